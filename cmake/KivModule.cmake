@@ -29,6 +29,12 @@ function(kiv_add_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/(Tests|Platforms)/")
+  # A subfolder with a CMakeLists.txt of its own is a separate module.
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(file IN LISTS nested)
+    get_filename_component(dir ${file} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/")
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC kiv_options ${ARG_DEPS})
@@ -58,7 +64,7 @@ function(kiv_add_module_tests_deferred)
     target_link_libraries(${name}Tests PRIVATE ${name} KivTesting ${deps} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${name}Tests
       TEST_FILTER "*Concurrency*"
-      PROPERTIES LABELS "concurrency;${name}" TIMEOUT 120
+      PROPERTIES LABELS concurrency TIMEOUT 120
       DISCOVERY_TIMEOUT 60)
     gtest_discover_tests(${name}Tests
       TEST_FILTER "-*Concurrency*"

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ ccache
   googletest libgtest-dev libbenchmark-dev
   zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
-  pkg-config libtinyxml-dev
+  pkg-config libtinyxml-dev librecast-dev rapidjson-dev
 )
 
 missing=()

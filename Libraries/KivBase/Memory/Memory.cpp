@@ -8,31 +8,22 @@ namespace Kiv::Base {
 AllocHook gAllocHook = nullptr;
 FreeHook gFreeHook = nullptr;
 
-namespace {
+namespace MemoryDetail {
 
-inline void* takeBlock(size_t bytes)
+void* takeHooked(AllocHook hook, size_t bytes)
 {
     void* block = std::malloc(bytes);
-    if (AllocHook hook = gAllocHook)
-        hook(block, bytes, bytes);
+    hook(block, bytes, bytes);
     return block;
 }
 
-inline void giveBack(void* block)
+void giveBackHooked(FreeHook hook, void* block)
 {
-    if (FreeHook hook = gFreeHook)
-        hook(block);
+    hook(block);
     std::free(block);
 }
 
-} // namespace
-
-void* memAlloc(size_t bytes) { return takeBlock(bytes); }
-void memFree(void* block) { giveBack(block); }
-void* memAllocArray(size_t bytes) { return takeBlock(bytes); }
-void memFreeArray(void* block) { giveBack(block); }
-void* rawAlloc(size_t bytes) { return takeBlock(bytes); }
-void rawFree(void* block) { giveBack(block); }
+} // namespace MemoryDetail
 
 } // namespace Kiv::Base
 

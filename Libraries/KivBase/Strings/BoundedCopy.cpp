@@ -6,17 +6,16 @@ namespace Kiv::Base {
 
 namespace {
 
-// Copies src into [dest, dest + room) and terminates; room >= 1.
+// strncpy over the whole room (zero-filling what the text leaves free), then
+// the last byte tells whether the text fitted.
 int copyInto(char* dest, uint32_t room, const char* src)
 {
-    size_t length = std::strlen(src);
-    if (length < room) {
-        std::memcpy(dest, src, length + 1);
-        return 0;
+    std::strncpy(dest, src, room);
+    if (dest[room - 1] != '\0') {
+        dest[room - 1] = '\0';
+        return -2;
     }
-    std::memcpy(dest, src, room - 1);
-    dest[room - 1] = '\0';
-    return -2;
+    return 0;
 }
 
 } // namespace
@@ -34,10 +33,11 @@ int strCopy(char* dest, uint32_t destSize, const char* src)
 
 int strAppend(char* dest, uint32_t destSize, const char* src)
 {
-    if (!dest || destSize == 0 || !src)
+    if (!dest || destSize == 0)
         return -1;
+    // A field without a terminator inside its size counts as full.
     size_t used = strnlen(dest, destSize);
-    if (used >= destSize - 1u)
+    if (used >= destSize || !src)
         return -1;
     return copyInto(dest + used, destSize - static_cast<uint32_t>(used), src);
 }

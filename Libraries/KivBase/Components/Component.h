@@ -1,0 +1,62 @@
+#pragma once
+// The node every gameplay object is built from: a component knows its type
+// record, its parent, its first child and its next sibling. Instances live in
+// their type's pool (ComponentPool.h); they are never made with new.
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+
+struct ComponentType;
+
+// Flag of destroyChildren: free the children now instead of marking them.
+constexpr uint32_t kDestroyNow = 0x1;
+
+class Component;
+
+// The links of a component, kept in a plain base apart from its virtual
+// interface: the pool reads the type pointer of instances that are no longer
+// alive (null once freed).
+struct ComponentNode {
+    ComponentType* mpType;
+    Component* mpParent;
+    Component* mpFirstChild;
+    Component* mpNextSibling;
+};
+
+class Component : private ComponentNode {
+public:
+    // Takes its type from the creation in progress (createComponent).
+    Component();
+    // Frees every child now, unlinks the component from its parent and
+    // clears its parent entry in the world tables.
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Deferred destruction of the component and its subtree: the children
+    // are marked first (whatever the flags), then the component itself.
+    virtual void destroy(uint32_t flags);
+    // With kDestroyNow frees every child now; otherwise calls destroy with
+    // the same flags on every child.
+    virtual void destroyChildren(uint32_t flags);
+    // Called on each child of a new component, after its construction.
+    virtual void onAttached();
+    // Called on each child of a component being freed, before its destructor.
+    virtual void onDetached();
+
+    bool isPendingDestroy() const;
+    // The type of a component, alive or freed (null once freed).
+    static ComponentType* typeOf(const Component* component);
+    // The direct children of the type, in list order, at most `maximum`.
+    uint32_t findChildrenOfType(Component** out, uint32_t maximum, uint32_t typeIndex) const;
+
+    ComponentType* type() const { return mpType; }
+    Component* parent() const { return mpParent; }
+    Component* firstChild() const { return mpFirstChild; }
+    Component* nextSibling() const { return mpNextSibling; }
+
+private:
+    friend struct ComponentLinks;
+};
+
+} // namespace Kiv::Gameplay

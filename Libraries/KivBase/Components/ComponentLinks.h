@@ -1,0 +1,48 @@
+#pragma once
+// Internal to the component code: direct access to the links of components,
+// alive or freed, and the type being constructed.
+#include "KivBase/Components/Component.h"
+
+namespace Kiv::Gameplay {
+
+struct ComponentLinks {
+    // No member access on the component itself, so freed instances can be
+    // read too.
+    static ComponentNode* node(Component* component) { return static_cast<ComponentNode*>(component); }
+    static const ComponentNode* node(const Component* component) { return static_cast<const ComponentNode*>(component); }
+
+    static ComponentType* type(const Component* component) { return node(component)->mpType; }
+    static void setType(Component* component, ComponentType* type) { node(component)->mpType = type; }
+
+    // Puts the child at the front of the parent's children.
+    static void linkFront(Component* parent, Component* child)
+    {
+        ComponentNode* childNode = node(child);
+        ComponentNode* parentNode = node(parent);
+        childNode->mpParent = parent;
+        childNode->mpNextSibling = parentNode->mpFirstChild;
+        parentNode->mpFirstChild = child;
+    }
+
+    // Takes the component out of its parent's children; it keeps no parent.
+    static void unlink(Component* component)
+    {
+        ComponentNode* componentNode = node(component);
+        Component* parent = componentNode->mpParent;
+        if (!parent)
+            return;
+        for (Component** link = &node(parent)->mpFirstChild; *link; link = &node(*link)->mpNextSibling) {
+            if (*link == component) {
+                *link = componentNode->mpNextSibling;
+                break;
+            }
+        }
+        componentNode->mpParent = nullptr;
+        componentNode->mpNextSibling = nullptr;
+    }
+
+    // The type the constructor of the instance being created takes.
+    static ComponentType*& constructingType();
+};
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,77 @@
+#include "KivBase/Components/ComponentType.h"
+
+#include "KivBase/World/WorldBlock.h"
+
+#include <cstring>
+
+namespace Kiv::Gameplay {
+
+namespace {
+
+// Exchange sort that stops early once a pass swaps nothing.
+void sortAscending(uint16_t* entries, uint32_t count)
+{
+    for (uint32_t end = count; end > 1; --end) {
+        bool swapped = false;
+        for (uint32_t i = 1; i < end; ++i) {
+            if (entries[i - 1] > entries[i]) {
+                uint16_t entry = entries[i - 1];
+                entries[i - 1] = entries[i];
+                entries[i] = entry;
+                swapped = true;
+            }
+        }
+        if (!swapped)
+            break;
+    }
+}
+
+} // namespace
+
+void ComponentType::layoutPool(WorldBlock& block)
+{
+    mPendingRange = emptyPendingRange();
+    const uint32_t count = capacity();
+    // Cleared so that a slot never used reads as free (null type pointer).
+    mpPool = static_cast<uint8_t*>(block.carveZeroed(uint64_t(count) * mElementSize, 16));
+    mpSlotList = static_cast<uint16_t*>(block.carve(uint64_t(count) * sizeof(uint16_t), alignof(uint16_t)));
+    mpPendingBits = static_cast<uint64_t*>(block.carve(uint64_t(pendingWordCount()) * sizeof(uint64_t), 8));
+    resetPool();
+}
+
+void ComponentType::resetPool()
+{
+    const uint32_t count = capacity();
+    if (mpSlotList) {
+        for (uint32_t i = 0; i < count; ++i)
+            mpSlotList[i] = uint16_t(i);
+    }
+    if (mpPendingBits)
+        std::memset(mpPendingBits, 0, pendingWordCount() * sizeof(uint64_t));
+    setUsed(0);
+    mCounters &= ~kNeedsSortBit;
+    mPendingRange = emptyPendingRange();
+}
+
+const MessageHandlerEntry* ComponentType::findMessageHandler(uint32_t hash) const
+{
+    for (uint32_t i = 0; i < mMessageHandlerCount && i < kMaxMessageHandlers; ++i) {
+        if (mMessageHandlers[i].mHash == hash)
+            return &mMessageHandlers[i];
+    }
+    return nullptr;
+}
+
+void ComponentType::sortFreeList()
+{
+    if (!needsSort())
+        return;
+    if (mpSlotList) {
+        const uint32_t first = firstUsedPosition();
+        sortAscending(mpSlotList, first);
+        sortAscending(mpSlotList + first, used());
+    }
+    mCounters &= ~kNeedsSortBit;
+}
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,11 @@
+#pragma once
+// The setting every web transfer of the program receives.
+
+namespace Kiv::Base {
+
+// Configures a libcurl easy handle (a CURL*) to verify the server's
+// certificate chain and to require that the certificate matches the host
+// name. False for a null handle or when libcurl refuses either option.
+bool secureTransfer(void* curlEasyHandle);
+
+} // namespace Kiv::Base

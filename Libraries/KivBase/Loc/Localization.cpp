@@ -1,0 +1,124 @@
+#include "KivBase/Loc/Localization.h"
+
+#include "KivBase/Codec/Base64.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Language.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/Memory/Memory.h"
+#include "KivBase/Strings/String.h"
+#include "KivBase/Text/WString.h"
+
+#include <cstring>
+#include <map>
+#include <string_view>
+
+namespace Kiv::Base {
+
+namespace {
+
+using TextTable = std::map<uint32_t, WString>;
+// Transparent ordering: lookups by C text need no String.
+using TableStore = std::map<String, TextTable, std::less<>>;
+
+// Size of the record header: key length, then the value length.
+constexpr uint32_t kRecordHeaderSize = 3;
+
+TableStore* gpStore = nullptr;
+String gDefaultTableName;
+// What a failed lookup hands back.
+constinit const WString gFallbackText;
+
+void parseRecords(TextTable& table, const uint8_t* data, uint32_t size)
+{
+    char key[256];
+    WString text;
+    uint32_t at = 0;
+    while (size - at >= kRecordHeaderSize) {
+        const uint32_t keyLength = data[at];
+        const uint32_t valueLength = data[at + 1] | (static_cast<uint32_t>(data[at + 2]) << 8);
+        const uint32_t body = at + kRecordHeaderSize;
+        if (size - body < keyLength + valueLength)
+            break;
+        std::memcpy(key, data + body, keyLength);
+        key[keyLength] = '\0';
+        const uint32_t hash = hashFnv1a(key);
+        text.assignUtf8(reinterpret_cast<const char*>(data + body + keyLength), valueLength);
+
+        auto found = table.find(hash);
+        if (found == table.end())
+            table.emplace(hash, text);
+        else if (!text.isEmpty())
+            found->second = text;
+        at = body + keyLength + valueLength;
+    }
+}
+
+} // namespace
+
+namespace Localization {
+
+void init()
+{
+    delete gpStore;
+    gpStore = new TableStore();
+    setLanguage(kLanguageEnglish);
+    gDefaultTableName.clear();
+}
+
+void shutdown()
+{
+    setLanguage(kLanguageEnglish);
+    gDefaultTableName.clear();
+    delete gpStore;
+    gpStore = nullptr;
+}
+
+bool loadTable(const char* tableName, const void* data, uint32_t size, bool encoded)
+{
+    if (!data || size == 0)
+        return false;
+    if (!gpStore) {
+        KIV_LOG(kLogError, "Localization: table loaded before init");
+        return false;
+    }
+    TextTable& table = (*gpStore)[tableName ? String(tableName) : gDefaultTableName];
+    if (!encoded) {
+        parseRecords(table, static_cast<const uint8_t*>(data), size);
+        return true;
+    }
+    const uint32_t room = base64DecodedSize(size);
+    if (room == 0)
+        return true;
+    uint8_t* scratch = static_cast<uint8_t*>(memAllocArray(room));
+    if (!scratch) {
+        KIV_LOG(kLogError, "Localization: no memory to decode a table of %u bytes", size);
+        return false;
+    }
+    const uint32_t decoded = base64DecodeInto(scratch, static_cast<const char*>(data), size, true, true);
+    parseRecords(table, scratch, decoded);
+    memFreeArray(scratch);
+    return true;
+}
+
+void setDefaultTable(const char* tableName)
+{
+    gDefaultTableName = tableName ? tableName : "";
+}
+
+} // namespace Localization
+
+const WString& getLocalizedText(uint32_t hash, const char* tableName)
+{
+    if (hash == 0 || !gpStore)
+        return gFallbackText;
+    const std::string_view name = tableName ? std::string_view(tableName) : std::string_view(gDefaultTableName);
+    auto table = gpStore->find(name);
+    if (table == gpStore->end())
+        return gFallbackText;
+    auto entry = table->second.find(hash);
+    if (entry == table->second.end())
+        return gFallbackText;
+    return entry->second;
+}
+
+} // namespace Kiv::Base

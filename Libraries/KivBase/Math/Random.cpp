@@ -1,0 +1,74 @@
+#include "KivBase/Math/Random.h"
+
+#include "KivBase/Hash/Mix96.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace Kiv::Base {
+
+namespace {
+
+std::atomic<bool> gRandomSeeded{false};
+
+constexpr uint64_t kMultiplier = 48271;
+constexpr uint32_t kStateMask = 0x7FFFFFFF;
+constexpr uint32_t kFixedPointEscape = 0x55555555;
+// The double nearest to 1 / (2^31 - 1).
+constexpr double kUnitScale = 0x1p-31 + 0x1p-62;
+
+uint32_t step(uint32_t s)
+{
+    const uint64_t p = s * kMultiplier;
+    return static_cast<uint32_t>(((p >> 31) + p) & kStateMask);
+}
+
+uint32_t nextState(uint32_t state)
+{
+    uint32_t s = state & kStateMask;
+    uint32_t next = step(s);
+    if (next == s) {
+        s = next ^ kFixedPointEscape;
+        next = step(s);
+    }
+    return next;
+}
+
+} // namespace
+
+void seedRandom(bool force)
+{
+    if (!force && gRandomSeeded.load(std::memory_order_acquire))
+        return;
+    uint32_t a = static_cast<uint32_t>(clock());
+    uint32_t b = static_cast<uint32_t>(time(nullptr));
+    uint32_t c = static_cast<uint32_t>(getpid());
+    mix96(a, b, c);
+    srand(c);
+    gRandomSeeded.store(true, std::memory_order_release);
+}
+
+void seedRandomAtStart()
+{
+    seedRandom(false);
+    const int skip = rand() % 16 + 5;
+    for (int i = 0; i < skip; ++i)
+        rand();
+}
+
+float randomFloat(uint32_t& state, float low, float high)
+{
+    state = nextState(state);
+    const double lo = low;
+    const double hi = high;
+    return static_cast<float>(lo + (hi - lo) * static_cast<double>(state) * kUnitScale);
+}
+
+void scrambleSeed(uint32_t& state)
+{
+    state = nextState(nextState(state));
+}
+
+} // namespace Kiv::Base

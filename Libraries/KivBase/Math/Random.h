@@ -1,0 +1,26 @@
+#pragma once
+// The two random generators: the C library's process-wide generator, seeded
+// once per process, and a reproducible 31-bit generator whose state word the
+// caller keeps (every peer computes the same sequence from the same state).
+#include <cstdint>
+
+namespace Kiv::Base {
+
+// Seeds the C library's generator from the processor clock, the wall-clock
+// seconds and the process id. Without force it does nothing once the
+// generator has been seeded in this process.
+void seedRandom(bool force);
+
+// The process entry's seeding: seedRandom(false), then 5 to 20 values drawn
+// and thrown away.
+void seedRandomAtStart();
+
+// Advances state by one step and answers low + (high - low) x state / (2^31 - 1),
+// computed in double precision and rounded to float. A state on a fixed point
+// of the generator (0 for one) is moved off it first.
+float randomFloat(uint32_t& state, float low, float high);
+
+// Advances state by two steps: turns an identifier into a well-spread seed.
+void scrambleSeed(uint32_t& state);
+
+} // namespace Kiv::Base

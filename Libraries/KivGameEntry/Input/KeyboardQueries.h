@@ -1,0 +1,28 @@
+#pragma once
+// Questions about the hardware keyboard and the mouse, answered from the
+// last frame's state (frame thread, no lock). Without the device they
+// answer false or empty. No mouse exists on this platform.
+#include <cstdint>
+
+namespace Kiv::Input {
+
+bool hasKeyboardDevice();
+// A hardware keyboard is attached.
+bool hasKeyboard();
+// Codes above kMaxKeyCode answer false.
+bool isKeyDown(uint32_t key);
+bool isKeyPressed(uint32_t key);
+bool isKeyReleased(uint32_t key);
+// The device's short label of the key; empty without the device.
+const char* getKeyLabel(uint32_t key);
+
+bool hasMouse();
+bool isMouseButtonDown(uint32_t button);
+bool isMouseButtonPressed(uint32_t button);
+bool isMouseButtonReleased(uint32_t button);
+bool isMouseButtonFlagged(uint32_t button);
+// Writes zeros and answers false: there is no mouse.
+bool getMouseState(float* outX, float* outY, float* outExtra0, float* outExtra1);
+void setMouseMode(bool on);
+
+} // namespace Kiv::Input

@@ -1,0 +1,33 @@
+#include "KivGameEntry/Input/MainThreadCall.h"
+
+#include "KivBase/Dispatch/DispatchQueue.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/Threads/Thread.h"
+#include "KivGameEntry/Application/MainQueue.h"
+
+namespace Kiv::Input {
+
+bool isMainThread() {
+    Kiv::Base::DispatchQueue* queue = Kiv::GameEntry::getMainQueue();
+    if (queue == nullptr || !queue->hasOwner()) {
+        return true;
+    }
+    Kiv::Base::Thread current;
+    Kiv::Base::Thread::current(&current);
+    return Kiv::Base::Thread::equal(queue->owner(), current);
+}
+
+bool runOnMainThread(MainThreadJob job, void* argument) {
+    if (isMainThread()) {
+        job(argument);
+        return true;
+    }
+    Kiv::Base::DispatchQueue* queue = Kiv::GameEntry::getMainQueue();
+    if (queue == nullptr || !queue->sync(job, argument)) {
+        KIV_LOG(Kiv::Base::kLogError, "Input: a job for the main thread did not run");
+        return false;
+    }
+    return true;
+}
+
+} // namespace Kiv::Input

@@ -1,0 +1,311 @@
+#include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
+
+#include "KivBase/Log/Log.h"
+#include "KivGameEntry/Platforms/Linux/AppController.h"
+#include "KivGameEntry/Platforms/Linux/AppDelegate.h"
+#include "KivGameEntry/Platforms/Linux/DisplayLink.h"
+#include "KivGameEntry/Platforms/Linux/HostTrace.h"
+#include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
+#include "KivGameEntry/Platforms/Linux/MetalView.h"
+#include "KivGameEntry/Platforms/Linux/Window.h"
+#include "Platform/UIKit/CallKit.h"
+#include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIDevice.h"
+#include "Platform/UIKit/UserNotifications.h"
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+
+namespace Kiv::GameEntry {
+
+namespace {
+
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
+// Below this much time left, the loop stops polling for events and sleeps
+// to the deadline itself.
+constexpr int64_t kFinalSleepNanoseconds = 1000000;
+
+int64_t toNanoseconds(const timespec& time) { return int64_t(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec; }
+
+timespec fromNanoseconds(int64_t nanoseconds)
+{
+    timespec time;
+    time.tv_sec = time_t(nanoseconds / kNanosecondsPerSecond);
+    time.tv_nsec = long(nanoseconds % kNanosecondsPerSecond);
+    return time;
+}
+
+int64_t monotonicNanoseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return toNanoseconds(now);
+}
+
+void fireDueBackgroundTasks()
+{
+    Kiv::Platform::UIApplication& application = Kiv::Platform::UIApplication::sharedApplication();
+    if (application.runningBackgroundTaskCount() > 0)
+        application.fireDueBackgroundTasks(Kiv::Platform::UIApplication::monotonicSeconds());
+}
+
+} // namespace
+
+HeadlessHost::HeadlessHost(HostRunSettings settings) : mSettings(std::move(settings)) {}
+
+HeadlessHost::~HeadlessHost() = default;
+
+bool HeadlessHost::eventForSignal(int signal, HostEvent& out)
+{
+    out = HostEvent();
+    switch (signal) {
+    case SIGTERM:
+    case SIGINT:
+        out.mKind = HostEventKind::Terminate;
+        return true;
+    case SIGUSR1:
+        out.mKind = HostEventKind::Background;
+        return true;
+    case SIGUSR2:
+        out.mKind = HostEventKind::Foreground;
+        return true;
+    default:
+        return false;
+    }
+}
+
+int HeadlessHost::run()
+{
+    // Before any other thread exists, so every thread inherits the blocked mask.
+    if (!mSignals.open())
+        return 1;
+    MainThreadQueue& mainQueue = MainThreadQueue::main();
+    if (!mainQueue.open()) {
+        mSignals.close();
+        return 1;
+    }
+    RunLoop::main().setDisplayRate(mSettings.mFps);
+    mbTerminated = false;
+    mFrame = 0;
+    mNextEvent = 0;
+
+    for (const HostEvent& event : mSettings.mEvents) {
+        if (mSettings.mFrames != 0 && event.mFrame > mSettings.mFrames)
+            KIV_LOG(Kiv::Base::kLogWarning, "Host: the event of script line %u (frame %u) lies beyond the run's %u frames",
+                    event.mLine, event.mFrame, mSettings.mFrames);
+    }
+
+    launch();
+
+    const int64_t period = mSettings.mFps ? kNanosecondsPerSecond / int64_t(mSettings.mFps) : 0;
+    int64_t deadline = monotonicNanoseconds();
+    for (uint32_t frame = 1; !mbTerminated && (mSettings.mFrames == 0 || frame <= mSettings.mFrames); ++frame) {
+        if (period > 0) {
+            deadline += period;
+            waitUntil(fromNanoseconds(deadline));
+            // A refresh that came far too late starts a new schedule instead
+            // of a burst of catching up.
+            int64_t now = monotonicNanoseconds();
+            if (now - deadline > period)
+                deadline = now;
+        } else {
+            serviceEvents();
+        }
+        if (mbTerminated)
+            break;
+        mFrame = frame;
+        runEventsOfFrame(frame);
+        if (mbTerminated)
+            break;
+        mainQueue.drain();
+        fireDueBackgroundTasks();
+        RunLoop::main().refresh();
+    }
+
+    if (!mbTerminated) {
+        HostEvent terminate;
+        terminate.mKind = HostEventKind::Terminate;
+        playEvent(terminate);
+    }
+    mainQueue.drain();
+    mpDelegate.reset();
+    mainQueue.close();
+    mSignals.close();
+    hostTrace("exit");
+    return 0;
+}
+
+void HeadlessHost::launch()
+{
+    mpDelegate = std::make_unique<AppDelegate>();
+    LaunchOptions options;
+    options.mpUrl = mSettings.mbHasLaunchUrl ? mSettings.mLaunchUrl.c_str() : nullptr;
+    mpDelegate->didFinishLaunchingWithOptions(options);
+    runEventsOfFrame(0);
+    if (mbTerminated)
+        return;
+    MainThreadQueue::main().drain();
+    mpDelegate->applicationDidBecomeActive();
+}
+
+void HeadlessHost::runEventsOfFrame(uint32_t frame)
+{
+    while (!mbTerminated && mNextEvent < mSettings.mEvents.size() && mSettings.mEvents[mNextEvent].mFrame <= frame)
+        playEvent(mSettings.mEvents[mNextEvent++]);
+}
+
+void HeadlessHost::serviceEvents()
+{
+    while (!mbTerminated) {
+        int signal = mSignals.readSignal();
+        if (signal == 0)
+            break;
+        HostEvent event;
+        if (eventForSignal(signal, event)) {
+            hostTrace("signal %d", signal);
+            playEvent(event);
+        }
+    }
+    if (mbTerminated)
+        return;
+    MainThreadQueue::main().drain();
+    fireDueBackgroundTasks();
+}
+
+void HeadlessHost::waitUntil(const timespec& deadline)
+{
+    const int64_t end = toNanoseconds(deadline);
+    while (true) {
+        serviceEvents();
+        if (mbTerminated)
+            return;
+        int64_t left = end - monotonicNanoseconds();
+        if (left <= 0)
+            return;
+        if (left <= kFinalSleepNanoseconds) {
+            // The last stretch to the exact deadline; an interrupted sleep
+            // just goes round again.
+            if (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == 0)
+                return;
+            continue;
+        }
+        pollfd sources[2] = {{mSignals.descriptor(), POLLIN, 0},
+                             {MainThreadQueue::main().wakeDescriptor(), POLLIN, 0}};
+        timespec timeout = fromNanoseconds(left - kFinalSleepNanoseconds);
+        if (ppoll(sources, 2, &timeout, nullptr) < 0 && errno != EINTR) {
+            KIV_LOG(Kiv::Base::kLogError, "Host: waiting for events failed (errno %d)", errno);
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+            return;
+        }
+    }
+}
+
+const void* HeadlessHost::touchObject(uint32_t id)
+{
+    // A stable address per touch id: the touch's identity for the pointer.
+    return &mTouchObjects[id];
+}
+
+void HeadlessHost::playEvent(const HostEvent& event)
+{
+    if (mbTerminated || !mpDelegate)
+        return;
+    AppDelegate& delegate = *mpDelegate;
+    switch (event.mKind) {
+    case HostEventKind::Background:
+        delegate.applicationWillResignActive();
+        delegate.applicationDidEnterBackground();
+        break;
+    case HostEventKind::Foreground:
+        delegate.applicationWillEnterForeground();
+        delegate.applicationDidBecomeActive();
+        break;
+    case HostEventKind::Expire:
+        hostTrace("expire");
+        Kiv::Platform::UIApplication::sharedApplication().expireBackgroundTasks();
+        break;
+    case HostEventKind::Terminate:
+        delegate.applicationWillTerminate();
+        mbTerminated = true;
+        break;
+    case HostEventKind::MemoryWarning:
+        if (AppController* controller = delegate.controller()) {
+            for (uint32_t i = 0; i < event.mCount; ++i)
+                controller->didReceiveMemoryWarning();
+            hostTrace("memory warnings %u", controller->memoryWarningCount());
+        }
+        break;
+    case HostEventKind::OpenUrl:
+        delegate.openUrl(event.mText.c_str());
+        break;
+    case HostEventKind::Activity:
+        delegate.continueUserActivity(event.mText.c_str());
+        break;
+    case HostEventKind::Call: {
+        Kiv::Platform::CXCall call;
+        call.mbOutgoing = event.mbOutgoing;
+        call.mbHasConnected = event.mbConnected;
+        call.mbHasEnded = event.mbEnded;
+        Kiv::Platform::CXCallObserver::injectCall(call);
+        break;
+    }
+    case HostEventKind::Battery:
+        Kiv::Platform::UIDevice::currentDevice().injectBattery(
+            Kiv::Platform::UIDeviceBatteryState(event.mBatteryState), event.mBatteryLevel);
+        break;
+    case HostEventKind::PushToken:
+        delegate.didRegisterForRemoteNotificationsWithDeviceToken(event.mText.data(), event.mText.size());
+        break;
+    case HostEventKind::PushFailed:
+        delegate.didFailToRegisterForRemoteNotificationsWithError(event.mText.c_str());
+        break;
+    case HostEventKind::RemoteNotification: {
+        Kiv::Platform::RemoteNotificationPayload payload;
+        if (event.mbHasAlert) {
+            if (event.mbAlertIsBody) {
+                payload.mbAlertIsDictionary = true;
+                payload.mAlertBody = event.mAlert;
+            } else {
+                payload.mAlertText = event.mAlert;
+            }
+        }
+        if (event.mbHasMessage)
+            payload.mMessage = event.mMessage;
+        if (event.mbHasUserData)
+            payload.mUserData = event.mUserData;
+        delegate.didReceiveRemoteNotification(payload, Kiv::Platform::CompletionHandler{});
+        break;
+    }
+    case HostEventKind::LocalNotification: {
+        Kiv::Platform::UNNotification notification;
+        notification.mIdentifier = event.mText;
+        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().injectResponse(notification);
+        break;
+    }
+    case HostEventKind::Touch: {
+        AppController* controller = delegate.controller();
+        MetalView* view = controller ? controller->getGameView() : nullptr;
+        if (!view)
+            break;
+        Kiv::Input::PlatformTouch touch;
+        touch.mpTouch = touchObject(event.mTouchId);
+        touch.mPhase = event.mTouchPhase;
+        touch.mX = event.mX;
+        touch.mY = event.mY;
+        touch.mTapCount = event.mTapCount;
+        view->handleTouches(&touch, 1);
+        break;
+    }
+    case HostEventKind::Layout:
+        Kiv::Platform::DeviceProfile::current().mScreenWidth = event.mWidth;
+        Kiv::Platform::DeviceProfile::current().mScreenHeight = event.mHeight;
+        if (Window* window = delegate.window())
+            window->setBounds({event.mWidth, event.mHeight});
+        hostTrace("layout %g %g", double(event.mWidth), double(event.mHeight));
+        break;
+    }
+}
+
+} // namespace Kiv::GameEntry

@@ -1,0 +1,108 @@
+#include "KivGameEntry/Platforms/Linux/HostOptions.h"
+
+#include <cstring>
+
+namespace Kiv::GameEntry {
+
+namespace {
+
+// Plain decimal digits only, no sign, no blanks, at most `limit`.
+bool parseCount(const char* text, uint32_t limit, uint32_t& out)
+{
+    if (!text || !*text)
+        return false;
+    uint64_t value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + uint64_t(*p - '0');
+        if (value > limit)
+            return false;
+    }
+    out = uint32_t(value);
+    return true;
+}
+
+} // namespace
+
+const char* hostUsage()
+{
+    return "usage: solvane [options]\n"
+           "  --frames N         display refreshes to run, then terminate; 0 runs until\n"
+           "                     terminated (SIGTERM, SIGINT or a terminate event); default 180\n"
+           "  --fps R            display refresh rate in Hz, 0 for no sleeping; default 60\n"
+           "  --events FILE      event script, lines \"frame N: event args\"\n"
+           "  --trace FILE       write a line per lifecycle call, tick, drain and input frame\n"
+           "  --set key=value    device profile value (repeatable)\n"
+           "  --launch-url URL   launch the application with this URL\n"
+           "  --kiosk            kiosk mode: every suspend is a hard suspend\n"
+           "  --config FILE, --userdata FOLDER\n"
+           "                     passed to the game\n"
+           "  --help             this text\n"
+           "signals: SIGTERM/SIGINT terminate, SIGUSR1 background, SIGUSR2 foreground\n";
+}
+
+bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& error)
+{
+    out = HostOptions();
+    error.clear();
+    for (int i = 1; i < argc; ++i) {
+        const char* flag = argv[i];
+        if (!flag) {
+            error = "missing argument";
+            return false;
+        }
+        if (std::strcmp(flag, "--kiosk") == 0) {
+            out.mbKiosk = true;
+            continue;
+        }
+        if (std::strcmp(flag, "--help") == 0 || std::strcmp(flag, "-h") == 0) {
+            out.mbHelp = true;
+            continue;
+        }
+        bool takesValue = std::strcmp(flag, "--frames") == 0 || std::strcmp(flag, "--fps") == 0
+            || std::strcmp(flag, "--events") == 0 || std::strcmp(flag, "--trace") == 0
+            || std::strcmp(flag, "--set") == 0 || std::strcmp(flag, "--launch-url") == 0
+            || std::strcmp(flag, "--config") == 0 || std::strcmp(flag, "--userdata") == 0;
+        if (!takesValue) {
+            error = std::string("unknown argument \"") + flag + "\"";
+            return false;
+        }
+        if (i + 1 >= argc || !argv[i + 1]) {
+            error = std::string(flag) + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        if (std::strcmp(flag, "--frames") == 0) {
+            if (!parseCount(value, UINT32_MAX, out.mFrames)) {
+                error = std::string("--frames: \"") + value + "\" is not a count";
+                return false;
+            }
+        } else if (std::strcmp(flag, "--fps") == 0) {
+            if (!parseCount(value, HostOptions::kMaxFps, out.mFps)) {
+                error = std::string("--fps: \"") + value + "\" is not a rate from 0 to 1000";
+                return false;
+            }
+        } else if (std::strcmp(flag, "--events") == 0 || std::strcmp(flag, "--trace") == 0) {
+            if (!*value) {
+                error = std::string(flag) + " needs a file name";
+                return false;
+            }
+            (flag[2] == 'e' ? out.mEventsPath : out.mTracePath) = value;
+        } else if (std::strcmp(flag, "--launch-url") == 0) {
+            out.mLaunchUrl = value;
+            out.mbHasLaunchUrl = true;
+        } else if (std::strcmp(flag, "--set") == 0) {
+            const char* equals = std::strchr(value, '=');
+            if (!equals || equals == value) {
+                error = std::string("--set: \"") + value + "\" is not key=value";
+                return false;
+            }
+            out.mSettings.emplace_back(std::string(value, size_t(equals - value)), std::string(equals + 1));
+        }
+        // --config and --userdata: the game reads them from the device record.
+    }
+    return true;
+}
+
+} // namespace Kiv::GameEntry

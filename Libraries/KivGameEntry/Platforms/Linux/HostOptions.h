@@ -1,0 +1,44 @@
+#pragma once
+// The host's command line. Flags it reads itself:
+//   --frames N         display refreshes to run, then terminate (0: until a
+//                      terminate event or signal); 180 by default
+//   --fps R            display refresh rate, 0 for no sleeping; 60 by default
+//   --events FILE      event script ("frame N: event args" per line)
+//   --trace FILE       writes a line per lifecycle call, tick, drain and input frame
+//   --set key=value    device profile value (may repeat)
+//   --launch-url URL   the URL the application is launched with
+//   --kiosk            the start-up setting "kiosk"
+//   --help             prints the usage
+// "--config FILE" and "--userdata FOLDER" are the game's own arguments: they
+// are passed over with their value and read from the device record.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kiv::GameEntry {
+
+struct HostOptions {
+    static constexpr uint32_t kDefaultFrames = 180;
+    static constexpr uint32_t kDefaultFps = 60;
+    static constexpr uint32_t kMaxFps = 1000;
+
+    uint32_t mFrames = kDefaultFrames;
+    uint32_t mFps = kDefaultFps;
+    std::string mEventsPath;
+    std::string mTracePath;
+    std::string mLaunchUrl;
+    bool mbHasLaunchUrl = false;
+    bool mbKiosk = false;
+    bool mbHelp = false;
+    std::vector<std::pair<std::string, std::string>> mSettings;
+};
+
+// Reads the arguments after the program path. False, with the reason in
+// error, for an unknown flag, a missing or malformed value.
+bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& error);
+
+// The usage text.
+const char* hostUsage();
+
+} // namespace Kiv::GameEntry

@@ -1,0 +1,85 @@
+#include "KivGameEntry/Platforms/Linux/ProgramEntry.h"
+
+#include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Math/Random.h"
+#include "KivGameEntry/Platforms/Linux/DeviceProbe.h"
+#include "KivGameEntry/Platforms/Linux/EventScript.h"
+#include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
+#include "KivGameEntry/Platforms/Linux/HostOptions.h"
+#include "KivGameEntry/Platforms/Linux/HostTrace.h"
+#include "Platform/Foundation/HostProfile.h"
+#include "Platform/UIKit/DeviceProfile.h"
+
+#include <cstdio>
+
+namespace Kiv::GameEntry {
+
+namespace {
+
+int badInput(const std::string& reason)
+{
+    std::fprintf(stderr, "solvane: %s\n%s", reason.c_str(), hostUsage());
+    return 2;
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv)
+{
+    // The phone's autorelease pool and the switch of its object runtime into
+    // multithreaded mode have no counterpart on this host.
+    Kiv::Base::seedRandomAtStart();
+
+    HostOptions options;
+    std::string error;
+    if (!parseHostOptions(argc, argv, options, error))
+        return badInput(error);
+    if (options.mbHelp) {
+        std::fputs(hostUsage(), stdout);
+        return 0;
+    }
+
+    // The device profile stands in for the hardware, so it is settled before
+    // anything reads it.
+    Kiv::Platform::DeviceProfile& profile = Kiv::Platform::DeviceProfile::current();
+    for (const auto& [key, value] : options.mSettings) {
+        if (!profile.setValue(key, value))
+            return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+        // The device record's machine name comes from the host profile.
+        if (key == "machine")
+            Kiv::Platform::HostProfile::current().setMachine(value);
+    }
+
+    HostRunSettings settings;
+    settings.mFrames = options.mFrames;
+    settings.mFps = options.mFps;
+    settings.mLaunchUrl = options.mLaunchUrl;
+    settings.mbHasLaunchUrl = options.mbHasLaunchUrl;
+    if (!options.mEventsPath.empty() && !loadEventScript(options.mEventsPath, settings.mEvents, error)) {
+        std::fprintf(stderr, "solvane: event script %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.mTracePath.empty() && !openHostTrace(options.mTracePath.c_str())) {
+        std::fprintf(stderr, "solvane: cannot write the trace \"%s\"\n", options.mTracePath.c_str());
+        return 2;
+    }
+
+    Kiv::Base::gDeviceInfo.init(argc, argv);
+    probeDevice();
+    const Kiv::Base::DeviceInfo& device = Kiv::Base::gDeviceInfo;
+    hostTrace("probe machine %s hardware %d os %d.%d.%d family %u", profile.mMachine.c_str(), device.getHardwareId(),
+              device.getOsVersionPart(0), device.getOsVersionPart(1), device.getOsVersionPart(2),
+              device.getDeviceFamily());
+
+    int result;
+    {
+        HeadlessHost host(std::move(settings));
+        result = host.run();
+    }
+    Kiv::Base::gEngineEventBus.clear();
+    closeHostTrace();
+    return result;
+}
+
+} // namespace Kiv::GameEntry

@@ -1,0 +1,81 @@
+#include "KivGameEntry/Platforms/Linux/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Kiv::GameEntry;
+
+namespace {
+
+bool parse(std::vector<std::string> words, HostOptions& out, std::string& error)
+{
+    words.insert(words.begin(), "solvane");
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    return parseHostOptions(int(argv.size()), argv.data(), out, error);
+}
+
+TEST(HostOptions, DefaultsMakeAShortDemo)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({}, options, error));
+    EXPECT_EQ(options.mFrames, 180u);
+    EXPECT_EQ(options.mFps, 60u);
+    EXPECT_FALSE(options.mbKiosk);
+    EXPECT_FALSE(options.mbHasLaunchUrl);
+    EXPECT_TRUE(options.mEventsPath.empty());
+}
+
+TEST(HostOptions, ReadsEveryFlag)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--frames", "120", "--fps", "0", "--events", "e.txt", "--trace", "t.txt", "--set",
+                       "machine=iPhone11,8", "--set", "languages=", "--launch-url", "solvane://x", "--kiosk",
+                       "--config", "game.ini", "--userdata", "/tmp/u"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.mFrames, 120u);
+    EXPECT_EQ(options.mFps, 0u);
+    EXPECT_EQ(options.mEventsPath, "e.txt");
+    EXPECT_EQ(options.mTracePath, "t.txt");
+    ASSERT_EQ(options.mSettings.size(), 2u);
+    EXPECT_EQ(options.mSettings[0].first, "machine");
+    EXPECT_EQ(options.mSettings[0].second, "iPhone11,8");
+    EXPECT_EQ(options.mSettings[1].first, "languages");
+    EXPECT_EQ(options.mSettings[1].second, "");
+    EXPECT_TRUE(options.mbHasLaunchUrl);
+    EXPECT_EQ(options.mLaunchUrl, "solvane://x");
+    EXPECT_TRUE(options.mbKiosk);
+}
+
+TEST(HostOptions, RefusesBadCommandLines)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},           {"extra"},          {"--frames"},        {"--frames", "-1"},
+        {"--frames", "1e3"},   {"--frames", ""},   {"--frames", "99999999999"},
+        {"--fps", "1001"},     {"--fps", "sixty"}, {"--set", "novalue"}, {"--set", "=x"},
+        {"--events", ""},      {"--trace", ""},    {"--config"},         {"-frames", "3"},
+    };
+    for (const auto& words : cases) {
+        HostOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(words, options, error)) << words[0];
+        EXPECT_FALSE(error.empty()) << words[0];
+    }
+}
+
+TEST(HostOptions, HelpIsAskedFor)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--help"}, options, error));
+    EXPECT_TRUE(options.mbHelp);
+    EXPECT_NE(std::string(hostUsage()).find("--frames"), std::string::npos);
+}
+
+} // namespace

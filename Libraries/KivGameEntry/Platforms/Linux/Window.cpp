@@ -1,0 +1,42 @@
+#include "KivGameEntry/Platforms/Linux/Window.h"
+
+#include "KivGameEntry/Platforms/Linux/AppController.h"
+#include "KivGameEntry/Platforms/Linux/MetalView.h"
+
+namespace Kiv::GameEntry {
+
+void Window::addRootView()
+{
+    if (!mpRootController)
+        return;
+    if (MetalView* view = mpRootController->view())
+        view->setBounds(mBounds);
+}
+
+void Window::makeKeyAndVisible()
+{
+    mbKey = true;
+    mbVisible = true;
+    layout();
+}
+
+void Window::setBounds(ViewSize bounds)
+{
+    mBounds = bounds;
+    if (mpRootController && mpRootController->getGameView())
+        mpRootController->getGameView()->setBounds(bounds);
+    if (mbVisible)
+        layout();
+}
+
+void Window::layout()
+{
+    if (!mpRootController)
+        return;
+    ++mLayouts;
+    if (MetalView* view = mpRootController->getGameView())
+        view->layoutSubviews();
+    mpRootController->viewDidLayoutSubviews();
+}
+
+} // namespace Kiv::GameEntry

@@ -1,0 +1,81 @@
+#include "KivRTTI/Data/DefinitionPool.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+
+DefinitionPool::DefinitionPool()
+    : mRegistry(sizeof(Value))
+{
+}
+
+void DefinitionPool::init(uint32_t size, void* memory)
+{
+    mUsed = 0;
+    mpData = static_cast<uint8_t*>(memory);
+    mCapacity = size & 0x7fffffffu;
+    mRegistry.clear();
+}
+
+void* DefinitionPool::allocate(uint32_t size, uint32_t alignment)
+{
+    if (!mpData)
+        return nullptr;
+    if (alignment == 0)
+        alignment = 1;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(mpData) + mUsed;
+    const uintptr_t misalignment = address % alignment;
+    if (misalignment == 0) {
+        if (uint64_t(mUsed) + size > mCapacity)
+            return nullptr;
+        mUsed += size;
+        return mpData + (address - reinterpret_cast<uintptr_t>(mpData));
+    }
+    const uint64_t needed = uint64_t(mUsed) + size + alignment - 1;
+    if (needed > mCapacity)
+        return nullptr;
+    const uint32_t start = mUsed + uint32_t(alignment - misalignment);
+    mUsed = uint32_t(needed);
+    return mpData + start;
+}
+
+void DefinitionPool::clear()
+{
+    mUsed = 0;
+    mRegistry.clear();
+}
+
+uint32_t DefinitionPool::registerSymbol(const char* name, void* object, const Kiv::RTTI::TypeInfo* type)
+{
+    const Value value{object, type};
+    const uint32_t index = mRegistry.append(&value);
+    if (index == kNoIndex)
+        return kNoIndex;
+    Kiv::Base::HashPair* pair = mRegistry.insertNew(Kiv::Base::hashFnv1a(name));
+    if (!pair) {
+        mRegistry.release(index);
+        return kNoIndex;
+    }
+    pair->index = index;
+    return index;
+}
+
+void* DefinitionPool::findByName(const char* name, const Kiv::RTTI::TypeInfo** outType) const
+{
+    return find(Kiv::Base::hashFnv1a(name), outType);
+}
+
+void* DefinitionPool::find(uint32_t nameHash, const Kiv::RTTI::TypeInfo** outType) const
+{
+    const uint32_t index = mRegistry.find(nameHash);
+    const auto* value = static_cast<const Value*>(mRegistry.value(index));
+    if (!value)
+        return nullptr;
+    if (outType)
+        *outType = value->type;
+    return value->object;
+}
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,35 @@
+#pragma once
+// The process-wide registries of reflected types and the one-time resolution
+// of inherited properties.
+#include <cstdint>
+
+namespace Kiv::RTTI {
+
+class ITypeInfo;
+
+// Allocates a new instance of a type (see createInstance).
+using TypeFactory = void* (*)();
+
+// Records {id, factory} and {name, descriptor}. An id already registered is
+// refused (false) and both registries stay as they were; the descriptor still
+// works and stays in the descriptor list. Otherwise answers whether the name
+// was new to the name registry.
+bool registerDescriptor(const ITypeInfo* descriptor, TypeFactory factory);
+
+// Once per process (later calls return at once): every descriptor, in
+// construction order, receives the properties of each of its bases in base
+// address order (TypeDescriptor::inheritProperties with the base's offset).
+// Call it after static initialisation, before properties are looked up by
+// name on derived classes. A base resolved before its derived class already
+// holds its inherited properties, so the derived class then lists those
+// twice; findProperty answers the first.
+void resolveInheritedProperties();
+
+// The factory of a default-initialised T (plain values stay uninitialised).
+template <typename T>
+void* createInstance()
+{
+    return new T;
+}
+
+} // namespace Kiv::RTTI

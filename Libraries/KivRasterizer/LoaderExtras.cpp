@@ -1,0 +1,10 @@
+#include "KivRasterizer/LoaderExtras.h"
+
+namespace Kiv::Rasterizer {
+
+void MeshLoaderExtras::requestExtra(Mesh*) {}
+void MeshLoaderExtras::releaseExtra(Mesh*) {}
+void ShaderLoaderExtras::requestExtra(Shader*) {}
+void ShaderLoaderExtras::releaseExtra(Shader*) {}
+
+} // namespace Kiv::Rasterizer

@@ -1,0 +1,42 @@
+#pragma once
+// The renderer's resource-creation tasks, built into a loading chain. For
+// each call: the first task depends on the input task (decode for meshes and
+// shaders, read for textures) and reads its output record with the id
+// kResourceBufferId (ResourceBuffer.h); the release task, when given, is made
+// to wait for the first task, so the record stays alive while it is read; the
+// last task runs after the first and marks the resource ready. With
+// runInline true the tasks carry no queue (they run on the thread that
+// finishes the input task); otherwise they run on the render queue. The
+// caller makes its waiter depend on the last task and submits the chain.
+// A cancelled input cancels both tasks: they complete without running and
+// the resource stays empty. A missing record marks the resource failed.
+#include <cstdint>
+
+namespace Kiv::Base {
+class Task;
+}
+
+namespace Kiv::Rasterizer {
+
+struct Mesh;
+struct Shader;
+struct Texture;
+class MeshManager;
+class ShaderManager;
+class ResourceManager;
+
+struct LoadTasks {
+    Kiv::Base::Task* mpFirst;
+    Kiv::Base::Task* mpLast;
+};
+
+// {null, null}, with an Error line, when the resource or the input task is
+// null, or no task can be had.
+LoadTasks loadMesh(uint32_t nameHash, Mesh* mesh, MeshManager* manager, bool runInline,
+                   Kiv::Base::Task* decodeTask, Kiv::Base::Task* releaseTask);
+LoadTasks loadShader(uint32_t nameHash, Shader* shader, ShaderManager* manager, bool runInline,
+                     Kiv::Base::Task* decodeTask, Kiv::Base::Task* releaseTask);
+LoadTasks loadTexture(uint32_t nameHash, Texture* texture, ResourceManager* manager, bool runInline,
+                      Kiv::Base::Task* readTask, Kiv::Base::Task* releaseTask);
+
+} // namespace Kiv::Rasterizer

@@ -1,0 +1,23 @@
+#include "KivRasterizer/ResourceManagers.h"
+
+namespace Kiv::Rasterizer {
+
+MeshManager* MeshManager::getInstance()
+{
+    static MeshManager sManager;
+    return &sManager;
+}
+
+ShaderManager* ShaderManager::getInstance()
+{
+    static ShaderManager sManager;
+    return &sManager;
+}
+
+ResourceManager* ResourceManager::getInstance()
+{
+    static ResourceManager sManager;
+    return &sManager;
+}
+
+} // namespace Kiv::Rasterizer

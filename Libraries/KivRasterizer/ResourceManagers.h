@@ -1,0 +1,44 @@
+#pragma once
+// The renderer's mesh, shader and texture managers. Each is a process-wide
+// singleton holding the data manager's loader for its kind, installed by the
+// presentation module's connect step and cleared by its disconnect step.
+namespace Kiv::DataMgr {
+class MeshLoader;
+class ShaderLoader;
+class TextureLoader;
+} // namespace Kiv::DataMgr
+
+namespace Kiv::Rasterizer {
+
+class MeshManager {
+public:
+    static MeshManager* getInstance();
+    Kiv::DataMgr::MeshLoader* getLoader() const { return mpLoader; }
+    void setLoader(Kiv::DataMgr::MeshLoader* loader) { mpLoader = loader; }
+
+private:
+    Kiv::DataMgr::MeshLoader* mpLoader = nullptr;
+};
+
+class ShaderManager {
+public:
+    static ShaderManager* getInstance();
+    Kiv::DataMgr::ShaderLoader* getLoader() const { return mpLoader; }
+    void setLoader(Kiv::DataMgr::ShaderLoader* loader) { mpLoader = loader; }
+
+private:
+    Kiv::DataMgr::ShaderLoader* mpLoader = nullptr;
+};
+
+// The texture manager.
+class ResourceManager {
+public:
+    static ResourceManager* getInstance();
+    Kiv::DataMgr::TextureLoader* getLoader() const { return mpLoader; }
+    void setLoader(Kiv::DataMgr::TextureLoader* loader) { mpLoader = loader; }
+
+private:
+    Kiv::DataMgr::TextureLoader* mpLoader = nullptr;
+};
+
+} // namespace Kiv::Rasterizer

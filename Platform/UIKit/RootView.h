@@ -1,0 +1,43 @@
+#pragma once
+// The view of the window's root view controller as UIKit subviews see it:
+// the text fields added to it, its safe area, and the engine's content scale
+// that the game view keeps (1 until set). Main thread only.
+#include "Platform/UIKit/DeviceProfile.h"
+
+#include <vector>
+
+namespace Kiv::Platform {
+
+class VirtualTextField;
+
+class RootView {
+public:
+    static RootView& shared();
+
+    // Fields are kept in the order they were added; a field added again
+    // keeps its place. Adding takes a field out of any other view.
+    void addSubview(VirtualTextField* field);
+    void removeSubview(VirtualTextField* field);
+    const std::vector<VirtualTextField*>& textFields() const { return mTextFields; }
+    // The field added last, or null.
+    VirtualTextField* topTextField() const;
+    // The field holding the keyboard focus, or null.
+    VirtualTextField* firstResponderField() const;
+
+    // The screen's safe area while the view fills it (points).
+    UIEdgeInsets safeAreaInsets() const { return DeviceProfile::current().mSafeArea; }
+
+    // The content scale of the game view: the factor that the engine puts
+    // between its drawable and the screen's native pixels.
+    float contentScale() const { return mContentScale; }
+    void setContentScale(float scale) { mContentScale = scale; }
+
+    // No fields (they are not destroyed), content scale 1 (tests).
+    void reset();
+
+private:
+    std::vector<VirtualTextField*> mTextFields;
+    float mContentScale = 1.0f;
+};
+
+} // namespace Kiv::Platform

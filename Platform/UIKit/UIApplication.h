@@ -1,0 +1,81 @@
+#pragma once
+// What the application object of UIKit does for the shell on the headless
+// host: records the idle-timer, status-bar and snapshot requests, and runs
+// background tasks that expire after the profile's delay or when the host
+// injects "expire". Main thread only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kiv::Platform {
+
+using UIBackgroundTaskIdentifier = uint32_t;
+constexpr UIBackgroundTaskIdentifier kUIBackgroundTaskInvalid = 0;
+
+using ExpirationHandler = void (*)(void* user);
+
+class UIApplication {
+public:
+    static UIApplication& sharedApplication();
+
+    // Every write is recorded in order.
+    void setIdleTimerDisabled(bool disabled);
+    bool isIdleTimerDisabled() const { return mbIdleTimerDisabled; }
+    const std::vector<bool>& idleTimerWrites() const { return mIdleTimerWrites; }
+
+    void setStatusBarHidden(bool hidden) { mbStatusBarHidden = hidden; }
+    bool isStatusBarHidden() const { return mbStatusBarHidden; }
+
+    void ignoreSnapshotOnNextApplicationLaunch() { ++mSnapshotIgnores; }
+    uint32_t snapshotIgnoreCount() const { return mSnapshotIgnores; }
+
+    void cancelAllLocalNotifications() { ++mLocalNotificationCancels; }
+    uint32_t localNotificationCancelCount() const { return mLocalNotificationCancels; }
+
+    // Begins a task that expires the profile's suspend delay from now
+    // (monotonic clock); the handler (may be null) is called once, on
+    // expiry. Never answers kUIBackgroundTaskInvalid.
+    UIBackgroundTaskIdentifier beginBackgroundTask(const char* name, ExpirationHandler handler, void* user);
+    // Ends a running task; an unknown or invalid identifier is ignored.
+    void endBackgroundTask(UIBackgroundTaskIdentifier task);
+    bool isBackgroundTaskRunning(UIBackgroundTaskIdentifier task) const;
+    // The name of a running task, else "".
+    std::string backgroundTaskName(UIBackgroundTaskIdentifier task) const;
+    uint32_t runningBackgroundTaskCount() const { return static_cast<uint32_t>(mTasks.size()); }
+
+    // Seconds on the monotonic clock (CLOCK_MONOTONIC) at which the next
+    // running task that has not expired yet expires; negative when none.
+    double nextBackgroundTaskDeadline() const;
+    // Calls the handlers of tasks due at `now` (same clock), each once, in
+    // the order they began. Handlers may end tasks or begin new ones.
+    void fireDueBackgroundTasks(double now);
+    // The injected "expire": every running task expires now.
+    void expireBackgroundTasks();
+    // The monotonic clock in seconds.
+    static double monotonicSeconds();
+
+    // Back to a fresh application: no tasks, no records, flags clear.
+    void reset();
+
+private:
+    struct BackgroundTask {
+        UIBackgroundTaskIdentifier mId;
+        std::string mName;
+        ExpirationHandler mpHandler;
+        void* mpUser;
+        double mDeadline;
+        bool mbExpired;
+    };
+
+    void fire(bool all, double now);
+
+    bool mbIdleTimerDisabled = false;
+    std::vector<bool> mIdleTimerWrites;
+    bool mbStatusBarHidden = false;
+    uint32_t mSnapshotIgnores = 0;
+    uint32_t mLocalNotificationCancels = 0;
+    std::vector<BackgroundTask> mTasks;
+    UIBackgroundTaskIdentifier mNextTaskId = 1;
+};
+
+} // namespace Kiv::Platform

@@ -1,0 +1,36 @@
+#include "Platform/UIKit/UserNotifications.h"
+
+namespace Kiv::Platform {
+
+namespace {
+void countCompletion(void* center, int32_t) { ++*static_cast<uint32_t*>(center); }
+} // namespace
+
+UNUserNotificationCenter& UNUserNotificationCenter::currentNotificationCenter()
+{
+    static UNUserNotificationCenter sCenter;
+    return sCenter;
+}
+
+bool UNUserNotificationCenter::injectResponse(const UNNotification& notification)
+{
+    if (!mpDelegate)
+        return false;
+    CompletionHandler completion{countCompletion, &mCompletions};
+    mpDelegate->didReceiveNotificationResponse(notification, completion);
+    return true;
+}
+
+uint32_t UNUserNotificationCenter::injectPresentation(const UNNotification& notification)
+{
+    return mpDelegate ? mpDelegate->willPresentNotification(notification) : 0;
+}
+
+void UNUserNotificationCenter::reset()
+{
+    mpDelegate = nullptr;
+    mDelivered.clear();
+    mCompletions = 0;
+}
+
+} // namespace Kiv::Platform

@@ -1,0 +1,90 @@
+#pragma once
+// The user-notification centre on the headless host: the notifications the
+// system has delivered, a delegate, and the host's injections of delivered
+// notifications, answers to them and foreground arrivals. Also the shape of
+// a remote (push) notification's payload. Main thread only.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kiv::Platform {
+
+struct UNNotification {
+    std::string mIdentifier;  // the request's identifier
+    bool mbPushTrigger = false; // true for a remote notification's trigger
+};
+
+// Presentation options.
+enum : uint32_t {
+    kUNPresentationBadge = 1,
+    kUNPresentationSound = 2,
+    kUNPresentationAlert = 4,
+    kUNPresentationList = 8,
+    kUNPresentationBanner = 16,
+};
+
+// A completion block: a function and its user data. Calling an empty one
+// does nothing.
+struct CompletionHandler {
+    void (*mpFunction)(void* user, int32_t result) = nullptr;
+    void* mpUser = nullptr;
+
+    void operator()(int32_t result) const
+    {
+        if (mpFunction)
+            mpFunction(mpUser, result);
+    }
+};
+
+class UNUserNotificationCenterDelegate {
+public:
+    virtual ~UNUserNotificationCenterDelegate() = default;
+    // The user answered a notification.
+    virtual void didReceiveNotificationResponse(const UNNotification& notification,
+                                                const CompletionHandler& completion) = 0;
+    // A notification arrives while the application is in front; answers the
+    // presentation options.
+    virtual uint32_t willPresentNotification(const UNNotification& notification) = 0;
+};
+
+class UNUserNotificationCenter {
+public:
+    static UNUserNotificationCenter& currentNotificationCenter();
+
+    void setDelegate(UNUserNotificationCenterDelegate* delegate) { mpDelegate = delegate; }
+    UNUserNotificationCenterDelegate* delegate() const { return mpDelegate; }
+
+    const std::vector<UNNotification>& deliveredNotifications() const { return mDelivered; }
+    void removeAllDeliveredNotifications() { mDelivered.clear(); }
+
+    // Adds a delivered notification.
+    void injectDelivered(const UNNotification& notification) { mDelivered.push_back(notification); }
+    // Hands the delegate a response to the notification; false without a
+    // delegate. The completion handler counts its calls (completionCount).
+    bool injectResponse(const UNNotification& notification);
+    // Asks the delegate how to present the notification; 0 without one.
+    uint32_t injectPresentation(const UNNotification& notification);
+    uint32_t completionCount() const { return mCompletions; }
+
+    // No delegate, nothing delivered, count 0.
+    void reset();
+
+private:
+    UNUserNotificationCenterDelegate* mpDelegate = nullptr;
+    std::vector<UNNotification> mDelivered;
+    uint32_t mCompletions = 0;
+};
+
+// A remote notification's payload as far as the shell reads it: the "aps"
+// dictionary's "alert" entry (a text, or a dictionary with an optional
+// "body"), and the "m" and "u" entries. Absent entries are empty optionals.
+struct RemoteNotificationPayload {
+    std::optional<std::string> mAlertText; // "alert" when it is a text
+    bool mbAlertIsDictionary = false;      // "alert" is a dictionary
+    std::optional<std::string> mAlertBody; // its "body"
+    std::optional<std::string> mMessage;   // "m"
+    std::optional<std::string> mUserData;  // "u"
+};
+
+} // namespace Kiv::Platform

@@ -1,0 +1,27 @@
+#include "Testing/TimeHooks.h"
+
+#include <atomic>
+
+namespace Kiv::Testing {
+
+namespace {
+
+std::atomic<uint64_t> gManualTicks{0};
+
+uint64_t manualTicks() { return gManualTicks.load(std::memory_order_relaxed); }
+
+} // namespace
+
+ScopedTimebase::ScopedTimebase(uint32_t numer, uint32_t denom, bool useManualTicks)
+{
+    gManualTicks.store(0, std::memory_order_relaxed);
+    Kiv::Base::setTickSource(useManualTicks ? &manualTicks : nullptr, {numer, denom});
+}
+
+ScopedTimebase::~ScopedTimebase() { Kiv::Base::resetTickSource(); }
+
+void ScopedTimebase::setTicks(uint64_t ticks) { gManualTicks.store(ticks, std::memory_order_relaxed); }
+
+void ScopedTimebase::advance(uint64_t ticks) { gManualTicks.fetch_add(ticks, std::memory_order_relaxed); }
+
+} // namespace Kiv::Testing

@@ -1,0 +1,319 @@
+#!/usr/bin/env bash
+# Runs the headless host through its scenarios: timed runs, the trace,
+# event scripts, signals, the memory report, the device probe, the open-file
+# limit and bad input. Usage: solvane_scenarios.sh SOLVANE WORK_FOLDER
+# HOME and the XDG folders should point into the build folder (CTest does).
+set -u
+solvane="$1"
+work="$2"
+rm -rf "$work"
+mkdir -p "$work"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/run}"
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+report="$XDG_RUNTIME_DIR/com.kiv.solvane/kiv_memory_report.txt"
+
+failures=0
+fail() {
+  echo "FAIL [$scenario]: $*"
+  failures=$((failures + 1))
+}
+expect_line() { # file pattern
+  grep -q -x -e "$2" "$1" || fail "no line \"$2\" in $(basename "$1")"
+}
+expect_no_line() {
+  ! grep -q -x -e "$2" "$1" || fail "unexpected line \"$2\" in $(basename "$1")"
+}
+count_lines() {
+  grep -c -x -e "$2" "$1"
+}
+# The first line matching pattern a comes before the first matching b.
+expect_order() { # file a b
+  local a b
+  a=$(grep -n -x -m1 -e "$2" "$1" | cut -d: -f1)
+  b=$(grep -n -x -m1 -e "$3" "$1" | cut -d: -f1)
+  if [ -z "$a" ] || [ -z "$b" ] || [ "$a" -ge "$b" ]; then
+    fail "\"$2\" does not come before \"$3\""
+  fi
+}
+# Runs solvane; stdout+stderr go to $work/<name>.out; the exit code is kept in rc.
+run() { # name args...
+  local name="$1"
+  shift
+  "$solvane" "$@" >"$work/$name.out" 2>&1
+  rc=$?
+}
+# Waits (at most ~10 s) until the command succeeds.
+wait_for() {
+  local i
+  for i in $(seq 1 1000); do
+    if eval "$1"; then return 0; fi
+    sleep 0.01
+  done
+  return 1
+}
+script() { # name, then lines on stdin
+  cat >"$work/$1.events"
+}
+
+# --- A timed run: about 2 s, ticks each followed by a drain, then shutdown.
+scenario="timed run"
+start=$(date +%s%N)
+run timed --frames 120 --fps 60 --trace "$work/timed.trace"
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+t="$work/timed.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ "$elapsed_ms" -ge 1950 ] || fail "ran $elapsed_ms ms, less than 120 refreshes at 60 Hz take"
+[ "$elapsed_ms" -le 30000 ] || fail "ran $elapsed_ms ms"
+expect_order "$t" "bridge" "application"
+expect_order "$t" "init" "window key"
+[ "$(count_lines "$t" 'tick [0-9]*')" -eq 120 ] || fail "not 120 ticks"
+# Every tick's drain comes before the next tick; shutdown after the last drain.
+awk '
+  /^tick / { if (open) bad = 1; open = $2 }
+  /^drain / { if ($2 != open) bad = 1; open = 0 }
+  /^shutdown$/ { if (open) bad = 1; shut = NR }
+  /^drain 120$/ { last = NR }
+  END { exit (bad || !shut || !last || shut < last) }' "$t" || fail "ticks, drains and shutdown out of order"
+expect_order "$t" "applicationWillTerminate" "shutdown"
+
+# --- No sleeping: the same ticks at once.
+scenario="fps 0"
+start=$(date +%s%N)
+run fast --frames 120 --fps 0 --trace "$work/fast.trace"
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ "$(count_lines "$work/fast.trace" 'tick [0-9]*')" -eq 120 ] || fail "not 120 ticks"
+[ "$(count_lines "$work/fast.trace" 'drain [0-9]*')" -eq 120 ] || fail "not 120 drains"
+[ "$elapsed_ms" -lt 1950 ] || fail "took $elapsed_ms ms without sleeping"
+
+# --- The frame thread runs while the host runs; SIGTERM ends the run cleanly.
+scenario="frame thread and SIGTERM"
+"$solvane" --frames 0 --trace "$work/term.trace" >"$work/term.out" 2>&1 &
+pid=$!
+wait_for "grep -q -x GameSolvane /proc/$pid/task/*/comm 2>/dev/null" || fail "no GameSolvane thread"
+wait_for "grep -q '^tick 3$' '$work/term.trace'" || fail "no ticks"
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc after SIGTERM"
+expect_line "$work/term.trace" "signal 15"
+expect_order "$work/term.trace" "signal 15" "applicationWillTerminate"
+expect_order "$work/term.trace" "applicationWillTerminate" "shutdown"
+expect_line "$work/term.trace" "exit"
+
+# --- Lifecycle event scripts.
+scenario="background"
+script background <<'EOF'
+frame 3: background
+EOF
+run background --frames 6 --fps 0 --events "$work/background.events" --trace "$work/background.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_line "$work/background.trace" "suspend"
+expect_line "$work/background.trace" "applicationDidEnterBackground state 2"
+expect_no_line "$work/background.trace" "suspendHard"
+
+scenario="background, expire, foreground"
+script expire <<'EOF'
+frame 3: background
+frame 4: expire
+frame 5: foreground
+EOF
+run expire --frames 8 --fps 0 --events "$work/expire.events" --trace "$work/expire.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_order "$work/expire.trace" "suspend" "suspendHard"
+expect_order "$work/expire.trace" "suspendHard" "resumeFromHard"
+expect_line "$work/expire.trace" "applicationWillEnterForeground state 1"
+expect_no_line "$work/expire.trace" "resume"
+
+scenario="background, foreground, twice background"
+script twice <<'EOF'
+frame 3: background
+frame 4: foreground
+frame 6: background
+frame 7: background
+EOF
+run twice --frames 9 --fps 0 --events "$work/twice.events" --trace "$work/twice.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_order "$work/twice.trace" "suspend" "resume"
+[ "$(count_lines "$work/twice.trace" 'suspend')" -eq 2 ] || fail "not one suspend per background spell"
+[ "$(count_lines "$work/twice.trace" 'resume')" -eq 1 ] || fail "not one resume"
+
+scenario="foreground while launching"
+script launching <<'EOF'
+frame 0: foreground
+EOF
+run launching --frames 3 --fps 0 --events "$work/launching.events" --trace "$work/launching.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_line "$work/launching.trace" "applicationWillEnterForeground state 1"
+expect_no_line "$work/launching.trace" "resume"
+expect_no_line "$work/launching.trace" "resumeFromHard"
+
+scenario="kiosk"
+run kiosk --frames 6 --fps 0 --kiosk --events "$work/background.events" --trace "$work/kiosk.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_line "$work/kiosk.trace" "suspendHard"
+expect_no_line "$work/kiosk.trace" "suspend"
+
+# --- Signals USR1 and USR2 act as background and foreground.
+scenario="SIGUSR1 and SIGUSR2"
+"$solvane" --frames 0 --trace "$work/usr.trace" >"$work/usr.out" 2>&1 &
+pid=$!
+wait_for "grep -q '^tick 2$' '$work/usr.trace'" || fail "no ticks"
+kill -USR1 "$pid"
+wait_for "grep -q -x 'applicationDidEnterBackground state 2' '$work/usr.trace'" || fail "SIGUSR1 did not suspend"
+kill -USR2 "$pid"
+wait_for "grep -q -x 'resume' '$work/usr.trace'" || fail "SIGUSR2 did not resume"
+kill -INT "$pid"
+wait "$pid"
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc after SIGINT"
+expect_order "$work/usr.trace" "suspend" "resume"
+
+# --- The memory report: written by a warning, deleted by the transitions.
+scenario="memory warnings"
+script warnings <<'EOF'
+frame 2: memory-warning 601
+EOF
+run warnings --frames 4 --fps 0 --events "$work/warnings.events"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+logged=$(grep -c 'Alert:     Recieved low memory warning. This should not happen and will likely cause failure of the application' "$work/warnings.out")
+[ "$logged" -eq 3 ] || fail "$logged alerts for 601 warnings, not 3"
+script warnings600 <<'EOF'
+frame 2: memory-warning 600
+EOF
+run warnings600 --frames 4 --fps 0 --events "$work/warnings600.events"
+logged=$(grep -c 'Alert:     Recieved low memory warning' "$work/warnings600.out")
+[ "$logged" -eq 2 ] || fail "$logged alerts for 600 warnings, not 2"
+[ ! -e "$report" ] || fail "the report outlived termination"
+
+for transition in background foreground terminate; do
+  scenario="memory report deleted by $transition"
+  rm -f "$report"
+  if [ "$transition" = foreground ]; then
+    printf 'frame 2: background\nframe 3: memory-warning\n' >"$work/report.events"
+  else
+    printf 'frame 2: memory-warning\n' >"$work/report.events"
+  fi
+  "$solvane" --frames 0 --events "$work/report.events" >"$work/report.out" 2>&1 &
+  pid=$!
+  wait_for "[ -s '$report' ]" || fail "no report after a warning"
+  case "$transition" in
+    background) kill -USR1 "$pid"; wait_for "[ ! -e '$report' ]" || fail "report kept" ;;
+    foreground) kill -USR2 "$pid"; wait_for "[ ! -e '$report' ]" || fail "report kept" ;;
+  esac
+  kill -TERM "$pid"
+  wait "$pid"
+  [ ! -e "$report" ] || fail "report kept after termination"
+done
+
+# --- Messages: URL, calls, battery.
+scenario="messages"
+long_url="https://example.com/$(printf 'a%.0s' $(seq 1 580))"
+[ "${#long_url}" -eq 600 ] || fail "test URL is ${#long_url} characters"
+script messages <<EOF
+frame 2: open-url $long_url
+frame 3: call incoming
+frame 3: call outgoing
+frame 3: call connected
+frame 3: call connected ended
+frame 3: call outgoing ended
+frame 4: battery charging 0.5
+EOF
+run messages --frames 8 --fps 60 --events "$work/messages.events" --trace "$work/messages.trace"
+m="$work/messages.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_line "$m" "message 1"
+expect_line "$m" "client url 511"
+[ "$(grep -x -e 'message [0-9]*' "$m" | sed -n '2,6p' | tr '\n' ' ')" = "message 9 message 10 message 11 message 12 message 10 " ] \
+  || fail "call messages not 9, 10, 11, 12, 10"
+[ "$(grep -o -x -e 'frame [0-9]* message [0-9]*' "$m" | awk '{print $4}' | tr '\n' ' ')" = "9 10 11 10 " ] \
+  || fail "frame messages not 9, 10, 11, 10"
+expect_line "$m" "message 0"
+
+scenario="launch URL"
+run launchurl --frames 2 --fps 0 --launch-url "solvane://start" --trace "$work/launchurl.trace"
+expect_line "$work/launchurl.trace" "client url 15"
+
+# --- Touches: a tap between two polls, and a 33rd finger.
+scenario="touch"
+script tap <<'EOF'
+frame 3: touch began 1 10 20
+frame 3: touch ended 1 10 20
+EOF
+run tap --frames 8 --fps 60 --events "$work/tap.events" --trace "$work/tap.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+touches=$(grep -e '^input frame' "$work/tap.trace" | awk '{print $5 "/" $7}' | uniq | tr '\n' ' ')
+case "$touches" in
+  *"8/1 0/0 "*) ;;
+  *) fail "touch frames \"$touches\", expected kinds 8 with one touch, then none" ;;
+esac
+[ "$(grep -c -e 'kinds 8 touches 1' "$work/tap.trace")" -eq 2 ] || fail "tap not seen in exactly two frames"
+for i in $(seq 1 33); do echo "frame 2: touch began $i $i 5"; done >"$work/fingers.events"
+run fingers --frames 4 --fps 60 --events "$work/fingers.events" --trace "$work/fingers.trace"
+grep -q 'kinds 8 touches 32$' "$work/fingers.trace" || fail "33 fingers not held to 32"
+! grep -q 'touches 33' "$work/fingers.trace" || fail "a 33rd finger was taken"
+
+# --- The device probe.
+probe() { # set expected
+  run probe --frames 1 --fps 0 $1 --trace "$work/probe.trace"
+  [ "$rc" -eq 0 ] || fail "exit code $rc for $1"
+  grep -q -e "$2" "$work/probe.trace" || fail "$1: no \"$2\" in \"$(grep probe "$work/probe.trace")\""
+}
+scenario="probe"
+probe "--set machine=iPhone11,8" "^probe machine iPhone11,8 hardware 8 "
+probe "--set machine=iPad11,6" "^probe machine iPad11,6 hardware 28 "
+probe "--set machine=AppleTV6,2" "^probe machine AppleTV6,2 hardware 0 "
+probe "--set version=15" " os 15\.0\.0 "
+probe "--set version=15.4.1.2" " os 0\.0\.0 "
+probe "--set idiom=pad --set scale=1" " family 2$"
+
+# --- The open-file limit: at least 512, never above the hard limit, never lowered.
+scenario="open-file limit"
+limit_of() { # ulimit commands
+  (
+    eval "$1" || exit 99
+    "$solvane" --frames 0 >"$work/limit.out" 2>&1 &
+    pid=$!
+    # The frame thread starts after the probe has set the limit.
+    wait_for "grep -q -x GameSolvane /proc/$pid/task/*/comm 2>/dev/null"
+    awk '/Max open files/ {print $4 "/" $5}' "/proc/$pid/limits"
+    kill -TERM "$pid"
+    wait "$pid"
+  )
+}
+hard=$(ulimit -Hn)
+if [ "$hard" = unlimited ] || [ "$hard" -ge 1024 ]; then
+  got=$(limit_of "ulimit -Sn 256")
+  [ "${got%%/*}" = 512 ] || fail "soft 256 became ${got%%/*}, not 512"
+  got=$(limit_of "ulimit -Sn 1024")
+  [ "${got%%/*}" = 1024 ] || fail "soft 1024 became ${got%%/*}"
+fi
+got=$(limit_of "ulimit -Sn 200 && ulimit -Hn 300")
+[ "$got" = "300/300" ] || fail "soft 200 under hard 300 became $got, not 300/300"
+
+# --- Bad input: usage and exit 2 before anything runs.
+scenario="bad input"
+run badflag --frobnicate --trace "$work/badflag.trace"
+[ "$rc" -eq 2 ] || fail "unknown flag: exit code $rc"
+grep -q '^usage: solvane' "$work/badflag.out" || fail "unknown flag: no usage"
+[ ! -e "$work/badflag.trace" ] || fail "unknown flag: the run started"
+run badvalue --fps fast
+[ "$rc" -eq 2 ] || fail "bad --fps: exit code $rc"
+run badset --set nosuchkey=1
+[ "$rc" -eq 2 ] || fail "bad --set: exit code $rc"
+printf 'frame 1: background\n\nframe 2: sideways\n' >"$work/badline.events"
+run badline --events "$work/badline.events" --trace "$work/badline.trace"
+[ "$rc" -eq 2 ] || fail "bad event line: exit code $rc"
+grep -q 'line 3' "$work/badline.out" || fail "bad event line not named by its number"
+[ ! -e "$work/badline.trace" ] || fail "bad event line: the run started"
+run noscript --events "$work/no-such.events"
+[ "$rc" -eq 2 ] || fail "missing event script: exit code $rc"
+run help --help
+[ "$rc" -eq 0 ] || fail "--help: exit code $rc"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures scenario check(s) failed"
+  exit 1
+fi
+echo "all scenarios passed"

@@ -1,0 +1,124 @@
+#include "Tools/kivdata/ContentBuild.h"
+
+#include "Testing/BlobWriter.h"
+#include "Testing/PackWriter.h"
+#include "Testing/ResourceWriter.h"
+#include "Tools/kivdata/BundleSource.h"
+#include "Tools/kivdata/DefinitionSource.h"
+
+#include <filesystem>
+#include <set>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace Kiv::Tools {
+
+namespace {
+
+bool readWholeFile(const std::string& path, std::string& bytes)
+{
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    bytes = text.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+// A bundle may list only documents the manifest builds as definitions.
+bool checkBundleDocuments(const ManifestEntry& entry, const std::string& source,
+                          const std::set<std::string>& definitions, std::string& error)
+{
+    std::string bytes;
+    std::vector<std::string> documents;
+    if (!compileBundle(source, entry.path, bytes, error, &documents))
+        return false;
+    for (const std::string& document : documents) {
+        if (!definitions.count(document)) {
+            error = entry.path + " lists \"" + document + "\", which is not listed as definitions";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool contentBytes(const ManifestEntry& entry, const std::string& source, std::string& bytes, std::string& error)
+{
+    switch (entry.kind) {
+    case ContentKind::File:
+        bytes = source;
+        return true;
+    case ContentKind::Record:
+        bytes = Kiv::Testing::resourceRecord(source, {entry.compress, entry.keyChoice});
+        if (bytes.empty()) {
+            error = entry.path + ": the record could not be made";
+            return false;
+        }
+        return true;
+    case ContentKind::Definitions: {
+        std::string blob;
+        if (!compileDefinitions(source, entry.path, entry.keyChoice, blob, error))
+            return false;
+        bytes = Kiv::Testing::definitionDocument(blob);
+        return true;
+    }
+    case ContentKind::Bundle:
+        return compileBundle(source, entry.path, bytes, error);
+    }
+    error = entry.path + ": unknown kind";
+    return false;
+}
+
+bool buildContent(const ContentFolders& folders, std::string& error)
+{
+    std::string manifest;
+    if (!readWholeFile(folders.manifest, manifest)) {
+        error = folders.manifest + ": cannot read the manifest";
+        return false;
+    }
+    std::vector<ManifestEntry> entries;
+    if (!parseManifest(manifest, folders.manifest, entries, error))
+        return false;
+
+    std::set<std::string> definitions;
+    for (const ManifestEntry& entry : entries) {
+        if (entry.kind == ContentKind::Definitions)
+            definitions.insert(entry.path);
+    }
+
+    Kiv::Testing::PackWriter writer;
+    for (const ManifestEntry& entry : entries) {
+        const std::string path = folders.sources + "/" + entry.path;
+        std::string source;
+        if (!readWholeFile(path, source)) {
+            error = folders.manifest + ":" + std::to_string(entry.line) + ": cannot read " + path;
+            return false;
+        }
+        std::string bytes;
+        if (!contentBytes(entry, source, bytes, error))
+            return false;
+        if (entry.kind == ContentKind::Bundle && !checkBundleDocuments(entry, source, definitions, error)) {
+            error = folders.manifest + ":" + std::to_string(entry.line) + ": " + error;
+            return false;
+        }
+        writer.addFile("build://" + entry.path, bytes);
+    }
+    if (!writer.writePacks(folders.pack)) {
+        error = folders.pack + ": cannot write the pack files";
+        return false;
+    }
+    std::error_code code;
+    std::filesystem::create_directories(folders.data, code);
+    if (code || !writer.writeHashedFolder(folders.data)) {
+        error = folders.data + ": cannot write the hashed folder";
+        return false;
+    }
+    return true;
+}
+
+} // namespace Kiv::Tools

@@ -1,0 +1,85 @@
+#include "Tools/kivdata/Manifest.h"
+
+#include "KivVFS/Url.h"
+
+#include <set>
+#include <sstream>
+
+namespace Kiv::Tools {
+
+namespace {
+
+bool parseKeyChoice(const std::string& option, uint8_t& keyChoice)
+{
+    const std::string value = option.substr(4);
+    if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int number = std::stoi(value);
+    if (number < 1 || number > 15)
+        return false;
+    keyChoice = uint8_t(number);
+    return true;
+}
+
+} // namespace
+
+bool parseManifest(const std::string& text, const std::string& name, std::vector<ManifestEntry>& entries,
+                   std::string& error)
+{
+    std::istringstream lines(text);
+    std::set<std::string> paths;
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        const std::string where = name + ":" + std::to_string(number) + ": ";
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string kind;
+        if (!(words >> kind))
+            continue;
+        ManifestEntry entry;
+        entry.line = number;
+        if (kind == "file") {
+            entry.kind = ContentKind::File;
+        } else if (kind == "record") {
+            entry.kind = ContentKind::Record;
+        } else if (kind == "definitions") {
+            entry.kind = ContentKind::Definitions;
+        } else if (kind == "bundle") {
+            entry.kind = ContentKind::Bundle;
+        } else {
+            error = where + "unknown kind \"" + kind + "\"";
+            return false;
+        }
+        if (!(words >> entry.path)) {
+            error = where + "no path";
+            return false;
+        }
+        if (!Kiv::VFS::Url(("build://" + entry.path).c_str()).valid) {
+            error = where + "\"" + entry.path + "\" is not a valid path";
+            return false;
+        }
+        if (!paths.insert(entry.path).second) {
+            error = where + "\"" + entry.path + "\" is listed twice";
+            return false;
+        }
+        for (std::string option; words >> option;) {
+            if (option == "zlib" && entry.kind == ContentKind::Record) {
+                entry.compress = true;
+            } else if (option.rfind("key=", 0) == 0 && entry.kind != ContentKind::File &&
+                       entry.kind != ContentKind::Bundle) {
+                if (!parseKeyChoice(option, entry.keyChoice)) {
+                    error = where + "key choice must be 1 to 15 in \"" + option + "\"";
+                    return false;
+                }
+            } else {
+                error = where + "option \"" + option + "\" does not apply to " + kind;
+                return false;
+            }
+        }
+        entries.push_back(entry);
+    }
+    return true;
+}
+
+} // namespace Kiv::Tools

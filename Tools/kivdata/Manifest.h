@@ -1,0 +1,41 @@
+#pragma once
+// The manifest that tells kivdata what goes into the game data. One entry a
+// line, '#' starts a comment:
+//
+//   <kind> <path> [options]
+//
+// The path names the source below the data folder and the file's URL,
+// build://<path>. Kinds:
+//   file         the bytes as they are
+//   record       an RSC0 resource record of the bytes; options "zlib" and
+//                "key=N" (N from 1 to 15)
+//   definitions  a definition document compiled from a definitions source;
+//                option "key=N"
+//   bundle       a bundle compiled from a bundle source; every document it
+//                lists must be listed as definitions
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kiv::Tools {
+
+enum class ContentKind {
+    File,
+    Record,
+    Definitions,
+    Bundle,
+};
+
+struct ManifestEntry {
+    ContentKind kind;
+    std::string path;
+    bool compress = false;
+    uint8_t keyChoice = 0;
+    int line = 0;
+};
+
+// False with "<name>:<line>: <problem>" in `error` at the first bad line.
+bool parseManifest(const std::string& text, const std::string& name, std::vector<ManifestEntry>& entries,
+                   std::string& error);
+
+} // namespace Kiv::Tools

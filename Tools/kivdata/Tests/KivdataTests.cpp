@@ -1,0 +1,488 @@
+#include "KivBase/DataMgr/BundleTable.h"
+#include "KivBase/DataMgr/DefinitionLoader.h"
+#include "KivBase/DataMgr/DefinitionPoolOps.h"
+#include "KivBase/DataMgr/Job.h"
+#include "KivBase/DataMgr/Loaders.h"
+#include "KivBase/DataMgr/Scheduler.h"
+#include "KivBase/DataMgr/Stores/BundleStore.h"
+#include "KivBase/DataMgr/Stores/DefinitionStore.h"
+#include "KivBase/Memory/Memory.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivRTTI/Data/DecodeSlot.h"
+#include "KivRTTI/Data/DefinitionPool.h"
+#include "KivRTTI/Data/Section.h"
+#include "KivRTTI/Schema/Engine/EngineTypes.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/OpenMode.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/BlobWriter.h"
+#include "Testing/PackWriter.h"
+#include "Testing/TempDir.h"
+#include "Tools/kivdata/BundleSource.h"
+#include "Tools/kivdata/ContentBuild.h"
+#include "Tools/kivdata/DefinitionSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Kiv::Tools;
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string hashed(const std::string& url)
+{
+    Kiv::Base::String out;
+    EXPECT_TRUE(Kiv::VFS::hashedPath(url.c_str(), out));
+    return out.c_str();
+}
+
+std::set<std::string> filesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        names.insert(item.path().filename().string());
+    return names;
+}
+
+// Both folders of a build mounted: "pack" through the pack device, "data"
+// through the disk device.
+class MountedContent : public testing::Test {
+protected:
+    void mountBoth(const std::string& pack, const std::string& data)
+    {
+        Kiv::VFS::createFileSystem(false);
+        ASSERT_TRUE(Kiv::VFS::mount("pack", pack.c_str(), true));
+        ASSERT_TRUE(Kiv::VFS::mount("data", data.c_str(), false));
+    }
+    void TearDown() override
+    {
+        if (Kiv::VFS::fileSystemExists()) {
+            EXPECT_EQ(Kiv::VFS::getFileSystem()->openFileCount(), 0u);
+            EXPECT_EQ(Kiv::VFS::getFileSystem()->recordedBufferCount(), 0u);
+        }
+        Kiv::VFS::destroyFileSystem();
+    }
+
+    // Reads a build:// path through one scheme, both ways the engine reads;
+    // each way must give the same bytes.
+    static std::string readBoth(const std::string& scheme, const std::string& path)
+    {
+        const std::string url = scheme + "://" + path;
+        const int32_t handle = Kiv::VFS::openFile(hashed(url).c_str(), Kiv::VFS::OpenMode::Read);
+        EXPECT_GT(handle, 0) << url;
+        std::string viaOpen;
+        const void* mapped = nullptr;
+        const uint64_t size = Kiv::VFS::readAll(handle, mapped);
+        if (size) {
+            viaOpen.assign(static_cast<const char*>(mapped), size);
+            Kiv::VFS::freeBuffer(handle, mapped);
+        }
+        EXPECT_EQ(Kiv::VFS::closeFile(handle), -1);
+
+        void* loaded = nullptr;
+        const uint64_t loadedSize = Kiv::VFS::loadFile(url.c_str(), loaded, false);
+        std::string viaLoad;
+        if (loadedSize) {
+            viaLoad.assign(static_cast<const char*>(loaded), loadedSize);
+            Kiv::Base::memFreeArray(loaded);
+        }
+        EXPECT_EQ(viaOpen, viaLoad) << url;
+        return viaOpen;
+    }
+};
+
+std::vector<ManifestEntry> shippedManifest()
+{
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    EXPECT_TRUE(parseManifest(readFile(KIVDATA_SOURCES_DIR "/Manifest.txt"), "Manifest.txt", entries, error)) << error;
+    return entries;
+}
+
+} // namespace
+
+TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
+{
+    const std::vector<ManifestEntry> entries = shippedManifest();
+    ASSERT_FALSE(entries.empty());
+    mountBoth(KIVDATA_PACK_DIR, KIVDATA_DATA_DIR);
+
+    std::set<std::string> packs;
+    for (const ManifestEntry& entry : entries) {
+        SCOPED_TRACE(entry.path);
+        const std::string source = readFile(std::string(KIVDATA_SOURCES_DIR "/") + entry.path);
+        std::string expected;
+        std::string error;
+        ASSERT_TRUE(contentBytes(entry, source, expected, error)) << error;
+        if (entry.kind == ContentKind::File) {
+            EXPECT_EQ(expected, source);
+        }
+        EXPECT_EQ(readBoth("pack", entry.path), expected);
+        EXPECT_EQ(readBoth("data", entry.path), expected);
+        packs.insert(Kiv::Testing::PackWriter::hashedName("build://" + entry.path).substr(0, 2) + ".pack");
+    }
+    EXPECT_EQ(filesIn(KIVDATA_PACK_DIR), packs); // one pack per prefix, nothing else
+}
+
+TEST_F(MountedContent, ShippedDefinitionsLoad)
+{
+    mountBoth(KIVDATA_PACK_DIR, KIVDATA_DATA_DIR);
+    void* document = nullptr;
+    const uint64_t size = Kiv::VFS::loadFile("pack://Definitions/Engine.def", document, false);
+    ASSERT_GT(size, 0u);
+    const Kiv::DataMgr::Section blob = Kiv::DataMgr::findSection(document, size, Kiv::Testing::kDefinitionSection);
+    ASSERT_NE(blob.address, nullptr);
+    EXPECT_EQ(blob.address[9], 3); // scrambled with key choice 3
+
+    struct alignas(16) Block {
+        uint8_t bytes[4096];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(blob.address, blob.size));
+    Kiv::Base::memFreeArray(document);
+
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    auto* collider = static_cast<uint8_t*>(pool.findByName("PlaceholderCollider", &type));
+    ASSERT_NE(collider, nullptr);
+    EXPECT_EQ(type, &Kiv::RTTI::Engine::gCollider.value);
+    const char* name;
+    std::memcpy(&name, collider + 40, 8);
+    EXPECT_STREQ(name, "Placeholder");
+    float scaleZ;
+    std::memcpy(&scaleZ, collider + 32, 4);
+    EXPECT_EQ(scaleZ, 1.0f);
+
+    auto* offset = static_cast<uint8_t*>(pool.findByName("DefaultSpawnOffset", &type));
+    ASSERT_NE(offset, nullptr);
+    EXPECT_EQ(type, &Kiv::RTTI::Engine::gVector2.value);
+    float y;
+    std::memcpy(&y, offset + 4, 4);
+    EXPECT_EQ(y, 1.5f);
+}
+
+TEST_F(MountedContent, BuildsEveryKind)
+{
+    Kiv::Testing::TempDir dir;
+    for (const char* folder : {"src/UI", "src/Meshes", "src/Defs"})
+        std::filesystem::create_directories(dir.path() + folder);
+    const std::string mesh(5000, 'm');
+    ASSERT_TRUE(dir.write("src/UI/App.xaml", "<App/>"));
+    ASSERT_TRUE(dir.write("src/empty.bin", ""));
+    ASSERT_TRUE(dir.write("src/Meshes/a.mesh", mesh));
+    ASSERT_TRUE(dir.write("src/Meshes/b.mesh", mesh));
+    ASSERT_TRUE(dir.write("src/Meshes/c.mesh", mesh));
+    ASSERT_TRUE(dir.write("src/Defs/x.def", "object Vector3 Up\n4 f32 1\nend\n"));
+    ASSERT_TRUE(dir.write("manifest.txt", "file UI/App.xaml   # the example\n"
+                                          "\n"
+                                          "file empty.bin\n"
+                                          "record Meshes/a.mesh\n"
+                                          "record Meshes/b.mesh zlib\n"
+                                          "record Meshes/c.mesh zlib key=15\n"
+                                          "definitions Defs/x.def\n"));
+    std::string error;
+    ASSERT_TRUE(buildContent({dir.file("manifest.txt"), dir.file("src"), dir.file("out/Pack"), dir.file("out/Data")},
+                             error))
+        << error;
+
+    // The example URL lives in pack "0E" under its id.
+    const std::string pack = dir.read("out/Pack/0E.pack");
+    ASSERT_GE(pack.size(), 28u);
+    const std::string id = Kiv::Testing::PackWriter::entryId("0EA071485FE63EF633FADB3484FC36E9");
+    EXPECT_NE(pack.substr(4, 24 * (pack[0] & 0xff)).find(id), std::string::npos);
+    EXPECT_EQ(dir.read("out/Data/0E/0EA071485FE63EF633FADB3484FC36E9"), "<App/>");
+
+    mountBoth(dir.file("out/Pack"), dir.file("out/Data"));
+    EXPECT_EQ(readBoth("pack", "UI/App.xaml"), "<App/>");
+    EXPECT_TRUE(Kiv::VFS::exists(hashed("pack://empty.bin").c_str()));
+    EXPECT_EQ(Kiv::VFS::fileSize(hashed("data://empty.bin").c_str()), 0u);
+    for (const char* path : {"Meshes/a.mesh", "Meshes/b.mesh", "Meshes/c.mesh"}) {
+        SCOPED_TRACE(path);
+        const std::string record = readBoth("pack", path);
+        EXPECT_EQ(readBoth("data", path), record);
+        ASSERT_GE(record.size(), 32u);
+        void* source = Kiv::Base::memAllocArray(record.size());
+        std::memcpy(source, record.data(), record.size());
+        Kiv::DataMgr::DecodeSlot slot{};
+        std::memcpy(&slot.header, source, 32);
+        slot.source = {source, record.size()};
+        slot.sourceKind = Kiv::DataMgr::kSourceHeap;
+        slot.payload = {static_cast<uint8_t*>(source) + 32, slot.header.storedSize};
+        ASSERT_TRUE(Kiv::DataMgr::decodeSlot(slot));
+        EXPECT_EQ(std::string(static_cast<const char*>(slot.output.address), slot.output.size), mesh);
+        if (slot.outputOwned)
+            Kiv::Base::memFreeArray(slot.output.address);
+        Kiv::DataMgr::releaseSlotSource(slot);
+    }
+    EXPECT_LT(readBoth("pack", "Meshes/b.mesh").size(), 200u); // compressed
+}
+
+TEST(KivdataManifest, BadLines)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"pack UI/App.xaml", "m:1: unknown kind \"pack\""},
+        {"\nfile", "m:2: no path"},
+        {"file ../secret.txt", "m:1: \"../secret.txt\" is not a valid path"},
+        {"file UI/", "is not a valid path"},
+        {"file a b.txt", "option \"b.txt\" does not apply to file"},
+        {"file a.txt\nfile a.txt", "m:2: \"a.txt\" is listed twice"},
+        {"file a.txt zlib", "option \"zlib\" does not apply to file"},
+        {"file a.txt key=1", "option \"key=1\" does not apply to file"},
+        {"definitions a.def zlib", "option \"zlib\" does not apply to definitions"},
+        {"record a.bin key=0", "key choice must be 1 to 15"},
+        {"record a.bin key=16", "key choice must be 1 to 15"},
+        {"record a.bin key=x", "key choice must be 1 to 15"},
+        {"record a.bin key=", "key choice must be 1 to 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<ManifestEntry> entries;
+        std::string error;
+        EXPECT_FALSE(parseManifest(c.text, "m", entries, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(parseManifest("# only comments\n  \nrecord a.bin zlib key=12 # trailing\n", "m", entries, error));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].kind, ContentKind::Record);
+    EXPECT_TRUE(entries[0].compress);
+    EXPECT_EQ(entries[0].keyChoice, 12);
+    EXPECT_EQ(entries[0].line, 3);
+}
+
+TEST(KivdataManifest, NothingWrittenOnAMissingSource)
+{
+    Kiv::Testing::TempDir dir;
+    ASSERT_TRUE(dir.write("a.txt", "a"));
+    ASSERT_TRUE(dir.write("manifest.txt", "file a.txt\nfile missing.txt\n"));
+    std::string error;
+    EXPECT_FALSE(buildContent({dir.file("manifest.txt"), dir.path(), dir.file("Pack"), dir.file("Data")}, error));
+    EXPECT_NE(error.find("manifest.txt:2: cannot read"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Pack")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Data")));
+    EXPECT_FALSE(buildContent({dir.file("none.txt"), dir.path(), dir.file("Pack"), dir.file("Data")}, error));
+}
+
+TEST(KivdataDefinitions, BadSources)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"object Nothing X\nend", "d:1: \"Nothing\" is not a registered record type"},
+        {"object Vector2\nend", "d:1: expected: object <Type> <Name>"},
+        {"object Vector2 A extra\nend", "d:1: expected: object <Type> <Name>"},
+        {"object Vector2 A\n8 f32 1\nend", "d:2: field at 8 does not fit Vector2 (8 bytes)"},
+        {"object Vector2 A\n4 f64 1\nend", "d:2: unknown field kind \"f64\""},
+        {"object Vector2 A\n4 f32 one\nend", "d:2: \"one\" is not a f32 value"},
+        {"object Vector2 A\n0 u8 256\nend", "d:2: \"256\" is not a u8 value"},
+        {"object Vector2 A\n0 u32 -1\nend", "d:2: \"-1\" is not a u32 value"},
+        {"object Vector2 A\n0 i32 2147483648\nend", "\"2147483648\" is not a i32 value"},
+        {"object Vector2 A\n0 bool yes\nend", "\"yes\" is not a bool value"},
+        {"object Vector2 A\n0 f32 1", "d:1: object \"A\" has no end"},
+        {"object Vector2 A\nobject Vector2 B\nend", "d:2: object \"A\" has no end"},
+        {"end", "d:1: end without object"},
+        {"0 f32 1", "d:1: field outside an object"},
+        {"object Vector2 A\nend\nobject Vector3 A\nend", "d:3: object \"A\" is defined twice"},
+        {"object Collider A\n40 ref B\nend", "d:2: no object \"B\""},
+        {"object Vector2 A\nx f32 1\nend", "d:2: expected: <offset> <kind> <value>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string blob;
+        std::string error;
+        EXPECT_FALSE(compileDefinitions(c.text, "d", 0, blob, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+
+    std::string many;
+    for (int i = 0; i < 513; ++i)
+        many += "object Vector2 v" + std::to_string(i) + "\nend\n";
+    std::string blob;
+    std::string error;
+    EXPECT_FALSE(compileDefinitions(many, "d", 0, blob, error));
+    EXPECT_NE(error.find("more than 512 objects"), std::string::npos) << error;
+}
+
+TEST(KivdataDefinitions, LayoutTextsAndReferences)
+{
+    const std::string source = "# two objects\n"
+                               "object Vector3 Up\n"
+                               "  4 f32 1\n"
+                               "end\n"
+                               "object Collider Box\n"
+                               "0 ref Later\n"
+                               "40 text  two words \n"
+                               "48 u32 0x10\n"
+                               "end\n"
+                               "object Vector2 Later\n"
+                               "0 i32 -5\n"
+                               "4 bool true\n"
+                               "end\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+
+    struct alignas(16) Block {
+        uint8_t bytes[1024];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    uint8_t* image = pool.data();
+
+    // Vector3 at 0 (12 bytes), Collider at 16 (aligned to 8), Vector2 at 72.
+    EXPECT_EQ(pool.findByName("Up", nullptr), image);
+    EXPECT_EQ(pool.findByName("Box", nullptr), image + 16);
+    EXPECT_EQ(pool.findByName("Later", nullptr), image + 72);
+    void* pointer;
+    std::memcpy(&pointer, image + 16, 8);
+    EXPECT_EQ(pointer, image + 72);
+    std::memcpy(&pointer, image + 16 + 40, 8);
+    EXPECT_STREQ(static_cast<const char*>(pointer), " two words ");
+    uint32_t flags;
+    std::memcpy(&flags, image + 16 + 48, 4);
+    EXPECT_EQ(flags, 16u);
+    int32_t x;
+    std::memcpy(&x, image + 72, 4);
+    EXPECT_EQ(x, -5);
+    EXPECT_EQ(image[76], 1);
+}
+
+namespace {
+
+// The bundle store as the engine has it, noting the URLs it is asked for.
+class NotingBundleStore : public Kiv::DataMgr::BundleStore {
+public:
+    using BundleStore::BundleStore;
+    int64_t load(Kiv::DataMgr::Job& job) override
+    {
+        mUrls.push_back(job.mUrl);
+        return BundleStore::load(job);
+    }
+    std::vector<std::string> mUrls;
+};
+
+} // namespace
+
+TEST(KivdataRootBundle, TheDefinitionLoaderReadsItFromEitherFolder)
+{
+    struct alignas(16) Block {
+        uint8_t bytes[8192];
+    };
+    for (const bool pack : {false, true}) {
+        SCOPED_TRACE(pack ? "Pack" : "Data");
+        Kiv::VFS::createFileSystem(false);
+        ASSERT_TRUE(Kiv::VFS::mount("build", pack ? KIVDATA_PACK_DIR : KIVDATA_DATA_DIR, pack));
+        // The bundle is stored under its hashed path only.
+        EXPECT_TRUE(Kiv::VFS::exists(hashed("build://ROOT.bundle").c_str()));
+        EXPECT_FALSE(Kiv::VFS::exists("build://ROOT.bundle"));
+
+        Kiv::Gameplay::setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
+        auto memory = std::make_unique<Block>();
+        {
+            Kiv::Gameplay::DefinitionPools pools(memory.get(), sizeof(Block));
+            ASSERT_EQ(pools.add(sizeof(Block)), 0);
+            Kiv::DataMgr::Scheduler scheduler;
+            Kiv::DataMgr::BundleLoader bundleLoader(&scheduler);
+            Kiv::DataMgr::BundleTable bundles(&bundleLoader);
+            auto* bundleStore = new NotingBundleStore(&bundles);
+            scheduler.addStore(bundleStore);
+            scheduler.addStore(new Kiv::DataMgr::DefinitionStore(&pools));
+            Kiv::DataMgr::DefinitionLoader loader(&scheduler, &bundles);
+
+            EXPECT_TRUE(loader.load(nullptr, nullptr, 0));
+            EXPECT_EQ(bundleStore->mUrls, (std::vector<std::string>{"build://ROOT.bundle"}));
+            const Kiv::RTTI::TypeInfo* type = nullptr;
+            EXPECT_NE(pools.findByName(0, "PlaceholderCollider", &type), nullptr);
+            EXPECT_EQ(type, &Kiv::RTTI::Engine::gCollider.value);
+            EXPECT_NE(pools.findByName(0, "DefaultSpawnOffset", &type), nullptr);
+            EXPECT_EQ(type, &Kiv::RTTI::Engine::gVector2.value);
+
+            // By key and by group, as the source names them.
+            pools.pool(0)->clear();
+            EXPECT_TRUE(loader.load("ROOT", "#Engine", 0));
+            EXPECT_NE(pools.findByName(0, "PlaceholderCollider", nullptr), nullptr);
+            pools.pool(0)->clear();
+            EXPECT_TRUE(loader.load("ROOT", "Engine", 0));
+            EXPECT_NE(pools.findByName(0, "PlaceholderCollider", nullptr), nullptr);
+            EXPECT_EQ(bundles.bundleCount(), 0u);
+        }
+        Kiv::Gameplay::setDefinitionPoolOps(nullptr);
+        EXPECT_EQ(Kiv::VFS::getFileSystem()->recordedBufferCount(), 0u);
+        Kiv::VFS::destroyFileSystem();
+    }
+}
+
+TEST(KivdataBundles, BadSources)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Engine", "b:1: expected: <key> <document path> [#group ...]"},
+        {"Engine #Group", "b:1: expected: <key> <document path>"},
+        {"\nEngine ../up.def", "b:2: \"../up.def\" is not a valid path"},
+        {"Engine a.def Group", "b:1: \"Group\" is not a group (#name)"},
+        {"Engine a.def #", "b:1: \"#\" is not a group (#name)"},
+        {"Engine a.def #a #b #c #d #e", "b:1: more than 4 groups"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string bytes;
+        std::string error;
+        EXPECT_FALSE(compileBundle(c.text, "b", bytes, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+
+    std::string bytes;
+    std::string error;
+    std::vector<std::string> documents;
+    ASSERT_TRUE(compileBundle("# comment\n\nA x/a.def #G #H #I #J\nB x/b.def\n", "b", bytes, error, &documents));
+    EXPECT_EQ(documents, (std::vector<std::string>{"x/a.def", "x/b.def"}));
+}
+
+TEST(KivdataBundles, OnlyDefinitionsListedInTheManifest)
+{
+    Kiv::Testing::TempDir dir;
+    ASSERT_TRUE(dir.write("a.def", "object Vector2 A\nend\n"));
+    ASSERT_TRUE(dir.write("b.txt", "text"));
+    ASSERT_TRUE(dir.write("R.bundle", "A a.def\nB b.txt\n"));
+    ASSERT_TRUE(dir.write("manifest.txt", "definitions a.def\nfile b.txt\nbundle R.bundle\n"));
+    std::string error;
+    EXPECT_FALSE(buildContent({dir.file("manifest.txt"), dir.path(), dir.file("Pack"), dir.file("Data")}, error));
+    EXPECT_NE(error.find("manifest.txt:3: R.bundle lists \"b.txt\", which is not listed as definitions"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Pack")));
+
+    std::vector<ManifestEntry> entries;
+    EXPECT_FALSE(parseManifest("bundle R.bundle key=2", "m", entries, error));
+    EXPECT_NE(error.find("option \"key=2\" does not apply to bundle"), std::string::npos) << error;
+}
