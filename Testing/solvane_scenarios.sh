@@ -312,6 +312,153 @@ run noscript --events "$work/no-such.events"
 run help --help
 [ "$rc" -eq 0 ] || fail "--help: exit code $rc"
 
+# --- Keyboards, pads and text through the event script. The host traces each
+# frame's input at its present: "present kinds K keys C,... modifiers M" for a
+# frame with input and "present pad S family F buttons 0xB changed 0xC axes
+# A0..A7" for every connected slot. 60 Hz keeps one script frame per game frame.
+scenario="key usages"
+script keys <<'EOF'
+frame 2: key down 40
+frame 3: key up 40
+frame 4: key down 158
+frame 5: key up 158
+frame 6: key down 88
+frame 7: key up 88
+frame 8: key down 227
+frame 9: key up 227
+frame 10: key down 231
+frame 11: key up 231
+frame 12: key down 73
+frame 13: key up 73
+EOF
+run keys --frames 15 --fps 60 --events "$work/keys.events" --trace "$work/keys.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+# 74 KEY_RETURN, 99 KEY_NUM_ENTER, 104 KEY_COMMAND; usage 73 maps to no key.
+held=$(grep -e '^present kinds' "$work/keys.trace" | awk '{print $3 "/" $5}' | tr '\n' ' ')
+[ "$held" = "2/74 2/74 2/99 2/104 2/104 " ] || fail "keys held \"$held\", expected 74 74 99 104 104 with kinds 2"
+
+scenario="modifiers"
+script modifiers <<'EOF'
+frame 2: key down 225
+frame 2: key down 4
+frame 3: key up 4
+frame 3: key down 224
+frame 4: key down 4
+frame 5: key up 4
+frame 5: key up 224
+frame 5: key up 225
+EOF
+run modifiers --frames 7 --fps 60 --events "$work/modifiers.events" --trace "$work/modifiers.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+# KEY_A 0, KEY_LSHIFT 76, KEY_LCONTROL 78.
+expect_line "$work/modifiers.trace" "present kinds 2 keys 0,76 modifiers 1"
+expect_line "$work/modifiers.trace" "present kinds 2 keys 0,76,78 modifiers 5"
+expect_order "$work/modifiers.trace" "present kinds 2 keys 0,76 modifiers 1" "present kinds 2 keys 0,76,78 modifiers 5"
+
+scenario="key phases"
+script phases <<'EOF'
+frame 2: key down 44
+frame 3: key up 44 stationary
+frame 4: key up 44 changed
+frame 6: key down 44
+frame 7: key up 44 cancelled
+EOF
+run phases --frames 9 --fps 60 --events "$work/phases.events" --trace "$work/phases.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+# KEY_SPACE 75: held through the stationary press, let go by changed and cancelled.
+[ "$(count_lines "$work/phases.trace" 'present kinds 2 keys 75 modifiers 0')" -eq 3 ] \
+  || fail "space not held in exactly frames 2, 3 and 6"
+
+scenario="touch and key"
+script touchkey <<'EOF'
+frame 2: touch began 1 10 20
+frame 2: key down 40
+frame 3: touch ended 1 10 20
+frame 3: key up 40
+EOF
+run touchkey --frames 5 --fps 60 --events "$work/touchkey.events" --trace "$work/touchkey.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_line "$work/touchkey.trace" "present kinds 10 keys 74 modifiers 0"
+
+scenario="pad buttons and sticks"
+script pad <<'EOF'
+frame 2: pad connect 1 "DualShock 4" "Any Vendor"
+frame 4: pad press 1 buttonA 1
+frame 4: pad press 1 rightShoulder 1
+frame 5: pad press 1 buttonA 0
+frame 6: pad stick 1 left 0 1
+frame 7: pad trigger 1 right 0.5
+EOF
+run pad --frames 9 --fps 60 --events "$work/pad.events" --trace "$work/pad.trace"
+p="$work/pad.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+first=$(grep -m1 -e '^present pad ' "$p")
+case "$first" in
+  "present pad 0 family 4 buttons 0x0 changed 0x0 "*) ;;
+  *) fail "first pad frame \"$first\", expected slot 0 family 4 and no buttons" ;;
+esac
+expect_line "$p" "present pad 0 family 4 buttons 0x108 changed 0x108 axes 0 0 0 0 0 0 0 0"
+expect_line "$p" "present pad 0 family 4 buttons 0x100 changed 0x8 axes 0 0 0 0 0 0 0 0"
+expect_order "$p" "present pad 0 family 4 buttons 0x108 changed 0x108 .*" "present pad 0 family 4 buttons 0x100 changed 0x8 .*"
+# GAMEPAD_AXIS_LTHUMB_Y is the fourth axis (y grows downwards), the right trigger the fifth.
+expect_line "$p" "present pad 0 family 4 buttons 0x100 changed 0x0 axes 0 0 0 -1 0 0 0 0"
+expect_line "$p" "present pad 0 family 4 buttons 0x100 changed 0x0 axes 0 0 0 -1 0.5 0 0 0"
+expect_line "$p" "present kinds 1 keys - modifiers 0"
+
+scenario="pad slots"
+script slots <<'EOF'
+frame 2: pad connect 1 "Xbox One" Microsoft
+frame 2: pad connect 2 "DualShock 4" Sony
+frame 4: pad disconnect 1
+frame 6: pad connect 3 DualSense Sony
+EOF
+run slots --frames 8 --fps 60 --events "$work/slots.events" --trace "$work/slots.trace"
+s="$work/slots.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_line "$s" "present pad 0 family 2 buttons 0x0 changed 0x0 axes 0 0 0 0 0 0 0 0"
+expect_line "$s" "present pad 1 family 4 buttons 0x0 changed 0x0 axes 0 0 0 0 0 0 0 0"
+expect_line "$s" "present pad 0 family 5 buttons 0x0 changed 0x0 axes 0 0 0 0 0 0 0 0"
+expect_order "$s" "present pad 0 family 2 .*" "present pad 0 family 5 .*"
+[ "$(count_lines "$s" 'present pad [2-7] .*')" -eq 0 ] || fail "a pad took a slot above 1"
+
+scenario="text without a field"
+script text <<'EOF'
+frame 2: text begin
+frame 2: text type "a b"
+frame 2: text return
+frame 2: keyboard-will-show 0 200 400 100
+frame 2: text end
+frame 3: pad press 9 buttonA 1
+EOF
+run text --frames 4 --fps 0 --events "$work/text.events"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+grep -q 'line 1: text begin had nothing to act on' "$work/text.out" || fail "text begin without a field not reported"
+grep -q 'line 6: pad 9 is not connected' "$work/text.out" || fail "a press on an unknown pad not reported"
+
+scenario="bad input lines"
+bad_line() { # line
+  printf 'frame 1: foreground\n%s\n' "$1" >"$work/badinput.events"
+  run badinput --frames 2 --fps 0 --events "$work/badinput.events"
+  [ "$rc" -eq 2 ] || fail "\"$1\": exit code $rc"
+  grep -q 'line 2' "$work/badinput.out" || fail "\"$1\" not named by its line"
+}
+bad_line "frame 2: key down 70000"
+bad_line "frame 2: key sideways 40"
+bad_line "frame 2: key up 40 pressed"
+bad_line "frame 2: text jump"
+bad_line "frame 2: text type"
+bad_line "frame 2: keyboard-will-show 0 0 -1 10"
+bad_line "frame 2: pad connect 1 Xbox"
+bad_line "frame 2: pad press 1 buttonZ 1"
+bad_line "frame 2: pad press 1 leftThumbstick 1"
+bad_line "frame 2: pad press 1 buttonA 2"
+bad_line "frame 2: pad stick 1 up 0 0"
+bad_line "frame 2: pad stick 1 left 0 1.5"
+bad_line "frame 2: pad trigger 1 left -0.1"
+run usage --help
+grep -q 'pad press ID ELEMENT' "$work/usage.out" || fail "--help does not show the pad lines"
+grep -q 'key down|up USAGE' "$work/usage.out" || fail "--help does not show the key lines"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures scenario check(s) failed"
   exit 1

@@ -65,6 +65,43 @@ void FrameThread::stop()
 
 bool FrameThread::hasEnded(void* self) { return static_cast<FrameThread*>(self)->mbEnded.load(); }
 
+namespace {
+
+struct FrameWait {
+    const std::atomic<uint64_t>* mpFramesRun;
+    const std::atomic<bool>* mpEnded;
+    uint64_t mCount;
+};
+
+} // namespace
+
+bool FrameThread::framesDone(void* target)
+{
+    const auto* wait = static_cast<const FrameWait*>(target);
+    return wait->mpFramesRun->load() >= wait->mCount || wait->mpEnded->load();
+}
+
+void FrameThread::waitForFrames(uint64_t count)
+{
+    if (!mbRunning)
+        return;
+    FrameWait wait{&mFramesRun, &mbEnded, count};
+    const HostHooks& hooks = getHostHooks();
+    if (hooks.mpServeMainThreadUntil)
+        hooks.mpServeMainThreadUntil(&FrameThread::framesDone, &wait);
+    // Without a host (or off its main thread) nothing is served meanwhile.
+    std::unique_lock<std::mutex> lock(mProgressMutex);
+    mProgress.wait(lock, [&wait] { return framesDone(&wait); });
+}
+
+void FrameThread::signalProgress()
+{
+    // Under the mutex, so a waiter cannot miss the change between its test
+    // and its wait.
+    std::lock_guard<std::mutex> lock(mProgressMutex);
+    mProgress.notify_all();
+}
+
 void FrameThread::addFrameQueue(Kiv::Base::DispatchQueue* queue)
 {
     if (queue && std::find(mFrameQueues.begin(), mFrameQueues.end(), queue) == mFrameQueues.end())
@@ -102,10 +139,12 @@ void* FrameThread::threadMain(void* argument)
             break;
         callbacks.mpFrame(callbacks.mpContext);
         ++self->mFramesRun;
+        self->signalProgress();
     }
     if (callbacks.mpEnding)
         callbacks.mpEnding(callbacks.mpContext);
     self->mbEnded = true;
+    self->signalProgress();
     return nullptr;
 }
 

@@ -10,7 +10,9 @@
 #include "KivBase/Threads/Thread.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace Kiv::Base {
@@ -50,10 +52,17 @@ public:
     void removeFrameQueue(Kiv::Base::DispatchQueue* queue);
 
     uint64_t framesRun() const { return mFramesRun.load(); }
+    // Waits until the thread has run `count` frames in all, or has ended;
+    // returns at once when it does not run. The waiting thread keeps serving
+    // the platform's main-thread queue meanwhile when the host lends a way to.
+    void waitForFrames(uint64_t count);
 
 private:
     static void* threadMain(void* self);
     static bool hasEnded(void* self);
+    static bool framesDone(void* target);
+    // Counts a frame (or the end) and wakes waiters.
+    void signalProgress();
 
     Callbacks mCallbacks;
     Kiv::Base::Semaphore mWake;
@@ -62,6 +71,8 @@ private:
     std::atomic<bool> mbQuit{false};
     std::atomic<bool> mbEnded{false};
     std::atomic<uint64_t> mFramesRun{0};
+    std::mutex mProgressMutex;
+    std::condition_variable mProgress;
     std::vector<Kiv::Base::DispatchQueue*> mFrameQueues;
 };
 

@@ -1,20 +1,63 @@
 #include "Client/App/SolvaneClientMain.h"
 
+#include "Client/App/DefinitionReport.h"
 #include "Client/App/HostHooks.h"
+#include "KivBase/DataMgr/Scheduler.h"
+#include "KivBase/DataMgr/Store.h"
+#include "KivBase/DecayGrid/DecayGridSet.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Dispatch/Dispatch.h"
+#include "KivBase/Dispatch/DispatchQueue.h"
+#include "KivBase/Files/FileIo.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Modules/DataCoreModule.h"
+#include "KivBase/Modules/ModuleRegistry.h"
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivBase/World/WorldQueues.h"
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Input/Input.h"
+#include "KivGameEntry/Input/InputModule.h"
 #include "KivGameEntry/Input/PointerQueries.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Modules/WorldModule.h"
+#include "KivRasterizer/Presentation/PresentationModule.h"
+#include "KivVFS/FileSystem.h"
+#include "Platform/Foundation/HostProfile.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace Kiv::Solvane {
 
 using Kiv::GameEntry::ApplicationMessage;
+
+namespace {
+
+constexpr char kAppDataScheme[] = "appdata";
+constexpr char kBuildScheme[] = "build";
+
+// The phase callbacks that ran in the current frame, as index digits. Only
+// the thread running the frame touches it.
+char gCallbacksRun[Kiv::Gameplay::kPhaseCallbackCount + 1];
+uint32_t gCallbackCount = 0;
+
+// Every phase callback flushes the action queue.
+void flushActions(uint32_t index, float)
+{
+    Kiv::Gameplay::ActionQueue::flush();
+    if (gCallbackCount < Kiv::Gameplay::kPhaseCallbackCount && index < 10)
+        gCallbacksRun[gCallbackCount++] = char('0' + index);
+}
+
+void traceModuleStep(void*, const char* step, const Kiv::Base::EngineModule& module)
+{
+    traceLine("module %s %u", step, module.kind());
+}
+
+} // namespace
 
 Kiv::GameEntry::Application* SolvaneClientMain::create() { return new SolvaneClientMain(); }
 
@@ -46,6 +89,7 @@ void SolvaneClientMain::init(const char* launchUrl)
     Kiv::Base::DeviceInfo& device = Kiv::Base::gDeviceInfo;
     device.setTitleId(kTitleId);
 
+    Kiv::VFS::createFileSystem(false);
     uint32_t threads = std::clamp(device.getCpuCores(), 1u, 8u);
     mbDispatchStarted = Kiv::Base::initDispatch(threads, kDispatchJobNodes, nullptr);
     if (!mbDispatchStarted)
@@ -54,9 +98,9 @@ void SolvaneClientMain::init(const char* launchUrl)
     if (!mbTasksStarted)
         KIV_LOG(Kiv::Base::kLogError, "Solvane: the task system did not start");
     Kiv::GameEntry::createMainQueue();
+    mountFolders();
+    startEngineModules();
     setAllowedOrientations(kAllowedOrientations);
-    // The input module takes this over once the engine modules exist.
-    Kiv::Input::initInput(Kiv::Input::kDefaultInputFlags);
 
     // The start-up setting "kiosk" comes from the command line until the
     // game's settings exist.
@@ -66,7 +110,9 @@ void SolvaneClientMain::init(const char* launchUrl)
         traceLine("client url %zu", mClientUrls.back().size());
     }
 
-    setTickRate(tickRateFromArguments());
+    const int32_t rate = tickRateFromArguments();
+    mbLockstep = rate == 0;
+    setTickRate(rate);
     startTick();
     mbInitialized = true;
     mbSuspended = false;
@@ -80,15 +126,102 @@ void SolvaneClientMain::shutdown()
     stopFrameThread();
     if (!mbInitialized)
         return;
-    Kiv::Input::shutdownInput();
+    stopEngineModules();
     Kiv::GameEntry::destroyMainQueue();
     if (mbTasksStarted)
         Kiv::Base::TaskSystem::destroy();
     if (mbDispatchStarted)
         Kiv::Base::shutdownDispatch();
+    // The data core takes the file system with it; this catches a start-up
+    // that never got that far.
+    Kiv::VFS::destroyFileSystem();
     mbTasksStarted = false;
     mbDispatchStarted = false;
     mbInitialized = false;
+}
+
+void SolvaneClientMain::mountFolders()
+{
+    char folder[1024];
+    if (Kiv::Base::gDeviceInfo.getPath(Kiv::Platform::kFolderApplicationSupport, folder, sizeof folder))
+        Kiv::VFS::mount(kAppDataScheme, folder, false);
+    if (!Kiv::Base::gDeviceInfo.getPath(Kiv::Platform::kFolderExecutable, folder, sizeof folder))
+        return;
+    // Packed data beside the executable wins over the loose folder.
+    const std::string pack = std::string(folder) + "Pack";
+    if (Kiv::Base::isDirectory(pack.c_str())) {
+        Kiv::VFS::mount(kBuildScheme, pack.c_str(), true);
+        return;
+    }
+    const std::string data = std::string(folder) + "Data";
+    if (!Kiv::Base::isDirectory(data.c_str()))
+        KIV_LOG(Kiv::Base::kLogWarning, "Solvane: neither Pack nor Data beside the executable in %s", folder);
+    Kiv::VFS::mount(kBuildScheme, data.c_str(), false);
+}
+
+void SolvaneClientMain::startEngineModules()
+{
+    Kiv::Base::setModuleStepListener(&traceModuleStep, nullptr);
+    Kiv::DataMgr::createDataCoreModule(false);
+    Kiv::Input::createInputModule();
+    Kiv::Rasterizer::createPresentationModule(kSoundMemorySize, 0, nullptr);
+    Kiv::Gameplay::createWorldModule(kWorldBlockSize, &SolvaneClientMain::registerComponentClasses, kWorldFlags,
+                                     kWorldReservedBytes, kDefinitionPoolBytes);
+    Kiv::Base::createEmptyModule();
+    Kiv::Base::startModules();
+
+    mpWorldModule = Kiv::Base::findModule(Kiv::Base::kModuleGameplayWorld);
+    mpPresentationModule = Kiv::Base::findModule(Kiv::Base::kModulePresentation);
+    mpDataCoreModule = Kiv::DataMgr::findDataCoreModule();
+    mpUnusedModule = Kiv::Base::findModule(Kiv::Base::kModuleUnused);
+    if (!mpUnusedModule)
+        traceLine("module 2 none");
+    if (Kiv::DataMgr::Scheduler* jobs = scheduler()) {
+        std::string names;
+        for (uint32_t i = 0; i < jobs->storeCount(); ++i)
+            names.append(" ").append(jobs->store(i)->name());
+        traceLine("stores%s", names.c_str());
+    }
+    Kiv::Base::beginModules();
+
+    for (uint32_t index = 0; index < Kiv::Gameplay::kPhaseCallbackCount; ++index)
+        Kiv::Gameplay::setPhaseCallback(index, &flushActions);
+    mClock = Kiv::Base::FrameClock();
+    mClock.setMaxDelta(kMaxFrameDelta);
+
+    // The engine's definitions: every document of the ROOT bundle.
+    const int32_t pool = Kiv::Gameplay::getFirstDefinitionPoolIndex();
+    const bool loaded = Kiv::Gameplay::loadDefinitions(pool, nullptr, nullptr);
+    traceLine("definitions load pool %d %s", pool, loaded ? "done" : "failed");
+    if (mpDataCoreModule)
+        traceDefinitionReport(mpDataCoreModule->bundleTable(), Kiv::Gameplay::getDefinitionPools(), pool);
+
+    if (Kiv::DataMgr::Scheduler* jobs = scheduler())
+        jobs->flush();
+    // The frame thread takes the update queue while it runs.
+    mFrameThread.addFrameQueue(Kiv::Gameplay::getWorldUpdateQueue());
+}
+
+void SolvaneClientMain::stopEngineModules()
+{
+    mFrameThread.removeFrameQueue(Kiv::Gameplay::getWorldUpdateQueue());
+    Kiv::Base::endModules();
+    Kiv::Base::shutdownModules();
+    Kiv::Base::setModuleStepListener(nullptr, nullptr);
+    mpWorldModule = nullptr;
+    mpPresentationModule = nullptr;
+    mpDataCoreModule = nullptr;
+    mpUnusedModule = nullptr;
+}
+
+Kiv::DataMgr::Scheduler* SolvaneClientMain::scheduler() const
+{
+    return mpDataCoreModule ? mpDataCoreModule->scheduler() : nullptr;
+}
+
+void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistry&)
+{
+    // The game's component classes register here as they arrive.
 }
 
 void SolvaneClientMain::suspend()
@@ -157,10 +290,16 @@ void SolvaneClientMain::onMessage(ApplicationMessage code, const void* payload)
 void SolvaneClientMain::tick()
 {
     ++mTicks;
-    if (mFrameThread.isRunning())
+    if (mFrameThread.isRunning()) {
+        const uint64_t frame = mFrameThread.framesRun() + 1;
         mFrameThread.post();
-    else
+        // Unpaced ticks (rate 0: the host runs without sleeping) wait for
+        // their frame, so every tick runs exactly one.
+        if (mbLockstep)
+            mFrameThread.waitForFrames(frame);
+    } else {
         runFrame();
+    }
     Kiv::GameEntry::drainMainQueue();
     traceLine("drain %llu", (unsigned long long)mTicks);
 }
@@ -177,6 +316,9 @@ void SolvaneClientMain::onResize(float width, float height)
 void SolvaneClientMain::runFrame()
 {
     uint64_t frame = ++mFrames;
+    const Kiv::Base::FrameTick tick = mClock.tick(-1);
+    Kiv::Gameplay::beginWorldFrame(mClock.scaledDeltaMs(), mClock.steppedDeltaMs(), mClock.frameCount(),
+                                   float(mClock.rawDelta()), float(tick.mScaledDelta));
     {
         std::lock_guard<std::mutex> lock(mApplicationMutex);
         for (int32_t code : mFrameMessages) {
@@ -192,13 +334,31 @@ void SolvaneClientMain::runFrame()
     Kiv::Input::updateInput();
     traceLine("input frame %llu kinds %u touches %u", (unsigned long long)frame,
               unsigned(Kiv::Input::getInputKindsThisFrame()), unsigned(Kiv::Input::getTouchCount()));
+
+    Kiv::Gameplay::drainUpdateQueue();
+    gCallbackCount = 0;
+    Kiv::Gameplay::updateWorld();
+    gCallbacksRun[gCallbackCount] = '\0';
+    Kiv::Base::DecayGridSet::advance(Kiv::Gameplay::getFrameDelta());
+    Kiv::Gameplay::ActionQueue::flush();
+    Kiv::Gameplay::lateUpdateWorld();
+    Kiv::Gameplay::waitForDefaultQueue();
+    traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);
+
     // The renderer's present step; it reports the drawable's size after a layout.
     swapBuffers();
 }
 
 void SolvaneClientMain::frameEntry(void* self) { static_cast<SolvaneClientMain*>(self)->runFrame(); }
 
-void SolvaneClientMain::frameStarted(void* self) { static_cast<SolvaneClientMain*>(self)->grabGraphicsContext(); }
+void SolvaneClientMain::frameStarted(void* self)
+{
+    auto* game = static_cast<SolvaneClientMain*>(self);
+    // Loads requested from here on complete on the frame thread.
+    if (Kiv::DataMgr::Scheduler* jobs = game->scheduler())
+        jobs->bindToCurrentThread();
+    game->grabGraphicsContext();
+}
 
 void SolvaneClientMain::frameEnding(void* self) { static_cast<SolvaneClientMain*>(self)->releaseGraphicsContext(); }
 
@@ -224,7 +384,10 @@ void SolvaneClientMain::stopFrameThread()
 {
     if (!mFrameThread.isRunning())
         return;
+    // Stopping binds the update queue back to this thread; the scheduler follows.
     mFrameThread.stop();
+    if (Kiv::DataMgr::Scheduler* jobs = scheduler())
+        jobs->bindToCurrentThread();
     grabGraphicsContext();
 }
 

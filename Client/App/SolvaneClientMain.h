@@ -1,9 +1,10 @@
 #pragma once
 // The game's application object. This is its least form: start-up of the
-// engine services the shell needs, the display-link tick, the frame thread
-// and a frame of application messages, resize and input. The world frame
-// and the client game come later.
+// engine services and the engine modules, the display-link tick, the frame
+// thread and the world frame (application messages, resize, input and the
+// component phases). The client game comes later.
 #include "Client/App/FrameThread.h"
+#include "KivBase/World/FrameClock.h"
 #include "KivGameEntry/Application/Application.h"
 
 #include <atomic>
@@ -11,6 +12,19 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+namespace Kiv::Base {
+class EngineModule;
+}
+
+namespace Kiv::DataMgr {
+class DataCoreModule;
+class Scheduler;
+} // namespace Kiv::DataMgr
+
+namespace Kiv::Gameplay {
+class ComponentRegistry;
+}
 
 namespace Kiv::Solvane {
 
@@ -24,14 +38,26 @@ public:
     static constexpr uint32_t kDispatchJobNodes = 128;
     static constexpr uint32_t kTaskPayloadHeapSize = 102400;
     static constexpr int32_t kAllowedOrientations = 12; // both landscapes
+    // The engine modules' sizes.
+    static constexpr uint32_t kSoundMemorySize = 57671680;
+    static constexpr uint32_t kWorldBlockSize = 38797312;
+    static constexpr uint32_t kWorldReservedBytes = 12582912;
+    static constexpr uint32_t kDefinitionPoolBytes = 12582912;
+    static constexpr uint32_t kWorldFlags = 1; // with the default concurrent queue
+    // The longest frame the world sees, in seconds.
+    static constexpr double kMaxFrameDelta = 0.25;
 
     SolvaneClientMain();
     ~SolvaneClientMain() override;
 
-    // Title id, dispatch, tasks, the main queue, orientations, input, the
-    // tick at the rate of "--fps" (60 without it) and last the frame thread.
+    // Title id, the file system without mounts, dispatch, tasks, the main
+    // queue, the mounts "appdata" and "build", the engine modules (data core,
+    // input, presentation, world, empty: started and begun), the phase
+    // callbacks, the definitions of the ROOT bundle, orientations, the tick
+    // at the rate of "--fps" (60 without it) and last the frame thread.
     void init(const char* launchUrl) override;
-    // Stops tick and frame thread, then takes the services down in reverse.
+    // Stops tick and frame thread, ends and shuts down the modules, then
+    // takes the services down in reverse.
     void shutdown() override;
     // Stops the tick and the frame thread; a hard suspend in kiosk mode.
     void suspend() override;
@@ -42,14 +68,17 @@ public:
     // URL of code 1 to the client; drops the others.
     void onMessage(Kiv::GameEntry::ApplicationMessage code, const void* payload) override;
     // Posts the frame thread (or runs the frame inline when it does not
-    // run), then drains the main queue.
+    // run), then drains the main queue. At tick rate 0 (unpaced) the tick
+    // waits for the frame it posted.
     void tick() override;
     void step() override;
     // Marks a resize for the next frame.
     void onResize(float width, float height) override;
 
-    // One frame: frame messages under the application mutex, a pending
-    // resize, input.
+    // One frame: the clock and the world's frame values, frame messages
+    // under the application mutex, a pending resize, input, the update
+    // queue, the world's phases with their callbacks, the decay grids, an
+    // action flush, the late phase, the default queue, the present.
     void runFrame();
 
     bool isKiosk() const { return mbKiosk; }
@@ -68,6 +97,17 @@ public:
     // The tick rate that "--fps" asks for (60 when absent or not 0..1000).
     static int32_t tickRateFromArguments();
 
+    // Registers the game's component classes with the world (none yet).
+    static void registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry);
+
+    // The modules kept after start-up (kinds 3, 4, 1 and 2; 2 is never
+    // registered); null outside init .. shutdown.
+    Kiv::Base::EngineModule* worldModule() const { return mpWorldModule; }
+    Kiv::Base::EngineModule* presentationModule() const { return mpPresentationModule; }
+    Kiv::DataMgr::DataCoreModule* dataCoreModule() const { return mpDataCoreModule; }
+    Kiv::Base::EngineModule* unusedModule() const { return mpUnusedModule; }
+    const Kiv::Base::FrameClock& frameClock() const { return mClock; }
+
 private:
     static void frameEntry(void* self);
     static void frameStarted(void* self);
@@ -75,8 +115,18 @@ private:
 
     bool startFrameThread();
     void stopFrameThread();
+    // The mounts, the modules and what start-up does with them.
+    void mountFolders();
+    void startEngineModules();
+    void stopEngineModules();
+    Kiv::DataMgr::Scheduler* scheduler() const;
 
     FrameThread mFrameThread;
+    Kiv::Base::FrameClock mClock;
+    Kiv::Base::EngineModule* mpWorldModule = nullptr;
+    Kiv::Base::EngineModule* mpPresentationModule = nullptr;
+    Kiv::DataMgr::DataCoreModule* mpDataCoreModule = nullptr;
+    Kiv::Base::EngineModule* mpUnusedModule = nullptr;
     std::mutex mApplicationMutex;
     std::vector<int32_t> mFrameMessages;    // queued, under the mutex
     std::vector<int32_t> mHandledMessages;  // frame side
@@ -90,6 +140,7 @@ private:
     bool mbSuspended = false;
     bool mbDispatchStarted = false;
     bool mbTasksStarted = false;
+    bool mbLockstep = false; // each tick waits for its frame
 };
 
 } // namespace Kiv::Solvane

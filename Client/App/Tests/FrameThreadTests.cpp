@@ -1,16 +1,19 @@
 #include "Client/App/FrameThread.h"
+#include "Client/App/HostHooks.h"
 
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivBase/Dispatch/DispatchQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <glob.h>
 #include <mutex>
 #include <pthread.h>
 #include <string>
+#include <thread>
 
 using Kiv::Solvane::FrameThread;
 
@@ -127,6 +130,41 @@ TEST(FrameThreadConcurrency, PostsDuringAFrameAreSwallowed)
     gate.waitFinished(2);
     thread.stop();
     EXPECT_EQ(gate.mFinished, 2);
+}
+
+TEST(FrameThreadConcurrency, WaitForFramesReturnsOnceTheyRan)
+{
+    FrameGate gate;
+    gate.mbHold = true;
+    FrameThread thread;
+    thread.waitForFrames(100); // not running: at once
+    ASSERT_TRUE(thread.start(gate.callbacks()));
+    ASSERT_TRUE(thread.post());
+    gate.waitEntered(1);
+    std::thread releaser([&gate] { gate.release(); });
+    thread.waitForFrames(1);
+    EXPECT_EQ(thread.framesRun(), 1u);
+    {
+        std::lock_guard<std::mutex> lock(gate.mMutex);
+        EXPECT_EQ(gate.mFinished, 1);
+    }
+    releaser.join();
+
+    // With a host, the waiting thread serves it until the frames ran.
+    static std::atomic<int> sServed{0};
+    Kiv::Solvane::HostHooks hooks;
+    hooks.mpServeMainThreadUntil = [](bool (*done)(void*), void* context) {
+        ++sServed;
+        while (!done(context))
+            std::this_thread::yield();
+    };
+    Kiv::Solvane::setHostHooks(hooks);
+    ASSERT_TRUE(thread.post());
+    thread.waitForFrames(2);
+    EXPECT_EQ(thread.framesRun(), 2u);
+    EXPECT_EQ(sServed.load(), 1);
+    Kiv::Solvane::setHostHooks({});
+    thread.stop();
 }
 
 TEST(FrameThreadConcurrency, StopLetsTheRunningFrameFinish)

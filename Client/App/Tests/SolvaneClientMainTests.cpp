@@ -1,10 +1,22 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "FakePlatform.h"
+#include "KivBase/DataMgr/JobQueue.h"
+#include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivBase/Dispatch/DispatchQueue.h"
+#include "KivBase/Modules/DataCoreModule.h"
+#include "KivBase/Modules/ModuleRegistry.h"
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivBase/Threads/Thread.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivBase/World/WorldBlock.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivBase/World/WorldQueues.h"
+#include "KivBase/World/WorldSetup.h"
+#include "KivSound/SoundSystem.h"
+#include "KivVFS/FileSystem.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
 #include "KivGameEntry/Application/ApplicationMessage.h"
 #include "KivGameEntry/Application/GameFactory.h"
@@ -52,6 +64,17 @@ struct TraceSink {
                 return true;
         }
         return false;
+    }
+    // The lines that begin with the prefix, in order.
+    std::vector<std::string> withPrefix(const std::string& prefix)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::vector<std::string> found;
+        for (const std::string& seen : mLines) {
+            if (seen.rfind(prefix, 0) == 0)
+                found.push_back(seen);
+        }
+        return found;
     }
     void waitForPrefix(const std::string& prefix)
     {
@@ -263,6 +286,115 @@ TEST_F(GameTest, FrameMessagesFromTheMainThreadReachTheFrameThread)
     game->tick();
     TraceSink::instance().waitForPrefix("input frame 1 ");
     EXPECT_TRUE(TraceSink::instance().has("frame 1 message 9"));
+}
+
+// The cases where the frame thread and the main thread meet.
+using GameConcurrency = GameTest;
+
+bool ownedByThisThread(const Kiv::Base::DispatchQueue* queue)
+{
+    Kiv::Base::Thread self;
+    Kiv::Base::Thread::current(&self);
+    return queue && Kiv::Base::Thread::equal(queue->owner(), self);
+}
+
+TEST_F(GameTest, InitStartsTheEngineModulesShutdownEndsThemBackwards)
+{
+    SolvaneClientMain* game = start();
+    TraceSink& trace = TraceSink::instance();
+    EXPECT_EQ(trace.withPrefix("module init "), (std::vector<std::string>{"module init 1", "module init 5",
+                                                                          "module init 4", "module init 3",
+                                                                          "module init 0"}));
+    EXPECT_EQ(trace.withPrefix("module connect ").size(), 5u);
+    EXPECT_EQ(trace.withPrefix("module start ").size(), 5u);
+    EXPECT_TRUE(trace.has("stores bundleData animData meshData shaderData texData defData responseData"));
+    EXPECT_TRUE(trace.has("module 2 none"));
+
+    // The modules kept, with the sizes start-up gives them.
+    ASSERT_NE(game->worldModule(), nullptr);
+    EXPECT_EQ(game->worldModule()->kind(), 3u);
+    ASSERT_NE(game->presentationModule(), nullptr);
+    EXPECT_EQ(game->presentationModule()->kind(), 4u);
+    EXPECT_EQ(game->dataCoreModule(), Kiv::DataMgr::findDataCoreModule());
+    EXPECT_EQ(game->unusedModule(), nullptr);
+    ASSERT_NE(Kiv::Gameplay::getWorldBlock(), nullptr);
+    EXPECT_EQ(Kiv::Gameplay::getWorldBlock()->capacity(), 38797312u);
+    ASSERT_NE(Kiv::Gameplay::getDefinitionPools(), nullptr);
+    EXPECT_EQ(Kiv::Gameplay::getDefinitionPools()->capacityBytes(), 12582912u);
+    ASSERT_NE(Kiv::Sound::getSoundSystem(), nullptr);
+    EXPECT_EQ(Kiv::Sound::getSoundSystem()->mMemorySize, 57671680u);
+    EXPECT_EQ(Kiv::Sound::getSoundSystem()->mFlags, 0u);
+    // World flag 1: the default concurrent queue exists.
+    EXPECT_NE(Kiv::Gameplay::getWorldDefaultQueue(), nullptr);
+    EXPECT_DOUBLE_EQ(game->frameClock().maxDelta(), 0.25);
+
+    // Both mounts: appdata and build.
+    Kiv::Base::String path;
+    EXPECT_TRUE(Kiv::VFS::resolvePath("appdata://settings.ini", path));
+    EXPECT_TRUE(Kiv::VFS::resolvePath("build://ROOT.bundle", path));
+
+    Kiv::GameEntry::destroyApplication();
+    EXPECT_EQ(trace.withPrefix("module shutdown "),
+              (std::vector<std::string>{"module shutdown 0", "module shutdown 3", "module shutdown 4",
+                                        "module shutdown 5", "module shutdown 1"}));
+    EXPECT_EQ(trace.withPrefix("module stop ").size(), 5u);
+    EXPECT_EQ(trace.withPrefix("module disconnect ").size(), 5u);
+    EXPECT_EQ(Kiv::Base::findModule(Kiv::Base::kModuleDataCore), nullptr);
+    EXPECT_EQ(Kiv::Gameplay::getWorldBlock(), nullptr);
+    EXPECT_FALSE(Kiv::VFS::fileSystemExists());
+}
+
+TEST_F(GameTest, EveryFrameRunsTheWorldWithAllFivePhaseCallbacks)
+{
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    ASSERT_FALSE(game->isFrameThreadRunning());
+    const uint64_t frames = game->framesRun();
+    game->runFrame();
+    game->runFrame();
+    std::vector<std::string> worldFrames = TraceSink::instance().withPrefix("world frame ");
+    ASSERT_GE(worldFrames.size(), 2u);
+    worldFrames.erase(worldFrames.begin(), worldFrames.end() - 2);
+    EXPECT_EQ(worldFrames, (std::vector<std::string>{"world frame " + std::to_string(frames + 1) + " callbacks 01234",
+                                                     "world frame " + std::to_string(frames + 2) + " callbacks 01234"}));
+    // The world sees the clock's frame count and deltas of at most 0.25 s.
+    EXPECT_EQ(Kiv::Gameplay::getFrameNumber(), game->frameClock().frameCount());
+    EXPECT_LE(Kiv::Gameplay::getFrameDelta(), 0.25f);
+}
+
+TEST_F(GameConcurrency, UnpacedTicksRunOneFrameEach)
+{
+    setArguments({"--fps", "0"});
+    SolvaneClientMain* game = start();
+    ASSERT_TRUE(game->isFrameThreadRunning());
+    const uint64_t before = game->frameThread().framesRun();
+    for (int i = 0; i < 5; ++i)
+        game->tick();
+    // Each tick waited for its frame: none was swallowed.
+    EXPECT_EQ(game->frameThread().framesRun(), before + 5);
+    EXPECT_EQ(TraceSink::instance().withPrefix("world frame ").size(), 5u);
+}
+
+TEST_F(GameConcurrency, FrameThreadOwnsUpdateQueueAndSchedulerUntilSuspend)
+{
+    SolvaneClientMain* game = start();
+    Kiv::DataMgr::Scheduler* scheduler = game->dataCoreModule()->scheduler();
+    Kiv::Base::DispatchQueue* update = Kiv::Gameplay::getWorldUpdateQueue();
+    ASSERT_NE(update, nullptr);
+    game->tick();
+    TraceSink::instance().waitForPrefix("world frame 1 ");
+    EXPECT_FALSE(ownedByThisThread(update));
+    EXPECT_FALSE(scheduler->jobQueue().isOwnerThread());
+
+    Kiv::GameEntry::suspendApplication();
+    EXPECT_TRUE(ownedByThisThread(update));
+    EXPECT_TRUE(scheduler->jobQueue().isOwnerThread());
+
+    Kiv::GameEntry::resumeApplication();
+    game->tick();
+    TraceSink::instance().waitForPrefix("world frame 2 ");
+    EXPECT_FALSE(ownedByThisThread(update));
+    EXPECT_FALSE(scheduler->jobQueue().isOwnerThread());
 }
 
 } // namespace

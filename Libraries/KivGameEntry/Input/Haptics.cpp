@@ -4,6 +4,7 @@
 #include "KivBase/Threads/Thread.h"
 #include "KivBase/Time/Clock.h"
 #include "KivGameEntry/Application/MainQueue.h"
+#include "KivGameEntry/Application/PlatformMainQueue.h"
 #include "Platform/CoreHaptics/CHHapticEngine.h"
 #include "Platform/CoreHaptics/UIImpactFeedbackGenerator.h"
 
@@ -137,6 +138,15 @@ void playHapticEffect(uint32_t target, uint32_t effect)
     if (effect < HAPTIC_EFFECT_IMPACT_LIGHT || effect > HAPTIC_EFFECT_IMPACT_HEAVY)
         return;
     void* argument = reinterpret_cast<void*>(static_cast<uintptr_t>(impactStyle(effect)));
+    // Impacts go to the platform's own main queue when the host lends it.
+    Kiv::GameEntry::PlatformMainQueue platform;
+    if (Kiv::GameEntry::getPlatformMainQueue(platform)) {
+        if (platform.mpIsMainThread())
+            impactJob(argument);
+        else
+            platform.mpPostAsync(&impactJob, argument);
+        return;
+    }
     Kiv::Base::DispatchQueue* mainQueue = Kiv::GameEntry::getMainQueue();
     if (isMainThread(mainQueue))
         impactJob(argument);

@@ -22,8 +22,9 @@ void initHaptics();
 // Called first by the input shutdown: stops the engine and frees the record.
 void shutdownHaptics();
 
-// Impacts run on the main thread: at once when called there, otherwise as a
-// job on the main queue. Unknown effects do nothing.
+// Impacts run on the main thread: at once when called there, otherwise as an
+// asynchronous job of the platform's main queue (PlatformMainQueue.h), or of
+// the main queue while the host lends none. Unknown effects do nothing.
 void playHapticEffect(uint32_t target, uint32_t effect);
 // One event: sustained when duration > 0 (seconds), transient otherwise.
 void playHapticPattern(uint32_t target, float intensity, float sharpness, float duration);

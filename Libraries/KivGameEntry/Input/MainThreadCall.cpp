@@ -4,10 +4,15 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Threads/Thread.h"
 #include "KivGameEntry/Application/MainQueue.h"
+#include "KivGameEntry/Application/PlatformMainQueue.h"
 
 namespace Kiv::Input {
 
 bool isMainThread() {
+    Kiv::GameEntry::PlatformMainQueue platform;
+    if (Kiv::GameEntry::getPlatformMainQueue(platform)) {
+        return platform.mpIsMainThread();
+    }
     Kiv::Base::DispatchQueue* queue = Kiv::GameEntry::getMainQueue();
     if (queue == nullptr || !queue->hasOwner()) {
         return true;
@@ -18,6 +23,15 @@ bool isMainThread() {
 }
 
 bool runOnMainThread(MainThreadJob job, void* argument) {
+    Kiv::GameEntry::PlatformMainQueue platform;
+    if (Kiv::GameEntry::getPlatformMainQueue(platform)) {
+        // Called on the main thread, the platform's queue runs the job at once.
+        if (!platform.mpPostSync(job, argument)) {
+            KIV_LOG(Kiv::Base::kLogError, "Input: a job for the main thread did not run");
+            return false;
+        }
+        return true;
+    }
     if (isMainThread()) {
         job(argument);
         return true;

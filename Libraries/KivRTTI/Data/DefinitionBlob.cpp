@@ -158,6 +158,11 @@ bool DefinitionPool::loadBlob(const void* blobAddress, uint64_t size)
             continue;
         }
         const Kiv::RTTI::TypeInfo* type = Kiv::RTTI::findType(readU32(symbol.address + kChunkHeaderSize + 4));
+        // The whole object must lie inside the image, not only its first byte.
+        if (type && uint64_t(objectOffset) + type->size() > imageSize) {
+            ++badSymbols;
+            continue;
+        }
         if (type)
             registerSymbol(name, image + objectOffset, type);
     }

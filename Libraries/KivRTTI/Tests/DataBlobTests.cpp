@@ -425,7 +425,7 @@ TEST_F(PoolFixture, ChunkSelection)
 TEST_F(PoolFixture, RemembersOnly512Symbols)
 {
     BlobWriter writer;
-    writer.addImage(std::string(16, '\0'));
+    writer.addImage(std::string(24, '\0')); // room for a Vector2 at every offset below 16
     writer.addPatches({});
     for (int i = 0; i < 513; ++i)
         writer.addSymbol(uint32_t(i % 16), BlobWriter::typeHash("Vector2"), "s" + std::to_string(i));
@@ -573,6 +573,7 @@ TEST_F(PoolFixture, SkipsMalformedSymbols)
     };
     const Case cases[] = {
         {"offset at the image size", symbol(40, "Bad", true)},
+        {"object runs past the image end", symbol(36, "Bad", true)},
         {"offset far out", symbol(0xffffffffu, "Bad", true)},
         {"name not terminated", symbol(0, "Bad", false)},
         {"no name at all", symbol(0, "", false)},

@@ -4,6 +4,7 @@
 #include "KivBase/Device/MemoryReport.h"
 #include "KivBase/Log/Log.h"
 #include "KivGameEntry/Application/ApplicationPlatform.h"
+#include "KivGameEntry/Input/PlatformKeyPress.h"
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
 #include "KivRasterizer/MetalBackend.h"
@@ -135,6 +136,18 @@ void AppController::didReceiveMemoryWarning()
                 "Recieved low memory warning. This should not happen and will likely cause failure of the application");
     }
     Kiv::Base::writeMemoryReport(nullptr, nullptr);
+}
+
+void AppController::pressesBegan(const Kiv::Platform::UIPressesEvent& event)
+{
+    if (Kiv::Input::KeyPressCallback callback = Kiv::Input::getKeyPressCallback())
+        callback(event);
+}
+
+void AppController::pressesEnded(const Kiv::Platform::UIPressesEvent& event)
+{
+    if (Kiv::Input::KeyPressCallback callback = Kiv::Input::getKeyPressCallback())
+        callback(event);
 }
 
 bool AppController::shouldAutorotateToInterfaceOrientation(int32_t orientation) const

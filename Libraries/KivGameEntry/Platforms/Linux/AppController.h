@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace Kiv::Platform {
+struct UIPressesEvent;
+}
+
 namespace Kiv::GameEntry {
 
 class ApplicationPlatform;
@@ -84,6 +88,11 @@ public:
     bool canBecomeFirstResponder() const { return true; }
     uint32_t supportedInterfaceOrientations() const;
     uint32_t preferredScreenEdgesDeferringSystemGestures() const { return 15; }
+
+    // Hardware key presses: handed to the input system's key-press callback
+    // when it has installed one, otherwise dropped.
+    void pressesBegan(const Kiv::Platform::UIPressesEvent& event);
+    void pressesEnded(const Kiv::Platform::UIPressesEvent& event);
 
     int32_t viewWidth() const { return mViewWidth; }
     void setViewWidth(int32_t width) { mViewWidth = width; }

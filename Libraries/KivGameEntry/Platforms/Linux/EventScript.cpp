@@ -1,8 +1,11 @@
 #include "KivGameEntry/Platforms/Linux/EventScript.h"
 
+#include "Platform/GameController/VirtualController.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -103,11 +106,153 @@ constexpr EventName kEventNames[] = {
     {"local-notification", HostEventKind::LocalNotification},
     {"touch", HostEventKind::Touch},
     {"layout", HostEventKind::Layout},
+    {"key", HostEventKind::Key},
+    {"text", HostEventKind::Text},
+    {"keyboard-will-show", HostEventKind::KeyboardWillShow},
+    {"pad", HostEventKind::Pad},
 };
+
+constexpr uint32_t kMaxHidUsage = 0xFFFF;
 
 bool wrongCount(const std::string& name, const char* expected, std::string& error)
 {
     error = name + " takes " + expected;
+    return false;
+}
+
+bool parseKey(HostEvent& event, const std::vector<std::string>& args, std::string& error)
+{
+    if (args.size() < 2 || args.size() > 3 || (args[0] != "down" && args[0] != "up"))
+        return wrongCount("key", "down or up, a usage and optionally a phase", error);
+    event.mbDown = args[0] == "down";
+    if (!parseUnsigned(args[1], event.mUsage) || event.mUsage > kMaxHidUsage) {
+        error = "key usage \"" + args[1] + "\" is not 0 to 65535";
+        return false;
+    }
+    event.mPressPhase = event.mbDown ? Kiv::Platform::UIPressPhase::Began : Kiv::Platform::UIPressPhase::Ended;
+    if (args.size() == 3) {
+        static const char* const kPhases[] = {"began", "changed", "stationary", "ended", "cancelled"};
+        bool known = false;
+        for (int32_t i = 0; i < 5; ++i) {
+            if (args[2] == kPhases[i]) {
+                event.mPressPhase = Kiv::Platform::UIPressPhase(i);
+                known = true;
+            }
+        }
+        if (!known) {
+            error = "key phase \"" + args[2] + "\" is not began, changed, stationary, ended or cancelled";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parseText(HostEvent& event, const std::vector<std::string>& args, std::string& error)
+{
+    static const char* const kActions[] = {"begin", "type", "return", "end"};
+    bool known = false;
+    for (uint32_t i = 0; i < 4 && !args.empty(); ++i) {
+        if (args[0] == kActions[i]) {
+            event.mTextAction = HostTextAction(i);
+            known = true;
+        }
+    }
+    if (!known)
+        return wrongCount("text", "begin, type TEXT, return or end", error);
+    if (event.mTextAction == HostTextAction::Type) {
+        if (args.size() != 2)
+            return wrongCount("text type", "one text", error);
+        event.mText = args[1];
+        return true;
+    }
+    return args.size() == 1 || wrongCount("text " + args[0], "no further arguments", error);
+}
+
+// A number from low to high; what names the value in the error.
+bool parseRange(const std::string& text, float low, float high, const std::string& what, float& out,
+                std::string& error)
+{
+    if (parseFloat(text, out) && out >= low && out <= high)
+        return true;
+    char range[64];
+    std::snprintf(range, sizeof(range), "%g to %g", double(low), double(high));
+    error = what + " \"" + text + "\" is not a number from " + range;
+    return false;
+}
+
+// "left" or "right": the left or the right one of a pair of elements.
+bool parseSide(const std::string& text, Kiv::Platform::GCElement left, Kiv::Platform::GCElement right,
+               const std::string& what, uint32_t& out, std::string& error)
+{
+    if (text == "left" || text == "right") {
+        out = text == "left" ? left : right;
+        return true;
+    }
+    error = what + " \"" + text + "\" is not left or right";
+    return false;
+}
+
+bool parsePad(HostEvent& event, const std::vector<std::string>& args, std::string& error)
+{
+    struct Action {
+        const char* mpName;
+        HostPadAction mAction;
+        size_t mArgCount; // after the action's name
+        const char* mpUsage;
+    };
+    static const Action kActions[] = {
+        {"connect", HostPadAction::Connect, 3, "an id, a product category and a vendor name"},
+        {"disconnect", HostPadAction::Disconnect, 1, "an id"},
+        {"press", HostPadAction::Press, 3, "an id, an element and 0 or 1"},
+        {"stick", HostPadAction::Stick, 4, "an id, left or right, x and y"},
+        {"trigger", HostPadAction::Trigger, 3, "an id, left or right and a value"},
+    };
+    const Action* action = nullptr;
+    for (const Action& entry : kActions) {
+        if (!args.empty() && args[0] == entry.mpName)
+            action = &entry;
+    }
+    if (!action)
+        return wrongCount("pad", "connect, disconnect, press, stick or trigger", error);
+    if (args.size() != action->mArgCount + 1)
+        return wrongCount(std::string("pad ") + action->mpName, action->mpUsage, error);
+    event.mPadAction = action->mAction;
+    if (!parseUnsigned(args[1], event.mPadId)) {
+        error = "pad id \"" + args[1] + "\" is not a number";
+        return false;
+    }
+    switch (event.mPadAction) {
+    case HostPadAction::Connect:
+        event.mText = args[2];
+        event.mVendor = args[3];
+        return true;
+    case HostPadAction::Disconnect:
+        return true;
+    case HostPadAction::Press: {
+        Kiv::Platform::GCElement element;
+        if (!Kiv::Platform::elementFromName(args[2].c_str(), element)
+            || element >= Kiv::Platform::kPressableElementCount) {
+            error = "pad element \"" + args[2] + "\" is not a button (buttonA, leftShoulder, dpadUp, ...)";
+            return false;
+        }
+        event.mElement = element;
+        if (args[3] != "0" && args[3] != "1") {
+            error = "pad press state \"" + args[3] + "\" is not 0 or 1";
+            return false;
+        }
+        event.mbPressed = args[3] == "1";
+        return true;
+    }
+    case HostPadAction::Stick:
+        return parseSide(args[2], Kiv::Platform::kElementLeftThumbstick, Kiv::Platform::kElementRightThumbstick,
+                         "pad stick", event.mElement, error)
+            && parseRange(args[3], -1.0f, 1.0f, "pad stick x", event.mX, error)
+            && parseRange(args[4], -1.0f, 1.0f, "pad stick y", event.mY, error);
+    case HostPadAction::Trigger:
+        return parseSide(args[2], Kiv::Platform::kElementLeftTrigger, Kiv::Platform::kElementRightTrigger,
+                         "pad trigger", event.mElement, error)
+            && parseRange(args[3], 0.0f, 1.0f, "pad trigger value", event.mValue, error);
+    }
     return false;
 }
 
@@ -241,6 +386,21 @@ bool parseArguments(HostEvent& event, const std::string& name, const std::vector
             return false;
         }
         return true;
+    case HostEventKind::Key:
+        return parseKey(event, args, error);
+    case HostEventKind::Text:
+        return parseText(event, args, error);
+    case HostEventKind::KeyboardWillShow:
+        if (args.size() != 4)
+            return wrongCount(name, "x, y, a width and a height", error);
+        if (!parseFloat(args[0], event.mX) || !parseFloat(args[1], event.mY)) {
+            error = "keyboard position \"" + args[0] + " " + args[1] + "\" is not two numbers";
+            return false;
+        }
+        return parseRange(args[2], 0.0f, 16384.0f, "keyboard width", event.mWidth, error)
+            && parseRange(args[3], 0.0f, 16384.0f, "keyboard height", event.mHeight, error);
+    case HostEventKind::Pad:
+        return parsePad(event, args, error);
     }
     error = "unknown event";
     return false;

@@ -12,6 +12,23 @@
 //   local-notification ID
 //   touch began|moved|stationary|ended|cancelled ID X Y [TAPS]
 //   layout WIDTH HEIGHT
+//   key down|up USAGE [began|changed|stationary|ended|cancelled]
+//       a hardware key (USB HID usage 0..65535) is pressed (down: the press
+//       begins, phase began) or let go (up: the press ends, phase ended);
+//       the phase word overrides the press's phase. Attaches the keyboard.
+//   text begin | text type TEXT | text return | text end
+//       the user taps the topmost text field, types into the focused one,
+//       presses return on it or dismisses the keyboard
+//   keyboard-will-show X Y WIDTH HEIGHT     the keyboard's final frame (points)
+//   pad connect ID CATEGORY VENDOR          a controller with the extended
+//                                           profile, named ID by the script
+//   pad disconnect ID
+//   pad press ID ELEMENT 0|1                ELEMENT: buttonA, buttonB, buttonX,
+//       buttonY, leftShoulder, rightShoulder, leftThumbstickButton,
+//       rightThumbstickButton, buttonOptions, buttonMenu, buttonHome, dpadUp,
+//       dpadRight, dpadDown, dpadLeft
+//   pad stick ID left|right X Y             -1..1 each, y up
+//   pad trigger ID left|right VALUE         0..1
 // Frame 0 runs during launch, before the application becomes active; frame
 // N >= 1 runs before the tick of display refresh N. Events of one frame run
 // in file order.

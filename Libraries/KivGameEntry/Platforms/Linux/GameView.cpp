@@ -1,6 +1,7 @@
 #include "KivGameEntry/Platforms/Linux/GameView.h"
 
 #include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/UIKit/RootView.h"
 
 namespace Kiv::GameEntry {
 
@@ -22,6 +23,8 @@ void GameView::setContentScale(float scale)
 {
     gLastContentScale = scale;
     mScale = scale;
+    // The root view's subviews (the text field) read it there.
+    Kiv::Platform::RootView::shared().setContentScale(scale);
     layoutSubviews();
 }
 

@@ -33,7 +33,8 @@ public:
     // Back to 1 (tests).
     static void resetLastContentScale();
 
-    // Stores the engine's content scale here and process-wide, then lays out.
+    // Stores the engine's content scale here, process-wide and in the root
+    // view, then lays out.
     void setContentScale(float scale);
     float contentScale() const { return mScale; }
     float getFullContentScale() const { return mContentScaleFactor; }

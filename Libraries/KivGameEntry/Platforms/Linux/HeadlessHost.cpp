@@ -8,10 +8,14 @@
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
 #include "KivGameEntry/Platforms/Linux/Window.h"
+#include "Platform/GameController/ControllerList.h"
 #include "Platform/UIKit/CallKit.h"
 #include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/UIKit/HardwareKeyboard.h"
+#include "Platform/UIKit/KeyboardInjection.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
+#include "Platform/UIKit/UIPress.h"
 #include "Platform/UIKit/UserNotifications.h"
 
 #include <cerrno>
@@ -42,6 +46,61 @@ int64_t monotonicNanoseconds()
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return toNanoseconds(now);
+}
+
+const char* textActionName(HostTextAction action)
+{
+    switch (action) {
+    case HostTextAction::Begin:
+        return "begin";
+    case HostTextAction::Type:
+        return "type";
+    case HostTextAction::Return:
+        return "return";
+    case HostTextAction::End:
+        return "end";
+    }
+    return "?";
+}
+
+bool playTextAction(const HostEvent& event)
+{
+    switch (event.mTextAction) {
+    case HostTextAction::Begin:
+        return Kiv::Platform::injectTextBegin();
+    case HostTextAction::Type:
+        return Kiv::Platform::injectTextType(event.mText.c_str());
+    case HostTextAction::Return:
+        return Kiv::Platform::injectTextReturn();
+    case HostTextAction::End:
+        return Kiv::Platform::injectTextEnd();
+    }
+    return false;
+}
+
+// A controller's values as the script sets them; false when the script's id
+// names no listed controller.
+bool playPadAction(const HostEvent& event)
+{
+    using namespace Kiv::Platform;
+    if (event.mPadAction == HostPadAction::Connect)
+        return connectVirtualController(event.mPadId, event.mText.c_str(), event.mVendor.c_str()) != nullptr;
+    if (event.mPadAction == HostPadAction::Disconnect)
+        return disconnectVirtualController(event.mPadId);
+    ControllerRef controller = findVirtualController(event.mPadId);
+    if (!controller)
+        return false;
+    GCElement element = GCElement(event.mElement);
+    switch (event.mPadAction) {
+    case HostPadAction::Press:
+        return controller->setPressed(element, event.mbPressed);
+    case HostPadAction::Stick:
+        return controller->setThumbstick(element, event.mX, event.mY);
+    case HostPadAction::Trigger:
+        return controller->setTrigger(element, event.mValue);
+    default:
+        return false;
+    }
 }
 
 void fireDueBackgroundTasks()
@@ -86,6 +145,8 @@ int HeadlessHost::run()
         mSignals.close();
         return 1;
     }
+    // Text fields and impact feedback reach the main thread through it.
+    installPlatformMainQueue();
     RunLoop::main().setDisplayRate(mSettings.mFps);
     mbTerminated = false;
     mFrame = 0;
@@ -132,6 +193,7 @@ int HeadlessHost::run()
     mainQueue.drain();
     mpDelegate.reset();
     mainQueue.close();
+    removePlatformMainQueue();
     mSignals.close();
     hostTrace("exit");
     return 0;
@@ -304,6 +366,38 @@ void HeadlessHost::playEvent(const HostEvent& event)
         if (Window* window = delegate.window())
             window->setBounds({event.mWidth, event.mHeight});
         hostTrace("layout %g %g", double(event.mWidth), double(event.mHeight));
+        break;
+    case HostEventKind::Key: {
+        // Keys come from a keyboard, which is attached from then on.
+        Kiv::Platform::setHardwareKeyboardAttached(true);
+        AppController* controller = delegate.controller();
+        if (!controller)
+            break;
+        Kiv::Platform::UIPressesEvent presses = Kiv::Platform::makeKeyPressEvent(event.mUsage, event.mPressPhase);
+        if (event.mbDown)
+            controller->pressesBegan(presses);
+        else
+            controller->pressesEnded(presses);
+        break;
+    }
+    case HostEventKind::Text:
+        if (!playTextAction(event))
+            KIV_LOG(Kiv::Base::kLogWarning, "Host: script line %u: text %s had nothing to act on",
+                    event.mLine, textActionName(event.mTextAction));
+        break;
+    case HostEventKind::KeyboardWillShow: {
+        Kiv::Platform::CGRect frame;
+        frame.mX = event.mX;
+        frame.mY = event.mY;
+        frame.mWidth = event.mWidth;
+        frame.mHeight = event.mHeight;
+        Kiv::Platform::injectKeyboardWillShow(frame);
+        break;
+    }
+    case HostEventKind::Pad:
+        if (!playPadAction(event))
+            KIV_LOG(Kiv::Base::kLogWarning, "Host: script line %u: pad %u %s", event.mLine, event.mPadId,
+                    event.mPadAction == HostPadAction::Connect ? "is connected already" : "is not connected");
         break;
     }
 }

@@ -2,6 +2,7 @@
 // One event the host plays into the shell: from an event script line, a
 // signal, or a test. Each kind uses the fields its comment names.
 #include "KivGameEntry/Input/PlatformTouch.h"
+#include "Platform/UIKit/UIPress.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,25 @@ enum class HostEventKind : uint32_t {
     LocalNotification,  // the user answered the local notification mText
     Touch,              // mTouchId, mTouchPhase, mX, mY (points), mTapCount
     Layout,             // the screen becomes mWidth x mHeight points and is laid out again
+    Key,                // a hardware key press begins (mbDown) or ends: mUsage, mPressPhase
+    Text,               // the user acts on the focused text field: mTextAction (mText for Type)
+    KeyboardWillShow,   // the on-screen keyboard's final frame mX, mY, mWidth, mHeight (points)
+    Pad,                // a game controller: mPadAction, mPadId and the action's fields
+};
+
+enum class HostTextAction : uint32_t {
+    Begin,  // the user taps the topmost field
+    Type,   // the user types mText (UTF-8)
+    Return, // the user presses return
+    End,    // the user dismisses the keyboard
+};
+
+enum class HostPadAction : uint32_t {
+    Connect,    // product category mText, vendor name mVendor
+    Disconnect,
+    Press,      // pressable element mElement pressed (mbPressed) or let go
+    Stick,      // thumbstick mElement at mX, mY (-1..1, y up)
+    Trigger,    // trigger mElement at mValue (0..1)
 };
 
 struct HostEvent {
@@ -57,6 +77,19 @@ struct HostEvent {
 
     float mWidth = 0.0f;
     float mHeight = 0.0f;
+
+    bool mbDown = false;
+    uint32_t mUsage = 0; // USB HID usage (keyboard page)
+    Kiv::Platform::UIPressPhase mPressPhase = Kiv::Platform::UIPressPhase::Began;
+
+    HostTextAction mTextAction = HostTextAction::Begin;
+
+    HostPadAction mPadAction = HostPadAction::Connect;
+    uint32_t mPadId = 0;  // the script's name for the controller
+    std::string mVendor;
+    uint32_t mElement = 0; // a Kiv::Platform::GCElement
+    bool mbPressed = false;
+    float mValue = 0.0f;
 };
 
 // The event's name as scripts write it ("background", "open-url", ...).

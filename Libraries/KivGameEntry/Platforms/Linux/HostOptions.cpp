@@ -39,7 +39,25 @@ const char* hostUsage()
            "  --config FILE, --userdata FOLDER\n"
            "                     passed to the game\n"
            "  --help             this text\n"
-           "signals: SIGTERM/SIGINT terminate, SIGUSR1 background, SIGUSR2 foreground\n";
+           "signals: SIGTERM/SIGINT terminate, SIGUSR1 background, SIGUSR2 foreground\n"
+           "event script lines (\"frame 0\" runs during launch, \"frame N\" before tick N):\n"
+           "  frame N: background | foreground | expire | terminate\n"
+           "  frame N: memory-warning [COUNT]\n"
+           "  frame N: open-url URL | activity [URL]\n"
+           "  frame N: call [incoming|outgoing] [connected] [ended]\n"
+           "  frame N: battery unknown|unplugged|charging|full LEVEL\n"
+           "  frame N: push-token TEXT | push-failed TEXT | local-notification ID\n"
+           "  frame N: remote-notification [alert=TEXT|alert-body=TEXT] [m=TEXT] [u=TEXT]\n"
+           "  frame N: touch began|moved|stationary|ended|cancelled ID X Y [TAPS]\n"
+           "  frame N: layout WIDTH HEIGHT\n"
+           "  frame N: key down|up USAGE [began|changed|stationary|ended|cancelled]\n"
+           "                     USAGE: USB HID keyboard usage (40 return, 225 left shift, ...)\n"
+           "  frame N: text begin | text type TEXT | text return | text end\n"
+           "  frame N: keyboard-will-show X Y WIDTH HEIGHT\n"
+           "  frame N: pad connect ID CATEGORY VENDOR | pad disconnect ID\n"
+           "  frame N: pad press ID ELEMENT 0|1   (buttonA, leftShoulder, dpadUp, ...)\n"
+           "  frame N: pad stick ID left|right X Y | pad trigger ID left|right VALUE\n"
+           "  a double-quoted argument may hold blanks (\\\" and \\\\ inside)\n";
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& error)

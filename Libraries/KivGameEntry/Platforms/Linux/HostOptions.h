@@ -5,6 +5,7 @@
 //   --fps R            display refresh rate, 0 for no sleeping; 60 by default
 //   --events FILE      event script ("frame N: event args" per line)
 //   --trace FILE       writes a line per lifecycle call, tick, drain and input frame
+//                      (the input as the host saw it at each present: InputTrace.h)
 //   --set key=value    device profile value (may repeat)
 //   --launch-url URL   the URL the application is launched with
 //   --kiosk            the start-up setting "kiosk"

@@ -4,6 +4,7 @@
 #include "KivGameEntry/Application/BridgeRules.h"
 #include "KivGameEntry/Platforms/Linux/AppController.h"
 #include "KivGameEntry/Platforms/Linux/HostTrace.h"
+#include "KivGameEntry/Platforms/Linux/InputTrace.h"
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HostProfile.h"
@@ -70,6 +71,9 @@ void LinuxApplicationPlatform::setIdleTimerEnabled(bool enabled) { applyIdleTime
 
 void LinuxApplicationPlatform::swapBuffers()
 {
+    // The frame's input is complete when it presents; the thread that ran
+    // the frame may read it.
+    traceInputFrame();
     MainThreadQueue& mainQueue = MainThreadQueue::main();
     if (mainQueue.isOpen() && !mainQueue.isMainThread()) {
         mainQueue.async(&presentOnMainThread, nullptr);

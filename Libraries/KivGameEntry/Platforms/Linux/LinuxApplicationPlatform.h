@@ -3,7 +3,8 @@
 // application (tracing each) and answers the application's requests from
 // the app controller it drives. Main thread only, except swapBuffers and
 // the graphics-context pair, which the frame thread may call: a present
-// from another thread is handed to the main thread.
+// from another thread is handed to the main thread. Each present first
+// traces the frame's input (InputTrace.h).
 #include "KivGameEntry/Application/ApplicationPlatform.h"
 
 #include <cstdint>

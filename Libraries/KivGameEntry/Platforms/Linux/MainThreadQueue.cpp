@@ -1,6 +1,7 @@
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivGameEntry/Application/PlatformMainQueue.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -149,5 +150,24 @@ void serveMainThreadUntil(bool (*done)(void* context), void* context)
 {
     MainThreadQueue::main().drainUntil(done, context);
 }
+
+namespace {
+
+bool platformIsMainThread() { return MainThreadQueue::main().isMainThread(); }
+bool platformPostAsync(PlatformMainJob job, void* argument) { return MainThreadQueue::main().async(job, argument); }
+bool platformPostSync(PlatformMainJob job, void* argument) { return MainThreadQueue::main().sync(job, argument); }
+
+} // namespace
+
+void installPlatformMainQueue()
+{
+    PlatformMainQueue queue;
+    queue.mpIsMainThread = &platformIsMainThread;
+    queue.mpPostAsync = &platformPostAsync;
+    queue.mpPostSync = &platformPostSync;
+    setPlatformMainQueue(queue);
+}
+
+void removePlatformMainQueue() { clearPlatformMainQueue(); }
 
 } // namespace Kiv::GameEntry

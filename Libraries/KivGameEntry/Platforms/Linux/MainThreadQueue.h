@@ -71,4 +71,9 @@ private:
 // drainUntil on the process's queue, for code that knows no host.
 void serveMainThreadUntil(bool (*done)(void* context), void* context);
 
+// Lends the process's queue to the engine as the platform's main dispatch
+// queue (KivGameEntry/Application/PlatformMainQueue.h), and takes it back.
+void installPlatformMainQueue();
+void removePlatformMainQueue();
+
 } // namespace Kiv::GameEntry

@@ -1,0 +1,30 @@
+#include "KivComposite/SceneGraph.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Kiv::Composite;
+
+TEST(SceneGraph, LivesBetweenInitAndShutdownAndCountsCalls)
+{
+    const SceneGraphCalls before = sceneGraphCalls();
+    EXPECT_EQ(getSceneGraph(), nullptr);
+    shutdownSceneGraph(); // nothing to destroy
+    EXPECT_EQ(getSceneGraph(), nullptr);
+
+    auto* memory = reinterpret_cast<Kiv::Rasterizer::FrameMemory*>(uintptr_t(0x1000));
+    initSceneGraph(memory);
+    ASSERT_NE(getSceneGraph(), nullptr);
+    EXPECT_EQ(getSceneGraph()->mpFrameMemory, memory);
+    initSceneGraph(nullptr); // replaces the first
+    ASSERT_NE(getSceneGraph(), nullptr);
+    EXPECT_EQ(getSceneGraph()->mpFrameMemory, nullptr);
+    shutdownSceneGraph();
+    EXPECT_EQ(getSceneGraph(), nullptr);
+
+    EXPECT_EQ(sceneGraphCalls().mInits, before.mInits + 2);
+    EXPECT_EQ(sceneGraphCalls().mShutdowns, before.mShutdowns + 2);
+}
+
+} // namespace

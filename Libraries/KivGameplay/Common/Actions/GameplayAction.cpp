@@ -1,0 +1,40 @@
+#include "KivGameplay/Common/Actions/GameplayAction.h"
+
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+
+#include <cstring>
+
+namespace Kiv::Gameplay {
+
+GameplayAction::GameplayAction()
+    : mpNext(nullptr), mpPrev(nullptr), mpfnOnComplete(nullptr), mSourceActorGuid(0), mOriginPeer(-1), mbReplicate(1)
+{
+    std::memset(mCompletionData, 0, sizeof mCompletionData);
+}
+
+void GameplayAction::execute(bool localOnly)
+{
+    mbReplicate = localOnly ? 0 : 1;
+    if (ActionQueue* queue = ActionQueue::instance())
+        queue->execute(*this);
+}
+
+void GameplayAction::post(bool localOnly, bool immediate)
+{
+    mbReplicate = localOnly ? 0 : 1;
+    if (ActionQueue* queue = ActionQueue::instance())
+        queue->post(*this, immediate);
+}
+
+void GameplayAction::invokeCompletion()
+{
+    if (mpfnOnComplete)
+        mpfnOnComplete(mCompletionData, this);
+}
+
+void* GameplayAction::allocateFrom(ActionQueue& queue, size_t bytes)
+{
+    return queue.arenaAllocate(bytes, 8);
+}
+
+} // namespace Kiv::Gameplay

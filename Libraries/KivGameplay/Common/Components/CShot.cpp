@@ -1,0 +1,191 @@
+#include "KivGameplay/Common/Components/CShot.h"
+
+#include "KivBase/Math/Random.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/Direction.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace Kiv::Gameplay {
+
+using Kiv::Math::Vector2;
+using Kiv::Math::Vector3;
+namespace Ops = Kiv::Math::VectorOps;
+
+uint32_t CShot::sTypeIndex = kNoTypeIndex;
+
+namespace {
+
+// Where the shot's design records live.
+constexpr int32_t kDefinitionPool = 0;
+
+// A level frame at the start: right = up x direction, forward on the ground.
+void makeLaunchFrame(Kiv::Math::Matrix4& out, const Vector3& start, const Vector3& direction)
+{
+    const Vector3 up = Vector3::kUnitY;
+    const Vector3 right = normaliseOr(Ops::cross(up, direction), Vector3::kUnitX);
+    const Vector3 forward = normaliseOr(Ops::cross(right, up), Vector3::kUnitZ);
+    out = {{right.x, right.y, right.z, 0.0f, up.x, up.y, up.z, 0.0f, forward.x, forward.y, forward.z, 0.0f, start.x,
+            start.y, start.z, 1.0f}};
+}
+
+} // namespace
+
+CShot::CShot()
+    : mTransform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, mTargetPosition{FLT_MAX, FLT_MAX, FLT_MAX}
+{
+}
+
+void CShot::bindDefinition(uint32_t definitionId)
+{
+    if (definitionId == 0)
+        return;
+    const DefinitionPools* pools = getDefinitionPools();
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    mpDefinition = pools ? pools->find(kDefinitionPool, definitionId, &type) : nullptr;
+    mpDefinitionCompanion = mpDefinition ? type : nullptr;
+}
+
+void CShot::launch(uint32_t definitionId, CActor* owner, CActor* launcher, const Vector3& start, const void* payload)
+{
+    mSpawnTime = getWorldTime();
+    mOwner.set(owner);
+    mLauncher.set(launcher);
+    mTeam = owner ? owner->mTeam : 255;
+    if (launcher) {
+        const Vector3 origin = launcher->getPosition();
+        mLaunchOrigin[0] = origin.x;
+        mLaunchOrigin[1] = origin.z;
+    }
+    if (payload)
+        std::memcpy(mPayload, payload, sizeof(mPayload));
+    setSlotTag(this, definitionId);
+    makeLaunchFrame(mTransform, start, mDirection);
+}
+
+void CShot::launchToLocation(uint32_t definitionId, CActor* owner, CActor* launcher, const Vector3& start,
+                             const Vector3& aimPoint, const void* payload)
+{
+    mMotionKind = kToLocation;
+    mDirection = normaliseOr({aimPoint.x - start.x, 0.0f, aimPoint.z - start.z}, Vector3::kUnitX);
+    mTargetPosition = aimPoint;
+    launch(definitionId, owner, launcher, start, payload);
+}
+
+void CShot::launchInDirection(uint32_t definitionId, CActor* owner, CActor* launcher, const Vector3& start,
+                              const Vector3& direction, const void* payload)
+{
+    mMotionKind = kInDirection;
+    mDirection = normaliseOr(direction, Vector3::kUnitX);
+    mTargetPosition = Ops::addScaled(start, mDirection, 10000.0f);
+    launch(definitionId, owner, launcher, start, payload);
+}
+
+void CShot::launchAtActor(uint32_t definitionId, CActor* owner, CActor* launcher, const Vector3& start,
+                          CActor* target, const void* payload)
+{
+    mMotionKind = kAtActor;
+    mTarget.set(target);
+    mTrackMode = 1;
+    updateTargetPosition();
+    mDirection = normaliseOr(Ops::sub(mTargetPosition, start), Vector3::kUnitX);
+    launch(definitionId, owner, launcher, start, payload);
+}
+
+void CShot::setPosition(const Vector3& position)
+{
+    mTransform.m[12] = position.x;
+    mTransform.m[13] = position.y;
+    mTransform.m[14] = position.z;
+}
+
+void CShot::setHeading(const Vector3& direction)
+{
+    const Vector3 forward = normaliseOr(direction, Vector3::kUnitX);
+    Vector3 up = Vector3::kUnitY;
+    if (Ops::length(Ops::cross(forward, up)) < 1e-4f)
+        up = Vector3::kUnitZ;
+    const Vector3 right = normaliseOr(Ops::cross(up, forward), Vector3::kUnitX);
+    up = Ops::cross(forward, right);
+    const Vector3 rows[3] = {right, up, forward};
+    for (int row = 0; row < 3; ++row) {
+        mTransform.m[row * 4 + 0] = rows[row].x;
+        mTransform.m[row * 4 + 1] = rows[row].y;
+        mTransform.m[row * 4 + 2] = rows[row].z;
+        mTransform.m[row * 4 + 3] = 0.0f;
+    }
+    mDirection = forward;
+}
+
+Vector2 CShot::getGroundDirection() const
+{
+    const float lengthSq = mDirection.x * mDirection.x + mDirection.z * mDirection.z;
+    if (lengthSq < 1e-4f)
+        return Vector2::kUnitX;
+    const float length = std::sqrt(lengthSq);
+    return {mDirection.x / length, mDirection.z / length};
+}
+
+void CShot::setGroundHeading(float x, float z) { setHeading(normaliseOr({x, 0.0f, z}, Vector3::kUnitX)); }
+
+void CShot::setTargetPosition(const Vector3& point)
+{
+    mTarget.reset();
+    mTargetPosition = point;
+}
+
+void CShot::setTarget(CActor* target, int32_t trackMode)
+{
+    mTarget.set(target);
+    mTrackMode = trackMode;
+    updateTargetPosition();
+}
+
+CActor* CShot::getTarget() { return componentAs<CActor>(mTarget.resolve()); }
+
+void CShot::updateTargetPosition()
+{
+    CActor* target = getTarget();
+    if (!target) {
+        mTarget.reset();
+        return;
+    }
+    if (mTrackMode == 1) {
+        if (const CLocatorSet* locators = findChild<CLocatorSet>(target)) {
+            Vector3 centre;
+            if (locators->getPosition(kCenterBodyLocator, centre, false)) {
+                mTargetPosition = centre;
+                return;
+            }
+        }
+    }
+    mTargetPosition = target->getPosition();
+}
+
+CActor* CShot::getOwner() { return componentAs<CActor>(mOwner.resolve()); }
+
+CActor* CShot::getLauncher() { return componentAs<CActor>(mLauncher.resolve()); }
+
+uint32_t CShot::getSeed() const
+{
+    uint32_t seed = static_cast<uint32_t>(getWorldId(this) & 0x7fffffffu);
+    Kiv::Base::scrambleSeed(seed);
+    return seed;
+}
+
+void CShot::clearHitActors()
+{
+    if (!mpHitActors)
+        return;
+    mpHitActors->destroy(0);
+    mpHitActors = nullptr;
+}
+
+} // namespace Kiv::Gameplay

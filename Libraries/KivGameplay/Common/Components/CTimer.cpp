@@ -1,0 +1,63 @@
+#include "KivGameplay/Common/Components/CTimer.h"
+
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+
+namespace Kiv::Gameplay {
+
+uint32_t CTimer::sTypeIndex = kNoTypeIndex;
+
+void CTimer::start(const TimerCallback& callback, float seconds)
+{
+    mCallback = callback;
+    mState = (mState & (kPaused | kEarly)) | (getFrameNumber() & kFrameMask);
+    mDurationMs = seconds * 1000.0f;
+    mRemainingMs = mDurationMs;
+}
+
+void CTimer::startWholeMilliseconds(const TimerCallback& callback, float seconds)
+{
+    start(callback, seconds);
+    mState |= kWholeMilliseconds;
+}
+
+void CTimer::setEarly(bool early) { mState = early ? (mState | kEarly) : (mState & ~kEarly); }
+
+void CTimer::setPaused(bool paused) { mState = paused ? (mState | kPaused) : (mState & ~kPaused); }
+
+float CTimer::getRemaining()
+{
+    tick();
+    return mRemainingMs * 0.001f;
+}
+
+void CTimer::tick()
+{
+    const uint64_t frame = getFrameNumber() & kFrameMask;
+    if ((mState & kPaused) || isPendingDestroy() || (mState & kFrameMask) == frame)
+        return;
+    mState = (mState & ~kFrameMask) | frame;
+    const float previous = mRemainingMs;
+    if (mState & kWholeMilliseconds)
+        mRemainingMs -= static_cast<float>(getFrameDeltaMs());
+    else
+        mRemainingMs -= getFrameDelta() * 1000.0f;
+    if (mRemainingMs <= 0.0f && mCallback.mpfnInvoke)
+        mCallback.mpfnInvoke(&mCallback, this, mRemainingMs, previous);
+}
+
+void CTimer::updateEarly(Component* component)
+{
+    auto* timer = static_cast<CTimer*>(component);
+    if (timer->mState & kEarly)
+        timer->tick();
+}
+
+void CTimer::updateLate(Component* component)
+{
+    auto* timer = static_cast<CTimer*>(component);
+    if (!(timer->mState & kEarly))
+        timer->tick();
+}
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,61 @@
+#include "KivGameplay/Common/Components/GameplayComponents.h"
+
+#include "KivBase/Components/ComponentClass.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/CFacingOverride.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CNavAgent.h"
+#include "KivGameplay/Common/Components/CNavMesh.h"
+#include "KivGameplay/Common/Components/CQueuedAbility.h"
+#include "KivGameplay/Common/Components/CRigidBody.h"
+#include "KivGameplay/Common/Components/CScriptMemory.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Components/CTeam.h"
+#include "KivGameplay/Common/Components/CTimer.h"
+#include "KivGameplay/Common/Components/CUpdateDelegate.h"
+#include "KivGameplay/Common/Components/CVisibility.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
+
+namespace Kiv::Gameplay {
+
+void registerGameplayComponents(ComponentRegistry& registry)
+{
+    registerComponentClass<CAbility>(registry, "CAbility", 1536);
+    registerComponentClass<CAbilitySet>(registry, "CAbilitySet", 256);
+    registerComponentClass<CActor>(registry, "CActor", 256);
+    registerComponentClass<CActorSet>(registry, "CActorSet", 1024);
+    registerComponentClass<CAttributeSet>(registry, "CAttributeSet", 256);
+    registerComponentClass<CBuff>(registry, "CBuff", 1024);
+    registerComponentClass<CBuffSet>(registry, "CBuffSet", 256);
+    registerComponentClass<CCombatable>(registry, "CCombatable", 256);
+    registerComponentClass<CFacingOverride>(registry, "CFacingOverride", 512);
+    registry.setHandler(5, &CFacingOverride::update, false);
+    registerComponentClass<CLevel>(registry, "CLevel", 1);
+    registerComponentClass<CLocatorSet>(registry, "CLocatorSet", 64);
+    registerComponentClass<CMovementControllerAuthoritative>(registry, "CMovementControllerAuthoritative", 256);
+    registerComponentClass<CMovementControllerPredictive>(registry, "CMovementControllerPredictive", 256);
+    registerComponentClass<CNavMesh>(registry, "CNavMesh", 32);
+    registerComponentClass<CNavAgent>(registry, "CNavAgent", 256);
+    registry.setHandler(5, &CNavAgent::update, false);
+    registerComponentClass<CQueuedAbility>(registry, "CQueuedAbility", 256);
+    registerComponentClass<CRigidBody>(registry, "CRigidBody", 1024);
+    registerComponentClass<CScriptMemory>(registry, "CScriptMemory", 2057);
+    registerComponentClass<CShot>(registry, "CShot", 640);
+    registerComponentClass<CTeam>(registry, "CTeam", 8);
+    registerComponentClass<CTimer>(registry, "CTimer", 4096);
+    registry.setHandler(3, &CTimer::updateEarly, false);
+    registry.setHandler(4, &CTimer::updateLate, false);
+    registerComponentClass<CUpdateDelegate>(registry, "CUpdateDelegate", 256);
+    registry.setHandler(4, &CUpdateDelegate::update, false);
+    registerComponentClass<CVisibility>(registry, "CVisibility", 256);
+}
+
+} // namespace Kiv::Gameplay

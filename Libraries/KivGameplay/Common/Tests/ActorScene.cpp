@@ -1,0 +1,165 @@
+#include "KivGameplay/Common/Tests/ActorScene.h"
+
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/DataMgr/DefinitionPoolOps.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivBase/World/WorldSetup.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/World/WorldSession.h"
+#include "KivRTTI/Data/DefinitionPool.h"
+#include "Testing/BlobWriter.h"
+
+#include <cstring>
+
+namespace Kiv::Testing {
+
+namespace {
+
+constexpr uint32_t kWorldBlockSize = 24u << 20;
+constexpr uint32_t kDefinitionBytes = 1u << 20;
+
+// An image being laid out: records at aligned offsets, pointer fields
+// recorded as patches.
+class Image {
+public:
+    uint32_t reserve(uint32_t size, uint32_t alignment = 8)
+    {
+        while (mBytes.size() % alignment)
+            mBytes.push_back('\0');
+        const auto offset = static_cast<uint32_t>(mBytes.size());
+        mBytes.append(size, '\0');
+        return offset;
+    }
+    void putFloat(uint32_t offset, float value) { std::memcpy(&mBytes[offset], &value, 4); }
+    void putByte(uint32_t offset, uint8_t value) { mBytes[offset] = static_cast<char>(value); }
+    void pointTo(uint32_t slot, uint32_t target) { mPatches.push_back({slot, target}); }
+    // A text field: the string is appended and the slot points at it.
+    void putText(uint32_t slot, const std::string& text)
+    {
+        if (text.empty())
+            return;
+        const uint32_t at = reserve(static_cast<uint32_t>(text.size() + 1), 1);
+        std::memcpy(&mBytes[at], text.c_str(), text.size() + 1);
+        pointTo(slot, at);
+    }
+    // A list field: a null-terminated array of pointers to the records.
+    void putList(uint32_t slot, const std::vector<uint32_t>& records)
+    {
+        const uint32_t list = reserve(static_cast<uint32_t>(8 * (records.size() + 1)));
+        for (size_t i = 0; i < records.size(); ++i)
+            pointTo(list + static_cast<uint32_t>(8 * i), records[i]);
+        pointTo(slot, list);
+    }
+
+    std::string mBytes;
+    std::vector<BlobWriter::Patch> mPatches;
+};
+
+} // namespace
+
+std::string actorDefinitionBlob(const std::vector<TestActor>& actors)
+{
+    Image image;
+    std::vector<uint32_t> actorOffsets;
+    for (const TestActor& actor : actors) {
+        const uint32_t at = image.reserve(152);
+        actorOffsets.push_back(at);
+        image.putFloat(at, actor.radius);
+        image.putText(at + 96, actor.navMesh);
+
+        std::vector<uint32_t> locators;
+        for (const TestLocator& entry : actor.locators) {
+            const uint32_t locator = image.reserve(88);
+            locators.push_back(locator);
+            image.putText(locator, entry.name);
+            for (size_t i = 0; i < entry.aliases.size() && i < 5; ++i)
+                image.putText(locator + 8 + static_cast<uint32_t>(8 * i), entry.aliases[i]);
+            const float values[9] = {entry.position.x, entry.position.y, entry.position.z, entry.rotation.x,
+                                     entry.rotation.y, entry.rotation.z, 1.0f, 1.0f, 1.0f};
+            for (int i = 0; i < 9; ++i)
+                image.putFloat(locator + 48 + 4 * i, values[i]);
+        }
+        if (!actor.locators.empty())
+            image.putList(at + 88, locators);
+
+        std::vector<uint32_t> abilities;
+        for (const TestAbility& entry : actor.abilities) {
+            const uint32_t ability = image.reserve(272);
+            abilities.push_back(ability);
+            image.putText(ability, entry.name);
+            image.putText(ability + 8, entry.key);
+        }
+        if (!actor.abilities.empty())
+            image.putList(at + 144, abilities);
+    }
+
+    BlobWriter writer;
+    writer.addImage(image.mBytes);
+    writer.addPatches(image.mPatches);
+    for (size_t i = 0; i < actors.size(); ++i)
+        writer.addSymbol(actorOffsets[i], BlobWriter::typeHash("SimpleActor"), actors[i].name);
+    return writer.bytes();
+}
+
+Kiv::Gameplay::WorldConfig clientWorldConfig()
+{
+    Kiv::Gameplay::WorldConfig config;
+    config.setDefaults();
+    config.immediateActions = 1;
+    config.localPlayerAuthority = 1;
+    config.networkedSession = 0;
+    return config;
+}
+
+ActorScene::ActorScene(const std::vector<TestActor>& actors, Registration registration)
+{
+    using namespace Kiv::Gameplay;
+    setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
+    initGameplayWorld(kWorldBlockSize, registration ? registration : &registerGameplayComponents, false,
+                      kDefinitionBytes, kDefinitionBytes);
+    startWorld(clientWorldConfig());
+    registerBuiltinArchetypes();
+    const std::string blob = actorDefinitionBlob(actors);
+    DefinitionPools* pools = getDefinitionPools();
+    DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
+    mbLoaded = pool && pool->loadBlob(blob.data(), blob.size());
+}
+
+ActorScene::~ActorScene()
+{
+    using namespace Kiv::Gameplay;
+    stopWorld();
+    resetWorld();
+    shutdownGameplayWorld();
+    setDefinitionPoolOps(nullptr);
+    setServer(false);
+    setClient(false);
+    setLocalPlayerAuthority(false);
+    setNetworkedSession(false);
+}
+
+Kiv::Gameplay::CActor* ActorScene::spawnStandard(const std::string& definition, const Kiv::Math::Vector3& position,
+                                                 const Kiv::Math::Vector3& facing)
+{
+    using namespace Kiv::Gameplay;
+    ArchetypeRegistry* registry = getArchetypeRegistry();
+    if (!registry)
+        return nullptr;
+    const ActorSpawnParams params{position, facing, Kiv::Base::hashFnv1a(definition.c_str())};
+    return componentAs<CActor>(registry->spawn(StandardActorArchetype, &params, nullptr));
+}
+
+void ActorScene::advance(float delta)
+{
+    const auto milliseconds = static_cast<uint64_t>(delta * 1000.0f);
+    Kiv::Gameplay::beginWorldFrame(milliseconds, milliseconds, Kiv::Gameplay::getFrameNumber() + 1, delta, delta);
+}
+
+} // namespace Kiv::Testing

@@ -1,0 +1,379 @@
+#include "KivGameplay/Common/World/ActorQuery.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/Memory/Memory.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/Visibility.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Kiv::Gameplay {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kTwoPi = 2.0f * kPi;
+// Actors this close (squared) to the cone's apex are always inside it.
+constexpr float kConeApexDistanceSq = 0.1f;
+
+float dot(const Kiv::Math::Vector3& a, const Kiv::Math::Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Kiv::Math::Vector3 subtract(const Kiv::Math::Vector3& a, const Kiv::Math::Vector3& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+// The facing normalised; the X axis when it is too short to normalise.
+Kiv::Math::Vector3 unitFacing(const CActor* actor)
+{
+    const Kiv::Math::Vector3 facing = actor->getForward();
+    const float lengthSq = dot(facing, facing);
+    const float length = std::sqrt(lengthSq);
+    if (lengthSq < 0.0001f || length < 1.1920929e-7f)
+        return Kiv::Math::Vector3::kUnitX;
+    return {facing.x / length, facing.y / length, facing.z / length};
+}
+
+// Whether the actor's buff set holds the buff (from the source, 0 = any).
+bool holdsBuff(const CBuffSet* buffs, uint32_t buffId, uint64_t source)
+{
+    return buffs && buffs->hasBuffFrom(buffId, source, nullptr);
+}
+
+} // namespace
+
+BuffIdList::~BuffIdList() { Kiv::Base::memFreeArray(mpIds); }
+
+BuffIdList::BuffIdList(const BuffIdList& other) { *this = other; }
+
+BuffIdList& BuffIdList::operator=(const BuffIdList& other)
+{
+    if (&other == this)
+        return *this;
+    clear();
+    if (other.mCount == 0)
+        return *this;
+    mpIds = static_cast<uint32_t*>(Kiv::Base::memAllocArray(sizeof(uint32_t) * size_t(other.mCount)));
+    if (!mpIds) {
+        KIV_LOG(Kiv::Base::kLogError, "ActorQuery: no memory to copy %u buff ids", other.mCount);
+        return *this;
+    }
+    std::memcpy(mpIds, other.mpIds, sizeof(uint32_t) * size_t(other.mCount));
+    mCount = other.mCount;
+    mCapacity = other.mCount;
+    return *this;
+}
+
+bool BuffIdList::add(uint32_t id)
+{
+    if (mCount == mCapacity) {
+        const uint64_t doubled = 2 * uint64_t(mCapacity);
+        const uint64_t capacity = doubled > mCapacity + 1ull ? doubled : mCapacity + 1ull;
+        if (capacity > 0xffffffffull / sizeof(uint32_t)) {
+            KIV_LOG(Kiv::Base::kLogError, "ActorQuery: buff list cannot grow past %u ids", mCapacity);
+            return false;
+        }
+        auto* ids = static_cast<uint32_t*>(Kiv::Base::memAllocArray(sizeof(uint32_t) * size_t(capacity)));
+        if (!ids) {
+            KIV_LOG(Kiv::Base::kLogError, "ActorQuery: no memory for %u buff ids", uint32_t(capacity));
+            return false;
+        }
+        if (mCount)
+            std::memcpy(ids, mpIds, sizeof(uint32_t) * size_t(mCount));
+        Kiv::Base::memFreeArray(mpIds);
+        mpIds = ids;
+        mCapacity = uint32_t(capacity);
+    }
+    mpIds[mCount++] = id;
+    return true;
+}
+
+void BuffIdList::clear()
+{
+    Kiv::Base::memFreeArray(mpIds);
+    mpIds = nullptr;
+    mCount = 0;
+    mCapacity = 0;
+}
+
+ActorQuery::ActorQuery() = default;
+
+ActorQuery::~ActorQuery() = default;
+
+float ActorQuery::getRadius() const { return std::sqrt(mRadiusSquared); }
+
+void ActorQuery::setCircle(const Kiv::Math::Vector3& point, float radius)
+{
+    if (!hasOption(kCenterFixed))
+        mCenter = point;
+    mRadiusSquared = radius * radius;
+    mOptions |= kHasCenter;
+}
+
+void ActorQuery::setCenter(float x, float y, float z)
+{
+    mCenter = {x, y, z};
+    mOptions |= kHasCenter | kCenterFixed;
+}
+
+void ActorQuery::setCenterInFront(CActor* actor, float distance)
+{
+    if (actor)
+        mpReferenceActor = actor;
+    Kiv::Math::Vector3 base = mCenter;
+    Kiv::Math::Vector3 facing = Kiv::Math::Vector3::kUnitX;
+    if (mpReferenceActor) {
+        if (!hasOption(kCenterFixed))
+            base = mpReferenceActor->getPosition();
+        facing = unitFacing(mpReferenceActor);
+    }
+    mCenter = {base.x + facing.x * distance, base.y + facing.y * distance, base.z + facing.z * distance};
+    mOptions |= kHasCenter;
+}
+
+void ActorQuery::setTeamRelations(bool sameTeam, bool otherTeams, bool includeReference, CActor* actor)
+{
+    setOption(kSameTeam, sameTeam);
+    setOption(kOtherTeams, otherTeams);
+    setOption(kIncludeReference, includeReference);
+    if (actor)
+        mpReferenceActor = actor;
+}
+
+void ActorQuery::setConeAngle(float halfAngleDegrees) { mConeCosine = std::cos(halfAngleDegrees * kPi / 180.0f); }
+
+void ActorQuery::setConeDirection(float x, float z)
+{
+    float angle = std::atan2(z, x);
+    if (angle < 0.0f)
+        angle += kTwoPi;
+    mConeAngle = angle;
+}
+
+void ActorQuery::setUseBodyRadius(bool on, float scale)
+{
+    setOption(kUseBodyRadius, on);
+    mBodyRadiusScale = scale;
+}
+
+void ActorQuery::setDefinitionId(uint32_t id, bool exclude)
+{
+    mDefinitionId = id;
+    setOption(kExcludeDefinition, exclude);
+}
+
+void ActorQuery::setTagHash(uint32_t hash, bool exclude)
+{
+    mTagHash = hash;
+    setOption(kExcludeTag, exclude);
+}
+
+void ActorQuery::setTag(const char* name, bool exclude) { setTagHash(Kiv::Base::hashFnv1a(name), exclude); }
+
+void ActorQuery::addRequiredBuff(uint32_t buffId, bool any)
+{
+    mRequiredBuffs.add(buffId);
+    mOptions |= kHasRequiredBuffs;
+    setOption(kAnyBuff, any);
+}
+
+void ActorQuery::addRequiredBuff(uint32_t buffId, uint64_t source, bool any)
+{
+    addRequiredBuff(buffId, any);
+    mRequiredBuffSource = source;
+}
+
+void ActorQuery::addExcludedBuff(uint32_t buffId, bool any)
+{
+    mExcludedBuffs.add(buffId);
+    mOptions |= kHasExcludedBuffs;
+    setOption(kAnyBuff, any);
+}
+
+void ActorQuery::addExcludedBuff(uint32_t buffId, uint64_t source, bool any)
+{
+    addExcludedBuff(buffId, any);
+    mExcludedBuffSource = source;
+}
+
+Kiv::Math::Vector3 ActorQuery::testPoint(const CActor* actor) const
+{
+    Kiv::Math::Vector3 point = actor->getPosition();
+    if (hasOption(kFlatDistance))
+        point.y = mCenter.y;
+    return point;
+}
+
+float ActorQuery::bodyReach(const CActor* actor) const
+{
+    return hasOption(kUseBodyRadius) ? mBodyRadiusScale * actor->getBodyRadius() : 0.0f;
+}
+
+bool ActorQuery::matches(CActor* actor) const
+{
+    if (!actor)
+        return false;
+    if (mRadiusSquared == 0.0f)
+        return false;
+
+    // The state-flag rules as one set of required and one of forbidden bits.
+    const uint64_t options = mOptions;
+    uint64_t required = mRequiredStateFlags;
+    uint64_t forbidden = 0;
+    if (options & kExcludeStateFlag11)
+        forbidden |= kStateFlag11;
+    if (options & kOnlyStateFlag11)
+        required |= kStateFlag11;
+    if (!(options & kIncludeWithoutStateFlag17))
+        required |= kStateFlag17;
+    if (options & kRequireStateFlag0)
+        required |= kStateFlag0;
+    if (options & kRequireStateFlag18)
+        required |= kStateFlag18;
+    if (options & kRequireStateFlag5)
+        required |= kStateFlag5;
+    if (!(options & kIncludeStateFlag14))
+        forbidden |= kStateFlag14;
+    const uint64_t flags = getWorldFlags(actor);
+    if ((flags & required) != required || (flags & forbidden) != 0)
+        return false;
+
+    if (mRadiusSquared > 0.0f || mInnerRadiusSquared > 0.0f) {
+        const Kiv::Math::Vector3 offset = subtract(testPoint(actor), mCenter);
+        const float distanceSq = dot(offset, offset);
+        const bool body = hasOption(kUseBodyRadius);
+        if (mRadiusSquared > 0.0f) {
+            if (body) {
+                const float reach = ActorQuery::getRadius() + bodyReach(actor);
+                if (distanceSq > reach * reach)
+                    return false;
+            } else if (distanceSq > mRadiusSquared) {
+                return false;
+            }
+        }
+        if (mInnerRadiusSquared > 0.0f) {
+            if (body) {
+                const float reach = std::sqrt(mInnerRadiusSquared) + bodyReach(actor);
+                if (distanceSq <= reach * reach)
+                    return false;
+            } else if (distanceSq <= mInnerRadiusSquared) {
+                return false;
+            }
+        }
+    }
+
+    if (hasOption(kExcludeTeamZero) && actor->mTeam == 0)
+        return false;
+    if (!passesTeamRules(actor))
+        return false;
+
+    if (mDefinitionId != 0 && (actor->mDefinitionId == mDefinitionId) == hasOption(kExcludeDefinition))
+        return false;
+    if (mTagHash != 0 && (getSlotTag(actor) == mTagHash) == hasOption(kExcludeTag))
+        return false;
+
+    if (!testCone(actor))
+        return false;
+    return passesBuffLists(actor);
+}
+
+bool ActorQuery::passesTeamRules(CActor* actor) const
+{
+    const bool isReference = actor == mpReferenceActor;
+    const bool includeReference = hasOption(kIncludeReference);
+    if (!hasOption(kSameTeam | kOtherTeams | kIncludeReference))
+        return !isReference;
+
+    uint8_t queryTeam = mTeam;
+    if (queryTeam == kNoTeam && mpReferenceActor)
+        queryTeam = mpReferenceActor->mTeam;
+    if (queryTeam == kNoTeam)
+        return includeReference || !isReference;
+
+    const bool sameTeam = actor->mTeam == queryTeam;
+    if (hasOption(kSameTeam) || !sameTeam) {
+        if (!sameTeam && !hasOption(kOtherTeams))
+            return false;
+        if (isReference && !includeReference)
+            return false;
+    } else if (!(isReference && includeReference)) {
+        return false;
+    }
+
+    if (hasOption(kRequireVisible) && mpReferenceActor && !canSee(mpReferenceActor, actor))
+        return false;
+    return true;
+}
+
+bool ActorQuery::passesBuffLists(CActor* actor) const
+{
+    const bool any = hasOption(kAnyBuff);
+    const bool required = hasOption(kHasRequiredBuffs) && mRequiredBuffs.count() != 0;
+    const bool excluded = hasOption(kHasExcludedBuffs) && mExcludedBuffs.count() != 0;
+    if (!required && !excluded)
+        return true;
+    const CBuffSet* buffs = findChild<CBuffSet>(actor);
+
+    if (required) {
+        if (any) {
+            bool held = false;
+            for (uint32_t i = 0; i < mRequiredBuffs.count() && !held; ++i)
+                held = holdsBuff(buffs, mRequiredBuffs[i], mRequiredBuffSource);
+            if (!held)
+                return false;
+        } else {
+            for (uint32_t i = 0; i < mRequiredBuffs.count(); ++i) {
+                if (!holdsBuff(buffs, mRequiredBuffs[i], mRequiredBuffSource))
+                    return false;
+            }
+        }
+    }
+
+    if (excluded && buffs) {
+        if (any) {
+            for (uint32_t i = 0; i < mExcludedBuffs.count(); ++i) {
+                if (holdsBuff(buffs, mExcludedBuffs[i], mExcludedBuffSource))
+                    return false;
+            }
+        } else {
+            bool all = true;
+            for (uint32_t i = 0; i < mExcludedBuffs.count() && all; ++i)
+                all = holdsBuff(buffs, mExcludedBuffs[i], mExcludedBuffSource);
+            if (all)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ActorQuery::testCone(CActor* actor) const
+{
+    if (!mpReferenceActor || mConeCosine < -1.0f)
+        return true;
+    const Kiv::Math::Vector3 apex = hasOption(kHasCenter) ? mCenter : mpReferenceActor->getPosition();
+    Kiv::Math::Vector3 direction;
+    if (mConeAngle >= 0.0f)
+        direction = {std::cos(mConeAngle), 0.0f, std::sin(mConeAngle)};
+    else
+        direction = unitFacing(mpReferenceActor);
+
+    const Kiv::Math::Vector3 offset = subtract(actor->getPosition(), apex);
+    const float distanceSq = dot(offset, offset);
+    if (distanceSq < kConeApexDistanceSq)
+        return true;
+    const float distance = std::sqrt(distanceSq);
+    const float cosine = dot(offset, direction) / distance;
+    if (cosine >= mConeCosine)
+        return true;
+    if (!hasOption(kUseBodyRadius))
+        return false;
+    const float clamped = cosine < -1.0f ? -1.0f : (cosine > 1.0f ? 1.0f : cosine);
+    const float outside = std::sin(std::acos(clamped) - std::acos(mConeCosine)) * distance;
+    return outside <= mBodyRadiusScale * actor->getBodyRadius();
+}
+
+} // namespace Kiv::Gameplay

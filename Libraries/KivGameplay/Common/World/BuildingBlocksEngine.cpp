@@ -1,0 +1,217 @@
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
+
+#include "KivBase/Components/WeakHandle.h"
+#include "KivGameplay/Common/Actions/ActionLockNavigation.h"
+#include "KivGameplay/Common/Actions/ActionModifyBuffDuration.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CQueuedAbility.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/BuildingBlock.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <cstring>
+#include <new>
+
+namespace Kiv::Gameplay {
+
+namespace {
+
+class CallbackBlock : public BuildingBlock {
+public:
+    int32_t execute(EvalContext& context) override
+    {
+        if (mParams.mpfnCallback)
+            mParams.mpfnCallback(context);
+        return 1;
+    }
+
+    CallbackBlockParams mParams;
+};
+
+// Event argument: the buff's re-application record. Only where this process
+// may change the world. A new duration that is not negative must be longer
+// than the buff's (not negative) duration; a negative one always passes.
+class ExpandDurationBlock : public BuildingBlock {
+public:
+    int32_t execute(EvalContext& context) override
+    {
+        if (!context.mayChangeWorld())
+            return 1;
+        CBuff* buff = context.getOwnerBuff();
+        const auto* record = static_cast<const BuffReapplyRecord*>(context.mpEventArgument);
+        if (!buff || !record)
+            return 1;
+        const float duration = record->mNewDuration;
+        if (duration >= 0.0f) {
+            const float current = buff->getDuration();
+            if (!(current >= 0.0f && duration > current))
+                return 1;
+        }
+        ActionModifyBuffDuration action(buff->getBearer(), getWorldId(buff), duration);
+        action.mSourceActorGuid = context.getAuthorityActorId();
+        action.execute(false);
+        return 1;
+    }
+};
+
+class SaveReapplyVariablesBlock : public BuildingBlock {
+public:
+    int32_t execute(EvalContext& context) override
+    {
+        CBuff* buff = context.getOwnerBuff();
+        const auto* record = static_cast<const BuffReapplyRecord*>(context.mpEventArgument);
+        if (!buff || !record)
+            return 1;
+        // The buff's parameter order: three floats, then four words.
+        const uint32_t values[CBuff::kParameterCount] = {
+            bitsOf(record->mFloat1), bitsOf(record->mFloat2), bitsOf(record->mFloat3), record->mWord1,
+            record->mWord2,          record->mWord3,          record->mWord4,
+        };
+        for (uint32_t i = 0; i < CBuff::kParameterCount; ++i)
+            buff->setReapplyVariable(i, values[i]);
+        return 1;
+    }
+
+private:
+    static uint32_t bitsOf(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        return bits;
+    }
+};
+
+class SetDurationBlock : public BuildingBlock {
+public:
+    int32_t execute(EvalContext& context) override
+    {
+        if (CBuff* buff = context.getOwnerBuff())
+            buff->setDuration(mParams.mDuration);
+        return 1;
+    }
+
+    SetDurationBlockParams mParams;
+};
+
+class LockMovementBlock : public BuildingBlock {
+public:
+    int32_t execute(EvalContext& context) override
+    {
+        lock(context, mParams.mbLock != 0);
+        return 1;
+    }
+    void apply(EvalContext& context) override { lock(context, true); }
+    void remove(EvalContext& context) override { lock(context, false); }
+
+    LockMovementBlockParams mParams;
+
+private:
+    void lock(EvalContext& context, bool on) const
+    {
+        if (!context.mayChangeWorld())
+            return;
+        CActor* bearer = context.getBearer();
+        if (!bearer)
+            return;
+        ActionLockNavigation action(bearer, on, mParams.mbMovementOnly == 0, 1);
+        action.mSourceActorGuid = context.getAuthorityActorId();
+        action.execute(false);
+    }
+};
+
+class LockAbilitiesBlock : public BuildingBlock {
+public:
+    int32_t execute(EvalContext& context) override
+    {
+        CActor* bearer = context.getBearer();
+        CAbilitySet* set = bearer ? findChild<CAbilitySet>(bearer) : nullptr;
+        if (!set)
+            return 1;
+        if (mParams.mbLock)
+            set->addBlock();
+        else
+            set->removeBlock();
+        return 1;
+    }
+
+    LockAbilitiesBlockParams mParams;
+};
+
+class CancelAbilitiesBlock : public BuildingBlock {
+public:
+    int32_t execute(EvalContext& context) override
+    {
+        CActor* bearer = context.getBearer();
+        if (!bearer)
+            return 1;
+        if (CAbilitySet* set = findChild<CAbilitySet>(bearer))
+            set->cancelAll(nullptr, mParams.mbIncludeProtected != 0);
+        if (!mParams.mbCancelQueued)
+            return 1;
+        for (Component* child = bearer->firstChild(); child; child = child->nextSibling()) {
+            if (isOfType(child, CQueuedAbility::sTypeIndex))
+                child->destroy(0);
+        }
+        return 1;
+    }
+
+    CancelAbilitiesBlockParams mParams;
+};
+
+// Builds the block in the current scratch arena: next link cleared, the
+// parameter record copied (kept at its defaults for null), onCreated called.
+template <class Block>
+Block* makeBlock()
+{
+    void* memory = ScratchArena::allocate(ScratchArena::current(), sizeof(Block), alignof(Block));
+    if (!memory)
+        return nullptr;
+    Block* block = new (memory) Block();
+    block->mpNext = nullptr;
+    return block;
+}
+
+template <class Block>
+BuildingBlock* createWithParams(const void* params)
+{
+    Block* block = makeBlock<Block>();
+    if (!block)
+        return nullptr;
+    if (params)
+        block->mParams = *static_cast<const decltype(Block::mParams)*>(params);
+    block->onCreated();
+    return block;
+}
+
+template <class Block>
+BuildingBlock* createPlain()
+{
+    Block* block = makeBlock<Block>();
+    if (block)
+        block->onCreated();
+    return block;
+}
+
+} // namespace
+
+BuildingBlock* createCallbackBlock(const void* params) { return createWithParams<CallbackBlock>(params); }
+
+BuildingBlock* createExpandDurationBlock(const void*) { return createPlain<ExpandDurationBlock>(); }
+
+BuildingBlock* createSaveReapplyVariablesBlock(const void*) { return createPlain<SaveReapplyVariablesBlock>(); }
+
+BuildingBlock* createSetDurationBlock(const void* params) { return createWithParams<SetDurationBlock>(params); }
+
+BuildingBlock* createLockMovementBlock(const void* params) { return createWithParams<LockMovementBlock>(params); }
+
+BuildingBlock* createLockAbilitiesBlock(const void* params) { return createWithParams<LockAbilitiesBlock>(params); }
+
+BuildingBlock* createCancelAbilitiesBlock(const void* params)
+{
+    return createWithParams<CancelAbilitiesBlock>(params);
+}
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,204 @@
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Hash/HashRegistry.h"
+#include "KivBase/Hash/Lookup2.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/GameplayWorld.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+
+#include <cstring>
+
+namespace Kiv::Gameplay {
+
+namespace {
+
+// A table from a key to one function pointer. Setting a key again stores the
+// new function under it; the old value stays in the value array, unreachable.
+template <class Fn>
+class FunctionTable {
+public:
+    uint32_t set(uint32_t key, Fn function)
+    {
+        const uint32_t index = mRegistry.append(&function);
+        if (index == Kiv::Base::HashRegistry::kNone)
+            return index;
+        Kiv::Base::HashPair* pair = mRegistry.insert(key);
+        if (!pair) {
+            mRegistry.release(index);
+            return Kiv::Base::HashRegistry::kNone;
+        }
+        pair->index = index;
+        return index;
+    }
+
+    // Null for a missing key or a null function.
+    Fn find(uint32_t key) const
+    {
+        const uint32_t index = mRegistry.find(key);
+        if (index == Kiv::Base::HashRegistry::kNone)
+            return nullptr;
+        const void* slot = mRegistry.value(index);
+        if (!slot)
+            return nullptr;
+        Fn function;
+        std::memcpy(&function, slot, sizeof(function));
+        return function;
+    }
+
+    void clear() { mRegistry.clear(); }
+
+private:
+    Kiv::Base::HashRegistry mRegistry{sizeof(Fn)};
+};
+
+// Function-local statics: usable from any start-up code, freed at exit.
+FunctionTable<AbilityBuilder>& abilityTable()
+{
+    static FunctionTable<AbilityBuilder> table;
+    return table;
+}
+
+FunctionTable<BuffBuilder>& buffTable()
+{
+    static FunctionTable<BuffBuilder> table;
+    return table;
+}
+
+FunctionTable<TimelineElementFactory>& elementTable()
+{
+    static FunctionTable<TimelineElementFactory> table;
+    return table;
+}
+
+// Constant-initialised: linked into before any dynamic initialiser runs.
+AbilityDefinitionRecord* gpAbilityList = nullptr;
+BuffDefinitionRecord* gpBuffList = nullptr;
+
+uint32_t abilityKey(const char* name)
+{
+    const uint32_t length = name ? static_cast<uint32_t>(std::strlen(name)) : 0;
+    return Kiv::Base::hashLookup2(name, length, Kiv::Base::kLookup2TypeSeed);
+}
+
+} // namespace
+
+void linkAbilityDefinition(AbilityDefinitionRecord* record)
+{
+    if (!record)
+        return;
+    record->mpNext = gpAbilityList;
+    gpAbilityList = record;
+}
+
+void linkBuffDefinition(BuffDefinitionRecord* record)
+{
+    if (!record)
+        return;
+    record->mpNext = gpBuffList;
+    gpBuffList = record;
+}
+
+const AbilityDefinitionRecord* getAbilityDefinitionList() { return gpAbilityList; }
+
+const BuffDefinitionRecord* getBuffDefinitionList() { return gpBuffList; }
+
+void foldAbilityDefinitions()
+{
+    for (const AbilityDefinitionRecord* record = gpAbilityList; record; record = record->mpNext)
+        abilityTable().set(abilityKey(record->mpName), record->mpBuilder);
+}
+
+void foldBuffDefinitions()
+{
+    for (const BuffDefinitionRecord* record = gpBuffList; record; record = record->mpNext)
+        buffTable().set(Kiv::Base::hashFnv1a(record->mpName), record->mpBuilder);
+}
+
+void clearAbilityDefinitions() { abilityTable().clear(); }
+
+void clearBuffDefinitions() { buffTable().clear(); }
+
+void clearTimelineElementFactories() { elementTable().clear(); }
+
+void buildAbility(CAbility* ability, const char* definitionName)
+{
+    if (AbilityBuilder builder = abilityTable().find(abilityKey(definitionName)))
+        builder(ability);
+}
+
+bool hasBuffDefinition(uint32_t nameHash) { return buffTable().find(nameHash) != nullptr; }
+
+BuffBuilder findBuffBuilder(uint32_t nameHash) { return buffTable().find(nameHash); }
+
+CBuff* applyBuffByName(Component* bearer, const char* name, const BuffApplication& application)
+{
+    BuffBuilder builder = buffTable().find(Kiv::Base::hashFnv1a(name));
+    if (!builder)
+        return nullptr;
+    CBuffSet* set = componentAs<CBuffSet>(bearer);
+    if (!set && bearer)
+        set = findChild<CBuffSet>(bearer);
+    if (!set) {
+        KIV_LOG(Kiv::Base::kLogWarning, "applyBuffByName: \"%s\" has no buff set to go to", name);
+        return nullptr;
+    }
+    auto* buff = static_cast<CBuff*>(createComponent(set, CBuff::sTypeIndex));
+    if (!buff)
+        return nullptr;
+    buff->init(application.mSourceActorId, name, application.mpDefinition, application.mDefinitionKey,
+               application.mInitialStacks, application.mDuration);
+    set->appendBuff(buff);
+    for (uint32_t i = 0; i < 3; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &application.mFloats[i], sizeof(bits));
+        buff->setReapplyVariable(i, bits);
+    }
+    for (uint32_t i = 0; i < 4; ++i)
+        buff->setReapplyVariable(3 + i, application.mWords[i]);
+    buff->setUserValue(application.mOptionWord);
+    buff->mAuthorityActorId = application.mAuthorityActorId;
+    if (application.mWorldId != 0) {
+        const int32_t slot = buff->worldSlot();
+        if (slot >= 0)
+            setWorldId(getGameplayWorld(), static_cast<uint32_t>(slot), application.mWorldId);
+    }
+    builder(buff);
+    return buff;
+}
+
+uint32_t registerTimelineElement(uint32_t hash, TimelineElementFactory factory)
+{
+    return elementTable().set(hash, factory);
+}
+
+TimelineElement* createTimelineElement(uint32_t hash, const void* params)
+{
+    TimelineElementFactory factory = elementTable().find(hash);
+    return factory ? factory(params) : nullptr;
+}
+
+const void* findNamedDefinition(uint32_t nameHash, const char* listName)
+{
+    const DefinitionPools* pools = getDefinitionPools();
+    if (!pools)
+        return nullptr;
+    // A null-terminated array of pointers to entries whose first field is a
+    // name.
+    const auto* entries = static_cast<const void* const*>(pools->find(0, Kiv::Base::hashFnv1a(listName), nullptr));
+    if (!entries)
+        return nullptr;
+    for (; *entries; ++entries) {
+        const char* name;
+        std::memcpy(&name, *entries, sizeof(name));
+        if (Kiv::Base::hashFnv1a(name) == nameHash)
+            return *entries;
+    }
+    return nullptr;
+}
+
+} // namespace Kiv::Gameplay

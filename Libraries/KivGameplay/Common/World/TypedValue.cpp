@@ -1,0 +1,133 @@
+#include "KivGameplay/Common/World/TypedValue.h"
+
+#include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+namespace Kiv::Gameplay {
+
+namespace {
+
+// The 32 bits of a variable, or 0 when its memory or the variable is
+// missing. Lookups never create the variable.
+ValueWord readVariable(BehaviorMemory* memory, uint32_t nameHash)
+{
+    const void* value = memory ? memory->find(nameHash, false) : nullptr;
+    ValueWord word{0, 0};
+    if (value)
+        std::memcpy(&word.mBits, value, sizeof(word.mBits));
+    return word;
+}
+
+// Kinds 0 to 6; any other kind is a broken record and gives 0 (the
+// consistency check records nothing).
+ValueWord evaluateInScript(const TypedValue32& typed, EvalContext& context, CActor* extra)
+{
+    switch (typed.kind()) {
+    case kValueConstant:
+        return {typed.constant(), 0};
+    case kValueCallbackExtra:
+    case kValueCallbackContextExtra:
+        if (auto function = typed.callbackAs<TypedValue32::ScriptFn>())
+            return function(context, extra);
+        return {0, 0};
+    case kValueCallbackOwner:
+        if (auto function = typed.callbackAs<TypedValue32::OwnerFn>())
+            return function(context.getBearer());
+        return {0, 0};
+    case kValueCallbackContext:
+        if (auto function = typed.callbackAs<TypedValue32::ScriptContextFn>())
+            return function(context);
+        return {0, 0};
+    case kValueVariable:
+        return readVariable(context.resolveVariables(typed.variableScope()), typed.variableHash());
+    default:
+        return {0, 0};
+    }
+}
+
+ValueWord evaluateInTimeline(const TypedValue32& typed, TimelineContext& context, CActor* extra)
+{
+    switch (typed.kind()) {
+    case kValueConstant:
+        return {typed.constant(), 0};
+    case kValueCallbackExtra:
+    case kValueCallbackContextExtra:
+        if (auto function = typed.callbackAs<TypedValue32::TimelineFn>())
+            return function(context, extra);
+        return {0, 0};
+    case kValueCallbackOwner:
+        if (auto function = typed.callbackAs<TypedValue32::OwnerFn>())
+            return function(context.getOwnerActor());
+        return {0, 0};
+    case kValueCallbackContext:
+        if (auto function = typed.callbackAs<TypedValue32::TimelineContextFn>())
+            return function(context);
+        return {0, 0};
+    case kValueVariable:
+        return readVariable(context.resolveVariables(typed.variableScope()), typed.variableHash());
+    default:
+        return {0, 0};
+    }
+}
+
+} // namespace
+
+template <>
+int32_t TypedValue32::evaluateInt(EvalContext& context, CActor* extra) const
+{
+    return evaluateInScript(*this, context, extra).asInt();
+}
+
+template <>
+float TypedValue32::evaluateFloat(EvalContext& context, CActor* extra) const
+{
+    return evaluateInScript(*this, context, extra).asFloat();
+}
+
+template <>
+ValueWord TypedValue32::evaluatePair(EvalContext& context, CActor* extra) const
+{
+    return evaluateInScript(*this, context, extra);
+}
+
+template <>
+float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* extra) const
+{
+    return evaluateInTimeline(*this, context, extra).asFloat();
+}
+
+template <>
+Kiv::Math::Vector3 TypedVec3::evaluate(TimelineContext& context, CActor* extra) const
+{
+    switch (kind()) {
+    case kValueConstant:
+        return constant();
+    case kValueCallbackExtra:
+    case kValueCallbackContextExtra:
+        if (auto function = callbackAs<TimelineFn>())
+            return function(context, extra);
+        break;
+    case kValueCallbackOwner:
+        if (auto function = callbackAs<OwnerFn>())
+            return function(context.getOwnerActor());
+        break;
+    case kValueCallbackContext:
+        if (auto function = callbackAs<TimelineContextFn>())
+            return function(context);
+        break;
+    case kValueVariable: {
+        BehaviorMemory* memory = context.resolveVariables(variableScope());
+        const void* value = memory ? memory->find(variableHash(), false) : nullptr;
+        if (!value)
+            break;
+        Kiv::Math::Vector3 point;
+        std::memcpy(&point, value, sizeof(point));
+        return point;
+    }
+    default:
+        break;
+    }
+    return Kiv::Math::Vector3::kZero;
+}
+
+} // namespace Kiv::Gameplay

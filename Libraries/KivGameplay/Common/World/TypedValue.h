@@ -1,0 +1,224 @@
+#pragma once
+// The value of a parameter record: a small recipe that is a constant, a
+// callback of the game, or a variable read from a script memory, selected by
+// a kind byte. The payload holds a value of type T or an 8-byte source (a
+// callback or a variable's name hash and scope), so it is the larger of T
+// and 8 bytes.
+//
+// Copying follows the kind: kind 1 copies the constant at the width of T,
+// kinds 2 to 6 copy the 8-byte source, other kinds copy no payload. The
+// destination's other payload bytes keep their old content.
+//
+// TypedValue32 (a 32-bit integer or float) and TypedVec3 (a point) are the
+// forms evaluated here.
+#include "KivBase/Math/Vector.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace Kiv::Gameplay {
+
+class CActor;
+class EvalContext;
+class TimelineContext;
+
+constexpr uint8_t kValueNone = 0;
+constexpr uint8_t kValueConstant = 1;
+// Callbacks by what they receive: 2 and 5 the context and the extra argument,
+// 3 the owning actor of the context, 4 the context.
+constexpr uint8_t kValueCallbackExtra = 2;
+constexpr uint8_t kValueCallbackOwner = 3;
+constexpr uint8_t kValueCallbackContext = 4;
+constexpr uint8_t kValueCallbackContextExtra = 5;
+constexpr uint8_t kValueVariable = 6;
+
+// What a scalar callback answers: the 32 bits of an integer or a float, and
+// a second word that some callers read.
+struct ValueWord {
+    uint32_t mBits;
+    uint32_t mSecond;
+
+    static ValueWord ofInt(int32_t value) { return {static_cast<uint32_t>(value), 0}; }
+    static ValueWord ofFloat(float value)
+    {
+        ValueWord word{0, 0};
+        std::memcpy(&word.mBits, &value, sizeof(value));
+        return word;
+    }
+    int32_t asInt() const { return static_cast<int32_t>(mBits); }
+    float asFloat() const
+    {
+        float value;
+        std::memcpy(&value, &mBits, sizeof(value));
+        return value;
+    }
+};
+
+// The answer of a callback of a typed value of T.
+template <class T>
+struct TypedValueResult {
+    using Type = T;
+};
+template <>
+struct TypedValueResult<uint32_t> {
+    using Type = ValueWord;
+};
+
+template <class T>
+class TypedValue {
+public:
+    static constexpr size_t kPayloadSize = sizeof(T) > 8 ? sizeof(T) : 8;
+    // The payload's room: the kind byte starts on the next 8-byte boundary.
+    static constexpr size_t kStorageSize = (kPayloadSize + 7) & ~size_t(7);
+    using Result = typename TypedValueResult<T>::Type;
+
+    // Callback shapes. The context of a callback is the one the value is
+    // evaluated in; a value is evaluated in one kind of context only.
+    using OwnerFn = Result (*)(CActor* owner);
+    using ScriptFn = Result (*)(EvalContext& context, CActor* extra);
+    using ScriptContextFn = Result (*)(EvalContext& context);
+    using TimelineFn = Result (*)(TimelineContext& context, CActor* extra);
+    using TimelineContextFn = Result (*)(TimelineContext& context);
+
+    // Kind 0, payload zero.
+    TypedValue() : mPayload{}, mKind(kValueNone) {}
+    TypedValue(const TypedValue& other) : mPayload{}, mKind(kValueNone) { other.copyTo(*this); }
+    TypedValue& operator=(const TypedValue& other)
+    {
+        other.copyTo(*this);
+        return *this;
+    }
+
+    // The copy rule by kind.
+    void copyTo(TypedValue& destination) const
+    {
+        destination.mKind = mKind;
+        if (mKind == kValueConstant)
+            std::memcpy(destination.mPayload, mPayload, sizeof(T));
+        else if (mKind >= kValueCallbackExtra && mKind <= kValueVariable)
+            std::memcpy(destination.mPayload, mPayload, 8);
+    }
+
+    uint8_t kind() const { return mKind; }
+    // The kind byte alone, as a loaded record may hold it; the payload stays.
+    void setKind(uint8_t kind) { mKind = kind; }
+    bool isSet() const { return mKind != kValueNone; }
+
+    void setConstant(const T& value)
+    {
+        std::memcpy(mPayload, &value, sizeof(T));
+        mKind = kValueConstant;
+    }
+    T constant() const
+    {
+        T value;
+        std::memcpy(&value, mPayload, sizeof(T));
+        return value;
+    }
+
+    // A variable of a script memory: its name hash and the memory's scope.
+    void setVariable(uint32_t nameHash, uint8_t scope)
+    {
+        std::memcpy(mPayload, &nameHash, sizeof(nameHash));
+        mPayload[4] = scope;
+        mKind = kValueVariable;
+    }
+    uint32_t variableHash() const
+    {
+        uint32_t hash;
+        std::memcpy(&hash, mPayload, sizeof(hash));
+        return hash;
+    }
+    uint8_t variableScope() const { return mPayload[4]; }
+
+    void setCallback(OwnerFn function) { storeCallback(kValueCallbackOwner, function); }
+    void setCallback(ScriptContextFn function) { storeCallback(kValueCallbackContext, function); }
+    void setCallback(TimelineContextFn function) { storeCallback(kValueCallbackContext, function); }
+    // Kind 2 or 5 (both receive the context and the extra argument); any
+    // other kind is taken as 5.
+    void setCallback(ScriptFn function, uint8_t kind = kValueCallbackContextExtra)
+    {
+        storeCallback(kind == kValueCallbackExtra ? kind : kValueCallbackContextExtra, function);
+    }
+    void setCallback(TimelineFn function, uint8_t kind = kValueCallbackContextExtra)
+    {
+        storeCallback(kind == kValueCallbackExtra ? kind : kValueCallbackContextExtra, function);
+    }
+    // The stored callback as the shape the caller expects.
+    template <class Fn>
+    Fn callbackAs() const
+    {
+        static_assert(sizeof(Fn) == 8);
+        Fn function;
+        std::memcpy(&function, mPayload, sizeof(function));
+        return function;
+    }
+
+    const uint8_t* payload() const { return mPayload; }
+
+    // Evaluation of the 32-bit form in a script context (buff, level logic,
+    // shot): see TypedValue.cpp.
+    int32_t evaluateInt(EvalContext& context, CActor* extra) const;
+    float evaluateFloat(EvalContext& context, CActor* extra) const;
+    ValueWord evaluatePair(EvalContext& context, CActor* extra) const;
+    // Evaluation of the 32-bit form in an ability timeline; the extra
+    // argument is the ability's owner actor.
+    float evaluateFloatInTimeline(TimelineContext& context, CActor* extra) const;
+    // Evaluation of the point form in an ability timeline.
+    Kiv::Math::Vector3 evaluate(TimelineContext& context, CActor* extra) const;
+
+private:
+    template <class Fn>
+    void storeCallback(uint8_t kind, Fn function)
+    {
+        static_assert(sizeof(Fn) == 8);
+        std::memcpy(mPayload, &function, sizeof(function));
+        mKind = kind;
+    }
+
+    alignas(8) uint8_t mPayload[kStorageSize];
+    uint8_t mKind;
+};
+
+using TypedValue32 = TypedValue<uint32_t>;
+using TypedVec3 = TypedValue<Kiv::Math::Vector3>;
+
+static_assert(sizeof(TypedValue32) == 16 && sizeof(TypedVec3) == 24);
+
+template <>
+int32_t TypedValue32::evaluateInt(EvalContext& context, CActor* extra) const;
+template <>
+float TypedValue32::evaluateFloat(EvalContext& context, CActor* extra) const;
+template <>
+ValueWord TypedValue32::evaluatePair(EvalContext& context, CActor* extra) const;
+template <>
+float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* extra) const;
+template <>
+Kiv::Math::Vector3 TypedVec3::evaluate(TimelineContext& context, CActor* extra) const;
+
+// The option bytes of parameter records: one byte set or cleared, or a pair
+// of bytes given the 16-bit value 1 (first set, second clear).
+inline void setFlagByte(uint8_t& flag) { flag = 1; }
+inline void clearFlagByte(uint8_t& flag) { flag = 0; }
+inline void setFlagPair(uint8_t (&pair)[2])
+{
+    pair[0] = 1;
+    pair[1] = 0;
+}
+
+// Convenience constructors of constants.
+inline TypedValue32 makeFloatValue(float value)
+{
+    TypedValue32 typed;
+    typed.setConstant(ValueWord::ofFloat(value).mBits);
+    return typed;
+}
+inline TypedValue32 makeIntValue(int32_t value)
+{
+    TypedValue32 typed;
+    typed.setConstant(static_cast<uint32_t>(value));
+    return typed;
+}
+
+} // namespace Kiv::Gameplay

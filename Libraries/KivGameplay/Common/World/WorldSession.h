@@ -1,0 +1,26 @@
+#pragma once
+// The lifetime of a session's simulation services: the 2D collision world,
+// the gameplay action queue with its arena block pool, the peer manager and
+// the archetype registry. startWorld makes them from the configuration,
+// tickWorld steps what runs once per frame (before the component phases),
+// stopWorld destroys them. Frame thread only.
+namespace Kiv::Gameplay {
+
+class ArchetypeRegistry;
+struct WorldConfig;
+
+// Copies the configuration's authority and networked-session flags into the
+// roles, then makes the arena block pool, the peer manager (when asked),
+// the collision world and the action queue, and replaces the archetype
+// registry by an empty one, which it answers (null when it cannot be made).
+// Archetypes are registered after this call.
+ArchetypeRegistry* startWorld(const WorldConfig& config);
+// Steps the collision world, then lets the peer manager close peers that
+// stayed unidentified too long.
+void tickWorld();
+// Destroys the archetype registry, the action queue, the collision world,
+// the peer manager and the arena block pool, in that order. The role flags
+// keep their values.
+void stopWorld();
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,143 @@
+#include "KivRasterizer/Presentation/PresentationModule.h"
+
+#include "KivBase/DataMgr/Loaders.h"
+#include "KivBase/DataMgr/Scheduler.h"
+#include "KivBase/DataMgr/Stores/AnimStore.h"
+#include "KivBase/DataMgr/Stores/ResourceStores.h"
+#include "KivBase/DataMgr/Stores/TextureStore.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/Memory/Memory.h"
+#include "KivBase/Modules/DataCoreModule.h"
+#include "KivBase/Modules/ModuleRegistry.h"
+#include "KivComposite/SceneGraph.h"
+#include "KivParticles/ParticleSystem.h"
+#include "KivRasterizer/AnimationManager.h"
+#include "KivRasterizer/MetalBackend.h"
+#include "KivRasterizer/Presentation/FrameMemory.h"
+#include "KivRasterizer/RenderSteps.h"
+#include "KivRasterizer/ResourceManagers.h"
+#include "KivSound/SoundSystem.h"
+#include "KivUI/GlobalRecord.h"
+
+namespace Kiv::Rasterizer {
+
+PresentationModule::~PresentationModule()
+{
+    releaseLoaders();
+    releaseMemory();
+}
+
+void PresentationModule::init()
+{
+    releaseMemory();
+    mpFrameMemory = new FrameMemory();
+    if (mSoundMemorySize != 0) {
+        mpSoundMemory = Kiv::Base::memAllocArray(mSoundMemorySize);
+        if (!mpSoundMemory)
+            KIV_LOG(Kiv::Base::kLogError, "Presentation: no sound memory of %u bytes", mSoundMemorySize);
+    }
+    initMetalBackend();
+    initRenderThread(mpFrameMemory);
+
+    createLightSets();
+    const bool shaderSetupOk = mpStartup ? mpStartup(getLightSets()) : true;
+    setGlobalShaderParams(shaderSetupOk);
+
+    ShaderManager* shaders = ShaderManager::getInstance();
+    Kiv::Composite::initSceneGraph(mpFrameMemory);
+    createAnimationSystem();
+    createGeometryEngines(mpFrameMemory, shaders);
+    Kiv::Particles::ParticleSystem::init(mpFrameMemory, shaders, shaderSetupOk);
+    createFogOfWar(mpFrameMemory, 1);
+    createShadowParamTable();
+    createMeshGeometryEngines(mpFrameMemory);
+    Kiv::Sound::init(mpSoundMemory, mpSoundMemory ? mSoundMemorySize : 0, mSoundFlags);
+    Kiv::UI::createGlobalRecord();
+}
+
+void PresentationModule::shutdown()
+{
+    Kiv::UI::destroyGlobalRecord();
+    Kiv::Sound::shutdown();
+    Kiv::Composite::shutdownSceneGraph();
+    destroyFogOfWar();
+    Kiv::Particles::ParticleSystem::shutdown();
+    destroyGeometryEngines();
+    destroyAnimationSystem();
+    destroyShadowParamTable();
+    clearGlobalShaderParams();
+    destroyLightSets();
+    shutdownRenderThread();
+    destroyMeshGeometryEngines();
+    shutdownMetalBackend();
+    releaseMemory();
+}
+
+bool PresentationModule::connect()
+{
+    mpUnusedModule = Kiv::Base::findModule(Kiv::Base::kModuleUnused);
+    mpDataCore = Kiv::DataMgr::findDataCoreModule();
+    Kiv::DataMgr::Scheduler* scheduler = mpDataCore ? mpDataCore->scheduler() : nullptr;
+    if (!scheduler) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Presentation: no data core to connect to; no stores made");
+        return false;
+    }
+    releaseLoaders();
+    mpShaderLoader = new Kiv::DataMgr::ShaderLoader(scheduler);
+    mpTextureLoader = new Kiv::DataMgr::TextureLoader(scheduler);
+    mpMeshLoader = new Kiv::DataMgr::MeshLoader(scheduler);
+    mpAnimLoader = new Kiv::DataMgr::AnimLoader(scheduler);
+    ShaderManager::getInstance()->setLoader(mpShaderLoader);
+    ResourceManager::getInstance()->setLoader(mpTextureLoader);
+    MeshManager::getInstance()->setLoader(mpMeshLoader);
+    AnimationManager::getInstance()->setLoader(mpAnimLoader);
+
+    scheduler->addStore(new Kiv::DataMgr::AnimStore(AnimationManager::getInstance()));
+    scheduler->addStore(new Kiv::DataMgr::MeshStore(MeshManager::getInstance()));
+    scheduler->addStore(new Kiv::DataMgr::ShaderStore(ShaderManager::getInstance()));
+    scheduler->addStore(new Kiv::DataMgr::TextureStore(ResourceManager::getInstance()));
+    return true;
+}
+
+void PresentationModule::disconnect() { releaseLoaders(); }
+
+void PresentationModule::releaseLoaders()
+{
+    // A manager keeps a loader only while it is this module's.
+    if (mpAnimLoader && AnimationManager::getInstance()->getLoader() == mpAnimLoader)
+        AnimationManager::getInstance()->setLoader(nullptr);
+    if (mpMeshLoader && MeshManager::getInstance()->getLoader() == mpMeshLoader)
+        MeshManager::getInstance()->setLoader(nullptr);
+    if (mpTextureLoader && ResourceManager::getInstance()->getLoader() == mpTextureLoader)
+        ResourceManager::getInstance()->setLoader(nullptr);
+    if (mpShaderLoader && ShaderManager::getInstance()->getLoader() == mpShaderLoader)
+        ShaderManager::getInstance()->setLoader(nullptr);
+    delete mpAnimLoader;
+    delete mpMeshLoader;
+    delete mpTextureLoader;
+    delete mpShaderLoader;
+    mpAnimLoader = nullptr;
+    mpMeshLoader = nullptr;
+    mpTextureLoader = nullptr;
+    mpShaderLoader = nullptr;
+}
+
+void PresentationModule::releaseMemory()
+{
+    if (mpSoundMemory) {
+        Kiv::Base::memFreeArray(mpSoundMemory);
+        mpSoundMemory = nullptr;
+    }
+    delete mpFrameMemory;
+    mpFrameMemory = nullptr;
+}
+
+PresentationModule* createPresentationModule(uint32_t soundMemorySize, uint32_t soundFlags,
+                                             PresentationStartupCallback callback)
+{
+    auto* module = new PresentationModule(soundMemorySize, soundFlags, callback);
+    Kiv::Base::registerModule(module);
+    return module;
+}
+
+} // namespace Kiv::Rasterizer

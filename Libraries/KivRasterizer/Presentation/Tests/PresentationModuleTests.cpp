@@ -1,0 +1,145 @@
+#include "KivBase/DataMgr/Scheduler.h"
+#include "KivBase/DataMgr/Store.h"
+#include "KivBase/Modules/DataCoreModule.h"
+#include "KivBase/Modules/ModuleRegistry.h"
+#include "KivComposite/SceneGraph.h"
+#include "KivParticles/ParticleSystem.h"
+#include "KivRasterizer/AnimationManager.h"
+#include "KivRasterizer/Presentation/FrameMemory.h"
+#include "KivRasterizer/Presentation/PresentationModule.h"
+#include "KivRasterizer/RenderSteps.h"
+#include "KivRasterizer/ResourceManagers.h"
+#include "KivSound/SoundSystem.h"
+#include "KivUI/GlobalRecord.h"
+#include "KivVFS/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Kiv::Rasterizer;
+
+LightSets* gAskedWith = nullptr;
+int gAsked = 0;
+
+bool refuseShaderSetup(LightSets* lightSets)
+{
+    gAskedWith = lightSets;
+    ++gAsked;
+    return false;
+}
+
+std::vector<std::string> storeNames(Kiv::DataMgr::Scheduler* scheduler)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < scheduler->storeCount(); ++i)
+        names.emplace_back(scheduler->store(i)->name());
+    return names;
+}
+
+class PresentationModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gAskedWith = nullptr;
+        gAsked = 0;
+    }
+    void TearDown() override { Kiv::Base::shutdownModules(); }
+};
+
+TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownStopsThem)
+{
+    PresentationModule* presentation = createPresentationModule(4096, 5, &refuseShaderSetup);
+    EXPECT_EQ(presentation->kind(), uint32_t(Kiv::Base::kModulePresentation));
+    presentation->init();
+
+    FrameMemory* memory = presentation->frameMemory();
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->mArenas[0].minimumBlockSize(), 131072u);
+    EXPECT_EQ(memory->mArenas[1].minimumBlockSize(), 131072u);
+    EXPECT_NE(memory->mArenas[0].allocate(64, 16), nullptr); // from the heap
+    ASSERT_NE(presentation->soundMemory(), nullptr);
+
+    EXPECT_NE(getRenderFrame(), nullptr);
+    ASSERT_NE(getLightSets(), nullptr);
+    EXPECT_EQ(gAsked, 1);
+    EXPECT_EQ(gAskedWith, getLightSets());
+    ASSERT_NE(Kiv::Composite::getSceneGraph(), nullptr);
+    EXPECT_EQ(Kiv::Composite::getSceneGraph()->mpFrameMemory, memory);
+    Kiv::Particles::ParticleSystem* particles = Kiv::Particles::ParticleSystem::get();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_EQ(particles->frameMemory(), memory);
+    EXPECT_EQ(particles->shaderManager(), ShaderManager::getInstance());
+    EXPECT_FALSE(particles->shaderSetupOk()); // the callback's answer
+    Kiv::Sound::SoundSystem* sound = Kiv::Sound::getSoundSystem();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->mpMemory, presentation->soundMemory());
+    EXPECT_EQ(sound->mMemorySize, 4096u);
+    EXPECT_EQ(sound->mFlags, 5u);
+    EXPECT_NE(Kiv::UI::getGlobalRecord(), nullptr);
+
+    presentation->shutdown();
+    EXPECT_EQ(Kiv::UI::getGlobalRecord(), nullptr);
+    EXPECT_EQ(Kiv::Sound::getSoundSystem(), nullptr);
+    EXPECT_EQ(Kiv::Composite::getSceneGraph(), nullptr);
+    EXPECT_EQ(Kiv::Particles::ParticleSystem::get(), nullptr);
+    EXPECT_EQ(getLightSets(), nullptr);
+    EXPECT_EQ(getRenderFrame(), nullptr);
+    // Memory and arenas went back (the leak check would say otherwise).
+    EXPECT_EQ(presentation->frameMemory(), nullptr);
+    EXPECT_EQ(presentation->soundMemory(), nullptr);
+}
+
+TEST_F(PresentationModuleTest, NoSoundMemoryAndNoCallback)
+{
+    PresentationModule* presentation = createPresentationModule(0, 0, nullptr);
+    presentation->init();
+    EXPECT_EQ(presentation->soundMemory(), nullptr);
+    ASSERT_NE(Kiv::Sound::getSoundSystem(), nullptr);
+    EXPECT_EQ(Kiv::Sound::getSoundSystem()->mpMemory, nullptr);
+    EXPECT_EQ(Kiv::Sound::getSoundSystem()->mMemorySize, 0u);
+    // No callback counts as true.
+    ASSERT_NE(Kiv::Particles::ParticleSystem::get(), nullptr);
+    EXPECT_TRUE(Kiv::Particles::ParticleSystem::get()->shaderSetupOk());
+    presentation->shutdown();
+}
+
+TEST_F(PresentationModuleTest, ConnectAddsFourStoresAndInstallsLoadersUntilDisconnect)
+{
+    Kiv::DataMgr::DataCoreModule* core = Kiv::DataMgr::createDataCoreModule(false);
+    PresentationModule* presentation = createPresentationModule(0, 0, nullptr);
+    Kiv::Base::startModules();
+
+    EXPECT_EQ(presentation->dataCore(), core);
+    EXPECT_EQ(presentation->unusedModule(), nullptr); // kind 2 is never registered
+    EXPECT_EQ(storeNames(core->scheduler()),
+              (std::vector<std::string>{"bundleData", "animData", "meshData", "shaderData", "texData"}));
+    EXPECT_NE(MeshManager::getInstance()->getLoader(), nullptr);
+    EXPECT_NE(ShaderManager::getInstance()->getLoader(), nullptr);
+    EXPECT_NE(ResourceManager::getInstance()->getLoader(), nullptr);
+    EXPECT_NE(AnimationManager::getInstance()->getLoader(), nullptr);
+
+    presentation->disconnect();
+    EXPECT_EQ(MeshManager::getInstance()->getLoader(), nullptr);
+    EXPECT_EQ(ShaderManager::getInstance()->getLoader(), nullptr);
+    EXPECT_EQ(ResourceManager::getInstance()->getLoader(), nullptr);
+    EXPECT_EQ(AnimationManager::getInstance()->getLoader(), nullptr);
+    // The stores stay with the scheduler until the data core disconnects.
+    EXPECT_EQ(core->scheduler()->storeCount(), 5u);
+
+    Kiv::Base::shutdownModules();
+    EXPECT_FALSE(Kiv::VFS::fileSystemExists());
+}
+
+TEST_F(PresentationModuleTest, ConnectWithoutDataCoreMakesNothing)
+{
+    PresentationModule* presentation = createPresentationModule(0, 0, nullptr);
+    EXPECT_FALSE(presentation->connect());
+    EXPECT_EQ(MeshManager::getInstance()->getLoader(), nullptr);
+    EXPECT_EQ(AnimationManager::getInstance()->getLoader(), nullptr);
+}
+
+} // namespace

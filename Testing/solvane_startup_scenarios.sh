@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Runs the headless host's engine start-up and world frame: once with only
+# Data/ beside the executable, once with only Pack/, once with neither.
+# Usage: solvane_startup_scenarios.sh SOLVANE DATA_SOURCES WORK_FOLDER
+# SOLVANE's folder holds the Data/ and Pack/ the build made; DATA_SOURCES is
+# the source folder they were made from. HOME and the XDG folders should
+# point into the build folder (CTest does).
+set -u
+solvane="$1"
+sources="$2"
+work="$3"
+rm -rf "$work"
+mkdir -p "$work"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/run}"
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+built="$(dirname "$solvane")"
+
+failures=0
+fail() {
+  echo "FAIL [$scenario]: $*"
+  failures=$((failures + 1))
+}
+expect_line() { # file line
+  grep -q -x -F -e "$2" "$1" || fail "no line \"$2\" in $(basename "$1")"
+}
+# The lines that begin with the prefix, joined by "|".
+lines_of() { # file prefix
+  grep -e "^$2" "$1" | tr '\n' '|'
+}
+# A folder holding a link to (or copy of) solvane and the named data folders,
+# so that the executable's own folder decides what "build" mounts.
+install_run() { # name folders...
+  local name="$1"
+  shift
+  mkdir -p "$work/$name"
+  ln "$solvane" "$work/$name/solvane" 2>/dev/null || cp "$solvane" "$work/$name/solvane"
+  local folder
+  for folder in "$@"; do
+    cp -r "$built/$folder" "$work/$name/$folder"
+  done
+}
+run() { # name
+  "$work/$1/solvane" --frames 60 --fps 0 --trace "$work/$1.trace" >"$work/$1.out" 2>&1
+  rc=$?
+}
+# The start-up and frame lines of a trace.
+engine_lines() { # file
+  grep -e '^module ' -e '^stores' -e '^definitions ' -e '^world frame ' "$1"
+}
+
+# The ROOT bundle's hashed path and the symbols its one document defines.
+digest=$(printf 'ROOT.bundle' | md5sum | cut -c1-32 | tr 'a-f' 'A-F')
+root_path="build://${digest:0:2}/$digest"
+symbols=$(awk '$1 == "object" { print $3 }' "$sources/Definitions/Engine.def")
+[ -n "$symbols" ] || { echo "no symbols in $sources/Definitions/Engine.def"; exit 1; }
+
+for kind in Data Pack; do
+  scenario="start-up with $kind"
+  [ -d "$built/$kind" ] || { fail "the build made no $kind/"; continue; }
+  install_run "$kind" "$kind"
+  run "$kind"
+  t="$work/$kind.trace"
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  [ "$(lines_of "$t" 'module init ')" = "module init 1|module init 5|module init 4|module init 3|module init 0|" ] \
+    || fail "init order \"$(lines_of "$t" 'module init ')\""
+  [ "$(lines_of "$t" 'module connect ')" = "module connect 1|module connect 5|module connect 4|module connect 3|module connect 0|" ] \
+    || fail "connect order"
+  [ "$(lines_of "$t" 'module start ')" = "module start 1|module start 5|module start 4|module start 3|module start 0|" ] \
+    || fail "start order"
+  [ "$(lines_of "$t" 'module stop ')" = "module stop 0|module stop 3|module stop 4|module stop 5|module stop 1|" ] \
+    || fail "stop order"
+  [ "$(lines_of "$t" 'module disconnect ')" = "module disconnect 0|module disconnect 3|module disconnect 4|module disconnect 5|module disconnect 1|" ] \
+    || fail "disconnect order"
+  [ "$(lines_of "$t" 'module shutdown ')" = "module shutdown 0|module shutdown 3|module shutdown 4|module shutdown 5|module shutdown 1|" ] \
+    || fail "shutdown order \"$(lines_of "$t" 'module shutdown ')\""
+  expect_line "$t" "stores bundleData animData meshData shaderData texData defData responseData"
+  expect_line "$t" "module 2 none"
+  expect_line "$t" "definitions load pool 0 done"
+  expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path entries 1"
+  [ "$(grep -c -e '^definitions document build://[0-9A-F][0-9A-F]/[0-9A-F]\{32\}$' "$t")" -eq 1 ] \
+    || fail "not one hashed definition document"
+  for symbol in $symbols; do
+    expect_line "$t" "definitions pool 0 symbol $symbol found"
+  done
+  # 60 frames, in order, each with the five phase callbacks.
+  expected=$(for i in $(seq 1 60); do printf 'world frame %d callbacks 01234|' "$i"; done)
+  [ "$(lines_of "$t" 'world frame ')" = "$expected" ] || fail "not 60 world frames with callbacks 0-4"
+  # Start-up before the first frame, the frames before shutdown.
+  awk '
+    /^module start 0$/ { started = NR }
+    /^world frame 1 / { first = NR }
+    /^world frame 60 / { last = NR }
+    /^module stop 0$/ { stopped = NR }
+    END { exit !(started && first && last && stopped && started < first && last < stopped) }' "$t" \
+    || fail "frames not between start-up and shutdown"
+done
+
+scenario="Pack gives the same trace as Data"
+if [ -e "$work/Data.trace" ] && [ -e "$work/Pack.trace" ]; then
+  engine_lines "$work/Data.trace" >"$work/Data.engine"
+  engine_lines "$work/Pack.trace" >"$work/Pack.engine"
+  diff -q "$work/Data.engine" "$work/Pack.engine" >/dev/null || fail "start-up and frame lines differ"
+fi
+
+scenario="no game data"
+install_run none
+run none
+t="$work/none.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_line "$t" "definitions load pool 0 failed"
+expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path missing"
+[ "$(grep -c -e '^world frame [0-9]* callbacks 01234$' "$t")" -eq 60 ] || fail "not 60 world frames"
+[ "$(lines_of "$t" 'module shutdown ')" = "module shutdown 0|module shutdown 3|module shutdown 4|module shutdown 5|module shutdown 1|" ] \
+  || fail "shutdown order"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures start-up check(s) failed"
+  exit 1
+fi
+echo "all start-up scenarios passed"
