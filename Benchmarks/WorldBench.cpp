@@ -61,67 +61,69 @@ void registerBusy(ComponentRegistry& registry)
     registry.setHandler(4, busyHandler, false);
 }
 
-void fillAndSort()
-{
-    const ComponentTypeTable table = getComponentTypes();
-    for (uint32_t t = 0; t < table.mCount; ++t) {
-        for (uint32_t i = 0; i < kInstances; ++i)
-            spawnComponent(t, nullptr);
-        table.mpTypes[t].sortFreeList();
+// A started world whose types are filled to capacity, their free lists
+// sorted; reset and shut down on destruction.
+class FilledWorld {
+public:
+    FilledWorld(ComponentRegistrationCallback registration, bool defaultQueue)
+    {
+        initGameplayWorld(kWorldBlock, registration, defaultQueue, 0, 0);
+        const ComponentTypeTable table = getComponentTypes();
+        for (uint32_t t = 0; t < table.mCount; ++t) {
+            for (uint32_t i = 0; i < kInstances; ++i)
+                spawnComponent(t, nullptr);
+            table.mpTypes[t].sortFreeList();
+        }
     }
-}
+    ~FilledWorld()
+    {
+        resetWorld();
+        shutdownGameplayWorld();
+    }
+    FilledWorld(const FilledWorld&) = delete;
+    FilledWorld& operator=(const FilledWorld&) = delete;
+};
 
 void BM_UpdateWorldEmptyHandler(benchmark::State& state)
 {
-    initGameplayWorld(kWorldBlock, registerEmpty, false, 0, 0);
-    fillAndSort();
+    FilledWorld world(registerEmpty, false);
     for (auto _ : state)
         updateWorld();
     state.SetItemsProcessed(state.iterations() * 4 * kInstances);
-    resetWorld();
-    shutdownGameplayWorld();
 }
 BENCHMARK(BM_UpdateWorldEmptyHandler)->Unit(benchmark::kMicrosecond);
 
-// The reference: the same handler, called through the same pointer, on the
-// same instances, with nothing else around it.
-void BM_PlainLoopEmptyHandler(benchmark::State& state)
+// The phase-3 handler over every instance in a plain loop. kThroughTable:
+// called through each type's handler pointer; otherwise bound at compile
+// time (which no handler table can do).
+template <bool kThroughTable>
+void plainLoopEmptyHandler(benchmark::State& state)
 {
-    initGameplayWorld(kWorldBlock, registerEmpty, false, 0, 0);
-    fillAndSort();
+    FilledWorld world(registerEmpty, false);
     const ComponentTypeTable table = getComponentTypes();
     for (auto _ : state) {
         for (uint32_t t = 0; t < table.mCount; ++t) {
             const ComponentType& type = table.mpTypes[t];
             const InstanceHandler handler = type.mInstanceHandlers[3];
-            for (uint32_t p = type.firstUsedPosition(); p < type.capacity(); ++p)
-                handler(type.instanceAt(type.mpSlotList[p]));
+            for (uint32_t p = type.firstUsedPosition(); p < type.capacity(); ++p) {
+                Component* component = type.instanceAt(type.mpSlotList[p]);
+                if constexpr (kThroughTable)
+                    handler(component);
+                else
+                    emptyHandler(component);
+            }
         }
     }
     state.SetItemsProcessed(state.iterations() * 4 * kInstances);
-    resetWorld();
-    shutdownGameplayWorld();
 }
+
+// The reference: the same handler, called through the same pointer, on the
+// same instances, with nothing else around it.
+void BM_PlainLoopEmptyHandler(benchmark::State& state) { plainLoopEmptyHandler<true>(state); }
 BENCHMARK(BM_PlainLoopEmptyHandler)->Unit(benchmark::kMicrosecond);
 
-// For comparison only: the loop with the call bound at compile time (no
-// handler table can do this).
-void BM_PlainLoopDirectCall(benchmark::State& state)
-{
-    initGameplayWorld(kWorldBlock, registerEmpty, false, 0, 0);
-    fillAndSort();
-    const ComponentTypeTable table = getComponentTypes();
-    for (auto _ : state) {
-        for (uint32_t t = 0; t < table.mCount; ++t) {
-            const ComponentType& type = table.mpTypes[t];
-            for (uint32_t p = type.firstUsedPosition(); p < type.capacity(); ++p)
-                emptyHandler(type.instanceAt(type.mpSlotList[p]));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * 4 * kInstances);
-    resetWorld();
-    shutdownGameplayWorld();
-}
+// For comparison only: the loop with the call bound at compile time.
+void BM_PlainLoopDirectCall(benchmark::State& state) { plainLoopEmptyHandler<false>(state); }
 BENCHMARK(BM_PlainLoopDirectCall)->Unit(benchmark::kMicrosecond);
 
 // state.range(0): 1 = the parallel type on 8 workers, 0 = the same phase on
@@ -129,14 +131,13 @@ BENCHMARK(BM_PlainLoopDirectCall)->Unit(benchmark::kMicrosecond);
 void BM_BusyPhase(benchmark::State& state)
 {
     Kiv::Base::initDispatch(8, 256, nullptr);
-    initGameplayWorld(kWorldBlock, registerBusy, true, 0, 0);
-    fillAndSort();
-    ComponentType* type = getComponentType(state.range(0) ? Item<0>::sTypeIndex : Item<1>::sTypeIndex);
-    for (auto _ : state)
-        runPhase(type, 4);
-    state.SetItemsProcessed(state.iterations() * kInstances);
-    resetWorld();
-    shutdownGameplayWorld();
+    {
+        FilledWorld world(registerBusy, true);
+        ComponentType* type = getComponentType(state.range(0) ? Item<0>::sTypeIndex : Item<1>::sTypeIndex);
+        for (auto _ : state)
+            runPhase(type, 4);
+        state.SetItemsProcessed(state.iterations() * kInstances);
+    }
     Kiv::Base::shutdownDispatch();
 }
 BENCHMARK(BM_BusyPhase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -62,6 +62,8 @@ function(kiv_add_module_tests_deferred)
     endif()
     add_executable(${name}Tests ${tsrcs})
     target_link_libraries(${name}Tests PRIVATE ${name} KivTesting ${deps} GTest::gtest GTest::gtest_main)
+    # Golden files and other test inputs are read from the source tree.
+    target_compile_definitions(${name}Tests PRIVATE KIV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name}Tests
       TEST_FILTER "*Concurrency*"
       PROPERTIES LABELS concurrency TIMEOUT 120

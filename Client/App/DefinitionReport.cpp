@@ -1,6 +1,7 @@
 #include "Client/App/DefinitionReport.h"
 
 #include "Client/App/HostHooks.h"
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/DataMgr/Bundle.h"
 #include "KivBase/DataMgr/BundleTable.h"
 #include "KivBase/DataMgr/EntryPath.h"
@@ -25,12 +26,7 @@ constexpr uint32_t kBlobHeaderSize = 16;
 constexpr uint32_t kChunkHeaderSize = 8;
 constexpr uint32_t kSymbolNameOffset = 16; // header, object offset, type hash
 
-uint32_t readU32(const uint8_t* at)
-{
-    uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
+using Kiv::Base::readU32;
 
 // Each SYMB name of the document's DEF0 blob, in chunk order; stops at the
 // first chunk that does not fit.

@@ -92,6 +92,19 @@ bool threadNamedInProcess(const std::string& name)
     return seen;
 }
 
+// Starts the thread with the gate held and posts one frame; answers once
+// that frame has entered (where it waits until released).
+::testing::AssertionResult startHeld(FrameThread& thread, FrameGate& gate)
+{
+    gate.mbHold = true;
+    if (!thread.start(gate.callbacks()))
+        return ::testing::AssertionFailure() << "the thread did not start";
+    if (!thread.post())
+        return ::testing::AssertionFailure() << "the first post was refused";
+    gate.waitEntered(1);
+    return ::testing::AssertionSuccess();
+}
+
 TEST(FrameThreadConcurrency, OneFramePerPostOnGameSolvane)
 {
     FrameGate gate;
@@ -117,11 +130,8 @@ TEST(FrameThreadConcurrency, OneFramePerPostOnGameSolvane)
 TEST(FrameThreadConcurrency, PostsDuringAFrameAreSwallowed)
 {
     FrameGate gate;
-    gate.mbHold = true;
     FrameThread thread;
-    ASSERT_TRUE(thread.start(gate.callbacks()));
-    ASSERT_TRUE(thread.post());
-    gate.waitEntered(1);
+    ASSERT_TRUE(startHeld(thread, gate));
     // Three ticks while the first frame runs make one more frame.
     thread.post();
     thread.post();
@@ -135,12 +145,9 @@ TEST(FrameThreadConcurrency, PostsDuringAFrameAreSwallowed)
 TEST(FrameThreadConcurrency, WaitForFramesReturnsOnceTheyRan)
 {
     FrameGate gate;
-    gate.mbHold = true;
     FrameThread thread;
     thread.waitForFrames(100); // not running: at once
-    ASSERT_TRUE(thread.start(gate.callbacks()));
-    ASSERT_TRUE(thread.post());
-    gate.waitEntered(1);
+    ASSERT_TRUE(startHeld(thread, gate));
     std::thread releaser([&gate] { gate.release(); });
     thread.waitForFrames(1);
     EXPECT_EQ(thread.framesRun(), 1u);
@@ -170,11 +177,8 @@ TEST(FrameThreadConcurrency, WaitForFramesReturnsOnceTheyRan)
 TEST(FrameThreadConcurrency, StopLetsTheRunningFrameFinish)
 {
     FrameGate gate;
-    gate.mbHold = true;
     FrameThread thread;
-    ASSERT_TRUE(thread.start(gate.callbacks()));
-    ASSERT_TRUE(thread.post());
-    gate.waitEntered(1);
+    ASSERT_TRUE(startHeld(thread, gate));
     std::thread releaser([&] { gate.release(); });
     thread.stop();
     releaser.join();

@@ -45,7 +45,7 @@ bool ComponentRegistry::growTypes()
     return true;
 }
 
-uint32_t ComponentRegistry::overrideFor(uint32_t nameHash, uint32_t fallback) const
+uint32_t ComponentRegistry::overrideSlot(uint32_t nameHash) const
 {
     uint32_t low = 0;
     uint32_t high = mOverrideCount;
@@ -56,8 +56,14 @@ uint32_t ComponentRegistry::overrideFor(uint32_t nameHash, uint32_t fallback) co
         else
             high = middle;
     }
-    if (low < mOverrideCount && mpOverrides[low].mHash == nameHash)
-        return mpOverrides[low].mCapacity;
+    return low;
+}
+
+uint32_t ComponentRegistry::overrideFor(uint32_t nameHash, uint32_t fallback) const
+{
+    const uint32_t slot = overrideSlot(nameHash);
+    if (slot < mOverrideCount && mpOverrides[slot].mHash == nameHash)
+        return mpOverrides[slot].mCapacity;
     return fallback;
 }
 
@@ -92,16 +98,8 @@ uint32_t ComponentRegistry::registerType(const char* className, uint32_t default
 
 void ComponentRegistry::setCapacityOverride(uint32_t nameHash, uint32_t capacity)
 {
-    uint32_t low = 0;
-    uint32_t high = mOverrideCount;
-    while (low < high) {
-        const uint32_t middle = (low + high) / 2;
-        if (mpOverrides[middle].mHash < nameHash)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low < mOverrideCount && mpOverrides[low].mHash == nameHash)
+    const uint32_t slot = overrideSlot(nameHash);
+    if (slot < mOverrideCount && mpOverrides[slot].mHash == nameHash)
         return; // the first setting wins
     if (mOverrideCount == mOverrideCapacity) {
         const uint32_t grown = mOverrideCapacity ? mOverrideCapacity * 2 : 16;
@@ -116,8 +114,8 @@ void ComponentRegistry::setCapacityOverride(uint32_t nameHash, uint32_t capacity
         mpOverrides = overrides;
         mOverrideCapacity = grown;
     }
-    std::memmove(mpOverrides + low + 1, mpOverrides + low, sizeof(CapacityOverride) * (mOverrideCount - low));
-    mpOverrides[low] = {nameHash, capacity};
+    std::memmove(mpOverrides + slot + 1, mpOverrides + slot, sizeof(CapacityOverride) * (mOverrideCount - slot));
+    mpOverrides[slot] = {nameHash, capacity};
     ++mOverrideCount;
 }
 

@@ -53,6 +53,9 @@ private:
     };
 
     bool growTypes();
+    // The first override whose hash is not below nameHash (mOverrideCount
+    // when there is none).
+    uint32_t overrideSlot(uint32_t nameHash) const;
     uint32_t overrideFor(uint32_t nameHash, uint32_t fallback) const;
 
     CapacityOverride* mpOverrides = nullptr; // sorted by hash

@@ -1,5 +1,6 @@
 #include "KivBase/DataMgr/Bundle.h"
 
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
 #include "KivRTTI/Data/Section.h"
@@ -16,19 +17,8 @@ constexpr uint64_t kCountOffset = 8;
 constexpr uint64_t kDigestSize = 16;
 constexpr uint64_t kNodeSize = 4;
 
-uint32_t readU32(const uint8_t* at)
-{
-    uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
-uint16_t readU16(const uint8_t* at)
-{
-    uint16_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
+using Kiv::Base::readU16;
+using Kiv::Base::readU32;
 
 uint8_t entryKind(const uint8_t* entry) { return entry[0]; }
 uint16_t entryFlags(const uint8_t* entry) { return readU16(entry + 2); }

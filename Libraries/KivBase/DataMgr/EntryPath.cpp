@@ -1,5 +1,6 @@
 #include "KivBase/DataMgr/EntryPath.h"
 
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Codec/Md5.h"
 #include "KivBase/DataMgr/Bundle.h"
 #include "KivBase/Log/Log.h"
@@ -14,12 +15,7 @@ namespace {
 constexpr uint64_t kNodeTableStart = 12;
 constexpr uint64_t kNodeSize = 8;
 
-uint32_t readU32(const uint8_t* at)
-{
-    uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
+using Kiv::Base::readU32;
 
 Kiv::Base::String digestPath(const uint8_t* digest)
 {

@@ -1,17 +1,9 @@
 #include "KivBase/Hash/Lookup2.h"
 
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Hash/Mix96.h"
 
 namespace Kiv::Base {
-
-namespace {
-
-inline uint32_t readLittle32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-} // namespace
 
 uint32_t hashLookup2(const void* bytes, uint32_t length, uint32_t initial)
 {
@@ -24,9 +16,9 @@ uint32_t hashLookup2(const void* bytes, uint32_t length, uint32_t initial)
     uint32_t left = length;
 
     while (left >= 12) {
-        a += readLittle32(k);
-        b += readLittle32(k + 4);
-        c += readLittle32(k + 8);
+        a += readU32(k);
+        b += readU32(k + 4);
+        c += readU32(k + 8);
         mix96(a, b, c);
         k += 12;
         left -= 12;

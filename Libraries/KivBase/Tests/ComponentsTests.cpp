@@ -10,6 +10,7 @@
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Tests/FormatText.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldSetup.h"
 #include "Testing/LogCapture.h"
@@ -18,8 +19,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdarg>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -28,21 +27,9 @@
 #include <vector>
 
 using namespace Kiv::Gameplay;
+using Kiv::Testing::text;
 
 namespace {
-
-// printf-style text (std::string's operator+ trips a false -Wrestrict of
-// g++ 12 at -O3).
-std::string text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string text(const char* format, ...)
-{
-    char buffer[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
-    va_end(arguments);
-    return buffer;
-}
 
 // What happened, in order: "<event> <type index> <slot>".
 std::vector<std::string> gEvents;

@@ -4,6 +4,7 @@
 #include "KivBase/Device/MemoryReport.h"
 #include "Platform/Foundation/HostProfile.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ScopedEnv.h"
 #include "Testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,40 +18,14 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 using namespace Kiv::Base;
 using Kiv::Platform::HostProfile;
+using Kiv::Testing::ScopedEnv;
 using Kiv::Testing::TempDir;
 
 namespace {
-
-// Environment variables set for one test and put back afterwards.
-class EnvOverride {
-public:
-    ~EnvOverride()
-    {
-        for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-    void set(const char* name, const char* value)
-    {
-        const char* old = std::getenv(name);
-        mSaved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
-};
 
 bool isUuidV4(const char* text)
 {
@@ -110,7 +85,7 @@ protected:
     }
 
     TempDir mDir;
-    EnvOverride mEnv;
+    ScopedEnv mEnv;
     std::string mHome;
     std::string mData;
     std::string mRuntime;

@@ -1,6 +1,7 @@
 #include "KivBase/Files/File.h"
 #include "KivBase/Files/FileIo.h"
 #include "KivBase/Files/SecureTransfer.h"
+#include "Testing/OpenDescriptors.h"
 #include "Testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <curl/curl.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -21,24 +21,10 @@
 #include <vector>
 
 using namespace Kiv::Base;
+using Kiv::Testing::openDescriptorCount;
 using Kiv::Testing::TempDir;
 
 extern char** environ;
-
-namespace {
-
-int openDescriptorCount()
-{
-    int count = 0;
-    if (DIR* folder = opendir("/proc/self/fd")) {
-        while (readdir(folder))
-            ++count;
-        closedir(folder);
-    }
-    return count;
-}
-
-} // namespace
 
 TEST(FilesStreams, CloseOfNullIsMinusOne)
 {

@@ -1,5 +1,6 @@
 #include "KivBase/Net/Net.h"
 #include "KivBase/Net/Socket.h"
+#include "Testing/OpenDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -18,20 +18,10 @@
 #include <unistd.h>
 
 using Kiv::Base::Socket;
+using Kiv::Testing::openDescriptorCount;
 namespace Net = Kiv::Base::Net;
 
 namespace {
-
-int openDescriptors()
-{
-    int count = 0;
-    if (DIR* folder = opendir("/proc/self/fd")) {
-        while (readdir(folder))
-            ++count;
-        closedir(folder);
-    }
-    return count;
-}
 
 // A raw loopback socket bound to a free port: the other end of every test.
 class Peer {
@@ -121,6 +111,17 @@ uint16_t closedPort()
     return probe.port();
 }
 
+// Opens the socket and connects it to a ready loopback peer.
+::testing::AssertionResult connectTo(Socket& socket, const Peer& peer)
+{
+    if (!peer.ready())
+        return ::testing::AssertionFailure() << "the peer has no port";
+    socket.open();
+    if (!socket.connect("127.0.0.1", peer.port()))
+        return ::testing::AssertionFailure() << "no connection to port " << peer.port();
+    return ::testing::AssertionSuccess();
+}
+
 bool isNonBlocking(int descriptor)
 {
     return (::fcntl(descriptor, F_GETFL) & O_NONBLOCK) != 0;
@@ -149,6 +150,9 @@ struct ConnectCase {
     uint32_t seconds;
     bool nonBlocking;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ConnectCase& c, std::ostream* out) { *out << c.name; }
 
 class SocketConnect : public ::testing::TestWithParam<ConnectCase> {};
 
@@ -216,27 +220,27 @@ TEST(Socket, CloseWithoutDescriptorAnswersMinusOneAndChangesNothing)
 
 TEST(Socket, UnresolvableHostFailsWithoutDescriptor)
 {
-    const int before = openDescriptors();
+    const int before = openDescriptorCount();
     Socket socket;
     socket.open();
     EXPECT_FALSE(socket.connect("no..such..host", 80, 0, 0));
     EXPECT_FALSE(socket.connect("no..such..host", 80, 2, 0));
     EXPECT_EQ(socket.descriptor(), -1);
     EXPECT_FALSE(socket.isConnected());
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openDescriptorCount(), before);
 }
 
 TEST(Socket, RefusedConnectFailsWithAndWithoutTimeout)
 {
     const uint16_t port = closedPort();
-    const int before = openDescriptors();
+    const int before = openDescriptorCount();
     Socket socket;
     socket.open();
     EXPECT_FALSE(socket.connect("127.0.0.1", port, 0, 0));
     EXPECT_EQ(socket.descriptor(), -1);
     EXPECT_FALSE(socket.connect("127.0.0.1", port, 2, 0));
     EXPECT_EQ(socket.descriptor(), -1);
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openDescriptorCount(), before);
 }
 
 TEST(Socket, ConnectTimesOutWhenNobodyAnswers)
@@ -252,7 +256,7 @@ TEST(Socket, ConnectTimesOutWhenNobodyAnswers)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
 
-    const int before = openDescriptors();
+    const int before = openDescriptorCount();
     Socket socket;
     socket.open();
     const auto start = std::chrono::steady_clock::now();
@@ -261,7 +265,7 @@ TEST(Socket, ConnectTimesOutWhenNobodyAnswers)
     EXPECT_GE(elapsed, std::chrono::milliseconds(190));
     EXPECT_LT(elapsed, std::chrono::seconds(5));
     EXPECT_EQ(socket.descriptor(), -1);
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openDescriptorCount(), before);
     ::close(filler);
 }
 
@@ -300,10 +304,8 @@ TEST(Socket, RememberedOptionsReachEveryNewDescriptor)
 TEST(Socket, OptionSettersReachTheLiveDescriptor)
 {
     Peer peer(AF_INET, SOCK_STREAM);
-    ASSERT_TRUE(peer.ready());
     Socket socket;
-    socket.open();
-    ASSERT_TRUE(socket.connect("127.0.0.1", peer.port()));
+    ASSERT_TRUE(connectTo(socket, peer));
     const int d = socket.descriptor();
 
     EXPECT_TRUE(socket.setNonBlocking(true));
@@ -335,10 +337,8 @@ TEST(Socket, OptionSettersReachTheLiveDescriptor)
 TEST(Socket, OptionSettersReportRefusalOnTheLiveDescriptor)
 {
     Peer peer(AF_INET, SOCK_STREAM);
-    ASSERT_TRUE(peer.ready());
     Socket socket;
-    socket.open();
-    ASSERT_TRUE(socket.connect("127.0.0.1", peer.port()));
+    ASSERT_TRUE(connectTo(socket, peer));
     // Microseconds of a second or more are refused by the system.
     EXPECT_FALSE(socket.setReceiveTimeout(0, 2000000));
 }
@@ -359,13 +359,11 @@ TEST(Socket, OptionsWithoutDescriptorAreOnlyKept)
 TEST(Socket, ReconnectReplacesTheEarlierDescriptor)
 {
     Peer peer(AF_INET, SOCK_STREAM);
-    ASSERT_TRUE(peer.ready());
     Socket socket;
-    socket.open();
+    ASSERT_TRUE(connectTo(socket, peer));
+    const int before = openDescriptorCount();
     ASSERT_TRUE(socket.connect("127.0.0.1", peer.port()));
-    const int before = openDescriptors();
-    ASSERT_TRUE(socket.connect("127.0.0.1", peer.port()));
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openDescriptorCount(), before);
 }
 
 class SocketIo : public ::testing::Test {
@@ -533,10 +531,8 @@ TEST(SocketSelect, DescriptorCountBeyondTheSetIsRefused)
 TEST(SocketSelect, ReportsReadableDescriptors)
 {
     Peer peer(AF_INET, SOCK_STREAM);
-    ASSERT_TRUE(peer.ready());
     Socket socket;
-    socket.open();
-    ASSERT_TRUE(socket.connect("127.0.0.1", peer.port()));
+    ASSERT_TRUE(connectTo(socket, peer));
     const int d = socket.descriptor();
     ASSERT_LT(d, FD_SETSIZE);
 

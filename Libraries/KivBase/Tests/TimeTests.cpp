@@ -1,6 +1,7 @@
 #include "KivBase/Time/Clock.h"
 #include "KivBase/Time/DateTime.h"
 #include "KivBase/Time/Timebase.h"
+#include "Testing/ScopedEnv.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
@@ -9,38 +10,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <string>
 
 using namespace Kiv::Base;
 
 namespace {
 
-// Sets (or removes) an environment variable and puts the old value back.
-class ScopedEnv {
+// Sets (or removes) the TZ variable for one test and puts the old zone back.
+class ScopedZone {
 public:
-    ScopedEnv(const char* name, const char* value) : mName(name)
+    explicit ScopedZone(const char* zone)
     {
-        if (const char* old = std::getenv(name))
-            mOld = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
+        mEnv.set("TZ", zone);
         tzset();
     }
-    ~ScopedEnv()
+    ~ScopedZone()
     {
-        if (mOld)
-            setenv(mName.c_str(), mOld->c_str(), 1);
-        else
-            unsetenv(mName.c_str());
+        mEnv.restore();
         tzset();
     }
 
 private:
-    std::string mName;
-    std::optional<std::string> mOld;
+    Kiv::Testing::ScopedEnv mEnv;
 };
 
 } // namespace
@@ -198,7 +189,7 @@ TEST(TimeDates, LongTextIsCutAt255Characters)
 
 TEST(TimeDates, ToUtcSecondsIgnoresTheLocalZone)
 {
-    ScopedEnv zone("TZ", "America/New_York");
+    ScopedZone zone("America/New_York");
     std::tm fields{};
     fields.tm_year = 124;
     fields.tm_mon = 2;
@@ -215,12 +206,12 @@ TEST(TimeDates, ToUtcSecondsLeavesTzAsItWas)
     fields.tm_year = 70;
     fields.tm_mday = 1;
     {
-        ScopedEnv zone("TZ", nullptr);
+        ScopedZone zone(nullptr);
         EXPECT_EQ(toUtcSeconds(fields), 0);
         EXPECT_EQ(std::getenv("TZ"), nullptr);
     }
     {
-        ScopedEnv zone("TZ", "Europe/Paris");
+        ScopedZone zone("Europe/Paris");
         EXPECT_EQ(toUtcSeconds(fields), 0);
         ASSERT_NE(std::getenv("TZ"), nullptr);
         EXPECT_STREQ(std::getenv("TZ"), "Europe/Paris");
@@ -229,7 +220,7 @@ TEST(TimeDates, ToUtcSecondsLeavesTzAsItWas)
 
 TEST(TimeDates, FormatLocalTime)
 {
-    ScopedEnv zone("TZ", "UTC0");
+    ScopedZone zone("UTC0");
     char buffer[64];
     EXPECT_EQ(formatLocalTime(buffer, sizeof(buffer), "%Y-%m-%d %H:%M:%S", 1709634030.9), 19u);
     EXPECT_STREQ(buffer, "2024-03-05 10:20:30");

@@ -5,6 +5,7 @@
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivBase/Dispatch/DispatchQueue.h"
 #include "KivBase/Dispatch/ThreadPool.h"
+#include "KivBase/Tests/FormatText.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/TypeHandlerMap.h"
 #include "KivBase/World/WorldBlock.h"
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdarg>
-#include <cstdio>
 #include <map>
 #include <semaphore>
 #include <string>
@@ -26,21 +25,9 @@
 #include <vector>
 
 using namespace Kiv::Gameplay;
+using Kiv::Testing::text;
 
 namespace {
-
-// printf-style text (std::string's operator+ trips a false -Wrestrict of
-// g++ 12 at -O3).
-std::string text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string text(const char* format, ...)
-{
-    char buffer[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
-    va_end(arguments);
-    return buffer;
-}
 
 std::vector<std::string> gEvents;
 

@@ -1,6 +1,7 @@
 // Loading a DEF0 blob into a definition pool.
 #include "KivRTTI/Data/DefinitionPool.h"
 
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Log/Log.h"
 #include "KivRTTI/Data/Descramble.h"
 #include "KivRTTI/Data/KeyTables.h"
@@ -34,12 +35,7 @@ constexpr uint64_t kSymbolNameOffset = 16;
 // Patches write full 64-bit pointers.
 static_assert(sizeof(void*) == 8);
 
-uint32_t readU32(const uint8_t* at)
-{
-    uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
+using Kiv::Base::readU32;
 
 struct Chunk {
     const uint8_t* address;

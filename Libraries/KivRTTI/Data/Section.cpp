@@ -1,8 +1,7 @@
 #include "KivRTTI/Data/Section.h"
 
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Log/Log.h"
-
-#include <cstring>
 
 namespace Kiv::DataMgr {
 
@@ -12,12 +11,7 @@ constexpr uint64_t kCountOffset = 8;
 constexpr uint64_t kIdsOffset = 12;
 constexpr uint64_t kStartsOffset = 20;
 
-uint32_t readU32(const uint8_t* at)
-{
-    uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
+using Kiv::Base::readU32;
 
 } // namespace
 

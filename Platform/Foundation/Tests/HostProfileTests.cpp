@@ -1,49 +1,23 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HostProfile.h"
+#include "Testing/ScopedEnv.h"
 #include "Testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <dirent.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 using namespace Kiv::Platform;
+using Kiv::Testing::ScopedEnv;
 using Kiv::Testing::TempDir;
 
 namespace {
-
-// Environment variables set for one test and put back afterwards.
-class EnvOverride {
-public:
-    ~EnvOverride()
-    {
-        for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-    void set(const char* name, const char* value)
-    {
-        const char* old = std::getenv(name);
-        mSaved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
-};
 
 std::vector<std::string> folderEntries(const std::string& path)
 {
@@ -171,7 +145,7 @@ protected:
     std::string fallback() const { return mTemporary + "/com.kiv.solvane-" + std::to_string(geteuid()); }
 
     TempDir mDir;
-    EnvOverride mEnv;
+    ScopedEnv mEnv;
     HostProfile mProfile;
     std::string mHome;
     std::string mRuntime;

@@ -1,5 +1,6 @@
 #include "KivBase/DataMgr/Stores/AnimStore.h"
 
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/DataMgr/Job.h"
 #include "KivBase/DataMgr/StoreNames.h"
 #include "KivBase/Log/Log.h"
@@ -18,12 +19,7 @@ namespace {
 constexpr uint32_t kHeaderSize = sizeof(ResourceHeader);
 constexpr uint32_t kItemHeaderSize = 12;
 
-uint32_t readU32(const uint8_t* at)
-{
-    uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
+using Kiv::Base::readU32;
 
 // Attaches the payload's items to the clip.
 void attachItems(const char* url, const uint8_t* payload, uint32_t size, Kiv::Rasterizer::AnimationManager* manager,

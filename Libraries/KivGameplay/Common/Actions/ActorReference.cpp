@@ -1,6 +1,5 @@
 #include "KivGameplay/Common/Actions/ActorReference.h"
 
-#include "KivBase/Components/ComponentQuery.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
@@ -21,13 +20,7 @@ CActor* ActorReference::resolve()
     if (mbIsGuid) {
         mbIsGuid = 0;
         mHandle.reset();
-        if (mGuid == 0 || CActor::sTypeIndex == kNoTypeIndex)
-            return nullptr;
-        ComponentQuery query;
-        query.mFlags = kQueryType | kQueryId;
-        query.mTypeIndex = CActor::sTypeIndex;
-        query.mId = mGuid;
-        CActor* actor = componentAs<CActor>(query.first());
+        CActor* actor = findByWorldId<CActor>(mGuid);
         mHandle.set(actor);
         return actor;
     }

@@ -13,6 +13,11 @@ class CLevel : public NetComponent, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
 
+    // The first live level (pending destruction skipped), or null.
+    static CLevel* findLive();
+    // The first live level's script memory, or null without a live level.
+    static BehaviorMemory* findLiveMemory();
+
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
 

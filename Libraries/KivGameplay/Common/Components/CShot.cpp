@@ -8,6 +8,9 @@
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/Direction.h"
+#include "KivGameplay/Common/Actions/ArenaBlockPool.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/Shots/ShotMotion.h"
 
 #include <cfloat>
 #include <cmath>
@@ -39,8 +42,17 @@ void makeLaunchFrame(Kiv::Math::Matrix4& out, const Vector3& start, const Vector
 } // namespace
 
 CShot::CShot()
-    : mTransform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, mTargetPosition{FLT_MAX, FLT_MAX, FLT_MAX}
+    : mTransform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}
+    , mTargetPosition{FLT_MAX, FLT_MAX, FLT_MAX}
+    , mArena(&ArenaBlockPool::takeBlock, kArenaBlockSize)
 {
+}
+
+CShot::~CShot()
+{
+    // The motion is plain memory of the arena: no destructor to run.
+    mpMotion = nullptr;
+    mArena.reset(false);
 }
 
 void CShot::bindDefinition(uint32_t definitionId)
@@ -53,7 +65,8 @@ void CShot::bindDefinition(uint32_t definitionId)
     mpDefinitionCompanion = mpDefinition ? type : nullptr;
 }
 
-void CShot::launch(uint32_t definitionId, CActor* owner, CActor* launcher, const Vector3& start, const void* payload)
+void CShot::launch(uint32_t definitionId, CActor* owner, CActor* launcher, const Vector3& start, const void* payload,
+                   void* presentation)
 {
     mSpawnTime = getWorldTime();
     mOwner.set(owner);
@@ -68,35 +81,60 @@ void CShot::launch(uint32_t definitionId, CActor* owner, CActor* launcher, const
         std::memcpy(mPayload, payload, sizeof(mPayload));
     setSlotTag(this, definitionId);
     makeLaunchFrame(mTransform, start, mDirection);
+    buildShot(definitionId, this, presentation);
 }
 
 void CShot::launchToLocation(uint32_t definitionId, CActor* owner, CActor* launcher, const Vector3& start,
-                             const Vector3& aimPoint, const void* payload)
+                             const Vector3& aimPoint, const void* payload, void* presentation)
 {
     mMotionKind = kToLocation;
     mDirection = normaliseOr({aimPoint.x - start.x, 0.0f, aimPoint.z - start.z}, Vector3::kUnitX);
     mTargetPosition = aimPoint;
-    launch(definitionId, owner, launcher, start, payload);
+    launch(definitionId, owner, launcher, start, payload, presentation);
 }
 
 void CShot::launchInDirection(uint32_t definitionId, CActor* owner, CActor* launcher, const Vector3& start,
-                              const Vector3& direction, const void* payload)
+                              const Vector3& direction, const void* payload, void* presentation)
 {
     mMotionKind = kInDirection;
     mDirection = normaliseOr(direction, Vector3::kUnitX);
     mTargetPosition = Ops::addScaled(start, mDirection, 10000.0f);
-    launch(definitionId, owner, launcher, start, payload);
+    launch(definitionId, owner, launcher, start, payload, presentation);
 }
 
 void CShot::launchAtActor(uint32_t definitionId, CActor* owner, CActor* launcher, const Vector3& start,
-                          CActor* target, const void* payload)
+                          CActor* target, const void* payload, void* presentation)
 {
     mMotionKind = kAtActor;
     mTarget.set(target);
     mTrackMode = 1;
     updateTargetPosition();
     mDirection = normaliseOr(Ops::sub(mTargetPosition, start), Vector3::kUnitX);
-    launch(definitionId, owner, launcher, start, payload);
+    launch(definitionId, owner, launcher, start, payload, presentation);
+}
+
+void CShot::update(Component* component)
+{
+    auto* shot = static_cast<CShot*>(component);
+    shot->updateTargetPosition();
+    shot->stepMotion();
+}
+
+void CShot::stepMotion()
+{
+    if (!mpMotion || mSettleTime > 0.0f)
+        return;
+    const float now = getWorldTime();
+    if (mSpawnTime == now)
+        return;
+    const int32_t result = mpMotion->update(this, getFrameDelta());
+    if (result == kShotFlightOver) {
+        mbMotionResult1 = 1;
+        mSettleTime = now;
+    } else if (result == kShotFlightCompleted) {
+        mbMotionResult2 = 1;
+        mSettleTime = now;
+    }
 }
 
 void CShot::setPosition(const Vector3& position)

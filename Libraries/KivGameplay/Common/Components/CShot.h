@@ -4,6 +4,7 @@
 // target, through weak handles), where it aims, its launch values and the
 // design record it was made from. The shot archetype makes it and sets up
 // its motion by one of the three launches.
+#include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/NetComponent.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Matrix4.h"
@@ -14,6 +15,7 @@ namespace Kiv::Gameplay {
 
 class CActor;
 class CActorSet;
+class ShotMotion;
 
 class CShot : public NetComponent, public WeakTarget {
 public:
@@ -30,6 +32,8 @@ public:
     static constexpr uint32_t kCenterBodyLocator = 0x3e3270a0;
 
     CShot();
+    // The arena's blocks go back to the pool; the motion in it goes with them.
+    ~CShot() override;
 
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
@@ -46,12 +50,26 @@ public:
     // points at it. Each then takes the launch time, the two actors, the
     // owner's team, the launcher's ground position, the payload (16 bytes,
     // when given), the definition id as tag, and a level frame at the start.
+    // Last, the shot definition of the id builds the shot (its motion among
+    // other things), filling the caller's presentation record when given.
     void launchToLocation(uint32_t definitionId, CActor* owner, CActor* launcher, const Kiv::Math::Vector3& start,
-                          const Kiv::Math::Vector3& aimPoint, const void* payload);
+                          const Kiv::Math::Vector3& aimPoint, const void* payload, void* presentation = nullptr);
     void launchInDirection(uint32_t definitionId, CActor* owner, CActor* launcher, const Kiv::Math::Vector3& start,
-                           const Kiv::Math::Vector3& direction, const void* payload);
+                           const Kiv::Math::Vector3& direction, const void* payload, void* presentation = nullptr);
     void launchAtActor(uint32_t definitionId, CActor* owner, CActor* launcher, const Kiv::Math::Vector3& start,
-                       CActor* target, const void* payload);
+                       CActor* target, const void* payload, void* presentation = nullptr);
+
+    // World phase 3: the target point follows the target, then the motion
+    // steps.
+    static void update(Component* component);
+    // One step of the motion with the frame delta, except in the frame of the
+    // launch and once the flight has ended (settle time above 0). A result
+    // of 1 or 2 raises its flag and ends the flight at the current time.
+    void stepMotion();
+    ShotMotion* getMotion() const { return mpMotion; }
+    void setMotion(ShotMotion* motion) { mpMotion = motion; }
+    // Where the shot definition allocates the motion and the triggers.
+    Kiv::Base::LinearArena& getArena() { return mArena; }
 
     Kiv::Math::Vector3 getPosition() const { return {mTransform.m[12], mTransform.m[13], mTransform.m[14]}; }
     void setPosition(const Kiv::Math::Vector3& position);
@@ -110,6 +128,9 @@ public:
     int32_t mHitCount = 0;
     float mSpawnTime = 0.0f;
     float mLifetime = 5.0f;
+    float mSettleTime = 0.0f; // world time the flight ended; 0 while it goes on
+    uint8_t mbMotionResult1 = 0; // the motion answered 1: flight over
+    uint8_t mbMotionResult2 = 0; // the motion answered 2: flight completed
     uint8_t mbMarked = 0;
     uint8_t mTeam = 255;
     uint32_t mMotionKind = kToLocation;
@@ -121,10 +142,12 @@ public:
     int32_t mSourceCharges = 0; // the integer value the shot archetype computes
     const void* mpDefinition = nullptr;
     const void* mpDefinitionCompanion = nullptr; // the record's type
+    ShotMotion* mpMotion = nullptr; // in mArena; null for a shot without motion
+    Kiv::Base::LinearArena mArena;
 
 private:
     void launch(uint32_t definitionId, CActor* owner, CActor* launcher, const Kiv::Math::Vector3& start,
-                const void* payload);
+                const void* payload, void* presentation);
 };
 
 } // namespace Kiv::Gameplay

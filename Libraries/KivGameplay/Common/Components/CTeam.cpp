@@ -1,8 +1,7 @@
 #include "KivGameplay/Common/Components/CTeam.h"
 
-#include "KivBase/Components/ComponentPool.h"
-#include "KivBase/Components/ComponentTable.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
 
 namespace Kiv::Gameplay {
 
@@ -13,18 +12,7 @@ CTeam* CTeam::findByTeam(int32_t team)
     if (team == -1)
         return nullptr;
     const uint8_t wanted = static_cast<uint8_t>(team & 0xff);
-    const ComponentType* type = getComponentType(sTypeIndex);
-    if (!type || !type->hasPool())
-        return nullptr;
-    for (uint32_t position = type->firstUsedPosition(); position < type->capacity(); ++position) {
-        Component* component = type->instanceAt(type->mpSlotList[position]);
-        if (component->isPendingDestroy())
-            continue;
-        auto* candidate = static_cast<CTeam*>(component);
-        if (candidate->mTeam == wanted)
-            return candidate;
-    }
-    return nullptr;
+    return findLiveInstance<CTeam>([wanted](const CTeam& candidate) { return candidate.mTeam == wanted; });
 }
 
 } // namespace Kiv::Gameplay

@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
+#include "KivBase/Components/ComponentQuery.h"
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivGameplay/Common/Components/CActor.h"
 
@@ -34,6 +35,17 @@ Component* findChildOfType(const Component* parent, uint32_t typeIndex)
             return child;
     }
     return nullptr;
+}
+
+Component* findByWorldId(uint32_t typeIndex, uint64_t id)
+{
+    if (id == 0 || typeIndex == kNoTypeIndex)
+        return nullptr;
+    ComponentQuery query;
+    query.mFlags = kQueryType | kQueryId;
+    query.mTypeIndex = typeIndex;
+    query.mId = id;
+    return query.first();
 }
 
 uint32_t getSlotTag(const Component* component)

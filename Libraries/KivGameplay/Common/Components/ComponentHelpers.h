@@ -39,6 +39,15 @@ T* findChild(const Component* parent)
     return static_cast<T*>(findChildOfType(parent, T::sTypeIndex));
 }
 
+// The live component of the class whose world id has the low 48 bits of
+// `id`, or null (an id of 0, or the class not registered).
+Component* findByWorldId(uint32_t typeIndex, uint64_t id);
+template <class T>
+T* findByWorldId(uint64_t id)
+{
+    return componentAs<T>(findByWorldId(T::sTypeIndex, id));
+}
+
 // The component's row of the world tables. Components of classes without
 // world tables (or without a world) read 0 and write nothing.
 uint32_t getSlotTag(const Component* component);

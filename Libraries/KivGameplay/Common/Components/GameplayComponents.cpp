@@ -6,11 +6,13 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBehaviorTreeController.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/CFacingOverride.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
@@ -33,12 +35,14 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CActor>(registry, "CActor", 256);
     registerComponentClass<CActorSet>(registry, "CActorSet", 1024);
     registerComponentClass<CAttributeSet>(registry, "CAttributeSet", 256);
+    registerBehaviorTreeController(registry);
     registerComponentClass<CBuff>(registry, "CBuff", 1024);
     registerComponentClass<CBuffSet>(registry, "CBuffSet", 256);
     registerComponentClass<CCombatable>(registry, "CCombatable", 256);
     registerComponentClass<CFacingOverride>(registry, "CFacingOverride", 512);
     registry.setHandler(5, &CFacingOverride::update, false);
     registerComponentClass<CLevel>(registry, "CLevel", 1);
+    registerComponentClass<CLevelLogic>(registry, "CLevelLogic", 512);
     registerComponentClass<CLocatorSet>(registry, "CLocatorSet", 64);
     registerComponentClass<CMovementControllerAuthoritative>(registry, "CMovementControllerAuthoritative", 256);
     registerComponentClass<CMovementControllerPredictive>(registry, "CMovementControllerPredictive", 256);
@@ -49,6 +53,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CRigidBody>(registry, "CRigidBody", 1024);
     registerComponentClass<CScriptMemory>(registry, "CScriptMemory", 2057);
     registerComponentClass<CShot>(registry, "CShot", 640);
+    registry.setHandler(3, &CShot::update, false);
     registerComponentClass<CTeam>(registry, "CTeam", 8);
     registerComponentClass<CTimer>(registry, "CTimer", 4096);
     registry.setHandler(3, &CTimer::updateEarly, false);

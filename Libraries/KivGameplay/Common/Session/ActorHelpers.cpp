@@ -151,6 +151,12 @@ bool isLocallyControlled(const Component* component)
     return component && isLocallyControlled(getWorldId(component));
 }
 
+bool isMoving(Component* actor)
+{
+    const MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    return controller && controller->isMoving();
+}
+
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step)
 {
     if (!actor)

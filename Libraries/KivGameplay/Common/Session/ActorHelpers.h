@@ -40,6 +40,10 @@ bool isLocalPlayerActor(const CActor* actor);
 bool isLocallyControlled(uint64_t worldId);
 bool isLocallyControlled(const Component* component);
 
+// Whether the actor has an active move: its authoritative movement
+// controller's answer, else its predictive controller's, else false.
+bool isMoving(Component* actor);
+
 // A point (x, z) toward `point` that the actor can reach on its navigation
 // mesh: the point itself, else points `step` apart along the way to the
 // actor, the first that projects onto the mesh (within `step`); the actor's

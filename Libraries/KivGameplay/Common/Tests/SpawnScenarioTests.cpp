@@ -138,8 +138,8 @@ TEST(SpawnScenario, StandardActorTraceMatchesTheGoldenFile)
     for (Component* child = hero->firstChild(); child; child = child->nextSibling())
         record("child", classOf(child), child->firstChild() ? "with children" : "no children");
 
-    std::vector<std::string> expected = readLines(KIV_SPAWN_SCENARIO_GOLDEN);
-    ASSERT_FALSE(expected.empty()) << "golden file missing: " << KIV_SPAWN_SCENARIO_GOLDEN;
+    std::vector<std::string> expected = readLines(KIV_SOURCE_ROOT "/Libraries/KivGameplay/Common/Tests/SpawnScenario.csv");
+    ASSERT_FALSE(expected.empty()) << "golden file missing: " << KIV_SOURCE_ROOT "/Libraries/KivGameplay/Common/Tests/SpawnScenario.csv";
     ASSERT_EQ(expected.front(), "step,kind,subject,detail");
     expected.erase(expected.begin());
     std::ostringstream actual;

@@ -186,6 +186,14 @@ Component* createShot(const uint32_t* /*archetypeId*/, const void* record)
     }
 
     const uint32_t definitionId = params->mShotDefinitionId;
+    const uint32_t kind = params->mMotionKind;
+    if (kind != CShot::kToLocation && kind != CShot::kInDirection && kind != CShot::kAtActor)
+        return shot; // an unknown motion is left unlaunched
+    // The launch runs the shot's definition builder, which reads these.
+    shot->mSpeedBonus = params->mSpeedBonus;
+    shot->mTurnBonus = params->mTurnBonus;
+    if (params->mMotionKind == CShot::kAtActor)
+        shot->mLaunchAngle = params->mLaunchAngle;
     switch (params->mMotionKind) {
     case CShot::kToLocation:
         shot->launchToLocation(definitionId, params->mpOwner, params->mpLauncher, params->mStart, params->mTarget,
@@ -198,13 +206,8 @@ Component* createShot(const uint32_t* /*archetypeId*/, const void* record)
     case CShot::kAtActor:
         shot->launchAtActor(definitionId, params->mpOwner, params->mpLauncher, params->mStart, params->mpTargetActor,
                             params->mpPayload);
-        shot->mLaunchAngle = params->mLaunchAngle;
         break;
-    default:
-        return shot;
     }
-    shot->mSpeedBonus = params->mSpeedBonus;
-    shot->mTurnBonus = params->mTurnBonus;
     return shot;
 }
 

@@ -1,7 +1,5 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 
-#include "KivBase/Components/ComponentPool.h"
-#include "KivBase/Components/ComponentQuery.h"
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
@@ -16,16 +14,6 @@
 namespace Kiv::Gameplay {
 
 namespace {
-
-// The memory of the first live CLevel.
-BehaviorMemory* levelMemory()
-{
-    Component* found = nullptr;
-    if (enumerateComponents(&found, 1, CLevel::sTypeIndex, false) == 0)
-        return nullptr;
-    CLevel* level = componentAs<CLevel>(found);
-    return level ? &level->mVariables : nullptr;
-}
 
 // The actor of the first entry of the selection, or null (an empty
 // selection or a dead actor).
@@ -79,7 +67,7 @@ BehaviorMemory* TimelineContext::resolveVariables(uint8_t scope) const
     case kScopeAbility:
         return mpAbility ? mpAbility->peekScriptMemory() : nullptr;
     case kScopeLevel:
-        return levelMemory();
+        return CLevel::findLiveMemory();
     case kScopeOwnerActor:
         return findScriptMemory(getOwnerActor());
     case kScopeTargetActor:
@@ -147,7 +135,7 @@ BehaviorMemory* EvalContext::resolveVariables(uint8_t scope)
             return ability->peekScriptMemory();
         return findScriptMemory(mpOwner);
     case kScopeLevel:
-        return levelMemory();
+        return CLevel::findLiveMemory();
     case kScopeSelectedTeam: {
         const CActor* actor = firstSelected(mSelection);
         if (!actor || actor->mTeam == CActor::kNoTeam)
@@ -192,11 +180,7 @@ CActor* findBuffSourceActor(CBuff* buff)
     CActor* bearer = buff->getBearer();
     if (bearer && (getWorldId(bearer) & kWorldIdMask) == source)
         return bearer;
-    ComponentQuery query;
-    query.mFlags = kQueryType | kQueryId;
-    query.mTypeIndex = CActor::sTypeIndex;
-    query.mId = source;
-    return componentAs<CActor>(query.first());
+    return findByWorldId<CActor>(source);
 }
 
 int32_t getBuffSourceTeam(const EvalContext& context)

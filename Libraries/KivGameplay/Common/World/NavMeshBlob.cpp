@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/World/NavMeshBlob.h"
 
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Log/Log.h"
 
 #include <DetourAlloc.h>
@@ -14,11 +15,7 @@ namespace Kiv::Gameplay {
 
 namespace {
 
-uint32_t readU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+using Kiv::Base::readU32;
 
 float readFloat(const uint8_t* p)
 {

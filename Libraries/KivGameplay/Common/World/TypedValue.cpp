@@ -18,49 +18,32 @@ ValueWord readVariable(BehaviorMemory* memory, uint32_t nameHash)
     return word;
 }
 
-// Kinds 0 to 6; any other kind is a broken record and gives 0 (the
-// consistency check records nothing).
-ValueWord evaluateInScript(const TypedValue32& typed, EvalContext& context, CActor* extra)
-{
-    switch (typed.kind()) {
-    case kValueConstant:
-        return {typed.constant(), 0};
-    case kValueCallbackExtra:
-    case kValueCallbackContextExtra:
-        if (auto function = typed.callbackAs<TypedValue32::ScriptFn>())
-            return function(context, extra);
-        return {0, 0};
-    case kValueCallbackOwner:
-        if (auto function = typed.callbackAs<TypedValue32::OwnerFn>())
-            return function(context.getBearer());
-        return {0, 0};
-    case kValueCallbackContext:
-        if (auto function = typed.callbackAs<TypedValue32::ScriptContextFn>())
-            return function(context);
-        return {0, 0};
-    case kValueVariable:
-        return readVariable(context.resolveVariables(typed.variableScope()), typed.variableHash());
-    default:
-        return {0, 0};
-    }
-}
+// The actor a kind-3 callback receives: the bearer of a script, the owner
+// actor of a timeline.
+CActor* ownerActor(EvalContext& context) { return context.getBearer(); }
+CActor* ownerActor(TimelineContext& context) { return context.getOwnerActor(); }
 
-ValueWord evaluateInTimeline(const TypedValue32& typed, TimelineContext& context, CActor* extra)
+// Kinds 0 to 6 in either kind of context; any other kind is a broken record
+// and gives 0 (the consistency check records nothing).
+template <class Context>
+ValueWord evaluateWord(const TypedValue32& typed, Context& context, CActor* extra)
 {
+    using ExtraFn = ValueWord (*)(Context& context, CActor* extra);
+    using ContextFn = ValueWord (*)(Context& context);
     switch (typed.kind()) {
     case kValueConstant:
         return {typed.constant(), 0};
     case kValueCallbackExtra:
     case kValueCallbackContextExtra:
-        if (auto function = typed.callbackAs<TypedValue32::TimelineFn>())
+        if (auto function = typed.callbackAs<ExtraFn>())
             return function(context, extra);
         return {0, 0};
     case kValueCallbackOwner:
         if (auto function = typed.callbackAs<TypedValue32::OwnerFn>())
-            return function(context.getOwnerActor());
+            return function(ownerActor(context));
         return {0, 0};
     case kValueCallbackContext:
-        if (auto function = typed.callbackAs<TypedValue32::TimelineContextFn>())
+        if (auto function = typed.callbackAs<ContextFn>())
             return function(context);
         return {0, 0};
     case kValueVariable:
@@ -75,25 +58,25 @@ ValueWord evaluateInTimeline(const TypedValue32& typed, TimelineContext& context
 template <>
 int32_t TypedValue32::evaluateInt(EvalContext& context, CActor* extra) const
 {
-    return evaluateInScript(*this, context, extra).asInt();
+    return evaluateWord(*this, context, extra).asInt();
 }
 
 template <>
 float TypedValue32::evaluateFloat(EvalContext& context, CActor* extra) const
 {
-    return evaluateInScript(*this, context, extra).asFloat();
+    return evaluateWord(*this, context, extra).asFloat();
 }
 
 template <>
 ValueWord TypedValue32::evaluatePair(EvalContext& context, CActor* extra) const
 {
-    return evaluateInScript(*this, context, extra);
+    return evaluateWord(*this, context, extra);
 }
 
 template <>
 float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* extra) const
 {
-    return evaluateInTimeline(*this, context, extra).asFloat();
+    return evaluateWord(*this, context, extra).asFloat();
 }
 
 template <>

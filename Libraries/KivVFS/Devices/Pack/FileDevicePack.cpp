@@ -1,5 +1,6 @@
 #include "KivVFS/Devices/Pack/FileDevicePack.h"
 
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Codec/Md5.h"
 #include "KivBase/Files/FileIo.h"
 #include "KivBase/Hash/Lookup2.h"
@@ -29,11 +30,7 @@ uint32_t prefixKey(const char* prefix, size_t length)
     return Kiv::Base::hashLookup2(prefix, static_cast<uint32_t>(length), kPrefixSeed);
 }
 
-uint32_t readU32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8
-        | static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
+using Kiv::Base::readU32;
 
 // The regular files of a folder with names of two characters or more, sorted.
 bool listPackNames(const Kiv::Base::String& root, std::vector<Kiv::Base::String>& names)

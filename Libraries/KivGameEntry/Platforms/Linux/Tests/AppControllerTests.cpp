@@ -1,47 +1,22 @@
+#include "ControllerFixture.h"
 #include "KivGameEntry/Platforms/Linux/AppController.h"
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
 #include "KivGameEntry/Platforms/Linux/LinuxApplicationPlatform.h"
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
 #include "KivGameEntry/Platforms/Linux/Window.h"
 #include "KivRasterizer/MetalBackend.h"
-#include "ShellTestSupport.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace Kiv::GameEntry;
+using Kiv::GameEntry::Testing::ControllerFixture;
 using Kiv::GameEntry::Testing::RecordingApplication;
-using Kiv::GameEntry::Testing::ShellFixture;
 
 namespace {
 
 // A controller in a window, with its bridge and a recording application.
-class AppControllerTest : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        mpController = std::make_unique<AppController>();
-        mpWindow = std::make_unique<Window>(ViewSize{844, 390});
-        mpWindow->setRootViewController(mpController.get());
-        mpWindow->addRootView();
-        auto* platform = new LinuxApplicationPlatform(mpController.get());
-        mpController->setApplicationPlatformImp(platform);
-        ASSERT_NE(createApplication(platform), nullptr);
-    }
-    void TearDown() override
-    {
-        destroyApplication();
-        mpWindow.reset();
-        mpController.reset();
-        ShellFixture::TearDown();
-    }
-
-    std::unique_ptr<AppController> mpController;
-    std::unique_ptr<Window> mpWindow;
-};
+class AppControllerTest : public ControllerFixture {};
 
 TEST_F(AppControllerTest, InitialState)
 {

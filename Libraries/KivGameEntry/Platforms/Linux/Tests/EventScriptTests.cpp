@@ -1,5 +1,6 @@
 #include "KivGameEntry/Platforms/Linux/EventScript.h"
 
+#include "ScriptLines.h"
 #include "Testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,18 +8,9 @@
 #include <string>
 
 using namespace Kiv::GameEntry;
+using Kiv::GameEntry::Testing::parseOne;
 
 namespace {
-
-HostEvent parseOne(const std::string& line)
-{
-    HostEvent event;
-    bool isEvent = false;
-    std::string error;
-    EXPECT_TRUE(parseEventLine(line, event, isEvent, error)) << line << ": " << error;
-    EXPECT_TRUE(isEvent) << line;
-    return event;
-}
 
 TEST(EventScript, ReadsEveryEvent)
 {

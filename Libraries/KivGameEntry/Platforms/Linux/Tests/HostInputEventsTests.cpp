@@ -27,6 +27,7 @@
 #include "Platform/UIKit/RootView.h"
 #include "Platform/UIKit/UIPress.h"
 #include "Platform/UIKit/VirtualTextField.h"
+#include "ScriptLines.h"
 #include "ShellTestSupport.h"
 #include "Testing/LogCapture.h"
 
@@ -44,6 +45,7 @@ using namespace Kiv::GameEntry;
 using namespace Kiv::Input;
 using Kiv::Base::WString;
 using Kiv::GameEntry::Testing::ShellFixture;
+using Kiv::GameEntry::Testing::parseOne;
 using Kiv::Platform::RootView;
 using Kiv::Platform::UIPressPhase;
 
@@ -624,16 +626,6 @@ TEST_F(HostInputConcurrency, TextFieldWorkFromAnotherThreadWaitsForTheMainThread
 }
 
 // --- Script lines -------------------------------------------------------------
-
-HostEvent parseOne(const std::string& line)
-{
-    HostEvent event;
-    bool isEvent = false;
-    std::string error;
-    EXPECT_TRUE(parseEventLine(line, event, isEvent, error)) << line << ": " << error;
-    EXPECT_TRUE(isEvent) << line;
-    return event;
-}
 
 TEST(HostInputScript, ReadsKeyLines)
 {

@@ -1,9 +1,9 @@
+#include "ControllerFixture.h"
 #include "KivGameEntry/Platforms/Linux/AppController.h"
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
 #include "KivGameEntry/Platforms/Linux/LinuxApplicationPlatform.h"
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
 #include "KivGameEntry/Platforms/Linux/Window.h"
-#include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,35 +11,11 @@
 #include <thread>
 
 using namespace Kiv::GameEntry;
-using Kiv::GameEntry::Testing::ShellFixture;
+using Kiv::GameEntry::Testing::ControllerFixture;
 
 namespace {
 
-class BridgeTest : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        mpController = std::make_unique<AppController>();
-        mpWindow = std::make_unique<Window>(ViewSize{844, 390});
-        mpWindow->setRootViewController(mpController.get());
-        mpWindow->addRootView();
-        mpBridge = new LinuxApplicationPlatform(mpController.get());
-        mpController->setApplicationPlatformImp(mpBridge);
-        ASSERT_NE(createApplication(mpBridge), nullptr);
-    }
-    void TearDown() override
-    {
-        destroyApplication();
-        mpWindow.reset();
-        mpController.reset();
-        ShellFixture::TearDown();
-    }
-
-    std::unique_ptr<AppController> mpController;
-    std::unique_ptr<Window> mpWindow;
-    LinuxApplicationPlatform* mpBridge = nullptr;
-};
+class BridgeTest : public ControllerFixture {};
 
 TEST_F(BridgeTest, SafeAreaReportsBottomAt70Percent)
 {

@@ -16,6 +16,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UserNotifications.h"
+#include "Testing/ScopedEnv.h"
 #include "Testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -109,12 +110,9 @@ class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saveEnv("HOME");
-        saveEnv("XDG_DATA_HOME");
-        saveEnv("XDG_RUNTIME_DIR");
-        setenv("HOME", mFolder.path().c_str(), 1);
-        setenv("XDG_DATA_HOME", (mFolder.path() + "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", mFolder.path().c_str(), 1);
+        mEnv.set("HOME", mFolder.path().c_str());
+        mEnv.set("XDG_DATA_HOME", (mFolder.path() + "data").c_str());
+        mEnv.set("XDG_RUNTIME_DIR", mFolder.path().c_str());
         Kiv::Base::forgetMemoryReportPath();
 
         Kiv::Platform::DeviceProfile::current().reset();
@@ -144,12 +142,7 @@ protected:
         Kiv::Platform::UIDevice::currentDevice().reset();
         Kiv::Platform::NSNotificationCenter::defaultCenter().reset();
         Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
-        for (auto& [name, value] : mSavedEnv) {
-            if (value.second)
-                setenv(name.c_str(), value.first.c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        mEnv.restore();
         Kiv::Base::forgetMemoryReportPath();
     }
 
@@ -171,13 +164,7 @@ protected:
     Kiv::Testing::TempDir mFolder;
 
 private:
-    void saveEnv(const char* name)
-    {
-        const char* value = getenv(name);
-        mSavedEnv.push_back({name, {value ? value : "", value != nullptr}});
-    }
-
-    std::vector<std::pair<std::string, std::pair<std::string, bool>>> mSavedEnv;
+    Kiv::Testing::ScopedEnv mEnv;
     uint8_t mSavedVersion[3] = {};
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+// The local events of a buff: FNV-1a hashes of the bare event words. The buff
+// raises them on its own event table (CBuff::raiseEvent); each handler gets a
+// pointer to a 64-bit word that holds an integer (the signed stack change)
+// or the address of the event's record.
+#include "KivBase/Hash/Fnv1a.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay::BuffEvents {
+
+using Kiv::Base::hashFnv1a;
+
+constexpr uint32_t kOnApply = hashFnv1a("onApply");
+constexpr uint32_t kOnReapply = hashFnv1a("onReapply");
+constexpr uint32_t kOnStacksChanged = hashFnv1a("onStacksChanged");
+constexpr uint32_t kOnTimeOut = hashFnv1a("onTimeOut");
+constexpr uint32_t kOnCancel = hashFnv1a("onCancel");
+constexpr uint32_t kOnEnd = hashFnv1a("onEnd");
+constexpr uint32_t kOnBuffSignal = hashFnv1a("onBuffSignal");
+constexpr uint32_t kOnPeerInfoChanged = hashFnv1a("onPeerInfoChanged");
+constexpr uint32_t kOnAbilityActivate = hashFnv1a("onAbilityActivate");
+constexpr uint32_t kOnAbilityEvent = hashFnv1a("onAbilityEvent");
+constexpr uint32_t kOnPreCalculateDamage = hashFnv1a("onPreCalculateDamage");
+constexpr uint32_t kOnPostCalculateDamage = hashFnv1a("onPostCalculateDamage");
+constexpr uint32_t kOnDealDamage = hashFnv1a("onDealDamage");
+constexpr uint32_t kOnReceiveDamage = hashFnv1a("onReceiveDamage");
+constexpr uint32_t kOnPostReceiveDamage = hashFnv1a("onPostReceiveDamage");
+constexpr uint32_t kOnActorDeath = hashFnv1a("onActorDeath");
+
+static_assert(kOnApply == 0xff9e0ae4 && kOnEnd == 0x1e388df5 && kOnReapply == 0x2823548f &&
+              kOnStacksChanged == 0x1994b79f && kOnTimeOut == 0x9aa32023);
+
+} // namespace Kiv::Gameplay::BuffEvents

@@ -1,0 +1,229 @@
+#include "KivGameplay/Common/Buffs/DamageTriggers.h"
+
+#include "KivBase/Components/GameplayWorld.h"
+#include "KivGameplay/Common/Buffs/BuffEvents.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <cstring>
+
+namespace Kiv::Gameplay {
+
+namespace {
+
+// World flag bits the filters and the post-damage trigger read.
+constexpr uint64_t kFlag0 = uint64_t(1) << 0;
+constexpr uint64_t kFlag18 = uint64_t(1) << 18;
+constexpr uint64_t kNoPostDamageFlags = (uint64_t(1) << 13) | (uint64_t(1) << 14);
+// How far back an assist may have damaged the victim.
+constexpr float kAssistSeconds = 5.0f;
+
+CActor* resolveActor(const WeakHandle& handle)
+{
+    WeakHandle copy = handle;
+    return componentAs<CActor>(copy.resolve());
+}
+
+bool flagsPass(uint64_t flags, uint64_t required, uint64_t any, uint64_t excluded)
+{
+    return (flags & required) == required && (any == 0 || (flags & any) != 0) && (flags & excluded) == 0;
+}
+
+bool isSource(const CActor* party, uint64_t sourceId)
+{
+    return party && sourceId != 0 && getWorldId(party) == sourceId;
+}
+
+// The slot key under which the attacker holds the damage's source ability.
+bool slotPasses(uint32_t slot, const DamageRecord& damage, CActor* attacker)
+{
+    return slot == 0 || (attacker && findAbilitySlotOfActor(damage.mSourceAbilityId, attacker) == slot);
+}
+
+bool hasWorldFlag(const CActor* party, uint64_t flag) { return party && (getWorldFlags(party) & flag) != 0; }
+
+} // namespace
+
+// ------------------------------------------------------------ filters
+
+bool DamageFilter::passes(const DamageRecord& damage, CBuff* buff, CActor* bearer) const
+{
+    if (!flagsPass(damage.mFlags, mRequiredFlags, mAnyFlags, mExcludedFlags))
+        return false;
+    if (mpName && *mpName && (!damage.mpName || std::strcmp(mpName, damage.mpName) != 0))
+        return false;
+    if (mSourceAbilityId != 0 && mSourceAbilityId != damage.mSourceAbilityId)
+        return false;
+    CActor* attacker = resolveActor(damage.mAttacker);
+    CActor* victim = resolveActor(damage.mVictim);
+    if (mAbilitySlot != 0) {
+        if (!slotPasses(mAbilitySlot, damage, attacker))
+            return false;
+    } else {
+        const uint64_t sourceId = buff ? (buff->getInstigatorId() & kWorldIdMask) : 0;
+        if (mbAttackerIsBearer && (!attacker || attacker != bearer))
+            return false;
+        if (mbVictimIsBearer && (!victim || victim != bearer))
+            return false;
+        if (mbAttackerIsSource && !isSource(attacker, sourceId))
+            return false;
+        if (mbVictimIsSource && !isSource(victim, sourceId))
+            return false;
+    }
+    if (mbIgnoreTeam1Attackers && attacker && attacker->mTeam == 1)
+        return false;
+    if (mbIgnoreTeam1Victims && victim && victim->mTeam == 1)
+        return false;
+    return true;
+}
+
+bool DeathFilter::passes(const DeathRecord& death, CActor* bearer) const
+{
+    CActor* victim = death.mpVictim;
+    CActor* killer = death.mpKiller;
+    if (mVictimTag != 0 && (!victim || getSlotTag(victim) != mVictimTag))
+        return false;
+    if (mVictimBuff != 0) {
+        const CBuffSet* buffs = findChild<CBuffSet>(victim);
+        if (!buffs || !buffs->hasBuff(mVictimBuff))
+            return false;
+    }
+    if (mbVictimIsBearer && (!victim || victim != bearer))
+        return false;
+    if (mbKillerIsBearer && (!killer || killer != bearer))
+        return false;
+    const CCombatable* combat = findChild<CCombatable>(victim);
+    if (mbAssist) {
+        if (!bearer || killer == bearer || !combat ||
+            !combat->wasDamagedBy(getWorldId(bearer), 0, kAssistSeconds))
+            return false;
+    }
+    if ((mbVictimFlag0 && !hasWorldFlag(victim, kFlag0)) || (mbVictimFlag18 && !hasWorldFlag(victim, kFlag18)) ||
+        (mbKillerFlag0 && !hasWorldFlag(killer, kFlag0)) || (mbKillerFlag18 && !hasWorldFlag(killer, kFlag18)))
+        return false;
+    if (mVictimCombatGroup != 0 && (!combat || combat->getGroup() != mVictimCombatGroup))
+        return false;
+    if (mKillerAbility != 0) {
+        const CAbility* ability = findAbilityOfActor(mKillerAbility, killer);
+        if (!ability || !combat || getSlotTag(ability) != combat->getGroup())
+            return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ damage
+
+void PreDamageTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOnPreCalculateDamage, &damageHandler); }
+
+void PreDamageTrigger::damageHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
+{
+    auto* trigger = static_cast<PreDamageTrigger*>(triggerOf(handler));
+    const auto* damage = eventRecord<const DamageRecord>(argument);
+    if (!damage)
+        return;
+    EvalContext context;
+    context.init(owner);
+    CActor* bearer = context.getBearer();
+    if (!trigger->mFilter.passes(*damage, context.getOwnerBuff(), bearer))
+        return;
+    context.mpDamageRecord = damage;
+    CActor* attacker = resolveActor(damage->mAttacker);
+    CActor* victim = resolveActor(damage->mVictim);
+    if (attacker && attacker == bearer) {
+        if (victim)
+            context.mpFirstActor = victim;
+    } else if (victim && victim == bearer) {
+        if (attacker)
+            context.mpFirstActor = attacker;
+    }
+    context.setAuthorityActor(damage->mAuthorityActorId);
+    trigger->runFire(context);
+}
+
+void PostDamageTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOnPostCalculateDamage, &postHandler); }
+
+void PostDamageTrigger::postHandler(LocalEventHandler* handler, Component* owner, uint32_t* eventHash, void* argument)
+{
+    EvalContext context;
+    context.init(owner);
+    if (getWorldFlags(context.getBearer()) & kNoPostDamageFlags)
+        return;
+    damageHandler(handler, owner, eventHash, argument);
+}
+
+namespace {
+
+void dealDamageHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
+{
+    auto* trigger = static_cast<DealDamageTrigger*>(static_cast<ScriptTrigger*>(handler->target()));
+    const auto* damage = eventRecord<const DamageRecord>(argument);
+    if (!damage || !(damage->mAmount > 0.0f))
+        return;
+    if (trigger->mSourceAbilityId != 0 && trigger->mSourceAbilityId != damage->mSourceAbilityId)
+        return;
+    CActor* attacker = resolveActor(damage->mAttacker);
+    if (!slotPasses(trigger->mAbilitySlot, *damage, attacker))
+        return;
+    if (!flagsPass(damage->mFlags, trigger->mRequiredFlags, trigger->mAnyFlags, trigger->mExcludedFlags))
+        return;
+    EvalContext context;
+    context.init(owner);
+    context.mpDamageRecord = damage;
+    if (CActor* victim = resolveActor(damage->mVictim))
+        context.mpFirstActor = victim;
+    context.setAuthorityActor(damage->mAuthorityActorId);
+    trigger->runFire(context);
+}
+
+void deathHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
+{
+    auto* trigger = static_cast<DeathTrigger*>(static_cast<ScriptTrigger*>(handler->target()));
+    const auto* death = eventRecord<const DeathRecord>(argument);
+    if (!death)
+        return;
+    EvalContext context;
+    context.init(owner);
+    if (!trigger->mFilter.passes(*death, context.getBearer()))
+        return;
+    context.mpFirstActor = death->mpVictim;
+    context.mpSecondActor = death->mpKiller;
+    context.mEventWord = death->mWord;
+    trigger->runFire(context);
+}
+
+} // namespace
+
+void DealDamageTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOnDealDamage, &dealDamageHandler); }
+
+void ReceiveDamageTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOnReceiveDamage, &receiveHandler); }
+
+void ReceiveDamageTrigger::receiveHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
+{
+    const auto* damage = eventRecord<const DamageRecord>(argument);
+    if (!damage)
+        return;
+    EvalContext context;
+    context.init(owner);
+    context.mpDamageRecord = damage;
+    if (CActor* attacker = resolveActor(damage->mAttacker))
+        context.mpFirstActor = attacker;
+    context.setAuthorityActor(damage->mAuthorityActorId);
+    triggerOf(handler)->runFire(context);
+}
+
+void PostReceiveDamageTrigger::bind(Component* owner)
+{
+    subscribe(owner, BuffEvents::kOnPostReceiveDamage, &receiveHandler);
+}
+
+void DeathTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOnActorDeath, &deathHandler); }
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,37 @@
+#pragma once
+// Asking an actor to move, and what movement code asks about an actor's
+// navigation: its mesh slot and whether a step crosses a blocker zone.
+// Frame thread only.
+#include "KivBase/Math/Vector.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+
+class CActor;
+class Component;
+
+// The component message a move order sends to the actor's direct children:
+// (pointer to the start, pointer to the destination, move sequence).
+constexpr uint32_t kMsgMoveTo = 0x11d10338;
+
+// When the actor may move (world state bit 11 clear, bit 17 set, and its
+// movement controller, authoritative first, is enabled and not suspended),
+// executes a move order from `start` to `point` with the mode as move
+// sequence (-1 none): the order is applied at once and replicated as
+// "PktMoveTo". Answers whether the order was executed.
+bool requestMoveToPoint(CActor* actor, const Kiv::Math::Vector3& start, const Kiv::Math::Vector3& point,
+                        int32_t mode);
+
+// The navigation-mesh slot kept by the actor's movement controller
+// (authoritative first); -1 without one.
+int32_t getNavMeshIndexOfActor(Component* actor);
+
+// Clips the horizontal step from start to end against the blocker zones,
+// keeping `radius` from them; writes the allowed position and answers false
+// when none results. This build has no blocker zones, so every step is
+// allowed unchanged.
+bool clipAgainstBlockers(const Kiv::Math::Vector3& start, const Kiv::Math::Vector3& end, Kiv::Math::Vector3* out,
+                         float radius);
+
+} // namespace Kiv::Gameplay
