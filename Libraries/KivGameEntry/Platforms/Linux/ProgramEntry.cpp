@@ -1,5 +1,7 @@
 #include "KivGameEntry/Platforms/Linux/ProgramEntry.h"
 
+#include "KivBase/Log/Log.h"
+
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Math/Random.h"
@@ -66,6 +68,7 @@ int runProgram(int argc, char** argv)
     }
 
     Kiv::Base::gDeviceInfo.init(argc, argv);
+    KIV_LOG(Kiv::Base::kLogWarning, "solvane: start");
     probeDevice();
     const Kiv::Base::DeviceInfo& device = Kiv::Base::gDeviceInfo;
     hostTrace("probe machine %s hardware %d os %d.%d.%d family %u", profile.mMachine.c_str(), device.getHardwareId(),
@@ -79,6 +82,7 @@ int runProgram(int argc, char** argv)
     }
     Kiv::Base::gEngineEventBus.clear();
     closeHostTrace();
+    KIV_LOG(Kiv::Base::kLogWarning, "solvane: exit %d", result);
     return result;
 }
 
