@@ -63,24 +63,38 @@ void OnPeerInfoChangedTrigger::bind(Component* owner)
 
 namespace {
 
-void restartHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void*)
+// The handler's trigger, with the context built for the owner, when the
+// trigger restarts on change; null, with the context left unbuilt, when it
+// does not (the lasting handlers then do nothing).
+ScriptTrigger* restartingTrigger(LocalEventHandler* handler, Component* owner, EvalContext& context)
 {
     auto* trigger = static_cast<ScriptTrigger*>(handler->target());
     if (!trigger->mbRestartOnChange)
-        return;
-    EvalContext context;
+        return nullptr;
     context.init(owner);
+    return trigger;
+}
+
+// Removes the script's lasting blocks and applies them again.
+void restart(ScriptTrigger* trigger, EvalContext& context)
+{
     trigger->runRemove(context);
     trigger->runApply(context);
 }
 
+void restartHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void*)
+{
+    EvalContext context;
+    if (ScriptTrigger* trigger = restartingTrigger(handler, owner, context))
+        restart(trigger, context);
+}
+
 void stacksApplyHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void*)
 {
-    auto* trigger = static_cast<ScriptTrigger*>(handler->target());
-    if (!trigger->mbRestartOnChange)
-        return;
     EvalContext context;
-    context.init(owner);
+    ScriptTrigger* trigger = restartingTrigger(handler, owner, context);
+    if (!trigger)
+        return;
     if (CBuff* buff = context.getOwnerBuff())
         context.mEventInteger = buff->getStackCount();
     trigger->runApply(context);
@@ -88,12 +102,9 @@ void stacksApplyHandler(LocalEventHandler* handler, Component* owner, uint32_t*,
 
 void stacksEndHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void*)
 {
-    auto* trigger = static_cast<ScriptTrigger*>(handler->target());
-    if (!trigger->mbRestartOnChange)
-        return;
     EvalContext context;
-    context.init(owner);
-    trigger->runRemove(context);
+    if (ScriptTrigger* trigger = restartingTrigger(handler, owner, context))
+        trigger->runRemove(context);
 }
 
 void stacksChangedHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
@@ -102,12 +113,10 @@ void stacksChangedHandler(LocalEventHandler* handler, Component* owner, uint32_t
     EvalContext context;
     context.init(owner);
     context.mEventInteger = static_cast<int32_t>(eventWord(argument));
-    if (!trigger->mbRestartOnChange) {
+    if (trigger->mbRestartOnChange)
+        restart(trigger, context);
+    else
         trigger->runFire(context);
-        return;
-    }
-    trigger->runRemove(context);
-    trigger->runApply(context);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Geometry/Intersect2D.h"
+#include "KivGameplay/Common/Shots/ShotSteering.h"
 #include "KivGameplay/Common/Shots/ShotVectors.h"
 
 #include <algorithm>
@@ -158,17 +159,10 @@ int32_t GuidedShotMotion::update(CShot* shot, float dt)
     if (mTimeout.expired(shot, now))
         return kShotFlightOver;
 
-    // The seed is only needed while a wobble is on.
-    const bool wobbling = mHeadingWobble.mCounter >= 0 || mTurnWobble.mCounter >= 0;
-    const uint32_t seed = wobbling ? shot->getSeed() : 0;
-    float previous = 0.0f;
-    if (mHeadingWobble.fire(seed, kHeadingEvents, now, &previous)) {
-        heading = normaliseOr(rotateAboutVertical(heading, mHeadingWobble.mValue - previous), Vector3::kUnitX);
-        shot->setHeading(heading);
-    }
+    const uint32_t seed = shotWobbleSeed(shot, mHeadingWobble, mTurnWobble);
+    turnByHeadingWobble(shot, mHeadingWobble, seed, kHeadingEvents, now, &heading);
 
-    if (mAcceleration != 0.0f)
-        mSpeed = std::min(std::max(mMinimumSpeed, mSpeed + mAcceleration * dt), mMaximumSpeed);
+    mSpeed = acceleratedShotSpeed(mSpeed, mAcceleration, mMinimumSpeed, mMaximumSpeed, dt);
 
     if (!mbTargetLost && shot->getMotionKind() == CShot::kAtActor)
         mbTargetLost = isTargetLost(shot) ? 1 : 0;

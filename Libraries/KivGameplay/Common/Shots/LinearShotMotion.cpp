@@ -4,6 +4,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Shots/ShotSteering.h"
 #include "KivGameplay/Common/Shots/ShotVectors.h"
 
 #include <algorithm>
@@ -100,15 +101,8 @@ int32_t LinearShotMotion::update(CShot* shot, float dt)
     if (mTimeout.expired(shot, now))
         return kShotFlightOver;
 
-    // The seed is only needed while a wobble is on.
-    const bool wobbling = mHeadingWobble.mCounter >= 0 || mTurnWobble.mCounter >= 0;
-    const uint32_t seed = wobbling ? shot->getSeed() : 0;
-    float previous = 0.0f;
-    if (mHeadingWobble.fire(seed, kHeadingEvents, now, &previous)) {
-        // The step below flies the wobbled heading.
-        heading = normaliseOr(rotateAboutVertical(heading, mHeadingWobble.mValue - previous), Vector3::kUnitX);
-        shot->setHeading(heading);
-    }
+    const uint32_t seed = shotWobbleSeed(shot, mHeadingWobble, mTurnWobble);
+    turnByHeadingWobble(shot, mHeadingWobble, seed, kHeadingEvents, now, &heading); // the step below flies it
     mTurnWobble.fire(seed, kTurnEvents, now, nullptr);
 
     const float rate = mTurnWobble.mValue + mTurnRate;
@@ -117,8 +111,7 @@ int32_t LinearShotMotion::update(CShot* shot, float dt)
         shot->setHeading(heading);
     }
 
-    if (mAcceleration != 0.0f)
-        mSpeed = std::min(std::max(mMinimumSpeed, mSpeed + mAcceleration * dt), mMaximumSpeed);
+    mSpeed = acceleratedShotSpeed(mSpeed, mAcceleration, mMinimumSpeed, mMaximumSpeed, dt);
 
     const Vector3 position = shot->getPosition();
     const float remaining = mTotalDistance - mTravelled;

@@ -20,7 +20,6 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
-#include "KivGameplay/Common/Components/CNavMesh.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/CShot.h"
@@ -33,12 +32,12 @@
 #include "KivGameplay/Common/Components/LocalEventTable.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Tests/ActorScene.h"
+#include "KivGameplay/Common/Tests/FloorNavMesh.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/LogCapture.h"
-#include "Testing/NavMeshBuilder.h"
 #include "Testing/RecordingPacketSink.h"
 
 #include <gtest/gtest.h>
@@ -1066,16 +1065,9 @@ protected:
     {
         mpManager = NavigationManager::create();
         ASSERT_NE(mpManager, nullptr);
-        Kiv::Testing::NavMeshBuilder builder;
-        builder.addFloor(-10.0f, -10.0f, 10.0f, 10.0f);
-        const std::vector<uint8_t> blob = builder.buildBlob();
-        ASSERT_FALSE(blob.empty());
         Component* level = spawnComponent(CLevel::sTypeIndex, nullptr);
-        auto* mesh = static_cast<CNavMesh*>(createComponent(level, CNavMesh::sTypeIndex));
-        ASSERT_NE(mesh, nullptr);
-        mesh->mSlot = mpManager->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
-        ASSERT_NE(mesh->mSlot, -1);
-        mesh->mNameHash = hash("Floor");
+        ASSERT_NO_FATAL_FAILURE(
+            Kiv::Testing::addFloorNavMesh(mpManager, level, {-10.0f, -10.0f, 10.0f, 10.0f}, hash("Floor")));
         mpActor = mScene.spawnStandard("Walker", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
         ASSERT_NE(mpActor, nullptr);
         mpAgent = findChild<CNavAgent>(mpActor);

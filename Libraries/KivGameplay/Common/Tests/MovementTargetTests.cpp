@@ -22,8 +22,8 @@
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Session/NavMeshLookup.h"
 #include "KivGameplay/Common/Tests/ActorScene.h"
+#include "KivGameplay/Common/Tests/FloorNavMesh.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
-#include "Testing/NavMeshBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,17 +60,11 @@ protected:
         ASSERT_TRUE(mScene.loaded());
         mpNavigation = NavigationManager::create();
         ASSERT_NE(mpNavigation, nullptr);
-        Kiv::Testing::NavMeshBuilder builder;
-        builder.addFloor(-10.0f, -10.0f, 10.0f, 10.0f);
-        const std::vector<uint8_t> blob = builder.buildBlob();
-        ASSERT_FALSE(blob.empty());
         Component* level = spawnComponent(CLevel::sTypeIndex, nullptr);
-        auto* mesh = static_cast<CNavMesh*>(createComponent(level, CNavMesh::sTypeIndex));
-        ASSERT_NE(mesh, nullptr);
-        mSlot = mpNavigation->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
-        ASSERT_NE(mSlot, -1);
-        mesh->mSlot = mSlot;
-        mesh->mNameHash = Kiv::Base::hashFnv1a("Floor");
+        CNavMesh* mesh = nullptr;
+        ASSERT_NO_FATAL_FAILURE(Kiv::Testing::addFloorNavMesh(mpNavigation, level, {-10.0f, -10.0f, 10.0f, 10.0f},
+                                                              Kiv::Base::hashFnv1a("Floor"), &mesh));
+        mSlot = mesh->mSlot;
     }
     void TearDown() override
     {

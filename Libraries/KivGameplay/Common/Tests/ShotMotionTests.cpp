@@ -20,11 +20,11 @@
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/Shots/ShotMotion.h"
 #include "KivGameplay/Common/Tests/ActorScene.h"
+#include "KivGameplay/Common/Tests/FloorNavMesh.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/LogCapture.h"
-#include "Testing/NavMeshBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +186,21 @@ protected:
     void advance(float dt) { mScene.advance(dt); }
 
     ActorScene mScene{{kThrower, kDummy}};
+};
+
+// A thrower at the origin facing +x and a shot from the origin out to (10,0,0).
+class ThrownShotTest : public ShotTest {
+protected:
+    void SetUp() override
+    {
+        ShotTest::SetUp();
+        mpThrower = spawnActor("Thrower", {0.0f, 0.0f, 0.0f});
+        mpShot = shotTo({0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, mpThrower);
+        ASSERT_TRUE(mpThrower && mpShot);
+    }
+
+    CActor* mpThrower = nullptr;
+    CShot* mpShot = nullptr;
 };
 
 } // namespace
@@ -506,16 +521,8 @@ TEST_F(ShotTest, ArcDurationBySpeedAndStraightFlightWithoutControlPoints)
 
 namespace {
 
-// A thrower at the origin facing +x and a shot from the origin out to (10,0,0).
-class ReturningTest : public ShotTest {
+class ReturningTest : public ThrownShotTest {
 protected:
-    void SetUp() override
-    {
-        ShotTest::SetUp();
-        mpThrower = spawnActor("Thrower", {0.0f, 0.0f, 0.0f});
-        mpShot = shotTo({0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, mpThrower);
-        ASSERT_TRUE(mpThrower && mpShot);
-    }
     // One step of the motion with the world clock moved on.
     int32_t step(float dt)
     {
@@ -523,8 +530,6 @@ protected:
         return mMotion.update(mpShot, dt);
     }
 
-    CActor* mpThrower = nullptr;
-    CShot* mpShot = nullptr;
     ReturningShotMotion mMotion;
 };
 
@@ -742,23 +747,13 @@ TEST_F(ReturningTest, AngledLaunchWithoutALauncherMeasuresFromTheShotAndWarns)
 
 namespace {
 
-class LinearTest : public ShotTest {
+class LinearTest : public ThrownShotTest {
 protected:
-    void SetUp() override
-    {
-        ShotTest::SetUp();
-        mpThrower = spawnActor("Thrower", {0.0f, 0.0f, 0.0f});
-        mpShot = shotTo({0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, mpThrower);
-        ASSERT_TRUE(mpThrower && mpShot);
-    }
     int32_t step(LinearShotMotion& motion, float dt)
     {
         advance(dt);
         return motion.update(mpShot, dt);
     }
-
-    CActor* mpThrower = nullptr;
-    CShot* mpShot = nullptr;
 };
 
 } // namespace
@@ -1044,17 +1039,9 @@ protected:
     {
         NavigationManager* manager = this->manager();
         ASSERT_NE(manager, nullptr);
-        Kiv::Testing::NavMeshBuilder builder;
-        builder.addFloor(0.0f, 0.0f, 10.0f, 10.0f);
-        const std::vector<uint8_t> blob = builder.buildBlob();
-        ASSERT_FALSE(blob.empty());
         if (!mpLevel)
             mpLevel = spawnComponent(CLevel::sTypeIndex, nullptr);
-        auto* mesh = static_cast<CNavMesh*>(createComponent(mpLevel, CNavMesh::sTypeIndex));
-        ASSERT_NE(mesh, nullptr);
-        mesh->mSlot = manager->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
-        ASSERT_NE(mesh->mSlot, -1);
-        mesh->mNameHash = meshId;
+        Kiv::Testing::addFloorNavMesh(manager, mpLevel, {0.0f, 0.0f, 10.0f, 10.0f}, meshId);
     }
     // Steps of 0.25 s until the flight ends (at most 40); the step count.
     int stepsUntilOver(CShot* shot, LinearShotMotion& motion)
