@@ -6,6 +6,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Geometry/VectorOps.h"
 #include "KivGameplay/Common/Session/Visibility.h"
 
 #include <cmath>
@@ -20,12 +21,8 @@ constexpr float kTwoPi = 2.0f * kPi;
 // Actors this close (squared) to the cone's apex are always inside it.
 constexpr float kConeApexDistanceSq = 0.1f;
 
-float dot(const Kiv::Math::Vector3& a, const Kiv::Math::Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Kiv::Math::Vector3 subtract(const Kiv::Math::Vector3& a, const Kiv::Math::Vector3& b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
+using Kiv::Math::VectorOps::dot;
+using Kiv::Math::VectorOps::sub;
 
 // The facing normalised; the X axis when it is too short to normalise.
 Kiv::Math::Vector3 unitFacing(const CActor* actor)
@@ -243,7 +240,7 @@ bool ActorQuery::matches(CActor* actor) const
         return false;
 
     if (mRadiusSquared > 0.0f || mInnerRadiusSquared > 0.0f) {
-        const Kiv::Math::Vector3 offset = subtract(testPoint(actor), mCenter);
+        const Kiv::Math::Vector3 offset = sub(testPoint(actor), mCenter);
         const float distanceSq = dot(offset, offset);
         const bool body = hasOption(kUseBodyRadius);
         if (mRadiusSquared > 0.0f) {
@@ -361,7 +358,7 @@ bool ActorQuery::testCone(CActor* actor) const
     else
         direction = unitFacing(mpReferenceActor);
 
-    const Kiv::Math::Vector3 offset = subtract(actor->getPosition(), apex);
+    const Kiv::Math::Vector3 offset = sub(actor->getPosition(), apex);
     const float distanceSq = dot(offset, offset);
     if (distanceSq < kConeApexDistanceSq)
         return true;

@@ -1,19 +1,10 @@
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Geometry/VectorOps.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
 namespace Kiv::Gameplay {
 
-namespace {
-
-float distanceSquared(const Kiv::Math::Vector3& a, const Kiv::Math::Vector3& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
-} // namespace
+using Kiv::Math::VectorOps::distanceSq;
 
 void ActorCapsuleQuery::setSegment(const Kiv::Math::Vector3& start, const Kiv::Math::Vector3& end, float radius)
 {
@@ -37,14 +28,14 @@ bool ActorCapsuleQuery::testCapsule(CActor* actor) const
     const float t = (point.x - mSegmentStart.x) * axis.x + (point.y - mSegmentStart.y) * axis.y +
                     (point.z - mSegmentStart.z) * axis.z;
     if (t <= 0.0f)
-        return distanceSquared(point, mSegmentStart) <= reachSq;
+        return distanceSq(point, mSegmentStart) <= reachSq;
     const float lengthSq = axis.x * axis.x + axis.y * axis.y + axis.z * axis.z;
     if (t >= lengthSq)
-        return distanceSquared(point, mSegmentEnd) <= reachSq;
+        return distanceSq(point, mSegmentEnd) <= reachSq;
     const float s = t / lengthSq;
     const Kiv::Math::Vector3 closest{mSegmentStart.x + axis.x * s, mSegmentStart.y + axis.y * s,
                                      mSegmentStart.z + axis.z * s};
-    return distanceSquared(point, closest) <= reachSq;
+    return distanceSq(point, closest) <= reachSq;
 }
 
 } // namespace Kiv::Gameplay

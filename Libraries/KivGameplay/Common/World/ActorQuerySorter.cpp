@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/World/ActorQuerySorter.h"
 
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Geometry/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +11,7 @@ namespace Kiv::Gameplay {
 
 namespace {
 
-float distanceSquared(const Kiv::Math::Vector3& a, const Kiv::Math::Vector3& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
-}
+using Kiv::Math::VectorOps::distanceSq;
 
 std::mt19937& threadGenerator()
 {
@@ -44,8 +39,8 @@ uint32_t DistanceSorter::sort(CActor** actors, uint32_t count)
     const Kiv::Math::Vector3 point = mPoint;
     // NaN distances (a broken position) order last, keeping the order strict.
     std::sort(actors, actors + count, [&point](const CActor* a, const CActor* b) {
-        const float da = distanceSquared(point, a->getPosition());
-        const float db = distanceSquared(point, b->getPosition());
+        const float da = distanceSq(point, a->getPosition());
+        const float db = distanceSq(point, b->getPosition());
         if (std::isnan(da))
             return false;
         return std::isnan(db) || da < db;
