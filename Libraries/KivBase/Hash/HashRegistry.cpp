@@ -51,6 +51,15 @@ void HashRegistry::clear()
     mFreeHead = kNone;
 }
 
+void HashRegistry::empty()
+{
+    for (uint32_t i = 0; i < mCapacity; ++i)
+        mpPairs[i] = {0, kNone};
+    mUsed = 0;
+    mValueCount = 0;
+    mFreeHead = kNone;
+}
+
 uint32_t HashRegistry::findSlot(uint32_t key) const
 {
     if (mCapacity == 0)

@@ -46,6 +46,9 @@ public:
 
     // Frees both arrays; the registry is empty again.
     void clear();
+    // Frees every pair and drops every value but keeps the pair array, so
+    // refilling the registry with as many keys does not grow it again.
+    void empty();
 
     uint32_t capacity() const { return mCapacity; }
     uint32_t usedCount() const { return mUsed; }
