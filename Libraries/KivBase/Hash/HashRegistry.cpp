@@ -175,14 +175,5 @@ void HashRegistry::release(uint32_t index)
     mFreeHead = index;
 }
 
-void* HashRegistry::value(uint32_t index)
-{
-    return index < mValueCount ? mpValues + size_t(index) * mValueStride : nullptr;
-}
-
-const void* HashRegistry::value(uint32_t index) const
-{
-    return index < mValueCount ? mpValues + size_t(index) * mValueStride : nullptr;
-}
 
 } // namespace Kiv::Base

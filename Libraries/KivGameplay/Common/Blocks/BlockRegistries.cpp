@@ -10,18 +10,16 @@ namespace {
 using Kiv::Base::HashPair;
 using Kiv::Base::HashRegistry;
 
-// One table per registry, made on first use and kept for the process.
-template <class Value>
-HashRegistry& table()
-{
-    static HashRegistry registry(sizeof(Value));
-    return registry;
-}
+// The three tables: block factories and build thunks are one pointer each.
+// Plain globals: static initialisers of content only link definition nodes,
+// they never touch a table.
+HashRegistry gLevelBlocks(sizeof(LevelLogicBlockFactory));
+HashRegistry gShotBlocks(sizeof(ShotBlockFactory));
+HashRegistry gDefinitions(sizeof(LevelLogicBuildThunk));
 
 template <class Value>
-uint32_t insert(uint32_t hash, Value value)
+uint32_t insert(HashRegistry& registry, uint32_t hash, Value value)
 {
-    HashRegistry& registry = table<Value>();
     HashPair* pair = registry.insertNew(hash);
     if (!pair)
         return HashRegistry::kNone;
@@ -29,16 +27,25 @@ uint32_t insert(uint32_t hash, Value value)
     return pair->index;
 }
 
+// The value stored under the hash, or null: a modulo and a short downward
+// probe (the table is never more than half full, so a free pair ends it).
 template <class Value>
-Value lookup(uint32_t hash)
+Value lookup(const HashRegistry& registry, uint32_t hash)
 {
-    const HashRegistry& registry = table<Value>();
-    if (registry.capacity() == 0)
+    const uint32_t capacity = registry.capacity();
+    if (capacity == 0)
         return nullptr;
-    const uint32_t index = registry.find(hash);
-    if (index == HashRegistry::kNone)
-        return nullptr;
-    const auto* value = static_cast<const Value*>(registry.value(index));
+    const HashPair* pairs = registry.pairs();
+    uint32_t slot = hash % capacity;
+    for (;;) {
+        const HashPair& pair = pairs[slot];
+        if (pair.index == HashRegistry::kNone)
+            return nullptr;
+        if (pair.key == hash)
+            break;
+        slot = slot == 0 ? capacity - 1 : slot - 1;
+    }
+    const auto* value = static_cast<const Value*>(registry.value(pairs[slot].index));
     return value ? *value : nullptr;
 }
 
@@ -48,30 +55,33 @@ DefinitionListNode* gpDefinitions = nullptr;
 
 uint32_t LevelLogicBlockRegistry::registerFactory(uint32_t hash, LevelLogicBlockFactory factory)
 {
-    return insert(hash, factory);
+    return insert(gLevelBlocks, hash, factory);
 }
 
 LevelLogicBlock* LevelLogicBlockRegistry::create(uint32_t hash, const char*, const void* params)
 {
-    LevelLogicBlockFactory factory = lookup<LevelLogicBlockFactory>(hash);
+    LevelLogicBlockFactory factory = lookup<LevelLogicBlockFactory>(gLevelBlocks, hash);
     return factory ? factory(params) : nullptr;
 }
 
-void LevelLogicBlockRegistry::clear() { table<LevelLogicBlockFactory>().empty(); }
+void LevelLogicBlockRegistry::clear() { gLevelBlocks.empty(); }
 
-uint32_t LevelLogicBlockRegistry::slotCount() { return table<LevelLogicBlockFactory>().capacity(); }
+uint32_t LevelLogicBlockRegistry::slotCount() { return gLevelBlocks.capacity(); }
 
-uint32_t ShotBlockRegistry::registerFactory(uint32_t hash, ShotBlockFactory factory) { return insert(hash, factory); }
+uint32_t ShotBlockRegistry::registerFactory(uint32_t hash, ShotBlockFactory factory)
+{
+    return insert(gShotBlocks, hash, factory);
+}
 
 ShotBlock* ShotBlockRegistry::create(uint32_t hash, const char*, const void* params)
 {
-    ShotBlockFactory factory = lookup<ShotBlockFactory>(hash);
+    ShotBlockFactory factory = lookup<ShotBlockFactory>(gShotBlocks, hash);
     return factory ? factory(params) : nullptr;
 }
 
-void ShotBlockRegistry::clear() { table<ShotBlockFactory>().empty(); }
+void ShotBlockRegistry::clear() { gShotBlocks.empty(); }
 
-uint32_t ShotBlockRegistry::slotCount() { return table<ShotBlockFactory>().capacity(); }
+uint32_t ShotBlockRegistry::slotCount() { return gShotBlocks.capacity(); }
 
 LevelLogicDefinitionLink::LevelLogicDefinitionLink(const char* name, LevelLogicBuildThunk build)
     : mNode{name, build, nullptr}
@@ -97,17 +107,17 @@ void LevelLogicDefinitionRegistry::registerAll()
 
 uint32_t LevelLogicDefinitionRegistry::registerDefinition(uint32_t hash, LevelLogicBuildThunk build)
 {
-    return insert(hash, build);
+    return insert(gDefinitions, hash, build);
 }
 
 void LevelLogicDefinitionRegistry::build(CLevelLogic* component, uint32_t hash)
 {
-    if (LevelLogicBuildThunk thunk = lookup<LevelLogicBuildThunk>(hash))
+    if (LevelLogicBuildThunk thunk = lookup<LevelLogicBuildThunk>(gDefinitions, hash))
         thunk(component);
 }
 
-void LevelLogicDefinitionRegistry::clear() { table<LevelLogicBuildThunk>().empty(); }
+void LevelLogicDefinitionRegistry::clear() { gDefinitions.empty(); }
 
-uint32_t LevelLogicDefinitionRegistry::slotCount() { return table<LevelLogicBuildThunk>().capacity(); }
+uint32_t LevelLogicDefinitionRegistry::slotCount() { return gDefinitions.capacity(); }
 
 } // namespace Kiv::Gameplay
