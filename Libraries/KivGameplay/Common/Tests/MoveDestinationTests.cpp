@@ -1,3 +1,4 @@
+#include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Session/NavMeshLookup.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/NavMeshBuilder.h"
@@ -185,4 +186,34 @@ TEST_F(MoveDestinationTest, FirstProjectablePointWalksTowardTheEnd)
     EXPECT_TRUE(isOnNavMesh(mesh, {3, 4, 0}));
     EXPECT_TRUE(projectPoint({3, 0, 1.5f}, &out, mesh));
     EXPECT_FALSE(projectPoint({3, 0, 2.5f}, &out, mesh));
+}
+
+namespace {
+
+int gDraws = 0;
+// Always the middle of the range: half the radius' square root, half a turn.
+int middleDraw()
+{
+    ++gDraws;
+    return 1 << 30;
+}
+
+} // namespace
+
+TEST_F(MoveDestinationTest, RandomPointsDrawFromTheInstalledSource)
+{
+    const int32_t mesh = load({{-5, -5, 5, 5}});
+    ASSERT_GE(mesh, 0);
+    Kiv::Base::setRandomSource(&middleDraw);
+    gDraws = 0;
+    Vector3 out{};
+    const bool found = randomPointNear({1, 0, 0}, &out, mesh, 2.0f);
+    Kiv::Base::setRandomSource(nullptr);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(gDraws, 2);
+    // Distance 2 x sqrt(0.5), angle 2^30 x 2.9258362e-9 (about pi).
+    const float distance = 2.0f * std::sqrt(0.5f);
+    const float angle = float(1 << 30) * 2.9258362e-9f;
+    EXPECT_NEAR(out.x, 1.0f + std::cos(angle) * distance, 0.05f);
+    EXPECT_NEAR(out.z, std::sin(angle) * distance, 0.05f);
 }
