@@ -51,6 +51,15 @@ void HashRegistry::clear()
     mFreeHead = kNone;
 }
 
+void HashRegistry::empty()
+{
+    for (uint32_t i = 0; i < mCapacity; ++i)
+        mpPairs[i] = {0, kNone};
+    mUsed = 0;
+    mValueCount = 0;
+    mFreeHead = kNone;
+}
+
 uint32_t HashRegistry::findSlot(uint32_t key) const
 {
     if (mCapacity == 0)
@@ -166,14 +175,5 @@ void HashRegistry::release(uint32_t index)
     mFreeHead = index;
 }
 
-void* HashRegistry::value(uint32_t index)
-{
-    return index < mValueCount ? mpValues + size_t(index) * mValueStride : nullptr;
-}
-
-const void* HashRegistry::value(uint32_t index) const
-{
-    return index < mValueCount ? mpValues + size_t(index) * mValueStride : nullptr;
-}
 
 } // namespace Kiv::Base

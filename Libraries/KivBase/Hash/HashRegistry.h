@@ -4,6 +4,7 @@
 // names an entry of the value array. Pairs are probed downward from the home
 // slot (key modulo capacity), wrapping from slot 0 to the last slot; index -1
 // marks a free pair. Pairs are never removed one by one.
+#include <cstddef>
 #include <cstdint>
 
 namespace Kiv::Base {
@@ -41,11 +42,20 @@ public:
     // Puts a value slot on the free list. Pairs that name it are left alone.
     void release(uint32_t index);
     // The value at `index`, or null outside the value array.
-    void* value(uint32_t index);
-    const void* value(uint32_t index) const;
+    void* value(uint32_t index)
+    {
+        return index < mValueCount ? mpValues + size_t(index) * mValueStride : nullptr;
+    }
+    const void* value(uint32_t index) const
+    {
+        return index < mValueCount ? mpValues + size_t(index) * mValueStride : nullptr;
+    }
 
     // Frees both arrays; the registry is empty again.
     void clear();
+    // Frees every pair and drops every value but keeps the pair array, so
+    // refilling the registry with as many keys does not grow it again.
+    void empty();
 
     uint32_t capacity() const { return mCapacity; }
     uint32_t usedCount() const { return mUsed; }

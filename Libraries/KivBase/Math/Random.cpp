@@ -12,6 +12,7 @@ namespace Kiv::Base {
 namespace {
 
 std::atomic<bool> gRandomSeeded{false};
+RandomSource gpRandomSource = nullptr;
 
 constexpr uint64_t kMultiplier = 48271;
 constexpr uint32_t kStateMask = 0x7FFFFFFF;
@@ -70,5 +71,11 @@ void scrambleSeed(uint32_t& state)
 {
     state = nextState(nextState(state));
 }
+
+int drawRandom() { return gpRandomSource ? gpRandomSource() : std::rand(); }
+
+void setRandomSource(RandomSource source) { gpRandomSource = source; }
+
+RandomSource getRandomSource() { return gpRandomSource; }
 
 } // namespace Kiv::Base

@@ -1,7 +1,9 @@
 #pragma once
-// The two random generators: the C library's process-wide generator, seeded
-// once per process, and a reproducible 31-bit generator whose state word the
-// caller keeps (every peer computes the same sequence from the same state).
+// The random generators: the C library's process-wide generator, seeded
+// once per process and reached through a replaceable source, and a
+// reproducible 31-bit generator whose state word the caller keeps (every
+// peer computes the same sequence from the same state). Shuffles use the
+// per-thread generator of ShuffleGenerator.h.
 #include <cstdint>
 
 namespace Kiv::Base {
@@ -22,5 +24,15 @@ float randomFloat(uint32_t& state, float low, float high);
 
 // Advances state by two steps: turns an identifier into a well-spread seed.
 void scrambleSeed(uint32_t& state);
+
+// The draw of gameplay blocks and navigation helpers: 0 <= r < 2^31 from the
+// installed source, the C library's rand unless one was installed (tests
+// install a fixed sequence). r x 2^-31 is a fraction in [0, 1).
+using RandomSource = int (*)();
+int drawRandom();
+// Null puts the C library's generator back. Not locked: set it before the
+// frame thread draws.
+void setRandomSource(RandomSource source);
+RandomSource getRandomSource();
 
 } // namespace Kiv::Base

@@ -249,3 +249,20 @@ TEST(HashRegistry, ClearEmptiesEverything)
     EXPECT_EQ(put(registry, 3, 3), 0u);
     EXPECT_EQ(registry.capacity(), 8u);
 }
+
+TEST(HashRegistry, EmptyingKeepsThePairArrayAndDropsEveryKeyAndValue)
+{
+    HashRegistry registry(sizeof(uint32_t));
+    for (uint32_t key = 1; key <= 9; ++key)
+        put(registry, key * 977, key);
+    const uint32_t capacity = registry.capacity();
+    registry.empty();
+    EXPECT_EQ(registry.capacity(), capacity);
+    EXPECT_EQ(registry.usedCount(), 0u);
+    EXPECT_EQ(registry.valueCount(), 0u);
+    for (uint32_t key = 1; key <= 9; ++key)
+        EXPECT_EQ(registry.find(key * 977), kNone);
+    EXPECT_EQ(put(registry, 5, 50), 0u);
+    EXPECT_EQ(registry.find(5), 0u);
+    EXPECT_EQ(registry.capacity(), capacity);
+}

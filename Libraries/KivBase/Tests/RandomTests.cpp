@@ -1,4 +1,5 @@
 #include "KivBase/Math/Random.h"
+#include "KivBase/Math/ShuffleGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +131,39 @@ TEST(SeedRandom, AtStartSkipsFiveToTwenty)
         seedRandomAtStart(); // seeded already: only draws
         EXPECT_EQ(rand(), sequence[1 + skipped]);
     }
+}
+
+namespace {
+
+int fixedDraw()
+{
+    static int next = 0;
+    return next++ * 1000;
+}
+
+} // namespace
+
+TEST(RandomSource, InstalledSourceAnswersUntilRemoved)
+{
+    Kiv::Base::setRandomSource(&fixedDraw);
+    const int first = Kiv::Base::drawRandom();
+    EXPECT_EQ(Kiv::Base::drawRandom(), first + 1000);
+    Kiv::Base::setRandomSource(nullptr);
+    EXPECT_EQ(Kiv::Base::getRandomSource(), nullptr);
+    std::srand(5);
+    const int expected = std::rand();
+    std::srand(5);
+    EXPECT_EQ(Kiv::Base::drawRandom(), expected);
+}
+
+TEST(ShuffleGenerator, SeedingRepeatsTheSequencePerThread)
+{
+    Kiv::Base::seedShuffleGenerator(11);
+    const uint32_t a = Kiv::Base::shuffleGenerator()();
+    const uint32_t b = Kiv::Base::shuffleGenerator()();
+    Kiv::Base::seedShuffleGenerator(11);
+    EXPECT_EQ(Kiv::Base::shuffleGenerator()(), a);
+    EXPECT_EQ(Kiv::Base::shuffleGenerator()(), b);
+    std::mt19937 reference(11);
+    EXPECT_EQ(reference(), a);
 }

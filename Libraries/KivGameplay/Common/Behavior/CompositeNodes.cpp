@@ -1,19 +1,10 @@
 #include "KivGameplay/Common/Behavior/CompositeNodes.h"
 
-#include <random>
+#include "KivBase/Math/ShuffleGenerator.h"
+
 #include <utility>
 
 namespace Kiv::Gameplay {
-
-namespace {
-
-std::mt19937& threadGenerator()
-{
-    thread_local std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
-
-} // namespace
 
 BehaviorStatus SequenceNode::update(BehaviorTreeContext& context, BehaviorTreeNode*& runningLeaf)
 {
@@ -57,7 +48,7 @@ BehaviorStatus RandomSelectorNode::update(BehaviorTreeContext& context, Behavior
     }
     const size_t count = mChildren.size();
     if (count > 1) {
-        std::mt19937& generator = threadGenerator();
+        std::mt19937& generator = Kiv::Base::shuffleGenerator();
         for (size_t i = 0; i + 1 < count; ++i) {
             std::uniform_int_distribution<size_t> draw(0, count - 1 - i);
             const size_t j = draw(generator);
@@ -73,6 +64,6 @@ BehaviorStatus RandomSelectorNode::update(BehaviorTreeContext& context, Behavior
     return BehaviorStatus::Failure;
 }
 
-void RandomSelectorNode::seedThreadGenerator(uint32_t seed) { threadGenerator().seed(seed); }
+void RandomSelectorNode::seedThreadGenerator(uint32_t seed) { Kiv::Base::shuffleGenerator().seed(seed); }
 
 } // namespace Kiv::Gameplay

@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Behavior/DecoratorNodes.h"
 
+#include "KivBase/Math/Random.h"
 #include "KivBase/Time/Clock.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Behavior/HalfFloat.h"
@@ -72,7 +73,7 @@ float WorldDelayNode::drawDelay() const
 {
     const float minimum = halfToFloat(mMinDelay);
     const float maximum = std::max(minimum, halfToFloat(mMaxDelay));
-    const float r = static_cast<float>(std::rand()) * kRandScale;
+    const float r = static_cast<float>(Kiv::Base::drawRandom()) * kRandScale;
     return minimum + r * (maximum - minimum);
 }
 
@@ -117,7 +118,7 @@ float RealTimeCooldownNode::currentDuration() { return mCurrentDuration; }
 void RealTimeCooldownNode::drawDuration()
 {
     mCurrentDuration =
-        mMinDuration + static_cast<float>(std::rand()) * (mMaxDuration - mMinDuration) * kRandScale;
+        mMinDuration + static_cast<float>(Kiv::Base::drawRandom()) * (mMaxDuration - mMinDuration) * kRandScale;
 }
 
 RealTimeCooldownNode* RealTimeCooldownNode::setDuration(float minimum, float maximum)
@@ -148,7 +149,7 @@ MinIntervalNode* MinIntervalNode::setInterval(bool flag, float minimum, float ma
 {
     mMinInterval = minimum;
     mMaxInterval = maximum;
-    mInterval = minimum + static_cast<float>(std::rand()) * (maximum - minimum) * kRandScale;
+    mInterval = minimum + static_cast<float>(Kiv::Base::drawRandom()) * (maximum - minimum) * kRandScale;
     mbFlag = flag ? 1 : 0;
     return this;
 }

@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Behavior/PointNodes.h"
 
+#include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Behavior/BehaviorMath.h"
 #include "KivGameplay/Common/Behavior/BehaviorTreeContext.h"
 #include "KivGameplay/Common/Behavior/TaskSupport.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
-float randomUnit() { return static_cast<float>(std::rand()) * TaskSupport::kRandUnit; }
+float randomUnit() { return static_cast<float>(Kiv::Base::drawRandom()) * TaskSupport::kRandUnit; }
 
 BehaviorStatus setInterest(BehaviorTreeContext& context, const Vector3& point)
 {
@@ -88,7 +89,7 @@ BehaviorStatus PickPointNearTargetNode::update(BehaviorTreeContext& context, Beh
     if (radius >= Ops::kEpsilon) {
         const float half = radius / 2.0f;
         if (!mbUseNavMesh) {
-            const float angle = static_cast<float>(std::rand()) * TaskSupport::kRandRadians;
+            const float angle = static_cast<float>(Kiv::Base::drawRandom()) * TaskSupport::kRandRadians;
             point.x += std::sin(angle) * half;
             point.z += std::cos(angle) * half;
         } else {
@@ -178,7 +179,7 @@ BehaviorStatus PositionAroundTargetNode::update(BehaviorTreeContext& context, Be
         if (maxDistance < Ops::kEpsilon)
             return setInterest(context, base);
         if (!mbUseNavMesh) {
-            const float angle = static_cast<float>(std::rand()) * TaskSupport::kRandRadians;
+            const float angle = static_cast<float>(Kiv::Base::drawRandom()) * TaskSupport::kRandRadians;
             const float half = maxDistance / 2.0f;
             return setInterest(context, {base.x + std::sin(angle) * half, base.y, base.z + std::cos(angle) * half});
         }

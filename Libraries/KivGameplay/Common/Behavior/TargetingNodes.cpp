@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Behavior/TargetingNodes.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Behavior/BehaviorMath.h"
 #include "KivGameplay/Common/Behavior/BehaviorTreeContext.h"
 #include "KivGameplay/Common/Behavior/TaskSupport.h"
@@ -243,7 +244,7 @@ BehaviorStatus SelectTargetNode::update(BehaviorTreeContext& context, BehaviorTr
         choice = chosenA;
     }
     if (mbPickRandom && !mRandomList.empty())
-        choice = mRandomList[static_cast<size_t>(std::rand()) % mRandomList.size()];
+        choice = mRandomList[static_cast<size_t>(Kiv::Base::drawRandom()) % mRandomList.size()];
 
     if (!choice)
         return fail(context);

@@ -1,12 +1,17 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 
 #include "KivBase/Components/ComponentIterator.h"
+#include "KivGameplay/Common/Actions/ArenaBlockPool.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 namespace Kiv::Gameplay {
 
 uint32_t CLevelLogic::sTypeIndex = kNoTypeIndex;
+
+CLevelLogic::CLevelLogic() : mArena(&ArenaBlockPool::takeBlock, kArenaBlockSize) {}
+
+CLevelLogic::~CLevelLogic() { mArena.reset(false); }
 
 void CLevelLogic::fireOnAll(uint32_t eventHash, void* argument)
 {

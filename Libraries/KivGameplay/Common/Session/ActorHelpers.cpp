@@ -5,17 +5,22 @@
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
+#include "KivBase/Strings/BoundedCopy.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/NavMeshLookup.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/ActorQuerySorter.h"
-#include "KivGameplay/Common/World/NavigationManager.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cassert>
 #include <functional>
 
 namespace Kiv::Gameplay {
@@ -48,12 +53,37 @@ private:
     uint32_t mCapacity = 0;
 };
 
+constexpr uint32_t kUuidSize = 64;
+constexpr uint32_t kEventOnLocalPlayerSet = Kiv::Base::hashFnv1a("gameEvent_onLocalPlayerSet");
+
 struct LocalPlayerSlot {
     WeakHandle mActor;
+    uint8_t mTeam = ActorHelpers::kNoTeam;
+    char mUuid[kUuidSize] = {};
+    uint32_t mPlayerId = 0;
     uint8_t mPlayerIndex = ActorHelpers::kNoPlayerIndex;
 };
 
-LocalPlayerSlot gLocalPlayers[ActorHelpers::kLocalPlayerSlots];
+// The guard word stays ahead of the slots.
+struct LocalPlayerTable {
+    uint32_t mGuard = ActorHelpers::kLocalPlayerTableGuard;
+    LocalPlayerSlot mSlots[ActorHelpers::kLocalPlayerSlots];
+};
+
+LocalPlayerTable gLocalPlayers;
+uint8_t gCurrentPlayerIndex = ActorHelpers::kNoPlayerIndex;
+
+LocalPlayerSlot* slotAt(uint32_t slot)
+{
+    assert(gLocalPlayers.mGuard == ActorHelpers::kLocalPlayerTableGuard);
+    if (slot >= ActorHelpers::kLocalPlayerSlots) {
+        KIV_LOG(Kiv::Base::kLogError, "Inconsistency. Slot for local actor out of bounds");
+        return nullptr;
+    }
+    return &gLocalPlayers.mSlots[slot];
+}
+
+CActor* liveActor(LocalPlayerSlot& slot) { return componentAs<CActor>(slot.mActor.resolve()); }
 
 } // namespace
 
@@ -97,49 +127,142 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
     return count;
 }
 
+CBuffSet* findBuffSet(Component* actor) { return actor ? findChild<CBuffSet>(actor) : nullptr; }
+
+Kiv::Math::Vector3 getAttributeVector(Component* actor, uint32_t attribute)
+{
+    const CAttributeSet* set = actor ? findChild<CAttributeSet>(actor) : nullptr;
+    if (!set)
+        return Kiv::Math::Vector3::kZero;
+    Kiv::Math::Vector3 result{0.0f, 0.0f, 0.0f};
+    result.x = set->mAttributes.getValue(attribute, &result.y, &result.z);
+    return result;
+}
+
 namespace ActorHelpers {
 
 void setLocalPlayerActor(CActor* actor, uint32_t slot, uint8_t playerIndex)
 {
-    if (slot >= kLocalPlayerSlots) {
-        KIV_LOG(Kiv::Base::kLogError, "Inconsistency. Slot for local actor out of bounds");
+    LocalPlayerSlot* entry = slotAt(slot);
+    if (!entry)
         return;
-    }
-    gLocalPlayers[slot].mActor.set(actor);
-    gLocalPlayers[slot].mPlayerIndex = playerIndex == kNoPlayerIndex ? static_cast<uint8_t>(slot) : playerIndex;
+    entry->mActor.set(actor);
+    entry->mPlayerIndex = playerIndex == kNoPlayerIndex ? static_cast<uint8_t>(slot) : playerIndex;
+    Kiv::Base::gGameEventBus.publish(kEventOnLocalPlayerSet, actor);
+}
+
+void setLocalPlayerTeam(uint32_t slot, uint8_t team)
+{
+    if (LocalPlayerSlot* entry = slotAt(slot))
+        entry->mTeam = team;
+}
+
+void setLocalPlayerUuid(uint32_t slot, const char* uuid)
+{
+    if (LocalPlayerSlot* entry = slotAt(slot))
+        Kiv::Base::strCopy(entry->mUuid, sizeof(entry->mUuid), uuid ? uuid : "");
+}
+
+void setLocalPlayerId(uint32_t slot, uint32_t playerId)
+{
+    if (LocalPlayerSlot* entry = slotAt(slot))
+        entry->mPlayerId = playerId;
+}
+
+std::string getLocalPlayerUuid(uint32_t slot)
+{
+    const LocalPlayerSlot* entry = slotAt(slot);
+    return entry ? std::string(entry->mUuid) : std::string();
+}
+
+uint32_t getLocalPlayerId(uint32_t slot)
+{
+    const LocalPlayerSlot* entry = slotAt(slot);
+    return entry ? entry->mPlayerId : 0;
 }
 
 void clearLocalPlayers()
 {
-    for (LocalPlayerSlot& slot : gLocalPlayers)
-        slot = LocalPlayerSlot{};
+    gLocalPlayers = LocalPlayerTable{};
+    gCurrentPlayerIndex = kNoPlayerIndex;
 }
 
-CActor* getLocalPlayerActor(uint32_t slot)
+CActor* getLocalPlayerActor(uint32_t slot, bool warn)
 {
-    if (slot >= kLocalPlayerSlots)
+    LocalPlayerSlot* entry = slotAt(slot);
+    if (!entry)
         return nullptr;
-    return componentAs<CActor>(gLocalPlayers[slot].mActor.resolve());
+    CActor* actor = liveActor(*entry);
+    if (!actor && warn)
+        KIV_LOG(Kiv::Base::kLogError, "[getLocalPlayerActor] Inconsistency. Actor is null. slot:%d uuid:%s",
+                static_cast<int>(slot), entry->mUuid);
+    return actor;
 }
 
-bool isLocalPlayerActor(const CActor* actor)
+CActor* getLocalPlayerActorByIndex(uint8_t playerIndex, bool warn)
+{
+    if (playerIndex == kFirstSlotPlayerIndex)
+        return getLocalPlayerActor(0, warn);
+    if (playerIndex > 7 && playerIndex != kAnyPlayerIndex)
+        return nullptr;
+    for (LocalPlayerSlot& entry : gLocalPlayers.mSlots) {
+        if (entry.mPlayerIndex != kAnyPlayerIndex && entry.mPlayerIndex != playerIndex)
+            continue;
+        if (CActor* actor = liveActor(entry))
+            return actor;
+    }
+    return nullptr;
+}
+
+CActor* getLocalPlayerActorForInput(uint32_t inputSource, bool warn)
+{
+    constexpr uint32_t kFirstPlayerInput = 5;
+    constexpr uint32_t kLastPlayerInput = 12;
+    if (inputSource >= kFirstPlayerInput && inputSource <= kLastPlayerInput)
+        return getLocalPlayerActorByIndex(static_cast<uint8_t>(inputSource - kFirstPlayerInput), warn);
+    if (gCurrentPlayerIndex != kNoPlayerIndex) {
+        if (CActor* actor = getLocalPlayerActor(getSlotOfPlayerIndex(gCurrentPlayerIndex), false))
+            return actor;
+    }
+    return getLocalPlayerActor(0, warn);
+}
+
+uint8_t getLocalSlotOfActor(const CActor* actor)
 {
     if (!actor)
-        return false;
+        return kNoSlot;
     for (uint32_t slot = 0; slot < kLocalPlayerSlots; ++slot) {
-        if (getLocalPlayerActor(slot) == actor)
-            return true;
+        if (liveActor(gLocalPlayers.mSlots[slot]) == actor)
+            return static_cast<uint8_t>(slot);
     }
-    return false;
+    return kNoSlot;
 }
+
+uint8_t getLocalPlayerIndexOfActor(const CActor* actor)
+{
+    const uint8_t slot = getLocalSlotOfActor(actor);
+    return slot == kNoSlot ? kNoPlayerIndex : gLocalPlayers.mSlots[slot].mPlayerIndex;
+}
+
+uint8_t getSlotOfPlayerIndex(uint8_t playerIndex)
+{
+    for (uint32_t slot = 0; slot < kLocalPlayerSlots; ++slot) {
+        LocalPlayerSlot& entry = gLocalPlayers.mSlots[slot];
+        if (entry.mPlayerIndex == playerIndex && liveActor(entry))
+            return static_cast<uint8_t>(slot);
+    }
+    return kNoSlot;
+}
+
+bool isLocalPlayerActor(const CActor* actor) { return getLocalSlotOfActor(actor) != kNoSlot; }
 
 bool isLocallyControlled(uint64_t worldId)
 {
     const uint64_t id = worldId & kWorldIdMask;
     if (id == 0)
         return false;
-    for (uint32_t slot = 0; slot < kLocalPlayerSlots; ++slot) {
-        const CActor* actor = getLocalPlayerActor(slot);
+    for (LocalPlayerSlot& entry : gLocalPlayers.mSlots) {
+        const CActor* actor = liveActor(entry);
         if (actor && (getWorldId(actor) & kWorldIdMask) == id)
             return true;
     }
@@ -151,6 +274,35 @@ bool isLocallyControlled(const Component* component)
     return component && isLocallyControlled(getWorldId(component));
 }
 
+bool hasLocalPlayerActor() { return liveActor(gLocalPlayers.mSlots[0]) != nullptr; }
+
+uint32_t localPlayerCount()
+{
+    uint32_t count = 0;
+    for (LocalPlayerSlot& entry : gLocalPlayers.mSlots)
+        count += liveActor(entry) ? 1 : 0;
+    return count;
+}
+
+uint8_t getLocalTeam()
+{
+    LocalPlayerSlot& first = gLocalPlayers.mSlots[0];
+    const CActor* actor = liveActor(first);
+    return actor ? static_cast<uint8_t>(actor->getTeam()) : first.mTeam;
+}
+
+bool isLocalTeam(uint8_t team) { return team != kNoTeam && team == getLocalTeam(); }
+
+bool isActorOfLocalTeam(const CActor* actor) { return actor && isLocalTeam(static_cast<uint8_t>(actor->getTeam())); }
+
+bool hasTeam(const CActor* actor) { return actor && static_cast<uint8_t>(actor->getTeam()) != kNoTeam; }
+
+bool isTeamZero(const CActor* actor) { return actor && actor->getTeam() == 0; }
+
+void setCurrentPlayerIndex(uint8_t playerIndex) { gCurrentPlayerIndex = playerIndex; }
+
+uint8_t getCurrentPlayerIndex() { return gCurrentPlayerIndex; }
+
 bool isMoving(Component* actor)
 {
     const MovementController* controller = actor ? findMovementController(actor) : nullptr;
@@ -161,32 +313,8 @@ Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point
 {
     if (!actor)
         return Kiv::Math::Vector2::kZero;
-    const Kiv::Math::Vector3 position = actor->getPosition();
-    const Kiv::Math::Vector2 fallback{position.x, position.z};
-    const MovementController* controller = findMovementController(actor);
-    const int32_t mesh = controller ? controller->getNavMeshSlot() : -1;
-    NavigationManager* navigation = NavigationManager::current();
-    if (!navigation || !navigation->mesh(mesh))
-        return fallback;
-
-    Kiv::Math::Vector3 projected;
-    if (navigation->projectToNavMesh(mesh, point, &projected, step))
-        return {projected.x, projected.z};
-    const Kiv::Math::Vector3 toActor{position.x - point.x, position.y - point.y, position.z - point.z};
-    const float distance = std::sqrt(toActor.x * toActor.x + toActor.y * toActor.y + toActor.z * toActor.z);
-    if (!(step > 0.0f) || !(distance > 0.0f))
-        return fallback;
-    const Kiv::Math::Vector3 direction{toActor.x / distance, toActor.y / distance, toActor.z / distance};
-    for (uint32_t k = 1;; ++k) {
-        const float along = step * static_cast<float>(k);
-        if (!(along < distance))
-            break;
-        const Kiv::Math::Vector3 candidate{point.x + direction.x * along, point.y + direction.y * along,
-                                           point.z + direction.z * along};
-        if (navigation->projectToNavMesh(mesh, candidate, &projected, step))
-            return {projected.x, projected.z};
-    }
-    return fallback;
+    const Kiv::Math::Vector3 reached = findPointTowardActor(actor, point, step);
+    return {reached.x, reached.z};
 }
 
 } // namespace ActorHelpers

@@ -1,16 +1,18 @@
 #pragma once
 // Services about actors shared by building blocks, level logic and game
-// code: collecting the actors that pass a query, the local players' table
-// and the reachable point toward an actor. Frame thread only, except
+// code: collecting the actors that pass a query, the local players' table,
+// the lookups of an actor's buff set and attributes. Frame thread only, except
 // collectActorsMatching, which a component phase's worker may run too.
 #include "KivBase/Math/Vector.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Kiv::Gameplay {
 
 class ActorQuery;
 class ActorQuerySorter;
+class CBuffSet;
 class CActor;
 class Component;
 
@@ -20,34 +22,87 @@ class Component;
 // first `maximum` of its result are written. Answers the number written.
 uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t maximum, ActorQuerySorter* arranger);
 
+// The actor's CBuffSet child, or null.
+CBuffSet* findBuffSet(Component* actor);
+// The float attribute of the actor's CAttributeSet child as (value, minimum,
+// maximum); zeros without an attribute set or attribute.
+Kiv::Math::Vector3 getAttributeVector(Component* actor, uint32_t attribute);
+
 namespace ActorHelpers {
 
-// The local players of this device: four slots, slot 0 first.
+// The local players of this device: four slots, slot 0 first. A slot holds
+// its actor by weak handle, a team for while it has no actor, the player's
+// UUID and id, and the input player it serves (0 to 7, 254 any, 255 none).
+// Frame thread only.
 constexpr uint32_t kLocalPlayerSlots = 4;
 constexpr uint8_t kNoPlayerIndex = 255;
+constexpr uint8_t kAnyPlayerIndex = 254;
+// Player index 128 names slot 0.
+constexpr uint8_t kFirstSlotPlayerIndex = 128;
+constexpr uint8_t kNoSlot = 255;
+constexpr uint8_t kNoTeam = 255;
+// The word kept ahead of the table while it is initialised.
+constexpr uint32_t kLocalPlayerTableGuard = 0xc9e2562e;
 
-// Stores the actor's handle (empty for null) and the player index (255:
-// the slot number itself) in the slot; slots 4 and up are logged and
-// ignored.
+// Stores the actor's handle (empty for null) and the player index (255: the
+// slot number itself) in the slot, then publishes
+// "gameEvent_onLocalPlayerSet" on the game bus with the actor. Slots 4 and
+// up are logged and ignored.
 void setLocalPlayerActor(CActor* actor, uint32_t slot, uint8_t playerIndex);
-// Every slot empty.
+void setLocalPlayerTeam(uint32_t slot, uint8_t team);
+// The UUID is kept up to 63 bytes.
+void setLocalPlayerUuid(uint32_t slot, const char* uuid);
+void setLocalPlayerId(uint32_t slot, uint32_t playerId);
+// A copy of the slot's UUID; empty for a slot out of range.
+std::string getLocalPlayerUuid(uint32_t slot);
+uint32_t getLocalPlayerId(uint32_t slot);
+// Every slot cleared: empty handle, team 255, empty UUID, id 0, index 255.
 void clearLocalPlayers();
-// The slot's live actor, or null.
-CActor* getLocalPlayerActor(uint32_t slot);
+
+// The slot's live actor, or null. Slots 4 and up log "Inconsistency. Slot
+// for local actor out of bounds"; with warn, a slot without a live actor
+// logs "[getLocalPlayerActor] Inconsistency. Actor is null. slot:%d
+// uuid:%s" (both at error level).
+CActor* getLocalPlayerActor(uint32_t slot, bool warn = false);
+// 128: slot 0. 0 to 7 and 254: the first slot (0 to 3) with a live actor
+// whose player index is 254 or the index. Other indexes: null.
+CActor* getLocalPlayerActorByIndex(uint8_t playerIndex, bool warn = false);
+// Input sources 5 to 12 stand for player indexes 0 to 7. Other sources: the
+// slot of the current player index when one is set, else (or when that
+// gives none) slot 0.
+CActor* getLocalPlayerActorForInput(uint32_t inputSource, bool warn = false);
+// The slot (0 to 3) whose live actor is the actor, or 255.
+uint8_t getLocalSlotOfActor(const CActor* actor);
+// That slot's player index; 255 when the actor is no local player.
+uint8_t getLocalPlayerIndexOfActor(const CActor* actor);
+// The first slot with a live actor and that player index, or 255.
+uint8_t getSlotOfPlayerIndex(uint8_t playerIndex);
 // Whether some slot's live actor is the actor.
 bool isLocalPlayerActor(const CActor* actor);
 // The same by 48-bit world id, and by any component's world id.
 bool isLocallyControlled(uint64_t worldId);
 bool isLocallyControlled(const Component* component);
+// Whether slot 0 has a live actor.
+bool hasLocalPlayerActor();
+// The number of slots with a live actor.
+uint32_t localPlayerCount();
+// Slot 0's actor's team, or slot 0's stored team while it has no actor.
+uint8_t getLocalTeam();
+// team is not 255 and is the local team.
+bool isLocalTeam(uint8_t team);
+// The actor's team is the local team and not 255.
+bool isActorOfLocalTeam(const CActor* actor);
+bool hasTeam(const CActor* actor);
+bool isTeamZero(const CActor* actor);
+// The input player the client serves now (255: none).
+void setCurrentPlayerIndex(uint8_t playerIndex);
+uint8_t getCurrentPlayerIndex();
 
 // Whether the actor has an active move: its authoritative movement
 // controller's answer, else its predictive controller's, else false.
 bool isMoving(Component* actor);
 
-// A point (x, z) toward `point` that the actor can reach on its navigation
-// mesh: the point itself, else points `step` apart along the way to the
-// actor, the first that projects onto the mesh (within `step`); the actor's
-// own position when none does before the actor is reached.
+// The ground-plane (x, z) form of findPointTowardActor (NavMeshLookup.h).
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step);
 
 } // namespace ActorHelpers

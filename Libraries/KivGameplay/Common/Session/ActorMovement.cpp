@@ -46,4 +46,32 @@ void unlockActorNavigation(Component* actor, int32_t steps)
     });
 }
 
+bool isMovingUnlocked(Component* actor)
+{
+    const MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    return controller && controller->mbMoving && controller->mSuspendCount <= 0;
+}
+
+void setMovementEnabled(Component* actor, bool enabled)
+{
+    MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    if (!controller)
+        return;
+    controller->mbEnabled = enabled ? 1 : 0;
+    if (!enabled)
+        controller->mbMoving = 0;
+}
+
+void setNavMeshIndexOfActor(Component* actor, int32_t index)
+{
+    if (MovementController* controller = actor ? findMovementController(actor) : nullptr)
+        controller->setNavMeshSlot(index);
+}
+
+bool isNavigationLockHeld(Component* actor)
+{
+    const MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    return controller && controller->isNavigationLocked();
+}
+
 } // namespace Kiv::Gameplay

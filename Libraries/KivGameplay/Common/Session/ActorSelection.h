@@ -22,9 +22,18 @@ public:
     // selection is full (then it is silently left out). Stale entries met on
     // the way are cleared. Null adds nothing.
     void add(WeakTarget* actor);
+    // Removes the live entry holding the actor, moving every later entry
+    // down one place (order kept); stale entries met before it are cleared.
+    // Nothing when the actor is not held.
+    void remove(WeakTarget* actor);
+    // Clears this selection, then takes the source's count and all its
+    // entries.
+    void copyFrom(const ActorSelection& source);
     // The stored handle (possibly empty or stale); an empty handle beyond
     // the capacity.
     WeakHandle handleIndex(uint32_t index) const;
+    // The entry's live actor, or null (empty, stale or beyond the count).
+    Component* actorAt(uint32_t index);
 
 private:
     WeakHandle mEntries[kCapacity];

@@ -57,21 +57,62 @@ bool acceptsOrders(const MovementController* controller)
     return controller && controller->mbEnabled && controller->mSuspendCount <= 0;
 }
 
+// Raised in unsigned arithmetic: it runs through the negative numbers.
+uint32_t gMoveSequence = 0;
+Kiv::Math::Vector3 gImpulse{0.0f, 0.0f, 0.0f};
+
+bool actorMayMove(CActor* actor)
+{
+    if (!actor)
+        return false;
+    const uint64_t flags = getWorldFlags(actor);
+    return !(flags & kStateDead) && (flags & kStateMovable);
+}
+
 } // namespace
 
 bool requestMoveToPoint(CActor* actor, const Kiv::Math::Vector3& start, const Kiv::Math::Vector3& point,
                         int32_t mode)
 {
-    if (!actor)
-        return false;
-    const uint64_t flags = getWorldFlags(actor);
-    if ((flags & kStateDead) || !(flags & kStateMovable))
+    if (!actorMayMove(actor))
         return false;
     if (!acceptsOrders(findMovementController(actor)))
         return false;
     MoveOrder order(actor, start, point, mode);
     order.execute(false);
     return true;
+}
+
+bool canRequestMove(CActor* actor)
+{
+    if (!actorMayMove(actor))
+        return false;
+    const MovementController* controller = findMovementController(actor);
+    return acceptsOrders(controller) && !controller->mbMoving;
+}
+
+bool requestMoveTo(CActor* actor, const Kiv::Math::Vector3& request)
+{
+    if (!canRequestMove(actor))
+        return false;
+    MoveOrder order(actor, actor->getPosition(), request, nextMoveSequence());
+    order.execute(false);
+    return true;
+}
+
+int32_t nextMoveSequence()
+{
+    gMoveSequence = gMoveSequence == 0xfffffffeu ? 0 : gMoveSequence + 1;
+    return static_cast<int32_t>(gMoveSequence);
+}
+
+void setImpulse(const Kiv::Math::Vector3& impulse) { gImpulse = impulse; }
+
+bool getImpulse(Kiv::Math::Vector3* out)
+{
+    if (out)
+        *out = gImpulse;
+    return gImpulse.x != 0.0f || gImpulse.y != 0.0f || gImpulse.z != 0.0f;
 }
 
 int32_t getNavMeshIndexOfActor(Component* actor)

@@ -23,6 +23,23 @@ constexpr uint32_t kMsgMoveTo = 0x11d10338;
 bool requestMoveToPoint(CActor* actor, const Kiv::Math::Vector3& start, const Kiv::Math::Vector3& point,
                         int32_t mode);
 
+// Whether a move request would be taken: the actor is alive (state bit 11
+// clear), accepts move requests (bit 17 set) and its movement controller
+// (authoritative first) is enabled, not suspended and not busy with a move.
+bool canRequestMove(CActor* actor);
+// When canRequestMove: executes a move order from the actor's position
+// toward `request` with the next move sequence number (replicated as
+// "PktMoveTo"). Answers whether the order was executed.
+bool requestMoveTo(CActor* actor, const Kiv::Math::Vector3& request);
+// The process-wide move sequence counter after raising it (from -2 it wraps
+// to 0, so it never answers -1, "none").
+int32_t nextMoveSequence();
+
+// The process-wide impulse vector (starts at zero).
+void setImpulse(const Kiv::Math::Vector3& impulse);
+// Writes it; whether it differs from zero.
+bool getImpulse(Kiv::Math::Vector3* out);
+
 // The navigation-mesh slot kept by the actor's movement controller
 // (authoritative first); -1 without one.
 int32_t getNavMeshIndexOfActor(Component* actor);

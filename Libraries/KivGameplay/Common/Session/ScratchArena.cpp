@@ -29,4 +29,10 @@ void* ScratchArena::allocateWithoutScope()
     return nullptr;
 }
 
+void* ScratchArena::reportNoBlock(uint32_t size)
+{
+    KIV_LOG(Kiv::Base::kLogError, "ScratchArena::allocate: the arena supplied no block for %u bytes", size);
+    return nullptr;
+}
+
 } // namespace Kiv::Gameplay

@@ -20,18 +20,23 @@ public:
     // No scope is current afterwards.
     static void close(ScratchArena* scope);
     // `size` bytes aligned to `alignment` (a power of two) from the scope's
-    // arena; null without a scope or when the arena has no block.
+    // arena: on the head block when the request fits there, else from a
+    // block the arena takes or grows. Null, with one Error line, without a
+    // scope or when the arena supplies no block.
     static void* allocate(ScratchArena* scope, uint32_t size, uint32_t alignment)
     {
         if (!scope || !scope->mpArena) [[unlikely]]
             return allocateWithoutScope();
-        return scope->mpArena->allocate(size, alignment);
+        if (void* memory = scope->mpArena->allocate(size, alignment)) [[likely]]
+            return memory;
+        return reportNoBlock(size);
     }
 
     Kiv::Base::LinearArena* mpArena;
 
 private:
     static void* allocateWithoutScope();
+    static void* reportNoBlock(uint32_t size);
 };
 
 } // namespace Kiv::Gameplay

@@ -132,7 +132,7 @@ protected:
         void* memory = ScratchArena::allocate(&mScope, sizeof(RecordingBlock), alignof(RecordingBlock));
         BuildingBlockList blocks;
         blocks.append(new (memory) RecordingBlock());
-        script->addBlocks(blocks);
+        script->addBlocks(std::move(blocks));
         mScripts.push_back(script);
         return script;
     }

@@ -1,23 +1,17 @@
 #include "KivGameplay/Common/World/ActorQuerySorter.h"
 
+#include "KivBase/Math/ShuffleGenerator.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Geometry/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace Kiv::Gameplay {
 
 namespace {
 
 using Kiv::Math::VectorOps::distanceSq;
-
-std::mt19937& threadGenerator()
-{
-    thread_local std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
 
 } // namespace
 
@@ -52,7 +46,7 @@ uint32_t ShuffleSorter::sort(CActor** actors, uint32_t count)
 {
     if (!actors || count < 2)
         return count;
-    std::mt19937& generator = threadGenerator();
+    std::mt19937& generator = Kiv::Base::shuffleGenerator();
     for (uint32_t i = 0; i + 1 < count; ++i) {
         std::uniform_int_distribution<uint32_t> pick(0, count - 1 - i);
         const uint32_t j = pick(generator);
@@ -62,7 +56,7 @@ uint32_t ShuffleSorter::sort(CActor** actors, uint32_t count)
     return count;
 }
 
-void ShuffleSorter::seedThisThread(uint32_t seed) { threadGenerator().seed(seed); }
+void ShuffleSorter::seedThisThread(uint32_t seed) { Kiv::Base::shuffleGenerator().seed(seed); }
 
 ShuffleSorter* getSharedShuffleSorter()
 {

@@ -31,7 +31,34 @@ public:
     BuildingBlock* mpNext = nullptr;
 };
 
+// Moving a list takes its blocks over and leaves the source empty; a list is
+// never copied (two lists would destroy the same blocks).
 struct BuildingBlockList {
+    BuildingBlockList() = default;
+    BuildingBlockList(const BuildingBlockList&) = delete;
+    BuildingBlockList& operator=(const BuildingBlockList&) = delete;
+    BuildingBlockList(BuildingBlockList&& other) noexcept
+        : mpFirst(other.mpFirst), mpLast(other.mpLast), mCount(other.mCount)
+    {
+        other.mpFirst = nullptr;
+        other.mpLast = nullptr;
+        other.mCount = 0;
+    }
+    // The blocks this list held are left alone (they live in their owner's
+    // arena).
+    BuildingBlockList& operator=(BuildingBlockList&& other) noexcept
+    {
+        if (this != &other) {
+            mpFirst = other.mpFirst;
+            mpLast = other.mpLast;
+            mCount = other.mCount;
+            other.mpFirst = nullptr;
+            other.mpLast = nullptr;
+            other.mCount = 0;
+        }
+        return *this;
+    }
+
     BuildingBlock* mpFirst = nullptr;
     BuildingBlock* mpLast = nullptr;
     uint32_t mCount = 0;

@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/World/NavigationManager.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/World/NavMeshBlob.h"
 #include "KivGameplay/Common/World/NavQuerySettings.h"
 
@@ -188,8 +189,8 @@ bool NavigationManager::randomPointNear(int32_t slot, const Math::Vector3& centr
     const Math::Vector3 straightUp{0.0f, Math::Vector3::kLargest.y, 0.0f};
     for (int attempt = 0; attempt < kRandomAttempts; ++attempt) {
         // Uniform over the disc's area: the square root spreads the distance.
-        const float distance = std::sqrt(static_cast<float>(std::rand()) * kRandomToUnit) * radius;
-        const float angle = static_cast<float>(std::rand()) * kRandomToAngle;
+        const float distance = std::sqrt(static_cast<float>(Kiv::Base::drawRandom()) * kRandomToUnit) * radius;
+        const float angle = static_cast<float>(Kiv::Base::drawRandom()) * kRandomToAngle;
         const Math::Vector3 candidate{centre.x + std::cos(angle) * distance, centre.y,
                                       centre.z + std::sin(angle) * distance};
         if (findNearest(slot, candidate, nullptr, out, &straightUp))

@@ -9,8 +9,11 @@
 // kinds 2 to 6 copy the 8-byte source, other kinds copy no payload. The
 // destination's other payload bytes keep their old content.
 //
-// TypedValue32 (a 32-bit integer or float) and TypedVec3 (a point) are the
-// forms evaluated here.
+// Forms: a byte (TypedValue8), a 32-bit integer, float or name hash
+// (TypedValue32), a 64-bit integer (TypedValue64), two- and three-float
+// vectors (TypedVec2, TypedVec3) and a text (TypedText.h). TypedValue32 and
+// TypedVec3 are the forms evaluated here. Moving copies as copying does and
+// leaves the source at kind 0.
 #include "KivBase/Math/Vector.h"
 
 #include <cstddef>
@@ -87,6 +90,20 @@ public:
     TypedValue& operator=(const TypedValue& other)
     {
         other.copyTo(*this);
+        return *this;
+    }
+    // Moving copies as above and leaves the source at kind 0.
+    TypedValue(TypedValue&& other) noexcept : mPayload{}, mKind(kValueNone)
+    {
+        other.copyTo(*this);
+        other.mKind = kValueNone;
+    }
+    TypedValue& operator=(TypedValue&& other) noexcept
+    {
+        if (this != &other) {
+            other.copyTo(*this);
+            other.mKind = kValueNone;
+        }
         return *this;
     }
 
@@ -181,10 +198,15 @@ private:
     uint8_t mKind;
 };
 
+using TypedValue8 = TypedValue<uint8_t>; // a byte or a boolean
 using TypedValue32 = TypedValue<uint32_t>;
+using TypedValue64 = TypedValue<uint64_t>;
+using TypedVec2 = TypedValue<Kiv::Math::Vector2>;
 using TypedVec3 = TypedValue<Kiv::Math::Vector3>;
+using TypedVector = TypedVec3;
 
 static_assert(sizeof(TypedValue32) == 16 && sizeof(TypedVec3) == 24);
+static_assert(sizeof(TypedValue8) == 16 && sizeof(TypedValue64) == 16 && sizeof(TypedVec2) == 16);
 
 template <>
 int32_t TypedValue32::evaluateInt(EvalContext& context, CActor* extra) const;

@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/World/ValueSource.h"
 
+#include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cstdlib>
@@ -35,7 +36,7 @@ float ValueSource::evaluate(TimelineContext& context) const
     if (mpfnOverride) {
         value = mpfnOverride(owner, value);
     } else if (mbRandomise) {
-        const float unit = static_cast<float>(std::rand()) * 0x1p-31f;
+        const float unit = static_cast<float>(Kiv::Base::drawRandom()) * 0x1p-31f;
         value = value + (mRandomMaximum - value) * unit;
     }
     if (mpfnFinalise) {

@@ -1,0 +1,14 @@
+#pragma once
+// The generator of shuffles: one 32-bit Mersenne Twister per thread, seeded
+// once from the system's random device when the thread first draws. Tests
+// seed it for a reproducible order.
+#include <cstdint>
+#include <random>
+
+namespace Kiv::Base {
+
+std::mt19937& shuffleGenerator();
+// Reseeds the calling thread's generator.
+void seedShuffleGenerator(uint32_t seed);
+
+} // namespace Kiv::Base

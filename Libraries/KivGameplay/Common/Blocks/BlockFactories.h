@@ -1,0 +1,91 @@
+#pragma once
+// The factories of building blocks, one template per kind of block: ability
+// timeline elements, buff blocks, level-logic blocks ("LB_") and shot blocks
+// ("SB_"). Each is instantiated with the block class and its parameter
+// record and registered under the FNV-1a hash of the block's name.
+//
+// A factory builds the block in the current scratch arena (8-aligned), with
+// its record's defaults, then moves the caller's record into the block's
+// `mParams`: typed values hand over their kind and value and are left at
+// kind 0 (so a value the caller left at kind 0 stays kind 0 whatever the
+// record's default), texts and nested block lists are taken over and left
+// empty, other fields are copied. The record is taken over although it is
+// passed as a constant pointer: content passes a record of its own that it
+// drops afterwards. Then the block's init hook runs. A null record keeps the
+// defaults; a block without a record (Record = void) never reads it.
+//
+// Null, with one Error line from the scratch arena, when no build is open or
+// the arena has no memory; builders leave a null block out of their lists.
+#include "KivGameplay/Common/Session/ScratchArena.h"
+
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace Kiv::Gameplay {
+
+class BuildingBlock;
+class LevelLogicBlock;
+class ShotBlock;
+class TimelineElement;
+
+namespace BlockFactoryDetail {
+
+template <class Block, class Record>
+Block* build(const void* params)
+{
+    static_assert(alignof(Block) <= 8, "blocks are allocated 8-aligned");
+    void* memory = ScratchArena::allocate(ScratchArena::current(), sizeof(Block), 8);
+    if (!memory)
+        return nullptr;
+    Block* block = new (memory) Block();
+    if constexpr (!std::is_void_v<Record>) {
+        static_assert(std::is_same_v<std::remove_cvref_t<decltype(block->mParams)>, Record>,
+                      "the block keeps its record in mParams");
+        if (params)
+            block->mParams = std::move(*static_cast<Record*>(const_cast<void*>(params)));
+    }
+    return block;
+}
+
+} // namespace BlockFactoryDetail
+
+template <class Element, class Record = void>
+TimelineElement* makeTimelineElement(const void* params)
+{
+    Element* element = BlockFactoryDetail::build<Element, Record>(params);
+    if constexpr (requires { element->init(); }) {
+        if (element)
+            element->init();
+    }
+    return element;
+}
+
+template <class Block, class Record = void>
+BuildingBlock* makeBuffBlock(const void* params)
+{
+    Block* block = BlockFactoryDetail::build<Block, Record>(params);
+    if (block)
+        block->onCreated();
+    return block;
+}
+
+template <class Block, class Record = void>
+LevelLogicBlock* makeLevelLogicBlock(const void* params)
+{
+    Block* block = BlockFactoryDetail::build<Block, Record>(params);
+    if (block)
+        block->init();
+    return block;
+}
+
+template <class Block, class Record = void>
+ShotBlock* makeShotBlock(const void* params)
+{
+    Block* block = BlockFactoryDetail::build<Block, Record>(params);
+    if (block)
+        block->init();
+    return block;
+}
+
+} // namespace Kiv::Gameplay
