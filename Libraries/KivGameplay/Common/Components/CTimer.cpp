@@ -21,6 +21,24 @@ void CTimer::startWholeMilliseconds(const TimerCallback& callback, float seconds
     mState |= kWholeMilliseconds;
 }
 
+void CTimer::setRemaining(float seconds)
+{
+    if (seconds <= 0.0f) {
+        if (mCallback.mpfnInvoke)
+            mCallback.mpfnInvoke(&mCallback, this, seconds * 1000.0f, mRemainingMs);
+        return;
+    }
+    mRemainingMs = seconds * 1000.0f;
+    if (mDurationMs < mRemainingMs)
+        mDurationMs = mRemainingMs;
+}
+
+void CTimer::setDuration(float seconds)
+{
+    mDurationMs = seconds * 1000.0f;
+    mRemainingMs = mDurationMs;
+}
+
 void CTimer::setEarly(bool early) { mState = early ? (mState | kEarly) : (mState & ~kEarly); }
 
 void CTimer::setPaused(bool paused) { mState = paused ? (mState | kPaused) : (mState & ~kPaused); }

@@ -17,7 +17,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"

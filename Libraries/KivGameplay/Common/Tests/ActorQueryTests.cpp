@@ -12,7 +12,7 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/Visibility.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/ActorQuerySorter.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"

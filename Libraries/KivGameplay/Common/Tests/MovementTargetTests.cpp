@@ -21,7 +21,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Session/NavMeshLookup.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "KivGameplay/Common/Tests/FloorNavMesh.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 

@@ -21,7 +21,7 @@
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/NavigationManager.h"

@@ -4,7 +4,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/CollisionListener.h"
