@@ -38,7 +38,6 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
-#include "Testing/Scenarios/ActorScene.h"
 #include "KivGameplay/Common/World/AttributeAggregator.h"
 #include "KivGameplay/Common/World/AttributeDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
@@ -47,6 +46,7 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
 

@@ -31,7 +31,6 @@
 #include "KivGameplay/Common/Components/Direction.h"
 #include "KivGameplay/Common/Components/LocalEventTable.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
-#include "Testing/Scenarios/ActorScene.h"
 #include "KivGameplay/Common/Tests/FloorNavMesh.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -39,6 +38,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
 
