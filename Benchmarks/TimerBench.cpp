@@ -1,5 +1,7 @@
 // The timers' phase-4 tick over 6,144 timers (the game's pool), against a
-// plain loop counting down an array of the same floats (expected within 2x).
+// plain loop counting down an array of the same floats (expected within 2x),
+// and against a plain loop counting down the same floats in place in the
+// timers (the pool's memory without the phase's calls).
 #include "KivBase/Components/ComponentPhase.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
@@ -33,9 +35,12 @@ void registerWithTimerPool(ComponentRegistry& registry)
     registerGameplayComponents(registry);
 }
 
-void BM_TimerPhaseTick(benchmark::State& state)
+// A world with the pool of timers filled and started; null when it cannot be
+// made.
+std::vector<CTimer*> startTimers(benchmark::State& state)
 {
     initGameplayWorld(kWorldBlock, &registerWithTimerPool, false, 0, 0);
+    std::vector<CTimer*> timers;
     for (uint32_t i = 0; i < kTimers; ++i) {
         auto* timer = static_cast<CTimer*>(spawnComponent(CTimer::sTypeIndex, nullptr));
         if (!timer) {
@@ -43,7 +48,20 @@ void BM_TimerPhaseTick(benchmark::State& state)
             break;
         }
         timer->start({nullptr, 0, &onFired}, 1.0e6f);
+        timers.push_back(timer);
     }
+    return timers;
+}
+
+void stopTimers()
+{
+    resetWorld();
+    shutdownGameplayWorld();
+}
+
+void BM_TimerPhaseTick(benchmark::State& state)
+{
+    startTimers(state);
     ComponentType* type = getComponentType(CTimer::sTypeIndex);
     uint64_t frame = getFrameNumber();
     for (auto _ : state) {
@@ -51,10 +69,26 @@ void BM_TimerPhaseTick(benchmark::State& state)
         runPhase(type, 4);
     }
     state.SetItemsProcessed(state.iterations() * kTimers);
-    resetWorld();
-    shutdownGameplayWorld();
+    stopTimers();
 }
 BENCHMARK(BM_TimerPhaseTick);
+
+void BM_PlainCountdownInTheTimers(benchmark::State& state)
+{
+    const std::vector<CTimer*> timers = startTimers(state);
+    for (auto _ : state) {
+        const float step = kDelta * 1000.0f;
+        for (CTimer* timer : timers) {
+            timer->mRemainingMs -= step;
+            if (timer->mRemainingMs <= 0.0f)
+                onFired(&timer->mCallback, timer, timer->mRemainingMs, timer->mRemainingMs + step);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTimers);
+    stopTimers();
+}
+BENCHMARK(BM_PlainCountdownInTheTimers);
 
 void BM_PlainCountdownLoop(benchmark::State& state)
 {
