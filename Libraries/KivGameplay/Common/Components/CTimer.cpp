@@ -5,6 +5,8 @@
 
 namespace Kiv::Gameplay {
 
+static_assert(sizeof(TimerCallback) == 24);
+
 uint32_t CTimer::sTypeIndex = kNoTypeIndex;
 
 void CTimer::start(const TimerCallback& callback, float seconds)

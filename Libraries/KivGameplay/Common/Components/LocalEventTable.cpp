@@ -4,6 +4,8 @@
 
 namespace Kiv::Gameplay {
 
+static_assert(sizeof(LocalEventHandler) == 24);
+
 LocalEventHandler LocalEventHandler::make(void* target, uint64_t word, Invoke invoke)
 {
     LocalEventHandler handler{};
