@@ -34,6 +34,8 @@ public:
     static constexpr uint64_t kWholeMilliseconds = uint64_t(1) << 62;
     static constexpr uint64_t kEarly = uint64_t(1) << 63;
 
+    CTimer();
+
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
 
@@ -67,6 +69,17 @@ public:
     uint64_t mState = 0;
     float mDurationMs = 0.0f;
     float mRemainingMs = 0.0f;
+
+private:
+    static constexpr uint32_t kNoSlot = 0xffffffffu;
+
+    // isPendingDestroy without working the slot out again.
+    bool isWaitingForDestroy() const;
+
+    // The timer's slot in its pool, kept from its creation (instances never
+    // move), so that the tick of every frame tests the pending-destroy bit
+    // without a division.
+    uint32_t mSlot;
 };
 
 } // namespace Kiv::Gameplay
