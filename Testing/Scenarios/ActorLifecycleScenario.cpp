@@ -1,10 +1,13 @@
 // Actors from the standard archetype, frame by frame on the fake clock: their
 // creation and destruction events, an early and a late timer, a
-// whole-millisecond timer, an update delegate, and the attribute and scale
-// messages their changes send.
+// whole-millisecond timer, an update delegate, the attribute and scale
+// messages their changes send, and an actor set and an owner link that
+// outlive one of the actors.
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/COwner.h"
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/Components/CUpdateDelegate.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -15,6 +18,8 @@
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
+
+#include <string>
 
 namespace Kiv::Testing {
 
@@ -81,10 +86,10 @@ void destroyingTimer(TimerCallback* callback, CTimer* timer, float remaining, fl
 }
 
 // Phase 4 work of the first actor: attribute changes in frame 2, a new scale
-// in frame 4.
+// in frame 4, and each frame what its actor set and the owner link hold.
 class Coach : public UpdateDelegateListener {
 public:
-    explicit Coach(ScenarioTrace& trace) : mTrace(trace) {}
+    Coach(ScenarioTrace& trace, CActorSet* set, COwner* owner) : mTrace(trace), mpSet(set), mpOwner(owner) {}
 
     void update(CUpdateDelegate* delegate) override
     {
@@ -102,10 +107,20 @@ public:
         }
         if (mUpdates == 4)
             actor->setScale(2.0f);
+        std::string members;
+        for (uint32_t i = 0; i < mpSet->getCount(); ++i) {
+            CActor* member = mpSet->get(i);
+            members += " " + (member ? mTrace.nameOf(member) : std::string("-"));
+        }
+        Component* owner = mpOwner ? mpOwner->getOwner() : nullptr;
+        mTrace.line("  %s set of %u:%s; owner link %s", ScenarioWatch::phase(), mpSet->getCount(), members.c_str(),
+                    owner ? mTrace.nameOf(owner).c_str() : "-");
     }
 
 private:
     ScenarioTrace& mTrace;
+    CActorSet* mpSet;
+    COwner* mpOwner;
     uint32_t mUpdates = 0;
 };
 
@@ -149,7 +164,14 @@ void runActorLifecycle(ScenarioTrace& trace)
     earlyTimer->start({&early, 0, &restartingTimer}, 1.0f);
     addTo<CTimer>(knight)->start({&late, reinterpret_cast<uint64_t>(imp), &destroyingTimer}, 1.5f);
     addTo<CTimer>(imp)->startWholeMilliseconds({&whole, 0, &traceTimer}, 0.75f);
-    Coach coach(trace);
+    // The knight remembers both actors; a link below the knight names the imp
+    // as its owner.
+    auto* set = addTo<CActorSet>(knight);
+    set->add(knight);
+    set->add(imp);
+    auto* owner = addTo<COwner>(knight);
+    owner->setOwner(imp);
+    Coach coach(trace, set, owner);
     addTo<CUpdateDelegate>(knight)->mpDelegate = &coach;
 
     for (uint32_t frame = 1; frame <= 5; ++frame)
