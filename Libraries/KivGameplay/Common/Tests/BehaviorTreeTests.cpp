@@ -26,7 +26,7 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
