@@ -145,12 +145,18 @@ void ResponseDatabase::requestDocument(const char* name, uint32_t requestHandle)
 
 void ResponseDatabase::putCriterion(const char* name, const ResponseCriterion& criterion)
 {
-    mCriteria[Kiv::Base::hashFnv1a(name)] = criterion;
+    std::unique_ptr<ResponseCriterion>& stored = mCriteria[Kiv::Base::hashFnv1a(name)];
+    if (!stored) {
+        stored = std::make_unique<ResponseCriterion>();
+        ++mCriteriaGeneration;
+    }
+    *stored = criterion;
 }
 
 const ResponseCriterion* ResponseDatabase::findCriterion(uint32_t nameHash) const
 {
-    return mCriteria.find(nameHash);
+    const std::unique_ptr<ResponseCriterion>* stored = mCriteria.find(nameHash);
+    return stored ? stored->get() : nullptr;
 }
 
 void ResponseDatabase::putEventRetry(const char* event, float frequency, float duration)
@@ -255,6 +261,7 @@ uint32_t ResponseDatabase::nextTieIndex(uint32_t n)
 void ResponseDatabase::clear()
 {
     mCriteria.clear();
+    ++mCriteriaGeneration;
     mEventRetries.clear();
     mLineLists.clear();
     mRules.clear();

@@ -102,6 +102,11 @@ public:
     float mPriority = 0.0f;
     uint8_t mbHasPriority = 0;
     uint8_t mbOnce = 0;
+
+    // The criteria of mCriteria as the database last resolved them (null
+    // where it holds none), valid while its criteria generation is unchanged.
+    mutable std::vector<const ResponseCriterion*> mResolved;
+    mutable uint32_t mResolvedGeneration = 0;
 };
 
 // The resource and caption texts of the loaded document, each NUL-terminated.
@@ -179,9 +184,14 @@ public:
 
 private:
     ResponseLineList& lineList(const char* name, uint32_t& hash);
+    // The rule's criteria, resolved again when the table changed since.
+    const std::vector<const ResponseCriterion*>& resolvedCriteria(const ResponseRule& rule) const;
 
     ResponseDocumentSource* mpSource = nullptr;
-    ResponseHashTable<ResponseCriterion> mCriteria;
+    // Criteria stay where they are until a clear; a new name or a clear
+    // moves the generation on, so rules resolve their criteria again.
+    ResponseHashTable<std::unique_ptr<ResponseCriterion>> mCriteria;
+    uint32_t mCriteriaGeneration = 1;
     ResponseHashTable<ResponseEventRetry> mEventRetries;
     ResponseHashTable<std::unique_ptr<ResponseLineList>> mLineLists; // lists stay put
     std::vector<std::unique_ptr<ResponseRule>> mRules;

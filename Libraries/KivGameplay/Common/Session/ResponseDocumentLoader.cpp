@@ -268,24 +268,24 @@ void ResponseDocumentLoader::readLineList(const JsonValue& entry)
     ResponseDatabase& database = mSystem.database();
     database.setLineListMode(name, !once, random);
 
-    ResponseLineSources sources;
+    mSources.clear();
     forEachElement(entry, "lines", [&](const JsonValue& line) {
-        if (auto source = readLine(line))
-            sources.push_back(std::move(source));
+        if (std::optional<ResponseLineSource> source = readLine(line))
+            mSources.push_back(*source);
     });
-    uint8_t* block = packLines(sources, mPool);
+    uint8_t* block = packLines(mSources, mPool);
     if (!block) {
-        KIV_LOG(Kiv::Base::kLogError, "Response rules: no memory for the %zu lines of a list", sources.size());
+        KIV_LOG(Kiv::Base::kLogError, "Response rules: no memory for the %zu lines of a list", mSources.size());
         return;
     }
     database.setLineListLines(name, block);
     mSystem.adoptBlock(block, &Kiv::Base::rawFree);
 }
 
-std::unique_ptr<ResponseLineSource> ResponseDocumentLoader::readLine(const JsonValue& entry)
+std::optional<ResponseLineSource> ResponseDocumentLoader::readLine(const JsonValue& entry)
 {
     if (!entry.IsObject())
-        return nullptr;
+        return std::nullopt;
     const char* type = text(entry, "type");
     uint8_t kind = kLineNone;
     if (std::strcmp(type, "scene") == 0)
@@ -295,16 +295,16 @@ std::unique_ptr<ResponseLineSource> ResponseDocumentLoader::readLine(const JsonV
     else if (std::strcmp(type, "vo") == 0)
         kind = kLineVo;
     else
-        return nullptr;
-    auto source = std::make_unique<ResponseLineSource>();
-    source->mKind = kind;
-    source->mResource = text(entry, "resource");
+        return std::nullopt;
+    ResponseLineSource source;
+    source.mKind = kind;
+    source.mResource = text(entry, "resource");
     if (kind != kLineScene)
-        source->mVolume = number(entry, "volume", 1.0f);
+        source.mVolume = number(entry, "volume", 1.0f);
     if (kind == kLineVo)
-        source->mCaption = text(entry, "caption");
-    source->mDelay = number(entry, "delay");
-    source->mFollowup = readFollowup(entry);
+        source.mCaption = text(entry, "caption");
+    source.mDelay = number(entry, "delay");
+    source.mFollowup = readFollowup(entry);
     return source;
 }
 
@@ -318,21 +318,22 @@ uint8_t* ResponseDocumentLoader::packLines(const ResponseLineSources& sources, s
     }
     size_t bytes = ResponseLines::kCountBytes + count * ResponseLines::kRecordBytes;
     for (size_t i = 0; i < count; ++i)
-        bytes += ResponseLines::payloadBytes(sources[i]->mKind);
+        bytes += ResponseLines::payloadBytes(sources[i].mKind);
     auto* block = static_cast<uint8_t*>(Kiv::Base::rawAlloc(bytes));
     if (!block)
         return nullptr;
     const uint16_t lines = static_cast<uint16_t>(count);
     std::memcpy(block, &lines, sizeof lines);
 
-    auto appendText = [&pool](const std::string& text) {
+    auto appendText = [&pool](std::string_view text) {
         const uint32_t offset = static_cast<uint32_t>(pool.size());
-        pool.append(text.c_str(), text.size() + 1); // with its NUL
+        pool.append(text);
+        pool.push_back('\0');
         return offset;
     };
     uint32_t payload = ResponseLines::kCountBytes + static_cast<uint32_t>(count) * ResponseLines::kRecordBytes;
     for (size_t i = 0; i < count; ++i) {
-        const ResponseLineSource& source = *sources[i];
+        const ResponseLineSource& source = sources[i];
         ResponseLine line;
         line.mDelay = source.mDelay;
         line.mFollowup = source.mFollowup;

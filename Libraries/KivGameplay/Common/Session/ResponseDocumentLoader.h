@@ -13,7 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kiv::Gameplay {
@@ -26,7 +28,8 @@ using ResponseJsonDocument = rapidjson::GenericDocument<rapidjson::UTF8<char>,
                                                         rapidjson::MemoryPoolAllocator<ResponseJsonAllocator>,
                                                         ResponseJsonAllocator>;
 
-// A line as read, before it is packed into its list's lines block.
+// A line as read, before it is packed into its list's lines block. Its
+// texts point into the document being read.
 class ResponseLineSource {
 public:
     virtual ~ResponseLineSource() = default;
@@ -34,12 +37,12 @@ public:
     float mDelay = 0.0f;
     ResponseFollowup mFollowup;
     uint8_t mKind = kLineNone; // scene, sound or vo
-    std::string mResource;
-    std::string mCaption; // vo
-    float mVolume = 1.0f; // sound and vo
+    std::string_view mResource;
+    std::string_view mCaption; // vo
+    float mVolume = 1.0f;      // sound and vo
 };
 
-using ResponseLineSources = std::vector<std::unique_ptr<ResponseLineSource>>;
+using ResponseLineSources = std::vector<ResponseLineSource>;
 
 class ResponseDocumentLoader {
 public:
@@ -59,8 +62,8 @@ public:
     void readCriterion(const ResponseJsonValue& entry);
     void readEventRetry(const ResponseJsonValue& entry);
     void readLineList(const ResponseJsonValue& entry);
-    // Null for a line of unknown type.
-    std::unique_ptr<ResponseLineSource> readLine(const ResponseJsonValue& entry);
+    // None for a line of unknown type.
+    std::optional<ResponseLineSource> readLine(const ResponseJsonValue& entry);
     void readRule(const ResponseJsonValue& entry);
 
     // One lines block (from Kiv::Base::rawAlloc; release with rawFree) for
@@ -72,6 +75,7 @@ private:
     ResponseRuleSystem& mSystem;
     std::unique_ptr<ResponseJsonDocument> mpDocument;
     std::string mPool;
+    ResponseLineSources mSources; // of the list being read
 };
 
 } // namespace Kiv::Gameplay

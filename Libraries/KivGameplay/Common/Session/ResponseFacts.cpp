@@ -1,14 +1,11 @@
 #include "KivGameplay/Common/Session/ResponseFacts.h"
 
 #include <bit>
-#include <cmath>
 
 namespace Kiv::Gameplay {
 
 namespace {
 
-// Single-precision machine epsilon: the tolerance of "=" and "!=".
-constexpr float kEqualTolerance = 1.1920929e-7f;
 // Links are followed at most this deep, so that a set linked into itself
 // ends the search instead of the stack.
 constexpr int kMaxLinkDepth = 32;
@@ -28,26 +25,6 @@ const ResponseFact* findIn(const ResponseFactSet& set, uint32_t name, int depth)
             return fact;
     }
     return nullptr;
-}
-
-bool compare(uint8_t op, float x, float v)
-{
-    switch (op) {
-    case kOpLess:
-        return x < v;
-    case kOpLessEqual:
-        return x <= v;
-    case kOpEqual:
-        return std::fabs(x - v) < kEqualTolerance;
-    case kOpNotEqual:
-        return std::fabs(x - v) >= kEqualTolerance;
-    case kOpGreaterEqual:
-        return x >= v;
-    case kOpGreater:
-        return x > v;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -144,32 +121,6 @@ bool ResponseCriterion::testRange(float x) const
     }
     const bool inside = (mRangeFlags & 2) != 0;
     return inside ? first && second : first || second;
-}
-
-ResponseCriterionResult ResponseCriterion::evaluate(const ResponseFactSet& facts) const
-{
-    const ResponseFact* fact = nullptr;
-    for (const ResponseFact& own : facts.mFacts) {
-        if (own.mName == mFact) {
-            fact = &own;
-            break;
-        }
-    }
-    if (!fact && !facts.mLinks.empty())
-        fact = facts.find(mFact);
-    if (!fact)
-        return {false, false};
-    const float x = std::bit_cast<float>(fact->mValue);
-    switch (mKind) {
-    case kCriterionNumber:
-        return {true, compare(mOp, x, mValue)};
-    case kCriterionRange:
-        return {true, testRange(x)};
-    case kCriterionString:
-        return {true, (fact->mValue == mValueHash) != (mbNegate != 0)};
-    default:
-        return {true, false};
-    }
 }
 
 } // namespace Kiv::Gameplay

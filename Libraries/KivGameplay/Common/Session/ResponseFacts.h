@@ -3,6 +3,7 @@
 // Every name and string value is known only by its 32-bit FNV-1a hash; a
 // number fact holds the bits of a single-precision float. Frame thread only.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Kiv::Gameplay {
@@ -96,8 +97,12 @@ struct ResponseCriterionResult {
 };
 
 struct ResponseCriterion {
-    ResponseCriterionResult evaluate(const ResponseFactSet& facts) const;
+    // Found when the set or a linked set holds the fact; holds by the test
+    // of the criterion's kind (a criterion of no valid kind never holds).
+    inline ResponseCriterionResult evaluate(const ResponseFactSet& facts) const;
     bool testRange(float x) const;
+    // The number test of `op` on x against v ("=" within 2^-23).
+    static inline bool compare(uint8_t op, float x, float v);
 
     uint32_t mFact = 0;
     uint32_t mKind = kCriterionInvalid;
@@ -110,5 +115,56 @@ struct ResponseCriterion {
     float mSecond = 0.0f;
     uint32_t mValueHash = 0;
 };
+
+// Evaluation runs for every criterion of every rule a query meets, so the
+// common path (the fact in the query's own facts) is inline.
+bool ResponseCriterion::compare(uint8_t op, float x, float v)
+{
+    const float difference = x - v;
+    const float distance = difference < 0.0f ? -difference : difference;
+    switch (op) {
+    case kOpLess:
+        return x < v;
+    case kOpLessEqual:
+        return x <= v;
+    case kOpEqual:
+        return distance < 1.1920929e-7f; // single-precision epsilon
+    case kOpNotEqual:
+        return distance >= 1.1920929e-7f;
+    case kOpGreaterEqual:
+        return x >= v;
+    case kOpGreater:
+        return x > v;
+    default:
+        return false;
+    }
+}
+
+ResponseCriterionResult ResponseCriterion::evaluate(const ResponseFactSet& facts) const
+{
+    const ResponseFact* fact = nullptr;
+    for (const ResponseFact& own : facts.mFacts) {
+        if (own.mName == mFact) {
+            fact = &own;
+            break;
+        }
+    }
+    if (!fact && !facts.mLinks.empty())
+        fact = facts.find(mFact);
+    if (!fact)
+        return {false, false};
+    float x;
+    std::memcpy(&x, &fact->mValue, sizeof x);
+    switch (mKind) {
+    case kCriterionNumber:
+        return {true, compare(mOp, x, mValue)};
+    case kCriterionRange:
+        return {true, testRange(x)};
+    case kCriterionString:
+        return {true, (fact->mValue == mValueHash) != (mbNegate != 0)};
+    default:
+        return {true, false};
+    }
+}
 
 } // namespace Kiv::Gameplay

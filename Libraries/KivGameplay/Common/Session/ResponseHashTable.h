@@ -1,7 +1,9 @@
 #pragma once
-// The response database's tables: values keyed by 32-bit name hashes. A
-// hash is its own bucket hash (open addressing over a power-of-two slot
-// array, linear probing, at most half full). A key occurs once. Values are
+// The response database's tables: values keyed by 32-bit name hashes (open
+// addressing over a power-of-two slot array, linear probing, at most half
+// full). Names are hashes already; a multiplicative spread picks the home
+// slot from all their bits, as names that differ only in their last
+// characters share their low bits. A key occurs once. Values are
 // held in the slots and move when the table grows; keep a unique_ptr as the
 // value where their addresses must last.
 #include <cstddef>
@@ -44,6 +46,7 @@ public:
     {
         std::vector<Slot>().swap(mSlots);
         mCount = 0;
+        mShift = 32;
     }
 
 private:
@@ -55,12 +58,14 @@ private:
 
     static constexpr size_t kNone = ~size_t(0);
 
+    size_t home(uint32_t key) const { return (uint32_t(key * 0x9E3779B1u) >> mShift) & (mSlots.size() - 1); }
+
     size_t slotOf(uint32_t key) const
     {
         if (mSlots.empty())
             return kNone;
         const size_t mask = mSlots.size() - 1;
-        for (size_t at = key & mask;; at = (at + 1) & mask) {
+        for (size_t at = home(key); ; at = (at + 1) & mask) {
             if (!mSlots[at].mbUsed)
                 return kNone;
             if (mSlots[at].mKey == key)
@@ -71,7 +76,7 @@ private:
     size_t emptySlot(uint32_t key) const
     {
         const size_t mask = mSlots.size() - 1;
-        size_t at = key & mask;
+        size_t at = home(key);
         while (mSlots[at].mbUsed)
             at = (at + 1) & mask;
         return at;
@@ -81,6 +86,9 @@ private:
     {
         std::vector<Slot> old = std::move(mSlots);
         mSlots = std::vector<Slot>(old.empty() ? 16 : old.size() * 2);
+        mShift = 32;
+        for (size_t size = mSlots.size(); size > 1; size >>= 1)
+            --mShift;
         for (Slot& slot : old) {
             if (slot.mbUsed)
                 mSlots[emptySlot(slot.mKey)] = std::move(slot);
@@ -89,6 +97,7 @@ private:
 
     std::vector<Slot> mSlots;
     size_t mCount = 0;
+    uint32_t mShift = 32; // 32 - log2 of the slot count
 };
 
 } // namespace Kiv::Gameplay

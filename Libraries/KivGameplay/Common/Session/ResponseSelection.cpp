@@ -70,6 +70,17 @@ float ResponseLineView::voVolume() const
 
 // ---- Selection ---------------------------------------------------------------
 
+const std::vector<const ResponseCriterion*>& ResponseDatabase::resolvedCriteria(const ResponseRule& rule) const
+{
+    if (rule.mResolvedGeneration != mCriteriaGeneration || rule.mResolved.size() != rule.mCriteria.size()) {
+        rule.mResolved.resize(rule.mCriteria.size());
+        for (size_t i = 0; i < rule.mCriteria.size(); ++i)
+            rule.mResolved[i] = findCriterion(rule.mCriteria[i]);
+        rule.mResolvedGeneration = mCriteriaGeneration;
+    }
+    return rule.mResolved;
+}
+
 bool ResponseDatabase::matchRule(const ResponseFactSet& query, const ResponseRule& rule, float& score) const
 {
     score = 0.0f;
@@ -77,8 +88,8 @@ bool ResponseDatabase::matchRule(const ResponseFactSet& query, const ResponseRul
         return false;
     if (rule.mWho != query.mWho && rule.mWho != kResponseWhoAny)
         return false;
-    for (uint32_t name : rule.mCriteria) {
-        const ResponseCriterion* criterion = mCriteria.find(name);
+    for (const ResponseCriterion* criterion : resolvedCriteria(rule)) {
+        // A criterion no longer there is passed over.
         if (!criterion)
             continue;
         const ResponseCriterionResult result = criterion->evaluate(query);

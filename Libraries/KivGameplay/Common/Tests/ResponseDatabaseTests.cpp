@@ -236,20 +236,18 @@ TEST_F(ResponseDatabaseTest, ClearEmptiesAndALaterLoadWorksAsTheFirst)
 
 TEST_F(ResponseDatabaseTest, LinesBlocksRoundTrip)
 {
-    ResponseLineSources sources;
-    auto vo = std::make_unique<ResponseLineSource>();
-    vo->mKind = kLineVo;
-    vo->mResource = "voice";
-    vo->mCaption = "caption";
-    vo->mVolume = 0.25f;
-    vo->mDelay = 1.5f;
-    vo->mFollowup = {7, 8, 9.0f};
-    sources.push_back(std::move(vo));
-    auto sound = std::make_unique<ResponseLineSource>();
-    sound->mKind = kLineSound;
-    sound->mResource = "boom";
-    sound->mVolume = 0.5f;
-    sources.push_back(std::move(sound));
+    ResponseLineSources sources(2);
+    ResponseLineSource& vo = sources[0];
+    vo.mKind = kLineVo;
+    vo.mResource = "voice";
+    vo.mCaption = "caption";
+    vo.mVolume = 0.25f;
+    vo.mDelay = 1.5f;
+    vo.mFollowup = {7, 8, 9.0f};
+    ResponseLineSource& sound = sources[1];
+    sound.mKind = kLineSound;
+    sound.mResource = "boom";
+    sound.mVolume = 0.5f;
     std::string pool = "x";
     uint8_t* block = ResponseDocumentLoader::packLines(sources, pool);
     ASSERT_NE(block, nullptr);
@@ -275,12 +273,9 @@ TEST_F(ResponseDatabaseTest, LinesBlocksRoundTrip)
 
 TEST_F(ResponseDatabaseTest, AListKeepsAtMostTheLinesItsCountHolds)
 {
-    ResponseLineSources sources;
-    for (uint32_t i = 0; i < ResponseLines::kMaxLines + 3; ++i) {
-        auto scene = std::make_unique<ResponseLineSource>();
-        scene->mKind = kLineScene;
-        sources.push_back(std::move(scene));
-    }
+    ResponseLineSources sources(ResponseLines::kMaxLines + 3);
+    for (ResponseLineSource& scene : sources)
+        scene.mKind = kLineScene;
     std::string pool;
     Kiv::Testing::LogCapture log;
     uint8_t* block = ResponseDocumentLoader::packLines(sources, pool);

@@ -253,4 +253,20 @@ TEST_F(ResponseSelectionTest, MatchRuleScoresByCriteriaHeldAndSkipsVanishedOnes)
     EXPECT_TRUE(database().matchRule(query("E"), rule, score));
     EXPECT_FLOAT_EQ(score, 2.0f);
     EXPECT_FALSE(database().matchRule(query("F"), rule, score));
+
+    // Criteria stored later, or replaced, count from then on.
+    ResponseCriterion below;
+    below.mFact = hashFnv1a("X");
+    below.mKind = kCriterionNumber;
+    below.mOp = kOpLess;
+    below.mValue = 5.0f;
+    database().putCriterion("Gone", below);
+    ResponseFactSet facts = query("E");
+    facts.setNumber(hashFnv1a("X"), false, 7.0f);
+    EXPECT_FALSE(database().matchRule(facts, rule, score));
+    below.mValue = 10.0f;
+    database().putCriterion("Gone", below);
+    EXPECT_TRUE(database().matchRule(facts, rule, score));
+    database().clear();
+    EXPECT_TRUE(database().matchRule(query("E"), rule, score)); // all gone again
 }
