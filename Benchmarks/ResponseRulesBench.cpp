@@ -2,6 +2,7 @@
 // hand-written loop evaluating the same criteria on the same fact arrays
 // (expected within 2x), and loadDocument of a 1 MiB document against a bare
 // RapidJSON parse of the same bytes (expected within 3x).
+#include "KivBase/Math/ShuffleGenerator.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 #include "KivGameplay/Common/Session/ResponseSelection.h"
@@ -71,7 +72,7 @@ struct Loaded {
     Loaded(const std::string& text)
     {
         ResponseRuleSystem::create();
-        ResponseDatabase::seedShuffle(7);
+        Kiv::Base::seedShuffleGenerator(7);
         ok = ResponseRuleSystem::instance()->loadDocument("bench.response", text.data(), text.size());
     }
     ~Loaded() { ResponseRuleSystem::destroy(); }

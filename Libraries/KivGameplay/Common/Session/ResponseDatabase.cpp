@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Session/ResponseDatabase.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/ShuffleGenerator.h"
 #include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 #include "KivGameplay/Common/Session/ResponseSelection.h"
 
@@ -12,18 +13,12 @@ namespace Kiv::Gameplay {
 
 namespace {
 
-std::mt19937& shuffleGenerator()
-{
-    thread_local std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
-
 // Uniform shuffle of count entries.
 void shuffle(uint32_t* entries, uint32_t count)
 {
     if (count < 2)
         return;
-    std::mt19937& generator = shuffleGenerator();
+    std::mt19937& generator = Kiv::Base::shuffleGenerator();
     for (uint32_t i = count - 1; i > 0; --i) {
         std::uniform_int_distribution<uint32_t> pick(0, i);
         std::swap(entries[i], entries[pick(generator)]);
@@ -135,7 +130,6 @@ ResponseDatabase* ResponseDatabase::instance()
     return system ? &system->database() : nullptr;
 }
 
-void ResponseDatabase::seedShuffle(uint32_t seed) { shuffleGenerator().seed(seed); }
 
 void ResponseDatabase::requestDocument(const char* name, uint32_t requestHandle)
 {

@@ -130,8 +130,6 @@ public:
 
     // The database of the current ResponseRuleSystem, or null.
     static ResponseDatabase* instance();
-    // Reseeds the calling thread's shuffle generator (tests, replays).
-    static void seedShuffle(uint32_t seed);
 
     // Installed by the data store when it starts, removed (null) when it
     // stops. Not owned.

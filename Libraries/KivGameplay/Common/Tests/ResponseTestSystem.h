@@ -1,6 +1,7 @@
 #pragma once
 // A fixture owning the response rule system for one test, with a seeded
 // shuffle, and small helpers to load documents and put queries.
+#include "KivBase/Math/ShuffleGenerator.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 #include "KivGameplay/Common/Session/ResponseSelection.h"
@@ -16,7 +17,7 @@ public:
     void SetUp() override
     {
         ASSERT_NE(ResponseRuleSystem::create(), nullptr);
-        ResponseDatabase::seedShuffle(1234);
+        Kiv::Base::seedShuffleGenerator(1234);
     }
     void TearDown() override { ResponseRuleSystem::destroy(); }
 
