@@ -1,8 +1,8 @@
 #include "KivGameplay/Common/Behavior/DecoratorNodes.h"
 
+#include "KivBase/Math/HalfFloat.h"
 #include "KivBase/Time/Clock.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivGameplay/Common/Behavior/HalfFloat.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,16 +62,16 @@ BehaviorStatus FailerNode::update(BehaviorTreeContext& context, BehaviorTreeNode
 WorldDelayNode* WorldDelayNode::setDelay(bool gateOnSuccess, float minimum, float maximum)
 {
     mReadyTime = -1.0f;
-    mMinDelay = halfFromFloat(minimum);
-    mMaxDelay = halfFromFloat(maximum);
+    mMinDelay = Kiv::Base::halfFromFloat(minimum);
+    mMaxDelay = Kiv::Base::halfFromFloat(maximum);
     mbGateOnSuccess = gateOnSuccess ? 1 : 0;
     return this;
 }
 
 float WorldDelayNode::drawDelay() const
 {
-    const float minimum = halfToFloat(mMinDelay);
-    const float maximum = std::max(minimum, halfToFloat(mMaxDelay));
+    const float minimum = Kiv::Base::halfToFloat(mMinDelay);
+    const float maximum = std::max(minimum, Kiv::Base::halfToFloat(mMaxDelay));
     const float r = static_cast<float>(std::rand()) * kRandScale;
     return minimum + r * (maximum - minimum);
 }

@@ -17,14 +17,6 @@ inline uint32_t roundFunction(const uint32_t (&s)[4][256], uint32_t x)
     return ((s[0][x >> 24] + s[1][(x >> 16) & 0xFF]) ^ s[2][(x >> 8) & 0xFF]) + s[3][x & 0xFF];
 }
 
-inline void writeU32(uint8_t* at, uint32_t value)
-{
-    at[0] = uint8_t(value);
-    at[1] = uint8_t(value >> 8);
-    at[2] = uint8_t(value >> 16);
-    at[3] = uint8_t(value >> 24);
-}
-
 } // namespace
 
 BlowfishCipher::BlowfishCipher() { reset(); }
@@ -112,8 +104,8 @@ uint32_t BlowfishCipher::encode(const uint8_t* source, uint32_t length, uint8_t*
         uint32_t left = Kiv::Base::readU32(destination + at);
         uint32_t right = Kiv::Base::readU32(destination + at + 4);
         encipher(left, right);
-        writeU32(destination + at, left);
-        writeU32(destination + at + 4, right);
+        Kiv::Base::writeU32(destination + at, left);
+        Kiv::Base::writeU32(destination + at + 4, right);
     }
     return padded;
 }
@@ -126,8 +118,8 @@ bool BlowfishCipher::decode(const uint8_t* source, uint32_t length, uint8_t* des
         uint32_t left = Kiv::Base::readU32(source + at);
         uint32_t right = Kiv::Base::readU32(source + at + 4);
         decipher(left, right);
-        writeU32(destination + at, left);
-        writeU32(destination + at + 4, right);
+        Kiv::Base::writeU32(destination + at, left);
+        Kiv::Base::writeU32(destination + at + 4, right);
     }
     return true;
 }
