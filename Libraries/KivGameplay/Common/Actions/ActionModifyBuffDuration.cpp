@@ -14,7 +14,8 @@ void ActionModifyBuffDuration::apply()
 
 void ActionModifyBuffDuration::replicate()
 {
-    sendModifyBuffDuration(-1, mBuffGuid, mpActor.guid(), mSeconds, mSourceActorGuid, mOriginPeer < 0 ? -1 : mOriginPeer);
+    sendModifyBuffDuration(-1, mBuffGuid, mpActor.guid(), mSeconds, mSourceActorGuid,
+                           mOriginPeer < 0 ? -1 : mOriginPeer);
 }
 
 } // namespace Kiv::Gameplay

@@ -46,7 +46,10 @@ public:
         return put(at, 6), Wire::writeHalf3(mBytes + at, value), *this;
     }
     Packer& vector2(uint32_t at, const Vector2& value) { return f32(at, value.x).f32(at + 4, value.y); }
-    Packer& vector3(uint32_t at, const Vector3& value) { return f32(at, value.x).f32(at + 4, value.y).f32(at + 8, value.z); }
+    Packer& vector3(uint32_t at, const Vector3& value)
+    {
+        return f32(at, value.x).f32(at + 4, value.y).f32(at + 8, value.z);
+    }
     Packer& text(uint32_t at, uint32_t size, const char* value)
     {
         return put(at, size), Wire::writeText(mBytes + at, size, value), *this;
@@ -287,7 +290,12 @@ void sendLeaveVisibilityVolume(int32_t target, uint64_t actor)
 void sendLockNavigation(int32_t target, uint64_t actor, int16_t value, uint64_t header, uint8_t flags,
                         int32_t originator)
 {
-    Packer(Packets::kLockNavigation).actor(2, actor).i16(10, value).u64(12, header).u8(20, flags).send(target, originator);
+    Packer(Packets::kLockNavigation)
+        .actor(2, actor)
+        .i16(10, value)
+        .u64(12, header)
+        .u8(20, flags)
+        .send(target, originator);
 }
 
 void sendStateChanged(int32_t target, uint64_t actor, uint32_t stateKey, uint32_t stateValue)
@@ -345,7 +353,12 @@ void sendCloseGame(int32_t target) { Packer(Packets::kCloseGame).send(target); }
 
 void sendPlaySoundResponse(int32_t target, const char* text, uint32_t value, float first, float second)
 {
-    Packer(Packets::kPlaySoundResponse).text(2, 128, text).u32(130, value).f32(134, first).f32(138, second).send(target);
+    Packer(Packets::kPlaySoundResponse)
+        .text(2, 128, text)
+        .u32(130, value)
+        .f32(134, first)
+        .f32(138, second)
+        .send(target);
 }
 
 void sendSoundResponseFinished(int32_t target) { Packer(Packets::kSoundResponseFinished).send(target); }
@@ -357,7 +370,8 @@ void sendFireProjectileAtActor(int32_t target, const ProjectileFields& fields, u
 {
     Packer packet(Packets::kFireProjectileAtActor);
     packProjectile(packet, fields, 34);
-    packet.actor(26, targetActor).f32(67, angle).f32(71, fields.mRadius).f32(75, fields.mHeight).u64(79, fields.mHeader);
+    packet.actor(26, targetActor).f32(67, angle).f32(71, fields.mRadius).f32(75, fields.mHeight);
+    packet.u64(79, fields.mHeader);
     packet.send(target, originator);
 }
 
