@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -307,6 +312,62 @@ TEST_F(ConnectionTest, DetachForgetsTheDelegateSilently)
     mpConnection->finishClose();
     EXPECT_TRUE(mDelegate.mEvents.empty());
     EXPECT_EQ(mpConnection->poller().activeCount(), 0u);
+}
+
+// select cannot watch descriptors past FD_SETSIZE: a socket that gets one
+// fails its connect instead of being polled out of bounds.
+TEST_F(ConnectionTest, DescriptorPastTheSelectLimitFailsTheConnect)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur < FD_SETSIZE + 16)
+        GTEST_SKIP() << "the descriptor limit is too low to reach FD_SETSIZE";
+    std::vector<int> fillers;
+    for (;;) {
+        const int descriptor = ::open("/dev/null", O_RDONLY);
+        if (descriptor < 0)
+            break;
+        fillers.push_back(descriptor);
+        if (descriptor >= FD_SETSIZE - 1)
+            break;
+    }
+    const bool connected = mpConnection->connect("127.0.0.1", mListener.port(), 10, 0);
+    for (int descriptor : fillers)
+        ::close(descriptor);
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(mDelegate.mEvents, (std::vector<std::string>{"failure"}));
+    EXPECT_TRUE(mpConnection->isClosed());
+    EXPECT_EQ(mpConnection->descriptor(), -1);
+}
+
+// On the real clock: passes until the overall wait is spent; without an
+// overall limit a positive pass wait runs one pass.
+TEST(ConnectionPump, PassWaitsSplitTheOverallWait)
+{
+    Kiv::Testing::LoopbackListener listener;
+    RecordingDelegate delegate;
+    ClientConnection connection;
+    connection.setDelegate(&delegate);
+    ASSERT_TRUE(connection.connect("127.0.0.1", listener.port(), 10, 0));
+    ASSERT_TRUE(listener.accept());
+    connection.pump(0.0f, 0.0f);
+    ASSERT_TRUE(connection.isConnected());
+
+    const auto seconds = [](auto from) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    auto start = std::chrono::steady_clock::now();
+    connection.pump(0.06f, 0.02f);
+    EXPECT_GE(seconds(start), 0.05);
+    EXPECT_LT(seconds(start), 2.0);
+
+    start = std::chrono::steady_clock::now();
+    connection.pump(-1.0f, 0.02f);
+    EXPECT_LT(seconds(start), 2.0);
+
+    // Data that arrives during the wait is served within it.
+    ASSERT_TRUE(listener.write({9, 8, 7}));
+    connection.pump(0.2f, 0.05f);
+    EXPECT_EQ(delegate.mReceived, (std::vector<uint8_t>{9, 8, 7}));
 }
 
 TEST(ConnectionSockets, InitIsRepeatable)
