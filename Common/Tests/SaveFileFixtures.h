@@ -31,6 +31,14 @@ public:
     }
 };
 
+// A SaveFile that loads like any other but is never written back, for tests
+// that look at files as they are.
+class UnsavedFile : public SaveFile {
+public:
+    using SaveFile::SaveFile;
+    ~UnsavedFile() override { mbSaved = true; }
+};
+
 inline std::string le32(uint32_t value)
 {
     std::string bytes(4, '\0');

@@ -54,20 +54,8 @@ bool readerIsValid(const std::string& path, bool compressed = true)
     return reader.isValid();
 }
 
-// What a SaveFile over the path starts from, without writing it back.
-std::string loadedText(const std::string& path)
-{
-    LogCapture quiet;
-    SaveFile file(path, true, false);
-    std::string text = file.toJsonText();
-    // A SaveFile writes on destruction; the tests look at files as they were.
-    static const Kiv::Base::FileOperations kNoFiles = {[](char*) { return -1; }, nullptr, nullptr, nullptr};
-    const Kiv::Base::FileOperations* previous = &Kiv::Base::fileOperations();
-    Kiv::Base::setFileOperations(&kNoFiles);
-    file.write();
-    Kiv::Base::setFileOperations(previous);
-    return text;
-}
+// What a SaveFile over the path starts from.
+std::string loadedText(const std::string& path) { return UnsavedFile(path, true, false).toJsonText(); }
 
 // Counts the temporaries the writer opens; fails the chosen call.
 enum class Fault { None, ShortWrite, NoSpace, Sync, Rename };
