@@ -119,6 +119,7 @@ TEST(SaveFileCrash, KilledWritersLeaveTheOldOrTheNewDocument)
         save->discard();
     // Hundreds of rounds in a plain build; a sanitizer build on a busy
     // machine manages fewer in the time allowed.
+    RecordProperty("rounds", rounds);
     EXPECT_GE(rounds, 30) << "one write took " << writeMilliseconds << " ms";
     EXPECT_GT(changes, 0);
 }
