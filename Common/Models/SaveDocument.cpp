@@ -400,8 +400,9 @@ const SaveJsonValue* currentValue(const SaveReaderDocument& data)
 
 const SaveJsonValue* elementOf(const SaveReaderDocument& data, int32_t index)
 {
+    // A scope is null when a record closed more scopes than it opened.
     const SaveJsonValue* array = currentValue(data);
-    if (!array->IsArray() || index < 0 || uint32_t(index) >= array->Size())
+    if (!array || !array->IsArray() || index < 0 || uint32_t(index) >= array->Size())
         return nullptr;
     return &(*array)[rapidjson::SizeType(index)];
 }

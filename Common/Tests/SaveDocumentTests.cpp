@@ -237,6 +237,19 @@ TEST(SaveDocumentWriter, WrongKindsAndMisplacedWrites)
              f.endArray();
          },
          "[1]"},
+        {"a record that closes its caller's array drops the rest", R"({"l":[1]})",
+         [](SaveFile& f) {
+             f.beginArray("l", false);
+             f.appendRecord(writing([](SaveFile& r) {
+                 r.endArray();
+                 r.endArray();
+                 r.endArray();
+             }));
+             f.appendInt(7);
+             f.endArray();
+             f.writeInt("b", 2);
+         },
+         R"({"l":[{}],"b":2})"},
         {"a record that leaves scopes open does not disturb its caller", "{}",
          [](SaveFile& f) {
              f.writeRecord("r", writing([](SaveFile& r) { r.beginArray("l", true); }));
@@ -438,8 +451,24 @@ TEST(SaveDocumentReader, WrongKinds)
              EXPECT_EQ(r.beginArray("a"), 0u);
              r.endArray();
          }},
-        {"unbalanced scope calls", R"({"a":1})",
+        {"unbalanced scope calls", R"({"a":1,"l":[{"x":1},2]})",
          [](SaveFileReader& r) {
+             r.endArray();
+             r.endArray();
+             EXPECT_EQ(intOf(r, "a"), 1);
+             // A record that closes more than it opened leaves its caller's
+             // scope answering defaults.
+             ASSERT_EQ(r.beginArray("l"), 2u);
+             LambdaRecord closer;
+             closer.mRead = [](SaveFileReader& e) {
+                 for (int i = 0; i < 3; ++i)
+                     e.endArray();
+             };
+             r.readRecordAt(0, closer);
+             int32_t value = 5;
+             r.readIntAt(1, value);
+             EXPECT_EQ(value, 0);
+             EXPECT_EQ(r.beginArray("l"), 0u);
              r.endArray();
              r.endArray();
              EXPECT_EQ(intOf(r, "a"), 1);
