@@ -3,7 +3,7 @@
 // value operations only: the document type, the open scopes, parsing and
 // writing of text.
 #include "Common/Models/SaveDocument.h"
-#include "KivBase/Memory/Memory.h"
+#include "KivBase/Memory/JsonAllocator.h"
 
 #include <rapidjson/document.h>
 
@@ -14,26 +14,7 @@
 namespace Kiv::Solvane {
 
 // The memory pool's chunks come from the engine's allocator.
-class SaveJsonAllocator {
-public:
-    static const bool kNeedFree = true;
-
-    void* Malloc(size_t size) { return size ? Kiv::Base::memAlloc(size) : nullptr; }
-    void* Realloc(void* original, size_t originalSize, size_t newSize)
-    {
-        if (newSize == 0) {
-            Kiv::Base::memFree(original);
-            return nullptr;
-        }
-        void* grown = Kiv::Base::memAlloc(newSize);
-        if (grown && original)
-            std::memcpy(grown, original, originalSize < newSize ? originalSize : newSize);
-        if (grown)
-            Kiv::Base::memFree(original);
-        return grown;
-    }
-    static void Free(void* block) { Kiv::Base::memFree(block); }
-};
+using SaveJsonAllocator = Kiv::Base::JsonAllocator;
 
 using SaveJsonDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<SaveJsonAllocator>,
                                                     SaveJsonAllocator>;

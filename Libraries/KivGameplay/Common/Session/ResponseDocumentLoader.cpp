@@ -13,27 +13,6 @@
 
 namespace Kiv::Gameplay {
 
-// RapidJSON's memory through the engine's allocator.
-class ResponseJsonAllocator {
-public:
-    static const bool kNeedFree = true;
-
-    void* Malloc(size_t size) { return size ? Kiv::Base::memAlloc(size) : nullptr; }
-    void* Realloc(void* original, size_t originalSize, size_t newSize)
-    {
-        if (newSize == 0) {
-            Kiv::Base::memFree(original);
-            return nullptr;
-        }
-        void* grown = Kiv::Base::memAlloc(newSize);
-        if (grown && original)
-            std::memcpy(grown, original, originalSize < newSize ? originalSize : newSize);
-        if (grown)
-            Kiv::Base::memFree(original);
-        return grown;
-    }
-    static void Free(void* block) { Kiv::Base::memFree(block); }
-};
 
 namespace {
 

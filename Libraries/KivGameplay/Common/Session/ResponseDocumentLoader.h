@@ -6,6 +6,7 @@
 // (member names are not used). A missing or non-object section, and an
 // entry that is not an object, are passed over; missing members read as
 // null (0, "", false).
+#include "KivBase/Memory/JsonAllocator.h"
 #include "KivGameplay/Common/Session/ResponseDatabase.h"
 
 #include <rapidjson/fwd.h>
@@ -21,7 +22,7 @@
 namespace Kiv::Gameplay {
 
 class ResponseRuleSystem;
-class ResponseJsonAllocator;
+using ResponseJsonAllocator = Kiv::Base::JsonAllocator;
 using ResponseJsonValue =
     rapidjson::GenericValue<rapidjson::UTF8<char>, rapidjson::MemoryPoolAllocator<ResponseJsonAllocator>>;
 using ResponseJsonDocument = rapidjson::GenericDocument<rapidjson::UTF8<char>,
