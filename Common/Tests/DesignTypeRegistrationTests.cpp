@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -70,7 +71,7 @@ struct GoldenLine {
     uint32_t count;
 };
 
-// The game's registrations as the catalogue lists them, one per line:
+// The game's registrations as the design-data format documents them, one per line:
 // kind, name, size, alignment, table count.
 std::vector<GoldenLine> golden()
 {
@@ -131,7 +132,7 @@ TEST(DesignTypes, ReferenceHashAgreesWithKnownNames)
     EXPECT_EQ(referenceLookup2("Vector2"), 0xf67b60f2u);
 }
 
-TEST(DesignTypes, RegistryMatchesTheCatalogue)
+TEST(DesignTypes, RegistryMatchesTheGoldenTable)
 {
     const std::vector<GoldenLine> lines = golden();
     ASSERT_EQ(lines.size(), DesignTypes::kRegistrationCount);
@@ -171,7 +172,7 @@ TEST(DesignTypes, KindsAndPlaceInTheList)
     EXPECT_EQ(DesignTypes::gGameModes.list.next, &Engine::gAbilityFloatVariable.value);
 }
 
-TEST(DesignTypes, CatalogueRecords)
+TEST(DesignTypes, KnownRecords)
 {
     struct Case {
         const StructType& type;
@@ -268,7 +269,7 @@ TEST(DesignTypes, LayoutRulesHoldForEveryRecord)
     EXPECT_EQ(levels[&DesignTypes::gActorFlags.value], 1);
 }
 
-TEST(DesignTypes, EmbeddedEngineTypesSitWhereTheCatalogueSays)
+TEST(DesignTypes, EmbeddedTypesSitAtTheirOffsets)
 {
     struct Case {
         const StructType& record;
