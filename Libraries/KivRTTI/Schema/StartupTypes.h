@@ -1,9 +1,10 @@
 #pragma once
 // The one ordered registration of every data type at start-up. The program
-// calls it before its first definition blob loads; the blob loader calls it
-// too, without the program's types, so engine-only programs and tests get
-// the engine's schema. Every step is guarded, so a second call registers
-// nothing, and a step skipped by an early engine-only call still runs later.
+// calls it with its own steps before its first definition blob loads. The
+// blob loader calls it too, without program steps, so engine-only programs
+// and tests get the engine's schema; a program whose first blob came before
+// its own call would find its types after the engine's. Every step is
+// guarded, so a second call registers nothing.
 namespace Kiv::RTTI {
 
 using TypeRegistrationStep = void (*)();
