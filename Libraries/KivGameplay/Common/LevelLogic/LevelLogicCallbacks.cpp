@@ -458,11 +458,10 @@ void LevelLogicCallback_ActorSetInRange::check()
     if (!set)
         return;
     Kiv::Math::Vector3 center{0.0f, 0.0f, 0.0f};
-    Component* locators = nullptr;
-    if (CLocatorSet::sTypeIndex != kNoTypeIndex &&
-        enumerateComponents(&locators, 1, CLocatorSet::sTypeIndex, false) == 1) {
+    CLevel* level = CLevel::findLive();
+    if (const CLocatorSet* locators = level ? findChild<CLocatorSet>(level) : nullptr) {
         Kiv::Math::Matrix4 transform;
-        static_cast<CLocatorSet*>(locators)->getTransform(mLocatorHash, transform, false);
+        locators->getTransform(mLocatorHash, transform, false);
         center = {transform.m[12], transform.m[13], transform.m[14]};
     }
     const float radiusSquared = mRadius * mRadius;
