@@ -11,12 +11,15 @@
 #include "KivGameplay/Common/Blocks/BlockList.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CSyncedState.h"
+#include "KivBase/Components/ComponentClass.h"
 #include "KivGameplay/Common/Components/CTeam.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Tests/LevelLogicTestSupport.h"
 #include "Testing/RecordingPacketSink.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <memory>
 #include <string>
 #include <vector>
@@ -373,6 +376,62 @@ TEST_F(EngineBlockTest, SwitchGameModeSendsAtMost63Characters)
         EXPECT_EQ(gEvents.mModes[0], c.expected) << c.name;
         EXPECT_EQ(mPackets.names(), (std::vector<std::string>{"PktSwitchGameMode"})) << c.name;
     }
+}
+
+// A component that records the flag-change messages it receives.
+class CFlagProbe : public Component {
+public:
+    static uint32_t sTypeIndex;
+};
+uint32_t CFlagProbe::sTypeIndex = kNoTypeIndex;
+
+struct FlagMessage {
+    Component* mpComponent;
+    uint64_t mMask;
+    int mSet;
+};
+std::vector<FlagMessage> gFlagMessages;
+
+void recordFlagMessage(Component* component, uint32_t hash, ...)
+{
+    va_list arguments;
+    va_start(arguments, hash);
+    const uint64_t mask = va_arg(arguments, uint64_t);
+    const int set = va_arg(arguments, int);
+    va_end(arguments);
+    gFlagMessages.push_back({component, mask, set});
+}
+
+void registerFlagScene(ComponentRegistry& registry)
+{
+    registerGameplayComponents(registry);
+    registerComponentClass<CFlagProbe>(registry, "CFlagProbe", 8);
+    registry.addMessageHandler(kMsgInstanceFlagsChanged, &recordFlagMessage);
+}
+
+TEST(EngineBlockFlags, SetActorFlagTellsTheActorsDirectChildren)
+{
+    LevelLogicFixture fixture({{"Walker", 0.5f, {}, {}, ""}}, &registerFlagScene);
+    ASSERT_TRUE(fixture.ready());
+    CActor* actor = fixture.mScene.spawnStandard("Walker");
+    ASSERT_NE(actor, nullptr);
+    Component* probe = createComponent(actor, CFlagProbe::sTypeIndex);
+    ASSERT_NE(probe, nullptr);
+    Component* grandchild = createComponent(probe, CFlagProbe::sTypeIndex);
+    ASSERT_NE(grandchild, nullptr);
+    auto context = std::make_unique<LevelLogicRunContext>();
+    context->mpOwner = fixture.mpLogic;
+    context->mSelection.add(actor);
+    gFlagMessages.clear();
+    SetActorFlagParams params{0x300, 1};
+    LevelLogicBlock* block = fixture.build<LB_SetActorFlag>(params);
+    EXPECT_EQ(block->execute(*context), 1u);
+    EXPECT_EQ(getWorldFlags(actor) & 0x300, 0x300u);
+    ASSERT_EQ(gFlagMessages.size(), 1u); // the direct child only
+    EXPECT_EQ(gFlagMessages[0].mpComponent, probe);
+    EXPECT_EQ(gFlagMessages[0].mMask, 0x300u);
+    EXPECT_EQ(gFlagMessages[0].mSet, 1);
+    block->~LevelLogicBlock();
 }
 
 } // namespace

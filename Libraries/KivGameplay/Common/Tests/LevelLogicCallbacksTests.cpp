@@ -184,6 +184,36 @@ TEST_F(LevelLogicCallbackTest, CancelAllOutsideARunCancelsEverySuspendedRun)
     EXPECT_TRUE(levelTrace().empty());
 }
 
+uint32_t stopOwner(LevelLogicRunContext& context)
+{
+    levelTrace().push_back("stop");
+    context.mpOwner->stop();
+    return 1;
+}
+
+TEST_F(LevelLogicCallbackTest, StoppingFromABlockCancelsEveryNodeAndDestroysTheLogic)
+{
+    auto* waiting = createCallback<LevelLogicCallback_Custom>(logic(), kCustom);
+    waiting->mBlocks.append(mFixture.make<TraceBlock>("waiting", std::deque<uint32_t>{0}));
+    auto* stopper = createCallback<LevelLogicCallback_Custom>(logic(), kCustom + 1);
+    stopper->mBlocks.append(mFixture.callback(&stopOwner));
+    stopper->mBlocks.append(mFixture.make<TraceBlock>("later", std::deque<uint32_t>{0}));
+    mFixture.closeBuild();
+    fire(kCustom);
+    fire(kCustom + 1);
+    // The other node's run is cancelled at once; the stopping run is
+    // cancelled as soon as its step returns, and nothing of it is kept.
+    EXPECT_EQ(levelTrace(), (std::vector<std::string>{"waiting", "stop", "cancel waiting", "later", "cancel later"}));
+    EXPECT_EQ(waiting->suspendedCount(), 0u);
+    EXPECT_EQ(stopper->suspendedCount(), 0u);
+    EXPECT_EQ(poolUsed(), 0u);
+    EXPECT_TRUE(logic()->isPendingDestroy());
+    WeakHandle handle(logic());
+    frame();
+    EXPECT_EQ(handle.resolve(), nullptr);
+    mFixture.mpLogic = nullptr;
+}
+
 TEST_F(LevelLogicCallbackTest, StartRunsTheStartNodesOnApply)
 {
     auto* start = createCallback<LevelLogicCallback_Start>(logic());

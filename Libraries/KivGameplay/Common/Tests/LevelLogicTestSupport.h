@@ -55,8 +55,9 @@ private:
 
 class LevelLogicFixture {
 public:
-    explicit LevelLogicFixture(const std::vector<TestActor>& actors = {{"Walker", 0.5f, {}, {}, ""}})
-        : mScene(actors)
+    explicit LevelLogicFixture(const std::vector<TestActor>& actors = {{"Walker", 0.5f, {}, {}, ""}},
+                               ActorScene::Registration registration = nullptr)
+        : mScene(actors, registration)
     {
         using namespace Kiv::Gameplay;
         levelTrace().clear();
