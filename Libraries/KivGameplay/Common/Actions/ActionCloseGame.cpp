@@ -2,7 +2,7 @@
 
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 
 namespace Kiv::Gameplay {
 
@@ -10,6 +10,6 @@ static_assert(Kiv::Base::hashFnv1a("gameEvent_onCloseGame") == ActionCloseGame::
 
 void ActionCloseGame::apply() { Kiv::Base::gGameEventBus.publish(kEventOnCloseGame); }
 
-void ActionCloseGame::replicate() { sendPacket("PktCloseGame", -1); }
+void ActionCloseGame::replicate() { sendCloseGame(-1); }
 
 } // namespace Kiv::Gameplay

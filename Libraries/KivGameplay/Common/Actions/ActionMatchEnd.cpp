@@ -2,21 +2,15 @@
 
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 
 namespace Kiv::Gameplay {
 
 static_assert(Kiv::Base::hashFnv1a("gameEvent_onMatchEnd") == ActionMatchEnd::kEventOnMatchEnd);
 static_assert(Kiv::Base::hashFnv1a("gameEvent_onPostMatchEnd") == ActionMatchEnd::kEventOnPostMatchEnd);
-
-bool ActionMatchEnd::isTargeted() const
-{
-    ActorReference reference = mpActor;
-    if (reference.isGuid())
-        return reference.guid() != 0;
-    return reference.resolve() != nullptr;
-}
 
 void ActionMatchEnd::apply()
 {
@@ -28,6 +22,17 @@ void ActionMatchEnd::apply()
     Kiv::Base::gGameEventBus.publish(kEventOnPostMatchEnd, team, code);
 }
 
-void ActionMatchEnd::replicate() { sendPacket("PktMatchEnd", -1); }
+void ActionMatchEnd::replicate()
+{
+    // Aimed at a live actor: to the peer controlling it only (nobody when no
+    // peer does). Otherwise to every peer.
+    const bool named = !mpActor.isGuid() || mpActor.guid() != 0;
+    if (CActor* actor = named ? mpActor.resolve() : nullptr) {
+        if (const PeerInfo* peer = PeerInfoManager::findByActor(getWorldId(actor)))
+            sendMatchEnd(peer->mPeerId, mTeam, mEndCode);
+        return;
+    }
+    sendMatchEnd(-1, mTeam, mEndCode);
+}
 
 } // namespace Kiv::Gameplay

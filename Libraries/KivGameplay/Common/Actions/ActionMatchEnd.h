@@ -30,10 +30,6 @@ public:
     void apply() override;
     void replicate() override;
 
-    // Whether the action names an actor (an unresolved GUID other than 0
-    // counts).
-    bool isTargeted() const;
-
     int8_t mTeam;
     int8_t mEndCode;
     ActorReference mpActor;

@@ -1,8 +1,9 @@
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
 
 #include "KivBase/Events/EventBus.h"
-#include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 
 namespace Kiv::Gameplay {
 
@@ -17,9 +18,10 @@ void ActionSetTeam::apply()
 
 void ActionSetTeam::replicate()
 {
-    if (!mpActor.resolve())
+    CActor* actor = mpActor.resolve();
+    if (!actor)
         return;
-    sendPacket("PktSetTeam", -1);
+    sendSetTeam(-1, getWorldId(actor), static_cast<int8_t>(mTeam));
 }
 
 } // namespace Kiv::Gameplay

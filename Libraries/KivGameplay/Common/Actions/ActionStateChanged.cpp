@@ -1,7 +1,7 @@
 #include "KivGameplay/Common/Actions/ActionStateChanged.h"
 
 #include "KivBase/Components/ComponentPool.h"
-#include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CSyncedState.h"
@@ -24,6 +24,16 @@ void ActionStateChanged::apply()
     state->setState(mStateValue);
 }
 
-void ActionStateChanged::replicate() { sendPacket("PktStateChanged", -1); }
+void ActionStateChanged::replicate()
+{
+    // The stored world id while unresolved, else the live actor's (0 when it
+    // is gone).
+    uint64_t actorId = mpActor.guid();
+    if (!mpActor.isGuid()) {
+        CActor* actor = mpActor.resolve();
+        actorId = actor ? getWorldId(actor) : 0;
+    }
+    sendStateChanged(-1, actorId, static_cast<uint32_t>(mStateId), mStateValue);
+}
 
 } // namespace Kiv::Gameplay

@@ -2,7 +2,7 @@
 
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Strings/BoundedCopy.h"
-#include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 
 namespace Kiv::Gameplay {
 
@@ -17,6 +17,6 @@ void ActionSwitchGameMode::apply()
     Kiv::Base::gGameEventBus.publish(kEventOnSwitchMode, static_cast<const char*>(mModeName));
 }
 
-void ActionSwitchGameMode::replicate() { sendPacket("PktSwitchGameMode", -1); }
+void ActionSwitchGameMode::replicate() { sendSwitchGameMode(-1, mModeName); }
 
 } // namespace Kiv::Gameplay

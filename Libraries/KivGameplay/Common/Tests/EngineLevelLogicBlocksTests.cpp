@@ -228,9 +228,10 @@ TEST_F(EngineBlockTest, EndMatchPerSelectedActorPassesTheStoredHandlesOn)
     LevelLogicBlock* block = mFixture.build<LB_EndMatch>(params);
     mpContext->prepareFresh();
     EXPECT_EQ(block->execute(*mpContext), 1u);
-    // One action per entry: the live target's ends the match only for its
-    // peer; the stale one resolves to nobody and ends it for everyone.
-    EXPECT_EQ(mPackets.names(), (std::vector<std::string>{"PktMatchEnd", "PktMatchEnd"}));
+    // One action per entry: the live target's ends the match only for the
+    // peer controlling it (none here: nothing is sent); the stale one
+    // resolves to nobody and ends it for everyone.
+    EXPECT_EQ(mPackets.names(), (std::vector<std::string>{"PktMatchEnd"}));
     EXPECT_EQ(gEvents.mEnds.size(), 1u);
     block->~LevelLogicBlock();
 }
