@@ -17,8 +17,6 @@
 #include "KivGameplay/Common/Session/ActorSelection.h"
 #include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
 
-#include <memory>
-
 namespace Kiv::Gameplay {
 
 namespace {
@@ -38,23 +36,18 @@ LB_RunWithSelection::~LB_RunWithSelection()
 
 uint32_t LB_RunWithSelection::execute(LevelLogicRunContext& context)
 {
-    // Two selections of 144 handles each: kept off the frame thread's stack.
-    struct Scratch {
-        ActorSelection mChosen;
-        ActorSelection mSaved;
-    };
     if (!mParams.mBlocks.mpFirst)
         return kBlockDone;
-    auto scratch = std::make_unique<Scratch>();
-    const ActorSelection* chosen =
-        selectionBySource(static_cast<uint8_t>(mParams.mSource), context, scratch->mChosen);
+    ActorSelection scratch;
+    const ActorSelection* chosen = selectionBySource(static_cast<uint8_t>(mParams.mSource), context, scratch);
     if (!chosen || chosen->count() == 0)
         return kBlockDone;
-    scratch->mSaved.copyFrom(context.mSelection);
+    ActorSelection saved;
+    saved.copyFrom(context.mSelection);
     if (chosen != &context.mSelection)
         context.mSelection.copyFrom(*chosen);
     const uint32_t result = BlockList::run(mParams.mBlocks, context);
-    context.mSelection.copyFrom(scratch->mSaved);
+    context.mSelection.copyFrom(saved);
     return stopsList(result) ? result : kBlockDone;
 }
 
@@ -88,10 +81,10 @@ uint32_t LB_EndMatch::execute(LevelLogicRunContext& context)
         return kBlockDone;
     }
     // The actions may change the run's selection: they work on a copy.
-    auto selection = std::make_unique<ActorSelection>();
-    selection->copyFrom(context.mSelection);
-    for (uint32_t i = 0; i < selection->count(); ++i)
-        ActionMatchEnd(ActorReference(selection->handleIndex(i)), result, reason).execute(false);
+    ActorSelection selection;
+    selection.copyFrom(context.mSelection);
+    for (uint32_t i = 0; i < selection.count(); ++i)
+        ActionMatchEnd(ActorReference(selection.handleIndex(i)), result, reason).execute(false);
     return kBlockDone;
 }
 
