@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicValues.h"
 #include "KivGameplay/Common/LevelLogic/SuspendedRunPool.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 
 #include <cstring>
 
@@ -250,7 +251,7 @@ void onHeroReady(void* subscriber, CActor* hero)
 
 void onPrePlayerLeave(void* subscriber, const char*, const uint64_t* actorId, uint8_t)
 {
-    CActor* actor = actorId ? findByWorldId<CActor>(*actorId) : nullptr;
+    CActor* actor = actorId ? findActorByGuid(*actorId) : nullptr;
     static_cast<LevelLogicCallback_PrePlayerLeave*>(subscriber)->run(argsOf(actor, nullptr));
 }
 

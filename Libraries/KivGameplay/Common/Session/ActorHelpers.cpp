@@ -127,6 +127,8 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
     return count;
 }
 
+CActor* findActorByGuid(uint64_t guid) { return findByWorldId<CActor>(guid); }
+
 CBuffSet* findBuffSet(Component* actor) { return actor ? findChild<CBuffSet>(actor) : nullptr; }
 
 Kiv::Math::Vector3 getAttributeVector(Component* actor, uint32_t attribute)

@@ -22,6 +22,9 @@ class Component;
 // first `maximum` of its result are written. Answers the number written.
 uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t maximum, ActorQuerySorter* arranger);
 
+// The first CActor whose GUID (its 48-bit world id) is `guid`; null for 0
+// or an unknown GUID.
+CActor* findActorByGuid(uint64_t guid);
 // The actor's CBuffSet child, or null.
 CBuffSet* findBuffSet(Component* actor);
 // The float attribute of the actor's CAttributeSet child as (value, minimum,
