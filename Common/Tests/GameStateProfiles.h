@@ -17,6 +17,8 @@ struct ProfileShape {
     uint32_t mCoop = 4;
     uint32_t mUpgrades = 64;
     uint32_t mFacts = 64;
+    uint32_t mEnhancements = 8;
+    uint32_t mArtifacts = 12;
 };
 
 inline void fillStats(AttributeSet& stats, const ProfileShape& shape, uint32_t salt)
@@ -32,7 +34,7 @@ inline void fillRun(PlayerRunRecord& run, const ProfileShape& shape, uint32_t sa
     run.mPlayerHealth = 87.5f;
     run.mPlayerMaxHealth = 120.0f;
     fillStats(run.mStats, shape, salt);
-    for (uint32_t i = 0; i < 8; ++i) {
+    for (uint32_t i = 0; i < shape.mEnhancements; ++i) {
         EnhancementRecord* enhancement = run.mEnhancements.add();
         enhancement->mBuffSymbol = 0x81000000u + i;
         enhancement->mEnhancementSymbol = 0x42000000u + i * 17;
@@ -56,8 +58,8 @@ inline void fillLifetime(MetaRecord& lifetime, const ProfileShape& shape, uint32
     lifetime.mArtifact.mArtifactSymbol = 0xd91d7c30u;
     lifetime.mArtifact.mLevel = 2;
     lifetime.mArtifact.mAux = 5;
-    for (uint32_t i = 0; i < 12; ++i)
-        lifetime.mArtifactInventory.add(0x10000000u * (i % 16) + salt, uint8_t(i + 1));
+    for (uint32_t i = 0; i < shape.mArtifacts; ++i)
+        lifetime.mArtifactInventory.add(0x10000000u * (i % 16) + i / 16 + salt, uint8_t(i + 1));
     for (uint32_t i = 0; i < shape.mUpgrades; ++i)
         lifetime.mUpgrades.add(0xc0000000u + i * 3, int32_t(i % 4));
 }
