@@ -614,9 +614,8 @@ void AttributeSet::fromJson(SaveFileReader& reader)
     // Loaded in id order, stored in key order: sort once instead of
     // inserting one by one.
     std::vector<std::pair<uint32_t, AttributeValues>> loaded;
+    // A missing member leaves the entry empty, so it is dropped.
     for (uint32_t id = 0; id < kAttributeCount; ++id) {
-        if (!reader.hasMember(kAttributeKeys[id]))
-            continue;
         AttributeValues values;
         reader.readRecord(kAttributeKeys[id], values);
         if (values.hasNonZero())

@@ -4,12 +4,14 @@
 // with lifetimes, upgrades and narrative facts.
 #include "Common/Models/GameStateRecord.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 namespace Kiv::Solvane::Testing {
 
 struct ProfileShape {
+    // Statistics of the host's run and lifetime, and of the others'.
     uint32_t mAttributes = kAttributeCount;
     uint32_t mContexts = 3;
     uint32_t mRooms = 24;
@@ -19,7 +21,15 @@ struct ProfileShape {
     uint32_t mFacts = 64;
     uint32_t mEnhancements = 8;
     uint32_t mArtifacts = 12;
+    uint32_t mPeerAttributes = 32;
 };
+
+// The shape of a guest's or co-op player's records.
+inline ProfileShape peerShape(ProfileShape shape)
+{
+    shape.mAttributes = std::min(shape.mAttributes, shape.mPeerAttributes);
+    return shape;
+}
 
 inline void fillStats(AttributeSet& stats, const ProfileShape& shape, uint32_t salt)
 {
@@ -88,15 +98,15 @@ inline GameStateRecord makeProfile(const ProfileShape& shape = ProfileShape())
     for (uint32_t i = 0; i < shape.mGuests; ++i) {
         RunIdRecord guest;
         guest.mUuid = "guest-" + std::to_string(i);
-        fillRun(guest.mRun, shape, 10 + i);
+        fillRun(guest.mRun, peerShape(shape), 10 + i);
         state.mGuests.emplace(guest.mUuid, guest);
     }
     for (uint32_t i = 0; i < shape.mCoop; ++i) {
         RunHashRecord player;
         player.mHash = 0x90000000u + i * 0x01000193u;
         player.mValid = 1;
-        fillRun(player.mRun, shape, 20 + i);
-        fillLifetime(player.mLifetime, shape, 20 + i);
+        fillRun(player.mRun, peerShape(shape), 20 + i);
+        fillLifetime(player.mLifetime, peerShape(shape), 20 + i);
         state.mCoop.emplace(player.mHash, player);
     }
     return state;
