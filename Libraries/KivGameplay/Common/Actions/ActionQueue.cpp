@@ -8,6 +8,7 @@ namespace Kiv::Gameplay {
 namespace {
 
 std::atomic<ActionQueue*> gQueue{nullptr};
+std::atomic<ActionDispatchObserver*> gObserver{nullptr};
 
 GameplayAction* unlinkHead(GameplayAction*& head, GameplayAction*& tail, uint32_t& count)
 {
@@ -100,6 +101,11 @@ void* ActionQueue::allocate(size_t bytes, size_t alignment)
     return queue ? queue->arenaAllocate(bytes, alignment) : nullptr;
 }
 
+void ActionQueue::setDispatchObserver(ActionDispatchObserver* observer)
+{
+    gObserver.store(observer, std::memory_order_release);
+}
+
 void* ActionQueue::arenaAllocate(size_t bytes, size_t alignment)
 {
     Kiv::Base::ScopedLock lock(mMutex);
@@ -166,6 +172,8 @@ void ActionQueue::dispatch(GameplayAction& action)
 
     action.apply();
     action.invokeCompletion();
+    if (ActionDispatchObserver* observer = gObserver.load(std::memory_order_acquire))
+        observer->onApplied(action);
 
     if (replicating) {
         const int32_t depth = mDepth--;

@@ -15,6 +15,15 @@ namespace Kiv::Gameplay {
 
 class GameplayAction;
 
+// Told of every action the queue applies, right after its apply and its
+// completion callback, with the queue's mutex held. For test tools; none by
+// default.
+class ActionDispatchObserver {
+public:
+    virtual ~ActionDispatchObserver() = default;
+    virtual void onApplied(const GameplayAction& action) = 0;
+};
+
 class ActionQueue {
 public:
     // Blocks of the queue's arena come from the heap, at least this large.
@@ -41,6 +50,9 @@ public:
     // Memory from the queue's arena, alive until its next reset; null
     // without a queue.
     static void* allocate(size_t bytes, size_t alignment);
+    // The observer of applied actions (null: none); kept across queues. Set
+    // it while no action runs; it must outlive its installation.
+    static void setDispatchObserver(ActionDispatchObserver* observer);
 
     // Used by GameplayAction::execute, post and clone.
     void execute(GameplayAction& action);

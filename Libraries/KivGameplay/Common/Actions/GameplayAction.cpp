@@ -1,6 +1,8 @@
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cstring>
 
@@ -30,6 +32,14 @@ void GameplayAction::invokeCompletion()
 {
     if (mpfnOnComplete)
         mpfnOnComplete(mCompletionData, this);
+}
+
+bool GameplayAction::shouldSimulate() const { return shouldSimulateActor(mSourceActorGuid); }
+
+void GameplayAction::setOriginPeerFromActor(uint64_t actorGuid)
+{
+    if (const PeerInfo* peer = PeerInfoManager::findByActor(actorGuid))
+        mOriginPeer = peer->mPeerId;
 }
 
 void* GameplayAction::allocateFrom(ActionQueue& queue, size_t bytes)

@@ -40,7 +40,14 @@ public:
     // With immediate set and immediate posting allowed, the same as execute;
     // otherwise a copy waits in the queue for the next flush.
     void post(bool localOnly, bool immediate);
+    // Calls mpfnOnComplete, when set, with mCompletionData and the action.
     void invokeCompletion();
+    // Whether this process simulates the actor the action runs on behalf of
+    // (mSourceActorGuid), by the world's roles.
+    bool shouldSimulate() const;
+    // mOriginPeer becomes the id of the peer that controls the actor with
+    // this world id; unchanged when no peer does.
+    void setOriginPeerFromActor(uint64_t actorGuid);
 
     GameplayAction* mpNext;
     GameplayAction* mpPrev;
