@@ -14,24 +14,11 @@ GameplayAction::GameplayAction()
     std::memset(mCompletionData, 0, sizeof mCompletionData);
 }
 
-void GameplayAction::execute(bool localOnly)
-{
-    mbReplicate = localOnly ? 0 : 1;
-    if (ActionQueue* queue = ActionQueue::instance())
-        queue->execute(*this);
-}
-
 void GameplayAction::post(bool localOnly, bool immediate)
 {
     mbReplicate = localOnly ? 0 : 1;
     if (ActionQueue* queue = ActionQueue::instance())
         queue->post(*this, immediate);
-}
-
-void GameplayAction::invokeCompletion()
-{
-    if (mpfnOnComplete)
-        mpfnOnComplete(mCompletionData, this);
 }
 
 bool GameplayAction::shouldSimulate() const { return shouldSimulateActor(mSourceActorGuid); }
