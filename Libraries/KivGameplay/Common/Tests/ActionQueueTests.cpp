@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -593,6 +594,25 @@ TEST_F(ArenaBlockPoolTest, ArenaTakesPooledBlocksAndGivesThemBack)
     PooledArena second;
     second.mArena.allocate(100, 8);
     EXPECT_EQ(second.mArena.currentBlock(), block);
+}
+
+TEST_F(ArenaBlockPoolTest, ARecreatedOwnerReusesTheSameBlocks)
+{
+    // Owners of one shape, made and destroyed in turn, keep to one set of
+    // blocks (the stack hands them out last in, first out).
+    auto blocksOf = [](int count) {
+        std::vector<ArenaBlock*> blocks;
+        PooledArena owner;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_NE(owner.mArena.allocate(3000, 8), nullptr);
+            blocks.push_back(owner.mArena.currentBlock());
+        }
+        std::sort(blocks.begin(), blocks.end());
+        return blocks;
+    };
+    const std::vector<ArenaBlock*> first = blocksOf(6);
+    EXPECT_EQ(blocksOf(6), first);
+    EXPECT_EQ(pool().freeCount(), 32u);
 }
 
 TEST_F(ArenaBlockPoolTest, The33rdBlockIsANewHeapBlockThatJoinsThePool)
