@@ -115,9 +115,10 @@ protected:
         return trigger;
     }
 
-    Kiv::Testing::ActorScene mScene{{actorNamed("StActor")}};
+    // Blocks and triggers linked to the shot outlive it, as its arena would.
     BlockMemory mBlocks;
     std::vector<Seen> mSeen;
+    Kiv::Testing::ActorScene mScene{{actorNamed("StActor")}};
     CActor* mpOwner = nullptr;
     CActor* mpLauncher = nullptr;
     CActor* mpMate = nullptr;
