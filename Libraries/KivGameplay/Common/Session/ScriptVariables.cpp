@@ -15,32 +15,47 @@ namespace Kiv::Gameplay::ScriptVariables {
 namespace {
 
 // The registry: sorted hashes and, at the same positions, {type, flag}.
+// Constant-initialised (empty) at load, freed at exit.
 struct Registry {
     std::vector<uint32_t> mHashes;
     std::vector<uint8_t> mInfo; // two bytes per hash
 };
 
-Registry& registry()
-{
-    static Registry instance;
-    return instance;
-}
+Registry gRegistry;
 
-// The position of the hash, or -1. The walk starts where a uniform spread
-// of hashes would put it, goes down while the entry is greater, then up
-// while it is smaller.
-int64_t positionOf(uint32_t hash)
+Registry& registry() { return gRegistry; }
+
+// The position of the hash, or -1. The search starts where a uniform
+// spread of hashes would put it, hash x count / 2^32. The entry lies close to
+// it: a window around the start is searched without branches on the data;
+// when the hash lies outside the window the search walks down while the
+// entry is greater, then up while it is smaller.
+inline int64_t positionOf(uint32_t hash)
 {
-    const std::vector<uint32_t>& hashes = registry().mHashes;
-    const uint64_t count = hashes.size();
+    constexpr size_t kWindow = 16;
+    const uint32_t* hashes = gRegistry.mHashes.data();
+    const size_t count = gRegistry.mHashes.size();
     if (count == 0)
         return -1;
-    int64_t at = static_cast<int64_t>((static_cast<uint64_t>(hash) * count) >> 32);
-    while (at > 0 && hashes[at] > hash)
-        --at;
-    while (at + 1 < static_cast<int64_t>(count) && hashes[at] < hash)
-        ++at;
-    return hashes[at] == hash ? at : -1;
+    size_t at = static_cast<size_t>((static_cast<uint64_t>(hash) * count) >> 32);
+    const size_t low = at > kWindow ? at - kWindow : 0;
+    const size_t high = at + kWindow < count ? at + kWindow : count - 1;
+    if (hashes[low] <= hash && hashes[high] >= hash) {
+        const uint32_t* base = hashes + low;
+        size_t length = high - low + 1;
+        while (length > 1) {
+            const size_t half = length / 2;
+            base = base[half] <= hash ? base + half : base;
+            length -= half;
+        }
+        at = static_cast<size_t>(base - hashes);
+    } else {
+        while (at > 0 && hashes[at] > hash)
+            --at;
+        while (at + 1 < count && hashes[at] < hash)
+            ++at;
+    }
+    return hashes[at] == hash ? static_cast<int64_t>(at) : -1;
 }
 
 // Integers wrap around on overflow.
@@ -175,13 +190,12 @@ uint16_t replicationOf(uint32_t hash)
     const int64_t at = positionOf(hash);
     if (at < 0)
         return 0;
-    const uint8_t flag = registry().mInfo[static_cast<size_t>(at) * 2 + 1];
-    bool replicate = false;
-    if (flag == kReplicateFromServer)
-        replicate = isServer();
-    else if (flag == kReplicateFromClient)
-        replicate = !isServer();
-    return static_cast<uint16_t>(kRegistered | (replicate ? kReplicateBit : 0));
+    // Without branches on the flag: lookups meet the flags in any order.
+    const uint32_t flag = gRegistry.mInfo[static_cast<size_t>(at) * 2 + 1];
+    const uint32_t server = isServer() ? 1u : 0u;
+    const uint32_t replicate = (static_cast<uint32_t>(flag == kReplicateFromServer) & server) |
+                               (static_cast<uint32_t>(flag == kReplicateFromClient) & (server ^ 1u));
+    return static_cast<uint16_t>(kRegistered | replicate);
 }
 
 bool typeOf(uint32_t hash, uint8_t* outType)
