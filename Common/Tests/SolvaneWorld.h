@@ -1,16 +1,24 @@
 #pragma once
-// A gameplay world for the game's tests: the engine's gameplay components,
-// started as a client starts it, torn down with the fixture. Components are
-// made directly (no actor definitions).
+// A gameplay world for the game's tests: the engine's and the game's
+// components, started as a client starts it, torn down with the fixture.
+// Components are made directly (no actor definitions).
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/DataMgr/DefinitionPoolOps.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldSetup.h"
+#include "Common/Components/SolvaneComponents.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 
 namespace Kiv::Solvane::Testing {
+
+// The engine's gameplay components, then the game's.
+inline void registerAllComponents(Kiv::Gameplay::ComponentRegistry& registry)
+{
+    Kiv::Gameplay::registerGameplayComponents(registry);
+    registerSolvaneComponents(registry);
+}
 
 class SolvaneWorld {
 public:
@@ -20,7 +28,7 @@ public:
         setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
         // The answer is about the world's worker queues, which tests do
         // without.
-        static_cast<void>(initGameplayWorld(8u << 20, &registerGameplayComponents, false, 1u << 16, 1u << 16));
+        static_cast<void>(initGameplayWorld(8u << 20, &registerAllComponents, false, 1u << 16, 1u << 16));
         WorldConfig config;
         config.setDefaults();
         config.immediateActions = 1;
