@@ -1,8 +1,9 @@
 // Script variables and shot triggers against plain code doing the same work:
-// - ScriptVariables::replicationOf over 106 registered hashes, against
+// - ScriptVariables::replicationOf over 106 of the game's variables, against
 //   std::lower_bound over the same sorted array (expected within 1.2x);
 // - ShotTrigger::fire of a three-block list, against calling the three
 //   blocks' execute directly (within 2x).
+#include "Common/Models/GameScriptVariables.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
@@ -25,13 +26,15 @@ namespace {
 
 constexpr uint32_t kVariables = 106;
 
+// The first 106 of the game's variables, with flags 0, 1 and 2 in turn.
 std::vector<uint32_t> registerVariables()
 {
     ScriptVariables::clearRegistry();
+    uint32_t count = 0;
+    const Kiv::Solvane::GameScriptVariable* variables = Kiv::Solvane::gameScriptVariables(&count);
     std::vector<uint32_t> hashes;
-    for (uint32_t i = 0; i < kVariables; ++i) {
-        const std::string name = "Bench_Variable_" + std::to_string(i);
-        hashes.push_back(ScriptVariables::registerVariable(name.c_str(), ScriptVariables::kTypeInt,
+    for (uint32_t i = 0; i < kVariables && i < count; ++i) {
+        hashes.push_back(ScriptVariables::registerVariable(variables[i].mpName, variables[i].mType,
                                                            static_cast<uint8_t>(i % 3)));
     }
     return hashes;
