@@ -132,7 +132,7 @@ int32_t readInt(BehaviorMemory& memory, uint32_t key)
 }
 
 struct HandWrittenState {
-    BehaviorMemory mMemory;
+    ScriptMemoryTable mMemory;
     uint64_t mPreviousTicks = 0;
     float mDelta = 0.0f;
 };

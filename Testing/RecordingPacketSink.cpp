@@ -2,10 +2,13 @@
 
 namespace Kiv::Testing {
 
-void RecordingPacketSink::send(const char* packetName, int32_t excludedPeer)
+void RecordingPacketSink::send(int32_t peer, int32_t mode, const uint8_t* packet, uint32_t length, const char* name)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    mPackets.push_back({packetName ? packetName : "", excludedPeer});
+    SentPacket sent{name ? name : "", mode == kAllButPeer ? peer : -1, peer, mode, {}};
+    if (packet)
+        sent.bytes.assign(packet, packet + length);
+    mPackets.push_back(std::move(sent));
 }
 
 std::vector<SentPacket> RecordingPacketSink::packets() const

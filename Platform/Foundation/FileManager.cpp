@@ -1,11 +1,7 @@
 #include "Platform/Foundation/FileManager.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Kiv::Platform {
 
@@ -15,21 +11,6 @@ bool isFolder(const std::string& path)
 {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool writeAll(int descriptor, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += size_t(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -59,23 +40,6 @@ bool readTextFile(const std::string& path, std::string& text)
     if (!ok)
         text.clear();
     return ok;
-}
-
-bool writeFileAtomically(const std::string& path, const std::string& bytes)
-{
-    if (path.empty() || path.back() == '/')
-        return false;
-    std::string temporary = path + ".XXXXXX";
-    int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    bool ok = writeAll(descriptor, bytes) && fsync(descriptor) == 0;
-    if (close(descriptor) != 0)
-        ok = false;
-    if (ok && rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    unlink(temporary.c_str());
-    return false;
 }
 
 } // namespace Kiv::Platform

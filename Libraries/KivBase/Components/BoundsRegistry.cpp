@@ -27,13 +27,11 @@ bool isBoxOutside(const BoundsBox& box, const FrustumPlanes& view)
 }
 
 BoundsRegistry::BoundsRegistry()
-    : mpEntries(new Entry[kCapacity]), mFreeHead(0), mFreeTail(uint16_t(kCapacity - 1)), mTaken(0), mpFirst(nullptr),
-      mpLast(nullptr), mListed(0)
+    : mpEntries(new Entry[kCapacity]), mFreeHead(0), mpFirst(nullptr), mpLast(nullptr), mListed(0)
 {
     for (uint32_t i = 0; i < kCapacity; ++i) {
-        Entry& entry = mpEntries[i];
-        entry = {};
-        entry.mNextFree = i + 1 < kCapacity ? uint16_t(i + 1) : kNone;
+        mpEntries[i] = {};
+        mFree[i] = uint16_t(i);
     }
 }
 
@@ -45,69 +43,15 @@ BoundsRegistry::~BoundsRegistry()
     delete[] mpEntries;
 }
 
-bool BoundsRegistry::isListed(uint16_t index) const { return index < kCapacity && mpEntries[index].mbListed; }
-
-uint16_t BoundsRegistry::add(const BoundsBox& bounds, uint16_t flags, uint16_t id)
+void BoundsRegistry::reportUnlisted(const char* operation, uint16_t index)
 {
-    if (isFull())
-        return kNone;
-    const uint16_t index = mFreeHead;
-    Entry& entry = mpEntries[index];
-    mFreeHead = entry.mNextFree;
-    if (mFreeHead == kNone)
-        mFreeTail = kNone;
-    entry.mBounds = bounds;
-    entry.mFlags = flags;
-    entry.mId = id;
-    entry.mNextFree = kNone;
-    entry.mbListed = true;
-    entry.mpNext = nullptr;
-    entry.mpPrevious = mpLast;
-    if (mpLast)
-        mpLast->mpNext = &entry;
-    else
-        mpFirst = &entry;
-    mpLast = &entry;
-    ++mListed;
-    ++mTaken;
-    return index;
-}
-
-void BoundsRegistry::remove(uint16_t index)
-{
-    if (!isListed(index)) {
-        KIV_LOG(Kiv::Base::kLogError, "Bounds: remove of entry %u, which is not listed", index);
-        return;
-    }
-    Entry& entry = mpEntries[index];
-    if (entry.mpPrevious)
-        entry.mpPrevious->mpNext = entry.mpNext;
-    else
-        mpFirst = entry.mpNext;
-    if (entry.mpNext)
-        entry.mpNext->mpPrevious = entry.mpPrevious;
-    else
-        mpLast = entry.mpPrevious;
-    entry.mpNext = nullptr;
-    entry.mpPrevious = nullptr;
-    entry.mbListed = false;
-    --mListed;
-    // Back at the tail of the free queue: reused after every other free entry.
-    entry.mNextFree = kNone;
-    if (mFreeHead == kNone) {
-        mFreeHead = index;
-        mFreeTail = index;
-    } else {
-        mpEntries[mFreeTail].mNextFree = index;
-        mFreeTail = index;
-    }
-    --mTaken;
+    KIV_LOG(Kiv::Base::kLogError, "Bounds: %s of entry %u, which is not listed", operation, index);
 }
 
 void BoundsRegistry::update(uint16_t index, const BoundsBox* bounds, const uint16_t* flags)
 {
     if (!isListed(index)) {
-        KIV_LOG(Kiv::Base::kLogError, "Bounds: update of entry %u, which is not listed", index);
+        reportUnlisted("update", index);
         return;
     }
     if (bounds)
@@ -143,6 +87,6 @@ uint32_t BoundsRegistry::queryFlags(uint16_t* out, uint32_t maximum, uint16_t an
 
 uint32_t BoundsRegistry::count() const { return mListed; }
 
-bool BoundsRegistry::isFull() const { return mFreeHead == kNone; }
+bool BoundsRegistry::isFull() const { return mListed == kCapacity; }
 
 } // namespace Kiv::Gameplay

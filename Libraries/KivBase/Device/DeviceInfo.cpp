@@ -2,6 +2,7 @@
 
 #include "KivBase/Codec/Uuid.h"
 #include "KivBase/Device/DeviceNames.h"
+#include "KivBase/Files/AtomicWrite.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/Strings/BoundedCopy.h"
@@ -57,7 +58,7 @@ void DeviceInfo::init(int32_t argumentCount, char** arguments)
         strCopy(mInstallId, sizeof(mInstallId), uuid);
         // A failed write is ignored: the next start makes a new identifier.
         if (!idPath.empty())
-            Kiv::Platform::writeFileAtomically(idPath, mInstallId);
+            writeFileAtomically(idPath, mInstallId);
     }
 
     strCopy(mVendor, sizeof(mVendor), host.vendor().c_str());

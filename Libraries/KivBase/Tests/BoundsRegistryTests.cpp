@@ -148,3 +148,38 @@ TEST_F(BoundsRegistryTest, EntriesThatAreNotListedAreRefused)
     // The free queue is intact: 1, 2, ... and then 0.
     EXPECT_EQ(mpRegistry->add(cube(0, 0, 0), 1, 1), 1);
 }
+
+TEST_F(BoundsRegistryTest, StaleIndexesChangeNothingAndLogOneErrorEach)
+{
+    const uint16_t kept = mpRegistry->add(cube(0, 0, 0), 0x1, 1);
+    const uint16_t gone = mpRegistry->add(cube(0, 0, 0), 0x1, 2);
+    mpRegistry->remove(gone);
+    Kiv::Testing::LogCapture log;
+    const BoundsBox far = cube(50, 0, 0);
+    const uint16_t flags = 0x8;
+    mpRegistry->update(gone, &far, &flags);
+    mpRegistry->remove(gone);
+    mpRegistry->update(uint16_t(BoundsRegistry::kCapacity), &far, nullptr);
+    ASSERT_EQ(log.count(), 3u);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_EQ(message.level, Kiv::Base::kLogError);
+    EXPECT_EQ(mpRegistry->count(), 1u);
+    EXPECT_EQ(mpRegistry->takenCount(), 1u);
+    uint16_t out[4];
+    ASSERT_EQ(mpRegistry->queryFrustum(out, 4, 0x1, unitView(), 0), 1u);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(kept, 0);
+}
+
+TEST_F(BoundsRegistryTest, AnEmptyRegistryAnswersNothing)
+{
+    uint16_t out[4] = {7, 7, 7, 7};
+    EXPECT_EQ(mpRegistry->queryFlags(out, 4, 0, 0), 0u);
+    EXPECT_EQ(mpRegistry->queryFrustum(out, 4, 0, unitView(), 0), 0u);
+    EXPECT_EQ(out[0], 7);
+    EXPECT_FALSE(mpRegistry->isFull());
+    EXPECT_EQ(mpRegistry->count(), 0u);
+    mpRegistry->add(cube(0, 0, 0), 0, 3);
+    mpRegistry->remove(0);
+    EXPECT_EQ(mpRegistry->queryFlags(out, 4, 0, 0), 0u);
+}

@@ -7,6 +7,7 @@
 #include "KivGameEntry/Input/GamepadManagerAppleExtended.h"
 #include "KivGameEntry/Input/Haptics.h"
 #include "KivGameEntry/Input/InputDevices.h"
+#include "KivGameEntry/Input/InputReflection.h"
 #include "KivGameEntry/Input/KeyboardManagerApple.h"
 #include "KivGameEntry/Input/MotionSensorApple.h"
 #include "KivGameEntry/Input/PointerManagerApple.h"
@@ -32,6 +33,10 @@ constexpr uint32_t kTabletFamily = 2;
 } // namespace
 
 void initInput(uint32_t flags) {
+    // Keeps the input enumerations' reflection (registered at start-up) in
+    // every program that starts input.
+    static const Kiv::RTTI::ITypeInfo* const sKeyType = Kiv::RTTI::typeOf<Key>();
+    (void)sKeyType;
     // A device already in its slot is kept, so a second start leaks nothing.
     if ((flags & INPUT_INIT_GAMEPADS) && gInputDevices.mpGamepads == nullptr) {
         gInputDevices.mpGamepads = new GamepadManagerAppleExtended();

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
-#include <vector>
 
 using namespace Kiv::Platform;
 using Kiv::Testing::ScopedEnv;
@@ -19,18 +18,13 @@ using Kiv::Testing::TempDir;
 
 namespace {
 
-std::vector<std::string> folderEntries(const std::string& path)
+bool writeFile(const std::string& path, const std::string& bytes)
 {
-    std::vector<std::string> names;
-    if (DIR* folder = opendir(path.c_str())) {
-        while (dirent* entry = readdir(folder)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(folder);
-    }
-    return names;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
 }
 
 mode_t modeOf(const std::string& path)
@@ -216,7 +210,7 @@ TEST_F(HostFolders, UnsafeTemporaryFoldersAreRefused)
     ASSERT_EQ(rmdir(fallback().c_str()), 0);
 
     // A file in its place.
-    ASSERT_TRUE(writeFileAtomically(fallback(), "x"));
+    ASSERT_TRUE(writeFile(fallback(), "x"));
     EXPECT_EQ(mProfile.folderPath(kFolderTemporary), "");
 }
 
@@ -253,35 +247,23 @@ TEST(HostFileManager, CreateFolderWithParents)
     EXPECT_TRUE(S_ISDIR(modeOf(deep)));
     EXPECT_TRUE(createFolderWithParents(deep + "/")); // already there
     EXPECT_FALSE(createFolderWithParents(""));
-    ASSERT_TRUE(writeFileAtomically(dir.file("file"), "x"));
+    ASSERT_TRUE(dir.write("file", "x"));
     EXPECT_FALSE(createFolderWithParents(dir.file("file/sub")));
 }
 
-TEST(HostFileManager, ReadAndWriteAtomically)
+TEST(HostFileManager, ReadTextFile)
 {
     TempDir dir;
-    std::string path = dir.file("installId");
     std::string text = "left";
-    EXPECT_FALSE(readTextFile(path, text));
+    EXPECT_FALSE(readTextFile(dir.file("missing"), text));
     EXPECT_EQ(text, "");
-
-    ASSERT_TRUE(writeFileAtomically(path, "first"));
-    ASSERT_TRUE(writeFileAtomically(path, "second"));
-    ASSERT_TRUE(readTextFile(path, text));
-    EXPECT_EQ(text, "second");
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"installId"});
 
     std::string big(10000, 'z');
-    ASSERT_TRUE(writeFileAtomically(path, big));
-    ASSERT_TRUE(readTextFile(path, text));
+    ASSERT_TRUE(dir.write("big", big));
+    ASSERT_TRUE(readTextFile(dir.file("big"), text));
     EXPECT_EQ(text, big);
 
-    ASSERT_TRUE(writeFileAtomically(path, ""));
-    ASSERT_TRUE(readTextFile(path, text));
+    ASSERT_TRUE(dir.write("empty", ""));
+    ASSERT_TRUE(readTextFile(dir.file("empty"), text));
     EXPECT_EQ(text, "");
-
-    // A missing folder: nothing written, nothing left behind.
-    EXPECT_FALSE(writeFileAtomically(dir.file("missing/installId"), "x"));
-    EXPECT_FALSE(writeFileAtomically(dir.path(), "x"));
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"installId"});
 }

@@ -1,11 +1,11 @@
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 
-#include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 
 namespace Kiv::Gameplay {
 
@@ -47,11 +47,11 @@ void ActionCancelBuff::apply()
 
 void ActionCancelBuff::replicate()
 {
-    const int32_t excluded = mOriginPeer < 0 ? -1 : mOriginPeer;
+    const int32_t originator = mOriginPeer < 0 ? -1 : mOriginPeer;
     if (mBuffGuid != 0)
-        sendPacket("PktCancelBuff", excluded);
+        sendCancelBuff(-1, mBuffGuid, mActor.guid(), mSourceActorGuid, originator);
     else if (mTag != 0)
-        sendPacket("PktCancelBuffByName", excluded);
+        sendCancelBuffByName(-1, mTag, mActor.guid(), mSourceActorGuid, originator);
 }
 
 } // namespace Kiv::Gameplay

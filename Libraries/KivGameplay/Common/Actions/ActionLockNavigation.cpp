@@ -1,7 +1,7 @@
 #include "KivGameplay/Common/Actions/ActionLockNavigation.h"
 
-#include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/Session/ActorMovement.h"
 
 namespace Kiv::Gameplay {
@@ -26,7 +26,9 @@ void ActionLockNavigation::replicate()
 {
     if (!mpActor.resolve())
         return;
-    sendPacket("PktLockNavigation", mOriginPeer < 0 ? -1 : mOriginPeer);
+    const uint8_t flags = uint8_t((mbLock ? 1 : 0) | (mbNavigationLock ? 2 : 0));
+    sendLockNavigation(-1, mpActor.guid(), int16_t(mUnlockCount), mSourceActorGuid, flags,
+                       mOriginPeer < 0 ? -1 : mOriginPeer);
 }
 
 } // namespace Kiv::Gameplay

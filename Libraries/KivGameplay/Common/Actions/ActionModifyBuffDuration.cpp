@@ -1,8 +1,8 @@
 #include "KivGameplay/Common/Actions/ActionModifyBuffDuration.h"
 
-#include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 
 namespace Kiv::Gameplay {
 
@@ -12,6 +12,10 @@ void ActionModifyBuffDuration::apply()
         buff->setDuration(mSeconds);
 }
 
-void ActionModifyBuffDuration::replicate() { sendPacket("PktModifyBuffDuration", mOriginPeer < 0 ? -1 : mOriginPeer); }
+void ActionModifyBuffDuration::replicate()
+{
+    sendModifyBuffDuration(-1, mBuffGuid, mpActor.guid(), mSeconds, mSourceActorGuid,
+                           mOriginPeer < 0 ? -1 : mOriginPeer);
+}
 
 } // namespace Kiv::Gameplay

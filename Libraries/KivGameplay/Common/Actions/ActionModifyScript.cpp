@@ -1,6 +1,5 @@
 #include "KivGameplay/Common/Actions/ActionModifyScript.h"
 
-#include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -8,56 +7,110 @@
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 namespace Kiv::Gameplay {
 
 namespace {
 
-// The packet names of a scope by type: Int, Uint64, Float, HashedString,
-// Vector2, Vector3.
-template <class T>
-constexpr uint32_t typeIndex();
-template <>
-constexpr uint32_t typeIndex<int32_t>() { return 0; }
-template <>
-constexpr uint32_t typeIndex<uint64_t>() { return 1; }
-template <>
-constexpr uint32_t typeIndex<float>() { return 2; }
-template <>
-constexpr uint32_t typeIndex<HashedString>() { return 3; }
-template <>
-constexpr uint32_t typeIndex<Kiv::Math::Vector2>() { return 4; }
-template <>
-constexpr uint32_t typeIndex<Kiv::Math::Vector3>() { return 5; }
+// The packet of each scope and type, to every connection (or, for a change
+// received from a peer, to every other one).
 
-constexpr const char* kAbilityPackets[] = {
-    "PktModifyAbilityScriptInt",          "PktModifyAbilityScriptUint64",  "PktModifyAbilityScriptFloat",
-    "PktModifyAbilityScriptHashedString", "PktModifyAbilityScriptVector2", "PktModifyAbilityScriptVector3",
-};
-constexpr const char* kActorPackets[] = {
-    "PktModifyActorScriptInt",          "PktModifyActorScriptUint64",  "PktModifyActorScriptFloat",
-    "PktModifyActorScriptHashedString", "PktModifyActorScriptVector2", "PktModifyActorScriptVector3",
-};
-constexpr const char* kBuffPackets[] = {
-    "PktModifyBuffScriptInt",          "PktModifyBuffScriptUint64",  "PktModifyBuffScriptFloat",
-    "PktModifyBuffScriptHashedString", "PktModifyBuffScriptVector2", "PktModifyBuffScriptVector3",
-};
-constexpr const char* kLevelPackets[] = {
-    "PktModifyLevelScriptInt",          "PktModifyLevelScriptUint64",  "PktModifyLevelScriptFloat",
-    "PktModifyLevelScriptHashedString", "PktModifyLevelScriptVector2", "PktModifyLevelScriptVector3",
-};
-constexpr const char* kTeamPackets[] = {
-    "PktModifyTeamScriptInt",          "PktModifyTeamScriptUint64",  "PktModifyTeamScriptFloat",
-    "PktModifyTeamScriptHashedString", "PktModifyTeamScriptVector2", "PktModifyTeamScriptVector3",
-};
-
-// Only a change travels: an unchanged table sends nothing.
-void sendChange(const char* packet, uint8_t changed, int32_t originPeer)
+void sendAbility(uint64_t actor, uint32_t ability, uint32_t name, int32_t value, uint8_t op, uint64_t header, int32_t origin)
 {
-    if (changed)
-        sendPacket(packet, originPeer < 0 ? -1 : originPeer);
+    sendModifyAbilityScriptInt(-1, actor, ability, name, value, op, header, origin);
 }
+void sendAbility(uint64_t actor, uint32_t ability, uint32_t name, uint64_t value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyAbilityScriptUint64(-1, actor, ability, name, value, op, header, origin);
+}
+void sendAbility(uint64_t actor, uint32_t ability, uint32_t name, float value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyAbilityScriptFloat(-1, actor, ability, name, value, op, header, origin);
+}
+void sendAbility(uint64_t actor, uint32_t ability, uint32_t name, HashedString value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyAbilityScriptHashedString(-1, actor, ability, name, value.mHash, op, header, origin);
+}
+void sendAbility(uint64_t actor, uint32_t ability, uint32_t name, const Kiv::Math::Vector2& value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyAbilityScriptVector2(-1, actor, ability, name, value, op, header, origin);
+}
+void sendAbility(uint64_t actor, uint32_t ability, uint32_t name, const Kiv::Math::Vector3& value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyAbilityScriptVector3(-1, actor, ability, name, value, op, header, origin);
+}
+void sendActor(uint64_t actor, uint32_t name, int32_t value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyActorScriptInt(-1, actor, name, value, op, header, origin);
+}
+void sendActor(uint64_t actor, uint32_t name, uint64_t value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyActorScriptUint64(-1, actor, name, value, op, header, origin);
+}
+void sendActor(uint64_t actor, uint32_t name, float value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyActorScriptFloat(-1, actor, name, value, op, header, origin);
+}
+void sendActor(uint64_t actor, uint32_t name, HashedString value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyActorScriptHashedString(-1, actor, name, value.mHash, op, header, origin);
+}
+void sendActor(uint64_t actor, uint32_t name, const Kiv::Math::Vector2& value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyActorScriptVector2(-1, actor, name, value, op, header, origin);
+}
+void sendActor(uint64_t actor, uint32_t name, const Kiv::Math::Vector3& value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyActorScriptVector3(-1, actor, name, value, op, header, origin);
+}
+void sendBuff(uint64_t actor, uint64_t buff, uint32_t name, int32_t value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyBuffScriptInt(-1, actor, buff, name, value, op, header, origin);
+}
+void sendBuff(uint64_t actor, uint64_t buff, uint32_t name, uint64_t value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyBuffScriptUint64(-1, actor, buff, name, value, op, header, origin);
+}
+void sendBuff(uint64_t actor, uint64_t buff, uint32_t name, float value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyBuffScriptFloat(-1, actor, buff, name, value, op, header, origin);
+}
+void sendBuff(uint64_t actor, uint64_t buff, uint32_t name, HashedString value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyBuffScriptHashedString(-1, actor, buff, name, value.mHash, op, header, origin);
+}
+void sendBuff(uint64_t actor, uint64_t buff, uint32_t name, const Kiv::Math::Vector2& value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyBuffScriptVector2(-1, actor, buff, name, value, op, header, origin);
+}
+void sendBuff(uint64_t actor, uint64_t buff, uint32_t name, const Kiv::Math::Vector3& value, uint8_t op, uint64_t header, int32_t origin)
+{
+    sendModifyBuffScriptVector3(-1, actor, buff, name, value, op, header, origin);
+}
+void sendLevel(uint32_t name, int32_t value, uint8_t op) { sendModifyLevelScriptInt(-1, name, value, op); }
+void sendLevel(uint32_t name, uint64_t value, uint8_t op) { sendModifyLevelScriptUint64(-1, name, value, op); }
+void sendLevel(uint32_t name, float value, uint8_t op) { sendModifyLevelScriptFloat(-1, name, value, op); }
+void sendLevel(uint32_t name, HashedString value, uint8_t op) { sendModifyLevelScriptHashedString(-1, name, value.mHash, op); }
+void sendLevel(uint32_t name, const Kiv::Math::Vector2& value, uint8_t op) { sendModifyLevelScriptVector2(-1, name, value, op); }
+void sendLevel(uint32_t name, const Kiv::Math::Vector3& value, uint8_t op) { sendModifyLevelScriptVector3(-1, name, value, op); }
+void sendTeam(int8_t team, uint32_t name, int32_t value, uint8_t op) { sendModifyTeamScriptInt(-1, team, name, value, op); }
+void sendTeam(int8_t team, uint32_t name, uint64_t value, uint8_t op) { sendModifyTeamScriptUint64(-1, team, name, value, op); }
+void sendTeam(int8_t team, uint32_t name, float value, uint8_t op) { sendModifyTeamScriptFloat(-1, team, name, value, op); }
+void sendTeam(int8_t team, uint32_t name, HashedString value, uint8_t op) { sendModifyTeamScriptHashedString(-1, team, name, value.mHash, op); }
+void sendTeam(int8_t team, uint32_t name, const Kiv::Math::Vector2& value, uint8_t op) { sendModifyTeamScriptVector2(-1, team, name, value, op); }
+void sendTeam(int8_t team, uint32_t name, const Kiv::Math::Vector3& value, uint8_t op) { sendModifyTeamScriptVector3(-1, team, name, value, op); }
+
+// The world id the packet names the actor by: the live actor's, else the id
+// the reference was built from.
+uint64_t actorIdOf(ActorReference& reference)
+{
+    CActor* actor = reference.resolve();
+    return actor ? getWorldId(actor) : reference.guid();
+}
+
+int32_t originOf(int32_t originPeer) { return originPeer < 0 ? -1 : originPeer; }
 
 } // namespace
 
@@ -72,7 +125,9 @@ void ActionModifyAbilityScript<T>::apply()
 template <class T>
 void ActionModifyAbilityScript<T>::replicate()
 {
-    sendChange(kAbilityPackets[typeIndex<T>()], mbChanged, mOriginPeer);
+    if (mbChanged)
+        sendAbility(actorIdOf(mpActor), mAbilityId, mVariableHash, mOperand, mOperation, mSourceActorGuid,
+                    originOf(mOriginPeer));
 }
 
 template <class T>
@@ -86,7 +141,8 @@ void ActionModifyActorScript<T>::apply()
 template <class T>
 void ActionModifyActorScript<T>::replicate()
 {
-    sendChange(kActorPackets[typeIndex<T>()], mbChanged, mOriginPeer);
+    if (mbChanged)
+        sendActor(actorIdOf(mpActor), mVariableHash, mOperand, mOperation, mSourceActorGuid, originOf(mOriginPeer));
 }
 
 template <class T>
@@ -104,7 +160,9 @@ void ActionModifyBuffScript<T>::apply()
 template <class T>
 void ActionModifyBuffScript<T>::replicate()
 {
-    sendChange(kBuffPackets[typeIndex<T>()], mbChanged, mOriginPeer);
+    if (mbChanged)
+        sendBuff(actorIdOf(mpActor), mBuffGuid, mVariableHash, mOperand, mOperation, mSourceActorGuid,
+                 originOf(mOriginPeer));
 }
 
 template <class T>
@@ -117,7 +175,8 @@ void ActionModifyLevelScript<T>::apply()
 template <class T>
 void ActionModifyLevelScript<T>::replicate()
 {
-    sendChange(kLevelPackets[typeIndex<T>()], mbChanged, mOriginPeer);
+    if (mbChanged)
+        sendLevel(mVariableHash, mOperand, mOperation);
 }
 
 template <class T>
@@ -131,7 +190,8 @@ void ActionModifyTeamScript<T>::apply()
 template <class T>
 void ActionModifyTeamScript<T>::replicate()
 {
-    sendChange(kTeamPackets[typeIndex<T>()], mbChanged, mOriginPeer);
+    if (mbChanged)
+        sendTeam(mTeam, mVariableHash, mOperand, mOperation);
 }
 
 template class ActionModifyAbilityScript<int32_t>;

@@ -1,7 +1,7 @@
 #include "KivGameplay/Common/Actions/ActionMoveToCorrection.h"
 
-#include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 
 namespace Kiv::Gameplay {
 
@@ -15,7 +15,7 @@ void ActionMoveToCorrection::replicate()
 {
     if (!mpActor.resolve())
         return;
-    sendPacket("PktMoveToCorrection", -1);
+    sendMoveToCorrection(-1, mpActor.guid(), mStart, mDestination);
 }
 
 } // namespace Kiv::Gameplay

@@ -2,11 +2,11 @@
 
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 
 namespace Kiv::Gameplay {
 
@@ -35,7 +35,7 @@ void ActionTeleport::replicate()
 {
     if (!mpActor.resolve())
         return;
-    sendPacket("PktTeleport", -1);
+    sendTeleport(-1, mpActor.guid(), mPosition, mFacing, mDuration);
 }
 
 } // namespace Kiv::Gameplay

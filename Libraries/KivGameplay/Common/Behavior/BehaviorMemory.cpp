@@ -4,20 +4,19 @@
 
 namespace Kiv::Gameplay {
 
-BehaviorMemory::BehaviorMemory() : mKeys{}, mValues{}, mCount(0) {}
-
 BehaviorMemory::~BehaviorMemory() = default;
 
 bool BehaviorMemory::remove(uint32_t key)
 {
-    for (uint32_t i = 0; i < mCount; ++i) {
-        if (mKeys[i] != key)
+    const uint32_t count = *mpCount;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (mpKeys[i] != key)
             continue;
-        const uint32_t last = mCount - 1u;
-        mKeys[i] = mKeys[last];
-        mValues[i] = mValues[last];
-        mKeys[last] = 0;
-        mCount = static_cast<uint8_t>(last);
+        const uint32_t last = count - 1u;
+        mpKeys[i] = mpKeys[last];
+        mpValues[i] = mpValues[last];
+        mpKeys[last] = 0;
+        *mpCount = static_cast<uint8_t>(last);
         return true;
     }
     return false;
@@ -25,10 +24,10 @@ bool BehaviorMemory::remove(uint32_t key)
 
 BehaviorMemory::List BehaviorMemory::list()
 {
-    List out{};
-    for (uint32_t i = 0; i < mCount; ++i)
-        out.mEntries[i] = {mKeys[i], mValues[i].mBytes};
-    out.mCount = mCount;
+    List out;
+    out.mCount = *mpCount;
+    for (uint32_t i = 0; i < out.mCount; ++i)
+        out.mEntries[i] = {mpKeys[i], mpValues[i].mBytes};
     return out;
 }
 
@@ -38,22 +37,23 @@ void* BehaviorMemory::find(uint32_t key, bool create, bool* outCreated)
         *outCreated = false;
     if (key == 0)
         return nullptr;
-    for (uint32_t i = 0; i < mCount; ++i) {
-        if (mKeys[i] == key)
-            return mValues[i].mBytes;
+    const uint32_t count = *mpCount;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (mpKeys[i] == key)
+            return mpValues[i].mBytes;
     }
     if (!create)
         return nullptr;
-    if (mCount >= kCapacity) {
-        KIV_LOG(Kiv::Base::kLogWarning, "BehaviorMemory: all %u entries in use, key 0x%08x not added", kCapacity,
+    if (count >= mCapacity) {
+        KIV_LOG(Kiv::Base::kLogWarning, "BehaviorMemory: all %u entries in use, key 0x%08x not added", mCapacity,
                 key);
         return nullptr;
     }
-    const uint32_t index = mCount++;
-    mKeys[index] = key;
+    *mpCount = static_cast<uint8_t>(count + 1);
+    mpKeys[count] = key;
     if (outCreated)
         *outCreated = true;
-    return mValues[index].mBytes;
+    return mpValues[count].mBytes;
 }
 
 uint32_t BehaviorMemory::valueSize() const { return kValueSize; }

@@ -69,7 +69,7 @@ public:
     float mDeltaTime = 0.0f;
     ActorSnapshot mTarget;
     Kiv::Math::Vector3 mPointOfInterest = Kiv::Math::Vector3::kZero; // (0, 0, 0): none
-    BehaviorMemory mMemory;
+    ScriptMemoryTable mMemory;
     std::vector<TransientEntry> mTransient;
 
 private:

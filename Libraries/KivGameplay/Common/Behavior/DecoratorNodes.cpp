@@ -1,9 +1,9 @@
 #include "KivGameplay/Common/Behavior/DecoratorNodes.h"
 
+#include "KivBase/Math/HalfFloat.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/Time/Clock.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivGameplay/Common/Behavior/HalfFloat.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,16 +63,16 @@ BehaviorStatus FailerNode::update(BehaviorTreeContext& context, BehaviorTreeNode
 WorldDelayNode* WorldDelayNode::setDelay(bool gateOnSuccess, float minimum, float maximum)
 {
     mReadyTime = -1.0f;
-    mMinDelay = halfFromFloat(minimum);
-    mMaxDelay = halfFromFloat(maximum);
+    mMinDelay = Kiv::Base::halfFromFloat(minimum);
+    mMaxDelay = Kiv::Base::halfFromFloat(maximum);
     mbGateOnSuccess = gateOnSuccess ? 1 : 0;
     return this;
 }
 
 float WorldDelayNode::drawDelay() const
 {
-    const float minimum = halfToFloat(mMinDelay);
-    const float maximum = std::max(minimum, halfToFloat(mMaxDelay));
+    const float minimum = Kiv::Base::halfToFloat(mMinDelay);
+    const float maximum = std::max(minimum, Kiv::Base::halfToFloat(mMaxDelay));
     const float r = static_cast<float>(Kiv::Base::drawRandom()) * kRandScale;
     return minimum + r * (maximum - minimum);
 }

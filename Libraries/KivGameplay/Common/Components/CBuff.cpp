@@ -79,25 +79,15 @@ CActor* CBuff::getBearer()
 
 bool CBuff::isActive() const { return getStateByte(this) == 0; }
 
+namespace {
+
+bool hasEnded(Component* buff) { return !static_cast<CBuff*>(buff)->isActive(); }
+
+} // namespace
+
 void CBuff::raiseEvent(uint32_t eventHash, uint64_t argument, bool guard)
 {
-    if (guard && !isActive())
-        return;
-    // The live list: a handler may subscribe meanwhile (even to this event),
-    // so the list is looked up again for every call and only the handlers
-    // present at the start run.
-    const std::vector<LocalEventHandler>* list = mEvents.find(eventHash);
-    const size_t count = list ? list->size() : 0;
-    for (size_t i = 0; i < count; ++i) {
-        std::vector<LocalEventHandler>* live = mEvents.find(eventHash);
-        LocalEventHandler handler = (*live)[i];
-        uint32_t hash = eventHash;
-        uint64_t word = argument;
-        if (handler.mpfnInvoke)
-            handler.mpfnInvoke(&handler, this, &hash, &word);
-        if (guard && !isActive())
-            return;
-    }
+    mEvents.raise(this, eventHash, argument, guard ? &hasEnded : nullptr);
 }
 
 void CBuff::end()

@@ -89,7 +89,7 @@ public:
     LocalEventTable mEvents;
     const BuffDescriptor* mpDescriptor = nullptr;
     uint32_t mDataKey = 0;
-    BehaviorMemory mVariables;
+    ScriptMemoryTable mVariables;
     uint64_t mInstigatorId = 0;
     uint64_t mAuthorityActorId = 0;
     uint64_t mUserValue = 0;

@@ -26,7 +26,7 @@ public:
 
     uint32_t mLevelId = 0;
     uint32_t mLevelKey = 0;
-    BehaviorMemory mVariables;
+    ScriptMemoryTable mVariables;
 };
 
 } // namespace Kiv::Gameplay

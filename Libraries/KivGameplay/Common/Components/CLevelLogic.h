@@ -43,8 +43,8 @@ public:
     // The blocks of the logic's definition, built into it by the
     // definition's build thunk; released with the component.
     Kiv::Base::LinearArena mArena;
-    // The logic's own script variables.
-    BehaviorMemory mVariables;
+    // The logic's own script variables (60 entries).
+    VariableTable<60> mVariables;
     // The component the logic acts for (a team set, a spawner), if any.
     WeakHandle mDelegate;
 };

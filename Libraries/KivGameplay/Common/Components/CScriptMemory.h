@@ -16,7 +16,7 @@ public:
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
 
-    BehaviorMemory mVariables;
+    ScriptMemoryTable mVariables;
 };
 
 // The variables of the component's first CScriptMemory child, or null.

@@ -154,7 +154,7 @@ public:
     ShotMotion* mpMotion = nullptr; // in mArena; null for a shot without motion
     ShotTrigger* mpFirstTrigger = nullptr; // in mArena
     ShotTrigger* mpLastTrigger = nullptr;
-    BehaviorMemory mVariables; // the shot's own script variables
+    VariableTable<5> mVariables; // the shot's own script variables
     Kiv::Base::LinearArena mArena;
 
 private:

@@ -18,6 +18,7 @@ public:
     // Null for -1; else the first live CTeam (pool order) whose team is the
     // low byte of the value.
     static CTeam* findByTeam(int32_t team);
+    static CTeam* findTeamZero() { return findByTeam(0); }
     void setTeam(uint8_t team) { mTeam = team; }
 
     static bool isRealTeam(int32_t team) { return team >= 1 && team <= 254; }

@@ -1,11 +1,27 @@
 #include "KivGameplay/Common/Components/CTimer.h"
 
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
+#include <atomic>
+
 namespace Kiv::Gameplay {
 
+static_assert(sizeof(TimerCallback) == 24);
+
 uint32_t CTimer::sTypeIndex = kNoTypeIndex;
+
+CTimer::CTimer() : mSlot(type() && type()->hasPool() ? type()->slotOf(this) : kNoSlot) {}
+
+bool CTimer::isWaitingForDestroy() const
+{
+    const ComponentType* pool = type();
+    if (mSlot == kNoSlot || !pool || !pool->mpPendingBits)
+        return isPendingDestroy();
+    const uint64_t word = std::atomic_ref<uint64_t>(pool->mpPendingBits[mSlot / 64]).load(std::memory_order_relaxed);
+    return (word >> (mSlot % 64)) & 1;
+}
 
 void CTimer::start(const TimerCallback& callback, float seconds)
 {
@@ -21,6 +37,24 @@ void CTimer::startWholeMilliseconds(const TimerCallback& callback, float seconds
     mState |= kWholeMilliseconds;
 }
 
+void CTimer::setRemaining(float seconds)
+{
+    if (seconds <= 0.0f) {
+        if (mCallback.mpfnInvoke)
+            mCallback.mpfnInvoke(&mCallback, this, seconds * 1000.0f, mRemainingMs);
+        return;
+    }
+    mRemainingMs = seconds * 1000.0f;
+    if (mDurationMs < mRemainingMs)
+        mDurationMs = mRemainingMs;
+}
+
+void CTimer::setDuration(float seconds)
+{
+    mDurationMs = seconds * 1000.0f;
+    mRemainingMs = mDurationMs;
+}
+
 void CTimer::setEarly(bool early) { mState = early ? (mState | kEarly) : (mState & ~kEarly); }
 
 void CTimer::setPaused(bool paused) { mState = paused ? (mState | kPaused) : (mState & ~kPaused); }
@@ -34,7 +68,7 @@ float CTimer::getRemaining()
 void CTimer::tick()
 {
     const uint64_t frame = getFrameNumber() & kFrameMask;
-    if ((mState & kPaused) || isPendingDestroy() || (mState & kFrameMask) == frame)
+    if ((mState & kPaused) || (mState & kFrameMask) == frame || isWaitingForDestroy())
         return;
     mState = (mState & ~kFrameMask) | frame;
     const float previous = mRemainingMs;

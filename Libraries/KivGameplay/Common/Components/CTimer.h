@@ -28,11 +28,13 @@ class CTimer : public Component, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
 
-    // mState: bits 0-60 the frame number of the last tick.
+    // mState: bits 0-60 the world frame number of the last tick.
     static constexpr uint64_t kFrameMask = (uint64_t(1) << 61) - 1;
     static constexpr uint64_t kPaused = uint64_t(1) << 61;
     static constexpr uint64_t kWholeMilliseconds = uint64_t(1) << 62;
     static constexpr uint64_t kEarly = uint64_t(1) << 63;
+
+    CTimer();
 
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
@@ -43,6 +45,12 @@ public:
     void start(const TimerCallback& callback, float seconds);
     // The same, counting the frame clock's whole milliseconds.
     void startWholeMilliseconds(const TimerCallback& callback, float seconds);
+    // Seconds of 0 or less call the callback at once (with seconds x 1000 as
+    // the new time left, the time left unchanged); otherwise time left :=
+    // seconds x 1000 and the duration grows to it when smaller.
+    void setRemaining(float seconds);
+    // Duration and time left := seconds x 1000.
+    void setDuration(float seconds);
     // Time left := duration.
     void restart() { mRemainingMs = mDurationMs; }
     void setEarly(bool early);
@@ -61,6 +69,17 @@ public:
     uint64_t mState = 0;
     float mDurationMs = 0.0f;
     float mRemainingMs = 0.0f;
+
+private:
+    static constexpr uint32_t kNoSlot = 0xffffffffu;
+
+    // isPendingDestroy without working the slot out again.
+    bool isWaitingForDestroy() const;
+
+    // The timer's slot in its pool, kept from its creation (instances never
+    // move), so that the tick of every frame tests the pending-destroy bit
+    // without a division.
+    uint32_t mSlot;
 };
 
 } // namespace Kiv::Gameplay

@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
+#include "KivGameplay/Common/Components/COwner.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CRigidBody.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
@@ -33,11 +34,13 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CAbility>(registry, "CAbility", 1536);
     registerComponentClass<CAbilitySet>(registry, "CAbilitySet", 256);
     registerComponentClass<CActor>(registry, "CActor", 256);
+    registry.setHandler(kPhaseCreated, &CActor::onCreated, false);
+    registry.setHandler(kPhaseDestroyed, &CActor::onDestroyed, false);
     registerComponentClass<CActorSet>(registry, "CActorSet", 1024);
     registerComponentClass<CAttributeSet>(registry, "CAttributeSet", 256);
-    registerBehaviorTreeController(registry);
     registerComponentClass<CBuff>(registry, "CBuff", 1024);
     registerComponentClass<CBuffSet>(registry, "CBuffSet", 256);
+    registerBehaviorTreeController(registry);
     registerComponentClass<CCombatable>(registry, "CCombatable", 256);
     registerComponentClass<CFacingOverride>(registry, "CFacingOverride", 512);
     registry.setHandler(5, &CFacingOverride::update, false);
@@ -49,6 +52,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CNavMesh>(registry, "CNavMesh", 32);
     registerComponentClass<CNavAgent>(registry, "CNavAgent", 256);
     registry.setHandler(5, &CNavAgent::update, false);
+    registerComponentClass<COwner>(registry, "COwner", 128);
     registerComponentClass<CQueuedAbility>(registry, "CQueuedAbility", 256);
     registerComponentClass<CRigidBody>(registry, "CRigidBody", 1024);
     registerComponentClass<CScriptMemory>(registry, "CScriptMemory", 2057);

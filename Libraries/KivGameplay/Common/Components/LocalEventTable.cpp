@@ -4,6 +4,8 @@
 
 namespace Kiv::Gameplay {
 
+static_assert(sizeof(LocalEventHandler) == 24);
+
 LocalEventHandler LocalEventHandler::make(void* target, uint64_t word, Invoke invoke)
 {
     LocalEventHandler handler{};
@@ -82,6 +84,27 @@ void LocalEventTable::fire(Component* owner, uint32_t eventHash, void* argument)
         uint32_t hash = eventHash;
         if (handler.mpfnInvoke)
             handler.mpfnInvoke(&handler, owner, &hash, argument);
+    }
+}
+
+void LocalEventTable::raise(Component* owner, uint32_t eventHash, uint64_t argument, EndedTest hasEnded)
+{
+    if (hasEnded && hasEnded(owner))
+        return;
+    const std::vector<LocalEventHandler>* list = find(eventHash);
+    const size_t count = list ? list->size() : 0;
+    for (size_t i = 0; i < count; ++i) {
+        // A handler may subscribe meanwhile, which can move this list or
+        // shift it to another position: it is looked up again for every
+        // call, and the record is taken out before the call.
+        const std::vector<LocalEventHandler>* live = find(eventHash);
+        LocalEventHandler handler = (*live)[i];
+        uint32_t hash = eventHash;
+        uint64_t word = argument;
+        if (handler.mpfnInvoke)
+            handler.mpfnInvoke(&handler, owner, &hash, &word);
+        if (hasEnded && hasEnded(owner))
+            return;
     }
 }
 

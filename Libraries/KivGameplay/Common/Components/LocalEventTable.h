@@ -28,6 +28,10 @@ struct LocalEventHandler {
 
 class LocalEventTable {
 public:
+    // Whether the owner has ended (a buff that ended, was cancelled or
+    // removed).
+    using EndedTest = bool (*)(Component* owner);
+
     // Appends the handler to the event's list (made when the event is new).
     // A handler subscribed twice runs twice.
     void subscribe(uint32_t eventHash, const LocalEventHandler& handler);
@@ -35,6 +39,13 @@ public:
     // working on a copy of the list: handlers subscribed meanwhile run from
     // the next fire on.
     void fire(Component* owner, uint32_t eventHash, void* argument);
+    // The guarded raise of a buff: calls the handlers on the live list (no
+    // list copy) with a pointer to the hash and a pointer to the argument
+    // word. With an ended test, nothing happens when the owner has already
+    // ended, and the raise stops after any handler following which it has.
+    // Handlers subscribed meanwhile (to this event or another) run from the
+    // next raise on.
+    void raise(Component* owner, uint32_t eventHash, uint64_t argument, EndedTest hasEnded);
 
     // The first position whose hash is not below the given one (the key
     // count when there is none).

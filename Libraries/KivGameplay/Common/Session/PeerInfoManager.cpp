@@ -3,6 +3,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
 #include "KivBase/Time/Clock.h"
+#include "KivGameplay/Common/Networking/Connection.h"
 
 #include <new>
 
@@ -12,9 +13,20 @@ namespace {
 
 PeerInfoManager* gManager = nullptr;
 
+void closeIfOpen(Connection* connection)
+{
+    if (connection && connection->isOpen())
+        connection->closeNow();
+}
+
 } // namespace
 
 PeerInfo* PeerInfo::clone() const { return new (std::nothrow) PeerInfo(*this); }
+
+bool PeerInfo::connectionOpen(const PeerInfo* record)
+{
+    return record && record->mpConnection && record->mpConnection->isOpen();
+}
 
 PeerInfoManager::PeerInfoManager(int32_t timeoutSeconds, int32_t maximumPeers)
     : mTimeoutSeconds(timeoutSeconds), mMaximumPeers(maximumPeers)
@@ -23,9 +35,19 @@ PeerInfoManager::PeerInfoManager(int32_t timeoutSeconds, int32_t maximumPeers)
 
 PeerInfoManager::~PeerInfoManager()
 {
-    while (mCount)
-        delete mpPeers[--mCount];
+    deleteAll();
     Kiv::Base::memFreeArray(mpPeers);
+}
+
+void PeerInfoManager::deleteAll()
+{
+    while (mCount) {
+        PeerInfo* peer = mpPeers[--mCount];
+        mpPeers[mCount] = nullptr;
+        closeIfOpen(peer->mpSecondConnection);
+        closeIfOpen(peer->mpConnection);
+        delete peer;
+    }
 }
 
 bool networkStart(int32_t timeoutSeconds, int32_t maximumPeers)
@@ -72,7 +94,7 @@ void PeerInfoManager::update()
         }
     }
     for (uint32_t i = 0; i < expiredCount; ++i)
-        removePeer(expired[i]);
+        removePeer(expired[i], true);
     Kiv::Base::memFreeArray(expired);
 }
 
@@ -98,7 +120,7 @@ bool PeerInfoManager::addPeer(int32_t peerId, const PeerInfo& peerTemplate)
     return true;
 }
 
-bool PeerInfoManager::removePeer(int32_t peerId)
+bool PeerInfoManager::removePeer(int32_t peerId, bool close)
 {
     PeerInfoManager* manager = gManager;
     if (!manager)
@@ -107,6 +129,9 @@ bool PeerInfoManager::removePeer(int32_t peerId)
         PeerInfo* peer = manager->mpPeers[i];
         if (peer->mPeerId != peerId)
             continue;
+        if (close && peer->mpConnection)
+            peer->mpConnection->closeNow();
+        closeIfOpen(peer->mpSecondConnection);
         manager->mpPeers[i] = manager->mpPeers[--manager->mCount];
         manager->mpPeers[manager->mCount] = nullptr;
         delete peer;
@@ -114,6 +139,20 @@ bool PeerInfoManager::removePeer(int32_t peerId)
     }
     return false;
 }
+
+void PeerInfoManager::removeAll()
+{
+    if (gManager)
+        gManager->deleteAll();
+}
+
+void PeerInfoManager::setServerConnection(Connection* connection)
+{
+    if (gManager)
+        gManager->mpServerConnection = connection;
+}
+
+Connection* PeerInfoManager::serverConnection() { return gManager ? gManager->mpServerConnection : nullptr; }
 
 PeerInfo* PeerInfoManager::findByUuid(const Kiv::Base::String& uuid)
 {
@@ -137,6 +176,43 @@ PeerInfo* PeerInfoManager::findByActor(uint64_t actor)
             return manager->mpPeers[i];
     }
     return nullptr;
+}
+
+PeerInfo* PeerInfoManager::directPeerByActor(uint64_t actor)
+{
+    PeerInfo* peer = findByActor(actor);
+    return peer ? peer->directPeer() : nullptr;
+}
+
+PeerInfo* PeerInfoManager::infoById(int32_t peerId)
+{
+    PeerInfoManager* manager = gManager;
+    if (!manager)
+        return nullptr;
+    for (uint32_t i = 0; i < manager->mCount; ++i) {
+        if (manager->mpPeers[i]->mPeerId == peerId)
+            return manager->mpPeers[i]->info();
+    }
+    return nullptr;
+}
+
+PeerInfo* PeerInfoManager::localPeer()
+{
+    PeerInfoManager* manager = gManager;
+    if (!manager)
+        return nullptr;
+    for (uint32_t i = 0; i < manager->mCount; ++i) {
+        PeerInfo* info = manager->mpPeers[i]->info();
+        if (info && info->mbIsLocal)
+            return info;
+    }
+    return nullptr;
+}
+
+uint64_t PeerInfoManager::localPeerActor()
+{
+    const PeerInfo* peer = localPeer();
+    return peer ? peer->mActor : 0;
 }
 
 uint32_t PeerInfoManager::peerCount() { return gManager ? gManager->mCount : 0; }

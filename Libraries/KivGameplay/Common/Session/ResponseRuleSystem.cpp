@@ -3,6 +3,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Session/ResponseDocumentLoader.h"
 
+#include <cstring>
 #include <new>
 
 namespace Kiv::Gameplay {
@@ -11,6 +12,8 @@ namespace {
 
 ResponseRuleSystem* gSystem = nullptr;
 
+constexpr uint32_t kPreparedTies = 4;
+
 } // namespace
 
 ResponseRuleSystem* ResponseRuleSystem::create()
@@ -18,8 +21,11 @@ ResponseRuleSystem* ResponseRuleSystem::create()
     if (gSystem)
         return gSystem;
     gSystem = new (std::nothrow) ResponseRuleSystem();
-    if (!gSystem)
+    if (!gSystem) {
         KIV_LOG(Kiv::Base::kLogError, "ResponseRuleSystem::create out of memory");
+        return nullptr;
+    }
+    gSystem->mDatabase.prepareTieOrders(kPreparedTies);
     return gSystem;
 }
 
@@ -32,15 +38,54 @@ void ResponseRuleSystem::destroy()
 
 ResponseRuleSystem* ResponseRuleSystem::instance() { return gSystem; }
 
-void ResponseRuleSystem::clear() { mDatabase.clear(); }
+ResponseRuleSystem::~ResponseRuleSystem()
+{
+    mDatabase.clear();
+    releaseMemory();
+}
+
+void ResponseRuleSystem::releaseMemory()
+{
+    for (const OwnedBlock& owned : mBlocks) {
+        if (owned.mpRelease)
+            owned.mpRelease(owned.mpBlock);
+    }
+    mBlocks.clear();
+    if (mpPool && mpPoolRelease)
+        mpPoolRelease(mpPool);
+    mpPool = nullptr;
+    mpPoolRelease = nullptr;
+}
+
+void ResponseRuleSystem::clear()
+{
+    mDatabase.clear();
+    releaseMemory();
+}
+
+void ResponseRuleSystem::adoptBlock(void* block, ReleaseFunction release) { mBlocks.push_back({block, release}); }
+
+void ResponseRuleSystem::adoptStringPool(void* blob, ReleaseFunction release)
+{
+    if (mpPool && mpPoolRelease)
+        mpPoolRelease(mpPool);
+    mpPool = blob;
+    mpPoolRelease = release;
+    ResponseStringPool pool;
+    if (blob) {
+        std::memcpy(&pool.mSize, blob, sizeof pool.mSize);
+        pool.mpBytes = static_cast<const char*>(blob) + sizeof pool.mSize;
+    }
+    mDatabase.setStringPool(pool);
+}
 
 bool ResponseRuleSystem::loadDocument(const Kiv::Base::String&, const void* bytes, size_t length)
 {
-    ResponseSectionCounts counts;
-    if (!readResponseDocument(bytes, length, counts))
+    ResponseDocumentLoader loader(*this);
+    if (!loader.parse(bytes, length))
         return false;
-    mDatabase.clear();
-    mDatabase.setCounts(counts);
+    clear();
+    loader.read();
     return true;
 }
 

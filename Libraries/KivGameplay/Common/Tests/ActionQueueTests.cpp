@@ -10,9 +10,9 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "KivGameplay/Common/Session/ActorSelection.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -38,7 +38,6 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
 #include "KivGameplay/Common/World/AttributeAggregator.h"
 #include "KivGameplay/Common/World/AttributeDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
@@ -47,6 +46,7 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
 
@@ -1207,7 +1207,7 @@ TEST_F(TaskTest, SettingVariablesOfTheOwnMemory)
 
 TEST(ScriptVariables, ApplyByOperation)
 {
-    BehaviorMemory table;
+    ScriptMemoryTable table;
     using ScriptVariables::applyToTable;
     EXPECT_EQ(applyToTable(&table, 2, 0x1, int32_t(0)), 0);
     EXPECT_EQ(table.count(), 0u);
@@ -1226,7 +1226,7 @@ TEST(ScriptVariables, ApplyByOperation)
     EXPECT_EQ(applyToTable(&table, 2, 0x2, 0.25f), 1);
     EXPECT_EQ(*static_cast<float*>(table.find(0x2, false)), 0.75f);
     EXPECT_EQ(applyToTable(nullptr, 1, 0x2, 0.5f), 0);
-    for (uint32_t key = 10; table.count() < BehaviorMemory::kCapacity; ++key)
+    for (uint32_t key = 10; table.count() < ScriptMemoryTable::kCapacity; ++key)
         table.find(key, true);
     EXPECT_EQ(applyToTable(&table, 1, 0x3, int32_t(1)), 0); // full: refused
 }

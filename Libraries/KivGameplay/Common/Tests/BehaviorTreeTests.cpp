@@ -9,7 +9,6 @@
 #include "KivGameplay/Common/Behavior/BehaviorTreeRegistry.h"
 #include "KivGameplay/Common/Behavior/CompositeNodes.h"
 #include "KivGameplay/Common/Behavior/DecoratorNodes.h"
-#include "KivGameplay/Common/Behavior/HalfFloat.h"
 
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -26,7 +25,7 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
@@ -491,30 +490,6 @@ TEST_F(WorldDelayTest, DelaysAreDrawnBetweenTheirBounds)
         const float delay = throttle->mReadyTime - getWorldTime();
         EXPECT_GE(delay, 1.0f);
         EXPECT_LE(delay, 3.0f);
-    }
-}
-
-TEST(HalfFloat, TruncatesIntoBinary16)
-{
-    struct Case {
-        float value;
-        uint16_t half;
-        float back;
-    };
-    const Case cases[] = {
-        {0.0f, 0x0000, 0.0f},
-        {1.0f, 0x3c00, 1.0f},
-        {2.0f, 0x4000, 2.0f},
-        {-1.5f, 0xbe00, -1.5f},
-        {0.1f, 0x2e66, 0.0999755859375f},      // truncated, not rounded (0x2e66 < 0x2e67)
-        {65504.0f, 0x7bff, 65504.0f},
-        {70000.0f, 0x7c00, INFINITY},
-        {6.0e-8f, 0x0001, 5.9604645e-8f},      // the smallest subnormal
-        {1.0e-9f, 0x0000, 0.0f},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(halfFromFloat(c.value), c.half) << c.value;
-        EXPECT_EQ(halfToFloat(c.half), c.back) << c.value;
     }
 }
 

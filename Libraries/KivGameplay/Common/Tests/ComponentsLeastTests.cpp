@@ -31,7 +31,6 @@
 #include "KivGameplay/Common/Components/Direction.h"
 #include "KivGameplay/Common/Components/LocalEventTable.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
 #include "KivGameplay/Common/Tests/FloorNavMesh.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -39,6 +38,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,7 @@ void listenOn(uint32_t typeIndex, uint32_t hash)
 
 TEST(BehaviorMemory, FindCreatesAppendsAndReportsWhatItCreated)
 {
-    BehaviorMemory memory;
+    ScriptMemoryTable memory;
     bool created = true;
     EXPECT_EQ(memory.find(0x10, false, &created), nullptr);
     EXPECT_FALSE(created);
@@ -146,7 +146,7 @@ TEST(BehaviorMemory, FindCreatesAppendsAndReportsWhatItCreated)
 
 TEST(BehaviorMemory, RemoveMovesTheLastEntryIntoTheHole)
 {
-    BehaviorMemory memory;
+    ScriptMemoryTable memory;
     for (uint32_t key : {1u, 2u, 3u})
         *static_cast<uint32_t*>(memory.find(key, true)) = key * 100;
     EXPECT_FALSE(memory.remove(9));
@@ -165,13 +165,13 @@ TEST(BehaviorMemory, RemoveMovesTheLastEntryIntoTheHole)
 TEST(BehaviorMemory, AFullTableAnswersNullToFindWithCreate)
 {
     Kiv::Testing::LogCapture log;
-    BehaviorMemory memory;
-    for (uint32_t key = 1; key <= BehaviorMemory::kCapacity; ++key)
+    ScriptMemoryTable memory;
+    for (uint32_t key = 1; key <= ScriptMemoryTable::kCapacity; ++key)
         ASSERT_NE(memory.find(key, true), nullptr);
     bool created = true;
     EXPECT_EQ(memory.find(100, true, &created), nullptr);
     EXPECT_FALSE(created);
-    EXPECT_EQ(memory.count(), BehaviorMemory::kCapacity);
+    EXPECT_EQ(memory.count(), ScriptMemoryTable::kCapacity);
     EXPECT_TRUE(log.contains("key 0x00000064"));
     // Existing keys are still found, and a removal makes room again.
     EXPECT_NE(memory.find(24, true), nullptr);

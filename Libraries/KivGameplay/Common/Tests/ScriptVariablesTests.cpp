@@ -12,7 +12,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ScriptVariableRequests.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
@@ -74,7 +74,7 @@ private:
 
 TEST(ScriptVariablesApply, ChangesByTypeAndOperation)
 {
-    BehaviorMemory table;
+    ScriptMemoryTable table;
     const uint32_t kInt = 1, kWide = 2, kFloat = 3, kName = 4, kPair = 5, kPoint = 6;
 
     // Adding 0 creates nothing; adding to a missing variable creates it.
@@ -283,6 +283,23 @@ TEST_F(ScriptRequestTest, RequestsCarryTheirAddressesAndTag)
     EXPECT_EQ(readValue<HashedString>(*mpAbility->getScriptMemory(), hash + 1).mHash, 4u);
     EXPECT_EQ(readValue<Vector3>(mpBuff->mVariables, hash).z, 3.0f);
     EXPECT_EQ(mSink.names(), names({"PktModifyAbilityScriptInt", "PktModifyBuffScriptVector3"}));
+
+    // The ability packet: id 67, the actor, the ability's id, the key, the
+    // value, the operation and the tag.
+    const std::vector<uint8_t> bytes = mSink.packets()[0].bytes;
+    ASSERT_GE(bytes.size(), 31u);
+    auto read = [&bytes](size_t at, size_t width) {
+        uint64_t value = 0;
+        std::memcpy(&value, bytes.data() + at, width);
+        return value;
+    };
+    EXPECT_EQ(read(0, 2), 67u);
+    EXPECT_EQ(read(2, 8) & 0xffffffffffffull, getWorldId(mpHero));
+    EXPECT_EQ(read(10, 4), getSlotTag(mpAbility));
+    EXPECT_EQ(read(14, 4), hash);
+    EXPECT_EQ(read(18, 4), 6u);
+    EXPECT_EQ(read(22, 1), SV::kOpAdd);
+    EXPECT_EQ(read(23, 8), tag);
 }
 
 TEST_F(ScriptRequestTest, ComponentsWithoutAnActorRequestNothing)

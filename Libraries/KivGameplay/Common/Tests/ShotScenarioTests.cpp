@@ -16,9 +16,9 @@
 #include "KivGameplay/Common/Shots/ReturningShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/Shots/ShotMotion.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
 

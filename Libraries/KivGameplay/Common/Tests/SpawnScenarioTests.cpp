@@ -12,10 +12,10 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
 

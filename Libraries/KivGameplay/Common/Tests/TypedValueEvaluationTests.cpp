@@ -6,7 +6,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/TypedText.h"
 #include "KivGameplay/Common/World/TypedValue.h"

@@ -12,7 +12,6 @@
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Tests/ActorScene.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -20,6 +19,7 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 #include "KivGameplay/Common/World/ValueSource.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
 

@@ -192,14 +192,18 @@ TEST_F(WorldModuleTest, DefinitionsOfTheRootBundleLoadIntoThePool)
 TEST_F(WorldModuleTest, ResponseDocumentsLoadThroughTheResponseStore)
 {
     addHashed("build://Rules/x.RESPONSE",
-              R"({"criteria": {"c": {}}, "events": {}, "responses": {"a": {}, "b": {}}, "rules": {"r": {}}})");
+              R"({"criteria": {"c": {"name": "C", "fact": "F", "type": "number", "op": ">", "value": 1}},
+                  "events": {"e": {"event": "E", "frequency": 2, "duration": 5}},
+                  "responses": {"a": {"name": "A", "lines": [{"type": "vo", "resource": "hi"}]}},
+                  "rules": {"r": {"event": "E", "response": "A", "criteria": ["C"]}}})");
     startWithDataCore();
     ResponseDatabase& database = ResponseRuleSystem::instance()->database();
     database.requestDocument("build://Rules/x.RESPONSE", 7);
-    EXPECT_EQ(database.counts().mCriteria, 1u);
-    EXPECT_EQ(database.counts().mEvents, 0u);
-    EXPECT_EQ(database.counts().mResponses, 2u);
-    EXPECT_EQ(database.counts().mRules, 1u);
+    EXPECT_EQ(database.criterionCount(), 1u);
+    EXPECT_EQ(database.eventRetryCount(), 1u);
+    EXPECT_EQ(database.lineListCount(), 1u);
+    ASSERT_EQ(database.rulesWithResponse().size(), 1u);
+    EXPECT_EQ(database.rulesWithResponse()[0]->mCriteria.size(), 1u);
 }
 
 TEST_F(WorldModuleTest, ConnectWithoutDataCoreMakesNothing)

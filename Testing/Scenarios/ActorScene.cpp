@@ -1,4 +1,4 @@
-#include "KivGameplay/Common/Tests/ActorScene.h"
+#include "Testing/Scenarios/ActorScene.h"
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/DataMgr/DefinitionPoolOps.h"

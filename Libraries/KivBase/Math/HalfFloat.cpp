@@ -1,28 +1,30 @@
-#include "KivGameplay/Common/Behavior/HalfFloat.h"
+#include "KivBase/Math/HalfFloat.h"
 
 #include <cstring>
 
-namespace Kiv::Gameplay {
+namespace Kiv::Base {
 
 uint16_t halfFromFloat(float value)
 {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof(bits));
-    const auto sign = static_cast<uint16_t>((bits >> 16) & 0x8000u);
-    const int32_t exponent = static_cast<int32_t>((bits >> 23) & 0xffu);
-    uint32_t mantissa = bits & 0x7fffffu;
-    if (exponent == 0xff) // infinity stays infinity, NaN stays NaN
-        return static_cast<uint16_t>(sign | 0x7c00u | (mantissa ? 0x200u : 0u));
-    const int32_t halfExponent = exponent - 127 + 15;
-    if (halfExponent >= 31)
-        return static_cast<uint16_t>(sign | 0x7c00u);
-    if (halfExponent <= 0) {
-        if (halfExponent < -10)
-            return sign;
-        mantissa |= 0x800000u;
-        return static_cast<uint16_t>(sign | (mantissa >> (14 - halfExponent)));
+    uint32_t half = (bits >> 16) & 0x8000u;
+    const uint32_t exponent = (bits >> 23) & 0xffu;
+    const uint32_t fraction = bits & 0x7fffffu;
+    if (exponent == 0) // zero or a float subnormal
+        return uint16_t(half);
+    if (exponent == 0xff) // infinity stays infinity; every NaN gets fraction 1
+        return uint16_t(half | 0x7c00u | (fraction ? 1u : 0u));
+    const int32_t e = int32_t(exponent) - 127;
+    if (e > 15)
+        half |= 0x7c00u;
+    else if (e >= -14)
+        half |= uint32_t(e + 15) << 10 | fraction >> 13;
+    else if (e >= -24) {
+        const int32_t k = -14 - e; // 1 to 10
+        half |= ((0x400u >> k) + (fraction >> (13 + k))) & 0x3ffu;
     }
-    return static_cast<uint16_t>(sign | (static_cast<uint32_t>(halfExponent) << 10) | (mantissa >> 13));
+    return uint16_t(half);
 }
 
 float halfToFloat(uint16_t half)
@@ -52,4 +54,15 @@ float halfToFloat(uint16_t half)
     return value;
 }
 
-} // namespace Kiv::Gameplay
+namespace Float3 {
+
+uint16_t* toHalf3(uint16_t* out, const float* in)
+{
+    for (int i = 0; i < 3; ++i)
+        out[i] = halfFromFloat(in[i]);
+    return out;
+}
+
+} // namespace Float3
+
+} // namespace Kiv::Base

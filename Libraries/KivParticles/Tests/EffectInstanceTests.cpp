@@ -1,0 +1,50 @@
+#include "KivParticles/EffectInstance.h"
+
+#include <gtest/gtest.h>
+
+using Kiv::Particles::EffectInstance;
+using Kiv::Particles::EffectState;
+
+TEST(EffectInstance, SortFieldTakesSevenBitsAndKeepsTheRest)
+{
+    EffectInstance effect;
+    effect.mFlags = 0xffffffffu;
+    effect.setSortField(0x85);
+    EXPECT_EQ(effect.sortField(), 0x05u);
+    EXPECT_EQ(effect.mFlags, (0xffffffffu & ~EffectInstance::kSortMask) | (0x05u << 22));
+    effect.mFlags = 0;
+    effect.setSortField(0x7f);
+    EXPECT_EQ(effect.mFlags, 0x1fc00000u);
+}
+
+TEST(EffectInstance, DurationEndsTheEffectByStopOrKill)
+{
+    struct Case {
+        float duration;
+        float speed;
+        bool killAtEnd;
+        float step;
+        EffectState after;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, false, 0.5f, EffectState::Playing}, {1.0f, 1.0f, false, 1.0f, EffectState::Stopping},
+        {1.0f, 1.0f, true, 1.0f, EffectState::Dead},     {1.0f, 2.0f, true, 0.5f, EffectState::Dead},
+        {0.0f, 1.0f, true, 100.0f, EffectState::Playing}, {-1.0f, 1.0f, true, 100.0f, EffectState::Playing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.duration << " " << c.speed << " " << c.killAtEnd << " " << c.step);
+        EffectInstance effect;
+        effect.mDuration = c.duration;
+        effect.mSpeed = c.speed;
+        effect.mbKillAtEnd = c.killAtEnd;
+        effect.advance(c.step);
+        EXPECT_EQ(effect.state(), c.after);
+    }
+
+    EffectInstance effect;
+    effect.stop();
+    EXPECT_EQ(effect.state(), EffectState::Stopping);
+    effect.kill();
+    effect.stop(); // a dead effect stays dead
+    EXPECT_EQ(effect.state(), EffectState::Dead);
+}

@@ -1,0 +1,116 @@
+#include "Testing/Scenarios/ScenarioProbe.h"
+
+#include "KivBase/Components/ComponentClass.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+
+#include <cstdarg>
+
+namespace Kiv::Testing {
+
+using namespace Kiv::Gameplay;
+
+uint32_t CScenarioProbe::sTypeIndex = kNoTypeIndex;
+
+namespace {
+
+ScenarioTrace* gpTrace = nullptr;
+const char* gpPhase = "--";
+int gSubscriber = 0;
+
+const char* kPhaseAfterCallback[kPhaseCallbackCount] = {"p3", "p4", "p5", "p5", "p5"};
+
+std::string ownerName(Component* component)
+{
+    CActor* actor = findActor(component);
+    return actor ? gpTrace->nameOf(actor) : std::string("-");
+}
+
+void onProbeMessage(Component* component, uint32_t hash, ...)
+{
+    if (!gpTrace)
+        return;
+    va_list arguments;
+    va_start(arguments, hash);
+    if (hash == CAttributeSet::kMsgAttributeChanged) {
+        const uint32_t index = va_arg(arguments, uint32_t);
+        const double old = va_arg(arguments, double);
+        const double value = va_arg(arguments, double);
+        gpTrace->line("  %s MsgAttributeChanged %s index %u old %g new %g", gpPhase,
+                      ownerName(component).c_str(), index, old, value);
+    } else if (hash == CActor::kMsgActorScaleChanged) {
+        const double scale = va_arg(arguments, double);
+        gpTrace->line("  %s MsgActorScaleChanged %s scale %g", gpPhase, ownerName(component).c_str(), scale);
+    }
+    va_end(arguments);
+}
+
+void onActorCreated(void*, CActor* actor)
+{
+    if (gpTrace)
+        gpTrace->line("  %s gameEvent_onPostCreateActor %s", gpPhase, gpTrace->nameOf(actor).c_str());
+}
+
+void onActorDestroyed(void*, CActor* actor)
+{
+    if (!gpTrace)
+        return;
+    gpTrace->line("  %s gameEvent_onPreDestroyActor %s", gpPhase, gpTrace->nameOf(actor).c_str());
+    gpTrace->forget(actor);
+}
+
+void onPhaseCallback(uint32_t index, float)
+{
+    if (index < kPhaseCallbackCount)
+        gpPhase = kPhaseAfterCallback[index];
+}
+
+} // namespace
+
+void registerScenarioComponents(ComponentRegistry& registry)
+{
+    registerGameplayComponents(registry);
+    registerComponentClass<CScenarioProbe>(registry, "CScenarioProbe", 64);
+    registry.addMessageHandler(CAttributeSet::kMsgAttributeChanged, &onProbeMessage);
+    registry.addMessageHandler(CActor::kMsgActorScaleChanged, &onProbeMessage);
+}
+
+ScenarioWatch::ScenarioWatch(ScenarioTrace& trace)
+{
+    gpTrace = &trace;
+    gpPhase = "--";
+    Kiv::Base::gGameEventBus.subscribe(&gSubscriber, CActor::kEventOnPostCreateActor, &onActorCreated);
+    Kiv::Base::gGameEventBus.subscribe(&gSubscriber, CActor::kEventOnPreDestroyActor, &onActorDestroyed);
+    for (uint32_t index = 0; index < kPhaseCallbackCount; ++index)
+        setPhaseCallback(index, &onPhaseCallback);
+}
+
+ScenarioWatch::~ScenarioWatch()
+{
+    clearPhaseCallbacks();
+    Kiv::Base::gGameEventBus.unsubscribeAll(&gSubscriber);
+    gpTrace = nullptr;
+    gpPhase = "--";
+}
+
+void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta)
+{
+    if (gpTrace)
+        gpTrace->line("frame %u dt %.3f", frame, delta);
+    scene.advance(delta);
+    gpPhase = "p2";
+    updateWorld();
+    gpPhase = "p6";
+    lateUpdateWorld();
+    gpPhase = "--";
+}
+
+const char* ScenarioWatch::phase() { return gpPhase; }
+
+} // namespace Kiv::Testing

@@ -1,0 +1,45 @@
+#pragma once
+// What the scenarios watch: a probe component that records the component
+// messages it receives, the actor events of the game bus, and the world
+// phase each record happens in.
+#include "KivBase/Components/Component.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class ComponentRegistry;
+}
+
+namespace Kiv::Testing {
+
+class ActorScene;
+class ScenarioTrace;
+
+// Records MsgAttributeChanged and MsgActorScaleChanged, naming the actor it
+// hangs below.
+class CScenarioProbe : public Kiv::Gameplay::Component {
+public:
+    static uint32_t sTypeIndex;
+};
+
+// The gameplay components, then CScenarioProbe.
+void registerScenarioComponents(Kiv::Gameplay::ComponentRegistry& registry);
+
+// While alive: the probe and the actor events write to the trace, and the
+// world's phase callbacks keep the label of the running phase ("p3" for
+// phase 3); outside a frame the label is "--".
+class ScenarioWatch {
+public:
+    explicit ScenarioWatch(ScenarioTrace& trace);
+    ~ScenarioWatch();
+    ScenarioWatch(const ScenarioWatch&) = delete;
+    ScenarioWatch& operator=(const ScenarioWatch&) = delete;
+
+    // Traces "frame N dt D", begins the scene's next frame and runs the
+    // world's phases 2 to 6.
+    void runFrame(ActorScene& scene, uint32_t frame, float delta);
+    // The label of the running phase.
+    static const char* phase();
+};
+
+} // namespace Kiv::Testing

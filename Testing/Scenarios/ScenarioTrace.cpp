@@ -1,0 +1,53 @@
+#include "Testing/Scenarios/ScenarioTrace.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace Kiv::Testing {
+
+void ScenarioTrace::line(const char* format, ...)
+{
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    va_end(arguments);
+    mLines.emplace_back(buffer);
+}
+
+std::string ScenarioTrace::text() const
+{
+    std::string text;
+    for (const std::string& entry : mLines)
+        text += entry + "\n";
+    return text;
+}
+
+const std::string& ScenarioTrace::nameOf(const void* object)
+{
+    auto found = mNames.find(object);
+    if (found == mNames.end())
+        found = mNames.emplace(object, "actor" + std::to_string(mNextNumber++)).first;
+    return found->second;
+}
+
+const std::vector<Scenario>& allScenarios()
+{
+    static const std::vector<Scenario> scenarios = {
+        {"actor_lifecycle",
+         "actors from the standard archetype with timers, an update delegate and attribute changes, frame by frame",
+         &runActorLifecycle},
+    };
+    return scenarios;
+}
+
+const Scenario* findScenario(const std::string& name)
+{
+    for (const Scenario& scenario : allScenarios()) {
+        if (name == scenario.mpName)
+            return &scenario;
+    }
+    return nullptr;
+}
+
+} // namespace Kiv::Testing

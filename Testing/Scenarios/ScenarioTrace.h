@@ -1,0 +1,47 @@
+#pragma once
+// The trace a scenario writes: one line per thing that happened, compared
+// with the scenario's golden file. Actors are named in the order their
+// creation event is seen ("actor1", "actor2", ...) or by the name the
+// scenario gives them.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+class ScenarioTrace {
+public:
+    // Appends a printf-style line.
+    void line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    const std::vector<std::string>& lines() const { return mLines; }
+    // The lines, each ended by a line feed.
+    std::string text() const;
+
+    // The name of an object (an actor), made on first sight.
+    const std::string& nameOf(const void* object);
+    void setName(const void* object, const std::string& name) { mNames[object] = name; }
+    // Forgets the object, so a new one at its address gets a new name.
+    void forget(const void* object) { mNames.erase(object); }
+
+private:
+    std::vector<std::string> mLines;
+    std::map<const void*, std::string> mNames;
+    uint32_t mNextNumber = 1;
+};
+
+// A scenario: a name, what it shows, and its run, which writes the trace.
+struct Scenario {
+    const char* mpName;
+    const char* mpSummary;
+    void (*mpfnRun)(ScenarioTrace& trace);
+};
+
+// Every scenario, in a fixed order.
+const std::vector<Scenario>& allScenarios();
+const Scenario* findScenario(const std::string& name);
+
+// The scenarios.
+void runActorLifecycle(ScenarioTrace& trace);
+
+} // namespace Kiv::Testing
