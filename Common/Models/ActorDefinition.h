@@ -1,44 +1,47 @@
 #pragma once
-// The game's actor definition record (definition pool 0), as far as this
-// layer names it. Lists are null-terminated arrays of pointers to records,
-// texts are null or terminated. The game's data model grows the record and
-// its registration for reflection.
-#include "KivGameplay/Common/Components/ActorDefinition.h"
+// The game's actor definition (definition pool 0): a read-only view of an
+// "Actor" design record in place, at its registered offsets. Fields that code
+// does not read yet stay reachable through record().
+#include "Common/DesignData/DesignRecord.h"
 
-#include <cstdint>
+namespace Kiv::Gameplay {
+struct AbilityDefinition;
+struct LocatorDefinition;
+struct NavAgentDefinition;
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
 
-// One attribute of the record: its name and initial value.
+// One of the nine attribute pairs of an actor.
 struct AttributePair {
-    const char* mpName;
-    float mValue;
+    float mFirst = 0.0f;
+    float mSecond = 0.0f;
 };
 
-// One named entry of the record's list.
-struct NamedEntry {
-    const char* mpName;
-    const char* mpValue;
-};
+class ActorDefinition {
+public:
+    static constexpr uint32_t kAttributePairs = ActorLayout::kAttributeCount;
 
-struct ActorDefinition {
-    static constexpr uint32_t kAttributePairs = 9;
+    ActorDefinition() = default;
+    // `data` is an "Actor" record (null: an empty view).
+    explicit ActorDefinition(const void* data);
+    // A definition-pool lookup: a view when `type` is the "Actor" type.
+    static ActorDefinition fromPool(const void* data, const Kiv::RTTI::TypeInfo* type);
 
-    float mSize[2];
-    uint8_t mbHasAttributes;
-    const Kiv::Gameplay::LocatorDefinition* const* mppLocators;
-    float mMoveSpeed;
-    const Kiv::Gameplay::AbilityDefinition* const* mppAbilities;
-    AttributePair mAttributes[kAttributePairs];
-    const NamedEntry* const* mppNamedEntries;
-    uint32_t mTypeIndex;
-    const char* const* mppBehaviorNames;
-    float mMovement[4];
-    const char* mpVisionName;
-    uint32_t mVisionMode;
-    const char* mpResponderName;
-    const char* mpBuffName;
-    float mValue;
+    bool isValid() const { return mRecord.isValid(); }
+    const DesignRecord& record() const { return mRecord; }
+
+    uint32_t locatorCount() const;
+    const Kiv::Gameplay::LocatorDefinition* locator(uint32_t index) const;
+    // Null for an empty view.
+    const Kiv::Gameplay::NavAgentDefinition* navAgent() const;
+    uint32_t abilityCount() const;
+    const Kiv::Gameplay::AbilityDefinition* ability(uint32_t index) const;
+    // {0, 0} past the ninth.
+    AttributePair attribute(uint32_t index) const;
+
+private:
+    DesignRecord mRecord;
 };
 
 } // namespace Kiv::Solvane

@@ -36,7 +36,11 @@ const std::vector<Scenario>& allScenarios()
     static const std::vector<Scenario> scenarios = {
         {"actor_lifecycle",
          "actors from the standard archetype with timers, an update delegate and attribute changes, frame by frame",
-         &runActorLifecycle},
+         &runActorLifecycle, nullptr},
+        {"navlock",
+         "the navigation lock action replicated from a host world to two recording connections; its frames replay "
+         "in a client world",
+         &runNavLock, &replayNavLock},
     };
     return scenarios;
 }
