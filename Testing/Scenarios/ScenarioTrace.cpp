@@ -37,6 +37,9 @@ const std::vector<Scenario>& allScenarios()
         {"actor_lifecycle",
          "actors from the standard archetype with timers, an update delegate and attribute changes, frame by frame",
          &runActorLifecycle},
+        {"cast",
+         "a host actor casts abilities sharing a charge of two and one with a private, gradually recharging charge",
+         &runCast},
     };
     return scenarios;
 }
