@@ -123,7 +123,10 @@ void CAbility::setUpCharge(uint32_t id)
         }
     }
     const bool isPrivate = key == CAbilityCharge::kDefaultChargeKey;
-    auto* charge = static_cast<CAbilityCharge*>(createComponent(parent(), CAbilityCharge::sTypeIndex));
+    // Next to the ability; an ability at the top of the world keeps it below
+    // itself.
+    Component* home = parent() ? parent() : this;
+    auto* charge = static_cast<CAbilityCharge*>(createComponent(home, CAbilityCharge::sTypeIndex));
     if (!charge) {
         KIV_LOG(Kiv::Base::kLogError, "CAbility %08x: no ability charge could be made, the ability has none", id);
         return;
