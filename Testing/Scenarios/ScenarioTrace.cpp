@@ -43,7 +43,7 @@ const std::vector<Scenario>& allScenarios()
          &runNavLock, &replayNavLock},
         {"cast",
          "a host actor casts abilities sharing a charge of two and one with a private, gradually recharging charge",
-         &runCast, nullptr},
+         &runCast, &replayCast},
     };
     return scenarios;
 }

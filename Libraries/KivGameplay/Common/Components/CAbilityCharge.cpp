@@ -10,7 +10,6 @@
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
-#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cmath>
@@ -172,10 +171,8 @@ void CAbilityCharge::consume()
                                          whole ? ActionModifyAbilityCharge::kSet : ActionModifyAbilityCharge::kAdd,
                                          getSlotTag(this), ActionModifyAbilityCharge::kNoRounding, false,
                                          whole ? std::trunc(mCharges - 1.0f) : -1.0f);
-        if (isServer() && actor) {
-            if (const PeerInfo* peer = PeerInfoManager::findByActor(getWorldId(actor)))
-                action.mOriginPeer = peer->mPeerId;
-        }
+        if (isServer() && actor)
+            action.setOriginPeerFromActor(getWorldId(actor));
         action.execute(!isServer());
     } else if (consumeWhole && isServer()) {
         startRefillCooldown(getRefillCooldown());
