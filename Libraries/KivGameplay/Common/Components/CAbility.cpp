@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
@@ -387,6 +388,20 @@ void CAbility::update(Component* component)
     }
     if (ability->mTimeline.mpCurrent)
         ability->stepTimeline();
+}
+
+void CAbility::updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)
+{
+    const ComponentType* type = getComponentType(sTypeIndex);
+    if (!poolBase || !usedSlots || !type)
+        return;
+    auto* pool = static_cast<uint8_t*>(poolBase);
+    const uint64_t size = type->mElementSize;
+    for (uint32_t i = 0; i < usedCount; ++i) {
+        auto* ability = reinterpret_cast<CAbility*>(pool + usedSlots[i] * size);
+        if (ability->mStateIndex == kStateRunning) [[unlikely]]
+            update(ability);
+    }
 }
 
 void CAbility::onChargeUnavailable(CAbilityCharge* charge)

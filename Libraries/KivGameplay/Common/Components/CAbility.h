@@ -154,8 +154,10 @@ public:
     // the target.
     void onReplaceTarget(CActor* previous, CActor* next);
 
-    // Phase 3: the running state's step.
+    // Phase 3: the running state's step; updateAll runs it for the pool's
+    // instances in slot order.
     static void update(Component* component);
+    static void updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
     static void onMessage(Component* component, uint32_t hash, ...);
 
     // The id whose simulation decides whether the ability may change the

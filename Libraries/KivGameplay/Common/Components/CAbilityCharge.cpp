@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Components/CAbilityCharge.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentTable.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
@@ -319,6 +320,17 @@ void CAbilityCharge::update(Component* component)
         return;
     if (charge->mCharges != charge->getMaxCharges())
         charge->setCharges(false, charge->mCharges + getFrameDelta() / duration);
+}
+
+void CAbilityCharge::updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)
+{
+    const ComponentType* type = getComponentType(sTypeIndex);
+    if (!poolBase || !usedSlots || !type)
+        return;
+    auto* pool = static_cast<uint8_t*>(poolBase);
+    const uint64_t size = type->mElementSize;
+    for (uint32_t i = 0; i < usedCount; ++i)
+        update(reinterpret_cast<CAbilityCharge*>(pool + usedSlots[i] * size));
 }
 
 void CAbilityCharge::onMessage(Component* component, uint32_t hash, ...)

@@ -104,8 +104,10 @@ public:
     // The use cooldown runs: its timer lives and has time left.
     bool isUseCooldownRunning();
 
-    // Phase 3: the gradual recharge.
+    // Phase 3: the gradual recharge; updateAll runs it for the pool's
+    // instances in slot order.
     static void update(Component* component);
+    static void updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
     static void onMessage(Component* component, uint32_t hash, ...);
 
     const AbilityChargeDefinition* mpDefinition = nullptr;

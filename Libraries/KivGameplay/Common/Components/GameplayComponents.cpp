@@ -34,13 +34,13 @@ namespace Kiv::Gameplay {
 void registerGameplayComponents(ComponentRegistry& registry)
 {
     registerComponentClass<CAbility>(registry, "CAbility", 1536);
-    registry.setHandler(3, &CAbility::update, false);
+    registry.setBatchHandler(3, &CAbility::updateAll);
     for (uint32_t hash : {CAbilityCharge::kMsgChargeUnavailable, CAbilityCharge::kMsgChargeAvailable,
                           CAbilityCharge::kMsgChargeChanged, CAbilityCharge::kMsgChargeFull,
                           CAbilityCharge::kMsgChargeDepleted, CAbility::kMsgReplaceTarget})
         registry.addMessageHandler(hash, &CAbility::onMessage);
     registerComponentClass<CAbilityCharge>(registry, "CAbilityCharge", 1536);
-    registry.setHandler(3, &CAbilityCharge::update, false);
+    registry.setBatchHandler(3, &CAbilityCharge::updateAll);
     registry.addMessageHandler(CAttributeSet::kMsgAttributeChanged, &CAbilityCharge::onMessage);
     registerComponentClass<CAbilitySet>(registry, "CAbilitySet", 256);
     for (uint32_t hash :
