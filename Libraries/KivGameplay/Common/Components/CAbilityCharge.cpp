@@ -38,6 +38,10 @@ void CAbilityCharge::init(const AbilityChargeDefinition* definition, CAbility* o
 {
     mpDefinition = definition;
     mpOwner = owner;
+    if (owner)
+        mOwnerHandle.set(owner);
+    else
+        mOwnerHandle.reset();
     if (!definition || !definition->mbStartsEmpty) {
         setCharges(false, getMaxCharges());
         return;
@@ -110,8 +114,8 @@ void CAbilityCharge::broadcast(uint32_t hash)
 {
     if (CActor* actor = findActor(this))
         sendToSubtree(actor, false, hash, this);
-    else if (mpOwner)
-        sendMessage(mpOwner, hash, this);
+    else if (Component* owner = mOwnerHandle.resolve())
+        sendMessage(owner, hash, this);
 }
 
 void CAbilityCharge::setCharges(bool notify, float value)

@@ -115,6 +115,9 @@ public:
     CAbility* mpOwner = nullptr;
     WeakHandle mUseCooldownTimer;
     WeakHandle mRefillTimer;
+    // The owner again, for a charge without an actor, which tells its owner
+    // alone and must not reach it once it is gone.
+    WeakHandle mOwnerHandle;
     float mCharges = 0.0f;
     Quantity mQuantities[kQuantityCount];
     uint8_t mbRechargePaused = 0;

@@ -11,6 +11,7 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilityCharge.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -390,4 +391,29 @@ TEST(AbilityComponentTest, AReplacedTargetIsFollowedWhileRunningAtIt)
     sendMessage(ability, CAbility::kMsgReplaceTarget, other, third);
     EXPECT_EQ(ability->getTargetActor(), third);
     EXPECT_FLOAT_EQ(ability->getTargetPosition().x, -1.0f);
+}
+
+TEST(AbilityComponentTest, AChargeOutlivingItsActorlessOwnerTellsNobody)
+{
+    AbilityWorld world({});
+    ASSERT_NE(world.mpActor, nullptr);
+    // A holder that is no actor: the charge goes next to the ability.
+    Component* holder = spawnComponent(CActorSet::sTypeIndex, nullptr);
+    ASSERT_NE(holder, nullptr);
+    auto* ability = static_cast<CAbility*>(createComponent(holder, CAbility::sTypeIndex));
+    ASSERT_NE(ability, nullptr);
+    AbilityDefinition definition{};
+    definition.mpName = "Placed";
+    definition.mCharge.mMaxCharges = 2.0f;
+    definition.mCharge.mRechargeDuration = 1.0f;
+    ability->initFromDefinition(&definition, 43);
+    CAbilityCharge* charge = ability->getCharge();
+    ASSERT_NE(charge, nullptr);
+    EXPECT_EQ(charge->parent(), holder);
+    freeComponentNow(ability);
+    charge->setCharges(false, 0.0f); // would have told the freed ability
+    for (int i = 0; i < 3; ++i)
+        world.frame(0.5f);
+    EXPECT_FLOAT_EQ(charge->getCharges(), 1.5f);
+    freeComponentNow(holder);
 }
