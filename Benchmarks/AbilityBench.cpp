@@ -1,6 +1,8 @@
 // The phase-3 update of 2,304 idle abilities and their 2,304 full charges
 // (the game's pools), against a plain loop doing the same state read and
-// float compare over arrays (expected within 2x).
+// float compare over arrays (expected within 2x), and against the same plain
+// loop reading the fields in place in the components (the pools' memory
+// without the phase's calls).
 #include "KivBase/Components/ComponentPhase.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
@@ -91,6 +93,36 @@ void BM_AbilityAndChargePhase3(benchmark::State& state)
     tearDown();
 }
 BENCHMARK(BM_AbilityAndChargePhase3);
+
+void BM_PlainCompareInTheComponents(benchmark::State& state)
+{
+    std::vector<CAbility*> abilities;
+    std::vector<CAbilityCharge*> charges;
+    if (makeAbilities(state)) {
+        ComponentType* type = getComponentType(CAbility::sTypeIndex);
+        const uint16_t* slots = type->mpSlotList + type->firstUsedPosition();
+        for (uint32_t i = 0; i < type->used(); ++i) {
+            auto* ability = static_cast<CAbility*>(type->instanceAt(slots[i]));
+            if (ability->getCharge()) {
+                abilities.push_back(ability);
+                charges.push_back(ability->getCharge());
+            }
+        }
+        for (auto _ : state) {
+            uint32_t running = 0;
+            for (CAbility* ability : abilities)
+                running += ability->mStateIndex == CAbility::kStateRunning ? 1u : 0u;
+            uint32_t recharging = 0;
+            for (CAbilityCharge* charge : charges)
+                recharging += charge->mCharges != charge->mpDefinition->mMaxCharges ? 1u : 0u;
+            benchmark::DoNotOptimize(running);
+            benchmark::DoNotOptimize(recharging);
+        }
+        state.SetItemsProcessed(state.iterations() * kAbilities * 2);
+    }
+    tearDown();
+}
+BENCHMARK(BM_PlainCompareInTheComponents);
 
 // The same work with nothing around it: a state byte compared with the
 // running state and a count compared with its maximum, per element.
