@@ -54,5 +54,7 @@ const Scenario* findScenario(const std::string& name);
 void runActorLifecycle(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
+void runCast(ScenarioTrace& trace);
+void replayCast(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

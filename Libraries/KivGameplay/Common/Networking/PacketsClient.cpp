@@ -2,6 +2,8 @@
 
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Actions/ActionLockNavigation.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -22,6 +24,30 @@ void receiveLockNavigation(int32_t, const uint8_t* packet, uint32_t)
     action.post(true, true);
 }
 
+// 2 caster, 10 target, 18 half3 position, 24 ability id, 28 i8 type, 29
+// position flag, 30 extra flag; 31 (issued here) and 32 (source actor) are
+// the sender's and not read.
+void receivePlayAbility(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionPlayAbility action(ActorReference::fromGuid(Wire::readActor(packet + 2)),
+                             ActorReference::fromGuid(Wire::readActor(packet + 10)), Wire::readHalf3(packet + 18),
+                             int32_t(Kiv::Base::readU32(packet + 24)), int8_t(packet[28]));
+    action.mbPositionFlag = packet[29];
+    action.mExtraFlag = packet[30];
+    action.post(true, true);
+}
+
+// 2 actor, 10 mode, 11 i8 charge-gained slot, 12 charge id, 16 half amount,
+// 18 notify, 19 source actor (not read).
+void receiveModifyAbilityCharge(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionModifyAbilityCharge action(ActorReference::fromGuid(Wire::readActor(packet + 2)), packet[10],
+                                     Kiv::Base::readU32(packet + 12), ActionModifyAbilityCharge::kNoRounding,
+                                     packet[18] != 0, Wire::readHalf(packet + 16));
+    action.setChargeGainedSlot(int8_t(packet[11]));
+    action.post(true, true);
+}
+
 void registerPacket(const PacketLayout& layout, PacketHandler handler)
 {
     PacketRouter::instance().registerPacket(layout.mId, handler, PacketRouter::kRoleWorld, layout.mSize,
@@ -30,6 +56,11 @@ void registerPacket(const PacketLayout& layout, PacketHandler handler)
 
 } // namespace
 
-void registerClientPackets() { registerPacket(Packets::kLockNavigation, &receiveLockNavigation); }
+void registerClientPackets()
+{
+    registerPacket(Packets::kPlayAbility, &receivePlayAbility);
+    registerPacket(Packets::kModifyAbilityCharge, &receiveModifyAbilityCharge);
+    registerPacket(Packets::kLockNavigation, &receiveLockNavigation);
+}
 
 } // namespace Kiv::Gameplay
