@@ -1,6 +1,8 @@
 // metalprobe: draws the Metal scenes and checks them against their goldens.
 //   metalprobe                       draw every scene, compare with the goldens
 //   metalprobe --scene N             only scene N
+//   metalprobe --compare A.png B.png   exit 0 when the two images are equal
+//   metalprobe --exact                compare every scene bit for bit
 //   metalprobe --write DIR           write the scenes as PNG files into DIR
 //   metalprobe --present N           present scene 1 N times on a layer
 //   metalprobe --set key=value       a Metal host setting (metal_capture_frames, ...)
@@ -20,11 +22,17 @@
 using namespace Kiv::Platform;
 using namespace Kiv::Testing;
 
+// The probe's leak checker ignores Mesa's own process-long allocations.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" KIV_SOURCE_ROOT "/Testing/lsan-mesa.supp:print_suppressions=0";
+}
+
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: metalprobe [--scene N] [--write DIR] [--present N] [--set key=value]...\n");
+    std::fprintf(stderr, "usage: metalprobe [--scene N] [--exact] [--write DIR] [--present N] [--set key=value]...\n");
     return 2;
 }
 
@@ -65,11 +73,25 @@ int main(int argc, char** argv)
 {
     int only = 0;
     int presents = 0;
+    bool exact = false;
     std::string writeDir;
+    if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) {
+        RgbaImage image;
+        std::string error;
+        if (!readPng(argv[2], image, error)) {
+            std::fprintf(stderr, "metalprobe: %s\n", error.c_str());
+            return 1;
+        }
+        const GoldenMatch match = matchGolden(image, argv[3], goldenFailureDir(), true);
+        std::printf("%s\n", match.bMatch ? "equal" : match.message.c_str());
+        return match.bMatch ? 0 : 1;
+    }
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--scene") == 0 && hasValue) {
             only = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--exact") == 0) {
+            exact = true;
         } else if (std::strcmp(argv[i], "--write") == 0 && hasValue) {
             writeDir = argv[++i];
         } else if (std::strcmp(argv[i], "--present") == 0 && hasValue) {
@@ -114,7 +136,7 @@ int main(int argc, char** argv)
             continue;
         }
         const std::string golden = std::string(KIV_SOURCE_ROOT) + "/Testing/Golden/metal/" + scene.name + ".png";
-        const GoldenMatch match = matchGolden(image, golden, goldenFailureDir());
+        const GoldenMatch match = matchGolden(image, golden, goldenFailureDir(), exact);
         std::printf("%-24s %s%s\n", scene.name, match.bMatch ? "ok" : "MISMATCH: ", match.message.c_str());
         failures += match.bMatch ? 0 : 1;
     }
