@@ -436,14 +436,16 @@ bool MTLRenderCommandEncoder::prepareDraw(MTLPrimitiveType type)
             return false;
         mbBindingsDirty = false;
     }
-    if (mpPipeline->readsInputAttachments()) {
+    if (mpPipeline->inputMask() & mUnsyncedWrites) {
         // What earlier draws of the pass wrote is visible to this one's reads.
+        mUnsyncedWrites = 0;
         VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
         barrier.srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
         barrier.dstAccessMask = VK_ACCESS_INPUT_ATTACHMENT_READ_BIT;
         vkCmdPipelineBarrier(mCommands, VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT,
             VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, VK_DEPENDENCY_BY_REGION_BIT, 1, &barrier, 0, nullptr, 0, nullptr);
     }
+    mUnsyncedWrites |= mpPipeline->colourWriteMask();
     return true;
 }
 

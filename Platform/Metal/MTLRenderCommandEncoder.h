@@ -78,6 +78,8 @@ private:
     VkPrimitiveTopology mTopology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
     bool mbBindingsDirty = true;
     bool mbVertexBuffersDirty = true;
+    // Colour attachments written since the last in-pass barrier.
+    uint32_t mUnsyncedWrites = 0;
     std::array<BufferSlot, kSlots> mVertexBuffers{};
     std::array<BufferSlot, kSlots> mFragmentBuffers{};
     std::array<MTLTexture*, 16> mVertexTextures{};

@@ -169,7 +169,10 @@ std::shared_ptr<MTLRenderPipelineState> MTLRenderPipelineState::create(
         if (type == VK_DESCRIPTOR_TYPE_INPUT_ATTACHMENT
             && (binding >= kFirstInputBinding + kMaxColorAttachments || flags != VK_SHADER_STAGE_FRAGMENT_BIT))
             return fail("binding " + std::to_string(binding) + " is not a colour attachment read");
-        state->mbReadsInputs = state->mbReadsInputs || type == VK_DESCRIPTOR_TYPE_INPUT_ATTACHMENT;
+        if (type == VK_DESCRIPTOR_TYPE_INPUT_ATTACHMENT) {
+            state->mbReadsInputs = true;
+            state->mInputMask |= 1u << (binding - kFirstInputBinding);
+        }
         state->mBindings.push_back({binding, type, flags});
         layoutBindings.push_back({binding, type, 1, flags, nullptr});
     }
@@ -185,6 +188,11 @@ std::shared_ptr<MTLRenderPipelineState> MTLRenderPipelineState::create(
     if (vkCreatePipelineLayout(context->device(), &layoutInfo, nullptr, &state->mLayout) != VK_SUCCESS)
         return fail("the pipeline layout could not be created");
 
+    for (uint32_t i = 0; i < kMaxColorAttachments; ++i) {
+        const auto& colour = descriptor.colorAttachments[i];
+        if (colour.pixelFormat != kMTLPixelFormatInvalid && colour.writeMask != kMTLColorWriteMaskNone)
+            state->mWriteMask |= 1u << i;
+    }
     std::string text;
     VkPipeline triangles = state->build(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST, text);
     if (triangles == VK_NULL_HANDLE)

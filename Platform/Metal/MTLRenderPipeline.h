@@ -121,6 +121,9 @@ public:
     // Vertex binding k serves Metal buffer index 8 + k; these are the k in use.
     const std::vector<uint32_t>& vertexBindings() const { return mVertexBindings; }
     bool readsInputAttachments() const { return mbReadsInputs; }
+    // Bit i: colour attachment i is read in place / may be written.
+    uint32_t inputMask() const { return mInputMask; }
+    uint32_t colourWriteMask() const { return mWriteMask; }
     const MTLRenderPipelineDescriptor& descriptor() const { return mDescriptor; }
 
 private:
@@ -134,6 +137,8 @@ private:
     std::vector<PipelineBinding> mBindings;
     std::vector<uint32_t> mVertexBindings;
     bool mbReadsInputs = false;
+    uint32_t mInputMask = 0;
+    uint32_t mWriteMask = 0;
     std::mutex mMutex;
     std::array<VkPipeline, 3> mPipelines{};
 };
