@@ -225,13 +225,13 @@ std::vector<uint8_t> writeLibraryContainer(const std::vector<LibraryRecord>& rec
 bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>& out, std::string& error)
 {
     static const std::string kMarker = "//! function ";
-    struct Piece {
+    struct Section {
         std::string name;
         MTLFunctionType type;
         size_t begin;
         size_t end;
     };
-    std::vector<Piece> pieces;
+    std::vector<Section> sections;
     size_t lineStart = 0;
     while (lineStart < source.size()) {
         size_t lineEnd = source.find('\n', lineStart);
@@ -247,14 +247,14 @@ bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>&
                 error = "bad function line \"" + rest + "\"";
                 return false;
             }
-            if (!pieces.empty())
-                pieces.back().end = lineStart;
-            pieces.push_back({rest.substr(0, space), stage == "vertex" ? kMTLFunctionTypeVertex : kMTLFunctionTypeFragment,
+            if (!sections.empty())
+                sections.back().end = lineStart;
+            sections.push_back({rest.substr(0, space), stage == "vertex" ? kMTLFunctionTypeVertex : kMTLFunctionTypeFragment,
                 lineEnd, source.size()});
         }
         lineStart = lineEnd + 1;
     }
-    if (pieces.empty()) {
+    if (sections.empty()) {
         error = "source names no function";
         return false;
     }
@@ -263,18 +263,18 @@ bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>&
     shaderc_compile_options_set_target_env(options, shaderc_target_env_vulkan, shaderc_env_version_vulkan_1_3);
     out.clear();
     bool ok = true;
-    for (const Piece& piece : pieces) {
-        const std::string text = source.substr(piece.begin, piece.end - piece.begin);
+    for (const Section& section : sections) {
+        const std::string text = source.substr(section.begin, section.end - section.begin);
         shaderc_compilation_result_t result = shaderc_compile_into_spv(compiler, text.data(), text.size(),
-            piece.type == kMTLFunctionTypeVertex ? shaderc_vertex_shader : shaderc_fragment_shader, piece.name.c_str(),
+            section.type == kMTLFunctionTypeVertex ? shaderc_vertex_shader : shaderc_fragment_shader, section.name.c_str(),
             "main", options);
         if (shaderc_result_get_compilation_status(result) != shaderc_compilation_status_success) {
-            error = "function " + piece.name + ": " + shaderc_result_get_error_message(result);
+            error = "function " + section.name + ": " + shaderc_result_get_error_message(result);
             shaderc_result_release(result);
             ok = false;
             break;
         }
-        LibraryRecord record{piece.name, piece.type, {}};
+        LibraryRecord record{section.name, section.type, {}};
         const size_t length = shaderc_result_get_length(result);
         record.words.resize(length / 4);
         std::memcpy(record.words.data(), shaderc_result_get_bytes(result), record.words.size() * 4);

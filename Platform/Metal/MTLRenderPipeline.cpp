@@ -79,8 +79,6 @@ VkDescriptorType bindingType(uint32_t binding)
     return VK_DESCRIPTOR_TYPE_INPUT_ATTACHMENT;
 }
 
-} // namespace
-
 // The render pass a pipeline of these attachment formats is compatible with.
 PassKey compatiblePassKey(const MTLRenderPipelineDescriptor& descriptor)
 {
@@ -93,6 +91,8 @@ PassKey compatiblePassKey(const MTLRenderPipelineDescriptor& descriptor)
     key.depthStencil.format = formatInfo(depth).vkFormat;
     return key;
 }
+
+} // namespace
 
 MTLRenderPipelineState::MTLRenderPipelineState(VulkanContext* context, const MTLRenderPipelineDescriptor& descriptor)
     : mpContext(context), mDescriptor(descriptor)
