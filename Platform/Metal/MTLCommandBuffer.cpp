@@ -79,7 +79,6 @@ void MTLCommandBuffer::presentDrawable(std::shared_ptr<CAMetalDrawable> drawable
 {
     if (!drawable || status() != kMTLCommandBufferStatusNotEnqueued)
         return;
-    drawable->markPresenting();
     mPresents.emplace_back(std::move(drawable), minimumDuration);
 }
 
@@ -104,6 +103,10 @@ void MTLCommandBuffer::commit()
         }
         mStatus = kMTLCommandBufferStatusCommitted;
     }
+    // A drawable is busy from here until its buffer completes; one presented
+    // on a buffer that is dropped uncommitted goes straight back to its layer.
+    for (auto& present : mPresents)
+        present.first->markPresenting();
     if (mpEncoder && !mpEncoder->ended()) {
         KIV_LOG(Kiv::Base::kLogError, "Metal: commit while an encoder is still encoding; it is ended");
         mpEncoder->endEncoding();

@@ -130,7 +130,11 @@ TEST_F(MetalCases, FourthDrawableWhileThreeAreHeldIsNullAfterTheWait)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(layer.nextDrawable(), nullptr);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
-    second.reset();
+    // Presented on a buffer that is dropped without commit: free again.
+    {
+        auto buffer = mpQueue->commandBuffer();
+        buffer->presentDrawable(std::move(second));
+    }
     EXPECT_NE(layer.nextDrawable(), nullptr);
     // A new size makes new drawables.
     layer.setDrawableSize(32, 16);
