@@ -14,10 +14,8 @@ void shuffleInts(int32_t* first, int32_t* last)
         return;
     std::mt19937& engine = ShuffleEngine<Tag>::engine();
     const auto n = static_cast<uint32_t>(last - first);
-    std::uniform_int_distribution<uint32_t> distribution;
-    using Range = std::uniform_int_distribution<uint32_t>::param_type;
     for (uint32_t i = 0; i + 1 < n; ++i) {
-        const uint32_t k = distribution(engine, Range(0, n - 1 - i));
+        const uint32_t k = std::uniform_int_distribution<uint32_t>(0, n - 1 - i)(engine);
         if (k != 0)
             std::swap(first[i], first[i + k]);
     }
