@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -18,9 +19,12 @@ TEST(ShuffleIntsConcurrency, EveryThreadHasItsOwnEngine)
     ShuffleEngine<FlowShuffle>::seedForTest(77);
     constexpr int kThreads = 4;
     std::vector<std::vector<int32_t>> results(kThreads);
+    std::vector<uint32_t> firstOutputs(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([t, &results] {
+        threads.emplace_back([t, &results, &firstOutputs] {
+            // Seeded from the random device on this thread's first use.
+            firstOutputs[t] = static_cast<uint32_t>(ShuffleEngine<RewardShuffle>::engine()());
             std::vector<int32_t> values(200);
             std::iota(values.begin(), values.end(), 0);
             for (int round = 0; round < 50; ++round)
@@ -39,6 +43,8 @@ TEST(ShuffleIntsConcurrency, EveryThreadHasItsOwnEngine)
         for (int32_t i = 0; i < 200; ++i)
             EXPECT_EQ(sorted[i], i);
     }
+    // Four seeds from the device: equal first outputs would be a shared seed.
+    EXPECT_EQ(std::set<uint32_t>(firstOutputs.begin(), firstOutputs.end()).size(), size_t(kThreads));
     // The workers did not touch this thread's engine.
     EXPECT_EQ(ShuffleEngine<FlowShuffle>::engine()(), std::mt19937(77)());
 }
