@@ -77,7 +77,7 @@ Data& data()
     return sData;
 }
 
-const std::string& pick(const std::string* texts, uint32_t count, uint32_t index)
+const std::string& textAt(const std::string* texts, uint32_t count, uint32_t index)
 {
     static const std::string sEmpty;
     return index < count ? texts[index] : sEmpty;
@@ -91,10 +91,10 @@ const std::string& pick(const std::string* texts, uint32_t count, uint32_t index
 void initialize() { data(); }
 
 const PlannedRoom& defaultRoom() { return data().mDefaultRoom; }
-const std::string& gameModeName(uint32_t name) { return pick(data().mGameModes, kGameModeNameCount, name); }
-const std::string& homeLairMode(uint32_t stage) { return pick(data().mHomeLairModes, kHomeLairStageCount, stage); }
-const std::string& heroSkin(uint32_t hero) { return pick(data().mHeroSkins, kHeroSkinCount, hero); }
-const std::string& gearKey(uint32_t key) { return pick(data().mGearKeys, kGearKeyCount, key); }
+const std::string& gameModeName(uint32_t name) { return textAt(data().mGameModes, kGameModeNameCount, name); }
+const std::string& homeLairMode(uint32_t stage) { return textAt(data().mHomeLairModes, kHomeLairStageCount, stage); }
+const std::string& heroSkin(uint32_t hero) { return textAt(data().mHeroSkins, kHeroSkinCount, hero); }
+const std::string& gearKey(uint32_t key) { return textAt(data().mGearKeys, kGearKeyCount, key); }
 const std::string& narrativePath() { return data().mNarrativePath; }
 const std::string& narrativeBuildPath() { return data().mNarrativeBuildPath; }
 const std::string& narrativeAssetsPath() { return data().mNarrativeAssetsPath; }
