@@ -132,6 +132,9 @@ const GameScriptVariable* gameScriptVariables(uint32_t* outCount)
 void registerScriptVariables()
 {
     for (const GameScriptVariable& variable : kVariables) {
+        // The registry keeps duplicates: a name registered already is left.
+        if (SV::replicationOf(variable.mKey) != 0)
+            continue;
         const uint32_t key = SV::registerVariable(variable.mpName, variable.mType, SV::kReplicateFromServer);
         if (key != variable.mKey)
             KIV_LOG(Kiv::Base::kLogError, "Level variable %s: the registry keys it 0x%08X, the game 0x%08X", variable.mpName,

@@ -18,9 +18,9 @@ struct GameScriptVariable {
 const GameScriptVariable* gameScriptVariables(uint32_t* outCount);
 
 // Registers every variable of the game in table order with replication flag
-// 1 (from the server). The game's statics call it once at start-up (a second
-// call would register every name twice). A key that differs from the
-// registry's answer is logged as an error.
+// 1 (from the server). The game's statics call it at start-up; a name
+// already registered is left as it is, so a second call adds nothing. A key
+// that differs from the registry's answer is logged as an error.
 void registerScriptVariables();
 
 // The keys, in registration order.

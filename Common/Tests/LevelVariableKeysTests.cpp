@@ -191,6 +191,14 @@ TEST(LevelVariableKeys, AllRegisteredBeforeTheFirstWorldInTableOrder)
     EXPECT_TRUE(SV::registryIsUnique());
 }
 
+TEST(LevelVariableKeys, ASecondRegistrationAddsNothing)
+{
+    const uint32_t before = SV::registeredCount();
+    registerScriptVariables();
+    EXPECT_EQ(SV::registeredCount(), before);
+    EXPECT_TRUE(SV::registryIsUnique());
+}
+
 TEST(LevelVariableKeys, KeyGlobalsHoldTheHashOfTheirNames)
 {
     EXPECT_EQ(RogueVar_CurrentChapter, referenceFnv1a("RogueVar_CurrentChapter"));
