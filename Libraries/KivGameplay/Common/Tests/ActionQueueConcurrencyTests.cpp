@@ -77,10 +77,11 @@ TEST(ActionQueueConcurrency, WorkersExecuteAndPostWhileTheFrameFlushesAndToggles
     gOverlaps = 0;
     ASSERT_TRUE(ActionQueue::create(true));
 
+    std::atomic<int> started{0};
     std::atomic<int> finished{0};
     std::vector<std::thread> workers;
     for (int worker = 0; worker < kWorkers; ++worker) {
-        workers.emplace_back([worker, &finished] {
+        workers.emplace_back([worker, &started, &finished] {
             for (int i = 0; i < kPerWorker; ++i) {
                 CountedAction action(worker * kPerWorker + i, false);
                 switch (i % 4) {
@@ -89,10 +90,17 @@ TEST(ActionQueueConcurrency, WorkersExecuteAndPostWhileTheFrameFlushesAndToggles
                 case 2: action.post(true, true); break;
                 default: action.post(true, false); break;
                 }
+                if (i == 0)
+                    started.fetch_add(1);
             }
             finished.fetch_add(1);
         });
     }
+    // Each worker's first action runs while the queue is on, so that a
+    // descheduled frame thread (the queue off for a long while) cannot leave
+    // the run with nothing applied.
+    while (started.load() < kWorkers)
+        std::this_thread::yield();
     for (uint32_t round = 0; finished.load() < kWorkers; ++round) {
         ActionQueue::flush();
         if (round % 5 == 4) {
