@@ -197,21 +197,7 @@ void replayNavLock(ScenarioTrace& trace, const std::string& frames)
         AppliedActions applied(trace);
         RecordingConnection own;
         traceFrames(trace, own);
-        PacketRouter& router = PacketRouter::instance();
-        const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
-        size_t offset = 0;
-        for (int number = 1; offset < frames.size(); ++number) {
-            const auto available = uint32_t(frames.size() - offset);
-            const uint32_t size = router.codec().decode(bytes + offset, available, nullptr, nullptr);
-            if (size == 0) {
-                trace.line("frame %d is incomplete: %u bytes left", number, unsigned(available));
-                break;
-            }
-            trace.line("feed frame %d of %u bytes", number, unsigned(size));
-            router.receive(own.id(), bytes + offset, available);
-            world.traceCounts(trace);
-            offset += size;
-        }
+        own.feed(trace, frames, [&] { world.traceCounts(trace); });
         ActionQueue::flush();
         trace.line("own connection received %zu packets", own.count());
     }

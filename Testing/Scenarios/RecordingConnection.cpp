@@ -2,6 +2,7 @@
 
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <vector>
 
@@ -47,6 +48,27 @@ void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t 
     if (self->mObserver)
         self->mObserver(*self, packet);
     self->record(std::move(packet));
+}
+
+void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
+                               const std::function<void()>& afterEach) const
+{
+    PacketRouter& router = PacketRouter::instance();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
+    size_t offset = 0;
+    for (int number = 1; offset < frames.size(); ++number) {
+        const auto available = uint32_t(frames.size() - offset);
+        const uint32_t size = router.codec().decode(bytes + offset, available, nullptr, nullptr);
+        if (size == 0) {
+            trace.line("frame %d is incomplete: %u bytes left", number, unsigned(available));
+            break;
+        }
+        trace.line("feed frame %d of %u bytes", number, unsigned(size));
+        router.receive(mId, bytes + offset, available);
+        if (afterEach)
+            afterEach();
+        offset += size;
+    }
 }
 
 } // namespace Kiv::Testing

@@ -13,6 +13,8 @@
 
 namespace Kiv::Testing {
 
+class ScenarioTrace;
+
 class RecordingConnection : public PacketLog {
 public:
     using Observer = std::function<void(const RecordingConnection& connection, const SentPacket& packet)>;
@@ -31,6 +33,11 @@ public:
     bool writeFramesTo(const std::string& path, const std::string& preamble);
     // Every frame so far, as written, one after the other.
     const std::string& frames() const { return mFrames; }
+    // Hands recorded frames to the router one by one as received on this
+    // connection, tracing each ("feed frame N of S bytes") and calling
+    // afterEach once a frame is dispatched; stops with a line at an
+    // incomplete frame.
+    void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void()>& afterEach) const;
 
 private:
     static void onFrame(void* context, const uint8_t* frame, uint32_t length);
