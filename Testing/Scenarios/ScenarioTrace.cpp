@@ -37,6 +37,9 @@ const std::vector<Scenario>& allScenarios()
         {"actor_lifecycle",
          "actors from the standard archetype with timers, an update delegate and attribute changes, frame by frame",
          &runActorLifecycle},
+        {"buffs",
+         "buffs on a host: stacking modes, decay, grow, server expiry and the buff actions with their packets",
+         &runBuffs},
     };
     return scenarios;
 }
