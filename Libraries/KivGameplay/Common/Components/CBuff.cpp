@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 
+#include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
@@ -18,6 +19,8 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
 
 #include <cstdarg>
 #include <cstddef>
@@ -127,7 +130,7 @@ uint32_t clampStacks(int64_t value, uint32_t maximum)
 
 void CBuff::registerHandlers(ComponentRegistry& registry)
 {
-    registry.setHandler(4, &CBuff::update, false);
+    registry.setBatchHandler(4, &CBuff::updateAll);
     registry.addMessageHandler(kMsgChargeUnavailable, &relayChargeUnavailable);
     registry.addMessageHandler(kMsgChargeAvailable, &relayChargeAvailable);
     registry.addMessageHandler(DamagePipeline::kMsgDealDamage, &relayRecord<BuffEvents::kOnDealDamage>);
@@ -309,14 +312,40 @@ void CBuff::timeOut()
 
 void CBuff::update(Component* component)
 {
-    auto* buff = static_cast<CBuff*>(component);
-    if (!buff->isActive())
+    GameplayWorld* world = getGameplayWorld();
+    const int32_t row = world ? world->worldSlotOf(component) : -1;
+    if (row >= 0)
+        updateRow(static_cast<CBuff*>(component), world, uint32_t(row), getFrameDelta());
+}
+
+void CBuff::updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)
+{
+    GameplayWorld* world = getGameplayWorld();
+    const ComponentType* type = getComponentType(sTypeIndex);
+    if (!world || !world->hasTables() || !type || sTypeIndex >= world->mBaseSlotCount)
         return;
+    const int32_t base = world->mpBaseSlots[sTypeIndex];
+    if (base < 0)
+        return;
+    // The pool and the list stay put while the phase runs (no buff is made
+    // or freed by its own type's phase).
+    auto* pool = static_cast<uint8_t*>(poolBase);
+    const uint64_t size = type->mElementSize;
     const float delta = getFrameDelta();
-    uint64_t flags = getWorldFlags(buff);
-    if ((flags & kFlagGrow) && buff->getStackCount() < buff->getMaxStacks() && (flags & kFlagInfinite)) {
-        changeWorldFlags(buff, kFlagInfinite, false);
+    for (uint32_t i = 0; i < usedCount; ++i) {
+        const uint16_t slot = usedSlots[i];
+        updateRow(reinterpret_cast<CBuff*>(pool + slot * size), world, uint32_t(base) + slot, delta);
+    }
+}
+
+void CBuff::updateRow(CBuff* buff, GameplayWorld* world, uint32_t row, float delta)
+{
+    if (world->mpBytes[row] != 0)
+        return;
+    uint64_t flags = world->mpFlagMasks[row];
+    if ((flags & kFlagGrow) && (flags & kFlagInfinite) && buff->getStackCount() < buff->getMaxStacks()) {
         flags &= ~kFlagInfinite;
+        world->mpFlagMasks[row] = flags;
         buff->mRemaining = buff->mDuration;
     }
     if (!(flags & kFlagInfinite)) {
@@ -331,10 +360,10 @@ void CBuff::update(Component* component)
                 ActionTimeoutBuff action(buff->getBearer(), getWorldId(buff));
                 action.execute(false);
             }
+            if (world->mpBytes[row] != 0)
+                return;
         }
     }
-    if (!buff->isActive())
-        return;
     buff->mPeriodCountdown -= delta;
     buff->mPeriodElapsed += delta;
     if (buff->mPeriodCountdown <= 0.0f) {

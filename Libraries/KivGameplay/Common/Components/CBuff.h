@@ -21,6 +21,7 @@ class BuffScript;
 class CActor;
 class CBuffSet;
 class ComponentRegistry;
+struct GameplayWorld;
 
 // The design-data record of a buff (the "Buff" record of the definition
 // pools): only the fields the buff reads are named.
@@ -63,8 +64,11 @@ public:
     // Registers the phase-4 update and the message relays of the type just
     // registered.
     static void registerHandlers(ComponentRegistry& registry);
-    // Phase 4: the countdown, the time-out and the period ticker.
+    // Phase 4: the countdown, the time-out and the period ticker of one
+    // buff; updateAll runs it over the used instances in list order (the
+    // phase's batch handler).
     static void update(Component* component);
+    static void updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
 
     CBuff();
     ~CBuff() override;
@@ -155,6 +159,16 @@ public:
     void setIntParam3(int32_t value) { setParameter(5, &value); }
     void setIntParam4(int32_t value) { setParameter(6, &value); }
 
+    // The countdown state first: the phase-4 update reads little else.
+    float mStartTime = 0.0f;
+    float mRemaining = 0.0f;
+    float mDuration = 0.0f;
+    float mPeriodCountdown = 0.0f;
+    float mPeriodElapsed = 0.0f;
+    float mPeriod = 1.0f;
+    Gate mpfnGate = nullptr;
+    // Bits 0-15 current stacks, 16-31 maximum, 32-47 requested (signed).
+    uint64_t mStacks = 0;
     LocalEventTable mEvents;
     // Memory of the buff's scripts, from the pooled arena blocks; released
     // with the buff.
@@ -169,15 +183,6 @@ public:
     uint64_t mInstigatorId = 0;
     uint64_t mUserValue = 0;
     uint64_t mUserValue2 = 0; // the acting actor of the apply; kept for the game's blocks
-    float mStartTime = 0.0f;
-    float mRemaining = 0.0f;
-    float mDuration = 0.0f;
-    float mPeriodCountdown = 0.0f;
-    float mPeriodElapsed = 0.0f;
-    float mPeriod = 1.0f;
-    Gate mpfnGate = nullptr;
-    // Bits 0-15 current stacks, 16-31 maximum, 32-47 requested (signed).
-    uint64_t mStacks = 0;
     // Bits 0-26: the signed change while onStacksChanged runs.
     uint32_t mStackDelta = 0;
     // Links of the set's list; mpSet is the set that lists the buff.
@@ -186,6 +191,9 @@ public:
     CBuffSet* mpSet = nullptr;
 
 private:
+    // The update of one buff whose world-table row is known.
+    static void updateRow(CBuff* buff, GameplayWorld* world, uint32_t row, float delta);
+
     float floatParameter(uint32_t which) const;
     int32_t intParameter(uint32_t which) const;
     void setParameter(uint32_t which, const void* value);
