@@ -2,23 +2,19 @@
 // writing and parsing the same document plus zlib compressing and inflating
 // the same bytes. The files live in a private folder on tmpfs, so the sync
 // of the file is not what is measured.
+#include "Benchmarks/SaveBenchSupport.h"
 #include "Common/Models/SaveFile.h"
 #include "Common/Models/SaveRecord.h"
-#include "Testing/TempDir.h"
 
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-#include <zlib.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 using namespace Kiv::Solvane;
+using namespace Kiv::Solvane::Bench;
 
 namespace {
 
@@ -88,21 +84,6 @@ private:
     } mAttributes;
 };
 
-// A private folder on tmpfs when there is one.
-std::unique_ptr<Kiv::Testing::TempDir> makeFolder()
-{
-    const char* previous = std::getenv("TMPDIR");
-    const std::string kept = previous ? previous : "";
-    if (access("/dev/shm", W_OK) == 0)
-        setenv("TMPDIR", "/dev/shm", 1);
-    auto folder = std::make_unique<Kiv::Testing::TempDir>();
-    if (previous)
-        setenv("TMPDIR", kept.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
-    return folder;
-}
-
 void BM_SaveFileWriteAndRead(benchmark::State& state)
 {
     auto folder = makeFolder();
@@ -133,24 +114,10 @@ void BM_SaveFileBareRapidJsonAndZlib(benchmark::State& state)
 {
     SaveFile source;
     ProfileRecord().toJson(source);
-    rapidjson::Document document;
     const std::string text = source.toJsonText();
-    document.Parse(text.c_str(), text.size());
-    std::vector<Bytef> stream(compressBound(uLong(text.size() + 1)));
-    std::vector<Bytef> inflated(text.size() + 1);
-    for (auto _ : state) {
-        rapidjson::StringBuffer buffer(nullptr, 256);
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        document.Accept(writer);
-        uLongf streamSize = uLongf(stream.size());
-        compress2(stream.data(), &streamSize, reinterpret_cast<const Bytef*>(buffer.GetString()),
-                  uLong(buffer.GetSize() + 1), Z_DEFAULT_COMPRESSION);
-        uLongf inflatedSize = uLongf(inflated.size());
-        uncompress(inflated.data(), &inflatedSize, stream.data(), streamSize);
-        rapidjson::Document parsed;
-        parsed.Parse(reinterpret_cast<const char*>(inflated.data()), inflatedSize - 1);
-        benchmark::DoNotOptimize(parsed.HasParseError());
-    }
+    BareSaveRoundTrip bare(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bare.run());
     state.counters["textBytes"] = double(text.size());
 }
 BENCHMARK(BM_SaveFileBareRapidJsonAndZlib)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 // A private folder for one test: created 0700 under the build's temporary
 // area (or $TMPDIR) and removed with everything in it when the object dies.
 #include <string>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -20,6 +21,8 @@ public:
     bool write(const std::string& name, const std::string& bytes) const;
     // Reads path() + name whole; empty when missing.
     std::string read(const std::string& name) const;
+    // The names in the folder (no "." or ".."), sorted.
+    std::vector<std::string> entries() const;
 
 private:
     std::string mPath;

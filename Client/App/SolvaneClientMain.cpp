@@ -2,6 +2,7 @@
 
 #include "Client/App/DefinitionReport.h"
 #include "Client/App/HostHooks.h"
+#include "Common/DesignData/StartupTypes.h"
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/DataMgr/Store.h"
 #include "KivBase/DecayGrid/DecayGridSet.h"
@@ -161,6 +162,8 @@ void SolvaneClientMain::mountFolders()
 
 void SolvaneClientMain::startEngineModules()
 {
+    // Every data type, in registry order, before the first definition blob.
+    registerStartupTypes();
     Kiv::Base::setModuleStepListener(&traceModuleStep, nullptr);
     Kiv::DataMgr::createDataCoreModule(false);
     Kiv::Input::createInputModule();

@@ -92,7 +92,9 @@ TEST(SaveFileCrash, KilledWritersLeaveTheOldOrTheNewDocument)
     int rounds = 0;
     int changes = 0;
     std::string last = texts[0] + '\0';
-    for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+    // At least 30 rounds however slow the machine; more while time allows.
+    constexpr int kMinimumRounds = 30;
+    for (; rounds < 300 && (rounds < kMinimumRounds || std::chrono::steady_clock::now() < deadline); ++rounds) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -117,9 +119,6 @@ TEST(SaveFileCrash, KilledWritersLeaveTheOldOrTheNewDocument)
     }
     for (auto& save : prepared)
         save->discard();
-    // Hundreds of rounds in a plain build; a sanitizer build on a busy
-    // machine manages fewer in the time allowed.
     RecordProperty("rounds", rounds);
-    EXPECT_GE(rounds, 30) << "one write took " << writeMilliseconds << " ms";
-    EXPECT_GT(changes, 0);
+    EXPECT_GT(changes, 0) << "one write took " << writeMilliseconds << " ms";
 }

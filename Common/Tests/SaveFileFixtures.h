@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace Kiv::Solvane::Testing {
@@ -98,5 +99,46 @@ struct RawSaveFile {
         return out + stream + mTrailing;
     }
 };
+
+// The corruption corpus of the save tests: every prefix of `original`, one
+// flipped byte at each position, and `noisyCopies` copies with 1 to 8 random
+// bytes; each mutation goes to `check` with a description.
+inline void forEachMutation(const std::string& original, uint32_t seed,
+                            const std::function<void(const std::string&, const std::string&)>& check,
+                            int noisyCopies = 200)
+{
+    std::mt19937 random(seed);
+    for (size_t length = 0; length < original.size(); ++length)
+        check(original.substr(0, length), "cut to " + std::to_string(length));
+    for (size_t at = 0; at < original.size(); ++at) {
+        std::string flipped = original;
+        flipped[at] = char(flipped[at] ^ (1 + random() % 255));
+        check(flipped, "flip at " + std::to_string(at));
+    }
+    if (original.empty())
+        return;
+    for (int i = 0; i < noisyCopies; ++i) {
+        std::string noisy = original;
+        for (int flips = 1 + int(random() % 8); flips > 0; --flips)
+            noisy[random() % noisy.size()] = char(random());
+        check(noisy, "noise " + std::to_string(i));
+    }
+}
+
+// A record's members as compact JSON text.
+inline std::string recordText(const SaveRecord& record)
+{
+    SaveFile file;
+    record.toJson(file);
+    return file.toJsonText();
+}
+
+// Reads the record from the JSON text.
+inline void readRecordText(SaveRecord& record, const std::string& text)
+{
+    SaveFileReader reader;
+    reader.loadText(text);
+    record.fromJson(reader);
+}
 
 } // namespace Kiv::Solvane::Testing

@@ -92,20 +92,8 @@ protected:
 
     void mutateAll(const std::string& original, bool compressed, uint32_t seed)
     {
-        std::mt19937 random(seed);
-        for (size_t length = 0; length < original.size(); ++length)
-            check(original.substr(0, length), compressed, "cut to " + std::to_string(length));
-        for (size_t at = 0; at < original.size(); ++at) {
-            std::string flipped = original;
-            flipped[at] = char(flipped[at] ^ (1 + random() % 255));
-            check(flipped, compressed, "flip at " + std::to_string(at));
-        }
-        for (int i = 0; i < 200; ++i) {
-            std::string noisy = original;
-            for (int flips = 1 + int(random() % 8); flips > 0; --flips)
-                noisy[random() % noisy.size()] = char(random());
-            check(noisy, compressed, "noise " + std::to_string(i));
-        }
+        forEachMutation(original, seed,
+                        [&](const std::string& bytes, const std::string& what) { check(bytes, compressed, what); });
     }
 
     TempDir mDir;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <unistd.h>
@@ -21,20 +20,6 @@ using Kiv::Testing::LogCapture;
 using Kiv::Testing::TempDir;
 
 namespace {
-
-std::vector<std::string> folderEntries(const std::string& path)
-{
-    std::vector<std::string> names;
-    if (DIR* folder = opendir(path.c_str())) {
-        while (dirent* entry = readdir(folder)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(folder);
-    }
-    return names;
-}
 
 // SaveFile::read as a string; nullopt for no text.
 std::optional<std::string> readCompressed(const std::string& path)
@@ -153,7 +138,7 @@ TEST_F(SaveFiles, RefusedPlayerIdReadsAndWritesNothing)
             EXPECT_FALSE(reader.isValid());
         }
         EXPECT_EQ(gOpens, 0);
-        EXPECT_TRUE(folderEntries(mDir.path()).empty());
+        EXPECT_TRUE(mDir.entries().empty());
     }
 }
 
@@ -255,7 +240,7 @@ TEST_F(SaveFiles, WritesOnceOnly)
     }
     EXPECT_EQ(gOpens, 1);
     EXPECT_EQ(readCompressed(path), std::string(R"({"a":1})") + '\0');
-    EXPECT_EQ(folderEntries(mDir.path()), std::vector<std::string>{"once.json"});
+    EXPECT_EQ(mDir.entries(), std::vector<std::string>{"once.json"});
 }
 
 TEST_F(SaveFiles, DocumentWithoutAFileIsNeverWritten)
@@ -355,7 +340,7 @@ TEST_F(SaveFiles, FailedWritesKeepTheOldFile)
         }
         gFault = Fault::None;
         EXPECT_EQ(mDir.read("G_123.GameState1.json"), old);
-        EXPECT_EQ(folderEntries(mDir.path()), std::vector<std::string>{"G_123.GameState1.json"});
+        EXPECT_EQ(mDir.entries(), std::vector<std::string>{"G_123.GameState1.json"});
         ASSERT_EQ(log.count(), 1u);
         const std::string line = log.messages()[0].text;
         EXPECT_EQ(log.messages()[0].level, Kiv::Base::kLogWarning);

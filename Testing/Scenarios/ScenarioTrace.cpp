@@ -36,10 +36,14 @@ const std::vector<Scenario>& allScenarios()
     static const std::vector<Scenario> scenarios = {
         {"actor_lifecycle",
          "actors from the standard archetype with timers, an update delegate and attribute changes, frame by frame",
-         &runActorLifecycle},
+         &runActorLifecycle, nullptr},
+        {"navlock",
+         "the navigation lock action replicated from a host world to two recording connections; its frames replay "
+         "in a client world",
+         &runNavLock, &replayNavLock},
         {"buffs",
          "buffs on a host: stacking modes, decay, grow, server expiry and the buff actions with their packets",
-         &runBuffs},
+         &runBuffs, nullptr},
     };
     return scenarios;
 }

@@ -1,7 +1,7 @@
 #include "Tools/kivdata/DefinitionSource.h"
 
+#include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Hash/Lookup2.h"
-#include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 #include "Testing/BlobWriter.h"
 
@@ -191,7 +191,7 @@ bool parseObjects(const std::string& text, const std::string& where0, std::vecto
 bool compileDefinitions(const std::string& text, const std::string& name, uint8_t keyChoice, std::string& blob,
                         std::string& error)
 {
-    Kiv::RTTI::Engine::registerEngineTypes();
+    Kiv::Solvane::registerStartupTypes();
     std::vector<Object> objects;
     if (!parseObjects(text, name, objects, error))
         return false;

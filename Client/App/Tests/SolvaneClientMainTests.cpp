@@ -1,5 +1,6 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/SolvaneClientMain.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "FakePlatform.h"
 #include "KivBase/DataMgr/JobQueue.h"
 #include "KivBase/DataMgr/Scheduler.h"
@@ -22,6 +23,8 @@
 #include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Input/PointerQueries.h"
+#include "KivRTTI/Schema/Engine/EngineTypes.h"
+#include "KivRTTI/Schema/TypeInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -342,6 +345,15 @@ TEST_F(GameTest, InitStartsTheEngineModulesShutdownEndsThemBackwards)
     EXPECT_EQ(Kiv::Base::findModule(Kiv::Base::kModuleDataCore), nullptr);
     EXPECT_EQ(Kiv::Gameplay::getWorldBlock(), nullptr);
     EXPECT_FALSE(Kiv::VFS::fileSystemExists());
+}
+
+TEST_F(GameTest, StartUpRegistersTheGamesTypesAheadOfTheEngines)
+{
+    start();
+    // The definitions have loaded by now; the game's types lead the registry.
+    EXPECT_EQ(Kiv::RTTI::firstType(), &Kiv::Solvane::DesignTypes::gAOE.value);
+    EXPECT_EQ(Kiv::Solvane::DesignTypes::gGameModes.list.next, &Kiv::RTTI::Engine::gAbilityFloatVariable.value);
+    Kiv::GameEntry::destroyApplication();
 }
 
 TEST_F(GameTest, EveryFrameRunsTheWorldWithAllFivePhaseCallbacks)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -15,20 +14,6 @@ using namespace Kiv::Base;
 using Kiv::Testing::TempDir;
 
 namespace {
-
-std::vector<std::string> folderEntries(const std::string& path)
-{
-    std::vector<std::string> names;
-    if (DIR* folder = opendir(path.c_str())) {
-        while (dirent* entry = readdir(folder)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(folder);
-    }
-    return names;
-}
 
 // Counts the calls and fails the chosen one.
 enum class Fault { None, Open, ShortWrite, NoSpace, FileSync, FolderSync, Rename };
@@ -106,7 +91,7 @@ TEST_F(AtomicWrite, ReplacesWholeAndLeavesOnlyTheFile)
     EXPECT_EQ(mDir.read("installId"), big);
     ASSERT_TRUE(writeFileAtomically(path, ""));
     EXPECT_EQ(mDir.read("installId"), "");
-    EXPECT_EQ(folderEntries(mDir.path()), std::vector<std::string>{"installId"});
+    EXPECT_EQ(mDir.entries(), std::vector<std::string>{"installId"});
 
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -122,7 +107,7 @@ TEST_F(AtomicWrite, RefusedPathsWriteNothing)
     EXPECT_FALSE(writeFileAtomically(mDir.path(), "x"));
     EXPECT_FALSE(writeFileAtomically("", "x"));
     EXPECT_FALSE(writeFileAtomically(mDir.file("x"), nullptr, 3));
-    EXPECT_TRUE(folderEntries(mDir.path()).empty());
+    EXPECT_TRUE(mDir.entries().empty());
 }
 
 TEST_F(AtomicWrite, FailuresKeepTheOldFileAndRemoveTheTemporary)
@@ -136,7 +121,7 @@ TEST_F(AtomicWrite, FailuresKeepTheOldFileAndRemoveTheTemporary)
         gOpens = gSyncs = gWrites = 0;
         EXPECT_FALSE(writeFileAtomically(mDir.file("save.json"), fresh));
         EXPECT_EQ(mDir.read("save.json"), old);
-        EXPECT_EQ(folderEntries(mDir.path()), std::vector<std::string>{"save.json"});
+        EXPECT_EQ(mDir.entries(), std::vector<std::string>{"save.json"});
     }
 }
 
@@ -146,7 +131,7 @@ TEST_F(AtomicWrite, FailedFolderSyncReportsFailureWithTheNewBytesInPlace)
     gFault = Fault::FolderSync;
     EXPECT_FALSE(writeFileAtomically(mDir.file("save.json"), "new"));
     EXPECT_EQ(mDir.read("save.json"), "new");
-    EXPECT_EQ(folderEntries(mDir.path()), std::vector<std::string>{"save.json"});
+    EXPECT_EQ(mDir.entries(), std::vector<std::string>{"save.json"});
 }
 
 TEST(AtomicWriteSeam, NullRestoresTheSystemOperations)

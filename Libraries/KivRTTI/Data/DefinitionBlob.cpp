@@ -5,7 +5,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivRTTI/Data/Descramble.h"
 #include "KivRTTI/Data/KeyTables.h"
-#include "KivRTTI/Schema/Engine/EngineTypes.h"
+#include "KivRTTI/Schema/StartupTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
 #include <cstring>
@@ -101,7 +101,7 @@ uint32_t applyPatches(const Chunk& patches, uint8_t* image, uint32_t imageSize)
 
 bool DefinitionPool::loadBlob(const void* blobAddress, uint64_t size)
 {
-    Kiv::RTTI::Engine::registerEngineTypes();
+    Kiv::RTTI::registerStartupTypes();
 
     const auto* blob = static_cast<const uint8_t*>(blobAddress);
     if (!blob || size < kFirstChunkOffset + 4) {

@@ -33,8 +33,6 @@ void registerAll()
     registerPointerType(gTypeCharPointer, "char*", gTypeChar);
 }
 
-[[maybe_unused]] const bool gRegisteredAtStart = (registerPrimitiveTypes(), true);
-
 } // namespace
 
 void registerPrimitiveTypes()

@@ -17,8 +17,8 @@ extern TypeInfo gTypeDouble;
 extern TypeInfo gTypeBool;
 extern TypeInfo gTypeCharPointer;
 
-// Registers the records above once; later calls do nothing. Runs by itself
-// during static initialisation.
+// Registers the records above once; later calls do nothing. Called last by
+// the start-up registration (StartupTypes.h).
 void registerPrimitiveTypes();
 
 } // namespace Kiv::RTTI

@@ -16,6 +16,44 @@ TypeInfo* gpTail = nullptr;
 constexpr uint32_t kMaxSize = 0x3fff;
 constexpr uint32_t kMaxAlignment = 0xf;
 
+// Index of the list by name hash: open addressing with linear probing over a
+// fixed table, so registration allocates nothing. Each hash keeps the first
+// record registered under it, which is what the list walk answers. Once the
+// table is three quarters full nothing more goes in and lookups of hashes it
+// does not hold fall back to the walk.
+constexpr uint32_t kIndexSlots = 4096;
+constexpr uint32_t kIndexMask = kIndexSlots - 1;
+constexpr uint32_t kIndexLimit = kIndexSlots / 4 * 3;
+
+struct IndexSlot {
+    uint32_t nameHash;
+    const TypeInfo* record; // null: free
+};
+
+IndexSlot gIndex[kIndexSlots];
+uint32_t gIndexUsed = 0;
+bool gbIndexFull = false;
+
+void indexRecord(const TypeInfo* record)
+{
+    if (gbIndexFull)
+        return;
+    for (uint32_t slot = record->nameHash & kIndexMask;; slot = (slot + 1) & kIndexMask) {
+        IndexSlot& entry = gIndex[slot];
+        if (!entry.record) {
+            if (gIndexUsed == kIndexLimit) {
+                gbIndexFull = true;
+                return;
+            }
+            entry = {record->nameHash, record};
+            ++gIndexUsed;
+            return;
+        }
+        if (entry.nameHash == record->nameHash)
+            return;
+    }
+}
+
 } // namespace
 
 TypeInfo* registerType(TypeInfo* record, uint32_t kind, const char* name, uint32_t size, uint32_t alignment)
@@ -35,11 +73,21 @@ TypeInfo* registerType(TypeInfo* record, uint32_t kind, const char* name, uint32
     else
         gpTail->next = record;
     gpTail = record;
+    indexRecord(record);
     return record;
 }
 
 const TypeInfo* findType(uint32_t nameHash)
 {
+    for (uint32_t slot = nameHash & kIndexMask;; slot = (slot + 1) & kIndexMask) {
+        const IndexSlot& entry = gIndex[slot];
+        if (!entry.record)
+            break;
+        if (entry.nameHash == nameHash)
+            return entry.record;
+    }
+    if (!gbIndexFull)
+        return nullptr;
     for (const TypeInfo* record = gpHead; record; record = record->next)
         if (record->nameHash == nameHash)
             return record;

@@ -1,3 +1,4 @@
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "KivBase/DataMgr/BundleTable.h"
 #include "KivBase/DataMgr/DefinitionLoader.h"
 #include "KivBase/DataMgr/DefinitionPoolOps.h"
@@ -372,6 +373,33 @@ TEST(KivdataDefinitions, LayoutTextsAndReferences)
     std::memcpy(&x, image + 72, 4);
     EXPECT_EQ(x, -5);
     EXPECT_EQ(image[76], 1);
+}
+
+TEST(KivdataDefinitions, GameDesignTypesCompile)
+{
+    // Records of the game's design types take their registered layouts.
+    const std::string source = "object GameMode Arena\n"
+                               "0 text arena\n"
+                               "end\n"
+                               "object Outpost Fort\n"
+                               "0 text fort\n"
+                               "end\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+
+    struct alignas(16) Block {
+        uint8_t bytes[2048];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    EXPECT_EQ(pool.findByName("Arena", &type), pool.data());
+    EXPECT_EQ(type, &Kiv::Solvane::DesignTypes::gGameMode.value);
+    EXPECT_EQ(pool.findByName("Fort", &type), pool.data() + 656);
+    EXPECT_EQ(type, &Kiv::Solvane::DesignTypes::gOutpost.value);
 }
 
 namespace {

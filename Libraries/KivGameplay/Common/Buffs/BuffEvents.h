@@ -1,8 +1,16 @@
 #pragma once
-// The local events of a buff: FNV-1a hashes of the bare event words. The buff
-// raises them on its own event table (CBuff::raiseEvent); each handler gets a
+// The keys of the local event tables of buffs and level logics, one table
+// for both (onApply is shared: a buff raises it when applied, a level logic
+// fires it when it starts).
+//
+// Buff events are the FNV-1a hashes of the bare event words. The buff raises
+// them on its own event table (CBuff::raiseEvent); each handler gets a
 // pointer to a 64-bit word that holds an integer (the signed stack change)
 // or the address of the event's record.
+//
+// Level events carry a LevelEventArgs record. Their keys are fixed values,
+// not hashes of their names (only onApply is its name's hash): peers and
+// content agree on the numbers.
 #include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
@@ -55,6 +63,19 @@ constexpr uint32_t kOnTeamSet = hashFnv1a("onTeamSet");
 constexpr uint32_t kOnPrePlayerLeave = hashFnv1a("onPrePlayerLeave");
 constexpr uint32_t kOnLocalPlayerTeamSet = hashFnv1a("onLocalPlayerTeamSet");
 
+// Level events.
+// Every component of a new level has been told the level is ready.
+constexpr uint32_t kOnLevelReady = 0x465835a3;
+// A player joined: {the player's actor, empty, the actor's team}.
+constexpr uint32_t kOnPlayerConnected = 0xa2c11c99;
+// A trigger volume: an actor started overlapping it, stopped overlapping it,
+// or overlaps it during an update (from the update it entered in on). Each
+// {the overlapping actor, the actor carrying the volume, the overlapping
+// actor's team}.
+constexpr uint32_t kOnVolumeEnter = 0xaef43438;
+constexpr uint32_t kOnVolumeExit = 0xb9727c76;
+constexpr uint32_t kOnVolumeInside = 0xb60d0181;
+
 static_assert(kOnApply == 0xff9e0ae4 && kOnEnd == 0x1e388df5 && kOnReapply == 0x2823548f &&
               kOnStacksChanged == 0x1994b79f && kOnTimeOut == 0x9aa32023);
 static_assert(kOnPostActorDeath == 0x80fb4d3f && kOnMatchEnd == 0x08cab596 && kOnReceiveBuff == 0x5e40df94 &&
@@ -64,3 +85,8 @@ static_assert(kOnPostActorDeath == 0x80fb4d3f && kOnMatchEnd == 0x08cab596 && kO
               kOnReceiveDamage == 0xfbc6e518 && kOnPostReceiveDamage == 0x661c253e);
 
 } // namespace Kiv::Gameplay::BuffEvents
+
+namespace Kiv::Gameplay {
+// Level-logic code names the same table by what it holds for it.
+namespace LevelEvents = BuffEvents;
+} // namespace Kiv::Gameplay

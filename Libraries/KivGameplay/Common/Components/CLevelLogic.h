@@ -1,7 +1,10 @@
 #pragma once
 // A running script of the level: a component (under the level's CLevel, an
 // actor or another component) whose local event table the level's scripts
-// subscribe to and gameplay code fires into. Frame thread only.
+// subscribe to and gameplay code fires into. Its definition builds callback
+// nodes into its arena; each node waits for its trigger and runs its block
+// list, and the runs that suspended are resumed once per frame (phase 4).
+// Frame thread only.
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/NetComponent.h"
 #include "KivBase/Components/WeakHandle.h"
@@ -22,13 +25,37 @@ struct LevelEventArgs {
     uint32_t mValue = 0;
 };
 
+class LevelLogicCallback;
+
 class CLevelLogic : public NetComponent, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
 
     // The arena over the gameplay block pool holds the definition's blocks.
     CLevelLogic();
+    // Unsubscribes the logic from the game event bus, destroys every node
+    // (which drops its suspended runs uncancelled and destroys its blocks),
+    // and only then releases the arena they live in.
     ~CLevelLogic();
+
+    // Keeps the definition hash as the component's slot tag and the
+    // delegate, builds the definition into the component, then fires
+    // onApply with empty arguments.
+    void start(WeakTarget* delegate, uint32_t definitionHash);
+    // The delegate while it lives; a stale handle is reset.
+    Component* getDelegate() { return mDelegate.resolve(); }
+
+    // Links a node behind the last one (the definition's builder calls it).
+    void addCallback(LevelLogicCallback* node);
+    LevelLogicCallback* firstCallback() const { return mpFirstCallback; }
+    uint32_t callbackCount() const { return mCallbackCount; }
+    // Cancels every suspended run of every node (a node that is running
+    // only takes note and cancels its steps as they return).
+    void stopCallbacks();
+    // stopCallbacks, then the component is destroyed (deferred).
+    void stop();
+    // Phase 4: every node resumes its suspended runs once, in node order.
+    static void update(Component* component);
 
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
@@ -47,6 +74,11 @@ public:
     VariableTable<60> mVariables;
     // The component the logic acts for (a team set, a spawner), if any.
     WeakHandle mDelegate;
+
+private:
+    LevelLogicCallback* mpFirstCallback = nullptr;
+    LevelLogicCallback* mpLastCallback = nullptr;
+    uint32_t mCallbackCount = 0;
 };
 
 // The local event table of a scripted component (a CBuff or a CLevelLogic),

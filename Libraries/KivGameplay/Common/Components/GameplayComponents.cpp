@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/Components/CRigidBody.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Components/CSyncedState.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/Components/CUpdateDelegate.h"
@@ -48,6 +49,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registry.setHandler(5, &CFacingOverride::update, false);
     registerComponentClass<CLevel>(registry, "CLevel", 1);
     registerComponentClass<CLevelLogic>(registry, "CLevelLogic", 512);
+    registry.setHandler(4, &CLevelLogic::update, false);
     registerComponentClass<CLocatorSet>(registry, "CLocatorSet", 64);
     registerComponentClass<CMovementControllerAuthoritative>(registry, "CMovementControllerAuthoritative", 256);
     registerComponentClass<CMovementControllerPredictive>(registry, "CMovementControllerPredictive", 256);
@@ -60,6 +62,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CScriptMemory>(registry, "CScriptMemory", 2057);
     registerComponentClass<CShot>(registry, "CShot", 640);
     registry.setHandler(3, &CShot::update, false);
+    registerComponentClass<CSyncedState>(registry, "CSyncedState", 64);
     registerComponentClass<CTeam>(registry, "CTeam", 8);
     registerComponentClass<CTimer>(registry, "CTimer", 4096);
     registry.setHandler(3, &CTimer::updateEarly, false);

@@ -127,6 +127,8 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
     return count;
 }
 
+CActor* findActorByGuid(uint64_t guid) { return findByWorldId<CActor>(guid); }
+
 CBuffSet* findBuffSet(Component* actor) { return actor ? findChild<CBuffSet>(actor) : nullptr; }
 
 Kiv::Math::Vector3 getAttributeVector(Component* actor, uint32_t attribute)
@@ -307,6 +309,15 @@ bool isMoving(Component* actor)
 {
     const MovementController* controller = actor ? findMovementController(actor) : nullptr;
     return controller && controller->isMoving();
+}
+
+float getMaxMoveSpeed(Component* actor)
+{
+    // Which controller answers is settled here already; the speed itself
+    // comes once the controllers carry one.
+    const MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    (void)controller;
+    return 0.0f;
 }
 
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step)

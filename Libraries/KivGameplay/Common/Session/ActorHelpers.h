@@ -22,6 +22,9 @@ class Component;
 // first `maximum` of its result are written. Answers the number written.
 uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t maximum, ActorQuerySorter* arranger);
 
+// The first CActor whose GUID (its 48-bit world id) is `guid`; null for 0
+// or an unknown GUID.
+CActor* findActorByGuid(uint64_t guid);
 // The actor's CBuffSet child, or null.
 CBuffSet* findBuffSet(Component* actor);
 // The float attribute of the actor's CAttributeSet child as (value, minimum,
@@ -101,6 +104,11 @@ uint8_t getCurrentPlayerIndex();
 // Whether the actor has an active move: its authoritative movement
 // controller's answer, else its predictive controller's, else false.
 bool isMoving(Component* actor);
+
+// The maximum speed of the actor's movement controller, the authoritative one
+// first, else the predictive one; 0 without a controller. The controllers
+// keep no speed of their own yet, so every actor answers 0 for now.
+float getMaxMoveSpeed(Component* actor);
 
 // The ground-plane (x, z) form of findPointTowardActor (NavMeshLookup.h).
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step);

@@ -211,6 +211,20 @@ TEST_F(ActorHelpersTest, TeamPredicatesFollowSlotZero)
     EXPECT_FALSE(AH::isLocalTeam(AH::kNoTeam)); // 255 is no team
 }
 
+TEST_F(ActorHelpersTest, ActorsAreFoundByTheirGuid)
+{
+    CActor* first = spawn();
+    CActor* second = spawn();
+    ASSERT_NE(first->worldId(), second->worldId());
+    EXPECT_EQ(findActorByGuid(first->worldId()), first);
+    EXPECT_EQ(findActorByGuid(second->worldId()), second);
+    EXPECT_EQ(findActorByGuid(0), nullptr);
+    EXPECT_EQ(findActorByGuid(0xfffffffffffull), nullptr);
+    const uint64_t gone = first->worldId();
+    freeComponentNow(first);
+    EXPECT_EQ(findActorByGuid(gone), nullptr);
+}
+
 // ---------------------------------------------------------------- context targets
 
 TEST_F(ActorHelpersTest, ContextTargetsResolveByKind)

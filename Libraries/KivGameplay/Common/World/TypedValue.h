@@ -162,6 +162,13 @@ public:
     {
         storeCallback(kind == kValueCallbackExtra ? kind : kValueCallbackContextExtra, function);
     }
+    // A callback of a shape the setters above do not know (a level-logic
+    // run's), as its 8 bytes, under kind 2 to 5.
+    void setSource(uint8_t kind, uint64_t source)
+    {
+        std::memcpy(mPayload, &source, sizeof(source));
+        mKind = kind;
+    }
     // The stored callback as the shape the caller expects.
     template <class Fn>
     Fn callbackAs() const

@@ -385,8 +385,6 @@ void registerAll()
     }
 }
 
-[[maybe_unused]] const bool gRegisteredAtStart = (registerEngineTypes(), true);
-
 } // namespace
 
 void registerEngineTypes()

@@ -94,8 +94,8 @@ constexpr uint32_t kEngineRecordTypeCount = 62;
 constexpr uint32_t kEngineEnumCount = 19;
 
 // Registers every engine type once, in schema order; later calls do nothing.
-// Runs by itself during static initialisation; code that reads definition
-// blobs calls it too, which also keeps the schema in a static link.
+// Called by the start-up registration (StartupTypes.h), after the program's
+// own types and before the base types.
 void registerEngineTypes();
 
 } // namespace Kiv::RTTI::Engine

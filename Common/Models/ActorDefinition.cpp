@@ -1,0 +1,51 @@
+#include "Common/Models/ActorDefinition.h"
+
+#include "Common/DesignData/DesignTypeRegistration.h"
+
+namespace Kiv::Solvane {
+
+ActorDefinition::ActorDefinition(const void* data) : mRecord(data, ActorLayout::kSize) {}
+
+ActorDefinition ActorDefinition::fromPool(const void* data, const Kiv::RTTI::TypeInfo* type)
+{
+    ActorDefinition view;
+    view.mRecord = DesignRecord::ofType(data, type, DesignTypes::gActor.value);
+    return view;
+}
+
+uint32_t ActorDefinition::locatorCount() const
+{
+    return mRecord.listCount(ActorLayout::kLocators);
+}
+
+const Kiv::Gameplay::LocatorDefinition* ActorDefinition::locator(uint32_t index) const
+{
+    return static_cast<const Kiv::Gameplay::LocatorDefinition*>(mRecord.listAt(ActorLayout::kLocators, index));
+}
+
+const Kiv::Gameplay::NavAgentDefinition* ActorDefinition::navAgent() const
+{
+    return isValid() ? reinterpret_cast<const Kiv::Gameplay::NavAgentDefinition*>(mRecord.data()
+                                                                                   + ActorLayout::kNavAgent)
+                     : nullptr;
+}
+
+uint32_t ActorDefinition::abilityCount() const
+{
+    return mRecord.listCount(ActorLayout::kAbilities);
+}
+
+const Kiv::Gameplay::AbilityDefinition* ActorDefinition::ability(uint32_t index) const
+{
+    return static_cast<const Kiv::Gameplay::AbilityDefinition*>(mRecord.listAt(ActorLayout::kAbilities, index));
+}
+
+AttributePair ActorDefinition::attribute(uint32_t index) const
+{
+    if (index >= kAttributePairs)
+        return {};
+    const uint32_t at = ActorLayout::kAttributes + index * ActorLayout::kAttributeStride;
+    return {mRecord.readF32(at), mRecord.readF32(at + 4)};
+}
+
+} // namespace Kiv::Solvane

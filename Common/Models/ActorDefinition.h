@@ -1,0 +1,47 @@
+#pragma once
+// The game's actor definition (definition pool 0): a read-only view of an
+// "Actor" design record in place, at its registered offsets. Fields that code
+// does not read yet stay reachable through record().
+#include "Common/DesignData/DesignRecord.h"
+
+namespace Kiv::Gameplay {
+struct AbilityDefinition;
+struct LocatorDefinition;
+struct NavAgentDefinition;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+
+// One of the nine attribute pairs of an actor.
+struct AttributePair {
+    float mFirst = 0.0f;
+    float mSecond = 0.0f;
+};
+
+class ActorDefinition {
+public:
+    static constexpr uint32_t kAttributePairs = ActorLayout::kAttributeCount;
+
+    ActorDefinition() = default;
+    // `data` is an "Actor" record (null: an empty view).
+    explicit ActorDefinition(const void* data);
+    // A definition-pool lookup: a view when `type` is the "Actor" type.
+    static ActorDefinition fromPool(const void* data, const Kiv::RTTI::TypeInfo* type);
+
+    bool isValid() const { return mRecord.isValid(); }
+    const DesignRecord& record() const { return mRecord; }
+
+    uint32_t locatorCount() const;
+    const Kiv::Gameplay::LocatorDefinition* locator(uint32_t index) const;
+    // Null for an empty view.
+    const Kiv::Gameplay::NavAgentDefinition* navAgent() const;
+    uint32_t abilityCount() const;
+    const Kiv::Gameplay::AbilityDefinition* ability(uint32_t index) const;
+    // {0, 0} past the ninth.
+    AttributePair attribute(uint32_t index) const;
+
+private:
+    DesignRecord mRecord;
+};
+
+} // namespace Kiv::Solvane

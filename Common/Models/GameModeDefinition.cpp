@@ -1,0 +1,47 @@
+#include "Common/Models/GameModeDefinition.h"
+
+#include "Common/DesignData/DesignTypeRegistration.h"
+
+namespace Kiv::Solvane {
+
+GameModeDefinition::GameModeDefinition(const void* data) : mRecord(data, GameModeLayout::kSize) {}
+
+GameModeDefinition GameModeDefinition::fromPool(const void* data, const Kiv::RTTI::TypeInfo* type)
+{
+    GameModeDefinition view;
+    view.mRecord = DesignRecord::ofType(data, type, DesignTypes::gGameMode.value);
+    return view;
+}
+
+uint32_t GameModeDefinition::outpostCount() const
+{
+    return mRecord.listCount(GameModeLayout::kOutposts);
+}
+
+DesignRecord GameModeDefinition::outpost(uint32_t index) const
+{
+    return DesignRecord(mRecord.listAt(GameModeLayout::kOutposts, index), OutpostLayout::kSize);
+}
+
+uint32_t GameModeDefinition::spawnCampCount() const
+{
+    return mRecord.listCount(GameModeLayout::kSpawnCamps);
+}
+
+DesignRecord GameModeDefinition::spawnCamp(uint32_t index) const
+{
+    return DesignRecord(mRecord.listAt(GameModeLayout::kSpawnCamps, index), SpawnCampLayout::kSize);
+}
+
+uint32_t GameModeDefinition::spawnCampGroupCount() const
+{
+    return mRecord.listCount(GameModeLayout::kSpawnCampGroups);
+}
+
+DesignRecord GameModeDefinition::spawnCampGroup(uint32_t index) const
+{
+    return DesignRecord(mRecord.listAt(GameModeLayout::kSpawnCampGroups, index),
+                        SpawnCampGroupLayout::kSize);
+}
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,34 @@
+#pragma once
+// The game's game-mode definition: a read-only view of a "GameMode" design
+// record in place, at its registered offsets. Fields that code does not read
+// yet stay reachable through record().
+#include "Common/DesignData/DesignRecord.h"
+
+namespace Kiv::Solvane {
+
+class GameModeDefinition {
+public:
+    GameModeDefinition() = default;
+    // `data` is a "GameMode" record (null: an empty view).
+    explicit GameModeDefinition(const void* data);
+    // A definition-pool lookup: a view when `type` is the "GameMode" type.
+    static GameModeDefinition fromPool(const void* data, const Kiv::RTTI::TypeInfo* type);
+
+    bool isValid() const { return mRecord.isValid(); }
+    const DesignRecord& record() const { return mRecord; }
+
+    // The outposts ("Outpost" records) and the two spawn-camp lists: single
+    // camps ("SpawnCamp") and camp groups ("SpawnCampGroup"). Elements are
+    // null past the end.
+    uint32_t outpostCount() const;
+    DesignRecord outpost(uint32_t index) const;
+    uint32_t spawnCampCount() const;
+    DesignRecord spawnCamp(uint32_t index) const;
+    uint32_t spawnCampGroupCount() const;
+    DesignRecord spawnCampGroup(uint32_t index) const;
+
+private:
+    DesignRecord mRecord;
+};
+
+} // namespace Kiv::Solvane
