@@ -43,7 +43,7 @@ const std::vector<Scenario>& allScenarios()
          &runNavLock, &replayNavLock},
         {"buffs",
          "buffs on a host: stacking modes, decay, grow, server expiry and the buff actions with their packets",
-         &runBuffs, nullptr},
+         &runBuffs, &replayBuffs},
     };
     return scenarios;
 }

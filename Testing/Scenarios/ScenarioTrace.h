@@ -55,5 +55,6 @@ void runActorLifecycle(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
 void runBuffs(ScenarioTrace& trace);
+void replayBuffs(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
