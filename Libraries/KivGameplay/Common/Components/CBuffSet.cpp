@@ -212,10 +212,10 @@ CBuff* CBuffSet::applyBuff(bool& created, const BuffApplyArgs& args)
     application.mUserValue = args.mUserValue;
     application.mUserValue2 = args.mUserValue2;
     application.mWorldId = args.mWorldId;
+    // Made, linked at the tail of the list and built by its definition.
     CBuff* buff = applyBuffByName(this, descriptor->mpName, application);
     if (!buff)
         return nullptr;
-    appendBuff(buff);
     buff->start();
 
     // Older buffs first, the new one last; buffs the handlers add are left.
