@@ -175,7 +175,8 @@ void BM_DispatchDamage(benchmark::State& state)
 }
 BENCHMARK(BM_DispatchDamage)->Unit(benchmark::kNanosecond);
 
-// The same walks, handler lookups and formula, written out by hand.
+// The same walks, handler lookups and formula (with the victim's
+// invulnerability), written out by hand.
 void walk(Component* actor, uint32_t message, DamageRecord& record)
 {
     for (Component* child = actor->firstChild(); child; child = child->nextSibling()) {
@@ -200,6 +201,8 @@ void BM_HandWrittenDamageLoop(benchmark::State& state)
         float laneA = 0.0f;
         float laneB = 0.0f;
         resolveAmounts(record, laneA, laneB);
+        if (getWorldFlags(victim) & DamagePipeline::kActorFlagInvulnerable)
+            laneA = laneB = 0.0f;
         record.mResult[0] = laneA > 0.0f ? laneA : 0.0f;
         record.mResult[1] = laneB > 0.0f ? laneB : 0.0f;
         walk(attacker, DamagePipeline::kMsgPostCalculateDamage, record);

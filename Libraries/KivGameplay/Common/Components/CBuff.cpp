@@ -3,6 +3,7 @@
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
 #include "KivGameplay/Common/Actions/ArenaBlockPool.h"
@@ -165,6 +166,13 @@ void CBuff::init(uint64_t instigatorId, const char* name, const BuffDescriptor* 
 {
     mpDescriptor = descriptor;
     mDataKey = dataKey;
+    mpDataRecord = nullptr;
+    mpDataAux = nullptr;
+    if (const DefinitionPools* pools = dataKey ? getDefinitionPools() : nullptr) {
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        mpDataRecord = pools->find(0, dataKey, &type);
+        mpDataAux = mpDataRecord ? type : nullptr;
+    }
     mInstigatorId = instigatorId;
     mStartTime = getWorldTime();
     mRemaining = duration;

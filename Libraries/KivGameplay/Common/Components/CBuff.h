@@ -76,7 +76,8 @@ public:
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
 
-    // Keeps the descriptor, the data key and the instigator; start time the
+    // Keeps the descriptor, the data key (with the design record found under
+    // it) and the instigator; start time the
     // world time; duration and time left the duration (infinite when
     // negative); maximum stacks from the descriptor; the requested stacks
     // capped there (the current stacks stay 0 until the buff starts); the
@@ -174,6 +175,10 @@ public:
     // with the buff.
     Kiv::Base::LinearArena mArena;
     const BuffDescriptor* mpDescriptor = nullptr;
+    // The design-data record of the data key in definition pool 0 and the
+    // type the lookup reported; null when there is none.
+    const void* mpDataRecord = nullptr;
+    const void* mpDataAux = nullptr;
     uint32_t mDataKey = 0;
     // The scripts the buff's definition appended, in order.
     BuffScript* mpFirstOperation = nullptr;

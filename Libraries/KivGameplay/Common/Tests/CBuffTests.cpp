@@ -3,6 +3,7 @@
 // messages, and the variable table.
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Components/BuffGameEvents.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -11,6 +12,7 @@
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Tests/BuffWorld.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
+#include "KivGameplay/Common/World/Definitions.h"
 
 #include <gtest/gtest.h>
 
@@ -363,4 +365,22 @@ TEST_F(BuffTest, ThePeriodTickerCrossesABoundaryOnTheFirstUpdate)
     EXPECT_EQ(buff->mPeriodElapsed, 0.0f);
     frame(0.25f);
     EXPECT_FLOAT_EQ(buff->mPeriodElapsed, 0.25f);
+}
+
+TEST_F(BuffTest, TheDataKeyFindsTheDesignRecord)
+{
+    CBuffSet* set = buffsOf(mpHero);
+    BuffApplyArgs args;
+    args.mpDescriptor = static_cast<const BuffDescriptor*>(findNamedDefinition(tagOf(kEach), "*AllBuffs*"));
+    bool created = false;
+    args.mDataKey = Kiv::Base::hashFnv1a("BuffHero"); // a record of definition pool 0
+    CBuff* found = set->applyBuff(created, args);
+    args.mDataKey = 0x1234;
+    CBuff* missing = set->applyBuff(created, args);
+    ASSERT_TRUE(found && missing);
+    EXPECT_NE(found->mpDataRecord, nullptr);
+    EXPECT_NE(found->mpDataAux, nullptr);
+    EXPECT_EQ(found->getId(), Kiv::Base::hashFnv1a("BuffHero"));
+    EXPECT_EQ(missing->mpDataRecord, nullptr);
+    EXPECT_EQ(missing->getId(), 0x1234u);
 }
