@@ -1,15 +1,18 @@
 // The buff component: stacks, reapplies, the countdown and its stacking
 // rules, time-outs, the end, the relays of game events and component
-// messages, and the variable table.
+// messages, the variable table and the definition's scripts.
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/BuffGameEvents.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
-#include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Tests/BuffWorld.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -383,4 +386,35 @@ TEST_F(BuffTest, TheDataKeyFindsTheDesignRecord)
     EXPECT_EQ(found->getId(), Kiv::Base::hashFnv1a("BuffHero"));
     EXPECT_EQ(missing->mpDataRecord, nullptr);
     EXPECT_EQ(missing->getId(), 0x1234u);
+}
+
+namespace {
+
+// A definition that appends two scripts, each with a trigger on onApply.
+void buildScripted(CBuff* buff)
+{
+    for (int i = 0; i < 2; ++i) {
+        BuffScript* script = buff->appendOperation();
+        if (script)
+            script->addTrigger(OnApplyTrigger());
+    }
+}
+BuffDefinitionLink gScripted("Test_Scripted", &buildScripted);
+
+} // namespace
+
+TEST_F(BuffTest, TheDefinitionsScriptsLiveInTheBuffsArena)
+{
+    foldBuffDefinitions();
+    CBuff* buff = applyBuffByName(mpHero, "Test_Scripted", BuffApplication());
+    ASSERT_NE(buff, nullptr);
+    EXPECT_EQ(buff->mOperationCount, 2u);
+    ASSERT_NE(buff->mpFirstOperation, nullptr);
+    EXPECT_EQ(buff->mpFirstOperation->mpNext, buff->mpLastOperation);
+    EXPECT_EQ(buff->mpFirstOperation->mTriggerCount, 1u);
+    EXPECT_NE(buff->mArena.currentBlock(), nullptr);
+    EXPECT_NE(buff->mEvents.find(BuffEvents::kOnApply), nullptr); // the triggers bound
+    EXPECT_EQ(ScratchArena::current(), nullptr); // the build's scope is closed
+    // Freed with the buff: scripts, triggers and arena blocks.
+    freeComponentNow(buff);
 }
