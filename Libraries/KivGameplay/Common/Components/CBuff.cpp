@@ -1,5 +1,8 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 
+#include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -18,10 +21,6 @@
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
-
-#include "KivBase/Components/ComponentRegistry.h"
-#include "KivBase/Components/ComponentTable.h"
-#include "KivBase/Components/ComponentType.h"
 
 #include <cstdarg>
 #include <cstddef>
