@@ -41,6 +41,9 @@ const std::vector<Scenario>& allScenarios()
          "the navigation lock action replicated from a host world to two recording connections; its frames replay "
          "in a client world",
          &runNavLock, &replayNavLock},
+        {"cast",
+         "a host actor casts abilities sharing a charge of two and one with a private, gradually recharging charge",
+         &runCast, &replayCast},
         {"buffs",
          "buffs on a host: stacking modes, decay, grow, server expiry and the buff actions with their packets",
          &runBuffs, &replayBuffs},

@@ -54,6 +54,8 @@ const Scenario* findScenario(const std::string& name);
 void runActorLifecycle(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
+void runCast(ScenarioTrace& trace);
+void replayCast(ScenarioTrace& trace, const std::string& frames);
 void runBuffs(ScenarioTrace& trace);
 void replayBuffs(ScenarioTrace& trace, const std::string& frames);
 

@@ -4,9 +4,11 @@
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionLockNavigation.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionModifyBuffDuration.h"
 #include "KivGameplay/Common/Actions/ActionModifyBuffStacks.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -25,6 +27,30 @@ void receiveLockNavigation(int32_t, const uint8_t* packet, uint32_t)
     const auto count = int16_t(Kiv::Base::readU16(packet + 10));
     ActionLockNavigation action(ActorReference::fromGuid(Wire::readActor(packet + 2)), (flags & 1) != 0,
                                 (flags & 2) != 0, int32_t(count));
+    action.post(true, true);
+}
+
+// 2 caster, 10 target, 18 half3 position, 24 ability id, 28 i8 type, 29
+// position flag, 30 extra flag; 31 (issued here) and 32 (source actor) are
+// the sender's and not read.
+void receivePlayAbility(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionPlayAbility action(ActorReference::fromGuid(Wire::readActor(packet + 2)),
+                             ActorReference::fromGuid(Wire::readActor(packet + 10)), Wire::readHalf3(packet + 18),
+                             int32_t(Kiv::Base::readU32(packet + 24)), int8_t(packet[28]));
+    action.mbPositionFlag = packet[29];
+    action.mExtraFlag = packet[30];
+    action.post(true, true);
+}
+
+// 2 actor, 10 mode, 11 i8 charge-gained slot, 12 charge id, 16 half amount,
+// 18 notify, 19 source actor (not read).
+void receiveModifyAbilityCharge(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionModifyAbilityCharge action(ActorReference::fromGuid(Wire::readActor(packet + 2)), packet[10],
+                                     Kiv::Base::readU32(packet + 12), ActionModifyAbilityCharge::kNoRounding,
+                                     packet[18] != 0, Wire::readHalf(packet + 16));
+    action.setChargeGainedSlot(int8_t(packet[11]));
     action.post(true, true);
 }
 
@@ -121,6 +147,8 @@ void registerPacket(const PacketLayout& layout, PacketHandler handler)
 
 void registerClientPackets()
 {
+    registerPacket(Packets::kPlayAbility, &receivePlayAbility);
+    registerPacket(Packets::kModifyAbilityCharge, &receiveModifyAbilityCharge);
     registerPacket(Packets::kModifyAttribute, &receiveModifyAttribute);
     registerPacket(Packets::kApplyBuffBasic, &receiveApplyBuffBasic);
     registerPacket(Packets::kApplyBuff, &receiveApplyBuff);
