@@ -317,6 +317,46 @@ void CBuff::timeOut()
     }
 }
 
+void CBuff::updateRow(CBuff* buff, GameplayWorld* world, uint32_t row, float delta)
+{
+    if (world->mpBytes[row] != 0)
+        return;
+    uint64_t flags = world->mpFlagMasks[row];
+    if ((flags & (kFlagGrow | kFlagInfinite)) == (kFlagGrow | kFlagInfinite) &&
+        buff->getStackCount() < buff->getMaxStacks()) [[unlikely]] {
+        flags &= ~kFlagInfinite;
+        world->mpFlagMasks[row] = flags;
+        buff->mRemaining = buff->mDuration;
+    }
+    if (!(flags & kFlagInfinite)) {
+        if (!(flags & kFlagGated) || (buff->mpfnGate && buff->mpfnGate(buff)))
+            buff->mRemaining -= delta;
+        if (buff->mRemaining <= 0.0f) [[unlikely]] {
+            expire(buff, flags);
+            if (world->mpBytes[row] != 0)
+                return;
+        }
+    }
+    buff->mPeriodCountdown -= delta;
+    buff->mPeriodElapsed += delta;
+    if (buff->mPeriodCountdown <= 0.0f) {
+        buff->mPeriodCountdown += buff->mPeriod;
+        buff->mPeriodElapsed = 0.0f;
+    }
+}
+
+void CBuff::expire(CBuff* buff, uint64_t flags)
+{
+    if (!(flags & kFlagServerExpiry)) {
+        buff->timeOut();
+    } else if (isServer()) {
+        // Every peer times the buff out at the same point of the action
+        // stream.
+        ActionTimeoutBuff action(buff->getBearer(), getWorldId(buff));
+        action.execute(false);
+    }
+}
+
 void CBuff::update(Component* component)
 {
     GameplayWorld* world = getGameplayWorld();
@@ -342,40 +382,6 @@ void CBuff::updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCo
     for (uint32_t i = 0; i < usedCount; ++i) {
         const uint16_t slot = usedSlots[i];
         updateRow(reinterpret_cast<CBuff*>(pool + slot * size), world, uint32_t(base) + slot, delta);
-    }
-}
-
-void CBuff::updateRow(CBuff* buff, GameplayWorld* world, uint32_t row, float delta)
-{
-    if (world->mpBytes[row] != 0)
-        return;
-    uint64_t flags = world->mpFlagMasks[row];
-    if ((flags & kFlagGrow) && (flags & kFlagInfinite) && buff->getStackCount() < buff->getMaxStacks()) {
-        flags &= ~kFlagInfinite;
-        world->mpFlagMasks[row] = flags;
-        buff->mRemaining = buff->mDuration;
-    }
-    if (!(flags & kFlagInfinite)) {
-        if (!(flags & kFlagGated) || (buff->mpfnGate && buff->mpfnGate(buff)))
-            buff->mRemaining -= delta;
-        if (buff->mRemaining <= 0.0f) {
-            if (!(flags & kFlagServerExpiry)) {
-                buff->timeOut();
-            } else if (isServer()) {
-                // Every peer times the buff out at the same point of the
-                // action stream.
-                ActionTimeoutBuff action(buff->getBearer(), getWorldId(buff));
-                action.execute(false);
-            }
-            if (world->mpBytes[row] != 0)
-                return;
-        }
-    }
-    buff->mPeriodCountdown -= delta;
-    buff->mPeriodElapsed += delta;
-    if (buff->mPeriodCountdown <= 0.0f) {
-        buff->mPeriodCountdown += buff->mPeriod;
-        buff->mPeriodElapsed = 0.0f;
     }
 }
 

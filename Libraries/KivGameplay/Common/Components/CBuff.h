@@ -196,8 +196,10 @@ public:
     CBuffSet* mpSet = nullptr;
 
 private:
-    // The update of one buff whose world-table row is known.
-    static void updateRow(CBuff* buff, GameplayWorld* world, uint32_t row, float delta);
+    // The update of one buff whose world-table row is known; expire is its
+    // rarely taken end of the countdown.
+    static inline void updateRow(CBuff* buff, GameplayWorld* world, uint32_t row, float delta);
+    [[gnu::noinline]] static void expire(CBuff* buff, uint64_t flags);
 
     float floatParameter(uint32_t which) const;
     int32_t intParameter(uint32_t which) const;
