@@ -11,7 +11,8 @@ namespace Kiv::Gameplay::BuffGameEvents {
 using Kiv::Base::hashFnv1a;
 
 // (CActor* victim, CActor* killer, int32_t hit kind, float hit weight,
-//  const Kiv::Math::Vector3* hit direction); both death events alike.
+//  const void* hit direction, a Kiv::Math::Vector3); both death events
+// alike.
 constexpr uint32_t kOnActorDeath = hashFnv1a("gameEvent_onActorDeath");
 constexpr uint32_t kOnPostActorDeath = hashFnv1a("gameEvent_onPostActorDeath");
 // (CActor* actor)
