@@ -3,7 +3,7 @@
 //   std::lower_bound over the same sorted array (expected within 1.2x);
 // - ShotTrigger::fire of a three-block list, against calling the three
 //   blocks' execute directly (within 2x).
-#include "Common/Models/GameScriptVariables.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"

@@ -302,6 +302,10 @@ run badvalue --fps fast
 [ "$rc" -eq 2 ] || fail "bad --fps: exit code $rc"
 run badset --set nosuchkey=1
 [ "$rc" -eq 2 ] || fail "bad --set: exit code $rc"
+run badmetal --set metal_drawable_wait=soon
+[ "$rc" -eq 2 ] || fail "bad display --set: exit code $rc"
+run goodmetal --frames 2 --fps 0 --set metal_drawable_wait=0.5 --set "metal_capture_frames=1,3"
+[ "$rc" -eq 0 ] || fail "display --set: exit code $rc"
 printf 'frame 1: background\n\nframe 2: sideways\n' >"$work/badline.events"
 run badline --events "$work/badline.events" --trace "$work/badline.trace"
 [ "$rc" -eq 2 ] || fail "bad event line: exit code $rc"

@@ -2,7 +2,6 @@
 #include "Common/Components/CPickup.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneResponseManagerDelegate.h"
-#include "Common/Models/GameScriptVariables.h"
 #include "Common/Tests/SolvaneWorld.h"
 
 #include "KivBase/Events/EventBus.h"
@@ -25,34 +24,6 @@
 using namespace Kiv::Gameplay;
 using namespace Kiv::Solvane;
 namespace SV = Kiv::Gameplay::ScriptVariables;
-
-TEST(GameScriptVariables, RegisteredOnceEachAndReplicatedFromTheServer)
-{
-    SV::clearRegistry();
-    uint32_t count = 0;
-    const GameScriptVariable* variables = gameScriptVariables(&count);
-    ASSERT_EQ(count, 108u);
-    registerScriptVariables();
-    EXPECT_EQ(SV::registeredCount(), count);
-    EXPECT_TRUE(SV::registryIsUnique());
-    const bool server = isServer();
-    std::set<uint8_t> types;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t hash = Kiv::Base::hashFnv1a(variables[i].mpName);
-        setServer(true);
-        EXPECT_EQ(SV::replicationOf(hash), 0x101) << variables[i].mpName;
-        setServer(false);
-        EXPECT_EQ(SV::replicationOf(hash), 0x100) << variables[i].mpName;
-        uint8_t type = 0xff;
-        EXPECT_TRUE(SV::typeOf(hash, &type));
-        EXPECT_EQ(type, variables[i].mType);
-        types.insert(type);
-    }
-    setServer(server);
-    EXPECT_EQ(types, (std::set<uint8_t>{SV::kTypeInt, SV::kTypeFloat, SV::kTypeHashedString, SV::kTypeVec3}));
-    EXPECT_STREQ(variables[0].mpName, "RogueVar_CurrentChapter");
-    SV::clearRegistry();
-}
 
 namespace {
 
