@@ -241,6 +241,61 @@ Seeds routerSeeds()
             {"enciphered", std::string("\x01\0", 2) + frames(packets, true, "fuzz-key")}};
 }
 
+// The client's buff and attribute packets with values the fuzz world knows:
+// actors 1 and 2, the buffs "FuzzWard", "FuzzBleed" and "FuzzDoom".
+Seeds buffPacketSeeds()
+{
+    const auto put = [](std::string& bytes, size_t at, uint64_t value, size_t width) {
+        for (size_t i = 0; i < width; ++i)
+            bytes[at + i] = char(value >> (8 * i));
+    };
+    const auto fnv = [](const char* text) {
+        uint32_t hash = 0x811c9dc5u;
+        for (; *text; ++text)
+            hash = (hash ^ uint8_t(*text)) * 0x01000193u;
+        return hash;
+    };
+    std::string basic(46, '\0');
+    put(basic, 0, 46, 2);
+    put(basic, 2, 0x100, 8);
+    put(basic, 10, 2, 8);
+    put(basic, 18, 1, 8);
+    put(basic, 26, fnv("FuzzWard"), 4);
+    put(basic, 34, 0x4000, 2); // 2 s
+    put(basic, 36, 2, 2);
+    std::string full(64, '\0');
+    put(full, 0, 47, 2);
+    put(full, 2, 0x101, 8);
+    put(full, 18, 2, 8);
+    put(full, 26, fnv("FuzzBleed"), 4);
+    put(full, 34, 7, 4);
+    put(full, 42, 0x3E00, 2);
+    put(full, 52, 0x3C00, 2); // 1 s
+    put(full, 54, 3, 2);
+    std::string stacks(30, '\0');
+    put(stacks, 0, 51, 2);
+    put(stacks, 2, 0x100, 8);
+    put(stacks, 18, uint32_t(-1), 4);
+    std::string duration(28, '\0');
+    put(duration, 0, 50, 2);
+    put(duration, 2, 0x101, 8);
+    put(duration, 18, 0xBC00, 2);
+    std::string timeOut(18, '\0');
+    put(timeOut, 0, 53, 2);
+    put(timeOut, 2, 0x100, 8);
+    std::string cancel(22, '\0');
+    put(cancel, 0, 49, 2);
+    put(cancel, 2, fnv("FuzzBleed"), 4);
+    put(cancel, 6, 2, 8);
+    std::string attribute(25, '\0');
+    put(attribute, 0, 13, 2);
+    put(attribute, 2, 1, 8);
+    put(attribute, 10, 1, 1);
+    put(attribute, 12, 200, 1);
+    return {{"apply-and-change", frames({basic, full, stacks, duration, timeOut}, false, "")},
+            {"cancel-and-attribute", frames({full, cancel, attribute}, false, "")}};
+}
+
 // A save written by the save layer itself, in the given form.
 std::string savedFile(const std::string& text, bool compressed)
 {
@@ -369,6 +424,7 @@ int main(int argc, char** argv)
         {"base64", base64Seeds()},
         {"frame", frameSeeds()},
         {"router", routerSeeds()},
+        {"buffpackets", buffPacketSeeds()},
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},
         {"metallibrary", metalLibrarySeeds()},

@@ -44,6 +44,9 @@ const std::vector<Scenario>& allScenarios()
         {"cast",
          "a host actor casts abilities sharing a charge of two and one with a private, gradually recharging charge",
          &runCast, &replayCast},
+        {"buffs",
+         "buffs on a host: stacking modes, decay, grow, server expiry and the buff actions with their packets",
+         &runBuffs, &replayBuffs},
     };
     return scenarios;
 }

@@ -56,5 +56,7 @@ void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
 void runCast(ScenarioTrace& trace);
 void replayCast(ScenarioTrace& trace, const std::string& frames);
+void runBuffs(ScenarioTrace& trace);
+void replayBuffs(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

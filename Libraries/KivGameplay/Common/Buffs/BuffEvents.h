@@ -35,6 +35,33 @@ constexpr uint32_t kOnDealDamage = hashFnv1a("onDealDamage");
 constexpr uint32_t kOnReceiveDamage = hashFnv1a("onReceiveDamage");
 constexpr uint32_t kOnPostReceiveDamage = hashFnv1a("onPostReceiveDamage");
 constexpr uint32_t kOnActorDeath = hashFnv1a("onActorDeath");
+constexpr uint32_t kOnPostActorDeath = hashFnv1a("onPostActorDeath");
+constexpr uint32_t kOnLocalPlayerSet = hashFnv1a("onLocalPlayerSet");
+constexpr uint32_t kOnMatchEnd = hashFnv1a("onMatchEnd");
+constexpr uint32_t kOnPostMatchEnd = hashFnv1a("onPostMatchEnd");
+constexpr uint32_t kOnChargeUnavailable = hashFnv1a("onChargeUnavailable");
+constexpr uint32_t kOnChargeAvailable = hashFnv1a("onChargeAvailable");
+constexpr uint32_t kOnReceiveHeal = hashFnv1a("onReceiveHeal");
+// Keyed by a fixed hash that no event word produces.
+constexpr uint32_t kOnBuffNotify = 0xbcd25352;
+constexpr uint32_t kOnBuffAppliedByInstigator = 0x9a088b15;
+constexpr uint32_t kOnAbilityChargeChanged = 0xf3c867aa;
+
+// Raised by the buff set on each of its buffs.
+constexpr uint32_t kOnReceiveBuff = hashFnv1a("onReceiveBuff");
+constexpr uint32_t kOnAbilityFinished = hashFnv1a("onAbilityFinished");
+constexpr uint32_t kOnAbilityCancel = hashFnv1a("onAbilityCancel");
+constexpr uint32_t kOnAbilityChargeAvailable = hashFnv1a("onAbilityChargeAvailable");
+constexpr uint32_t kOnAbilityChargeUnavailable = hashFnv1a("onAbilityChargeUnavailable");
+constexpr uint32_t kOnAbilityMaxCharge = hashFnv1a("onAbilityMaxCharge");
+constexpr uint32_t kOnAbilityZeroCharge = hashFnv1a("onAbilityZeroCharge");
+constexpr uint32_t kOnAbilityAimAt = hashFnv1a("onAbilityAimAt");
+constexpr uint32_t kOnAimCancel = hashFnv1a("onAimCancel");
+constexpr uint32_t kOnEnterVisibilityVolume = hashFnv1a("onEnterVisibilityVolume");
+constexpr uint32_t kOnLeaveVisibilityVolume = hashFnv1a("onLeaveVisibilityVolume");
+constexpr uint32_t kOnTeamSet = hashFnv1a("onTeamSet");
+constexpr uint32_t kOnPrePlayerLeave = hashFnv1a("onPrePlayerLeave");
+constexpr uint32_t kOnLocalPlayerTeamSet = hashFnv1a("onLocalPlayerTeamSet");
 
 // Level events.
 // Every component of a new level has been told the level is ready.
@@ -51,6 +78,11 @@ constexpr uint32_t kOnVolumeInside = 0xb60d0181;
 
 static_assert(kOnApply == 0xff9e0ae4 && kOnEnd == 0x1e388df5 && kOnReapply == 0x2823548f &&
               kOnStacksChanged == 0x1994b79f && kOnTimeOut == 0x9aa32023);
+static_assert(kOnPostActorDeath == 0x80fb4d3f && kOnMatchEnd == 0x08cab596 && kOnReceiveBuff == 0x5e40df94 &&
+              kOnChargeUnavailable == 0xad72d5ee && kOnReceiveHeal == 0x6aece3c3 && kOnTeamSet == 0x7ba5a23f &&
+              kOnAbilityAimAt == 0xd724f22e && kOnPrePlayerLeave == 0x7dbba6db && kOnPeerInfoChanged == 0x3e5a13ac &&
+              kOnLocalPlayerTeamSet == 0xb18acea9 && kOnAbilityZeroCharge == 0x0ef72de0 &&
+              kOnReceiveDamage == 0xfbc6e518 && kOnPostReceiveDamage == 0x661c253e);
 
 } // namespace Kiv::Gameplay::BuffEvents
 

@@ -58,7 +58,9 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CActorSet>(registry, "CActorSet", 1024);
     registerComponentClass<CAttributeSet>(registry, "CAttributeSet", 256);
     registerComponentClass<CBuff>(registry, "CBuff", 1024);
+    CBuff::registerHandlers(registry);
     registerComponentClass<CBuffSet>(registry, "CBuffSet", 256);
+    CBuffSet::registerHandlers(registry);
     registerBehaviorTreeController(registry);
     registerComponentClass<CCombatable>(registry, "CCombatable", 256);
     registerComponentClass<CFacingOverride>(registry, "CFacingOverride", 512);

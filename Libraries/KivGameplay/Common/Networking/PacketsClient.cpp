@@ -1,9 +1,15 @@
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionLockNavigation.h"
 #include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Actions/ActionModifyBuffDuration.h"
+#include "KivGameplay/Common/Actions/ActionModifyBuffStacks.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -48,6 +54,89 @@ void receiveModifyAbilityCharge(int32_t, const uint8_t* packet, uint32_t)
     action.post(true, true);
 }
 
+ActorReference actorAt(const uint8_t* at) { return ActorReference::fromGuid(Wire::readActor(at)); }
+
+// 2 actor, 10 i8 operation, 11 index, 12 i8 slot key (sign-extended), 13 f32.
+void receiveModifyAttribute(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionModifyAttribute action(actorAt(packet + 2), int8_t(packet[10]), packet[11], int32_t(int8_t(packet[12])),
+                                 Kiv::Base::readF32(packet + 13));
+    action.post(true, true);
+}
+
+// Both apply forms; the values the basic one lacks are 0. The user word is
+// not sent: 0. The trailing u64 becomes the action's source actor.
+void postApplyBuff(const uint8_t* packet, float duration, int32_t stacks, const uint8_t* full, uint64_t source)
+{
+    int32_t intParam3 = 0;
+    int32_t intParam4 = 0;
+    float floats[3] = {};
+    int32_t intParam1 = 0;
+    int32_t intParam2 = 0;
+    if (full) {
+        intParam3 = int32_t(Kiv::Base::readU32(full + 34));
+        intParam4 = int32_t(Kiv::Base::readU32(full + 38));
+        for (int i = 0; i < 3; ++i)
+            floats[i] = Wire::readHalf(full + 42 + 2 * i);
+        intParam1 = int16_t(Kiv::Base::readU16(full + 48));
+        intParam2 = int16_t(Kiv::Base::readU16(full + 50));
+    }
+    ActionApplyBuff action(actorAt(packet + 10), actorAt(packet + 18), Kiv::Base::readU32(packet + 26),
+                           Kiv::Base::readU32(packet + 30), intParam3, intParam4, 0, duration, stacks, floats[0],
+                           floats[1], floats[2], intParam1, intParam2);
+    action.setBuffGuid(Kiv::Base::readU64(packet + 2));
+    action.mSourceActorGuid = source;
+    action.post(true, true);
+}
+
+// 2 buff id, 10 source, 18 target, 26 hash, 30 A, 34 half B, 36 i16 C, 38 u64.
+void receiveApplyBuffBasic(int32_t, const uint8_t* packet, uint32_t)
+{
+    postApplyBuff(packet, Wire::readHalf(packet + 34), int16_t(Kiv::Base::readU16(packet + 36)), nullptr,
+                  Kiv::Base::readU64(packet + 38));
+}
+
+// As the basic form up to 30 A, then 34 I, 38 J, 42 half F, G, H, 48 i16 D,
+// 50 i16 E, 52 half B, 54 i16 C, 56 u64.
+void receiveApplyBuff(int32_t, const uint8_t* packet, uint32_t)
+{
+    postApplyBuff(packet, Wire::readHalf(packet + 52), int16_t(Kiv::Base::readU16(packet + 54)), packet,
+                  Kiv::Base::readU64(packet + 56));
+}
+
+// 2 buff id, 10 actor, 18 u64 (not read).
+void receiveCancelBuff(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionCancelBuff(actorAt(packet + 10), Kiv::Base::readU64(packet + 2)).post(true, true);
+}
+
+// 2 hash, 6 actor, 14 u64 (not read).
+void receiveCancelBuffByName(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionCancelBuff(actorAt(packet + 6), Kiv::Base::readU32(packet + 2)).post(true, true);
+}
+
+// 2 buff id, 10 actor, 18 half seconds, 20 u64 (not read).
+void receiveModifyBuffDuration(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionModifyBuffDuration(actorAt(packet + 10), Kiv::Base::readU64(packet + 2), Wire::readHalf(packet + 18))
+        .post(true, true);
+}
+
+// 2 buff id, 10 actor, 18 i32 change, 22 u64 (not read).
+void receiveModifyBuffStacks(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionModifyBuffStacks(actorAt(packet + 10), Kiv::Base::readU64(packet + 2),
+                           int32_t(Kiv::Base::readU32(packet + 18)))
+        .post(true, true);
+}
+
+// 2 buff id, 10 bearer.
+void receiveTimeoutBuff(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionTimeoutBuff(actorAt(packet + 10), Kiv::Base::readU64(packet + 2)).post(true, true);
+}
+
 void registerPacket(const PacketLayout& layout, PacketHandler handler)
 {
     PacketRouter::instance().registerPacket(layout.mId, handler, PacketRouter::kRoleWorld, layout.mSize,
@@ -60,6 +149,14 @@ void registerClientPackets()
 {
     registerPacket(Packets::kPlayAbility, &receivePlayAbility);
     registerPacket(Packets::kModifyAbilityCharge, &receiveModifyAbilityCharge);
+    registerPacket(Packets::kModifyAttribute, &receiveModifyAttribute);
+    registerPacket(Packets::kApplyBuffBasic, &receiveApplyBuffBasic);
+    registerPacket(Packets::kApplyBuff, &receiveApplyBuff);
+    registerPacket(Packets::kCancelBuff, &receiveCancelBuff);
+    registerPacket(Packets::kCancelBuffByName, &receiveCancelBuffByName);
+    registerPacket(Packets::kModifyBuffDuration, &receiveModifyBuffDuration);
+    registerPacket(Packets::kModifyBuffStacks, &receiveModifyBuffStacks);
+    registerPacket(Packets::kTimeoutBuff, &receiveTimeoutBuff);
     registerPacket(Packets::kLockNavigation, &receiveLockNavigation);
 }
 

@@ -928,8 +928,8 @@ TEST_F(ActorActionTest, BuffDurationIsSetOnTheBuffWithTheGuid)
         float remaining;
     };
     const Case cases[] = {
-        {12.0f, 12.0f, 12.0f}, // longer than the time left: both
-        {5.0f, 5.0f, 12.0f},   // shorter: the duration only
+        {12.0f, 12.0f, 12.0f}, // longer than the duration: both
+        {5.0f, 12.0f, 5.0f},   // shorter: the time left only
         {-1.0f, -1.0f, -1.0f}, // negative: infinite
     };
     for (const Case& c : cases) {
