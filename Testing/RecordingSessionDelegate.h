@@ -5,7 +5,9 @@
 #include "KivGameplay/Common/Components/GameSessionDelegate.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -18,6 +20,11 @@ public:
     // null list keeps nothing. `updates` records the per-frame updates too.
     explicit RecordingSessionDelegate(std::vector<std::string>* calls, bool updates = false)
         : mpCalls(calls), mbUpdates(updates)
+    {
+    }
+    // Each call handed to the function as it happens.
+    explicit RecordingSessionDelegate(std::function<void(const std::string&)> sink, bool updates = false)
+        : mpCalls(nullptr), mSink(std::move(sink)), mbUpdates(updates)
     {
     }
     ~RecordingSessionDelegate() override { record("deleted"); }
@@ -51,9 +58,12 @@ private:
     {
         if (mpCalls)
             mpCalls->push_back(line);
+        if (mSink)
+            mSink(line);
     }
 
     std::vector<std::string>* mpCalls;
+    std::function<void(const std::string&)> mSink;
     bool mbUpdates;
 };
 

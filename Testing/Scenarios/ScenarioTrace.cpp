@@ -37,6 +37,10 @@ const std::vector<Scenario>& allScenarios()
         {"actor_lifecycle",
          "actors from the standard archetype with timers, an update delegate and attribute changes, frame by frame",
          &runActorLifecycle},
+        {"session",
+         "a host's game session: level logic events, the session and peer actions with their packet bytes, match "
+         "ends and a mode switch",
+         &runSession},
     };
     return scenarios;
 }

@@ -43,5 +43,6 @@ const Scenario* findScenario(const std::string& name);
 
 // The scenarios.
 void runActorLifecycle(ScenarioTrace& trace);
+void runSession(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing
