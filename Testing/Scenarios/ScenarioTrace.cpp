@@ -36,11 +36,18 @@ const std::vector<Scenario>& allScenarios()
     static const std::vector<Scenario> scenarios = {
         {"actor_lifecycle",
          "actors from the standard archetype with timers, an update delegate and attribute changes, frame by frame",
-         &runActorLifecycle},
+         &runActorLifecycle, nullptr},
+        {"navlock",
+         "the navigation lock action replicated from a host world to two recording connections; its frames replay "
+         "in a client world",
+         &runNavLock, &replayNavLock},
+        {"cast",
+         "a host actor casts abilities sharing a charge of two and one with a private, gradually recharging charge",
+         &runCast, &replayCast},
         {"session",
          "a host's game session: level logic events, the session and peer actions with their packet bytes, match "
          "ends and a mode switch",
-         &runSession},
+         &runSession, nullptr},
     };
     return scenarios;
 }

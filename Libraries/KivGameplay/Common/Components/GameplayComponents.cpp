@@ -2,6 +2,7 @@
 
 #include "KivBase/Components/ComponentClass.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilityCharge.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
@@ -35,7 +36,21 @@ namespace Kiv::Gameplay {
 void registerGameplayComponents(ComponentRegistry& registry)
 {
     registerComponentClass<CAbility>(registry, "CAbility", 1536);
+    registry.setBatchHandler(3, &CAbility::updateAll);
+    for (uint32_t hash : {CAbilityCharge::kMsgChargeUnavailable, CAbilityCharge::kMsgChargeAvailable,
+                          CAbilityCharge::kMsgChargeChanged, CAbilityCharge::kMsgChargeFull,
+                          CAbilityCharge::kMsgChargeDepleted, CAbility::kMsgReplaceTarget})
+        registry.addMessageHandler(hash, &CAbility::onMessage);
+    registerComponentClass<CAbilityCharge>(registry, "CAbilityCharge", 1536);
+    registry.setBatchHandler(3, &CAbilityCharge::updateAll);
+    registry.addMessageHandler(CAttributeSet::kMsgAttributeChanged, &CAbilityCharge::onMessage);
     registerComponentClass<CAbilitySet>(registry, "CAbilitySet", 256);
+    for (uint32_t hash :
+         {CAbilitySet::kMsgModifyAllAbilitiesMaxCooldowns, CAbilitySet::kMsgModifyAbilityMaxCooldowns,
+          CAbilitySet::kMsgModifyAllAbilitiesMaxCharges, CAbilitySet::kMsgModifyAbilityMaxCharges,
+          CAbilitySet::kMsgModifyAllAbilitiesRange, CAbilitySet::kMsgModifyAbilityRange,
+          CAbilitySet::kMsgSwapAbilityKeys, CAbilitySet::kMsgSetAbilityDisabled})
+        registry.addMessageHandler(hash, &CAbilitySet::onMessage);
     registerComponentClass<CActor>(registry, "CActor", 256);
     registry.setHandler(kPhaseCreated, &CActor::onCreated, false);
     registry.setHandler(kPhaseDestroyed, &CActor::onDestroyed, false);

@@ -311,6 +311,15 @@ bool isMoving(Component* actor)
     return controller && controller->isMoving();
 }
 
+float getMaxMoveSpeed(Component* actor)
+{
+    // Which controller answers is settled here already; the speed itself
+    // comes once the controllers carry one.
+    const MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    (void)controller;
+    return 0.0f;
+}
+
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step)
 {
     if (!actor)

@@ -105,6 +105,11 @@ uint8_t getCurrentPlayerIndex();
 // controller's answer, else its predictive controller's, else false.
 bool isMoving(Component* actor);
 
+// The maximum speed of the actor's movement controller, the authoritative one
+// first, else the predictive one; 0 without a controller. The controllers
+// keep no speed of their own yet, so every actor answers 0 for now.
+float getMaxMoveSpeed(Component* actor);
+
 // The ground-plane (x, z) form of findPointTowardActor (NavMeshLookup.h).
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step);
 

@@ -390,7 +390,8 @@ TEST_F(ActionsP6Test, RefusedOrImpossiblePlaysAreNotSent)
     forced.mbForce = 1;
     forced.execute(false);
     EXPECT_TRUE(forced.mbPlayed);
-    EXPECT_EQ(mSink.names(), names({"PktPlayAbility"}));
+    // The running ability was cancelled first, which consumed its charge.
+    EXPECT_EQ(mSink.names(), names({"PktPlayAbility", "PktModifyAbilityCharge"}));
 }
 
 TEST_F(ActionsP6Test, ActorAndPositionWithAGoneTargetBecomesAPositionalPlay)

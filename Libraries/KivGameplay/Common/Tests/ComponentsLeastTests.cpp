@@ -68,11 +68,19 @@ Vector3 row(const Matrix4& m, int index) { return {m.m[index * 4], m.m[index * 4
 
 uint32_t hash(const char* name) { return Kiv::Base::hashFnv1a(name); }
 
+// Abilities with two charges stay ready after one use.
+Kiv::Testing::TestAbility twoCharges(const char* name, const char* key)
+{
+    Kiv::Testing::TestAbility ability(name, key);
+    ability.maxCharges = 2.0f;
+    return ability;
+}
+
 const TestActor kHero{
     "Hero",
     0.5f,
     {{"CenterBody", {}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}},
-    {{"Slash", "Primary"}, {"Dash", "Secondary"}, {"Block", ""}},
+    {twoCharges("Slash", "Primary"), twoCharges("Dash", "Secondary"), {"Block", ""}},
     "",
 };
 
@@ -383,7 +391,9 @@ TEST_F(AbilityScene, StoppingGivesBackTheLocksWhereTheAbilityIsSimulated)
     ASSERT_TRUE(mpSlash->cancel());
     EXPECT_EQ(controller->mNavLockCount, 0);
     EXPECT_EQ(controller->mSuspendCount, 0);
-    EXPECT_EQ(packets.names(), (std::vector<std::string>{"PktLockNavigation", "PktLockNavigation"}));
+    // The host consumes the charge of the cancelled ability and tells the peers.
+    EXPECT_EQ(packets.names(),
+              (std::vector<std::string>{"PktLockNavigation", "PktLockNavigation", "PktModifyAbilityCharge"}));
     EXPECT_EQ(mpSlash->counter(CAbility::kNavigationLockShift), 0u);
     EXPECT_EQ(mpSlash->counter(CAbility::kFacingLockShift), 0u);
     EXPECT_EQ(mpSlash->counter(CAbility::kSetBlockShift), 0u);

@@ -1,0 +1,122 @@
+#include "Common/Components/CActorDelegate.h"
+#include "Common/Components/CPickup.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CSolvaneResponseManagerDelegate.h"
+#include "Common/Models/GameScriptVariables.h"
+#include "Common/Tests/SolvaneWorld.h"
+
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/LocalEventTable.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Solvane;
+namespace SV = Kiv::Gameplay::ScriptVariables;
+
+TEST(GameScriptVariables, RegisteredOnceEachAndReplicatedFromTheServer)
+{
+    SV::clearRegistry();
+    uint32_t count = 0;
+    const GameScriptVariable* variables = gameScriptVariables(&count);
+    ASSERT_EQ(count, 108u);
+    registerScriptVariables();
+    EXPECT_EQ(SV::registeredCount(), count);
+    EXPECT_TRUE(SV::registryIsUnique());
+    const bool server = isServer();
+    std::set<uint8_t> types;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t hash = Kiv::Base::hashFnv1a(variables[i].mpName);
+        setServer(true);
+        EXPECT_EQ(SV::replicationOf(hash), 0x101) << variables[i].mpName;
+        setServer(false);
+        EXPECT_EQ(SV::replicationOf(hash), 0x100) << variables[i].mpName;
+        uint8_t type = 0xff;
+        EXPECT_TRUE(SV::typeOf(hash, &type));
+        EXPECT_EQ(type, variables[i].mType);
+        types.insert(type);
+    }
+    setServer(server);
+    EXPECT_EQ(types, (std::set<uint8_t>{SV::kTypeInt, SV::kTypeFloat, SV::kTypeHashedString, SV::kTypeVec3}));
+    EXPECT_STREQ(variables[0].mpName, "RogueVar_CurrentChapter");
+    SV::clearRegistry();
+}
+
+namespace {
+
+class SolvaneComponentsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.ready()); }
+
+    Kiv::Solvane::Testing::SolvaneWorld mWorld;
+};
+
+int gPickups = 0;
+void* gPickupArgument = nullptr;
+
+} // namespace
+
+TEST_F(SolvaneComponentsTest, ResponseDelegateListensWhileItLives)
+{
+    auto* delegate = static_cast<CSolvaneResponseManagerDelegate*>(
+        spawnComponent(CSolvaneResponseManagerDelegate::sTypeIndex, nullptr));
+    ASSERT_NE(delegate, nullptr);
+    const uint32_t events[] = {CSolvaneResponseManagerDelegate::kOnActorSpawn,
+                               CSolvaneResponseManagerDelegate::kOnPlayerConnect,
+                               CSolvaneResponseManagerDelegate::kOnEndNarrativeSequence,
+                               CSolvaneResponseManagerDelegate::kOnSoundResponseFinished};
+    for (uint32_t event : events) {
+        Kiv::Base::gGameEventBus.publish(event);
+        EXPECT_EQ(delegate->mLastEvent, event);
+    }
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_somethingElse"));
+    EXPECT_EQ(delegate->mEventsReceived, 4u);
+}
+
+TEST_F(SolvaneComponentsTest, PlayerInfoFollowsPauses)
+{
+    auto* info = static_cast<CPlayerInfo*>(spawnComponent(CPlayerInfo::sTypeIndex, nullptr));
+    ASSERT_NE(info, nullptr);
+    Kiv::Base::gGameEventBus.publish(CPlayerInfo::kOnPauseSimulation);
+    EXPECT_EQ(info->mbSimulationPaused, 1);
+    Kiv::Base::gGameEventBus.publish(CPlayerInfo::kOnResumeSimulation);
+    EXPECT_EQ(info->mbSimulationPaused, 0);
+}
+
+TEST_F(SolvaneComponentsTest, PickupTellsItsLevelLogic)
+{
+    auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_NE(actor, nullptr);
+    auto* logic = static_cast<CLevelLogic*>(createComponent(actor, CLevelLogic::sTypeIndex));
+    auto* pickup = static_cast<CPickup*>(createComponent(actor, CPickup::sTypeIndex));
+    ASSERT_TRUE(logic && pickup);
+    gPickups = 0;
+    logic->mEvents.subscribe(CPickup::kOnPickup,
+                             LocalEventHandler::make(nullptr, 0, [](LocalEventHandler*, Component*, uint32_t*, void* argument) {
+                                 ++gPickups;
+                                 gPickupArgument = argument;
+                             }));
+    pickup->initialise("Pickup_Coin", actor, 5.0f);
+    EXPECT_EQ(gPickups, 1);
+    EXPECT_EQ(gPickupArgument, pickup);
+    EXPECT_EQ(pickup->mNameHash, Kiv::Base::hashFnv1a("Pickup_Coin"));
+    EXPECT_EQ(pickup->mValue, 5.0f);
+    // Without a level logic nothing is told.
+    auto* loose = static_cast<CPickup*>(spawnComponent(CPickup::sTypeIndex, nullptr));
+    ASSERT_NE(loose, nullptr);
+    loose->initialise("Pickup_Coin", nullptr, 1.0f);
+    EXPECT_EQ(gPickups, 1);
+
+    auto* delegate = static_cast<CActorDelegate*>(createComponent(actor, CActorDelegate::sTypeIndex));
+    ASSERT_NE(delegate, nullptr);
+    delegate->initialise();
+    EXPECT_EQ(delegate->mbInitialised, 1);
+}
