@@ -46,8 +46,8 @@ const std::vector<Scenario>& allScenarios()
          &runCast, &replayCast},
         {"session",
          "a host's game session: level logic events, the session and peer actions with their packet bytes, match "
-         "ends and a mode switch",
-         &runSession, nullptr},
+         "ends and a mode switch; its frames replay in a client world",
+         &runSession, &replaySession},
     };
     return scenarios;
 }

@@ -57,5 +57,6 @@ void replayNavLock(ScenarioTrace& trace, const std::string& frames);
 void runCast(ScenarioTrace& trace);
 void replayCast(ScenarioTrace& trace, const std::string& frames);
 void runSession(ScenarioTrace& trace);
+void replaySession(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

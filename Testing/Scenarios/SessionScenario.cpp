@@ -1,10 +1,11 @@
 // A game session on a host, frame by frame on fake clocks: the session with
 // a recording delegate, a level with a level logic whose nodes print their
-// events, peers of the peer table with recording connections, the session
-// and peer actions with the bytes of every packet they send (checked against
-// the peers' layouts), a targeted and an untargeted match end, and a mode
-// switch that tears the level down and restarts the session three updates
-// later.
+// events, peers of the peer table, the session and peer actions with the
+// bytes of every packet the guest's router connection receives (checked
+// against the peers' layouts), a match end aimed at the guest, an untargeted
+// one and a second one, and a mode switch that tears the level down and
+// restarts the session three updates later. The replay feeds the guest's
+// frames into a client world, which rebuilds the actions and sends nothing.
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -16,7 +17,7 @@
 #include "KivGameplay/Common/Actions/ActionPostMatchCelebration.h"
 #include "KivGameplay/Common/Actions/ActionSignalFlowContinue.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
-#include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
@@ -31,12 +32,15 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Networking/Connection.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingSessionDelegate.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
@@ -113,10 +117,10 @@ void buildPrintingLogic(CLevelLogic* logic)
     ScratchArena::close(&scope);
 }
 
-// The connection of a peer: says when it is closed.
-class RecordingConnection : public Connection {
+// The connection of a peer record: says when it is closed.
+class PeerConnection : public Connection {
 public:
-    explicit RecordingConnection(const char* name) : mpName(name) {}
+    explicit PeerConnection(const char* name) : mpName(name) {}
     void closeNow() override
     {
         mbOpen = false;
@@ -162,37 +166,39 @@ private:
     Bytes mBytes;
 };
 
-// Every packet sent, its target and its bytes, each checked against the
-// next expected frame.
-class TracingSink : public PacketSink {
-public:
-    TracingSink() : mpPrevious(getPacketSink()) { setPacketSink(this); }
-    ~TracingSink() override { setPacketSink(mpPrevious); }
-    TracingSink(const TracingSink&) = delete;
-    TracingSink& operator=(const TracingSink&) = delete;
+std::string hexOf(const Bytes& bytes)
+{
+    std::string hex;
+    char digits[4];
+    for (uint8_t byte : bytes) {
+        std::snprintf(digits, sizeof(digits), "%02x", byte);
+        hex += digits;
+    }
+    return hex;
+}
 
+// What the guest's connection receives, each packet checked against the
+// next expected frame; the other connection only says what it got.
+class Frames {
+public:
+    Frames(RecordingConnection& guest, RecordingConnection& other)
+    {
+        guest.setObserver([this](const RecordingConnection&, const SentPacket& packet) {
+            const char* verdict = "unexpected";
+            if (!mExpected.empty()) {
+                verdict = mExpected.front() == packet.bytes ? "as laid out" : "DIFFERS from the layout";
+                mExpected.erase(mExpected.begin());
+            }
+            say("guest gets packet " + packet.name + " [" + std::to_string(packet.bytes.size()) + "] " +
+                hexOf(packet.bytes) + " " + verdict);
+        });
+        other.setObserver([](const RecordingConnection&, const SentPacket& packet) {
+            say("other gets packet " + packet.name);
+        });
+    }
     void expect(const Bytes& frame) { mExpected.push_back(frame); }
 
-    void send(int32_t peer, int32_t mode, const uint8_t* packet, uint32_t length, const char* name) override
-    {
-        std::string hex;
-        char digits[4];
-        for (uint32_t i = 0; i < length; ++i) {
-            std::snprintf(digits, sizeof(digits), "%02x", packet[i]);
-            hex += digits;
-        }
-        std::string target = peer < 0 ? "all" : (mode == kAllButPeer ? "all but " : "peer ") + std::to_string(peer);
-        const Bytes bytes(packet, packet + length);
-        const char* verdict = "unexpected";
-        if (!mExpected.empty()) {
-            verdict = mExpected.front() == bytes ? "as laid out" : "DIFFERS from the layout";
-            mExpected.erase(mExpected.begin());
-        }
-        say(std::string("send ") + name + " to " + target + " [" + std::to_string(length) + "] " + hex + " " + verdict);
-    }
-
 private:
-    PacketSink* mpPrevious;
     std::vector<Bytes> mExpected;
 };
 
@@ -288,6 +294,59 @@ void addPeer(int32_t id, const char* uuid, uint64_t actor, Connection* connectio
     PeerInfoManager::addPeer(id, peer);
 }
 
+// One side of the session: the same session, team, level, logic and actors
+// on the host and in the client's replay, made in the same order so that
+// the actors get the same world ids.
+struct SessionSide {
+    CGameSession* mpSession = nullptr;
+    CActor* mpHero = nullptr;
+    CActor* mpGuest = nullptr;
+
+    bool setUp(ScenarioTrace& trace)
+    {
+        LevelLogicDefinitionRegistry::registerDefinition(kLogicDefinition, &buildPrintingLogic);
+        trace.line("start the session");
+        mpSession = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
+        if (!mpSession) {
+            trace.line("no session");
+            return false;
+        }
+        mpSession->start(new RecordingSessionDelegate([](const std::string& call) { say("delegate " + call); }),
+                         "Arena", "casual");
+        auto* team = componentAs<CTeam>(createComponent(mpSession, CTeam::sTypeIndex));
+        team->setTeam(1);
+        trace.setName(team, "team1");
+        return true;
+    }
+
+    void setLevel(ScenarioTrace& trace)
+    {
+        trace.line("set the level root and start its logic");
+        auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
+        mpSession->setLevel(level);
+        mpSession->setLevel(level);
+        auto* logic = componentAs<CLevelLogic>(createComponent(level, CLevelLogic::sTypeIndex));
+        logic->start(nullptr, kLogicDefinition);
+        trace.line("the level loader's match start");
+        sendToSubtree(level, true, CLevelLogic::kMsgMatchStart);
+        mpSession->setMatchState(CGameSession::kMatchStateInProgress);
+    }
+
+    void spawnActors(ScenarioTrace& trace, ActorScene& scene)
+    {
+        trace.line("spawn the players' actors");
+        mpHero = scene.spawnStandard("Knight", {0.0f, 0.0f, 0.0f});
+        mpGuest = scene.spawnStandard("Knight", {2.0f, 0.0f, 0.0f});
+        trace.setName(mpHero, "hero");
+        trace.setName(mpGuest, "guest");
+        mpHero->mTeam = 1;
+        mpGuest->mTeam = 1;
+        Kiv::Base::gGameEventBus.publish(CLevelLogic::kEventOnActorCreated, mpHero);
+        trace.line("  hero is %llu, guest is %llu", static_cast<unsigned long long>(getWorldId(mpHero)),
+                   static_cast<unsigned long long>(getWorldId(mpGuest)));
+    }
+};
+
 } // namespace
 
 void runSession(ScenarioTrace& trace)
@@ -303,95 +362,71 @@ void runSession(ScenarioTrace& trace)
     setClient(true);
     gpTrace = &trace;
     ScenarioWatch watch(trace);
-    TracingSink sink;
+    RecordingConnection guestLink;
+    RecordingConnection otherLink;
+    if (!trace.recordPath().empty() && !guestLink.writeFramesTo(trace.recordPath(), "gpscenario-frames session\n"))
+        trace.line("cannot write %s", trace.recordPath().c_str());
+    Frames frames(guestLink, otherLink);
     EventWatch events;
-    LevelLogicDefinitionRegistry::registerDefinition(kLogicDefinition, &buildPrintingLogic);
+    SessionSide side;
+    if (!side.setUp(trace))
+        return;
+    CGameSession* session = side.mpSession;
     uint32_t frame = 0;
 
-    trace.line("start the session");
-    auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
-    if (!session) {
-        trace.line("no session");
-        return;
-    }
-    session->start(new RecordingSessionDelegate([](const std::string& call) { say("delegate " + call); }), "Arena",
-                   "casual");
-    auto* team = componentAs<CTeam>(createComponent(session, CTeam::sTypeIndex));
-    team->setTeam(1);
-    trace.setName(team, "team1");
-
     trace.line("a peer joins before any level");
-    RecordingConnection guestConnection("guest");
-    RecordingConnection lateConnection("late");
-    addPeer(2, kGuestUuid, 0, &guestConnection, false);
-    session->onPeerJoined(2);
+    PeerConnection guestConnection("guest");
+    PeerConnection otherConnection("other");
+    const int32_t guestPeer = guestLink.id();
+    const int32_t otherPeer = otherLink.id();
+    addPeer(guestPeer, kGuestUuid, 0, &guestConnection, false);
+    session->onPeerJoined(uint32_t(guestPeer));
     trace.line("  %u peer waits", session->mPendingCount);
 
-    trace.line("set the level root and start its logic");
-    auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
-    session->setLevel(level);
-    session->setLevel(level);
-    auto* logic = componentAs<CLevelLogic>(createComponent(level, CLevelLogic::sTypeIndex));
-    logic->start(nullptr, kLogicDefinition);
-    trace.line("the level loader's match start");
-    sendToSubtree(level, true, CLevelLogic::kMsgMatchStart);
-    session->setMatchState(CGameSession::kMatchStateInProgress);
-
-    trace.line("spawn the players' actors");
-    CActor* hero = scene.spawnStandard("Knight", {0.0f, 0.0f, 0.0f});
-    CActor* guest = scene.spawnStandard("Knight", {2.0f, 0.0f, 0.0f});
-    trace.setName(hero, "hero");
-    trace.setName(guest, "guest");
-    hero->mTeam = 1;
-    guest->mTeam = 1;
-    Kiv::Base::gGameEventBus.publish(CLevelLogic::kEventOnActorCreated, hero);
-    const uint64_t heroId = getWorldId(hero);
-    const uint64_t guestId = getWorldId(guest);
-    trace.line("  hero is %llu, guest is %llu", static_cast<unsigned long long>(heroId),
-               static_cast<unsigned long long>(guestId));
+    side.setLevel(trace);
+    side.spawnActors(trace, scene);
+    CActor* hero = side.mpHero;
+    const uint64_t heroId = getWorldId(side.mpHero);
+    const uint64_t guestId = getWorldId(side.mpGuest);
     watch.runFrame(scene, ++frame, kDelta);
 
     trace.line("the host's player takes the hero");
-    addPeer(1, kHostUuid, 0, nullptr, true);
-    sink.expect(Layout(4, 48).text(2, kHostUuid, 37).u64(39, heroId).u8(47, 1));
+    addPeer(100, kHostUuid, 0, nullptr, true);
+    frames.expect(Layout(4, 48).text(2, kHostUuid, 37).u64(39, heroId).u8(47, 1));
     ActionPeerSetActor(heroId, kHostUuid, true).execute(false);
     trace.line("the guest takes its actor");
-    sink.expect(Layout(4, 48).text(2, kGuestUuid, 37).u64(39, guestId).u8(47, 1));
+    frames.expect(Layout(4, 48).text(2, kGuestUuid, 37).u64(39, guestId).u8(47, 1));
     ActionPeerSetActor(guestId, kGuestUuid, true).execute(false);
     trace.line("the guest's actor again: no new connect");
-    sink.expect(Layout(4, 48).text(2, kGuestUuid, 37).u64(39, guestId).u8(47, 1));
+    frames.expect(Layout(4, 48).text(2, kGuestUuid, 37).u64(39, guestId).u8(47, 1));
     ActionPeerSetActor(guestId, kGuestUuid, true).execute(false);
 
     trace.line("a match end aimed at the guest's actor");
-    sink.expect(Bytes{58, 0, 1, 4});
-    ActionMatchEnd(ActorReference(guest), 1, 4).execute(false);
+    frames.expect(Bytes{58, 0, 1, 4});
+    ActionMatchEnd(ActorReference(side.mpGuest), 1, 4).execute(false);
     trace.line("  match state %s", stateName(session->getMatchState()));
 
     trace.line("the match ends for everyone");
-    sink.expect(Bytes{58, 0, 2, 0});
+    frames.expect(Bytes{58, 0, 2, 0});
     ActionMatchEnd(2, 0).execute(false);
     trace.line("  match state %s", stateName(session->getMatchState()));
     trace.line("a second match end");
-    sink.expect(Bytes{58, 0, 255, 1});
+    frames.expect(Bytes{58, 0, 255, 1});
     ActionMatchEnd(-1, 1).execute(false);
 
     trace.line("celebration and the flow signal");
-    sink.expect(Layout(59, 2));
+    frames.expect(Layout(59, 2));
     ActionPostMatchCelebration().execute(false);
-    sink.expect(Layout(38, 2));
+    frames.expect(Layout(38, 2));
     ActionSignalFlowContinue().execute(false);
     watch.runFrame(scene, ++frame, kDelta);
 
-    trace.line("the guest asks to leave; the server lets it go");
-    sink.expect(Layout(5, 2));
-    sink.expect(Layout(6, 48).text(2, kGuestUuid, 37).u64(39, guestId).u8(47, 1));
-    ActionPlayerLeaveRequest(kGuestUuid, guestId).execute(false);
-    trace.line("  %u peers in the table", PeerInfoManager::peerCount());
+    trace.line("the other peer joins");
+    addPeer(otherPeer, kLateUuid, 0, &otherConnection, false);
+    session->onPeerJoined(uint32_t(otherPeer));
 
-    trace.line("a late peer joins and leaves");
-    addPeer(3, kLateUuid, 0, &lateConnection, false);
-    session->onPeerJoined(3);
-    sink.expect(Layout(2, 39).text(2, kLateUuid, 37));
+    trace.line("the other peer's connection drops");
+    frames.expect(Layout(2, 39).text(2, kLateUuid, 37));
     ActionPeerLeft(kLateUuid).execute(false);
     trace.line("  %u peers in the table", PeerInfoManager::peerCount());
     trace.line("an empty peer left sends nothing");
@@ -399,13 +434,19 @@ void runSession(ScenarioTrace& trace)
 
     trace.line("a switch while the local player's actor lives is refused here");
     ActorHelpers::setLocalPlayerActor(hero, 0, 0);
-    sink.expect(Layout(31, 66).text(2, "Duel", 64));
+    frames.expect(Layout(31, 66).text(2, "Duel", 64));
     ActionSwitchGameMode("Duel").execute(false);
     trace.line("  mode %s, switch pending %d", session->mModeName.c_str(), session->mbSwitchPending);
     ActorHelpers::clearLocalPlayers();
 
+    trace.line("the guest asks to leave; the server lets it go");
+    frames.expect(Layout(5, 2));
+    frames.expect(Layout(6, 48).text(2, kGuestUuid, 37).u64(39, guestId).u8(47, 1));
+    ActionPlayerLeaveRequest(kGuestUuid, guestId).execute(false);
+    trace.line("  %u peers in the table", PeerInfoManager::peerCount());
+
     trace.line("switch the game mode");
-    sink.expect(Layout(31, 66).text(2, "Siege", 64));
+    frames.expect(Layout(31, 66).text(2, "Siege", 64));
     ActionSwitchGameMode("Siege").execute(false);
     watch.runFrame(scene, ++frame, kDelta);
     trace.line("  %d players awaited", session->mReconnectCount);
@@ -424,7 +465,67 @@ void runSession(ScenarioTrace& trace)
     trace.line("end the session");
     session->destroy(0);
     watch.runFrame(scene, ++frame, kDelta);
+    trace.line("guest connection got %zu packets, other %zu", guestLink.count(), otherLink.count());
     gpTrace = nullptr;
+    trace.line("end");
+}
+
+void replaySession(ScenarioTrace& trace, const std::string& recorded)
+{
+    ScopedTimebase timebase(1, 1, true);
+    ScopedWallClock wallClock(1700000000.0);
+    ActorScene scene({{"Knight", 0.5f, {}, {}, ""}}, &registerScenarioComponents);
+    if (!scene.loaded()) {
+        trace.line("world not loaded");
+        return;
+    }
+    setServer(false);
+    setClient(true);
+    registerClientPackets();
+    trace.line("client world");
+    gpTrace = &trace;
+    {
+        ScenarioWatch watch(trace);
+        RecordingConnection own;
+        own.setObserver([](const RecordingConnection&, const SentPacket& packet) {
+            say("own connection sends packet " + packet.name);
+        });
+        EventWatch events;
+        SessionSide side;
+        PeerConnection serverConnection("server");
+        if (side.setUp(trace)) {
+            trace.line("the client's peer table: the host, itself and the other peer");
+            addPeer(10, kHostUuid, 0, nullptr, false);
+            addPeer(11, kGuestUuid, 0, &serverConnection, true);
+            addPeer(12, kLateUuid, 0, nullptr, false);
+            side.setLevel(trace);
+            side.spawnActors(trace, scene);
+            PacketRouter& router = PacketRouter::instance();
+            const auto* bytes = reinterpret_cast<const uint8_t*>(recorded.data());
+            size_t offset = 0;
+            for (int number = 1; offset < recorded.size(); ++number) {
+                const auto available = uint32_t(recorded.size() - offset);
+                const uint32_t size = router.codec().decode(bytes + offset, available, nullptr, nullptr);
+                if (size == 0) {
+                    trace.line("frame %d is incomplete: %u bytes left", number, unsigned(available));
+                    break;
+                }
+                trace.line("feed frame %d of %u bytes", number, unsigned(size));
+                router.receive(own.id(), bytes + offset, available);
+                offset += size;
+            }
+            ActionQueue::flush();
+            trace.line("  %u peers in the table, match state %s", PeerInfoManager::peerCount(),
+                       stateName(side.mpSession->getMatchState()));
+            for (uint32_t frame = 1; frame <= 4; ++frame)
+                watch.runFrame(scene, frame, kDelta);
+            trace.line("own connection sent %zu packets", own.count());
+            side.mpSession->destroy(0);
+            watch.runFrame(scene, 5, kDelta);
+        }
+    }
+    gpTrace = nullptr;
+    PacketRouter::instance().unregisterAll();
     trace.line("end");
 }
 
