@@ -2,6 +2,7 @@
 
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ResponseDatabase.h"
 #include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 
 namespace Kiv::Solvane {
@@ -32,6 +33,8 @@ CSolvaneResponseManagerDelegate::CSolvaneResponseManagerDelegate()
                             "CSolvaneResponseManagerDelegate", "gameEvent_onEndNarrativeSequence");
     gGameEventBus.subscribe(this, kOnSoundResponseFinished, &noteEvent<kOnSoundResponseFinished>, 0,
                             "CSolvaneResponseManagerDelegate", "gameEvent_onSoundResponseFinished");
+    if (Kiv::Gameplay::ResponseDatabase* database = Kiv::Gameplay::ResponseDatabase::instance())
+        database->requestDocument(kResponseDocument, kDocumentRequest);
 }
 
 CSolvaneResponseManagerDelegate::~CSolvaneResponseManagerDelegate()

@@ -10,6 +10,8 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/LocalEventTable.h"
+#include "KivGameplay/Common/Session/ResponseDatabase.h"
+#include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
@@ -17,6 +19,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Kiv::Gameplay;
 using namespace Kiv::Solvane;
@@ -79,6 +83,36 @@ TEST_F(SolvaneComponentsTest, ResponseDelegateListensWhileItLives)
     }
     Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_somethingElse"));
     EXPECT_EQ(delegate->mEventsReceived, 4u);
+}
+
+namespace {
+
+struct RecordingSource : ResponseDocumentSource {
+    void requestDocument(const char* name, uint32_t handle) override { requests.push_back({name, handle}); }
+    std::vector<std::pair<std::string, uint32_t>> requests;
+};
+
+} // namespace
+
+TEST_F(SolvaneComponentsTest, ResponseDelegateRequestsTheDocumentAndClearsTheRulesWhenItGoes)
+{
+    ResponseRuleSystem* rules = ResponseRuleSystem::create();
+    ASSERT_NE(rules, nullptr);
+    RecordingSource source;
+    rules->database().setDocumentSource(&source);
+    const char document[] = R"({"criteria":{"c":{"name":"IsDay","fact":"Day","type":"bool","op":"=","value":true}}})";
+    ASSERT_TRUE(rules->loadDocument("x.response", document, sizeof(document) - 1));
+    ASSERT_NE(rules->database().findCriterion(Kiv::Base::hashFnv1a("IsDay")), nullptr);
+
+    Component* delegate = spawnComponent(CSolvaneResponseManagerDelegate::sTypeIndex, nullptr);
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_EQ(source.requests.size(), 1u);
+    EXPECT_EQ(source.requests[0].first, "build://Narrative/Narrative.response");
+    EXPECT_EQ(source.requests[0].second, CSolvaneResponseManagerDelegate::kDocumentRequest);
+    freeComponentNow(delegate);
+    EXPECT_EQ(rules->database().findCriterion(Kiv::Base::hashFnv1a("IsDay")), nullptr);
+    rules->database().setDocumentSource(nullptr);
+    ResponseRuleSystem::destroy();
 }
 
 TEST_F(SolvaneComponentsTest, PlayerInfoFollowsPauses)

@@ -7,6 +7,7 @@
 #include "Common/Models/SaveFile.h"
 #include "KivBase/Codec/Base64.h"
 #include "KivGameplay/Common/Networking/FrameCodec.h"
+#include "Platform/Metal/MTLLibrary.h"
 #include "Testing/TempDir.h"
 #include "KivBase/Zip/Zip.h"
 #include "Testing/BlobWriter.h"
@@ -290,6 +291,25 @@ Seeds gameStateSeeds()
     return {{"fresh", file.toJsonText()}};
 }
 
+Seeds metalLibrarySeeds()
+{
+    // Two small functions compiled from source, packed as the build packs them.
+    std::vector<Kiv::Platform::LibraryRecord> records;
+    std::string error;
+    const char source[] = "//! function fuzzVertex vertex\n"
+                          "#version 450\n"
+                          "layout(location = 0) in vec2 position;\n"
+                          "void main() { gl_Position = vec4(position, 0.0, 1.0); }\n"
+                          "//! function fuzzFragment fragment\n"
+                          "#version 450\n"
+                          "layout(location = 0) out vec4 colour;\n"
+                          "void main() { colour = vec4(1.0); }\n";
+    if (!Kiv::Platform::compileLibrarySource(source, records, error))
+        return {};
+    const std::vector<uint8_t> bytes = Kiv::Platform::writeLibraryContainer(records);
+    return {{"two-functions", std::string(bytes.begin(), bytes.end())}};
+}
+
 Seeds eventScriptSeeds()
 {
     return {{"script.txt", "# a comment\n"
@@ -374,6 +394,7 @@ int main(int argc, char** argv)
         {"clientpackets", clientPacketSeeds()},
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},
+        {"metallibrary", metalLibrarySeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

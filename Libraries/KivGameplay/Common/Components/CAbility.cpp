@@ -390,6 +390,20 @@ void CAbility::update(Component* component)
         ability->stepTimeline();
 }
 
+void CAbility::spawnFromRecord(TypeHandlerMap*, const Kiv::RTTI::TypeInfo*, void* record)
+{
+    const auto* definition = static_cast<const AbilityDefinition*>(record);
+    if (!definition)
+        return;
+    auto* ability = static_cast<CAbility*>(spawnComponent(sTypeIndex, nullptr));
+    if (!ability) {
+        KIV_LOG(Kiv::Base::kLogError, "CAbility: no ability for a placed record (the pool is full)");
+        return;
+    }
+    const char* name = definition->mpName;
+    ability->initFromDefinition(definition, name && *name ? Kiv::Base::hashFnv1a(name) : 0);
+}
+
 void CAbility::updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)
 {
     const ComponentType* type = getComponentType(sTypeIndex);

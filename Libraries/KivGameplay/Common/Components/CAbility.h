@@ -18,10 +18,15 @@
 
 #include <cstdint>
 
+namespace Kiv::RTTI {
+struct TypeInfo;
+}
+
 namespace Kiv::Gameplay {
 
 struct AbilityDefinition;
 class AttributeSet;
+class TypeHandlerMap;
 class BehaviorMemory;
 class CAbilityCharge;
 class CActor;
@@ -158,6 +163,11 @@ public:
     // instances in slot order.
     static void update(Component* component);
     static void updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
+    // The instance handler of ability records placed by a scene or level:
+    // spawns a CAbility under the world root and initialises it from the
+    // record, with the FNV-1a hash of the record's name as id (0 for an
+    // empty name). Registered for the ability record type.
+    static void spawnFromRecord(TypeHandlerMap* map, const Kiv::RTTI::TypeInfo* type, void* record);
     static void onMessage(Component* component, uint32_t hash, ...);
 
     // The id whose simulation decides whether the ability may change the

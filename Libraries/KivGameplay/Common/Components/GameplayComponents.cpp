@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 
 #include "KivBase/Components/ComponentClass.h"
+#include "KivBase/World/TypeHandlerMap.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilityCharge.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
@@ -36,6 +37,8 @@ namespace Kiv::Gameplay {
 void registerGameplayComponents(ComponentRegistry& registry)
 {
     registerComponentClass<CAbility>(registry, "CAbility", 1536);
+    // Ability records placed by scenes and levels.
+    registerTypeHandler(getTypeHandlerMap(), "Ability", &CAbility::spawnFromRecord);
     registry.setBatchHandler(3, &CAbility::updateAll);
     for (uint32_t hash : {CAbilityCharge::kMsgChargeUnavailable, CAbilityCharge::kMsgChargeAvailable,
                           CAbilityCharge::kMsgChargeChanged, CAbilityCharge::kMsgChargeFull,

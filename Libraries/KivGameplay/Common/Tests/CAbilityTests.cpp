@@ -4,6 +4,8 @@
 #include "AbilityTestSupport.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentQuery.h"
+#include "KivBase/World/TypeHandlerMap.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
@@ -15,9 +17,12 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace Kiv::Gameplay;
 using Kiv::Testing::AbilityWorld;
@@ -416,4 +421,26 @@ TEST(AbilityComponentTest, AChargeOutlivingItsActorlessOwnerTellsNobody)
         world.frame(0.5f);
     EXPECT_FLOAT_EQ(charge->getCharges(), 1.5f);
     freeComponentNow(holder);
+}
+
+TEST(AbilityComponentTest, PlacedAbilityRecordsSpawnReadyAbilitiesUnderTheRoot)
+{
+    AbilityWorld world({abilityWithCharge(Kiv::Testing::kWaitAbility, 1.0f)});
+    ASSERT_TRUE(world.ready());
+    AbilityDefinition named{};
+    named.mpName = "Placed";
+    AbilityDefinition unnamed{};
+    void* records[] = {&named, &unnamed, nullptr};
+    dispatchByType(getTypeHandlerMap(), &Kiv::RTTI::Engine::gAbility.list, records);
+
+    ComponentQuery query;
+    query.mFlags = kQueryType;
+    query.mTypeIndex = CAbility::sTypeIndex;
+    Component* found[16] = {};
+    const uint32_t count = query.collect(found, 16);
+    std::multiset<uint32_t> placedIds;
+    for (uint32_t i = 0; i < count; ++i)
+        if (!found[i]->parent())
+            placedIds.insert(static_cast<CAbility*>(found[i])->getId());
+    EXPECT_EQ(placedIds, (std::multiset<uint32_t>{0u, Kiv::Base::hashFnv1a("Placed")}));
 }
