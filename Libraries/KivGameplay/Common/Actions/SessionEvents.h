@@ -1,6 +1,8 @@
 #pragma once
 // Game-bus keys of the session and peer actions, with the arguments their
 // handlers receive.
+#include "KivBase/Hash/Fnv1a.h"
+
 #include <cstdint>
 
 namespace Kiv::Gameplay::SessionEvents {
@@ -24,5 +26,15 @@ constexpr uint32_t kOnPlayerLeave = 0x3dd52405;
 constexpr uint32_t kOnPostMatchCelebration = 0xa525cee6;
 // No arguments; a fixed key, not the hash of its name.
 constexpr uint32_t kOnSignalFlowContinue = 0x9afb4a2f;
+
+// Each key but the flow signal's is the FNV-1a hash of its event's name.
+static_assert(kOnPeerLeft == Kiv::Base::hashFnv1a("gameEvent_onPeerLeft") &&
+              kOnPlayerDisconnect == Kiv::Base::hashFnv1a("gameEvent_onPlayerDisconnect") &&
+              kOnPostPeerLeft == Kiv::Base::hashFnv1a("gameEvent_onPostPeerLeft") &&
+              kOnPeerInfoChanged == Kiv::Base::hashFnv1a("onPeerInfoChanged") &&
+              kOnPlayerConnect == Kiv::Base::hashFnv1a("gameEvent_onPlayerConnect") &&
+              kOnPrePlayerLeave == Kiv::Base::hashFnv1a("gameEvent_onPrePlayerLeave") &&
+              kOnPlayerLeave == Kiv::Base::hashFnv1a("gameEvent_onPlayerLeave") &&
+              kOnPostMatchCelebration == Kiv::Base::hashFnv1a("gameEvent_onPostMatchCelebration"));
 
 } // namespace Kiv::Gameplay::SessionEvents
