@@ -296,6 +296,28 @@ Seeds buffPacketSeeds()
             {"cancel-and-attribute", frames({full, cancel, attribute}, false, "")}};
 }
 
+// The session, peer and match-end packets as the server sends them.
+Seeds clientPacketSeeds()
+{
+    std::string setActor(48, '\0');
+    setActor[0] = 4;
+    setActor.replace(2, 36, "00000000-0000-4000-8000-000000000001");
+    setActor[39] = 5;
+    setActor[47] = 1;
+    std::string leave = setActor;
+    leave[0] = 6;
+    std::string left(39, '\0');
+    left[0] = 2;
+    left.replace(2, 36, "00000000-0000-4000-8000-000000000002");
+    std::string mode(66, '\0');
+    mode[0] = 31;
+    mode.replace(2, 5, "Siege");
+    const std::string matchEnd("\x3a\0\x02\0", 4);
+    const std::string celebration("\x3b\0", 2);
+    return {{"session", frames({setActor, matchEnd, celebration, leave, left}, false, "fuzz-key")},
+            {"switch", frames({mode, matchEnd}, false, "fuzz-key")}};
+}
+
 // A save written by the save layer itself, in the given form.
 std::string savedFile(const std::string& text, bool compressed)
 {
@@ -425,6 +447,7 @@ int main(int argc, char** argv)
         {"frame", frameSeeds()},
         {"router", routerSeeds()},
         {"buffpackets", buffPacketSeeds()},
+        {"clientpackets", clientPacketSeeds()},
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},
         {"metallibrary", metalLibrarySeeds()},

@@ -47,6 +47,10 @@ const std::vector<Scenario>& allScenarios()
         {"buffs",
          "buffs on a host: stacking modes, decay, grow, server expiry and the buff actions with their packets",
          &runBuffs, &replayBuffs},
+        {"session",
+         "a host's game session: level logic events, the session and peer actions with their packet bytes, match "
+         "ends and a mode switch; its frames replay in a client world",
+         &runSession, &replaySession},
     };
     return scenarios;
 }

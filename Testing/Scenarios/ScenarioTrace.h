@@ -58,5 +58,7 @@ void runCast(ScenarioTrace& trace);
 void replayCast(ScenarioTrace& trace, const std::string& frames);
 void runBuffs(ScenarioTrace& trace);
 void replayBuffs(ScenarioTrace& trace, const std::string& frames);
+void runSession(ScenarioTrace& trace);
+void replaySession(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

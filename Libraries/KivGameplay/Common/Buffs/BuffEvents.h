@@ -64,10 +64,20 @@ constexpr uint32_t kOnPrePlayerLeave = hashFnv1a("onPrePlayerLeave");
 constexpr uint32_t kOnLocalPlayerTeamSet = hashFnv1a("onLocalPlayerTeamSet");
 
 // Level events.
-// Every component of a new level has been told the level is ready.
+// Every component of a new level has been told the level is ready (the
+// level logic's onMatchStart).
 constexpr uint32_t kOnLevelReady = 0x465835a3;
+constexpr uint32_t kOnMatchStart = kOnLevelReady;
 // A player joined: {the player's actor, empty, the actor's team}.
 constexpr uint32_t kOnPlayerConnected = 0xa2c11c99;
+constexpr uint32_t kOnPlayerConnect = kOnPlayerConnected;
+// A player came back, a bot entered, an actor was created: each {the actor,
+// empty, the actor's team}.
+constexpr uint32_t kOnPlayerReconnect = 0xda2f2f06;
+constexpr uint32_t kOnBotEnter = 0x8ddf3625;
+constexpr uint32_t kOnActorCreated = 0xde7a96cf;
+// The match ended: all empty.
+constexpr uint32_t kOnMatchEnd = 0x08cab596;
 // A trigger volume: an actor started overlapping it, stopped overlapping it,
 // or overlaps it during an update (from the update it entered in on). Each
 // {the overlapping actor, the actor carrying the volume, the overlapping

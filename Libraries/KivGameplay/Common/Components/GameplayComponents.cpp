@@ -13,8 +13,10 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/CFacingOverride.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLevelLogicDelegate.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
@@ -65,9 +67,15 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CCombatable>(registry, "CCombatable", 256);
     registerComponentClass<CFacingOverride>(registry, "CFacingOverride", 512);
     registry.setHandler(5, &CFacingOverride::update, false);
+    registerComponentClass<CGameSession>(registry, "CGameSession", 1);
+    registry.setHandler(4, &CGameSession::update, false);
     registerComponentClass<CLevel>(registry, "CLevel", 1);
+    registry.setHandler(kPhaseCreated, &CLevel::onCreated, false);
     registerComponentClass<CLevelLogic>(registry, "CLevelLogic", 512);
     registry.setHandler(4, &CLevelLogic::update, false);
+    registry.addMessageHandler(CLevelLogic::kMsgMatchStart, &CLevelLogic::onMessage);
+    registerComponentClass<CLevelLogicDelegate>(registry, "CLevelLogicDelegate", 256);
+    registry.setHandler(4, &CLevelLogicDelegate::update, false);
     registerComponentClass<CLocatorSet>(registry, "CLocatorSet", 64);
     registerComponentClass<CMovementControllerAuthoritative>(registry, "CMovementControllerAuthoritative", 256);
     registerComponentClass<CMovementControllerPredictive>(registry, "CMovementControllerPredictive", 256);
