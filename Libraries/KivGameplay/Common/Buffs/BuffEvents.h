@@ -76,8 +76,7 @@ constexpr uint32_t kOnPlayerConnect = kOnPlayerConnected;
 constexpr uint32_t kOnPlayerReconnect = 0xda2f2f06;
 constexpr uint32_t kOnBotEnter = 0x8ddf3625;
 constexpr uint32_t kOnActorCreated = 0xde7a96cf;
-// The match ended: all empty.
-constexpr uint32_t kOnMatchEnd = 0x08cab596;
+// The match ended (kOnMatchEnd above, 0x08cab596): all empty.
 // A trigger volume: an actor started overlapping it, stopped overlapping it,
 // or overlaps it during an update (from the update it entered in on). Each
 // {the overlapping actor, the actor carrying the volume, the overlapping
