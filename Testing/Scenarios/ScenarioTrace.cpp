@@ -44,6 +44,14 @@ const std::vector<Scenario>& allScenarios()
         {"cast",
          "a host actor casts abilities sharing a charge of two and one with a private, gradually recharging charge",
          &runCast, &replayCast},
+        {"queue",
+         "a host actor queues four delayed ability requests in one frame, one waiting for its charge, and one for an "
+         "ability it lacks",
+         &runQueue, nullptr},
+        {"modifiers",
+         "a host applies the ability modifier, free-use, alias and buff-signal actions; its frames replay in a client "
+         "world",
+         &runModifiers, &replayModifiers},
     };
     return scenarios;
 }

@@ -56,5 +56,8 @@ void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
 void runCast(ScenarioTrace& trace);
 void replayCast(ScenarioTrace& trace, const std::string& frames);
+void runQueue(ScenarioTrace& trace);
+void runModifiers(ScenarioTrace& trace);
+void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
