@@ -1,5 +1,7 @@
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
@@ -88,45 +90,92 @@ bool CQueuedAbility::isQueuedOrRunning(CActor* actor, int32_t abilityId)
     return false;
 }
 
-CQueuedAbility* CQueuedAbility::findFront(CActor* actor)
+namespace {
+
+// Walks the actor's requests (at most kMaxPerActor) once: each one's delay
+// is counted down by `delta` and stamped when stamp is given, and the front
+// among those not being destroyed is returned.
+// Whether any request waits for destruction: the range of marked slots is
+// empty otherwise, and the per-request check can be skipped.
+bool anyPending(ComponentType* type)
 {
-    Component* requests[kMaxPerActor];
-    const uint32_t count = requestsOf(actor, requests);
+    return type && std::atomic_ref<uint64_t>(type->mPendingRange).load() != type->emptyPendingRange();
+}
+
+CQueuedAbility* walkRequests(const CActor* actor, float delta, const uint64_t* stamp, ComponentType* type,
+                             bool pending)
+{
     CQueuedAbility* front = nullptr;
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* request = static_cast<CQueuedAbility*>(requests[i]);
-        if (request->isPendingDestroy())
+    float frontDelay = 0.0f;
+    uint64_t frontSequence = 0;
+    uint32_t seen = 0;
+    for (Component* child = actor->firstChild(); child && seen < CQueuedAbility::kMaxPerActor;
+         child = child->nextSibling()) {
+        if (!type || child->type() != type)
             continue;
-        if (!front || request->mDelay < front->mDelay ||
-            (request->mDelay == front->mDelay && request->mSequence < front->mSequence))
-            front = request;
+        ++seen;
+        auto* request = static_cast<CQueuedAbility*>(child);
+        float delay = request->mDelay;
+        if (stamp) {
+            delay -= delta;
+            request->mFrameStamp = *stamp;
+            request->mDelay = delay;
+        }
+        if (pending && request->isPendingDestroy())
+            continue;
+        // The front's values are kept in locals: no reload after each store.
+        const uint64_t sequence = request->mSequence;
+        // Without branches: the order of the delays is anybody's guess.
+        const bool take = (front == nullptr) | (delay < frontDelay) |
+                          ((delay == frontDelay) & (sequence < frontSequence));
+        front = take ? request : front;
+        frontDelay = take ? delay : frontDelay;
+        frontSequence = take ? sequence : frontSequence;
     }
     return front;
+}
+
+} // namespace
+
+CQueuedAbility* CQueuedAbility::findFront(CActor* actor)
+{
+    ComponentType* type = getComponentType(sTypeIndex);
+    return actor ? walkRequests(actor, 0.0f, nullptr, type, anyPending(type)) : nullptr;
+}
+
+void CQueuedAbility::updateQueue(uint64_t stamp, float delta, ComponentType* type)
+{
+    CActor* actor = findActor(parent());
+    if (!actor) {
+        mFrameStamp = stamp;
+        return;
+    }
+    CQueuedAbility* front = walkRequests(actor, delta, &stamp, type, anyPending(type));
+    while (front && front->mDelay <= 0.0f && front->fire())
+        front = findFront(actor);
 }
 
 void CQueuedAbility::update(Component* component)
 {
     auto* self = static_cast<CQueuedAbility*>(component);
     const uint64_t stamp = getFrameNumber();
-    if (self->mFrameStamp == stamp)
+    if (self->mFrameStamp != stamp)
+        self->updateQueue(stamp, getFrameDelta(), getComponentType(sTypeIndex));
+}
+
+void CQueuedAbility::updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)
+{
+    ComponentType* type = getComponentType(sTypeIndex);
+    if (!poolBase || !usedSlots || !type)
         return;
-    CActor* actor = findActor(self->parent());
-    if (!actor) {
-        self->mFrameStamp = stamp;
-        return;
-    }
+    auto* pool = static_cast<uint8_t*>(poolBase);
+    const uint64_t size = type->mElementSize;
+    const uint64_t stamp = getFrameNumber();
     const float delta = getFrameDelta();
-    Component* requests[kMaxPerActor];
-    const uint32_t count = requestsOf(actor, requests);
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* request = static_cast<CQueuedAbility*>(requests[i]);
-        request->mFrameStamp = stamp;
-        request->mDelay -= delta;
-    }
-    for (;;) {
-        CQueuedAbility* front = findFront(actor);
-        if (!front || front->mDelay > 0.0f || !front->fire())
-            break;
+    for (uint32_t i = 0; i < usedCount; ++i) {
+        auto* request = reinterpret_cast<CQueuedAbility*>(pool + usedSlots[i] * size);
+        if (request->mFrameStamp != stamp)
+            request->updateQueue(stamp, delta, type);
     }
 }
 

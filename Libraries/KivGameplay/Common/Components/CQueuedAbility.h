@@ -51,8 +51,11 @@ public:
     // among those not being destroyed; null when none.
     static CQueuedAbility* findFront(CActor* actor);
 
-    // Phase 4.
+    // Phase 4: the first request of an actor reached in a frame counts the
+    // actor's requests down and fires the due ones; updateAll runs it over
+    // the pool's instances in slot order.
     static void update(Component* component);
+    static void updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
     static void onMessage(Component* component, uint32_t hash, ...);
 
     int32_t mAbilityId = 0; // key or id of the ability
@@ -64,6 +67,9 @@ public:
     uint64_t mFrameStamp = ~uint64_t(0); // world frame of the last pass over the actor's queue
     uint64_t mSourceActorGuid = 0;
     uint8_t mFlags = 0; // bit 0 force, bit 1 position flag
+
+private:
+    void updateQueue(uint64_t stamp, float delta, ComponentType* type);
 };
 
 } // namespace Kiv::Gameplay

@@ -79,7 +79,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registry.setHandler(5, &CNavAgent::update, false);
     registerComponentClass<COwner>(registry, "COwner", 128);
     registerComponentClass<CQueuedAbility>(registry, "CQueuedAbility", 256);
-    registry.setHandler(4, &CQueuedAbility::update, false);
+    registry.setBatchHandler(4, &CQueuedAbility::updateAll);
     registry.addMessageHandler(CQueuedAbility::kMsgForceDeath, &CQueuedAbility::onMessage);
     registerComponentClass<CRigidBody>(registry, "CRigidBody", 1024);
     registerComponentClass<CScriptMemory>(registry, "CScriptMemory", 2057);
