@@ -160,3 +160,26 @@ TEST(QueuedAbilityTest, TheSequenceGrowsWithEveryConstruction)
     EXPECT_LT(a->mSequence, b->mSequence);
     EXPECT_EQ(CQueuedAbility::findFront(world.mpActor), a);
 }
+
+TEST(QueuedAbilityTest, TheFiredPlayCarriesTheRequestsTargetFlagsAndSource)
+{
+    AbilityWorld world({TestAbility("A")});
+    ASSERT_TRUE(world.ready());
+    AbilityWorld::becomeHost();
+    auto* request = static_cast<CQueuedAbility*>(createComponent(world.mpActor, CQueuedAbility::sTypeIndex));
+    ASSERT_NE(request, nullptr);
+    request->queue(int32_t(idOf(world, "A")), true, nullptr, 1, true, true, 0x4321, {2.0f, 0.0f, -1.0f}, 0.0f);
+    const auto packets = world.mSink.packets();
+    ASSERT_EQ(packets.size(), 1u);
+    const std::vector<uint8_t>& bytes = packets[0].bytes;
+    ASSERT_EQ(bytes.size(), 40u);
+    EXPECT_EQ(bytes[28], 1); // at a position
+    EXPECT_EQ(bytes[29], 1); // the position flag
+    EXPECT_EQ(Kiv::Base::readU16(bytes.data() + 18), 0x4000); // x = 2 as a half
+    EXPECT_EQ(Kiv::Base::readU16(bytes.data() + 22), 0xbc00); // z = -1
+    EXPECT_EQ(Kiv::Base::readU64(bytes.data() + 32) & 0xffffffffffffull, 0x4321u);
+    // The ability runs now (its timeline never ends): queued or running.
+    world.frame(0.1f);
+    EXPECT_EQ(liveRequests(world), 0u);
+    EXPECT_TRUE(CQueuedAbility::isQueuedOrRunning(world.mpActor, int32_t(idOf(world, "A"))));
+}
