@@ -51,6 +51,14 @@ const std::vector<Scenario>& allScenarios()
          "a host's game session: level logic events, the session and peer actions with their packet bytes, match "
          "ends and a mode switch; its frames replay in a client world",
          &runSession, &replaySession},
+        {"queue",
+         "a host actor queues four delayed ability requests in one frame, one waiting for its charge, and one for an "
+         "ability it lacks",
+         &runQueue, nullptr},
+        {"modifiers",
+         "a host applies the ability modifier, free-use, alias and buff-signal actions; its frames replay in a client "
+         "world",
+         &runModifiers, &replayModifiers},
     };
     return scenarios;
 }

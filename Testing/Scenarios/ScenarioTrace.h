@@ -60,5 +60,8 @@ void runBuffs(ScenarioTrace& trace);
 void replayBuffs(ScenarioTrace& trace, const std::string& frames);
 void runSession(ScenarioTrace& trace);
 void replaySession(ScenarioTrace& trace, const std::string& frames);
+void runQueue(ScenarioTrace& trace);
+void runModifiers(ScenarioTrace& trace);
+void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

@@ -85,6 +85,64 @@ constexpr uint32_t kOnVolumeEnter = 0xaef43438;
 constexpr uint32_t kOnVolumeExit = 0xb9727c76;
 constexpr uint32_t kOnVolumeInside = 0xb60d0181;
 
+// The events the engine itself raises. Their handlers read a record of the
+// engine's own behind the argument word (a damage record, a buff, level
+// event arguments, ...), so a peer or content may not raise them with a
+// custom payload: ActionSignalBuffEvent refuses every key listed here.
+inline constexpr uint32_t kBuiltInEvents[] = {
+    kOnApply, kOnReapply, kOnStacksChanged, kOnTimeOut, kOnCancel, kOnEnd, kOnBuffSignal, kOnPeerInfoChanged,
+    kOnAbilityActivate, kOnAbilityEvent, kOnPreCalculateDamage, kOnPostCalculateDamage, kOnDealDamage,
+    kOnReceiveDamage, kOnPostReceiveDamage, kOnActorDeath, kOnLevelReady, kOnPlayerConnected, kOnVolumeEnter,
+    kOnVolumeExit, kOnVolumeInside,
+    0xf3c867aa, // onAbilityChargeChanged
+    0x9a088b15, // onBuffAppliedByInstigator
+    0xbcd25352, // onBuffNotify
+    0x08cab596, // onMatchEnd
+    0x88534639, // onActorDeath
+    0xcf06bd9f, // onChargeAvailable
+    0xad72d5ee, // onChargeUnavailable
+    0x5cc9fe83, // onDealDamage
+    0xe372aeda, // onLocalPlayerSet
+    0x80fb4d3f, // onPostActorDeath
+    0xb500aa8f, // onPostCalculateDamage
+    0xeaa472f8, // onPostMatchEnd
+    0x661c253e, // onPostReceiveDamage
+    0xb9dd3a82, // onPreCalculateDamage
+    0xfbc6e518, // onReceiveDamage
+    0x6aece3c3, // onReceiveHeal
+    0xb18acea9, // onLocalPlayerTeamSet
+    0x3e5a13ac, // onPeerInfoChanged
+    0x7dbba6db, // onPrePlayerLeave
+    0x71597ed7, // onAbilityActivate
+    0xd724f22e, // onAbilityAimAt
+    0x8cd4e6cc, // onAbilityCancel
+    0x92c658fd, // onAbilityChargeAvailable
+    0x5dfb66f8, // onAbilityChargeUnavailable
+    0xa65044d8, // onAbilityFinished
+    0x1a4b7e24, // onAbilityMaxCharge
+    0x0ef72de0, // onAbilityZeroCharge
+    0xbea15b27, // onAimCancel
+    0x254e8db8, // onEnterVisibilityVolume
+    0x37f56d15, // onLeaveVisibilityVolume
+    0x5e40df94, // onReceiveBuff
+    0x7ba5a23f, // onTeamSet
+    0x8ddf3625, // onBotEnter
+    0xde7a96cf, // onActorCreated
+    0xda2f2f06, // onPlayerReconnect
+    0x63a65bea, // onTriggerEnter
+    0xe0512dbc, // onTriggerExit
+    0x6e3796ec, // onInstantiated
+};
+
+constexpr bool isBuiltInEvent(uint32_t eventHash)
+{
+    for (uint32_t key : kBuiltInEvents) {
+        if (key == eventHash)
+            return true;
+    }
+    return false;
+}
+
 static_assert(kOnApply == 0xff9e0ae4 && kOnEnd == 0x1e388df5 && kOnReapply == 0x2823548f &&
               kOnStacksChanged == 0x1994b79f && kOnTimeOut == 0x9aa32023);
 static_assert(kOnPostActorDeath == 0x80fb4d3f && kOnMatchEnd == 0x08cab596 && kOnReceiveBuff == 0x5e40df94 &&

@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBehaviorTreeController.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -58,6 +59,10 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registry.setHandler(kPhaseCreated, &CActor::onCreated, false);
     registry.setHandler(kPhaseDestroyed, &CActor::onDestroyed, false);
     registerComponentClass<CActorSet>(registry, "CActorSet", 1024);
+    registerComponentClass<CAimHandler>(registry, "CAimHandler", 64);
+    registry.setHandler(4, &CAimHandler::update, false);
+    for (uint32_t hash : {CAimHandler::kMsgAbilityAimAt, CAimHandler::kMsgAimUpdate, CAimHandler::kMsgAimCancel})
+        registry.addMessageHandler(hash, &CAimHandler::onMessage);
     registerComponentClass<CAttributeSet>(registry, "CAttributeSet", 256);
     registerComponentClass<CBuff>(registry, "CBuff", 1024);
     CBuff::registerHandlers(registry);
@@ -84,6 +89,8 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registry.setHandler(5, &CNavAgent::update, false);
     registerComponentClass<COwner>(registry, "COwner", 128);
     registerComponentClass<CQueuedAbility>(registry, "CQueuedAbility", 256);
+    registry.setBatchHandler(4, &CQueuedAbility::updateAll);
+    registry.addMessageHandler(CQueuedAbility::kMsgForceDeath, &CQueuedAbility::onMessage);
     registerComponentClass<CRigidBody>(registry, "CRigidBody", 1024);
     registerComponentClass<CScriptMemory>(registry, "CScriptMemory", 2057);
     registerComponentClass<CShot>(registry, "CShot", 640);

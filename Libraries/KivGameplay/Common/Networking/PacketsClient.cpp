@@ -7,6 +7,9 @@
 #include "KivGameplay/Common/Actions/ActionLockNavigation.h"
 #include "KivGameplay/Common/Actions/ActionMatchEnd.h"
 #include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityMaxCharges.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityMaxCooldowns.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityRange.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionModifyBuffDuration.h"
 #include "KivGameplay/Common/Actions/ActionModifyBuffStacks.h"
@@ -15,6 +18,9 @@
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionPlayerLeave.h"
 #include "KivGameplay/Common/Actions/ActionPostMatchCelebration.h"
+#include "KivGameplay/Common/Actions/ActionSetAbilityCostIsFree.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Actions/ActionSwapAbilityAlias.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
@@ -199,6 +205,57 @@ void receiveTimeoutBuff(int32_t, const uint8_t* packet, uint32_t)
     ActionTimeoutBuff(actorAt(packet + 10), Kiv::Base::readU64(packet + 2)).post(true, true);
 }
 
+// 2 actor, 10 i32 charge or ability id, 14 i16 free count.
+void receiveSetAbilityCostIsFree(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionSetAbilityCostIsFree action(ActorReference::fromGuid(Wire::readActor(packet + 2)),
+                                      int32_t(Kiv::Base::readU32(packet + 10)),
+                                      int32_t(int16_t(Kiv::Base::readU16(packet + 14))));
+    action.post(true, true);
+}
+
+// 43: 2 actor, 10 kind, 11 ability id (kAllAbilities stays itself), 15 half
+// amount (rounded by the sender), 17 source actor (not read), 25 flags.
+void receiveModifyAbilityMaxCooldowns(int32_t, const uint8_t* packet, uint32_t)
+{
+    const uint8_t flags = packet[25];
+    ActionModifyAbilityMaxCooldowns action(
+        ActorReference::fromGuid(Wire::readActor(packet + 2)), packet[10], Kiv::Base::readU32(packet + 11),
+        (flags & ActionModifyAbilityMaxCooldowns::kRechargeDurationBit) != 0,
+        (flags & ActionModifyAbilityMaxCooldowns::kUseCooldownBit) != 0,
+        (flags & ActionModifyAbilityMaxCooldowns::kRefillCooldownBit) != 0, Wire::readHalf(packet + 15));
+    action.post(true, true);
+}
+
+// 44 and 45: as 43 without the flags.
+template <class Action>
+void receiveAbilityModifier(int32_t, const uint8_t* packet, uint32_t)
+{
+    Action action(ActorReference::fromGuid(Wire::readActor(packet + 2)), packet[10], Kiv::Base::readU32(packet + 11),
+                  AbilityModifier::kNoRounding, Wire::readHalf(packet + 15));
+    action.post(true, true);
+}
+
+// 2 actor, 10 key A, 14 key B.
+void receiveSwapAbilityAlias(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionSwapAbilityAlias action(ActorReference::fromGuid(Wire::readActor(packet + 2)),
+                                  int32_t(Kiv::Base::readU32(packet + 10)), int32_t(Kiv::Base::readU32(packet + 14)));
+    action.post(true, true);
+}
+
+// 2 actor, 10 buff id (0: every buff), 18 event hash, 22 flag, 23 and 31 the
+// two 64-bit values, 39 the 32-bit value. The action refuses the engine's
+// own events.
+void receiveSignalBuffEvent(int32_t, const uint8_t* packet, uint32_t)
+{
+    ActionSignalBuffEvent action(ActorReference::fromGuid(Wire::readActor(packet + 2)),
+                                 Kiv::Base::readU64(packet + 10), Kiv::Base::readU32(packet + 18), packet[22],
+                                 Kiv::Base::readU64(packet + 23), Kiv::Base::readU64(packet + 31),
+                                 Kiv::Base::readU32(packet + 39));
+    action.post(true, true);
+}
+
 void registerPacket(const PacketLayout& layout, PacketHandler handler, uint32_t roleMask = PacketRouter::kRoleWorld)
 {
     PacketRouter::instance().registerPacket(layout.mId, handler, roleMask, layout.mSize, layout.mpName);
@@ -226,6 +283,12 @@ void registerClientPackets()
     registerPacket(Packets::kSwitchGameMode, &receiveSwitchGameMode);
     registerPacket(Packets::kMatchEnd, &receiveMatchEnd);
     registerPacket(Packets::kLevelCreate, &receiveLevelCreate);
+    registerPacket(Packets::kSetAbilityCostIsFree, &receiveSetAbilityCostIsFree);
+    registerPacket(Packets::kModifyAbilityMaxCooldowns, &receiveModifyAbilityMaxCooldowns);
+    registerPacket(Packets::kModifyAbilityMaxCharges, &receiveAbilityModifier<ActionModifyAbilityMaxCharges>);
+    registerPacket(Packets::kModifyAbilityRange, &receiveAbilityModifier<ActionModifyAbilityRange>);
+    registerPacket(Packets::kSwapAbilityAlias, &receiveSwapAbilityAlias);
+    registerPacket(Packets::kSignalBuffEvent, &receiveSignalBuffEvent);
 }
 
 } // namespace Kiv::Gameplay

@@ -320,6 +320,20 @@ float getMaxMoveSpeed(Component* actor)
     return 0.0f;
 }
 
+float getMoveSpeed(Component* actor)
+{
+    const MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    (void)controller;
+    return 0.0f;
+}
+
+Kiv::Math::Vector3 getVelocity(Component* actor)
+{
+    const MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    (void)controller;
+    return Kiv::Math::Vector3::kZero;
+}
+
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step)
 {
     if (!actor)

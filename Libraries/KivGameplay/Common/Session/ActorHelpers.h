@@ -109,6 +109,11 @@ bool isMoving(Component* actor);
 // first, else the predictive one; 0 without a controller. The controllers
 // keep no speed of their own yet, so every actor answers 0 for now.
 float getMaxMoveSpeed(Component* actor);
+// The current speed and velocity of the actor's movement controller, asked
+// the same way; 0 and the zero vector without a controller (and, until the
+// controllers carry a speed, with one).
+float getMoveSpeed(Component* actor);
+Kiv::Math::Vector3 getVelocity(Component* actor);
 
 // The ground-plane (x, z) form of findPointTowardActor (NavMeshLookup.h).
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step);
