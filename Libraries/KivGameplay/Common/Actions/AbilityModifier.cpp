@@ -17,14 +17,6 @@ float round(float amount, uint8_t rounding)
     return amount;
 }
 
-uint64_t packetGuid(ActorReference& reference)
-{
-    if (reference.isGuid())
-        return reference.guid();
-    CActor* actor = reference.resolve();
-    return actor ? getWorldId(actor) : 0;
-}
-
 CActor* findTarget(ActorReference& reference, uint32_t abilityId)
 {
     CActor* actor = reference.resolve();

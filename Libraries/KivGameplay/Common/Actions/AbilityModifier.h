@@ -32,9 +32,6 @@ enum Rounding : uint8_t {
 
 float round(float amount, uint8_t rounding);
 
-// An unresolved GUID as it is, else the world id of the live actor, else 0.
-uint64_t packetGuid(ActorReference& reference);
-
 // The actor when the one-ability form may be delivered to it: kAllAbilities
 // needs only the actor; a specific id needs the actor's first CAbilitySet
 // child to find the ability. Null otherwise.

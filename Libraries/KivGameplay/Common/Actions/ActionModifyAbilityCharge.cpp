@@ -3,11 +3,12 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CAbilityCharge.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -31,15 +32,6 @@ CAbilityCharge* findCharge(Component* root, uint32_t chargeId)
     return nullptr;
 }
 
-// The GUID a packet names the actor by: an unresolved GUID as it is, else the
-// world id of the live actor, else 0.
-uint64_t packetGuid(ActorReference& reference)
-{
-    if (reference.isGuid())
-        return reference.guid();
-    CActor* actor = reference.resolve();
-    return actor ? getWorldId(actor) : 0;
-}
 
 } // namespace
 
@@ -106,7 +98,7 @@ void ActionModifyAbilityCharge::apply()
 void ActionModifyAbilityCharge::writePacket(uint8_t (&packet)[kPacketSize])
 {
     Kiv::Base::writeU16(packet, Packets::kModifyAbilityCharge.mId);
-    Wire::writeActor(packet + 2, packetGuid(mpActor));
+    Wire::writeActor(packet + 2, actorGuidOf(mpActor));
     packet[10] = mMode;
     packet[11] = static_cast<uint8_t>(mChargeGainedSlot & 0xff);
     Kiv::Base::writeU32(packet + 12, mChargeId);

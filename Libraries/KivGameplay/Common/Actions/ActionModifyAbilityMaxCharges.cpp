@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Actions/ActionModifyAbilityMaxCharges.h"
 
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
@@ -40,7 +41,7 @@ void ActionModifyAbilityMaxCharges::replicate()
 {
     if (!mbApplied)
         return;
-    sendModifyAbilityMaxCharges(-1, AbilityModifier::packetGuid(mpActor), mKind, mAbilityId, mAmount, mSourceActorGuid,
+    sendModifyAbilityMaxCharges(-1, actorGuidOf(mpActor), mKind, mAbilityId, mAmount, mSourceActorGuid,
                         mOriginPeer);
 }
 

@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Actions/ActionModifyAbilityMaxCooldowns.h"
 
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
@@ -55,7 +56,7 @@ void ActionModifyAbilityMaxCooldowns::replicate()
 {
     if (!mbApplied)
         return;
-    sendModifyAbilityMaxCooldowns(-1, AbilityModifier::packetGuid(mpActor), mKind, mAbilityId, mAmount,
+    sendModifyAbilityMaxCooldowns(-1, actorGuidOf(mpActor), mKind, mAbilityId, mAmount,
                                   mSourceActorGuid, flags(), mOriginPeer);
 }
 

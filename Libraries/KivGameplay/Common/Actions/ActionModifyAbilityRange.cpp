@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Actions/ActionModifyAbilityRange.h"
 
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
@@ -40,7 +41,7 @@ void ActionModifyAbilityRange::replicate()
 {
     if (!mbApplied)
         return;
-    sendModifyAbilityRange(-1, AbilityModifier::packetGuid(mpActor), mKind, mAbilityId, mAmount, mSourceActorGuid,
+    sendModifyAbilityRange(-1, actorGuidOf(mpActor), mKind, mAbilityId, mAmount, mSourceActorGuid,
                         mOriginPeer);
 }
 

@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -101,25 +102,11 @@ bool ActionPlayAbility::play(bool force)
     }
 }
 
-namespace {
-
-// The GUID a packet names an actor by: an unresolved GUID as it is, else the
-// world id of the live actor, else 0.
-uint64_t packetGuid(ActorReference& reference)
-{
-    if (reference.isGuid())
-        return reference.guid();
-    CActor* actor = reference.resolve();
-    return actor ? getWorldId(actor) : 0;
-}
-
-} // namespace
-
 void ActionPlayAbility::replicate()
 {
     if (!mbPlayed && !(mbIssuedLocally && isClient()))
         return;
-    sendPlayAbility(-1, packetGuid(mpActor), packetGuid(mpTargetActor), mTargetPosition,
+    sendPlayAbility(-1, actorGuidOf(mpActor), actorGuidOf(mpTargetActor), mTargetPosition,
                     static_cast<uint32_t>(mAbilityId), mTargetType, mbPositionFlag, mExtraFlag, mbIssuedLocally,
                     mSourceActorGuid, mOriginPeer < 0 ? -1 : mOriginPeer);
 }

@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Actions/ActionSetAbilityCostIsFree.h"
 
 #include "KivGameplay/Common/Actions/AbilityModifier.h"
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilityCharge.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
@@ -60,7 +61,7 @@ void ActionSetAbilityCostIsFree::apply()
 
 void ActionSetAbilityCostIsFree::replicate()
 {
-    sendSetAbilityCostIsFree(-1, AbilityModifier::packetGuid(mpActor), static_cast<uint32_t>(mChargeId),
+    sendSetAbilityCostIsFree(-1, actorGuidOf(mpActor), static_cast<uint32_t>(mChargeId),
                              static_cast<int16_t>(mFreeCount));
 }
 

@@ -2,6 +2,7 @@
 
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Actions/AbilityModifier.h"
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -75,7 +76,7 @@ void ActionSignalBuffEvent::replicate()
 {
     if (mbRefused)
         return;
-    sendSignalBuffEvent(-1, AbilityModifier::packetGuid(mpActor), mBuffNetId, mEventHash, mbEventFlag,
+    sendSignalBuffEvent(-1, actorGuidOf(mpActor), mBuffNetId, mEventHash, mbEventFlag,
                         static_cast<int32_t>(static_cast<uint32_t>(mEventValue1)),
                         static_cast<int32_t>(static_cast<uint32_t>(mEventValue1 >> 32)),
                         floatOf(static_cast<uint32_t>(mEventValue2)),
