@@ -1,7 +1,7 @@
-// The buff and attribute packets a client receives, framed as the server
-// sends them, through the router into the client's handlers, in a client
-// world with two actors (world ids 1 and 2), their buff and attribute sets
-// and three described buffs. The actions the handlers post apply at once;
+// The buff, attribute and ability-modifier packets a client receives, framed
+// as the server sends them, through the router into the client's handlers,
+// in a client world with two actors (world ids 1 and 2), their buff,
+// attribute and ability sets and three described buffs. The actions the handlers post apply at once;
 // each input ends with one world frame, which counts the buffs down and
 // sweeps the ended ones.
 #include "FuzzSupport.h"
@@ -12,6 +12,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         Component* actor = spawnComponent(CActor::sTypeIndex, nullptr);
         createComponent(actor, CBuffSet::sTypeIndex);
         createComponent(actor, CAttributeSet::sTypeIndex);
+        createComponent(actor, CAbilitySet::sTypeIndex);
     }
     registerClientPackets();
     return 0;

@@ -292,8 +292,36 @@ Seeds buffPacketSeeds()
     put(attribute, 2, 1, 8);
     put(attribute, 10, 1, 1);
     put(attribute, 12, 200, 1);
+    // The ability modifiers (every ability of actor 1), the free uses, a key
+    // swap and a custom buff event to every buff of actor 1.
+    std::string charges(25, '\0');
+    put(charges, 0, 44, 2);
+    put(charges, 2, 1, 8);
+    put(charges, 10, 3, 1);
+    put(charges, 11, 0xc9e2562e, 4);
+    put(charges, 15, 0x4000, 2);
+    std::string cooldowns = charges + '\x07';
+    put(cooldowns, 0, 43, 2);
+    std::string range = charges;
+    put(range, 0, 45, 2);
+    std::string free(16, '\0');
+    put(free, 0, 42, 2);
+    put(free, 2, 1, 8);
+    put(free, 10, 0xc9e2562e, 4);
+    put(free, 14, uint16_t(-1), 2);
+    std::string swap(18, '\0');
+    put(swap, 0, 64, 2);
+    put(swap, 2, 1, 8);
+    put(swap, 10, fnv("Primary"), 4);
+    put(swap, 14, fnv("Special"), 4);
+    std::string event(43, '\0');
+    put(event, 0, 52, 2);
+    put(event, 2, 1, 8);
+    put(event, 18, fnv("FuzzCustomEvent"), 4);
+    put(event, 22, 1, 1);
     return {{"apply-and-change", frames({basic, full, stacks, duration, timeOut}, false, "")},
-            {"cancel-and-attribute", frames({full, cancel, attribute}, false, "")}};
+            {"cancel-and-attribute", frames({full, cancel, attribute}, false, "")},
+            {"ability-modifiers", frames({basic, charges, cooldowns, range, free, swap, event}, false, "")}};
 }
 
 // The session, peer and match-end packets as the server sends them.

@@ -91,7 +91,7 @@ uint64_t actorIdOf(CBuffSet* set)
 }
 
 // The peer's actor arrives as the second argument (the first is its uuid).
-void onPrePlayerLeave(void* subscriber, const char*, const uint64_t* actorId, uint32_t)
+void onPrePlayerLeave(void* subscriber, const char*, const uint64_t* actorId, uint8_t)
 {
     CBuffSet* set = setOf(subscriber);
     const uint64_t own = actorIdOf(set);

@@ -188,8 +188,8 @@ TEST_F(BuffSetTest, MessagesAndGameEventsReachEveryBuff)
     sendMessage(set, 0x0d7402aa, key, static_cast<Component*>(set), 1); // MsgAbilityAimAt
     const uint64_t heroId = getWorldId(mpHero);
     const uint64_t otherId = getWorldId(mpFoe);
-    Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPrePlayerLeave, "uuid", &heroId, 0u);
-    Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPrePlayerLeave, "uuid", &otherId, 0u);
+    Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPrePlayerLeave, "uuid", &heroId, uint8_t(0));
+    Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPrePlayerLeave, "uuid", &otherId, uint8_t(0));
     const uint64_t peer[6] = {0, 0, 0, 0, 0, heroId};
     Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPeerInfoChanged, static_cast<const uint64_t*>(peer));
     const Names expected = {"onAbilityActivate", "onTeamSet", "onAbilityAimAt", "onPrePlayerLeave",
