@@ -3,6 +3,7 @@
 // events, with the argument lists their senders publish. Listeners declare
 // exactly these lists (the bus does not check them).
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/SessionEvents.h"
 
 #include <cstdint>
 
@@ -20,12 +21,12 @@ constexpr uint32_t kOnLocalPlayerSet = hashFnv1a("gameEvent_onLocalPlayerSet");
 // (uint32_t team, uint32_t end code)
 constexpr uint32_t kOnMatchEnd = hashFnv1a("gameEvent_onMatchEnd");
 constexpr uint32_t kOnPostMatchEnd = hashFnv1a("gameEvent_onPostMatchEnd");
-// (const char* peer uuid, const uint64_t* actor world id, uint32_t flags)
-constexpr uint32_t kOnPrePlayerLeave = hashFnv1a("gameEvent_onPrePlayerLeave");
+// (const char* peer uuid, const uint64_t* actor world id, uint8_t flags)
+constexpr uint32_t kOnPrePlayerLeave = SessionEvents::kOnPrePlayerLeave;
 // (CActor* actor, int32_t team)
 constexpr uint32_t kOnLocalPlayerTeamSet = hashFnv1a("gameEvent_onLocalPlayerTeamSet");
-// (const uint64_t* peer record): the record's sixth word is the peer's actor.
-constexpr uint32_t kOnPeerInfoChanged = hashFnv1a("onPeerInfoChanged");
+// (PeerInfo* peer): the peer whose record changed.
+constexpr uint32_t kOnPeerInfoChanged = SessionEvents::kOnPeerInfoChanged;
 
 static_assert(kOnPrePlayerLeave == 0x8dc6eed0 && kOnLocalPlayerTeamSet == 0x8bce1776 &&
               kOnPeerInfoChanged == 0x3e5a13ac);

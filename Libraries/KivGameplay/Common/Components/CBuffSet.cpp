@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstdarg>
@@ -104,11 +105,11 @@ void onLocalPlayerTeamSet(void* subscriber, CActor* actor, int32_t)
     setOf(subscriber)->raiseOnAll(BuffEvents::kOnLocalPlayerTeamSet, wordOf(actor));
 }
 
-void onPeerInfoChanged(void* subscriber, const uint64_t* peerRecord)
+void onPeerInfoChanged(void* subscriber, PeerInfo* peer)
 {
     CBuffSet* set = setOf(subscriber);
     const uint64_t own = actorIdOf(set);
-    if (peerRecord && own != 0 && (peerRecord[5] & kWorldIdMask) == own)
+    if (peer && own != 0 && (peer->mActor & kWorldIdMask) == own)
         set->raiseOnAll(BuffEvents::kOnPeerInfoChanged, 0);
 }
 

@@ -13,6 +13,7 @@
 // attached to their trigger; they are destroyed with the logic, never freed
 // one by one. Frame thread only.
 #include "KivBase/Components/WeakHandle.h"
+#include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
@@ -44,7 +45,7 @@ using ActorDeathHandler = void (*)(void* subscriber, CActor* victim, CActor* kil
 constexpr uint32_t kEventOnHeroReady = 0xc348189a;
 // (the player's UUID text, a pointer to the player's 64-bit actor world id,
 // the leave flags byte).
-constexpr uint32_t kEventOnPrePlayerLeave = 0x8dc6eed0;
+constexpr uint32_t kEventOnPrePlayerLeave = SessionEvents::kOnPrePlayerLeave;
 
 class LevelLogicCallback {
 public:

@@ -5,6 +5,7 @@
 #include "KivGameplay/Common/Components/BuffGameEvents.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Tests/BuffWorld.h"
 
 #include <gtest/gtest.h>
@@ -190,8 +191,9 @@ TEST_F(BuffSetTest, MessagesAndGameEventsReachEveryBuff)
     const uint64_t otherId = getWorldId(mpFoe);
     Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPrePlayerLeave, "uuid", &heroId, uint8_t(0));
     Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPrePlayerLeave, "uuid", &otherId, uint8_t(0));
-    const uint64_t peer[6] = {0, 0, 0, 0, 0, heroId};
-    Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPeerInfoChanged, static_cast<const uint64_t*>(peer));
+    PeerInfo peer;
+    peer.mActor = heroId;
+    Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPeerInfoChanged, &peer);
     const Names expected = {"onAbilityActivate", "onTeamSet", "onAbilityAimAt", "onPrePlayerLeave",
                             "onPeerInfoChanged"};
     EXPECT_EQ(BuffRecorder::names(first), expected);
