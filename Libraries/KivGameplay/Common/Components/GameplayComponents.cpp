@@ -6,6 +6,8 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CAutoNav.h"
+#include "KivGameplay/Common/Components/CBlockerZone.h"
 #include "KivGameplay/Common/Components/CBehaviorTreeController.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -39,6 +41,10 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registry.setHandler(kPhaseDestroyed, &CActor::onDestroyed, false);
     registerComponentClass<CActorSet>(registry, "CActorSet", 1024);
     registerComponentClass<CAttributeSet>(registry, "CAttributeSet", 256);
+    registerComponentClass<CAutoNav>(registry, "CAutoNav", 256);
+    registry.setHandler(3, &CAutoNav::update, false);
+    registry.addMessageHandler(kMsgTeleport, &CAutoNav::onTeleport);
+    registerComponentClass<CBlockerZone>(registry, "CBlockerZone", 32);
     registerComponentClass<CBuff>(registry, "CBuff", 1024);
     registerComponentClass<CBuffSet>(registry, "CBuffSet", 256);
     registerBehaviorTreeController(registry);
@@ -49,8 +55,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CLevelLogic>(registry, "CLevelLogic", 512);
     registry.setHandler(4, &CLevelLogic::update, false);
     registerComponentClass<CLocatorSet>(registry, "CLocatorSet", 64);
-    registerComponentClass<CMovementControllerAuthoritative>(registry, "CMovementControllerAuthoritative", 256);
-    registerComponentClass<CMovementControllerPredictive>(registry, "CMovementControllerPredictive", 256);
+    registerMovementControllers(registry);
     registerComponentClass<CNavMesh>(registry, "CNavMesh", 32);
     registerComponentClass<CNavAgent>(registry, "CNavAgent", 256);
     registry.setHandler(5, &CNavAgent::update, false);
