@@ -500,12 +500,15 @@ void CMovementControllerPredictive::step(float delta)
                 shown = &predicted->mState;
             }
         }
+        // The frame in which the blend runs out still applies, so that the
+        // actor lands on the state instead of keeping the last offset.
+        const bool blending = mCorrectionTime > 0.0f;
         mCorrectionTime = std::max(mCorrectionTime - delta, 0.0f);
         const Vector3 offset = mCorrectionDuration > 0.0f
                                    ? Ops::scale(mCorrectionOffset, mCorrectionTime / mCorrectionDuration)
                                    : Vector3::kZero;
         target = Ops::add(shown->mPosition, offset);
-        if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f)
+        if (blending || offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f)
             mbMoving = 1;
     }
 
