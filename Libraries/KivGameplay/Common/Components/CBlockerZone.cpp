@@ -158,7 +158,8 @@ bool CBlockerZone::overlaps(float x, float z, float radius) const
         const float v = dot(offset, mSide);
         const float du = u - std::clamp(u, -mSize.x * 0.5f, mSize.x * 0.5f);
         const float dv = v - std::clamp(v, -mSize.y * 0.5f, mSize.y * 0.5f);
-        return std::sqrt(du * du + dv * dv) < radius;
+        // A centre inside the rectangle overlaps whatever the radius.
+        return (du == 0.0f && dv == 0.0f) || std::sqrt(du * du + dv * dv) < radius;
     }
     default:
         return false;
