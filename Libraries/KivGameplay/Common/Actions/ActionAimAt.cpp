@@ -41,11 +41,11 @@ void ActionAimAt::replicate()
         return;
     uint8_t packet[Packets::kAimAt.mSize] = {};
     Kiv::Base::writeU16(packet, Packets::kAimAt.mId);
-    Wire::writeActor(packet + 2, mActor.guid());
+    Wire::writeActor(packet + 2, getWorldId(mActor.resolve()));
     Wire::writeHalf3(packet + 10, mAimPoint);
     Kiv::Base::writeU32(packet + 16, mAbilityHash);
     packet[20] = mAimFlags;
-    sendAimPacket(mActor.guid(), packet, sizeof(packet), Packets::kAimAt.mpName);
+    sendAimPacket(getWorldId(mActor.resolve()), packet, sizeof(packet), Packets::kAimAt.mpName);
 }
 
 } // namespace Kiv::Gameplay

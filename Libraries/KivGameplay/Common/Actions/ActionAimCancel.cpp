@@ -2,6 +2,7 @@
 
 #include "KivGameplay/Common/Actions/ActionAimAt.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -20,8 +21,8 @@ void ActionAimCancel::replicate()
         return;
     uint8_t packet[Packets::kAimCancel.mSize] = {};
     Kiv::Base::writeU16(packet, Packets::kAimCancel.mId);
-    Wire::writeActor(packet + 2, mActor.guid());
-    sendAimPacket(mActor.guid(), packet, sizeof(packet), Packets::kAimCancel.mpName);
+    Wire::writeActor(packet + 2, getWorldId(mActor.resolve()));
+    sendAimPacket(getWorldId(mActor.resolve()), packet, sizeof(packet), Packets::kAimCancel.mpName);
 }
 
 } // namespace Kiv::Gameplay

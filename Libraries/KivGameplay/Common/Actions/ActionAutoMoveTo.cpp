@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Actions/ActionAutoMoveTo.h"
 
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
@@ -25,9 +26,9 @@ void ActionAutoMoveTo::replicate()
     if (!actor)
         return;
     const CActor* target = mTargetActor.resolve();
-    sendAutoMoveTo(-1, mActor.guid(), actor->getPosition(), mDestination, mEndVector, mMoveValue,
+    sendAutoMoveTo(-1, getWorldId(mActor.resolve()), actor->getPosition(), mDestination, mEndVector, mMoveValue,
                    static_cast<uint8_t>(mMoveFlags), static_cast<int8_t>(mMoveKind),
-                   target ? mTargetActor.guid() : 0);
+                   getWorldId(target));
 }
 
 } // namespace Kiv::Gameplay

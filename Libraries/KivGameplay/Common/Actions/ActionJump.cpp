@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Actions/ActionJump.h"
 
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
@@ -19,7 +20,7 @@ void ActionJump::apply()
 void ActionJump::replicate()
 {
     if (mActor.resolve())
-        sendJump(-1, mActor.guid(), mJumpStart, mJumpDestination, mJumpHeight);
+        sendJump(-1, getWorldId(mActor.resolve()), mJumpStart, mJumpDestination, mJumpHeight);
 }
 
 } // namespace Kiv::Gameplay

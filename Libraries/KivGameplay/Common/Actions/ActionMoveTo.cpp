@@ -29,7 +29,7 @@ void ActionMoveTo::replicate()
 {
     if (!mpActor.resolve() || !mbAccepted)
         return;
-    sendMoveTo(-1, mpActor.guid(), mStart, mDestination, static_cast<uint32_t>(mMoveSequence));
+    sendMoveTo(-1, getWorldId(mpActor.resolve()), mStart, mDestination, static_cast<uint32_t>(mMoveSequence));
 }
 
 } // namespace Kiv::Gameplay

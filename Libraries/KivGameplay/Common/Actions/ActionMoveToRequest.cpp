@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
 
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
@@ -20,7 +21,7 @@ void ActionMoveToRequest::replicate()
     CActor* actor = mpActor.resolve();
     if (!actor || isServer())
         return;
-    sendMoveTo(-1, mpActor.guid(), actor->getPosition(), mDestination, static_cast<uint32_t>(mMoveSequence));
+    sendMoveTo(-1, getWorldId(mpActor.resolve()), actor->getPosition(), mDestination, static_cast<uint32_t>(mMoveSequence));
 }
 
 } // namespace Kiv::Gameplay

@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
 
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
@@ -20,7 +21,7 @@ void ActionStopAtRequest::apply()
 void ActionStopAtRequest::replicate()
 {
     if (mpActor.resolve() && !isServer())
-        sendStopAt(-1, mpActor.guid(), mStart, mFacing, static_cast<uint32_t>(mMoveSequence));
+        sendStopAt(-1, getWorldId(mpActor.resolve()), mStart, mFacing, static_cast<uint32_t>(mMoveSequence));
 }
 
 } // namespace Kiv::Gameplay

@@ -35,7 +35,7 @@ void ActionTeleport::replicate()
 {
     if (!mpActor.resolve())
         return;
-    sendTeleport(-1, mpActor.guid(), mPosition, mFacing, mDuration);
+    sendTeleport(-1, getWorldId(mpActor.resolve()), mPosition, mFacing, mDuration);
 }
 
 } // namespace Kiv::Gameplay
