@@ -37,6 +37,14 @@ const std::vector<Scenario>& allScenarios()
         {"actor_lifecycle",
          "actors from the standard archetype with timers, an update delegate and attribute changes, frame by frame",
          &runActorLifecycle},
+        {"movement",
+         "a server world on a floor mesh: paths, a blocker zone, a teleport, a jump, navigation locks and "
+         "suspensions, with every packet checked",
+         &runMovement},
+        {"prediction",
+         "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
+         "local-prediction option and move corrections, with every packet checked",
+         &runPrediction},
     };
     return scenarios;
 }

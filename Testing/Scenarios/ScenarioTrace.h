@@ -43,5 +43,7 @@ const Scenario* findScenario(const std::string& name);
 
 // The scenarios.
 void runActorLifecycle(ScenarioTrace& trace);
+void runMovement(ScenarioTrace& trace);
+void runPrediction(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing

@@ -71,7 +71,22 @@ void MovementController::init(const NavAgentDefinition* definition, SpeedModifie
     const CNavMesh* mesh = name ? CNavMesh::findByName(Kiv::Base::hashFnv1a(name)) : nullptr;
     mNavMeshSlot = mesh ? mesh->getSlot() : -1;
     mpfnSpeedModifier = modifier;
-    if (CNavAgent* agent = makeAgent())
+    // An agent the actor already has (its archetype makes one) is taken
+    // over, so that only the controller moves the actor.
+    CNavAgent* own = nullptr;
+    for (Component* child = parent() ? parent()->firstChild() : nullptr; child; child = child->nextSibling()) {
+        auto* agent = componentAs<CNavAgent>(child);
+        if (agent && !(agent->mFlags & CNavAgent::kFlagDriven)) {
+            own = agent;
+            break;
+        }
+    }
+    if (own) {
+        own->init(mpDefinition, mpfnSpeedModifier);
+        own->mFlags |= CNavAgent::kFlagDriven;
+        own->mApplyMode = CNavAgent::kApplyNothing;
+    }
+    if (CNavAgent* agent = own ? own : makeAgent())
         mNavAgent.set(agent);
     if (auto* self = componentAs<CMovementControllerPredictive>(this)) {
         if (CNavAgent* agent = makeAgent())
