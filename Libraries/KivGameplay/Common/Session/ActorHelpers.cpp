@@ -311,6 +311,24 @@ bool isMoving(Component* actor)
     return controller && controller->isMoving();
 }
 
+float getMoveSpeed(Component* actor)
+{
+    MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    return controller ? controller->getSpeed() : 0.0f;
+}
+
+float getMaxMoveSpeed(Component* actor) { return getMoveSpeed(actor); }
+
+Kiv::Math::Vector3 getVelocity(Component* actor)
+{
+    MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    if (!controller || !controller->isMoving())
+        return Kiv::Math::Vector3::kZero;
+    const Kiv::Math::Vector3& facing = controller->getFacing();
+    const float speed = controller->getSpeed();
+    return {facing.x * speed, facing.y * speed, facing.z * speed};
+}
+
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step)
 {
     if (!actor)

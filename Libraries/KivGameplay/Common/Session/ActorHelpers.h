@@ -104,6 +104,15 @@ uint8_t getCurrentPlayerIndex();
 // Whether the actor has an active move: its authoritative movement
 // controller's answer, else its predictive controller's, else false.
 bool isMoving(Component* actor);
+// The movement controller's current speed (its definition's speed through
+// the speed modifier); 0 without a controller.
+float getMoveSpeed(Component* actor);
+// The fastest the controller moves the actor: the same speed, which no order
+// exceeds; 0 without a controller.
+float getMaxMoveSpeed(Component* actor);
+// The mover's velocity: its facing times its speed while a move runs, else
+// zero (also without a controller).
+Kiv::Math::Vector3 getVelocity(Component* actor);
 
 // The ground-plane (x, z) form of findPointTowardActor (NavMeshLookup.h).
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step);

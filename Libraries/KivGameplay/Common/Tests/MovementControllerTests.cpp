@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ActorMovement.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Tests/FloorNavMesh.h"
@@ -407,4 +408,18 @@ TEST_F(PredictiveTest, SendCorrectionActsOnAClientOnly)
     EXPECT_EQ(sink.names(), std::vector<std::string>{"PktMoveToCorrection"});
     EXPECT_NE(mpPredictive->mMoveSequence, 4);
     EXPECT_NE(mpPredictive->mMoveSequence, -1);
+}
+
+TEST_F(MovementControllerTest, TheActorHelpersAskTheControllerForSpeedAndVelocity)
+{
+    EXPECT_EQ(ActorHelpers::getMoveSpeed(mpActor), 0.0f);
+    EXPECT_EQ(ActorHelpers::getVelocity(mpActor).x, 0.0f);
+    auto* authoritative = controller<CMovementControllerAuthoritative>();
+    ASSERT_NE(authoritative, nullptr);
+    EXPECT_EQ(ActorHelpers::getMoveSpeed(mpActor), 2.0f);
+    EXPECT_EQ(ActorHelpers::getMaxMoveSpeed(mpActor), 2.0f);
+    EXPECT_EQ(ActorHelpers::getVelocity(mpActor).x, 0.0f); // standing
+    moveTo({5.0f, 0.0f, 0.0f});
+    authoritative->step(0.1f);
+    EXPECT_NEAR(ActorHelpers::getVelocity(mpActor).x, 2.0f, 1e-4f);
 }
