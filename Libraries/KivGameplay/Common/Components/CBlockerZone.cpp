@@ -114,6 +114,8 @@ void CBlockerZone::place(const CActor& owner)
 {
     const Vector3 position = owner.getPosition();
     const Vector3 forward = owner.getForward();
+    mPlacedPosition = position;
+    mPlacedForward = forward;
     Vector2 f{forward.x, forward.z};
     const float lengthSq = dot(f, f);
     f = lengthSq < 1.1920929e-6f ? Vector2{1.0f, 0.0f} : scale(f, 1.0f / std::sqrt(lengthSq));
@@ -128,13 +130,29 @@ void CBlockerZone::place(const CActor& owner)
 
 bool CBlockerZone::follow()
 {
-    auto* owner = componentAs<CActor>(mOwner.resolve());
+    // Only init stores an owner, and always an actor.
+    auto* owner = static_cast<CActor*>(mOwner.resolve());
     if (!owner) {
         mOwner.reset();
         return false;
     }
-    place(*owner);
+    // Most owners have not moved since the last query.
+    const Vector3 position = owner->getPosition();
+    const Vector3 forward = owner->getForward();
+    if (position.x != mPlacedPosition.x || position.y != mPlacedPosition.y || position.z != mPlacedPosition.z ||
+        forward.x != mPlacedForward.x || forward.y != mPlacedForward.y || forward.z != mPlacedForward.z)
+        place(*owner);
     return true;
+}
+
+float CBlockerZone::boundaryDistance(float x, float z) const
+{
+    if (mShape == kShapeCircle) {
+        const float fromCentre = length(sub({x, z}, mCenter));
+        // Within 0.01 of the centre the boundary point lies along +x.
+        return fromCentre < 0.01f ? length(sub({x, z}, add(mCenter, {mSize.x, 0.0f}))) : std::fabs(fromCentre - mSize.x);
+    }
+    return length(sub({x, z}, nearestBoundaryPoint(x, z)));
 }
 
 void CBlockerZone::corners(Vector2 out[4]) const
@@ -264,21 +282,40 @@ Vector2 CBlockerZone::escapeDirection(float x, float z, Vector2* outPoint) const
 CBlockerZone::Nearest CBlockerZone::findNearest(const Vector3& point, float radius)
 {
     Nearest nearest;
-    if (!gpZones)
-        return nearest;
-    for (CBlockerZone* zone : *gpZones) {
-        if (!zone->follow())
-            continue;
-        const Vector2 boundary = zone->nearestBoundaryPoint(point.x, point.z);
-        const float distance = length(sub(planar(point), boundary));
-        if (distance < nearest.mDistance) {
-            nearest.mpZone = zone;
-            nearest.mPoint = boundary;
-            nearest.mDistance = distance;
-            nearest.mbOverlapping = zone->overlaps(point.x, point.z, radius);
+    findNearest(point, point, radius, &nearest, nullptr);
+    return nearest;
+}
+
+void CBlockerZone::findNearest(const Vector3& first, const Vector3& second, float radius, Nearest* outFirst,
+                               Nearest* outSecond)
+{
+    Nearest best[2];
+    const Vector3* points[2] = {&first, &second};
+    const int count = outSecond ? 2 : 1;
+    if (gpZones) {
+        for (CBlockerZone* zone : *gpZones) {
+            if (!zone->follow())
+                continue;
+            for (int i = 0; i < count; ++i) {
+                const float distance = zone->boundaryDistance(points[i]->x, points[i]->z);
+                if (distance < best[i].mDistance) {
+                    best[i].mpZone = zone;
+                    best[i].mDistance = distance;
+                }
+            }
         }
     }
-    return nearest;
+    // The boundary point and the overlap test of the winners only.
+    for (int i = 0; i < count; ++i) {
+        if (best[i].mpZone) {
+            best[i].mPoint = best[i].mpZone->nearestBoundaryPoint(points[i]->x, points[i]->z);
+            best[i].mbOverlapping = best[i].mpZone->overlaps(points[i]->x, points[i]->z, radius);
+        }
+    }
+    if (outFirst)
+        *outFirst = best[0];
+    if (outSecond)
+        *outSecond = best[1];
 }
 
 namespace {
@@ -333,10 +370,12 @@ bool CBlockerZone::resolveMove(const Vector3& from, const Vector3& to, Vector3* 
     bool allowed = true;
     const Vector2 start = planar(from);
     const Vector2 end = planar(to);
-    const Nearest target = length(sub(end, start)) < 0.01f ? Nearest{} : findNearest(to, radius);
+    Nearest target;
+    Nearest source;
+    if (length(sub(end, start)) >= 0.01f)
+        findNearest(to, from, radius, &target, &source);
     if (target.mpZone) {
         const CBlockerZone& zone = *target.mpZone;
-        const Nearest source = findNearest(from, radius);
         const float margin = radius + 0.1f;
         const auto allow = [&](Vector2 point) { result = {point.x, to.y, point.y}; };
         if (source.mpZone && source.mpZone->overlaps(start.x, start.y, radius)) {

@@ -56,6 +56,9 @@ public:
 
     // The zone (with a live owner) whose boundary is nearest to the point.
     static Nearest findNearest(const Kiv::Math::Vector3& point, float radius);
+    // findNearest for two points in one pass over the zones.
+    static void findNearest(const Kiv::Math::Vector3& first, const Kiv::Math::Vector3& second, float radius,
+                            Nearest* outFirst, Nearest* outSecond);
     // The allowed position of a step from -> to of a mover of the radius,
     // its height taken from `to`; false (out = from) when the step is
     // refused. The mesh slot (-1 none) bounds a slide.
@@ -75,6 +78,13 @@ public:
     uint32_t mBody = 0xFFFFFFFFu;
 
 private:
+    // The distance from the point to the boundary (a circle's without its
+    // boundary point).
+    float boundaryDistance(float x, float z) const;
+    // The owner's transform the zone was last placed from.
+    Kiv::Math::Vector3 mPlacedPosition{0.0f, 0.0f, 0.0f};
+    Kiv::Math::Vector3 mPlacedForward{0.0f, 0.0f, 0.0f};
+
     bool initShape(CActor* owner, int32_t shape, const Kiv::Math::Vector2& size, float sideways, float forward);
     void place(const CActor& owner);
     // The rectangle's corners, counter-clockwise from front-right.
