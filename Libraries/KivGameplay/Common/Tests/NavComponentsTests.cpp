@@ -18,12 +18,19 @@
 #include "KivGameplay/Common/Tests/FloorNavMesh.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivBase/Components/ComponentClass.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/LogCapture.h"
+#include "Testing/NavMeshBuilder.h"
+#include "Testing/TempDir.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 
 using namespace Kiv::Gameplay;
@@ -178,6 +185,50 @@ TEST_F(NavComponentsTest, AMeshThatCannotBeReadLeavesNoSlotAndNoName)
     EXPECT_EQ(CNavMesh::findByName(Kiv::Base::hashFnv1a("Lost")), nullptr);
     NavPath path;
     EXPECT_FALSE(mesh->bindQuery(path));
+}
+
+TEST_F(NavComponentsTest, MeshesLoadThroughTheFileSystem)
+{
+    Kiv::Testing::TempDir dir;
+    Kiv::Testing::NavMeshBuilder builder;
+    builder.addFloor(0.0f, 0.0f, 4.0f, 4.0f);
+    const std::vector<uint8_t> blob = builder.buildBlob();
+    ASSERT_FALSE(blob.empty());
+    // Files lie at the hashed form of their URL.
+    const auto place = [&dir](const char* url, const std::string& bytes) {
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+        const std::string relative = hashed.substr(std::strlen("navtest://"));
+        const std::filesystem::path file = std::filesystem::path(dir.path()) / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+    place("navtest://yard.navmesh", std::string(blob.begin(), blob.end()));
+    place("navtest://junk.navmesh", "not a navigation mesh");
+    const bool ownFileSystem = !Kiv::VFS::fileSystemExists();
+    Kiv::VFS::createFileSystem(false);
+    ASSERT_TRUE(Kiv::VFS::mount("navtest", dir.path().c_str(), false));
+
+    Kiv::Testing::LogCapture log;
+    auto* yard = componentAs<CNavMesh>(spawnComponent(CNavMesh::sTypeIndex, nullptr));
+    auto* junk = componentAs<CNavMesh>(spawnComponent(CNavMesh::sTypeIndex, nullptr));
+    ASSERT_TRUE(yard && junk);
+    EXPECT_TRUE(yard->load({"Yard", "navtest://yard.navmesh"}));
+    EXPECT_NE(yard->getSlot(), -1);
+    EXPECT_EQ(yard->getNameHash(), Kiv::Base::hashFnv1a("Yard"));
+    EXPECT_EQ(CNavMesh::findByName(Kiv::Base::hashFnv1a("Yard")), yard);
+    NavPath path;
+    EXPECT_TRUE(yard->bindQuery(path));
+    EXPECT_TRUE(mpNavigation->isOnNavMesh(yard->getSlot(), {2.0f, 0.0f, 2.0f}));
+    EXPECT_FALSE(junk->load({"Junk", "navtest://junk.navmesh"}));
+    EXPECT_EQ(junk->getSlot(), -1);
+    EXPECT_EQ(junk->getNameHash(), 0u);
+    const int32_t slot = yard->getSlot();
+    freeComponentNow(yard); // gives the slot back
+    EXPECT_EQ(mpNavigation->mesh(slot), nullptr);
+    freeComponentNow(junk);
+    if (ownFileSystem)
+        Kiv::VFS::destroyFileSystem();
 }
 
 // ---------------------------------------------------------------- orders
