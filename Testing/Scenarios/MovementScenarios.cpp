@@ -32,13 +32,19 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/TempDir.h"
 #include "Testing/TimeHooks.h"
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,19 +129,25 @@ void follow(ScenarioTrace& trace, ActorScene& scene, CActor* actor, int limit, B
     }
 }
 
-// A floor of 24 x 24 around the origin, loaded into the manager and named
-// "Floor".
-bool addFloor(NavigationManager* manager)
+// The floor: 24 x 24 around the origin with a wall from (7, -12) to
+// (8, 2), written to a file and loaded through the file system as "Floor".
+bool addFloor(const TempDir& dir)
 {
     NavMeshBuilder builder;
-    builder.addFloor(-12.0f, -12.0f, 12.0f, 12.0f);
+    builder.addFloorWithWall(-12.0f, -12.0f, 12.0f, 12.0f, 7.0f, -12.0f, 8.0f, 2.0f);
     const std::vector<uint8_t> blob = builder.buildBlob();
-    auto* mesh = static_cast<CNavMesh*>(spawnComponent(CNavMesh::sTypeIndex, nullptr));
-    if (blob.empty() || !mesh)
+    Kiv::Base::String hashed;
+    if (blob.empty() || !Kiv::VFS::hashedPath("scenario://floor.navmesh", hashed))
         return false;
-    mesh->mSlot = manager->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
-    mesh->mNameHash = Kiv::Base::hashFnv1a("Floor");
-    return mesh->mSlot != -1;
+    const std::filesystem::path file = std::filesystem::path(dir.path()) / hashed.substr(std::strlen("scenario://"));
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(blob.data()),
+                                                static_cast<std::streamsize>(blob.size()));
+    Kiv::VFS::createFileSystem(false);
+    if (!Kiv::VFS::mount("scenario", dir.path().c_str(), false))
+        return false;
+    auto* mesh = static_cast<CNavMesh*>(spawnComponent(CNavMesh::sTypeIndex, nullptr));
+    return mesh && mesh->load({"Floor", "scenario://floor.navmesh"});
 }
 
 const NavAgentDefinition kRunner{"Floor", {4.0f, 5.0f, 0.0f, 0.0f}, {0, 1, 0}, {}};
@@ -154,12 +166,15 @@ struct MovementWorld {
         setClient(client);
         setLocalPlayerAuthority(false);
         mpNavigation = NavigationManager::create();
-        mbReady = mScene.loaded() && mpNavigation && addFloor(mpNavigation);
+        mbOwnFileSystem = !Kiv::VFS::fileSystemExists();
+        mbReady = mScene.loaded() && mpNavigation && addFloor(mDir);
     }
     ~MovementWorld()
     {
         resetWorld();
         NavigationManager::destroy();
+        if (mbOwnFileSystem)
+            Kiv::VFS::destroyFileSystem();
         setServer(false);
         setClient(false);
         setLocalPlayerAuthority(false);
@@ -179,10 +194,12 @@ struct MovementWorld {
     }
 
     ScopedTimebase mTimebase{1, 1, true};
+    TempDir mDir;
     ActorScene mScene;
     NavigationManager* mpNavigation = nullptr;
     RecordingPacketSink mSink;
     bool mbReady = false;
+    bool mbOwnFileSystem = false;
 };
 
 } // namespace
@@ -209,6 +226,10 @@ void runMovement(ScenarioTrace& trace)
                  {Layout{}.u16(18).u64(guid).half3(kHm6, kH0, kH0).half3(kH6, kH0, kH4).u32(0xFFFFFFFFu).bytes});
     follow(trace, world.mScene, runner, 40, busy);
     trace.line("idle %d moving %d", controller->mState.order() == nullptr, controller->isMoving());
+
+    trace.line("round the wall (x 7 to 8, z up to 2) to 10 0 -4");
+    ActionMoveTo(runner, runner->getPosition(), {10.0f, 0.0f, -4.0f}, -1).execute(true);
+    follow(trace, world.mScene, runner, 40, busy);
 
     trace.line("a pillar of radius 1.5 at the origin");
     CActor* pillar = world.mScene.spawnStandard("Pillar", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
