@@ -14,6 +14,8 @@
 #include "KivGameplay/Common/Actions/ActionStopAt.h"
 #include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
+#include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
@@ -308,4 +310,60 @@ TEST_F(MovementActionsTest, AReceivedTeleportKeepsTheControllersSequence)
     EXPECT_EQ(controller->mMoveSequence, 8);
     EXPECT_EQ(mpHero->getPosition().x, 3.0f);
     EXPECT_EQ(mSink.count(), 0u);
+}
+
+TEST_F(MovementActionsTest, ReceivedPacketsApplyHereAndAreNotSentOn)
+{
+    const uint32_t strike = Kiv::Base::hashFnv1a("Strike");
+    struct Case {
+        void (*send)(CActor* actor, uint32_t ability);
+        PacketHandler receive;
+        uint32_t hash; // 0: no message expected
+    };
+    const Case cases[] = {
+        {[](CActor* a, uint32_t) { ActionMoveTo(a, {}, {2.0f, 0.0f, 0.0f}, 3).execute(false); }, &receiveMoveTo,
+         kMsgMoveTo},
+        {[](CActor* a, uint32_t) { ActionStopAt(a, {}, {1.0f, 0.0f, 0.0f}, 3).execute(false); }, &receiveStopAt,
+         kMsgStopAt},
+        {[](CActor* a, uint32_t) { ActionJump(a, {}, {2.0f, 0.0f, 0.0f}, 1.0f).execute(false); }, &receiveJump,
+         kMsgJump},
+        {[](CActor* a, uint32_t) {
+             ActionAutoMoveTo(a, {}, {}, 0, kAutoMoveHold, ActorReference(), 1.0f).execute(false);
+         },
+         &receiveAutoMoveTo, kMsgAutoMoveTo},
+        {[](CActor* a, uint32_t) { ActionTeleport(a, {1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, 4, 0.0f).execute(false); },
+         &receiveTeleport, 0},
+        {[](CActor* a, uint32_t ability) { ActionAimAt(a, {1.0f, 0.0f, 1.0f}, ability, 0).execute(false); },
+         &receiveAimAt, kMsgAbilityAimAt},
+        {[](CActor* a, uint32_t) { ActionAimCancel(a).execute(false); }, &receiveAimCancel, kMsgAimCancel},
+    };
+    setServer(false);
+    setClient(true);
+    for (const Case& c : cases) {
+        mSink.clear();
+        c.send(mpHero, strike);
+        ASSERT_EQ(mSink.count(), 1u);
+        const Bytes bytes = mSink.packets()[0].bytes;
+        mSink.clear();
+        gSeen.clear();
+        c.receive(1, bytes.data(), uint32_t(bytes.size()));
+        EXPECT_EQ(mSink.count(), 0u) << mSink.names().front();
+        if (c.hash) {
+            ASSERT_EQ(gSeen.size(), 1u) << std::hex << c.hash;
+            EXPECT_EQ(gSeen[0].hash, c.hash);
+        }
+    }
+    // A correction is handed to the movement components directly.
+    auto* controller = componentAs<CMovementControllerAuthoritative>(
+        createComponent(mpHero, CMovementControllerAuthoritative::sTypeIndex));
+    ASSERT_NE(controller, nullptr);
+    const Bytes correction = Packet{}.u16(20).u64(mGuid).half3(kH2, kH0, kH2).half3(kH1, kH0, kH0).bytes;
+    receiveMoveToCorrection(1, correction.data(), uint32_t(correction.size()));
+    EXPECT_NE(controller->mState.order(), nullptr);
+    EXPECT_EQ(mSink.count(), 0u);
+    // An actor nobody knows: nothing happens.
+    const Bytes stranger = Packet{}.u16(18).u64(0x7777).half3(kH0, kH0, kH0).half3(kH1, kH0, kH0).u32(1).bytes;
+    gSeen.clear();
+    receiveMoveTo(1, stranger.data(), uint32_t(stranger.size()));
+    EXPECT_TRUE(gSeen.empty());
 }
