@@ -423,3 +423,40 @@ TEST_F(MovementControllerTest, TheActorHelpersAskTheControllerForSpeedAndVelocit
     authoritative->step(0.1f);
     EXPECT_NEAR(ActorHelpers::getVelocity(mpActor).x, 2.0f, 1e-4f);
 }
+
+TEST_F(MovementControllerTest, AutomaticMovesBuildTheirOrderAndNeedAnActorWhereTheySay)
+{
+    auto* authoritative = controller<CMovementControllerAuthoritative>();
+    ASSERT_NE(authoritative, nullptr);
+    CActor* other = mScene.spawnStandard("Walker", {4.0f, 0.0f, 3.0f});
+    ASSERT_NE(other, nullptr);
+    struct Case {
+        uint32_t kind;
+        bool withActor;
+        bool ordered;
+    };
+    const Case cases[] = {
+        {kAutoMoveHold, false, true},     {kAutoMoveTimedPath, false, true}, {kAutoMoveFollow, true, true},
+        {kAutoMoveFollow, false, false},  {kAutoMoveSteer, false, true},     {kAutoMoveChase, true, true},
+        {kAutoMoveChase, false, false},   {kAutoMoveLocator, true, true},    {kAutoMoveLocator, false, false},
+        {5, true, false},                 {1, false, false},
+    };
+    const Vector3 pointA{-4.0f, 0.0f, -2.0f};
+    const Vector3 pointB{-4.0f, 0.0f, 5.0f};
+    for (const Case& c : cases) {
+        authoritative->resetToActor(false);
+        authoritative->suspend(); // automatic moves ignore suspensions
+        sendToChildren(mpActor, kMsgAutoMoveTo, c.withActor ? other : static_cast<CActor*>(nullptr), &pointA,
+                       &pointB, 2.0, c.kind);
+        EXPECT_EQ(authoritative->mState.order() != nullptr, c.ordered) << c.kind << " " << c.withActor;
+        authoritative->resume();
+    }
+    // Steering ends at point A after its time, facing point B.
+    authoritative->resetToActor(false);
+    sendToChildren(mpActor, kMsgAutoMoveTo, static_cast<CActor*>(nullptr), &pointA, &pointB, 1.0,
+                   uint32_t(kAutoMoveSteer));
+    for (int i = 0; i < 4; ++i)
+        authoritative->step(0.25f);
+    EXPECT_LT(planar(mpActor->getPosition(), pointA), 0.15f);
+    EXPECT_NEAR(authoritative->mState.mFacing.z, 1.0f, 1e-4f);
+}
