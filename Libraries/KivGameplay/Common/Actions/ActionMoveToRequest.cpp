@@ -21,7 +21,7 @@ void ActionMoveToRequest::replicate()
     CActor* actor = mpActor.resolve();
     if (!actor || isServer())
         return;
-    sendMoveTo(-1, getWorldId(mpActor.resolve()), actor->getPosition(), mDestination, static_cast<uint32_t>(mMoveSequence));
+    sendMoveTo(-1, getWorldId(actor), actor->getPosition(), mDestination, static_cast<uint32_t>(mMoveSequence));
 }
 
 } // namespace Kiv::Gameplay

@@ -150,7 +150,9 @@ float CBlockerZone::boundaryDistance(float x, float z) const
     if (mShape == kShapeCircle) {
         const float fromCentre = length(sub({x, z}, mCenter));
         // Within 0.01 of the centre the boundary point lies along +x.
-        return fromCentre < 0.01f ? length(sub({x, z}, add(mCenter, {mSize.x, 0.0f}))) : std::fabs(fromCentre - mSize.x);
+        if (fromCentre < 0.01f)
+            return length(sub({x, z}, add(mCenter, {mSize.x, 0.0f})));
+        return std::fabs(fromCentre - mSize.x);
     }
     return length(sub({x, z}, nearestBoundaryPoint(x, z)));
 }

@@ -38,7 +38,8 @@ bool CNavMesh::load(const NavMeshRecord& record)
     if (size == 0 || size > 0xffffffffull) {
         if (data)
             Kiv::Base::memFreeArray(data);
-        Kiv::Base::logMessage(Kiv::Base::kLogError, __FILE__, __LINE__, "Navigation mesh \"%s\" could not be read", record.mpPath);
+        Kiv::Base::logMessage(Kiv::Base::kLogError, __FILE__, __LINE__, "Navigation mesh \"%s\" could not be read",
+                              record.mpPath);
         return false;
     }
     const int32_t slot = manager->addNavMesh(NavigationManager::kAnySlot, data, static_cast<uint32_t>(size));

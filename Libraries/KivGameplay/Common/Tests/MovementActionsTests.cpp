@@ -158,16 +158,24 @@ TEST_F(MovementActionsTest, PacketsByteForByte)
     const Case cases[] = {
         {"PktMoveTo",
          [](CActor* a) { ActionMoveTo(a, {1.0f, 0.0f, 2.0f}, {-3.0f, 0.5f, 70000.0f}, 7).execute(false); },
-         [](uint64_t g) { return Packet{}.u16(18).u64(g).half3(kH1, kH0, kH2).half3(kHm3, kHHalf, kHInf).u32(7).bytes; }},
+         [](uint64_t g) {
+             return Packet{}.u16(18).u64(g).half3(kH1, kH0, kH2).half3(kHm3, kHHalf, kHInf).u32(7).bytes;
+         }},
         {"PktStopAt",
          [](CActor* a) { ActionStopAt(a, {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f}, -1).execute(false); },
-         [](uint64_t g) { return Packet{}.u16(19).u64(g).half3(kH3, kH0, kH4).half3(kH0, kH0, kH1).u32(0xFFFFFFFFu).bytes; }},
+         [](uint64_t g) {
+             return Packet{}.u16(19).u64(g).half3(kH3, kH0, kH4).half3(kH0, kH0, kH1).u32(0xFFFFFFFFu).bytes;
+         }},
         {"PktTeleport",
          [](CActor* a) { ActionTeleport(a, {2.0f, 0.0f, -3.0f}, {1.0f, 0.0f, 0.0f}, 12, 0.5f).execute(false); },
-         [](uint64_t g) { return Packet{}.u16(22).u64(g).half3(kH2, kH0, kHm3).half3(kH1, kH0, kH0).u32(0x3F000000u).bytes; }},
+         [](uint64_t g) {
+             return Packet{}.u16(22).u64(g).half3(kH2, kH0, kHm3).half3(kH1, kH0, kH0).u32(0x3F000000u).bytes;
+         }},
         {"PktJump",
          [](CActor* a) { ActionJump(a, {1.0f, 0.0f, 2.0f}, {4.0f, 0.0f, 2.0f}, 2.0f).execute(false); },
-         [](uint64_t g) { return Packet{}.u16(23).u64(g).half3(kH1, kH0, kH2).half3(kH4, kH0, kH2).u32(0x40000000u).bytes; }},
+         [](uint64_t g) {
+             return Packet{}.u16(23).u64(g).half3(kH1, kH0, kH2).half3(kH4, kH0, kH2).u32(0x40000000u).bytes;
+         }},
         {"PktAutoMoveTo (no target)",
          [](CActor* a) {
              ActionAutoMoveTo(a, {3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 0x101, kAutoMoveSteer, ActorReference(), 0.5f)
