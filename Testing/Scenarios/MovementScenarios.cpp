@@ -13,6 +13,8 @@
 #include "KivBase/Math/HalfFloat.h"
 #include "KivBase/World/WorldSetup.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Actions/ActionAimAt.h"
+#include "KivGameplay/Common/Actions/ActionAimCancel.h"
 #include "KivGameplay/Common/Actions/ActionAutoMoveTo.h"
 #include "KivGameplay/Common/Actions/ActionJump.h"
 #include "KivGameplay/Common/Actions/ActionLockNavigation.h"
@@ -30,6 +32,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivVFS/FileSystem.h"
@@ -159,7 +162,8 @@ constexpr uint16_t kH0 = 0x0000, kH1 = 0x3C00, kH2 = 0x4000, kH4 = 0x4400, kH5 =
 // The world, the mesh and the roles of one scenario; torn down in order.
 struct MovementWorld {
     MovementWorld(bool server, bool client)
-        : mScene({{"Runner", 0.5f, {{"CenterBody", {}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}}, {}, "Floor"},
+        : mScene({{"Runner", 0.5f, {{"CenterBody", {}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}}, {{"Strike", ""}},
+                   "Floor"},
                   {"Pillar", 1.0f, {}, {}, ""}})
     {
         setServer(server);
@@ -289,6 +293,20 @@ void runMovement(ScenarioTrace& trace)
     trace.line("release 2: suspend %d nav %d", controller->mSuspendCount, controller->mNavLockCount);
     world.mSink.clear();
 
+    trace.line("aim on the server at 1 0 3 with Strike, no peer controls the runner");
+    const uint32_t strike = Kiv::Base::hashFnv1a("Strike");
+    const Bytes aim = Layout{}.u16(24).u64(guid).half3(kH1, kH0, 0x4200).u32(strike).u8(1).bytes;
+    ActionAimAt(runner, {1.0f, 0.0f, 3.0f}, strike, 1).execute(false);
+    tracePackets(trace, world.mSink, {});
+    PeerInfo peer;
+    peer.mUuid = "peer-1";
+    peer.mActor = guid;
+    trace.line("peer 1 controls the runner: %s", PeerInfoManager::addPeer(1, peer) ? "added" : "not added");
+    ActionAimAt(runner, {1.0f, 0.0f, 3.0f}, strike, 1).execute(false);
+    ActionAimCancel(runner).execute(false);
+    tracePackets(trace, world.mSink, {aim, Layout{}.u16(25).u64(guid).bytes});
+    PeerInfoManager::removePeer(1);
+
     trace.line("suspend twice, resume once");
     controller->suspend();
     controller->suspend();
@@ -360,6 +378,11 @@ void runPrediction(ScenarioTrace& trace)
     show("after move, stop and jump");
     tracePackets(trace, world.mSink, {});
     setLocalPlayerAuthority(false);
+
+    trace.line("aim on the client: to its one connection");
+    ActionAimAt(player, {1.0f, 0.0f, 3.0f}, Kiv::Base::hashFnv1a("Strike"), 0).execute(false);
+    tracePackets(trace, world.mSink,
+                 {Layout{}.u16(24).u64(guid).half3(kH1, kH0, 0x4200).u32(Kiv::Base::hashFnv1a("Strike")).u8(0).bytes});
 
     trace.line("MsgSendMoveCorrection on the client");
     const Vector3 shown = controller->mDisplayPosition;
