@@ -78,6 +78,7 @@ bool CBlockerZone::initCircle(CActor* owner, uint32_t category, uint32_t mask, f
     if (!initShape(owner, kShapeCircle, {radius, 0.0f}, sideways, forward))
         return false;
     mCategory = category;
+    mMask = mask;
     if (CollisionWorld2D* world = currentCollisionWorld())
         mBody = world->addCircle(reinterpret_cast<uintptr_t>(this), 0, mCenter, mask, radius);
     return true;
@@ -89,13 +90,21 @@ bool CBlockerZone::initRectangle(CActor* owner, uint32_t category, uint32_t mask
     if (!initShape(owner, kShapeRectangle, {length, width}, sideways, forward))
         return false;
     mCategory = category;
-    if (CollisionWorld2D* world = currentCollisionWorld()) {
-        Vector2 c[4];
-        corners(c);
-        const Vector2 triangles[6] = {c[0], c[1], c[2], c[0], c[2], c[3]};
-        mBody = world->addPolygon(reinterpret_cast<uintptr_t>(this), 0, triangles, 6, mask);
-    }
+    mMask = mask;
+    addRectangleBody();
     return true;
+}
+
+void CBlockerZone::addRectangleBody()
+{
+    CollisionWorld2D* world = currentCollisionWorld();
+    if (!world)
+        return;
+    world->remove(&mBody);
+    Vector2 c[4];
+    corners(c);
+    const Vector2 triangles[6] = {c[0], c[1], c[2], c[0], c[2], c[3]};
+    mBody = world->addPolygon(reinterpret_cast<uintptr_t>(this), 0, triangles, 6, mMask);
 }
 
 bool CBlockerZone::initShape(CActor* owner, int32_t shape, const Vector2& size, float sideways, float forward)
@@ -122,9 +131,13 @@ void CBlockerZone::place(const CActor& owner)
     mForward = f;
     mSide = {f.y, -f.x};
     mCenter = add(add(planar(position), scale(mSide, mOffset.x)), scale(f, mOffset.y));
-    if (mShape == kShapeCircle && mBody != CollisionWorld2D::kNoBody) {
+    if (mBody == CollisionWorld2D::kNoBody)
+        return;
+    if (mShape == kShapeCircle) {
         if (CollisionWorld2D* world = currentCollisionWorld())
             world->setPosition(&mBody, mCenter, false, mSize.x);
+    } else if (mShape == kShapeRectangle) {
+        addRectangleBody(); // polygons do not move: the body is made anew
     }
 }
 

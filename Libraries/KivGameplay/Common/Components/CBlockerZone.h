@@ -81,6 +81,10 @@ private:
     // The distance from the point to the boundary (a circle's without its
     // boundary point).
     float boundaryDistance(float x, float z) const;
+    // A rectangle's body in the collision world, made (again) at the zone's
+    // place.
+    void addRectangleBody();
+    uint32_t mMask = 0;
     // The owner's transform the zone was last placed from.
     Kiv::Math::Vector3 mPlacedPosition{0.0f, 0.0f, 0.0f};
     Kiv::Math::Vector3 mPlacedForward{0.0f, 0.0f, 0.0f};

@@ -5,6 +5,7 @@
 #include "KivGameplay/Common/Components/CBlockerZone.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
+#include "KivGameplay/Common/World/CollisionWorld2D.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -176,4 +177,25 @@ TEST_F(BlockerZoneTest, ResolveMoveStopsSlidesAndLetsMoversOut)
     EXPECT_NEAR(out.z, -0.0822f, 1e-3f);
     // clipAgainstBlockers answers through the zones too.
     EXPECT_FALSE(clipAgainstBlockers({1.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, &out, kRadius));
+}
+
+TEST_F(BlockerZoneTest, BodiesFollowTheirOwners)
+{
+    CollisionWorld2D* world = currentCollisionWorld();
+    ASSERT_NE(world, nullptr);
+    CBlockerZone* round = circle({0.0f, 0.0f, 0.0f}, 1.0f);
+    CBlockerZone* box = rectangle({10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 2.0f, 4.0f);
+    ASSERT_TRUE(round && box);
+    for (CBlockerZone* zone : {round, box}) {
+        ASSERT_NE(zone->mBody, CollisionWorld2D::kNoBody);
+        auto* owner = static_cast<CActor*>(zone->parent());
+        const Vector3 at = owner->getPosition();
+        owner->setTransformFromFacing({at.x, 0.0f, at.z + 20.0f}, {1.0f, 0.0f, 0.0f});
+        ASSERT_TRUE(zone->follow());
+        CollisionWorld2D::Bounds bounds;
+        ASSERT_TRUE(world->getBounds(zone->mBody, bounds));
+        EXPECT_GT(bounds.mCentre.y + bounds.mRadius, 19.0f) << zone->mShape; // swept or made anew
+    }
+    freeComponentNow(box);
+    freeComponentNow(round);
 }
