@@ -4,20 +4,25 @@ namespace Kiv::Testing {
 
 void RecordingPacketSink::send(int32_t peer, int32_t mode, const uint8_t* packet, uint32_t length, const char* name)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
     SentPacket sent{name ? name : "", mode == kAllButPeer ? peer : -1, peer, mode, {}};
     if (packet)
         sent.bytes.assign(packet, packet + length);
-    mPackets.push_back(std::move(sent));
+    record(std::move(sent));
 }
 
-std::vector<SentPacket> RecordingPacketSink::packets() const
+void PacketLog::record(SentPacket packet)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mPackets.push_back(std::move(packet));
+}
+
+std::vector<SentPacket> PacketLog::packets() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mPackets;
 }
 
-std::vector<std::string> RecordingPacketSink::names() const
+std::vector<std::string> PacketLog::names() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
     std::vector<std::string> names;
@@ -27,13 +32,13 @@ std::vector<std::string> RecordingPacketSink::names() const
     return names;
 }
 
-size_t RecordingPacketSink::count() const
+size_t PacketLog::count() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mPackets.size();
 }
 
-void RecordingPacketSink::clear()
+void PacketLog::clear()
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mPackets.clear();

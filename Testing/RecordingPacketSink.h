@@ -1,6 +1,7 @@
 #pragma once
-// Installs a packet sink that records every packet sent (its name, bytes and
-// target), and puts the previous sink back when it goes out of scope.
+// Records of packets sent: the packet sink a test installs in place of the
+// router (its name, bytes and target), and the log it keeps, which the
+// scenarios' recording connection shares.
 #include "KivGameplay/Common/Actions/PacketSink.h"
 
 #include <cstdint>
@@ -22,7 +23,26 @@ struct SentPacket {
     std::vector<uint8_t> bytes;
 };
 
-class RecordingPacketSink : public Kiv::Gameplay::PacketSink {
+// The packets recorded so far, in sending order. Thread-safe.
+class PacketLog {
+public:
+    std::vector<SentPacket> packets() const;
+    // The names alone, in sending order.
+    std::vector<std::string> names() const;
+    size_t count() const;
+    void clear();
+
+protected:
+    void record(SentPacket packet);
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<SentPacket> mPackets;
+};
+
+// Installs itself as the packet sink and puts the previous sink back when it
+// goes out of scope.
+class RecordingPacketSink : public Kiv::Gameplay::PacketSink, public PacketLog {
 public:
     // Inline so that only executables linking the gameplay module pull in
     // the sink functions.
@@ -33,16 +53,8 @@ public:
 
     void send(int32_t peer, int32_t mode, const uint8_t* packet, uint32_t length, const char* name) override;
 
-    std::vector<SentPacket> packets() const;
-    // The names alone, in sending order.
-    std::vector<std::string> names() const;
-    size_t count() const;
-    void clear();
-
 private:
     Kiv::Gameplay::PacketSink* mpPrevious;
-    mutable std::mutex mMutex;
-    std::vector<SentPacket> mPackets;
 };
 
 } // namespace Kiv::Testing

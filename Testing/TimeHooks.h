@@ -1,7 +1,7 @@
 #pragma once
-// Scoped stand-ins for the tick counter: a timebase other than the host's
-// (125/3, as phones have) and a tick count the test sets by hand. The host
-// counter and its 1/1 timebase come back when the object goes out of scope.
+// Scoped stand-ins for the clocks: a timebase other than the host's (125/3,
+// as phones have), a tick count and a wall clock the test sets by hand. The
+// host's clocks come back when the object goes out of scope.
 #include "KivBase/Time/Timebase.h"
 
 #include <cstdint>
@@ -19,6 +19,19 @@ public:
 
     void setTicks(uint64_t ticks);
     void advance(uint64_t ticks);
+};
+
+// A wall clock the test sets by hand (seconds since the epoch), answering
+// timeNow and wallClockSeconds; the system clock comes back on scope exit.
+class ScopedWallClock {
+public:
+    explicit ScopedWallClock(double seconds);
+    ~ScopedWallClock();
+    ScopedWallClock(const ScopedWallClock&) = delete;
+    ScopedWallClock& operator=(const ScopedWallClock&) = delete;
+
+    void set(double seconds);
+    void advance(double seconds);
 };
 
 } // namespace Kiv::Testing

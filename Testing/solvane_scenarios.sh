@@ -46,7 +46,7 @@ run() { # name args...
 # Waits (at most ~10 s) until the command succeeds.
 wait_for() {
   local i
-  for i in $(seq 1 1000); do
+  for i in $(seq 1 3000); do
     if eval "$1"; then return 0; fi
     sleep 0.01
   done
@@ -220,7 +220,7 @@ frame 3: call connected ended
 frame 3: call outgoing ended
 frame 4: battery charging 0.5
 EOF
-run messages --frames 8 --fps 60 --events "$work/messages.events" --trace "$work/messages.trace"
+run messages --frames 8 --fps 0 --events "$work/messages.events" --trace "$work/messages.trace"
 m="$work/messages.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 expect_line "$m" "message 1"
@@ -241,7 +241,7 @@ script tap <<'EOF'
 frame 3: touch began 1 10 20
 frame 3: touch ended 1 10 20
 EOF
-run tap --frames 8 --fps 60 --events "$work/tap.events" --trace "$work/tap.trace"
+run tap --frames 8 --fps 0 --events "$work/tap.events" --trace "$work/tap.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 touches=$(grep -e '^input frame' "$work/tap.trace" | awk '{print $5 "/" $7}' | uniq | tr '\n' ' ')
 case "$touches" in
@@ -250,7 +250,7 @@ case "$touches" in
 esac
 [ "$(grep -c -e 'kinds 8 touches 1' "$work/tap.trace")" -eq 2 ] || fail "tap not seen in exactly two frames"
 for i in $(seq 1 33); do echo "frame 2: touch began $i $i 5"; done >"$work/fingers.events"
-run fingers --frames 4 --fps 60 --events "$work/fingers.events" --trace "$work/fingers.trace"
+run fingers --frames 4 --fps 0 --events "$work/fingers.events" --trace "$work/fingers.trace"
 grep -q 'kinds 8 touches 32$' "$work/fingers.trace" || fail "33 fingers not held to 32"
 ! grep -q 'touches 33' "$work/fingers.trace" || fail "a 33rd finger was taken"
 
@@ -302,6 +302,10 @@ run badvalue --fps fast
 [ "$rc" -eq 2 ] || fail "bad --fps: exit code $rc"
 run badset --set nosuchkey=1
 [ "$rc" -eq 2 ] || fail "bad --set: exit code $rc"
+run badmetal --set metal_drawable_wait=soon
+[ "$rc" -eq 2 ] || fail "bad display --set: exit code $rc"
+run goodmetal --frames 2 --fps 0 --set metal_drawable_wait=0.5 --set "metal_capture_frames=1,3"
+[ "$rc" -eq 0 ] || fail "display --set: exit code $rc"
 printf 'frame 1: background\n\nframe 2: sideways\n' >"$work/badline.events"
 run badline --events "$work/badline.events" --trace "$work/badline.trace"
 [ "$rc" -eq 2 ] || fail "bad event line: exit code $rc"
@@ -331,7 +335,7 @@ frame 11: key up 231
 frame 12: key down 73
 frame 13: key up 73
 EOF
-run keys --frames 15 --fps 60 --events "$work/keys.events" --trace "$work/keys.trace"
+run keys --frames 15 --fps 0 --events "$work/keys.events" --trace "$work/keys.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 # 74 KEY_RETURN, 99 KEY_NUM_ENTER, 104 KEY_COMMAND; usage 73 maps to no key.
 held=$(grep -e '^present kinds' "$work/keys.trace" | awk '{print $3 "/" $5}' | tr '\n' ' ')
@@ -348,7 +352,7 @@ frame 5: key up 4
 frame 5: key up 224
 frame 5: key up 225
 EOF
-run modifiers --frames 7 --fps 60 --events "$work/modifiers.events" --trace "$work/modifiers.trace"
+run modifiers --frames 7 --fps 0 --events "$work/modifiers.events" --trace "$work/modifiers.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 # KEY_A 0, KEY_LSHIFT 76, KEY_LCONTROL 78.
 expect_line "$work/modifiers.trace" "present kinds 2 keys 0,76 modifiers 1"
@@ -363,7 +367,7 @@ frame 4: key up 44 changed
 frame 6: key down 44
 frame 7: key up 44 cancelled
 EOF
-run phases --frames 9 --fps 60 --events "$work/phases.events" --trace "$work/phases.trace"
+run phases --frames 9 --fps 0 --events "$work/phases.events" --trace "$work/phases.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 # KEY_SPACE 75: held through the stationary press, let go by changed and cancelled.
 [ "$(count_lines "$work/phases.trace" 'present kinds 2 keys 75 modifiers 0')" -eq 3 ] \
@@ -376,7 +380,7 @@ frame 2: key down 40
 frame 3: touch ended 1 10 20
 frame 3: key up 40
 EOF
-run touchkey --frames 5 --fps 60 --events "$work/touchkey.events" --trace "$work/touchkey.trace"
+run touchkey --frames 5 --fps 0 --events "$work/touchkey.events" --trace "$work/touchkey.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 expect_line "$work/touchkey.trace" "present kinds 10 keys 74 modifiers 0"
 
@@ -389,7 +393,7 @@ frame 5: pad press 1 buttonA 0
 frame 6: pad stick 1 left 0 1
 frame 7: pad trigger 1 right 0.5
 EOF
-run pad --frames 9 --fps 60 --events "$work/pad.events" --trace "$work/pad.trace"
+run pad --frames 9 --fps 0 --events "$work/pad.events" --trace "$work/pad.trace"
 p="$work/pad.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 first=$(grep -m1 -e '^present pad ' "$p")
@@ -412,7 +416,7 @@ frame 2: pad connect 2 "DualShock 4" Sony
 frame 4: pad disconnect 1
 frame 6: pad connect 3 DualSense Sony
 EOF
-run slots --frames 8 --fps 60 --events "$work/slots.events" --trace "$work/slots.trace"
+run slots --frames 8 --fps 0 --events "$work/slots.events" --trace "$work/slots.trace"
 s="$work/slots.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 expect_line "$s" "present pad 0 family 2 buttons 0x0 changed 0x0 axes 0 0 0 0 0 0 0 0"

@@ -26,7 +26,7 @@ target_link_libraries(kiv_options INTERFACE Threads::Threads)
 set_property(GLOBAL PROPERTY KIV_TEST_MODULES "")
 
 function(kiv_add_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;TEST_LABELS;TEST_ENV" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/(Tests|Platforms)/")
   # A subfolder with a CMakeLists.txt of its own is a separate module.
@@ -46,6 +46,8 @@ function(kiv_add_module name)
     set_property(GLOBAL APPEND PROPERTY KIV_TEST_MODULES ${name})
     set_property(GLOBAL PROPERTY KIV_TEST_DIR_${name} ${CMAKE_CURRENT_SOURCE_DIR}/Tests)
     set_property(GLOBAL PROPERTY KIV_TEST_DEPS_${name} "${ARG_TEST_DEPS}")
+    set_property(GLOBAL PROPERTY KIV_TEST_LABELS_${name} "${ARG_TEST_LABELS}")
+    set_property(GLOBAL PROPERTY KIV_TEST_ENV_${name} "${ARG_TEST_ENV}")
   endif()
 endfunction()
 
@@ -56,6 +58,13 @@ function(kiv_add_module_tests_deferred)
   foreach(name IN LISTS modules)
     get_property(dir GLOBAL PROPERTY KIV_TEST_DIR_${name})
     get_property(deps GLOBAL PROPERTY KIV_TEST_DEPS_${name})
+    # Extra labels (such as "gpu") and environment a module's tests need.
+    get_property(labels GLOBAL PROPERTY KIV_TEST_LABELS_${name})
+    get_property(env GLOBAL PROPERTY KIV_TEST_ENV_${name})
+    # One label and one variable each: gtest_discover_tests cannot pass lists.
+    if(NOT labels)
+      set(labels ${name})
+    endif()
     file(GLOB tsrcs CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(NOT tsrcs)
       continue()
@@ -70,7 +79,7 @@ function(kiv_add_module_tests_deferred)
       DISCOVERY_TIMEOUT 60)
     gtest_discover_tests(${name}Tests
       TEST_FILTER "-*Concurrency*"
-      PROPERTIES LABELS "${name}" TIMEOUT 120
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120
       DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()

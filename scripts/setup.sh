@@ -7,6 +7,9 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
   pkg-config libtinyxml-dev librecast-dev rapidjson-dev
+  clang-14 libclang-rt-14-dev
+  mesa-vulkan-drivers libvulkan-dev vulkan-tools vulkan-validationlayers
+  libshaderc-dev spirv-tools glslc libpng-dev libegl-dev libgl-dev
 )
 
 missing=()

@@ -95,6 +95,18 @@ std::string actorDefinitionBlob(const std::vector<TestActor>& actors)
             abilities.push_back(ability);
             image.putText(ability, entry.name);
             image.putText(ability + 8, entry.key);
+            image.putText(ability + 64, entry.charge);
+            const float charge[5] = {entry.maxCharges, entry.refillAmount, entry.rechargeDuration,
+                                     entry.refillCooldown, entry.useCooldown};
+            for (int i = 0; i < 5; ++i)
+                image.putFloat(ability + 72 + 4 * i, charge[i]);
+            image.putByte(ability + 92, entry.startsEmpty ? 1 : 0);
+            image.putByte(ability + 93, entry.consumeWhole ? 1 : 0);
+            std::memcpy(&image.mBytes[ability + 96], &entry.rounding, 4);
+            image.putByte(ability + 104, entry.exclusive ? 1 : 0);
+            image.putByte(ability + 105, entry.ignoresSetBlock ? 1 : 0);
+            image.putByte(ability + 106, entry.usableWhileDisabled ? 1 : 0);
+            image.putFloat(ability + 108, entry.baseRange);
         }
         if (!actor.abilities.empty())
             image.putList(at + 144, abilities);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Gameplay {
@@ -25,8 +26,27 @@ struct TestLocator {
 };
 
 struct TestAbility {
+    TestAbility() = default;
+    TestAbility(std::string abilityName, std::string keyName = {}) : name(std::move(abilityName)), key(std::move(keyName))
+    {
+    }
+
     std::string name;
     std::string key; // empty: none
+    // The charge: a named one is shared by the actor's abilities naming it.
+    std::string charge; // empty: a private charge
+    float maxCharges = 1.0f;
+    float rechargeDuration = -1.0f; // negative: no gradual recharge
+    float useCooldown = 0.0f;
+    float refillCooldown = 0.0f;
+    float refillAmount = 1.0f;
+    bool startsEmpty = false;
+    bool consumeWhole = false;
+    int32_t rounding = 0;
+    bool exclusive = false;
+    bool ignoresSetBlock = false;
+    bool usableWhileDisabled = false;
+    float baseRange = 0.0f;
 };
 
 struct TestActor {

@@ -3,6 +3,8 @@
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilityCharge.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -11,6 +13,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstdarg>
+#include <iterator>
 
 namespace Kiv::Testing {
 
@@ -23,6 +26,43 @@ namespace {
 ScenarioTrace* gpTrace = nullptr;
 const char* gpPhase = "--";
 int gSubscriber = 0;
+ScenarioWatch::Checkpoint gpfnCheckpoint = nullptr;
+
+struct NamedMessage {
+    uint32_t hash;
+    const char* name;
+};
+
+// Messages that carry an ability.
+const NamedMessage kAbilityMessages[] = {
+    {CAbility::kMsgAbilityPreActivate, "MsgAbilityPreActivate"},
+    {CAbility::kMsgAbilityActivate, "MsgAbilityActivate"},
+    {CAbility::kMsgAbilityCancel, "MsgAbilityCancel"},
+    {CAbility::kMsgAbilityFinished, "MsgAbilityFinished"},
+    {CAbility::kMsgAbilityChargeUnavailable, "MsgAbilityChargeUnavailable"},
+    {CAbility::kMsgAbilityChargeAvailable, "MsgAbilityChargeAvailable"},
+    {CAbility::kMsgAbilityChargeChanged, "MsgAbilityChargeChanged"},
+    {CAbility::kMsgAbilityMaxCharge, "MsgAbilityMaxCharge"},
+    {CAbility::kMsgAbilityZeroCharge, "MsgAbilityZeroCharge"},
+};
+
+// Messages that carry a charge.
+const NamedMessage kChargeMessages[] = {
+    {CAbilityCharge::kMsgChargeUnavailable, "MsgChargeUnavailable"},
+    {CAbilityCharge::kMsgChargeDepleted, "MsgChargeDepleted"},
+    {CAbilityCharge::kMsgChargeAvailable, "MsgChargeAvailable"},
+    {CAbilityCharge::kMsgChargeFull, "MsgChargeFull"},
+    {CAbilityCharge::kMsgChargeChanged, "MsgChargeChanged"},
+};
+
+const char* nameOfMessage(const NamedMessage* table, size_t count, uint32_t hash)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (table[i].hash == hash)
+            return table[i].name;
+    }
+    return nullptr;
+}
 
 const char* kPhaseAfterCallback[kPhaseCallbackCount] = {"p3", "p4", "p5", "p5", "p5"};
 
@@ -47,6 +87,13 @@ void onProbeMessage(Component* component, uint32_t hash, ...)
     } else if (hash == CActor::kMsgActorScaleChanged) {
         const double scale = va_arg(arguments, double);
         gpTrace->line("  %s MsgActorScaleChanged %s scale %g", gpPhase, ownerName(component).c_str(), scale);
+    } else if (const char* name = nameOfMessage(kAbilityMessages, std::size(kAbilityMessages), hash)) {
+        auto* ability = va_arg(arguments, CAbility*);
+        gpTrace->line("  %s %s %s %s", gpPhase, name, ownerName(component).c_str(), gpTrace->nameOf(ability).c_str());
+    } else if (const char* name = nameOfMessage(kChargeMessages, std::size(kChargeMessages), hash)) {
+        auto* charge = va_arg(arguments, CAbilityCharge*);
+        gpTrace->line("  %s %s %s %s count %g", gpPhase, name, ownerName(component).c_str(),
+                      gpTrace->nameOf(charge).c_str(), charge->getCharges());
     }
     va_end(arguments);
 }
@@ -67,6 +114,8 @@ void onActorDestroyed(void*, CActor* actor)
 
 void onPhaseCallback(uint32_t index, float)
 {
+    if (gpfnCheckpoint)
+        gpfnCheckpoint();
     if (index < kPhaseCallbackCount)
         gpPhase = kPhaseAfterCallback[index];
 }
@@ -79,6 +128,10 @@ void registerScenarioComponents(ComponentRegistry& registry)
     registerComponentClass<CScenarioProbe>(registry, "CScenarioProbe", 64);
     registry.addMessageHandler(CAttributeSet::kMsgAttributeChanged, &onProbeMessage);
     registry.addMessageHandler(CActor::kMsgActorScaleChanged, &onProbeMessage);
+    for (const NamedMessage& message : kAbilityMessages)
+        registry.addMessageHandler(message.hash, &onProbeMessage);
+    for (const NamedMessage& message : kChargeMessages)
+        registry.addMessageHandler(message.hash, &onProbeMessage);
 }
 
 ScenarioWatch::ScenarioWatch(ScenarioTrace& trace)
@@ -93,6 +146,7 @@ ScenarioWatch::ScenarioWatch(ScenarioTrace& trace)
 
 ScenarioWatch::~ScenarioWatch()
 {
+    gpfnCheckpoint = nullptr;
     clearPhaseCallbacks();
     Kiv::Base::gGameEventBus.unsubscribeAll(&gSubscriber);
     gpTrace = nullptr;
@@ -108,8 +162,12 @@ void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta)
     updateWorld();
     gpPhase = "p6";
     lateUpdateWorld();
+    if (gpfnCheckpoint)
+        gpfnCheckpoint();
     gpPhase = "--";
 }
+
+void ScenarioWatch::setCheckpoint(Checkpoint checkpoint) { gpfnCheckpoint = checkpoint; }
 
 const char* ScenarioWatch::phase() { return gpPhase; }
 

@@ -15,8 +15,8 @@ namespace Kiv::Testing {
 class ActorScene;
 class ScenarioTrace;
 
-// Records MsgAttributeChanged and MsgActorScaleChanged, naming the actor it
-// hangs below.
+// Records MsgAttributeChanged, MsgActorScaleChanged and the ability and
+// charge messages, naming the actor it hangs below.
 class CScenarioProbe : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
@@ -40,6 +40,11 @@ public:
     void runFrame(ActorScene& scene, uint32_t frame, float delta);
     // The label of the running phase.
     static const char* phase();
+
+    // Called at the end of each phase that reports (with the label of the
+    // phase that ran) and at the end of each frame, until the watch ends.
+    using Checkpoint = void (*)();
+    static void setCheckpoint(Checkpoint checkpoint);
 };
 
 } // namespace Kiv::Testing

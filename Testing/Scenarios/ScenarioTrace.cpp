@@ -36,15 +36,37 @@ const std::vector<Scenario>& allScenarios()
     static const std::vector<Scenario> scenarios = {
         {"actor_lifecycle",
          "actors from the standard archetype with timers, an update delegate and attribute changes, frame by frame",
-         &runActorLifecycle},
+         &runActorLifecycle, nullptr},
+        {"navlock",
+         "the navigation lock action replicated from a host world to two recording connections; its frames replay "
+         "in a client world",
+         &runNavLock, &replayNavLock},
+        {"cast",
+         "a host actor casts abilities sharing a charge of two and one with a private, gradually recharging charge",
+         &runCast, &replayCast},
+        {"buffs",
+         "buffs on a host: stacking modes, decay, grow, server expiry and the buff actions with their packets",
+         &runBuffs, &replayBuffs},
+        {"session",
+         "a host's game session: level logic events, the session and peer actions with their packet bytes, match "
+         "ends and a mode switch; its frames replay in a client world",
+         &runSession, &replaySession},
+        {"queue",
+         "a host actor queues four delayed ability requests in one frame, one waiting for its charge, and one for an "
+         "ability it lacks",
+         &runQueue, nullptr},
+        {"modifiers",
+         "a host applies the ability modifier, free-use, alias and buff-signal actions; its frames replay in a client "
+         "world",
+         &runModifiers, &replayModifiers},
         {"movement",
          "a server world on a floor mesh: paths, a blocker zone, a teleport, a jump, navigation locks and "
          "suspensions, with every packet checked",
-         &runMovement},
+         &runMovement, nullptr},
         {"prediction",
          "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
          "local-prediction option and move corrections, with every packet checked",
-         &runPrediction},
+         &runPrediction, nullptr},
     };
     return scenarios;
 }

@@ -24,17 +24,26 @@ public:
     // Forgets the object, so a new one at its address gets a new name.
     void forget(const void* object) { mNames.erase(object); }
 
+    // Where a scenario that sends packets writes its frames for a replay;
+    // empty: nowhere.
+    void setRecordPath(const std::string& path) { mRecordPath = path; }
+    const std::string& recordPath() const { return mRecordPath; }
+
 private:
     std::vector<std::string> mLines;
     std::map<const void*, std::string> mNames;
     uint32_t mNextNumber = 1;
+    std::string mRecordPath;
 };
 
 // A scenario: a name, what it shows, and its run, which writes the trace.
+// A scenario that records frames may replay them in a client world (null:
+// none); its frame file starts with the line "gpscenario-frames NAME".
 struct Scenario {
     const char* mpName;
     const char* mpSummary;
     void (*mpfnRun)(ScenarioTrace& trace);
+    void (*mpfnReplay)(ScenarioTrace& trace, const std::string& frames);
 };
 
 // Every scenario, in a fixed order.
@@ -43,6 +52,17 @@ const Scenario* findScenario(const std::string& name);
 
 // The scenarios.
 void runActorLifecycle(ScenarioTrace& trace);
+void runNavLock(ScenarioTrace& trace);
+void replayNavLock(ScenarioTrace& trace, const std::string& frames);
+void runCast(ScenarioTrace& trace);
+void replayCast(ScenarioTrace& trace, const std::string& frames);
+void runBuffs(ScenarioTrace& trace);
+void replayBuffs(ScenarioTrace& trace, const std::string& frames);
+void runSession(ScenarioTrace& trace);
+void replaySession(ScenarioTrace& trace, const std::string& frames);
+void runQueue(ScenarioTrace& trace);
+void runModifiers(ScenarioTrace& trace);
+void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 void runMovement(ScenarioTrace& trace);
 void runPrediction(ScenarioTrace& trace);
 

@@ -2,9 +2,13 @@
 // and prints its trace, or compares the trace with the scenario's golden
 // file.
 //
-//   gpscenario --list             the scenarios
-//   gpscenario NAME               print the trace of NAME
-//   gpscenario --check NAME       compare with Testing/Scenarios/Golden/NAME.trace
+//   gpscenario --list                 the scenarios
+//   gpscenario NAME                   print the trace of NAME
+//   gpscenario --check NAME           compare with Testing/Scenarios/Golden/NAME.trace
+//   ... NAME --record FILE            also write the frames it sends to FILE
+//   gpscenario [--check] --peer client --feed FILE
+//                                     replay recorded frames in a client world;
+//                                     golden file NAME.replay.trace
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstdio>
@@ -21,7 +25,8 @@ using Kiv::Testing::ScenarioTrace;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: gpscenario --list | NAME | --check NAME\n");
+    std::fprintf(stderr, "usage: gpscenario --list | [--check] NAME [--record FILE] | [--check] --peer client "
+                         "--feed FILE\n");
     return 2;
 }
 
@@ -36,9 +41,9 @@ std::vector<std::string> splitLines(const std::string& text)
 
 // 0 when the trace equals the golden file; else reports the first
 // difference.
-int check(const Scenario& scenario, const ScenarioTrace& trace)
+int check(const std::string& goldenName, const ScenarioTrace& trace)
 {
-    const std::string path = std::string(KIV_SOURCE_ROOT) + "/Testing/Scenarios/Golden/" + scenario.mpName + ".trace";
+    const std::string path = std::string(KIV_SOURCE_ROOT) + "/Testing/Scenarios/Golden/" + goldenName + ".trace";
     std::ifstream file(path);
     if (!file) {
         std::fprintf(stderr, "gpscenario: cannot read %s\n", path.c_str());
@@ -54,36 +59,109 @@ int check(const Scenario& scenario, const ScenarioTrace& trace)
         const char* got = i < actual.size() ? actual[i].c_str() : "<end>";
         if (std::strcmp(want, got) != 0) {
             std::fprintf(stderr, "gpscenario: %s differs at line %zu\n  expected: %s\n  actual:   %s\n",
-                         scenario.mpName, i + 1, want, got);
+                         goldenName.c_str(), i + 1, want, got);
             return 1;
         }
     }
-    std::printf("%s: %zu lines as expected\n", scenario.mpName, actual.size());
+    std::printf("%s: %zu lines as expected\n", goldenName.c_str(), actual.size());
     return 0;
+}
+
+struct Options {
+    bool list = false;
+    bool checking = false;
+    std::string name;
+    std::string recordPath;
+    std::string peer;
+    std::string feedPath;
+};
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--list")
+            options.list = true;
+        else if (argument == "--check")
+            options.checking = true;
+        else if (argument == "--record" && hasValue)
+            options.recordPath = argv[++i];
+        else if (argument == "--peer" && hasValue)
+            options.peer = argv[++i];
+        else if (argument == "--feed" && hasValue)
+            options.feedPath = argv[++i];
+        else if (argument[0] != '-' && options.name.empty())
+            options.name = argument;
+        else
+            return false;
+    }
+    if (options.list)
+        return argc == 2;
+    if (!options.feedPath.empty() || !options.peer.empty())
+        return options.peer == "client" && !options.feedPath.empty() && options.name.empty() &&
+               options.recordPath.empty();
+    return !options.name.empty();
+}
+
+int finish(const Options& options, const std::string& goldenName, const ScenarioTrace& trace)
+{
+    if (options.checking)
+        return check(goldenName, trace);
+    std::fputs(trace.text().c_str(), stdout);
+    return 0;
+}
+
+// The frame file: "gpscenario-frames NAME" on its first line, then the
+// frames as they were written.
+int replay(const Options& options)
+{
+    std::ifstream file(options.feedPath, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "gpscenario: cannot read %s\n", options.feedPath.c_str());
+        return 1;
+    }
+    std::stringstream contents;
+    contents << file.rdbuf();
+    const std::string bytes = contents.str();
+    static const std::string kMagic = "gpscenario-frames ";
+    const size_t lineEnd = bytes.find('\n');
+    if (lineEnd == std::string::npos || bytes.compare(0, kMagic.size(), kMagic) != 0) {
+        std::fprintf(stderr, "gpscenario: %s is no frame file\n", options.feedPath.c_str());
+        return 1;
+    }
+    const std::string name = bytes.substr(kMagic.size(), lineEnd - kMagic.size());
+    const Scenario* scenario = Kiv::Testing::findScenario(name);
+    if (!scenario || !scenario->mpfnReplay) {
+        std::fprintf(stderr, "gpscenario: no scenario \"%s\" to replay\n", name.c_str());
+        return 2;
+    }
+    ScenarioTrace trace;
+    scenario->mpfnReplay(trace, bytes.substr(lineEnd + 1));
+    return finish(options, name + ".replay", trace);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+    Options options;
+    if (!parse(argc, argv, options))
+        return usage();
+    if (options.list) {
         for (const Scenario& scenario : Kiv::Testing::allScenarios())
             std::printf("%s\t%s\n", scenario.mpName, scenario.mpSummary);
         return 0;
     }
-    const bool checking = argc == 3 && std::strcmp(argv[1], "--check") == 0;
-    if (!checking && (argc != 2 || argv[1][0] == '-'))
-        return usage();
-    const char* name = argv[checking ? 2 : 1];
-    const Scenario* scenario = Kiv::Testing::findScenario(name);
+    if (!options.feedPath.empty())
+        return replay(options);
+    const Scenario* scenario = Kiv::Testing::findScenario(options.name);
     if (!scenario) {
-        std::fprintf(stderr, "gpscenario: no scenario \"%s\"\n", name);
+        std::fprintf(stderr, "gpscenario: no scenario \"%s\"\n", options.name.c_str());
         return 2;
     }
     ScenarioTrace trace;
+    trace.setRecordPath(options.recordPath);
     scenario->mpfnRun(trace);
-    if (checking)
-        return check(*scenario, trace);
-    std::fputs(trace.text().c_str(), stdout);
-    return 0;
+    return finish(options, scenario->mpName, trace);
 }

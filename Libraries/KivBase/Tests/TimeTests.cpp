@@ -167,6 +167,9 @@ TEST(TimeDates, ParseDateTime)
         {"2024-03-05T10:20:Z", nan},         // empty seconds
         {"2024-03-05T10:20:30+ab", nan},     // offset not a number
         {"99999999999-03-05T10:20:30Z", nan},// year far out of range
+        {"4--t:2:222222222222222-", nan},    // seconds beyond any whole-number field
+        {"2024-03-05T10:20:-3e9Z", nan},
+        {"2024-03-05T10:20:1e9Z", 2709634000.0},  // the largest seconds still read
     };
     for (const Case& c : cases) {
         double parsed = parseDateTime(c.text);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -21,6 +22,7 @@ constexpr uint64_t packTimebase(Timebase timebase)
 // reader never sees half of a replaced ratio.
 std::atomic<uint64_t> gTimebase{packTimebase({1, 1})};
 std::atomic<TickSource> gTickSource{nullptr};
+std::atomic<WallClockSource> gWallClockSource{nullptr};
 
 uint64_t monotonicNanoseconds()
 {
@@ -85,10 +87,19 @@ double ticksToSeconds(uint64_t tickDifference)
     return nanoseconds / 1e9;
 }
 
-int64_t timeNow() { return int64_t(std::time(nullptr)); }
+void setWallClockSource(WallClockSource source) { gWallClockSource.store(source, std::memory_order_relaxed); }
+
+int64_t timeNow()
+{
+    if (WallClockSource source = gWallClockSource.load(std::memory_order_relaxed))
+        return int64_t(std::floor(source()));
+    return int64_t(std::time(nullptr));
+}
 
 double wallClockSeconds()
 {
+    if (WallClockSource source = gWallClockSource.load(std::memory_order_relaxed))
+        return std::floor(source() * 1000.0) * 0.001;
     struct timeval now {};
     gettimeofday(&now, nullptr);
     int64_t milliseconds = int64_t(now.tv_usec) / 1000;

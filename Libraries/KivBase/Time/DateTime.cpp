@@ -109,7 +109,8 @@ double parseDateTime(const char* text)
     char* secondsEnd = nullptr;
     errno = 0;
     float seconds = std::strtof(secondText, &secondsEnd);
-    if (secondsEnd == secondText || *secondsEnd != '\0' || errno == ERANGE || !std::isfinite(seconds))
+    if (secondsEnd == secondText || *secondsEnd != '\0' || errno == ERANGE || !std::isfinite(seconds) ||
+        std::fabs(seconds) > float(kLargestField))
         return notANumber;
 
     std::tm fields{};

@@ -26,4 +26,10 @@ bool setTickSource(TickSource source, Timebase timebase);
 // The platform counter and its timebase again.
 void resetTickSource();
 
+// Where the wall clock comes from: seconds since the epoch (timeNow keeps
+// the whole seconds, wallClockSeconds whole milliseconds). Null: the system
+// clock. Meant for start-up or tests (Testing/TimeHooks.h).
+using WallClockSource = double (*)();
+void setWallClockSource(WallClockSource source);
+
 } // namespace Kiv::Base

@@ -1,5 +1,6 @@
 #include "KivBase/World/TypeHandlerMap.h"
 
+#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
 // Plain layout records only (fields and inline accessors): nothing of the
@@ -77,6 +78,13 @@ void registerTypeHandler(TypeHandlerMap* map, const Kiv::RTTI::TypeInfo* type, T
 {
     if (map && type && handler)
         map->insert(type->nameHash, handler);
+}
+
+void registerTypeHandler(TypeHandlerMap* map, const char* typeName, TypeHandler handler)
+{
+    if (map && typeName && handler)
+        map->insert(Kiv::Base::hashLookup2(typeName, uint32_t(std::strlen(typeName)), Kiv::Base::kLookup2TypeSeed),
+                    handler);
 }
 
 void dispatchByType(TypeHandlerMap* map, const Kiv::RTTI::TypeInfo* type, void* const* elements)

@@ -48,6 +48,9 @@ void setTypeHandlerMap(TypeHandlerMap* map);
 
 // The first registration for a type wins.
 void registerTypeHandler(TypeHandlerMap* map, const Kiv::RTTI::TypeInfo* type, TypeHandler handler);
+// The same by the type's name (its name hash), for registrations that may
+// run before the type itself is registered.
+void registerTypeHandler(TypeHandlerMap* map, const char* typeName, TypeHandler handler);
 // A handler for the type itself gets the whole array once; otherwise, for a
 // list type T**, a handler for T gets every element in order up to the
 // terminating null; otherwise nothing happens.

@@ -11,6 +11,7 @@
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
 #include "KivGameEntry/Platforms/Linux/HostTrace.h"
 #include "Platform/Foundation/HostProfile.h"
+#include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/DeviceProfile.h"
 
 #include <cstdio>
@@ -46,6 +47,12 @@ int runProgram(int argc, char** argv)
     // anything reads it.
     Kiv::Platform::DeviceProfile& profile = Kiv::Platform::DeviceProfile::current();
     for (const auto& [key, value] : options.mSettings) {
+        // The display stand-in's own settings (frame capture, drawable wait).
+        if (key.rfind("metal_", 0) == 0) {
+            if (!Kiv::Platform::MetalHost::setValue(key, value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
         if (!profile.setValue(key, value))
             return badInput("--set " + key + "=" + value + ": unknown key or bad value");
         // The device record's machine name comes from the host profile.

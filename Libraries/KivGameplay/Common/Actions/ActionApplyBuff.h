@@ -1,10 +1,12 @@
 #pragma once
-// Applies a buff, named by the FNV-1a hash of its definition name, to an
-// actor's CBuffSet: a new buff is made through applyBuffByName with the
-// instigator's world id, the stacks, the duration and the seven apply
-// parameters. After apply mBuffGuid holds the new buff's world id.
-// Replicated as "PktApplyBuff", or "PktApplyBuffBasic" when the three float
-// and four integer parameters are all 0, once a buff was applied.
+// Applies a buff, named by the FNV-1a hash of its definition name in the
+// design-data list "*AllBuffs*", to an actor's CBuffSet, which reapplies a
+// matching buff or makes a new one (by the definition's stacking mode) with
+// the instigator's world id, the stacks, the duration and the seven apply
+// parameters. After apply mBuffGuid holds the applied buff's world id.
+// Replicated, once a buff was applied, as "PktApplyBuff", or as
+// "PktApplyBuffBasic" when the three float and four integer parameters are
+// all 0; stacks and integer parameters 1 and 2 travel in 16 bits.
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 

@@ -1,6 +1,6 @@
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 
-#include "KivGameplay/Common/Buffs/BuffEvents.h"
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -9,49 +9,27 @@
 
 namespace Kiv::Gameplay {
 
-namespace {
-
-// onCancel, then the end; nothing for a buff that has ended already.
-void cancelBuff(CBuff* buff)
-{
-    if (!buff->isActive())
-        return;
-    buff->raiseEvent(BuffEvents::kOnCancel, 0, true);
-    buff->end();
-}
-
-} // namespace
-
 void ActionCancelBuff::apply()
 {
     if (mBuffGuid != 0) {
         if (CBuff* buff = findByWorldId<CBuff>(mBuffGuid))
-            cancelBuff(buff);
+            buff->cancel();
         return;
     }
     if (mTag == 0)
         return;
     CActor* actor = mActor.resolve();
-    CBuffSet* set = actor ? findChild<CBuffSet>(actor) : nullptr;
-    if (!set)
-        return;
-    // The buffs listed now; those the handlers apply meanwhile are left.
-    CBuff* last = set->mpLast;
-    for (CBuff* buff = set->mpFirst; buff;) {
-        CBuff* next = buff == last ? nullptr : buff->mpNext;
-        if (getSlotTag(buff) == mTag)
-            cancelBuff(buff);
-        buff = next;
-    }
+    if (CBuffSet* set = actor ? findChild<CBuffSet>(actor) : nullptr)
+        set->cancelByTag(mTag);
 }
 
 void ActionCancelBuff::replicate()
 {
     const int32_t originator = mOriginPeer < 0 ? -1 : mOriginPeer;
     if (mBuffGuid != 0)
-        sendCancelBuff(-1, mBuffGuid, mActor.guid(), mSourceActorGuid, originator);
+        sendCancelBuff(-1, mBuffGuid, actorGuidOf(mActor), mSourceActorGuid, originator);
     else if (mTag != 0)
-        sendCancelBuffByName(-1, mTag, mActor.guid(), mSourceActorGuid, originator);
+        sendCancelBuffByName(-1, mTag, actorGuidOf(mActor), mSourceActorGuid, originator);
 }
 
 } // namespace Kiv::Gameplay

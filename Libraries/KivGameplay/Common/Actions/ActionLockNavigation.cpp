@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Actions/ActionLockNavigation.h"
 
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/Session/ActorMovement.h"
 
@@ -24,11 +25,12 @@ void ActionLockNavigation::apply()
 
 void ActionLockNavigation::replicate()
 {
-    if (!mpActor.resolve())
+    CActor* actor = mpActor.resolve();
+    if (!actor)
         return;
-    const uint8_t flags = uint8_t((mbLock ? 1 : 0) | (mbNavigationLock ? 2 : 0));
-    sendLockNavigation(-1, mpActor.guid(), int16_t(mUnlockCount), mSourceActorGuid, flags,
-                       mOriginPeer < 0 ? -1 : mOriginPeer);
+    // The count travels as its low 16 bits; the receiver sign-extends them.
+    const auto count = int16_t(uint16_t(uint32_t(mUnlockCount) & 0xffffu));
+    sendLockNavigation(-1, getWorldId(actor), count, mSourceActorGuid, flags(), mOriginPeer < 0 ? -1 : mOriginPeer);
 }
 
 } // namespace Kiv::Gameplay

@@ -23,6 +23,9 @@ public:
     void apply() override;
     void replicate() override;
 
+    // The packet's flag byte: bit 0 lock, bit 1 navigation lock.
+    uint8_t flags() const { return uint8_t((mbLock ? 1 : 0) | (mbNavigationLock ? 2 : 0)); }
+
     ActorReference mpActor;
     int32_t mUnlockCount;
     uint8_t mbLock;

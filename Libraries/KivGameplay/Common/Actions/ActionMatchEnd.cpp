@@ -3,6 +3,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
@@ -14,8 +15,14 @@ static_assert(Kiv::Base::hashFnv1a("gameEvent_onPostMatchEnd") == ActionMatchEnd
 
 void ActionMatchEnd::apply()
 {
+    CGameSession* session = CGameSession::findLive();
+    if (!session || session->getMatchState() == CGameSession::kMatchStatePost)
+        return;
+    // Aimed at an actor that exists (or an unresolved one): the match ends on
+    // its controller's peer only. A gone target counts as no target.
     if (mpActor.isGuid() ? mpActor.guid() != 0 : mpActor.resolve() != nullptr)
         return;
+    session->setMatchState(CGameSession::kMatchStatePost);
     const uint32_t team = static_cast<uint8_t>(mTeam);
     const uint32_t code = static_cast<uint8_t>(mEndCode);
     Kiv::Base::gGameEventBus.publish(kEventOnMatchEnd, team, code);

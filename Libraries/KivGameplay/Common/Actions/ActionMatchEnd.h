@@ -1,8 +1,10 @@
 #pragma once
-// Ends the match: raises "gameEvent_onMatchEnd" and then
-// "gameEvent_onPostMatchEnd", each with (team, end code) widened from their
-// bytes. Aimed at an actor that still exists, it ends the match only for the
-// peer controlling that actor and changes nothing here. Replicated as
+// Ends the match: moves the world's game session into its post-match state
+// and raises "gameEvent_onMatchEnd" and then "gameEvent_onPostMatchEnd",
+// each with (team, end code) widened from their bytes as uint32_t. Without a
+// session, or once the match has ended, nothing happens (it is still sent).
+// Aimed at an actor that still exists, it ends the match only for the peer
+// controlling that actor and changes nothing here. Replicated as
 // "PktMatchEnd".
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"

@@ -1,5 +1,6 @@
 #include "KivGameplay/Common/Actions/ActionModifyBuffDuration.h"
 
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
@@ -9,12 +10,12 @@ namespace Kiv::Gameplay {
 void ActionModifyBuffDuration::apply()
 {
     if (CBuff* buff = findByWorldId<CBuff>(mBuffGuid))
-        buff->setDuration(mSeconds);
+        buff->setRemaining(mSeconds);
 }
 
 void ActionModifyBuffDuration::replicate()
 {
-    sendModifyBuffDuration(-1, mBuffGuid, mpActor.guid(), mSeconds, mSourceActorGuid,
+    sendModifyBuffDuration(-1, mBuffGuid, actorGuidOf(mpActor), mSeconds, mSourceActorGuid,
                            mOriginPeer < 0 ? -1 : mOriginPeer);
 }
 

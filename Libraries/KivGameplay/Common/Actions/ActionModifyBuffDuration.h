@@ -1,5 +1,7 @@
 #pragma once
-// Sets the duration of one buff, addressed by its 48-bit world id (GUID).
+// Sets the time left of one buff, addressed by its 48-bit world id (GUID);
+// the buff's duration follows when it is finite and the new time is longer
+// or negative (infinite).
 // Replicated as "PktModifyBuffDuration", also when no buff was found: peers
 // make the same lookup on their copy of the world.
 #include "KivGameplay/Common/Actions/ActorReference.h"

@@ -1,11 +1,12 @@
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 
-#include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 namespace Kiv::Gameplay {
@@ -73,8 +74,6 @@ void ActionPlayAbility::apply()
     mbPlayed = play(force) ? 1 : 0;
 }
 
-// The least form of the ability set's plays: the ability takes its target
-// and its source id and enters its running state.
 bool ActionPlayAbility::play(bool force)
 {
     CActor* caster = mpActor.resolve();
@@ -84,48 +83,32 @@ bool ActionPlayAbility::play(bool force)
     const auto id = static_cast<uint32_t>(mAbilityId);
     if (!set->canActivate(id, force ? 1u : 0u))
         return false;
-    CAbility* ability = set->findAbility(id);
-    if (!ability)
-        return false;
-    CActor* target = nullptr;
-    if (mTargetType == kAtActor || mTargetType == kAtActorAndPosition) {
-        target = mpTargetActor.resolve();
-        if (!target)
-            return false;
-    } else if (mTargetType != kAtPosition && mTargetType != kNoTarget) {
-        return false;
-    }
-
     switch (mTargetType) {
-    case kAtActor:
-        ability->setTargetActor(WeakHandle(target));
-        break;
+    case kAtActor: {
+        CActor* target = mpTargetActor.resolve();
+        return target && set->playAtActor(id, target, mSourceActorGuid);
+    }
     case kAtPosition:
-        ability->setTargetPosition(mTargetPosition);
-        break;
-    case kAtActorAndPosition:
-        ability->setTargetActor(WeakHandle(target));
-        ability->mTargetPosition = mTargetPosition;
-        break;
+        return set->playAtPosition(id, mTargetPosition, mbPositionFlag != 0, mSourceActorGuid, 0.0f);
+    case kAtActorAndPosition: {
+        CActor* target = mpTargetActor.resolve();
+        return target &&
+               set->playAtActorAndPosition(id, target, mTargetPosition, mbPositionFlag != 0, mSourceActorGuid, 0.0f);
+    }
+    case kNoTarget:
+        return set->play(id, mSourceActorGuid);
     default:
-        break;
+        return false;
     }
-    if (mTargetType == kAtPosition || mTargetType == kAtActorAndPosition) {
-        if (mbPositionFlag)
-            ability->mFlags |= CAbility::kFlagPosition;
-        else
-            ability->mFlags &= ~CAbility::kFlagPosition;
-    }
-    ability->setSourceActorGuid(mSourceActorGuid);
-    ability->changeState(CAbility::kStateRunning);
-    return ability->isRunning();
 }
 
 void ActionPlayAbility::replicate()
 {
     if (!mbPlayed && !(mbIssuedLocally && isClient()))
         return;
-    sendPacket("PktPlayAbility", mOriginPeer < 0 ? -1 : mOriginPeer);
+    sendPlayAbility(-1, actorGuidOf(mpActor), actorGuidOf(mpTargetActor), mTargetPosition,
+                    static_cast<uint32_t>(mAbilityId), mTargetType, mbPositionFlag, mExtraFlag, mbIssuedLocally,
+                    mSourceActorGuid, mOriginPeer < 0 ? -1 : mOriginPeer);
 }
 
 } // namespace Kiv::Gameplay

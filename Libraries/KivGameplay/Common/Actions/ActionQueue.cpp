@@ -7,7 +7,7 @@ namespace Kiv::Gameplay {
 
 namespace {
 
-std::atomic<ActionQueue*> gQueue{nullptr};
+std::atomic<ActionDispatchObserver*> gObserver{nullptr};
 
 GameplayAction* unlinkHead(GameplayAction*& head, GameplayAction*& tail, uint32_t& count)
 {
@@ -38,39 +38,41 @@ void destroyList(GameplayAction*& head, GameplayAction*& tail, uint32_t& count)
 ActionQueue::ActionQueue(bool immediateAllowed)
     : mArena(&Kiv::Base::LinearArena::growHeap, kMinimumBlockSize), mbImmediateAllowed(immediateAllowed ? 1 : 0)
 {
-    mMutex.init(true);
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(&mMutex, &attributes);
+    pthread_mutexattr_destroy(&attributes);
 }
 
-ActionQueue::~ActionQueue() { mMutex.destroy(); }
+ActionQueue::~ActionQueue() { pthread_mutex_destroy(&mMutex); }
 
 bool ActionQueue::create(bool immediateAllowed)
 {
-    if (gQueue.load(std::memory_order_acquire))
+    if (sInstance.load(std::memory_order_acquire))
         return true;
     auto* queue = new (std::nothrow) ActionQueue(immediateAllowed);
     if (!queue) {
         KIV_LOG(Kiv::Base::kLogError, "ActionQueue::create out of memory");
         return false;
     }
-    gQueue.store(queue, std::memory_order_release);
+    sInstance.store(queue, std::memory_order_release);
     return true;
 }
 
 void ActionQueue::destroy()
 {
-    ActionQueue* queue = gQueue.exchange(nullptr, std::memory_order_acq_rel);
+    ActionQueue* queue = sInstance.exchange(nullptr, std::memory_order_acq_rel);
     if (!queue)
         return;
-    queue->mMutex.lock();
+    pthread_mutex_lock(&queue->mMutex);
     queue->mbDiscard.store(false, std::memory_order_relaxed);
     queue->destroyAll();
     queue->mArena.reset(true);
-    queue->mMutex.unlock();
+    pthread_mutex_unlock(&queue->mMutex);
     queue->mArena.reset(false);
     delete queue;
 }
-
-ActionQueue* ActionQueue::instance() { return gQueue.load(std::memory_order_acquire); }
 
 void ActionQueue::flush()
 {
@@ -81,7 +83,7 @@ void ActionQueue::flush()
 void ActionQueue::setEnabled(bool enabled)
 {
     if (ActionQueue* queue = instance()) {
-        Kiv::Base::ScopedLock lock(queue->mMutex);
+        Lock lock(*queue);
         queue->setEnabledLocked(enabled);
     }
 }
@@ -89,7 +91,7 @@ void ActionQueue::setEnabled(bool enabled)
 void ActionQueue::clear(bool now)
 {
     if (ActionQueue* queue = instance()) {
-        Kiv::Base::ScopedLock lock(queue->mMutex);
+        Lock lock(*queue);
         queue->clearLocked(now);
     }
 }
@@ -100,22 +102,27 @@ void* ActionQueue::allocate(size_t bytes, size_t alignment)
     return queue ? queue->arenaAllocate(bytes, alignment) : nullptr;
 }
 
+void ActionQueue::setDispatchObserver(ActionDispatchObserver* observer)
+{
+    gObserver.store(observer, std::memory_order_release);
+}
+
 void* ActionQueue::arenaAllocate(size_t bytes, size_t alignment)
 {
-    Kiv::Base::ScopedLock lock(mMutex);
+    Lock lock(*this);
     return mArena.allocate(bytes, alignment);
 }
 
 void ActionQueue::execute(GameplayAction& action)
 {
-    Kiv::Base::ScopedLock lock(mMutex);
+    Lock lock(*this);
     if (mbEnabled)
         dispatch(action);
 }
 
 void ActionQueue::post(GameplayAction& action, bool immediate)
 {
-    Kiv::Base::ScopedLock lock(mMutex);
+    Lock lock(*this);
     if (!mbEnabled)
         return;
     if (immediate && mbImmediateAllowed) {
@@ -140,7 +147,7 @@ void ActionQueue::post(GameplayAction& action, bool immediate)
 void ActionQueue::runFlush()
 {
     const bool discard = mbDiscard.load(std::memory_order_acquire);
-    Kiv::Base::ScopedLock lock(mMutex);
+    Lock lock(*this);
     if (discard) {
         mbDiscard.store(false, std::memory_order_relaxed);
         destroyAll();
@@ -166,6 +173,8 @@ void ActionQueue::dispatch(GameplayAction& action)
 
     action.apply();
     action.invokeCompletion();
+    if (ActionDispatchObserver* observer = gObserver.load(std::memory_order_acquire))
+        observer->onApplied(action);
 
     if (replicating) {
         const int32_t depth = mDepth--;

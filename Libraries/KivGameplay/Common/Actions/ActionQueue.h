@@ -5,15 +5,24 @@
 // until the next flush and owns the arena their copies live in, reset
 // wholesale. Every static entry does nothing while no queue exists.
 #include "KivBase/Arena/LinearArena.h"
-#include "KivBase/Threads/Mutex.h"
 
 #include <atomic>
+#include <pthread.h>
 #include <cstddef>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
 
 class GameplayAction;
+
+// Told of every action the queue applies, right after its apply and its
+// completion callback, with the queue's mutex held. For test tools; none by
+// default.
+class ActionDispatchObserver {
+public:
+    virtual ~ActionDispatchObserver() = default;
+    virtual void onApplied(const GameplayAction& action) = 0;
+};
 
 class ActionQueue {
 public:
@@ -26,7 +35,7 @@ public:
     // Destroys every pending and deferred action unrun, frees the arena's
     // blocks and the queue.
     static void destroy();
-    static ActionQueue* instance();
+    static ActionQueue* instance() { return sInstance.load(std::memory_order_acquire); }
 
     // Runs every pending action in posting order (actions posted meanwhile
     // included) and destroys it, or only destroys them when a discard is
@@ -41,6 +50,9 @@ public:
     // Memory from the queue's arena, alive until its next reset; null
     // without a queue.
     static void* allocate(size_t bytes, size_t alignment);
+    // The observer of applied actions (null: none); kept across queues. Set
+    // it while no action runs; it must outlive its installation.
+    static void setDispatchObserver(ActionDispatchObserver* observer);
 
     // Used by GameplayAction::execute, post and clone.
     void execute(GameplayAction& action);
@@ -53,6 +65,20 @@ public:
     bool isEnabled() const { return mbEnabled != 0; }
 
 private:
+    // Holds the queue's recursive mutex for a scope.
+    class Lock {
+    public:
+        explicit Lock(ActionQueue& queue) : mMutex(queue.mMutex) { pthread_mutex_lock(&mMutex); }
+        ~Lock() { pthread_mutex_unlock(&mMutex); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        pthread_mutex_t& mMutex;
+    };
+
+    static inline std::atomic<ActionQueue*> sInstance{nullptr};
+
     explicit ActionQueue(bool immediateAllowed);
     ~ActionQueue();
 
@@ -64,7 +90,7 @@ private:
     void setEnabledLocked(bool enabled);
     void clearLocked(bool now);
 
-    Kiv::Base::Mutex mMutex;
+    pthread_mutex_t mMutex; // recursive
     GameplayAction* mpPendingHead = nullptr;
     GameplayAction* mpPendingTail = nullptr;
     uint32_t mPendingCount = 0;

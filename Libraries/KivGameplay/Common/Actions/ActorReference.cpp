@@ -5,7 +5,13 @@
 
 namespace Kiv::Gameplay {
 
-ActorReference::ActorReference(CActor* actor) : mHandle(actor) {}
+ActorReference::ActorReference(CActor* actor) : mHandle(actor), mGuid(actor ? getWorldId(actor) : 0) {}
+
+ActorReference::ActorReference(const WeakHandle& handle) : mHandle(handle)
+{
+    if (CActor* actor = componentAs<CActor>(mHandle.resolve()))
+        mGuid = getWorldId(actor);
+}
 
 ActorReference ActorReference::fromGuid(uint64_t guid)
 {
@@ -19,9 +25,10 @@ CActor* ActorReference::resolve()
 {
     if (mbIsGuid) {
         mbIsGuid = 0;
+        CActor* actor = mGuid ? findByWorldId<CActor>(mGuid) : nullptr;
         mHandle.reset();
-        CActor* actor = findByWorldId<CActor>(mGuid);
-        mHandle.set(actor);
+        if (actor)
+            mHandle.set(actor);
         return actor;
     }
     return componentAs<CActor>(mHandle.resolve());

@@ -1,6 +1,8 @@
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cstring>
 
@@ -12,13 +14,6 @@ GameplayAction::GameplayAction()
     std::memset(mCompletionData, 0, sizeof mCompletionData);
 }
 
-void GameplayAction::execute(bool localOnly)
-{
-    mbReplicate = localOnly ? 0 : 1;
-    if (ActionQueue* queue = ActionQueue::instance())
-        queue->execute(*this);
-}
-
 void GameplayAction::post(bool localOnly, bool immediate)
 {
     mbReplicate = localOnly ? 0 : 1;
@@ -26,10 +21,12 @@ void GameplayAction::post(bool localOnly, bool immediate)
         queue->post(*this, immediate);
 }
 
-void GameplayAction::invokeCompletion()
+bool GameplayAction::shouldSimulate() const { return shouldSimulateActor(mSourceActorGuid); }
+
+void GameplayAction::setOriginPeerFromActor(uint64_t actorGuid)
 {
-    if (mpfnOnComplete)
-        mpfnOnComplete(mCompletionData, this);
+    if (const PeerInfo* peer = PeerInfoManager::findByActor(actorGuid))
+        mOriginPeer = peer->mPeerId;
 }
 
 void* GameplayAction::allocateFrom(ActionQueue& queue, size_t bytes)

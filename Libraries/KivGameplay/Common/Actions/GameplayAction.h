@@ -36,11 +36,22 @@ public:
     // Applies the action now and (unless localOnly) replicates it, through
     // the action queue; nothing when no queue exists or it is disabled. The
     // caller keeps the object.
-    void execute(bool localOnly);
+    inline void execute(bool localOnly);
     // With immediate set and immediate posting allowed, the same as execute;
     // otherwise a copy waits in the queue for the next flush.
     void post(bool localOnly, bool immediate);
-    void invokeCompletion();
+    // Calls mpfnOnComplete, when set, with mCompletionData and the action.
+    void invokeCompletion()
+    {
+        if (mpfnOnComplete)
+            mpfnOnComplete(mCompletionData, this);
+    }
+    // Whether this process simulates the actor the action runs on behalf of
+    // (mSourceActorGuid), by the world's roles.
+    bool shouldSimulate() const;
+    // mOriginPeer becomes the id of the peer that controls the actor with
+    // this world id; unchanged when no peer does.
+    void setOriginPeerFromActor(uint64_t actorGuid);
 
     GameplayAction* mpNext;
     GameplayAction* mpPrev;
@@ -64,5 +75,18 @@ private:
     // 8-byte aligned memory from the queue's arena.
     static void* allocateFrom(ActionQueue& queue, size_t bytes);
 };
+
+} // namespace Kiv::Gameplay
+
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+
+namespace Kiv::Gameplay {
+
+void GameplayAction::execute(bool localOnly)
+{
+    mbReplicate = localOnly ? 0 : 1;
+    if (ActionQueue* queue = ActionQueue::instance())
+        queue->execute(*this);
+}
 
 } // namespace Kiv::Gameplay

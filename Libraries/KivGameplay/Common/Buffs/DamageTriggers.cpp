@@ -62,8 +62,8 @@ bool DamageFilter::passes(const DamageRecord& damage, CBuff* buff, CActor* beare
         return false;
     if (mSourceAbilityId != 0 && mSourceAbilityId != damage.mSourceAbilityId)
         return false;
-    CActor* attacker = resolveActor(damage.mAttacker);
-    CActor* victim = resolveActor(damage.mVictim);
+    CActor* attacker = resolveActor(damage.mSource);
+    CActor* victim = resolveActor(damage.mTarget);
     if (mAbilitySlot != 0) {
         if (!slotPasses(mAbilitySlot, damage, attacker))
             return false;
@@ -135,8 +135,8 @@ void PreDamageTrigger::damageHandler(LocalEventHandler* handler, Component* owne
     if (!trigger->mFilter.passes(*damage, context.getOwnerBuff(), bearer))
         return;
     context.mpDamageRecord = damage;
-    CActor* attacker = resolveActor(damage->mAttacker);
-    CActor* victim = resolveActor(damage->mVictim);
+    CActor* attacker = resolveActor(damage->mSource);
+    CActor* victim = resolveActor(damage->mTarget);
     if (attacker && attacker == bearer) {
         if (victim)
             context.mpFirstActor = victim;
@@ -144,7 +144,7 @@ void PreDamageTrigger::damageHandler(LocalEventHandler* handler, Component* owne
         if (attacker)
             context.mpFirstActor = attacker;
     }
-    context.setAuthorityActor(damage->mAuthorityActorId);
+    context.setAuthorityActor(damage->mSourceGuid);
     trigger->runFire(context);
 }
 
@@ -165,11 +165,11 @@ void dealDamageHandler(LocalEventHandler* handler, Component* owner, uint32_t*, 
 {
     auto* trigger = static_cast<DealDamageTrigger*>(static_cast<ScriptTrigger*>(handler->target()));
     const auto* damage = eventRecord<const DamageRecord>(argument);
-    if (!damage || !(damage->mAmount > 0.0f))
+    if (!damage || !(damage->amount() > 0.0f))
         return;
     if (trigger->mSourceAbilityId != 0 && trigger->mSourceAbilityId != damage->mSourceAbilityId)
         return;
-    CActor* attacker = resolveActor(damage->mAttacker);
+    CActor* attacker = resolveActor(damage->mSource);
     if (!slotPasses(trigger->mAbilitySlot, *damage, attacker))
         return;
     if (!flagsPass(damage->mFlags, trigger->mRequiredFlags, trigger->mAnyFlags, trigger->mExcludedFlags))
@@ -177,9 +177,9 @@ void dealDamageHandler(LocalEventHandler* handler, Component* owner, uint32_t*, 
     EvalContext context;
     context.init(owner);
     context.mpDamageRecord = damage;
-    if (CActor* victim = resolveActor(damage->mVictim))
+    if (CActor* victim = resolveActor(damage->mTarget))
         context.mpFirstActor = victim;
-    context.setAuthorityActor(damage->mAuthorityActorId);
+    context.setAuthorityActor(damage->mSourceGuid);
     trigger->runFire(context);
 }
 
@@ -213,9 +213,9 @@ void ReceiveDamageTrigger::receiveHandler(LocalEventHandler* handler, Component*
     EvalContext context;
     context.init(owner);
     context.mpDamageRecord = damage;
-    if (CActor* attacker = resolveActor(damage->mAttacker))
+    if (CActor* attacker = resolveActor(damage->mSource))
         context.mpFirstActor = attacker;
-    context.setAuthorityActor(damage->mAuthorityActorId);
+    context.setAuthorityActor(damage->mSourceGuid);
     triggerOf(handler)->runFire(context);
 }
 

@@ -12,19 +12,6 @@
 
 namespace Kiv::Gameplay {
 
-namespace {
-
-uint32_t bitsOf(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-
-// Indices of the buff's apply parameters (CBuff::kParameterHashes).
-enum : uint32_t { kFloat1 = 0, kFloat2 = 1, kWord1 = 3, kWord2 = 4, kWord3 = 5 };
-
-} // namespace
 
 // ------------------------------------------------------------ plain events
 
@@ -190,11 +177,11 @@ void CustomEventTrigger::customHandler(LocalEventHandler* handler, Component* ow
         context.setAuthorityActor(record->mAuthorityActorId);
         CBuff* buff = context.getOwnerBuff();
         if (record->mbCarriesValues && buff) {
-            buff->setReapplyVariable(kWord1, record->mWord1);
-            buff->setReapplyVariable(kWord2, record->mWord2);
-            buff->setReapplyVariable(kFloat1, bitsOf(record->mFloat1));
-            buff->setReapplyVariable(kFloat2, bitsOf(record->mFloat2));
-            buff->setReapplyVariable(kWord3, record->mWord3);
+            buff->setIntParam1(static_cast<int32_t>(record->mWord1));
+            buff->setIntParam2(static_cast<int32_t>(record->mWord2));
+            buff->setFloatParam1(record->mFloat1);
+            buff->setFloatParam2(record->mFloat2);
+            buff->setIntParam3(static_cast<int32_t>(record->mWord3));
         }
     }
     triggerOf(handler)->runFire(context);

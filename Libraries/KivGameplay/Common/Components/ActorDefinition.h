@@ -27,15 +27,33 @@ struct NavAgentDefinition {
     float mSettingsB[5];
 };
 
+// The charge settings embedded in an ability entry: how many charges the
+// ability holds and how they come back. Abilities of one actor that name the
+// same charge share it; an empty name gives the ability a charge of its own.
+struct AbilityChargeDefinition {
+    const char* mpName; // null or empty: a private charge
+    float mMaxCharges;
+    float mRefillAmount; // charges per refill
+    float mRechargeDuration; // seconds per charge of gradual recharge; negative: none
+    float mRefillCooldown; // seconds until every charge comes back at once
+    float mUseCooldown; // seconds the ability is unavailable after each use
+    uint8_t mbStartsEmpty;
+    uint8_t mbConsumeWhole; // a use drops the count to the whole part of count - 1
+    int32_t mRoundingMode; // of the maximum: 1 up, 2 down, 3 nearest (halves away from 0); else none
+};
+
 // "Ability": one ability entry of an actor.
 struct AbilityDefinition {
-    const char* mpName; // FNV-1a: the ability's id
+    const char* mpName; // FNV-1a: the ability's id; lookup2: its builder
     const char* mpDefaultKeyName; // FNV-1a: the key bound to the ability; may be null
-    const char* mpDataName;
+    const char* mpDataName; // the ability's data record in definition pool 0; may be null
     const char* mpTexts[5];
-    const char* mpChargeName; // first field of the embedded charge settings
-    uint8_t mChargeSettings[32];
-    uint8_t mSettings[168];
+    AbilityChargeDefinition mCharge;
+    uint8_t mbExclusive; // running exclusive abilities end when another one starts
+    uint8_t mbIgnoresSetBlock;
+    uint8_t mbUsableWhileDisabled;
+    float mBaseRange;
+    uint8_t mSettings[160];
 };
 
 // "AbilitySet": the abilities of an actor.
@@ -56,7 +74,10 @@ static_assert(sizeof(LocatorDefinition) == 88 && offsetof(LocatorDefinition, mPo
               offsetof(LocatorDefinition, mbFollowAim) == 84);
 static_assert(sizeof(NavAgentDefinition) == 48 && offsetof(NavAgentDefinition, mFlags) == 24 &&
               offsetof(NavAgentDefinition, mSettingsB) == 28);
-static_assert(sizeof(AbilityDefinition) == 272 && offsetof(AbilityDefinition, mpChargeName) == 64);
+static_assert(sizeof(AbilityChargeDefinition) == 40 && offsetof(AbilityChargeDefinition, mbStartsEmpty) == 28 &&
+              offsetof(AbilityChargeDefinition, mRoundingMode) == 32);
+static_assert(sizeof(AbilityDefinition) == 272 && offsetof(AbilityDefinition, mCharge) == 64 &&
+              offsetof(AbilityDefinition, mbExclusive) == 104 && offsetof(AbilityDefinition, mBaseRange) == 108);
 static_assert(sizeof(ActorDefinition) == 152 && offsetof(ActorDefinition, mRepresentation) == 8 &&
               offsetof(ActorDefinition, mppLocators) == 88 && offsetof(ActorDefinition, mNavAgent) == 96 &&
               offsetof(ActorDefinition, mAbilitySet) == 144);

@@ -1,8 +1,16 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionLockNavigation.h"
+#include "KivGameplay/Common/Actions/ArenaBlockPool.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbilityCharge.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
@@ -11,7 +19,12 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/Direction.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+
+#include <cstdarg>
 
 namespace Kiv::Gameplay {
 
@@ -40,40 +53,176 @@ void executeNavigationUnlock(CActor* owner, uint64_t sourceGuid, bool navigation
     action.execute(false);
 }
 
+// The first CAbilityCharge with the slot tag in the subtree, each component
+// before its children and its children before its next sibling.
+CAbilityCharge* findChargeInSubtree(Component* root, uint32_t key)
+{
+    for (Component* child = root->firstChild(); child; child = child->nextSibling()) {
+        if (auto* charge = componentAs<CAbilityCharge>(child); charge && getSlotTag(charge) == key)
+            return charge;
+        if (CAbilityCharge* found = findChargeInSubtree(child, key))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
-CAbility::CAbility() { changeState(kStateCreated); }
+CAbility::CAbility() : mArena(&ArenaBlockPool::takeBlock, kArenaBlockSize) { changeState(kStateCreated); }
 
 CAbility::~CAbility()
 {
-    // The children (the selection among them) are freed by the base.
+    // The children (the selection and the charge among them) are freed by
+    // the base.
     mpSelection = nullptr;
     if (mStateIndex == kStateRunning)
         exitState(mStateIndex);
+    mTimeline.clear();
+    mArena.reset(false);
 }
 
 void CAbility::initFromDefinition(const AbilityDefinition* definition, uint32_t id)
 {
     mpDefinition = definition;
+    mpDataRecord = nullptr;
+    mpDataAux = nullptr;
+    if (definition && definition->mpDataName && definition->mpDataName[0]) {
+        if (const DefinitionPools* pools = getDefinitionPools()) {
+            const Kiv::RTTI::TypeInfo* type = nullptr;
+            mpDataRecord = pools->findByName(0, definition->mpDataName, &type);
+            mpDataAux = type;
+        }
+    }
     setSlotTag(this, id);
+    setUpCharge(id);
+    if (mpCharge && (mpCharge->getCharges() < 1.0f || mpCharge->isUseCooldownRunning()))
+        onChargeUnavailable(mpCharge);
+    buildTimeline();
+    mRangeBase = definition ? definition->mBaseRange : 0.0f;
     if (mStateIndex == kNoState || mStateIndex == kStateCreated)
         changeState(kStateReady);
+}
+
+// A named charge is shared by the abilities of one actor: the first makes
+// it, the others find it in the actor's subtree. An ability without an
+// actor (placed by a level) has nobody to share with and gets a private one.
+void CAbility::setUpCharge(uint32_t id)
+{
+    if (mpCharge)
+        return;
+    const AbilityChargeDefinition* chargeDefinition = mpDefinition ? &mpDefinition->mCharge : nullptr;
+    uint32_t key = chargeDefinition ? Kiv::Base::hashFnv1a(chargeDefinition->mpName) : 0;
+    if (key == 0)
+        key = CAbilityCharge::kDefaultChargeKey;
+    CActor* owner = findActor(this);
+    if (!owner)
+        key = CAbilityCharge::kDefaultChargeKey;
+    if (key != CAbilityCharge::kDefaultChargeKey) {
+        if (CAbilityCharge* shared = findChargeInSubtree(owner, key)) {
+            mpCharge = shared;
+            return;
+        }
+    }
+    const bool isPrivate = key == CAbilityCharge::kDefaultChargeKey;
+    // Next to the ability; an ability at the top of the world keeps it below
+    // itself.
+    Component* home = parent() ? parent() : this;
+    auto* charge = static_cast<CAbilityCharge*>(createComponent(home, CAbilityCharge::sTypeIndex));
+    if (!charge) {
+        KIV_LOG(Kiv::Base::kLogError, "CAbility %08x: no ability charge could be made, the ability has none", id);
+        return;
+    }
+    setSlotTag(charge, isPrivate ? id : key);
+    charge->init(chargeDefinition, isPrivate ? this : nullptr);
+    mpCharge = charge;
+}
+
+// The builder appends its elements to mTimeline, built in this ability's
+// arena; a scope a caller has open is given back afterwards.
+void CAbility::buildTimeline()
+{
+    if (!mpDefinition)
+        return;
+    mTimeline.clear();
+    ScratchArena* previous = ScratchArena::current();
+    Kiv::Base::LinearArena* previousArena = previous ? previous->mpArena : nullptr;
+    ScratchArena scope{};
+    ScratchArena::open(&scope, &mArena);
+    buildAbility(this, mpDefinition->mpName);
+    ScratchArena::close(&scope);
+    if (previous)
+        ScratchArena::open(previous, previousArena);
 }
 
 uint32_t CAbility::getId() const { return getSlotTag(this); }
 
 bool CAbility::canActivate(uint32_t force)
 {
+    if (mpfnCanActivateOverride && (mFlags & kFlagOverrideDecides))
+        return mpfnCanActivateOverride(this, force);
     if (force & 1u)
         return true;
     CActor* owner = findActor(this);
-    if (owner && (getWorldFlags(owner) & (kActorDead | kActorDisabled)))
+    const bool usableWhileDisabled = mpDefinition && mpDefinition->mbUsableWhileDisabled;
+    if (!usableWhileDisabled && owner && (getWorldFlags(owner) & (kActorDead | kActorDisabled)))
         return false;
-    if (const CAbilitySet* set = findChild<CAbilitySet>(owner); set && set->isBlocked())
+    if (mpfnCanActivateOverride && !mpfnCanActivateOverride(this, 0))
+        return false;
+    const bool ignoresSetBlock = mpDefinition && mpDefinition->mbIgnoresSetBlock;
+    if (const CAbilitySet* set = findChild<CAbilitySet>(owner); set && set->isBlocked() && !ignoresSetBlock)
         return false;
     if (isDisabled())
         return false;
-    return mStateIndex == kStateReady;
+    if (mStateIndex != kStateReady)
+        return false;
+    if (mpfnCondition)
+        return mpfnCondition(this, owner, mConditionA, mConditionB, mConditionInt);
+    return true;
+}
+
+void CAbility::activate(uint64_t sourceGuid)
+{
+    mSourceActorGuid = sourceGuid;
+    CActor* owner = findActor(this);
+    if (owner)
+        tellActor(kMsgAbilityPreActivate);
+    changeState(kStateRunning);
+    if (owner)
+        tellActor(kMsgAbilityActivate);
+    Kiv::Base::gGameEventBus.publish(kEventOnAbilityActivate, owner, this);
+}
+
+void CAbility::resetToReady()
+{
+    if (mStateIndex == kStateReady)
+        return;
+    if (mStateIndex == kStateRunning)
+        cancel();
+    changeState(kStateReady);
+}
+
+uint32_t CAbility::getStatusFlags() const
+{
+    uint32_t a = 0;
+    if (mpCharge && (mpCharge->getCharges() < 1.0f || mpCharge->isUseCooldownRunning()))
+        a = kStatusNoCharge;
+    const uint32_t b = (mFlags & kFlagStatus) ? kStatusFlagged : 0;
+    switch (mStateIndex) {
+    case kStateReady:
+        return a | b;
+    case kStateRunning:
+        return a | b | kStatusRunning;
+    case kStateUnavailable:
+        return b | kStatusNoCharge;
+    default:
+        return a | b | kStatusInactive;
+    }
+}
+
+void CAbility::tellActor(uint32_t hash)
+{
+    if (CActor* owner = findActor(this))
+        sendToChildren(owner, hash, this);
 }
 
 void CAbility::addDisable(bool up)
@@ -107,16 +256,30 @@ void CAbility::enterState(uint32_t stateIndex)
 {
     switch (stateIndex) {
     case kStateReady:
+    case kStateUnavailable: {
         clearTargetAndSelection();
-        mFlags &= ~(kFlagYieldsToChargeLoss | kFlag24);
+        TimelineContext context;
+        context.init(this, 0.0f);
+        mTimeline.resetAll(context);
+        if (stateIndex == kStateReady)
+            mFlags &= ~(kFlagYieldsToChargeLoss | kFlag24);
         break;
-    case kStateUnavailable:
-        clearTargetAndSelection();
-        break;
-    case kStateRunning:
+    }
+    case kStateRunning: {
+        if (mpDefinition && mpDefinition->mbExclusive)
+            mFlags |= kFlagExclusive;
         mRunFrameCount = 0;
+        TimelineContext context;
+        context.init(this, 0.0f);
+        mTimeline.restart(context);
+        if (mTimeline.mpCurrent)
+            stepTimeline();
         break;
+    }
     case kStateStopping: {
+        TimelineContext context;
+        context.init(this, 0.0f);
+        mTimeline.finishAll(context);
         const uint32_t blocks = counter(kSetBlockShift);
         if (blocks) {
             if (CAbilitySet* set = findChild<CAbilitySet>(findActor(this))) {
@@ -187,7 +350,7 @@ bool CAbility::cancel()
 {
     if (mStateIndex != kStateRunning)
         return false;
-    sendToChildren(findActor(this), kMsgAbilityCancel, this);
+    tellActor(kMsgAbilityCancel);
     changeState(kStateStopping);
     return true;
 }
@@ -195,9 +358,190 @@ bool CAbility::cancel()
 void CAbility::finish()
 {
     mFlags |= kFlagYieldsToChargeLoss;
-    sendToChildren(findActor(this), kMsgAbilityFinished, this);
+    tellActor(kMsgAbilityFinished);
+    uint32_t next = kStateReady;
+    if (CAbilityCharge* charge = mpCharge) {
+        charge->consume();
+        if (charge->getCharges() < 1.0f || charge->isUseCooldownRunning())
+            next = kStateUnavailable;
+    }
     if (mStateIndex == kStateStopping || mStateIndex == kStateRunning)
-        changeState(kStateReady);
+        changeState(next);
+}
+
+void CAbility::stepTimeline()
+{
+    TimelineContext context;
+    context.init(this, static_cast<float>(getFrameDeltaMs()) * 0.001f);
+    if (mTimeline.run(context))
+        finish();
+}
+
+void CAbility::update(Component* component)
+{
+    auto* ability = static_cast<CAbility*>(component);
+    if (ability->mStateIndex != kStateRunning)
+        return;
+    if (ability->getTargetMode() == 1) {
+        if (CActor* target = ability->getTargetActor())
+            ability->mTargetPosition = target->getPosition();
+    }
+    if (ability->mTimeline.mpCurrent)
+        ability->stepTimeline();
+}
+
+void CAbility::spawnFromRecord(TypeHandlerMap*, const Kiv::RTTI::TypeInfo*, void* record)
+{
+    const auto* definition = static_cast<const AbilityDefinition*>(record);
+    if (!definition)
+        return;
+    auto* ability = static_cast<CAbility*>(spawnComponent(sTypeIndex, nullptr));
+    if (!ability) {
+        KIV_LOG(Kiv::Base::kLogError, "CAbility: no ability for a placed record (the pool is full)");
+        return;
+    }
+    const char* name = definition->mpName;
+    ability->initFromDefinition(definition, name && *name ? Kiv::Base::hashFnv1a(name) : 0);
+}
+
+void CAbility::updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)
+{
+    const ComponentType* type = getComponentType(sTypeIndex);
+    if (!poolBase || !usedSlots || !type)
+        return;
+    auto* pool = static_cast<uint8_t*>(poolBase);
+    const uint64_t size = type->mElementSize;
+    for (uint32_t i = 0; i < usedCount; ++i) {
+        auto* ability = reinterpret_cast<CAbility*>(pool + usedSlots[i] * size);
+        if (ability->mStateIndex == kStateRunning) [[unlikely]]
+            update(ability);
+    }
+}
+
+void CAbility::onChargeUnavailable(CAbilityCharge* charge)
+{
+    if (charge != mpCharge)
+        return;
+    if (mStateIndex == kNoState) {
+        changeState(kStateUnavailable);
+    } else {
+        const bool allowed =
+            mStateIndex == kStateUnavailable || (kAllowed[mStateIndex] & (1u << kStateUnavailable)) != 0;
+        const bool keepsRunning = mStateIndex == kStateRunning && !(mFlags & kFlagYieldsToChargeLoss);
+        if (allowed && !keepsRunning)
+            changeState(kStateUnavailable);
+    }
+    tellActor(kMsgAbilityChargeUnavailable);
+}
+
+void CAbility::onChargeAvailable(CAbilityCharge* charge)
+{
+    if (mStateIndex != kStateUnavailable || charge != mpCharge)
+        return;
+    tellActor(kMsgAbilityChargeAvailable);
+    changeState(kStateReady);
+}
+
+void CAbility::onReplaceTarget(CActor* previous, CActor* next)
+{
+    if (mStateIndex != kStateRunning || getTargetMode() != 1 || getTargetActor() != previous)
+        return;
+    mTarget.set(next);
+    mFlags = (mFlags & ~kTargetModeMask) | 1u;
+    if (CActor* actor = getTargetActor()) {
+        mTargetPosition = actor->getPosition();
+        mTargetTime = getWorldTime();
+    }
+}
+
+void CAbility::onMessage(Component* component, uint32_t hash, ...)
+{
+    auto* ability = static_cast<CAbility*>(component);
+    va_list arguments;
+    va_start(arguments, hash);
+    if (hash == kMsgReplaceTarget) {
+        auto* previous = va_arg(arguments, CActor*);
+        auto* next = va_arg(arguments, CActor*);
+        va_end(arguments);
+        ability->onReplaceTarget(previous, next);
+        return;
+    }
+    auto* charge = va_arg(arguments, CAbilityCharge*);
+    va_end(arguments);
+    switch (hash) {
+    case CAbilityCharge::kMsgChargeUnavailable:
+        ability->onChargeUnavailable(charge);
+        break;
+    case CAbilityCharge::kMsgChargeAvailable:
+        ability->onChargeAvailable(charge);
+        break;
+    case CAbilityCharge::kMsgChargeChanged:
+        if (charge == ability->mpCharge)
+            ability->tellActor(kMsgAbilityChargeChanged);
+        break;
+    case CAbilityCharge::kMsgChargeFull:
+        if (charge == ability->mpCharge)
+            ability->tellActor(kMsgAbilityMaxCharge);
+        break;
+    case CAbilityCharge::kMsgChargeDepleted:
+        if (charge == ability->mpCharge)
+            ability->tellActor(kMsgAbilityZeroCharge);
+        break;
+    default:
+        break;
+    }
+}
+
+float CAbility::getRange() const
+{
+    if (mRangeOverride >= 0.0f)
+        return mRangeOverride;
+    return (mRangeBonus + mRangeBase) * mRangeMultiplier;
+}
+
+uint32_t CAbility::getChargeId() const
+{
+    return mpCharge ? getSlotTag(mpCharge) : CAbilityCharge::kDefaultChargeKey;
+}
+
+float CAbility::getCharges() const { return mpCharge ? mpCharge->getCharges() : 0.0f; }
+float CAbility::getMaxCharges() const { return mpCharge ? mpCharge->getMaxCharges() : 0.0f; }
+float CAbility::getRechargeDuration() const { return mpCharge ? mpCharge->getRechargeDuration() : 0.0f; }
+float CAbility::getUseCooldown() const { return mpCharge ? mpCharge->getUseCooldown() : 0.0f; }
+float CAbility::getRefillCooldown() const { return mpCharge ? mpCharge->getRefillCooldown() : 0.0f; }
+float CAbility::getUseCooldownRemaining() const { return mpCharge ? mpCharge->getUseCooldownRemaining() : 0.0f; }
+float CAbility::getRefillCooldownRemaining() const
+{
+    return mpCharge ? mpCharge->getRefillCooldownRemaining() : 0.0f;
+}
+
+void CAbility::modifyCharges(bool notify, bool set, float amount)
+{
+    if (!mpCharge)
+        return;
+    if (set)
+        mpCharge->setCharges(notify, amount);
+    else
+        mpCharge->addCharges(notify, amount);
+}
+
+void CAbility::modifyMaxCharges(uint32_t kind, float amount)
+{
+    if (mpCharge)
+        mpCharge->modifyMaxCharges(kind, amount);
+}
+
+void CAbility::modifyCooldowns(uint32_t kind, bool rechargeDuration, bool useCooldown, bool refillCooldown,
+                               float amount)
+{
+    if (!mpCharge)
+        return;
+    if (rechargeDuration)
+        mpCharge->modifyRechargeDuration(kind, amount);
+    if (useCooldown)
+        mpCharge->modifyUseCooldown(kind, amount);
+    if (refillCooldown)
+        mpCharge->modifyRefillCooldown(kind, amount);
 }
 
 CActor* CAbility::getTargetActor() { return componentAs<CActor>(mTarget.resolve()); }
@@ -296,7 +640,7 @@ bool CAbility::faceTowards(uint32_t mode, const Vector3& direction, uint8_t opti
     Vector3 wanted = Vector3::kZero;
     if (mode == 0 && keepTracking && getTargetMode() == 1) {
         facing->faceAbility(this);
-        if (facing->getFacing(position, wanted))
+        if (!CFacingOverride::updateActor(owner, true) && facing->getFacing(position, wanted))
             owner->setTransformFromFacing(position, facing->mbInvert ? Kiv::Math::VectorOps::scale(wanted, -1.0f)
                                                                      : wanted);
         return true;
@@ -320,8 +664,13 @@ bool CAbility::faceTowards(uint32_t mode, const Vector3& direction, uint8_t opti
     }
     const float length = std::sqrt(lengthSq);
     facing->setDirection(wanted.x / length, wanted.z / length);
-    const Vector3 ground{wanted.x / length, 0.0f, wanted.z / length};
-    owner->setTransformFromFacing(position, facing->mbInvert ? Kiv::Math::VectorOps::scale(ground, -1.0f) : ground);
+    // The client's facing update applies the override at once; without one
+    // the actor simply takes the direction.
+    if (!CFacingOverride::updateActor(owner, true)) {
+        const Vector3 ground{wanted.x / length, 0.0f, wanted.z / length};
+        owner->setTransformFromFacing(position,
+                                      facing->mbInvert ? Kiv::Math::VectorOps::scale(ground, -1.0f) : ground);
+    }
     return true;
 }
 

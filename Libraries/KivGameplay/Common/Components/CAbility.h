@@ -1,23 +1,34 @@
 #pragma once
-// One ability of an actor, a child of the actor's CAbilitySet: its
-// definition, its target (an actor, a point, or a selection list of actors),
-// the state it is in, the navigation, facing and set locks its timeline
-// holds, its facing override and its script memory.
+// One ability of an actor, a child of the actor's CAbilitySet (or of the
+// world root when a level places it): its definition, its timeline, its
+// target (an actor, a point, or a selection list of actors), its charge
+// (private, or shared with sibling abilities), its range, the state it is
+// in, the navigation, facing and set locks its timeline holds, its facing
+// override and its script memory. Every state change of note goes as a
+// message (with the ability) to the owning actor's direct children.
 //
 // States (id = index): 0 created, 1 ready, 2 running, 3 blocked, 4 stopping,
 // 5 unavailable. Allowed changes: 0->1, 0->5; 1->2, 1->5, 1->3; 2->5, 2->1,
 // 2->4; 3->5, 3->1; 4->5, 4->1, 4->3; 5->1, 5->3; every other is ignored.
+#include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/NetComponent.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/Abilities/Timeline.h"
 
 #include <cstdint>
+
+namespace Kiv::RTTI {
+struct TypeInfo;
+}
 
 namespace Kiv::Gameplay {
 
 struct AbilityDefinition;
 class AttributeSet;
+class TypeHandlerMap;
 class BehaviorMemory;
+class CAbilityCharge;
 class CActor;
 class CActorSet;
 
@@ -60,17 +71,42 @@ public:
     static constexpr uint32_t kFacingLockShift = 7;
     static constexpr uint32_t kSetBlockShift = 11;
     static constexpr uint32_t kDisableShift = 15;
+    static constexpr uint32_t kFlagStatus = 1u << 22; // reported as status 0x10
     static constexpr uint32_t kFlagYieldsToChargeLoss = 1u << 23;
     static constexpr uint32_t kFlag24 = 1u << 24;
+    static constexpr uint32_t kFlagExclusive = 1u << 25;
     static constexpr uint32_t kFlagPosition = 1u << 26;
+    static constexpr uint32_t kFlagOverrideDecides = 1u << 27;
 
     // World flags of the owning actor that keep abilities from starting.
     static constexpr uint64_t kActorDead = 0x800;
     static constexpr uint64_t kActorDisabled = 0x400000;
 
     // Messages to the owning actor's direct children, with the ability.
+    static constexpr uint32_t kMsgAbilityPreActivate = 0x5b6f0804;
+    static constexpr uint32_t kMsgAbilityActivate = 0x43d306dd;
     static constexpr uint32_t kMsgAbilityCancel = 0x355405f2;
     static constexpr uint32_t kMsgAbilityFinished = 0x43e406d6;
+    static constexpr uint32_t kMsgAbilityChargeUnavailable = 0x95930a5a;
+    static constexpr uint32_t kMsgAbilityChargeAvailable = 0x7fb10977;
+    static constexpr uint32_t kMsgAbilityChargeChanged = 0x43dc06cc;
+    static constexpr uint32_t kMsgAbilityMaxCharge = 0x4aa0071c;
+    static constexpr uint32_t kMsgAbilityZeroCharge = 0x536b0796;
+    // Handled: (previous actor, new actor).
+    static constexpr uint32_t kMsgReplaceTarget = 0x1b0a0423;
+    // Raised on the game bus by activate with (owning actor or null, ability).
+    static constexpr uint32_t kEventOnAbilityActivate = 0x64c14306;
+
+    // Status flags of getStatusFlags.
+    static constexpr uint32_t kStatusRunning = 0x2;
+    static constexpr uint32_t kStatusNoCharge = 0x4;
+    static constexpr uint32_t kStatusFlagged = 0x10;
+    static constexpr uint32_t kStatusInactive = 0x400;
+
+    // Hooks game code may set: the first decides alone while flag bit 27 is
+    // set and is an extra check otherwise; the second is a last condition.
+    using CanActivateOverride = bool (*)(CAbility* ability, uint32_t force);
+    using Condition = bool (*)(CAbility* ability, CActor* owner, float a, float b, int32_t value);
 
     CAbility();
     ~CAbility() override;
@@ -78,13 +114,24 @@ public:
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
 
-    // Keeps the definition, takes the id as its slot tag and becomes ready.
+    // Keeps the definition (and its data record), takes the id as its slot
+    // tag, finds or makes its charge, builds its timeline and becomes ready,
+    // or unavailable when the charge is not usable. See CAbility.cpp.
     void initFromDefinition(const AbilityDefinition* definition, uint32_t id);
     uint32_t getId() const;
     // Bit 0 of force: true. Otherwise false for a dead (world flag 0x800) or
-    // disabled (0x400000) owner, while the owner's ability set is blocked,
-    // while the disable counter is not 0 and outside the ready state.
+    // disabled (0x400000) owner unless the definition allows it, while the
+    // owner's ability set is blocked (unless the definition ignores it),
+    // while the disable counter is not 0 and outside the ready state; then
+    // the hooks.
     bool canActivate(uint32_t force);
+    // Pre-activate message, running, activate message, game event.
+    void activate(uint64_t sourceGuid);
+    // Cancels a running ability, then becomes ready from any state.
+    void resetToReady();
+    // A sibling with the same charge started.
+    void block() { changeState(kStateBlocked); }
+    uint32_t getStatusFlags() const;
     // The disable counter (bits 15-18, modulo 16): up adds one, otherwise one
     // is taken away when it is not 0.
     void addDisable(bool up);
@@ -98,10 +145,30 @@ public:
     // Running: sends the cancel message, then stops (which finishes). False
     // when not running.
     bool cancel();
-    // Sets the yields-to-charge-loss flag, sends the finished message and,
-    // from running or stopping, becomes ready.
+    // Sets the yields-to-charge-loss flag, sends the finished message,
+    // consumes a charge and, from running or stopping, becomes ready (or
+    // unavailable when the charge is no longer usable).
     void finish();
     void allowStopOnChargeLoss() { mFlags |= kFlagYieldsToChargeLoss; }
+    bool isPositionFlagSet() const { return (mFlags & kFlagPosition) != 0; }
+
+    // The charge's messages, for this ability's own charge only.
+    void onChargeUnavailable(CAbilityCharge* charge);
+    void onChargeAvailable(CAbilityCharge* charge);
+    // While running at a target actor that is `previous`: `next` becomes
+    // the target.
+    void onReplaceTarget(CActor* previous, CActor* next);
+
+    // Phase 3: the running state's step; updateAll runs it for the pool's
+    // instances in slot order.
+    static void update(Component* component);
+    static void updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
+    // The instance handler of ability records placed by a scene or level:
+    // spawns a CAbility under the world root and initialises it from the
+    // record, with the FNV-1a hash of the record's name as id (0 for an
+    // empty name). Registered for the ability record type.
+    static void spawnFromRecord(TypeHandlerMap* map, const Kiv::RTTI::TypeInfo* type, void* record);
+    static void onMessage(Component* component, uint32_t hash, ...);
 
     // The id whose simulation decides whether the ability may change the
     // world, handed to the actions it executes.
@@ -135,6 +202,31 @@ public:
     void removeSetBlock() { adjustCounter(kSetBlockShift, -1); }
     uint32_t counter(uint32_t shift) const { return (mFlags >> shift) & 0xf; }
 
+    // Range: the override when 0 or more, else (bonus + base) x multiplier.
+    float getRange() const;
+    void addRangeBonus(float amount) { mRangeBonus += amount; }
+    void addRangeMultiplier(float amount) { mRangeMultiplier += amount; }
+    void setRangeOverride(float range) { mRangeOverride = range; }
+    void clearRangeOverride() { mRangeOverride = -1.0f; }
+
+    // The charge (each answers 0 or does nothing without one).
+    CAbilityCharge* getCharge() const { return mpCharge; }
+    // The charge's slot tag; the default key without a charge.
+    uint32_t getChargeId() const;
+    float getCharges() const;
+    float getMaxCharges() const;
+    float getRechargeDuration() const;
+    float getUseCooldown() const;
+    float getRefillCooldown() const;
+    float getUseCooldownRemaining() const;
+    float getRefillCooldownRemaining() const;
+    // set: the count becomes the amount; otherwise it is added.
+    void modifyCharges(bool notify, bool set, float amount);
+    // Kinds: 1 add to the term, 2 add to the multiplier, 3 set the override,
+    // 4 clear it.
+    void modifyMaxCharges(uint32_t kind, float amount);
+    void modifyCooldowns(uint32_t kind, bool rechargeDuration, bool useCooldown, bool refillCooldown, float amount);
+
     // Points the owning actor's facing override (made on demand) by mode:
     // 0 the ability's targeting, 3 the actor's forward, 4 the given
     // direction; modes 1 and 2 need the player's input direction, which this
@@ -154,14 +246,30 @@ public:
     static CAbility* findAbilityInSubtree(Component* root, uint32_t id);
 
     const AbilityDefinition* mpDefinition = nullptr;
+    // The definition's data record in definition pool 0 and its type.
+    const void* mpDataRecord = nullptr;
+    const void* mpDataAux = nullptr;
     const AbilityValueRecord* mpValueRecord = nullptr;
+    // Built by the definition's builder in mArena.
+    Timeline mTimeline;
     CActorSet* mpSelection = nullptr;
     WeakHandle mTarget;
     Kiv::Math::Vector3 mTargetPosition = Kiv::Math::Vector3::kZero;
     float mTargetTime = 0.0f;
     uint64_t mSourceActorGuid = 0;
+    CAbilityCharge* mpCharge = nullptr;
     WeakHandle mFacingOverride;
+    float mRangeBonus = 0.0f;
+    float mRangeBase = 0.0f;
+    float mRangeOverride = -1.0f;
+    float mRangeMultiplier = 1.0f;
+    Kiv::Base::LinearArena mArena;
     uint32_t mRunFrameCount = 0;
+    CanActivateOverride mpfnCanActivateOverride = nullptr;
+    Condition mpfnCondition = nullptr;
+    float mConditionA = 0.0f;
+    float mConditionB = 0.0f;
+    int32_t mConditionInt = -1;
     uint32_t mFlags = 0;
     uint8_t mStateIndex = kNoState;
 
@@ -171,6 +279,13 @@ private:
     void exitState(uint32_t stateIndex);
     void clearTargetAndSelection();
     void releaseLocks();
+    void setUpCharge(uint32_t id);
+    void buildTimeline();
+    // Runs the timeline with the frame's whole milliseconds; finishes when it
+    // completes.
+    void stepTimeline();
+    // Sends the message with the ability to the owning actor's children.
+    void tellActor(uint32_t hash);
 };
 
 } // namespace Kiv::Gameplay

@@ -10,6 +10,35 @@ namespace Kiv::Gameplay {
 
 uint32_t CFacingOverride::sTypeIndex = kNoTypeIndex;
 
+namespace {
+
+ActorFacingUpdate gpfnActorFacingUpdate = nullptr;
+Kiv::Math::Vector3 gCameraDirection = Kiv::Math::Vector3::kZero;
+
+} // namespace
+
+void CFacingOverride::setActorFacingUpdate(ActorFacingUpdate update) { gpfnActorFacingUpdate = update; }
+
+ActorFacingUpdate CFacingOverride::getActorFacingUpdate() { return gpfnActorFacingUpdate; }
+
+bool CFacingOverride::updateActor(CActor* actor, bool immediate)
+{
+    if (!gpfnActorFacingUpdate || !actor)
+        return false;
+    gpfnActorFacingUpdate(actor, immediate);
+    return true;
+}
+
+void CFacingOverride::setCameraDirection(const Kiv::Math::Vector3& direction) { gCameraDirection = direction; }
+
+Kiv::Math::Vector3 CFacingOverride::getCameraDirection() { return gCameraDirection; }
+
+void CFacingOverride::faceCamera()
+{
+    mSourceKind = kSourceCamera;
+    mSourceAbility.reset();
+}
+
 void CFacingOverride::setDirection(float x, float z)
 {
     mSourceKind = kSourceFixed;
@@ -30,6 +59,13 @@ bool CFacingOverride::getFacing(const Kiv::Math::Vector3& position, Kiv::Math::V
         outDirection = {mSourceDirection[0], 0.0f, mSourceDirection[1]};
         return true;
     }
+    if (mSourceKind == kSourceCamera) {
+        const Kiv::Math::Vector3 camera = gCameraDirection;
+        if (camera.x == 0.0f && camera.y == 0.0f && camera.z == 0.0f)
+            return false;
+        outDirection = {-camera.x, -camera.y, -camera.z};
+        return true;
+    }
     if (mSourceKind != kSourceAbilityAim)
         return false;
     CAbility* ability = componentAs<CAbility>(mSourceAbility.resolve());
@@ -47,11 +83,15 @@ bool CFacingOverride::getFacing(const Kiv::Math::Vector3& position, Kiv::Math::V
 void CFacingOverride::update(Component* component)
 {
     auto* facing = static_cast<CFacingOverride*>(component);
-    if (facing->mLifetime <= 0.0f)
-        return;
-    facing->mLifetime -= getFrameDelta();
-    if (facing->mLifetime <= 0.0f)
-        facing->destroy(0);
+    if (facing->mLifetime > 0.0f) {
+        facing->mLifetime -= getFrameDelta();
+        if (facing->mLifetime <= 0.0f) {
+            facing->destroy(0);
+            return;
+        }
+    }
+    if (facing->mLastFrame != getFrameNumber())
+        updateActor(findActor(facing), false);
 }
 
 } // namespace Kiv::Gameplay

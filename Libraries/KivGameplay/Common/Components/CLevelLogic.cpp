@@ -6,7 +6,9 @@
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Actions/ArenaBlockPool.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 namespace Kiv::Gameplay {
@@ -29,13 +31,74 @@ CLevelLogic::~CLevelLogic()
     mArena.reset(false);
 }
 
+namespace {
+
+// The actor and its team as a level event's actors A and C (all empty
+// without an actor).
+LevelEventArgs actorArgs(CActor* actor)
+{
+    LevelEventArgs args;
+    if (!actor)
+        return args;
+    args.mActorA.set(actor);
+    args.mActorC.set(CTeam::findByTeam(actor->getTeam()));
+    return args;
+}
+
+void onPlayerConnect(void* subscriber, const char* /*uuid*/, const uint64_t* actorId, uint8_t firstConnect)
+{
+    CActor* actor = actorId ? findByWorldId<CActor>(*actorId) : nullptr;
+    LevelEventArgs args = actorArgs(actor);
+    static_cast<CLevelLogic*>(subscriber)->fire(
+        firstConnect ? LevelEvents::kOnPlayerConnect : LevelEvents::kOnPlayerReconnect, &args);
+}
+
+void onBotEnter(void* subscriber, CActor* actor)
+{
+    LevelEventArgs args = actorArgs(actor);
+    static_cast<CLevelLogic*>(subscriber)->fire(LevelEvents::kOnBotEnter, &args);
+}
+
+void onPostMatchEnd(void* subscriber, uint32_t /*team*/, uint32_t /*code*/)
+{
+    LevelEventArgs args;
+    static_cast<CLevelLogic*>(subscriber)->fire(LevelEvents::kOnMatchEnd, &args);
+}
+
+void onActorCreated(void* subscriber, CActor* actor)
+{
+    LevelEventArgs args = actorArgs(actor);
+    static_cast<CLevelLogic*>(subscriber)->fire(LevelEvents::kOnActorCreated, &args);
+}
+
+} // namespace
+
 void CLevelLogic::start(WeakTarget* delegate, uint32_t definitionHash)
 {
-    setSlotTag(this, definitionHash);
     mDelegate.set(delegate);
+    setSlotTag(this, definitionHash);
     LevelLogicDefinitionRegistry::build(this, definitionHash);
+    auto& bus = Kiv::Base::gGameEventBus;
+    bus.subscribe(this, kEventOnPlayerConnect, &onPlayerConnect, 0, "CLevelLogic", "gameEvent_onPlayerConnect");
+    bus.subscribe(this, kEventOnBotEnter, &onBotEnter, 0, "CLevelLogic", "onBotEnter");
+    bus.subscribe(this, kEventOnPostMatchEnd, &onPostMatchEnd, 0, "CLevelLogic", "gameEvent_onPostMatchEnd");
+    bus.subscribe(this, kEventOnActorCreated, &onActorCreated, 0, "CLevelLogic", "gameEvent_onActorCreated");
     LevelEventArgs args;
     fire(LevelEvents::kOnApply, &args);
+}
+
+uint64_t CLevelLogic::getDelegateWorldId()
+{
+    Component* delegate = getDelegate();
+    return delegate ? getWorldId(delegate) : 0;
+}
+
+void CLevelLogic::onMessage(Component* component, uint32_t messageHash, ...)
+{
+    if (messageHash != kMsgMatchStart)
+        return;
+    LevelEventArgs args;
+    static_cast<CLevelLogic*>(component)->fire(LevelEvents::kOnMatchStart, &args);
 }
 
 void CLevelLogic::addCallback(LevelLogicCallback* node)

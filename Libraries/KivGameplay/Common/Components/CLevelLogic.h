@@ -31,6 +31,19 @@ class CLevelLogic : public NetComponent, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
 
+    // Sent by the level loader to every component below a new level: fires
+    // onMatchStart.
+    static constexpr uint32_t kMsgMatchStart = 0x23ed04d9;
+    // Game events a started logic turns into its own level events:
+    // (the player's UUID text, pointer to its actor's 64-bit world id, the
+    // first-connect flag byte) -> onPlayerConnect / onPlayerReconnect;
+    // (the bot's actor) -> "onBotEnter"; (team, end code as uint32_t) ->
+    // "onMatchEnd"; (the new actor) -> onActorCreated.
+    static constexpr uint32_t kEventOnPlayerConnect = 0xe9a557f4;
+    static constexpr uint32_t kEventOnBotEnter = 0x8ddf3625;
+    static constexpr uint32_t kEventOnPostMatchEnd = 0x7ca3085f;
+    static constexpr uint32_t kEventOnActorCreated = 0xcda8ed0c;
+
     // The arena over the gameplay block pool holds the definition's blocks.
     CLevelLogic();
     // Unsubscribes the logic from the game event bus, destroys every node
@@ -39,11 +52,17 @@ public:
     ~CLevelLogic();
 
     // Keeps the definition hash as the component's slot tag and the
-    // delegate, builds the definition into the component, then fires
+    // delegate, builds the definition into the component (an unknown hash
+    // builds nothing), subscribes to the game events above, then fires
     // onApply with empty arguments.
     void start(WeakTarget* delegate, uint32_t definitionHash);
     // The delegate while it lives; a stale handle is reset.
     Component* getDelegate() { return mDelegate.resolve(); }
+    // The 48-bit world id of the delegate; 0 without one.
+    uint64_t getDelegateWorldId();
+    Kiv::Base::LinearArena* getArena() { return &mArena; }
+    // MsgMatchStart.
+    static void onMessage(Component* component, uint32_t messageHash, ...);
 
     // Links a node behind the last one (the definition's builder calls it).
     void addCallback(LevelLogicCallback* node);

@@ -1,16 +1,19 @@
 #include "KivGameplay/Common/Components/CShot.h"
 
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CRigidBody.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/Direction.h"
 #include "KivGameplay/Common/Actions/ArenaBlockPool.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/Shots/ShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
 
 #include <cfloat>
 #include <cmath>
@@ -50,9 +53,34 @@ CShot::CShot()
 
 CShot::~CShot()
 {
-    // The motion is plain memory of the arena: no destructor to run.
+    // The motion is plain memory of the arena: no destructor to run. The
+    // triggers own block lists, so they are destroyed (never freed).
     mpMotion = nullptr;
+    while (ShotTrigger* trigger = mpFirstTrigger) {
+        mpFirstTrigger = trigger->mpNext;
+        trigger->~ShotTrigger();
+    }
+    mpLastTrigger = nullptr;
     mArena.reset(false);
+}
+
+void CShot::addTrigger(ShotTrigger* trigger)
+{
+    if (!trigger)
+        return;
+    trigger->mpNext = nullptr;
+    if (mpLastTrigger)
+        mpLastTrigger->mpNext = trigger;
+    else
+        mpFirstTrigger = trigger;
+    mpLastTrigger = trigger;
+}
+
+Component* CShot::ensurePhysics()
+{
+    if (Component* body = findChildOfType(this, CRigidBody::sTypeIndex))
+        return body;
+    return createComponent(this, CRigidBody::sTypeIndex);
 }
 
 void CShot::bindDefinition(uint32_t definitionId)

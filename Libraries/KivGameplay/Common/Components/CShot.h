@@ -8,6 +8,7 @@
 #include "KivBase/Components/NetComponent.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Matrix4.h"
+#include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 
 #include <cstdint>
 
@@ -16,6 +17,7 @@ namespace Kiv::Gameplay {
 class CActor;
 class CActorSet;
 class ShotMotion;
+class ShotTrigger;
 
 class CShot : public NetComponent, public WeakTarget {
 public:
@@ -70,6 +72,13 @@ public:
     void setMotion(ShotMotion* motion) { mpMotion = motion; }
     // Where the shot definition allocates the motion and the triggers.
     Kiv::Base::LinearArena& getArena() { return mArena; }
+    // Links a trigger (built in the shot's arena) behind the others; the
+    // shot destroys its triggers when it dies.
+    void addTrigger(ShotTrigger* trigger);
+    ShotTrigger* getFirstTrigger() const { return mpFirstTrigger; }
+    // The shot's CRigidBody child, made when missing (null when its pool is
+    // full): hit triggers need the shot in the physics world.
+    Component* ensurePhysics();
 
     Kiv::Math::Vector3 getPosition() const { return {mTransform.m[12], mTransform.m[13], mTransform.m[14]}; }
     void setPosition(const Kiv::Math::Vector3& position);
@@ -143,6 +152,9 @@ public:
     const void* mpDefinition = nullptr;
     const void* mpDefinitionCompanion = nullptr; // the record's type
     ShotMotion* mpMotion = nullptr; // in mArena; null for a shot without motion
+    ShotTrigger* mpFirstTrigger = nullptr; // in mArena
+    ShotTrigger* mpLastTrigger = nullptr;
+    VariableTable<5> mVariables; // the shot's own script variables
     Kiv::Base::LinearArena mArena;
 
 private:

@@ -1,12 +1,16 @@
 #pragma once
 // A state shared by every peer: an id (the component's slot tag) and a
-// value. A level logic below one may use its id as its own state id.
+// value, which names the level-logic definition the state runs as its
+// child. A new value always replaces the running logic by a fresh one, so
+// every peer runs the same logic for the same state.
 #include "KivBase/Components/NetComponent.h"
 #include "KivBase/Components/WeakHandle.h"
 
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+
+class CLevelLogic;
 
 class CSyncedState : public NetComponent, public WeakTarget {
 public:
@@ -20,10 +24,17 @@ public:
 
     uint32_t getTag() const;
     void setTag(uint32_t id);
-    void setState(uint32_t value) { mState = value; }
+    // Stops and destroys (deferred) the running logic, then starts a new
+    // CLevelLogic child with the value as its definition and the parent
+    // actor (if the parent is one) as its delegate. A full pool leaves the
+    // state without logic.
+    void setState(uint32_t value);
     uint32_t getState() const { return mState; }
+    // The running logic, or null.
+    CLevelLogic* getLogic();
 
     uint32_t mState = 0;
+    WeakHandle mLogic;
 };
 
 } // namespace Kiv::Gameplay

@@ -1,10 +1,13 @@
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 
 #include "KivBase/Components/ComponentClass.h"
+#include "KivBase/World/TypeHandlerMap.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilityCharge.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CAutoNav.h"
 #include "KivGameplay/Common/Components/CBlockerZone.h"
@@ -13,8 +16,10 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/CFacingOverride.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLevelLogicDelegate.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
@@ -35,25 +40,53 @@ namespace Kiv::Gameplay {
 void registerGameplayComponents(ComponentRegistry& registry)
 {
     registerComponentClass<CAbility>(registry, "CAbility", 1536);
+    // Ability records placed by scenes and levels.
+    registerTypeHandler(getTypeHandlerMap(), "Ability", &CAbility::spawnFromRecord);
+    registry.setBatchHandler(3, &CAbility::updateAll);
+    for (uint32_t hash : {CAbilityCharge::kMsgChargeUnavailable, CAbilityCharge::kMsgChargeAvailable,
+                          CAbilityCharge::kMsgChargeChanged, CAbilityCharge::kMsgChargeFull,
+                          CAbilityCharge::kMsgChargeDepleted, CAbility::kMsgReplaceTarget})
+        registry.addMessageHandler(hash, &CAbility::onMessage);
+    registerComponentClass<CAbilityCharge>(registry, "CAbilityCharge", 1536);
+    registry.setBatchHandler(3, &CAbilityCharge::updateAll);
+    registry.addMessageHandler(CAttributeSet::kMsgAttributeChanged, &CAbilityCharge::onMessage);
     registerComponentClass<CAbilitySet>(registry, "CAbilitySet", 256);
+    for (uint32_t hash :
+         {CAbilitySet::kMsgModifyAllAbilitiesMaxCooldowns, CAbilitySet::kMsgModifyAbilityMaxCooldowns,
+          CAbilitySet::kMsgModifyAllAbilitiesMaxCharges, CAbilitySet::kMsgModifyAbilityMaxCharges,
+          CAbilitySet::kMsgModifyAllAbilitiesRange, CAbilitySet::kMsgModifyAbilityRange,
+          CAbilitySet::kMsgSwapAbilityKeys, CAbilitySet::kMsgSetAbilityDisabled})
+        registry.addMessageHandler(hash, &CAbilitySet::onMessage);
     registerComponentClass<CActor>(registry, "CActor", 256);
     registry.setHandler(kPhaseCreated, &CActor::onCreated, false);
     registry.setHandler(kPhaseDestroyed, &CActor::onDestroyed, false);
     registerComponentClass<CActorSet>(registry, "CActorSet", 1024);
+    registerComponentClass<CAimHandler>(registry, "CAimHandler", 64);
+    registry.setHandler(4, &CAimHandler::update, false);
+    for (uint32_t hash : {CAimHandler::kMsgAbilityAimAt, CAimHandler::kMsgAimUpdate, CAimHandler::kMsgAimCancel})
+        registry.addMessageHandler(hash, &CAimHandler::onMessage);
     registerComponentClass<CAttributeSet>(registry, "CAttributeSet", 256);
     registerComponentClass<CAutoNav>(registry, "CAutoNav", 256);
     registry.setHandler(3, &CAutoNav::update, false);
     registry.addMessageHandler(kMsgTeleport, &CAutoNav::onTeleport);
     registerComponentClass<CBlockerZone>(registry, "CBlockerZone", 32);
     registerComponentClass<CBuff>(registry, "CBuff", 1024);
+    CBuff::registerHandlers(registry);
     registerComponentClass<CBuffSet>(registry, "CBuffSet", 256);
+    CBuffSet::registerHandlers(registry);
     registerBehaviorTreeController(registry);
     registerComponentClass<CCombatable>(registry, "CCombatable", 256);
     registerComponentClass<CFacingOverride>(registry, "CFacingOverride", 512);
     registry.setHandler(5, &CFacingOverride::update, false);
+    registerComponentClass<CGameSession>(registry, "CGameSession", 1);
+    registry.setHandler(4, &CGameSession::update, false);
     registerComponentClass<CLevel>(registry, "CLevel", 1);
+    registry.setHandler(kPhaseCreated, &CLevel::onCreated, false);
     registerComponentClass<CLevelLogic>(registry, "CLevelLogic", 512);
     registry.setHandler(4, &CLevelLogic::update, false);
+    registry.addMessageHandler(CLevelLogic::kMsgMatchStart, &CLevelLogic::onMessage);
+    registerComponentClass<CLevelLogicDelegate>(registry, "CLevelLogicDelegate", 256);
+    registry.setHandler(4, &CLevelLogicDelegate::update, false);
     registerComponentClass<CLocatorSet>(registry, "CLocatorSet", 64);
     registerMovementControllers(registry);
     registerComponentClass<CNavMesh>(registry, "CNavMesh", 32);
@@ -61,6 +94,8 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registry.setHandler(5, &CNavAgent::update, false);
     registerComponentClass<COwner>(registry, "COwner", 128);
     registerComponentClass<CQueuedAbility>(registry, "CQueuedAbility", 256);
+    registry.setBatchHandler(4, &CQueuedAbility::updateAll);
+    registry.addMessageHandler(CQueuedAbility::kMsgForceDeath, &CQueuedAbility::onMessage);
     registerComponentClass<CRigidBody>(registry, "CRigidBody", 1024);
     registerComponentClass<CScriptMemory>(registry, "CScriptMemory", 2057);
     registerComponentClass<CShot>(registry, "CShot", 640);

@@ -167,7 +167,10 @@ uint32_t LB_Callback::execute(LevelLogicRunContext& context)
 
 uint32_t LB_SwitchGameMode::execute(LevelLogicRunContext& context)
 {
-    ActionSwitchGameMode(evaluateText(mParams.mMode, context)).execute(false);
+    // The action keeps at most 63 characters of the name.
+    char mode[64];
+    mParams.mMode.evaluate(context, mode, sizeof(mode));
+    ActionSwitchGameMode(mode).execute(false);
     return kBlockDone;
 }
 

@@ -110,9 +110,4 @@ float evaluateFloat(const TypedValue32& value, LevelLogicRunContext& context)
     }
 }
 
-const char* evaluateText(const TypedText& value, LevelLogicRunContext&)
-{
-    return value.kind() == kValueConstant ? value.text() : "";
-}
-
 } // namespace Kiv::Gameplay

@@ -9,7 +9,6 @@
 // Callbacks of a run take two context pointers: kinds 2 and 3 are called
 // with (null, context), kind 4 with (context, context), kind 5 with
 // (context, null).
-#include "KivGameplay/Common/World/TypedText.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
@@ -32,13 +31,12 @@ void setLevelLogicCallback(TypedValue<T>& value, uint8_t kind, LevelLogicValueFn
     value.setSource(kind, source);
 }
 
+// Texts evaluate through TypedText::evaluate.
+
 // A byte (or boolean) value; a callback's answer is given as it is.
 uint32_t evaluateByte(const TypedValue8& value, LevelLogicRunContext& context);
 // The 32-bit form read as a signed integer, or as a float.
 int32_t evaluateInt(const TypedValue32& value, LevelLogicRunContext& context);
 float evaluateFloat(const TypedValue32& value, LevelLogicRunContext& context);
-// The text of a constant; every other kind gives the empty text for now
-// (texts of variables and callbacks are the game's to evaluate).
-const char* evaluateText(const TypedText& value, LevelLogicRunContext& context);
 
 } // namespace Kiv::Gameplay

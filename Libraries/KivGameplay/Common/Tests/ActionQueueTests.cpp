@@ -11,11 +11,18 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+
+#include "KivBase/Memory/Memory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -41,7 +48,8 @@ public:
     using Body = void (*)(TraceAction& self);
 
     explicit TraceAction(const char* name, Body body = nullptr) : mpName(name), mpBody(body) {}
-    TraceAction(const TraceAction& other) : GameplayAction(other), mpName(other.mpName), mpBody(other.mpBody), mbCopy(true)
+    TraceAction(const TraceAction& other)
+        : GameplayAction(other), mpName(other.mpName), mpBody(other.mpBody), mbCopy(true), mbWire(other.mbWire)
     {
     }
     ~TraceAction() override
@@ -60,13 +68,28 @@ public:
     void replicate() override
     {
         gTrace.push_back(std::string("send ") + mpName);
-        sendPacket(mpName, mOriginPeer);
+        if (!mbWire) {
+            sendPacket(mpName, mOriginPeer);
+            return;
+        }
+        // A three-byte packet: an id no table uses, then the name's letter.
+        const uint8_t packet[3] = {0xf0, 0x00, uint8_t(mpName[0])};
+        sendReplicated(-1, mOriginPeer, packet, sizeof packet, mpName);
     }
 
     const char* mpName;
     Body mpBody;
     bool mbCopy = false;
+    // Sends real bytes (through the router when no sink is installed).
+    bool mbWire = false;
 };
+
+TraceAction wired(const char* name, TraceAction::Body body = nullptr)
+{
+    TraceAction action(name, body);
+    action.mbWire = true;
+    return action;
+}
 
 class ActionQueueTest : public ::testing::Test {
 protected:
@@ -168,6 +191,146 @@ TEST(ActionQueueAbsent, EveryEntryIsANoOpWithoutAQueue)
     EXPECT_TRUE(gTrace.empty());
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_EQ(action.mbReplicate, 0); // the last post asked for local only
+}
+
+TEST(ActionQueueWire, NestedActionsReachTheConnectionInStartOrder)
+{
+    gTrace.clear();
+    ASSERT_TRUE(ActionQueue::create(true));
+    {
+        Kiv::Testing::RecordingConnection connection;
+        wired("A", [](TraceAction&) {
+            wired("B", [](TraceAction&) { wired("C").execute(false); }).execute(false);
+            wired("D").execute(false);
+        }).execute(false);
+
+        EXPECT_EQ(gTrace, trace({"apply A", "apply B", "apply C", "apply D", "send A", "send B", "send C", "send D"}));
+        std::string letters;
+        for (const Kiv::Testing::SentPacket& packet : connection.packets()) {
+            ASSERT_EQ(packet.bytes.size(), 3u);
+            letters += char(packet.bytes[2]);
+        }
+        EXPECT_EQ(letters, "ABCD");
+    }
+    ActionQueue::destroy();
+}
+
+TEST_F(ActionQueueTest, CompletionRunsAfterApplyAndBeforeTheSend)
+{
+    TraceAction action("R");
+    action.mpfnOnComplete = [](void* data, GameplayAction*) {
+        gTrace.push_back("done " + std::to_string(static_cast<uint8_t*>(data)[3]));
+    };
+    action.mCompletionData[3] = 9;
+    action.execute(false);
+    EXPECT_EQ(gTrace, trace({"apply R", "done 9", "send R"}));
+}
+
+TEST_F(ActionQueueTest, ObserverSeesEveryAppliedActionButNoDiscardedOne)
+{
+    struct Names : ActionDispatchObserver {
+        void onApplied(const GameplayAction& action) override
+        {
+            names.push_back(static_cast<const TraceAction&>(action).mpName);
+        }
+        std::vector<std::string> names;
+    } observer;
+    ActionQueue::setDispatchObserver(&observer);
+    TraceAction("Outer", [](TraceAction&) { TraceAction("Inner").execute(false); }).execute(false);
+    TraceAction("Now").post(true, true);
+    TraceAction("Later").post(false, false);
+    ActionQueue::flush();
+    TraceAction("Discarded").post(false, false);
+    ActionQueue::clear(false);
+    ActionQueue::flush();
+    ActionQueue::setDispatchObserver(nullptr);
+    EXPECT_EQ(observer.names, trace({"Inner", "Outer", "Now", "Later"}));
+}
+
+TEST(ActionQueueWorld, StoppingTheWorldDestroysPendingActionsUnrun)
+{
+    gTrace.clear();
+    gCopiesDestroyed = 0;
+    {
+        Kiv::Testing::ActorScene scene(std::vector<Kiv::Testing::TestActor>{});
+        ASSERT_NE(ActionQueue::instance(), nullptr);
+        ASSERT_NE(ArenaBlockPool::instance(), nullptr);
+        TraceAction("Q1").post(false, false);
+        TraceAction("Q2").post(true, false);
+        stopWorld();
+        EXPECT_EQ(ActionQueue::instance(), nullptr);
+        EXPECT_EQ(ArenaBlockPool::instance(), nullptr);
+    }
+    EXPECT_TRUE(gTrace.empty());
+    EXPECT_EQ(gCopiesDestroyed, 2);
+}
+
+// ------------------------------------------------------------ steady state
+
+namespace {
+
+std::atomic<uint64_t> gAllocations{0};
+
+void countAllocation(void*, size_t, size_t) { gAllocations.fetch_add(1, std::memory_order_relaxed); }
+
+// A replicating action that executes a chain of nested ones and posts one for
+// the flush; its packet goes to a sink that only counts.
+class ChainAction : public GameplayAction {
+public:
+    explicit ChainAction(int depth) : mDepth(depth) {}
+    GameplayAction* clone(ActionQueue& queue) const override { return cloneAs(queue, *this); }
+    void apply() override
+    {
+        if (mDepth > 0)
+            ChainAction(mDepth - 1).execute(false);
+        if (mDepth == 2)
+            ChainAction(0).post(false, false);
+    }
+    void replicate() override
+    {
+        const uint8_t packet[4] = {0xf1, 0x00, uint8_t(mDepth), 0};
+        sendPacket(-1, packet, sizeof packet, "Chain");
+    }
+    int mDepth;
+};
+
+class CountingSink : public PacketSink {
+public:
+    CountingSink() { setPacketSink(this); }
+    ~CountingSink() override { setPacketSink(nullptr); }
+    void send(int32_t, int32_t, const uint8_t*, uint32_t, const char*) override { ++mCount; }
+    uint64_t mCount = 0;
+};
+
+void runFrame()
+{
+    ChainAction(3).execute(false);
+    ChainAction(2).post(false, false);
+    ChainAction(1).post(true, true);
+    ChainAction(0).execute(true);
+    for (int i = 0; i < 5; ++i) // the five flushes of a frame
+        ActionQueue::flush();
+}
+
+} // namespace
+
+TEST(ActionQueueSteadyState, ThousandFramesAfterWarmUpTakeNoHeapMemory)
+{
+    ASSERT_TRUE(ActionQueue::create(true));
+    CountingSink sink;
+    for (int frame = 0; frame < 10; ++frame)
+        runFrame();
+    const uint64_t sentInWarmUp = sink.mCount;
+
+    gAllocations = 0;
+    Kiv::Base::gAllocHook = &countAllocation;
+    for (int frame = 0; frame < 1000; ++frame)
+        runFrame();
+    Kiv::Base::gAllocHook = nullptr;
+
+    EXPECT_EQ(gAllocations.load(), 0u);
+    EXPECT_EQ(sink.mCount, sentInWarmUp * 101); // the frames did their work
+    ActionQueue::destroy();
 }
 
 // ------------------------------------------------------------ post and flush
@@ -433,6 +596,25 @@ TEST_F(ArenaBlockPoolTest, ArenaTakesPooledBlocksAndGivesThemBack)
     EXPECT_EQ(second.mArena.currentBlock(), block);
 }
 
+TEST_F(ArenaBlockPoolTest, ARecreatedOwnerReusesTheSameBlocks)
+{
+    // Owners of one shape, made and destroyed in turn, keep to one set of
+    // blocks (the stack hands them out last in, first out).
+    auto blocksOf = [](int count) {
+        std::vector<ArenaBlock*> blocks;
+        PooledArena owner;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_NE(owner.mArena.allocate(3000, 8), nullptr);
+            blocks.push_back(owner.mArena.currentBlock());
+        }
+        std::sort(blocks.begin(), blocks.end());
+        return blocks;
+    };
+    const std::vector<ArenaBlock*> first = blocksOf(6);
+    EXPECT_EQ(blocksOf(6), first);
+    EXPECT_EQ(pool().freeCount(), 32u);
+}
+
 TEST_F(ArenaBlockPoolTest, The33rdBlockIsANewHeapBlockThatJoinsThePool)
 {
     {
@@ -563,12 +745,54 @@ TEST_F(ActorActionTest, ReferenceResolvesFromAGuidOnceAndThenByHandle)
 TEST_F(ActorActionTest, ReferenceToADeadActorReadsNull)
 {
     ASSERT_NE(mpOther, nullptr);
+    const uint64_t guid = getWorldId(mpOther);
     ActorReference reference(mpOther);
-    ActorReference byGuid = ActorReference::fromGuid(getWorldId(mpOther));
+    ActorReference byGuid = ActorReference::fromGuid(guid);
+    EXPECT_EQ(reference.guid(), guid);
     freeComponentNow(mpOther);
     EXPECT_EQ(reference.resolve(), nullptr);
+    // The stale handle was reset to null and the invalid serial.
+    EXPECT_EQ(reference.handle().target(), nullptr);
+    EXPECT_EQ(reference.handle().serial(), kInvalidSerial);
     EXPECT_EQ(reference.resolve(), nullptr);
     EXPECT_EQ(byGuid.resolve(), nullptr);
+    EXPECT_EQ(reference.guid(), guid); // still names the actor it was made for
+}
+
+TEST_F(ActorActionTest, QueuedCopyKeepsAnUnresolvedGuid)
+{
+    ASSERT_NE(mpHero, nullptr);
+    const uint64_t guid = getWorldId(mpHero);
+    ActionLockNavigation action(ActorReference::fromGuid(guid), true, false, 0);
+    GameplayAction* copy = action.clone(*ActionQueue::instance());
+    ASSERT_NE(copy, nullptr);
+    auto* lock = static_cast<ActionLockNavigation*>(copy);
+    EXPECT_TRUE(lock->mpActor.isGuid());
+    EXPECT_EQ(lock->mpActor.guid(), guid);
+    EXPECT_EQ(lock->mpActor.resolve(), mpHero);
+    EXPECT_TRUE(action.mpActor.isGuid()); // the original is untouched
+    copy->~GameplayAction();
+
+    // A resolved reference is copied resolved.
+    ASSERT_EQ(action.mpActor.resolve(), mpHero);
+    ActorReference resolvedCopy = action.mpActor;
+    EXPECT_FALSE(resolvedCopy.isGuid());
+    EXPECT_EQ(resolvedCopy.resolve(), mpHero);
+}
+
+TEST_F(ActorActionTest, OriginPeerAndSimulationFollowTheWorld)
+{
+    ASSERT_NE(mpHero, nullptr);
+    TraceAction action("O");
+    action.setOriginPeerFromActor(getWorldId(mpHero)); // no peer table
+    EXPECT_EQ(action.mOriginPeer, -1);
+
+    action.mSourceActorGuid = getWorldId(mpHero);
+    setServer(true);
+    setClient(true);
+    EXPECT_TRUE(action.shouldSimulate()); // the host simulates everything
+    setServer(false);
+    EXPECT_FALSE(action.shouldSimulate()); // a client outside a networked session does not
 }
 
 // ------------------------------------------------------------ navigation lock
@@ -629,6 +853,31 @@ TEST_F(ActorActionTest, UnlockCountsDecideHowManyStepsAreReleased)
     EXPECT_EQ(mSink.count(), 3u + 4u); // every one is replicated
 }
 
+TEST_F(ActorActionTest, LockPacketCarriesTheActorsWorldIdAndTheLowBitsOfTheCount)
+{
+    ASSERT_NE(mpHero, nullptr);
+    ASSERT_NE(mpOther, nullptr);
+    ActionLockNavigation action(mpHero, false, true, 70000);
+    action.mSourceActorGuid = getWorldId(mpOther);
+    action.mOriginPeer = 2;
+    action.execute(false);
+    ASSERT_EQ(mSink.count(), 1u);
+    const Kiv::Testing::SentPacket packet = mSink.packets()[0];
+    EXPECT_EQ(packet.excludedPeer, 2);
+    std::vector<uint8_t> expected(21, 0);
+    expected[0] = 63;
+    const uint64_t hero = getWorldId(mpHero);
+    const uint64_t other = getWorldId(mpOther);
+    for (int i = 0; i < 8; ++i) {
+        expected[2 + i] = uint8_t(hero >> (8 * i));
+        expected[12 + i] = uint8_t(other >> (8 * i));
+    }
+    expected[10] = 0x70; // 70000 - 65536 = 4464 = 0x1170
+    expected[11] = 0x11;
+    expected[20] = 2;
+    EXPECT_EQ(packet.bytes, expected);
+}
+
 TEST_F(ActorActionTest, LockWithoutControllersStillReplicatesButNotWithoutAnActor)
 {
     ASSERT_NE(mpOther, nullptr);
@@ -679,8 +928,8 @@ TEST_F(ActorActionTest, BuffDurationIsSetOnTheBuffWithTheGuid)
         float remaining;
     };
     const Case cases[] = {
-        {12.0f, 12.0f, 12.0f}, // longer than the time left: both
-        {5.0f, 5.0f, 12.0f},   // shorter: the duration only
+        {12.0f, 12.0f, 12.0f}, // longer than the duration: both
+        {5.0f, 12.0f, 5.0f},   // shorter: the time left only
         {-1.0f, -1.0f, -1.0f}, // negative: infinite
     };
     for (const Case& c : cases) {

@@ -19,8 +19,10 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/Tests/BuffTestSupport.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@
 #include <vector>
 
 using namespace Kiv::Gameplay;
+using Kiv::Gameplay::TestSupport::parameterBits;
 using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
 
@@ -81,6 +84,7 @@ protected:
         gTeleported.clear();
         gBuffEvents.clear();
         foldBuffDefinitions();
+        mbDescribed = Kiv::Testing::loadBuffDescriptors({{"ActionsP6_Ward", 2, 5}, {"ActionsP6_Haste", 2, 5}});
         mpHero = mScene.spawnStandard("P6Hero");
         mpFoe = mScene.spawnStandard("P6Foe", {5.0f, 0.0f, 5.0f});
         CAbilitySet* set = findChild<CAbilitySet>(mpHero);
@@ -91,6 +95,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mScene.loaded());
+        ASSERT_TRUE(mbDescribed);
         ASSERT_NE(mpHero, nullptr);
         ASSERT_NE(mpFoe, nullptr);
         ASSERT_NE(mpStrike, nullptr);
@@ -110,6 +115,7 @@ protected:
     Kiv::Testing::ActorScene mScene{{actorNamed("P6Hero", {{"Strike", ""}}), actorNamed("P6Foe")},
                                     &registerActionScene};
     Kiv::Testing::RecordingPacketSink mSink;
+    bool mbDescribed = false;
     CActor* mpHero = nullptr;
     CActor* mpFoe = nullptr;
     CAbility* mpStrike = nullptr;
@@ -219,11 +225,11 @@ TEST_F(ActionsP6Test, ApplyBuffCreatesTheBuffAndReportsItsWorldId)
     EXPECT_EQ(buff->getDuration(), 6.0f);
     EXPECT_EQ(buff->getUserValue(), 0x55u);
     EXPECT_EQ(buff->mUserValue2, 0x4242u);
-    EXPECT_EQ(buff->mAuthorityActorId, 0x4242u);
+    EXPECT_EQ(buff->mUserValue2, 0x4242u);
     // Floats 1-3, then integers 1-4.
     const uint32_t expected[CBuff::kParameterCount] = {0x3f800000, 0x40000000, 0x40400000, 1, 2, 3, 4};
     for (uint32_t i = 0; i < CBuff::kParameterCount; ++i)
-        EXPECT_EQ(buff->getReapplyVariable(i), expected[i]) << i;
+        EXPECT_EQ(parameterBits(buff, i), expected[i]) << i;
     EXPECT_EQ(mSink.names(), names({"PktApplyBuff"}));
 }
 
@@ -391,7 +397,8 @@ TEST_F(ActionsP6Test, RefusedOrImpossiblePlaysAreNotSent)
     forced.mbForce = 1;
     forced.execute(false);
     EXPECT_TRUE(forced.mbPlayed);
-    EXPECT_EQ(mSink.names(), names({"PktPlayAbility"}));
+    // The running ability was cancelled first, which consumed its charge.
+    EXPECT_EQ(mSink.names(), names({"PktPlayAbility", "PktModifyAbilityCharge"}));
 }
 
 TEST_F(ActionsP6Test, ActorAndPositionWithAGoneTargetBecomesAPositionalPlay)

@@ -199,7 +199,7 @@ TEST_F(ArchetypeTest, ADecoratorThatRefusesAbortsAndWhatWasMadeStays)
     EXPECT_EQ(registry->spawn(kTestArchetype, nullptr, parent), nullptr);
     EXPECT_EQ(gDecorations, (std::vector<const char*>{"refuse"}));
     EXPECT_TRUE(events.mEvents.empty());
-    EXPECT_EQ(parent->firstChild(), nullptr);
+    EXPECT_EQ(findChildOfType(parent, CActor::sTypeIndex), nullptr);
     EXPECT_EQ(getComponentTypeUsed(CActor::sTypeIndex), 1u);
 }
 

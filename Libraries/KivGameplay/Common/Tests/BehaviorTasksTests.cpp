@@ -43,6 +43,7 @@
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/Tests/BuffTestSupport.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/RecordingPacketSink.h"
@@ -62,6 +63,7 @@
 namespace {
 
 using namespace Kiv::Gameplay;
+using Kiv::Gameplay::TestSupport::parameterBits;
 using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
 using S = BehaviorStatus;
@@ -1080,7 +1082,7 @@ TEST_F(BuffTaskTest, AnApplyBuffWithNothingSetGivesOneUnlimitedStackToTheOwner)
     EXPECT_EQ(buff->getAppliedStacks(), 1);
     EXPECT_EQ(buff->getInstigatorId(), 0u);
     for (uint32_t which = 0; which < CBuff::kParameterCount; ++which)
-        EXPECT_EQ(buff->getReapplyVariable(which), 0u) << which;
+        EXPECT_EQ(parameterBits(buff, which), 0u) << which;
 }
 
 TEST_F(BuffTaskTest, ApplyBuffParametersAndRecipients)
@@ -1108,14 +1110,14 @@ TEST_F(BuffTaskTest, ApplyBuffParametersAndRecipients)
     EXPECT_EQ(buff->getInstigatorId(), getWorldId(mpOwner));
     float x = 0.0f;
     float z = 0.0f;
-    const uint32_t xBits = buff->getReapplyVariable(0);
-    const uint32_t zBits = buff->getReapplyVariable(2);
+    const uint32_t xBits = parameterBits(buff, 0);
+    const uint32_t zBits = parameterBits(buff, 2);
     std::memcpy(&x, &xBits, 4);
     std::memcpy(&z, &zBits, 4);
     EXPECT_EQ(x, 3.0f); // at the target's position
     EXPECT_EQ(z, 4.0f);
-    EXPECT_EQ(static_cast<int32_t>(buff->getReapplyVariable(3)), -4);
-    EXPECT_EQ(buff->getReapplyVariable(6), 9u);
+    EXPECT_EQ(static_cast<int32_t>(parameterBits(buff, 3)), -4);
+    EXPECT_EQ(parameterBits(buff, 6), 9u);
 }
 
 TEST_F(BuffTaskTest, CancellingABuff)

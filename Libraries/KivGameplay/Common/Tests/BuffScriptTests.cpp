@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/Tests/BuffTestSupport.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include <vector>
 
 using namespace Kiv::Gameplay;
+using Kiv::Gameplay::TestSupport::parameterBits;
 using Kiv::Base::hashFnv1a;
 
 namespace {
@@ -392,23 +394,23 @@ TEST_F(BuffScriptTest, CustomEventCopiesTheCarriedValuesIntoTheBuff)
     record.mFloat2 = -2.5f;
     record.mWord3 = 33;
     raiseRecord(event, &record); // values not carried
-    EXPECT_EQ(mpBuff->getReapplyVariable(3), 0u);
+    EXPECT_EQ(parameterBits(mpBuff, 3), 0u);
     record.mbCarriesValues = 1;
     raiseRecord(event, &record);
     ASSERT_EQ(gCalls.size(), 3u);
     EXPECT_EQ(gCalls[2].authority, 77u);
     float float1;
     float float2;
-    const uint32_t bits1 = mpBuff->getReapplyVariable(0);
-    const uint32_t bits2 = mpBuff->getReapplyVariable(1);
+    const uint32_t bits1 = parameterBits(mpBuff, 0);
+    const uint32_t bits2 = parameterBits(mpBuff, 1);
     std::memcpy(&float1, &bits1, 4);
     std::memcpy(&float2, &bits2, 4);
     EXPECT_EQ(float1, 1.5f);
     EXPECT_EQ(float2, -2.5f);
-    EXPECT_EQ(mpBuff->getReapplyVariable(3), 11u);
-    EXPECT_EQ(mpBuff->getReapplyVariable(4), 22u);
-    EXPECT_EQ(mpBuff->getReapplyVariable(5), 33u);
-    EXPECT_EQ(mpBuff->getReapplyVariable(6), 0u);
+    EXPECT_EQ(parameterBits(mpBuff, 3), 11u);
+    EXPECT_EQ(parameterBits(mpBuff, 4), 22u);
+    EXPECT_EQ(parameterBits(mpBuff, 5), 33u);
+    EXPECT_EQ(parameterBits(mpBuff, 6), 0u);
 
     raise(hashFnv1a("onWindowOpened"));
     EXPECT_EQ(gCalls.size(), 3u);
@@ -570,11 +572,11 @@ namespace {
 DamageRecord damageOf(CActor* attacker, CActor* victim, float amount, uint64_t flags = 0)
 {
     DamageRecord record;
-    record.mAttacker.set(attacker);
-    record.mVictim.set(victim);
-    record.mAmount = amount;
+    record.mSource.set(attacker);
+    record.mTarget.set(victim);
+    record.mResult[0] = amount;
     record.mFlags = flags;
-    record.mAuthorityActorId = 99;
+    record.mSourceGuid = 99;
     return record;
 }
 

@@ -13,6 +13,7 @@
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
@@ -68,11 +69,19 @@ Vector3 row(const Matrix4& m, int index) { return {m.m[index * 4], m.m[index * 4
 
 uint32_t hash(const char* name) { return Kiv::Base::hashFnv1a(name); }
 
+// Abilities with two charges stay ready after one use.
+Kiv::Testing::TestAbility twoCharges(const char* name, const char* key)
+{
+    Kiv::Testing::TestAbility ability(name, key);
+    ability.maxCharges = 2.0f;
+    return ability;
+}
+
 const TestActor kHero{
     "Hero",
     0.5f,
     {{"CenterBody", {}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}},
-    {{"Slash", "Primary"}, {"Dash", "Secondary"}, {"Block", ""}},
+    {twoCharges("Slash", "Primary"), twoCharges("Dash", "Secondary"), {"Block", ""}},
     "",
 };
 
@@ -111,7 +120,8 @@ void probeMessage(Component* component, uint32_t hash, ...)
     gMessages.push_back({hash, component, argument});
 }
 
-// Lets a type of the running world receive the message.
+// Lets a type of the running world receive the message (in place of its
+// own handler of the message, when it has one).
 void listenOn(uint32_t typeIndex, uint32_t hash)
 {
     ComponentType* type = getComponentType(typeIndex);
@@ -390,7 +400,9 @@ TEST_F(AbilityScene, StoppingGivesBackTheLocksWhereTheAbilityIsSimulated)
     ASSERT_TRUE(mpSlash->cancel());
     EXPECT_EQ(controller->mNavLockCount, 0);
     EXPECT_EQ(controller->mSuspendCount, 0);
-    EXPECT_EQ(packets.names(), (std::vector<std::string>{"PktLockNavigation", "PktLockNavigation"}));
+    // The host consumes the charge of the cancelled ability and tells the peers.
+    EXPECT_EQ(packets.names(),
+              (std::vector<std::string>{"PktLockNavigation", "PktLockNavigation", "PktModifyAbilityCharge"}));
     EXPECT_EQ(mpSlash->counter(CAbility::kNavigationLockShift), 0u);
     EXPECT_EQ(mpSlash->counter(CAbility::kFacingLockShift), 0u);
     EXPECT_EQ(mpSlash->counter(CAbility::kSetBlockShift), 0u);
@@ -759,40 +771,44 @@ TEST_F(BuffScene, InitTakesTheDescriptorAndTheSetFindsActiveBuffs)
     EXPECT_EQ(mpSet->mpLast, again);
 }
 
-TEST_F(BuffScene, SetDurationRaisesTheTimeLeftOnlyUpwardsOrToUnlimited)
+TEST_F(BuffScene, SetRemainingTakesTheTimeAndLengthensAFiniteDuration)
 {
     struct Case {
-        float remaining, seconds, expectedRemaining;
+        float duration, seconds, expectedDuration;
+        bool infinite;
     };
     const Case cases[] = {
-        {3.0f, 5.0f, 5.0f},   // longer: taken
-        {3.0f, 2.0f, 3.0f},   // shorter: the time left stays
-        {3.0f, -1.0f, -1.0f}, // unlimited: taken
-        {-1.0f, 5.0f, -1.0f}, // an unlimited buff stays unlimited
-        {0.0f, 0.5f, 0.5f},
+        {10.0f, 12.0f, 12.0f, false}, // longer: the duration follows
+        {10.0f, 5.0f, 10.0f, false},  // shorter: the duration stays
+        {10.0f, -1.0f, -1.0f, true},  // negative: infinite
+        {-1.0f, 5.0f, -1.0f, false},  // an infinite duration stays; the countdown runs again
     };
     CBuff* buff = apply("Burning", 0, 1.0f);
     for (const Case& test : cases) {
-        buff->mRemaining = test.remaining;
-        buff->mbChanged = 0;
-        buff->setDuration(test.seconds);
-        EXPECT_EQ(buff->getDuration(), test.seconds);
-        EXPECT_EQ(buff->getRemaining(), test.expectedRemaining);
-        EXPECT_EQ(buff->mbChanged, 1);
+        buff->mDuration = test.duration;
+        buff->setRemaining(test.seconds);
+        EXPECT_EQ(buff->getRemaining(), test.seconds);
+        EXPECT_EQ(buff->getDuration(), test.expectedDuration);
+        EXPECT_EQ((getWorldFlags(buff) & CBuff::kFlagInfinite) != 0, test.infinite);
     }
 }
 
-TEST_F(BuffScene, ReapplyVariablesLiveInTheBuffsVariables)
+TEST_F(BuffScene, ApplyParametersLiveInTheBuffsVariables)
 {
     CBuff* buff = apply("Burning", 0, 1.0f);
-    EXPECT_EQ(buff->getReapplyVariable(0), 0u);
-    for (uint32_t which = 0; which < CBuff::kParameterCount; ++which)
-        buff->setReapplyVariable(which, 100 + which);
-    buff->setReapplyVariable(7, 1); // no such parameter
+    EXPECT_EQ(buff->getIntParam1(), 0);
+    buff->setFloatParam1(1.5f);
+    buff->setFloatParam2(2.5f);
+    buff->setFloatParam3(3.5f);
+    buff->setIntParam1(103);
+    buff->setIntParam2(-104);
+    buff->setIntParam3(105);
+    buff->setIntParam4(106);
     EXPECT_EQ(buff->mVariables.count(), 7u);
-    EXPECT_EQ(*static_cast<uint32_t*>(buff->mVariables.find(0xa66684b4, false)), 100u);
-    EXPECT_EQ(*static_cast<uint32_t*>(buff->mVariables.find(0x5059c3ec, false)), 106u);
-    EXPECT_EQ(buff->getReapplyVariable(3), 103u);
+    EXPECT_EQ(*static_cast<float*>(buff->mVariables.find(0xa66684b4, false)), 1.5f);
+    EXPECT_EQ(*static_cast<int32_t*>(buff->mVariables.find(0x5059c3ec, false)), 106);
+    EXPECT_EQ(buff->getIntParam2(), -104);
+    EXPECT_EQ(buff->getFloatParam3(), 3.5f);
 }
 
 TEST_F(BuffScene, RaiseStopsAfterAHandlerEndsTheBuff)
@@ -800,9 +816,9 @@ TEST_F(BuffScene, RaiseStopsAfterAHandlerEndsTheBuff)
     CBuff* buff = apply("Burning", 0, 1.0f);
     buff->mEvents.subscribe(5, LocalEventHandler::make(nullptr, 1, &endTheBuff));
     buff->mEvents.subscribe(5, LocalEventHandler::make(nullptr, 2, &recordCall));
-    buff->mEvents.subscribe(CBuff::kEventOnEnd, LocalEventHandler::make(nullptr, 3, &recordCall));
+    buff->mEvents.subscribe(BuffEvents::kOnEnd, LocalEventHandler::make(nullptr, 3, &recordCall));
     buff->raiseEvent(5, 42, true);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"1@5:42", "3@" + std::to_string(CBuff::kEventOnEnd) + ":0"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"1@5:42", "3@" + std::to_string(BuffEvents::kOnEnd) + ":0"}));
     gCalls.clear();
     buff->raiseEvent(5, 42, true); // ended: nothing
     buff->end();                   // a second end: nothing

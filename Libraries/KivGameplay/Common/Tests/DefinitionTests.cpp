@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/Tests/BuffTestSupport.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/LogCapture.h"
@@ -38,6 +39,7 @@ namespace Kiv::Gameplay {
 namespace {
 
 using Kiv::Base::hashFnv1a;
+using TestSupport::parameterBits;
 
 // One actor definition with the given abilities.
 std::vector<Kiv::Testing::TestActor> oneActor(const char* name, std::vector<Kiv::Testing::TestAbility> abilities = {})
@@ -482,8 +484,8 @@ TEST_F(BuffSceneTest, ApplyingByNameInitialisesTheBuffThenBuildsIt)
     application.mFloats[2] = -2.0f;
     application.mWords[0] = 11;
     application.mWords[3] = 44;
-    application.mOptionWord = 0x123456789ull;
-    application.mAuthorityActorId = 99;
+    application.mUserValue = 0x123456789ull;
+    application.mUserValue2 = 99;
     application.mWorldId = 0x4242;
 
     CBuff* buff = applyBuffByName(mpHero, "DefinitionTests_Burn", application);
@@ -499,18 +501,18 @@ TEST_F(BuffSceneTest, ApplyingByNameInitialisesTheBuffThenBuildsIt)
     EXPECT_EQ(buff->getDuration(), 4.0f);
     EXPECT_EQ(buff->getRemaining(), 4.0f);
     EXPECT_EQ(buff->getUserValue(), 0x123456789ull);
-    EXPECT_EQ(buff->mAuthorityActorId, 99u);
+    EXPECT_EQ(buff->mUserValue2, 99u);
     EXPECT_EQ(getWorldId(buff), 0x4242u);
 
     const float floats[3] = {1.5f, 0.0f, -2.0f};
     for (uint32_t i = 0; i < 3; ++i) {
         uint32_t bits;
         std::memcpy(&bits, &floats[i], sizeof(bits));
-        EXPECT_EQ(buff->getReapplyVariable(i), bits) << "float parameter " << i + 1;
+        EXPECT_EQ(parameterBits(buff, i), bits) << "float parameter " << i + 1;
     }
     const uint32_t words[4] = {11, 0, 0, 44};
     for (uint32_t i = 0; i < 4; ++i)
-        EXPECT_EQ(buff->getReapplyVariable(3 + i), words[i]) << "word parameter " << i + 1;
+        EXPECT_EQ(parameterBits(buff, 3 + i), words[i]) << "word parameter " << i + 1;
 }
 
 TEST_F(BuffSceneTest, ABearerWithoutABuffSetGetsNoBuff)
@@ -556,7 +558,7 @@ TEST_F(BuffSceneTest, ExpandDurationOnlyLengthens)
         record.mNewDuration = c.newDuration;
         EvalContext context = contextOf(buff, &record);
         EXPECT_EQ(block->execute(context), 1);
-        EXPECT_EQ(buff->getDuration(), c.executes ? c.newDuration : c.buffDuration);
+        EXPECT_EQ(buff->getRemaining(), c.executes ? c.newDuration : c.buffDuration);
         EXPECT_EQ(mPackets.names(),
                   c.executes ? std::vector<std::string>{"PktModifyBuffDuration"} : std::vector<std::string>{});
     }
@@ -596,12 +598,12 @@ TEST_F(BuffSceneTest, SaveReapplyVariablesCopiesTheSevenParameters)
     for (uint32_t i = 0; i < 3; ++i) {
         uint32_t bits;
         std::memcpy(&bits, &floats[i], sizeof(bits));
-        EXPECT_EQ(buff->getReapplyVariable(i), bits);
+        EXPECT_EQ(parameterBits(buff, i), bits);
     }
-    EXPECT_EQ(buff->getReapplyVariable(3), 10u);
-    EXPECT_EQ(buff->getReapplyVariable(4), 20u);
-    EXPECT_EQ(buff->getReapplyVariable(5), 30u);
-    EXPECT_EQ(buff->getReapplyVariable(6), 40u);
+    EXPECT_EQ(parameterBits(buff, 3), 10u);
+    EXPECT_EQ(parameterBits(buff, 4), 20u);
+    EXPECT_EQ(parameterBits(buff, 5), 30u);
+    EXPECT_EQ(parameterBits(buff, 6), 40u);
     EXPECT_EQ(buff->getDuration(), 3.0f);
 }
 
@@ -617,8 +619,8 @@ TEST_F(BuffSceneTest, SetDurationAndCallbackBlocks)
     ASSERT_NE(buff, nullptr);
     EvalContext context = contextOf(buff, nullptr);
     mBlocks.executeAll(context);
-    EXPECT_EQ(buff->getDuration(), 2.5f);
-    EXPECT_EQ(buff->getRemaining(), 8.0f); // a shorter duration leaves the time left
+    EXPECT_EQ(buff->getRemaining(), 2.5f);
+    EXPECT_EQ(buff->getDuration(), 8.0f); // a shorter time leaves the duration
     EXPECT_EQ(sSeen, &context);
     (void)set;
     (void)call;

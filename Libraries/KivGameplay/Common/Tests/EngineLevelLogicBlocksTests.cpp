@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Blocks/BlockList.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CSyncedState.h"
 #include "KivBase/Components/ComponentClass.h"
 #include "KivGameplay/Common/Components/CTeam.h"
@@ -202,8 +203,11 @@ TEST_F(EngineBlockTest, EndMatchReasons)
         uint32_t code;
     };
     const Case cases[] = {{0, 0, 0}, {1, 0, 3}, {0, 1, 4}, {1, 1, 3}};
+    auto* session = static_cast<CGameSession*>(spawnComponent(CGameSession::sTypeIndex, nullptr));
+    ASSERT_NE(session, nullptr);
     for (const Case& c : cases) {
         gEvents = {};
+        session->setMatchState(CGameSession::kMatchStatePre);
         EndMatchParams params;
         params.mResult.setConstant(2);
         params.mbReasonA = c.reasonA;
@@ -216,6 +220,7 @@ TEST_F(EngineBlockTest, EndMatchReasons)
 
 TEST_F(EngineBlockTest, EndMatchPerSelectedActorPassesTheStoredHandlesOn)
 {
+    ASSERT_NE(spawnComponent(CGameSession::sTypeIndex, nullptr), nullptr);
     CActor* live = spawn();
     CActor* gone = spawn(1.0f);
     mpContext->mSelection.add(live);

@@ -348,6 +348,24 @@ dtPoly* firstPolygon(Blob& blob)
     return reinterpret_cast<dtPoly*>(blob.data() + kTileOffset + offset);
 }
 
+dtPolyDetail* firstDetailMesh(Blob& blob)
+{
+    const dtMeshHeader* h = tileHeader(blob);
+    const size_t offset = align4(sizeof(dtMeshHeader)) + align4(12u * h->vertCount) +
+                          align4(sizeof(dtPoly) * h->polyCount) + align4(sizeof(dtLink) * h->maxLinkCount);
+    EXPECT_GT(h->detailMeshCount, 0);
+    return reinterpret_cast<dtPolyDetail*>(blob.data() + kTileOffset + offset);
+}
+
+uint8_t* firstDetailTriangle(Blob& blob)
+{
+    const dtMeshHeader* h = tileHeader(blob);
+    const size_t offset = align4(sizeof(dtMeshHeader)) + align4(12u * h->vertCount) +
+                          align4(sizeof(dtPoly) * h->polyCount) + align4(sizeof(dtLink) * h->maxLinkCount) +
+                          align4(sizeof(dtPolyDetail) * h->detailMeshCount) + align4(12u * h->detailVertCount);
+    return blob.data() + kTileOffset + offset;
+}
+
 dtBVNode* firstTreeNode(Blob& blob)
 {
     const dtMeshHeader* h = tileHeader(blob);
@@ -415,20 +433,66 @@ const BadBlobCase kBadBlobs[] = {
     {"TooManyIndexBits", [](Blob& b) { putU32(b, 24, 1u << 12); putU32(b, 28, 1u << 12); }},
     {"NaNTileWidth", [](Blob& b) { putFloat(b, 16, std::numeric_limits<float>::quiet_NaN()); }},
     {"ZeroTileHeight", [](Blob& b) { putFloat(b, 20, 0.0f); }},
+    {"TileWidthBelowAVoxel", [](Blob& b) { putFloat(b, 16, 1.0e-9f); }},
     {"WrongMagic", [](Blob& b) { tileHeader(b)->magic = 0x12345678; }},
     {"WrongVersion", [](Blob& b) { tileHeader(b)->version = DT_NAVMESH_VERSION + 1; }},
     {"HugePolygonCount", [](Blob& b) { tileHeader(b)->polyCount = 0x00ffffff; }},
     {"NegativeVertexCount", [](Blob& b) { tileHeader(b)->vertCount = -4; }},
+    {"TileBoundsReversed", [](Blob& b) { tileHeader(b)->bmin[0] = tileHeader(b)->bmax[0] + 1.0f; }},
+    {"TileBoundsFarOut", [](Blob& b) { tileHeader(b)->bmin[0] = -1.0e30f; }},
+    {"VertexFarOut", [](Blob& b) { putFloat(b, kTileOffset + align4(sizeof(dtMeshHeader)), 1.0e30f); }},
+    {"VertexNotANumber", [](Blob& b) {
+         putFloat(b, kTileOffset + align4(sizeof(dtMeshHeader)) + 4, std::numeric_limits<float>::quiet_NaN());
+     }},
+    {"NoRoomForLinks", [](Blob& b) { tileHeader(b)->maxLinkCount = 0; }},
     {"PolygonVertexOutOfRange", [](Blob& b) { firstPolygon(b)->verts[0] = 0x7fff; }},
     {"PolygonWithTooManyVertices", [](Blob& b) { firstPolygon(b)->vertCount = DT_VERTS_PER_POLYGON + 1; }},
     {"NeighbourOutOfRange", [](Blob& b) { firstPolygon(b)->neis[0] = 0x7fff; }},
+    {"PolygonItsOwnNeighbour", [](Blob& b) { firstPolygon(b)->neis[0] = 1; }},
     {"DetailMeshesMissing", [](Blob& b) { tileHeader(b)->detailMeshCount = 0; }},
+    {"UnknownPolygonType", [](Blob& b) { firstPolygon(b)->setType(3); }},
+    {"OffMeshConnectionOnAGroundPolygon", [](Blob& b) {
+         // One connection appended to the tile, naming ground polygon 0.
+         ASSERT_EQ(tileHeader(b)->offMeshConCount, 0);
+         b.resize(b.size() + sizeof(dtOffMeshConnection), 0);
+         putU32(b, 36, static_cast<uint32_t>(b.size() - kTileOffset));
+         tileHeader(b)->offMeshConCount = 1;
+     }},
+    {"OffMeshConnectionWithOneEnd", [](Blob& b) {
+         firstPolygon(b)->setType(DT_POLYTYPE_OFFMESH_CONNECTION);
+         firstPolygon(b)->vertCount = 1;
+     }},
+    {"DetailMeshWithoutTriangles", [](Blob& b) { firstDetailMesh(b)->triCount = 0; }},
+    {"DetailMeshWithoutBoundaryEdges", [](Blob& b) {
+         for (int32_t t = 0; t < tileHeader(b)->detailTriCount; ++t)
+             firstDetailTriangle(b)[4 * t + 3] = 0;
+     }},
     {"TreeLeafOutOfRange", [](Blob& b) { firstTreeNode(b)->i = tileHeader(b)->polyCount; }},
     {"TreeSkipPastTheEnd", [](Blob& b) { firstTreeNode(b)->i = -(tileHeader(b)->bvNodeCount + 1); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Blobs, NavigationBadBlobTest, ::testing::ValuesIn(kBadBlobs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, OneSidedNeighbourIsRefused)
+{
+    Blob blob = cornerBlob();
+    ASSERT_GE(tileHeader(blob)->polyCount, 2);
+    // Polygon 0 keeps naming its neighbours; they forget it.
+    dtPoly* polys = firstPolygon(blob);
+    bool cut = false;
+    for (int32_t p = 1; p < tileHeader(blob)->polyCount; ++p) {
+        for (int j = 0; j < polys[p].vertCount; ++j) {
+            if (polys[p].neis[j] == 1) {
+                polys[p].neis[j] = 0;
+                cut = true;
+            }
+        }
+    }
+    ASSERT_TRUE(cut);
+    Kiv::Testing::LogCapture log;
+    EXPECT_EQ(load(NavigationManager::kAnySlot, blob), -1);
+}
 
 TEST_F(NavigationTest, BadBlobIntoAUsedSlotLeavesItFree)
 {

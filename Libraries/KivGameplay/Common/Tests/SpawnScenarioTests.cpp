@@ -6,6 +6,7 @@
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilityCharge.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
@@ -116,6 +117,7 @@ TEST(SpawnScenario, StandardActorTraceMatchesTheGoldenFile)
     nameClass<CActor>("CActor");
     nameClass<CAbilitySet>("CAbilitySet");
     nameClass<CAbility>("CAbility");
+    nameClass<CAbilityCharge>("CAbilityCharge");
     nameClass<CAttributeSet>("CAttributeSet");
     nameClass<CBuffSet>("CBuffSet");
     nameClass<CLocatorSet>("CLocatorSet");

@@ -65,22 +65,14 @@ public:
         const auto* record = static_cast<const BuffReapplyRecord*>(context.mpEventArgument);
         if (!buff || !record)
             return 1;
-        // The buff's parameter order: three floats, then four words.
-        const uint32_t values[CBuff::kParameterCount] = {
-            bitsOf(record->mFloat1), bitsOf(record->mFloat2), bitsOf(record->mFloat3), record->mWord1,
-            record->mWord2,          record->mWord3,          record->mWord4,
-        };
-        for (uint32_t i = 0; i < CBuff::kParameterCount; ++i)
-            buff->setReapplyVariable(i, values[i]);
+        buff->setFloatParam1(record->mFloat1);
+        buff->setFloatParam2(record->mFloat2);
+        buff->setFloatParam3(record->mFloat3);
+        buff->setIntParam1(static_cast<int32_t>(record->mWord1));
+        buff->setIntParam2(static_cast<int32_t>(record->mWord2));
+        buff->setIntParam3(static_cast<int32_t>(record->mWord3));
+        buff->setIntParam4(static_cast<int32_t>(record->mWord4));
         return 1;
-    }
-
-private:
-    static uint32_t bitsOf(float value)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof(bits));
-        return bits;
     }
 };
 
@@ -89,7 +81,7 @@ public:
     int32_t execute(EvalContext& context) override
     {
         if (CBuff* buff = context.getOwnerBuff())
-            buff->setDuration(mParams.mDuration);
+            buff->setRemaining(mParams.mDuration);
         return 1;
     }
 

@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 
 #include <cstring>
 
@@ -153,21 +154,29 @@ CBuff* applyBuffByName(Component* bearer, const char* name, const BuffApplicatio
     buff->init(application.mSourceActorId, name, application.mpDefinition, application.mDefinitionKey,
                application.mInitialStacks, application.mDuration);
     set->appendBuff(buff);
-    for (uint32_t i = 0; i < 3; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, &application.mFloats[i], sizeof(bits));
-        buff->setReapplyVariable(i, bits);
-    }
-    for (uint32_t i = 0; i < 4; ++i)
-        buff->setReapplyVariable(3 + i, application.mWords[i]);
-    buff->setUserValue(application.mOptionWord);
-    buff->mAuthorityActorId = application.mAuthorityActorId;
+    buff->setFloatParam1(application.mFloats[0]);
+    buff->setFloatParam2(application.mFloats[1]);
+    buff->setFloatParam3(application.mFloats[2]);
+    buff->setIntParam1(static_cast<int32_t>(application.mWords[0]));
+    buff->setIntParam2(static_cast<int32_t>(application.mWords[1]));
+    buff->setIntParam3(static_cast<int32_t>(application.mWords[2]));
+    buff->setIntParam4(static_cast<int32_t>(application.mWords[3]));
+    buff->setUserValue(application.mUserValue);
+    buff->mUserValue2 = application.mUserValue2;
     if (application.mWorldId != 0) {
         const int32_t slot = buff->worldSlot();
         if (slot >= 0)
             setWorldId(getGameplayWorld(), static_cast<uint32_t>(slot), application.mWorldId);
     }
+    // The builder's scripts go to the buff's arena; a build in progress
+    // (a buff applied while another definition builds) gets its scope back.
+    ScratchArena* outer = ScratchArena::current();
+    ScratchArena scope;
+    ScratchArena::open(&scope, &buff->mArena);
     builder(buff);
+    ScratchArena::close(&scope);
+    if (outer)
+        ScratchArena::open(outer, outer->mpArena);
     return buff;
 }
 

@@ -85,19 +85,20 @@ struct BuffApplication {
     uint32_t mDefinitionKey = 0;
     int32_t mInitialStacks = 1;
     float mDuration = -1.0f; // negative: unlimited
-    // The apply parameters, kept as the buff's reapply variables.
+    // The apply parameters: floats 1-3, then integers 1-4 (as words).
     float mFloats[3] = {};
     uint32_t mWords[4] = {};
-    uint64_t mOptionWord = 0;
-    uint64_t mAuthorityActorId = 0;
+    uint64_t mUserValue = 0;
+    uint64_t mUserValue2 = 0; // the acting actor of the apply
     uint64_t mWorldId = 0; // 0: the world assigns one
 };
 
 // Creates the buff named `name` on the bearer (an actor, through its
-// CBuffSet child, or the CBuffSet itself): initialises it from the
-// application, stores the apply parameters, the option word and the
-// authority id, gives it the world id when one is given, then runs the
-// buff's builder. Null, creating nothing, when no builder is registered for
+// CBuffSet child, or the CBuffSet itself), linked at the tail of the set's
+// list: initialises it from the application, stores the apply parameters and
+// the two user values, gives it the world id when one is given, then runs
+// the buff's builder with the buff's arena as the scratch arena. The buff is
+// not started (CBuffSet::applyBuff starts it). Null, creating nothing, when no builder is registered for
 // the name, the bearer has no buff set or the buff pool is full.
 CBuff* applyBuffByName(Component* bearer, const char* name, const BuffApplication& application);
 

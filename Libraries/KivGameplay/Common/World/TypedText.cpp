@@ -1,6 +1,9 @@
 #include "KivGameplay/Common/World/TypedText.h"
 
 #include "KivBase/Memory/Memory.h"
+#include "KivBase/Strings/BoundedCopy.h"
+#include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
 
 #include <cstring>
 
@@ -70,6 +73,43 @@ void TypedText::releaseText()
         Kiv::Base::memFree(mpText);
     mSource = 0;
     mKind = kValueNone;
+}
+
+uint32_t TypedText::evaluate(LevelLogicRunContext& context, char* out, uint32_t capacity) const
+{
+    if (!out || capacity == 0)
+        return 0;
+    out[0] = '\0';
+    switch (mKind) {
+    case kValueConstant:
+        Kiv::Base::strCopy(out, capacity, text());
+        break;
+    case kValueCallbackExtra:
+    case kValueCallbackOwner:
+    case kValueCallbackContext:
+    case kValueCallbackContextExtra: {
+        TextFn function;
+        std::memcpy(&function, &mSource, sizeof(function));
+        if (function)
+            function(context, out, capacity);
+        out[capacity - 1] = '\0';
+        break;
+    }
+    case kValueVariable: {
+        // A text variable fills its value slot, terminated within it.
+        BehaviorMemory* table = resolveContextTarget(context, variableScope());
+        const void* slot = table ? table->find(variableHash(), false) : nullptr;
+        if (slot) {
+            char stored[BehaviorMemory::kValueSize + 1] = {};
+            std::memcpy(stored, slot, BehaviorMemory::kValueSize);
+            Kiv::Base::strCopy(out, capacity, stored);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return static_cast<uint32_t>(std::strlen(out));
 }
 
 } // namespace Kiv::Gameplay

@@ -10,8 +10,14 @@
 
 namespace Kiv::Gameplay {
 
+struct LevelLogicRunContext;
+
 class TypedText {
 public:
+    // What a text callback (kinds 2 to 5) writes: a terminated text of at
+    // most capacity - 1 characters.
+    using TextFn = void (*)(LevelLogicRunContext& context, char* out, uint32_t capacity);
+
     TypedText() = default;
     ~TypedText();
     TypedText(const TypedText&) = delete;
@@ -32,6 +38,13 @@ public:
     void setSource(uint8_t kind, uint64_t source);
     uint64_t source() const { return mSource; }
     uint8_t kind() const { return mKind; }
+
+    // The text in a level-logic run, written terminated into out (nothing
+    // for a capacity of 0): kind 1 the stored text, 2 to 5 the callback's,
+    // 6 the text variable of the run's table of the scope
+    // (resolveContextTarget); empty when missing and for other kinds.
+    // Answers the length written.
+    uint32_t evaluate(LevelLogicRunContext& context, char* out, uint32_t capacity) const;
 
 private:
     void releaseText();

@@ -1,6 +1,8 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 namespace Kiv::Gameplay {
@@ -22,6 +24,7 @@ ValueWord readVariable(BehaviorMemory* memory, uint32_t nameHash)
 // actor of a timeline.
 CActor* ownerActor(EvalContext& context) { return context.getBearer(); }
 CActor* ownerActor(TimelineContext& context) { return context.getOwnerActor(); }
+CActor* ownerActor(ShotContext& context) { return context.mpShot ? context.mpShot->getOwner() : nullptr; }
 
 // Kinds 0 to 6 in either kind of context; any other kind is a broken record
 // and gives 0 (the consistency check records nothing).
@@ -77,6 +80,18 @@ template <>
 float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* extra) const
 {
     return evaluateWord(*this, context, extra).asFloat();
+}
+
+template <>
+float TypedValue32::evaluateFloatInShot(ShotContext& context, CActor* extra) const
+{
+    return evaluateWord(*this, context, extra).asFloat();
+}
+
+template <>
+uint32_t TypedValue32::evaluateNameHash(EvalContext& context, CActor* extra) const
+{
+    return evaluateWord(*this, context, extra).mBits;
 }
 
 template <>

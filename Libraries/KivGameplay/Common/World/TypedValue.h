@@ -25,6 +25,7 @@ namespace Kiv::Gameplay {
 class CActor;
 class EvalContext;
 class TimelineContext;
+struct ShotContext;
 
 constexpr uint8_t kValueNone = 0;
 constexpr uint8_t kValueConstant = 1;
@@ -83,6 +84,8 @@ public:
     using ScriptContextFn = Result (*)(EvalContext& context);
     using TimelineFn = Result (*)(TimelineContext& context, CActor* extra);
     using TimelineContextFn = Result (*)(TimelineContext& context);
+    using ShotFn = Result (*)(ShotContext& context, CActor* extra);
+    using ShotContextFn = Result (*)(ShotContext& context);
 
     // Kind 0, payload zero.
     TypedValue() : mPayload{}, mKind(kValueNone) {}
@@ -152,6 +155,7 @@ public:
     void setCallback(OwnerFn function) { storeCallback(kValueCallbackOwner, function); }
     void setCallback(ScriptContextFn function) { storeCallback(kValueCallbackContext, function); }
     void setCallback(TimelineContextFn function) { storeCallback(kValueCallbackContext, function); }
+    void setCallback(ShotContextFn function) { storeCallback(kValueCallbackContext, function); }
     // Kind 2 or 5 (both receive the context and the extra argument); any
     // other kind is taken as 5.
     void setCallback(ScriptFn function, uint8_t kind = kValueCallbackContextExtra)
@@ -161,6 +165,18 @@ public:
     void setCallback(TimelineFn function, uint8_t kind = kValueCallbackContextExtra)
     {
         storeCallback(kind == kValueCallbackExtra ? kind : kValueCallbackContextExtra, function);
+    }
+    void setCallback(ShotFn function, uint8_t kind = kValueCallbackContextExtra)
+    {
+        storeCallback(kind == kValueCallbackExtra ? kind : kValueCallbackContextExtra, function);
+    }
+    // A callback of a shape an evaluator of its own reads, under a callback
+    // kind (2 to 5; any other kind is taken as 5).
+    template <class Fn>
+    void setCallbackAs(uint8_t kind, Fn function)
+    {
+        const bool callbackKind = kind >= kValueCallbackExtra && kind <= kValueCallbackContextExtra;
+        storeCallback(callbackKind ? kind : kValueCallbackContextExtra, function);
     }
     // A callback of a shape the setters above do not know (a level-logic
     // run's), as its 8 bytes, under kind 2 to 5.
@@ -189,6 +205,11 @@ public:
     // Evaluation of the 32-bit form in an ability timeline; the extra
     // argument is the ability's owner actor.
     float evaluateFloatInTimeline(TimelineContext& context, CActor* extra) const;
+    // Evaluation of the 32-bit form in a shot's run: kind 3 receives the
+    // shot's owner, kind 6 reads the shot context's scopes.
+    float evaluateFloatInShot(ShotContext& context, CActor* extra) const;
+    // The 32-bit form as a name hash, in a script context.
+    uint32_t evaluateNameHash(EvalContext& context, CActor* extra) const;
     // Evaluation of the point form in an ability timeline.
     Kiv::Math::Vector3 evaluate(TimelineContext& context, CActor* extra) const;
 
@@ -223,6 +244,10 @@ template <>
 ValueWord TypedValue32::evaluatePair(EvalContext& context, CActor* extra) const;
 template <>
 float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* extra) const;
+template <>
+float TypedValue32::evaluateFloatInShot(ShotContext& context, CActor* extra) const;
+template <>
+uint32_t TypedValue32::evaluateNameHash(EvalContext& context, CActor* extra) const;
 template <>
 Kiv::Math::Vector3 TypedVec3::evaluate(TimelineContext& context, CActor* extra) const;
 

@@ -1,0 +1,31 @@
+#include "Client/Helpers/PlayerAbilityController.h"
+
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+
+namespace Kiv::Gameplay {
+
+bool PlayerAbilityController::playAbility(const WeakHandle& caster, const WeakHandle& target, int32_t abilityId,
+                                          const Kiv::Math::Vector3& position, uint8_t positionFlag,
+                                          uint8_t extraFlag)
+{
+    ActorReference casterReference(caster);
+    ActorReference targetReference(target);
+    const int8_t type =
+        targetReference.resolve() ? ActionPlayAbility::kAtActorAndPosition : ActionPlayAbility::kAtPosition;
+    ActionPlayAbility action(casterReference, targetReference, position, abilityId, type);
+    if (isNetworkedNonHost()) {
+        CActor* actor = casterReference.resolve();
+        action.mSourceActorGuid = actor ? getWorldId(actor) : 0;
+    } else {
+        action.mbIssuedLocally = 1;
+    }
+    action.mbPositionFlag = positionFlag;
+    action.mExtraFlag = extraFlag;
+    action.execute(false);
+    return action.mbPlayed != 0;
+}
+
+} // namespace Kiv::Gameplay

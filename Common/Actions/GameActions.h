@@ -1,0 +1,1114 @@
+#pragma once
+// The game's gameplay actions, declared with the members the action queue's
+// copies deal with and with their constructors. What each applies and the
+// packet it replicates belong to the game's simulation rules, which fill
+// apply and replicate in; until then both do nothing. kPacketId is the game
+// packet of the action (0: the action replicates nothing).
+//
+// Texts are held as std::string, lists as std::vector, until the engine's
+// text and list types take their place with the copies of the action queue.
+#include "KivBase/Text/WString.h"
+#include "KivGameplay/Common/Actions/ActorReference.h"
+#include "KivGameplay/Common/Actions/GameplayAction.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+
+using Kiv::Gameplay::ActorReference;
+
+class ActionGameModeCreate : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 160;
+
+    ActionGameModeCreate() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+// The embedded loadout record joins with the save records.
+class ActionSetLoadout : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 164;
+
+    explicit ActionSetLoadout(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionInitElo : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 165;
+
+    explicit ActionInitElo(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionTransform : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 166;
+
+    explicit ActionTransform(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionCaptureCapturePoint : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 167;
+
+    ActionCaptureCapturePoint() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionSetCapturePointState : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 168;
+
+    ActionSetCapturePointState() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionAnnounce : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 169;
+
+    ActionAnnounce(ActorReference actor, ActorReference actor2, ActorReference actor3) : mActor(actor), mActor2(actor2), mActor3(actor3) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    ActorReference mActor2;
+    ActorReference mActor3;
+};
+
+class ActionCancelAnnouncement : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 170;
+
+    ActionCancelAnnouncement() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionGamePacket171 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 171;
+
+    ActionGamePacket171() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionUpdateMatchVisibility : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 172;
+
+    ActionUpdateMatchVisibility() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionSetPlayerName : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 173;
+
+    explicit ActionSetPlayerName(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    Kiv::Base::WString mWideText;
+};
+
+class ActionSetPlayerInfo : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 174;
+
+    explicit ActionSetPlayerInfo(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    std::string mText;
+    std::string mText2;
+    std::string mText3;
+    Kiv::Base::WString mWideText;
+};
+
+class ActionSetPlayerInfoField : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 175;
+
+    explicit ActionSetPlayerInfoField(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionSetPlayerInfoFieldAlt : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 175;
+
+    explicit ActionSetPlayerInfoFieldAlt(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionSetPlayerStatField : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 176;
+
+    explicit ActionSetPlayerStatField(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionSetPlayerStatFieldAlt : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 176;
+
+    explicit ActionSetPlayerStatFieldAlt(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionGamePing : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 177;
+
+    explicit ActionGamePing(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionRequestGamePing : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 178;
+
+    explicit ActionRequestGamePing(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionAwardAssist : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 179;
+
+    explicit ActionAwardAssist(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionSetAbilityEnabled : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 180;
+
+    explicit ActionSetAbilityEnabled(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionHeroAccessoryCreate : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 182;
+
+    ActionHeroAccessoryCreate(ActorReference actor, ActorReference actor2) : mActor(actor), mActor2(actor2) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    ActorReference mActor2;
+};
+
+class ActionHUDTimer : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 183;
+
+    ActionHUDTimer() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionEventScoreboard : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 184;
+
+    ActionEventScoreboard() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionCloseHUDElement : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 185;
+
+    explicit ActionCloseHUDElement(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionHighlightHudElement : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 186;
+
+    explicit ActionHighlightHudElement(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionIncScoreValue : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 187;
+
+    explicit ActionIncScoreValue(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionControlMusic : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 188;
+
+    explicit ActionControlMusic(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    std::string mText;
+};
+
+class ActionAddConquestPoints : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 192;
+
+    explicit ActionAddConquestPoints(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionGamePacket193 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 193;
+
+    ActionGamePacket193(ActorReference actor, ActorReference actor2) : mActor(actor), mActor2(actor2) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    ActorReference mActor2;
+};
+
+class ActionNarrativeDialog : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 194;
+
+    explicit ActionNarrativeDialog(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionHUDRewards : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 195;
+
+    explicit ActionHUDRewards(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionRewardObtained : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 197;
+
+    explicit ActionRewardObtained(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+// The embedded game-state record joins with the save records.
+class ActionSaveGameState : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 198;
+
+    explicit ActionSaveGameState(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    uint16_t mRecordSize = 0;
+};
+
+class ActionClearPlayerStats : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 199;
+
+    explicit ActionClearPlayerStats(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionRewards : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 200;
+
+    explicit ActionRewards(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionBonusRewards : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 201;
+
+    explicit ActionBonusRewards(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionGamePacket202 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 202;
+
+    explicit ActionGamePacket202(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionGamePacket203 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 203;
+
+    explicit ActionGamePacket203(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionGamePacket204 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 204;
+
+    explicit ActionGamePacket204(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionGamePacket205 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 205;
+
+    explicit ActionGamePacket205(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionDoubleSelectSuccessful : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 206;
+
+    explicit ActionDoubleSelectSuccessful(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionGamePacket207 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 207;
+
+    explicit ActionGamePacket207(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionDisplayQueuedRewards : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 208;
+
+    explicit ActionDisplayQueuedRewards(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionHUDBossHealth : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 209;
+
+    explicit ActionHUDBossHealth(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionForceCloseStore : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 210;
+
+    explicit ActionForceCloseStore(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionPermaUpgradePurchased : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 211;
+
+    explicit ActionPermaUpgradePurchased(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionArtifactPurchased : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 212;
+
+    explicit ActionArtifactPurchased(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionGamePacket213 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 213;
+
+    explicit ActionGamePacket213(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionChosenArtifact : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 214;
+
+    explicit ActionChosenArtifact(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionSetSimulationSpeed : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 215;
+
+    explicit ActionSetSimulationSpeed(float speed) : mSpeed(speed) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    float mSpeed = 1.0f;
+};
+
+class ActionGamePacket216 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 216;
+
+    explicit ActionGamePacket216(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionSetArtifactInventory : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 217;
+
+    explicit ActionSetArtifactInventory(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    std::vector<uint32_t> mValues32;
+    std::vector<uint8_t> mValues8;
+};
+
+class ActionNotifyBecomingHost : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 218;
+
+    explicit ActionNotifyBecomingHost(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionNarrativeRewardDialog : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 219;
+
+    ActionNarrativeRewardDialog() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionNarrativePause : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 220;
+
+    ActionNarrativePause() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionGamePacket221 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 221;
+
+    explicit ActionGamePacket221(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionMarkCurrencySeen : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 222;
+
+    explicit ActionMarkCurrencySeen(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionGamePacket223 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 223;
+
+    explicit ActionGamePacket223(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionGamePacket224 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 224;
+
+    explicit ActionGamePacket224(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionNotifyPlayerReady : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 225;
+
+    ActionNotifyPlayerReady() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    std::string mText;
+};
+
+class ActionInitializePet : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 227;
+
+    ActionInitializePet(ActorReference actor, ActorReference actor2) : mActor(actor), mActor2(actor2) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    ActorReference mActor2;
+};
+
+class ActionInitFlexHexChoice : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 228;
+
+    ActionInitFlexHexChoice() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionSelectFlexHexChoice : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 229;
+
+    ActionSelectFlexHexChoice() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionFlexHexVoteResult : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 230;
+
+    ActionFlexHexVoteResult() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    std::vector<uint32_t> mValues32;
+    std::vector<uint8_t> mValues8;
+};
+
+class ActionGamePacket231 : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 231;
+
+    ActionGamePacket231() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionRequestArenaBiome : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 232;
+
+    ActionRequestArenaBiome() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionArenaAnalyticsGameStart : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 233;
+
+    ActionArenaAnalyticsGameStart() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+};
+
+class ActionArenaAnalyticsStageStart : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 234;
+
+    ActionArenaAnalyticsStageStart() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    std::string mText;
+};
+
+class ActionArenaAnalyticsGameEnd : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 235;
+
+    ActionArenaAnalyticsGameEnd() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    std::string mText;
+};
+
+class ActionArenaAnalyticsFlexHexOffered : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 236;
+
+    ActionArenaAnalyticsFlexHexOffered() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    std::string mText;
+    std::string mText2;
+    std::string mText3;
+    std::string mText4;
+    std::string mText5;
+    std::string mText6;
+};
+
+class ActionArenaAnalyticsFlexHexChosen : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 237;
+
+    ActionArenaAnalyticsFlexHexChosen() = default;
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    std::string mText;
+    std::string mText2;
+};
+
+class ActionLocalActorNote : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 0;
+
+    explicit ActionLocalActorNote(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+class ActionLocalActorLists : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 0;
+
+    explicit ActionLocalActorLists(ActorReference actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    std::vector<uint32_t> mValues32;
+    std::vector<uint32_t> mValues32b;
+    std::vector<uint64_t> mValues64;
+    std::vector<uint64_t> mValues64b;
+};
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,118 @@
+#pragma once
+// The game's buff blocks whose behaviour lives in the game's gameplay. Each
+// keeps its record in mParams; a block whose line says it executes an
+// action does so with replication, the others do nothing until the game's
+// gameplay gives them their behaviour.
+#include "Common/Behaviors/GameBlockRecords.h"
+#include "KivGameplay/Common/World/BuildingBlock.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class EvalContext;
+class TimelineContext;
+struct LevelLogicRunContext;
+struct ShotContext;
+}
+
+namespace Kiv::Solvane {
+
+// Shows an announcement.
+class BB_Announcement : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    AnnouncementParams mParams;
+};
+
+// Executes ActionHeroAccessoryCreate.
+class BB_CreateHeroAccessory : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+};
+
+// Deals damage.
+class BB_DealDamage : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    DealDamageParams mParams;
+};
+
+// Increases a player statistic.
+class BB_IncPlayerStat : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    PlayerStatParams mParams;
+};
+
+// Increases a player value of each selected actor through a game action.
+class BB_IncPlayerValue : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    PlayerStatParams mParams;
+};
+
+// Adds its amount, optionally times the buff's stacks, to one of four quantities of the damage instance being dealt.
+class BB_ModifyDamageInstance : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    ModifyDamageInstanceParams mParams;
+};
+
+// Changes a game tag of the bearer.
+class BB_ModifySolvaneTag : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    SolvaneTagParams mParams;
+};
+
+// While the buff is active, writes its value into a field of one of the bearer's game components, and -1 when it ends.
+class BB_OverrideBearerValue : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    OverrideBearerValueParams mParams;
+};
+
+// Executes ActionGamePing.
+class BB_Ping : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+};
+
+// Adds the bearer's pet to the selection.
+class BB_SelectBearerPet : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+};
+
+// Sets a player statistic.
+class BB_SetPlayerStat : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    PlayerStatParams mParams;
+};
+
+// Sets a player value of each selected actor through a game action.
+class BB_SetPlayerValue : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    PlayerStatParams mParams;
+};
+
+// Sets a visibility rule while the buff is active.
+class BB_SetVisibilityRule : public Kiv::Gameplay::BuildingBlock {
+public:
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    VisibilityRuleParams mParams;
+};
+
+} // namespace Kiv::Solvane

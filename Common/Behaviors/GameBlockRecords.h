@@ -1,0 +1,122 @@
+#pragma once
+// The parameter records of the game's blocks whose behaviour lives in the
+// game's gameplay. One behaviour that exists for several kinds of block
+// shares one record. The fields are those content fills today; the game's
+// gameplay grows them with their behaviour.
+#include "KivGameplay/Common/World/TypedValue.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+struct ShotContext;
+}
+
+namespace Kiv::Solvane {
+
+// Damage dealt to actors: the amount, and whether it goes along the
+// caster's facing.
+struct DealDamageParams {
+    Kiv::Gameplay::TypedValue32 mAmount;
+    uint8_t mbAlongFacing = 0;
+};
+
+// An amount added to one of the four quantities of the damage instance
+// being dealt, optionally times the buff's stacks.
+struct ModifyDamageInstanceParams {
+    Kiv::Gameplay::TypedValue32 mAmount;
+    uint8_t mQuantity = 0;
+    uint8_t mbTimesStacks = 0;
+};
+
+// A value carried by a custom buff event.
+struct BuffEventValueParams {
+    Kiv::Gameplay::TypedValue32 mValue;
+};
+
+// A 32-bit value written into a field of one of the bearer's components
+// while the buff is active.
+struct OverrideBearerValueParams {
+    uint32_t mField = 0;
+    int32_t mValue = 0;
+};
+
+struct VisibilityRuleParams {
+    uint32_t mRule = 0;
+};
+
+struct AnnouncementParams {
+    uint32_t mText = 0; // name hash of the announcement text
+    float mSeconds = 0.0f;
+};
+
+// A player statistic or value increased or set.
+struct PlayerStatParams {
+    uint32_t mStat = 0;
+    Kiv::Gameplay::TypedValue32 mAmount;
+};
+
+struct SolvaneTagParams {
+    uint32_t mTag = 0;
+    uint8_t mbAdd = 1;
+};
+
+struct ControlMusicParams {
+    uint32_t mState = 0;
+};
+
+struct QueueRewardsParams {
+    uint32_t mRewards = 0;
+};
+
+struct RoomRewardsOverrideParams {
+    int32_t mValue = 0;
+};
+
+struct PublishGameEventParams {
+    uint8_t mValue = 0;
+};
+
+// Up to the limit, the actors of one game component kind that pass the team
+// and state filters, in ranking order.
+struct RankedActorsParams {
+    uint32_t mComponentKind = 0;
+    uint32_t mLimit = 0;
+    uint8_t mTeamFilter = 0;
+    uint8_t mStateFilter = 0;
+    uint8_t mRanking = 0;
+};
+
+struct SetAbilityEnabledParams {
+    uint32_t mAbility = 0;
+    uint8_t mbEnabled = 1;
+};
+
+struct HudTimerParams {
+    float mSeconds = 0.0f;
+};
+
+// Shot blocks' callbacks: a plain call, and a gate (false: the block does
+// nothing).
+using ShotCallback = void (*)(Kiv::Gameplay::ShotContext& context);
+using ShotGate = bool (*)(Kiv::Gameplay::ShotContext& context);
+
+struct ShotCallbackParams {
+    ShotCallback mpCallback = nullptr;
+};
+
+struct ShotCancelBuffParams {
+    uint32_t mBuff = 0;
+    ShotGate mpGate = nullptr;
+};
+
+struct ShotDetonateParams {
+    ShotGate mpGate = nullptr;
+};
+
+// The callback sets up the actor query; the name (0: any) narrows it.
+struct ShotQueryActorsParams {
+    void (*mpSetup)(Kiv::Gameplay::ShotContext& context, void* query) = nullptr;
+    uint32_t mName = 0;
+};
+
+} // namespace Kiv::Solvane

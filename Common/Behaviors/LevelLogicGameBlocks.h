@@ -1,0 +1,174 @@
+#pragma once
+// The game's level-logic blocks whose behaviour lives in the game's gameplay. Each
+// keeps its record in mParams; a block whose line says it executes an
+// action does so with replication, the others do nothing until the game's
+// gameplay gives them their behaviour.
+#include "Common/Behaviors/GameBlockRecords.h"
+#include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class EvalContext;
+class TimelineContext;
+struct LevelLogicRunContext;
+struct ShotContext;
+}
+
+namespace Kiv::Solvane {
+
+// Shows an announcement.
+class LB_Announcement : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    AnnouncementParams mParams;
+};
+
+// Controls the music.
+class LB_ControlMusic : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    ControlMusicParams mParams;
+};
+
+// Deals damage.
+class LB_DealDamage : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    DealDamageParams mParams;
+};
+
+// Executes ActionDisplayQueuedRewards.
+class LB_DisplayQueuedRewards : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+};
+
+// Executes ActionEventScoreboard.
+class LB_EventScoreboard : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+};
+
+// Shows a HUD timer through ActionHUDTimer.
+class LB_HUDTimer : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    HudTimerParams mParams;
+};
+
+// Increases a player statistic.
+class LB_IncPlayerStat : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    PlayerStatParams mParams;
+};
+
+// Increases a player value of each selected actor through a game action.
+class LB_IncPlayerValue : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    PlayerStatParams mParams;
+};
+
+// Changes a game tag of the selected actors.
+class LB_ModifySolvaneTag : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    SolvaneTagParams mParams;
+};
+
+// Executes ActionGamePing.
+class LB_Ping : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+};
+
+// Publishes one fixed game event with its one-byte value on the game event bus.
+class LB_PublishGameEvent : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    PublishGameEventParams mParams;
+};
+
+// Queues rewards through a game action.
+class LB_QueueRewards : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    QueueRewardsParams mParams;
+};
+
+// Resets the room rewards.
+class LB_ResetRoomRewards : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+};
+
+// Stores its value as the room rewards override.
+class LB_RoomRewardsOverride : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    RoomRewardsOverrideParams mParams;
+};
+
+// Adds to the run's selection, up to its limit, the actors of one game component kind that pass its filters, in ranking order.
+class LB_SelectRankedActors : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    RankedActorsParams mParams;
+};
+
+// Executes ActionSetAbilityEnabled.
+class LB_SetAbilityEnabled : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    SetAbilityEnabledParams mParams;
+};
+
+// Sets a player statistic.
+class LB_SetPlayerStat : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    PlayerStatParams mParams;
+};
+
+// Sets a player value of each selected actor through a game action.
+class LB_SetPlayerValue : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    PlayerStatParams mParams;
+};
+
+} // namespace Kiv::Solvane

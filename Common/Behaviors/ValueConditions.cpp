@@ -1,0 +1,167 @@
+#include "Common/Behaviors/ValueConditions.h"
+
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <cstring>
+
+namespace Kiv::Solvane {
+
+using namespace Kiv::Gameplay;
+
+namespace {
+
+// The 32-bit value of a variable; 0 when the table or the variable is
+// missing.
+int32_t readVariable(BehaviorMemory* table, uint32_t hash)
+{
+    const void* slot = table ? table->find(hash, false) : nullptr;
+    int32_t value = 0;
+    if (slot)
+        std::memcpy(&value, slot, sizeof(value));
+    return value;
+}
+
+bool isAllowed(TimelineContext& context, uint32_t disablingBuff)
+{
+    CActor* actor = context.getOwnerActor();
+    CBuffSet* buffs = actor ? findBuffSet(actor) : nullptr;
+    return !buffs || !buffs->hasBuff(disablingBuff);
+}
+
+} // namespace
+
+int32_t evaluateInt(const TypedValue32& value, EvalContext& context, CActor* extra)
+{
+    switch (value.kind()) {
+    case kValueNone:
+        return 0;
+    case kValueConstant:
+        return static_cast<int32_t>(value.constant());
+    case kValueCallbackExtra:
+    case kValueCallbackContextExtra: {
+        auto function = value.callbackAs<TypedValue32::ScriptFn>();
+        return function ? function(context, extra).asInt() : 0;
+    }
+    case kValueCallbackOwner: {
+        auto function = value.callbackAs<TypedValue32::OwnerFn>();
+        return function ? function(context.getBearer()).asInt() : 0;
+    }
+    case kValueCallbackContext: {
+        auto function = value.callbackAs<TypedValue32::ScriptContextFn>();
+        return function ? function(context).asInt() : 0;
+    }
+    case kValueVariable:
+        return readVariable(context.resolveVariables(value.variableScope()), value.variableHash());
+    default:
+        Kiv::Base::setErrorText("Inconsistency");
+        return 0;
+    }
+}
+
+void setArgumentCallback(TypedValue32& value, ArgumentFn function, uint8_t kind)
+{
+    value.setCallbackAs(kind, function);
+}
+
+int32_t evaluateIntWithArguments(const TypedValue32& value, LevelLogicRunContext& context, const void* arguments)
+{
+    switch (value.kind()) {
+    case kValueNone:
+        return 0;
+    case kValueConstant:
+        return static_cast<int32_t>(value.constant());
+    case kValueCallbackExtra:
+    case kValueCallbackOwner:
+    case kValueCallbackContext:
+    case kValueCallbackContextExtra: {
+        auto function = value.callbackAs<ArgumentFn>();
+        if (!function)
+            return 0;
+        switch (value.kind()) {
+        case kValueCallbackExtra:
+        case kValueCallbackOwner:
+            return function(nullptr, &context, arguments);
+        case kValueCallbackContext:
+            return function(&context, &context, arguments);
+        default:
+            return function(&context, nullptr, arguments);
+        }
+    }
+    case kValueVariable:
+        return readVariable(resolveContextTarget(context, value.variableScope()), value.variableHash());
+    default:
+        Kiv::Base::setErrorText("Inconsistency");
+        return 0;
+    }
+}
+
+bool PositiveValueCondition::evaluate(EvalContext& context) const
+{
+    return mValue.kind() != kValueNone && evaluateInt(mValue, context, nullptr) > 0;
+}
+
+bool PositiveArgValueCondition::evaluate(LevelLogicRunContext& context, const void* arguments) const
+{
+    return evaluateIntWithArguments(mValue, context, arguments) > 0;
+}
+
+bool CompareValueCondition::evaluate(LevelLogicRunContext& context, const void* arguments) const
+{
+    const int32_t a = evaluateIntWithArguments(mA, context, arguments);
+    const int32_t b = evaluateIntWithArguments(mB, context, arguments);
+    static_cast<void>(evaluateIntWithArguments(mC, context, arguments));
+    if (mOperator == kEqual)
+        return a == b;
+    if (mOperator == kDifferent)
+        return a != b;
+    return false;
+}
+
+bool CallbackCondition::evaluate(EvalContext& context) const { return mpFunction ? mpFunction(context) : false; }
+
+TypedParamRecord* TypedParamRecord::copy(TypedParamRecord* destination, const TypedParamRecord* source)
+{
+    if (!destination || !source || destination == source)
+        return destination;
+    for (uint32_t i = 0; i < kSlotCount; ++i)
+        source->mSlots[i].copyTo(destination->mSlots[i]);
+    destination->mFlags = source->mFlags;
+    std::memcpy(destination->mBytes, source->mBytes, sizeof(mBytes));
+    std::memcpy(destination->mBlock, source->mBlock, sizeof(mBlock));
+    return destination;
+}
+
+FloatPair* FloatPair::reset(FloatPair* record)
+{
+    record->mFirst = 0.0f;
+    record->mSecond = 0.0f;
+    record->mTail[0] = 0;
+    record->mTail[1] = 0;
+    return record;
+}
+
+FloatPair* FloatPair::setSecond(FloatPair* record, float second)
+{
+    record->mSecond = second;
+    return record;
+}
+
+FloatPair* FloatPair::setTail(FloatPair* record, uint32_t first, uint32_t second)
+{
+    record->mTail[0] = first;
+    record->mTail[1] = second;
+    return record;
+}
+
+bool isDashAllowed(TimelineContext& context) { return isAllowed(context, kBuffDisableDash); }
+bool isPrimaryAllowed(TimelineContext& context) { return isAllowed(context, kBuffDisablePrimary); }
+bool isSpecialAllowed(TimelineContext& context) { return isAllowed(context, kBuffDisableSpecial); }
+bool isToolAllowed(TimelineContext& context) { return isAllowed(context, kBuffDisableTool); }
+
+} // namespace Kiv::Solvane

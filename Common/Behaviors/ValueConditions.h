@@ -1,0 +1,130 @@
+#pragma once
+// The game's integer evaluation of typed values, the small condition objects
+// that content definitions decide with, the copy of the game's typed
+// parameter records, and the predicates that keep a hero from using an
+// ability slot while a disabling buff is on.
+//
+// Conditions are built by content in its arena and evaluated on the frame
+// thread inside ability, buff and level-logic runs.
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/World/TypedValue.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class EvalContext;
+class TimelineContext;
+struct LevelLogicRunContext;
+}
+
+namespace Kiv::Solvane {
+
+// The value as an integer in a script context: kind 0 gives 0, 1 the
+// constant, 2 and 5 the callback with the context and extra, 3 the callback
+// with the context's bearer, 4 the callback with the context, 6 the named
+// variable of the scope (0 when the scope's memory or the variable is
+// missing). Any other kind records "Inconsistency" as the error text and
+// gives 0.
+int32_t evaluateInt(const Kiv::Gameplay::TypedValue32& value, Kiv::Gameplay::EvalContext& context,
+                    Kiv::Gameplay::CActor* extra);
+
+// The callback shape of values evaluated with a call's arguments: kinds 2
+// to 5 receive (null, context), (null, context), (context, context) and
+// (context, null), then the arguments.
+using ArgumentFn = int32_t (*)(Kiv::Gameplay::LevelLogicRunContext* first,
+                               Kiv::Gameplay::LevelLogicRunContext* second, const void* arguments);
+// Stores the callback under the kind (2 to 5; others are taken as 5).
+void setArgumentCallback(Kiv::Gameplay::TypedValue32& value, ArgumentFn function, uint8_t kind);
+
+// The same kinds with a level-logic run and a call's arguments; kind 6
+// reads the run's table of the scope (resolveContextTarget).
+int32_t evaluateIntWithArguments(const Kiv::Gameplay::TypedValue32& value,
+                                 Kiv::Gameplay::LevelLogicRunContext& context, const void* arguments);
+
+// The value's kind is set and its integer (no extra actor) is above 0.
+class PositiveValueCondition {
+public:
+    virtual ~PositiveValueCondition() = default;
+    virtual bool evaluate(Kiv::Gameplay::EvalContext& context) const;
+
+    Kiv::Gameplay::TypedValue32 mValue;
+};
+
+// The value, evaluated with the call's arguments, is above 0.
+class PositiveArgValueCondition {
+public:
+    virtual ~PositiveArgValueCondition() = default;
+    virtual bool evaluate(Kiv::Gameplay::LevelLogicRunContext& context, const void* arguments) const;
+
+    Kiv::Gameplay::TypedValue32 mValue;
+};
+
+// A, evaluated with the arguments, against B: operator 0 equal, 1
+// different, any other false. C is evaluated and not used.
+class CompareValueCondition {
+public:
+    static constexpr uint8_t kEqual = 0;
+    static constexpr uint8_t kDifferent = 1;
+
+    virtual ~CompareValueCondition() = default;
+    virtual bool evaluate(Kiv::Gameplay::LevelLogicRunContext& context, const void* arguments) const;
+
+    Kiv::Gameplay::TypedValue32 mB;
+    Kiv::Gameplay::TypedValue32 mC;
+    uint8_t mOperator = kEqual;
+    Kiv::Gameplay::TypedValue32 mA;
+};
+
+// The function's answer for the context; false without a function.
+class CallbackCondition {
+public:
+    using Function = bool (*)(Kiv::Gameplay::EvalContext& context);
+
+    virtual ~CallbackCondition() = default;
+    virtual bool evaluate(Kiv::Gameplay::EvalContext& context) const;
+
+    Function mpFunction = nullptr;
+};
+
+// The game's parameter record of typed-value slots with its plain fields.
+struct TypedParamRecord {
+    static constexpr uint32_t kSlotCount = 4;
+
+    // Per slot: the kind, then the payload by kind (kind 1 the 32-bit
+    // constant, 2 to 6 the 8-byte source, 0 nothing); the plain fields as
+    // they are. Answers the destination.
+    static TypedParamRecord* copy(TypedParamRecord* destination, const TypedParamRecord* source);
+
+    Kiv::Gameplay::TypedValue32 mSlots[kSlotCount];
+    uint32_t mFlags = 0;
+    uint8_t mBytes[4] = {};
+    uint8_t mBlock[32] = {};
+};
+
+// Two floats and two 32-bit fields that level-logic builders fill.
+struct FloatPair {
+    // Everything 0; answers the record.
+    static FloatPair* reset(FloatPair* record);
+    static FloatPair* setSecond(FloatPair* record, float second);
+    static FloatPair* setTail(FloatPair* record, uint32_t first, uint32_t second);
+
+    float mFirst = 0.0f;
+    float mSecond = 0.0f;
+    uint32_t mTail[2] = {0, 0};
+};
+
+// The can-use predicates of the four hero ability slots: false while the
+// slot's disabling buff is active on the ability's actor; true without an
+// actor or a buff set.
+constexpr uint32_t kBuffDisableDash = Kiv::Base::hashFnv1a("Buff_PlayerFacing_DisableDash");
+constexpr uint32_t kBuffDisablePrimary = Kiv::Base::hashFnv1a("Buff_PlayerFacing_DisablePrimary");
+constexpr uint32_t kBuffDisableSpecial = Kiv::Base::hashFnv1a("Buff_PlayerFacing_DisableSpecial");
+constexpr uint32_t kBuffDisableTool = Kiv::Base::hashFnv1a("Buff_PlayerFacing_DisableTool");
+static_assert(kBuffDisablePrimary == 0xb2bdf689 && kBuffDisableSpecial == 0xe13eb120 &&
+              kBuffDisableTool == 0x96f96477);
+bool isDashAllowed(Kiv::Gameplay::TimelineContext& context);
+bool isPrimaryAllowed(Kiv::Gameplay::TimelineContext& context);
+bool isSpecialAllowed(Kiv::Gameplay::TimelineContext& context);
+bool isToolAllowed(Kiv::Gameplay::TimelineContext& context);
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,9 @@
+#include "Common/Components/CArenaManager.h"
+
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+
+namespace Kiv::Solvane {
+
+uint32_t CArenaManager::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
+
+} // namespace Kiv::Solvane

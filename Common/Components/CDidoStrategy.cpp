@@ -1,0 +1,9 @@
+#include "Common/Components/CDidoStrategy.h"
+
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+
+namespace Kiv::Solvane {
+
+uint32_t CDidoStrategy::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
+
+} // namespace Kiv::Solvane

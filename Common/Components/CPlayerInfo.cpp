@@ -1,0 +1,27 @@
+#include "Common/Components/CPlayerInfo.h"
+
+#include "KivBase/Events/EventBus.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+
+namespace Kiv::Solvane {
+
+uint32_t CPlayerInfo::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
+
+namespace {
+
+void onPause(void* subscriber) { static_cast<CPlayerInfo*>(subscriber)->mbSimulationPaused = 1; }
+void onResume(void* subscriber) { static_cast<CPlayerInfo*>(subscriber)->mbSimulationPaused = 0; }
+
+} // namespace
+
+CPlayerInfo::CPlayerInfo()
+{
+    Kiv::Base::gGameEventBus.subscribe(this, kOnPauseSimulation, &onPause, 0, "CPlayerInfo",
+                                       "gameEvent_onPauseSimulation");
+    Kiv::Base::gGameEventBus.subscribe(this, kOnResumeSimulation, &onResume, 0, "CPlayerInfo",
+                                       "gameEvent_onResumeSimulation");
+}
+
+CPlayerInfo::~CPlayerInfo() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+
+} // namespace Kiv::Solvane

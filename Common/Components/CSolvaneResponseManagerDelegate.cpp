@@ -1,0 +1,47 @@
+#include "Common/Components/CSolvaneResponseManagerDelegate.h"
+
+#include "KivBase/Events/EventBus.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ResponseDatabase.h"
+#include "KivGameplay/Common/Session/ResponseRuleSystem.h"
+
+namespace Kiv::Solvane {
+
+uint32_t CSolvaneResponseManagerDelegate::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
+
+namespace {
+
+// The events' own arguments are not read here.
+template <uint32_t Event>
+void noteEvent(void* subscriber)
+{
+    auto* delegate = static_cast<CSolvaneResponseManagerDelegate*>(subscriber);
+    ++delegate->mEventsReceived;
+    delegate->mLastEvent = Event;
+}
+
+} // namespace
+
+CSolvaneResponseManagerDelegate::CSolvaneResponseManagerDelegate()
+{
+    using Kiv::Base::gGameEventBus;
+    gGameEventBus.subscribe(this, kOnActorSpawn, &noteEvent<kOnActorSpawn>, 0, "CSolvaneResponseManagerDelegate",
+                            "gameEvent_onActorSpawn");
+    gGameEventBus.subscribe(this, kOnPlayerConnect, &noteEvent<kOnPlayerConnect>, 0,
+                            "CSolvaneResponseManagerDelegate", "gameEvent_onPlayerConnect");
+    gGameEventBus.subscribe(this, kOnEndNarrativeSequence, &noteEvent<kOnEndNarrativeSequence>, 0,
+                            "CSolvaneResponseManagerDelegate", "gameEvent_onEndNarrativeSequence");
+    gGameEventBus.subscribe(this, kOnSoundResponseFinished, &noteEvent<kOnSoundResponseFinished>, 0,
+                            "CSolvaneResponseManagerDelegate", "gameEvent_onSoundResponseFinished");
+    if (Kiv::Gameplay::ResponseDatabase* database = Kiv::Gameplay::ResponseDatabase::instance())
+        database->requestDocument(kResponseDocument, kDocumentRequest);
+}
+
+CSolvaneResponseManagerDelegate::~CSolvaneResponseManagerDelegate()
+{
+    Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    if (Kiv::Gameplay::ResponseRuleSystem* rules = Kiv::Gameplay::ResponseRuleSystem::instance())
+        rules->clear();
+}
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,21 @@
+#include "Common/Components/SolvaneComponents.h"
+
+#include "Common/Components/CActorDelegate.h"
+#include "Common/Components/CPickup.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CSolvaneResponseManagerDelegate.h"
+#include "KivBase/Components/ComponentClass.h"
+
+namespace Kiv::Solvane {
+
+void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
+{
+    using Kiv::Gameplay::registerComponentClass;
+    registerComponentClass<CActorDelegate>(registry, "CActorDelegate", 256);
+    registerComponentClass<CPickup>(registry, "CPickup", 128);
+    registerComponentClass<CPlayerInfo>(registry, "CPlayerInfo", 8);
+    registerComponentClass<CSolvaneResponseManagerDelegate>(registry, "CSolvaneResponseManagerDelegate", 1);
+    registerComponentClass<CSolvaneInteractionManagerDelegate>(registry, "CSolvaneInteractionManagerDelegate", 1);
+}
+
+} // namespace Kiv::Solvane

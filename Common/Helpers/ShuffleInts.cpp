@@ -1,0 +1,28 @@
+#include "Common/Helpers/ShuffleInts.h"
+
+#include "Common/Helpers/GameRandom.h"
+
+#include <random>
+#include <utility>
+
+namespace Kiv::Solvane {
+
+template <class Tag>
+void shuffleInts(int32_t* first, int32_t* last)
+{
+    if (!first || !last || last - first < 2)
+        return;
+    std::mt19937& engine = ShuffleEngine<Tag>::engine();
+    const auto n = static_cast<uint32_t>(last - first);
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        const uint32_t k = std::uniform_int_distribution<uint32_t>(0, n - 1 - i)(engine);
+        if (k != 0)
+            std::swap(first[i], first[i + k]);
+    }
+}
+
+template void shuffleInts<ProgressionShuffle>(int32_t*, int32_t*);
+template void shuffleInts<RewardShuffle>(int32_t*, int32_t*);
+template void shuffleInts<FlowShuffle>(int32_t*, int32_t*);
+
+} // namespace Kiv::Solvane

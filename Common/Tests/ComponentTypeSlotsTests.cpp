@@ -1,0 +1,65 @@
+#include "Common/Statics/ComponentTypeSlots.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Tests/SolvaneWorld.h"
+
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Solvane;
+
+namespace {
+
+std::map<std::string, uint32_t> readSlots()
+{
+    std::map<std::string, uint32_t> slots;
+    for (const ComponentTypeSlot& slot : kEngineComponentTypeSlots)
+        slots[slot.mpClassName] = *slot.mpSlot;
+    for (const ComponentTypeSlot& slot : kGameComponentTypeSlots)
+        slots[slot.mpClassName] = *slot.mpSlot;
+    return slots;
+}
+
+// The game's classes that the world registers today.
+const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CPickup", "CPlayerInfo",
+                                                      "CSolvaneInteractionManagerDelegate",
+                                                      "CSolvaneResponseManagerDelegate"};
+
+} // namespace
+
+TEST(ComponentTypeSlots, UnregisteredUntilTheWorldStartsThenTheirIndex)
+{
+    EXPECT_EQ(std::size(kGameComponentTypeSlots), 27u);
+    for (const auto& [name, slot] : readSlots())
+        EXPECT_EQ(slot, 0xffffu) << name;
+    Component* found[4] = {};
+    EXPECT_EQ(enumerateComponents(found, 4, CPickup::sTypeIndex, true), 0u);
+
+    auto world = std::make_unique<Kiv::Solvane::Testing::SolvaneWorld>();
+    ASSERT_TRUE(world->ready());
+    std::set<uint32_t> indexes;
+    for (const ComponentTypeSlot& slot : kEngineComponentTypeSlots) {
+        EXPECT_NE(*slot.mpSlot, kNoTypeIndex) << slot.mpClassName;
+        indexes.insert(*slot.mpSlot);
+    }
+    for (const ComponentTypeSlot& slot : kGameComponentTypeSlots) {
+        const bool registered = kRegisteredGameClasses.count(slot.mpClassName) != 0;
+        EXPECT_EQ(*slot.mpSlot != kNoTypeIndex, registered) << slot.mpClassName;
+        if (registered)
+            indexes.insert(*slot.mpSlot);
+    }
+    EXPECT_EQ(indexes.size(), std::size(kEngineComponentTypeSlots) + kRegisteredGameClasses.size());
+    // Still nothing to enumerate of an unregistered class.
+    EXPECT_EQ(enumerateComponents(found, 4, CPet::sTypeIndex, true), 0u);
+
+    // The game unit's start-up steps, run again, leave the slots alone.
+    const auto before = readSlots();
+    GameStatics::initialize();
+    EXPECT_EQ(readSlots(), before);
+}

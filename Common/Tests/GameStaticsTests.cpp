@@ -1,0 +1,143 @@
+#include "Common/Models/AttributeSet.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Statics/SessionGlobals.h"
+#include "Common/Tests/SolvaneWorld.h"
+
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Solvane;
+
+namespace {
+
+uint32_t referenceFnv1a(const std::string& text)
+{
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+} // namespace
+
+TEST(GameStatics, DataSetUpBeforeMain)
+{
+    // The default room entry.
+    const PlannedRoom& room = GameStatics::defaultRoom();
+    const int32_t expected[18] = {-1, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 212, 0, 0, 0, 0, 0, -1};
+    int32_t fields[18];
+    std::memcpy(fields, &room, sizeof(fields));
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(fields[i], expected[i]) << "field " << i;
+
+    // The consumed flags of the modifiers, by code.
+    const char* const modifiers[kShimmeringCodeCount] = {
+        "Storms", "Mice",   "Thorn",      "Pacing",   "Projection", "PlunderedPizza", "Paupers",
+        "Power1", "Power2", "Power3",     "Power4",   "Protection", "Scarcity",       "Coffers",
+        "Pockets", "Utility", "Specials", "Dashes", "StolenSlices",
+    };
+    for (uint32_t code = 0; code < kShimmeringCodeCount; ++code)
+        EXPECT_EQ(kConsumedShimmeringKeys[code],
+                  referenceFnv1a(std::string("kRogueVar_HasConsumed_Shimmering_") + modifiers[code]))
+            << modifiers[code];
+    EXPECT_EQ(kShimmeringCodeMask, (1u << kShimmeringCodeCount) - 1);
+
+    const char* const gearKeys[kGearKeyCount] = {"xp",         "level",      "definition_id", "definition_id_debug",
+                                                 "def_hash",   "item_instance_id", "item_id", "item_class",
+                                                 "expiration", "display_name", "uses",      "tags",
+                                                 "metadata"};
+    for (uint32_t i = 0; i < kGearKeyCount; ++i)
+        EXPECT_EQ(GameStatics::gearKey(i), gearKeys[i]);
+    EXPECT_EQ(GameStatics::gearKey(kGearKeyCount), "");
+
+    EXPECT_EQ(GameStatics::narrativePath(), "Narrative/Narrative.response");
+    EXPECT_EQ(GameStatics::narrativeBuildPath(), "build://Narrative/Narrative.response");
+    EXPECT_EQ(GameStatics::narrativeAssetsPath(), "assets://Narrative/Narrative.response");
+
+    EXPECT_EQ(GameStatics::gameModeName(kModeSewers), "*GameMode_Rogue_Sewers*");
+    EXPECT_EQ(GameStatics::gameModeName(kModeThinPlaceBase), "*GameMode_Rogue_Thin_Place_Base*");
+    for (uint32_t stage = 0; stage < kHomeLairStageCount; ++stage)
+        EXPECT_EQ(GameStatics::homeLairMode(stage), "*GameMode_HomeLair_" + std::to_string(stage) + "*");
+    EXPECT_EQ(GameStatics::homeLairMode(kHomeLairStageCount), "");
+    EXPECT_EQ(GameStatics::heroSkin(0), "Skin_Hero_Yuskavarin");
+    EXPECT_EQ(GameStatics::heroSkin(5), "Skin_Hero_Kettlejaw");
+
+    EXPECT_TRUE(GameStatics::chapterPlan().mRooms.empty());
+    EXPECT_EQ(GameStatics::emptyAttributeValues().count(), 0u);
+    EXPECT_EQ(kDownVector.y, -1.0f);
+    EXPECT_EQ(GameStatics::bossWave().mNames[9], 0u);
+    EXPECT_EQ(kBuffVar_Aux, 0x1263F12Du);
+}
+
+TEST(GameStatics, LinkedDefinitionsFoundByNameAfterTheFold)
+{
+    foldBuffDefinitions();
+    EXPECT_TRUE(hasBuffDefinition(referenceFnv1a("Buff_Boss_DontSpawnAdds")));
+    bool linked = false;
+    for (const ShotDefinitionRecord* record = getShotDefinitionList(); record; record = record->mpNext)
+        linked = linked || std::string(record->mpName) == "Shot_Rogue_PowerUpAdjustments_Flyout";
+    EXPECT_TRUE(linked);
+    foldShotDefinitions();
+    // Builds an empty shot until the reward drop builds it.
+    buildShot(referenceFnv1a("Shot_Rogue_PowerUpAdjustments_Flyout"), nullptr, nullptr);
+}
+
+class SessionGlobalsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mWorld.ready());
+        for (CActor*& actor : mpActors) {
+            actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+            ASSERT_NE(actor, nullptr);
+        }
+    }
+    void TearDown() override { SessionGlobals::instance().reset(); }
+
+    Kiv::Solvane::Testing::SolvaneWorld mWorld;
+    CActor* mpActors[2] = {};
+};
+
+TEST_F(SessionGlobalsTest, SlotsFillClearAndForgetTheDead)
+{
+    SessionGlobals& globals = SessionGlobals::instance();
+    for (uint32_t i = 0; i < SessionGlobals::kSlotCount; ++i) {
+        EXPECT_EQ(globals.slot(i)->mActor.target(), nullptr);
+        EXPECT_TRUE(globals.slot(i)->mName.empty());
+    }
+    EXPECT_EQ(globals.slot(SessionGlobals::kSlotCount), nullptr);
+    globals.setHostPlayer(mpActors[0], "host");
+    globals.setSlot(2, mpActors[1], "guest");
+    globals.setSlot(SessionGlobals::kSlotCount, mpActors[1], "nobody"); // ignored
+    EXPECT_TRUE(globals.isPlayerSlotActor(mpActors[0]));
+    EXPECT_TRUE(globals.isPlayerSlotActor(mpActors[1]));
+    EXPECT_FALSE(globals.isPlayerSlotActor(nullptr));
+
+    globals.clearHostPlayerId();
+    EXPECT_TRUE(globals.slot(0)->mName.empty());
+    EXPECT_EQ(globals.hostPlayerHandle().target(), mpActors[0]);
+    EXPECT_EQ(globals.slot(2)->mName, "guest");
+
+    // A destroyed actor's slot is emptied by the membership test.
+    freeComponentNow(mpActors[1]);
+    EXPECT_FALSE(globals.isPlayerSlotActor(mpActors[1]));
+    EXPECT_EQ(globals.slot(2)->mActor.target(), nullptr);
+    EXPECT_TRUE(globals.isPlayerSlotActor(mpActors[0]));
+
+    globals.reset();
+    for (uint32_t i = 0; i < SessionGlobals::kSlotCount; ++i) {
+        EXPECT_EQ(globals.slot(i)->mActor.target(), nullptr);
+        EXPECT_EQ(globals.slot(i)->mActor.serial(), kInvalidSerial);
+        EXPECT_TRUE(globals.slot(i)->mName.empty());
+    }
+    EXPECT_FALSE(globals.isPlayerSlotActor(mpActors[0]));
+}

@@ -1,0 +1,127 @@
+#include "Common/Components/CActorDelegate.h"
+#include "Common/Components/CPickup.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CSolvaneResponseManagerDelegate.h"
+#include "Common/Tests/SolvaneWorld.h"
+
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/LocalEventTable.h"
+#include "KivGameplay/Common/Session/ResponseDatabase.h"
+#include "KivGameplay/Common/Session/ResponseRuleSystem.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Solvane;
+namespace SV = Kiv::Gameplay::ScriptVariables;
+
+namespace {
+
+class SolvaneComponentsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.ready()); }
+
+    Kiv::Solvane::Testing::SolvaneWorld mWorld;
+};
+
+int gPickups = 0;
+void* gPickupArgument = nullptr;
+
+} // namespace
+
+TEST_F(SolvaneComponentsTest, ResponseDelegateListensWhileItLives)
+{
+    auto* delegate = static_cast<CSolvaneResponseManagerDelegate*>(
+        spawnComponent(CSolvaneResponseManagerDelegate::sTypeIndex, nullptr));
+    ASSERT_NE(delegate, nullptr);
+    const uint32_t events[] = {CSolvaneResponseManagerDelegate::kOnActorSpawn,
+                               CSolvaneResponseManagerDelegate::kOnPlayerConnect,
+                               CSolvaneResponseManagerDelegate::kOnEndNarrativeSequence,
+                               CSolvaneResponseManagerDelegate::kOnSoundResponseFinished};
+    for (uint32_t event : events) {
+        Kiv::Base::gGameEventBus.publish(event);
+        EXPECT_EQ(delegate->mLastEvent, event);
+    }
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_somethingElse"));
+    EXPECT_EQ(delegate->mEventsReceived, 4u);
+}
+
+namespace {
+
+struct RecordingSource : ResponseDocumentSource {
+    void requestDocument(const char* name, uint32_t handle) override { requests.push_back({name, handle}); }
+    std::vector<std::pair<std::string, uint32_t>> requests;
+};
+
+} // namespace
+
+TEST_F(SolvaneComponentsTest, ResponseDelegateRequestsTheDocumentAndClearsTheRulesWhenItGoes)
+{
+    ResponseRuleSystem* rules = ResponseRuleSystem::create();
+    ASSERT_NE(rules, nullptr);
+    RecordingSource source;
+    rules->database().setDocumentSource(&source);
+    const char document[] = R"({"criteria":{"c":{"name":"IsDay","fact":"Day","type":"bool","op":"=","value":true}}})";
+    ASSERT_TRUE(rules->loadDocument("x.response", document, sizeof(document) - 1));
+    ASSERT_NE(rules->database().findCriterion(Kiv::Base::hashFnv1a("IsDay")), nullptr);
+
+    Component* delegate = spawnComponent(CSolvaneResponseManagerDelegate::sTypeIndex, nullptr);
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_EQ(source.requests.size(), 1u);
+    EXPECT_EQ(source.requests[0].first, "build://Narrative/Narrative.response");
+    EXPECT_EQ(source.requests[0].second, CSolvaneResponseManagerDelegate::kDocumentRequest);
+    freeComponentNow(delegate);
+    EXPECT_EQ(rules->database().findCriterion(Kiv::Base::hashFnv1a("IsDay")), nullptr);
+    rules->database().setDocumentSource(nullptr);
+    ResponseRuleSystem::destroy();
+}
+
+TEST_F(SolvaneComponentsTest, PlayerInfoFollowsPauses)
+{
+    auto* info = static_cast<CPlayerInfo*>(spawnComponent(CPlayerInfo::sTypeIndex, nullptr));
+    ASSERT_NE(info, nullptr);
+    Kiv::Base::gGameEventBus.publish(CPlayerInfo::kOnPauseSimulation);
+    EXPECT_EQ(info->mbSimulationPaused, 1);
+    Kiv::Base::gGameEventBus.publish(CPlayerInfo::kOnResumeSimulation);
+    EXPECT_EQ(info->mbSimulationPaused, 0);
+}
+
+TEST_F(SolvaneComponentsTest, PickupTellsItsLevelLogic)
+{
+    auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_NE(actor, nullptr);
+    auto* logic = static_cast<CLevelLogic*>(createComponent(actor, CLevelLogic::sTypeIndex));
+    auto* pickup = static_cast<CPickup*>(createComponent(actor, CPickup::sTypeIndex));
+    ASSERT_TRUE(logic && pickup);
+    gPickups = 0;
+    logic->mEvents.subscribe(CPickup::kOnPickup,
+                             LocalEventHandler::make(nullptr, 0, [](LocalEventHandler*, Component*, uint32_t*, void* argument) {
+                                 ++gPickups;
+                                 gPickupArgument = argument;
+                             }));
+    pickup->initialise("Pickup_Coin", actor, 5.0f);
+    EXPECT_EQ(gPickups, 1);
+    EXPECT_EQ(gPickupArgument, pickup);
+    EXPECT_EQ(pickup->mNameHash, Kiv::Base::hashFnv1a("Pickup_Coin"));
+    EXPECT_EQ(pickup->mValue, 5.0f);
+    // Without a level logic nothing is told.
+    auto* loose = static_cast<CPickup*>(spawnComponent(CPickup::sTypeIndex, nullptr));
+    ASSERT_NE(loose, nullptr);
+    loose->initialise("Pickup_Coin", nullptr, 1.0f);
+    EXPECT_EQ(gPickups, 1);
+
+    auto* delegate = static_cast<CActorDelegate*>(createComponent(actor, CActorDelegate::sTypeIndex));
+    ASSERT_NE(delegate, nullptr);
+    delegate->initialise();
+    EXPECT_EQ(delegate->mbInitialised, 1);
+}

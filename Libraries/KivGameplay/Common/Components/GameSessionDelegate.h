@@ -1,0 +1,52 @@
+#pragma once
+// The game's side of a game session: it knows how the session is played
+// (alone, local co-op or online). The session owns its delegate, deletes it
+// with itself, and calls the named operations; the game's own operations
+// (gameOperation1 to 20, in their places among them) are called by game code
+// through CGameSession::getDelegate and do nothing unless the game gives
+// them a meaning.
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+
+class CGameSession;
+
+class GameSessionDelegate {
+public:
+    virtual ~GameSessionDelegate() = default;
+
+    virtual void start(CGameSession* session, const char* modeName, const char* extra) = 0;
+    virtual void stop(CGameSession* session) = 0;
+    virtual void gameOperation1() {}
+    virtual void gameOperation2() {}
+    // Once per phase 4.
+    virtual void update(CGameSession* session) = 0;
+    virtual void gameOperation3() {}
+    virtual void gameOperation4() {}
+    virtual void gameOperation5() {}
+    virtual void gameOperation6() {}
+    virtual void gameOperation7() {}
+    virtual void gameOperation8() {}
+    virtual void onPeerJoined(CGameSession* session, uint32_t peerId) = 0;
+    virtual void onPlayerLeft(CGameSession* session, uint32_t peerId) = 0;
+    virtual void onLevelSet(CGameSession* session) = 0;
+    virtual void onLevelDestroyed(CGameSession* session) = 0;
+    virtual void onLevelSetAgain(CGameSession* session) = 0;
+    virtual void onSwitchMode(CGameSession* session, const char* modeName) = 0;
+    virtual void onWorldSyncComplete(CGameSession* session) = 0;
+    virtual void onMatchStateChanged(CGameSession* session, uint32_t oldState, uint32_t newState) = 0;
+    virtual void gameOperation9() {}
+    virtual void gameOperation10() {}
+    virtual void gameOperation11() {}
+    virtual void gameOperation12() {}
+    virtual void gameOperation13() {}
+    virtual void gameOperation14() {}
+    virtual void gameOperation15() {}
+    virtual void gameOperation16() {}
+    virtual void gameOperation17() {}
+    virtual void gameOperation18() {}
+    virtual void gameOperation19() {}
+    virtual void gameOperation20() {}
+};
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,203 @@
+// The buff set: applies by stacking mode, lookups, relays into every buff,
+// announcements of new buffs, and the sweep of ended buffs.
+#include "KivBase/Events/EventBus.h"
+#include "KivGameplay/Common/Buffs/BuffEvents.h"
+#include "KivGameplay/Common/Components/BuffGameEvents.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Tests/BuffWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Kiv::Gameplay;
+using namespace BuffWorld;
+using Kiv::Testing::BuffRecorder;
+
+namespace {
+
+using Names = std::vector<std::string>;
+using BuffSetTest = BuffWorldTest;
+
+} // namespace
+
+TEST_F(BuffSetTest, StackingModesDecideBetweenReapplyAndANewBuff)
+{
+    struct Case {
+        const char* buff;
+        uint32_t buffsAfterThree; // applies by hero, foe, hero
+        uint32_t firstStacks;
+    };
+    const Case cases[] = {{kPlain, 1, 3}, {kMine, 2, 2}, {kEach, 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buff);
+        CBuffSet* set = buffsOf(mpFoe);
+        bool created[3] = {};
+        CBuff* first = apply(mpFoe, c.buff, 1, -1.0f, mpHero, &created[0]);
+        CBuff* second = apply(mpFoe, c.buff, 1, -1.0f, mpFoe, &created[1]);
+        CBuff* third = apply(mpFoe, c.buff, 1, -1.0f, mpHero, &created[2]);
+        ASSERT_TRUE(first && second && third);
+        EXPECT_TRUE(created[0]);
+        EXPECT_EQ(set->getCount(), c.buffsAfterThree);
+        EXPECT_EQ(first->getStackCount(), c.firstStacks);
+        EXPECT_EQ(first->getInstigatorId(), getWorldId(mpHero)); // a reapply keeps the first instigator
+        EXPECT_EQ(set->getStacks(tagOf(c.buff)), c.firstStacks);
+        uint64_t id = 0;
+        EXPECT_EQ(set->hasBuffFrom(tagOf(c.buff), getWorldId(mpFoe), &id), c.buffsAfterThree > 1);
+        EXPECT_EQ(id, c.buffsAfterThree > 1 ? getWorldId(second) : 0u);
+        std::vector<CBuff*> found;
+        EXPECT_EQ(set->collectByTag(tagOf(c.buff), 0, found, 2), c.buffsAfterThree < 2 ? 1u : 2u);
+        EXPECT_EQ(found[0], first);
+        set->cancelByTag(tagOf(c.buff));
+        EXPECT_FALSE(set->hasBuff(tagOf(c.buff)));
+        EXPECT_EQ(set->getCount(), c.buffsAfterThree); // until the sweep
+        frame(0.5f);
+        EXPECT_EQ(set->getCount(), 0u);
+    }
+}
+
+TEST_F(BuffSetTest, AppliesThatMakeNothing)
+{
+    struct Case {
+        const char* name;
+        const char* buff;
+        int32_t stacks;
+        bool made;
+        uint32_t stacksAfter;
+    };
+    const Case cases[] = {
+        {"no stacks, removed at zero", kPlain, 0, false, 0},
+        {"negative stacks", kKeep, -1, false, 0},
+        {"no stacks, kept at zero", kKeep, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool created = !c.made;
+        CBuff* buff = apply(mpHero, c.buff, c.stacks, -1.0f, nullptr, &created);
+        EXPECT_EQ(created, c.made);
+        EXPECT_EQ(buff != nullptr, c.made);
+        if (buff) {
+            EXPECT_EQ(buff->getStackCount(), c.stacksAfter);
+        }
+    }
+    // Without a descriptor nothing is made.
+    bool created = true;
+    BuffApplyArgs args;
+    EXPECT_EQ(buffsOf(mpHero)->applyBuff(created, args), nullptr);
+    EXPECT_FALSE(created);
+}
+
+TEST_F(BuffSetTest, ABuffCancelledInItsOwnApplyIsStillReturned)
+{
+    BuffRecorder::hook() = [](CBuff* buff, uint32_t hash, uint64_t) {
+        if (hash == BuffEvents::kOnApply)
+            buff->cancel();
+    };
+    bool created = false;
+    CBuff* buff = apply(mpHero, kKeep, 1, -1.0f, nullptr, &created);
+    ASSERT_NE(buff, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_FALSE(buff->isActive());
+    EXPECT_FALSE(buffsOf(mpHero)->hasBuff(tagOf(kKeep)));
+    EXPECT_EQ(buffsOf(mpHero)->findByNetId(getWorldId(buff)), buff);
+    EXPECT_EQ(BuffRecorder::names(buff), (Names{"onApply", "onCancel", "onEnd"}));
+    frame(0.5f);
+    EXPECT_EQ(buffsOf(mpHero)->getCount(), 0u);
+}
+
+TEST_F(BuffSetTest, NewBuffsAreAnnouncedOldestFirstAndToTheInstigatorsBuffs)
+{
+    CBuff* older = apply(mpFoe, kEach, 1);
+    CBuff* old = apply(mpFoe, kEach, 1);
+    CBuff* heros = apply(mpHero, kKeep, 1);
+    ASSERT_TRUE(older && old && heros);
+    BuffRecorder::reset();
+    CBuff* fresh = apply(mpFoe, kEach, 1, -1.0f, mpHero);
+    ASSERT_NE(fresh, nullptr);
+    std::vector<CBuff*> order;
+    for (const auto& seen : BuffRecorder::log()) {
+        if (seen.mHash == BuffEvents::kOnReceiveBuff) {
+            order.push_back(seen.mpBuff);
+            EXPECT_EQ(seen.mArgument, reinterpret_cast<uintptr_t>(fresh));
+        }
+    }
+    EXPECT_EQ(order, (std::vector<CBuff*>{older, old, fresh}));
+    EXPECT_EQ(BuffRecorder::names(heros), (Names{"onBuffAppliedByInstigator"}));
+}
+
+TEST_F(BuffSetTest, LookupsByWorldIdSeeEndedBuffsUntilTheSweep)
+{
+    CBuffSet* set = buffsOf(mpHero);
+    CBuff* first = apply(mpHero, kEach, 2, 3.0f);
+    CBuff* second = apply(mpHero, kEach, 4, 5.0f);
+    ASSERT_TRUE(first && second);
+    const uint64_t id = getWorldId(first);
+    EXPECT_EQ(set->getNetIdAt(1), getWorldId(second));
+    EXPECT_EQ(set->getNetIdAt(2), 0u);
+    EXPECT_EQ(set->getStacksByNetId(getWorldId(second)), 4u);
+    EXPECT_EQ(set->getMaxStacksByNetId(id), 5u);
+    EXPECT_EQ(set->getRemainingByNetId(id), 3.0f);
+    EXPECT_EQ(set->getRemainingByNetId(0x7777), 0.0f);
+    uint64_t ids[3] = {9, 9, 9};
+    EXPECT_EQ(set->collectNetIds(tagOf(kEach), 0, ids, 3), 2u);
+    EXPECT_EQ(ids[0], id);
+    EXPECT_EQ(ids[2], 0u);
+    EXPECT_TRUE(set->hasBuffNamed(kEach));
+    EXPECT_FALSE(set->hasBuffNamed(kKeep));
+
+    set->removeStacksByNetId(id, 1);
+    EXPECT_EQ(first->getStackCount(), 1u);
+    first->end();
+    EXPECT_FALSE(set->isActiveByNetId(id));
+    EXPECT_EQ(set->findByNetId(id), first);
+    EXPECT_EQ(set->getNetId(tagOf(kEach)), getWorldId(second));
+    EXPECT_EQ(set->listBuffs(), (std::vector<CBuff*>{first, second}));
+    frame(0.5f);
+    EXPECT_EQ(set->findByNetId(id), nullptr);
+    EXPECT_EQ(set->listBuffs(), (std::vector<CBuff*>{second}));
+}
+
+TEST_F(BuffSetTest, ABuffThatTimesOutLeavesTheListInTheSameFrame)
+{
+    CBuff* buff = apply(mpHero, kKeep, 1, 0.5f);
+    ASSERT_NE(buff, nullptr);
+    frame(0.5f);
+    EXPECT_EQ(buffsOf(mpHero)->getCount(), 0u);
+}
+
+TEST_F(BuffSetTest, MessagesAndGameEventsReachEveryBuff)
+{
+    CBuff* first = apply(mpHero, kEach, 1);
+    CBuff* second = apply(mpHero, kEach, 1);
+    CBuff* foes = apply(mpFoe, kEach, 1);
+    ASSERT_TRUE(first && second && foes);
+    BuffRecorder::reset();
+    CBuffSet* set = buffsOf(mpHero);
+    sendMessage(set, 0x43d306dd, static_cast<void*>(set)); // MsgAbilityActivate
+    sendMessage(set, 0x156b0391);                            // MsgTeamSet
+    const uint8_t key[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    uint64_t aimRecord[3] = {};
+    BuffRecorder::hook() = [&](CBuff*, uint32_t hash, uint64_t argument) {
+        if (hash == BuffEvents::kOnAbilityAimAt)
+            std::memcpy(aimRecord, reinterpret_cast<const void*>(static_cast<uintptr_t>(argument)), 24);
+    };
+    sendMessage(set, 0x0d7402aa, key, static_cast<Component*>(set), 1); // MsgAbilityAimAt
+    const uint64_t heroId = getWorldId(mpHero);
+    const uint64_t otherId = getWorldId(mpFoe);
+    Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPrePlayerLeave, "uuid", &heroId, 0u);
+    Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPrePlayerLeave, "uuid", &otherId, 0u);
+    const uint64_t peer[6] = {0, 0, 0, 0, 0, heroId};
+    Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnPeerInfoChanged, static_cast<const uint64_t*>(peer));
+    const Names expected = {"onAbilityActivate", "onTeamSet", "onAbilityAimAt", "onPrePlayerLeave",
+                            "onPeerInfoChanged"};
+    EXPECT_EQ(BuffRecorder::names(first), expected);
+    EXPECT_EQ(BuffRecorder::names(second), expected);
+    EXPECT_EQ(BuffRecorder::names(foes), (Names{"onPrePlayerLeave"}));
+    EXPECT_EQ(aimRecord[0], 0x0807060504030201ull);
+    EXPECT_EQ(aimRecord[1] & 0xffffffffu, 0x0c0b0a09u);
+    EXPECT_EQ(aimRecord[2], reinterpret_cast<uintptr_t>(set));
+}

@@ -1,0 +1,168 @@
+#include "Platform/Metal/MTLCommandBuffer.h"
+
+#include "KivBase/Log/Log.h"
+#include "Platform/Metal/CAMetalLayer.h"
+#include "Platform/Metal/CompletionThread.h"
+#include "Platform/Metal/MTLRenderCommandEncoder.h"
+#include "Platform/Metal/MetalDevice.h"
+#include "Platform/Metal/VulkanContext.h"
+
+namespace Kiv::Platform {
+
+std::shared_ptr<MTLCommandBuffer> MTLCommandQueue::commandBuffer()
+{
+    if (!mpDevice || !mpDevice->context())
+        return nullptr;
+    return std::make_shared<MTLCommandBuffer>(mpDevice);
+}
+
+MTLCommandBuffer::MTLCommandBuffer(MTLDevice* device) : mpDevice(device) {}
+
+MTLCommandBuffer::~MTLCommandBuffer()
+{
+    if (mPool != VK_NULL_HANDLE)
+        mpDevice->context()->returnCommandPool(mPool);
+}
+
+MTLCommandBufferStatus MTLCommandBuffer::status() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mStatus;
+}
+
+VkCommandBuffer MTLCommandBuffer::vkCommands()
+{
+    if (mCommands != VK_NULL_HANDLE)
+        return mCommands;
+    VulkanContext* context = mpDevice->context();
+    mPool = context->takeCommandPool();
+    if (mPool == VK_NULL_HANDLE)
+        return VK_NULL_HANDLE;
+    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+    allocate.commandPool = mPool;
+    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    allocate.commandBufferCount = 1;
+    if (vkAllocateCommandBuffers(context->device(), &allocate, &mCommands) != VK_SUCCESS) {
+        mCommands = VK_NULL_HANDLE;
+        return VK_NULL_HANDLE;
+    }
+    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+    vkBeginCommandBuffer(mCommands, &begin);
+    return mCommands;
+}
+
+MTLRenderCommandEncoder* MTLCommandBuffer::renderCommandEncoderWithDescriptor(const MTLRenderPassDescriptor& descriptor)
+{
+    if (status() != kMTLCommandBufferStatusNotEnqueued) {
+        KIV_LOG(Kiv::Base::kLogError, "Metal: encoder requested on a committed command buffer");
+        return nullptr;
+    }
+    if (mpEncoder && !mpEncoder->ended()) {
+        KIV_LOG(Kiv::Base::kLogError, "Metal: a new encoder while the previous one is still encoding");
+        return nullptr;
+    }
+    mpEncoder = std::make_unique<MTLRenderCommandEncoder>(this, descriptor);
+    if (!mpEncoder->ok()) {
+        mpEncoder.reset();
+        return nullptr;
+    }
+    return mpEncoder.get();
+}
+
+void MTLCommandBuffer::presentDrawable(std::shared_ptr<CAMetalDrawable> drawable)
+{
+    presentDrawable(std::move(drawable), 0.0);
+}
+
+void MTLCommandBuffer::presentDrawable(std::shared_ptr<CAMetalDrawable> drawable, double minimumDuration)
+{
+    if (!drawable || status() != kMTLCommandBufferStatusNotEnqueued)
+        return;
+    mPresents.emplace_back(std::move(drawable), minimumDuration);
+}
+
+bool MTLCommandBuffer::addCompletedHandler(Handler handler)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mStatus != kMTLCommandBufferStatusNotEnqueued) {
+        KIV_LOG(Kiv::Base::kLogError, "Metal: completed handler added after commit is refused");
+        return false;
+    }
+    mHandlers.push_back(std::move(handler));
+    return true;
+}
+
+void MTLCommandBuffer::commit()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mStatus != kMTLCommandBufferStatusNotEnqueued) {
+            KIV_LOG(Kiv::Base::kLogError, "Metal: command buffer committed twice");
+            return;
+        }
+        mStatus = kMTLCommandBufferStatusCommitted;
+    }
+    // A drawable is busy from here until its buffer completes; one presented
+    // on a buffer that is dropped uncommitted goes straight back to its layer.
+    for (auto& present : mPresents)
+        present.first->markPresenting();
+    if (mpEncoder && !mpEncoder->ended()) {
+        KIV_LOG(Kiv::Base::kLogError, "Metal: commit while an encoder is still encoding; it is ended");
+        mpEncoder->endEncoding();
+    }
+    VulkanContext* context = mpDevice->context();
+    VkFence fence = VK_NULL_HANDLE;
+    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
+    bool ok = vkCreateFence(context->device(), &fenceInfo, nullptr, &fence) == VK_SUCCESS;
+    if (ok && mCommands != VK_NULL_HANDLE)
+        ok = vkEndCommandBuffer(mCommands) == VK_SUCCESS;
+    ok = ok && context->submit(mCommands, fence) == VK_SUCCESS;
+    if (!ok)
+        KIV_LOG(Kiv::Base::kLogError, "Metal: command buffer \"%s\" could not be submitted", mLabel.c_str());
+    std::shared_ptr<MTLCommandBuffer> self = shared_from_this();
+    mpDevice->completionThread()->post([self, fence, ok] {
+        VkDevice device = self->mpDevice->context()->device();
+        bool failed = !ok;
+        if (ok)
+            failed = vkWaitForFences(device, 1, &fence, VK_TRUE, UINT64_MAX) != VK_SUCCESS;
+        if (fence != VK_NULL_HANDLE)
+            vkDestroyFence(device, fence, nullptr);
+        self->complete(failed);
+    });
+}
+
+void MTLCommandBuffer::complete(bool failed)
+{
+    for (auto& [drawable, minimumDuration] : mPresents)
+        drawable->presented(minimumDuration);
+    mPresents.clear();
+    std::vector<Handler> handlers;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        handlers.swap(mHandlers);
+    }
+    for (Handler& handler : handlers)
+        handler(this);
+    mRetained.clear();
+    mpEncoder.reset();
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStatus = failed ? kMTLCommandBufferStatusError : kMTLCommandBufferStatusCompleted;
+    }
+    mCompleted.notify_all();
+}
+
+void MTLCommandBuffer::waitUntilCompleted()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (mStatus == kMTLCommandBufferStatusNotEnqueued) {
+        KIV_LOG(Kiv::Base::kLogError, "Metal: waiting on a command buffer that was never committed");
+        return;
+    }
+    mCompleted.wait(lock, [this] {
+        return mStatus == kMTLCommandBufferStatusCompleted || mStatus == kMTLCommandBufferStatusError;
+    });
+}
+
+} // namespace Kiv::Platform

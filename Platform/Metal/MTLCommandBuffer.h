@@ -1,0 +1,70 @@
+#pragma once
+// A command buffer: encoders record into it, commit submits it at once, and
+// the device's completion thread runs its completed handlers (in commit
+// order, once each) when the GPU has finished it.
+#include "Platform/Metal/MetalTypes.h"
+
+#include <vulkan/vulkan.h>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Kiv::Platform {
+
+class CAMetalDrawable;
+class MTLDevice;
+class MTLRenderCommandEncoder;
+struct MTLRenderPassDescriptor;
+
+class MTLCommandBuffer : public std::enable_shared_from_this<MTLCommandBuffer> {
+public:
+    using Handler = std::function<void(MTLCommandBuffer*)>;
+
+    explicit MTLCommandBuffer(MTLDevice* device);
+    ~MTLCommandBuffer();
+    MTLCommandBuffer(const MTLCommandBuffer&) = delete;
+    MTLCommandBuffer& operator=(const MTLCommandBuffer&) = delete;
+
+    void setLabel(const std::string& label) { mLabel = label; }
+    const std::string& label() const { return mLabel; }
+    MTLCommandBufferStatus status() const;
+
+    // The encoder lives until the next encoder or commit; null after commit
+    // or when the pass cannot be set up (an Error line says why).
+    MTLRenderCommandEncoder* renderCommandEncoderWithDescriptor(const MTLRenderPassDescriptor& descriptor);
+
+    void presentDrawable(std::shared_ptr<CAMetalDrawable> drawable);
+    void presentDrawable(std::shared_ptr<CAMetalDrawable> drawable, double minimumDuration);
+    // False (one Error line) once the buffer is committed.
+    bool addCompletedHandler(Handler handler);
+    void commit();
+    void waitUntilCompleted();
+
+    // Keeps an object alive until the buffer has completed.
+    void retain(std::shared_ptr<const void> object) { mRetained.push_back(std::move(object)); }
+    VkCommandBuffer vkCommands();
+    MTLDevice* device() const { return mpDevice; }
+
+    // Called by the completion thread.
+    void complete(bool failed);
+
+private:
+    MTLDevice* mpDevice;
+    std::string mLabel;
+    VkCommandPool mPool = VK_NULL_HANDLE;
+    VkCommandBuffer mCommands = VK_NULL_HANDLE;
+    std::unique_ptr<MTLRenderCommandEncoder> mpEncoder;
+    std::vector<std::shared_ptr<const void>> mRetained;
+    std::vector<std::pair<std::shared_ptr<CAMetalDrawable>, double>> mPresents;
+
+    mutable std::mutex mMutex;
+    std::condition_variable mCompleted;
+    MTLCommandBufferStatus mStatus = kMTLCommandBufferStatusNotEnqueued;
+    std::vector<Handler> mHandlers;
+};
+
+} // namespace Kiv::Platform

@@ -1,0 +1,289 @@
+#include "Platform/Metal/MTLLibrary.h"
+
+#include "Platform/Metal/VulkanContext.h"
+
+#include <shaderc/shaderc.h>
+#include <spirv-tools/libspirv.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace Kiv::Platform {
+
+namespace {
+
+constexpr uint32_t kSpirvMagic = 0x07230203;
+constexpr uint32_t kOpEntryPoint = 15;
+constexpr uint32_t kOpVariable = 59;
+constexpr uint32_t kOpDecorate = 71;
+constexpr uint32_t kDecorationLocation = 30;
+constexpr uint32_t kDecorationBinding = 33;
+constexpr uint32_t kDecorationDescriptorSet = 34;
+constexpr uint32_t kStorageClassInput = 1;
+constexpr uint32_t kExecutionModelVertex = 0;
+constexpr uint32_t kExecutionModelFragment = 4;
+constexpr char kLibraryMagic[4] = {'M', 'T', 'L', 'B'};
+constexpr uint32_t kMaxSpirvWords = 1u << 24;
+
+// Reads a literal string operand (nul-terminated, padded to words).
+std::string literalString(const uint32_t* words, uint32_t count)
+{
+    std::string text;
+    for (uint32_t i = 0; i < count; ++i) {
+        for (int b = 0; b < 4; ++b) {
+            const char c = static_cast<char>((words[i] >> (8 * b)) & 0xff);
+            if (c == '\0')
+                return text;
+            text.push_back(c);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+bool reflectSpirv(const std::vector<uint32_t>& words, MTLFunctionType stage, ShaderInterface& out, std::string& error)
+{
+    if (words.size() < 5 || words[0] != kSpirvMagic) {
+        error = "not a SPIR-V module";
+        return false;
+    }
+    // The driver trusts its modules: only valid ones reach it.
+    spv_context context = spvContextCreate(SPV_ENV_VULKAN_1_3);
+    spv_const_binary_t binary{words.data(), words.size()};
+    spv_diagnostic diagnostic = nullptr;
+    const spv_result_t valid = spvValidate(context, &binary, &diagnostic);
+    if (valid != SPV_SUCCESS) {
+        error = std::string("invalid SPIR-V: ") + (diagnostic && diagnostic->error ? diagnostic->error : "rejected");
+        spvDiagnosticDestroy(diagnostic);
+        spvContextDestroy(context);
+        return false;
+    }
+    spvDiagnosticDestroy(diagnostic);
+    spvContextDestroy(context);
+    std::map<uint32_t, uint32_t> bindingOf;
+    std::map<uint32_t, uint32_t> setOf;
+    std::map<uint32_t, uint32_t> locationOf;
+    std::set<uint32_t> inputs;
+    bool entry = false;
+    const uint32_t wantedModel = stage == kMTLFunctionTypeVertex ? kExecutionModelVertex : kExecutionModelFragment;
+    for (size_t at = 5; at < words.size();) {
+        const uint32_t count = words[at] >> 16;
+        const uint32_t opcode = words[at] & 0xffff;
+        if (count == 0 || count > words.size() - at) {
+            error = "SPIR-V instruction runs past the module";
+            return false;
+        }
+        const uint32_t* operands = &words[at + 1];
+        if (opcode == kOpEntryPoint && count >= 4 && operands[0] == wantedModel
+            && literalString(operands + 2, count - 3) == "main")
+            entry = true;
+        if (opcode == kOpDecorate && count >= 4) {
+            if (operands[1] == kDecorationBinding)
+                bindingOf[operands[0]] = operands[2];
+            else if (operands[1] == kDecorationDescriptorSet)
+                setOf[operands[0]] = operands[2];
+            else if (operands[1] == kDecorationLocation)
+                locationOf[operands[0]] = operands[2];
+        }
+        if (opcode == kOpVariable && count >= 4 && operands[2] == kStorageClassInput)
+            inputs.insert(operands[1]);
+        at += count;
+    }
+    if (!entry) {
+        error = std::string("SPIR-V module has no ") + (stage == kMTLFunctionTypeVertex ? "vertex" : "fragment")
+            + " entry point \"main\"";
+        return false;
+    }
+    out = {};
+    for (const auto& [id, binding] : bindingOf) {
+        auto set = setOf.find(id);
+        if (set != setOf.end() && set->second != 0) {
+            error = "SPIR-V module uses a descriptor set other than 0";
+            return false;
+        }
+        out.bindings.push_back(binding);
+    }
+    if (stage == kMTLFunctionTypeVertex) {
+        for (uint32_t id : inputs) {
+            auto location = locationOf.find(id);
+            if (location != locationOf.end())
+                out.inputLocations.push_back(location->second);
+        }
+    }
+    std::sort(out.bindings.begin(), out.bindings.end());
+    out.bindings.erase(std::unique(out.bindings.begin(), out.bindings.end()), out.bindings.end());
+    std::sort(out.inputLocations.begin(), out.inputLocations.end());
+    return true;
+}
+
+MTLFunction::MTLFunction(VulkanContext* context, std::string name, MTLFunctionType type, VkShaderModule module,
+    ShaderInterface shaderInterface)
+    : mpContext(context), mName(std::move(name)), mType(type), mModule(module), mInterface(std::move(shaderInterface))
+{
+}
+
+MTLFunction::~MTLFunction() { vkDestroyShaderModule(mpContext->device(), mModule, nullptr); }
+
+std::shared_ptr<MTLFunction> MTLLibrary::newFunctionWithName(const std::string& name) const
+{
+    auto found = mFunctions.find(name);
+    return found != mFunctions.end() ? found->second : nullptr;
+}
+
+std::vector<std::string> MTLLibrary::functionNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : mFunctions)
+        names.push_back(entry.first);
+    return names;
+}
+
+bool parseLibraryContainer(const void* data, size_t size, std::vector<LibraryRecord>& out, std::string& error)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t at = 0;
+    auto take = [&](void* target, size_t length) {
+        if (length > size - at)
+            return false;
+        std::memcpy(target, bytes + at, length);
+        at += length;
+        return true;
+    };
+    char magic[4];
+    uint32_t count = 0;
+    if (!data || size < 8 || !take(magic, 4) || std::memcmp(magic, kLibraryMagic, 4) != 0) {
+        error = "library data does not start with \"MTLB\"";
+        return false;
+    }
+    take(&count, 4);
+    // The smallest record is 12 bytes (a one-byte name, one word): a count the data
+    // cannot hold is refused before anything is reserved.
+    if (count == 0 || count > (size - at) / 12) {
+        error = "library function count " + std::to_string(count) + " does not fit the data";
+        return false;
+    }
+    out.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        LibraryRecord record;
+        uint16_t nameLength = 0;
+        uint8_t stage = 0;
+        uint32_t wordCount = 0;
+        if (!take(&nameLength, 2) || nameLength == 0 || nameLength > size - at) {
+            error = "library record " + std::to_string(i) + " is truncated in its name";
+            return false;
+        }
+        record.name.assign(reinterpret_cast<const char*>(bytes + at), nameLength);
+        at += nameLength;
+        if (!take(&stage, 1) || !take(&wordCount, 4)) {
+            error = "library record " + std::to_string(i) + " is truncated";
+            return false;
+        }
+        if (stage > 1) {
+            error = "library record " + std::to_string(i) + " has an unknown stage";
+            return false;
+        }
+        if (wordCount == 0 || wordCount > kMaxSpirvWords || size_t(wordCount) * 4 > size - at) {
+            error = "library record " + std::to_string(i) + " has a word count past the data";
+            return false;
+        }
+        record.type = stage == 0 ? kMTLFunctionTypeVertex : kMTLFunctionTypeFragment;
+        record.words.resize(wordCount);
+        take(record.words.data(), size_t(wordCount) * 4);
+        out.push_back(std::move(record));
+    }
+    if (at != size) {
+        error = "library data has " + std::to_string(size - at) + " bytes after its last record";
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> writeLibraryContainer(const std::vector<LibraryRecord>& records)
+{
+    std::vector<uint8_t> bytes(kLibraryMagic, kLibraryMagic + 4);
+    auto put = [&](const void* data, size_t length) {
+        const auto* source = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), source, source + length);
+    };
+    const uint32_t count = static_cast<uint32_t>(records.size());
+    put(&count, 4);
+    for (const LibraryRecord& record : records) {
+        const uint16_t nameLength = static_cast<uint16_t>(record.name.size());
+        const uint8_t stage = record.type == kMTLFunctionTypeVertex ? 0 : 1;
+        const uint32_t wordCount = static_cast<uint32_t>(record.words.size());
+        put(&nameLength, 2);
+        put(record.name.data(), nameLength);
+        put(&stage, 1);
+        put(&wordCount, 4);
+        put(record.words.data(), record.words.size() * 4);
+    }
+    return bytes;
+}
+
+bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>& out, std::string& error)
+{
+    static const std::string kMarker = "//! function ";
+    struct Section {
+        std::string name;
+        MTLFunctionType type;
+        size_t begin;
+        size_t end;
+    };
+    std::vector<Section> sections;
+    size_t lineStart = 0;
+    while (lineStart < source.size()) {
+        size_t lineEnd = source.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = source.size();
+        if (source.compare(lineStart, kMarker.size(), kMarker) == 0) {
+            const std::string rest = source.substr(lineStart + kMarker.size(), lineEnd - lineStart - kMarker.size());
+            const size_t space = rest.find(' ');
+            std::string stage = space == std::string::npos ? "" : rest.substr(space + 1);
+            while (!stage.empty() && (stage.back() == '\r' || stage.back() == ' '))
+                stage.pop_back();
+            if (space == 0 || space == std::string::npos || (stage != "vertex" && stage != "fragment")) {
+                error = "bad function line \"" + rest + "\"";
+                return false;
+            }
+            if (!sections.empty())
+                sections.back().end = lineStart;
+            sections.push_back({rest.substr(0, space), stage == "vertex" ? kMTLFunctionTypeVertex : kMTLFunctionTypeFragment,
+                lineEnd, source.size()});
+        }
+        lineStart = lineEnd + 1;
+    }
+    if (sections.empty()) {
+        error = "source names no function";
+        return false;
+    }
+    shaderc_compiler_t compiler = shaderc_compiler_initialize();
+    shaderc_compile_options_t options = shaderc_compile_options_initialize();
+    shaderc_compile_options_set_target_env(options, shaderc_target_env_vulkan, shaderc_env_version_vulkan_1_3);
+    out.clear();
+    bool ok = true;
+    for (const Section& section : sections) {
+        const std::string text = source.substr(section.begin, section.end - section.begin);
+        shaderc_compilation_result_t result = shaderc_compile_into_spv(compiler, text.data(), text.size(),
+            section.type == kMTLFunctionTypeVertex ? shaderc_vertex_shader : shaderc_fragment_shader, section.name.c_str(),
+            "main", options);
+        if (shaderc_result_get_compilation_status(result) != shaderc_compilation_status_success) {
+            error = "function " + section.name + ": " + shaderc_result_get_error_message(result);
+            shaderc_result_release(result);
+            ok = false;
+            break;
+        }
+        LibraryRecord record{section.name, section.type, {}};
+        const size_t length = shaderc_result_get_length(result);
+        record.words.resize(length / 4);
+        std::memcpy(record.words.data(), shaderc_result_get_bytes(result), record.words.size() * 4);
+        shaderc_result_release(result);
+        out.push_back(std::move(record));
+    }
+    shaderc_compile_options_release(options);
+    shaderc_compiler_release(compiler);
+    return ok;
+}
+
+} // namespace Kiv::Platform

@@ -1,0 +1,96 @@
+#pragma once
+// Shader libraries and their functions. A function is one SPIR-V module whose
+// entry point is "main"; its resource bindings and vertex inputs are read from
+// the module when the library is made.
+//
+// The library container read by newLibraryWithData (little-endian):
+//   "MTLB", u32 function count, then per function: u16 name length, the name,
+//   u8 stage (0 vertex, 1 fragment), u32 SPIR-V word count, the words.
+// Source libraries are GLSL 450 in which each function opens with a line
+//   //! function <name> <vertex|fragment>
+#include "Platform/Metal/MetalTypes.h"
+
+#include <vulkan/vulkan.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Platform {
+
+class VulkanContext;
+
+class MTLCompileOptions {
+public:
+    bool fastMathEnabled() const { return mbFastMath; }
+    // Recorded only: the GLSL compiler keeps IEEE behaviour either way.
+    void setFastMathEnabled(bool enabled) { mbFastMath = enabled; }
+
+private:
+    bool mbFastMath = true;
+};
+
+// What a SPIR-V module declares: descriptor bindings of set 0 and, for a
+// vertex function, the locations of its inputs.
+struct ShaderInterface {
+    std::vector<uint32_t> bindings;
+    std::vector<uint32_t> inputLocations;
+};
+
+// Reads the module's interface; false (with a reason) when the words are not
+// a well-formed module with a "main" entry point of the stage.
+bool reflectSpirv(const std::vector<uint32_t>& words, MTLFunctionType stage, ShaderInterface& out, std::string& error);
+
+class MTLFunction {
+public:
+    MTLFunction(VulkanContext* context, std::string name, MTLFunctionType type, VkShaderModule module,
+        ShaderInterface shaderInterface);
+    ~MTLFunction();
+    MTLFunction(const MTLFunction&) = delete;
+    MTLFunction& operator=(const MTLFunction&) = delete;
+
+    const std::string& name() const { return mName; }
+    MTLFunctionType functionType() const { return mType; }
+    VkShaderModule vkModule() const { return mModule; }
+    const ShaderInterface& shaderInterface() const { return mInterface; }
+
+private:
+    VulkanContext* mpContext;
+    std::string mName;
+    MTLFunctionType mType;
+    VkShaderModule mModule;
+    ShaderInterface mInterface;
+};
+
+class MTLLibrary {
+public:
+    explicit MTLLibrary(std::map<std::string, std::shared_ptr<MTLFunction>> functions)
+        : mFunctions(std::move(functions))
+    {
+    }
+
+    // Null when the library has no function of that name.
+    std::shared_ptr<MTLFunction> newFunctionWithName(const std::string& name) const;
+    std::vector<std::string> functionNames() const;
+
+private:
+    std::map<std::string, std::shared_ptr<MTLFunction>> mFunctions;
+};
+
+// One function of a library before it reaches the device.
+struct LibraryRecord {
+    std::string name;
+    MTLFunctionType type = kMTLFunctionTypeVertex;
+    std::vector<uint32_t> words;
+};
+
+// Splits a container into its records; false and a reason on malformed data.
+bool parseLibraryContainer(const void* data, size_t size, std::vector<LibraryRecord>& out, std::string& error);
+// The container bytes of the records (the build-time tool's and tests' writer).
+std::vector<uint8_t> writeLibraryContainer(const std::vector<LibraryRecord>& records);
+// Compiles a source library's functions; false and the compiler's text on failure.
+bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>& out, std::string& error);
+
+} // namespace Kiv::Platform

@@ -1,0 +1,161 @@
+#include "Platform/Metal/MTLTexture.h"
+
+#include "KivBase/Log/Log.h"
+#include "Platform/Metal/MTLBuffer.h"
+#include "Platform/Metal/VulkanContext.h"
+
+#include <cstring>
+#include <vector>
+
+namespace Kiv::Platform {
+
+MTLTextureDescriptor MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(
+    MTLPixelFormat format, uint32_t width, uint32_t height, bool mipmapped)
+{
+    MTLTextureDescriptor descriptor;
+    descriptor.setPixelFormat(format);
+    descriptor.setWidth(width);
+    descriptor.setHeight(height);
+    if (mipmapped) {
+        uint32_t levels = 1;
+        for (uint32_t size = width > height ? width : height; size > 1; size >>= 1)
+            ++levels;
+        descriptor.setMipmapLevelCount(levels);
+    }
+    return descriptor;
+}
+
+MTLTexture::MTLTexture(VulkanContext* context, const MTLTextureDescriptor& descriptor, const Parts& parts)
+    : mpContext(context), mDescriptor(descriptor), mParts(parts)
+{
+}
+
+MTLTexture::~MTLTexture()
+{
+    VkDevice device = mpContext->device();
+    if (mParts.attachmentView != VK_NULL_HANDLE) {
+        mpContext->forgetView(mParts.attachmentView);
+        vkDestroyImageView(device, mParts.attachmentView, nullptr);
+    }
+    if (mParts.sampledView != VK_NULL_HANDLE && mParts.sampledView != mParts.attachmentView)
+        vkDestroyImageView(device, mParts.sampledView, nullptr);
+    vkDestroyImage(device, mParts.image, nullptr);
+    vkFreeMemory(device, mParts.memory, nullptr);
+}
+
+bool MTLTexture::regionFits(const MTLRegion& region, uint32_t level) const
+{
+    if (level >= mipmapLevelCount())
+        return false;
+    const uint64_t levelWidth = width() >> level > 0 ? width() >> level : 1;
+    const uint64_t levelHeight = height() >> level > 0 ? height() >> level : 1;
+    return region.size.width > 0 && region.size.height > 0 && region.origin.z == 0 && region.size.depth == 1
+        && uint64_t(region.origin.x) + region.size.width <= levelWidth
+        && uint64_t(region.origin.y) + region.size.height <= levelHeight;
+}
+
+void MTLTexture::replaceRegion(const MTLRegion& region, uint32_t level, const void* bytes, uint32_t bytesPerRow)
+{
+    if (!bytes || !regionFits(region, level)) {
+        KIV_LOG(Kiv::Base::kLogError, "Metal: replaceRegion outside the texture \"%s\"", mLabel.c_str());
+        return;
+    }
+    copy(region, level, const_cast<void*>(bytes), bytesPerRow, true);
+}
+
+void MTLTexture::getBytes(void* bytes, uint32_t bytesPerRow, const MTLRegion& region, uint32_t level) const
+{
+    if (!bytes || !regionFits(region, level)) {
+        KIV_LOG(Kiv::Base::kLogError, "Metal: getBytes outside the texture \"%s\"", mLabel.c_str());
+        return;
+    }
+    copy(region, level, bytes, bytesPerRow, false);
+}
+
+bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint32_t bytesPerRow, bool upload) const
+{
+    const FormatInfo info = formatInfo(pixelFormat());
+    const size_t rowBytes = size_t(region.size.width) * info.bytesPerPixel;
+    if (bytesPerRow < rowBytes) {
+        KIV_LOG(Kiv::Base::kLogError, "Metal: %u bytes per row is short of %zu", bytesPerRow, rowBytes);
+        return false;
+    }
+    const size_t size = rowBytes * region.size.height;
+    VkBufferCreateInfo bufferInfo{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
+    bufferInfo.size = size;
+    bufferInfo.usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT;
+    VkDevice device = mpContext->device();
+    VkBuffer staging = VK_NULL_HANDLE;
+    if (vkCreateBuffer(device, &bufferInfo, nullptr, &staging) != VK_SUCCESS)
+        return false;
+    VkMemoryRequirements requirements;
+    vkGetBufferMemoryRequirements(device, staging, &requirements);
+    VkDeviceMemory memory = mpContext->allocateHostMemory(requirements);
+    void* mapped = nullptr;
+    if (memory == VK_NULL_HANDLE || vkBindBufferMemory(device, staging, memory, 0) != VK_SUCCESS
+        || vkMapMemory(device, memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) {
+        vkDestroyBuffer(device, staging, nullptr);
+        vkFreeMemory(device, memory, nullptr);
+        return false;
+    }
+    auto* staged = static_cast<uint8_t*>(mapped);
+    auto* user = static_cast<uint8_t*>(bytes);
+    auto swapRows = [&] {
+        if (!info.bSwap16)
+            return;
+        for (size_t i = 0; i + 1 < size; i += 2)
+            std::swap(staged[i], staged[i + 1]);
+    };
+    if (upload) {
+        for (uint32_t row = 0; row < region.size.height; ++row)
+            std::memcpy(staged + row * rowBytes, user + size_t(row) * bytesPerRow, rowBytes);
+        swapRows();
+    }
+    VkBufferImageCopy copy{};
+    copy.imageSubresource.aspectMask = info.bDepth ? VK_IMAGE_ASPECT_DEPTH_BIT
+        : info.bStencil                           ? VK_IMAGE_ASPECT_STENCIL_BIT
+                                                  : VK_IMAGE_ASPECT_COLOR_BIT;
+    copy.imageSubresource.mipLevel = level;
+    copy.imageSubresource.layerCount = 1;
+    copy.imageOffset = {int32_t(region.origin.x), int32_t(region.origin.y), 0};
+    copy.imageExtent = {region.size.width, region.size.height, 1};
+    const VkImage image = mParts.image;
+    const bool ok = mpContext->runNow([&](VkCommandBuffer commands) {
+        VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+        barrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
+        barrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
+        vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1,
+            &barrier, 0, nullptr, 0, nullptr);
+        if (upload)
+            vkCmdCopyBufferToImage(commands, staging, image, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
+        else
+            vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_GENERAL, staging, 1, &copy);
+        vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1,
+            &barrier, 0, nullptr, 0, nullptr);
+    });
+    if (ok && !upload) {
+        swapRows();
+        for (uint32_t row = 0; row < region.size.height; ++row)
+            std::memcpy(user + size_t(row) * bytesPerRow, staged + row * rowBytes, rowBytes);
+    }
+    vkDestroyBuffer(device, staging, nullptr);
+    vkFreeMemory(device, memory, nullptr);
+    if (!ok)
+        KIV_LOG(Kiv::Base::kLogError, "Metal: a texture copy failed");
+    return ok;
+}
+
+MTLSamplerState::~MTLSamplerState() { vkDestroySampler(mpContext->device(), mSampler, nullptr); }
+
+MTLBuffer::MTLBuffer(VulkanContext* context, VkBuffer buffer, VkDeviceMemory memory, void* contents, size_t length)
+    : mpContext(context), mBuffer(buffer), mMemory(memory), mpContents(contents), mLength(length)
+{
+}
+
+MTLBuffer::~MTLBuffer()
+{
+    vkDestroyBuffer(mpContext->device(), mBuffer, nullptr);
+    vkFreeMemory(mpContext->device(), mMemory, nullptr);
+}
+
+} // namespace Kiv::Platform

@@ -1,0 +1,122 @@
+#pragma once
+// Textures and their descriptors. Every texture lives in host-visible memory;
+// replaceRegion and getBytes copy through the queue and wait for the GPU.
+// Row 0 of a region is the top row.
+#include "Platform/Metal/MetalTypes.h"
+
+#include <vulkan/vulkan.h>
+
+#include <string>
+
+namespace Kiv::Platform {
+
+class VulkanContext;
+
+class MTLTextureDescriptor {
+public:
+    static MTLTextureDescriptor texture2DDescriptorWithPixelFormat(
+        MTLPixelFormat format, uint32_t width, uint32_t height, bool mipmapped);
+
+    MTLPixelFormat pixelFormat() const { return mPixelFormat; }
+    void setPixelFormat(MTLPixelFormat format) { mPixelFormat = format; }
+    uint32_t width() const { return mWidth; }
+    void setWidth(uint32_t width) { mWidth = width; }
+    uint32_t height() const { return mHeight; }
+    void setHeight(uint32_t height) { mHeight = height; }
+    uint32_t mipmapLevelCount() const { return mMipmapLevelCount; }
+    void setMipmapLevelCount(uint32_t count) { mMipmapLevelCount = count; }
+    uint32_t usage() const { return mUsage; }
+    void setUsage(uint32_t usage) { mUsage = usage; }
+    MTLStorageMode storageMode() const { return mStorageMode; }
+    void setStorageMode(MTLStorageMode mode) { mStorageMode = mode; }
+    uint32_t resourceOptions() const { return mResourceOptions; }
+    void setResourceOptions(uint32_t options) { mResourceOptions = options; }
+
+private:
+    MTLPixelFormat mPixelFormat = kMTLPixelFormatRGBA8Unorm;
+    uint32_t mWidth = 1;
+    uint32_t mHeight = 1;
+    uint32_t mMipmapLevelCount = 1;
+    uint32_t mUsage = kMTLTextureUsageShaderRead;
+    MTLStorageMode mStorageMode = kMTLStorageModeShared;
+    uint32_t mResourceOptions = 0;
+};
+
+class MTLTexture {
+public:
+    struct Parts {
+        VkImage image = VK_NULL_HANDLE;
+        VkDeviceMemory memory = VK_NULL_HANDLE;
+        VkImageView attachmentView = VK_NULL_HANDLE;
+        VkImageView sampledView = VK_NULL_HANDLE;
+    };
+    MTLTexture(VulkanContext* context, const MTLTextureDescriptor& descriptor, const Parts& parts);
+    ~MTLTexture();
+    MTLTexture(const MTLTexture&) = delete;
+    MTLTexture& operator=(const MTLTexture&) = delete;
+
+    uint32_t width() const { return mDescriptor.width(); }
+    uint32_t height() const { return mDescriptor.height(); }
+    uint32_t mipmapLevelCount() const { return mDescriptor.mipmapLevelCount(); }
+    MTLPixelFormat pixelFormat() const { return mDescriptor.pixelFormat(); }
+    uint32_t usage() const { return mDescriptor.usage(); }
+    MTLStorageMode storageMode() const { return mDescriptor.storageMode(); }
+    void setLabel(const std::string& label) { mLabel = label; }
+    const std::string& label() const { return mLabel; }
+
+    // Copies rows of the region (bytesPerRow apart) into the level; a region
+    // outside the level is refused with an Error line.
+    void replaceRegion(const MTLRegion& region, uint32_t level, const void* bytes, uint32_t bytesPerRow);
+    // Waits for the work committed so far, then copies the region out.
+    void getBytes(void* bytes, uint32_t bytesPerRow, const MTLRegion& region, uint32_t level) const;
+
+    VkImage vkImage() const { return mParts.image; }
+    VkImageView attachmentView() const { return mParts.attachmentView; }
+    VkImageView sampledView() const { return mParts.sampledView; }
+
+private:
+    bool regionFits(const MTLRegion& region, uint32_t level) const;
+    bool copy(const MTLRegion& region, uint32_t level, void* bytes, uint32_t bytesPerRow, bool upload) const;
+
+    VulkanContext* mpContext;
+    MTLTextureDescriptor mDescriptor;
+    Parts mParts;
+    std::string mLabel;
+};
+
+class MTLSamplerDescriptor {
+public:
+    MTLSamplerMinMagFilter minFilter = kMTLSamplerMinMagFilterNearest;
+    MTLSamplerMinMagFilter magFilter = kMTLSamplerMinMagFilterNearest;
+    MTLSamplerMipFilter mipFilter = kMTLSamplerMipFilterNotMipmapped;
+    MTLSamplerAddressMode sAddressMode = kMTLSamplerAddressModeClampToEdge;
+    MTLSamplerAddressMode tAddressMode = kMTLSamplerAddressModeClampToEdge;
+    MTLSamplerAddressMode rAddressMode = kMTLSamplerAddressModeClampToEdge;
+    float lodMinClamp = 0.0f;
+    float lodMaxClamp = 1000.0f;
+
+    void setMinFilter(MTLSamplerMinMagFilter filter) { minFilter = filter; }
+    void setMagFilter(MTLSamplerMinMagFilter filter) { magFilter = filter; }
+    void setMipFilter(MTLSamplerMipFilter filter) { mipFilter = filter; }
+    void setSAddressMode(MTLSamplerAddressMode mode) { sAddressMode = mode; }
+    void setTAddressMode(MTLSamplerAddressMode mode) { tAddressMode = mode; }
+    void setRAddressMode(MTLSamplerAddressMode mode) { rAddressMode = mode; }
+    void setLodMinClamp(float lod) { lodMinClamp = lod; }
+    void setLodMaxClamp(float lod) { lodMaxClamp = lod; }
+};
+
+class MTLSamplerState {
+public:
+    MTLSamplerState(VulkanContext* context, VkSampler sampler) : mpContext(context), mSampler(sampler) {}
+    ~MTLSamplerState();
+    MTLSamplerState(const MTLSamplerState&) = delete;
+    MTLSamplerState& operator=(const MTLSamplerState&) = delete;
+
+    VkSampler vkSampler() const { return mSampler; }
+
+private:
+    VulkanContext* mpContext;
+    VkSampler mSampler;
+};
+
+} // namespace Kiv::Platform

@@ -1,0 +1,314 @@
+// The device, command buffers, drawables, pipelines and formats, case by case.
+#include "Platform/Metal/CAMetalLayer.h"
+#include "Platform/Metal/MTLBuffer.h"
+#include "Platform/Metal/MTLCommandBuffer.h"
+#include "Platform/Metal/MTLLibrary.h"
+#include "Platform/Metal/MTLRenderCommandEncoder.h"
+#include "Platform/Metal/MTLRenderPass.h"
+#include "Platform/Metal/MTLRenderPipeline.h"
+#include "Platform/Metal/MTLTexture.h"
+#include "Platform/Metal/MetalDevice.h"
+#include "Platform/Metal/MetalHost.h"
+#include "Testing/ImageGolden.h"
+#include "Testing/LogCapture.h"
+#include "Testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+using namespace Kiv::Platform;
+
+namespace {
+
+const char* const kShaders = R"(//! function vs_pos vertex
+#version 450
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec4 aColor;
+void main() { gl_Position = vec4(aPos, 0.0, 1.0); }
+//! function fs_red fragment
+#version 450
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(1.0, 0.0, 0.0, 1.0); }
+)";
+
+class MetalCases : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mpDevice = MTLCreateSystemDefaultDevice();
+        ASSERT_NE(mpDevice, nullptr) << "no CPU Vulkan device";
+        mpQueue = mpDevice->newCommandQueue();
+        MetalHost::reset();
+    }
+    void TearDown() override { MetalHost::reset(); }
+
+    std::shared_ptr<MTLLibrary> library()
+    {
+        MTLError error;
+        auto library = mpDevice->newLibraryWithSource(kShaders, MTLCompileOptions{}, &error);
+        EXPECT_NE(library, nullptr) << error.localizedDescription;
+        return library;
+    }
+
+    MTLRenderPipelineDescriptor pipelineDescriptor(bool withColourInput)
+    {
+        auto lib = library();
+        MTLRenderPipelineDescriptor descriptor;
+        descriptor.setVertexFunction(lib->newFunctionWithName("vs_pos"));
+        descriptor.setFragmentFunction(lib->newFunctionWithName("fs_red"));
+        descriptor.colorAttachments[0].setPixelFormat(kMTLPixelFormatRGBA8Unorm);
+        auto layout = std::make_shared<MTLVertexDescriptor>();
+        layout->attributes[0] = {kMTLVertexFormatFloat2, 0, 8};
+        if (withColourInput)
+            layout->attributes[1] = {kMTLVertexFormatFloat4, 8, 8};
+        layout->layouts[8].setStride(24);
+        descriptor.setVertexDescriptor(layout);
+        return descriptor;
+    }
+
+    MTLDevice* mpDevice = nullptr;
+    std::unique_ptr<MTLCommandQueue> mpQueue;
+};
+
+TEST_F(MetalCases, OneNamedDevice)
+{
+    EXPECT_EQ(MTLCreateSystemDefaultDevice(), mpDevice);
+    EXPECT_NE(mpDevice->name().find("llvmpipe"), std::string::npos) << mpDevice->name();
+    EXPECT_TRUE(mpDevice->supportsFamily(1001));
+    EXPECT_TRUE(mpDevice->supportsFamily(1004));
+    EXPECT_FALSE(mpDevice->supportsFamily(1005));
+}
+
+TEST_F(MetalCases, HandlersRunOnceInCommitOrderOffTheCommittingThread)
+{
+    std::mutex mutex;
+    std::vector<int> order;
+    std::vector<std::thread::id> threads;
+    std::vector<std::shared_ptr<MTLCommandBuffer>> buffers;
+    for (int i = 0; i < 6; ++i) {
+        auto buffer = mpQueue->commandBuffer();
+        ASSERT_TRUE(buffer->addCompletedHandler([&, i](MTLCommandBuffer*) {
+            std::lock_guard<std::mutex> lock(mutex);
+            order.push_back(i);
+            threads.push_back(std::this_thread::get_id());
+        }));
+        buffers.push_back(buffer);
+    }
+    for (auto& buffer : buffers)
+        buffer->commit();
+    buffers.back()->waitUntilCompleted();
+    mpDevice->waitIdle();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (std::thread::id id : threads)
+        EXPECT_NE(id, std::this_thread::get_id());
+    EXPECT_EQ(buffers[0]->status(), kMTLCommandBufferStatusCompleted);
+
+    Kiv::Testing::LogCapture log;
+    EXPECT_FALSE(buffers[0]->addCompletedHandler([](MTLCommandBuffer*) {}));
+    EXPECT_EQ(log.count(), 1u);
+}
+
+TEST_F(MetalCases, FourthDrawableWhileThreeAreHeldIsNullAfterTheWait)
+{
+    ASSERT_TRUE(MetalHost::setValue("metal_drawable_wait", "0.01"));
+    CAMetalLayer layer;
+    layer.setDevice(mpDevice);
+    layer.setDrawableSize(64, 32);
+    auto first = layer.nextDrawable();
+    auto second = layer.nextDrawable();
+    auto third = layer.nextDrawable();
+    ASSERT_TRUE(first && second && third);
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
+    EXPECT_EQ(first->texture()->pixelFormat(), kMTLPixelFormatBGRA8Unorm);
+    EXPECT_EQ(first->texture()->width(), 64u);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(layer.nextDrawable(), nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
+    // Presented on a buffer that is dropped without commit: free again.
+    {
+        auto buffer = mpQueue->commandBuffer();
+        buffer->presentDrawable(std::move(second));
+    }
+    EXPECT_NE(layer.nextDrawable(), nullptr);
+    // A new size makes new drawables.
+    layer.setDrawableSize(32, 16);
+    auto resized = layer.nextDrawable();
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(resized->texture()->width(), 32u);
+}
+
+TEST_F(MetalCases, PresentsKeepTheirMinimumDurationOnTheHostClock)
+{
+    MetalHost::setHostClock([] { return 100.0; });
+    CAMetalLayer layer;
+    layer.setDevice(mpDevice);
+    layer.setDrawableSize(16, 16);
+    for (int i = 0; i < 3; ++i) {
+        auto drawable = layer.nextDrawable();
+        ASSERT_NE(drawable, nullptr);
+        auto buffer = mpQueue->commandBuffer();
+        buffer->presentDrawable(drawable, 1.0 / 30.0);
+        buffer->commit();
+        buffer->waitUntilCompleted();
+        EXPECT_DOUBLE_EQ(layer.lastPresentTime(), 100.0 + i / 30.0);
+    }
+    EXPECT_EQ(layer.presentedCount(), 3u);
+    EXPECT_NE(layer.frontTexture(), nullptr);
+}
+
+TEST_F(MetalCases, CapturedFramesMatchTheClearScene)
+{
+    Kiv::Testing::TempDir dir;
+    ASSERT_TRUE(MetalHost::setValue("metal_capture_frames", "1,3"));
+    ASSERT_TRUE(MetalHost::setValue("metal_capture_dir", dir.path()));
+    Kiv::Testing::RgbaImage golden;
+    std::string error;
+    ASSERT_TRUE(Kiv::Testing::readPng(std::string(KIV_SOURCE_ROOT) + "/Testing/Golden/metal/01-clear.png", golden, error));
+    std::vector<uint8_t> bgra = golden.rgba;
+    for (size_t i = 0; i < bgra.size(); i += 4)
+        std::swap(bgra[i], bgra[i + 2]);
+    CAMetalLayer layer;
+    layer.setDevice(mpDevice);
+    layer.setDrawableSize(golden.width, golden.height);
+    for (int frame = 1; frame <= 3; ++frame) {
+        auto drawable = layer.nextDrawable();
+        ASSERT_NE(drawable, nullptr);
+        drawable->texture()->replaceRegion(MTLRegionMake2D(0, 0, golden.width, golden.height), 0, bgra.data(), golden.width * 4);
+        auto buffer = mpQueue->commandBuffer();
+        buffer->presentDrawable(drawable);
+        buffer->commit();
+    }
+    mpDevice->waitIdle();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("frame-000002.png")));
+    for (const char* name : {"frame-000001.png", "frame-000003.png"}) {
+        const auto match = Kiv::Testing::matchGolden(
+            [&] {
+                Kiv::Testing::RgbaImage image;
+                std::string readError;
+                EXPECT_TRUE(Kiv::Testing::readPng(dir.file(name), image, readError)) << readError;
+                return image;
+            }(),
+            std::string(KIV_SOURCE_ROOT) + "/Testing/Golden/metal/01-clear.png", Kiv::Testing::goldenFailureDir(), true);
+        EXPECT_TRUE(match.bMatch) << name << ": " << match.message;
+    }
+}
+
+TEST_F(MetalCases, AsynchronousPipelineWithAMissingVertexInputReportsOnce)
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    int calls = 0;
+    bool gotState = true;
+    std::string text;
+    mpDevice->newRenderPipelineStateWithDescriptor(
+        pipelineDescriptor(false), [&](std::shared_ptr<MTLRenderPipelineState> state, const MTLError* error) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++calls;
+            gotState = state != nullptr;
+            text = error ? error->localizedDescription : "";
+            done.notify_all();
+        });
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(30), [&] { return calls > 0; }));
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(gotState);
+    EXPECT_NE(text.find("vertex input 1"), std::string::npos) << text;
+
+    MTLError error;
+    EXPECT_NE(mpDevice->newRenderPipelineStateWithDescriptor(pipelineDescriptor(true), &error), nullptr)
+        << error.localizedDescription;
+}
+
+TEST_F(MetalCases, FormatsWithoutATextureGiveNull)
+{
+    for (MTLPixelFormat format : {kMTLPixelFormatPVRTC_RGBA_4BPP, kMTLPixelFormatETC2_RGB8, kMTLPixelFormatInvalid}) {
+        auto descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(format, 8, 8, false);
+        EXPECT_EQ(mpDevice->newTextureWithDescriptor(descriptor), nullptr) << format;
+    }
+    for (MTLPixelFormat format : {kMTLPixelFormatRGBA8Unorm, kMTLPixelFormatBGRA8Unorm, kMTLPixelFormatR8Unorm,
+             kMTLPixelFormatB5G6R5Unorm, kMTLPixelFormatABGR4Unorm, kMTLPixelFormatR16Float, kMTLPixelFormatRG16Float,
+             kMTLPixelFormatRGBA16Float, kMTLPixelFormatR32Float, kMTLPixelFormatRG32Float, kMTLPixelFormatRG11B10Float,
+             kMTLPixelFormatDepth32Float, kMTLPixelFormatStencil8, kMTLPixelFormatDepth32Float_Stencil8}) {
+        auto descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(format, 8, 4, true);
+        auto texture = mpDevice->newTextureWithDescriptor(descriptor);
+        ASSERT_NE(texture, nullptr) << format;
+        EXPECT_EQ(texture->mipmapLevelCount(), 4u);
+        EXPECT_EQ(texture->pixelFormat(), format);
+    }
+}
+
+TEST_F(MetalCases, TexturesRoundTripRegionsAndRefuseOutsideOnes)
+{
+    auto texture = mpDevice->newTextureWithDescriptor(
+        MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatR32Float, 4, 4, false));
+    ASSERT_NE(texture, nullptr);
+    const float in[4] = {1.5f, -2.0f, 3.25f, 1e6f};
+    texture->replaceRegion(MTLRegionMake2D(1, 2, 2, 2), 0, in, 8);
+    float out[4] = {};
+    texture->getBytes(out, 8, MTLRegionMake2D(1, 2, 2, 2), 0);
+    EXPECT_EQ(std::vector<float>(out, out + 4), std::vector<float>(in, in + 4));
+
+    Kiv::Testing::LogCapture log;
+    texture->replaceRegion(MTLRegionMake2D(3, 3, 2, 2), 0, in, 8);
+    texture->getBytes(out, 8, MTLRegionMake2D(0, 0, 4, 4), 1);
+    EXPECT_EQ(log.count(), 2u);
+}
+
+TEST_F(MetalCases, TrappedMisusesLogOneErrorAndSkipTheDraw)
+{
+    auto target = mpDevice->newTextureWithDescriptor(
+        MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatRGBA8Unorm, 8, 8, false));
+    MTLError error;
+    auto state = mpDevice->newRenderPipelineStateWithDescriptor(pipelineDescriptor(true), &error);
+    ASSERT_NE(state, nullptr) << error.localizedDescription;
+    auto vertices = mpDevice->newBufferWithLength(24 * 3);
+    auto indices = mpDevice->newBufferWithLength(6);
+    MTLRenderPassDescriptor pass;
+    pass.colorAttachments[0].setTexture(target);
+    pass.colorAttachments[0].setLoadAction(kMTLLoadActionClear);
+    auto buffer = mpQueue->commandBuffer();
+    MTLRenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
+    ASSERT_NE(encoder, nullptr);
+    Kiv::Testing::LogCapture log;
+    encoder->drawPrimitives(kMTLPrimitiveTypeTriangle, 0, 3);
+    EXPECT_EQ(log.count(), 1u);
+    encoder->setRenderPipelineState(state);
+    encoder->drawPrimitives(kMTLPrimitiveTypeTriangle, 0, 3); // no vertex buffer at index 8
+    EXPECT_EQ(log.count(), 2u);
+    encoder->setVertexBuffer(vertices, 0, 8);
+    encoder->drawIndexedPrimitives(kMTLPrimitiveTypeTriangle, 4, kMTLIndexTypeUInt16, indices, 0);
+    EXPECT_EQ(log.count(), 3u);
+    encoder->drawIndexedPrimitives(kMTLPrimitiveTypeTriangle, 3, kMTLIndexTypeUInt16, indices, 0);
+    EXPECT_EQ(log.count(), 3u);
+    encoder->endEncoding();
+    buffer->commit();
+    buffer->waitUntilCompleted();
+    EXPECT_EQ(buffer->status(), kMTLCommandBufferStatusCompleted);
+}
+
+TEST(MetalHostTests, SettingsParseOrRefuse)
+{
+    MetalHost::reset();
+    EXPECT_EQ(MetalHost::drawableWait(), 1.0);
+    EXPECT_TRUE(MetalHost::setValue("metal_capture_frames", "1,3,10"));
+    EXPECT_TRUE(MetalHost::isCaptureFrame(3));
+    EXPECT_FALSE(MetalHost::isCaptureFrame(2));
+    for (const char* bad : {"", "0", "1,,2", "x", "1,-3", "1234567890123"})
+        EXPECT_FALSE(MetalHost::setValue("metal_capture_frames", bad)) << bad;
+    EXPECT_TRUE(MetalHost::isCaptureFrame(10));
+    EXPECT_FALSE(MetalHost::setValue("metal_drawable_wait", "-1"));
+    EXPECT_FALSE(MetalHost::setValue("metal_drawable_wait", "soon"));
+    EXPECT_FALSE(MetalHost::setValue("metal_unknown", "1"));
+    EXPECT_FALSE(MetalHost::setValue("metal_capture_dir", ""));
+    MetalHost::reset();
+}
+
+} // namespace

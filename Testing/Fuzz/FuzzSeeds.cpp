@@ -1,0 +1,465 @@
+// Writes the seed corpus of every fuzz target, each seed a small valid input
+// made by the fixture writers: fuzz_seeds <corpus folder>. The seeds are
+// checked in; run this again only when a format changes.
+#include "FuzzSupport.h"
+
+#include "Common/Models/GameStateRecord.h"
+#include "Common/Models/SaveFile.h"
+#include "KivBase/Codec/Base64.h"
+#include "KivGameplay/Common/Networking/FrameCodec.h"
+#include "Platform/Metal/MTLLibrary.h"
+#include "Testing/TempDir.h"
+#include "KivBase/Zip/Zip.h"
+#include "Testing/BlobWriter.h"
+#include "Testing/BundleWriter.h"
+#include "Testing/NavMeshBuilder.h"
+#include "Testing/PackWriter.h"
+#include "Testing/ResourceWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+using namespace Kiv::Testing;
+
+namespace {
+
+using Seeds = std::map<std::string, std::string>; // file name -> bytes
+
+std::string pattern(size_t count, uint32_t seed)
+{
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+Seeds packSeeds()
+{
+    const std::vector<std::string>& urls = Kiv::Fuzz::packProbeUrls();
+    const std::string prefix = PackWriter::hashedName(urls[0]).substr(0, 2);
+    PackWriter all;
+    all.addFile(urls[0], "");
+    all.addFile(urls[1], "1");
+    all.addFile(urls[2], pattern(100, 2));
+    all.addFile(urls[3], pattern(700, 3));
+    PackWriter one;
+    one.addFile(urls[1], "one entry");
+    return {{"four-entries", all.packBytes(prefix)}, {"one-entry", one.packBytes(prefix)}};
+}
+
+Seeds bundleSeeds()
+{
+    BundleWriter writer;
+    writer.addDocument("Fuzz", "build://Definitions/Fuzz.def", {"Level", "Boss"});
+    writer.addNamedDocument("Named", {"build://", "Definitions/", "Named.def"}, {"Level"});
+    writer.addNamedDocument("Sibling", {"build://", "Definitions/", "Sibling.def"});
+    writer.addEmpty("Empty", {"Boss"});
+    writer.addDocument("Other", "build://Other.bin", {}, 7);
+    BundleWriter small;
+    small.addDocument("Fuzz", "build://a.def");
+    return {{"five-entries", writer.bytes()}, {"one-entry", small.bytes()}};
+}
+
+std::string blobImage()
+{
+    std::string image(40, '\0');
+    const float x = 1.5f;
+    const float y = -2.0f;
+    std::memcpy(image.data(), &x, 4);
+    std::memcpy(image.data() + 4, &y, 4);
+    std::memcpy(image.data() + 32, "Wall", 5);
+    return image;
+}
+
+Seeds blobSeeds()
+{
+    Seeds seeds;
+    for (uint8_t key : {uint8_t(0), uint8_t(3)}) {
+        BlobWriter writer;
+        writer.setKeyChoice(key);
+        writer.addImage(blobImage());
+        writer.addPatches({{8, 0}, {24, 32}});
+        writer.addSymbol(0, BlobWriter::typeHash("Vector2"), "Origin");
+        writer.addSymbol(16, BlobWriter::typeHash("Color"), "Wall");
+        seeds["document-key" + std::to_string(key)] = definitionDocument(writer.bytes());
+    }
+    BlobWriter bare;
+    bare.addImage(blobImage());
+    bare.addPatches({});
+    seeds["bare-blob"] = bare.bytes();
+    return seeds;
+}
+
+// A payload whose counts keep every reader's records small.
+std::string recordPayload()
+{
+    std::string payload = pattern(1200, 7);
+    for (size_t i = 0; i < payload.size(); ++i)
+        if (i % 4 != 0)
+            payload[i] = static_cast<char>(payload[i] & 0x03);
+    return payload;
+}
+
+Seeds recordSeeds()
+{
+    Seeds seeds;
+    const std::string payload = recordPayload();
+    for (uint8_t reader = 0; reader < 13; ++reader) {
+        RecordOptions options;
+        options.compress = reader % 2 == 0;
+        options.keyChoice = reader % 3 == 0 ? uint8_t(1 + reader % 15) : 0;
+        seeds["reader" + std::to_string(reader)] = std::string(1, char(reader)) + resourceRecord(payload, options);
+    }
+    return seeds;
+}
+
+std::string compressed(const std::string& text)
+{
+    std::string out(Kiv::Base::zCompressBound(uint32_t(text.size())), '\0');
+    uint32_t length = uint32_t(out.size());
+    Kiv::Base::zCompress(out.data(), length, text.data(), uint32_t(text.size()), Kiv::Base::kZDefaultLevel);
+    out.resize(length);
+    return out;
+}
+
+Seeds zlibSeeds()
+{
+    const std::string text = "The quick brown fox jumps over the lazy dog. " + pattern(200, 9);
+    const uint32_t size = uint32_t(text.size());
+    const std::string exact{char(size & 0xFF), char(size >> 8)};
+    return {{"exact-capacity", exact + compressed(text)}, {"small-capacity", std::string("\x10\x00", 2) + compressed(text)}};
+}
+
+Seeds xmlSeeds()
+{
+    return {{"layout.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                           "<Page Name=\"Main\" Width=\"12px\" Height=\"-3\">\n"
+                           "  <!-- a comment -->\n"
+                           "  <Button Name=\"Play\" Text=\"Play &amp; go\" Width=\"2147483648\"/>\n"
+                           "  <Text Name=\"Title\">Hello &lt;world&gt;</Text>\n"
+                           "  <![CDATA[raw <text>]]>\n"
+                           "</Page>\n"}};
+}
+
+Seeds iniSeeds()
+{
+    return {{"settings.ini", "; leading comment\n"
+                             "unnamed = 1\n"
+                             "[Video]\n"
+                             "Width = 1280\n"
+                             "Volume = 0x1F ; hex\n"
+                             "Enabled = yes\n"
+                             "Name = \"quoted \\\" value ; here\"  \n"
+                             "[ Audio ]\n"
+                             "Volume: 0.75\n"
+                             "# comment\n"
+                             "Enabled=F\n"
+                             "[empty]\n"}};
+}
+
+std::string locRecord(const std::string& key, const std::string& value)
+{
+    std::string bytes;
+    bytes += static_cast<char>(key.size());
+    bytes += static_cast<char>(value.size() & 0xFF);
+    bytes += static_cast<char>(value.size() >> 8);
+    return bytes + key + value;
+}
+
+Seeds localizationSeeds()
+{
+    const std::string table = locRecord("MENU_PLAY", "Play") + locRecord("MENU_QUIT", "Quitter \xC3\xA9") +
+                              locRecord("TITLE", "\xE2\x9C\x93 \xF0\x9F\x98\x80") + locRecord("", "x");
+    Kiv::Base::String text;
+    Kiv::Base::base64EncodeString(text, table.data(), uint32_t(table.size()));
+    return {{"plain", std::string(1, '\0') + table}, {"encoded", "\x01" + text.substr(0, 10) + "\r\n" + text.substr(10)}};
+}
+
+Seeds navMeshSeeds()
+{
+    NavMeshBuilder builder;
+    builder.setCellSize(0.5f);
+    builder.addFloor(0.0f, 0.0f, 6.0f, 4.0f);
+    builder.addFloor(6.0f, 0.0f, 8.0f, 8.0f);
+    const std::vector<uint8_t> blob = builder.buildBlob();
+    return {{"two-floors", std::string(blob.begin(), blob.end())}};
+}
+
+Seeds responseSeeds()
+{
+    return {{"rules.json", "\xEF\xBB\xBF{\n"
+                           "  \"rules\": { \"r1\": { \"event\": \"Hello\" }, \"r2\": { \"event\": \"Bye\" } },\n"
+                           "  \"criteria\": { \"c1\": { \"name\": \"IsDay\", \"fact\": \"Day\", \"type\": \"bool\", "
+                           "\"op\": \"=\", \"value\": true } },\n"
+                           "  \"responses\": { \"l1\": { \"name\": \"Lines\", \"lines\": [1, 2.5e3, null, \"\\u00e9\"] } },\n"
+                           "  \"events\": {}\n"
+                           "}\n"}};
+}
+
+// Frames of the given packets through a plain or an enciphered codec.
+std::string frames(const std::vector<std::string>& packets, bool enciphered, const char* key)
+{
+    Kiv::Gameplay::FrameCodec codec;
+    if (enciphered)
+        codec.setCipher(true, key);
+    std::string bytes;
+    for (const std::string& packet : packets) {
+        std::vector<uint8_t> frame(Kiv::Gameplay::FrameCodec::kMaxFrameSize);
+        uint32_t total = 0;
+        if (codec.encode(reinterpret_cast<const uint8_t*>(packet.data()), uint32_t(packet.size()), frame.data(), total))
+            bytes.append(reinterpret_cast<const char*>(frame.data()), total);
+    }
+    return bytes;
+}
+
+std::string packet(uint16_t id, size_t size, uint32_t seed)
+{
+    std::string bytes = pattern(size, seed);
+    bytes[0] = char(id & 0xff);
+    bytes[1] = char(id >> 8);
+    return bytes;
+}
+
+Seeds frameSeeds()
+{
+    const char* key = "0123456789ABCDEF0123456789ABCDEF";
+    return {{"plain", std::string(1, '\0') + frames({"\xAB\xCD", pattern(40, 4)}, false, key)},
+            {"enciphered", "\x01" + frames({pattern(5, 5), pattern(16, 6)}, true, key)},
+            {"short", std::string("\0\x0a\0", 3) + pattern(9, 7)},
+            {"oversized", std::string("\0\x40\x9c", 3) + pattern(64, 8)}};
+}
+
+Seeds routerSeeds()
+{
+    const std::vector<std::string> packets = {packet(63, 21, 1), packet(18, 26, 2), packet(0, 41, 3), packet(7, 3, 4)};
+    return {{"plain", std::string("\0\x01", 2) + frames(packets, false, "fuzz-key")},
+            {"enciphered", std::string("\x01\0", 2) + frames(packets, true, "fuzz-key")}};
+}
+
+// The client's buff and attribute packets with values the fuzz world knows:
+// actors 1 and 2, the buffs "FuzzWard", "FuzzBleed" and "FuzzDoom".
+Seeds buffPacketSeeds()
+{
+    const auto put = [](std::string& bytes, size_t at, uint64_t value, size_t width) {
+        for (size_t i = 0; i < width; ++i)
+            bytes[at + i] = char(value >> (8 * i));
+    };
+    const auto fnv = [](const char* text) {
+        uint32_t hash = 0x811c9dc5u;
+        for (; *text; ++text)
+            hash = (hash ^ uint8_t(*text)) * 0x01000193u;
+        return hash;
+    };
+    std::string basic(46, '\0');
+    put(basic, 0, 46, 2);
+    put(basic, 2, 0x100, 8);
+    put(basic, 10, 2, 8);
+    put(basic, 18, 1, 8);
+    put(basic, 26, fnv("FuzzWard"), 4);
+    put(basic, 34, 0x4000, 2); // 2 s
+    put(basic, 36, 2, 2);
+    std::string full(64, '\0');
+    put(full, 0, 47, 2);
+    put(full, 2, 0x101, 8);
+    put(full, 18, 2, 8);
+    put(full, 26, fnv("FuzzBleed"), 4);
+    put(full, 34, 7, 4);
+    put(full, 42, 0x3E00, 2);
+    put(full, 52, 0x3C00, 2); // 1 s
+    put(full, 54, 3, 2);
+    std::string stacks(30, '\0');
+    put(stacks, 0, 51, 2);
+    put(stacks, 2, 0x100, 8);
+    put(stacks, 18, uint32_t(-1), 4);
+    std::string duration(28, '\0');
+    put(duration, 0, 50, 2);
+    put(duration, 2, 0x101, 8);
+    put(duration, 18, 0xBC00, 2);
+    std::string timeOut(18, '\0');
+    put(timeOut, 0, 53, 2);
+    put(timeOut, 2, 0x100, 8);
+    std::string cancel(22, '\0');
+    put(cancel, 0, 49, 2);
+    put(cancel, 2, fnv("FuzzBleed"), 4);
+    put(cancel, 6, 2, 8);
+    std::string attribute(25, '\0');
+    put(attribute, 0, 13, 2);
+    put(attribute, 2, 1, 8);
+    put(attribute, 10, 1, 1);
+    put(attribute, 12, 200, 1);
+    return {{"apply-and-change", frames({basic, full, stacks, duration, timeOut}, false, "")},
+            {"cancel-and-attribute", frames({full, cancel, attribute}, false, "")}};
+}
+
+// The session, peer and match-end packets as the server sends them.
+Seeds clientPacketSeeds()
+{
+    std::string setActor(48, '\0');
+    setActor[0] = 4;
+    setActor.replace(2, 36, "00000000-0000-4000-8000-000000000001");
+    setActor[39] = 5;
+    setActor[47] = 1;
+    std::string leave = setActor;
+    leave[0] = 6;
+    std::string left(39, '\0');
+    left[0] = 2;
+    left.replace(2, 36, "00000000-0000-4000-8000-000000000002");
+    std::string mode(66, '\0');
+    mode[0] = 31;
+    mode.replace(2, 5, "Siege");
+    const std::string matchEnd("\x3a\0\x02\0", 4);
+    const std::string celebration("\x3b\0", 2);
+    return {{"session", frames({setActor, matchEnd, celebration, leave, left}, false, "fuzz-key")},
+            {"switch", frames({mode, matchEnd}, false, "fuzz-key")}};
+}
+
+// A save written by the save layer itself, in the given form.
+std::string savedFile(const std::string& text, bool compressed)
+{
+    Kiv::Testing::TempDir folder;
+    {
+        Kiv::Solvane::SaveFile file(folder.file("seed"), compressed, false);
+        file.loadText(text);
+        file.write();
+    }
+    return folder.read("seed.json");
+}
+
+Seeds saveFileSeeds()
+{
+    const std::string text = "{\"version\":3,\"name\":\"x\",\"rooms\":[1,[0.5,1.0,2.0]]}";
+    return {{"compressed", savedFile(text, true)},
+            {"plain", text},
+            {"nested", std::string(200, '[') + std::string(200, ']')}};
+}
+
+Seeds gameStateSeeds()
+{
+    Kiv::Solvane::GameStateRecord record;
+    Kiv::Solvane::SaveFile file;
+    record.toJson(file);
+    return {{"fresh", file.toJsonText()}};
+}
+
+Seeds metalLibrarySeeds()
+{
+    // Two small functions compiled from source, packed as the build packs them.
+    std::vector<Kiv::Platform::LibraryRecord> records;
+    std::string error;
+    const char source[] = "//! function fuzzVertex vertex\n"
+                          "#version 450\n"
+                          "layout(location = 0) in vec2 position;\n"
+                          "void main() { gl_Position = vec4(position, 0.0, 1.0); }\n"
+                          "//! function fuzzFragment fragment\n"
+                          "#version 450\n"
+                          "layout(location = 0) out vec4 colour;\n"
+                          "void main() { colour = vec4(1.0); }\n";
+    if (!Kiv::Platform::compileLibrarySource(source, records, error))
+        return {};
+    const std::vector<uint8_t> bytes = Kiv::Platform::writeLibraryContainer(records);
+    return {{"two-functions", std::string(bytes.begin(), bytes.end())}};
+}
+
+Seeds eventScriptSeeds()
+{
+    return {{"script.txt", "# a comment\n"
+                           "\n"
+                           "frame 0: open-url \"solvane://start?a=1\"\n"
+                           "frame 1: background\n"
+                           "frame 2: foreground\n"
+                           "frame 2: memory-warning 3\n"
+                           "frame 3: call outgoing connected ended\n"
+                           "frame 3: battery charging 0.5\n"
+                           "frame 4: push-token abc\n"
+                           "frame 4: remote-notification alert=\"Hi \\\"there\\\"\" m=1 u=x\n"
+                           "frame 5: local-notification 7\n"
+                           "frame 5: touch began 1 10.5 20 2\n"
+                           "frame 6: layout 320 480\n"
+                           "frame 6: key down 4 changed\n"
+                           "frame 7: text begin\n"
+                           "frame 7: text type \"hello world\"\n"
+                           "frame 7: keyboard-will-show 0 200 320 280\n"
+                           "frame 8: pad connect p1 extended 1\n"
+                           "frame 8: pad press p1 buttonA 1\n"
+                           "frame 8: pad stick p1 left -0.5 1\n"
+                           "frame 8: pad trigger p1 right 0.25\n"
+                           "frame 9: pad disconnect p1\n"
+                           "frame 10: terminate\n"}};
+}
+
+Seeds hostOptionSeeds()
+{
+    const char options[] = "--frames\0" "10\0" "--fps\0" "0\0" "--set\0" "system_version=17.0\0"
+                           "--events\0" "events.txt\0" "--trace\0" "trace.txt\0" "--launch-url\0" "solvane://x\0"
+                           "--kiosk\0" "--config\0" "game.ini\0" "--userdata\0" "user";
+    return {{"all-flags", std::string(options, sizeof options - 1)}, {"help", "--help"}};
+}
+
+Seeds textSeeds()
+{
+    return {{"date", std::string(1, '\0') + "2024-03-05T10:20:30.5+01:00"},
+            {"date-z", std::string(1, '\0') + "2024-02-29t23:59:59Z"},
+            {"colour-hex", "\x01#FF8000C0"},
+            {"colour-list", "\x01" "12, 300, -4, 255"},
+            {"version", "\x02" "15.4.1"},
+            {"number", "\x03" "-9223372036854775808"}};
+}
+
+Seeds base64Seeds()
+{
+    Kiv::Base::String text;
+    const std::string bytes = "Base64 of any bytes \x01\x02\xFF";
+    Kiv::Base::base64EncodeString(text, bytes.data(), uint32_t(bytes.size()));
+    return {{"plain", std::string(1, '\0') + text}, {"spaced", "\x03" + text.substr(0, 8) + " \r\n\t!" + text.substr(8)}};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    const std::map<std::string, Seeds> targets = {
+        {"pack", packSeeds()},
+        {"url", {{"build", "build://UI/App.xaml"}, {"hashed", "build://0E/0EA071485FE63EF633FADB3484FC36E9"},
+                 {"deep", "appdata://a//b/c/"}, {"no-scheme", "file.txt"}}},
+        {"bundle", bundleSeeds()},
+        {"blob", blobSeeds()},
+        {"record", recordSeeds()},
+        {"zlib", zlibSeeds()},
+        {"xml", xmlSeeds()},
+        {"ini", iniSeeds()},
+        {"localization", localizationSeeds()},
+        {"navmesh", navMeshSeeds()},
+        {"response", responseSeeds()},
+        {"eventscript", eventScriptSeeds()},
+        {"hostoptions", hostOptionSeeds()},
+        {"text", textSeeds()},
+        {"base64", base64Seeds()},
+        {"frame", frameSeeds()},
+        {"router", routerSeeds()},
+        {"buffpackets", buffPacketSeeds()},
+        {"clientpackets", clientPacketSeeds()},
+        {"savefile", saveFileSeeds()},
+        {"gamestate", gameStateSeeds()},
+        {"metallibrary", metalLibrarySeeds()},
+    };
+    for (const auto& [target, seeds] : targets) {
+        std::filesystem::create_directories(root / target);
+        for (const auto& [name, bytes] : seeds) {
+            if (bytes.empty() || !writeWholeFile((root / target / name).string(), bytes)) {
+                std::fprintf(stderr, "fuzz_seeds: cannot write %s/%s\n", target.c_str(), name.c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Buff descriptors for test worlds: the "*AllBuffs*" design-data list of
+// definition pool 0, written as a DEF0 blob and loaded into the running
+// world.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+struct TestBuff {
+    std::string name;
+    int32_t stackingMode = 0;
+    uint32_t maxStacks = 1;
+    bool removeAtZero = false;
+    bool persistent = false;
+    bool serverExpiry = false;
+};
+
+// A blob holding one descriptor per buff and the list "*AllBuffs*" of them.
+std::string buffDescriptorBlob(const std::vector<TestBuff>& buffs);
+// Loads that blob into definition pool 0 of the running world.
+bool loadBuffDescriptors(const std::vector<TestBuff>& buffs);
+
+} // namespace Kiv::Testing

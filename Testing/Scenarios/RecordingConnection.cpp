@@ -1,0 +1,74 @@
+#include "Testing/Scenarios/RecordingConnection.h"
+
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+
+#include <vector>
+
+namespace Kiv::Testing {
+
+using Kiv::Gameplay::FrameCodec;
+using Kiv::Gameplay::PacketRouter;
+
+RecordingConnection::RecordingConnection() : mId(PacketRouter::instance().addConnection(&onFrame, this)) {}
+
+RecordingConnection::~RecordingConnection()
+{
+    PacketRouter::instance().removeConnection(mId);
+    if (mpFile)
+        std::fclose(mpFile);
+}
+
+bool RecordingConnection::writeFramesTo(const std::string& path, const std::string& preamble)
+{
+    if (mpFile)
+        std::fclose(mpFile);
+    mpFile = std::fopen(path.c_str(), "wb");
+    if (!mpFile)
+        return false;
+    return std::fwrite(preamble.data(), 1, preamble.size(), mpFile) == preamble.size();
+}
+
+void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t length)
+{
+    auto* self = static_cast<RecordingConnection*>(context);
+    self->mFrames.append(reinterpret_cast<const char*>(frame), length);
+    if (self->mpFile) {
+        std::fwrite(frame, 1, length, self->mpFile);
+        std::fflush(self->mpFile);
+    }
+
+    std::vector<uint8_t> payload(FrameCodec::kMaxPayloadSize);
+    uint32_t payloadLength = 0;
+    PacketRouter::instance().codec().decode(frame, length, payload.data(), &payloadLength);
+    payload.resize(payloadLength);
+    const std::string name = payloadLength >= 2 ? std::to_string(Kiv::Base::readU16(payload.data())) : "";
+    SentPacket packet{name, -1, self->mId, Kiv::Gameplay::PacketSink::kToPeer, std::move(payload)};
+    if (self->mObserver)
+        self->mObserver(*self, packet);
+    self->record(std::move(packet));
+}
+
+void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
+                               const std::function<void()>& afterEach) const
+{
+    PacketRouter& router = PacketRouter::instance();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
+    size_t offset = 0;
+    for (int number = 1; offset < frames.size(); ++number) {
+        const auto available = uint32_t(frames.size() - offset);
+        const uint32_t size = router.codec().decode(bytes + offset, available, nullptr, nullptr);
+        if (size == 0) {
+            trace.line("frame %d is incomplete: %u bytes left", number, unsigned(available));
+            break;
+        }
+        trace.line("feed frame %d of %u bytes", number, unsigned(size));
+        router.receive(mId, bytes + offset, available);
+        if (afterEach)
+            afterEach();
+        offset += size;
+    }
+}
+
+} // namespace Kiv::Testing

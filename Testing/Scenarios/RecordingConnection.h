@@ -1,0 +1,51 @@
+#pragma once
+// A connection of the packet router that records instead of sending: every
+// frame written to it is decoded with the router's codec and kept in its
+// packet log (named by the decimal packet id, peer = its connection id),
+// handed to an optional observer, and appended as written to an optional
+// frame file, which the replay mode of gpscenario feeds back in.
+#include "Testing/RecordingPacketSink.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace Kiv::Testing {
+
+class ScenarioTrace;
+
+class RecordingConnection : public PacketLog {
+public:
+    using Observer = std::function<void(const RecordingConnection& connection, const SentPacket& packet)>;
+
+    // Registers with the router; id() is the connection id it got.
+    RecordingConnection();
+    // Unregisters and closes the frame file.
+    ~RecordingConnection();
+    RecordingConnection(const RecordingConnection&) = delete;
+    RecordingConnection& operator=(const RecordingConnection&) = delete;
+
+    int32_t id() const { return mId; }
+    void setObserver(Observer observer) { mObserver = std::move(observer); }
+    // Starts the frame file: the preamble, then every frame from now on.
+    // False when the file cannot be written.
+    bool writeFramesTo(const std::string& path, const std::string& preamble);
+    // Every frame so far, as written, one after the other.
+    const std::string& frames() const { return mFrames; }
+    // Hands recorded frames to the router one by one as received on this
+    // connection, tracing each ("feed frame N of S bytes") and calling
+    // afterEach once a frame is dispatched; stops with a line at an
+    // incomplete frame.
+    void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void()>& afterEach) const;
+
+private:
+    static void onFrame(void* context, const uint8_t* frame, uint32_t length);
+
+    int32_t mId;
+    Observer mObserver;
+    std::string mFrames;
+    std::FILE* mpFile = nullptr;
+};
+
+} // namespace Kiv::Testing
