@@ -37,6 +37,11 @@ public:
 
     // An upward-facing rectangle from (minX, minZ) to (maxX, maxZ) at height y.
     void addFloor(float minX, float minZ, float maxX, float maxZ, float y = 0.0f);
+    // The same rectangle with a wall standing on it: the rectangle from
+    // (wallMinX, wallMinZ) to (wallMaxX, wallMaxZ), clipped to the floor,
+    // stays without mesh, so paths go round it and rays stop at it.
+    void addFloorWithWall(float minX, float minZ, float maxX, float maxZ, float wallMinX, float wallMinZ,
+                          float wallMaxX, float wallMaxZ, float y = 0.0f);
 
     // The Detour data of one tile at (0, 0) covering every floor, and the
     // parameters of a one-tile mesh holding it. False when Recast or Detour

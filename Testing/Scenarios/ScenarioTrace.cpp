@@ -59,6 +59,14 @@ const std::vector<Scenario>& allScenarios()
          "a host applies the ability modifier, free-use, alias and buff-signal actions; its frames replay in a client "
          "world",
          &runModifiers, &replayModifiers},
+        {"movement",
+         "a server world on a floor mesh: paths, a blocker zone, a teleport, a jump, navigation locks and "
+         "suspensions, with every packet checked",
+         &runMovement, nullptr},
+        {"prediction",
+         "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
+         "local-prediction option and move corrections, with every packet checked",
+         &runPrediction, nullptr},
     };
     return scenarios;
 }

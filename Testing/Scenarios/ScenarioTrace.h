@@ -63,5 +63,7 @@ void replaySession(ScenarioTrace& trace, const std::string& frames);
 void runQueue(ScenarioTrace& trace);
 void runModifiers(ScenarioTrace& trace);
 void replayModifiers(ScenarioTrace& trace, const std::string& frames);
+void runMovement(ScenarioTrace& trace);
+void runPrediction(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing

@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Actions/ActionMoveToCorrection.h"
 
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
 
 namespace Kiv::Gameplay {
@@ -15,7 +16,7 @@ void ActionMoveToCorrection::replicate()
 {
     if (!mpActor.resolve())
         return;
-    sendMoveToCorrection(-1, mpActor.guid(), mStart, mDestination);
+    sendMoveToCorrection(-1, getWorldId(mpActor.resolve()), mStart, mDestination);
 }
 
 } // namespace Kiv::Gameplay

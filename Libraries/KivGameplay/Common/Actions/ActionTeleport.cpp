@@ -21,9 +21,9 @@ void ActionTeleport::apply()
     actor->setTransformFromFacing(mPosition, mFacing);
     if (mMoveSequence != -1) {
         if (auto* controller = findChild<CMovementControllerAuthoritative>(actor))
-            controller->setNavMeshSlot(mMoveSequence);
+            controller->mMoveSequence = mMoveSequence;
         if (auto* controller = findChild<CMovementControllerPredictive>(actor))
-            controller->setNavMeshSlot(mMoveSequence);
+            controller->mMoveSequence = mMoveSequence;
     }
     sendToSubtree(actor, false, kMsgTeleport);
     Kiv::Base::gGameEventBus.publish(kEventOnActorTeleport, actor, static_cast<const Kiv::Math::Vector3*>(&mPosition),
@@ -35,7 +35,7 @@ void ActionTeleport::replicate()
 {
     if (!mpActor.resolve())
         return;
-    sendTeleport(-1, mpActor.guid(), mPosition, mFacing, mDuration);
+    sendTeleport(-1, getWorldId(mpActor.resolve()), mPosition, mFacing, mDuration);
 }
 
 } // namespace Kiv::Gameplay

@@ -1,7 +1,7 @@
 #pragma once
 // Puts an actor at a position with a facing at once. Apply sets the actor's
-// transform, hands the move sequence (the navigation-mesh slot the actor
-// lands on, -1 for none) to its movement controllers, tells every component
+// transform, hands the move sequence (-1 for none: a received teleport
+// keeps the controllers' own) to its movement controllers, tells every component
 // below the actor (MsgTeleport) and raises "gameEvent_onActorTeleport".
 // Replicated as "PktTeleport" to every peer while the actor exists.
 #include "KivBase/Math/Vector.h"

@@ -50,6 +50,16 @@ float CNavAgent::init(const NavAgentDefinition* definition, SpeedModifier modifi
 {
     mpDefinition = definition;
     mpfnSpeedModifier = modifier;
+    if (definition) {
+        // Speed (offset 8), turn speed (12) and the smooth-turn byte (24) of
+        // the record; a speed or turn speed the record leaves at 0 keeps the
+        // agent's own.
+        if (definition->mSettingsA[0] > 0.0f)
+            mSpeed = definition->mSettingsA[0];
+        if (definition->mSettingsA[1] > 0.0f)
+            mTurnSpeed = definition->mSettingsA[1];
+        mbSmoothTurn = definition->mFlags[0];
+    }
     mNavMesh.reset();
     CNavMesh* mesh = definition ? CNavMesh::findByName(Kiv::Base::hashFnv1a(definition->mpNavMeshName)) : nullptr;
     if (mesh) {

@@ -9,6 +9,14 @@
 
 namespace Kiv::Gameplay {
 
+class NavPath;
+
+// The design record of a level's navigation mesh.
+struct NavMeshRecord {
+    const char* mpName; // FNV-1a: the mesh's name hash; may be null
+    const char* mpPath; // the mesh file, a virtual file system URL
+};
+
 class CNavMesh : public Component, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
@@ -17,6 +25,13 @@ public:
 
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
+
+    // Reads the record's file and loads it into a free slot of the
+    // navigation manager. A missing file or a mesh that does not load leaves
+    // slot -1 and name hash 0. Answers whether the mesh loaded.
+    bool load(const NavMeshRecord& record);
+    // Binds the path's query to the mesh; false without one.
+    bool bindQuery(NavPath& path) const;
 
     int32_t getSlot() const { return mSlot; }
     uint32_t getNameHash() const { return mNameHash; }

@@ -9,6 +9,8 @@
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CAutoNav.h"
+#include "KivGameplay/Common/Components/CBlockerZone.h"
 #include "KivGameplay/Common/Components/CBehaviorTreeController.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -64,6 +66,10 @@ void registerGameplayComponents(ComponentRegistry& registry)
     for (uint32_t hash : {CAimHandler::kMsgAbilityAimAt, CAimHandler::kMsgAimUpdate, CAimHandler::kMsgAimCancel})
         registry.addMessageHandler(hash, &CAimHandler::onMessage);
     registerComponentClass<CAttributeSet>(registry, "CAttributeSet", 256);
+    registerComponentClass<CAutoNav>(registry, "CAutoNav", 256);
+    registry.setHandler(3, &CAutoNav::update, false);
+    registry.addMessageHandler(kMsgTeleport, &CAutoNav::onTeleport);
+    registerComponentClass<CBlockerZone>(registry, "CBlockerZone", 32);
     registerComponentClass<CBuff>(registry, "CBuff", 1024);
     CBuff::registerHandlers(registry);
     registerComponentClass<CBuffSet>(registry, "CBuffSet", 256);
@@ -82,8 +88,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CLevelLogicDelegate>(registry, "CLevelLogicDelegate", 256);
     registry.setHandler(4, &CLevelLogicDelegate::update, false);
     registerComponentClass<CLocatorSet>(registry, "CLocatorSet", 64);
-    registerComponentClass<CMovementControllerAuthoritative>(registry, "CMovementControllerAuthoritative", 256);
-    registerComponentClass<CMovementControllerPredictive>(registry, "CMovementControllerPredictive", 256);
+    registerMovementControllers(registry);
     registerComponentClass<CNavMesh>(registry, "CNavMesh", 32);
     registerComponentClass<CNavAgent>(registry, "CNavAgent", 256);
     registry.setHandler(5, &CNavAgent::update, false);

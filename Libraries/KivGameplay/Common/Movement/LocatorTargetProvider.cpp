@@ -5,6 +5,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 
 namespace Kiv::Gameplay {
 
@@ -43,6 +44,12 @@ uint32_t LocatorTargetProvider::advance(TargetInfo& target)
     return kProviderValid;
 }
 
-float LocatorTargetProvider::getSpeed(const Kiv::Math::Vector3&) { return 0.0f; }
+float LocatorTargetProvider::getSpeed(const Kiv::Math::Vector3&)
+{
+    // The followed actor's speed, as its movement controller reports it.
+    CActor* actor = componentAs<CActor>(mActor.resolve());
+    MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    return controller ? controller->getSpeed() : 0.0f;
+}
 
 } // namespace Kiv::Gameplay

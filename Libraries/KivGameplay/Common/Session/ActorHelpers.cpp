@@ -311,27 +311,22 @@ bool isMoving(Component* actor)
     return controller && controller->isMoving();
 }
 
-float getMaxMoveSpeed(Component* actor)
-{
-    // Which controller answers is settled here already; the speed itself
-    // comes once the controllers carry one.
-    const MovementController* controller = actor ? findMovementController(actor) : nullptr;
-    (void)controller;
-    return 0.0f;
-}
-
 float getMoveSpeed(Component* actor)
 {
-    const MovementController* controller = actor ? findMovementController(actor) : nullptr;
-    (void)controller;
-    return 0.0f;
+    MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    return controller ? controller->getSpeed() : 0.0f;
 }
+
+float getMaxMoveSpeed(Component* actor) { return getMoveSpeed(actor); }
 
 Kiv::Math::Vector3 getVelocity(Component* actor)
 {
-    const MovementController* controller = actor ? findMovementController(actor) : nullptr;
-    (void)controller;
-    return Kiv::Math::Vector3::kZero;
+    MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    if (!controller || !controller->isMoving())
+        return Kiv::Math::Vector3::kZero;
+    const Kiv::Math::Vector3& facing = controller->getFacing();
+    const float speed = controller->getSpeed();
+    return {facing.x * speed, facing.y * speed, facing.z * speed};
 }
 
 Kiv::Math::Vector2 reachablePoint(CActor* actor, const Kiv::Math::Vector3& point, float step)

@@ -104,15 +104,14 @@ uint8_t getCurrentPlayerIndex();
 // Whether the actor has an active move: its authoritative movement
 // controller's answer, else its predictive controller's, else false.
 bool isMoving(Component* actor);
-
-// The maximum speed of the actor's movement controller, the authoritative one
-// first, else the predictive one; 0 without a controller. The controllers
-// keep no speed of their own yet, so every actor answers 0 for now.
-float getMaxMoveSpeed(Component* actor);
-// The current speed and velocity of the actor's movement controller, asked
-// the same way; 0 and the zero vector without a controller (and, until the
-// controllers carry a speed, with one).
+// The movement controller's current speed (its definition's speed through
+// the speed modifier); 0 without a controller.
 float getMoveSpeed(Component* actor);
+// The fastest the controller moves the actor: the same speed, which no order
+// exceeds; 0 without a controller.
+float getMaxMoveSpeed(Component* actor);
+// The mover's velocity: its facing times its speed while a move runs, else
+// zero (also without a controller).
 Kiv::Math::Vector3 getVelocity(Component* actor);
 
 // The ground-plane (x, z) form of findPointTowardActor (NavMeshLookup.h).

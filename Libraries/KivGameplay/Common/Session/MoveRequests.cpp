@@ -1,9 +1,8 @@
 #include "KivGameplay/Common/Session/MoveRequests.h"
 
-#include "KivGameplay/Common/Actions/ActorReference.h"
-#include "KivGameplay/Common/Actions/GameplayAction.h"
-#include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Actions/ActionMoveTo.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBlockerZone.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
@@ -14,43 +13,6 @@ namespace {
 
 constexpr uint64_t kStateDead = 1ull << 11;        // 0x800
 constexpr uint64_t kStateMovable = 1ull << 17;     // 0x20000
-constexpr uint64_t kStateNoMoveOrders = 1ull << 22; // 0x400000
-
-// A move order from a start to a destination. The movement components of
-// the actor carry it out when they receive kMsgMoveTo; peers receive it as
-// "PktMoveTo".
-class MoveOrder : public GameplayAction {
-public:
-    MoveOrder(ActorReference actor, const Kiv::Math::Vector3& start, const Kiv::Math::Vector3& destination,
-              int32_t moveSequence)
-        : mActor(actor), mStart(start), mDestination(destination), mMoveSequence(moveSequence)
-    {
-    }
-
-    GameplayAction* clone(ActionQueue& queue) const override { return cloneAs(queue, *this); }
-
-    void apply() override
-    {
-        CActor* actor = mActor.resolve();
-        if (!actor || (getWorldFlags(actor) & (kStateDead | kStateNoMoveOrders)))
-            return;
-        mbAccepted = 1;
-        sendToChildren(actor, kMsgMoveTo, &mStart, &mDestination, mMoveSequence);
-    }
-
-    void replicate() override
-    {
-        if (!mActor.resolve() || !mbAccepted)
-            return;
-        sendPacket("PktMoveTo", mOriginPeer < 0 ? -1 : mOriginPeer);
-    }
-
-    ActorReference mActor;
-    Kiv::Math::Vector3 mStart;
-    Kiv::Math::Vector3 mDestination;
-    int32_t mMoveSequence;
-    uint8_t mbAccepted = 0;
-};
 
 bool acceptsOrders(const MovementController* controller)
 {
@@ -78,7 +40,7 @@ bool requestMoveToPoint(CActor* actor, const Kiv::Math::Vector3& start, const Ki
         return false;
     if (!acceptsOrders(findMovementController(actor)))
         return false;
-    MoveOrder order(actor, start, point, mode);
+    ActionMoveTo order(actor, start, point, mode);
     order.execute(false);
     return true;
 }
@@ -95,7 +57,7 @@ bool requestMoveTo(CActor* actor, const Kiv::Math::Vector3& request)
 {
     if (!canRequestMove(actor))
         return false;
-    MoveOrder order(actor, actor->getPosition(), request, nextMoveSequence());
+    ActionMoveTo order(actor, actor->getPosition(), request, nextMoveSequence());
     order.execute(false);
     return true;
 }
@@ -124,12 +86,9 @@ int32_t getNavMeshIndexOfActor(Component* actor)
 bool clipAgainstBlockers(const Kiv::Math::Vector3& start, const Kiv::Math::Vector3& end, Kiv::Math::Vector3* out,
                          float radius)
 {
-    (void)start;
-    (void)radius;
     if (!out)
         return false;
-    *out = end;
-    return true;
+    return CBlockerZone::resolveMove(start, end, out, -1, radius);
 }
 
 } // namespace Kiv::Gameplay

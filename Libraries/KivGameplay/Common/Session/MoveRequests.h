@@ -45,9 +45,9 @@ bool getImpulse(Kiv::Math::Vector3* out);
 int32_t getNavMeshIndexOfActor(Component* actor);
 
 // Clips the horizontal step from start to end against the blocker zones,
-// keeping `radius` from them; writes the allowed position and answers false
-// when none results. This build has no blocker zones, so every step is
-// allowed unchanged.
+// keeping `radius` from them (CBlockerZone::resolveMove without a mesh to
+// bound a slide); writes the allowed position (the start when refused) and
+// answers false when the step is refused.
 bool clipAgainstBlockers(const Kiv::Math::Vector3& start, const Kiv::Math::Vector3& end, Kiv::Math::Vector3* out,
                          float radius);
 

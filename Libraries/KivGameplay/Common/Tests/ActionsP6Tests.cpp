@@ -164,8 +164,8 @@ TEST_F(ActionsP6Test, TeleportMovesTellsTheSubtreeAndTheGame)
     EXPECT_EQ(position.y, 0.5f);
     EXPECT_EQ(position.z, -3.0f);
     EXPECT_NEAR(mpHero->getForward().z, -1.0f, 1e-6f);
-    EXPECT_EQ(authoritative->getNavMeshSlot(), 3);
-    EXPECT_EQ(predictive->getNavMeshSlot(), 3);
+    EXPECT_EQ(authoritative->mMoveSequence, 3);
+    EXPECT_EQ(predictive->mMoveSequence, 3);
     EXPECT_EQ(gTeleported, (std::vector<Component*>{probe, deep}));
     ASSERT_EQ(gTeleportEvents.size(), 1u);
     EXPECT_EQ(gTeleportEvents[0].actor, mpHero);
@@ -174,9 +174,10 @@ TEST_F(ActionsP6Test, TeleportMovesTellsTheSubtreeAndTheGame)
     EXPECT_EQ(gTeleportEvents[0].duration, 14.0);
     EXPECT_EQ(mSink.names(), names({"PktTeleport"}));
 
-    // Without a sequence the controllers keep their slot.
+    // Without a sequence (as received) the controllers keep theirs.
     ActionTeleport(mpHero, {1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, -1, 0.0f).execute(false);
-    EXPECT_EQ(authoritative->getNavMeshSlot(), 3);
+    EXPECT_EQ(authoritative->mMoveSequence, 3);
+    EXPECT_EQ(predictive->mMoveSequence, 3);
     EXPECT_EQ(mpHero->getPosition().x, 1.0f);
     Kiv::Base::gGameEventBus.unsubscribeAll(&subscriber);
 }

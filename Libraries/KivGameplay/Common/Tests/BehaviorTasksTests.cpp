@@ -147,6 +147,13 @@ void listenOn(uint32_t typeIndex, uint32_t hash, MessageHandler handler)
 {
     ComponentType* type = getComponentType(typeIndex);
     ASSERT_NE(type, nullptr);
+    // A handler the type registered for the hash gives way to the probe.
+    for (uint32_t i = 0; i < type->mMessageHandlerCount; ++i) {
+        if (type->mMessageHandlers[i].mHash == hash) {
+            type->mMessageHandlers[i].mpHandler = handler;
+            return;
+        }
+    }
     type->mMessageHandlers[type->mMessageHandlerCount++] = {hash, handler};
 }
 

@@ -719,7 +719,7 @@ TEST_F(TimelineTest, TeleportTakesItsHeightAndMeshSlotFromTheNavigationMeshes)
     struct Case {
         Vector2 destination;
         bool findNavMesh;
-        int32_t slot; // -1: the controller keeps its slot
+        int32_t slot; // -1: the controller keeps its move sequence
     };
     static Vector2 sDestination;
     const Case cases[] = {
@@ -729,7 +729,7 @@ TEST_F(TimelineTest, TeleportTakesItsHeightAndMeshSlotFromTheNavigationMeshes)
     };
     for (const Case& c : cases) {
         mTimeline.clear();
-        controller->setNavMeshSlot(7);
+        controller->mMoveSequence = 7;
         sDestination = c.destination;
         TeleportParams params;
         params.setProviders([](TimelineContext&, CActor*, CActor*, Vector2* out) { *out = sDestination; }, nullptr);
@@ -738,7 +738,8 @@ TEST_F(TimelineTest, TeleportTakesItsHeightAndMeshSlotFromTheNavigationMeshes)
         add("AB_Teleport", &params);
         EXPECT_TRUE(activate(0.1f));
         EXPECT_NEAR(mpHero->getPosition().y, 3.0f, 0.25f) << c.destination.x;
-        EXPECT_EQ(controller->getNavMeshSlot(), c.slot == -1 ? 7 : c.slot) << c.destination.x;
+        // The teleport hands the found slot on as its move sequence.
+        EXPECT_EQ(controller->mMoveSequence, c.slot == -1 ? 7 : c.slot) << c.destination.x;
     }
     for (CNavMesh* mesh : meshes)
         freeComponentNow(mesh); // frees its slot

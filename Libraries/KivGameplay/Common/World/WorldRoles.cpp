@@ -1,5 +1,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 
+#include <cstddef>
+
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 
@@ -33,6 +35,10 @@ bool isHost() { return gServer && gClient; }
 bool isNotHost() { return !isHost(); }
 bool isRemoteAuthority() { return gRemoteAuthority != 0; }
 bool hasLocalPlayerAuthority() { return gLocalPlayerAuthority != 0; }
+
+static_assert(offsetof(WorldConfig, localPlayerAuthority) == 13);
+
+bool getWorldOption() { return gLocalPlayerAuthority != 0; }
 bool isNetworkedNonHost() { return gNetworkedSession && !isHost(); }
 
 void setLocalPlayerAuthority(bool on) { gLocalPlayerAuthority = on ? 1 : 0; }

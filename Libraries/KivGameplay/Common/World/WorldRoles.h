@@ -33,6 +33,10 @@ bool isNotHost();
 bool isRemoteAuthority();
 // Copied from the configuration by startWorld.
 bool hasLocalPlayerAuthority();
+// The world option, configuration byte 13 (localPlayerAuthority): local
+// prediction. A client's own player actor then moves from its predicted
+// state and ignores the move, stop and jump orders that come back for it.
+bool getWorldOption();
 // A networked session in which this process is not the host.
 bool isNetworkedNonHost();
 
