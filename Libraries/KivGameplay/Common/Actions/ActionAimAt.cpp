@@ -1,8 +1,10 @@
 #include "KivGameplay/Common/Actions/ActionAimAt.h"
 
 #include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
@@ -31,8 +33,8 @@ void ActionAimAt::apply()
     CAbility* ability = abilities ? abilities->findAbility(mAbilityHash) : nullptr;
     if (!ability)
         return;
-    sendToChildren(actor, kMsgAbilityAimAt, static_cast<const Kiv::Math::Vector3*>(&mAimPoint), ability,
-                   static_cast<int>(mAimFlags));
+    sendToChildren(actor, CAimHandler::kMsgAbilityAimAt, static_cast<const Kiv::Math::Vector3*>(&mAimPoint),
+                   static_cast<Component*>(ability), static_cast<int>(mAimFlags));
 }
 
 void ActionAimAt::replicate()

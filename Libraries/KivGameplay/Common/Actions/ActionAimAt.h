@@ -12,11 +12,6 @@
 
 namespace Kiv::Gameplay {
 
-// (pointer to the aim point, the CAbility, int aim flags)
-inline constexpr uint32_t kMsgAbilityAimAt = 0x0d7402aa;
-// none
-inline constexpr uint32_t kMsgAimCancel = 0x1d71043b;
-
 class ActionAimAt : public GameplayAction {
 public:
     ActionAimAt(ActorReference actor, const Kiv::Math::Vector3& aimPoint, uint32_t abilityHash, uint8_t aimFlags)

@@ -2,6 +2,7 @@
 
 #include "KivGameplay/Common/Actions/ActionAimAt.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
@@ -12,7 +13,7 @@ namespace Kiv::Gameplay {
 void ActionAimCancel::apply()
 {
     if (CActor* actor = mActor.resolve())
-        sendToChildren(actor, kMsgAimCancel);
+        sendToChildren(actor, CAimHandler::kMsgAimCancel);
 }
 
 void ActionAimCancel::replicate()

@@ -8,6 +8,7 @@
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Components/BuffGameEvents.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
@@ -30,8 +31,6 @@ constexpr uint32_t kMsgAbilityChargeUnavailable = 0x95930a5a;
 constexpr uint32_t kMsgAbilityChargeChanged = 0x43dc06cc;
 constexpr uint32_t kMsgAbilityMaxCharge = 0x4aa0071c;
 constexpr uint32_t kMsgAbilityZeroCharge = 0x536b0796;
-constexpr uint32_t kMsgAbilityAimAt = 0x0d7402aa;
-constexpr uint32_t kMsgAimCancel = 0x1d71043b;
 constexpr uint32_t kMsgEnterVisibilityVolume = 0x7a1f097c;
 constexpr uint32_t kMsgLeaveVisibilityVolume = 0x78d9096b;
 constexpr uint32_t kMsgTeamSet = 0x156b0391;
@@ -132,8 +131,8 @@ void CBuffSet::registerHandlers(ComponentRegistry& registry)
     registry.addMessageHandler(kMsgAbilityChargeChanged, &relayArgument<BuffEvents::kOnAbilityChargeChanged>);
     registry.addMessageHandler(kMsgAbilityMaxCharge, &relayArgument<BuffEvents::kOnAbilityMaxCharge>);
     registry.addMessageHandler(kMsgAbilityZeroCharge, &relayArgument<BuffEvents::kOnAbilityZeroCharge>);
-    registry.addMessageHandler(kMsgAbilityAimAt, &relayAimAt);
-    registry.addMessageHandler(kMsgAimCancel, &relayPlain<BuffEvents::kOnAimCancel>);
+    registry.addMessageHandler(CAimHandler::kMsgAbilityAimAt, &relayAimAt);
+    registry.addMessageHandler(CAimHandler::kMsgAimCancel, &relayPlain<BuffEvents::kOnAimCancel>);
     registry.addMessageHandler(kMsgEnterVisibilityVolume, &relayPlain<BuffEvents::kOnEnterVisibilityVolume>);
     registry.addMessageHandler(kMsgLeaveVisibilityVolume, &relayPlain<BuffEvents::kOnLeaveVisibilityVolume>);
     registry.addMessageHandler(kMsgTeamSet, &relayPlain<BuffEvents::kOnTeamSet>);

@@ -23,6 +23,7 @@
 #include "KivGameplay/Common/Actions/ActionSwapAbilityAlias.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
+#include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -289,6 +290,8 @@ void registerClientPackets()
     registerPacket(Packets::kModifyAbilityRange, &receiveAbilityModifier<ActionModifyAbilityRange>);
     registerPacket(Packets::kSwapAbilityAlias, &receiveSwapAbilityAlias);
     registerPacket(Packets::kSignalBuffEvent, &receiveSignalBuffEvent);
+    // The movement, aim and jump packets.
+    registerMovementPacketReceivers(PacketRouter::instance());
 }
 
 } // namespace Kiv::Gameplay

@@ -1,9 +1,10 @@
 // The movement, aim and jump actions: which message each sends, when it
 // refuses, and its packet byte for byte (halves truncated), routed as the
 // action says.
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Math/HalfFloat.h"
 #include "KivGameplay/Common/Actions/ActionAimAt.h"
 #include "KivGameplay/Common/Actions/ActionAimCancel.h"
@@ -15,15 +16,15 @@
 #include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
 #include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
-#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
-#include "KivBase/Components/ComponentClass.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
 
@@ -73,7 +74,7 @@ void registerProbeScene(ComponentRegistry& registry)
     registerGameplayComponents(registry);
     registerComponentClass<CMoveProbe>(registry, "CMoveProbe", 4);
     for (uint32_t hash : {kMsgMoveTo, kMsgMoveToRequest, kMsgStopAt, kMsgStopAtRequest, kMsgJump, kMsgAutoMoveTo,
-                          kMsgAbilityAimAt, kMsgAimCancel})
+                          CAimHandler::kMsgAbilityAimAt, CAimHandler::kMsgAimCancel})
         registry.addMessageHandler(hash, &recordMessage);
 }
 
@@ -209,7 +210,7 @@ TEST_F(MovementActionsTest, MessagesGoToTheDirectChildren)
         {[](CActor* a) { ActionStopAt(a, {}, {1.0f, 0.0f, 0.0f}, 1).execute(true); }, kMsgStopAt, -2},
         {[](CActor* a) { ActionStopAtRequest(a, {}, {1.0f, 0.0f, 0.0f}, 1).execute(true); }, kMsgStopAtRequest, -2},
         {[](CActor* a) { ActionJump(a, {}, {1.0f, 0.0f, 0.0f}, 1.0f).execute(true); }, kMsgJump, -2},
-        {[](CActor* a) { ActionAimCancel(a).execute(true); }, kMsgAimCancel, -2},
+        {[](CActor* a) { ActionAimCancel(a).execute(true); }, CAimHandler::kMsgAimCancel, -2},
     };
     for (const Case& c : cases) {
         gSeen.clear();
@@ -256,7 +257,7 @@ TEST_F(MovementActionsTest, AimsAreRoutedByWhoControlsTheActor)
     // On the server, an actor no peer controls: applied, sent nowhere.
     ActionAimAt(mpHero, {1.0f, 0.0f, 3.0f}, strike, 1).execute(false);
     ASSERT_EQ(gSeen.size(), 1u);
-    EXPECT_EQ(gSeen[0].hash, kMsgAbilityAimAt);
+    EXPECT_EQ(gSeen[0].hash, CAimHandler::kMsgAbilityAimAt);
     EXPECT_EQ(mSink.count(), 0u);
 
     // Controlled by peer 1: every connection but 1.
@@ -342,8 +343,8 @@ TEST_F(MovementActionsTest, ReceivedPacketsApplyHereAndAreNotSentOn)
         {[](CActor* a, uint32_t) { ActionTeleport(a, {1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, 4, 0.0f).execute(false); },
          &receiveTeleport, 0},
         {[](CActor* a, uint32_t ability) { ActionAimAt(a, {1.0f, 0.0f, 1.0f}, ability, 0).execute(false); },
-         &receiveAimAt, kMsgAbilityAimAt},
-        {[](CActor* a, uint32_t) { ActionAimCancel(a).execute(false); }, &receiveAimCancel, kMsgAimCancel},
+         &receiveAimAt, CAimHandler::kMsgAbilityAimAt},
+        {[](CActor* a, uint32_t) { ActionAimCancel(a).execute(false); }, &receiveAimCancel, CAimHandler::kMsgAimCancel},
     };
     setServer(false);
     setClient(true);
