@@ -241,9 +241,25 @@ Seeds routerSeeds()
             {"enciphered", std::string("\x01\0", 2) + frames(packets, true, "fuzz-key")}};
 }
 
+// Movement, aim and jump packets about actor 1 (half-float vectors).
+template <class Put>
+std::vector<std::string> movementPackets(const Put& put)
+{
+    std::vector<std::string> packets;
+    for (const auto& [id, size] : {std::pair{18, 26}, {19, 26}, {20, 22}, {21, 40}, {22, 26}, {23, 26}, {24, 21}, {25, 10}}) {
+        std::string bytes(size_t(size), '\0');
+        put(bytes, 0, uint64_t(id), 2);
+        put(bytes, 2, 1, 8);
+        for (size_t at = 10; at + 2 <= size_t(size) && at < 22; at += 2)
+            put(bytes, at, 0x3C00 + at, 2); // small positive halves
+        packets.push_back(bytes);
+    }
+    return packets;
+}
+
 // The client's buff and attribute packets with values the fuzz world knows:
 // actors 1 and 2, the buffs "FuzzWard", "FuzzBleed" and "FuzzDoom".
-Seeds buffPacketSeeds()
+Seeds actorPacketSeeds()
 {
     const auto put = [](std::string& bytes, size_t at, uint64_t value, size_t width) {
         for (size_t i = 0; i < width; ++i)
@@ -321,7 +337,8 @@ Seeds buffPacketSeeds()
     put(event, 22, 1, 1);
     return {{"apply-and-change", frames({basic, full, stacks, duration, timeOut}, false, "")},
             {"cancel-and-attribute", frames({full, cancel, attribute}, false, "")},
-            {"ability-modifiers", frames({basic, charges, cooldowns, range, free, swap, event}, false, "")}};
+            {"ability-modifiers", frames({basic, charges, cooldowns, range, free, swap, event}, false, "")},
+            {"movement", frames(movementPackets(put), false, "")}};
 }
 
 // The session, peer and match-end packets as the server sends them.
@@ -474,7 +491,7 @@ int main(int argc, char** argv)
         {"base64", base64Seeds()},
         {"frame", frameSeeds()},
         {"router", routerSeeds()},
-        {"buffpackets", buffPacketSeeds()},
+        {"actorpackets", actorPacketSeeds()},
         {"clientpackets", clientPacketSeeds()},
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},

@@ -1,7 +1,8 @@
-// The buff, attribute and ability-modifier packets a client receives, framed
-// as the server sends them, through the router into the client's handlers,
-// in a client world with two actors (world ids 1 and 2), their buff,
-// attribute and ability sets and three described buffs. The actions the handlers post apply at once;
+// The packets a client receives about actors (buffs, attributes, ability
+// modifiers, movement, aim and jumps), framed as the server sends them,
+// through the router into the client's handlers, in a client world with two
+// actors (world ids 1 and 2), their buff, attribute and ability sets, a
+// movement controller each and three described buffs. The actions the handlers post apply at once;
 // each input ends with one world frame, which counts the buffs down and
 // sweeps the ended ones.
 #include "FuzzSupport.h"
@@ -18,6 +19,7 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -62,6 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         createComponent(actor, CBuffSet::sTypeIndex);
         createComponent(actor, CAttributeSet::sTypeIndex);
         createComponent(actor, CAbilitySet::sTypeIndex);
+        createComponent(actor, CMovementControllerAuthoritative::sTypeIndex);
     }
     registerClientPackets();
     return 0;
