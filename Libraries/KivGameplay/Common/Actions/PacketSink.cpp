@@ -43,12 +43,4 @@ void sendReplicated(int32_t target, int32_t originator, const void* packet, uint
         sendPacketExcept(originator, packet, length, name);
 }
 
-void sendPacket(const char* packetName, int32_t excludedPeer)
-{
-    if (excludedPeer < 0)
-        deliver(-1, PacketSink::kToPeer, nullptr, 0, packetName);
-    else
-        deliver(excludedPeer, PacketSink::kAllButPeer, nullptr, 0, packetName);
-}
-
 } // namespace Kiv::Gameplay

@@ -34,9 +34,4 @@ void sendPacketExcept(int32_t originator, const void* packet, uint32_t length, c
 // but that peer.
 void sendReplicated(int32_t target, int32_t originator, const void* packet, uint32_t length, const char* name);
 
-// A packet by name only, for replicate operations that build no bytes yet:
-// the sink sees it, the wire does not. `excludedPeer` -1 addresses every
-// connection, else every connection but that one.
-void sendPacket(const char* packetName, int32_t excludedPeer);
-
 } // namespace Kiv::Gameplay

@@ -49,7 +49,7 @@ public:
 
     explicit TraceAction(const char* name, Body body = nullptr) : mpName(name), mpBody(body) {}
     TraceAction(const TraceAction& other)
-        : GameplayAction(other), mpName(other.mpName), mpBody(other.mpBody), mbCopy(true), mbWire(other.mbWire)
+        : GameplayAction(other), mpName(other.mpName), mpBody(other.mpBody), mbCopy(true)
     {
     }
     ~TraceAction() override
@@ -68,10 +68,6 @@ public:
     void replicate() override
     {
         gTrace.push_back(std::string("send ") + mpName);
-        if (!mbWire) {
-            sendPacket(mpName, mOriginPeer);
-            return;
-        }
         // A three-byte packet: an id no table uses, then the name's letter.
         const uint8_t packet[3] = {0xf0, 0x00, uint8_t(mpName[0])};
         sendReplicated(-1, mOriginPeer, packet, sizeof packet, mpName);
@@ -81,15 +77,7 @@ public:
     Body mpBody;
     bool mbCopy = false;
     // Sends real bytes (through the router when no sink is installed).
-    bool mbWire = false;
 };
-
-TraceAction wired(const char* name, TraceAction::Body body = nullptr)
-{
-    TraceAction action(name, body);
-    action.mbWire = true;
-    return action;
-}
 
 class ActionQueueTest : public ::testing::Test {
 protected:
@@ -199,9 +187,9 @@ TEST(ActionQueueWire, NestedActionsReachTheConnectionInStartOrder)
     ASSERT_TRUE(ActionQueue::create(true));
     {
         Kiv::Testing::RecordingConnection connection;
-        wired("A", [](TraceAction&) {
-            wired("B", [](TraceAction&) { wired("C").execute(false); }).execute(false);
-            wired("D").execute(false);
+        TraceAction("A", [](TraceAction&) {
+            TraceAction("B", [](TraceAction&) { TraceAction("C").execute(false); }).execute(false);
+            TraceAction("D").execute(false);
         }).execute(false);
 
         EXPECT_EQ(gTrace, trace({"apply A", "apply B", "apply C", "apply D", "send A", "send B", "send C", "send D"}));
