@@ -270,22 +270,10 @@ void replayModifiers(ScenarioTrace& trace, const std::string& frames)
         trace.line("client world");
         if (world.build(trace)) {
             world.values(trace);
-            PacketRouter& router = PacketRouter::instance();
-            const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
-            size_t offset = 0;
-            for (int number = 1; offset < frames.size(); ++number) {
-                const auto available = uint32_t(frames.size() - offset);
-                const uint32_t size = router.codec().decode(bytes + offset, available, nullptr, nullptr);
-                if (size == 0) {
-                    trace.line("frame %d is incomplete: %u bytes left", number, unsigned(available));
-                    break;
-                }
-                trace.line("feed frame %d of %u bytes", number, unsigned(size));
-                router.receive(own.id(), bytes + offset, available);
+            own.feed(trace, frames, [&] {
                 ActionQueue::flush();
                 world.values(trace);
-                offset += size;
-            }
+            });
             trace.line("own connection received %zu packets", own.count());
         }
     }

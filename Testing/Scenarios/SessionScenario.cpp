@@ -500,20 +500,7 @@ void replaySession(ScenarioTrace& trace, const std::string& recorded)
             addPeer(12, kLateUuid, 0, nullptr, false);
             side.setLevel(trace);
             side.spawnActors(trace, scene);
-            PacketRouter& router = PacketRouter::instance();
-            const auto* bytes = reinterpret_cast<const uint8_t*>(recorded.data());
-            size_t offset = 0;
-            for (int number = 1; offset < recorded.size(); ++number) {
-                const auto available = uint32_t(recorded.size() - offset);
-                const uint32_t size = router.codec().decode(bytes + offset, available, nullptr, nullptr);
-                if (size == 0) {
-                    trace.line("frame %d is incomplete: %u bytes left", number, unsigned(available));
-                    break;
-                }
-                trace.line("feed frame %d of %u bytes", number, unsigned(size));
-                router.receive(own.id(), bytes + offset, available);
-                offset += size;
-            }
+            own.feed(trace, recorded, nullptr);
             ActionQueue::flush();
             trace.line("  %u peers in the table, match state %s", PeerInfoManager::peerCount(),
                        stateName(side.mpSession->getMatchState()));
