@@ -1,6 +1,8 @@
 #include "KivGameplay/Common/Session/MoveRequests.h"
 
 #include "KivGameplay/Common/Actions/ActionMoveTo.h"
+#include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
+#include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBlockerZone.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -57,7 +59,16 @@ bool requestMoveTo(CActor* actor, const Kiv::Math::Vector3& request)
 {
     if (!canRequestMove(actor))
         return false;
-    ActionMoveTo order(actor, actor->getPosition(), request, nextMoveSequence());
+    ActionMoveToRequest order(actor, request, nextMoveSequence());
+    order.execute(false);
+    return true;
+}
+
+bool requestStopAt(CActor* actor, const Kiv::Math::Vector3& request, const Kiv::Math::Vector3& point)
+{
+    if (!canRequestMove(actor))
+        return false;
+    ActionStopAtRequest order(actor, request, point, nextMoveSequence());
     order.execute(false);
     return true;
 }

@@ -27,10 +27,13 @@ bool requestMoveToPoint(CActor* actor, const Kiv::Math::Vector3& start, const Ki
 // clear), accepts move requests (bit 17 set) and its movement controller
 // (authoritative first) is enabled, not suspended and not busy with a move.
 bool canRequestMove(CActor* actor);
-// When canRequestMove: executes a move order from the actor's position
-// toward `request` with the next move sequence number (replicated as
-// "PktMoveTo"). Answers whether the order was executed.
+// When canRequestMove: executes the move-request action toward `request`
+// with the next move sequence number (a client replicates it as
+// "PktMoveTo"). Answers whether the request was executed.
 bool requestMoveTo(CActor* actor, const Kiv::Math::Vector3& request);
+// Likewise the stop-request action at `request` facing `point` (a client
+// replicates it as "PktStopAt").
+bool requestStopAt(CActor* actor, const Kiv::Math::Vector3& request, const Kiv::Math::Vector3& point);
 // The process-wide move sequence counter after raising it (from -2 it wraps
 // to 0, so it never answers -1, "none").
 int32_t nextMoveSequence();

@@ -344,7 +344,8 @@ TEST_F(ActorHelpersTest, MoveRequestsNeedALiveMovableActorWithAFreeController)
         EXPECT_EQ(canRequestMove(mover), c.expected);
         const int32_t before = nextMoveSequence();
         EXPECT_EQ(requestMoveTo(mover, {1.0f, 0.0f, 2.0f}), c.expected);
-        EXPECT_EQ(nextMoveSequence(), before + (c.expected ? 2 : 1));
+        EXPECT_EQ(requestStopAt(mover, {1.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}), c.expected);
+        EXPECT_EQ(nextMoveSequence(), before + (c.expected ? 3 : 1));
     }
     EXPECT_FALSE(canRequestMove(nullptr));
 
