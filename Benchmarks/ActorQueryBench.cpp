@@ -1,8 +1,11 @@
-// collectActorsMatching over 256 actors with a circle-and-team query (the
-// enemies of a reference actor within a radius), against a hand-written loop
-// over the same actors with the same tests (expected within 2x).
+// collectActorsMatching over 384 actors with a circle-and-team query (the
+// enemies of a reference actor within a radius), against two plain loops
+// over the same actors: one applying the same filter (the query's own test,
+// expected within 1.5x) and one with the tests written out by hand.
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -19,17 +22,24 @@ using namespace Kiv::Gameplay;
 
 namespace {
 
-constexpr uint32_t kActors = 256;
+constexpr uint32_t kActors = 384;
 constexpr uint32_t kWorldBlock = 24u << 20;
 constexpr float kRadius = 30.0f;
 const Kiv::Math::Vector3 kCenter{50.0f, 0.0f, 50.0f};
 
-// A world of 256 live actors of two teams scattered over 100 x 100.
+// The gameplay components with room for every actor of the field.
+void registerWithRoomForTheField(ComponentRegistry& registry)
+{
+    registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors);
+    registerGameplayComponents(registry);
+}
+
+// A world of 384 live actors of two teams scattered over 100 x 100.
 class ActorField {
 public:
     ActorField()
     {
-        initGameplayWorld(kWorldBlock, &registerGameplayComponents, false, 0, 0);
+        initGameplayWorld(kWorldBlock, &registerWithRoomForTheField, false, 0, 0);
         uint32_t state = 12345;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -38,7 +48,7 @@ public:
         for (uint32_t i = 0; i < kActors; ++i) {
             auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
             if (!actor)
-                break;
+                std::abort();
             const float x = next();
             const float z = next();
             actor->init(1, {x, 0.0f, z}, {0.0f, 0.0f, 1.0f}, 0.5f, 1.0f);
@@ -101,6 +111,36 @@ void BM_CollectActorsMatching(benchmark::State& state)
         state.SkipWithError("the query and the loop disagree");
 }
 BENCHMARK(BM_CollectActorsMatching);
+
+// The same filter applied by a plain loop over the live actors.
+uint32_t filterLoop(const ActorQuery& query, CActor** out, uint32_t maximum)
+{
+    static Component* sActors[kActors];
+    const uint32_t live = enumerateComponents(sActors, kActors, CActor::sTypeIndex, false);
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < live && count < maximum; ++i) {
+        auto* actor = static_cast<CActor*>(sActors[i]);
+        if (query.matches(actor))
+            out[count++] = actor;
+    }
+    return count;
+}
+
+void BM_FilterLoop(benchmark::State& state)
+{
+    ActorField field;
+    ActorQuery query;
+    query.setCircle(kCenter, kRadius);
+    query.setTeamRelations(false, true, false, field.mpReference);
+    CActor* out[kActors];
+    uint32_t found = 0;
+    for (auto _ : state) {
+        found = filterLoop(query, out, kActors);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["matches"] = found;
+}
+BENCHMARK(BM_FilterLoop);
 
 void BM_HandWrittenActorLoop(benchmark::State& state)
 {

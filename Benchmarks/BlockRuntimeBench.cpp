@@ -2,21 +2,13 @@
 // - BlockList::run over 64 trivial level-logic blocks, against a loop that
 //   calls the same virtual execute on the same blocks (expected within 2x);
 // - a block registry's create lookup over 79 names, against
-//   std::unordered_map<uint32_t, F>::find on the same keys (within 1.2x);
-// - collectActorsMatching over 384 actors, against a loop that applies the
-//   same filter to the same actor array (within 1.5x).
-#include "KivBase/Components/ComponentPool.h"
+//   std::unordered_map<uint32_t, F>::find on the same keys (within 1.2x).
+// Actor collection is measured in ActorQueryBench.
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Blocks/BlockList.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
-#include "KivGameplay/Common/Components/CActor.h"
-#include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Components/GameplayComponents.h"
-#include "KivGameplay/Common/Session/ActorHelpers.h"
-#include "KivGameplay/Common/World/ActorQuery.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,86 +119,5 @@ void BM_UnorderedMapCreate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UnorderedMapCreate);
-
-// ---------------------------------------------------------------- actor collection
-
-constexpr uint32_t kActors = 384;
-constexpr uint32_t kWorldBlock = 24u << 20;
-
-// 384 live actors of two teams scattered over 100 x 100, and the query of
-// the enemies of the first within 30 of the centre.
-class ActorCrowd {
-public:
-    ActorCrowd()
-    {
-        initGameplayWorld(kWorldBlock, &registerGameplayComponents, false, 0, 0);
-        uint32_t seed = 777;
-        auto next = [&seed]() {
-            seed = seed * 1103515245u + 12345u;
-            return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f * 100.0f;
-        };
-        for (uint32_t i = 0; i < kActors; ++i) {
-            auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
-            if (!actor)
-                break;
-            actor->init(1, {next(), 0.0f, next()}, {0.0f, 0.0f, 1.0f}, 0.5f, 1.0f);
-            actor->mTeam = static_cast<uint8_t>(1 + i % 2);
-            changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
-            if (!mpReference)
-                mpReference = actor;
-        }
-        mQuery.setCircle({50.0f, 0.0f, 50.0f}, 30.0f);
-        mQuery.setTeamRelations(false, true, false, mpReference);
-    }
-    ~ActorCrowd()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
-    }
-
-    CActor* mpReference = nullptr;
-    ActorQuery mQuery;
-};
-
-uint32_t filterLoop(const ActorQuery& query, CActor** out, uint32_t maximum)
-{
-    static Component* sActors[kActors];
-    const uint32_t live = enumerateComponents(sActors, kActors, CActor::sTypeIndex, false);
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < live && count < maximum; ++i) {
-        auto* actor = static_cast<CActor*>(sActors[i]);
-        if (query.matches(actor))
-            out[count++] = actor;
-    }
-    return count;
-}
-
-void BM_CollectActorsMatching384(benchmark::State& state)
-{
-    ActorCrowd crowd;
-    CActor* out[kActors];
-    uint32_t found = 0;
-    for (auto _ : state) {
-        found = collectActorsMatching(crowd.mQuery, out, kActors, nullptr);
-        benchmark::DoNotOptimize(out);
-    }
-    state.counters["matches"] = found;
-    if (found != filterLoop(crowd.mQuery, out, kActors))
-        state.SkipWithError("the collection and the loop disagree");
-}
-BENCHMARK(BM_CollectActorsMatching384);
-
-void BM_FilterLoop384(benchmark::State& state)
-{
-    ActorCrowd crowd;
-    CActor* out[kActors];
-    uint32_t found = 0;
-    for (auto _ : state) {
-        found = filterLoop(crowd.mQuery, out, kActors);
-        benchmark::DoNotOptimize(out);
-    }
-    state.counters["matches"] = found;
-}
-BENCHMARK(BM_FilterLoop384);
 
 } // namespace
