@@ -112,4 +112,24 @@ std::string buffEventName(uint32_t hash)
     return text;
 }
 
+void buildRecordedBuff(Kiv::Gameplay::CBuff* buff) { BuffRecorder::attach(buff); }
+
+void buildRecordedDecayBuff(Kiv::Gameplay::CBuff* buff)
+{
+    BuffRecorder::attach(buff);
+    buff->setFlags(Kiv::Gameplay::CBuff::kFlagDecay, true);
+}
+
+void buildRecordedGrowBuff(Kiv::Gameplay::CBuff* buff)
+{
+    BuffRecorder::attach(buff);
+    buff->setFlags(Kiv::Gameplay::CBuff::kFlagGrow, true);
+}
+
+void buildRecordedDropAllBuff(Kiv::Gameplay::CBuff* buff)
+{
+    BuffRecorder::attach(buff);
+    buff->setFlags(Kiv::Gameplay::CBuff::kFlagDropAll, true);
+}
+
 } // namespace Kiv::Testing

@@ -35,6 +35,13 @@ public:
     static std::vector<std::string> names(const Kiv::Gameplay::CBuff* buff = nullptr);
 };
 
+// Buff builders for test definitions: each records the buff's events; the
+// others also set the decay, grow or drop-all flag.
+void buildRecordedBuff(Kiv::Gameplay::CBuff* buff);
+void buildRecordedDecayBuff(Kiv::Gameplay::CBuff* buff);
+void buildRecordedGrowBuff(Kiv::Gameplay::CBuff* buff);
+void buildRecordedDropAllBuff(Kiv::Gameplay::CBuff* buff);
+
 // The bare event word of a buff event hash ("onApply"), or its hex value.
 std::string buffEventName(uint32_t hash);
 

@@ -56,25 +56,13 @@ constexpr const char* kRage = "Scenario_Rage";     // grow
 constexpr const char* kDoom = "Scenario_Doom";     // server expiry
 constexpr const char* kBlink = "Scenario_Blink";   // plain, short
 
-void buildPlain(CBuff* buff) { BuffRecorder::attach(buff); }
-void buildDecay(CBuff* buff)
-{
-    BuffRecorder::attach(buff);
-    buff->setFlags(CBuff::kFlagDecay, true);
-}
-void buildGrow(CBuff* buff)
-{
-    BuffRecorder::attach(buff);
-    buff->setFlags(CBuff::kFlagGrow, true);
-}
-
-BuffDefinitionLink gShield(kShield, &buildPlain);
-BuffDefinitionLink gMark(kMark, &buildPlain);
-BuffDefinitionLink gSpark(kSpark, &buildPlain);
-BuffDefinitionLink gBleed(kBleed, &buildDecay);
-BuffDefinitionLink gRage(kRage, &buildGrow);
-BuffDefinitionLink gDoom(kDoom, &buildPlain);
-BuffDefinitionLink gBlink(kBlink, &buildPlain);
+BuffDefinitionLink gShield(kShield, &buildRecordedBuff);
+BuffDefinitionLink gMark(kMark, &buildRecordedBuff);
+BuffDefinitionLink gSpark(kSpark, &buildRecordedBuff);
+BuffDefinitionLink gBleed(kBleed, &buildRecordedDecayBuff);
+BuffDefinitionLink gRage(kRage, &buildRecordedGrowBuff);
+BuffDefinitionLink gDoom(kDoom, &buildRecordedBuff);
+BuffDefinitionLink gBlink(kBlink, &buildRecordedBuff);
 
 std::vector<TestBuff> descriptors()
 {

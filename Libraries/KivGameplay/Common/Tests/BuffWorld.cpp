@@ -11,6 +11,10 @@ namespace BuffWorld {
 
 using namespace Kiv::Gameplay;
 using Kiv::Testing::BuffRecorder;
+using Kiv::Testing::buildRecordedBuff;
+using Kiv::Testing::buildRecordedDecayBuff;
+using Kiv::Testing::buildRecordedDropAllBuff;
+using Kiv::Testing::buildRecordedGrowBuff;
 
 const char* const kPlain = "Test_Plain";
 const char* const kKeep = "Test_Keep";
@@ -24,32 +28,15 @@ const char* const kPersist = "Test_Persist";
 
 namespace {
 
-void buildRecorded(CBuff* buff) { BuffRecorder::attach(buff); }
-void buildDecay(CBuff* buff)
-{
-    BuffRecorder::attach(buff);
-    buff->setFlags(CBuff::kFlagDecay, true);
-}
-void buildGrow(CBuff* buff)
-{
-    BuffRecorder::attach(buff);
-    buff->setFlags(CBuff::kFlagGrow, true);
-}
-void buildDrop(CBuff* buff)
-{
-    BuffRecorder::attach(buff);
-    buff->setFlags(CBuff::kFlagDropAll, true);
-}
-
-BuffDefinitionLink gPlain(kPlain, &buildRecorded);
-BuffDefinitionLink gKeep(kKeep, &buildRecorded);
-BuffDefinitionLink gMine(kMine, &buildRecorded);
-BuffDefinitionLink gEach(kEach, &buildRecorded);
-BuffDefinitionLink gDecay(kDecay, &buildDecay);
-BuffDefinitionLink gGrow(kGrow, &buildGrow);
-BuffDefinitionLink gDrop(kDrop, &buildDrop);
-BuffDefinitionLink gExpiry(kExpiry, &buildRecorded);
-BuffDefinitionLink gPersist(kPersist, &buildRecorded);
+BuffDefinitionLink gPlain(kPlain, &buildRecordedBuff);
+BuffDefinitionLink gKeep(kKeep, &buildRecordedBuff);
+BuffDefinitionLink gMine(kMine, &buildRecordedBuff);
+BuffDefinitionLink gEach(kEach, &buildRecordedBuff);
+BuffDefinitionLink gDecay(kDecay, &buildRecordedDecayBuff);
+BuffDefinitionLink gGrow(kGrow, &buildRecordedGrowBuff);
+BuffDefinitionLink gDrop(kDrop, &buildRecordedDropAllBuff);
+BuffDefinitionLink gExpiry(kExpiry, &buildRecordedBuff);
+BuffDefinitionLink gPersist(kPersist, &buildRecordedBuff);
 
 std::vector<Kiv::Testing::TestBuff> descriptors()
 {
