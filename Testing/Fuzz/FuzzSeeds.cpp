@@ -359,8 +359,21 @@ Seeds clientPacketSeeds()
     mode.replace(2, 5, "Siege");
     const std::string matchEnd("\x3a\0\x02\0", 4);
     const std::string celebration("\x3b\0", 2);
+    std::string joined(56, '\0');
+    joined[0] = 1;
+    joined.replace(2, 36, "00000000-0000-4000-8000-000000000003");
+    joined[39] = 7;
+    joined[43] = 2;
+    joined[47] = 1;
+    joined[50] = 1;
+    std::string sync(51, '\0');
+    sync[0] = 3;
+    sync[2] = 4;
+    sync.replace(6, 36, "00000000-0000-4000-8000-000000000004");
+    const std::string ping("\x61\0\0\0\x20\x41", 6);
     return {{"session", frames({setActor, matchEnd, celebration, leave, left}, false, "fuzz-key")},
-            {"switch", frames({mode, matchEnd}, false, "fuzz-key")}};
+            {"switch", frames({mode, matchEnd}, false, "fuzz-key")},
+            {"peers", frames({joined, sync, ping, left}, false, "fuzz-key")}};
 }
 
 // A save written by the save layer itself, in the given form.

@@ -24,9 +24,11 @@
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
 #include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
+#include "KivGameplay/Common/Networking/NetworkPing.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Common/Networking/PeerPackets.h"
 
 #include <string>
 
@@ -266,6 +268,8 @@ void registerPacket(const PacketLayout& layout, PacketHandler handler, uint32_t 
 
 void registerClientPackets()
 {
+    registerPeerPacketReceivers(PacketRouter::instance());
+    NetworkPing::registerReplyReceiver(PacketRouter::instance());
     registerPacket(Packets::kPlayAbility, &receivePlayAbility);
     registerPacket(Packets::kModifyAbilityCharge, &receiveModifyAbilityCharge);
     registerPacket(Packets::kModifyAttribute, &receiveModifyAttribute);
