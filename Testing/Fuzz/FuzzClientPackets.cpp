@@ -8,6 +8,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldSetup.h"
+#include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     config.immediateActions = 1;
     startWorld(config);
     setClient(true);
-    registerClientPackets();
+    registerAllClientPackets();
     gConnection = PacketRouter::instance().addConnection(&sendNowhere, nullptr);
     return 0;
 }

@@ -342,6 +342,20 @@ Seeds actorPacketSeeds()
 }
 
 // The session, peer and match-end packets as the server sends them.
+// "PktCameraAnimate" with two keyframes.
+std::string cameraAnimate()
+{
+    const std::string frames(160, '\x11');
+    uint32_t compressed = Kiv::Base::zCompressBound(160);
+    std::string data(compressed, '\0');
+    Kiv::Base::zCompress(data.data(), compressed, frames.data(), 160, -1);
+    std::string packet(13, '\0');
+    packet[0] = 107;
+    packet[5] = char(compressed);
+    packet[9] = char(160);
+    return packet + data.substr(0, compressed);
+}
+
 Seeds clientPacketSeeds()
 {
     std::string setActor(48, '\0');
@@ -371,9 +385,13 @@ Seeds clientPacketSeeds()
     sync[2] = 4;
     sync.replace(6, 36, "00000000-0000-4000-8000-000000000004");
     const std::string ping("\x61\0\0\0\x20\x41", 6);
+    std::string zoom(21, '\0');
+    zoom[0] = 112;
+    zoom[13] = 0x3f; // 0.5 at 10
     return {{"session", frames({setActor, matchEnd, celebration, leave, left}, false, "fuzz-key")},
             {"switch", frames({mode, matchEnd}, false, "fuzz-key")},
-            {"peers", frames({joined, sync, ping, left}, false, "fuzz-key")}};
+            {"peers", frames({joined, sync, ping, left}, false, "fuzz-key")},
+            {"camera", frames({cameraAnimate(), zoom}, false, "fuzz-key")}};
 }
 
 // A save written by the save layer itself, in the given form.

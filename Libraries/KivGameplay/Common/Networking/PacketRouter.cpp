@@ -66,6 +66,17 @@ bool PacketRouter::registerPacket(uint16_t packetId, PacketHandler handler, uint
 
 void PacketRouter::unregisterAll() { mPackets.clear(); }
 
+std::vector<PacketRouter::Registration> PacketRouter::registrations() const
+{
+    std::vector<Registration> list;
+    list.reserve(mPackets.size());
+    for (const PacketEntry& entry : mPackets)
+        list.push_back({entry.mPacketId, entry.mRoleMask, entry.mSize, entry.mpName});
+    std::sort(list.begin(), list.end(),
+              [](const Registration& a, const Registration& b) { return a.mPacketId < b.mPacketId; });
+    return list;
+}
+
 const PacketRouter::PacketEntry* PacketRouter::find(uint16_t packetId) const
 {
     if (mPackets.empty())

@@ -53,6 +53,16 @@ public:
     // Forgets every registration (the end of a session, tests).
     void unregisterAll();
 
+    struct Registration {
+        uint16_t mPacketId;
+        uint32_t mRoleMask;
+        uint32_t mSize;
+        const char* mpName;
+    };
+    bool isRegistered(uint16_t packetId) const { return find(packetId) != nullptr; }
+    // Every registration, by ascending id.
+    std::vector<Registration> registrations() const;
+
     // Dispatches the first frame in the bytes; answers the bytes it consumed
     // (0 while the first frame is incomplete).
     uint32_t receive(int32_t connectionId, const uint8_t* bytes, uint32_t available);
