@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
 #include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Networking/NetworkPing.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -70,6 +71,16 @@ void receiveModifyAbilityCharge(int32_t, const uint8_t* packet, uint32_t)
                                      packet[18] != 0, Wire::readHalf(packet + 16));
     action.setChargeGainedSlot(int8_t(packet[11]));
     action.post(true, true);
+}
+
+// No payload the client uses: the match itself arrives as world packets.
+void receiveMatchCreate(int32_t, const uint8_t*, uint32_t) {}
+
+// The server finished sending the world: the session's delegate hears of it.
+void receiveWorldSyncComplete(int32_t, const uint8_t*, uint32_t)
+{
+    if (CGameSession* session = CGameSession::findLive())
+        session->onWorldSyncComplete();
 }
 
 // 2 UUID (37-byte field). Executed at once, local-only: the peer leaves the
@@ -270,6 +281,8 @@ void registerClientPackets()
 {
     registerPeerPacketReceivers(PacketRouter::instance());
     NetworkPing::registerReplyReceiver(PacketRouter::instance());
+    registerPacket(Packets::kMatchCreate, &receiveMatchCreate);
+    registerPacket(Packets::kWorldSyncComplete, &receiveWorldSyncComplete);
     registerPacket(Packets::kPlayAbility, &receivePlayAbility);
     registerPacket(Packets::kModifyAbilityCharge, &receiveModifyAbilityCharge);
     registerPacket(Packets::kModifyAttribute, &receiveModifyAttribute);

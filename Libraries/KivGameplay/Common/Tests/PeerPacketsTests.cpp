@@ -1,8 +1,12 @@
 // The client's join and peer-sync handlers, the keep-alive ping and its
 // round trip, and the relative team.
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/Connection.h"
 #include "KivGameplay/Common/Networking/NetworkPing.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -11,6 +15,7 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Testing/RecordingSessionDelegate.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/TimeHooks.h"
@@ -228,6 +233,25 @@ TEST_F(PeerPacketsTest, SubscriberMayLeaveWhileCalled)
     receive(pingReply(0.0f));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(mRoundTrips.size(), 2u);
+}
+
+TEST_F(PeerPacketsTest, SessionHearsOfJoinsAndTheWorldSync)
+{
+    static std::vector<std::string> calls; // the session outlives this body
+    calls.clear();
+    auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
+    ASSERT_NE(session, nullptr);
+    session->start(new Kiv::Testing::RecordingSessionDelegate(&calls), "Arena", "");
+    session->setLevel(componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr)));
+    calls.clear();
+
+    receive(peerJoined("joiner", 3, 6, false, 0));
+    receive(peerJoined("joiner", 3, 6, false, 0)); // known: the session hears nothing more
+    Bytes matchCreate(6, 0);
+    matchCreate[0] = 29;
+    receive(matchCreate);
+    receive(Bytes{66, 0});
+    EXPECT_EQ(calls, (std::vector<std::string>{"onPeerJoined 6", "onWorldSyncComplete"}));
 }
 
 TEST(RelativeTeam, IsTheTeamOnlyWhenItIsTheReference)
