@@ -60,6 +60,12 @@ public:
         const char* mpName;
     };
     bool isRegistered(uint16_t packetId) const { return find(packetId) != nullptr; }
+    // The handler registered for the id; null for none.
+    PacketHandler handlerFor(uint16_t packetId) const
+    {
+        const PacketEntry* entry = find(packetId);
+        return entry ? entry->mpHandler : nullptr;
+    }
     // Every registration, by ascending id.
     std::vector<Registration> registrations() const;
 
