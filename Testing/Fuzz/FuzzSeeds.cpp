@@ -406,8 +406,13 @@ Seeds clientPacketSeeds()
     mode.replace(2, 5, "Siege");
     const std::string matchEnd("\x3a\0\x02\0", 4);
     const std::string celebration("\x3b\0", 2);
+    const auto put = [](std::string& bytes, size_t at, uint64_t value, size_t width) {
+        for (size_t i = 0; i < width; ++i)
+            bytes[at + i] = char(value >> (8 * i));
+    };
     return {{"session", frames({setActor, matchEnd, celebration, leave, left}, false, "fuzz-key")},
-            {"switch", frames({mode, matchEnd}, false, "fuzz-key")}};
+            {"switch", frames({mode, matchEnd}, false, "fuzz-key")},
+            {"level-variables", frames(scriptVariablePackets(put, 0x2f1a5c3du), false, "fuzz-key")}};
 }
 
 // A save written by the save layer itself, in the given form.
