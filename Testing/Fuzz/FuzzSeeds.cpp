@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -257,6 +258,51 @@ std::vector<std::string> movementPackets(const Put& put)
     return packets;
 }
 
+// Script-variable changes of actor 1: of its ability 0xc9e2562e, of itself,
+// of its buff 0x100, then of the level and of team 2, each an integer set, a
+// float add and a hashed string; a two-float actor change (no receiver) ends
+// the list.
+template <class Put>
+std::vector<std::string> scriptVariablePackets(const Put& put, uint32_t key)
+{
+    std::vector<std::string> packets;
+    // {first id, key offset, operand offset, address writer}
+    const auto add = [&](uint16_t firstId, size_t keyAt, size_t operandAt, size_t tail,
+                         const std::function<void(std::string&)>& address) {
+        const uint32_t operands[3] = {7, 0x40200000u /* 2.5 */, 0x6c94b6b3u};
+        const uint8_t operations[3] = {1, 2, 1};
+        for (int type = 0; type < 3; ++type) {
+            const uint16_t id = uint16_t(firstId + (type == 0 ? 0 : type + 1));
+            std::string bytes(operandAt + 4 + 1 + tail, '\0');
+            put(bytes, 0, id, 2);
+            address(bytes);
+            put(bytes, keyAt, key, 4);
+            put(bytes, operandAt, operands[type], 4);
+            put(bytes, operandAt + 4, operations[type], 1);
+            packets.push_back(bytes);
+        }
+    };
+    add(67, 14, 18, 8, [&](std::string& bytes) {
+        put(bytes, 2, 1, 8);
+        put(bytes, 10, 0xc9e2562e, 4);
+    });
+    add(73, 10, 14, 8, [&](std::string& bytes) { put(bytes, 2, 1, 8); });
+    add(79, 18, 22, 8, [&](std::string& bytes) {
+        put(bytes, 2, 1, 8);
+        put(bytes, 10, 0x100, 8);
+    });
+    add(85, 2, 6, 0, [](std::string&) {});
+    add(91, 3, 7, 0, [&](std::string& bytes) { put(bytes, 2, 2, 1); });
+    std::string vector(31, '\0');
+    put(vector, 0, 77, 2);
+    put(vector, 2, 1, 8);
+    put(vector, 10, key, 4);
+    put(vector, 14, 0x3f800000, 4);
+    put(vector, 22, 1, 1);
+    packets.push_back(vector);
+    return packets;
+}
+
 // The client's buff and attribute packets with values the fuzz world knows:
 // actors 1 and 2, the buffs "FuzzWard", "FuzzBleed" and "FuzzDoom".
 Seeds actorPacketSeeds()
@@ -338,7 +384,8 @@ Seeds actorPacketSeeds()
     return {{"apply-and-change", frames({basic, full, stacks, duration, timeOut}, false, "")},
             {"cancel-and-attribute", frames({full, cancel, attribute}, false, "")},
             {"ability-modifiers", frames({basic, charges, cooldowns, range, free, swap, event}, false, "")},
-            {"movement", frames(movementPackets(put), false, "")}};
+            {"movement", frames(movementPackets(put), false, "")},
+            {"script-variables", frames(scriptVariablePackets(put, fnv("FuzzVar")), false, "")}};
 }
 
 // The session, peer and match-end packets as the server sends them.
@@ -388,10 +435,15 @@ Seeds clientPacketSeeds()
     std::string zoom(21, '\0');
     zoom[0] = 112;
     zoom[13] = 0x3f; // 0.5 at 10
+    const auto put = [](std::string& bytes, size_t at, uint64_t value, size_t width) {
+        for (size_t i = 0; i < width; ++i)
+            bytes[at + i] = char(value >> (8 * i));
+    };
     return {{"session", frames({setActor, matchEnd, celebration, leave, left}, false, "fuzz-key")},
             {"switch", frames({mode, matchEnd}, false, "fuzz-key")},
             {"peers", frames({joined, sync, ping, left}, false, "fuzz-key")},
-            {"camera", frames({cameraAnimate(), zoom}, false, "fuzz-key")}};
+            {"camera", frames({cameraAnimate(), zoom}, false, "fuzz-key")},
+            {"level-variables", frames(scriptVariablePackets(put, 0x2f1a5c3du), false, "fuzz-key")}};
 }
 
 // A save written by the save layer itself, in the given form.

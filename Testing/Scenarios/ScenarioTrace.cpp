@@ -67,6 +67,14 @@ const std::vector<Scenario>& allScenarios()
          "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
          "local-prediction option and move corrections, with every packet checked",
          &runPrediction, nullptr},
+        {"variables",
+         "a host changes ability, actor, buff, level and team script variables of every value type, with their "
+         "messages, events and packet bytes; its frames replay in a client world",
+         &runVariables, &replayVariables},
+        {"responses",
+         "a level's response manager with a recording delegate and two responders: busy retries, important "
+         "responses, follow-ups, remembered and transient facts and the random roll",
+         &runResponses, nullptr},
     };
     return scenarios;
 }

@@ -65,5 +65,8 @@ void runModifiers(ScenarioTrace& trace);
 void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 void runMovement(ScenarioTrace& trace);
 void runPrediction(ScenarioTrace& trace);
+void runVariables(ScenarioTrace& trace);
+void replayVariables(ScenarioTrace& trace, const std::string& frames);
+void runResponses(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing

@@ -19,6 +19,8 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CResponder.h"
+#include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/CLevelLogicDelegate.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
@@ -96,6 +98,11 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CQueuedAbility>(registry, "CQueuedAbility", 256);
     registry.setBatchHandler(4, &CQueuedAbility::updateAll);
     registry.addMessageHandler(CQueuedAbility::kMsgForceDeath, &CQueuedAbility::onMessage);
+    registerComponentClass<CResponder>(registry, "CResponder", 256);
+    registry.setHandler(4, &CResponder::update, false);
+    registerComponentClass<CResponseManager>(registry, "CResponseManager", 1);
+    registry.setHandler(4, &CResponseManager::onUpdate, false);
+    registry.setHandler(5, &CResponseManager::onLateUpdate, false);
     registerComponentClass<CRigidBody>(registry, "CRigidBody", 1024);
     registerComponentClass<CScriptMemory>(registry, "CScriptMemory", 2057);
     registerComponentClass<CShot>(registry, "CShot", 640);

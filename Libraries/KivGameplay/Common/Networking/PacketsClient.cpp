@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
 #include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
+#include "KivGameplay/Common/Actions/ScriptVariablePacketReceivers.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Networking/NetworkPing.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
@@ -309,6 +310,7 @@ void registerClientPackets()
     registerPacket(Packets::kSignalBuffEvent, &receiveSignalBuffEvent);
     // The movement, aim and jump packets.
     registerMovementPacketReceivers(PacketRouter::instance());
+    registerScriptVariablePacketReceivers(PacketRouter::instance());
 }
 
 } // namespace Kiv::Gameplay

@@ -2,7 +2,9 @@
 // How the ability, actor and buff requests of ScriptVariables build their
 // actions, before they run: the action addressed to the component's actor,
 // and whether it goes to the peers. Empty when the component has no actor.
-#include "KivGameplay/Common/Actions/ActionModifyScript.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityScript.h"
+#include "KivGameplay/Common/Actions/ActionModifyActorScript.h"
+#include "KivGameplay/Common/Actions/ActionModifyBuffScript.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"

@@ -3,6 +3,8 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/Actions/ActionModifyLevelScript.h"
+#include "KivGameplay/Common/Actions/ActionModifyTeamScript.h"
 #include "KivGameplay/Common/Session/ScriptVariableRequests.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
