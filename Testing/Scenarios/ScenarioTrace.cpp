@@ -67,6 +67,10 @@ const std::vector<Scenario>& allScenarios()
          "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
          "local-prediction option and move corrections, with every packet checked",
          &runPrediction, nullptr},
+        {"combat",
+         "actors created with the server's ids and spawned, hit through their barrier, killed by an owned summon, "
+         "revived and destroyed, with every packet checked; its frames replay in a client world",
+         &runCombat, &replayCombat},
     };
     return scenarios;
 }

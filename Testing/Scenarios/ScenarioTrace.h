@@ -65,5 +65,7 @@ void runModifiers(ScenarioTrace& trace);
 void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 void runMovement(ScenarioTrace& trace);
 void runPrediction(ScenarioTrace& trace);
+void runCombat(ScenarioTrace& trace);
+void replayCombat(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

@@ -1,0 +1,46 @@
+#include "KivGameplay/Common/Actions/ActionModifyVisibility.h"
+
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+
+namespace Kiv::Gameplay {
+
+void ActionModifyVisibility::apply()
+{
+    CActor* from = mpFromActor.resolve();
+    if (!from)
+        KIV_LOG(Kiv::Base::kLogError, "No actor was found for mpFromActor in ActionModifyVisibility for GUID:%llu",
+                static_cast<unsigned long long>(mpFromActor.isGuid() ? mpFromActor.guid() : 0));
+    CActor* to = mpToActor.resolve();
+    if (!to)
+        KIV_LOG(Kiv::Base::kLogError, "No actor was found for mpToActor in ActionModifyVisibility for GUID:%llu",
+                static_cast<unsigned long long>(mpToActor.isGuid() ? mpToActor.guid() : 0));
+    if (!from || !to)
+        return;
+    const uint32_t visibility = mVisibility;
+    sendToChildren(from, kMsgModifyVisibility, to, visibility);
+}
+
+void ActionModifyVisibility::replicate()
+{
+    // The observer's stored GUID while unresolved, else its world id.
+    uint64_t fromId = mpFromActor.isGuid() ? mpFromActor.guid() : 0;
+    if (!mpFromActor.isGuid()) {
+        CActor* from = mpFromActor.resolve();
+        fromId = from ? getWorldId(from) : 0;
+    }
+    const PeerInfo* peer = fromId ? PeerInfoManager::findByActor(fromId) : nullptr;
+    if (!peer)
+        return;
+    CActor* from = mpFromActor.resolve();
+    CActor* to = mpToActor.resolve();
+    if (!from || !to)
+        return;
+    sendModifyVisibility(peer->mPeerId, getWorldId(from), getWorldId(to), mVisibility);
+}
+
+} // namespace Kiv::Gameplay
