@@ -11,14 +11,17 @@ namespace Kiv::Gameplay {
 
 void ActionModifyVisibility::apply()
 {
+    // The GUID a reference held before its lookup (0 for a weak handle).
+    const uint64_t fromGuid = mpFromActor.isGuid() ? mpFromActor.guid() : 0;
+    const uint64_t toGuid = mpToActor.isGuid() ? mpToActor.guid() : 0;
     CActor* from = mpFromActor.resolve();
     if (!from)
         KIV_LOG(Kiv::Base::kLogError, "No actor was found for mpFromActor in ActionModifyVisibility for GUID:%llu",
-                static_cast<unsigned long long>(mpFromActor.isGuid() ? mpFromActor.guid() : 0));
+                static_cast<unsigned long long>(fromGuid));
     CActor* to = mpToActor.resolve();
     if (!to)
         KIV_LOG(Kiv::Base::kLogError, "No actor was found for mpToActor in ActionModifyVisibility for GUID:%llu",
-                static_cast<unsigned long long>(mpToActor.isGuid() ? mpToActor.guid() : 0));
+                static_cast<unsigned long long>(toGuid));
     if (!from || !to)
         return;
     const uint32_t visibility = mVisibility;
@@ -28,15 +31,13 @@ void ActionModifyVisibility::apply()
 void ActionModifyVisibility::replicate()
 {
     // The observer's stored GUID while unresolved, else its world id.
-    uint64_t fromId = mpFromActor.isGuid() ? mpFromActor.guid() : 0;
-    if (!mpFromActor.isGuid()) {
-        CActor* from = mpFromActor.resolve();
-        fromId = from ? getWorldId(from) : 0;
-    }
+    const bool unresolved = mpFromActor.isGuid();
+    const uint64_t stored = mpFromActor.guid();
+    CActor* from = mpFromActor.resolve();
+    const uint64_t fromId = unresolved || !from ? stored : getWorldId(from);
     const PeerInfo* peer = fromId ? PeerInfoManager::findByActor(fromId) : nullptr;
     if (!peer)
         return;
-    CActor* from = mpFromActor.resolve();
     CActor* to = mpToActor.resolve();
     if (!from || !to)
         return;
