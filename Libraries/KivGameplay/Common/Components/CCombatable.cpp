@@ -324,11 +324,25 @@ void CCombatable::applyPending(Component* component)
     CAttributeSet* attributes = self->mpAttributeSet;
     if (!attributes)
         return;
-    CActor* actor = findActor(self);
-    const uint64_t flags = actor ? getWorldFlags(actor) : 0;
-    if (flags & kActorFlagIgnoresDamage) {
-        self->mPendingDamage = 0.0f;
-        self->clearHit();
+    // The actor and its flag word are looked up only when they can matter:
+    // an idle component (nothing pending, no hit, health of 1 or more, no
+    // change) needs neither.
+    CActor* actor = nullptr;
+    uint64_t flags = 0;
+    bool looked = false;
+    const auto lookUp = [&]() {
+        if (!looked) {
+            looked = true;
+            actor = findActor(self);
+            flags = actor ? getWorldFlags(actor) : 0;
+        }
+    };
+    if (self->mPendingDamage != 0.0f || self->mHitWeight != 0.0f || self->mHitSource.target()) {
+        lookUp();
+        if (flags & kActorFlagIgnoresDamage) {
+            self->mPendingDamage = 0.0f;
+            self->clearHit();
+        }
     }
     const float barrier = attributes->getValue(kBarrierAttribute);
     const float absorbed = std::min(barrier, self->mPendingDamage);
@@ -338,13 +352,17 @@ void CCombatable::applyPending(Component* component)
         self->mPendingHeal += health - self->mLastHealth;
     float newHealth = std::max(self->mLastHealth + absorbed - self->mPendingDamage + self->mPendingHeal, 0.0f);
     newHealth = std::min(newHealth, self->getMaxHealth());
-    if (flags & kActorFlagKeepsOneHealth)
-        newHealth = std::max(newHealth, 1.0f);
+    if (newHealth < 1.0f) {
+        lookUp();
+        if (flags & kActorFlagKeepsOneHealth)
+            newHealth = std::max(newHealth, 1.0f);
+    }
 
     bool replicated = false;
     if (isNetworkedNonHost()) {
         const bool pending = self->mPendingDamage != 0.0f || self->mPendingHeal != 0.0f;
         if (isServer()) {
+            lookUp();
             if (pending && isRemoteAuthority() && actor)
                 self->sendSyncHealth(getWorldId(actor), newHealth, newBarrier);
         } else {
@@ -361,17 +379,20 @@ void CCombatable::applyPending(Component* component)
     } else {
         replicated = isServer();
     }
-    if (actor) {
-        if (newBarrier != barrier)
+    if (newBarrier != barrier || newHealth != self->mLastHealth) {
+        lookUp();
+        if (actor && newBarrier != barrier)
             writeAttribute(actor, kBarrierAttribute, newBarrier, replicated);
-        if (newHealth != self->mLastHealth)
+        if (actor && newHealth != self->mLastHealth)
             writeAttribute(actor, kHealthAttribute, newHealth, replicated);
     }
     if (newHealth <= 0.0f && self->mStateMachine.mState != CombatStateMachine::Dead && isServer())
         self->changeState(CombatStateMachine::Dead);
     self->mPendingDamage = 0.0f;
     self->mPendingHeal = 0.0f;
-    self->clearHit();
+    if (self->mHitWeight != 0.0f || self->mHitSource.target() || self->mHitKind != 0 ||
+        self->mHitDirection[0] != 0.0f || self->mHitDirection[1] != 0.0f || self->mHitDirection[2] != 0.0f)
+        self->clearHit();
     self->mLastHealth = newHealth;
 }
 
