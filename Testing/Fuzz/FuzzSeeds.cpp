@@ -303,6 +303,66 @@ std::vector<std::string> scriptVariablePackets(const Put& put, uint32_t key)
     return packets;
 }
 
+// The actor state, damage report, death and health packets about actors 1
+// and 2, ending with the destroy of actor 2.
+template <class Put>
+std::vector<std::string> combatPackets(const Put& put)
+{
+    const auto packet = [](uint16_t id, size_t size) {
+        std::string bytes(size, '\0');
+        bytes[0] = char(id & 0xff);
+        bytes[1] = char(id >> 8);
+        return bytes;
+    };
+    std::string spawn = packet(10, 23);
+    put(spawn, 2, 1, 8);
+    put(spawn, 10, 0x3c00, 2);
+    put(spawn, 22, 3, 1);
+    std::string hero = packet(11, 10);
+    put(hero, 2, 1, 8);
+    std::string visibility = packet(12, 19);
+    put(visibility, 2, 1, 8);
+    put(visibility, 10, 2, 8);
+    put(visibility, 18, 1, 1);
+    std::string damage = packet(14, 30);
+    put(damage, 2, 1, 8);
+    put(damage, 10, 2, 8);
+    put(damage, 18, 0x41200000, 4); // 10
+    put(damage, 22, 7, 8);
+    std::string heal = packet(16, 22);
+    put(heal, 2, 2, 8);
+    put(heal, 10, 1, 8);
+    put(heal, 18, 0x40a00000, 4); // 5
+    std::string colour = packet(17, 16);
+    put(colour, 2, 1, 8);
+    put(colour, 10, 0x7c00, 2);
+    std::string die = packet(54, 38);
+    put(die, 2, 2, 8);
+    put(die, 10, 1, 8);
+    put(die, 18, 9, 4);
+    put(die, 22, 0x42b40000, 4); // 90
+    put(die, 34, 0xbf800000, 4);
+    std::string revive = packet(55, 11);
+    put(revive, 2, 2, 8);
+    put(revive, 10, 1, 1);
+    std::string flags = packet(56, 18);
+    put(flags, 2, 1, 8);
+    put(flags, 10, 0x4000, 8);
+    std::string team = packet(57, 11);
+    put(team, 2, 1, 8);
+    put(team, 10, 200, 1);
+    std::string state = packet(65, 18);
+    put(state, 10, 42, 4);
+    put(state, 14, 1, 4);
+    std::string sync = packet(106, 22);
+    put(sync, 2, 2, 8);
+    put(sync, 10, 0xc1200000, 4); // -10
+    put(sync, 14, 0x42480000, 4); // 50
+    std::string destroy = packet(9, 10);
+    put(destroy, 2, 2, 8);
+    return {spawn, hero, visibility, damage, heal, colour, die, revive, flags, team, state, sync, destroy};
+}
+
 // The client's buff and attribute packets with values the fuzz world knows:
 // actors 1 and 2, the buffs "FuzzWard", "FuzzBleed" and "FuzzDoom".
 Seeds actorPacketSeeds()
@@ -385,7 +445,8 @@ Seeds actorPacketSeeds()
             {"cancel-and-attribute", frames({full, cancel, attribute}, false, "")},
             {"ability-modifiers", frames({basic, charges, cooldowns, range, free, swap, event}, false, "")},
             {"movement", frames(movementPackets(put), false, "")},
-            {"script-variables", frames(scriptVariablePackets(put, fnv("FuzzVar")), false, "")}};
+            {"script-variables", frames(scriptVariablePackets(put, fnv("FuzzVar")), false, "")},
+            {"combat", frames(combatPackets(put), false, "")}};
 }
 
 // The session, peer and match-end packets as the server sends them.
@@ -439,7 +500,29 @@ Seeds clientPacketSeeds()
         for (size_t i = 0; i < width; ++i)
             bytes[at + i] = char(value >> (8 * i));
     };
+    // An actor created under the level with the server's id, spawned, killed
+    // and destroyed.
+    std::string create(35, '\0');
+    create[0] = 8;
+    create[2] = 0x10;
+    create[3] = 0x70;
+    create.replace(10, 4, "\x0a\xd7\xfa\xdd", 4); // the standard actor archetype
+    create[34] = 1;
+    std::string spawn(23, '\0');
+    spawn[0] = 10;
+    spawn[2] = 0x10;
+    spawn[3] = 0x70;
+    spawn[22] = 3;
+    std::string die(38, '\0');
+    die[0] = 54;
+    die[2] = 0x10;
+    die[3] = 0x70;
+    std::string destroy(10, '\0');
+    destroy[0] = 9;
+    destroy[2] = 0x10;
+    destroy[3] = 0x70;
     return {{"session", frames({setActor, matchEnd, celebration, leave, left}, false, "fuzz-key")},
+            {"actor-life", frames({create, spawn, die, destroy}, false, "fuzz-key")},
             {"switch", frames({mode, matchEnd}, false, "fuzz-key")},
             {"peers", frames({joined, sync, ping, left}, false, "fuzz-key")},
             {"camera", frames({cameraAnimate(), zoom}, false, "fuzz-key")},

@@ -75,6 +75,10 @@ const std::vector<Scenario>& allScenarios()
          "a level's response manager with a recording delegate and two responders: busy retries, important "
          "responses, follow-ups, remembered and transient facts and the random roll",
          &runResponses, nullptr},
+        {"combat",
+         "actors created with the server's ids and spawned, hit through their barrier, killed by an owned summon, "
+         "revived and destroyed, with every packet checked; its frames replay in a client world",
+         &runCombat, &replayCombat},
     };
     return scenarios;
 }

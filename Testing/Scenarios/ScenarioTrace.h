@@ -68,5 +68,7 @@ void runPrediction(ScenarioTrace& trace);
 void runVariables(ScenarioTrace& trace);
 void replayVariables(ScenarioTrace& trace, const std::string& frames);
 void runResponses(ScenarioTrace& trace);
+void runCombat(ScenarioTrace& trace);
+void replayCombat(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

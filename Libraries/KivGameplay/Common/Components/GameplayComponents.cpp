@@ -78,6 +78,13 @@ void registerGameplayComponents(ComponentRegistry& registry)
     CBuffSet::registerHandlers(registry);
     registerBehaviorTreeController(registry);
     registerComponentClass<CCombatable>(registry, "CCombatable", 256);
+    registry.setHandler(4, &CCombatable::updateState, false);
+    registry.setHandler(6, &CCombatable::applyPending, false);
+    for (uint32_t hash : {CCombatable::kMsgReceiveDamage, CCombatable::kMsgReceiveHeal, CCombatable::kMsgForceDeath,
+                          CCombatable::kMsgResetCombat, CCombatable::kMsgReviveFull,
+                          CCombatable::kMsgSetMaxHealthAttribute, CCombatable::kMsgSetRegenAttribute,
+                          CCombatable::kMsgSetOutOfCombatRegenAttribute})
+        registry.addMessageHandler(hash, &CCombatable::onMessage);
     registerComponentClass<CFacingOverride>(registry, "CFacingOverride", 512);
     registry.setHandler(5, &CFacingOverride::update, false);
     registerComponentClass<CGameSession>(registry, "CGameSession", 1);

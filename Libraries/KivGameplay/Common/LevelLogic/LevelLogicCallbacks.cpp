@@ -234,7 +234,7 @@ LevelLogicCallback_VolumeInside::LevelLogicCallback_VolumeInside(CLevelLogic* ow
 
 namespace {
 
-void onActorDeath(void* subscriber, CActor* victim, CActor* killer, int32_t, float, const Kiv::Math::Vector3*)
+void onActorDeath(void* subscriber, CActor* victim, CActor* killer, int32_t, float, const void*)
 {
     auto* node = static_cast<LevelLogicCallback_ActorDeath*>(subscriber);
     if (node->mbDeadMustBePlayer && !(getWorldFlags(victim) & kPlayerFlag))
@@ -255,7 +255,7 @@ void onPrePlayerLeave(void* subscriber, const char*, const uint64_t* actorId, ui
     static_cast<LevelLogicCallback_PrePlayerLeave*>(subscriber)->run(argsOf(actor, nullptr));
 }
 
-void onTrackedActorDeath(void* subscriber, CActor* victim, CActor*, int32_t, float, const Kiv::Math::Vector3*)
+void onTrackedActorDeath(void* subscriber, CActor* victim, CActor*, int32_t, float, const void*)
 {
     auto* node = static_cast<LevelLogicCallback_AllTrackedActorsDead*>(subscriber);
     CActorSet* set = findTrackedActorSet(node->mSet, node->mSetHash);

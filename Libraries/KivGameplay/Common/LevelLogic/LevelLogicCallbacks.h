@@ -37,10 +37,11 @@ struct SuspendedRun;
 struct TimerCallback;
 
 // Game events the nodes listen to, and what their senders pass:
-// (victim, killer or null, hit kind, hit weight, hit direction).
+// (victim, killer or null, hit kind, hit weight, hit direction: the address
+// of three floats).
 constexpr uint32_t kEventOnActorDeath = 0xb1c99476;
 using ActorDeathHandler = void (*)(void* subscriber, CActor* victim, CActor* killer, int32_t hitKind, float weight,
-                                   const Kiv::Math::Vector3* direction);
+                                   const void* direction);
 // (the hero's actor).
 constexpr uint32_t kEventOnHeroReady = 0xc348189a;
 // (the player's UUID text, a pointer to the player's 64-bit actor world id,

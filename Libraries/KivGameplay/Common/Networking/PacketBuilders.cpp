@@ -859,4 +859,9 @@ bool sendCameraAnimate(int32_t target, int8_t first, int8_t second, uint8_t thir
     return true;
 }
 
+void sendSyncHealth(int32_t target, uint64_t actor, float sum, float health, float barrier)
+{
+    Packer(Packets::kSyncHealth).actor(2, actor).f32(10, sum).f32(14, health).f32(18, barrier).send(target);
+}
+
 } // namespace Kiv::Gameplay

@@ -214,4 +214,8 @@ constexpr uint32_t kCameraKeyframeSize = 80;
 bool sendCameraAnimate(int32_t target, int8_t first, int8_t second, uint8_t third, const void* keyframes,
                        uint32_t keyframeCount);
 
+// Combat: "PktSyncHealth" to one peer (the damage sum not yet reported,
+// then the health and barrier).
+void sendSyncHealth(int32_t target, uint64_t actor, float sum, float health, float barrier);
+
 } // namespace Kiv::Gameplay

@@ -2,6 +2,7 @@
 
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActorPacketReceivers.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionLevelCreate.h"
 #include "KivGameplay/Common/Actions/ActionLockNavigation.h"
@@ -311,6 +312,8 @@ void registerClientPackets()
     // The movement, aim and jump packets.
     registerMovementPacketReceivers(PacketRouter::instance());
     registerScriptVariablePacketReceivers(PacketRouter::instance());
+    // The actor lifecycle, damage report and actor state packets.
+    registerActorPacketReceivers(PacketRouter::instance());
 }
 
 } // namespace Kiv::Gameplay

@@ -294,7 +294,8 @@ TEST_F(LevelLogicCallbackTest, ActorDeathFiltersAndArguments)
         node->mbDeadMustBePlayer = c.deadMustBePlayer;
         node->mbKillerMustBePlayer = c.killerMustBePlayer;
         gSeen = {};
-        Kiv::Base::gGameEventBus.publish(kEventOnActorDeath, c.victim, c.killer, int32_t(0), 1.0f, &direction);
+        Kiv::Base::gGameEventBus.publish(kEventOnActorDeath, c.victim, c.killer, int32_t(0), 1.0f,
+                                         static_cast<const void*>(&direction));
         EXPECT_EQ(gSeen.mRuns, c.runs ? 1 : 0) << c.name;
         if (c.runs) {
             EXPECT_EQ(gSeen.mpA, c.victim) << c.name;
@@ -347,7 +348,7 @@ TEST_F(LevelLogicCallbackTest, ADestroyedNodeNoLongerReceivesItsEvents)
     EXPECT_EQ(poolUsed(), 0u);
     const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
     Kiv::Base::gGameEventBus.publish(kEventOnActorDeath, actor, static_cast<CActor*>(nullptr), int32_t(0), 0.0f,
-                                     &direction);
+                                     static_cast<const void*>(&direction));
     Kiv::Base::gGameEventBus.publish(kEventOnHeroReady, actor);
     EXPECT_EQ(gSeen.mRuns, 0);
 }
@@ -367,7 +368,7 @@ TEST_F(LevelLogicCallbackTest, AllTrackedActorsDeadFiresOnTheLastLivingMember)
     auto die = [&](CActor* actor) {
         changeWorldFlags(actor, 0x800, true);
         Kiv::Base::gGameEventBus.publish(kEventOnActorDeath, actor, static_cast<CActor*>(nullptr), int32_t(0), 0.0f,
-                                         &direction);
+                                         static_cast<const void*>(&direction));
     };
     die(outsider);
     EXPECT_EQ(gSeen.mRuns, 0);

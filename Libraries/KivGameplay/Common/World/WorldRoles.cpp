@@ -11,7 +11,7 @@ namespace {
 
 uint8_t gServer = 0;
 uint8_t gClient = 0;
-const uint8_t gRemoteAuthority = 0;
+uint8_t gRemoteAuthority = 0;
 uint8_t gLocalPlayerAuthority = 0;
 uint8_t gNetworkedSession = 0;
 
@@ -34,6 +34,7 @@ void setClient(bool client) { gClient = client ? 1 : 0; }
 bool isHost() { return gServer && gClient; }
 bool isNotHost() { return !isHost(); }
 bool isRemoteAuthority() { return gRemoteAuthority != 0; }
+void setRemoteAuthority(bool on) { gRemoteAuthority = on ? 1 : 0; }
 bool hasLocalPlayerAuthority() { return gLocalPlayerAuthority != 0; }
 
 static_assert(offsetof(WorldConfig, localPlayerAuthority) == 13);

@@ -29,8 +29,9 @@ void setClient(bool client);
 // Client and server both: a single-player game plays both roles.
 bool isHost();
 bool isNotHost();
-// Nothing sets it: always false.
+// No start-up path sets it: false unless a test world sets it.
 bool isRemoteAuthority();
+void setRemoteAuthority(bool on);
 // Copied from the configuration by startWorld.
 bool hasLocalPlayerAuthority();
 // The world option, configuration byte 13 (localPlayerAuthority): local

@@ -1,0 +1,31 @@
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+
+#include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+
+namespace Kiv::Gameplay {
+
+void ActionActorDestroy::apply()
+{
+    CActor* actor = findActorByGuid(mGuid);
+    if (!actor)
+        return;
+    if (mbNotifySiblings) {
+        if (Component* parent = actor->parent())
+            sendToSubtree(parent, false, ActorLifecycle::kMsgActorDestroying, actor);
+    }
+    actor->destroy(0);
+    mbApplied = 1;
+}
+
+void ActionActorDestroy::replicate()
+{
+    if (mbApplied)
+        sendActorDestroy(-1, mGuid);
+}
+
+} // namespace Kiv::Gameplay
