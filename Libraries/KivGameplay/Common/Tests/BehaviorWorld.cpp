@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
@@ -96,8 +97,11 @@ void BehaviorWorldTest::SetUp()
 CActor* BehaviorWorldTest::spawnFoe(uint8_t team, const Kiv::Math::Vector3& at)
 {
     CActor* actor = mScene.spawnStandard("BehaviorFoe", at);
-    if (actor)
+    if (actor) {
         actor->mTeam = team;
+        // What actor queries expect of a spawned, live actor.
+        changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+    }
     return actor;
 }
 
