@@ -67,6 +67,10 @@ const std::vector<Scenario>& allScenarios()
          "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
          "local-prediction option and move corrections, with every packet checked",
          &runPrediction, nullptr},
+        {"content",
+         "an ability and a buff built from behaviour blocks on a host: every block call, action and packet, the "
+         "buff's end undoing its range and key changes; its frames replay in a client world",
+         &runContent, &replayContent},
     };
     return scenarios;
 }

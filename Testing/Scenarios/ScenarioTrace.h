@@ -65,5 +65,7 @@ void runModifiers(ScenarioTrace& trace);
 void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 void runMovement(ScenarioTrace& trace);
 void runPrediction(ScenarioTrace& trace);
+void runContent(ScenarioTrace& trace);
+void replayContent(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

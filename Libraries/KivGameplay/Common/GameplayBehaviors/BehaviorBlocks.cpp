@@ -4,6 +4,7 @@
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicValues.h"
@@ -85,7 +86,14 @@ bool mayAct(const ShotContext& context) { return context.shouldApplyEffects(); }
 
 uint64_t sourceGuidOf(const TimelineContext& context) { return context.getAuthorityActorId(); }
 
-uint64_t sourceGuidOf(const EvalContext& context) { return context.getAuthorityActorId(); }
+// A buff's blocks act for the actor that applied the buff (kept as the
+// buff's second user value); other scripts for their authority actor.
+uint64_t sourceGuidOf(const EvalContext& context)
+{
+    if (const CBuff* buff = context.getOwnerBuff())
+        return buff->mUserValue2;
+    return context.getAuthorityActorId();
+}
 
 uint64_t sourceGuidOf(const ShotContext& context) { return context.mpShot ? getWorldId(context.mpShot) : 0; }
 

@@ -114,9 +114,10 @@ bool mayAct(const TimelineContext& context);
 bool mayAct(const EvalContext& context);
 bool mayAct(const ShotContext& context);
 
-// The GUID the actions of a block carry: the ability's source actor, the
-// context's authority actor (buff), the shot's own world id; level logic
-// uses 0.
+// The GUID the actions of a block carry: the ability's source actor; for a
+// buff's blocks the actor that applied the buff (its second user value),
+// for other scripts the context's authority actor; the shot's own world id;
+// level logic uses 0.
 uint64_t sourceGuidOf(const TimelineContext& context);
 uint64_t sourceGuidOf(const EvalContext& context);
 uint64_t sourceGuidOf(const ShotContext& context);

@@ -320,6 +320,14 @@ TEST_F(BehaviorContractTest, SourceGuidsFollowTheContext)
     buff.init(mpHero);
     buff.setAuthorityActor(0x777);
     EXPECT_EQ(sourceGuidOf(buff), 0x777u);
+    // A buff's blocks act for the actor that applied the buff.
+    CBuff* owned = give(mpHero, BehaviorWorld::kDoNotTarget);
+    ASSERT_NE(owned, nullptr);
+    owned->mUserValue2 = 0x888;
+    EvalContext buffBlocks;
+    buffBlocks.init(owned);
+    buffBlocks.setAuthorityActor(0x777);
+    EXPECT_EQ(sourceGuidOf(buffBlocks), 0x888u);
     CShot* shot = makeShot(mpHero, mpHero);
     ASSERT_NE(shot, nullptr);
     ShotContext shotContext;
