@@ -31,6 +31,7 @@
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
+#include "KivGameplay/Common/Session/ActorSelection.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
@@ -38,7 +39,6 @@
 
 namespace Kiv::Gameplay {
 
-class ActorSelection;
 class CActor;
 class EvalContext;
 class TimelineContext;
@@ -106,7 +106,15 @@ CActor* firstTarget(ActorSelection* targets);
 // Calls fn(CActor*) for every live actor of the selection, in order; nothing
 // for null.
 template <class Fn>
-void forEachTarget(ActorSelection* targets, Fn&& fn);
+void forEachTarget(ActorSelection* targets, Fn&& fn)
+{
+    if (!targets)
+        return;
+    for (uint32_t i = 0; i < targets->count(); ++i) {
+        if (CActor* actor = targetAt(*targets, i))
+            fn(actor);
+    }
+}
 
 // ---- the may-act gate and the source GUID --------------------------------
 
@@ -151,23 +159,6 @@ template <class... Values>
 void clearValueKinds(Values&... values)
 {
     (values.setKind(kValueNone), ...);
-}
-
-} // namespace Kiv::Gameplay
-
-#include "KivGameplay/Common/Session/ActorSelection.h"
-
-namespace Kiv::Gameplay {
-
-template <class Fn>
-void forEachTarget(ActorSelection* targets, Fn&& fn)
-{
-    if (!targets)
-        return;
-    for (uint32_t i = 0; i < targets->count(); ++i) {
-        if (CActor* actor = targetAt(*targets, i))
-            fn(actor);
-    }
 }
 
 } // namespace Kiv::Gameplay
