@@ -137,13 +137,14 @@ TEST_F(BuffBehaviorTest, CancelActsOnlyInModeOneByInstanceOrByHash)
         int instances;
         uint8_t mode;
         uint32_t left;
+        std::vector<std::string> packets;
     };
     const Case cases[] = {
-        {kMark, 1, 0, 1}, // mode 0 cancels nothing
-        {kMark, 1, 1, 0}, // one instance: by its id
-        {kEach, 2, 1, 0}, // two: every instance by hash
-        {kEach, 3, 1, 0},
-        {kEach, 0, 1, 0},
+        {kMark, 1, 0, 1, {}},                      // mode 0 cancels nothing
+        {kMark, 1, 1, 0, {"PktCancelBuff"}},       // one instance: by its id
+        {kEach, 2, 1, 0, {"PktCancelBuffByName"}}, // two: every instance by hash
+        {kEach, 3, 1, 0, {"PktCancelBuffByName"}},
+        {kEach, 0, 1, 0, {}},
     };
     for (const Case& entry : cases) {
         CActor* target = spawnFoe(2, {5.0f, 0.0f, 0.0f});
@@ -158,10 +159,85 @@ TEST_F(BuffBehaviorTest, CancelActsOnlyInModeOneByInstanceOrByHash)
         record.mTarget = kTargetsSelection;
         BuildingBlock* block = makeBuffBlock<BB_CancelBuff, CancelBuffParams>(&record);
         ASSERT_NE(block, nullptr);
+        takePackets();
         block->execute(context);
         EXPECT_EQ(countOf(target, entry.buff), entry.left) << entry.instances << " instances, mode " << int(entry.mode);
+        EXPECT_EQ(takePackets(), entry.packets) << entry.instances << " instances, mode " << int(entry.mode);
         block->~BuildingBlock();
     }
+}
+
+TEST_F(BuffBehaviorTest, APassiveNetworkedPeerSkipsTheGatedBuffBlocks)
+{
+    CActor* target = spawnFoe(2, {5.0f, 0.0f, 0.0f});
+    ASSERT_NE(give(target, kMark, 2), nullptr);
+    CBuff* own = give(mpHero, kDoNotTarget);
+    ASSERT_NE(own, nullptr);
+    mpBolt->addSelectedActor(target);
+
+    ApplyBuffParams abilityApply(kMark);
+    abilityApply.mTarget = kTargetsSelection;
+    ApplyBuffParams buffApply(kMark);
+    buffApply.mTarget = kTargetsSelection;
+    ApplyBuffParams lastingApply(kMark);
+    lastingApply.mTarget = kTargetsSelection;
+    ApplyBuffParams shotApply(kMark);
+    shotApply.mTarget = kShotTargetContextActor;
+    CancelBuffParams abilityCancel{BehaviorWorld::hashOf(kMark), 1, kTargetsSelection};
+    CancelBuffParams buffCancel = abilityCancel;
+    ModifyBuffDurationParams abilityDuration;
+    abilityDuration.mBuff = BehaviorWorld::hashOf(kMark);
+    abilityDuration.mbAbsolute = 1;
+    abilityDuration.mTime = makeFloatValue(1.0f);
+    abilityDuration.mTarget = kTargetsSelection;
+    ModifyBuffDurationParams buffDuration = abilityDuration;
+    std::vector<TimelineElement*> abilityBlocks = {
+        makeTimelineElement<AB_ApplyBuff, ApplyBuffParams>(&abilityApply),
+        makeTimelineElement<AB_CancelBuff, CancelBuffParams>(&abilityCancel),
+        makeTimelineElement<AB_ModifyBuffDuration, ModifyBuffDurationParams>(&abilityDuration),
+    };
+    std::vector<BuildingBlock*> buffBlocks = {
+        makeBuffBlock<BB_ApplyBuff, ApplyBuffParams>(&buffApply),
+        makeBuffBlock<BB_CancelBuff, CancelBuffParams>(&buffCancel),
+        makeBuffBlock<BB_ModifyBuffDuration, ModifyBuffDurationParams>(&buffDuration),
+        makeBuffBlock<BB_CancelThisBuff>(nullptr),
+    };
+    BuildingBlock* lasting = makeBuffBlock<BB_ApplyBuff, ApplyBuffParams>(&lastingApply);
+    ShotBlock* shotBlock = makeShotBlock<SB_ApplyBuff, ApplyBuffParams>(&shotApply);
+    CShot* shot = makeShot(mpHero, mpHero);
+    ASSERT_NE(shot, nullptr);
+    takePackets();
+
+    becomeNetworkedClient();
+    TimelineContext ability = boltContext();
+    ability.mbSimulates = 0;
+    EvalContext buff;
+    buff.init(own);
+    buff.mbSimulates = 0;
+    buff.mSelection.add(target);
+    ShotContext shotContext;
+    shotContext.init(shot, 0.0f);
+    shotContext.mbSimulate = 0;
+    shotContext.mpContextActor = target;
+    for (TimelineElement* block : abilityBlocks)
+        block->update(ability);
+    for (BuildingBlock* block : buffBlocks)
+        block->execute(buff);
+    lasting->apply(buff);
+    shotBlock->execute(shotContext);
+    becomeHost();
+
+    EXPECT_EQ(stacksOf(target, kMark), 2u);
+    EXPECT_LT(buffsOf(target)->getRemainingByNetId(buffsOf(target)->getNetId(BehaviorWorld::hashOf(kMark))), 0.0f);
+    EXPECT_EQ(countOf(mpHero, kDoNotTarget), 1u);
+    EXPECT_EQ(countOf(mpHero, kMark), 0u);
+    EXPECT_TRUE(takePackets().empty());
+    for (TimelineElement* block : abilityBlocks)
+        block->~TimelineElement();
+    for (BuildingBlock* block : buffBlocks)
+        block->~BuildingBlock();
+    lasting->~BuildingBlock();
+    shotBlock->~ShotBlock();
 }
 
 TEST_F(BuffBehaviorTest, LevelLogicApplicationsFollowTheirSelector)
