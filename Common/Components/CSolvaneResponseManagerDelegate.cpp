@@ -11,9 +11,10 @@ uint32_t CSolvaneResponseManagerDelegate::sTypeIndex = Kiv::Gameplay::kNoTypeInd
 
 namespace {
 
-// The events' own arguments are not read here.
-template <uint32_t Event>
-void noteEvent(void* subscriber)
+// The events' own arguments are not read here, but each handler takes
+// exactly what its event publishes.
+template <uint32_t Event, typename... Args>
+void noteEvent(void* subscriber, Args...)
 {
     auto* delegate = static_cast<CSolvaneResponseManagerDelegate*>(subscriber);
     ++delegate->mEventsReceived;
@@ -25,9 +26,9 @@ void noteEvent(void* subscriber)
 CSolvaneResponseManagerDelegate::CSolvaneResponseManagerDelegate()
 {
     using Kiv::Base::gGameEventBus;
-    gGameEventBus.subscribe(this, kOnActorSpawn, &noteEvent<kOnActorSpawn>, 0, "CSolvaneResponseManagerDelegate",
+    gGameEventBus.subscribe(this, kOnActorSpawn, &noteEvent<kOnActorSpawn, Kiv::Gameplay::CActor*, uint32_t>, 0, "CSolvaneResponseManagerDelegate",
                             "gameEvent_onActorSpawn");
-    gGameEventBus.subscribe(this, kOnPlayerConnect, &noteEvent<kOnPlayerConnect>, 0,
+    gGameEventBus.subscribe(this, kOnPlayerConnect, &noteEvent<kOnPlayerConnect, const char*, const uint64_t*, uint8_t>, 0,
                             "CSolvaneResponseManagerDelegate", "gameEvent_onPlayerConnect");
     gGameEventBus.subscribe(this, kOnEndNarrativeSequence, &noteEvent<kOnEndNarrativeSequence>, 0,
                             "CSolvaneResponseManagerDelegate", "gameEvent_onEndNarrativeSequence");

@@ -79,6 +79,10 @@ const std::vector<Scenario>& allScenarios()
          "actors created with the server's ids and spawned, hit through their barrier, killed by an owned summon, "
          "revived and destroyed, with every packet checked; its frames replay in a client world",
          &runCombat, &replayCombat},
+        {"content",
+         "an ability and a buff built from behaviour blocks on a host: every block call, action and packet, the "
+         "buff's end undoing its range and key changes; its frames replay in a client world",
+         &runContent, &replayContent},
     };
     return scenarios;
 }

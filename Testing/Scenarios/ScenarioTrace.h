@@ -70,5 +70,7 @@ void replayVariables(ScenarioTrace& trace, const std::string& frames);
 void runResponses(ScenarioTrace& trace);
 void runCombat(ScenarioTrace& trace);
 void replayCombat(ScenarioTrace& trace, const std::string& frames);
+void runContent(ScenarioTrace& trace);
+void replayContent(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

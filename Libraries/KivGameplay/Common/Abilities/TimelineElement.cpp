@@ -4,6 +4,8 @@ namespace Kiv::Gameplay {
 
 TimelineElement::~TimelineElement() = default;
 
+void TimelineElement::init(const void*) {}
+
 void TimelineElement::restart(TimelineContext&) {}
 
 void TimelineElement::reset(TimelineContext&) {}

@@ -17,6 +17,9 @@ public:
     TimelineElement(const TimelineElement&) = delete;
     TimelineElement& operator=(const TimelineElement&) = delete;
 
+    // Called once by the element's factory with the parameter record the
+    // element now keeps (null when it keeps none). Base: nothing.
+    virtual void init(const void* record);
     // Prepares for a new activation. Base: nothing.
     virtual void restart(TimelineContext& context);
     // Returns to the idle state when the ability is reset or recycled.

@@ -11,7 +11,8 @@
 // record's default), texts and nested block lists are taken over and left
 // empty, other fields are copied. The record is taken over although it is
 // passed as a constant pointer: content passes a record of its own that it
-// drops afterwards. Then the block's init hook runs. A null record keeps the
+// drops afterwards. Then the block's init hook runs (ability elements:
+// init, buff blocks: onCreated, both with the record the block keeps). A null record keeps the
 // defaults; a block without a record (Record = void) never reads it.
 //
 // Null, with one Error line from the scratch arena, when no build is open or
@@ -48,16 +49,25 @@ Block* build(const void* params)
     return block;
 }
 
+// The record a built block keeps, as its init hook receives it: the block's
+// own copy, or null when it keeps none.
+template <class Block, class Record>
+const void* keptRecord(Block* block)
+{
+    if constexpr (std::is_void_v<Record>)
+        return nullptr;
+    else
+        return &block->mParams;
+}
+
 } // namespace BlockFactoryDetail
 
 template <class Element, class Record = void>
 TimelineElement* makeTimelineElement(const void* params)
 {
     Element* element = BlockFactoryDetail::build<Element, Record>(params);
-    if constexpr (requires { element->init(); }) {
-        if (element)
-            element->init();
-    }
+    if (element)
+        element->init(BlockFactoryDetail::keptRecord<Element, Record>(element));
     return element;
 }
 
@@ -66,7 +76,7 @@ BuildingBlock* makeBuffBlock(const void* params)
 {
     Block* block = BlockFactoryDetail::build<Block, Record>(params);
     if (block)
-        block->onCreated();
+        block->onCreated(BlockFactoryDetail::keptRecord<Block, Record>(block));
     return block;
 }
 

@@ -11,6 +11,8 @@ namespace Kiv::Gameplay {
 
 class BehaviorMemory;
 class CActor;
+template <class T>
+class TypedValue;
 class CShot;
 
 // collectTargets kinds.
@@ -43,6 +45,10 @@ struct ShotContext {
     // it aims at (each when present), and answered; kind 5 answers the
     // context's own selection as it is; other kinds answer null.
     ActorSelection* collectTargets(uint8_t kind, ActorSelection& scratch);
+    // A 32-bit typed value in this context read as an id or a hash: kind 3
+    // receives the shot's owner, kinds 2 and 5 the target, kind 6 reads
+    // resolveVariables (GameplayBehaviors/BehaviorBlocks.h).
+    uint32_t evaluateId(const TypedValue<uint32_t>& value, CActor* target);
 
     CShot* mpShot = nullptr;
     CActor* mpContextActor = nullptr;

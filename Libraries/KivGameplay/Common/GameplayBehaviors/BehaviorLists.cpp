@@ -35,11 +35,11 @@ void TimelineElementList::append(TimelineElement* element)
 
 AB_BehaviorList::~AB_BehaviorList()
 {
-    init();
+    init(nullptr);
     mList.clear();
 }
 
-void AB_BehaviorList::init()
+void AB_BehaviorList::init(const void*)
 {
     for (TimelineElement* element = mParams.mpFirst; element;) {
         TimelineElement* next = element->mpNext;

@@ -41,7 +41,7 @@ public:
 
     ~AB_BehaviorList() override;
     // Takes the record's elements into the nested timeline.
-    void init();
+    void init(const void* record) override;
 
     // Every nested element restarts; the nested cursor goes back to the
     // first element and the frame marker is cleared.

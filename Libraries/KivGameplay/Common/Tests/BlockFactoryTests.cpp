@@ -50,15 +50,17 @@ public:
 
 class RecordBuffBlock : public BuildingBlock {
 public:
-    void onCreated() override { mbCreated = true; }
+    void onCreated(const void* record) override { mpCreatedWith = record; }
     TestRecord mParams;
-    bool mbCreated = false;
+    const void* mpCreatedWith = nullptr;
 };
 
 class PlainElement : public TimelineElement {
 public:
+    void init(const void* record) override { mpInitialisedWith = record; }
     void update(TimelineContext&) override {}
     uint32_t mParams = 0;
+    const void* mpInitialisedWith = nullptr;
 };
 
 class BlockFactoryTest : public ::testing::Test {
@@ -161,13 +163,14 @@ TEST_F(BlockFactoryTest, EachKindRunsItsOwnCreationHook)
     buffRecord.mPlain = 12;
     auto* buff = static_cast<RecordBuffBlock*>(makeBuffBlock<RecordBuffBlock, TestRecord>(&buffRecord));
     ASSERT_NE(buff, nullptr);
-    EXPECT_TRUE(buff->mbCreated);
+    EXPECT_EQ(buff->mpCreatedWith, &buff->mParams); // the block's own copy
     EXPECT_EQ(buff->mParams.mPlain, 12u);
 
     uint32_t elementRecord = 77;
     auto* element = static_cast<PlainElement*>(makeTimelineElement<PlainElement, uint32_t>(&elementRecord));
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->mParams, 77u);
+    EXPECT_EQ(element->mpInitialisedWith, &element->mParams);
 
     shot->~RecordShotBlock();
     buff->~RecordBuffBlock();

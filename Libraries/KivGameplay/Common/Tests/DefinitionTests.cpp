@@ -220,7 +220,7 @@ public:
         gBlockOrder.push_back(mTag);
         return 1;
     }
-    void onCreated() override { mbCreated = true; }
+    void onCreated(const void*) override { mbCreated = true; }
 
     int mTag;
     bool mbCreated = false;
@@ -233,7 +233,7 @@ BuildingBlock* makeTagged(const void* params)
     void* memory = ScratchArena::allocate(ScratchArena::current(), sizeof(TaggedBlock), alignof(TaggedBlock));
     auto* block = new (memory) TaggedBlock(Tag);
     block->mpNext = reinterpret_cast<BuildingBlock*>(0x1); // the factory clears it
-    block->onCreated();
+    block->onCreated(params);
     return block;
 }
 

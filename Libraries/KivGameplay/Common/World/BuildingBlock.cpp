@@ -12,7 +12,7 @@ void BuildingBlock::remove(EvalContext&) {}
 
 void BuildingBlock::update(EvalContext&) {}
 
-void BuildingBlock::onCreated() {}
+void BuildingBlock::onCreated(const void*) {}
 
 void BuildingBlockList::append(BuildingBlock* block)
 {

@@ -25,8 +25,9 @@ public:
     virtual void remove(EvalContext& context);
     // Renews a lasting effect when its trigger fires again.
     virtual void update(EvalContext& context);
-    // Called once by the factory after construction.
-    virtual void onCreated();
+    // Called once by the factory after construction, with the parameter
+    // record the block now keeps (null when it keeps none).
+    virtual void onCreated(const void* record);
 
     BuildingBlock* mpNext = nullptr;
 };

@@ -174,7 +174,7 @@ BuildingBlock* createWithParams(const void* params)
         return nullptr;
     if (params)
         block->mParams = *static_cast<const decltype(Block::mParams)*>(params);
-    block->onCreated();
+    block->onCreated(&block->mParams);
     return block;
 }
 
@@ -183,7 +183,7 @@ BuildingBlock* createPlain()
 {
     Block* block = makeBlock<Block>();
     if (block)
-        block->onCreated();
+        block->onCreated(nullptr);
     return block;
 }
 
