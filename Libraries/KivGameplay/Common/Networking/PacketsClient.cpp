@@ -23,6 +23,7 @@
 #include "KivGameplay/Common/Actions/ActionSwapAbilityAlias.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
+#include "KivGameplay/Common/Actions/EffectPacketReceivers.h"
 #include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -292,6 +293,8 @@ void registerClientPackets()
     registerPacket(Packets::kSignalBuffEvent, &receiveSignalBuffEvent);
     // The movement, aim and jump packets.
     registerMovementPacketReceivers(PacketRouter::instance());
+    // The flyout, level shader and sound response packets.
+    registerEffectPacketReceivers(PacketRouter::instance());
 }
 
 } // namespace Kiv::Gameplay
