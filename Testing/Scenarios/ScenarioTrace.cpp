@@ -67,6 +67,15 @@ const std::vector<Scenario>& allScenarios()
          "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
          "local-prediction option and move corrections, with every packet checked",
          &runPrediction, nullptr},
+        {"effects",
+         "a host's buff with a lasting attribute modifier, a scale and a resource change at its end, the level "
+         "shader block in both forms, an owner-only flyout and a sound response, every packet checked; its frames "
+         "replay in a client world",
+         &runEffects, &replayEffects},
+        {"branches",
+         "the branching blocks of shots, level logic, buffs and abilities: suspended branches resumed and "
+         "cancelled, a decision renewed, and the chosen list's time and length",
+         &runBranches, nullptr},
     };
     return scenarios;
 }

@@ -65,5 +65,8 @@ void runModifiers(ScenarioTrace& trace);
 void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 void runMovement(ScenarioTrace& trace);
 void runPrediction(ScenarioTrace& trace);
+void runEffects(ScenarioTrace& trace);
+void replayEffects(ScenarioTrace& trace, const std::string& frames);
+void runBranches(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing
