@@ -254,7 +254,9 @@ BuildingBlockList& BB_If::decide(EvalContext& context)
 
 int32_t BB_If::execute(EvalContext& context)
 {
-    decide(context).executeAll(context);
+    // The list's execute-all, walked here: a branch runs on every trigger.
+    for (BuildingBlock* block = decide(context).mpFirst; block; block = block->mpNext)
+        block->execute(context);
     return 1;
 }
 
