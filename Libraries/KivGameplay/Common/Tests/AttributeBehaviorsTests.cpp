@@ -3,15 +3,19 @@
 // modifier's symmetry across stack changes.
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
+#include "KivGameplay/Common/Tests/AbilityTestSupport.h"
 #include "KivGameplay/Common/Tests/BuffWorld.h"
 #include "KivGameplay/Common/World/AttributeAggregator.h"
 #include "KivGameplay/Common/World/AttributeDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <gtest/gtest.h>
 
@@ -47,22 +51,46 @@ std::ostream& operator<<(std::ostream& out, const Change& change)
                << change.amount << "}";
 }
 
+// Health, might (1.5) and armor (10) in the layout "Unit".
+void installUnitSchema()
+{
+    AttributeSchema* schema = AttributeSchema::create();
+    const uint32_t formula = schema->addAggregator(new FormulaAggregator());
+    AttributeDefinition definitions[3];
+    AttributeDefinition::init(definitions[0], kHealth, formula, 0, "Health", 100.0f, 0.0f, 400.0f);
+    AttributeDefinition::init(definitions[1], kMight, formula, 0, "Might", 1.5f, 0.0f, 10.0f);
+    AttributeDefinition::init(definitions[2], kArmor, formula, 0, "Armor", 10.0f, 0.0f, 100.0f);
+    schema->addDefinitions(definitions, 3);
+    const uint8_t ids[] = {kHealth, kMight, kArmor};
+    schema->defineLayout("Unit", ids, 3);
+    CAttributeSet::setDefaultSchema(schema);
+}
+
+// The attribute changes the sink got since the last call, with the source
+// of the last one.
+uint64_t gLastSource = 0;
+std::vector<Change> changesSent(Kiv::Testing::RecordingPacketSink& sink)
+{
+    std::vector<Change> seen;
+    for (const auto& packet : sink.packets()) {
+        if (packet.bytes.size() != 25 || packet.bytes[0] != 13)
+            continue;
+        float amount;
+        std::memcpy(&amount, packet.bytes.data() + 13, sizeof(amount));
+        std::memcpy(&gLastSource, packet.bytes.data() + 17, sizeof(gLastSource));
+        seen.push_back({int8_t(packet.bytes[10]), packet.bytes[11], int8_t(packet.bytes[12]), amount});
+    }
+    sink.clear();
+    return seen;
+}
+
 class AttributeBlockTest : public BuffWorldTest {
 protected:
     void SetUp() override
     {
         BuffWorldTest::SetUp();
         becomeHost();
-        AttributeSchema* schema = AttributeSchema::create();
-        const uint32_t formula = schema->addAggregator(new FormulaAggregator());
-        AttributeDefinition definitions[3];
-        AttributeDefinition::init(definitions[0], kHealth, formula, 0, "Health", 100.0f, 0.0f, 400.0f);
-        AttributeDefinition::init(definitions[1], kMight, formula, 0, "Might", 1.5f, 0.0f, 10.0f);
-        AttributeDefinition::init(definitions[2], kArmor, formula, 0, "Armor", 10.0f, 0.0f, 100.0f);
-        schema->addDefinitions(definitions, 3);
-        const uint8_t ids[] = {kHealth, kMight, kArmor};
-        schema->defineLayout("Unit", ids, 3);
-        CAttributeSet::setDefaultSchema(schema);
+        installUnitSchema();
         for (CActor* actor : {mpHero, mpFoe}) {
             CAttributeSet* attributes = findChild<CAttributeSet>(actor);
             ASSERT_NE(attributes, nullptr);
@@ -79,20 +107,7 @@ protected:
 
     float value(CActor* actor, uint32_t index) { return findChild<CAttributeSet>(actor)->getValue(index); }
 
-    // The attribute changes sent since the last call.
-    std::vector<Change> changes()
-    {
-        std::vector<Change> seen;
-        for (const auto& packet : mSink.packets()) {
-            if (packet.bytes.size() != 25 || packet.bytes[0] != 13)
-                continue;
-            float amount;
-            std::memcpy(&amount, packet.bytes.data() + 13, sizeof(amount));
-            seen.push_back({int8_t(packet.bytes[10]), packet.bytes[11], int8_t(packet.bytes[12]), amount});
-        }
-        mSink.clear();
-        return seen;
-    }
+    std::vector<Change> changes() { return changesSent(mSink); }
 
     CBuff* mpBuff = nullptr;
     EvalContext mContext;
@@ -332,6 +347,94 @@ TEST_F(LevelBlockTest, TheShaderBlockPicksItsForm)
         EXPECT_EQ(bytes[27], c.sentIndex);
         EXPECT_EQ(bytes[14], c.sentCount == 2 ? 7 : 0);
     }
+}
+
+TEST_F(AttributeBlockTest, ANetworkedClientLeavesTheChangeToTheHost)
+{
+    becomeClient();
+    setNetworkedSession(true);
+    BB_ModifyAttribute modifier;
+    modifier.mParams.mTargets = kTargetsOwner;
+    modifier.mParams.mAttributeIndex = kArmor;
+    modifier.mParams.mValue = makeFloatValue(2.0f);
+    EvalContext context;
+    context.init(mpBuff);
+    modifier.apply(context);
+    modifier.remove(context);
+    BB_ModifyResource resource;
+    resource.mParams.mTargets = kTargetsOwner;
+    resource.mParams.mAmount = makeFloatValue(1.0f);
+    resource.execute(context);
+    EXPECT_TRUE(changes().empty());
+    // The scale is the buff's own presentation: every process applies it.
+    BB_ScaleActor scale;
+    scale.mParams.mScale = 2.0f;
+    scale.apply(context);
+    EXPECT_FLOAT_EQ(mpHero->mScale, 2.0f);
+    scale.remove(context);
+    setNetworkedSession(false);
+}
+
+TEST(AbilityAttributeBlockTest, TheOwnerAndTheAbilitysSource)
+{
+    Kiv::Testing::AbilityWorld world({Kiv::Testing::TestAbility("Bolt")});
+    ASSERT_TRUE(world.ready());
+    Kiv::Testing::AbilityWorld::becomeHost();
+    installUnitSchema();
+    findChild<CAttributeSet>(world.mpActor)->initFromSchema("Unit");
+    CAbility* bolt = world.ability("Bolt");
+    ASSERT_NE(bolt, nullptr);
+    TimelineContext context;
+    context.init(bolt, 0.0f);
+    world.mSink.clear();
+
+    AB_ModifyResource resource;
+    resource.mParams.mTargets = kTargetsOwner;
+    resource.mParams.mAttributeIndex = kHealth;
+    resource.mParams.mAmount = makeFloatValue(-20.0f);
+    resource.update(context);
+    AB_AttributeOperation operation;
+    operation.mParams.mTargets = kTargetsOwner;
+    operation.mParams.mAttributeIndex = kArmor;
+    operation.mParams.mValue = makeFloatValue(4.0f);
+    operation.mParams.mOperation = 4;
+    operation.update(context);
+    AB_AttributeOperation nobody;
+    nobody.mParams.mTargets = kTargetsSource; // the ability has no target
+    nobody.update(context);
+    EXPECT_EQ(changesSent(world.mSink), (std::vector<Change>{{3, kHealth, 0, -20.0f}, {4, kArmor, 0, 4.0f}}));
+    EXPECT_EQ(gLastSource, context.getAuthorityActorId());
+    EXPECT_FLOAT_EQ(findChild<CAttributeSet>(world.mpActor)->getValue(kHealth), 80.0f);
+    EXPECT_FLOAT_EQ(findChild<CAttributeSet>(world.mpActor)->getValue(kArmor), 4.0f);
+
+    AB_ScaleActor scale;
+    scale.mParams.mScale = 0.5f;
+    scale.update(context);
+    EXPECT_FLOAT_EQ(world.mpActor->mScale, 0.5f);
+    CAttributeSet::setDefaultSchema(nullptr);
+}
+
+TEST_F(AttributeBlockTest, ShotFormsActOnTheEventsActor)
+{
+    ShotContext shot;
+    shot.mpContextActor = mpFoe;
+    SB_ModifyResource resource;
+    resource.mParams.mTargets = kShotTargetContextActor;
+    resource.mParams.mAttributeIndex = kHealth;
+    resource.mParams.mAmount = makeFloatValue(-12.0f);
+    EXPECT_EQ(resource.execute(shot), kBlockDone);
+    SB_AttributeOperation operation;
+    operation.mParams.mTargets = kShotTargetContextActor;
+    operation.mParams.mAttributeIndex = kArmor;
+    operation.mParams.mSlot = 0;
+    operation.mParams.mValue = makeFloatValue(5.0f);
+    operation.mParams.mOperation = 1;
+    EXPECT_EQ(operation.execute(shot), kBlockDone);
+    operation.mParams.mTargets = kShotTargetOwner; // no shot, no owner
+    EXPECT_EQ(operation.execute(shot), kBlockDone);
+    EXPECT_EQ(changes(), (std::vector<Change>{{3, kHealth, 0, -12.0f}, {1, kArmor, 0, 5.0f}}));
+    EXPECT_FLOAT_EQ(value(mpFoe, kHealth), 88.0f);
+    EXPECT_FLOAT_EQ(value(mpFoe, kArmor), 15.0f);
 }
 
 } // namespace
