@@ -3,12 +3,15 @@
 // how long it keeps its decision, and how a suspended branch resumes and is
 // cancelled.
 #include "KivGameplay/Common/Abilities/WaitElements.h"
+#include "KivBase/Arena/LinearArena.h"
+#include "KivGameplay/Common/Blocks/BlockFactories.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Tests/BlockTestSupport.h"
 #include "KivGameplay/Common/Tests/BuffWorld.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +339,57 @@ TEST(BranchTest, TheAbilityFormAnswersForTheChosenTimeline)
     block.reset(context);
     EXPECT_EQ(block.mState, AB_If::kUndecided);
     EXPECT_FLOAT_EQ(block.timeToConsume(context), 1.0f);
+}
+
+// Counts the destructions of nested blocks.
+int gDestroyed = 0;
+class CountedBlock : public LevelLogicBlock {
+public:
+    ~CountedBlock() override { ++gDestroyed; }
+};
+class CountedElement : public TimelineElement {
+public:
+    ~CountedElement() override { ++gDestroyed; }
+    void update(TimelineContext&) override {}
+};
+
+TEST(BranchTest, FactoriesTakeTheListsAndTheBlockDestroysThem)
+{
+    Kiv::Base::LinearArena arena{&Kiv::Base::LinearArena::growHeap, 4000};
+    ScratchArena scope{};
+    ScratchArena::open(&scope, &arena);
+    Switch condition;
+    gDestroyed = 0;
+    {
+        IfParams record;
+        record.mpCondition = &condition;
+        record.mThen.append(makeLevelLogicBlock<CountedBlock>(nullptr));
+        record.mElse.append(makeLevelLogicBlock<CountedBlock>(nullptr));
+        record.mElse.append(makeLevelLogicBlock<CountedBlock>(nullptr));
+        auto* block = static_cast<LB_If*>(makeLevelLogicBlock<LB_If, IfParams>(&record));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(record.mThen.mCount, 0u);
+        EXPECT_EQ(record.mElse.mpFirst, nullptr);
+        EXPECT_EQ(block->mParams.mElse.mCount, 2u);
+        EXPECT_EQ(block->mParams.mpCondition, &condition);
+        block->~LB_If();
+        EXPECT_EQ(gDestroyed, 3);
+    }
+    {
+        AbilityIfParams record;
+        record.mpCondition = &condition;
+        record.mThen.append(makeTimelineElement<CountedElement>(nullptr));
+        record.mElse.append(makeTimelineElement<CountedElement>(nullptr));
+        auto* block = static_cast<AB_If*>(makeTimelineElement<AB_If, AbilityIfParams>(&record));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(record.mThen.count(), 0u);
+        EXPECT_EQ(block->mParams.mThen.count(), 1u);
+        EXPECT_EQ(block->mState, AB_If::kUndecided);
+        block->~AB_If();
+        EXPECT_EQ(gDestroyed, 5);
+    }
+    ScratchArena::close(&scope);
+    arena.reset(false);
 }
 
 } // namespace
