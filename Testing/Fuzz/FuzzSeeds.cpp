@@ -629,6 +629,38 @@ Seeds base64Seeds()
     return {{"plain", std::string(1, '\0') + text}, {"spaced", "\x03" + text.substr(0, 8) + " \r\n\t!" + text.substr(8)}};
 }
 
+// The flyout, level shader parameter and sound response packets: the
+// shader's value form with a count beyond four, its index form, a flyout
+// and a sound response whose text fills its field without a terminator.
+Seeds effectPacketSeeds()
+{
+    std::string flyout(23, '\0');
+    flyout[0] = 105;
+    flyout[2] = 2;
+    flyout[18] = 25;
+    flyout[22] = 2;
+    std::string values(28, '\0');
+    values[0] = 28;
+    for (int i = 10; i < 26; ++i)
+        values[size_t(i)] = char(i);
+    values[26] = 9;
+    values[27] = char(0xff);
+    std::string index = values;
+    index[26] = 0;
+    index[27] = 3;
+    std::string sound(142, 'a');
+    sound[0] = 37;
+    sound[1] = 0;
+    return {{"effects", frames({flyout, values, index, sound}, false, "fuzz-key")}};
+}
+
+// Both seed sets of one target.
+Seeds merged(Seeds first, Seeds second)
+{
+    first.merge(second);
+    return first;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -658,7 +690,7 @@ int main(int argc, char** argv)
         {"frame", frameSeeds()},
         {"router", routerSeeds()},
         {"actorpackets", actorPacketSeeds()},
-        {"clientpackets", clientPacketSeeds()},
+        {"clientpackets", merged(clientPacketSeeds(), effectPacketSeeds())},
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},
         {"metallibrary", metalLibrarySeeds()},

@@ -83,6 +83,15 @@ const std::vector<Scenario>& allScenarios()
          "an ability and a buff built from behaviour blocks on a host: every block call, action and packet, the "
          "buff's end undoing its range and key changes; its frames replay in a client world",
          &runContent, &replayContent},
+        {"effects",
+         "a host's buff with a lasting attribute modifier, a scale and a resource change at its end, the level "
+         "shader block in both forms, an owner-only flyout and a sound response, every packet checked; its frames "
+         "replay in a client world",
+         &runEffects, &replayEffects},
+        {"branches",
+         "the branching blocks of shots, level logic, buffs and abilities: suspended branches resumed and "
+         "cancelled, a decision renewed, and the chosen list's time and length",
+         &runBranches, nullptr},
     };
     return scenarios;
 }

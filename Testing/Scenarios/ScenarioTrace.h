@@ -72,5 +72,8 @@ void runCombat(ScenarioTrace& trace);
 void replayCombat(ScenarioTrace& trace, const std::string& frames);
 void runContent(ScenarioTrace& trace);
 void replayContent(ScenarioTrace& trace, const std::string& frames);
+void runEffects(ScenarioTrace& trace);
+void replayEffects(ScenarioTrace& trace, const std::string& frames);
+void runBranches(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing

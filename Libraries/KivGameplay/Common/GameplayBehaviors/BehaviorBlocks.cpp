@@ -35,10 +35,6 @@ ShotContext* BlockContextRef::shot() const
     return mKind == BlockContextKind::kShot ? static_cast<ShotContext*>(mpContext) : nullptr;
 }
 
-BlockCondition::~BlockCondition() = default;
-
-bool BlockCondition::evaluate(const BlockContextRef&) { return false; }
-
 // ---- target selectors ----------------------------------------------------
 
 ActorSelection* selectTargets(TimelineContext& context, uint8_t selector, ActorSelection& scratch)

@@ -76,17 +76,7 @@ private:
     void* mpContext;
 };
 
-// A condition object of content: asked once per decision, in the context of
-// the block that owns it. The base answers false.
-class BlockCondition {
-public:
-    BlockCondition() = default;
-    virtual ~BlockCondition();
-    BlockCondition(const BlockCondition&) = delete;
-    BlockCondition& operator=(const BlockCondition&) = delete;
-
-    virtual bool evaluate(const BlockContextRef& context);
-};
+// The condition objects of content are ConditionBehaviors.h's BlockCondition.
 
 // ---- target selectors ----------------------------------------------------
 

@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/Actions/ActionSwapAbilityAlias.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
+#include "KivGameplay/Common/Actions/EffectPacketReceivers.h"
 #include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
 #include "KivGameplay/Common/Actions/ScriptVariablePacketReceivers.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -314,6 +315,8 @@ void registerClientPackets()
     registerScriptVariablePacketReceivers(PacketRouter::instance());
     // The actor lifecycle, damage report and actor state packets.
     registerActorPacketReceivers(PacketRouter::instance());
+    // The flyout, level shader and sound response packets.
+    registerEffectPacketReceivers(PacketRouter::instance());
 }
 
 } // namespace Kiv::Gameplay
