@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/ActionTimeoutBuff.h"
 #include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
+#include "KivGameplay/Common/Actions/ShotPacketReceivers.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -292,6 +293,8 @@ void registerClientPackets()
     registerPacket(Packets::kSignalBuffEvent, &receiveSignalBuffEvent);
     // The movement, aim and jump packets.
     registerMovementPacketReceivers(PacketRouter::instance());
+    // The projectile, visibility-volume, close-game and debug packets.
+    registerShotPacketReceivers(PacketRouter::instance());
 }
 
 } // namespace Kiv::Gameplay
