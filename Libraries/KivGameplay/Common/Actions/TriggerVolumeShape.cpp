@@ -199,7 +199,8 @@ void TriggerVolumeShape::updateOccupants(const WeakHandle* const* candidates, ui
     if (mOccupants.capacity() < 10)
         mOccupants.reserve(10);
     for (uint32_t c = 0; c < count; ++c) {
-        if (!candidates[c])
+        // An actor that lost its body left above and stays out.
+        if (!candidates[c] || lostBody(WeakHandle(*candidates[c]).resolve()))
             continue;
         bool present = false;
         for (const WeakHandle& occupant : mOccupants)
