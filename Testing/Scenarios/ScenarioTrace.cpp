@@ -67,6 +67,15 @@ const std::vector<Scenario>& allScenarios()
          "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
          "local-prediction option and move corrections, with every packet checked",
          &runPrediction, nullptr},
+        {"projectile",
+         "a host's owner actor fires a projectile from its locator at a moving target: triggers, hits, the final "
+         "detonation, the settling and the finish, with packets 32 and 35 checked; its frames replay in a client "
+         "world",
+         &runProjectile, &replayProjectile},
+        {"triggers",
+         "an actor walks through a polygon level trigger running a level logic and past a generic trigger that "
+         "plays an ability; the same run as a client fires nothing",
+         &runTriggers, nullptr},
     };
     return scenarios;
 }

@@ -65,5 +65,8 @@ void runModifiers(ScenarioTrace& trace);
 void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 void runMovement(ScenarioTrace& trace);
 void runPrediction(ScenarioTrace& trace);
+void runProjectile(ScenarioTrace& trace);
+void replayProjectile(ScenarioTrace& trace, const std::string& frames);
+void runTriggers(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing
