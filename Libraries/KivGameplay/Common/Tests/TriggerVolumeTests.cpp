@@ -6,6 +6,10 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/TriggerVolumeShape.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CGenericTrigger.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
+#include "KivGameplay/Common/Components/LocalEventTable.h"
 #include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/Components/CTriggerVolume.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -324,6 +328,75 @@ TEST_F(BodyScene, ABodyOutsideAnActorTakesPartWithAnEmptyHandle)
     EXPECT_EQ(bodies[0].mHandle.target(), nullptr);
     EXPECT_EQ(bodies[0].mPosition.x, 3.0f); // the nearest actor's position
     EXPECT_EQ(bodies[0].mRadius, 0.5f);
+}
+
+std::string gLevelEvents;
+
+void recordLevelEvent(LocalEventHandler*, Component*, uint32_t* eventHash, void* argument)
+{
+    const auto* args = static_cast<LevelEventArgs*>(argument);
+    WeakHandle a = args->mActorA;
+    WeakHandle b = args->mActorB;
+    const char* name = *eventHash == CLevelLogicTriggerVolume::kOnTriggerVolumeEnter     ? "enter"
+                       : *eventHash == CLevelLogicTriggerVolume::kOnTriggerVolumeOverlap ? "overlap"
+                                                                                         : "exit";
+    gLevelEvents += std::string(name) + (a.resolve() ? "(A" : "(-") + (b.resolve() ? ",B);" : ",-);");
+}
+
+TEST_F(BodyScene, LevelTriggersTellTheirLogic)
+{
+    setServer(true);
+    CActor* owner = mScene.spawnStandard("Walker", {40, 0, 40});
+    CActor* first = static_cast<CActor*>(bodyAt({0, 0, 0}, 0.5f, 1.0f)->parent());
+    CActor* refused = static_cast<CActor*>(bodyAt({0.5f, 0, 0}, 0.5f, 1.0f)->parent());
+    changeWorldFlags(refused, CLevelLogicTriggerVolume::kRefusedFlag, true);
+
+    // A level trigger with points ignores the record's circle; an actor's
+    // trigger follows the actor.
+    const Vector2 points[3] = {{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 0.0f}};
+    const Vector2* list[4] = {&points[0], &points[1], &points[2], nullptr};
+    const TriggerVolumeRecord record{"NoSuchLogic", list, {100.0f, 100.0f}, 1.0f};
+    auto* level = static_cast<CLevelLogicTriggerVolume*>(createComponent(owner, CLevelLogicTriggerVolume::sTypeIndex));
+    auto* carried = static_cast<CLevelLogicTriggerVolume*>(createComponent(owner, CLevelLogicTriggerVolume::sTypeIndex));
+    ASSERT_TRUE(level && carried);
+    level->initFromLevelData(record);
+    carried->initForActor("NoSuchLogic", owner, 1.0f);
+    ASSERT_TRUE(level->mpVolume && level->mpLevelLogic && carried->mpVolume);
+    EXPECT_EQ(level->mpVolume->mShape.getPointCount(), 3u);
+    EXPECT_TRUE(carried->mpVolume->mShape.isCircle());
+    for (uint32_t event : {CLevelLogicTriggerVolume::kOnTriggerVolumeEnter,
+                           CLevelLogicTriggerVolume::kOnTriggerVolumeOverlap,
+                           CLevelLogicTriggerVolume::kOnTriggerVolumeExit}) {
+        level->mpLevelLogic->mEvents.subscribe(event, LocalEventHandler::make(nullptr, 0, &recordLevelEvent));
+        carried->mpLevelLogic->mEvents.subscribe(event, LocalEventHandler::make(nullptr, 0, &recordLevelEvent));
+    }
+
+    gLevelEvents.clear();
+    mScene.advance(0.1f);
+    updateWorld();
+    // Only the unflagged actor, and B is the owning actor (both triggers hang
+    // below it here).
+    EXPECT_EQ(gLevelEvents, "enter(A,B);overlap(A,B);");
+    gLevelEvents.clear();
+    freeComponentNow(first); // destroyed: it leaves without an exit event
+    mScene.advance(0.1f);
+    updateWorld();
+    EXPECT_EQ(gLevelEvents, "");
+    EXPECT_TRUE(level->mpVolume->mShape.occupants().empty());
+}
+
+TEST_F(BodyScene, AGenericTriggerWithoutItsAbilityDoesNothing)
+{
+    setServer(true);
+    CActor* sentry = mScene.spawnStandard("Walker", {0, 0, 0});
+    ASSERT_NE(bodyAt({0.5f, 0, 0}, 0.5f, 1.0f), nullptr);
+    auto* trigger = static_cast<CGenericTrigger*>(createComponent(sentry, CGenericTrigger::sTypeIndex));
+    trigger->init(2.0f);
+    ASSERT_NE(trigger->mpVolume, nullptr);
+    EXPECT_NE(trigger->mpAbilitySet, nullptr);
+    mScene.advance(0.1f);
+    updateWorld();
+    EXPECT_EQ(trigger->mpVolume->mShape.occupants().size(), 1u); // entered, nothing played
 }
 
 } // namespace
