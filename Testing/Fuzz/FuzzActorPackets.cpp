@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
@@ -53,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     config.startNetworking = 0;
     config.immediateActions = 1;
     startWorld(config);
+    registerBuiltinArchetypes(); // the shot archetype of the projectile packets
     setClient(true);
     foldBuffDefinitions();
     if (!Kiv::Testing::loadBuffDescriptors({{"FuzzWard", 0, 5, false, false, false},

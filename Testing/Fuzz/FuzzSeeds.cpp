@@ -365,6 +365,50 @@ std::vector<std::string> combatPackets(const Put& put)
 
 // The client's buff and attribute packets with values the fuzz world knows:
 // actors 1 and 2, the buffs "FuzzWard", "FuzzBleed" and "FuzzDoom".
+// A projectile from actor 1 at actor 2, to a location and in a direction,
+// its detonation, the visibility-volume, close-game and debug packets.
+template <class Put>
+std::vector<std::string> projectilePackets(const Put& put)
+{
+    std::string atActor(87, '\0');
+    put(atActor, 0, 32, 2);
+    put(atActor, 2, 0x500, 8);
+    put(atActor, 10, 1, 8);
+    put(atActor, 18, 1, 8);
+    put(atActor, 26, 2, 8);
+    put(atActor, 66, 1, 1);
+    put(atActor, 71, 0x40400000, 4); // 3.0
+    put(atActor, 79, 1, 8);
+    std::string toLocation(81, '\0');
+    put(toLocation, 0, 33, 2);
+    put(toLocation, 2, 0x501, 8);
+    put(toLocation, 10, 1, 8);
+    put(toLocation, 18, 2, 8);
+    put(toLocation, 26, 0x4000, 2); // x 2.0
+    put(toLocation, 65, 0x40000000, 4);
+    std::string inDirection = toLocation;
+    put(inDirection, 0, 34, 2);
+    put(inDirection, 2, 0x502, 8);
+    std::string detonate(25, '\0');
+    put(detonate, 0, 35, 2);
+    put(detonate, 2, 0x500, 8);
+    put(detonate, 10, 0x3C00, 2);
+    std::string enter(10, '\0');
+    put(enter, 0, 61, 2);
+    put(enter, 2, 1, 8);
+    std::string leave = enter;
+    put(leave, 0, 62, 2);
+    std::string close(2, '\0');
+    put(close, 0, 60, 2);
+    std::string debugString(270, '\0');
+    put(debugString, 0, 103, 2);
+    put(debugString, 2, 2, 8);
+    debugString.replace(10, 5, "hello");
+    std::string circle(16, '\0');
+    put(circle, 0, 98, 2);
+    return {atActor, toLocation, inDirection, detonate, enter, leave, close, debugString, circle};
+}
+
 Seeds actorPacketSeeds()
 {
     const auto put = [](std::string& bytes, size_t at, uint64_t value, size_t width) {
@@ -446,7 +490,8 @@ Seeds actorPacketSeeds()
             {"ability-modifiers", frames({basic, charges, cooldowns, range, free, swap, event}, false, "")},
             {"movement", frames(movementPackets(put), false, "")},
             {"script-variables", frames(scriptVariablePackets(put, fnv("FuzzVar")), false, "")},
-            {"combat", frames(combatPackets(put), false, "")}};
+            {"combat", frames(combatPackets(put), false, "")},
+            {"projectiles", frames(projectilePackets(put), false, "")}};
 }
 
 // The session, peer and match-end packets as the server sends them.

@@ -92,6 +92,15 @@ const std::vector<Scenario>& allScenarios()
          "the branching blocks of shots, level logic, buffs and abilities: suspended branches resumed and "
          "cancelled, a decision renewed, and the chosen list's time and length",
          &runBranches, nullptr},
+        {"projectile",
+         "a host's owner actor fires a projectile from its locator at a moving target: triggers, hits, the final "
+         "detonation, the settling and the finish, with packets 32 and 35 checked; its frames replay in a client "
+         "world",
+         &runProjectile, &replayProjectile},
+        {"triggers",
+         "an actor walks through a polygon level trigger running a level logic and past a generic trigger that "
+         "plays an ability; the same run as a client fires nothing",
+         &runTriggers, nullptr},
     };
     return scenarios;
 }

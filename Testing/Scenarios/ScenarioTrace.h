@@ -75,5 +75,8 @@ void replayContent(ScenarioTrace& trace, const std::string& frames);
 void runEffects(ScenarioTrace& trace);
 void replayEffects(ScenarioTrace& trace, const std::string& frames);
 void runBranches(ScenarioTrace& trace);
+void runProjectile(ScenarioTrace& trace);
+void replayProjectile(ScenarioTrace& trace, const std::string& frames);
+void runTriggers(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing

@@ -7,7 +7,10 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
-#include "KivGameplay/Common/Components/CRigidBody.h"
+#include "KivGameplay/Common/Components/CPhysicsSimShot.h"
+#include "KivGameplay/Common/Components/CTriggerVolume.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/World/CollisionListener.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/Direction.h"
 #include "KivGameplay/Common/Actions/ArenaBlockPool.h"
@@ -15,8 +18,10 @@
 #include "KivGameplay/Common/Shots/ShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
 
 namespace Kiv::Gameplay {
@@ -76,11 +81,20 @@ void CShot::addTrigger(ShotTrigger* trigger)
     mpLastTrigger = trigger;
 }
 
-Component* CShot::ensurePhysics()
+CPhysicsSimShot* CShot::ensurePhysics()
 {
-    if (Component* body = findChildOfType(this, CRigidBody::sTypeIndex))
+    if (auto* body = findChild<CPhysicsSimShot>(this))
         return body;
-    return createComponent(this, CRigidBody::sTypeIndex);
+    auto* body = static_cast<CPhysicsSimShot*>(createComponent(this, CPhysicsSimShot::sTypeIndex));
+    if (body)
+        body->init(getPosition(), getEffectiveRadius());
+    return body;
+}
+
+void CShot::removePhysics()
+{
+    if (auto* body = findChild<CPhysicsSimShot>(this))
+        detachAndFree(body);
 }
 
 void CShot::bindDefinition(uint32_t definitionId)
@@ -141,11 +155,90 @@ void CShot::launchAtActor(uint32_t definitionId, CActor* owner, CActor* launcher
     launch(definitionId, owner, launcher, start, payload, presentation);
 }
 
+template <class Hook>
+void CShot::raise(bool all, Hook hook)
+{
+    for (ShotTrigger* trigger = mpFirstTrigger; trigger; trigger = trigger->mpNext) {
+        if (!all && trigger != mpFirstTrigger && mFinishTime > 0.0)
+            break;
+        hook(trigger);
+    }
+}
+
 void CShot::update(Component* component)
 {
     auto* shot = static_cast<CShot*>(component);
+    const float now = getWorldTime();
+    const float age = shot->mSpawnTime > 0.0f ? now - shot->mSpawnTime : 0.0f;
+    if (age > shot->mLifetime) {
+        shot->raise(false, [shot](ShotTrigger* trigger) { trigger->onExpire(shot); });
+        shot->destroy(0);
+        return;
+    }
+    shot->mRadius += getFrameDelta() * shot->mRadiusGrowth;
+    if (shot->mMaxRadius != 0.0f)
+        shot->mRadius = std::min(shot->mRadius, shot->mMaxRadius);
     shot->updateTargetPosition();
     shot->stepMotion();
+    if (auto* body = findChild<CPhysicsSimShot>(shot))
+        body->sync(*shot);
+    shot->raise(false, [shot](ShotTrigger* trigger) { trigger->onUpdate(shot); });
+}
+
+void CShot::lateUpdate(Component* component)
+{
+    auto* shot = static_cast<CShot*>(component);
+    const float now = getWorldTime();
+    if (!shot->mbStarted) {
+        shot->raise(true, [shot](ShotTrigger* trigger) { trigger->onStart(shot); });
+        shot->mbStarted = 1;
+    }
+    if (shot->mbMotionResult1 && shot->mFinishTime <= 0.0) {
+        shot->raise(false, [shot](ShotTrigger* trigger) { trigger->onMotionStopped(shot); });
+        shot->mbMotionResult1 = 0;
+    }
+    if (shot->mbMotionResult2 && shot->mFinishTime <= 0.0) {
+        shot->raise(false, [shot](ShotTrigger* trigger) { trigger->onMotionFinished(shot); });
+        shot->mbMotionResult2 = 0;
+    }
+    if (!shot->mbFinishNotified && shot->mFinishTime > 0.0) {
+        const bool settled = shot->mSettleTime > 0.0f && now > shot->mSettleTime;
+        bool due;
+        if (!shot->mbDetonated)
+            due = shot->mFinishTime < now || settled;
+        else
+            due = settled || (shot->mSettleTime == 0.0f && shot->mpMotion && shot->mFinishTime + kSettleWait <= now);
+        if (due) {
+            shot->mbFinishNotified = 1;
+            sendToChildren(shot, kMsgShotFinished);
+        }
+    }
+    if (shot->mbDetonated && shot->mbFinishNotified)
+        shot->destroy(0);
+}
+
+void CShot::onMessage(Component* component, uint32_t hash, ...)
+{
+    if (hash != kMsgReplaceTarget)
+        return;
+    auto* shot = static_cast<CShot*>(component);
+    va_list arguments;
+    va_start(arguments, hash);
+    auto* previous = va_arg(arguments, CActor*);
+    auto* replacement = va_arg(arguments, CActor*);
+    va_end(arguments);
+    if (shot->mTarget.resolve() != static_cast<Component*>(previous))
+        return;
+    shot->mTarget.set(replacement);
+    shot->updateTargetPosition();
+}
+
+void CShot::settleAtEnd(float now)
+{
+    if (Ops::dot(mDirection, Ops::sub(getPosition(), mEndPosition)) >= 0.0f) {
+        setPosition(mEndPosition);
+        mSettleTime = now;
+    }
 }
 
 void CShot::stepMotion()
@@ -163,7 +256,99 @@ void CShot::stepMotion()
         mbMotionResult2 = 1;
         mSettleTime = now;
     }
+    if (mFinishTime > 0.0)
+        settleAtEnd(now);
 }
+
+void CShot::detonate(uint32_t flags, const Vector3& position, bool final)
+{
+    if (mbDetonated)
+        return;
+    const float now = getWorldTime();
+    mEndPosition = position;
+    mFinishTime = now;
+    if (now > 0.0f)
+        settleAtEnd(now);
+    if (final) {
+        mbDetonated = 1;
+        raise(true, [this](ShotTrigger* trigger) { trigger->onStop(this, mEndPosition); });
+    }
+    DetonationRecord record;
+    std::memcpy(record.mTransform, mTransform.m, sizeof(record.mTransform));
+    record.mEndPosition = mEndPosition;
+    const uint32_t message = (flags & 1) ? kMsgShotDetonatedFlagged : kMsgShotDetonated;
+    sendToChildren(this, message, static_cast<const DetonationRecord*>(&record), final ? 1 : 0);
+}
+
+uint64_t CShot::contactPayload(const CollisionContactPoint* contact)
+{
+    if (!contact)
+        return 0;
+    uint32_t x = 0;
+    uint32_t z = 0;
+    std::memcpy(&x, &contact->mPoint.x, 4);
+    std::memcpy(&z, &contact->mPoint.y, 4);
+    return uint64_t(x) | (uint64_t(z) << 32);
+}
+
+bool CShot::hasHitActor(uint64_t worldId) const
+{
+    if (!mpHitActors)
+        return false;
+    const uint64_t id = worldId & 0xffffffffffffull;
+    const uint32_t count = mpHitActors->getCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        CActor* member = mpHitActors->get(i);
+        if (member && (getWorldId(member) & 0xffffffffffffull) == id)
+            return true;
+    }
+    return false;
+}
+
+void CShot::onActorContact(CActor* actor, const CollisionContactPoint* contact)
+{
+    if (mFinishTime > 0.0 || !actor)
+        return;
+    const uint64_t payload = contactPayload(contact);
+    if (!hasHitActor(getWorldId(actor))) {
+        raise(false, [&](ShotTrigger* trigger) { trigger->onFirstHit(this, actor, payload); });
+        if (!mpHitActors)
+            mpHitActors = static_cast<CActorSet*>(createComponent(this, CActorSet::sTypeIndex));
+        if (mpHitActors && !hasHitActor(getWorldId(actor)))
+            mpHitActors->add(actor);
+    }
+    raise(false, [&](ShotTrigger* trigger) { trigger->onHit(this, actor, payload); });
+}
+
+void CShot::onObstacleContact(const CollisionContactPoint* contact)
+{
+    const uint64_t payload = contactPayload(contact);
+    raise(false, [&](ShotTrigger* trigger) { trigger->onWorldContact(this, payload); });
+}
+
+void CShot::onEnterShotVolume(CTriggerVolume* volume)
+{
+    CActor* actor = volume ? findActor(volume) : nullptr;
+    raise(false, [&](ShotTrigger* trigger) { trigger->onVolumeEnter(this, actor); });
+}
+
+void CShot::onLeaveShotVolume(CTriggerVolume* volume)
+{
+    CActor* actor = volume ? findActor(volume) : nullptr;
+    raise(false, [&](ShotTrigger* trigger) { trigger->onVolumeExit(this, actor); });
+}
+
+float CShot::getEffectiveRadius() const { return std::max(mRadius * mRadiusScale, 0.0f); }
+
+float CShot::getDistanceFromOrigin() const
+{
+    const Vector3 position = getPosition();
+    const float dx = position.x - mLaunchOrigin[0];
+    const float dz = position.z - mLaunchOrigin[1];
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+int32_t CShot::getHitCount() const { return mpHitActors ? int32_t(mpHitActors->getCount()) : 0; }
 
 void CShot::setPosition(const Vector3& position)
 {

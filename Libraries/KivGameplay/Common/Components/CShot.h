@@ -3,7 +3,10 @@
 // position), direction of travel, the actors involved (owner, launcher,
 // target, through weak handles), where it aims, its launch values and the
 // design record it was made from. The shot archetype makes it and sets up
-// its motion by one of the three launches.
+// its motion by one of the three launches. Each frame it expires or moves
+// (phase 3), keeps its body in step and raises its triggers; contacts of
+// its body become hits; a detonation ends the flight, and once the shot has
+// settled it tells its children that it is finished (phase 6).
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/NetComponent.h"
 #include "KivBase/Components/WeakHandle.h"
@@ -16,8 +19,14 @@ namespace Kiv::Gameplay {
 
 class CActor;
 class CActorSet;
+class CPhysicsSimShot;
+class CTriggerVolume;
 class ShotMotion;
 class ShotTrigger;
+struct CollisionContactPoint;
+
+// The shot's own script variables: five names, 16-byte values.
+using ShotVariables = VariableTable<5>;
 
 class CShot : public NetComponent, public WeakTarget {
 public:
@@ -32,6 +41,23 @@ public:
 
     // Name hash of the locator a shot tracking mode 1 aims at ("CenterBody").
     static constexpr uint32_t kCenterBodyLocator = 0x3e3270a0;
+
+    // Messages to the shot's direct children. Detonated (flag bit 0 clear)
+    // and detonated-flagged carry a pointer to a DetonationRecord and the
+    // final flag (as int); finished carries nothing.
+    static constexpr uint32_t kMsgShotDetonated = 0x2a700554;
+    static constexpr uint32_t kMsgShotDetonatedFlagged = 0x2ffd05a3;
+    static constexpr uint32_t kMsgShotFinished = 0x559e07da;
+    // (previous component, new component): retarget when the first is the
+    // current target.
+    static constexpr uint32_t kMsgReplaceTarget = 0x1b0a0423;
+    // How long a final detonation waits for a still-driven shot to settle.
+    static constexpr float kSettleWait = 0.2f;
+
+    struct DetonationRecord {
+        float mTransform[16];
+        Kiv::Math::Vector3 mEndPosition;
+    };
 
     CShot();
     // The arena's blocks go back to the pool; the motion in it goes with them.
@@ -61,9 +87,15 @@ public:
     void launchAtActor(uint32_t definitionId, CActor* owner, CActor* launcher, const Kiv::Math::Vector3& start,
                        CActor* target, const void* payload, void* presentation = nullptr);
 
-    // World phase 3: the target point follows the target, then the motion
-    // steps.
+    // World phase 3: expiry (the age strictly above the lifetime raises
+    // onExpire and destroys the shot), radius growth, the target point, the
+    // motion step, the body, then onUpdate.
     static void update(Component* component);
+    // World phase 6: onStart once, the motion results, the finish message
+    // once the finish is due, and the destroy of a finished final
+    // detonation.
+    static void lateUpdate(Component* component);
+    static void onMessage(Component* component, uint32_t hash, ...);
     // One step of the motion with the frame delta, except in the frame of the
     // launch and once the flight has ended (settle time above 0). A result
     // of 1 or 2 raises its flag and ends the flight at the current time.
@@ -76,9 +108,27 @@ public:
     // shot destroys its triggers when it dies.
     void addTrigger(ShotTrigger* trigger);
     ShotTrigger* getFirstTrigger() const { return mpFirstTrigger; }
-    // The shot's CRigidBody child, made when missing (null when its pool is
-    // full): hit triggers need the shot in the physics world.
-    Component* ensurePhysics();
+    // The shot's body, made when missing at the shot's position with its
+    // effective radius (null when its pool is full): hit triggers need it.
+    CPhysicsSimShot* ensurePhysics();
+    // Frees the body now, when there is one.
+    void removePhysics();
+
+    // Ends the flight at the position (see the class comment); a final one
+    // raises onStop on every trigger and destroys the shot once settled.
+    // After a final detonation nothing changes any more.
+    void detonate(uint32_t flags, const Kiv::Math::Vector3& position, bool final);
+    // From the body: an actor's body touched the shot's (onFirstHit for an
+    // actor not yet hit, then onHit), or a body without owner (onWorldContact).
+    void onActorContact(CActor* actor, const CollisionContactPoint* contact);
+    void onObstacleContact(const CollisionContactPoint* contact);
+    // From a shot volume's occupancy callbacks.
+    void onEnterShotVolume(CTriggerVolume* volume);
+    void onLeaveShotVolume(CTriggerVolume* volume);
+    bool hasHitActor(uint64_t worldId) const;
+    // The 64-bit value hit hooks carry for a contact: the contact point's x
+    // (low word) and z (high word) as float bits; 0 without a contact.
+    static uint64_t contactPayload(const CollisionContactPoint* contact);
 
     Kiv::Math::Vector3 getPosition() const { return {mTransform.m[12], mTransform.m[13], mTransform.m[14]}; }
     void setPosition(const Kiv::Math::Vector3& position);
@@ -107,15 +157,26 @@ public:
     CActor* getOwner();
     CActor* getLauncher();
     float getLaunchAngle() const { return mLaunchAngle; }
-    float getSpeedBonus() const { return mSpeedBonus; }
-    float getTurnBonus() const { return mTurnBonus; }
+    float getLaunchSpeed() const { return mLaunchSpeed; }
+    float getFlightTime() const { return mFlightTime; }
+    Kiv::Math::Matrix4& getTransform() { return mTransform; }
+    // max(radius x scale, 0).
+    float getEffectiveRadius() const;
+    float getRadius() const { return mRadius; }
+    void setRadius(float radius) { mRadius = radius; }
+    void setRadiusScale(float scale) { mRadiusScale = scale; }
+    void setLifetime(float seconds) { mLifetime = seconds; }
+    // Ground distance from the launcher's position at launch.
+    float getDistanceFromOrigin() const;
+    void incrementCounter() { ++mCounter; }
     // The owner's team at launch, -1 for none.
     int32_t getTeam() const { return static_cast<int8_t>(mTeam); }
 
     // The low 31 bits of the world id, advanced twice through the engine's
     // seed generator: the same on every peer that holds the shot.
     uint32_t getSeed() const;
-    int32_t getHitCount() const { return mHitCount; }
+    // The number of actors in the hit set (0 without one).
+    int32_t getHitCount() const;
     // Forgets the actors already hit (the hit set goes), so they can be hit
     // again.
     void clearHitActors();
@@ -126,15 +187,16 @@ public:
     Kiv::Math::Vector3 mDirection = Kiv::Math::Vector3::kUnitX;
     float mLaunchOrigin[2] = {0.0f, 0.0f};
     float mLaunchAngle = 0.0f; // degrees
-    float mSpeedBonus = 0.0f; // added to the motion's speed
-    float mTurnBonus = 0.0f; // added to the motion's turn rate
+    float mLaunchSpeed = 0.0f; // units per second, read by motions
+    float mFlightTime = 0.0f; // seconds, read by motions
     float mRadius = 0.0f;
+    float mRadiusGrowth = 0.0f; // per second
+    float mMaxRadius = 0.0f; // 0: no cap
     float mRadiusScale = 1.0f;
     WeakHandle mOwner;
     WeakHandle mLauncher;
     uint32_t mSourceAbilityId = 0;
     CActorSet* mpHitActors = nullptr;
-    int32_t mHitCount = 0;
     float mSpawnTime = 0.0f;
     float mLifetime = 5.0f;
     float mSettleTime = 0.0f; // world time the flight ended; 0 while it goes on
@@ -142,6 +204,10 @@ public:
     uint8_t mbMotionResult2 = 0; // the motion answered 2: flight completed
     uint8_t mbMarked = 0;
     uint8_t mTeam = 255;
+    uint8_t mbFinishNotified = 0;
+    Kiv::Math::Vector3 mEndPosition{0.0f, 0.0f, 0.0f};
+    double mFinishTime = 0.0; // world time of the detonation; 0 in flight
+    uint8_t mbDetonated = 0; // a final detonation happened
     uint32_t mMotionKind = kToLocation;
     WeakHandle mTarget;
     int32_t mTrackMode = 0;
@@ -149,15 +215,24 @@ public:
     uint8_t mPayload[16] = {};
     uint8_t mSpawnTag = 0; // the spawn record's flag byte
     int32_t mSourceCharges = 0; // the integer value the shot archetype computes
+    uint32_t mCounter = 0; // raised by definitions, read by motions
+    uint8_t mbStarted = 0; // onStart raised
     const void* mpDefinition = nullptr;
     const void* mpDefinitionCompanion = nullptr; // the record's type
     ShotMotion* mpMotion = nullptr; // in mArena; null for a shot without motion
     ShotTrigger* mpFirstTrigger = nullptr; // in mArena
     ShotTrigger* mpLastTrigger = nullptr;
-    VariableTable<5> mVariables; // the shot's own script variables
+    ShotVariables mVariables;
     Kiv::Base::LinearArena mArena;
 
 private:
+    // Calls the hook on the triggers in list order; unless `all`, stops
+    // before the next trigger once the finish time is set.
+    template <class Hook>
+    void raise(bool all, Hook hook);
+    // Snaps onto the end position when the shot has reached or passed it
+    // along its direction.
+    void settleAtEnd(float now);
     void launch(uint32_t definitionId, CActor* owner, CActor* launcher, const Kiv::Math::Vector3& start,
                 const void* payload, void* presentation);
 };

@@ -17,22 +17,28 @@
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/CFacingOverride.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CGenericTrigger.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CResponder.h"
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/CLevelLogicDelegate.h"
+#include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
 #include "KivGameplay/Common/Components/COwner.h"
+#include "KivGameplay/Common/Components/CPhysicsSimActor.h"
+#include "KivGameplay/Common/Components/CPhysicsSimShot.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/CRigidBody.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Components/CShotCollisionVolume.h"
 #include "KivGameplay/Common/Components/CSyncedState.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/CTimer.h"
+#include "KivGameplay/Common/Components/CTriggerVolume.h"
 #include "KivGameplay/Common/Components/CUpdateDelegate.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
@@ -89,6 +95,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registry.setHandler(5, &CFacingOverride::update, false);
     registerComponentClass<CGameSession>(registry, "CGameSession", 1);
     registry.setHandler(4, &CGameSession::update, false);
+    registerComponentClass<CGenericTrigger>(registry, "CGenericTrigger", 128);
     registerComponentClass<CLevel>(registry, "CLevel", 1);
     registry.setHandler(kPhaseCreated, &CLevel::onCreated, false);
     registerComponentClass<CLevelLogic>(registry, "CLevelLogic", 512);
@@ -96,12 +103,17 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registry.addMessageHandler(CLevelLogic::kMsgMatchStart, &CLevelLogic::onMessage);
     registerComponentClass<CLevelLogicDelegate>(registry, "CLevelLogicDelegate", 256);
     registry.setHandler(4, &CLevelLogicDelegate::update, false);
+    registerComponentClass<CLevelLogicTriggerVolume>(registry, "CLevelLogicTriggerVolume", 256);
     registerComponentClass<CLocatorSet>(registry, "CLocatorSet", 64);
     registerMovementControllers(registry);
     registerComponentClass<CNavMesh>(registry, "CNavMesh", 32);
     registerComponentClass<CNavAgent>(registry, "CNavAgent", 256);
     registry.setHandler(5, &CNavAgent::update, false);
     registerComponentClass<COwner>(registry, "COwner", 128);
+    registerComponentClass<CPhysicsSimActor>(registry, "CPhysicsSimActor", 256);
+    registry.setHandler(5, &CPhysicsSimActor::update, false);
+    registry.addMessageHandler(kMsgTeleport, &CPhysicsSimActor::onMessage);
+    registerComponentClass<CPhysicsSimShot>(registry, "CPhysicsSimShot", 512);
     registerComponentClass<CQueuedAbility>(registry, "CQueuedAbility", 256);
     registry.setBatchHandler(4, &CQueuedAbility::updateAll);
     registry.addMessageHandler(CQueuedAbility::kMsgForceDeath, &CQueuedAbility::onMessage);
@@ -114,11 +126,16 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CScriptMemory>(registry, "CScriptMemory", 2057);
     registerComponentClass<CShot>(registry, "CShot", 640);
     registry.setHandler(3, &CShot::update, false);
+    registry.setHandler(6, &CShot::lateUpdate, false);
+    registry.addMessageHandler(CShot::kMsgReplaceTarget, &CShot::onMessage);
+    registerComponentClass<CShotCollisionVolume>(registry, "CShotCollisionVolume", 256);
     registerComponentClass<CSyncedState>(registry, "CSyncedState", 64);
     registerComponentClass<CTeam>(registry, "CTeam", 8);
     registerComponentClass<CTimer>(registry, "CTimer", 4096);
     registry.setHandler(3, &CTimer::updateEarly, false);
     registry.setHandler(4, &CTimer::updateLate, false);
+    registerComponentClass<CTriggerVolume>(registry, "CTriggerVolume", 512);
+    registry.setBatchHandler(5, &CTriggerVolume::updateAll);
     registerComponentClass<CUpdateDelegate>(registry, "CUpdateDelegate", 256);
     registry.setHandler(4, &CUpdateDelegate::update, false);
     registerComponentClass<CVisibility>(registry, "CVisibility", 256);

@@ -29,6 +29,7 @@
 #include "KivGameplay/Common/Actions/ScriptVariablePacketReceivers.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Networking/NetworkPing.h"
+#include "KivGameplay/Common/Actions/ShotPacketReceivers.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -317,6 +318,8 @@ void registerClientPackets()
     registerActorPacketReceivers(PacketRouter::instance());
     // The flyout, level shader and sound response packets.
     registerEffectPacketReceivers(PacketRouter::instance());
+    // The projectile, visibility-volume, close-game and debug packets.
+    registerShotPacketReceivers(PacketRouter::instance());
 }
 
 } // namespace Kiv::Gameplay

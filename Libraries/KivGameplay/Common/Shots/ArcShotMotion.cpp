@@ -22,7 +22,7 @@ ArcShotMotion& ArcShotMotion::setStartBySpeed(CShot* shot, float speed)
 {
     mStart = shot->getPosition();
     const Vector3 toTarget = Ops::sub(mStart, *shot->getTargetPosition());
-    mDuration = Ops::length(toTarget) / (speed + shot->getSpeedBonus());
+    mDuration = Ops::length(toTarget) / (speed + shot->getLaunchSpeed());
     return *this;
 }
 

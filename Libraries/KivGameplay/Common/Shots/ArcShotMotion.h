@@ -16,7 +16,7 @@ public:
     // Starts from the shot's position; the flight takes the duration.
     ArcShotMotion& setStart(CShot* shot, float duration);
     // Starts from the shot's position; the flight takes the straight
-    // distance to the target point over (speed + the shot's speed bonus).
+    // distance to the target point over (speed + the shot's launch speed).
     ArcShotMotion& setStartBySpeed(CShot* shot, float speed);
     // The first call sets the control point of the start, the second the
     // one of the end: at factor x the ground distance from its end of the

@@ -60,8 +60,8 @@ bool isTargetLost(CShot* shot)
 
 GuidedShotMotion& GuidedShotMotion::setSpeed(CShot* shot, float speed)
 {
-    mSpeed = speed + shot->getSpeedBonus();
-    mTurnRate += shot->getTurnBonus();
+    mSpeed = speed + shot->getLaunchSpeed();
+    mTurnRate += shot->getFlightTime();
     return *this;
 }
 
@@ -69,7 +69,7 @@ GuidedShotMotion& GuidedShotMotion::setFlightTime(CShot* shot, uint32_t keepTurn
 {
     mFlightTime = seconds;
     if (!(keepTurnRate & 1u))
-        mTurnRate += shot->getTurnBonus();
+        mTurnRate += shot->getFlightTime();
     return *this;
 }
 

@@ -18,11 +18,11 @@ namespace Kiv::Gameplay {
 
 class GuidedShotMotion : public ShotMotion {
 public:
-    // Speed (+ the shot's speed bonus); the turn rate takes the shot's turn
-    // bonus.
+    // Speed (+ the shot's launch speed); the turn rate takes the shot's flight
+    // time.
     GuidedShotMotion& setSpeed(CShot* shot, float speed);
     // Arrive after the seconds (used when no speed is set); unless bit 0 of
-    // keepTurnRate is set, the turn rate takes the shot's turn bonus.
+    // keepTurnRate is set, the turn rate takes the shot's flight time.
     GuidedShotMotion& setFlightTime(CShot* shot, uint32_t keepTurnRate, float seconds);
     GuidedShotMotion& setAcceleration(float acceleration, float minimumSpeed, float maximumSpeed);
     // Fixes the aim on the current target point, raised by height (from 0

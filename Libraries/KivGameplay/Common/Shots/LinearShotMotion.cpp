@@ -27,8 +27,8 @@ constexpr ShotWobbleEventDraws kTurnEvents{255, 3924, true, 557, 12444, true, 55
 
 LinearShotMotion& LinearShotMotion::launch(CShot* shot, float speed, float range, float angle)
 {
-    mSpeed = speed + shot->getSpeedBonus();
-    mTurnRate += shot->getTurnBonus();
+    mSpeed = speed + shot->getLaunchSpeed();
+    mTurnRate += shot->getFlightTime();
 
     Vector3 origin;
     if (const CActor* launcher = shot->getLauncher()) {

@@ -13,7 +13,7 @@ namespace Kiv::Gameplay {
 
 class LinearShotMotion : public ShotMotion {
 public:
-    // Speed (+ the shot's speed bonus), turn rate + the shot's turn bonus;
+    // Speed (+ the shot's launch speed), turn rate + the shot's flight time;
     // the flight ends range away from the launch actor, towards the target
     // point, and is turned by the shot's launch angle + angle (degrees).
     LinearShotMotion& launch(CShot* shot, float speed, float range, float angle);

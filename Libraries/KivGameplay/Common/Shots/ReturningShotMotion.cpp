@@ -75,7 +75,7 @@ ReturningShotMotion& ReturningShotMotion::setOutboundDistance(CShot* shot, float
 ReturningShotMotion& ReturningShotMotion::launch(CShot* shot, uint32_t useLauncherFacing, float speed, float distance,
                                                  float angle)
 {
-    mSpeed = speed + shot->getSpeedBonus();
+    mSpeed = speed + shot->getLaunchSpeed();
     mTimeLeft = distance / speed;
     const float turn = shot->getLaunchAngle() + angle;
     const CActor* launcher = useLauncherFacing ? shot->getLauncher() : nullptr;

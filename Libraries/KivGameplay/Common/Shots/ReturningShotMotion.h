@@ -18,7 +18,7 @@ public:
     static constexpr uint8_t kClearHitsOnReturn = 0x08;
     static constexpr uint8_t kTurnOnFirstHit = 0x40;
 
-    // Heads out at speed (+ the shot's speed bonus) for distance / speed
+    // Heads out at speed (+ the shot's launch speed) for distance / speed
     // seconds, turned by the shot's launch angle + angle (degrees) from the
     // launch actor's facing (with useLauncherFacing) or the shot's heading;
     // a turned launch also moves the target point onto the new heading.

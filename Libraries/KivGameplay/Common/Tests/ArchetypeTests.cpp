@@ -350,7 +350,7 @@ TEST(ShotSpawnParams, ConstructorZeroesTheRecordAndSetsThePresentationDefaults)
         EXPECT_EQ(params.mPresentationValues[i], values[i]) << i;
     EXPECT_EQ(params.mSpawnTag, 0u);
     EXPECT_EQ(params.mLaunchAngle, 0.0f);
-    EXPECT_EQ(params.mTurnBonus, 0.0f);
+    EXPECT_EQ(params.mFlightTime, 0.0f);
 }
 
 TEST_F(ArchetypeTest, ShotIsLaunchedByItsMotionKind)
@@ -387,8 +387,8 @@ TEST_F(ArchetypeTest, ShotIsLaunchedByItsMotionKind)
             params.mTarget = test.kind == 0 ? Vector3{3.0f, 5.0f, 4.0f} : Vector3{3.0f, 0.0f, 4.0f};
         params.mSpawnTag = 9;
         params.mLaunchAngle = 30.0f;
-        params.mSpeedBonus = 2.0f;
-        params.mTurnBonus = 4.0f;
+        params.mLaunchSpeed = 2.0f;
+        params.mFlightTime = 4.0f;
 
         auto* shot = componentAs<CShot>(getArchetypeRegistry()->spawn(ShotArchetype, &params, nullptr));
         ASSERT_NE(shot, nullptr);
@@ -398,7 +398,7 @@ TEST_F(ArchetypeTest, ShotIsLaunchedByItsMotionKind)
         expectNear(shot->getDirection(), test.expectedDirection);
         expectNear(*shot->getTargetPosition(), test.expectedTarget);
         EXPECT_EQ(shot->getLaunchAngle(), test.expectedAngle);
-        EXPECT_EQ(shot->getSpeedBonus(), test.expectedSpeed);
+        EXPECT_EQ(shot->getLaunchSpeed(), test.expectedSpeed);
         if (test.kind <= 2) {
             EXPECT_EQ(shot->getMotionKind(), test.kind);
             EXPECT_EQ(shot->getOwner(), owner);

@@ -106,8 +106,8 @@ public:
 
 std::vector<std::string> gBuilt;
 CShot* gBuiltShot = nullptr;
-float gBuiltSpeedBonus = 0.0f;
-float gBuiltTurnBonus = 0.0f;
+float gBuiltLaunchSpeed = 0.0f;
+float gBuiltFlightTime = 0.0f;
 
 void buildLinkedFirst(CShot*, void*) { gBuilt.push_back("first"); }
 void buildLinkedLast(CShot*, void*) { gBuilt.push_back("last"); }
@@ -116,8 +116,8 @@ void buildRecording(CShot* shot, void* presentation)
 {
     gBuilt.push_back("recording");
     gBuiltShot = shot;
-    gBuiltSpeedBonus = shot->getSpeedBonus();
-    gBuiltTurnBonus = shot->getTurnBonus();
+    gBuiltLaunchSpeed = shot->getLaunchSpeed();
+    gBuiltFlightTime = shot->getFlightTime();
     if (presentation)
         *static_cast<int*>(presentation) = 42;
 }
@@ -268,12 +268,12 @@ TEST_F(ShotTest, DefinitionBuilderSeesTheSpawnBonuses)
     params.mpLauncher = thrower;
     params.mTarget = {10.0f, 0.0f, 0.0f};
     params.mShotDefinitionId = hash("ShotTest_Recording");
-    params.mSpeedBonus = 2.0f;
-    params.mTurnBonus = 3.0f;
+    params.mLaunchSpeed = 2.0f;
+    params.mFlightTime = 3.0f;
     ASSERT_NE(spawnShot(params), nullptr);
     EXPECT_EQ(gBuilt, (std::vector<std::string>{"recording"}));
-    EXPECT_EQ(gBuiltSpeedBonus, 2.0f);
-    EXPECT_EQ(gBuiltTurnBonus, 3.0f);
+    EXPECT_EQ(gBuiltLaunchSpeed, 2.0f);
+    EXPECT_EQ(gBuiltFlightTime, 3.0f);
 }
 
 // ---------------------------------------------------------------- stepping
@@ -507,7 +507,7 @@ TEST_F(ShotTest, ArcEndFollowsAMovingTargetWhileTheStartPointStays)
 TEST_F(ShotTest, ArcDurationBySpeedAndStraightFlightWithoutControlPoints)
 {
     CShot* shot = shotTo({0.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 8.0f}, nullptr);
-    shot->mSpeedBonus = 1.0f;
+    shot->mLaunchSpeed = 1.0f;
     ArcShotMotion arc;
     arc.setStartBySpeed(shot, 4.0f);
     EXPECT_FLOAT_EQ(arc.mDuration, 2.0f); // 10 units at 4 + 1
@@ -619,7 +619,7 @@ TEST_F(ReturningTest, TurnsAtTheFirstHitWithoutFinishingTheOutboundLeg)
     EXPECT_EQ(step(0.5f), kShotKeepFlying);
     expectNear(mpShot->getPosition(), {2.0f, 0.0f, 0.0f});
 
-    mpShot->mHitCount = 1;
+    mpShot->onActorContact(mpThrower, nullptr); // the first hit
     EXPECT_EQ(step(0.25f), kShotKeepFlying);
     EXPECT_EQ(mMotion.mTimeLeft, -0.25f); // turned at 0, then one step back
     EXPECT_EQ(mpShot->getTarget(), mpThrower);
@@ -631,7 +631,7 @@ TEST_F(ReturningTest, WithoutTheTurnOnHitOptionAHitChangesNothing)
 {
     mMotion.launch(mpShot, 0, 4.0f, 8.0f, 0.0f);
     mMotion.mOptions = 0;
-    mpShot->mHitCount = 1;
+    mpShot->onActorContact(mpThrower, nullptr); // the first hit
     EXPECT_EQ(step(0.25f), kShotKeepFlying);
     EXPECT_FLOAT_EQ(mMotion.mTimeLeft, 1.75f);
     EXPECT_EQ(mpShot->getTarget(), nullptr);
@@ -801,7 +801,7 @@ TEST_F(LinearTest, NeverLaunchedEndsAtItsFirstStep)
 
 TEST_F(LinearTest, TurnRateBendsTheFlightAndTheTargetStaysAtTheEndOfTheRange)
 {
-    mpShot->mTurnBonus = 10.0f;
+    mpShot->mFlightTime = 10.0f;
     LinearShotMotion motion;
     motion.addTurnRate(80.0f).launch(mpShot, 2.0f, 4.0f, 0.0f);
     EXPECT_EQ(motion.mTurnRate, 90.0f);
@@ -1123,7 +1123,7 @@ protected:
 TEST_F(GuidedTest, TurnRateStartsBelowZeroAndSetUpsAddToIt)
 {
     CShot* shot = shotTo({0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, mpThrower);
-    shot->mTurnBonus = 5.0f;
+    shot->mFlightTime = 5.0f;
     GuidedShotMotion motion;
     EXPECT_EQ(motion.mTurnRate, -1.0f);
     motion.launch(shot, 0, 50.0f, 0.0f);

@@ -284,6 +284,7 @@ void runScenario(Traces& out)
             shots[i] = componentAs<CShot>(getArchetypeRegistry()->spawn(ShotArchetype, &params, nullptr));
             ASSERT_NE(shots[i], nullptr);
             ASSERT_NE(shots[i]->getMotion(), nullptr);
+            shots[i]->setLifetime(60.0f); // the paths are followed past the default lifetime
         }
 
         for (int i = 0; i < 20; ++i) {

@@ -2,7 +2,7 @@
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
-#include "KivGameplay/Common/Components/CRigidBody.h"
+#include "KivGameplay/Common/Components/CPhysicsSimShot.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
@@ -368,11 +368,11 @@ TEST_F(ShotTriggersTest, BindingAndLookup)
     ShotTrigger_Hit hit;
     EXPECT_EQ(ShotTrigger::bindComponent(&hit, mpShot, 0x8), &hit);
     EXPECT_EQ(hit.mFlagMask, 0x8u);
-    Component* body = findChildOfType(mpShot, CRigidBody::sTypeIndex);
+    Component* body = findChildOfType(mpShot, CPhysicsSimShot::sTypeIndex);
     EXPECT_NE(body, nullptr);
     ShotTrigger_Start start;
     EXPECT_EQ(ShotTrigger::bindComponent(&start, mpShot), &start);
-    EXPECT_EQ(findChildOfType(mpShot, CRigidBody::sTypeIndex), body); // one body
+    EXPECT_EQ(findChildOfType(mpShot, CPhysicsSimShot::sTypeIndex), body); // one body
     EXPECT_EQ(ShotTrigger::excludeOwner(&hit)->mbAllowOwner, 0);
 
     // Linked triggers go with the shot (destroyed with their blocks).

@@ -175,7 +175,7 @@ Component* createShot(const uint32_t* /*archetypeId*/, const void* record)
     auto* shot = static_cast<CShot*>(spawnComponent(CShot::sTypeIndex, nullptr));
     if (!shot)
         return nullptr;
-    shot->bindDefinition(params->mShotDefinitionId);
+    shot->bindDefinition(params->mDesignKey != 0 ? params->mDesignKey : params->mShotDefinitionId);
     shot->setSourceAbilityId(params->mAbilityId);
     shot->mSpawnTag = params->mSpawnTag;
 
@@ -190,8 +190,8 @@ Component* createShot(const uint32_t* /*archetypeId*/, const void* record)
     if (kind != CShot::kToLocation && kind != CShot::kInDirection && kind != CShot::kAtActor)
         return shot; // an unknown motion is left unlaunched
     // The launch runs the shot's definition builder, which reads these.
-    shot->mSpeedBonus = params->mSpeedBonus;
-    shot->mTurnBonus = params->mTurnBonus;
+    shot->mLaunchSpeed = params->mLaunchSpeed;
+    shot->mFlightTime = params->mFlightTime;
     if (params->mMotionKind == CShot::kAtActor)
         shot->mLaunchAngle = params->mLaunchAngle;
     switch (params->mMotionKind) {

@@ -46,8 +46,11 @@ struct ShotSpawnParams {
     float mPresentationValues[8];
     uint8_t mSpawnTag; // copied into the shot
     float mLaunchAngle; // kind 2 only
-    float mSpeedBonus;
-    float mTurnBonus;
+    float mLaunchSpeed;
+    float mFlightTime;
+    // Key of the shot's design record in definition pool 0; 0 binds the
+    // record of mShotDefinitionId.
+    uint32_t mDesignKey;
 };
 
 // Registers the four factories in the order bare actor, standard actor,

@@ -1,0 +1,25 @@
+#pragma once
+// Tells every component below an actor that it left a visibility volume
+// (message without arguments). Replicated, while the actor lives, as
+// "PktLeaveVisibilityVolume".
+#include "KivGameplay/Common/Actions/ActorReference.h"
+#include "KivGameplay/Common/Actions/GameplayAction.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+
+class ActionLeaveVisibilityVolume : public GameplayAction {
+public:
+    static constexpr uint32_t kMessage = 0x78d9096b; // MsgLeaveVisibilityVolume
+
+    explicit ActionLeaveVisibilityVolume(ActorReference actor) : mActor(actor) {}
+
+    GameplayAction* clone(ActionQueue& queue) const override { return cloneAs(queue, *this); }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+};
+
+} // namespace Kiv::Gameplay
