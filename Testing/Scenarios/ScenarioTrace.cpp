@@ -67,6 +67,10 @@ const std::vector<Scenario>& allScenarios()
          "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
          "local-prediction option and move corrections, with every packet checked",
          &runPrediction, nullptr},
+        {"plan", "a chapter plan from the text fixture Fixtures/plan.txt with seed 1: the rooms, the modifiers offered and "
+                 "every draw by stage",
+         &runPlanSeed1, nullptr},
+        {"plan_reseeded", "the same chapter plan with seed 2", &runPlanSeed2, nullptr},
     };
     return scenarios;
 }

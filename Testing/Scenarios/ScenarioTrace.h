@@ -65,5 +65,7 @@ void runModifiers(ScenarioTrace& trace);
 void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 void runMovement(ScenarioTrace& trace);
 void runPrediction(ScenarioTrace& trace);
+void runPlanSeed1(ScenarioTrace& trace);
+void runPlanSeed2(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing
