@@ -607,3 +607,28 @@ TEST(ChapterPlan, Weather)
     EXPECT_EQ(plan().mRooms[1].mWeatherState, 2);
     EXPECT_EQ(plan().mRooms[3].mWeatherState, 3);
 }
+
+TEST(ChapterPlan, MissingChapterMapPlansWithAZeroMap)
+{
+    Kiv::Solvane::Testing::DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    world.addLevel();
+    // Scripted rooms, but no chapter map in the pool and no bag lists.
+    std::vector<uint8_t> roomA(SolvaneRoomLayout::kSize, 0);
+    std::vector<uint8_t> roomB(SolvaneRoomLayout::kSize, 0);
+    const int32_t kindBoss = 9;
+    std::memcpy(roomB.data() + SolvaneRoomLayout::kKind, &kindBoss, sizeof kindBoss);
+    const void* rooms[] = {roomA.data(), roomB.data(), nullptr};
+    world.setModeText(GameModeLayout::kScriptedRooms, reinterpret_cast<const char*>(rooms));
+    world.setModeText(GameModeLayout::kChapterMap, "NoSuchMap");
+    world.setModeI32(GameModeLayout::kModeKind, 4);
+    world.addMode();
+    Kiv::Testing::LogCapture log;
+    SeededDraws draws(6);
+    plan().generate(GameModeHelpers::currentMode());
+    ASSERT_EQ(plan().mRooms.size(), 2u);
+    EXPECT_EQ(plan().mRooms[0].mRoomType, 1);
+    EXPECT_EQ(plan().mRooms[1].mRoomType, 6);
+    EXPECT_EQ(plan().mRooms[1].mPortal, 17);
+    EXPECT_EQ(log.count(), 1u); // the missing map
+}
