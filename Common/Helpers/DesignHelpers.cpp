@@ -23,6 +23,7 @@
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -42,11 +43,27 @@ CGameMode* findGameMode()
     return Kiv::Gameplay::componentAs<CGameMode>(found);
 }
 
-// The stored bytes of a level variable, or null when it is absent.
+// The world's first live level, as CLevel::findLive finds it (the first
+// used slot of the level pool, unless it waits for destruction), read from
+// the pool directly: every content query starts here.
+CLevel* firstLiveLevel()
+{
+    const Kiv::Gameplay::ComponentType* type = Kiv::Gameplay::getComponentType(CLevel::sTypeIndex);
+    if (!type || !type->hasPool() || type->used() == 0)
+        return nullptr;
+    const uint32_t slot = type->mpSlotList[type->firstUsedPosition()];
+    const uint64_t pending = std::atomic_ref<uint64_t>(type->mpPendingBits[slot / 64]).load();
+    if ((pending >> (slot % 64)) & 1)
+        return nullptr;
+    return static_cast<CLevel*>(type->instanceAt(slot));
+}
+
+// The stored bytes of a level variable, or null when it is absent. The map's
+// own find, not the table interface.
 const void* findLevelVariable(uint32_t key)
 {
-    BehaviorMemory* memory = CLevel::findLiveMemory();
-    return memory ? memory->find(key, false) : nullptr;
+    CLevel* level = firstLiveLevel();
+    return level ? level->mVariables.find(key, false) : nullptr;
 }
 
 bool isModifierActive(uint32_t key) { return LevelVariables::getInt(key, 0) == 1; }

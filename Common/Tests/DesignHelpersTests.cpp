@@ -178,6 +178,11 @@ TEST(LevelVariables, ReadsDefaultsAndSetsThroughTheAction)
     EXPECT_TRUE(LevelVariables::isMirefangFlagClear());
     world.setLevelInt(LevelVariables::kMirefangFlagVariable, 1);
     EXPECT_FALSE(LevelVariables::isMirefangFlagClear());
+
+    // A level waiting for its destruction holds no variables.
+    world.mpLevel->destroy(0);
+    EXPECT_EQ(LevelVariables::getInt(RogueVar_CurrentChapter, -7), -7);
+    EXPECT_TRUE(LevelVariables::isMirefangFlagClear());
 }
 
 TEST(ScriptMemory, LogicAndComponentTables)
