@@ -19,7 +19,7 @@ using namespace Kiv::Solvane;
 using Kiv::Solvane::Testing::PlanEncounter;
 using Kiv::Solvane::Testing::PlanFixture;
 using Kiv::Solvane::Testing::PlanScriptedRoom;
-using Kiv::Solvane::Testing::PlanSpec;
+using Kiv::Solvane::Testing::PlanChapter;
 
 namespace {
 
@@ -67,15 +67,15 @@ constexpr int kTop = 0x7fffffff;
 // A draw whose unit value is about 0.
 constexpr int kBottom = 0;
 
-PlanSpec randomSpec(std::mt19937& engine)
+PlanChapter randomSpec(std::mt19937& engine)
 {
     auto chance = [&engine] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine); };
     auto upTo = [&engine](int n) { return static_cast<int>(engine() % static_cast<uint32_t>(n + 1)); };
-    PlanSpec spec;
-    spec.modeKind = upTo(12);
-    spec.unlockAll = upTo(3) == 0;
-    spec.variant = upTo(4) == 0 ? upTo(2) : 0;
-    for (auto& bag : spec.bags) {
+    PlanChapter chapter;
+    chapter.modeKind = upTo(12);
+    chapter.unlockAll = upTo(3) == 0;
+    chapter.variant = upTo(4) == 0 ? upTo(2) : 0;
+    for (auto& bag : chapter.bags) {
         const int ids = upTo(4) == 0 ? 0 : upTo(5);
         for (int i = 0; i < ids; ++i)
             bag.push_back({100 + upTo(6), upTo(1) == 1, upTo(2) == 2});
@@ -89,14 +89,14 @@ PlanSpec randomSpec(std::mt19937& engine)
         room.rewardKind = upTo(6);
         room.plainModifier = upTo(1) == 1;
         room.powerTier = upTo(1) == 1;
-        spec.rooms.push_back(room);
+        chapter.rooms.push_back(room);
     }
-    spec.injectedMax = upTo(5) - 1;
-    spec.minibossChance = chance();
-    for (float& f : spec.factions)
+    chapter.injectedMax = upTo(5) - 1;
+    chapter.minibossChance = chance();
+    for (float& f : chapter.factions)
         f = chance() * 0.5f;
-    spec.keep = chance();
-    spec.rise = chance();
+    chapter.keep = chance();
+    chapter.rise = chance();
     const int encounters = upTo(3);
     for (int i = 0; i < encounters; ++i) {
         PlanEncounter e;
@@ -105,19 +105,19 @@ PlanSpec randomSpec(std::mt19937& engine)
         e.roomId = 500 + i;
         e.counter = 60 + i;
         e.miniboss = 70 + i;
-        spec.encounters.push_back(e);
+        chapter.encounters.push_back(e);
     }
-    spec.attributes[10] = static_cast<float>(upTo(10));
-    spec.attributes[60] = static_cast<float>(upTo(3));
-    spec.attributes[136] = static_cast<float>(upTo(1));
-    spec.attributes[111] = static_cast<float>(upTo(1));
-    spec.attributes[257] = static_cast<float>(upTo(1));
-    spec.attributes[191] = static_cast<float>(upTo(1));
+    chapter.attributes[10] = static_cast<float>(upTo(10));
+    chapter.attributes[60] = static_cast<float>(upTo(3));
+    chapter.attributes[136] = static_cast<float>(upTo(1));
+    chapter.attributes[111] = static_cast<float>(upTo(1));
+    chapter.attributes[257] = static_cast<float>(upTo(1));
+    chapter.attributes[191] = static_cast<float>(upTo(1));
     for (int code = 0; code < 19; ++code)
         if (upTo(4) == 0)
-            spec.consumed.push_back(code);
-    spec.currentWeather = upTo(5) - 1;
-    return spec;
+            chapter.consumed.push_back(code);
+    chapter.currentWeather = upTo(5) - 1;
+    return chapter;
 }
 
 void expectLastPortal(int32_t kind, const PlannedRoom& last, bool flag1)
@@ -144,15 +144,15 @@ TEST(ChapterPlan, PropertiesOverSeedsAndChapters)
 {
     std::mt19937 engine(2024);
     for (uint32_t seed = 1; seed <= 300; ++seed) {
-        const PlanSpec spec = randomSpec(engine);
-        SCOPED_TRACE(testing::Message() << "seed " << seed << " kind " << spec.modeKind << " rooms "
-                                        << spec.rooms.size() << " unlockAll " << spec.unlockAll);
-        PlanFixture fixture(spec);
+        const PlanChapter chapter = randomSpec(engine);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " kind " << chapter.modeKind << " rooms "
+                                        << chapter.rooms.size() << " unlockAll " << chapter.unlockAll);
+        PlanFixture fixture(chapter);
         ASSERT_TRUE(fixture.ready());
         SeededDraws draws(seed);
         plan().generate(fixture.mode());
         const std::vector<PlannedRoom>& rooms = plan().mRooms;
-        const int32_t scripted = static_cast<int32_t>(spec.rooms.size());
+        const int32_t scripted = static_cast<int32_t>(chapter.rooms.size());
         const int32_t count = static_cast<int32_t>(rooms.size());
 
         // Every scripted room once, in order; at most one slot room.
@@ -174,16 +174,16 @@ TEST(ChapterPlan, PropertiesOverSeedsAndChapters)
         EXPECT_EQ(next, scripted);
         EXPECT_LE(slots, 1);
         EXPECT_EQ(count, scripted + injected + slots);
-        EXPECT_LE(injected, std::max(spec.injectedMax, 0));
-        if (spec.unlockAll) {
+        EXPECT_LE(injected, std::max(chapter.injectedMax, 0));
+        if (chapter.unlockAll) {
             EXPECT_EQ(injected, 0);
         }
 
         // Exits.
-        expectLastPortal(spec.modeKind, rooms.back(), false);
+        expectLastPortal(chapter.modeKind, rooms.back(), false);
         if (count >= 2) {
             const PlannedRoom& penultimate = rooms[static_cast<size_t>(count - 2)];
-            EXPECT_EQ(penultimate.mPortal, spec.modeKind >= 1 && spec.modeKind <= 5 ? spec.modeKind + 6 : 0);
+            EXPECT_EQ(penultimate.mPortal, chapter.modeKind >= 1 && chapter.modeKind <= 5 ? chapter.modeKind + 6 : 0);
         }
         for (int32_t e = 0; e + 2 < count; ++e) {
             const PlannedRoom& room = rooms[static_cast<size_t>(e)];
@@ -201,7 +201,7 @@ TEST(ChapterPlan, PropertiesOverSeedsAndChapters)
             const PlannedRoom& room = rooms[static_cast<size_t>(e)];
             if (room.mPortalSecondary == 5) {
                 EXPECT_TRUE(offered.insert(room.mPortalIfShimmering).second) << room.mPortalIfShimmering;
-                for (int32_t code : spec.consumed) {
+                for (int32_t code : chapter.consumed) {
                     EXPECT_NE(room.mPortalIfShimmering, code);
                 }
                 EXPECT_TRUE(ShimmeringPortals::isConsumed(room.mPortalIfShimmering));
@@ -211,7 +211,7 @@ TEST(ChapterPlan, PropertiesOverSeedsAndChapters)
                 EXPECT_EQ(rooms[static_cast<size_t>(e - 1)].mPortalSecondary, 5);
             }
         }
-        if (spec.modeKind == 0 || spec.modeKind == 6 || spec.modeKind == 7 || spec.modeKind == 9) {
+        if (chapter.modeKind == 0 || chapter.modeKind == 6 || chapter.modeKind == 7 || chapter.modeKind == 9) {
             EXPECT_TRUE(offered.empty());
         }
 
@@ -220,12 +220,12 @@ TEST(ChapterPlan, PropertiesOverSeedsAndChapters)
             const PlannedRoom& room = rooms[static_cast<size_t>(e)];
             EXPECT_GE(room.mWeatherState, 0);
             EXPECT_LE(room.mWeatherState, 3);
-            if (spec.variant == 0 && spec.modeKind == 1 && e + 1 < count) {
+            if (chapter.variant == 0 && chapter.modeKind == 1 && e + 1 < count) {
                 EXPECT_EQ(room.mWeatherState, 0);
             }
             EXPECT_EQ(room.mChapterStateStart,
                       e == 0 || room.mChapterState != rooms[static_cast<size_t>(e - 1)].mChapterState ? 1 : 0);
-            if (spec.attributes.at(136) < 1.0f) {
+            if (chapter.attributes.at(136) < 1.0f) {
                 EXPECT_NE(room.mFaction, 3);
             }
             EXPECT_GE(room.mChapterState, 0);
@@ -241,23 +241,23 @@ TEST(ChapterPlan, PropertiesOverSeedsAndChapters)
             EXPECT_EQ(finals, present > 0 ? 1 : 0) << state;
         }
         // A bounded number of draws per entry.
-        EXPECT_LE(gDraws, 8u * static_cast<uint32_t>(count + spec.injectedMax + 1) + 4u);
+        EXPECT_LE(gDraws, 8u * static_cast<uint32_t>(count + chapter.injectedMax + 1) + 4u);
     }
 }
 
 TEST(ChapterPlan, SameSeedSamePlanAnotherSeedAnotherPlan)
 {
-    PlanSpec spec;
-    spec.modeKind = 3;
-    spec.bags[0] = {{1}, {2}, {3}, {4}};
-    spec.bags[1] = {{5}, {6}};
-    spec.rooms = {{-1, 2}, {-1, 3}, {-1, 4}, {-1, 7}, {-1, 9}};
-    spec.injectedMax = 3;
-    spec.keep = 0.3f;
-    spec.rise = 0.5f;
-    spec.factions[0] = 0.3f;
-    auto run = [&spec](uint32_t seed) {
-        PlanFixture fixture(spec);
+    PlanChapter chapter;
+    chapter.modeKind = 3;
+    chapter.bags[0] = {{1}, {2}, {3}, {4}};
+    chapter.bags[1] = {{5}, {6}};
+    chapter.rooms = {{-1, 2}, {-1, 3}, {-1, 4}, {-1, 7}, {-1, 9}};
+    chapter.injectedMax = 3;
+    chapter.keep = 0.3f;
+    chapter.rise = 0.5f;
+    chapter.factions[0] = 0.3f;
+    auto run = [&chapter](uint32_t seed) {
+        PlanFixture fixture(chapter);
         EXPECT_TRUE(fixture.ready());
         SeededDraws draws(seed);
         plan().generate(fixture.mode());
@@ -275,9 +275,9 @@ TEST(ChapterPlan, SameSeedSamePlanAnotherSeedAnotherPlan)
 
 TEST(ChapterPlan, NoScriptedRoomsGivesAnEmptyPlanWithoutDraws)
 {
-    PlanSpec spec;
-    spec.bags[0] = {{1}};
-    PlanFixture fixture(spec);
+    PlanChapter chapter;
+    chapter.bags[0] = {{1}};
+    PlanFixture fixture(chapter);
     ASSERT_TRUE(fixture.ready());
     SeededDraws draws(3);
     Kiv::Testing::LogCapture log;
@@ -292,10 +292,10 @@ TEST(ChapterPlan, NoScriptedRoomsGivesAnEmptyPlanWithoutDraws)
 
 TEST(ChapterPlan, OneScriptedRoom)
 {
-    PlanSpec spec;
-    spec.modeKind = 1;
-    spec.rooms = {{7, 9}};
-    PlanFixture fixture(spec);
+    PlanChapter chapter;
+    chapter.modeKind = 1;
+    chapter.rooms = {{7, 9}};
+    PlanFixture fixture(chapter);
     ASSERT_TRUE(fixture.ready());
     SeededDraws draws(5);
     plan().generate(fixture.mode());
@@ -311,12 +311,12 @@ TEST(ChapterPlan, OneScriptedRoom)
 
 TEST(ChapterPlan, UnlockAllTakesEveryEnabledEncounterAndNoInjectedRooms)
 {
-    PlanSpec spec;
-    spec.modeKind = 1;
-    spec.unlockAll = true;
-    spec.injectedMax = 5;
-    spec.rooms = {{-1, 2}, {0, 5}, {-1, 9}};
-    spec.bags[0] = {{1}, {2}};
+    PlanChapter chapter;
+    chapter.modeKind = 1;
+    chapter.unlockAll = true;
+    chapter.injectedMax = 5;
+    chapter.rooms = {{-1, 2}, {0, 5}, {-1, 9}};
+    chapter.bags[0] = {{1}, {2}};
     // Gates that fail and the unlock-all-only flag: all pass in this mode.
     PlanEncounter gated;
     gated.roomId = 41;
@@ -328,9 +328,9 @@ TEST(ChapterPlan, UnlockAllTakesEveryEnabledEncounterAndNoInjectedRooms)
     PlanEncounter disabled = gated;
     disabled.enabled = 0;
     disabled.roomId = 42;
-    spec.encounters = {gated, disabled};
-    spec.attributes[60] = 0.0f; // counter below 1: chosen
-    PlanFixture fixture(spec);
+    chapter.encounters = {gated, disabled};
+    chapter.attributes[60] = 0.0f; // counter below 1: chosen
+    PlanFixture fixture(chapter);
     ASSERT_TRUE(fixture.ready());
     SeededDraws draws(11);
     plan().generate(fixture.mode());
@@ -347,22 +347,22 @@ TEST(ChapterPlan, UnlockAllTakesEveryEnabledEncounterAndNoInjectedRooms)
 
 TEST(ChapterPlan, CandidatesBelowOneWinTheLastOne)
 {
-    PlanSpec spec;
-    spec.modeKind = 2;
-    spec.rooms = {{-1, 5}, {3, 9}};
+    PlanChapter chapter;
+    chapter.modeKind = 2;
+    chapter.rooms = {{-1, 5}, {3, 9}};
     for (int i = 0; i < 4; ++i) {
         PlanEncounter e;
         e.roomId = 10 + i;
         e.counter = 60 + i;
         e.miniboss = 90 + i;
-        spec.encounters.push_back(e);
+        chapter.encounters.push_back(e);
     }
-    spec.attributes[60] = 0.0f;
-    spec.attributes[61] = 4.0f;
-    spec.attributes[62] = 0.5f;
-    spec.attributes[63] = 2.0f;
-    spec.attributes[10] = 100.0f; // every candidate far behind: the counter rule still wins
-    PlanFixture fixture(spec);
+    chapter.attributes[60] = 0.0f;
+    chapter.attributes[61] = 4.0f;
+    chapter.attributes[62] = 0.5f;
+    chapter.attributes[63] = 2.0f;
+    chapter.attributes[10] = 100.0f; // every candidate far behind: the counter rule still wins
+    PlanFixture fixture(chapter);
     ASSERT_TRUE(fixture.ready());
     SeededDraws draws(1);
     plan().generate(fixture.mode());
@@ -374,15 +374,15 @@ TEST(ChapterPlan, CandidatesBelowOneWinTheLastOne)
 TEST(ChapterPlan, MinibossSlotIsPlacedOnceWithTheBossLast)
 {
     // Break rooms everywhere: the placement test holds at nearly every entry.
-    PlanSpec spec;
-    spec.modeKind = 3;
-    spec.rooms = {{1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 9}};
-    spec.minibossChance = 1.0f;
+    PlanChapter chapter;
+    chapter.modeKind = 3;
+    chapter.rooms = {{1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 9}};
+    chapter.minibossChance = 1.0f;
     PlanEncounter e;
     e.roomId = 77;
     e.miniboss = 88;
-    spec.encounters = {e};
-    PlanFixture fixture(spec);
+    chapter.encounters = {e};
+    PlanFixture fixture(chapter);
     ASSERT_TRUE(fixture.ready());
     // Injected count, miniboss chance (hit), placement coin (above 0.5).
     SeededDraws draws(1, {0, kBottom, kTop});
@@ -402,15 +402,15 @@ TEST(ChapterPlan, MinibossSlotIsPlacedOnceWithTheBossLast)
 
 TEST(ChapterPlan, MinibossSlotWithoutBreakRoomGoesBeforeTheLastScriptedRoom)
 {
-    PlanSpec spec;
-    spec.modeKind = 4;
-    spec.rooms = {{1, 2}, {2, 3}, {3, 4}, {0, 9}};
-    spec.minibossChance = 1.0f;
+    PlanChapter chapter;
+    chapter.modeKind = 4;
+    chapter.rooms = {{1, 2}, {2, 3}, {3, 4}, {0, 9}};
+    chapter.minibossChance = 1.0f;
     PlanEncounter e;
     e.roomId = 77;
     e.miniboss = 88;
-    spec.encounters = {e};
-    PlanFixture fixture(spec);
+    chapter.encounters = {e};
+    PlanFixture fixture(chapter);
     ASSERT_TRUE(fixture.ready());
     SeededDraws draws(1, {0, kBottom, kBottom});
     plan().generate(fixture.mode());
@@ -428,11 +428,11 @@ TEST(ChapterPlan, BagsAndInjection)
     // A one-id bag refills after every draw; the previous room is drawn
     // again after the refill.
     {
-        PlanSpec spec;
-        spec.modeKind = 3;
-        spec.rooms = {{-1, 2}, {-1, 2}, {-1, 2}, {9, 9}};
-        spec.bags[0] = {{5, false, true}};
-        PlanFixture fixture(spec);
+        PlanChapter chapter;
+        chapter.modeKind = 3;
+        chapter.rooms = {{-1, 2}, {-1, 2}, {-1, 2}, {9, 9}};
+        chapter.bags[0] = {{5, false, true}};
+        PlanFixture fixture(chapter);
         ASSERT_TRUE(fixture.ready());
         SeededDraws draws(4);
         plan().generate(fixture.mode());
@@ -444,7 +444,7 @@ TEST(ChapterPlan, BagsAndInjection)
 
     // An empty bag gives -1 without a pick; a negative int at 92 is 0.
     {
-    PlanSpec empty;
+    PlanChapter empty;
     empty.modeKind = 3;
     empty.rooms = {{-1, 4}, {9, 9}};
     empty.injectedMax = -5;
@@ -465,7 +465,7 @@ TEST(ChapterPlan, BagsAndInjection)
     }
 
     // Injected entries never take entry 0 while 1..Q-1 has room.
-    PlanSpec many;
+    PlanChapter many;
     many.modeKind = 3;
     many.rooms = {{1, 2}, {2, 2}, {3, 2}, {4, 9}};
     many.injectedMax = 3;
@@ -543,11 +543,11 @@ TEST(ShimmeringPortals, ConsumeAndCount)
 
 TEST(ChapterPlan, PortalsOfModesAndTiers)
 {
-    PlanSpec spec;
-    spec.modeKind = 2;
-    spec.rooms = {{1, 2, 0, true, true}, {2, 2, 0, true, true}, {3, 2, 0, true, true}, {4, 9, 0, true, true}};
-    spec.attributes[257] = 1.0f; // the story gate is open
-    PlanFixture fixture(spec);
+    PlanChapter chapter;
+    chapter.modeKind = 2;
+    chapter.rooms = {{1, 2, 0, true, true}, {2, 2, 0, true, true}, {3, 2, 0, true, true}, {4, 9, 0, true, true}};
+    chapter.attributes[257] = 1.0f; // the story gate is open
+    PlanFixture fixture(chapter);
     ASSERT_TRUE(fixture.ready());
     fixture.world().setLevelInt(ShimmeringPortals::activatedFlag(3), 1); // kind 2 needs one taken
     SeededDraws draws(9);
@@ -565,14 +565,14 @@ TEST(ChapterPlan, Weather)
 {
     // Mode kind 1: only the last room, and a one-room plan draws too.
     for (const size_t rooms : {size_t(1), size_t(4)}) {
-        PlanSpec spec;
-        spec.modeKind = 1;
-        spec.keep = 1.0f;
-        spec.rise = 1.0f;
+        PlanChapter chapter;
+        chapter.modeKind = 1;
+        chapter.keep = 1.0f;
+        chapter.rise = 1.0f;
         for (size_t i = 0; i + 1 < rooms; ++i)
-            spec.rooms.push_back({static_cast<int32_t>(i + 1), 2});
-        spec.rooms.push_back({9, 9});
-        PlanFixture fixture(spec);
+            chapter.rooms.push_back({static_cast<int32_t>(i + 1), 2});
+        chapter.rooms.push_back({9, 9});
+        PlanFixture fixture(chapter);
         ASSERT_TRUE(fixture.ready());
         SeededDraws draws(3);
         plan().generate(fixture.mode());
@@ -583,14 +583,14 @@ TEST(ChapterPlan, Weather)
         EXPECT_EQ(plan().mRooms.back().mWeatherState, 2);
     }
     // Keep 1.0: unchanged from entry 0's, which comes from the current room.
-    PlanSpec spec;
-    spec.modeKind = 3;
-    spec.keep = 1.0f;
-    spec.rise = 1.0f;
-    spec.rooms = {{1, 2}, {2, 2}, {3, 2}, {4, 9}};
-    spec.currentWeather = 2;
+    PlanChapter chapter;
+    chapter.modeKind = 3;
+    chapter.keep = 1.0f;
+    chapter.rise = 1.0f;
+    chapter.rooms = {{1, 2}, {2, 2}, {3, 2}, {4, 9}};
+    chapter.currentWeather = 2;
     {
-        PlanFixture fixture(spec);
+        PlanFixture fixture(chapter);
         ASSERT_TRUE(fixture.ready());
         SeededDraws draws(3);
         plan().generate(fixture.mode());
@@ -599,8 +599,8 @@ TEST(ChapterPlan, Weather)
         }
     }
     // A variant: the fixed ramp.
-    spec.variant = 1;
-    PlanFixture ramp(spec);
+    chapter.variant = 1;
+    PlanFixture ramp(chapter);
     ASSERT_TRUE(ramp.ready());
     plan().generate(ramp.mode());
     EXPECT_EQ(plan().mRooms[0].mWeatherState, 1);

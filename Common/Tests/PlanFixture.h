@@ -41,7 +41,7 @@ struct PlanEncounter {
     int32_t secondThreshold = 0;
 };
 
-struct PlanSpec {
+struct PlanChapter {
     int32_t modeKind = 1;
     bool unlockAll = false;
     int32_t variant = 0;
@@ -60,18 +60,18 @@ struct PlanSpec {
 
 class PlanFixture {
 public:
-    explicit PlanFixture(const PlanSpec& spec) : mSpec(spec)
+    explicit PlanFixture(const PlanChapter& chapter) : mChapter(chapter)
     {
         mWorld.addLevel();
         buildMode();
         mWorld.addMode();
         mbLoaded = loadMap();
-        for (const auto& [id, value] : spec.attributes)
+        for (const auto& [id, value] : chapter.attributes)
             GameStateRecord::instance()->mLifetime.mStats.setValue(id, 0, value);
-        for (int32_t code : spec.consumed)
+        for (int32_t code : chapter.consumed)
             mWorld.setLevelInt(ShimmeringPortals::consumedFlag(code), 1);
-        if (spec.currentWeather >= 0)
-            mWorld.setLevelInt(Kiv::Base::hashFnv1a("kRogueVar_CurrentRoomWeather"), spec.currentWeather);
+        if (chapter.currentWeather >= 0)
+            mWorld.setLevelInt(Kiv::Base::hashFnv1a("kRogueVar_CurrentRoomWeather"), chapter.currentWeather);
     }
 
     bool ready() const { return mWorld.ready() && mbLoaded; }
@@ -87,14 +87,14 @@ private:
 
     void buildMode()
     {
-        mWorld.setModeI32(GameModeLayout::kModeKind, mSpec.modeKind);
-        mWorld.setModeByte(GameModeLayout::kUnlockAll, mSpec.unlockAll ? 1 : 0);
-        mWorld.setModeI32(GameModeLayout::kModeVariant, mSpec.variant);
+        mWorld.setModeI32(GameModeLayout::kModeKind, mChapter.modeKind);
+        mWorld.setModeByte(GameModeLayout::kUnlockAll, mChapter.unlockAll ? 1 : 0);
+        mWorld.setModeI32(GameModeLayout::kModeVariant, mChapter.variant);
         mWorld.setModeText(GameModeLayout::kChapterMap, kMapName);
         const uint32_t lists[3] = {GameModeLayout::kRoomIdsA, GameModeLayout::kRoomIdsB, GameModeLayout::kRoomIdsC};
         for (int bag = 0; bag < 3; ++bag) {
             std::vector<const void*> pointers;
-            for (const PlanRoomId& id : mSpec.bags[bag]) {
+            for (const PlanRoomId& id : mChapter.bags[bag]) {
                 auto& record = mRecords.emplace_back(RoomIdLayout::kSize, 0);
                 put(record, RoomIdLayout::kId, id.id);
                 record[RoomIdLayout::kFirstFlag] = id.firstFlag;
@@ -104,7 +104,7 @@ private:
             setList(lists[bag], pointers);
         }
         std::vector<const void*> rooms;
-        for (const PlanScriptedRoom& room : mSpec.rooms) {
+        for (const PlanScriptedRoom& room : mChapter.rooms) {
             auto& record = mRecords.emplace_back(SolvaneRoomLayout::kSize, 0);
             put(record, SolvaneRoomLayout::kFixedId, room.fixedId);
             put(record, SolvaneRoomLayout::kKind, room.kind);
@@ -131,22 +131,22 @@ private:
 
     bool loadMap()
     {
-        const uint32_t count = static_cast<uint32_t>(mSpec.encounters.size());
+        const uint32_t count = static_cast<uint32_t>(mChapter.encounters.size());
         const uint32_t encountersAt = EncounterChapterMapLayout::kSize; // 280, 8-aligned
         const uint32_t listAt = encountersAt + count * BossEncounterLayout::kSize;
         std::string image(listAt + (count + 1) * 8, '\0');
         auto at = [&image](uint32_t offset) { return reinterpret_cast<uint8_t*>(&image[offset]); };
-        Kiv::Base::writeU32(at(EncounterChapterMapLayout::kInjectedRooms), static_cast<uint32_t>(mSpec.injectedMax));
-        Kiv::Base::writeF32(at(EncounterChapterMapLayout::kMinibossChance), mSpec.minibossChance);
+        Kiv::Base::writeU32(at(EncounterChapterMapLayout::kInjectedRooms), static_cast<uint32_t>(mChapter.injectedMax));
+        Kiv::Base::writeF32(at(EncounterChapterMapLayout::kMinibossChance), mChapter.minibossChance);
         for (uint32_t i = 0; i < 9; ++i)
-            Kiv::Base::writeF32(at(EncounterChapterMapLayout::kFactionChances + 4 * i), mSpec.factions[i]);
-        Kiv::Base::writeF32(at(EncounterChapterMapLayout::kWeatherKeep), mSpec.keep);
-        Kiv::Base::writeF32(at(EncounterChapterMapLayout::kWeatherRise), mSpec.rise);
+            Kiv::Base::writeF32(at(EncounterChapterMapLayout::kFactionChances + 4 * i), mChapter.factions[i]);
+        Kiv::Base::writeF32(at(EncounterChapterMapLayout::kWeatherKeep), mChapter.keep);
+        Kiv::Base::writeF32(at(EncounterChapterMapLayout::kWeatherRise), mChapter.rise);
         std::vector<Kiv::Testing::BlobWriter::Patch> patches;
         if (count > 0)
             patches.push_back({EncounterChapterMapLayout::kMinibossEncounters, listAt});
         for (uint32_t i = 0; i < count; ++i) {
-            const PlanEncounter& e = mSpec.encounters[i];
+            const PlanEncounter& e = mChapter.encounters[i];
             const uint32_t base = encountersAt + i * BossEncounterLayout::kSize;
             image[base + BossEncounterLayout::kUnlockAllOnly] = e.unlockAllOnly ? 1 : 0;
             Kiv::Base::writeU32(at(base + BossEncounterLayout::kEnabled), static_cast<uint32_t>(e.enabled));
@@ -171,7 +171,7 @@ private:
 
     static constexpr const char* kMapName = "PlanChapterMap";
 
-    PlanSpec mSpec;
+    PlanChapter mChapter;
     DesignWorld mWorld;
     std::vector<std::vector<uint8_t>> mRecords;
     std::vector<std::unique_ptr<const void*[]>> mLists;
