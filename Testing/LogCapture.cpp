@@ -17,15 +17,19 @@ void captureSink(Kiv::Base::LogLevel level, const char* file, int line, const ch
 
 } // namespace
 
-LogCapture::LogCapture()
-    : mPrevious(Kiv::Base::getLogSink())
+LogCapture::LogCapture(Levels levels)
+    : mPrevious(Kiv::Base::getLogSink()), mbAllLevels(levels == kAllLevels)
 {
     clear();
     Kiv::Base::setLogSink(&captureSink);
+    if (mbAllLevels)
+        Kiv::Base::setBelowThresholdHook(&captureSink);
 }
 
 LogCapture::~LogCapture()
 {
+    if (mbAllLevels)
+        Kiv::Base::setBelowThresholdHook(nullptr);
     Kiv::Base::setLogSink(mPrevious);
     clear();
 }
@@ -49,6 +53,15 @@ size_t LogCapture::count() const
 {
     std::lock_guard<std::mutex> lock(gMutex);
     return gMessages.size();
+}
+
+size_t LogCapture::countExact(Kiv::Base::LogLevel level, const std::string& text) const
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    size_t matches = 0;
+    for (const LoggedMessage& message : gMessages)
+        matches += message.level == level && message.text == text ? 1 : 0;
+    return matches;
 }
 
 void LogCapture::clear()

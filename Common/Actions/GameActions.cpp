@@ -116,8 +116,6 @@ void ActionGamePacket202::replicate() {}
 void ActionGamePacket203::apply() {}
 void ActionGamePacket203::replicate() {}
 
-void ActionGamePacket204::apply() {}
-void ActionGamePacket204::replicate() {}
 
 void ActionGamePacket205::apply() {}
 void ActionGamePacket205::replicate() {}
@@ -173,8 +171,6 @@ void ActionGamePacket221::replicate() {}
 void ActionMarkCurrencySeen::apply() {}
 void ActionMarkCurrencySeen::replicate() {}
 
-void ActionGamePacket223::apply() {}
-void ActionGamePacket223::replicate() {}
 
 void ActionGamePacket224::apply() {}
 void ActionGamePacket224::replicate() {}

@@ -7,6 +7,7 @@
 //
 // Texts are held as std::string, lists as std::vector, until the engine's
 // text and list types take their place with the copies of the action queue.
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
@@ -586,11 +587,14 @@ public:
     ActorReference mActor;
 };
 
-class ActionGamePacket204 : public Kiv::Gameplay::GameplayAction {
+// Spends coins on a client's behalf: adds the amount to "spent_coins" of
+// both statistics sets of the player's CPlayerInfo.
+class ActionRequestPlayerStatSpend : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 204;
+    static constexpr uint32_t kPacketSize = 12;
 
-    explicit ActionGamePacket204(ActorReference actor) : mActor(actor) {}
+    ActionRequestPlayerStatSpend(ActorReference actor, float amount) : mActor(actor), mAmount(amount) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -599,6 +603,7 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    float mAmount;
 };
 
 class ActionGamePacket205 : public Kiv::Gameplay::GameplayAction {
@@ -869,11 +874,17 @@ public:
     ActorReference mActor;
 };
 
-class ActionGamePacket223 : public Kiv::Gameplay::GameplayAction {
+// Marks an artifact as seen: attribute 265 of the player's current set
+// under the artifact's symbol becomes 1 while it is 0.
+class ActionMarkArtifactSeen : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 223;
+    static constexpr uint32_t kPacketSize = 15;
 
-    explicit ActionGamePacket223(ActorReference actor) : mActor(actor) {}
+    ActionMarkArtifactSeen(ActorReference actor, uint32_t artifact, uint8_t seen)
+        : mActor(actor), mArtifact(artifact), mbSeen(seen)
+    {
+    }
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -882,6 +893,8 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint32_t mArtifact;
+    uint8_t mbSeen;
 };
 
 class ActionGamePacket224 : public Kiv::Gameplay::GameplayAction {
@@ -912,6 +925,38 @@ public:
     void replicate() override;
 
     std::string mText;
+};
+
+// Adds a delta to one statistic of the player's CPlayerInfo: mode 0 the
+// current set, 1 the base set, 2 both. Its packet carries both sets' values
+// before the change, so a peer ends with the sender's values.
+class ActionIncPlayerStatField : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 226;
+    static constexpr uint32_t kPacketSize = 63;
+    static constexpr uint32_t kSetStatPacketId = 176;
+    static constexpr uint32_t kSetStatPacketSize = 21;
+    // (attribute id, mode, context key, delta) after every change.
+    static constexpr uint32_t kOnPlayerStatAdded = Kiv::Base::hashFnv1a("gameEvent_onPlayerStatAdded");
+
+    ActionIncPlayerStatField(ActorReference actor, uint32_t attribute, uint8_t mode, uint32_t key, float delta)
+        : mActor(actor), mAttribute(attribute), mKey(key), mDelta(delta), mMode(mode)
+    {
+    }
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    uint32_t mAttribute;
+    uint32_t mKey;
+    float mDelta;
+    uint8_t mMode;
+    // Both sets' values before the change, kept by apply for the packet.
+    float mBefore[2] = {0.0f, 0.0f};
 };
 
 class ActionInitializePet : public Kiv::Gameplay::GameplayAction {

@@ -1,6 +1,6 @@
 #pragma once
-// The arena's manager: its stage state and current chapter map. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// The arena's manager, a child of the arena's level: the stage the arena is
+// in and the key of the encounter chapter map that applies to it.
 #include "KivBase/Components/Component.h"
 
 #include <cstdint>
@@ -10,6 +10,9 @@ namespace Kiv::Solvane {
 class CArenaManager : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    int32_t mStageState = 0;
+    uint32_t mChapterMapKey = 0;
 };
 
 } // namespace Kiv::Solvane

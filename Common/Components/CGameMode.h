@@ -1,6 +1,8 @@
 #pragma once
-// The running game mode. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// The running game mode: the world's one CGameMode holds the "GameMode"
+// design record the mode was started with. The design queries read the
+// record through it; without a record every field reads 0.
+#include "Common/Models/GameModeDefinition.h"
 #include "KivBase/Components/Component.h"
 
 #include <cstdint>
@@ -10,6 +12,8 @@ namespace Kiv::Solvane {
 class CGameMode : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    GameModeDefinition mMode;
 };
 
 } // namespace Kiv::Solvane

@@ -24,4 +24,12 @@ CPlayerInfo::CPlayerInfo()
 
 CPlayerInfo::~CPlayerInfo() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
 
+void CPlayerInfo::setFlagBit(uint32_t bit, bool on)
+{
+    if (bit / 8 >= kFlagBytes)
+        return;
+    const uint8_t mask = static_cast<uint8_t>(1u << (bit % 8));
+    mFlagBits[bit / 8] = on ? (mFlagBits[bit / 8] | mask) : (mFlagBits[bit / 8] & ~mask);
+}
+
 } // namespace Kiv::Solvane

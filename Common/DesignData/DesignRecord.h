@@ -45,6 +45,80 @@ constexpr uint32_t kSize = 160;
 constexpr uint32_t kCamp = 8; // SpawnCamp by value
 } // namespace SpawnCampGroupLayout
 
+// The game mode's fields the design queries and the chapter plan read.
+namespace GameModeLayout {
+constexpr uint32_t kModeVariant = 336; // enumeration 0..2
+constexpr uint32_t kSaveCompatibility = 560; // enumeration 0..7
+constexpr uint32_t kFlag564 = 564; // bool
+constexpr uint32_t kUnlockAll = 566; // bool
+constexpr uint32_t kFlag568 = 568; // bool
+constexpr uint32_t kFlag569 = 569; // bool
+constexpr uint32_t kChapterMap = 576; // text: the encounter chapter map's symbol
+constexpr uint32_t kModeKind = 584; // enumeration 0..12
+} // namespace GameModeLayout
+
+namespace EncounterChapterMapLayout {
+constexpr uint32_t kSize = 280;
+} // namespace EncounterChapterMapLayout
+
+namespace RewardBalancerLayout {
+constexpr uint32_t kSize = 48;
+constexpr uint32_t kPriceFactor = 44; // float
+} // namespace RewardBalancerLayout
+
+// The chapter plan's sources.
+namespace GameModeLayout {
+constexpr uint32_t kRoomIdsA = 608; // list of PVE_RoomId
+constexpr uint32_t kRoomIdsB = 616;
+constexpr uint32_t kRoomIdsC = 624;
+constexpr uint32_t kScriptedRooms = 640; // list of SolvaneRoom
+} // namespace GameModeLayout
+
+namespace EncounterChapterMapLayout {
+constexpr uint32_t kInjectedRooms = 92; // i32: the largest number of injected rooms
+constexpr uint32_t kMinibossChance = 96; // float
+constexpr uint32_t kFactionChances = 100; // 9 floats: three per chapter state 1, 2, 5
+constexpr uint32_t kWeatherKeep = 180; // float
+constexpr uint32_t kWeatherRise = 184; // float
+constexpr uint32_t kMinibossEncounters = 264; // the second list of BossEncounter
+} // namespace EncounterChapterMapLayout
+
+namespace BossEncounterLayout {
+constexpr uint32_t kSize = 120;
+constexpr uint32_t kUnlockAllOnly = 0; // bool
+constexpr uint32_t kEnabled = 4; // i32, a candidate when above 0
+constexpr uint32_t kRoomId = 8; // i32
+constexpr uint32_t kCounter = 36; // attribute id
+constexpr uint32_t kMiniboss = 40; // attribute id
+constexpr uint32_t kFirstGate = 48; // attribute id, then the i32 threshold at 52
+constexpr uint32_t kSecondGate = 56; // attribute id, then the i32 threshold at 60
+} // namespace BossEncounterLayout
+
+namespace SolvaneRoomLayout {
+constexpr uint32_t kSize = 32;
+constexpr uint32_t kFixedId = 0; // i32, negative: drawn
+constexpr uint32_t kKind = 4; // enumeration 0..9
+constexpr uint32_t kRewardKind = 8; // enumeration 0..5
+constexpr uint32_t kPlainModifier = 12; // bool
+constexpr uint32_t kPowerTier = 13; // bool
+constexpr uint32_t kStartEvent = 16; // text
+constexpr uint32_t kEncounterOverride = 24; // text
+} // namespace SolvaneRoomLayout
+
+namespace RoomIdLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kId = 0; // i32
+constexpr uint32_t kFirstFlag = 4; // bool
+constexpr uint32_t kSecondFlag = 5; // bool
+} // namespace RoomIdLayout
+
+// Any record that gates a definition behind two progression tests.
+namespace UnlockGateLayout {
+constexpr uint32_t kFirstAttribute = 96; // i32
+constexpr uint32_t kSecondAttribute = 100; // i32
+constexpr uint32_t kThreshold = 104; // float
+} // namespace UnlockGateLayout
+
 class DesignRecord {
 public:
     DesignRecord() = default;

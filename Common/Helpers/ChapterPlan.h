@@ -7,6 +7,23 @@
 
 namespace Kiv::Solvane {
 
+class DesignRecord;
+class GameModeDefinition;
+
+// One scripted room of the mode, read from its "SolvaneRoom" record. A room
+// asked for outside the mode's list reads as the default below.
+struct ScriptedRoom {
+    int32_t mFixedId = -1;
+    int32_t mKind = 2;
+    int32_t mRewardKind = 0;
+    uint8_t mbPlainModifier = 0;
+    uint8_t mbPowerTier = 0;
+    uint32_t mStartEvent = 0; // FNV-1a of the start-event name, 0 for none
+    uint32_t mEncounterOverride = 0;
+
+    static ScriptedRoom at(const DesignRecord& mode, int32_t index);
+};
+
 // One room of the plan. The fields match the saved room record one to one;
 // a new entry holds the values below.
 struct PlannedRoom {
@@ -39,6 +56,33 @@ struct PlannedRoomId {
 };
 
 struct ChapterPlan {
+    // The miniboss attribute of a room without one.
+    static constexpr int32_t kNoMiniboss = 212;
+
+    // Plans the chapter of the mode: rooms, injected rooms, the miniboss
+    // slot and encounter, room ids, then exits, factions and weather. Every
+    // draw comes from the game rules' source in a fixed order. A mode
+    // without scripted rooms gives an empty plan.
+    void generate(const GameModeDefinition* mode);
+    // Fills one entry from a scripted room; true for a room of kind 5.
+    bool applyScriptedRoom(uint32_t entry, const ScriptedRoom& room, int32_t modeKind, int32_t miniboss);
+    // Draws the entry's room id from the bag of the room kind.
+    void drawRoomId(uint32_t entry, int32_t previousRoomId, const DesignRecord& mode, int32_t roomKind,
+                    int32_t avoidedRoomId);
+    // One id out of a bag, refilled when empty, avoiding the previous room
+    // once and the avoided id once. An empty source gives id -1 and no draw.
+    PlannedRoomId drawFromBagA(const DesignRecord& mode, int32_t previousRoomId, int32_t avoidedRoomId);
+    PlannedRoomId drawFromBagB(const DesignRecord& mode, int32_t previousRoomId, int32_t avoidedRoomId);
+    PlannedRoomId drawFromBagC(const DesignRecord& mode, int32_t previousRoomId, int32_t avoidedRoomId);
+    // The bag becomes its source list, in list order.
+    void refillBagA(const DesignRecord& mode);
+    void refillBagB(const DesignRecord& mode);
+    void refillBagC(const DesignRecord& mode);
+
+    // The stage of the pass that draws now ("" outside a pass); the draw
+    // log of tests and scenarios labels its draws with it.
+    static const char* currentStage();
+
     std::vector<PlannedRoomId> mBagA;
     std::vector<PlannedRoomId> mBagB;
     std::vector<PlannedRoomId> mBagC;

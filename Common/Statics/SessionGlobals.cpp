@@ -32,6 +32,8 @@ bool SessionGlobals::isPlayerSlotActor(const Kiv::Gameplay::Component* actor)
     return found;
 }
 
+bool SessionGlobals::isHostPlayerPresent() { return hostPlayerHandle().resolve() != nullptr; }
+
 void SessionGlobals::setSlot(uint32_t index, Kiv::Gameplay::WeakTarget* actor, const char* name)
 {
     if (index >= kSlotCount)

@@ -34,6 +34,9 @@ public:
     // True when the component is the live actor of one of the slots. A slot
     // whose actor has died is emptied on the way.
     bool isPlayerSlotActor(const Kiv::Gameplay::Component* actor);
+    // False while the host's handle is empty or stale (a stale one is
+    // reset); otherwise whether it resolves to an object.
+    bool isHostPlayerPresent();
     // The host's handle.
     Kiv::Gameplay::WeakHandle& hostPlayerHandle() { return mSlots[kHostSlot].mActor; }
 

@@ -27,7 +27,8 @@ std::map<std::string, uint32_t> readSlots()
 }
 
 // The game's classes that the world registers today.
-const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CPickup", "CPlayerInfo",
+const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager", "CGameMode", "CPickup",
+                                                      "CPlayerInfo",
                                                       "CSolvaneInteractionManagerDelegate",
                                                       "CSolvaneResponseManagerDelegate"};
 

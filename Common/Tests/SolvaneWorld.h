@@ -22,13 +22,13 @@ inline void registerAllComponents(Kiv::Gameplay::ComponentRegistry& registry)
 
 class SolvaneWorld {
 public:
-    SolvaneWorld()
+    explicit SolvaneWorld(void (*registration)(Kiv::Gameplay::ComponentRegistry&) = &registerAllComponents)
     {
         using namespace Kiv::Gameplay;
         setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
         // The answer is about the world's worker queues, which tests do
         // without.
-        static_cast<void>(initGameplayWorld(8u << 20, &registerAllComponents, false, 1u << 16, 1u << 16));
+        static_cast<void>(initGameplayWorld(8u << 20, registration, false, 1u << 16, 1u << 16));
         WorldConfig config;
         config.setDefaults();
         config.immediateActions = 1;

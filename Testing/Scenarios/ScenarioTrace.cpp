@@ -101,6 +101,10 @@ const std::vector<Scenario>& allScenarios()
          "an actor walks through a polygon level trigger running a level logic and past a generic trigger that "
          "plays an ability; the same run as a client fires nothing",
          &runTriggers, nullptr},
+        {"plan", "a chapter plan from the text fixture Fixtures/plan.txt with seed 1: the rooms, the modifiers offered and "
+                 "every draw by stage",
+         &runPlanSeed1, nullptr},
+        {"plan_reseeded", "the same chapter plan with seed 2", &runPlanSeed2, nullptr},
     };
     return scenarios;
 }

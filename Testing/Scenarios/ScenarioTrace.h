@@ -78,5 +78,7 @@ void runBranches(ScenarioTrace& trace);
 void runProjectile(ScenarioTrace& trace);
 void replayProjectile(ScenarioTrace& trace, const std::string& frames);
 void runTriggers(ScenarioTrace& trace);
+void runPlanSeed1(ScenarioTrace& trace);
+void runPlanSeed2(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing

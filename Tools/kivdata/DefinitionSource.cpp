@@ -40,7 +40,7 @@ uint32_t widthOf(const std::string& kind)
         return 1;
     if (kind == "i32" || kind == "u32" || kind == "f32")
         return 4;
-    if (kind == "text" || kind == "ref")
+    if (kind == "text" || kind == "ref" || kind == "list")
         return 8;
     return 0;
 }
@@ -218,7 +218,24 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     for (const Object& object : objects) {
         for (const Field& field : object.fields) {
             const uint32_t slot = object.offset + field.offset;
-            if (field.kind == "text") {
+            if (field.kind == "list") {
+                // The pointer array, 8-aligned, after what the image holds.
+                while (image.size() % 8)
+                    image.push_back('\0');
+                const uint32_t array = uint32_t(image.size());
+                patches.push_back({slot, array});
+                std::istringstream names(field.value);
+                uint32_t index = 0;
+                for (std::string element; names >> element; ++index) {
+                    const auto target = objectOffsets.find(element);
+                    if (target == objectOffsets.end()) {
+                        error = where(field.line) + "no object \"" + element + "\"";
+                        return false;
+                    }
+                    patches.push_back({array + 8 * index, target->second});
+                }
+                image.append(8 * (size_t(index) + 1), '\0');
+            } else if (field.kind == "text") {
                 patches.push_back({slot, uint32_t(image.size())});
                 image += field.value;
                 image.push_back('\0');

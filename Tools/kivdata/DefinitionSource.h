@@ -10,8 +10,10 @@
 // Each object takes its type's size and alignment (objects are laid out in
 // order, then the texts). Field kinds: u8, bool (true/false), i32, u32
 // (decimal or 0x hex), f32, text (the rest of the line, a pointer to a
-// zero-terminated copy) and ref (a pointer to another object by name).
-// Unset bytes are zero.
+// zero-terminated copy), ref (a pointer to another object by name) and list
+// (a T** field: the names of the objects it holds, separated by spaces, made
+// into an array of pointers ended by a null pointer; no names give an empty
+// list). Unset bytes are zero.
 #include <cstdint>
 #include <string>
 

@@ -19,8 +19,11 @@ const char* const kLabels[8] = {
 
 std::atomic<LogSink> gSink{&defaultLogSink};
 char gErrorText[kErrorTextSize];
+std::atomic<LogSink> gBelowThresholdHook{nullptr};
 
 } // namespace
+
+void setBelowThresholdHook(LogSink hook) { gBelowThresholdHook.store(hook, std::memory_order_release); }
 
 const char* logLevelLabel(LogLevel level)
 {
@@ -32,7 +35,14 @@ const char* logLevelLabel(LogLevel level)
 void logMessage(LogLevel level, const char* sourceFile, int line, const char* format, ...)
 {
     LogSink sink = gSink.load(std::memory_order_acquire);
-    if (!sink || level < kLogThreshold || !format)
+#ifdef KIV_TEST_BUILD
+    if (level < kLogThreshold)
+        sink = gBelowThresholdHook.load(std::memory_order_acquire);
+#else
+    if (level < kLogThreshold)
+        return;
+#endif
+    if (!sink || !format)
         return;
     char buffer[kLogBufferSize];
     va_list args;

@@ -32,6 +32,11 @@ void setLogSink(LogSink sink);
 void defaultLogSink(LogLevel level, const char* sourceFile, int line, const char* text);
 void stdoutPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A hook that sees the lines below the threshold, which never reach a sink.
+// Only test builds of this library call it; elsewhere it is kept and never
+// called. Null removes it.
+void setBelowThresholdHook(LogSink hook);
+
 // Label of a level ("Error:    "), or null outside 0..7.
 const char* logLevelLabel(LogLevel level);
 

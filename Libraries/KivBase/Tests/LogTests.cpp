@@ -101,3 +101,24 @@ TEST(Log, ErrorTextKeeps255AndIgnoresNull)
     EXPECT_STREQ(getErrorText(), "Inconsistency");
     EXPECT_EQ(capture.count(), 0u);
 }
+
+TEST(Log, BelowThresholdLinesReachOnlyTheTestHook)
+{
+    {
+        Kiv::Testing::LogCapture sinkOnly;
+        logMessage(kLogInfo, "f.cpp", 2, "info %d", 1);
+        logMessage(kLogDebug, "f.cpp", 3, "debug");
+        EXPECT_EQ(sinkOnly.count(), 0u);
+    }
+    Kiv::Testing::LogCapture all(Kiv::Testing::LogCapture::kAllLevels);
+    logMessage(kLogInfo, "f.cpp", 2, "info %d", 1);
+    logMessage(kLogDebug, "f.cpp", 3, "debug");
+    logMessage(kLogError, "f.cpp", 4, "error");
+    const auto messages = all.messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].level, kLogInfo);
+    EXPECT_EQ(messages[0].text, "info 1");
+    EXPECT_EQ(messages[0].line, 2);
+    EXPECT_EQ(all.countExact(kLogDebug, "debug"), 1u);
+    EXPECT_EQ(all.countExact(kLogInfo, "debug"), 0u);
+}

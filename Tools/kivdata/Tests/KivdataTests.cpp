@@ -1,3 +1,4 @@
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "KivBase/DataMgr/BundleTable.h"
 #include "KivBase/DataMgr/DefinitionLoader.h"
@@ -22,6 +23,8 @@
 #include "Tools/kivdata/BundleSource.h"
 #include "Tools/kivdata/ContentBuild.h"
 #include "Tools/kivdata/DefinitionSource.h"
+
+#include "Common/DesignData/DesignRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +313,7 @@ TEST(KivdataDefinitions, BadSources)
         {"0 f32 1", "d:1: field outside an object"},
         {"object Vector2 A\nend\nobject Vector3 A\nend", "d:3: object \"A\" is defined twice"},
         {"object Collider A\n40 ref B\nend", "d:2: no object \"B\""},
+        {"object GameMode A\n640 list A B\nend", "d:2: no object \"B\""},
         {"object Vector2 A\nx f32 1\nend", "d:2: expected: <offset> <kind> <value>"},
     };
     for (const Case& c : cases) {
@@ -400,6 +404,40 @@ TEST(KivdataDefinitions, GameDesignTypesCompile)
     EXPECT_EQ(type, &Kiv::Solvane::DesignTypes::gGameMode.value);
     EXPECT_EQ(pool.findByName("Fort", &type), pool.data() + 656);
     EXPECT_EQ(type, &Kiv::Solvane::DesignTypes::gOutpost.value);
+}
+
+TEST(KivdataDefinitions, ListsOfObjects)
+{
+    // A mode's scripted rooms in order, an empty room-id list, a list field
+    // left unset.
+    const std::string source = "object GameMode Chapter\n"
+                               "640 list Second First Second\n"
+                               "608 list\n"
+                               "end\n"
+                               "object SolvaneRoom First\n0 i32 1\nend\n"
+                               "object SolvaneRoom Second\n0 i32 2\nend\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+
+    struct alignas(16) Block {
+        uint8_t bytes[2048];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    const Kiv::Solvane::DesignRecord mode(pool.findByName("Chapter", nullptr), 656);
+    ASSERT_EQ(mode.listCount(640), 3u);
+    EXPECT_EQ(mode.listAt(640, 0), pool.findByName("Second", nullptr));
+    EXPECT_EQ(mode.listAt(640, 1), pool.findByName("First", nullptr));
+    EXPECT_EQ(mode.listAt(640, 2), pool.findByName("Second", nullptr));
+    EXPECT_EQ(mode.listAt(640, 3), nullptr);
+    EXPECT_EQ(mode.listCount(608), 0u);
+    void* empty = nullptr;
+    std::memcpy(&empty, pool.data() + 608, 8);
+    EXPECT_NE(empty, nullptr); // an empty array, not a null field
+    EXPECT_EQ(mode.listCount(616), 0u);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 // (gameOperation1 to 20, in their places among them) are called by game code
 // through CGameSession::getDelegate and do nothing unless the game gives
 // them a meaning.
+#include "KivGameplay/Common/World/WorldRoles.h"
+
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -47,6 +49,20 @@ public:
     virtual void gameOperation18() {}
     virtual void gameOperation19() {}
     virtual void gameOperation20() {}
+
+    // The session object's authority query, asked with (1, the CGameSession
+    // type index, 0): non-zero when this process has authority over the
+    // session. Unless the game answers it, the server has authority.
+    virtual int32_t hasAuthority(int32_t query, uint32_t typeIndex, uint32_t extra)
+    {
+        static_cast<void>(query);
+        static_cast<void>(typeIndex);
+        static_cast<void>(extra);
+        return isServer() ? 1 : 0;
+    }
+    // The session object's flag that the game's authority callbacks read;
+    // false unless the game sets one.
+    virtual bool sessionFlag() const { return false; }
 };
 
 } // namespace Kiv::Gameplay

@@ -1,0 +1,83 @@
+#pragma once
+// A player's statistics and currencies (attributes of the player's
+// CPlayerInfo: the current set is the run's, the base set the lifetime's),
+// the profile's progression (the running game state's lifetime record) and
+// the artifacts the host has seen. Float-to-integer conversions truncate
+// toward zero, clamp to the int range and give 0 for NaN. Frame thread only.
+#include <cstdint>
+#include <vector>
+
+namespace Kiv::Gameplay {
+class Component;
+}
+
+namespace Kiv::Solvane {
+
+class CPlayerInfo;
+
+// Truncates toward zero; clamps to the int range; NaN gives 0.
+int32_t truncateToInt(float value);
+
+namespace PlayerInfo {
+// The actor's CPlayerInfo child, or null.
+CPlayerInfo* find(Kiv::Gameplay::Component* actor);
+
+// The statistic of the kind (0 to 20; anything above reads 0); 0 without a
+// CPlayerInfo.
+int32_t getStat(Kiv::Gameplay::Component* actor, uint32_t kind);
+// Earned minus spent, truncated once.
+int32_t coinBalance(Kiv::Gameplay::Component* actor);
+int32_t lightCoinBalance(Kiv::Gameplay::Component* actor);
+int32_t darkCoinBalance(Kiv::Gameplay::Component* actor);
+int32_t luckyDiceBalance(Kiv::Gameplay::Component* actor);
+// Spends the amount when the coin balance covers it: on the server through
+// the replicated statistic increment, elsewhere through the spend request.
+// False, with nothing sent, when it does not.
+bool trySpendCoins(Kiv::Gameplay::Component* actor, uint32_t amount);
+// Whether the actor's artifact inventory holds the symbol.
+bool hasArtifact(Kiv::Gameplay::Component* actor, uint32_t symbol);
+// The same search over a plain ascending array.
+bool containsSorted(const uint32_t* symbols, uint32_t count, uint32_t symbol);
+// The artifact's run-only-equipped attribute holds exactly 1 in the base set.
+bool isArtifactEquippedThisRun(Kiv::Gameplay::Component* actor, uint32_t artifactBuff);
+// The flag bit; bit 0 always reads true.
+bool hasFlag(Kiv::Gameplay::Component* actor, uint32_t bit);
+} // namespace PlayerInfo
+
+namespace PlayerProgression {
+// The profile attribute under context key 0, or under the key.
+float attribute(uint32_t id);
+float attributeForKey(uint32_t id, uint32_t key);
+// Bit 0 reads true; otherwise the host's CPlayerInfo flag while the host
+// is known, else the profile's flag word (bit mod 32).
+bool hostFlag(uint32_t bit, uint32_t extra);
+// The profile's bit set; false past its end.
+bool profileBit(uint32_t bit);
+// The host's tier, 0 to 6.
+int32_t hostTier();
+// Unlock-all passes everything; attributes 136 and 212 always pass; 135
+// passes with narrative bit 39, else tests attribute 189 against 2.999;
+// otherwise the profile attribute must reach the threshold less 0.001.
+bool isUnlocked(uint32_t attribute, float threshold);
+// The record of the name in definition pool 0 passes both of its unlock
+// tests (the second only runs when the first passes); false without it.
+bool isDefinitionUnlocked(uint32_t nameHash);
+} // namespace PlayerProgression
+
+namespace PlayerStats {
+// The run-only-equipped attribute of an artifact buff; 354 for any other id.
+uint32_t attributeForArtifact(uint32_t artifactBuff);
+} // namespace PlayerStats
+
+namespace Artifacts {
+constexpr uint32_t kSeenAttribute = 265;
+
+// The host knows the artifact and has not seen it (value exactly 0).
+bool isUnseen(uint32_t symbol, uint32_t extra);
+// The host's unseen artifacts in key order; empty without a host.
+std::vector<uint32_t> unseenList(uint32_t extra);
+// Posts one mark-seen action per artifact the host knows, in key order.
+void markAllSeen(uint32_t extra);
+} // namespace Artifacts
+
+} // namespace Kiv::Solvane
