@@ -1,6 +1,7 @@
 #include "Common/Components/SolvaneComponents.h"
 
 #include "Common/Components/CActorDelegate.h"
+#include "Common/Components/CGameMode.h"
 #include "Common/Components/CPickup.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneResponseManagerDelegate.h"
@@ -16,6 +17,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     registerComponentClass<CPlayerInfo>(registry, "CPlayerInfo", 8);
     registerComponentClass<CSolvaneResponseManagerDelegate>(registry, "CSolvaneResponseManagerDelegate", 1);
     registerComponentClass<CSolvaneInteractionManagerDelegate>(registry, "CSolvaneInteractionManagerDelegate", 1);
+    registerComponentClass<CGameMode>(registry, "CGameMode", 1);
 }
 
 } // namespace Kiv::Solvane

@@ -27,7 +27,7 @@ std::map<std::string, uint32_t> readSlots()
 }
 
 // The game's classes that the world registers today.
-const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CPickup", "CPlayerInfo",
+const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CGameMode", "CPickup", "CPlayerInfo",
                                                       "CSolvaneInteractionManagerDelegate",
                                                       "CSolvaneResponseManagerDelegate"};
 
