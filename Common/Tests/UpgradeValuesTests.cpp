@@ -2,6 +2,7 @@
 // actor, or the saved upgrade list without one), the named instances with
 // their buff-context forms, the combined formulas, and what missing design
 // data reads as.
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Tests/ValueWorld.h"
@@ -402,4 +403,64 @@ TEST_F(UpgradeValuesTest, CarryRecordReadsOnlyWhatItsTypeCovers)
     Kiv::Testing::LogCapture capture;
     EXPECT_EQ(UpgradeValues::carryCapacity(mpHero), 4);
     EXPECT_EQ(capture.count(), 0u);
+}
+
+namespace {
+
+const Kiv::RTTI::TypeField* fieldAt(const Kiv::RTTI::StructType& type, uint32_t offset)
+{
+    for (uint32_t i = 0; i < type.value.entryCount(); ++i)
+        if (type.value.fields()[i].offset == offset)
+            return &type.value.fields()[i];
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ValueLayouts, NamedOffsetsSitAtTheRegisteredFields)
+{
+    using Kiv::RTTI::TypeInfo;
+    const TypeInfo* f32 = DesignTypes::gPowerStats.value.fields()[0].type;
+    const TypeInfo* i32 = DesignTypes::gPowerStats.value.fields()[PowerStatsLayout::kFirstIntEntry].type;
+    const TypeInfo* text = DesignTypes::gPermaUpgrade.value.fields()[0].type;
+    ASSERT_NE(f32, i32);
+    for (uint32_t entry = 0; entry < PowerStatsLayout::kEntryCount; ++entry) {
+        const Kiv::RTTI::TypeField* field = fieldAt(DesignTypes::gPowerStats, PowerStatsLayout::entryOffset(entry));
+        ASSERT_NE(field, nullptr) << entry;
+        EXPECT_EQ(field->type, entry < PowerStatsLayout::kFirstIntEntry ? f32 : i32) << entry;
+    }
+    struct Case {
+        const Kiv::RTTI::StructType& record;
+        uint32_t offset;
+        const TypeInfo* type; // null: an enumeration
+    };
+    const Case cases[] = {
+        {DesignTypes::gPermaUpgrade, PermaUpgradeLayout::kBuffName, text},
+        {DesignTypes::gPermaUpgrade, PermaUpgradeLayout::kBonus, f32},
+        {DesignTypes::gPermaUpgrade, PermaUpgradeLayout::kValue2, f32},
+        {DesignTypes::gPermaUpgrade, PermaUpgradeLayout::kValue3, f32},
+        {DesignTypes::gPermaUpgrade, PermaUpgradeLayout::kValue4, f32},
+        {DesignTypes::gReward, RewardLayout::kName, text},
+        {DesignTypes::gReward, RewardLayout::kKind, nullptr},
+        {DesignTypes::gReward, RewardLayout::kTargetStacks, i32},
+        {DesignTypes::gReward, RewardLayout::kGates, &DesignTypes::gRequiredPlayerProgressGates.list},
+        {DesignTypes::gRequiredPlayerProgressGates, ProgressGateLayout::kAttribute, nullptr},
+        {DesignTypes::gRequiredPlayerProgressGates, ProgressGateLayout::kThreshold, i32},
+        {DesignTypes::gRequiredPlayerProgressGates, ProgressGateLayout::kFlag, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        const Kiv::RTTI::TypeField* field = fieldAt(c.record, c.offset);
+        ASSERT_NE(field, nullptr);
+        if (c.type)
+            EXPECT_EQ(field->type, c.type);
+        else
+            EXPECT_EQ(field->type->kind(), uint32_t(Kiv::RTTI::kTypeEnum));
+    }
+    EXPECT_EQ(DesignTypes::gPowerStats.value.size(), PowerStatsLayout::kSize);
+    EXPECT_EQ(DesignTypes::gPermaUpgrade.value.size(), PermaUpgradeLayout::kSize);
+    EXPECT_EQ(DesignTypes::gReward.value.size(), RewardLayout::kSize);
+    EXPECT_EQ(DesignTypes::gRequiredPlayerProgressGates.value.size(), ProgressGateLayout::kSize);
+    // The Reward's target is the third of its three ints at 24.
+    EXPECT_EQ(RewardLayout::kTargetStacks, 24u + 2 * 4);
 }
