@@ -12,6 +12,7 @@
 
 using namespace Kiv::Solvane;
 using Kiv::Solvane::Testing::addPowerRow;
+using Kiv::Solvane::Testing::addUpgrade;
 using Kiv::Solvane::Testing::DesignImage;
 
 namespace {
@@ -40,6 +41,13 @@ protected:
         DesignImage image;
         for (const auto& [key, r] : rows)
             addPowerRow(image, key, rowEntries(r));
+        // The upgrades with no bonus and the carry data, so nothing is
+        // missing.
+        for (uint32_t upgrade : {0x5e42f7a5u, 0xd42e0e38u, 0x7e41ce43u, 0xe61f75ecu})
+            addUpgrade(image, upgrade, "Buff_Test_Upgrade", 0.0f);
+        addPowerRow(image, 0xa21f95e6u, {}, {0, 1, 2, 3});
+        const uint32_t carry = image.record(88);
+        image.keyed(carry, "PrimalTransformationVariables", 0xb1f27a60u);
         ASSERT_TRUE(image.load());
     }
     void TearDown() override { GameStateRecord::instance()->mLifetime = mSaved; }
@@ -51,6 +59,7 @@ protected:
 
 TEST_F(DescriptionValuesTest, EachKindShowsItsQuery)
 {
+    Kiv::Testing::LogCapture capture;
     // Without an actor and without saved upgrades: every level is 0 and
     // every upgrade bonus is missing, so each kind shows its row's entry.
     const float expected[DescriptionValues::kValueCount] = {
@@ -66,6 +75,7 @@ TEST_F(DescriptionValuesTest, EachKindShowsItsQuery)
         EXPECT_EQ(DescriptionValues::evaluate(kind, nullptr, 0), expected[kind]);
         EXPECT_EQ(DescriptionValues::evaluate(kind, mpHero, 0), expected[kind]);
     }
+    EXPECT_EQ(capture.count(), 0u);
 }
 
 TEST_F(DescriptionValuesTest, TheActorAndThePoolReachTheQueries)
