@@ -119,6 +119,46 @@ constexpr uint32_t kSecondAttribute = 100; // i32
 constexpr uint32_t kThreshold = 104; // float
 } // namespace UnlockGateLayout
 
+// Tuning rows: entries 0-19 are floats, 20-27 signed integers, one after
+// another, so entry n sits at 4n.
+namespace PowerStatsLayout {
+constexpr uint32_t kSize = 112;
+constexpr uint32_t kEntryCount = 28;
+constexpr uint32_t kFirstIntEntry = 20;
+constexpr uint32_t entryOffset(uint32_t entry) { return entry * 4; }
+} // namespace PowerStatsLayout
+
+namespace PermaUpgradeLayout {
+constexpr uint32_t kSize = 112;
+constexpr uint32_t kBuffName = 8; // text
+constexpr uint32_t kBonus = 72; // the per-level bonus, first of four floats
+constexpr uint32_t kValue2 = 76;
+constexpr uint32_t kValue3 = 80;
+constexpr uint32_t kValue4 = 84;
+} // namespace PermaUpgradeLayout
+
+namespace RewardLayout {
+constexpr uint32_t kSize = 144;
+constexpr uint32_t kName = 0; // text: the buff the entry stands for
+constexpr uint32_t kKind = 8; // enumeration
+constexpr uint32_t kTargetStacks = 32; // third of three ints
+constexpr uint32_t kGates = 40; // list of RequiredPlayerProgressGates
+} // namespace RewardLayout
+
+namespace ProgressGateLayout {
+constexpr uint32_t kSize = 12;
+constexpr uint32_t kAttribute = 0; // enumeration: attribute id
+constexpr uint32_t kThreshold = 4; // int
+constexpr uint32_t kFlag = 8; // enumeration
+} // namespace ProgressGateLayout
+
+// The carry-capacity record (key 0xb1f27a60), whose type the data does not
+// name: two floats, read only when the bound type is large enough.
+namespace CarryCapacityLayout {
+constexpr uint32_t kFirstBonus = 80;
+constexpr uint32_t kFurtherBonus = 84;
+} // namespace CarryCapacityLayout
+
 class DesignRecord {
 public:
     DesignRecord() = default;

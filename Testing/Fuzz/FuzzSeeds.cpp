@@ -706,6 +706,19 @@ Seeds merged(Seeds first, Seeds second)
     return first;
 }
 
+// Descriptions of the value queries' design data (see
+// FuzzUpgradeValues.cpp): each key's record type, then its contents.
+Seeds upgradeValueSeeds()
+{
+    // Every key a tuning row (type byte 1), every key an upgrade (2), and
+    // mixed contents.
+    std::string rows(4 * 40, '\x02');
+    std::string keyedRows;
+    for (int key = 0; key < 30; ++key)
+        keyedRows += std::string(1, '\x01') + pattern(112, uint32_t(key));
+    return {{"mixed", pattern(1200, 11)}, {"rewards", rows + pattern(800, 5)}, {"rows", rows + keyedRows}};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -739,6 +752,7 @@ int main(int argc, char** argv)
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},
         {"metallibrary", metalLibrarySeeds()},
+        {"upgradevalues", upgradeValueSeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

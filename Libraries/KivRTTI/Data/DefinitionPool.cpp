@@ -49,11 +49,16 @@ void DefinitionPool::clear()
 
 uint32_t DefinitionPool::registerSymbol(const char* name, void* object, const Kiv::RTTI::TypeInfo* type)
 {
+    return registerSymbolHash(Kiv::Base::hashFnv1a(name), object, type);
+}
+
+uint32_t DefinitionPool::registerSymbolHash(uint32_t nameHash, void* object, const Kiv::RTTI::TypeInfo* type)
+{
     const Value value{object, type};
     const uint32_t index = mRegistry.append(&value);
     if (index == kNoIndex)
         return kNoIndex;
-    Kiv::Base::HashPair* pair = mRegistry.insertNew(Kiv::Base::hashFnv1a(name));
+    Kiv::Base::HashPair* pair = mRegistry.insertNew(nameHash);
     if (!pair) {
         mRegistry.release(index);
         return kNoIndex;

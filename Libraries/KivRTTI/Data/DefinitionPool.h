@@ -48,6 +48,8 @@ public:
     // registered again gets a second entry, and lookups answer the first.
     // Answers the entry's value index, kNoIndex when memory runs out.
     uint32_t registerSymbol(const char* name, void* object, const Kiv::RTTI::TypeInfo* type);
+    // The same under a name hash, for symbols known only by their hash.
+    uint32_t registerSymbolHash(uint32_t nameHash, void* object, const Kiv::RTTI::TypeInfo* type);
     // The object registered under the name (or its hash), null when none; its
     // type record goes to `outType` when given.
     void* findByName(const char* name, const Kiv::RTTI::TypeInfo** outType) const;

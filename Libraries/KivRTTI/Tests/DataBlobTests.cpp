@@ -307,6 +307,22 @@ TEST_F(PoolFixture, RegistersAndFindsByName)
     EXPECT_EQ(mPool.findByName("Beta", nullptr), &c);
 }
 
+TEST_F(PoolFixture, RegistersByHashBesideNames)
+{
+    int a = 0;
+    int b = 0;
+    const uint32_t key = 0xb1f27a60u; // a symbol known only by its hash
+    EXPECT_EQ(mPool.registerSymbolHash(key, &a, vector2Type()), 0u);
+    EXPECT_EQ(mPool.registerSymbol("Beta", &b, colorType()), 1u);
+    const TypeInfo* type = nullptr;
+    EXPECT_EQ(mPool.find(key, &type), &a);
+    EXPECT_EQ(type, vector2Type());
+    // A hash registration answers the same lookups as its name would.
+    EXPECT_EQ(mPool.registerSymbolHash(Kiv::Base::hashFnv1a("Gamma"), &b, colorType()), 2u);
+    EXPECT_EQ(mPool.findByName("Gamma", &type), &b);
+    EXPECT_EQ(type, colorType());
+}
+
 // --- Loading blobs -----------------------------------------------------------
 
 TEST_F(PoolFixture, LoadsPatchesAndRegisters)
