@@ -218,6 +218,20 @@ void main() {
     vec3 c = subpassLoad(g1).rgb * subpassLoad(g2).r + subpassLoad(g3).rgb * subpassLoad(g4).g;
     oColor = vec4(c * vColor.rgb * subpassLoad(g5).r * 0.25, 0.0);
 }
+//! function fs_light_sampled fragment
+#version 450
+layout(location = 0) in vec4 vColor;
+layout(set = 0, binding = 17) uniform sampler2D g1;
+layout(set = 0, binding = 18) uniform sampler2D g2;
+layout(set = 0, binding = 19) uniform sampler2D g3;
+layout(set = 0, binding = 20) uniform sampler2D g4;
+layout(set = 0, binding = 21) uniform sampler2D g5;
+layout(location = 0) out vec4 oColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 c = texelFetch(g1, p, 0).rgb * texelFetch(g2, p, 0).r + texelFetch(g3, p, 0).rgb * texelFetch(g4, p, 0).g;
+    oColor = vec4(c * vColor.rgb * texelFetch(g5, p, 0).r * 0.25, 0.0);
+}
 //! function fs_composite fragment
 #version 450
 layout(set = 0, binding = 16) uniform sampler2D uScene;
@@ -236,7 +250,7 @@ struct MetalFrame {
     std::shared_ptr<MTLTexture> world[6];
     std::shared_ptr<MTLTexture> screen;
     std::shared_ptr<MTLSamplerState> linear;
-    std::shared_ptr<MTLRenderPipelineState> worldState, lightState, compositeState, flatState;
+    std::shared_ptr<MTLRenderPipelineState> worldState, lightState, sampledLightState, compositeState, flatState;
     std::shared_ptr<MTLBuffer> worldMesh, lightMesh, overlayMesh, fullMesh;
 
     bool init()
@@ -276,6 +290,12 @@ struct MetalFrame {
         for (int i = 1; i < 6; ++i)
             pipeline.colorAttachments[i].setWriteMask(kMTLColorWriteMaskNone);
         lightState = device->newRenderPipelineStateWithDescriptor(pipeline, &error);
+        MTLRenderPipelineDescriptor sampledLight;
+        sampledLight.setVertexFunction(library->newFunctionWithName("vs_frame"));
+        sampledLight.setVertexDescriptor(layout);
+        sampledLight.setFragmentFunction(library->newFunctionWithName("fs_light_sampled"));
+        sampledLight.colorAttachments[0] = pipeline.colorAttachments[0];
+        sampledLightState = device->newRenderPipelineStateWithDescriptor(sampledLight, &error);
         MTLRenderPipelineDescriptor screenPipeline;
         screenPipeline.setVertexFunction(library->newFunctionWithName("vs_frame"));
         screenPipeline.setVertexDescriptor(layout);
@@ -301,10 +321,13 @@ struct MetalFrame {
         std::vector<FrameVertex> full;
         addFrameQuad(full, -1, -1, 1, 1, 1, 1, 1, 1);
         fullMesh = upload(full);
-        return worldState && lightState && compositeState && flatState && screen;
+        return worldState && lightState && sampledLightState && compositeState && flatState && screen;
     }
 
-    void draw()
+    // With inPassLights the lights read the world's attachments in its own
+    // pass; otherwise they sample them as textures in a pass of their own,
+    // as the OpenGL baseline does.
+    void draw(bool inPassLights)
     {
         using namespace Kiv::Bench;
         auto commands = queue->commandBuffer();
@@ -317,7 +340,18 @@ struct MetalFrame {
         encoder->setRenderPipelineState(worldState);
         encoder->setVertexBuffer(worldMesh, 0, 8);
         encoder->drawPrimitives(kMTLPrimitiveTypeTriangle, 0, kWorldQuads * 6);
-        encoder->setRenderPipelineState(lightState);
+        if (inPassLights) {
+            encoder->setRenderPipelineState(lightState);
+        } else {
+            encoder->endEncoding();
+            MTLRenderPassDescriptor lightPass;
+            lightPass.colorAttachments[0].setTexture(world[0]);
+            lightPass.colorAttachments[0].setLoadAction(kMTLLoadActionLoad);
+            encoder = commands->renderCommandEncoderWithDescriptor(lightPass);
+            encoder->setRenderPipelineState(sampledLightState);
+            for (uint32_t t = 1; t < 6; ++t)
+                encoder->setFragmentTexture(world[t], t);
+        }
         encoder->setVertexBuffer(lightMesh, 0, 8);
         for (int i = 0; i < kLights; ++i)
             encoder->drawPrimitives(kMTLPrimitiveTypeTriangle, uint32_t(i * 6), 6);
@@ -341,18 +375,40 @@ struct MetalFrame {
     }
 };
 
-void BM_MetalStandinDeferredFrame(benchmark::State& state)
+MetalFrame* metalFrame()
 {
     setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
     static MetalFrame sFrame;
     static const bool sReady = sFrame.init();
-    if (!sReady) {
+    return sReady ? &sFrame : nullptr;
+}
+
+void BM_MetalStandinDeferredFrame(benchmark::State& state)
+{
+    MetalFrame* frame = metalFrame();
+    if (!frame) {
         state.SkipWithError("no CPU Vulkan device");
         return;
     }
     for (auto _ : state)
-        sFrame.draw();
+        frame->draw(true);
 }
 BENCHMARK(BM_MetalStandinDeferredFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame with the lights sampling the attachments in a pass of their
+// own: the difference to the frame above is what the driver charges for
+// reads of the open pass (it finishes the pass's binned work before each
+// draw that reads it).
+void BM_MetalStandinDeferredFrameSampledLights(benchmark::State& state)
+{
+    MetalFrame* frame = metalFrame();
+    if (!frame) {
+        state.SkipWithError("no CPU Vulkan device");
+        return;
+    }
+    for (auto _ : state)
+        frame->draw(false);
+}
+BENCHMARK(BM_MetalStandinDeferredFrameSampledLights)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
