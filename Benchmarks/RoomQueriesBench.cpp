@@ -49,6 +49,7 @@ struct RoomWorld {
 void BM_CurrentRoomIdQuery(benchmark::State& state)
 {
     RoomWorld scene;
+    state.counters["room"] = RoomQueries::currentRoomId();
     for (auto _ : state)
         benchmark::DoNotOptimize(RoomQueries::currentRoomId());
 }

@@ -29,7 +29,12 @@ constexpr int32_t kNoIndex = -1;
 
 int32_t currentIndex() { return LevelVariables::getInt(kRogueVar_CurrentRoomSequenceIndex, kNoIndex); }
 
-const std::vector<PlannedRoom>& rooms() { return GameStatics::chapterPlan().mRooms; }
+// The plan lives as long as the process: one look-up serves every query.
+const std::vector<PlannedRoom>& rooms()
+{
+    static const std::vector<PlannedRoom>& sRooms = GameStatics::chapterPlan().mRooms;
+    return sRooms;
+}
 
 const PlannedRoom& entryAt(int64_t position)
 {
@@ -101,8 +106,8 @@ const PlannedRoom& previousEntry()
 void advanceIndex()
 {
     const int32_t index = currentIndex();
-    // Absent and -1 both start the walk at 0.
-    const int32_t next = index < 0 ? 0 : (index == INT32_MAX ? index : index + 1);
+    // An absent index reads as -1 and so starts the walk at 0.
+    const int32_t next = index == INT32_MAX ? index : index + 1;
     LevelVariables::setInt(kRogueVar_CurrentRoomSequenceIndex, next);
 }
 

@@ -184,6 +184,17 @@ TEST(RoomQueries, IndexRulesAndFallbackEntry)
              EXPECT_EQ(RoomQueries::currentMiniboss(), 212);
              EXPECT_EQ(RoomQueries::previousRoomId(), -1);
              EXPECT_EQ(RoomQueries::nextRoomId(), -1);
+             EXPECT_FALSE(RoomQueries::isAtOrPastLastRoom()); // only -1 counts as absent
+             RoomQueries::advanceIndex();
+             EXPECT_EQ(indexVariable(), -4);
+         }},
+        {"largest index", walk, 2147483647,
+         [](PlanFixture&) {
+             EXPECT_TRUE(RoomQueries::isAtOrPastLastRoom());
+             EXPECT_EQ(RoomQueries::nextRoomId(), -1);
+             EXPECT_EQ(RoomQueries::previousRoomId(), -1);
+             RoomQueries::advanceIndex();
+             EXPECT_EQ(indexVariable(), 2147483647);
          }},
         {"empty plan", {}, 0,
          [](PlanFixture&) {
