@@ -159,6 +159,17 @@ constexpr uint32_t kFirstBonus = 80;
 constexpr uint32_t kFurtherBonus = 84;
 } // namespace CarryCapacityLayout
 
+// An encounter's enemy set, as the room filter reads it.
+namespace EncounterEnemiesLayout {
+constexpr uint32_t kSize = 104;
+constexpr uint32_t kKind = 32; // enumeration, compared with the room's faction
+constexpr uint32_t kEarlyRooms = 52; // bool: allowed in chapter state 1
+constexpr uint32_t kMiddleRooms = 53; // bool: chapter state 2
+constexpr uint32_t kLateRooms = 54; // bool: chapter state 5
+constexpr uint32_t kBehavior1Rooms = 55; // bool: rooms of behaviour 1
+constexpr uint32_t kBehavior2Rooms = 56; // bool: rooms of behaviour 2
+} // namespace EncounterEnemiesLayout
+
 class DesignRecord {
 public:
     DesignRecord() = default;
