@@ -4,6 +4,8 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/COwner.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -494,4 +496,60 @@ TEST_F(SpawnTest, ShotBlockSpawnsOneActorWithTheOwnersTeam)
     EXPECT_EQ(block.execute(context), kBlockDone);
     EXPECT_EQ(actions(), (Lines{minion(), "team 3", "spawn (6.0 0.0 -1.0) (1.0 0.0 0.0) 1"}));
     freeComponentNow(shot);
+}
+
+// ---- the buff's instigator -----------------------------------------------
+
+namespace {
+
+class InstigatorSpawnTest : public SpawnTest {
+protected:
+    void SetUp() override
+    {
+        SpawnTest::SetUp();
+        CBuffSet* buffs = findChild<CBuffSet>(mpHero);
+        ASSERT_NE(buffs, nullptr);
+        mpBuff = static_cast<CBuff*>(createComponent(buffs, CBuff::sTypeIndex));
+        ASSERT_NE(mpBuff, nullptr);
+        mpBuff->mInstigatorId = getWorldId(mpGruntB);
+        mBuff.init(mpBuff);
+        ASSERT_EQ(mBuff.getBearer(), mpHero);
+    }
+    CBuff* mpBuff = nullptr;
+};
+
+} // namespace
+
+TEST_F(InstigatorSpawnTest, PlacementsAndTeamsFromTheInstigator)
+{
+    struct Case {
+        const char* name;
+        bool teamFromInstigator;
+        int32_t placement;
+        bool gone;
+        Lines expected; // the team and spawn lines
+    };
+    for (const Case& c :
+         {Case{"its team", true, BuffSpawnActorParams::kPlaceAtBearer, false,
+               {"team 2", "spawn (1.0 0.0 1.0) (1.0 0.0 0.0) 1"}},
+          Case{"its team, gone", true, BuffSpawnActorParams::kPlaceAtBearer, true, {}},
+          Case{"at its offset", false, BuffSpawnActorParams::kPlaceAtInstigatorOffset, false,
+               {"spawn (0.0 1.0 -3.0) (1.0 0.0 0.0) 1"}},
+          Case{"at its offset, gone", false, BuffSpawnActorParams::kPlaceAtInstigatorOffset, true, {}},
+          Case{"along its facing, gone", false, BuffSpawnActorParams::kPlaceAlongInstigatorFacing, true, {}}}) {
+        SCOPED_TRACE(c.name);
+        mpBuff->mInstigatorId = c.gone ? 0x7777 : getWorldId(mpGruntB);
+        BB_SpawnActor block;
+        block.mParams = record<BuffSpawnActorParams>();
+        if (c.teamFromInstigator)
+            block.mParams.teamFromInstigator();
+        block.mParams.mPlacement = c.placement;
+        block.mParams.mOffset = {0.0f, 1.0f, 0.0f};
+        block.apply(mBuff);
+        Lines seen;
+        for (const std::string& line : actions())
+            if (line.rfind("team ", 0) == 0 || line.rfind("spawn ", 0) == 0)
+                seen.push_back(line);
+        EXPECT_EQ(seen, c.expected);
+    }
 }
