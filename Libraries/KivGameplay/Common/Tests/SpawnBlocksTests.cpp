@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/Tests/ActorBlockWorld.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,24 @@ TEST_F(SpawnTest, TheNewActorIsOwnedByTheBearer)
     COwner* owner = findChild<COwner>(actor);
     ASSERT_NE(owner, nullptr);
     EXPECT_EQ(owner->getOwner(), mpHero);
+}
+
+TEST_F(SpawnTest, AFullOwnerPoolSkipsTheOwnerLinkAndTheSpawnGoesOn)
+{
+    std::vector<Component*> owners;
+    while (Component* owner = createComponent(mpLevel, COwner::sTypeIndex))
+        owners.push_back(owner);
+    ASSERT_FALSE(owners.empty());
+    Kiv::Testing::LogCapture log;
+    auto params = record<BuffSpawnActorParams>();
+    CActor* actor = spawnOne(params, mBuff, mpHero, {2.0f, 0.0f, 2.0f}, nullptr, Vector3::kUnitX, -1);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(findChild<COwner>(actor), nullptr);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogError, "spawnOne: no COwner for the new actor, spawned without its owner"),
+              1u);
+    EXPECT_EQ(actions(), (Lines{minion(), "spawn (2.0 0.0 2.0) (1.0 0.0 0.0) 1"}));
+    for (Component* owner : owners)
+        freeComponentNow(owner);
 }
 
 TEST_F(SpawnTest, TheRecordsDefaultsAndSetters)
