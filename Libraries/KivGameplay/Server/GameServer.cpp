@@ -295,8 +295,12 @@ void GameServer::handleFrame(ServerConnection& connection, const uint8_t* frame,
     }
     const uint16_t packetId = Kiv::Base::readU16(packet);
     if (connection.mStage == ServerConnection::Stage::kAwaitingHello) {
+        // A frame of a hello's size that does not read as one was enciphered
+        // with another key: the client's session text or constants are not
+        // this server's, which is what a wrong signature says.
         if (packetId != Packets::kHello.mId)
-            rejectHello(connection, "not-hello");
+            rejectHello(connection, frameSize == mCodec.maxEncodedSize(Packets::kHello.mSize) ? "bad-signature"
+                                                                                              : "not-hello");
         else
             handleHello(connection, packet, length);
         return;

@@ -217,6 +217,16 @@ TEST_F(GameServerTest, FirstPacketOtherThanHelloAndSecondHelloClose)
     EXPECT_EQ(early.bytesReceived(), 0u);
     EXPECT_TRUE(sawLine("server: hello rejected reason=not-hello"));
 
+    // A hello enciphered with another session's key reads as noise of a
+    // hello's size: a wrong signature.
+    ProtocolClient& stranger = *mClients.emplace_back(std::make_unique<ProtocolClient>());
+    const SecretBytes otherKey = deriveSessionKey(builtInNetworkSecrets(), "another session");
+    ASSERT_TRUE(stranger.connect("127.0.0.1", mpServer->port(), std::string(otherKey.text())));
+    ASSERT_TRUE(stranger.sendHello(uuidOf(4), "Player", signature(), "7"));
+    EXPECT_TRUE(pumpUntil([&] { return stranger.closedByPeer(); }));
+    EXPECT_EQ(stranger.bytesReceived(), 0u);
+    EXPECT_TRUE(sawLine("server: hello rejected reason=bad-signature"));
+
     ProtocolClient& twice = join(2);
     ASSERT_TRUE(twice.sendHello(uuidOf(3), "Player", signature(), "7"));
     EXPECT_TRUE(pumpUntil([&] { return twice.closedByPeer(); }));
