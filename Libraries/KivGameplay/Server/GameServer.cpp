@@ -471,15 +471,22 @@ void GameServer::flushAll()
 
 void GameServer::relay(int32_t originator, const uint8_t* packet, uint32_t length)
 {
+    if (fanOut(mCodec, packet, length, originator, mConnections))
+        ++mCounters.mRelayed;
+}
+
+bool GameServer::fanOut(const FrameCodec& codec, const uint8_t* packet, uint32_t length, int32_t originator,
+                        const std::vector<std::unique_ptr<ServerConnection>>& connections)
+{
     uint8_t frame[FrameCodec::kMaxFrameSize];
     uint32_t total = 0;
-    if (!mCodec.encode(packet, length, frame, total))
-        return;
-    ++mCounters.mRelayed;
-    for (auto& connection : mConnections) {
+    if (!codec.encode(packet, length, frame, total))
+        return false;
+    for (const auto& connection : connections) {
         if (connection->mId != originator && connection->mStage == ServerConnection::Stage::kJoined)
             connection->queue(frame, total);
     }
+    return true;
 }
 
 } // namespace Kiv::Gameplay

@@ -73,6 +73,10 @@ public:
     // Encodes the packet once and queues the frame to every joined peer but
     // the originator.
     void relay(int32_t originator, const uint8_t* packet, uint32_t length);
+    // The same over any list of connections; false when the packet does not
+    // fit one frame.
+    static bool fanOut(const FrameCodec& codec, const uint8_t* packet, uint32_t length, int32_t originator,
+                       const std::vector<std::unique_ptr<ServerConnection>>& connections);
 
 private:
     void acceptPending();
