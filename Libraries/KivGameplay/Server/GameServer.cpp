@@ -19,6 +19,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -207,29 +208,47 @@ void GameServer::acceptPending()
         const int descriptor = ::accept4(mListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (descriptor < 0)
             return;
-        const char* refusal = nullptr;
-        if (descriptor >= kMaxDescriptor)
-            refusal = "descriptor-limit";
-        auto connection = std::make_unique<ServerConnection>(descriptor);
-        if (!refusal) {
-            const int on = 1;
-            ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-            connection->mId = PacketRouter::instance().addConnection(&GameServer::routerSend, connection.get());
-            ServerPeerInfo peer;
-            peer.mpConnection = connection.get();
-            if (!PeerInfoManager::addPeer(connection->mId, peer)) {
-                PacketRouter::instance().removeConnection(connection->mId);
-                refusal = "full";
-            }
-        }
-        if (refusal) {
-            ++mCounters.mRefused;
-            status("server: refused reason=%s", refusal);
-            continue; // the connection's destructor closes the socket
-        }
-        connection->mLastReceive = now();
-        mConnections.push_back(std::move(connection));
+        admit(descriptor);
     }
+}
+
+bool GameServer::adopt(int descriptor)
+{
+    if (mListener < 0 || descriptor < 0) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return false;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+    return admit(descriptor);
+}
+
+bool GameServer::admit(int descriptor)
+{
+    const char* refusal = nullptr;
+    if (descriptor >= kMaxDescriptor)
+        refusal = "descriptor-limit";
+    auto connection = std::make_unique<ServerConnection>(descriptor);
+    if (!refusal) {
+        const int on = 1;
+        ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+        connection->mId = PacketRouter::instance().addConnection(&GameServer::routerSend, connection.get());
+        ServerPeerInfo peer;
+        peer.mpConnection = connection.get();
+        if (!PeerInfoManager::addPeer(connection->mId, peer)) {
+            PacketRouter::instance().removeConnection(connection->mId);
+            refusal = "full";
+        }
+    }
+    if (refusal) {
+        ++mCounters.mRefused;
+        status("server: refused reason=%s", refusal);
+        return false; // the connection's destructor closes the socket
+    }
+    connection->mLastReceive = now();
+    mConnections.push_back(std::move(connection));
+    return true;
 }
 
 void GameServer::readAll(int waitMilliseconds)

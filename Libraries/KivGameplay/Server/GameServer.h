@@ -59,6 +59,11 @@ public:
     // Waits at most `waitMilliseconds` for something to arrive.
     void update(int waitMilliseconds = 0);
 
+    // Takes a connected socket as a new client connection, as if accepted
+    // (a socket handed over by a launcher, or one end of a socket pair). The
+    // server owns the descriptor from then on; false when it was refused.
+    bool adopt(int descriptor);
+
     bool isRunning() const { return mListener >= 0; }
     uint16_t port() const { return mPort; }
     uint32_t joinedCount() const;
@@ -80,6 +85,7 @@ public:
 
 private:
     void acceptPending();
+    bool admit(int descriptor);
     void readAll(int waitMilliseconds);
     void handleFrames(ServerConnection& connection);
     void handleFrame(ServerConnection& connection, const uint8_t* frame, uint32_t frameSize);
