@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/CLevelLogicDelegate.h"
 #include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
+#include "KivGameplay/Common/Components/CLevelSynchronizationHelper.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
@@ -41,6 +42,8 @@
 #include "KivGameplay/Common/Components/CTriggerVolume.h"
 #include "KivGameplay/Common/Components/CUpdateDelegate.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
+#include "KivGameplay/Common/Components/CVisibilityTempReveal.h"
+#include "KivGameplay/Common/Components/CVisibilityVolume.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 
 namespace Kiv::Gameplay {
@@ -139,6 +142,10 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CUpdateDelegate>(registry, "CUpdateDelegate", 256);
     registry.setHandler(4, &CUpdateDelegate::update, false);
     registerComponentClass<CVisibility>(registry, "CVisibility", 256);
+    registry.setBatchHandler(5, &CVisibility::updateAll);
+    registerComponentClass<CVisibilityTempReveal>(registry, "CVisibilityTempReveal", 2048);
+    registerComponentClass<CVisibilityVolume>(registry, "CVisibilityVolume", 256);
+    registerLevelSynchronizationHelper(registry);
 }
 
 } // namespace Kiv::Gameplay
