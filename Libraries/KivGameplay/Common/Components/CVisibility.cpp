@@ -45,6 +45,16 @@ struct PassEntry {
     CActor* mpActor;
     float mX;
     float mZ;
+    float mRangeSq;
+    int32_t mGroup;
+};
+
+// What the whole pass shares: the groups of observers that see everything,
+// and whether any observer sees its allies or wants every state repeated.
+struct PassSummary {
+    GroupSet mSeesAll;
+    bool mbAnySeesAllies = false;
+    bool mbAnyAlwaysNotify = false;
 };
 
 // Scratch of the pass, reused from frame to frame.
@@ -112,7 +122,21 @@ bool hasLineOfSight(CVisibility& observer, const PassEntry& a, const PassEntry& 
     return manager->raycast2D(mesh->getSlot(), {a.mX, a.mZ}, {b.mX, b.mZ}, nullptr, nullptr, nullptr);
 }
 
-void finalPass(PassEntry& x, std::vector<PassEntry>& entries)
+// Whether some group of the set needs an announcement: gained, lost (unless
+// handed out again) or kept but handed out again.
+bool anyChange(const GroupSet& was, const GroupSet& now, const GroupSet& reused)
+{
+    uint64_t changed = 0;
+    for (uint32_t w = 0; w < CVisibility::kGroupCount / 64; ++w) {
+        const uint64_t gained = now.mWords[w] & ~was.mWords[w];
+        const uint64_t lost = was.mWords[w] & ~now.mWords[w] & ~reused.mWords[w];
+        const uint64_t renewed = was.mWords[w] & now.mWords[w] & reused.mWords[w];
+        changed |= gained | lost | renewed;
+    }
+    return changed != 0;
+}
+
+void finalPass(PassEntry& x, std::vector<PassEntry>& entries, const PassSummary& summary)
 {
     CVisibility& target = *x.mpVisibility;
     if (!x.mpActor || x.mpActor->isPendingDestroy())
@@ -123,7 +147,16 @@ void finalPass(PassEntry& x, std::vector<PassEntry>& entries)
     const GroupSet& reused = allocator().mReusedThisFrame;
 
     CVisibility::GroupSet now;
-    for (size_t i = entries.size(); i-- > 0;) {
+    const bool plain = revealCount == 0 && !target.mpfnForceVisible && !target.mpfnVisibilityTest &&
+                       !target.mVolume.target() && !summary.mbAnySeesAllies;
+    if (plain) {
+        // The engine's rule alone, for every observer at once: its own
+        // group, the groups that see everything and those that saw it.
+        for (uint32_t w = 0; w < CVisibility::kGroupCount / 64; ++w)
+            now.mWords[w] = target.mSeenBy.mWords[w] | summary.mSeesAll.mWords[w];
+        now.add(target.mGroupIndex);
+    }
+    for (size_t i = plain ? 0 : entries.size(); i-- > 0;) {
         PassEntry& y = entries[i];
         CVisibility& observer = *y.mpVisibility;
         const int32_t group = observer.mGroupIndex;
@@ -148,6 +181,10 @@ void finalPass(PassEntry& x, std::vector<PassEntry>& entries)
             now.add(group);
     }
 
+    if (!target.mbAlwaysNotify && !summary.mbAnyAlwaysNotify && !anyChange(target.mVisibleTo, now, reused)) {
+        target.mVisibleTo = now;
+        return;
+    }
     for (PassEntry& y : entries) {
         CVisibility& observer = *y.mpVisibility;
         if (!observer.mbNotifies || !y.mpActor || y.mpActor->isPendingDestroy())
@@ -331,10 +368,11 @@ void CVisibility::updateInstances(CVisibility* const* instances, uint32_t count)
             continue;
         CActor* actor = findActor(visibility);
         const Kiv::Math::Vector3 position = actor ? actor->getPosition() : Kiv::Math::Vector3{0.0f, 0.0f, 0.0f};
-        entries.push_back({visibility, actor, position.x, position.z});
+        entries.push_back({visibility, actor, position.x, position.z, 0.0f, visibility->mGroupIndex});
     }
 
     // 1. Fresh seen-by sets and vision ranges.
+    PassSummary summary;
     for (PassEntry& entry : entries) {
         CVisibility& visibility = *entry.mpVisibility;
         visibility.mSeenBy.clear();
@@ -342,6 +380,11 @@ void CVisibility::updateInstances(CVisibility* const* instances, uint32_t count)
             const float range = attributes->getValue(kVisionRangeAttribute);
             visibility.mVisionRangeSq = range * range;
         }
+        entry.mRangeSq = visibility.mVisionRangeSq;
+        if (visibility.mbSeesAll)
+            summary.mSeesAll.add(entry.mGroup);
+        summary.mbAnySeesAllies |= visibility.mbSeesAllies != 0;
+        summary.mbAnyAlwaysNotify |= visibility.mbAlwaysNotify != 0;
     }
 
     // 2. Range and line of sight of every pair of different groups.
@@ -349,30 +392,31 @@ void CVisibility::updateInstances(CVisibility* const* instances, uint32_t count)
     for (size_t i = 0; i < n; ++i) {
         PassEntry& a = entries[i];
         CVisibility& va = *a.mpVisibility;
+        const bool aHasMesh = va.mNavMesh.target() != nullptr;
         for (size_t j = i + 1; j < n; ++j) {
             PassEntry& b = entries[j];
+            if (a.mGroup == b.mGroup)
+                continue;
             CVisibility& vb = *b.mpVisibility;
-            if (va.mGroupIndex == vb.mGroupIndex)
-                continue;
-            if (vb.mSeenBy.has(va.mGroupIndex) && va.mSeenBy.has(vb.mGroupIndex))
-                continue;
             const float dx = a.mX - b.mX;
             const float dz = a.mZ - b.mZ;
             const float distanceSq = dx * dx + dz * dz;
-            if (!(distanceSq <= va.mVisionRangeSq || distanceSq <= vb.mVisionRangeSq))
+            if (!(distanceSq <= a.mRangeSq || distanceSq <= b.mRangeSq))
                 continue;
-            if (!hasLineOfSight(va, a, b))
+            if (vb.mSeenBy.has(a.mGroup) && va.mSeenBy.has(b.mGroup))
                 continue;
-            if (distanceSq < va.mVisionRangeSq)
-                vb.mSeenBy.add(va.mGroupIndex);
-            if (distanceSq < vb.mVisionRangeSq)
-                va.mSeenBy.add(vb.mGroupIndex);
+            if (aHasMesh && !hasLineOfSight(va, a, b))
+                continue;
+            if (distanceSq < a.mRangeSq)
+                vb.mSeenBy.add(a.mGroup);
+            if (distanceSq < b.mRangeSq)
+                va.mSeenBy.add(b.mGroup);
         }
     }
 
     // 3. Visible-to sets and announcements.
     for (PassEntry& entry : entries)
-        finalPass(entry, entries);
+        finalPass(entry, entries, summary);
 
     // 4. Done for this frame.
     for (PassEntry& entry : entries) {
