@@ -5,6 +5,8 @@
 #include "KivBase/Time/Clock.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionDebugText.h"
+#include "KivGameplay/Common/Blocks/BlockFactories.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -14,6 +16,8 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/Direction.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
@@ -282,6 +286,25 @@ uint32_t LB_DrawDebugShape::execute(LevelLogicRunContext& context)
 {
     context.mArgs.mActorA.resolve();
     return 1;
+}
+
+void registerDebuggingBehaviors()
+{
+    registerTimelineElement(AB_Trace::kHash, &makeTimelineElement<AB_Trace, TraceParams>);
+    registerBuildingBlock(BB_Trace::kHash, &makeBuffBlock<BB_Trace, TraceParams>);
+    LevelLogicBlockRegistry::registerFactory(LB_Trace::kHash, &makeLevelLogicBlock<LB_Trace, TraceParams>);
+    ShotBlockRegistry::registerFactory(SB_Trace::kHash, &makeShotBlock<SB_Trace, TraceParams>);
+    registerTimelineElement(AB_DrawDebugString::kHash, &makeTimelineElement<AB_DrawDebugString, DebugLabelParams>);
+    registerBuildingBlock(BB_DrawDebugString::kHash, &makeBuffBlock<BB_DrawDebugString, DebugLabelParams>);
+    LevelLogicBlockRegistry::registerFactory(LB_DrawDebugString::kHash,
+                                             &makeLevelLogicBlock<LB_DrawDebugString, DebugLabelParams>);
+    registerTimelineElement(AB_DrawDebugShape::kHash, &makeTimelineElement<AB_DrawDebugShape, DebugShapeParams>);
+    registerBuildingBlock(BB_DrawDebugShape::kHash, &makeBuffBlock<BB_DrawDebugShape, DebugShapeParams>);
+    LevelLogicBlockRegistry::registerFactory(LB_DrawDebugShape::kHash,
+                                             &makeLevelLogicBlock<LB_DrawDebugShape, DebugShapeParams>);
+    registerTimelineElement(AB_Breakpoint::kHash, &makeTimelineElement<AB_Breakpoint, BreakpointParams>);
+    registerBuildingBlock(BB_Breakpoint::kHash, &makeBuffBlock<BB_Breakpoint, BreakpointParams>);
+    LevelLogicBlockRegistry::registerFactory(LB_Breakpoint::kHash, &makeLevelLogicBlock<LB_Breakpoint, BreakpointParams>);
 }
 
 } // namespace Kiv::Gameplay

@@ -221,4 +221,7 @@ public:
     BreakpointParams mParams;
 };
 
+// Registers every block above under its key.
+void registerDebuggingBehaviors();
+
 } // namespace Kiv::Gameplay

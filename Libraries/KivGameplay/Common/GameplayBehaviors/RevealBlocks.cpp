@@ -1,11 +1,15 @@
 #include "KivGameplay/Common/GameplayBehaviors/RevealBlocks.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Blocks/BlockFactories.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/CVisibilityTempReveal.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 namespace Kiv::Gameplay {
@@ -86,6 +90,14 @@ void BB_SuppressVisibility::remove(EvalContext& context)
 {
     if (CVisibility* visibility = findChild<CVisibility>(context.getBearer()))
         visibility->setSeesAllies(1);
+}
+
+void registerRevealBlocks()
+{
+    LevelLogicBlockRegistry::registerFactory(LB_RevealActor::kHash, &makeLevelLogicBlock<LB_RevealActor, RevealActorParams>);
+    registerTimelineElement(AB_RevealActor::kHash, &makeTimelineElement<AB_RevealActor, RevealActorParams>);
+    registerBuildingBlock(BB_RevealActor::kHash, &makeBuffBlock<BB_RevealActor, RevealActorParams>);
+    registerBuildingBlock(BB_SuppressVisibility::kHash, &makeBuffBlock<BB_SuppressVisibility>);
 }
 
 } // namespace Kiv::Gameplay

@@ -72,4 +72,7 @@ public:
     void remove(EvalContext& context) override;
 };
 
+// Registers the four blocks' factories under their keys.
+void registerRevealBlocks();
+
 } // namespace Kiv::Gameplay

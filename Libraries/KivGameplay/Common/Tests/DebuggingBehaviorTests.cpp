@@ -4,12 +4,15 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionDebugText.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivBase/Arena/LinearArena.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/LogCapture.h"
@@ -288,6 +291,29 @@ TEST_F(DebuggingTest, DebugStringsAndShapes)
     updateWorld();
     shape.remove(mBuffContext);
     EXPECT_TRUE(gLabels.empty());
+}
+
+TEST_F(DebuggingTest, ContentBuildsTracesThroughTheRegistry)
+{
+    registerDebuggingBehaviors();
+    Kiv::Base::LinearArena arena{&Kiv::Base::LinearArena::growHeap, 4000};
+    ScratchArena scope{};
+    ScratchArena::open(&scope, &arena);
+    TraceParams record("built");
+    record.mbEnabled = 1;
+    record.mLogLevel = 4;
+    record.mTextValue.setConstant("moved");
+    LevelLogicBlock* block = LevelLogicBlockRegistry::create(LB_Trace::kHash, "LB_Trace", &record);
+    ScratchArena::close(&scope);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(record.mTextValue.kind(), kValueNone); // taken over
+    LevelLogicRunContext context;
+    Kiv::Testing::LogCapture log;
+    EXPECT_EQ(block->execute(context), 1u);
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_EQ(log.messages()[0].text, logged(" built (moved) "));
+    block->~LevelLogicBlock();
+    arena.reset(false);
 }
 
 struct BreakCase {
