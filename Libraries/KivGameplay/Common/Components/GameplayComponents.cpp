@@ -107,6 +107,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CLevelLogicDelegate>(registry, "CLevelLogicDelegate", 256);
     registry.setHandler(4, &CLevelLogicDelegate::update, false);
     registerComponentClass<CLevelLogicTriggerVolume>(registry, "CLevelLogicTriggerVolume", 256);
+    registerLevelSynchronizationHelper(registry);
     registerComponentClass<CLocatorSet>(registry, "CLocatorSet", 64);
     registerMovementControllers(registry);
     registerComponentClass<CNavMesh>(registry, "CNavMesh", 32);
@@ -145,7 +146,6 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registry.setBatchHandler(5, &CVisibility::updateAll);
     registerComponentClass<CVisibilityTempReveal>(registry, "CVisibilityTempReveal", 2048);
     registerComponentClass<CVisibilityVolume>(registry, "CVisibilityVolume", 256);
-    registerLevelSynchronizationHelper(registry);
 }
 
 } // namespace Kiv::Gameplay
