@@ -319,6 +319,35 @@ TEST_F(VisibilityTest, AWallOnTheObserversMeshBlocksTheSight)
     NavigationManager::destroy();
 }
 
+TEST_F(VisibilityTest, TheWholeSetRuleAgreesWithTheObserverByObserverRule)
+{
+    // Targets without reveals, tests or volumes take every observer at once;
+    // a force-visible test that never answers true sends a target through
+    // the observer-by-observer rule instead: both must give the same sets.
+    std::vector<CActor*> actors;
+    uint32_t state = 99;
+    auto next = [&state](float range) {
+        state = state * 1103515245u + 12345u;
+        return float((state >> 8) & 0xffff) / 65535.0f * range;
+    };
+    for (int i = 0; i < 24; ++i)
+        actors.push_back(actor({next(30.0f), 0, next(30.0f)}, uint8_t(i % 3), 4.0f + next(10.0f)));
+    vis(actors[5])->mbSeesAll = 1;
+    frame();
+    std::vector<CVisibility::GroupSet> plain;
+    for (CActor* a : actors)
+        plain.push_back(vis(a)->mVisibleTo);
+    auto never = +[](CActor*, CActor*) { return false; };
+    for (CActor* a : actors)
+        vis(a)->setForceVisibleTest(never);
+    frame();
+    for (size_t i = 0; i < actors.size(); ++i) {
+        for (int w = 0; w < 4; ++w)
+            EXPECT_EQ(vis(actors[i])->mVisibleTo.mWords[w], plain[i].mWords[w]) << i;
+    }
+    EXPECT_TRUE(sent().empty()); // nothing changed
+}
+
 // ---- volumes and reveals
 
 TEST_F(VisibilityTest, VolumesAndRevealsAsTheEdgeCasesSay)
