@@ -105,6 +105,10 @@ const std::vector<Scenario>& allScenarios()
                  "every draw by stage",
          &runPlanSeed1, nullptr},
         {"plan_reseeded", "the same chapter plan with seed 2", &runPlanSeed2, nullptr},
+        {"progression",
+         "a host hero's run and lifetime are captured into the store, saved as a compressed file, read back, "
+         "applied to a fresh world and restored through gameplay actions",
+         &runProgression, nullptr},
     };
     return scenarios;
 }

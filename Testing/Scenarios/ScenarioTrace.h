@@ -80,5 +80,6 @@ void replayProjectile(ScenarioTrace& trace, const std::string& frames);
 void runTriggers(ScenarioTrace& trace);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
+void runProgression(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing
