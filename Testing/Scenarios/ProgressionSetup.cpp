@@ -33,6 +33,7 @@ void buildArtifact(CBuff* buff) { buff->setFlags(0x1000, true); }
 
 BuffDefinitionLink gSwift(ProgressionSetup::kEnhancementSwift, &buildEnhancement);
 BuffDefinitionLink gStone(ProgressionSetup::kEnhancementStone, &buildEnhancement);
+BuffDefinitionLink gEach(ProgressionSetup::kEnhancementEach, &buildEnhancement);
 BuffDefinitionLink gMight(ProgressionSetup::kUpgradeMight, &buildUpgrade);
 BuffDefinitionLink gGuard(ProgressionSetup::kUpgradeGuard, &buildUpgrade);
 BuffDefinitionLink gLantern(ProgressionSetup::kArtifactLantern, &buildArtifact);
@@ -124,6 +125,7 @@ ProgressionSetup::ProgressionSetup()
     foldBuffDefinitions();
     const bool buffs = loadBuffDescriptors({{kEnhancementSwift, 0, 99, false, true, false},
                                             {kEnhancementStone, 0, 99, false, true, false},
+                                            {kEnhancementEach, 2, 99, false, true, false},
                                             {kUpgradeMight, 0, 99, false, true, false},
                                             {kUpgradeGuard, 0, 99, false, true, false},
                                             {kArtifactLantern, 0, 9, false, true, false}});

@@ -46,6 +46,8 @@ public:
     // them.
     static constexpr const char* kEnhancementSwift = "Enh_Swift";
     static constexpr const char* kEnhancementStone = "Enh_Stone";
+    // An enhancement of which every grant makes a new buff.
+    static constexpr const char* kEnhancementEach = "Enh_Each";
     static constexpr const char* kUpgradeMight = "Upg_Might";
     static constexpr const char* kUpgradeGuard = "Upg_Guard";
     static constexpr const char* kArtifactLantern = "Art_Lantern";
