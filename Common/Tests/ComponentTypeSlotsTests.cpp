@@ -27,7 +27,7 @@ std::map<std::string, uint32_t> readSlots()
 }
 
 // The game's classes that the world registers today.
-const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager", "CGameMode", "CPickup",
+const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager", "CGameMode", "CInvalidUpgradeStorage", "CPickup",
                                                       "CPlayerInfo",
                                                       "CSolvaneInteractionManagerDelegate",
                                                       "CSolvaneResponseManagerDelegate"};
