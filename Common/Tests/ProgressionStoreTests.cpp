@@ -3,6 +3,9 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/ProgressionRecords.h"
 #include "Common/Models/ProgressionStore.h"
+#include "Common/Models/ProgressionTransfer.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/SaveFileFixtures.h"
@@ -266,6 +269,43 @@ TEST_F(ProgressionStoreTest, StoryModeFromTheDifficulty)
         ProgressionStore::setStoryModeVariable(difficulty);
         EXPECT_EQ(LevelVariables::getInt(kScriptVar_StoryMode_IsActive, -5), expected) << mode;
     }
+}
+
+TEST_F(ProgressionStoreTest, CaptureWorldReadsLoadedHeroesOnly)
+{
+    using Kiv::Gameplay::findChild;
+    constexpr uint32_t kRemoteHero = Kiv::Base::hashFnv1a("*Praxton*");
+    Kiv::Gameplay::CActor* host = mSetup.mpHero;
+    Kiv::Gameplay::CActor* remote = mSetup.addHero(kRemoteHero, "remote-uuid");
+    Kiv::Gameplay::CActor* unloaded = mSetup.addHero(kRemoteHero, "unloaded-uuid");
+    findChild<Kiv::Gameplay::CAttributeSet>(host)->setBase(44, 1.0f);
+    findChild<Kiv::Gameplay::CAttributeSet>(remote)->setBase(44, 1.0f);
+    findChild<CPlayerInfo>(host)->mRunStats.setValue(2, 0, 11.0f);
+    findChild<CPlayerInfo>(remote)->mLifetimeStats.setValue(18, 0, 3.0f);
+    findChild<CPlayerInfo>(unloaded)->mLifetimeStats.setValue(18, 0, 9.0f);
+    mSetup.grant(host, ProgressionSetup::kUpgradeMight, 2);
+    mSetup.grant(remote, ProgressionSetup::kUpgradeGuard, 1);
+    mSetup.mWorld.setLevelInt(kRogueVar_CurrentRoom, 6);
+
+    // No player count: the level side is not captured.
+    ProgressionStore::captureWorld();
+    EXPECT_EQ(store().mLevel.mCurrentRoom, -1);
+    EXPECT_EQ(store().mRun.mHero, ProgressionSetup::kHeroSymbol);
+    EXPECT_EQ(store().mRun.mStats.getValue(2, 0), 11.0f);
+    ASSERT_EQ(store().mLifetime.mUpgrades.count(), 1u);
+    EXPECT_EQ(store().mLifetime.mUpgrades[0].mBuffSymbol, Kiv::Base::hashFnv1a(ProgressionSetup::kUpgradeMight));
+    ASSERT_EQ(store().mCoop.count(ProgressionSetup::kHeroSymbol), 1u);
+    EXPECT_EQ(store().mCoop[ProgressionSetup::kHeroSymbol].mRun.mStats.getValue(2, 0), 11.0f);
+    const MetaRecord& remoteLifetime = RemoteLifetimeCache::entry("remote-uuid");
+    EXPECT_EQ(remoteLifetime.mStats.getValue(18, 0), 3.0f);
+    ASSERT_EQ(remoteLifetime.mUpgrades.count(), 1u);
+    EXPECT_EQ(remoteLifetime.mUpgrades[0].mBuffSymbol, Kiv::Base::hashFnv1a(ProgressionSetup::kUpgradeGuard));
+    EXPECT_EQ(RemoteLifetimeCache::entry("unloaded-uuid").mStats.entryCount(), 0u);
+
+    mSetup.mWorld.setLevelInt(RogueVar_CurrentPlayerCount, 1);
+    ProgressionStore::captureWorld();
+    EXPECT_EQ(store().mLevel.mCurrentRoom, 6);
+    RemoteLifetimeCache::clear();
 }
 
 // ---------------------------------------------------------------- shimmering codes
