@@ -82,8 +82,8 @@ public:
     // The carried artifact and its aux value.
     uint32_t mChosenArtifact = 0;
     int32_t mChosenArtifactAux = 0;
+    // The player's uuid text.
     std::string mUuid;
-    std::string mPeerId;
 
     uint8_t mbSimulationPaused = 0;
     // Stat set 0, the current run's, and stat set 1, the lifetime's.

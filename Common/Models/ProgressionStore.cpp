@@ -342,8 +342,8 @@ void captureLevelState()
     uint32_t consumed = uint32_t(level.mHasConsumed);
     uint32_t activated = uint32_t(level.mHasActivated);
     for (int32_t code = 0; code < int32_t(ShimmeringPortals::kCodeCount); ++code) {
-        consumed = withBit(consumed, code, LevelVariables::getInt(ShimmeringPortals::consumedFlag(code), 0) != 0);
-        activated = withBit(activated, code, LevelVariables::getInt(ShimmeringPortals::activatedFlag(code), 0) != 0);
+        consumed = withBit(consumed, code, LevelVariables::getInt(ShimmeringPortals::consumedFlagKey(code), 0) != 0);
+        activated = withBit(activated, code, LevelVariables::getInt(ShimmeringPortals::activatedFlagKey(code), 0) != 0);
     }
     level.mHasConsumed = int32_t(consumed);
     level.mHasActivated = int32_t(activated);
@@ -372,8 +372,8 @@ void applyToWorld(const GameStateRecord& state)
         LevelVariables::setInt(member.mKey, level.*member.mpField);
     }
     for (int32_t code = 0; code < int32_t(ShimmeringPortals::kCodeCount); ++code) {
-        LevelVariables::setInt(ShimmeringPortals::consumedFlag(code), (uint32_t(level.mHasConsumed) >> code) & 1);
-        LevelVariables::setInt(ShimmeringPortals::activatedFlag(code), (uint32_t(level.mHasActivated) >> code) & 1);
+        LevelVariables::setInt(ShimmeringPortals::consumedFlagKey(code), (uint32_t(level.mHasConsumed) >> code) & 1);
+        LevelVariables::setInt(ShimmeringPortals::activatedFlagKey(code), (uint32_t(level.mHasActivated) >> code) & 1);
     }
     LevelVariables::setFloat(RogueVar_LastSlainEnemyZ, level.mSlainEnemyPos.z);
 

@@ -339,7 +339,7 @@ TEST_F(ProgressionStoreTest, UnknownCodesMoveToFreeCodes)
     EXPECT_EQ(uint32_t(level.mHasActivated), 1u << moved);
     EXPECT_EQ(level.mRoomSequenceElements[0].mRoomIfShimmering, moved);
     EXPECT_EQ(level.mRoomSequenceElements[1].mPortalIfShimmering, moved);
-    EXPECT_EQ(LevelVariables::getInt(ShimmeringPortals::consumedFlag(moved), 0), 1);
+    EXPECT_EQ(LevelVariables::getInt(ShimmeringPortals::consumedFlagKey(moved), 0), 1);
 }
 
 TEST_F(ProgressionStoreTest, SignBitStopsTheMigration)

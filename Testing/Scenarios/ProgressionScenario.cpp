@@ -84,7 +84,7 @@ void captureAndSave(ScenarioTrace& trace, const std::string& path)
     setLevelInt(setup, RogueVar_CurrentChapter, 1);
     setLevelInt(setup, kRogueVar_CurrentRoom, 5);
     setLevelInt(setup, kRogueVar_CurrentRoomSequenceIndex, 2);
-    setLevelInt(setup, ShimmeringPortals::consumedFlag(0), 1);
+    setLevelInt(setup, ShimmeringPortals::consumedFlagKey(0), 1);
     setLevelFloat(setup, RogueVar_LastSlainEnemyX, 1.5f);
     setLevelFloat(setup, RogueVar_LastSlainEnemyY, 2.5f);
     setLevelFloat(setup, RogueVar_LastSlainEnemyZ, 3.5f);
@@ -168,7 +168,7 @@ void loadAndRestore(ScenarioTrace& trace, const std::string& path)
     trace.line("level: chapter %d room %d index %d consumed flag 0 %d slain z %g x %g",
                LevelVariables::getInt(RogueVar_CurrentChapter, -9), LevelVariables::getInt(kRogueVar_CurrentRoom, -9),
                LevelVariables::getInt(kRogueVar_CurrentRoomSequenceIndex, -9),
-               LevelVariables::getInt(ShimmeringPortals::consumedFlag(0), -9),
+               LevelVariables::getInt(ShimmeringPortals::consumedFlagKey(0), -9),
                double(LevelVariables::getFloat(RogueVar_LastSlainEnemyZ, -9.0f)),
                double(LevelVariables::getFloat(RogueVar_LastSlainEnemyX, -9.0f)));
     std::vector<RememberedFact> memory = setup.mpResponses->memory();
