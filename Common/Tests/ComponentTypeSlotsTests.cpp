@@ -27,8 +27,8 @@ std::map<std::string, uint32_t> readSlots()
 }
 
 // The game's classes that the world registers today.
-const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager", "CGameMode", "CPet",
-                                                      "CPickup", "CPlayerInfo",
+const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager", "CGameMode",
+                                                      "CInvalidUpgradeStorage", "CPet", "CPickup", "CPlayerInfo",
                                                       "CSolvaneInteractionManagerDelegate",
                                                       "CSolvaneResponseManagerDelegate"};
 

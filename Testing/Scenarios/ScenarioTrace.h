@@ -82,5 +82,6 @@ void runVisibility(ScenarioTrace& trace);
 void replayVisibility(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
+void runProgression(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing
