@@ -39,15 +39,49 @@ Vector3 turnFlat(const Vector3& v, float degrees)
 
 Vector3 facingOf(const CActor* actor) { return actor->getForward(); }
 
-// The selection of each context; the ability's list keeps duplicates.
-void addToSelection(TimelineContext& context, CActor* actor)
+// Adds the collected actors (each collected once) in order, skipping the
+// excluded one. The ability's list keeps duplicates; a context selection
+// holds each actor once: the actors it held before are looked up once
+// (stale entries cleared on the way), and the new ones appended.
+void addToSelection(TimelineContext& context, CActor* const* actors, uint32_t count, const CActor* excluded)
 {
-    if (context.mpAbility)
-        context.mpAbility->addSelectedActor(actor);
+    if (!context.mpAbility)
+        return;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (actors[i] != excluded)
+            context.mpAbility->addSelectedActor(actors[i]);
+    }
 }
-void addToSelection(EvalContext& context, CActor* actor) { context.mSelection.add(actor); }
-void addToSelection(LevelLogicRunContext& context, CActor* actor) { context.mSelection.add(actor); }
-void addToSelection(ShotContext& context, CActor* actor) { context.mSelection.add(actor); }
+
+void addToSelection(ActorSelection& selection, CActor* const* actors, uint32_t count, const CActor* excluded)
+{
+    Component* held[ActorSelection::kCapacity];
+    const uint32_t heldCount = selection.count();
+    for (uint32_t i = 0; i < heldCount; ++i)
+        held[i] = selection.actorAt(i);
+    for (uint32_t i = 0; i < count; ++i) {
+        CActor* actor = actors[i];
+        if (actor == excluded)
+            continue;
+        bool present = false;
+        for (uint32_t j = 0; j < heldCount && !present; ++j)
+            present = held[j] == actor;
+        if (!present)
+            selection.append(actor);
+    }
+}
+void addToSelection(EvalContext& context, CActor* const* actors, uint32_t count, const CActor* excluded)
+{
+    addToSelection(context.mSelection, actors, count, excluded);
+}
+void addToSelection(LevelLogicRunContext& context, CActor* const* actors, uint32_t count, const CActor* excluded)
+{
+    addToSelection(context.mSelection, actors, count, excluded);
+}
+void addToSelection(ShotContext& context, CActor* const* actors, uint32_t count, const CActor* excluded)
+{
+    addToSelection(context.mSelection, actors, count, excluded);
+}
 
 // The collected actors; reused by every query of the thread.
 std::vector<CActor*>& collectBuffer()
@@ -220,11 +254,8 @@ public:
         if (found.size() < n)
             found.resize(n);
         const uint32_t count = n ? collectActorsMatching(*result, found.data(), n, sorter) : 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            if (p.mbExcludeReference && found[i] == mpReference)
-                continue;
-            addToSelection(mContext, found[i]);
-        }
+        const CActor* excluded = p.mbExcludeReference && mpReference ? mpReference : nullptr;
+        addToSelection(mContext, found.data(), count, excluded);
         return count;
     }
 

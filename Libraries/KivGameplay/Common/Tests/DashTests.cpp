@@ -363,13 +363,17 @@ TEST_F(DashTest, KnockbackSkipsImmuneActorsUnlessAskedWhileTheOthersMove)
         ASSERT_NE(element, nullptr);
         element->update(mTimeline);
         element->~TimelineElement();
-        std::vector<std::string> expected;
-        if (includeImmune)
-            expected.push_back("move immune to (5.00, 0.00, 0.00) face (3.00, 0.00, 0.00) kind 6 speed 6.00 target -");
-        expected.push_back("move plain to (0.00, 0.00, 5.00) face (0.00, 0.00, 3.00) kind 6 speed 6.00 target -");
-        std::vector<std::string> lines = takeLines();
-        // The mesh surface sits a little above the floor: compare the ground plane.
-        ASSERT_EQ(lines.size(), expected.size()) << includeImmune;
+        const std::vector<ActedRecord> acted = takeActions();
+        std::vector<std::string> movers;
+        for (const ActedRecord& record : acted) {
+            movers.push_back(record.actor);
+            EXPECT_EQ(record.subKind, 6u);
+            EXPECT_FLOAT_EQ(record.value, 6.0f);
+        }
+        EXPECT_EQ(movers, includeImmune ? (std::vector<std::string>{"immune", "plain"})
+                                        : (std::vector<std::string>{"plain"}));
+        // Pushed 3 further from the hero.
+        EXPECT_NEAR(acted.back().point.z, 5.0f, 0.05f);
     }
 }
 
