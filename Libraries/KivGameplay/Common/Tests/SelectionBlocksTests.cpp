@@ -252,3 +252,23 @@ TEST_F(SelectionBlocksTest, TheShotSelectionIsCleared)
 
 } // namespace
 } // namespace Kiv::Gameplay
+
+namespace Kiv::Gameplay {
+namespace {
+
+TEST_F(SelectionBlocksTest, AppendingSkipsTheLookupButKeepsTheCapacity)
+{
+    ActorSelection selection;
+    selection.append(mpFoe);
+    selection.append(nullptr);
+    selection.append(mpMate);
+    EXPECT_EQ(namesIn(selection), (Names{"foe", "mate"}));
+    for (uint32_t i = selection.count(); i < ActorSelection::kCapacity; ++i)
+        selection.append(mpHero);
+    EXPECT_EQ(selection.count(), ActorSelection::kCapacity);
+    selection.append(mpFoe); // full: left out
+    EXPECT_EQ(selection.count(), ActorSelection::kCapacity);
+}
+
+} // namespace
+} // namespace Kiv::Gameplay
