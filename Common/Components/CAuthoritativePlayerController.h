@@ -1,8 +1,6 @@
 #pragma once
-// The authority's controller of a player. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// The authority's controller of a player's input and aim.
 #include "KivBase/Components/Component.h"
-
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -10,6 +8,10 @@ namespace Kiv::Solvane {
 class CAuthoritativePlayerController : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    uint32_t mInput[4] = {};
+    int32_t mEnabled = 1;
+    float mAimSmoothing = 0.3f;
 };
 
 } // namespace Kiv::Solvane

@@ -1,8 +1,6 @@
 #pragma once
-// The game's delegate of an actor's responder. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// The game's delegate of an actor's responder.
 #include "KivBase/Components/Component.h"
-
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -10,6 +8,8 @@ namespace Kiv::Solvane {
 class CSolvaneResponderDelegate : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    const void* mpFacts = nullptr;
 };
 
 } // namespace Kiv::Solvane
