@@ -5,8 +5,14 @@
 // apply and replicate in; until then both do nothing. kPacketId is the game
 // packet of the action (0: the action replicates nothing).
 //
-// Texts are held as std::string, lists as std::vector, until the engine's
-// text and list types take their place with the copies of the action queue.
+// Each class lists its members once; its copy into the queue's arena (clone)
+// and its disposal are generated from that list, member by member, by the
+// member types' own copy and destruction (see ActionCopies.h): actor
+// references keep their form, texts and lists are copied into storage of
+// the copy's own, embedded records are copied deep.
+#include "Common/Models/GameStateRecord.h"
+#include "Common/Models/GearItem.h"
+#include "Common/Models/ValueArray.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
@@ -14,7 +20,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Kiv::Solvane {
 
@@ -33,12 +38,12 @@ public:
     void replicate() override;
 };
 
-// The embedded loadout record joins with the save records.
 class ActionSetLoadout : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 164;
 
     explicit ActionSetLoadout(ActorReference actor) : mActor(actor) {}
+    ActionSetLoadout(ActorReference actor, const LoadoutRecord& loadout) : mActor(actor), mLoadout(loadout) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -47,6 +52,7 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    LoadoutRecord mLoadout;
 };
 
 class ActionInitElo : public Kiv::Gameplay::GameplayAction {
@@ -378,6 +384,10 @@ public:
     static constexpr uint32_t kPacketId = 186;
 
     explicit ActionHighlightHudElement(ActorReference actor) : mActor(actor) {}
+    ActionHighlightHudElement(uint32_t elementId, uint8_t highlight, ActorReference actor)
+        : mActor(actor), mElementId(elementId), mHighlight(highlight)
+    {
+    }
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -386,6 +396,8 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint32_t mElementId = 0;
+    uint8_t mHighlight = 0;
 };
 
 class ActionIncScoreValue : public Kiv::Gameplay::GameplayAction {
@@ -423,7 +435,7 @@ class ActionAddConquestPoints : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 192;
 
-    explicit ActionAddConquestPoints(ActorReference actor) : mActor(actor) {}
+    explicit ActionAddConquestPoints(ActorReference actor, uint32_t points = 0) : mActor(actor), mPoints(points) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -432,6 +444,7 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint32_t mPoints = 0;
 };
 
 class ActionGamePacket193 : public Kiv::Gameplay::GameplayAction {
@@ -455,6 +468,10 @@ public:
     static constexpr uint32_t kPacketId = 194;
 
     explicit ActionNarrativeDialog(ActorReference actor) : mActor(actor) {}
+    ActionNarrativeDialog(uint32_t sceneId, ActorReference actor, int32_t value, uint8_t signalEnd)
+        : mActor(actor), mSceneId(sceneId), mValue(value), mbSignalEnd(signalEnd)
+    {
+    }
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -463,6 +480,9 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint32_t mSceneId = 0;
+    int32_t mValue = -1;
+    uint8_t mbSignalEnd = 0;
 };
 
 class ActionHUDRewards : public Kiv::Gameplay::GameplayAction {
@@ -470,6 +490,7 @@ public:
     static constexpr uint32_t kPacketId = 195;
 
     explicit ActionHUDRewards(ActorReference actor) : mActor(actor) {}
+    ActionHUDRewards(uint32_t value, ActorReference actor) : mActor(actor), mValue(value) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -478,6 +499,7 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint32_t mValue = 0;
 };
 
 class ActionRewardObtained : public Kiv::Gameplay::GameplayAction {
@@ -495,12 +517,14 @@ public:
     ActorReference mActor;
 };
 
-// The embedded game-state record joins with the save records.
+// Carries a game state to the peer that controls the actor: replicate sends
+// it as "PktSaveGameState" (see SaveRecordPackets.h).
 class ActionSaveGameState : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 198;
 
     explicit ActionSaveGameState(ActorReference actor) : mActor(actor) {}
+    ActionSaveGameState(ActorReference actor, const GameStateRecord& state) : mActor(actor), mState(state) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -509,6 +533,7 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    GameStateRecord mState;
     uint16_t mRecordSize = 0;
 };
 
@@ -799,8 +824,8 @@ public:
     void replicate() override;
 
     ActorReference mActor;
-    std::vector<uint32_t> mValues32;
-    std::vector<uint8_t> mValues8;
+    ValueArray<uint32_t> mValues32;
+    ValueArray<uint8_t> mValues8;
 };
 
 class ActionNotifyBecomingHost : public Kiv::Gameplay::GameplayAction {
@@ -1013,8 +1038,8 @@ public:
     void apply() override;
     void replicate() override;
 
-    std::vector<uint32_t> mValues32;
-    std::vector<uint8_t> mValues8;
+    ValueArray<uint32_t> mValues32;
+    ValueArray<uint8_t> mValues8;
 };
 
 class ActionGamePacket231 : public Kiv::Gameplay::GameplayAction {
@@ -1150,10 +1175,10 @@ public:
     void replicate() override;
 
     ActorReference mActor;
-    std::vector<uint32_t> mValues32;
-    std::vector<uint32_t> mValues32b;
-    std::vector<uint64_t> mValues64;
-    std::vector<uint64_t> mValues64b;
+    ValueArray<uint32_t> mValues32;
+    ValueArray<uint32_t> mValues32b;
+    ValueArray<uint64_t> mValues64;
+    ValueArray<uint64_t> mValues64b;
 };
 
 } // namespace Kiv::Solvane
