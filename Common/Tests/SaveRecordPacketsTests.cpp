@@ -12,6 +12,7 @@
 #include "KivBase/Text/WString.h"
 #include "KivBase/Zip/Zip.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
 
@@ -315,4 +316,30 @@ TEST_F(SaveRecordPacketsTest, ThePlayMenuRequestCarriesItsText)
     ASSERT_EQ(packets[0].bytes.size(), kPlayMenuRequestSize);
     EXPECT_EQ(Kiv::Base::readU16(packets[0].bytes.data()), kPlayMenuRequestId);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(packets[0].bytes.data() + 2)), std::string(36, 'm'));
+}
+
+TEST_F(SaveRecordPacketsTest, TheSaveActionSendsItsStateToThePeerOfItsActor)
+{
+    using Kiv::Gameplay::PeerInfo;
+    using Kiv::Gameplay::PeerInfoManager;
+    ASSERT_TRUE(Kiv::Gameplay::networkStart(5, -1));
+    PeerInfo peer;
+    peer.mActor = 0x777;
+    ASSERT_TRUE(PeerInfoManager::addPeer(6, peer));
+    const GameStateRecord state = smallProfile();
+    ActionSaveGameState save(ActorReference::fromGuid(0x777), state);
+    save.replicate();
+    auto packets = mSink.packets();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].name, "PktSaveGameState");
+    EXPECT_EQ(packets[0].peer, 6);
+    GameStateRecord received;
+    ASSERT_TRUE(SaveRecords::unpackFromPacket(received, packets[0].bytes.data(), uint32_t(packets[0].bytes.size()), 2));
+    EXPECT_EQ(recordText(received), recordText(state));
+
+    // A state for an actor no peer controls goes nowhere.
+    ActionSaveGameState stray(ActorReference::fromGuid(0x778), state);
+    stray.replicate();
+    EXPECT_EQ(mSink.count(), 1u);
+    Kiv::Gameplay::networkStop();
 }
