@@ -218,6 +218,20 @@ void main() {
     vec3 c = subpassLoad(g1).rgb * subpassLoad(g2).r + subpassLoad(g3).rgb * subpassLoad(g4).g;
     oColor = vec4(c * vColor.rgb * subpassLoad(g5).r * 0.25, 0.0);
 }
+//! function fs_light_sampled fragment
+#version 450
+layout(location = 0) in vec4 vColor;
+layout(set = 0, binding = 17) uniform sampler2D g1;
+layout(set = 0, binding = 18) uniform sampler2D g2;
+layout(set = 0, binding = 19) uniform sampler2D g3;
+layout(set = 0, binding = 20) uniform sampler2D g4;
+layout(set = 0, binding = 21) uniform sampler2D g5;
+layout(location = 0) out vec4 oColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 c = texelFetch(g1, p, 0).rgb * texelFetch(g2, p, 0).r + texelFetch(g3, p, 0).rgb * texelFetch(g4, p, 0).g;
+    oColor = vec4(c * vColor.rgb * texelFetch(g5, p, 0).r * 0.25, 0.0);
+}
 //! function fs_composite fragment
 #version 450
 layout(set = 0, binding = 16) uniform sampler2D uScene;
@@ -236,7 +250,7 @@ struct MetalFrame {
     std::shared_ptr<MTLTexture> world[6];
     std::shared_ptr<MTLTexture> screen;
     std::shared_ptr<MTLSamplerState> linear;
-    std::shared_ptr<MTLRenderPipelineState> worldState, lightState, compositeState, flatState;
+    std::shared_ptr<MTLRenderPipelineState> worldState, lightState, sampledLightState, compositeState, flatState;
     std::shared_ptr<MTLBuffer> worldMesh, lightMesh, overlayMesh, fullMesh;
 
     bool init()
@@ -276,6 +290,12 @@ struct MetalFrame {
         for (int i = 1; i < 6; ++i)
             pipeline.colorAttachments[i].setWriteMask(kMTLColorWriteMaskNone);
         lightState = device->newRenderPipelineStateWithDescriptor(pipeline, &error);
+        MTLRenderPipelineDescriptor sampledLight;
+        sampledLight.setVertexFunction(library->newFunctionWithName("vs_frame"));
+        sampledLight.setVertexDescriptor(layout);
+        sampledLight.setFragmentFunction(library->newFunctionWithName("fs_light_sampled"));
+        sampledLight.colorAttachments[0] = pipeline.colorAttachments[0];
+        sampledLightState = device->newRenderPipelineStateWithDescriptor(sampledLight, &error);
         MTLRenderPipelineDescriptor screenPipeline;
         screenPipeline.setVertexFunction(library->newFunctionWithName("vs_frame"));
         screenPipeline.setVertexDescriptor(layout);
@@ -301,10 +321,13 @@ struct MetalFrame {
         std::vector<FrameVertex> full;
         addFrameQuad(full, -1, -1, 1, 1, 1, 1, 1, 1);
         fullMesh = upload(full);
-        return worldState && lightState && compositeState && flatState && screen;
+        return worldState && lightState && sampledLightState && compositeState && flatState && screen;
     }
 
-    void draw()
+    // With inPassLights the lights read the world's attachments in its own
+    // pass; otherwise they sample them as textures in a pass of their own,
+    // as the OpenGL baseline does.
+    void draw(bool inPassLights)
     {
         using namespace Kiv::Bench;
         auto commands = queue->commandBuffer();
@@ -317,7 +340,18 @@ struct MetalFrame {
         encoder->setRenderPipelineState(worldState);
         encoder->setVertexBuffer(worldMesh, 0, 8);
         encoder->drawPrimitives(kMTLPrimitiveTypeTriangle, 0, kWorldQuads * 6);
-        encoder->setRenderPipelineState(lightState);
+        if (inPassLights) {
+            encoder->setRenderPipelineState(lightState);
+        } else {
+            encoder->endEncoding();
+            MTLRenderPassDescriptor lightPass;
+            lightPass.colorAttachments[0].setTexture(world[0]);
+            lightPass.colorAttachments[0].setLoadAction(kMTLLoadActionLoad);
+            encoder = commands->renderCommandEncoderWithDescriptor(lightPass);
+            encoder->setRenderPipelineState(sampledLightState);
+            for (uint32_t t = 1; t < 6; ++t)
+                encoder->setFragmentTexture(world[t], t);
+        }
         encoder->setVertexBuffer(lightMesh, 0, 8);
         for (int i = 0; i < kLights; ++i)
             encoder->drawPrimitives(kMTLPrimitiveTypeTriangle, uint32_t(i * 6), 6);
@@ -341,18 +375,168 @@ struct MetalFrame {
     }
 };
 
-void BM_MetalStandinDeferredFrame(benchmark::State& state)
+MetalFrame* metalFrame()
 {
     setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
     static MetalFrame sFrame;
     static const bool sReady = sFrame.init();
-    if (!sReady) {
+    return sReady ? &sFrame : nullptr;
+}
+
+void BM_MetalStandinDeferredFrame(benchmark::State& state)
+{
+    MetalFrame* frame = metalFrame();
+    if (!frame) {
         state.SkipWithError("no CPU Vulkan device");
         return;
     }
     for (auto _ : state)
-        sFrame.draw();
+        frame->draw(true);
 }
 BENCHMARK(BM_MetalStandinDeferredFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame above recorded straight into Vulkan with the stand-in's own
+// passes, pipelines and views: what the frame costs on this driver without
+// the Metal-shaped layer.
+void BM_RawVulkanDeferredFrame(benchmark::State& state)
+{
+    using namespace Kiv::Bench;
+    MetalFrame* frame = metalFrame();
+    if (!frame) {
+        state.SkipWithError("no CPU Vulkan device");
+        return;
+    }
+    VulkanContext* context = frame->device->context();
+    VkDevice device = context->device();
+    PassKey worldKey;
+    FramebufferKey worldFramebuffer;
+    for (int i = 0; i < 6; ++i) {
+        worldKey.colors[i] = {VK_FORMAT_R8G8B8A8_UNORM, kMTLLoadActionClear, kMTLStoreActionStore};
+        worldFramebuffer.views[i] = frame->world[i]->attachmentView();
+    }
+    worldFramebuffer.pass = context->renderPass(worldKey);
+    worldFramebuffer.width = kWorldWidth;
+    worldFramebuffer.height = kWorldHeight;
+    PassKey screenKey;
+    screenKey.colors[0] = {VK_FORMAT_R8G8B8A8_UNORM, kMTLLoadActionDontCare, kMTLStoreActionStore};
+    FramebufferKey screenFramebuffer;
+    screenFramebuffer.views[0] = frame->screen->attachmentView();
+    screenFramebuffer.pass = context->renderPass(screenKey);
+    screenFramebuffer.width = kScreenWidth;
+    screenFramebuffer.height = kScreenHeight;
+    const VkFramebuffer worldTarget = context->framebuffer(worldFramebuffer);
+    const VkFramebuffer screenTarget = context->framebuffer(screenFramebuffer);
+    const VkPipeline world = frame->worldState->pipelineFor(kMTLPrimitiveTypeTriangle);
+    const VkPipeline light = frame->lightState->pipelineFor(kMTLPrimitiveTypeTriangle);
+    const VkPipeline composite = frame->compositeState->pipelineFor(kMTLPrimitiveTypeTriangle);
+    const VkPipeline flat = frame->flatState->pipelineFor(kMTLPrimitiveTypeTriangle);
+    const PFN_vkCmdPushDescriptorSetKHR pushDescriptors = context->pushDescriptorSet();
+    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
+    VkFence fence;
+    vkCreateFence(device, &fenceInfo, nullptr, &fence);
+
+    auto beginPass = [](VkCommandBuffer commands, VkRenderPass pass, VkFramebuffer target, uint32_t width,
+                         uint32_t height, uint32_t clearCount) {
+        VkClearValue clears[6] = {};
+        for (VkClearValue& clear : clears)
+            clear.color.float32[3] = 1.0f;
+        VkRenderPassBeginInfo begin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO, nullptr, pass, target,
+            {{0, 0}, {width, height}}, clearCount, clears};
+        vkCmdBeginRenderPass(commands, &begin, VK_SUBPASS_CONTENTS_INLINE);
+        VkViewport viewport{0, float(height), float(width), -float(height), 0, 1};
+        VkRect2D scissor{{0, 0}, {width, height}};
+        vkCmdSetViewport(commands, 0, 1, &viewport);
+        vkCmdSetScissor(commands, 0, 1, &scissor);
+        vkCmdSetCullMode(commands, VK_CULL_MODE_NONE);
+        vkCmdSetFrontFace(commands, VK_FRONT_FACE_CLOCKWISE);
+        vkCmdSetDepthBias(commands, 0, 0, 0);
+        vkCmdSetPrimitiveTopology(commands, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+        vkCmdSetStencilReference(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0);
+        vkCmdSetStencilCompareMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
+        vkCmdSetStencilWriteMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
+        vkCmdSetDepthTestEnable(commands, VK_FALSE);
+        vkCmdSetDepthWriteEnable(commands, VK_FALSE);
+        vkCmdSetDepthCompareOp(commands, VK_COMPARE_OP_ALWAYS);
+        vkCmdSetStencilTestEnable(commands, VK_FALSE);
+        vkCmdSetStencilOp(commands, VK_STENCIL_FACE_FRONT_AND_BACK, VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP,
+            VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS);
+    };
+    auto bindMesh = [](VkCommandBuffer commands, const std::shared_ptr<MTLBuffer>& mesh) {
+        const VkBuffer buffer = mesh->vkBuffer();
+        const VkDeviceSize offset = 0;
+        vkCmdBindVertexBuffers(commands, 0, 1, &buffer, &offset);
+    };
+
+    for (auto _ : state) {
+        VkCommandPool pool = context->takeCommandPool();
+        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pool,
+            VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
+        VkCommandBuffer commands;
+        vkAllocateCommandBuffers(device, &allocate, &commands);
+        VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
+            VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
+        vkBeginCommandBuffer(commands, &begin);
+
+        beginPass(commands, worldFramebuffer.pass, worldTarget, kWorldWidth, kWorldHeight, 6);
+        vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, world);
+        bindMesh(commands, frame->worldMesh);
+        vkCmdDraw(commands, kWorldQuads * 6, 1, 0, 0);
+        VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER, nullptr, VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT,
+            VK_ACCESS_INPUT_ATTACHMENT_READ_BIT};
+        vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT,
+            VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, VK_DEPENDENCY_BY_REGION_BIT, 1, &barrier, 0, nullptr, 0, nullptr);
+        vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, light);
+        VkDescriptorImageInfo inputs[5];
+        VkWriteDescriptorSet writes[5];
+        for (uint32_t i = 0; i < 5; ++i) {
+            inputs[i] = {VK_NULL_HANDLE, frame->world[i + 1]->attachmentView(), VK_IMAGE_LAYOUT_GENERAL};
+            writes[i] = {VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET, nullptr, VK_NULL_HANDLE, 41 + i, 0, 1,
+                VK_DESCRIPTOR_TYPE_INPUT_ATTACHMENT, &inputs[i], nullptr, nullptr};
+        }
+        pushDescriptors(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, frame->lightState->layout(), 0, 5, writes);
+        bindMesh(commands, frame->lightMesh);
+        for (int i = 0; i < kLights; ++i)
+            vkCmdDraw(commands, 6, 1, uint32_t(i * 6), 0);
+        vkCmdEndRenderPass(commands);
+
+        beginPass(commands, screenFramebuffer.pass, screenTarget, kScreenWidth, kScreenHeight, 1);
+        vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, composite);
+        VkDescriptorImageInfo scene{frame->linear->vkSampler(), frame->world[0]->sampledView(), VK_IMAGE_LAYOUT_GENERAL};
+        VkWriteDescriptorSet sceneWrite{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET, nullptr, VK_NULL_HANDLE, 16, 0, 1,
+            VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, &scene, nullptr, nullptr};
+        pushDescriptors(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, frame->compositeState->layout(), 0, 1, &sceneWrite);
+        bindMesh(commands, frame->fullMesh);
+        vkCmdDraw(commands, 6, 1, 0, 0);
+        vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, flat);
+        bindMesh(commands, frame->overlayMesh);
+        for (int i = 0; i < kOverlayQuads; ++i)
+            vkCmdDraw(commands, 6, 1, uint32_t(i * 6), 0);
+        vkCmdEndRenderPass(commands);
+
+        vkEndCommandBuffer(commands);
+        context->submit(commands, fence);
+        vkWaitForFences(device, 1, &fence, VK_TRUE, UINT64_MAX);
+        vkResetFences(device, 1, &fence);
+        context->returnCommandPool(pool);
+    }
+    vkDestroyFence(device, fence, nullptr);
+}
+BENCHMARK(BM_RawVulkanDeferredFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame with the lights sampling the attachments in a pass of their
+// own: the difference to the frame above is what the driver charges for
+// reads of the open pass (it finishes the pass's binned work before each
+// draw that reads it).
+void BM_MetalStandinDeferredFrameSampledLights(benchmark::State& state)
+{
+    MetalFrame* frame = metalFrame();
+    if (!frame) {
+        state.SkipWithError("no CPU Vulkan device");
+        return;
+    }
+    for (auto _ : state)
+        frame->draw(false);
+}
+BENCHMARK(BM_MetalStandinDeferredFrameSampledLights)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

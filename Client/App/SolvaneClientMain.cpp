@@ -2,6 +2,7 @@
 
 #include "Client/App/DefinitionReport.h"
 #include "Client/App/HostHooks.h"
+#include "Client/App/OnlineModes.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/DataMgr/Store.h"
@@ -22,6 +23,7 @@
 #include "KivGameEntry/Input/InputModule.h"
 #include "KivGameEntry/Input/PointerQueries.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Modules/WorldModule.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivVFS/FileSystem.h"
@@ -127,6 +129,7 @@ void SolvaneClientMain::shutdown()
     stopFrameThread();
     if (!mbInitialized)
         return;
+    mpOnline.reset();
     stopEngineModules();
     Kiv::GameEntry::destroyMainQueue();
     if (mbTasksStarted)
@@ -222,8 +225,9 @@ Kiv::DataMgr::Scheduler* SolvaneClientMain::scheduler() const
     return mpDataCoreModule ? mpDataCoreModule->scheduler() : nullptr;
 }
 
-void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistry&)
+void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry)
 {
+    Kiv::Gameplay::registerGameplayComponents(registry);
     // The game's component classes register here as they arrive.
 }
 
@@ -339,11 +343,19 @@ void SolvaneClientMain::runFrame()
               unsigned(Kiv::Input::getInputKindsThisFrame()), unsigned(Kiv::Input::getTouchCount()));
 
     Kiv::Gameplay::drainUpdateQueue();
+    if (!mbOnlineChecked) {
+        mbOnlineChecked = true;
+        mpOnline = OnlineMode::create(OnlineOptions::fromArguments());
+    }
+    if (mpOnline)
+        mpOnline->update(float(mClock.rawDelta()));
     gCallbackCount = 0;
     Kiv::Gameplay::updateWorld();
     gCallbacksRun[gCallbackCount] = '\0';
     Kiv::Base::DecayGridSet::advance(Kiv::Gameplay::getFrameDelta());
     Kiv::Gameplay::ActionQueue::flush();
+    if (mpOnline)
+        mpOnline->pump();
     Kiv::Gameplay::lateUpdateWorld();
     Kiv::Gameplay::waitForDefaultQueue();
     traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);

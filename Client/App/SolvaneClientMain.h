@@ -8,6 +8,7 @@
 #include "KivGameEntry/Application/Application.h"
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -27,6 +28,8 @@ class ComponentRegistry;
 }
 
 namespace Kiv::Solvane {
+
+class OnlineMode;
 
 class SolvaneClientMain : public Kiv::GameEntry::Application {
 public:
@@ -97,7 +100,8 @@ public:
     // The tick rate that "--fps" asks for (60 when absent or not 0..1000).
     static int32_t tickRateFromArguments();
 
-    // Registers the game's component classes with the world (none yet).
+    // Registers the component classes with the world: the engine's gameplay
+    // components (the game's own register here as they arrive).
     static void registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry);
 
     // The modules kept after start-up (kinds 3, 4, 1 and 2; 2 is never
@@ -122,6 +126,10 @@ private:
     Kiv::DataMgr::Scheduler* scheduler() const;
 
     FrameThread mFrameThread;
+    // The server or client mode of "--server" / "--connect", made on the
+    // first frame; null offline.
+    std::unique_ptr<OnlineMode> mpOnline;
+    bool mbOnlineChecked = false;
     Kiv::Base::FrameClock mClock;
     Kiv::Base::EngineModule* mpWorldModule = nullptr;
     Kiv::Base::EngineModule* mpPresentationModule = nullptr;

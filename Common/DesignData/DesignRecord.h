@@ -159,6 +159,17 @@ constexpr uint32_t kFirstBonus = 80;
 constexpr uint32_t kFurtherBonus = 84;
 } // namespace CarryCapacityLayout
 
+// An encounter's enemy set, as the room filter reads it.
+namespace EncounterEnemiesLayout {
+constexpr uint32_t kSize = 104;
+constexpr uint32_t kKind = 32; // enumeration, compared with the room's faction
+constexpr uint32_t kEarlyRooms = 52; // bool: allowed in chapter state 1
+constexpr uint32_t kMiddleRooms = 53; // bool: chapter state 2
+constexpr uint32_t kLateRooms = 54; // bool: chapter state 5
+constexpr uint32_t kBehavior1Rooms = 55; // bool: rooms of behaviour 1
+constexpr uint32_t kBehavior2Rooms = 56; // bool: rooms of behaviour 2
+} // namespace EncounterEnemiesLayout
+
 class DesignRecord {
 public:
     DesignRecord() = default;
@@ -195,5 +206,16 @@ private:
     const uint8_t* mpData = nullptr;
     uint32_t mSize = 0;
 };
+
+// The actor's tag list and the price of one permanent upgrade level.
+namespace ActorLayout {
+constexpr uint32_t kTags = 448; // list of ActorTagEntry, each starting with its tag
+} // namespace ActorLayout
+
+namespace PermanentUpgradeLevelLayout {
+constexpr uint32_t kSize = 12;
+constexpr uint32_t kCurrency = 4; // DesignEnum75
+constexpr uint32_t kAmount = 8; // i32
+} // namespace PermanentUpgradeLevelLayout
 
 } // namespace Kiv::Solvane

@@ -54,7 +54,7 @@ bool isPowerTier(int32_t code) { return code >= 7 && code <= 10; }
 
 bool isSet(uint32_t key) { return LevelVariables::getInt(key, 0) != 0; }
 
-void consume(int32_t code) { LevelVariables::setInt(ShimmeringPortals::consumedFlag(code), 1); }
+void consume(int32_t code) { LevelVariables::setInt(ShimmeringPortals::consumedFlagKey(code), 1); }
 
 // Bit 1 of the player's progression flags: the referenced player's while the
 // reference holds, else the profile's.
@@ -91,22 +91,22 @@ void sendToSubtree(Kiv::Gameplay::Component* node, double intensity, double dura
 
 namespace ShimmeringPortals {
 
-const char* modifierName(int32_t code)
+const char* flagSuffix(int32_t code)
 {
     return code >= 0 && code < static_cast<int32_t>(kCodeCount) ? kModifierNames[code] : nullptr;
 }
 
-uint32_t consumedFlag(int32_t code)
+uint32_t consumedFlagKey(int32_t code)
 {
     return code >= 0 && code < static_cast<int32_t>(kCodeCount) ? flagKeys().consumed[code] : 0;
 }
 
-uint32_t activatedFlag(int32_t code)
+uint32_t activatedFlagKey(int32_t code)
 {
     return code >= 0 && code < static_cast<int32_t>(kCodeCount) ? flagKeys().activated[code] : 0;
 }
 
-bool isConsumed(int32_t code) { return isSet(consumedFlag(code)); }
+bool isConsumed(int32_t code) { return isSet(consumedFlagKey(code)); }
 
 int32_t countUnconsumed()
 {
@@ -172,7 +172,7 @@ bool consumePowerTier(int32_t& outCode, int32_t modeKind)
     default:
         break;
     }
-    if (code < 0 || LevelVariables::getInt(consumedFlag(code), 0) == 1)
+    if (code < 0 || LevelVariables::getInt(consumedFlagKey(code), 0) == 1)
         return false;
     consume(code);
     outCode = code;
@@ -183,7 +183,7 @@ int32_t countActivatedPower()
 {
     int32_t taken = 0;
     for (int32_t code = 7; code <= 10; ++code)
-        taken += LevelVariables::getInt(activatedFlag(code), 0) == 1 ? 1 : 0;
+        taken += LevelVariables::getInt(activatedFlagKey(code), 0) == 1 ? 1 : 0;
     return taken;
 }
 
@@ -193,7 +193,7 @@ int32_t countActivatedOther()
     for (int32_t code = 0; code < static_cast<int32_t>(kCodeCount); ++code) {
         if (isPowerTier(code))
             continue;
-        bool active = LevelVariables::getInt(activatedFlag(code), 0) == 1;
+        bool active = LevelVariables::getInt(activatedFlagKey(code), 0) == 1;
         if (code == 1)
             active = active || LevelVariables::getInt(kRogueVar_HasActivated_Shimmering_Mice_Fake, 0) == 1;
         taken += active ? 1 : 0;

@@ -18,11 +18,13 @@ constexpr uint32_t kCodeCount = 19;
 constexpr int32_t kStorms = 0;
 constexpr int32_t kFirstPowerTier = 7; // codes 7 to 10
 
-// The modifier's name ("Storms", ...); null outside 0..18.
-const char* modifierName(int32_t code);
-// The level variables of a code: offered, and taken by the players.
-uint32_t consumedFlag(int32_t code);
-uint32_t activatedFlag(int32_t code);
+// The modifier's name as its flags spell it ("Storms", ...); null outside
+// 0..18. The players see modifierName's localised key instead.
+const char* flagSuffix(int32_t code);
+// The level variables of a code: offered, and taken by the players; 0
+// outside 0..18.
+uint32_t consumedFlagKey(int32_t code);
+uint32_t activatedFlagKey(int32_t code);
 bool isConsumed(int32_t code);
 
 // Unset consumed flags among the fifteen plain modifiers, and among the

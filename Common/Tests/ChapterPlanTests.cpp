@@ -509,7 +509,7 @@ TEST(ShimmeringPortals, ConsumeAndCount)
         EXPECT_EQ(code, 18);
     }
     for (int32_t c : {2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16, 17})
-        world.setLevelInt(ShimmeringPortals::consumedFlag(c), 1);
+        world.setLevelInt(ShimmeringPortals::consumedFlagKey(c), 1);
     {
         SeededDraws draws(1);
         int32_t code = -1;
@@ -532,12 +532,12 @@ TEST(ShimmeringPortals, ConsumeAndCount)
     EXPECT_EQ(ShimmeringPortals::countUnconsumedPowerTiers(), 0);
 
     EXPECT_EQ(ShimmeringPortals::countActivatedPower(), 0);
-    world.setLevelInt(ShimmeringPortals::activatedFlag(8), 1);
-    world.setLevelInt(ShimmeringPortals::activatedFlag(9), 2);
+    world.setLevelInt(ShimmeringPortals::activatedFlagKey(8), 1);
+    world.setLevelInt(ShimmeringPortals::activatedFlagKey(9), 2);
     EXPECT_EQ(ShimmeringPortals::countActivatedPower(), 1);
     world.setLevelInt(Kiv::Base::hashFnv1a("kRogueVar_HasActivated_Shimmering_Mice_Fake"), 1);
-    world.setLevelInt(ShimmeringPortals::activatedFlag(1), 1);
-    world.setLevelInt(ShimmeringPortals::activatedFlag(3), 1);
+    world.setLevelInt(ShimmeringPortals::activatedFlagKey(1), 1);
+    world.setLevelInt(ShimmeringPortals::activatedFlagKey(3), 1);
     EXPECT_EQ(ShimmeringPortals::countActivatedOther(), 2); // Mice once
 }
 
@@ -549,7 +549,7 @@ TEST(ChapterPlan, PortalsOfModesAndTiers)
     chapter.attributes[257] = 1.0f; // the story gate is open
     PlanFixture fixture(chapter);
     ASSERT_TRUE(fixture.ready());
-    fixture.world().setLevelInt(ShimmeringPortals::activatedFlag(3), 1); // kind 2 needs one taken
+    fixture.world().setLevelInt(ShimmeringPortals::activatedFlagKey(3), 1); // kind 2 needs one taken
     SeededDraws draws(9);
     plan().generate(fixture.mode());
     // No tier before tier 1 is consumed: a plain modifier, Storms first.

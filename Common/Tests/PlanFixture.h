@@ -27,6 +27,8 @@ struct PlanScriptedRoom {
     int32_t rewardKind = 0;
     bool plainModifier = false;
     bool powerTier = false;
+    const char* startEvent = nullptr; // the room's names; null for none
+    const char* encounterOverride = nullptr;
 };
 
 struct PlanEncounter {
@@ -69,7 +71,7 @@ public:
         for (const auto& [id, value] : chapter.attributes)
             GameStateRecord::instance()->mLifetime.mStats.setValue(id, 0, value);
         for (int32_t code : chapter.consumed)
-            mWorld.setLevelInt(ShimmeringPortals::consumedFlag(code), 1);
+            mWorld.setLevelInt(ShimmeringPortals::consumedFlagKey(code), 1);
         if (chapter.currentWeather >= 0)
             mWorld.setLevelInt(Kiv::Base::hashFnv1a("kRogueVar_CurrentRoomWeather"), chapter.currentWeather);
     }
@@ -111,6 +113,8 @@ private:
             put(record, SolvaneRoomLayout::kRewardKind, room.rewardKind);
             record[SolvaneRoomLayout::kPlainModifier] = room.plainModifier;
             record[SolvaneRoomLayout::kPowerTier] = room.powerTier;
+            put(record, SolvaneRoomLayout::kStartEvent, room.startEvent);
+            put(record, SolvaneRoomLayout::kEncounterOverride, room.encounterOverride);
             rooms.push_back(record.data());
         }
         setList(GameModeLayout::kScriptedRooms, rooms);

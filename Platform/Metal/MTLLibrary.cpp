@@ -23,8 +23,6 @@ constexpr uint32_t kDecorationDescriptorSet = 34;
 constexpr uint32_t kStorageClassInput = 1;
 constexpr uint32_t kExecutionModelVertex = 0;
 constexpr uint32_t kExecutionModelFragment = 4;
-constexpr char kLibraryMagic[4] = {'M', 'T', 'L', 'B'};
-constexpr uint32_t kMaxSpirvWords = 1u << 24;
 
 // Reads a literal string operand (nul-terminated, padded to words).
 std::string literalString(const uint32_t* words, uint32_t count)
@@ -92,7 +90,7 @@ bool reflectSpirv(const std::vector<uint32_t>& words, MTLFunctionType stage, Sha
         at += count;
     }
     if (!entry) {
-        error = std::string("SPIR-V module has no ") + (stage == kMTLFunctionTypeVertex ? "vertex" : "fragment")
+        error = std::string("SPIR-V module has no ") + libraryStageName(stage)
             + " entry point \"main\"";
         return false;
     }
@@ -140,88 +138,6 @@ std::vector<std::string> MTLLibrary::functionNames() const
     return names;
 }
 
-bool parseLibraryContainer(const void* data, size_t size, std::vector<LibraryRecord>& out, std::string& error)
-{
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    size_t at = 0;
-    auto take = [&](void* target, size_t length) {
-        if (length > size - at)
-            return false;
-        std::memcpy(target, bytes + at, length);
-        at += length;
-        return true;
-    };
-    char magic[4];
-    uint32_t count = 0;
-    if (!data || size < 8 || !take(magic, 4) || std::memcmp(magic, kLibraryMagic, 4) != 0) {
-        error = "library data does not start with \"MTLB\"";
-        return false;
-    }
-    take(&count, 4);
-    // The smallest record is 12 bytes (a one-byte name, one word): a count the data
-    // cannot hold is refused before anything is reserved.
-    if (count == 0 || count > (size - at) / 12) {
-        error = "library function count " + std::to_string(count) + " does not fit the data";
-        return false;
-    }
-    out.clear();
-    for (uint32_t i = 0; i < count; ++i) {
-        LibraryRecord record;
-        uint16_t nameLength = 0;
-        uint8_t stage = 0;
-        uint32_t wordCount = 0;
-        if (!take(&nameLength, 2) || nameLength == 0 || nameLength > size - at) {
-            error = "library record " + std::to_string(i) + " is truncated in its name";
-            return false;
-        }
-        record.name.assign(reinterpret_cast<const char*>(bytes + at), nameLength);
-        at += nameLength;
-        if (!take(&stage, 1) || !take(&wordCount, 4)) {
-            error = "library record " + std::to_string(i) + " is truncated";
-            return false;
-        }
-        if (stage > 1) {
-            error = "library record " + std::to_string(i) + " has an unknown stage";
-            return false;
-        }
-        if (wordCount == 0 || wordCount > kMaxSpirvWords || size_t(wordCount) * 4 > size - at) {
-            error = "library record " + std::to_string(i) + " has a word count past the data";
-            return false;
-        }
-        record.type = stage == 0 ? kMTLFunctionTypeVertex : kMTLFunctionTypeFragment;
-        record.words.resize(wordCount);
-        take(record.words.data(), size_t(wordCount) * 4);
-        out.push_back(std::move(record));
-    }
-    if (at != size) {
-        error = "library data has " + std::to_string(size - at) + " bytes after its last record";
-        return false;
-    }
-    return true;
-}
-
-std::vector<uint8_t> writeLibraryContainer(const std::vector<LibraryRecord>& records)
-{
-    std::vector<uint8_t> bytes(kLibraryMagic, kLibraryMagic + 4);
-    auto put = [&](const void* data, size_t length) {
-        const auto* source = static_cast<const uint8_t*>(data);
-        bytes.insert(bytes.end(), source, source + length);
-    };
-    const uint32_t count = static_cast<uint32_t>(records.size());
-    put(&count, 4);
-    for (const LibraryRecord& record : records) {
-        const uint16_t nameLength = static_cast<uint16_t>(record.name.size());
-        const uint8_t stage = record.type == kMTLFunctionTypeVertex ? 0 : 1;
-        const uint32_t wordCount = static_cast<uint32_t>(record.words.size());
-        put(&nameLength, 2);
-        put(record.name.data(), nameLength);
-        put(&stage, 1);
-        put(&wordCount, 4);
-        put(record.words.data(), record.words.size() * 4);
-    }
-    return bytes;
-}
-
 bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>& out, std::string& error)
 {
     static const std::string kMarker = "//! function ";
@@ -243,14 +159,14 @@ bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>&
             std::string stage = space == std::string::npos ? "" : rest.substr(space + 1);
             while (!stage.empty() && (stage.back() == '\r' || stage.back() == ' '))
                 stage.pop_back();
-            if (space == 0 || space == std::string::npos || (stage != "vertex" && stage != "fragment")) {
+            MTLFunctionType type = kMTLFunctionTypeVertex;
+            if (space == 0 || space == std::string::npos || !libraryStageNamed(stage, type)) {
                 error = "bad function line \"" + rest + "\"";
                 return false;
             }
             if (!sections.empty())
                 sections.back().end = lineStart;
-            sections.push_back({rest.substr(0, space), stage == "vertex" ? kMTLFunctionTypeVertex : kMTLFunctionTypeFragment,
-                lineEnd, source.size()});
+            sections.push_back({rest.substr(0, space), type, lineEnd, source.size()});
         }
         lineStart = lineEnd + 1;
     }

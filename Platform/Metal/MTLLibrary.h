@@ -3,11 +3,10 @@
 // entry point is "main"; its resource bindings and vertex inputs are read from
 // the module when the library is made.
 //
-// The library container read by newLibraryWithData (little-endian):
-//   "MTLB", u32 function count, then per function: u16 name length, the name,
-//   u8 stage (0 vertex, 1 fragment), u32 SPIR-V word count, the words.
-// Source libraries are GLSL 450 in which each function opens with a line
+// Libraries from data are the container of LibraryContainer.h. Source
+// libraries are GLSL 450 in which each function opens with a line
 //   //! function <name> <vertex|fragment>
+#include "Platform/Metal/LibraryContainer.h"
 #include "Platform/Metal/MetalTypes.h"
 
 #include <vulkan/vulkan.h>
@@ -79,17 +78,6 @@ private:
     std::map<std::string, std::shared_ptr<MTLFunction>> mFunctions;
 };
 
-// One function of a library before it reaches the device.
-struct LibraryRecord {
-    std::string name;
-    MTLFunctionType type = kMTLFunctionTypeVertex;
-    std::vector<uint32_t> words;
-};
-
-// Splits a container into its records; false and a reason on malformed data.
-bool parseLibraryContainer(const void* data, size_t size, std::vector<LibraryRecord>& out, std::string& error);
-// The container bytes of the records (the build-time tool's and tests' writer).
-std::vector<uint8_t> writeLibraryContainer(const std::vector<LibraryRecord>& records);
 // Compiles a source library's functions; false and the compiler's text on failure.
 bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>& out, std::string& error);
 

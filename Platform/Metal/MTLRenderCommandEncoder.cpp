@@ -10,6 +10,7 @@
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/VulkanContext.h"
 
+#include <array>
 #include <vector>
 
 namespace Kiv::Platform {
@@ -260,33 +261,42 @@ void MTLRenderCommandEncoder::setScissorRect(const MTLScissorRect& rect)
     vkCmdSetScissor(mCommands, 0, 1, &scissor);
 }
 
+void MTLRenderCommandEncoder::bufferSlotChanged(uint32_t index, bool vertexStage)
+{
+    // The pushed set changes only when the pipeline reads the index as a
+    // storage buffer; a new pipeline pushes its set anyway.
+    if (!mpPipeline || (mpPipeline->bufferBindingMask() >> index) & 1u)
+        mbBindingsDirty = true;
+    if (vertexStage && index >= kFirstVertexLayoutIndex)
+        mbVertexBuffersDirty = true;
+}
+
 void MTLRenderCommandEncoder::setVertexBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index)
 {
     if (index >= kSlots)
         return;
-    mVertexBuffers[index] = {buffer.get(), offset};
-    if (buffer)
+    // A buffer already in the slot is held by this command buffer already.
+    if (buffer && buffer.get() != mVertexBuffers[index].buffer)
         mpCommandBuffer->retain(buffer);
-    mbBindingsDirty = true;
-    mbVertexBuffersDirty = true;
+    mVertexBuffers[index] = {buffer.get(), offset};
+    bufferSlotChanged(index, true);
 }
 
 void MTLRenderCommandEncoder::setFragmentBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index)
 {
     if (index >= kSlots)
         return;
-    mFragmentBuffers[index] = {buffer.get(), offset};
-    if (buffer)
+    if (buffer && buffer.get() != mFragmentBuffers[index].buffer)
         mpCommandBuffer->retain(buffer);
-    mbBindingsDirty = true;
+    mFragmentBuffers[index] = {buffer.get(), offset};
+    bufferSlotChanged(index, false);
 }
 
 void MTLRenderCommandEncoder::setVertexBufferOffset(size_t offset, uint32_t index)
 {
     if (index < kSlots) {
         mVertexBuffers[index].offset = offset;
-        mbBindingsDirty = true;
-        mbVertexBuffersDirty = true;
+        bufferSlotChanged(index, true);
     }
 }
 
@@ -294,7 +304,7 @@ void MTLRenderCommandEncoder::setFragmentBufferOffset(size_t offset, uint32_t in
 {
     if (index < kSlots) {
         mFragmentBuffers[index].offset = offset;
-        mbBindingsDirty = true;
+        bufferSlotChanged(index, false);
     }
 }
 
@@ -342,10 +352,14 @@ bool MTLRenderCommandEncoder::pushBindings()
 {
     if (mpPipeline->bindings().empty())
         return true;
+    // At most 16 buffers, 16 textures and 6 attachment reads: no allocation per push.
+    constexpr size_t kMaxBindings = 48;
     const size_t count = mpPipeline->bindings().size();
-    std::vector<VkWriteDescriptorSet> writes(count);
-    std::vector<VkDescriptorBufferInfo> buffers(count);
-    std::vector<VkDescriptorImageInfo> images(count);
+    if (count > kMaxBindings)
+        return false;
+    std::array<VkWriteDescriptorSet, kMaxBindings> writes{};
+    std::array<VkDescriptorBufferInfo, kMaxBindings> buffers{};
+    std::array<VkDescriptorImageInfo, kMaxBindings> images{};
     MTLDevice* device = mpCommandBuffer->device();
     for (size_t i = 0; i < count; ++i) {
         const PipelineBinding& binding = mpPipeline->bindings()[i];
@@ -402,17 +416,22 @@ bool MTLRenderCommandEncoder::prepareDraw(MTLPrimitiveType type)
         KIV_LOG(Kiv::Base::kLogError, "Metal: draw without a render pipeline state; the draw is skipped");
         return false;
     }
-    VkPipeline pipeline = mpPipeline->pipelineFor(type);
+    // The pipeline state's lookup takes its lock: skipped while the state and
+    // the primitive type stay the same.
+    const VkPrimitiveTopology wanted = topology(type);
+    VkPipeline pipeline = mBoundPipeline;
+    if (mpPipeline != mpBoundState || wanted != mTopology || pipeline == VK_NULL_HANDLE)
+        pipeline = mpPipeline->pipelineFor(type);
     if (pipeline == VK_NULL_HANDLE) {
         KIV_LOG(Kiv::Base::kLogError, "Metal: the pipeline cannot draw this primitive type; the draw is skipped");
         return false;
     }
+    mpBoundState = mpPipeline;
     if (pipeline != mBoundPipeline) {
         vkCmdBindPipeline(mCommands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
         mBoundPipeline = pipeline;
         mbBindingsDirty = true;
     }
-    const VkPrimitiveTopology wanted = topology(type);
     if (wanted != mTopology) {
         vkCmdSetPrimitiveTopology(mCommands, wanted);
         mTopology = wanted;

@@ -63,6 +63,7 @@ private:
     };
     bool prepareDraw(MTLPrimitiveType type);
     bool pushBindings();
+    void bufferSlotChanged(uint32_t index, bool vertexStage);
 
     MTLCommandBuffer* mpCommandBuffer;
     VkCommandBuffer mCommands = VK_NULL_HANDLE;
@@ -75,6 +76,7 @@ private:
 
     MTLRenderPipelineState* mpPipeline = nullptr;
     VkPipeline mBoundPipeline = VK_NULL_HANDLE;
+    MTLRenderPipelineState* mpBoundState = nullptr;
     VkPrimitiveTopology mTopology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
     bool mbBindingsDirty = true;
     bool mbVertexBuffersDirty = true;

@@ -173,6 +173,8 @@ std::shared_ptr<MTLRenderPipelineState> MTLRenderPipelineState::create(
             state->mbReadsInputs = true;
             state->mInputMask |= 1u << (binding - kFirstInputBinding);
         }
+        if (type == VK_DESCRIPTOR_TYPE_STORAGE_BUFFER)
+            state->mBufferMask |= 1u << binding;
         state->mBindings.push_back({binding, type, flags});
         layoutBindings.push_back({binding, type, 1, flags, nullptr});
     }

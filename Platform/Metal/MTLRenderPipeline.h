@@ -124,6 +124,8 @@ public:
     // Bit i: colour attachment i is read in place / may be written.
     uint32_t inputMask() const { return mInputMask; }
     uint32_t colourWriteMask() const { return mWriteMask; }
+    // Bit i: Metal buffer index i is read as a storage buffer.
+    uint32_t bufferBindingMask() const { return mBufferMask; }
     const MTLRenderPipelineDescriptor& descriptor() const { return mDescriptor; }
 
 private:
@@ -139,6 +141,7 @@ private:
     bool mbReadsInputs = false;
     uint32_t mInputMask = 0;
     uint32_t mWriteMask = 0;
+    uint32_t mBufferMask = 0;
     std::mutex mMutex;
     std::array<VkPipeline, 3> mPipelines{};
 };

@@ -138,7 +138,7 @@ bool readFixture(const std::string& text, Fixture& fixture, std::string& error)
             fixture.attributes.emplace_back(id, value);
         } else if (head == "consumed" || head == "activated") {
             int32_t code = 0;
-            ok = static_cast<bool>(words >> code) && ShimmeringPortals::modifierName(code);
+            ok = static_cast<bool>(words >> code) && ShimmeringPortals::flagSuffix(code);
             (head == "consumed" ? fixture.consumed : fixture.activated).push_back(code);
         } else {
             ok = false;
@@ -198,9 +198,9 @@ void runPlan(ScenarioTrace& trace, uint32_t seed)
     for (const auto& [id, value] : fixture.attributes)
         profile.mStats.setValue(id, 0, value);
     for (int32_t code : fixture.consumed)
-        Kiv::Gameplay::ScriptVariables::applyToTable(&level->mVariables, 1, ShimmeringPortals::consumedFlag(code), 1);
+        Kiv::Gameplay::ScriptVariables::applyToTable(&level->mVariables, 1, ShimmeringPortals::consumedFlagKey(code), 1);
     for (int32_t code : fixture.activated)
-        Kiv::Gameplay::ScriptVariables::applyToTable(&level->mVariables, 1, ShimmeringPortals::activatedFlag(code), 1);
+        Kiv::Gameplay::ScriptVariables::applyToTable(&level->mVariables, 1, ShimmeringPortals::activatedFlagKey(code), 1);
 
     trace.line("plan seed %u", seed);
     gSeed = seed;
@@ -227,7 +227,7 @@ void runPlan(ScenarioTrace& trace, uint32_t seed)
     std::string consumed;
     for (int32_t code = 0; code < static_cast<int32_t>(ShimmeringPortals::kCodeCount); ++code)
         if (ShimmeringPortals::isConsumed(code))
-            consumed += std::string(" ") + ShimmeringPortals::modifierName(code);
+            consumed += std::string(" ") + ShimmeringPortals::flagSuffix(code);
     trace.line("consumed%s", consumed.c_str());
     plan = ChapterPlan();
     profile.mStats.clear();

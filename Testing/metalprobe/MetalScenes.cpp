@@ -11,6 +11,8 @@
 #include "Platform/Metal/MetalDevice.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -23,58 +25,17 @@ namespace {
 constexpr uint32_t kWidth = 256;
 constexpr uint32_t kHeight = 128;
 
-const char* const kShaders = R"(//! function vs_color vertex
-#version 450
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-layout(location = 0) out vec4 vColor;
-void main() { gl_Position = vec4(aPos, 1.0); vColor = aColor; gl_PointSize = 5.0; }
-//! function fs_color fragment
-#version 450
-layout(location = 0) in vec4 vColor;
-layout(location = 0) out vec4 oColor;
-void main() { oColor = vColor; }
-//! function vs_tex vertex
-#version 450
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aUv;
-layout(location = 0) out vec2 vUv;
-void main() { gl_Position = vec4(aPos, 1.0); vUv = aUv.xy; }
-//! function fs_tex fragment
-#version 450
-layout(set = 0, binding = 16) uniform sampler2D uTex;
-layout(location = 0) in vec2 vUv;
-layout(location = 0) out vec4 oColor;
-void main() { oColor = texture(uTex, vUv); }
-//! function vs_full vertex
-#version 450
-void main() { vec2 p = vec2((gl_VertexIndex << 1) & 2, gl_VertexIndex & 2); gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); }
-//! function fs_copy fragment
-#version 450
-layout(set = 0, binding = 16) uniform sampler2D uTex;
-layout(location = 0) out vec4 oColor;
-void main() { oColor = texelFetch(uTex, ivec2(gl_FragCoord.xy), 0); }
-//! function fs_mrt fragment
-#version 450
-layout(location = 0) in vec4 vColor;
-layout(location = 0) out vec4 o0;
-layout(location = 1) out vec4 o1;
-layout(location = 2) out vec4 o2;
-layout(location = 3) out vec4 o3;
-layout(location = 4) out vec4 o4;
-layout(location = 5) out vec4 o5;
-void main() { o0 = vColor; o1 = vColor.gbra; o2 = vColor.brga; o3 = 1.0 - vColor; o4 = vec4(vColor.rgb * 0.5, 1.0); o5 = vec4(1.0, 1.0, 0.0, 1.0); }
-//! function fs_readback fragment
-#version 450
-layout(input_attachment_index = 0, set = 0, binding = 40) uniform subpassInput uColor0;
-layout(location = 1) out vec4 o1;
-void main() { vec4 c = subpassLoad(uColor0); o1 = vec4(c.b, c.r, c.g, 1.0); }
-//! function fs_uniform fragment
-#version 450
-layout(set = 0, binding = 5) readonly buffer Tint { vec4 uTint; };
-layout(location = 0) out vec4 oColor;
-void main() { oColor = uTint; }
-)";
+// The scenes' functions, compiled from Shaders/ and packed when the probe is built.
+bool readLibraryFile(std::vector<uint8_t>& bytes, std::string& error)
+{
+    std::ifstream in(KIV_METAL_PROBE_LIBRARY, std::ios::binary);
+    if (!in) {
+        error = std::string("cannot read the probe's shader library \"") + KIV_METAL_PROBE_LIBRARY + "\"";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
 
 struct Vertex {
     float x, y, z;
@@ -92,8 +53,11 @@ public:
         std::lock_guard<std::mutex> lock(sMutex);
         std::shared_ptr<MTLLibrary>& library = sLibraries[mpDevice];
         if (!library) {
+            std::vector<uint8_t> bytes;
+            if (!readLibraryFile(bytes, error))
+                return false;
             MTLError failure;
-            library = mpDevice->newLibraryWithSource(kShaders, MTLCompileOptions{}, &failure);
+            library = mpDevice->newLibraryWithData(bytes.data(), bytes.size(), &failure);
             if (!library) {
                 error = failure.localizedDescription;
                 return false;

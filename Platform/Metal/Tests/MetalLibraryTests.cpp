@@ -99,6 +99,37 @@ TEST(MetalLibraryTests, BadDataGivesNullAndAnError)
     }
 }
 
+TEST(MetalLibraryTests, WriterRefusesRecordsTheContainerCannotHold)
+{
+    const std::vector<uint32_t> words = {0x07230203, 0x00010000, 0, 1, 0};
+    const struct {
+        const char* name;
+        std::vector<LibraryRecord> records;
+    } kCases[] = {
+        {"no function", {}},
+        {"empty name", {{"", kMTLFunctionTypeVertex, words}}},
+        {"name past 16 bits", {{std::string(65536, 'a'), kMTLFunctionTypeVertex, words}}},
+        {"no words", {{"vs_empty", kMTLFunctionTypeVertex, {}}}},
+        {"unknown stage", {{"vs_odd", MTLFunctionType(7), words}}},
+    };
+    for (const auto& c : kCases) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(writeLibraryContainer(c.records, bytes, error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+    // The longest name still fits and reads back whole.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(writeLibraryContainer({{std::string(65535, 'b'), kMTLFunctionTypeFragment, words}}, bytes, error)) << error;
+    std::vector<LibraryRecord> back;
+    ASSERT_TRUE(parseLibraryContainer(bytes.data(), bytes.size(), back, error)) << error;
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].name.size(), 65535u);
+    EXPECT_EQ(back[0].type, kMTLFunctionTypeFragment);
+    EXPECT_EQ(back[0].words, words);
+}
+
 TEST(MetalLibraryTests, EveryTruncationAndByteFlipIsRefusedSafely)
 {
     const std::vector<uint8_t> good = writeLibraryContainer(compiledRecords());

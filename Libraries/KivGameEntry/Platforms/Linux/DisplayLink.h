@@ -3,6 +3,7 @@
 // loop that drives it: the host calls RunLoop::refresh once per simulated
 // display refresh, and every link added to the loop fires its target when
 // it is due. Main thread only.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -63,6 +64,12 @@ public:
     void setDisplayRate(uint32_t rate) { mDisplayRate = rate; }
     uint32_t displayRate() const { return mDisplayRate; }
 
+    // The display link's clock: the time of the refresh being played, in
+    // seconds on the host's monotonic clock. The host sets it before each
+    // refresh; any thread may read it (presents are timed on it).
+    void setTimestamp(double seconds) { mTimestamp.store(seconds, std::memory_order_relaxed); }
+    double timestamp() const { return mTimestamp.load(std::memory_order_relaxed); }
+
     void add(DisplayLink* link);
     void remove(DisplayLink* link);
     size_t linkCount() const { return mLinks.size(); }
@@ -75,6 +82,7 @@ public:
 private:
     std::vector<DisplayLink*> mLinks;
     uint32_t mDisplayRate = 60;
+    std::atomic<double> mTimestamp{0.0};
 };
 
 } // namespace Kiv::GameEntry

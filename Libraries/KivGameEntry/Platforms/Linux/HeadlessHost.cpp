@@ -9,6 +9,7 @@
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
 #include "KivGameEntry/Platforms/Linux/Window.h"
 #include "Platform/GameController/ControllerList.h"
+#include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/CallKit.h"
 #include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/HardwareKeyboard.h"
@@ -47,6 +48,10 @@ int64_t monotonicNanoseconds()
     clock_gettime(CLOCK_MONOTONIC, &now);
     return toNanoseconds(now);
 }
+
+double toSeconds(int64_t nanoseconds) { return double(nanoseconds) / double(kNanosecondsPerSecond); }
+
+double displayLinkTime() { return RunLoop::main().timestamp(); }
 
 const char* textActionName(HostTextAction action)
 {
@@ -148,6 +153,9 @@ int HeadlessHost::run()
     // Text fields and impact feedback reach the main thread through it.
     installPlatformMainQueue();
     RunLoop::main().setDisplayRate(mSettings.mFps);
+    RunLoop::main().setTimestamp(toSeconds(monotonicNanoseconds()));
+    // Drawables are shown on the display link's clock, as on the phone.
+    Kiv::Platform::MetalHost::setHostClock(displayLinkTime);
     mbTerminated = false;
     mFrame = 0;
     mNextEvent = 0;
@@ -182,6 +190,8 @@ int HeadlessHost::run()
             break;
         mainQueue.drain();
         fireDueBackgroundTasks();
+        // A paced refresh happens at its deadline; an unpaced one now.
+        RunLoop::main().setTimestamp(toSeconds(period > 0 ? deadline : monotonicNanoseconds()));
         RunLoop::main().refresh();
     }
 
@@ -194,6 +204,7 @@ int HeadlessHost::run()
     mpDelegate.reset();
     mainQueue.close();
     removePlatformMainQueue();
+    Kiv::Platform::MetalHost::setHostClock(nullptr);
     mSignals.close();
     hostTrace("exit");
     return 0;

@@ -4,6 +4,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Zip/Zip.h"
 #include "KivGameplay/Client/Camera/CameraActions.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -21,8 +22,6 @@ using Kiv::Base::readU32;
 float readF32(const uint8_t* at) { return std::bit_cast<float>(readU32(at)); }
 
 Kiv::Math::Vector3 readF32x3(const uint8_t* at) { return {readF32(at), readF32(at + 4), readF32(at + 8)}; }
-
-ActorReference actorAt(const uint8_t* at) { return ActorReference::fromGuid(Wire::readActor(at)); }
 
 void dropAnimate(const char* why, uint32_t compressed, uint32_t uncompressed)
 {
@@ -57,7 +56,7 @@ void receiveCameraFollowActor(int32_t, const uint8_t* packet, uint32_t)
 {
     const uint8_t flags = packet[10];
     const bool followLocal = (flags & 1) != 0;
-    ActionCameraFollowActor action(followLocal, followLocal ? ActorReference() : actorAt(packet + 2),
+    ActionCameraFollowActor action(followLocal, followLocal ? ActorReference() : receivedActor(packet + 2),
                                    (flags & 2) != 0);
     action.post(true, true);
 }
@@ -66,7 +65,7 @@ void receiveCameraFollowActor(int32_t, const uint8_t* packet, uint32_t)
 void receiveCameraRotate(int32_t, const uint8_t* packet, uint32_t)
 {
     const uint8_t flags = packet[38];
-    ActionCameraRotate action(actorAt(packet + 2), readF32x3(packet + 10), (flags & 1) != 0, readF32x3(packet + 22),
+    ActionCameraRotate action(receivedActor(packet + 2), readF32x3(packet + 10), (flags & 1) != 0, readF32x3(packet + 22),
                               (flags & 2) != 0, (flags & 4) != 0, readF32(packet + 34));
     action.post(true, true);
 }
@@ -74,7 +73,7 @@ void receiveCameraRotate(int32_t, const uint8_t* packet, uint32_t)
 // 2 actor, 10/14/18 f32, 22 byte, 23 bit 0 flag.
 void receiveCameraShakeRandom(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActionCameraShakeRandom action(actorAt(packet + 2), (packet[23] & 1) != 0, packet[22], readF32(packet + 10),
+    ActionCameraShakeRandom action(receivedActor(packet + 2), (packet[23] & 1) != 0, packet[22], readF32(packet + 10),
                                    readF32(packet + 14), readF32(packet + 18));
     action.post(true, true);
 }
@@ -82,7 +81,7 @@ void receiveCameraShakeRandom(int32_t, const uint8_t* packet, uint32_t)
 // 2 actor, 10 f32, 14 f32, 18 three f32, 30 byte, 31 bit 0 flag.
 void receiveCameraShakeRecoil(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActionCameraShakeRecoil action(actorAt(packet + 2), readF32x3(packet + 18), (packet[31] & 1) != 0, packet[30],
+    ActionCameraShakeRecoil action(receivedActor(packet + 2), readF32x3(packet + 18), (packet[31] & 1) != 0, packet[30],
                                    readF32(packet + 10), readF32(packet + 14));
     action.post(true, true);
 }
@@ -90,7 +89,7 @@ void receiveCameraShakeRecoil(int32_t, const uint8_t* packet, uint32_t)
 // 2 actor, 10 f32, 14 f32, 18 i8, 19 i8, 20 bit 0 flag.
 void receiveCameraZoom(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActionCameraZoom action(actorAt(packet + 2), int8_t(packet[18]), int8_t(packet[19]), (packet[20] & 1) != 0,
+    ActionCameraZoom action(receivedActor(packet + 2), int8_t(packet[18]), int8_t(packet[19]), (packet[20] & 1) != 0,
                             readF32(packet + 10), readF32(packet + 14));
     action.post(true, true);
 }

@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Actions/ActionStateChanged.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -26,22 +27,6 @@ namespace Kiv::Gameplay {
 using Kiv::Base::readF32;
 using Kiv::Base::readU32;
 using Kiv::Base::readU64;
-
-namespace {
-
-ActorReference actorAt(const uint8_t* packet, uint32_t offset)
-{
-    return ActorReference::fromGuid(Wire::readActor(packet + offset));
-}
-
-// Posts a received action: applied here once, never sent on.
-void postReceived(GameplayAction& action, int32_t connectionId)
-{
-    action.mOriginPeer = connectionId;
-    action.post(true, true);
-}
-
-} // namespace
 
 // 2 world id, 10 archetype, 14 design key, 18 name hash, 22 half3 position,
 // 28 half3 facing, 34 spawn flags.
@@ -63,21 +48,21 @@ void receiveActorDestroy(int32_t connectionId, const uint8_t* packet, uint32_t)
 // 2 actor, 10 half3 position, 16 half3 facing, 22 spawn flags.
 void receiveActorSpawn(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionActorSpawn action(actorAt(packet, 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16),
+    ActionActorSpawn action(receivedActor(packet + 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16),
                             packet[22]);
     postReceived(action, connectionId);
 }
 
 void receiveHeroReady(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionHeroReady action(actorAt(packet, 2));
+    ActionHeroReady action(receivedActor(packet + 2));
     postReceived(action, connectionId);
 }
 
 // 2 observer, 10 observed, 18 value.
 void receiveModifyVisibility(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionModifyVisibility action(actorAt(packet, 2), actorAt(packet, 10), packet[18]);
+    ActionModifyVisibility action(receivedActor(packet + 2), receivedActor(packet + 10), packet[18]);
     postReceived(action, connectionId);
 }
 
@@ -99,14 +84,14 @@ void receivePostReceiveDamage(int32_t connectionId, const uint8_t* packet, uint3
 // 2 healer, 10 healed, 18 f32 amount.
 void receivePostReceiveHeal(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionPostReceiveHeal action(actorAt(packet, 2), actorAt(packet, 10), readF32(packet + 18));
+    ActionPostReceiveHeal action(receivedActor(packet + 2), receivedActor(packet + 10), readF32(packet + 18));
     postReceived(action, connectionId);
 }
 
 // 2 actor, 10, 12, 14 half red, green, blue.
 void receiveSetUniformColor(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionSetUniformColor action(actorAt(packet, 2), Wire::readHalf(packet + 10), Wire::readHalf(packet + 12),
+    ActionSetUniformColor action(receivedActor(packet + 2), Wire::readHalf(packet + 10), Wire::readHalf(packet + 12),
                                  Wire::readHalf(packet + 14));
     postReceived(action, connectionId);
 }
@@ -116,7 +101,7 @@ void receiveSetUniformColor(int32_t connectionId, const uint8_t* packet, uint32_
 void receiveActorDie(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
     const Kiv::Math::Vector3 direction{readF32(packet + 26), readF32(packet + 30), readF32(packet + 34)};
-    ActionActorDie action(actorAt(packet, 2), actorAt(packet, 10), static_cast<int32_t>(readU32(packet + 18)),
+    ActionActorDie action(receivedActor(packet + 2), receivedActor(packet + 10), static_cast<int32_t>(readU32(packet + 18)),
                           direction, readF32(packet + 22));
     postReceived(action, connectionId);
 }
@@ -124,21 +109,21 @@ void receiveActorDie(int32_t connectionId, const uint8_t* packet, uint32_t)
 // 2 actor, 10 revive mode.
 void receiveActorRevive(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionActorRevive action(actorAt(packet, 2), packet[10]);
+    ActionActorRevive action(receivedActor(packet + 2), packet[10]);
     postReceived(action, connectionId);
 }
 
 // 2 actor, 10 u64 flags.
 void receiveSetInitialActorFlags(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionSetInitialActorFlags action(actorAt(packet, 2), readU64(packet + 10));
+    ActionSetInitialActorFlags action(receivedActor(packet + 2), readU64(packet + 10));
     postReceived(action, connectionId);
 }
 
 // 2 actor, 10 team byte (stored as sent).
 void receiveSetTeam(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionSetTeam action(actorAt(packet, 2), packet[10]);
+    ActionSetTeam action(receivedActor(packet + 2), packet[10]);
     postReceived(action, connectionId);
 }
 

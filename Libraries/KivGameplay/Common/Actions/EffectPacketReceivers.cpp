@@ -4,6 +4,7 @@
 #include "KivGameplay/Common/Actions/ActionPlaySoundResponse.h"
 #include "KivGameplay/Common/Actions/ActionSetLevelMeshShaderParam.h"
 #include "KivGameplay/Common/Actions/ActionShowFlyoutText.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -14,7 +15,7 @@ namespace Kiv::Gameplay {
 
 void receiveShowFlyoutText(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActionShowFlyoutText action(ActorReference::fromGuid(Wire::readActor(packet + 2)),
+    ActionShowFlyoutText action(receivedActor(packet + 2),
                                 int32_t(Kiv::Base::readU32(packet + 18)), packet[22], false);
     action.post(true, true);
 }

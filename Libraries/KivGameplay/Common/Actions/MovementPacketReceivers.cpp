@@ -11,6 +11,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -19,39 +20,23 @@ namespace Kiv::Gameplay {
 
 using Kiv::Math::Vector3;
 
-namespace {
-
-ActorReference actorAt(const uint8_t* packet, uint32_t offset)
-{
-    return ActorReference::fromGuid(Wire::readActor(packet + offset));
-}
-
-// Posts a received action: applied here once, never sent on.
-void postReceived(GameplayAction& action, int32_t connectionId)
-{
-    action.mOriginPeer = connectionId;
-    action.post(true, true);
-}
-
-} // namespace
-
 void receiveMoveTo(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionMoveTo action(actorAt(packet, 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16),
+    ActionMoveTo action(receivedActor(packet + 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16),
                         static_cast<int32_t>(Kiv::Base::readU32(packet + 22)));
     postReceived(action, connectionId);
 }
 
 void receiveStopAt(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionStopAt action(actorAt(packet, 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16),
+    ActionStopAt action(receivedActor(packet + 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16),
                         static_cast<int32_t>(Kiv::Base::readU32(packet + 22)));
     postReceived(action, connectionId);
 }
 
 void receiveMoveToCorrection(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActorReference reference = actorAt(packet, 2);
+    ActorReference reference = receivedActor(packet + 2);
     CActor* actor = reference.resolve();
     if (!actor)
         return;
@@ -64,7 +49,7 @@ void receiveAutoMoveTo(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
     // The sender's current position (offset 10) is not used.
     const uint64_t target = Wire::readActor(packet + 32);
-    ActionAutoMoveTo action(actorAt(packet, 2), Wire::readHalf3(packet + 16), Wire::readHalf3(packet + 22),
+    ActionAutoMoveTo action(receivedActor(packet + 2), Wire::readHalf3(packet + 16), Wire::readHalf3(packet + 22),
                             packet[30], static_cast<uint32_t>(static_cast<int8_t>(packet[31])),
                             target ? ActorReference::fromGuid(target) : ActorReference(),
                             Wire::readHalf(packet + 28));
@@ -73,27 +58,27 @@ void receiveAutoMoveTo(int32_t connectionId, const uint8_t* packet, uint32_t)
 
 void receiveTeleport(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionTeleport action(actorAt(packet, 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16), -1,
+    ActionTeleport action(receivedActor(packet + 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16), -1,
                           Kiv::Base::readF32(packet + 22));
     postReceived(action, connectionId);
 }
 
 void receiveJump(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionJump action(actorAt(packet, 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16),
+    ActionJump action(receivedActor(packet + 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16),
                       Kiv::Base::readF32(packet + 22));
     postReceived(action, connectionId);
 }
 
 void receiveAimAt(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionAimAt action(actorAt(packet, 2), Wire::readHalf3(packet + 10), Kiv::Base::readU32(packet + 16), packet[20]);
+    ActionAimAt action(receivedActor(packet + 2), Wire::readHalf3(packet + 10), Kiv::Base::readU32(packet + 16), packet[20]);
     postReceived(action, connectionId);
 }
 
 void receiveAimCancel(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionAimCancel action(actorAt(packet, 2));
+    ActionAimCancel action(receivedActor(packet + 2));
     postReceived(action, connectionId);
 }
 

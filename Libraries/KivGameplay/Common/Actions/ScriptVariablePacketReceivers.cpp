@@ -6,6 +6,7 @@
 #include "KivGameplay/Common/Actions/ActionModifyBuffScript.h"
 #include "KivGameplay/Common/Actions/ActionModifyLevelScript.h"
 #include "KivGameplay/Common/Actions/ActionModifyTeamScript.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -38,21 +39,13 @@ struct Operand<HashedString> {
     static HashedString read(const uint8_t* at) { return HashedString{Kiv::Base::readU32(at)}; }
 };
 
-ActorReference actorAt(const uint8_t* at) { return ActorReference::fromGuid(Wire::readActor(at)); }
-
-void postReceived(GameplayAction& action, int32_t connectionId)
-{
-    action.mOriginPeer = connectionId;
-    action.post(true, true);
-}
-
 // 2 actor, 10 ability id, 14 key, 18 operand, then the operation and the
 // source actor.
 template <class T>
 void receiveAbility(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
     constexpr uint32_t kOperation = 18 + Operand<T>::kSize;
-    ActionModifyAbilityScript<T> action(actorAt(packet + 2), Kiv::Base::readU32(packet + 10), packet[kOperation],
+    ActionModifyAbilityScript<T> action(receivedActor(packet + 2), Kiv::Base::readU32(packet + 10), packet[kOperation],
                                         Kiv::Base::readU32(packet + 14), Operand<T>::read(packet + 18));
     action.mSourceActorGuid = Kiv::Base::readU64(packet + kOperation + 1);
     postReceived(action, connectionId);
@@ -63,7 +56,7 @@ template <class T>
 void receiveActor(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
     constexpr uint32_t kOperation = 14 + Operand<T>::kSize;
-    ActionModifyActorScript<T> action(actorAt(packet + 2), packet[kOperation], Kiv::Base::readU32(packet + 10),
+    ActionModifyActorScript<T> action(receivedActor(packet + 2), packet[kOperation], Kiv::Base::readU32(packet + 10),
                                       Operand<T>::read(packet + 14));
     action.mSourceActorGuid = Kiv::Base::readU64(packet + kOperation + 1);
     postReceived(action, connectionId);
@@ -75,7 +68,7 @@ template <class T>
 void receiveBuff(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
     constexpr uint32_t kOperation = 22 + Operand<T>::kSize;
-    ActionModifyBuffScript<T> action(actorAt(packet + 2), Kiv::Base::readU64(packet + 10), packet[kOperation],
+    ActionModifyBuffScript<T> action(receivedActor(packet + 2), Kiv::Base::readU64(packet + 10), packet[kOperation],
                                      Kiv::Base::readU32(packet + 18), Operand<T>::read(packet + 22));
     action.mSourceActorGuid = Kiv::Base::readU64(packet + kOperation + 1);
     postReceived(action, connectionId);

@@ -8,6 +8,7 @@
 #include "KivGameplay/Common/Actions/ActionEnterVisibilityVolume.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
 #include "KivGameplay/Common/Actions/ActionLeaveVisibilityVolume.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -21,17 +22,6 @@ using Kiv::Base::readU32;
 using Kiv::Base::readU64;
 
 namespace {
-
-ActorReference actorAt(const uint8_t* packet, uint32_t offset)
-{
-    return ActorReference::fromGuid(Wire::readActor(packet + offset));
-}
-
-void postReceived(GameplayAction& action, int32_t connectionId)
-{
-    action.mOriginPeer = connectionId;
-    action.post(true, true);
-}
 
 // The fields after the target, which starts at 26: at an actor (an 8-byte
 // actor) from 34, with the angle; otherwise (a half3) from 32, without.
@@ -93,13 +83,13 @@ void receiveCloseGame(int32_t connectionId, const uint8_t*, uint32_t)
 
 void receiveEnterVisibilityVolume(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionEnterVisibilityVolume action(actorAt(packet, 2));
+    ActionEnterVisibilityVolume action(receivedActor(packet + 2));
     postReceived(action, connectionId);
 }
 
 void receiveLeaveVisibilityVolume(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionLeaveVisibilityVolume action(actorAt(packet, 2));
+    ActionLeaveVisibilityVolume action(receivedActor(packet + 2));
     postReceived(action, connectionId);
 }
 
@@ -107,7 +97,7 @@ void receiveLeaveVisibilityVolume(int32_t connectionId, const uint8_t* packet, u
 void receiveActorDebugString(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
     const std::string text = Wire::readFixedText(packet + 10, 256);
-    ActionActorDebugString action(actorAt(packet, 2), text.c_str(), readF32(packet + 266));
+    ActionActorDebugString action(receivedActor(packet + 2), text.c_str(), readF32(packet + 266));
     postReceived(action, connectionId);
 }
 

@@ -30,6 +30,7 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Networking/NetworkPing.h"
 #include "KivGameplay/Common/Actions/ShotPacketReceivers.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
@@ -48,7 +49,7 @@ void receiveLockNavigation(int32_t, const uint8_t* packet, uint32_t)
 {
     const uint8_t flags = packet[20];
     const auto count = int16_t(Kiv::Base::readU16(packet + 10));
-    ActionLockNavigation action(ActorReference::fromGuid(Wire::readActor(packet + 2)), (flags & 1) != 0,
+    ActionLockNavigation action(receivedActor(packet + 2), (flags & 1) != 0,
                                 (flags & 2) != 0, int32_t(count));
     action.post(true, true);
 }
@@ -58,8 +59,8 @@ void receiveLockNavigation(int32_t, const uint8_t* packet, uint32_t)
 // the sender's and not read.
 void receivePlayAbility(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActionPlayAbility action(ActorReference::fromGuid(Wire::readActor(packet + 2)),
-                             ActorReference::fromGuid(Wire::readActor(packet + 10)), Wire::readHalf3(packet + 18),
+    ActionPlayAbility action(receivedActor(packet + 2),
+                             receivedActor(packet + 10), Wire::readHalf3(packet + 18),
                              int32_t(Kiv::Base::readU32(packet + 24)), int8_t(packet[28]));
     action.mbPositionFlag = packet[29];
     action.mExtraFlag = packet[30];
@@ -70,7 +71,7 @@ void receivePlayAbility(int32_t, const uint8_t* packet, uint32_t)
 // 18 notify, 19 source actor (not read).
 void receiveModifyAbilityCharge(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActionModifyAbilityCharge action(ActorReference::fromGuid(Wire::readActor(packet + 2)), packet[10],
+    ActionModifyAbilityCharge action(receivedActor(packet + 2), packet[10],
                                      Kiv::Base::readU32(packet + 12), ActionModifyAbilityCharge::kNoRounding,
                                      packet[18] != 0, Wire::readHalf(packet + 16));
     action.setChargeGainedSlot(int8_t(packet[11]));
@@ -140,7 +141,7 @@ void receiveLevelCreate(int32_t, const uint8_t* packet, uint32_t)
     action.post(true, true);
 }
 
-ActorReference actorAt(const uint8_t* at) { return ActorReference::fromGuid(Wire::readActor(at)); }
+ActorReference actorAt(const uint8_t* at) { return receivedActor(at); }
 
 // 2 actor, 10 i8 operation, 11 index, 12 i8 slot key (sign-extended), 13 f32.
 void receiveModifyAttribute(int32_t, const uint8_t* packet, uint32_t)
@@ -226,7 +227,7 @@ void receiveTimeoutBuff(int32_t, const uint8_t* packet, uint32_t)
 // 2 actor, 10 i32 charge or ability id, 14 i16 free count.
 void receiveSetAbilityCostIsFree(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActionSetAbilityCostIsFree action(ActorReference::fromGuid(Wire::readActor(packet + 2)),
+    ActionSetAbilityCostIsFree action(receivedActor(packet + 2),
                                       int32_t(Kiv::Base::readU32(packet + 10)),
                                       int32_t(int16_t(Kiv::Base::readU16(packet + 14))));
     action.post(true, true);
@@ -238,7 +239,7 @@ void receiveModifyAbilityMaxCooldowns(int32_t, const uint8_t* packet, uint32_t)
 {
     const uint8_t flags = packet[25];
     ActionModifyAbilityMaxCooldowns action(
-        ActorReference::fromGuid(Wire::readActor(packet + 2)), packet[10], Kiv::Base::readU32(packet + 11),
+        receivedActor(packet + 2), packet[10], Kiv::Base::readU32(packet + 11),
         (flags & ActionModifyAbilityMaxCooldowns::kRechargeDurationBit) != 0,
         (flags & ActionModifyAbilityMaxCooldowns::kUseCooldownBit) != 0,
         (flags & ActionModifyAbilityMaxCooldowns::kRefillCooldownBit) != 0, Wire::readHalf(packet + 15));
@@ -249,7 +250,7 @@ void receiveModifyAbilityMaxCooldowns(int32_t, const uint8_t* packet, uint32_t)
 template <class Action>
 void receiveAbilityModifier(int32_t, const uint8_t* packet, uint32_t)
 {
-    Action action(ActorReference::fromGuid(Wire::readActor(packet + 2)), packet[10], Kiv::Base::readU32(packet + 11),
+    Action action(receivedActor(packet + 2), packet[10], Kiv::Base::readU32(packet + 11),
                   AbilityModifier::kNoRounding, Wire::readHalf(packet + 15));
     action.post(true, true);
 }
@@ -257,7 +258,7 @@ void receiveAbilityModifier(int32_t, const uint8_t* packet, uint32_t)
 // 2 actor, 10 key A, 14 key B.
 void receiveSwapAbilityAlias(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActionSwapAbilityAlias action(ActorReference::fromGuid(Wire::readActor(packet + 2)),
+    ActionSwapAbilityAlias action(receivedActor(packet + 2),
                                   int32_t(Kiv::Base::readU32(packet + 10)), int32_t(Kiv::Base::readU32(packet + 14)));
     action.post(true, true);
 }
@@ -267,7 +268,7 @@ void receiveSwapAbilityAlias(int32_t, const uint8_t* packet, uint32_t)
 // own events.
 void receiveSignalBuffEvent(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActionSignalBuffEvent action(ActorReference::fromGuid(Wire::readActor(packet + 2)),
+    ActionSignalBuffEvent action(receivedActor(packet + 2),
                                  Kiv::Base::readU64(packet + 10), Kiv::Base::readU32(packet + 18), packet[22],
                                  Kiv::Base::readU64(packet + 23), Kiv::Base::readU64(packet + 31),
                                  Kiv::Base::readU32(packet + 39));

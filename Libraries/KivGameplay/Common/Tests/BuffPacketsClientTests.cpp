@@ -1,6 +1,7 @@
 // The client's receivers of the buff and attribute packets: each rebuilds
 // its action from the packet's fields (16-bit values and the slot key
 // sign-extended, the user word 0) and applies it once without sending.
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -170,6 +171,46 @@ TEST_F(BuffPacketsClientTest, StackDurationCancelAndTimeOutPacketsFindTheBuff)
     EXPECT_TRUE(third->isActive());
     receive(cancel);
     EXPECT_FALSE(third->isActive());
+    EXPECT_EQ(mConnection.count(), 0u);
+}
+
+namespace {
+
+std::vector<Component*> gSignalled;
+
+void recordSignal(LocalEventHandler*, Component* owner, uint32_t*, void*) { gSignalled.push_back(owner); }
+
+} // namespace
+
+TEST_F(BuffPacketsClientTest, SignalReachesOneBuffOrEveryBuffOfTheActor)
+{
+    constexpr uint32_t kSignal = Kiv::Base::hashFnv1a("onFuseLit");
+    CBuff* first = apply(mpHero, kKeep, 1, 10.0f);
+    CBuff* second = apply(mpHero, kEach, 1, 10.0f);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    for (CBuff* buff : {first, second})
+        buff->mEvents.subscribe(kSignal, LocalEventHandler::make(nullptr, 0, &recordSignal));
+    struct Case {
+        const char* name;
+        uint64_t buffId;
+        std::vector<Component*> reached;
+    };
+    const Case cases[] = {
+        {"buff id 0: every buff", 0, {first, second}},
+        {"one buff", getWorldId(second), {second}},
+        {"a buff the actor lacks", 0xfffffull, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSignalled.clear();
+        Bytes signal = packet(52, 43);
+        put(signal, 2, getWorldId(mpHero), 8);
+        put(signal, 10, c.buffId, 8);
+        put(signal, 18, kSignal, 4);
+        receive(signal);
+        EXPECT_EQ(gSignalled, c.reached);
+    }
     EXPECT_EQ(mConnection.count(), 0u);
 }
 

@@ -1,7 +1,9 @@
 #include "KivGameEntry/Platforms/Linux/AppController.h"
 #include "KivGameEntry/Platforms/Linux/AppDelegate.h"
+#include "KivGameEntry/Platforms/Linux/DisplayLink.h"
 #include "KivGameEntry/Platforms/Linux/EventScript.h"
 #include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
+#include "Platform/Metal/MetalHost.h"
 #include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <thread>
 
 using namespace Kiv::GameEntry;
 using Kiv::GameEntry::Testing::RecordingApplication;
@@ -89,6 +92,30 @@ TEST_F(HostTest, PacedRunTakesItsRefreshes)
     EXPECT_EQ(tickCount(), 6u);
     // Absolute deadlines: six refreshes at 60 Hz cannot end sooner.
     EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count(), 99000);
+}
+
+TEST_F(HostTest, PresentsAreTimedOnTheDisplayLinkClock)
+{
+    using Kiv::Platform::MetalHost::hostTime;
+    std::vector<double> times;
+    bool steadyWithinTick = true;
+    mOnTick = [&](uint64_t) {
+        // The refresh's own time, however long the tick takes.
+        const double first = hostTime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        steadyWithinTick = steadyWithinTick && hostTime() == first && first == RunLoop::main().timestamp();
+        times.push_back(first);
+    };
+    EXPECT_EQ(run(settings(4, 60)), 0);
+    ASSERT_EQ(times.size(), 4u);
+    EXPECT_TRUE(steadyWithinTick);
+    // Paced refreshes are a period apart at least (more only after a late one).
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], 1.0 / 60.0 - 1e-6) << i;
+    // After the run the clock runs on its own again.
+    const double before = hostTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GT(hostTime(), before);
 }
 
 TEST_F(HostTest, ScriptEventsRunBeforeTheTickOfTheirFrame)
