@@ -2,6 +2,8 @@
 
 #include "Client/App/DefinitionReport.h"
 #include "Client/App/HostHooks.h"
+#include "Common/Components/ComponentCapacities.h"
+#include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/DataMgr/Store.h"
@@ -22,6 +24,7 @@
 #include "KivGameEntry/Input/InputModule.h"
 #include "KivGameEntry/Input/PointerQueries.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Modules/WorldModule.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivVFS/FileSystem.h"
@@ -222,9 +225,13 @@ Kiv::DataMgr::Scheduler* SolvaneClientMain::scheduler() const
     return mpDataCoreModule ? mpDataCoreModule->scheduler() : nullptr;
 }
 
-void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistry&)
+void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry)
 {
-    // The game's component classes register here as they arrive.
+    // The game's pool capacities first (the first setting for a name wins),
+    // then the engine's types in their order, then the game's own.
+    ComponentCapacities::apply(registry);
+    Kiv::Gameplay::registerGameplayComponents(registry);
+    registerSolvaneComponents(registry);
 }
 
 void SolvaneClientMain::suspend()

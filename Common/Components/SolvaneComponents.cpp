@@ -2,6 +2,7 @@
 
 #include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CArenaManager.h"
+#include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/CPickup.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -20,6 +21,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     registerComponentClass<CSolvaneInteractionManagerDelegate>(registry, "CSolvaneInteractionManagerDelegate", 1);
     registerComponentClass<CGameMode>(registry, "CGameMode", 1);
     registerComponentClass<CArenaManager>(registry, "CArenaManager", 1);
+    registerAuthoritativePlayerController(registry);
 }
 
 } // namespace Kiv::Solvane
