@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs the headless host through its scenarios: timed runs, the trace,
 # event scripts, signals, the memory report, the device probe, the open-file
-# limit and bad input. Usage: solvane_scenarios.sh SOLVANE WORK_FOLDER
+# limit, bad input and online play. Usage:
+# solvane_scenarios.sh SOLVANE WORK_FOLDER [NETLOAD]
+# (the online cases that record through a proxy need NETLOAD)
 # HOME and the XDG folders should point into the build folder (CTest does).
 set -u
 solvane="$1"
 work="$2"
+netload="${3:-}"
 rm -rf "$work"
 mkdir -p "$work"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/run}"
@@ -462,6 +465,128 @@ bad_line "frame 2: pad trigger 1 left -0.1"
 run usage --help
 grep -q 'pad press ID ELEMENT' "$work/usage.out" || fail "--help does not show the pad lines"
 grep -q 'key down|up USAGE' "$work/usage.out" || fail "--help does not show the key lines"
+
+# --- Online play: a server and clients as separate processes on loopback.
+# Starts a background process; its stdout+stderr go to $work/<name>.out and
+# its id to the variable named <name>_pid.
+start_bg() { # name program args...
+  local name="$1"
+  shift
+  "$@" >"$work/$name.out" 2>&1 &
+  eval "${name}_pid=$!"
+}
+# The port a server (or proxy) printed.
+port_of() { # name prefix
+  wait_for "grep -q '^$2 listening' '$work/$1.out'" || return 1
+  grep -m1 "^$2 listening" "$work/$1.out" | sed 's/.*[: ]\([0-9]*\)$/\1/'
+}
+stop_bg() { # pid
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+# The status lines of a process, in order.
+status_of() { grep -E '^(net|server|proxy): ' "$work/$1.out"; }
+
+scenario="online join"
+start_bg server "$solvane" --server 0 --frames 1200 --fps 60
+port=$(port_of server "server:")
+if [ -z "$port" ]; then
+  fail "the server printed no port"
+else
+  first_uuid=0f8fad5b-d9cb-469f-a165-70867728950e
+  client_port="$port"
+  if [ -n "$netload" ]; then
+    start_bg proxy "$netload" proxy --port "$port" --record "$work/proxy.bin" --seconds 15
+    client_port=$(port_of proxy "proxy:")
+  fi
+  start_bg first "$solvane" --connect "127.0.0.1:$client_port" --frames 600 --fps 60 \
+    --player-uuid "$first_uuid" --player-name Zelbrandt
+  wait_for "grep -q '^net: joined' '$work/first.out'" || fail "the first client did not join"
+  start_bg second "$solvane" --connect "127.0.0.1:$port" --frames 0 --fps 60
+  wait_for "grep -q '^net: peer-joined uuid=$first_uuid$' '$work/second.out'" ||
+    fail "the second client did not see the first"
+  wait_for "grep -q '^net: peer-joined' '$work/first.out'" || fail "the first client did not see the second"
+  sleep 1
+  stop_bg "$second_pid"
+  left_ms=""
+  start=$(date +%s%N)
+  if wait_for "grep -q '^net: peer-left' '$work/first.out'"; then
+    left_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  fi
+  [ -n "$left_ms" ] || fail "the first client did not see the second leave"
+  [ -z "$left_ms" ] || [ "$left_ms" -le 1000 ] || fail "peer-left came after $left_ms ms"
+  wait "$first_pid"
+  [ $? -eq 0 ] || fail "the first client's exit code"
+  status_of first >"$work/first.status"
+  expect_order "$work/first.status" "net: joined revision=[0-9]* peer=[0-9]*" "net: world-sync"
+  expect_order "$work/first.status" "net: world-sync" "net: rtt_ms=[0-9]*"
+  rtts=$(count_lines "$work/first.status" "net: rtt_ms=[0-9]*")
+  [ "$rtts" -ge 3 ] && [ "$rtts" -le 6 ] || fail "$rtts round trips in 10 s, not one every 2 s"
+  expect_line "$work/server.out" "server: hello ok peer=[0-9]*"
+  if [ -n "$netload" ]; then
+    stop_bg "$proxy_pid"
+    "$netload" inspect --record "$work/proxy.bin" --absent "$first_uuid" --absent Zelbrandt \
+      >"$work/inspect.out" 2>&1 || fail "the recording: $(cat "$work/inspect.out")"
+  fi
+
+  scenario="online other session"
+  run othersession --connect "127.0.0.1:$port" --frames 120 --fps 60 --session another
+  expect_line "$work/server.out" "server: hello rejected reason=bad-signature"
+  expect_line "$work/othersession.out" "net: disconnected"
+  expect_no_line "$work/othersession.out" "net: joined.*"
+  expect_no_line "$work/othersession.out" "net: world-sync"
+  expect_no_line "$work/othersession.out" "net: peer-joined.*"
+  stop_bg "$server_pid"
+fi
+
+scenario="online abuse"
+if [ -n "$netload" ]; then
+  start_bg abuseserver "$solvane" --server 0 --frames 0 --fps 60
+  port=$(port_of abuseserver "server:")
+  if [ -z "$port" ]; then
+    fail "the server printed no port"
+  else
+    "$netload" abuse --port "$port" >"$work/abuse.out" 2>&1 || fail "$(grep FAIL "$work/abuse.out" | head -5)"
+    expect_line "$work/abuseserver.out" "server: hello rejected reason=not-hello"
+    expect_line "$work/abuseserver.out" "server: hello rejected reason=duplicate-uuid"
+    expect_line "$work/abuseserver.out" "server: dropped id=18 peer=[0-9]* reason=short"
+    expect_line "$work/abuseserver.out" "server: dropped id=9 peer=[0-9]* reason=not-allowed"
+    expect_line "$work/abuseserver.out" "server: dropped id=18 peer=[0-9]* reason=not-own-actor"
+    expect_line "$work/abuseserver.out" "server: peer-left peer=[0-9]* reason=frame-too-large"
+    expect_line "$work/abuseserver.out" "server: peer-left peer=[0-9]* reason=second-hello"
+    expect_line "$work/abuseserver.out" "server: peer-left peer=[0-9]* reason=hello-timeout"
+  fi
+  stop_bg "$abuseserver_pid"
+fi
+
+scenario="online reconnect"
+# A port that nothing listens on: one a short-lived server had.
+start_bg probe "$solvane" --server 0 --frames 20 --fps 60
+port=$(port_of probe "server:")
+wait "$probe_pid"
+if [ -z "$port" ]; then
+  fail "no free port"
+else
+  start_bg lonely "$solvane" --connect "127.0.0.1:$port" --frames 1500 --fps 60
+  wait_for "grep -q '^net: match-disconnect-timeout' '$work/lonely.out'" ||
+    wait_for "grep -q '^net: match-disconnect-timeout' '$work/lonely.out'" ||
+    fail "no match-disconnect-timeout"
+  status_of lonely >"$work/lonely.status"
+  [ "$(count_lines "$work/lonely.status" 'net: connect-failed count=[0-9]*')" -eq 6 ] ||
+    fail "the time-out did not come with the sixth failure"
+  expect_order "$work/lonely.status" "net: connect-failed count=6" "net: match-disconnect-timeout"
+  start_bg later "$solvane" --server "$port" --frames 0 --fps 60
+  wait_for "grep -q '^net: joined' '$work/lonely.out'" || fail "the server started later was not joined"
+  kill -9 "$later_pid" 2>/dev/null
+  wait "$later_pid" 2>/dev/null
+  wait_for "grep -q '^net: disconnected' '$work/lonely.out'" || fail "no disconnected after the server died"
+  wait "$lonely_pid"
+  status_of lonely >"$work/lonely.status"
+  [ "$(count_lines "$work/lonely.status" 'net: match-disconnect-timeout')" -eq 1 ] ||
+    fail "more than one match-disconnect-timeout"
+  # Nothing after the session ended: no reconnect.
+  tail -n 1 "$work/lonely.status" | grep -q -x "net: disconnected" || fail "a reconnect after the session ended"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures scenario check(s) failed"

@@ -2,6 +2,7 @@
 
 #include "Client/App/DefinitionReport.h"
 #include "Client/App/HostHooks.h"
+#include "Client/App/OnlineModes.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -130,6 +131,7 @@ void SolvaneClientMain::shutdown()
     stopFrameThread();
     if (!mbInitialized)
         return;
+    mpOnline.reset();
     stopEngineModules();
     Kiv::GameEntry::destroyMainQueue();
     if (mbTasksStarted)
@@ -346,11 +348,19 @@ void SolvaneClientMain::runFrame()
               unsigned(Kiv::Input::getInputKindsThisFrame()), unsigned(Kiv::Input::getTouchCount()));
 
     Kiv::Gameplay::drainUpdateQueue();
+    if (!mbOnlineChecked) {
+        mbOnlineChecked = true;
+        mpOnline = OnlineMode::create(OnlineOptions::fromArguments());
+    }
+    if (mpOnline)
+        mpOnline->update(float(mClock.rawDelta()));
     gCallbackCount = 0;
     Kiv::Gameplay::updateWorld();
     gCallbacksRun[gCallbackCount] = '\0';
     Kiv::Base::DecayGridSet::advance(Kiv::Gameplay::getFrameDelta());
     Kiv::Gameplay::ActionQueue::flush();
+    if (mpOnline)
+        mpOnline->pump();
     Kiv::Gameplay::lateUpdateWorld();
     Kiv::Gameplay::waitForDefaultQueue();
     traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);

@@ -8,6 +8,7 @@
 #include "KivGameEntry/Application/Application.h"
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -27,6 +28,8 @@ class ComponentRegistry;
 }
 
 namespace Kiv::Solvane {
+
+class OnlineMode;
 
 class SolvaneClientMain : public Kiv::GameEntry::Application {
 public:
@@ -123,6 +126,10 @@ private:
     Kiv::DataMgr::Scheduler* scheduler() const;
 
     FrameThread mFrameThread;
+    // The server or client mode of "--server" / "--connect", made on the
+    // first frame; null offline.
+    std::unique_ptr<OnlineMode> mpOnline;
+    bool mbOnlineChecked = false;
     Kiv::Base::FrameClock mClock;
     Kiv::Base::EngineModule* mpWorldModule = nullptr;
     Kiv::Base::EngineModule* mpPresentationModule = nullptr;

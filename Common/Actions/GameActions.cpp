@@ -110,9 +110,6 @@ void ActionRewards::replicate() {}
 void ActionBonusRewards::apply() {}
 void ActionBonusRewards::replicate() {}
 
-void ActionGamePacket202::apply() {}
-void ActionGamePacket202::replicate() {}
-
 void ActionGamePacket203::apply() {}
 void ActionGamePacket203::replicate() {}
 
@@ -177,9 +174,6 @@ void ActionGamePacket224::replicate() {}
 
 void ActionNotifyPlayerReady::apply() {}
 void ActionNotifyPlayerReady::replicate() {}
-
-void ActionInitializePet::apply() {}
-void ActionInitializePet::replicate() {}
 
 void ActionInitFlexHexChoice::apply() {}
 void ActionInitFlexHexChoice::replicate() {}

@@ -557,11 +557,14 @@ public:
     ActorReference mActor;
 };
 
-class ActionGamePacket202 : public Kiv::Gameplay::GameplayAction {
+// A player asks for a reward offer: source 1 the room's, 2 the shop's. The
+// server's room rewards manager serves it.
+class ActionRequestRewards : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 202;
+    static constexpr uint32_t kPacketSize = 11;
 
-    explicit ActionGamePacket202(ActorReference actor) : mActor(actor) {}
+    ActionRequestRewards(ActorReference actor, uint8_t source) : mActor(actor), mSource(source) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -570,6 +573,7 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint8_t mSource;
 };
 
 class ActionGamePacket203 : public Kiv::Gameplay::GameplayAction {
@@ -959,9 +963,12 @@ public:
     float mBefore[2] = {0.0f, 0.0f};
 };
 
+// Links a pet to its owner: mActor is the owner, mActor2 the pet. The
+// owner's CPet is created when missing; an owner with a pet keeps it.
 class ActionInitializePet : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 227;
+    static constexpr uint32_t kPacketSize = 18;
 
     ActionInitializePet(ActorReference actor, ActorReference actor2) : mActor(actor), mActor2(actor2) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
@@ -1154,6 +1161,25 @@ public:
     std::vector<uint32_t> mValues32b;
     std::vector<uint64_t> mValues64;
     std::vector<uint64_t> mValues64b;
+};
+
+// Flags the ability of the actor's CAbilitySet whose name hashes to the
+// value and unflags every other one (the tutorial's focus). Replicates
+// nothing.
+class ActionFocusAbility : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 0;
+
+    ActionFocusAbility(ActorReference actor, uint32_t abilityHash) : mActor(actor), mAbilityHash(abilityHash) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorReference mActor;
+    uint32_t mAbilityHash;
 };
 
 } // namespace Kiv::Solvane

@@ -1,15 +1,27 @@
 #pragma once
-// A player's pet. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// A player's pet: a child of the owner's actor that refers to the pet's own
+// actor. Set once by ActionInitializePet, cleared when the pet is dismissed.
 #include "KivBase/Components/Component.h"
+#include "KivBase/Components/WeakHandle.h"
 
 #include <cstdint>
+
+namespace Kiv::Gameplay {
+class CActor;
+}
 
 namespace Kiv::Solvane {
 
 class CPet : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    // The pet's actor; null while none is linked or after it died (a dead
+    // pet's reference is cleared on the way).
+    Kiv::Gameplay::CActor* pet();
+    bool hasPet() { return pet() != nullptr; }
+
+    Kiv::Gameplay::WeakHandle mPet;
 };
 
 } // namespace Kiv::Solvane

@@ -9,6 +9,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Kiv::Solvane {
 
@@ -39,6 +40,8 @@ public:
     // The artifacts held, ascending, with a count per artifact.
     Kiv::Base::Array<uint32_t> mArtifactIds;
     Kiv::Base::Array<uint8_t> mArtifactCounts;
+    // The id of the peer that plays this player ("" when not known).
+    std::string mPeerId;
 };
 
 } // namespace Kiv::Solvane

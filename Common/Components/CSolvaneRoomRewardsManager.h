@@ -1,15 +1,42 @@
 #pragma once
-// The manager of a room's rewards. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// The manager of a room's rewards. It remembers, per player, which source
+// (room or shop) the player's cached offer came from; building the offers
+// themselves comes with the reward rules.
 #include "KivBase/Components/Component.h"
+#include "KivBase/Components/WeakHandle.h"
 
 #include <cstdint>
+#include <vector>
+
+namespace Kiv::Gameplay {
+class CActor;
+}
 
 namespace Kiv::Solvane {
 
 class CSolvaneRoomRewardsManager : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    enum RewardSource : uint8_t {
+        kSourceRoom = 1,
+        kSourceShop = 2,
+    };
+
+    // An offer of the source for the player: a cached offer from the other
+    // source is rerolled (with a log line). Other sources are ignored.
+    void requestRewards(Kiv::Gameplay::CActor* player, uint8_t source, uint8_t reroll);
+    // The source of the player's cached offer; 0 for none.
+    uint8_t cachedSource(Kiv::Gameplay::CActor* player);
+
+    struct CachedOffer {
+        Kiv::Gameplay::WeakHandle mPlayer;
+        uint8_t mSource;
+    };
+    std::vector<CachedOffer> mOffers;
+
+private:
+    CachedOffer* findOffer(Kiv::Gameplay::CActor* player);
 };
 
 } // namespace Kiv::Solvane

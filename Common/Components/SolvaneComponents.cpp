@@ -4,6 +4,7 @@
 #include "Common/Components/CArenaManager.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Components/CGameMode.h"
+#include "Common/Components/CPet.h"
 #include "Common/Components/CPickup.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneResponseManagerDelegate.h"
@@ -21,6 +22,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     registerComponentClass<CSolvaneInteractionManagerDelegate>(registry, "CSolvaneInteractionManagerDelegate", 1);
     registerComponentClass<CGameMode>(registry, "CGameMode", 1);
     registerComponentClass<CArenaManager>(registry, "CArenaManager", 1);
+    registerComponentClass<CPet>(registry, "CPet", 4);
     registerAuthoritativePlayerController(registry);
 }
 

@@ -207,4 +207,15 @@ private:
     uint32_t mSize = 0;
 };
 
+// The actor's tag list and the price of one permanent upgrade level.
+namespace ActorLayout {
+constexpr uint32_t kTags = 448; // list of ActorTagEntry, each starting with its tag
+} // namespace ActorLayout
+
+namespace PermanentUpgradeLevelLayout {
+constexpr uint32_t kSize = 12;
+constexpr uint32_t kCurrency = 4; // DesignEnum75
+constexpr uint32_t kAmount = 8; // i32
+} // namespace PermanentUpgradeLevelLayout
+
 } // namespace Kiv::Solvane

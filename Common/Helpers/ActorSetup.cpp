@@ -31,9 +31,8 @@ bool setUpVisibility(CActor* actor, uint32_t meshId, ActorSetupResult& result)
     }
     // The group allocator hands out 256 groups; without one the actor stays
     // visible to everyone.
-    result.mGroup = -1;
-    static_cast<void>(meshId);
-    visibility->mGroupIndex = result.mGroup;
+    result.mGroup = CVisibility::allocateGroupIndex();
+    visibility->init(result.mGroup, meshId, nullptr, nullptr);
     return true;
 }
 
@@ -85,6 +84,7 @@ void ActorSetup::release(CActor* actor)
     auto* visibility = findChild<CVisibility>(actor);
     if (!visibility || visibility->mGroupIndex < 0)
         return;
+    CVisibility::releaseGroupIndex(visibility->mGroupIndex);
     visibility->mGroupIndex = -1;
 }
 

@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLevelSynchronizationHelper.h"
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -20,6 +21,12 @@ void LevelLoader::decorate(CLevel* level)
 {
     if (!level)
         return;
+    if (auto* helper = componentAs<CLevelSynchronizationHelper>(
+            createComponent(level, CLevelSynchronizationHelper::sTypeIndex)))
+        helper->subscribe();
+    else
+        KIV_LOG(Kiv::Base::kLogError, "LevelLoader: no level synchronisation helper for level 0x%08x",
+                level->mLevelId);
     auto* manager = static_cast<CResponseManager*>(createComponent(level, CResponseManager::sTypeIndex));
     auto* delegate = static_cast<CSolvaneResponseManagerDelegate*>(
         createComponent(level, CSolvaneResponseManagerDelegate::sTypeIndex));

@@ -1,6 +1,10 @@
 #include "Common/Helpers/RogueHelpers.h"
 
+#include "Common/Actions/GameActions.h"
 #include "Common/Components/CArenaManager.h"
+#include "Common/Components/CPet.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Models/ActorDefinition.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
@@ -12,14 +16,26 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionPlayerLeave.h"
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
+#include "KivGameplay/Common/Behavior/TaskSupport.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace Kiv::Solvane {
 
@@ -306,5 +322,197 @@ FlowValues publishFlowEvent(uint64_t first, uint64_t second)
 }
 
 } // namespace ChapterEvents
+
+namespace ActorHelpers {
+
+namespace {
+
+constexpr uint32_t kHealth = 0;
+constexpr uint32_t kMaxHealth = 1;
+constexpr uint32_t kMoveSpeed = 2;
+
+const Kiv::Gameplay::CAttributeSet* attributesOf(Kiv::Gameplay::CActor* actor)
+{
+    return actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(actor) : nullptr;
+}
+
+} // namespace
+
+AttributeRange moveSpeedRange(Kiv::Gameplay::CActor* actor, float fallbackValue, float fallbackMinimum,
+                              float fallbackMaximum, float extra)
+{
+    const Kiv::Gameplay::CAttributeSet* attributes = attributesOf(actor);
+    if (!attributes)
+        return {fallbackValue, fallbackMinimum, fallbackMaximum, extra};
+    AttributeRange range{0.0f, 0.0f, 0.0f, extra};
+    range.mValue = attributes->mAttributes.getValue(kMoveSpeed, &range.mMinimum, &range.mMaximum);
+    return range;
+}
+
+float maxHealth(Kiv::Gameplay::CActor* actor)
+{
+    const Kiv::Gameplay::CAttributeSet* attributes = attributesOf(actor);
+    return attributes ? attributes->getValue(kMaxHealth) : 1.0f;
+}
+
+float healthFraction(Kiv::Gameplay::CActor* actor)
+{
+    static_assert(kHealth == 0 && kMaxHealth == 1, "the engine's fraction reads attributes 0 and 1");
+    float fraction = 0.0f;
+    return actor && Kiv::Gameplay::TaskSupport::healthFraction(actor, &fraction) ? fraction : 0.0f;
+}
+
+bool definitionHasTag(Kiv::Gameplay::CActor* actor, uint32_t tag)
+{
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    if (!actor || !pools)
+        return false;
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* data = pools->find(0, actor->mDefinitionId, &type);
+    const ActorDefinition definition = ActorDefinition::fromPool(data, type);
+    const DesignRecord& record = definition.record();
+    const uint32_t count = record.listCount(ActorLayout::kTags);
+    for (uint32_t i = 0; i < count; ++i) {
+        const DesignRecord entry(record.listAt(ActorLayout::kTags, i), sizeof(uint32_t));
+        if (entry.readU32(0) == tag)
+            return true;
+    }
+    return false;
+}
+
+uint32_t definitionSymbol(Kiv::Gameplay::EvalContext&, Kiv::Gameplay::CActor* actor)
+{
+    return actor ? actor->mDefinitionId : 0;
+}
+
+} // namespace ActorHelpers
+
+namespace PetHelpers {
+
+int32_t deployDrone(Kiv::Gameplay::CActor* owner, uint32_t definitionSymbol)
+{
+    if (!Kiv::Gameplay::isServer())
+        return 0;
+    const Kiv::Math::Vector3 facing{0.0f, 0.0f, 1.0f};
+    Kiv::Gameplay::ActionActorCreate create(kDroneArchetype, definitionSymbol, 0, 0, Kiv::Math::Vector3::kZero,
+                                            facing, 0);
+    create.execute(false);
+    Kiv::Gameplay::CActor* drone = create.mActor.resolve();
+    if (!drone)
+        return 0;
+
+    Kiv::Gameplay::ActionSetTeam team(drone, owner ? owner->mTeam : Kiv::Gameplay::CActor::kNoTeam);
+    team.execute(false);
+    Kiv::Gameplay::ActionActorSpawn spawn(drone, owner ? owner->getPosition() : Kiv::Math::Vector3::kZero, facing, 0);
+    spawn.execute(false);
+    ActionInitializePet link(owner, drone);
+    link.execute(false);
+    Kiv::Gameplay::ActionApplyBuff buff(owner, drone, kDroneDeployBuff, 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0,
+                                        0);
+    buff.execute(false);
+    return buff.mbApplied;
+}
+
+void dismissPet(Kiv::Gameplay::CActor* owner)
+{
+    CPet* link = owner ? Kiv::Gameplay::findChild<CPet>(owner) : nullptr;
+    Kiv::Gameplay::CActor* pet = link ? link->pet() : nullptr;
+    if (!pet)
+        return;
+    link->mPet.reset();
+    Kiv::Gameplay::ActionActorDestroy destroy(Kiv::Gameplay::getWorldId(pet), true);
+    destroy.execute(false);
+}
+
+} // namespace PetHelpers
+
+namespace RewardRequests {
+
+namespace {
+
+void request(Kiv::Gameplay::Component* player, uint8_t source)
+{
+    ActionRequestRewards action(Kiv::Gameplay::findActor(player), source);
+    action.execute(false);
+}
+
+} // namespace
+
+void requestRoomRewards(Kiv::Gameplay::Component* player) { request(player, 1); }
+void requestShopRewards(Kiv::Gameplay::Component* player) { request(player, 2); }
+
+} // namespace RewardRequests
+
+namespace TutorialHelpers {
+
+void focusAbility(Kiv::Gameplay::Component* player, uint32_t abilityNameHash)
+{
+    ActionFocusAbility action(Kiv::Gameplay::findActor(player), abilityNameHash);
+    action.execute(false);
+}
+
+} // namespace TutorialHelpers
+
+namespace SessionHelpers {
+
+int32_t removeSelectedPlayers(Kiv::Gameplay::LevelLogicRunContext& context)
+{
+    constexpr uint8_t kHostLeft = 6;
+    const uint32_t count = context.mSelection.count();
+    for (uint32_t i = 0; i < count; ++i) {
+        // A stale entry reads as null (and is cleared) and is skipped.
+        Kiv::Gameplay::Component* actor = context.mSelection.actorAt(i);
+        if (!actor)
+            continue;
+        const CPlayerInfo* info = Kiv::Gameplay::findChild<CPlayerInfo>(actor);
+        Kiv::Gameplay::ActionPlayerLeave leave(info ? info->mPeerId.c_str() : "", 0, kHostLeft);
+        leave.execute(false);
+    }
+    return static_cast<int32_t>(count);
+}
+
+} // namespace SessionHelpers
+
+namespace HudHelpers {
+
+const char* abilitySlotName(uint32_t slot)
+{
+    static const char* const kNames[] = {"primary", "special", "tool", "dash"};
+    return slot < std::size(kNames) ? kNames[slot] : "";
+}
+
+int32_t layerForType(int32_t type)
+{
+    static const int32_t kLayers[] = {4, 4, 0, 1, 3, 2};
+    return type >= 0 && type < static_cast<int32_t>(std::size(kLayers)) ? kLayers[type] : 4;
+}
+
+bool maskBit(uint32_t mask, int32_t slot)
+{
+    return slot >= 0 && slot <= 3 && ((mask >> (3 - slot)) & 1) != 0;
+}
+
+} // namespace HudHelpers
+
+namespace UpgradeCosts {
+
+bool levelCost(const void* const* levels, uint32_t index, int32_t& currency, int32_t& amount)
+{
+    if (!levels)
+        return false;
+    // Walk no further than the entry asked for: the list ends at its null.
+    for (uint32_t i = 0; i < index; ++i) {
+        if (!levels[i])
+            return false;
+    }
+    if (!levels[index])
+        return false;
+    const DesignRecord entry(levels[index], PermanentUpgradeLevelLayout::kSize);
+    currency = entry.readI32(PermanentUpgradeLevelLayout::kCurrency);
+    amount = entry.readI32(PermanentUpgradeLevelLayout::kAmount);
+    return currency != kUnpricedCurrency;
+}
+
+} // namespace UpgradeCosts
 
 } // namespace Kiv::Solvane

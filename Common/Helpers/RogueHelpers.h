@@ -6,12 +6,16 @@
 // the chapter entered, and a host who left. Without a CGameMode the mode
 // reads as kind 0, variant 0, every flag false. Frame thread only.
 #include "Common/DesignData/DesignRecord.h"
+#include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class CActor;
+class Component;
+class EvalContext;
 struct LevelLogicRunContext;
-}
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
 
@@ -114,5 +118,78 @@ void subscribeFlowEvent(void* subscriber, FlowHandler handler);
 // answers the first value and the last handler's result.
 FlowValues publishFlowEvent(uint64_t first, uint64_t second);
 } // namespace ChapterEvents
+
+// Queries over an actor's attribute set (the default schema: 0 health, 1
+// maximum health, 2 move speed) and its "Actor" design record.
+namespace ActorHelpers {
+struct AttributeRange {
+    float mValue;
+    float mMinimum;
+    float mMaximum;
+    float mExtra;
+};
+// Attribute 2 with its limits; the fallbacks unchanged (extra included)
+// without a CAttributeSet.
+AttributeRange moveSpeedRange(Kiv::Gameplay::CActor* actor, float fallbackValue, float fallbackMinimum,
+                              float fallbackMaximum, float extra);
+// Attribute 1; 1.0 without a CAttributeSet.
+float maxHealth(Kiv::Gameplay::CActor* actor);
+// Attribute 0 over attribute 1; 0 without a CAttributeSet or a maximum.
+float healthFraction(Kiv::Gameplay::CActor* actor);
+// An entry of the definition's tag list carries the tag; false without a
+// definition or tags.
+bool definitionHasTag(Kiv::Gameplay::CActor* actor, uint32_t tag);
+// The actor's definition symbol (0 without an actor).
+uint32_t definitionSymbol(Kiv::Gameplay::EvalContext& context, Kiv::Gameplay::CActor* actor);
+} // namespace ActorHelpers
+
+namespace PetHelpers {
+constexpr uint32_t kDroneArchetype = 0x4e71799a;
+constexpr uint32_t kDroneDeployBuff = Kiv::Base::hashFnv1a("Buff_Drone_Deploy");
+// On the server: creates the drone of the definition, gives it the owner's
+// team, spawns it at the owner, links it as the owner's pet and applies the
+// deploy buff; answers whether that buff was applied. 0 on any other
+// process or when no drone was created.
+int32_t deployDrone(Kiv::Gameplay::CActor* owner, uint32_t definitionSymbol);
+// Clears the owner's pet and destroys the pet's actor (notifying it);
+// nothing without a CPet or a pet.
+void dismissPet(Kiv::Gameplay::CActor* owner);
+} // namespace PetHelpers
+
+// Requests executed on a player's behalf (replicated).
+namespace RewardRequests {
+void requestRoomRewards(Kiv::Gameplay::Component* player);
+void requestShopRewards(Kiv::Gameplay::Component* player);
+} // namespace RewardRequests
+
+namespace TutorialHelpers {
+// Flags the player's ability whose name hashes to the value, unflags the
+// others.
+void focusAbility(Kiv::Gameplay::Component* player, uint32_t abilityNameHash);
+} // namespace TutorialHelpers
+
+namespace SessionHelpers {
+// Makes every live selected player leave (reason 6); answers the number of
+// handles in the selection, stale ones included.
+int32_t removeSelectedPlayers(Kiv::Gameplay::LevelLogicRunContext& context);
+} // namespace SessionHelpers
+
+namespace HudHelpers {
+// "primary", "special", "tool", "dash"; "" past slot 3.
+const char* abilitySlotName(uint32_t slot);
+// The HUD layer of an element type; 4 outside 0..5.
+int32_t layerForType(int32_t type);
+// Bit (3 - slot) of the mask; false outside slots 0..3.
+bool maskBit(uint32_t mask, int32_t slot);
+} // namespace HudHelpers
+
+namespace UpgradeCosts {
+// The currency that marks a level that cannot be bought with coins.
+constexpr int32_t kUnpricedCurrency = 21;
+// Entry `index` of a null-terminated PermanentUpgradeLevel list: false
+// past its end (outputs untouched); otherwise writes the currency and the
+// amount and answers whether the currency is not 21.
+bool levelCost(const void* const* levels, uint32_t index, int32_t& currency, int32_t& amount);
+} // namespace UpgradeCosts
 
 } // namespace Kiv::Solvane

@@ -4,6 +4,7 @@
 #include "Common/Models/SaveFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -318,10 +319,28 @@ void RunHashRecord::fromJson(SaveFileReader& reader)
 
 // ---------------------------------------------------------------- game states
 
+namespace {
+
+GameStateRecord* gpStore = nullptr;
+
+// At exit the store is taken out of its pointer, which stays null, and then
+// destroyed. Registered when the store is made, so the process-wide objects
+// go in the reverse order of their creation.
+void releaseStore()
+{
+    GameStateRecord* store = std::exchange(gpStore, nullptr);
+    delete store;
+}
+
+} // namespace
+
 GameStateRecord* GameStateRecord::instance()
 {
-    static GameStateRecord store;
-    return &store;
+    if (!gpStore) {
+        gpStore = new GameStateRecord();
+        std::atexit(&releaseStore);
+    }
+    return gpStore;
 }
 
 void GameStateRecord::toJson(SaveFile& file) const

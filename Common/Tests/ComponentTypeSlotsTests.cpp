@@ -27,8 +27,9 @@ std::map<std::string, uint32_t> readSlots()
 }
 
 // The game's classes that the world registers today.
-const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager", "CGameMode", "CPickup",
-                                                      "CPlayerInfo",
+const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager",
+                                                      "CAuthoritativePlayerController", "CGameMode", "CPet",
+                                                      "CPickup", "CPlayerInfo",
                                                       "CSolvaneInteractionManagerDelegate",
                                                       "CSolvaneResponseManagerDelegate"};
 
@@ -57,7 +58,7 @@ TEST(ComponentTypeSlots, UnregisteredUntilTheWorldStartsThenTheirIndex)
     }
     EXPECT_EQ(indexes.size(), std::size(kEngineComponentTypeSlots) + kRegisteredGameClasses.size());
     // Still nothing to enumerate of an unregistered class.
-    EXPECT_EQ(enumerateComponents(found, 4, CPet::sTypeIndex, true), 0u);
+    EXPECT_EQ(enumerateComponents(found, 4, CTransformation::sTypeIndex, true), 0u);
 
     // The game unit's start-up steps, run again, leave the slots alone.
     const auto before = readSlots();

@@ -16,12 +16,14 @@
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelSynchronizationHelper.h"
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Session/ResponseRuleSystem.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Scenarios/DialogueDocument.h"
 
 #include <algorithm>
@@ -81,7 +83,10 @@ TEST_F(GameSetupTest, ActorSetupByRoleAndDefinition)
         const ActorSetupResult result = ActorSetup::setUp(actor, definition);
         EXPECT_EQ(result.mMeshId, hashFnv1a("TestMesh"));
         EXPECT_TRUE(result.mbVisibility);
-        EXPECT_NE(findChild<CVisibility>(actor), nullptr);
+        auto* visibility = findChild<CVisibility>(actor);
+        ASSERT_NE(visibility, nullptr);
+        EXPECT_GE(result.mGroup, 0);
+        EXPECT_EQ(visibility->mGroupIndex, result.mGroup);
         ASSERT_TRUE(result.mbCombatable);
         auto* combat = findChild<CCombatable>(actor);
         ASSERT_NE(combat, nullptr);
@@ -99,6 +104,63 @@ TEST_F(GameSetupTest, ActorSetupByRoleAndDefinition)
     EXPECT_EQ(ActorSetup::meshIdOf(nullptr), 0u);
     EXPECT_EQ(ActorSetup::meshIdOf(""), 0u);
     EXPECT_FALSE(ActorSetup::setUp(nullptr, ActorSetupDefinition{}).mbCombatable);
+}
+
+TEST_F(GameSetupTest, GroupsComeFromTheAllocatorAndGoBackWithTheActor)
+{
+    CVisibility::resetGroupAllocator();
+    CActor* first = mScene.spawnStandard("Imp");
+    ASSERT_NE(first, nullptr);
+    const int32_t group = ActorSetup::setUp(first, ActorSetupDefinition{}).mGroup;
+    ASSERT_GE(group, 0);
+    freeComponentNow(first);
+    // The released group is the next one handed out.
+    CActor* second = mScene.spawnStandard("Imp");
+    EXPECT_EQ(ActorSetup::setUp(second, ActorSetupDefinition{}).mGroup, group);
+
+    // With every group live the actor has none and stays visible to all.
+    while (CVisibility::allocateGroupIndex() >= 0) {
+    }
+    Kiv::Testing::LogCapture log;
+    CActor* late = mScene.spawnStandard("Imp");
+    const ActorSetupResult result = ActorSetup::setUp(late, ActorSetupDefinition{});
+    EXPECT_EQ(result.mGroup, -1);
+    EXPECT_TRUE(result.mbVisibility);
+    EXPECT_TRUE(CVisibility::isActorVisibleTo(late, second));
+    EXPECT_TRUE(CVisibility::isActorVisibleTo(second, late));
+    CVisibility::resetGroupAllocator();
+}
+
+TEST_F(GameSetupTest, AFullPoolLeavesTheActorWithoutThatComponentAndOneErrorLine)
+{
+    struct Case {
+        const char* name;
+        uint32_t typeIndex;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"CVisibility", CVisibility::sTypeIndex, "ActorSetup: no CVisibility left"},
+        {"CCombatable", CCombatable::sTypeIndex, "ActorSetup: no CCombatable left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* holder = mScene.spawnStandard("Imp");
+        ASSERT_NE(holder, nullptr);
+        while (createComponent(holder, c.typeIndex)) {
+        }
+        CActor* actor = mScene.spawnStandard("Imp");
+        Kiv::Testing::LogCapture log;
+        const ActorSetupResult result = ActorSetup::setUp(actor, ActorSetupDefinition{});
+        EXPECT_FALSE(c.typeIndex == CVisibility::sTypeIndex ? result.mbVisibility : result.mbCombatable);
+        EXPECT_EQ(findChildOfType(actor, c.typeIndex), nullptr);
+        size_t errors = 0;
+        for (const Kiv::Testing::LoggedMessage& message : log.messages())
+            errors += message.text.find(c.message) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(errors, 1u);
+        freeComponentNow(holder);
+        freeComponentNow(actor);
+    }
+    CVisibility::resetGroupAllocator();
 }
 
 namespace {
@@ -143,7 +205,9 @@ TEST_F(GameSetupTest, LevelLoaderBuildsTheLevelAndStartsTheMatch)
     EXPECT_EQ(gEvents, (std::vector<std::string>{"levelCreated", "matchStart"}));
     EXPECT_EQ(gCreatedLevelId, 0x1234u);
 
-    // The decorations: the response manager plays through the game's delegate.
+    // The decorations: the synchronisation helper, and the response manager
+    // playing through the game's delegate.
+    EXPECT_NE(findChild<CLevelSynchronizationHelper>(level), nullptr);
     auto* manager = findChild<CResponseManager>(level);
     auto* delegate = findChild<CSolvaneResponseManagerDelegate>(level);
     ASSERT_TRUE(manager && delegate);

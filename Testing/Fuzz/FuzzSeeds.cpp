@@ -7,6 +7,7 @@
 #include "Common/Models/SaveFile.h"
 #include "KivBase/Codec/Base64.h"
 #include "KivGameplay/Common/Networking/FrameCodec.h"
+#include "KivGameplay/Common/Networking/SessionKeys.h"
 #include "Platform/Metal/MTLLibrary.h"
 #include "Testing/TempDir.h"
 #include "KivBase/Zip/Zip.h"
@@ -233,6 +234,29 @@ Seeds frameSeeds()
             {"enciphered", "\x01" + frames({pattern(5, 5), pattern(16, 6)}, true, key)},
             {"short", std::string("\0\x0a\0", 3) + pattern(9, 7)},
             {"oversized", std::string("\0\x40\x9c", 3) + pattern(64, 8)}};
+}
+
+// A client's stream to the game server, enciphered with the built-in
+// secrets and the empty session: a hello with the right signature, then a
+// move of its actor (the first bound is 1), a ping and a leave; and a
+// stream whose first packet is not a hello.
+Seeds gameServerSeeds()
+{
+    const Kiv::Gameplay::NetworkSecrets secrets = Kiv::Gameplay::builtInNetworkSecrets();
+    const std::string key(Kiv::Gameplay::deriveSessionKey(secrets, "").text());
+    const std::string signature(Kiv::Gameplay::deriveHelloSignature(secrets, "").text());
+    std::string hello(553, '\0');
+    const std::string uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    hello.replace(2, uuid.size(), uuid);
+    hello.replace(39, 4, "Name");
+    hello.replace(167, signature.size(), signature);
+    hello.replace(295, 2, "12");
+    std::string move(26, '\0');
+    move[0] = 18;
+    move[2] = 1;
+    std::string ping("\x61\0\0\0\x20\x41", 6);
+    return {{"session", frames({hello, move, ping, std::string("\x05\0", 2)}, true, key.c_str())},
+            {"nohello", frames({ping, hello}, true, key.c_str())}};
 }
 
 Seeds routerSeeds()
@@ -747,6 +771,7 @@ int main(int argc, char** argv)
         {"base64", base64Seeds()},
         {"frame", frameSeeds()},
         {"router", routerSeeds()},
+        {"gameserver", gameServerSeeds()},
         {"actorpackets", actorPacketSeeds()},
         {"clientpackets", merged(clientPacketSeeds(), effectPacketSeeds())},
         {"savefile", saveFileSeeds()},

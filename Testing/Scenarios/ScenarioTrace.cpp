@@ -105,6 +105,11 @@ const std::vector<Scenario>& allScenarios()
                  "every draw by stage",
          &runPlanSeed1, nullptr},
         {"plan_reseeded", "the same chapter plan with seed 2", &runPlanSeed2, nullptr},
+        {"visibility",
+         "a server world on a floor mesh with a wall and a bush: four actors of two teams, a 3 s reveal, every "
+         "pass's visible-to changes and announcements, sent only to the observing player's connection; its frames "
+         "replay in a client world",
+         &runVisibility, &replayVisibility},
     };
     return scenarios;
 }

@@ -78,6 +78,8 @@ void runBranches(ScenarioTrace& trace);
 void runProjectile(ScenarioTrace& trace);
 void replayProjectile(ScenarioTrace& trace, const std::string& frames);
 void runTriggers(ScenarioTrace& trace);
+void runVisibility(ScenarioTrace& trace);
+void replayVisibility(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
 

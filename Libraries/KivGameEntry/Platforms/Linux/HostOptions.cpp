@@ -1,5 +1,6 @@
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace Kiv::GameEntry {
@@ -23,6 +24,23 @@ bool parseCount(const char* text, uint32_t limit, uint32_t& out)
     return true;
 }
 
+// 36 characters: hex digits in 8-4-4-4-12 groups.
+bool isUuid(const char* text)
+{
+    if (std::strlen(text) != 36)
+        return false;
+    for (int i = 0; i < 36; ++i) {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-')
+                return false;
+        } else if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 const char* hostUsage()
@@ -36,6 +54,12 @@ const char* hostUsage()
            "  --set key=value    device profile value (repeatable)\n"
            "  --launch-url URL   launch the application with this URL\n"
            "  --kiosk            kiosk mode: every suspend is a hard suspend\n"
+           "  --server PORT      run a game server on PORT (0: any free port)\n"
+           "  --connect HOST:PORT\n"
+           "                     play online against the server at HOST:PORT\n"
+           "  --session TEXT     the online session's text\n"
+           "  --player-name TEXT the online player's name\n"
+           "  --player-uuid UUID the online player's UUID (default: a fresh one)\n"
            "  --config FILE, --userdata FOLDER\n"
            "                     passed to the game\n"
            "  --help             this text\n"
@@ -81,7 +105,10 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
         bool takesValue = std::strcmp(flag, "--frames") == 0 || std::strcmp(flag, "--fps") == 0
             || std::strcmp(flag, "--events") == 0 || std::strcmp(flag, "--trace") == 0
             || std::strcmp(flag, "--set") == 0 || std::strcmp(flag, "--launch-url") == 0
-            || std::strcmp(flag, "--config") == 0 || std::strcmp(flag, "--userdata") == 0;
+            || std::strcmp(flag, "--config") == 0 || std::strcmp(flag, "--userdata") == 0
+            || std::strcmp(flag, "--server") == 0 || std::strcmp(flag, "--connect") == 0
+            || std::strcmp(flag, "--session") == 0 || std::strcmp(flag, "--player-name") == 0
+            || std::strcmp(flag, "--player-uuid") == 0;
         if (!takesValue) {
             error = std::string("unknown argument \"") + flag + "\"";
             return false;
@@ -117,8 +144,39 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
                 return false;
             }
             out.mSettings.emplace_back(std::string(value, size_t(equals - value)), std::string(equals + 1));
+        } else if (std::strcmp(flag, "--server") == 0) {
+            uint32_t port = 0;
+            if (!parseCount(value, 65535, port)) {
+                error = std::string("--server: \"") + value + "\" is not a port from 0 to 65535";
+                return false;
+            }
+            out.mbServer = true;
+            out.mServerPort = uint16_t(port);
+        } else if (std::strcmp(flag, "--connect") == 0) {
+            const char* colon = std::strrchr(value, ':');
+            uint32_t port = 0;
+            if (!colon || colon == value || !parseCount(colon + 1, 65535, port) || port == 0) {
+                error = std::string("--connect: \"") + value + "\" is not HOST:PORT";
+                return false;
+            }
+            out.mConnectHost.assign(value, size_t(colon - value));
+            out.mConnectPort = uint16_t(port);
+        } else if (std::strcmp(flag, "--session") == 0) {
+            out.mSession = value;
+        } else if (std::strcmp(flag, "--player-name") == 0) {
+            out.mPlayerName = value;
+        } else if (std::strcmp(flag, "--player-uuid") == 0) {
+            if (!isUuid(value)) {
+                error = std::string("--player-uuid: \"") + value + "\" is not a UUID";
+                return false;
+            }
+            out.mPlayerUuid = value;
         }
         // --config and --userdata: the game reads them from the device record.
+    }
+    if (out.mbServer && out.mConnectPort) {
+        error = "--server and --connect exclude each other";
+        return false;
     }
     return true;
 }

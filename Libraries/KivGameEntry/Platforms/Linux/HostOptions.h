@@ -9,6 +9,11 @@
 //   --set key=value    device profile value (may repeat)
 //   --launch-url URL   the URL the application is launched with
 //   --kiosk            the start-up setting "kiosk"
+//   --server PORT      runs a game server on PORT (0: a free one)
+//   --connect HOST:PORT plays online against that server
+//   --session TEXT     the online session's text
+//   --player-name TEXT, --player-uuid UUID
+//                      who plays online (a fresh UUID by default)
 //   --help             prints the usage
 // "--config FILE" and "--userdata FOLDER" are the game's own arguments: they
 // are passed over with their value and read from the device record.
@@ -32,6 +37,14 @@ struct HostOptions {
     bool mbHasLaunchUrl = false;
     bool mbKiosk = false;
     bool mbHelp = false;
+    // Online play; the game reads these from the device record.
+    bool mbServer = false;
+    uint16_t mServerPort = 0;
+    std::string mConnectHost;
+    uint16_t mConnectPort = 0;
+    std::string mSession;
+    std::string mPlayerName;
+    std::string mPlayerUuid;
     std::vector<std::pair<std::string, std::string>> mSettings;
 };
 

@@ -78,7 +78,9 @@ bool healthFraction(CActor* actor, float* out)
     const CAttributeSet* attributes = findChild<CAttributeSet>(actor);
     if (!attributes)
         return false;
-    *out = attributes->mAttributes.getValue(0) / attributes->mAttributes.getValue(1);
+    // A maximum of 0 (an actor not yet set up) reads as no health at all.
+    const float maximum = attributes->mAttributes.getValue(1);
+    *out = maximum != 0.0f ? attributes->mAttributes.getValue(0) / maximum : 0.0f;
     return true;
 }
 

@@ -40,8 +40,8 @@ enum class Sight : uint8_t {
 // without a CVisibility of its own sees every candidate that has one.
 Sight sightOf(CActor* candidate, CActor* observer);
 
-// Attribute 0 divided by attribute 1 of the actor's CAttributeSet; false
-// when it has none.
+// Attribute 0 divided by attribute 1 of the actor's CAttributeSet (0 for a
+// maximum of 0); false when it has none.
 bool healthFraction(CActor* actor, float* out);
 
 // Whether the actor's CBuffSet holds an active buff with the id (false

@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/CLevelLogicDelegate.h"
 #include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
+#include "KivGameplay/Common/Components/CLevelSynchronizationHelper.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
@@ -41,6 +42,8 @@
 #include "KivGameplay/Common/Components/CTriggerVolume.h"
 #include "KivGameplay/Common/Components/CUpdateDelegate.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
+#include "KivGameplay/Common/Components/CVisibilityTempReveal.h"
+#include "KivGameplay/Common/Components/CVisibilityVolume.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 
 namespace Kiv::Gameplay {
@@ -104,6 +107,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CLevelLogicDelegate>(registry, "CLevelLogicDelegate", 256);
     registry.setHandler(4, &CLevelLogicDelegate::update, false);
     registerComponentClass<CLevelLogicTriggerVolume>(registry, "CLevelLogicTriggerVolume", 256);
+    registerLevelSynchronizationHelper(registry);
     registerComponentClass<CLocatorSet>(registry, "CLocatorSet", 64);
     registerMovementControllers(registry);
     registerComponentClass<CNavMesh>(registry, "CNavMesh", 32);
@@ -139,6 +143,9 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CUpdateDelegate>(registry, "CUpdateDelegate", 256);
     registry.setHandler(4, &CUpdateDelegate::update, false);
     registerComponentClass<CVisibility>(registry, "CVisibility", 256);
+    registry.setBatchHandler(5, &CVisibility::updateAll);
+    registerComponentClass<CVisibilityTempReveal>(registry, "CVisibilityTempReveal", 2048);
+    registerComponentClass<CVisibilityVolume>(registry, "CVisibilityVolume", 256);
 }
 
 } // namespace Kiv::Gameplay

@@ -436,9 +436,15 @@ TEST_F(TaskTest, CandidateFiltersOfSelection)
          [](SelectTargetNode* n, CActor*) { n->setMaxHealthFraction(3.4028235e38f); }},
         {"health below the minimum", [](SelectTargetNode* n, CActor*) { n->mMinHealthFraction = 0.5f; },
          [](SelectTargetNode* n, CActor*) { n->mMinHealthFraction = -3.4028235e38f; }},
-        {"health not a number",
-         [](SelectTargetNode*, CActor* e) { findChild<CAttributeSet>(e)->mAttributes.setBase(1, 0.0f); },
-         [](SelectTargetNode*, CActor* e) { findChild<CAttributeSet>(e)->mAttributes.setBase(1, 100.0f); }},
+        {"no maximum health reads as no health",
+         [](SelectTargetNode* n, CActor* e) {
+             findChild<CAttributeSet>(e)->mAttributes.setBase(1, 0.0f);
+             n->mMinHealthFraction = 0.0001f;
+         },
+         [](SelectTargetNode* n, CActor* e) {
+             findChild<CAttributeSet>(e)->mAttributes.setBase(1, 100.0f);
+             n->mMinHealthFraction = -3.4028235e38f;
+         }},
         {"required buff missing", [](SelectTargetNode* n, CActor*) { n->setRequiredBuff("Shield"); },
          [](SelectTargetNode* n, CActor*) { n->setRequiredBuff(nullptr); }},
     };

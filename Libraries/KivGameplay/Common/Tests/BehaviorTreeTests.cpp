@@ -909,6 +909,43 @@ TEST_F(ControllerTest, AGrantOfFivePerFrameVisitsFourThenFive)
     EXPECT_EQ(twice, 3);
 }
 
+TEST_F(ControllerTest, ThirtyControllersAtSixtyFramesEachRunEverySixthFrame)
+{
+    // 30 x 10 / 60 = 5 due per frame: the first pass visits 4, every later
+    // one 5, so after the first frame each tree runs once in six frames.
+    const auto made = controllers(30);
+    ASSERT_EQ(made.size(), 30u);
+    auto total = [] {
+        int sum = 0;
+        for (int i = 0; i < 30; ++i)
+            sum += gEvaluations[i];
+        return sum;
+    };
+    frames(1, 1.0f / 60.0f);
+    EXPECT_EQ(total(), 4);
+    for (int frame = 2; frame <= 13; ++frame) {
+        frames(1, 1.0f / 60.0f);
+        EXPECT_EQ(total(), 4 + 5 * (frame - 1)) << frame;
+    }
+    // 64 visits over 13 frames, round the list: four trees ran three times.
+    int thrice = 0;
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_GE(gEvaluations[i], 2) << i;
+        EXPECT_LE(gEvaluations[i], 3) << i;
+        thrice += gEvaluations[i] == 3;
+    }
+    EXPECT_EQ(thrice, 4);
+    // A disabled controller still takes its unit of the budget.
+    for (int i = 0; i < 30; ++i)
+        made[i]->setEnabled(false);
+    std::memset(gEvaluations, 0, sizeof(gEvaluations));
+    frames(6, 1.0f / 60.0f);
+    EXPECT_EQ(total(), 0);
+    made[4]->setEnabled(true);
+    frames(6, 1.0f / 60.0f);
+    EXPECT_EQ(gEvaluations[4], 1);
+}
+
 TEST_F(ControllerTest, LessThanOneEvaluationDueVisitsNothing)
 {
     controllers(2);

@@ -1019,13 +1019,15 @@ TEST_F(ComponentScene, VisibilityByGroups)
     EXPECT_TRUE(CVisibility::isActorVisibleTo(target, viewer)); // the viewer does not take part
     auto* viewerVisibility = add<CVisibility>(viewer);
     viewerVisibility->mGroupIndex = 200;
+    EXPECT_TRUE(CVisibility::isActorVisibleTo(target, viewer)); // the target has no group yet
+    targetVisibility->mGroupIndex = 100;
     EXPECT_FALSE(CVisibility::isActorVisibleTo(target, viewer));
     targetVisibility->setVisibleToGroup(200, true);
     EXPECT_TRUE(CVisibility::isActorVisibleTo(target, viewer));
     targetVisibility->setVisibleToGroup(300, true); // outside the groups: nothing
     EXPECT_FALSE(targetVisibility->isVisibleToGroup(300));
-    viewerVisibility->mGroupIndex = -1;
-    EXPECT_FALSE(CVisibility::isActorVisibleTo(target, viewer));
+    viewerVisibility->mGroupIndex = -1; // a viewer without a group takes no part
+    EXPECT_TRUE(CVisibility::isActorVisibleTo(target, viewer));
 }
 
 // ---------------------------------------------------------------- locators

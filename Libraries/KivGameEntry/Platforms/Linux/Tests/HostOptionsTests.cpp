@@ -79,3 +79,45 @@ TEST(HostOptions, HelpIsAskedFor)
 }
 
 } // namespace
+
+TEST(HostOptions, ReadsTheOnlineFlags)
+{
+    HostOptions server;
+    std::string error;
+    ASSERT_TRUE(parse({"--server", "0", "--session", "s1"}, server, error)) << error;
+    EXPECT_TRUE(server.mbServer);
+    EXPECT_EQ(server.mServerPort, 0);
+    EXPECT_EQ(server.mSession, "s1");
+
+    HostOptions client;
+    ASSERT_TRUE(parse({"--connect", "127.0.0.1:4000", "--player-name", "Ann", "--player-uuid",
+                       "0f8fad5b-d9cb-469f-a165-70867728950e"},
+                      client, error))
+        << error;
+    EXPECT_FALSE(client.mbServer);
+    EXPECT_EQ(client.mConnectHost, "127.0.0.1");
+    EXPECT_EQ(client.mConnectPort, 4000);
+    EXPECT_EQ(client.mPlayerName, "Ann");
+    EXPECT_EQ(client.mPlayerUuid, "0f8fad5b-d9cb-469f-a165-70867728950e");
+}
+
+TEST(HostOptions, RefusesBadOnlineFlags)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--server", "65536"},
+        {"--server", "-1"},
+        {"--connect", "localhost"},
+        {"--connect", ":4000"},
+        {"--connect", "h:0"},
+        {"--connect", "h:70000"},
+        {"--player-uuid", "not-a-uuid"},
+        {"--player-uuid", "0f8fad5b-d9cb-469f-a165-70867728950g"},
+        {"--server", "1", "--connect", "h:2"},
+    };
+    for (const auto& words : cases) {
+        HostOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(words, options, error)) << words[0] << " " << words[1];
+        EXPECT_FALSE(error.empty());
+    }
+}

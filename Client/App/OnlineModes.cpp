@@ -1,0 +1,307 @@
+#include "Client/App/OnlineModes.h"
+
+#include "Client/App/SolvaneClientGameSessionDelegates.h"
+#include "Client/App/SolvaneClientNetworking.h"
+#include "Client/App/StartWorldSyncPacket.h"
+#include "KivBase/Codec/Uuid.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Ini/IniSettings.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/Time/Clock.h"
+#include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Networking/NetworkPing.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/PeerPackets.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/World/WorldSession.h"
+#include "KivGameplay/Server/GameServer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace Kiv::Solvane {
+
+namespace {
+
+using Kiv::Gameplay::PacketRouter;
+using Kiv::Gameplay::PeerInfoManager;
+
+void printLine(void*, const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// HOST:PORT with a port of 1..65535.
+bool splitHostPort(const char* text, std::string& host, uint16_t& port)
+{
+    const char* colon = text ? std::strrchr(text, ':') : nullptr;
+    if (!colon || colon == text || !colon[1])
+        return false;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(colon + 1, &end, 10);
+    if (*end || value == 0 || value > 65535)
+        return false;
+    host.assign(text, size_t(colon - text));
+    port = uint16_t(value);
+    return true;
+}
+
+// The server's clock for "PktStartWorldSync": seconds since it started.
+uint64_t gServerStartTicks = 0;
+
+void sendWorldSyncStart(int32_t peerId)
+{
+    uint64_t ticks = 0;
+    Kiv::Base::highResTicks(ticks);
+    sendStartWorldSync(peerId, float(Kiv::Base::ticksToSeconds(ticks - gServerStartTicks)));
+}
+
+class ServerMode : public OnlineMode {
+public:
+    bool start(const OnlineOptions& options)
+    {
+        Kiv::Gameplay::ServerSettings settings;
+        if (!Kiv::Gameplay::loadServerSettings(options.mConfigPath.c_str(), settings))
+            return false;
+        settings.mPort = options.mPort;
+        if (options.mbHasSession)
+            settings.mSession = options.mSession;
+        if (settings.mRevision == Kiv::Gameplay::ServerSettings::kDefaultRevision)
+            settings.mRevision = kClientBuildNumber;
+        Kiv::Gameplay::initSockets();
+        Kiv::Gameplay::WorldConfig config;
+        config.setDefaults();
+        config.startNetworking = 1;
+        config.peerTimeoutSeconds = Kiv::Gameplay::GameServer::kHelloTimeoutSeconds;
+        config.maxPeers = settings.mMaxPeers;
+        config.immediateActions = 1;
+        Kiv::Gameplay::startWorld(config);
+        mbWorldStarted = true;
+        Kiv::Gameplay::setServer(true);
+        Kiv::Gameplay::setClient(false);
+        // The client's own table applies what clients send, local-only.
+        Kiv::Gameplay::registerAllClientPackets();
+        Kiv::Base::highResTicks(gServerStartTicks);
+        mpServer = std::make_unique<Kiv::Gameplay::GameServer>(settings);
+        mpServer->setWorldSyncStarter(&sendWorldSyncStart);
+        return mpServer->start();
+    }
+    ~ServerMode() override
+    {
+        mpServer.reset();
+        if (mbWorldStarted)
+            Kiv::Gameplay::stopWorld();
+        Kiv::Gameplay::setServer(false);
+        Kiv::Gameplay::shutdownSockets();
+    }
+    void update(float) override { mpServer->update(0); }
+    void pump() override {}
+
+private:
+    std::unique_ptr<Kiv::Gameplay::GameServer> mpServer;
+    bool mbWorldStarted = false;
+};
+
+class ClientMode : public OnlineMode {
+public:
+    bool start(const OnlineOptions& options)
+    {
+        Kiv::Gameplay::NetworkSecrets secrets;
+        if (!Kiv::Gameplay::loadNetworkSecrets(options.mConfigPath.c_str(), secrets))
+            return false;
+        std::string session = options.mSession;
+        if (!options.mbHasSession && !options.mConfigPath.empty())
+            session = Kiv::Base::IniSettings::getString(options.mConfigPath.c_str(), "Network", "session", "").c_str();
+
+        Kiv::Gameplay::initSockets();
+        // The game's world start record: networking on, 5, -1, 1, option 1,
+        // networked-client flag 0.
+        const Kiv::Gameplay::WorldConfig config{1, 5, -1, 1, 1, 0};
+        Kiv::Gameplay::startClientGameplay(config);
+        mbWorldStarted = true;
+        registerStartWorldSyncReceiver(PacketRouter::instance());
+
+        // The game session exists before the first packet can arrive.
+        auto* session_ = static_cast<Kiv::Gameplay::CGameSession*>(
+            Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CGameSession::sTypeIndex, nullptr));
+        if (!session_) {
+            KIV_LOG(Kiv::Base::kLogError, "Solvane: no game session; online play does not start");
+            return false;
+        }
+        mpSession = session_;
+        mpSession->start(new SolvaneClientGameSessionDelegateMP(), "online", "");
+
+        PlayerIdentity identity;
+        identity.mUuid = options.mPlayerUuid.empty() ? std::string(Kiv::Base::makeUuid().c_str()) : options.mPlayerUuid;
+        identity.mName = options.mPlayerName.empty() ? "Player" : options.mPlayerName;
+        identity.mBuildNumber = std::to_string(kClientBuildNumber);
+        mpNetworking = std::make_unique<SolvaneClientNetworking>(secrets, identity);
+        mpNetworking->setStatusSink(&ClientMode::onStatus, this);
+        Kiv::Gameplay::NetworkPing::addRoundTripSubscriber(&ClientMode::onRoundTrip, this);
+        Kiv::Gameplay::addRevisionSubscriber(&ClientMode::onRevision, this);
+        mpNetworking->connect(options.mHost, options.mPort, session, "");
+        return true;
+    }
+
+    ~ClientMode() override
+    {
+        Kiv::Gameplay::NetworkPing::removeRoundTripSubscriber(&ClientMode::onRoundTrip, this);
+        Kiv::Gameplay::removeRevisionSubscriber(&ClientMode::onRevision, this);
+        if (mpNetworking)
+            mpNetworking->stop();
+        mpNetworking.reset();
+        if (mpSession) {
+            mpSession->destroy(0);
+            Kiv::Gameplay::processPendingDestroys(
+                Kiv::Gameplay::getComponentType(Kiv::Gameplay::CGameSession::sTypeIndex));
+        }
+        if (mbWorldStarted)
+            Kiv::Gameplay::stopWorld();
+        Kiv::Gameplay::shutdownSockets();
+    }
+
+    void update(float rawDeltaSeconds) override
+    {
+        mpNetworking->update(rawDeltaSeconds);
+        reportChanges();
+    }
+    void pump() override { mpNetworking->pump(); }
+
+private:
+    static void onStatus(void* self, const char* line)
+    {
+        auto* mode = static_cast<ClientMode*>(self);
+        if (std::strcmp(line, "net: disconnected") == 0)
+            mode->forgetSession();
+        printLine(nullptr, line);
+    }
+    static void onRoundTrip(void*, uint32_t milliseconds)
+    {
+        char line[64];
+        std::snprintf(line, sizeof(line), "net: rtt_ms=%u", unsigned(milliseconds));
+        printLine(nullptr, line);
+    }
+    static void onRevision(void* self, uint32_t revision)
+    {
+        auto* mode = static_cast<ClientMode*>(self);
+        mode->mRevision = revision;
+        mode->mbJoinPending = true;
+    }
+
+    void forgetSession()
+    {
+        mPeers.clear();
+        mbJoinPending = false;
+        mbWorldSynced = false;
+        mLocalActor = 0;
+    }
+
+    // The status lines of the session's changes since the last frame.
+    void reportChanges()
+    {
+        char line[160];
+        const Kiv::Gameplay::PeerInfo* local = PeerInfoManager::localPeer();
+        if (mbJoinPending && local) {
+            mbJoinPending = false;
+            std::snprintf(line, sizeof(line), "net: joined revision=%u peer=%d", unsigned(mRevision),
+                          int(local->mPeerId));
+            printLine(nullptr, line);
+        }
+        const bool synced = (PacketRouter::instance().acceptMask() & PacketRouter::kRoleWorld) != 0;
+        if (synced && !mbWorldSynced && mpNetworking->connection().isConnected()) {
+            mbWorldSynced = true;
+            printLine(nullptr, "net: world-sync");
+        }
+        std::map<int32_t, std::string> now;
+        for (uint32_t i = 0; i < PeerInfoManager::peerCount(); ++i) {
+            const Kiv::Gameplay::PeerInfo* peer = PeerInfoManager::peerAt(i);
+            if (peer && !peer->mbIsLocal && !peer->mUuid.empty())
+                now[peer->mPeerId] = peer->mUuid.c_str();
+        }
+        for (const auto& [id, uuid] : now) {
+            if (!mPeers.count(id)) {
+                std::snprintf(line, sizeof(line), "net: peer-joined uuid=%s", uuid.c_str());
+                printLine(nullptr, line);
+            }
+        }
+        for (const auto& [id, uuid] : mPeers) {
+            if (!now.count(id)) {
+                std::snprintf(line, sizeof(line), "net: peer-left uuid=%s", uuid.c_str());
+                printLine(nullptr, line);
+            }
+        }
+        mPeers = std::move(now);
+        // The local player's actor, once the world holds it.
+        if (local && local->mActor && local->mActor != mLocalActor) {
+            if (Kiv::Gameplay::CActor* actor = Kiv::Gameplay::findActorByGuid(local->mActor)) {
+                Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(actor, 0, 0);
+                mLocalActor = local->mActor;
+            }
+        }
+    }
+
+    std::unique_ptr<SolvaneClientNetworking> mpNetworking;
+    Kiv::Gameplay::CGameSession* mpSession = nullptr;
+    std::map<int32_t, std::string> mPeers;
+    uint32_t mRevision = 0;
+    uint64_t mLocalActor = 0;
+    bool mbJoinPending = false;
+    bool mbWorldSynced = false;
+    bool mbWorldStarted = false;
+};
+
+} // namespace
+
+OnlineOptions OnlineOptions::fromArguments()
+{
+    const Kiv::Base::DeviceInfo& device = Kiv::Base::gDeviceInfo;
+    OnlineOptions options;
+    auto text = [&device](const char* name) -> std::string {
+        const char* value = device.getArgumentValue(name);
+        return value ? value : "";
+    };
+    if (const char* server = device.getArgumentValue("--server")) {
+        options.mMode = Mode::kServer;
+        options.mHost = "";
+        options.mPort = uint16_t(std::strtoul(server, nullptr, 10));
+    } else if (const char* target = device.getArgumentValue("--connect")) {
+        if (splitHostPort(target, options.mHost, options.mPort))
+            options.mMode = Mode::kClient;
+    }
+    options.mbHasSession = device.getArgumentValue("--session") != nullptr;
+    options.mSession = text("--session");
+    options.mPlayerName = text("--player-name");
+    options.mPlayerUuid = text("--player-uuid");
+    options.mConfigPath = text("--config");
+    return options;
+}
+
+std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options)
+{
+    if (options.mMode == OnlineOptions::Mode::kServer) {
+        auto mode = std::make_unique<ServerMode>();
+        if (mode->start(options))
+            return mode;
+        KIV_LOG(Kiv::Base::kLogError, "Solvane: the server did not start");
+        return nullptr;
+    }
+    if (options.mMode == OnlineOptions::Mode::kClient) {
+        auto mode = std::make_unique<ClientMode>();
+        if (mode->start(options))
+            return mode;
+        KIV_LOG(Kiv::Base::kLogError, "Solvane: online play did not start");
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,56 @@
+#pragma once
+// The two online modes of the solvane process, chosen on the command line:
+//   --server PORT        a game server on [Server] bind (0: any free port)
+//   --connect HOST:PORT  a client of that server
+// with --session TEXT, --player-name TEXT, --player-uuid UUID and --config
+// STARTUP_INI ([Network] and [Server]). Each mode starts on the frame
+// thread's first frame and runs inside the frame; both print their status
+// lines to stdout ("net: ..." and "server: ...").
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Gameplay {
+class CGameSession;
+class GameServer;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+
+class SolvaneClientNetworking;
+
+struct OnlineOptions {
+    enum class Mode : uint8_t { kOffline, kServer, kClient };
+    Mode mMode = Mode::kOffline;
+    std::string mHost;
+    uint16_t mPort = 0;
+    bool mbHasSession = false;
+    std::string mSession;
+    std::string mPlayerName;
+    std::string mPlayerUuid;
+    std::string mConfigPath;
+
+    // From the device record's arguments; offline without --server or
+    // --connect.
+    static OnlineOptions fromArguments();
+};
+
+// The client's build number, sent in the hello and used as the server's
+// default revision.
+inline constexpr uint32_t kClientBuildNumber = 1;
+
+class OnlineMode {
+public:
+    virtual ~OnlineMode() = default;
+    // Once a frame after the update queue (raw frame delta in seconds).
+    virtual void update(float rawDeltaSeconds) = 0;
+    // Once a frame after the frame's actions were flushed.
+    virtual void pump() = 0;
+
+    // The mode the options ask for; null when offline or when it cannot
+    // start (the reason is logged).
+    static std::unique_ptr<OnlineMode> create(const OnlineOptions& options);
+};
+
+} // namespace Kiv::Solvane

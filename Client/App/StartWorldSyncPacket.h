@@ -1,0 +1,22 @@
+#pragma once
+// The game's "PktStartWorldSync" (id 162, 6 bytes: the sender's clock in
+// seconds as an f32 at offset 2). A server sends it when a joining client
+// may start taking world packets; the client with a game session stores
+// the clock offset and opens its router to world packets.
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class PacketRouter;
+}
+
+namespace Kiv::Solvane {
+
+inline constexpr uint16_t kStartWorldSyncId = 162;
+inline constexpr uint32_t kStartWorldSyncSize = 6;
+inline constexpr char kStartWorldSyncName[] = "PktStartWorldSync";
+
+void sendStartWorldSync(int32_t target, float clockSeconds);
+// Registers the handler (game-mode set-up role, so it passes the closed gate).
+void registerStartWorldSyncReceiver(Kiv::Gameplay::PacketRouter& router);
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,59 @@
+#pragma once
+// What a client may send to the server: one row per packet id. A packet
+// without a row is dropped unread; a row names how it is checked and where
+// it goes. Later game tables add their requests with addRow.
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Kiv::Gameplay {
+
+class ClientOriginPolicy {
+public:
+    enum class Rule : uint8_t {
+        kHello,          // the first packet only
+        kLeave,          // the peer leaves
+        kPingEcho,       // answered to the sender, never relayed
+        kServerOnly,     // for the server alone
+        kOwnSourceAt2,   // for the server alone; the actor at 2 is the sender's
+        kOwnActorAt2,    // the actor at 2 is the sender's bound actor; relayed
+        kLevelVariable,  // a level variable (name at 2) the clients may change; relayed
+        kTeamVariable,   // a team variable (name at 3) the clients may change; relayed
+    };
+
+    enum class Verdict : uint8_t {
+        kDrop,
+        kHello,
+        kLeave,
+        kPingEcho,
+        kServerOnly, // handled here, not relayed
+        kRelay,      // handled here and relayed to the other peers
+    };
+
+    struct Decision {
+        Verdict mVerdict;
+        const char* mpReason; // why a packet is dropped; null otherwise
+    };
+
+    // The rows of the engine's protocol.
+    ClientOriginPolicy();
+
+    // `size`: the least length the packet must have (its registered size).
+    void addRow(uint16_t packetId, Rule rule, uint32_t size);
+    // A script variable (its name hash) that clients may change.
+    void allowClientVariable(uint32_t nameHash) { mClientVariables.insert(nameHash); }
+
+    // The decision for a packet from a peer whose bound actor is `peerActor`
+    // (0: none).
+    Decision decide(const uint8_t* packet, uint32_t length, uint64_t peerActor) const;
+
+private:
+    struct Row {
+        Rule mRule;
+        uint32_t mSize;
+    };
+    std::unordered_map<uint16_t, Row> mRows;
+    std::unordered_set<uint32_t> mClientVariables;
+};
+
+} // namespace Kiv::Gameplay

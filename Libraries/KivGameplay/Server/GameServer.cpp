@@ -1,0 +1,511 @@
+#include "KivGameplay/Server/GameServer.h"
+
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/Time/Clock.h"
+#include "KivGameplay/Common/Actions/ActionPeerSetActor.h"
+#include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
+#include "KivGameplay/Common/Networking/PacketIds.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Server/ServerConnection.h"
+#include "KivGameplay/Server/ServerPacketWriters.h"
+#include "KivGameplay/Server/ServerPeerInfo.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Kiv::Gameplay {
+
+namespace {
+
+constexpr uint32_t kUuidLength = 36;
+
+void printToStdout(void*, const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Compares every byte whatever the first difference, so the time taken
+// tells nothing about how much of a signature was right.
+bool sameSecret(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    uint8_t difference = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        difference |= uint8_t(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+bool isUuidText(const std::string& text)
+{
+    if (text.size() != kUuidLength)
+        return false;
+    for (char c : text) {
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!hex && c != '-')
+            return false;
+    }
+    return true;
+}
+
+bool isDecimalText(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+GameServer::GameServer(const ServerSettings& settings) : mSettings(settings)
+{
+    mpStatus = &printToStdout;
+    Kiv::Base::highResTicks(mStartTicks);
+}
+
+GameServer::~GameServer() { stop(); }
+
+void GameServer::setStatusSink(StatusSink sink, void* context)
+{
+    mpStatus = sink ? sink : &printToStdout;
+    mpStatusContext = sink ? context : nullptr;
+}
+
+void GameServer::status(const char* format, ...)
+{
+    char line[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof(line), format, arguments);
+    va_end(arguments);
+    mpStatus(mpStatusContext, line);
+}
+
+double GameServer::now() const
+{
+    uint64_t ticks = 0;
+    Kiv::Base::highResTicks(ticks);
+    return ticks >= mStartTicks ? Kiv::Base::ticksToSeconds(ticks - mStartTicks) : 0.0;
+}
+
+bool GameServer::start()
+{
+    if (mListener >= 0)
+        return true;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(mSettings.mPort);
+    if (inet_pton(AF_INET, mSettings.mBind.c_str(), &address.sin_addr) != 1) {
+        KIV_LOG(Kiv::Base::kLogError, "GameServer: bind address \"%s\" is not an IPv4 address",
+                mSettings.mBind.c_str());
+        return false;
+    }
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener < 0) {
+        KIV_LOG(Kiv::Base::kLogError, "GameServer: no socket (%s)", std::strerror(errno));
+        return false;
+    }
+    const int on = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+        || ::listen(listener, 128) != 0) {
+        KIV_LOG(Kiv::Base::kLogError, "GameServer: cannot listen on %s:%u (%s)", mSettings.mBind.c_str(),
+                unsigned(mSettings.mPort), std::strerror(errno));
+        ::close(listener);
+        return false;
+    }
+    socklen_t length = sizeof(address);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    mListener = listener;
+    mPort = ntohs(address.sin_port);
+
+    const SecretBytes key = deriveSessionKey(mSettings.mSecrets, mSettings.mSession);
+    mCodec.setCipher(true, key.text());
+    PacketRouter::instance().setCodec(&mCodec);
+    if (!networkExists()) {
+        networkStart(kHelloTimeoutSeconds, mSettings.mMaxPeers);
+        mbOwnsPeerTable = true;
+    }
+    status("server: listening %s:%u", mSettings.mBind.c_str(), unsigned(mPort));
+    return true;
+}
+
+void GameServer::stop()
+{
+    if (mListener < 0)
+        return;
+    for (auto& connection : mConnections)
+        connection->requestClose("server-stop");
+    reapClosed();
+    ::close(mListener);
+    mListener = -1;
+    if (&PacketRouter::instance().codec() == &mCodec)
+        PacketRouter::instance().setCodec(nullptr);
+    if (mbOwnsPeerTable)
+        networkStop();
+    mbOwnsPeerTable = false;
+}
+
+uint32_t GameServer::joinedCount() const
+{
+    uint32_t count = 0;
+    for (const auto& connection : mConnections)
+        count += connection->mStage == ServerConnection::Stage::kJoined ? 1 : 0;
+    return count;
+}
+
+ServerConnection* GameServer::findConnection(int32_t id) const
+{
+    for (const auto& connection : mConnections) {
+        if (connection->mId == id)
+            return connection.get();
+    }
+    return nullptr;
+}
+
+void GameServer::routerSend(void* context, const uint8_t* frame, uint32_t length)
+{
+    auto* connection = static_cast<ServerConnection*>(context);
+    // Nothing reaches a client before it identified itself.
+    if (connection->mStage == ServerConnection::Stage::kJoined)
+        connection->queue(frame, length);
+}
+
+void GameServer::update(int waitMilliseconds)
+{
+    if (mListener < 0)
+        return;
+    acceptPending();
+    readAll(waitMilliseconds);
+    applyTimeouts();
+    reapClosed();
+    flushAll();
+    reapClosed();
+}
+
+void GameServer::acceptPending()
+{
+    for (;;) {
+        const int descriptor = ::accept4(mListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        admit(descriptor);
+    }
+}
+
+bool GameServer::adopt(int descriptor)
+{
+    if (mListener < 0 || descriptor < 0) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return false;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+    return admit(descriptor);
+}
+
+bool GameServer::admit(int descriptor)
+{
+    const char* refusal = nullptr;
+    if (descriptor >= kMaxDescriptor)
+        refusal = "descriptor-limit";
+    auto connection = std::make_unique<ServerConnection>(descriptor);
+    if (!refusal) {
+        const int on = 1;
+        ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+        connection->mId = PacketRouter::instance().addConnection(&GameServer::routerSend, connection.get());
+        ServerPeerInfo peer;
+        peer.mpConnection = connection.get();
+        if (!PeerInfoManager::addPeer(connection->mId, peer)) {
+            PacketRouter::instance().removeConnection(connection->mId);
+            refusal = "full";
+        }
+    }
+    if (refusal) {
+        ++mCounters.mRefused;
+        status("server: refused reason=%s", refusal);
+        return false; // the connection's destructor closes the socket
+    }
+    connection->mLastReceive = now();
+    mConnections.push_back(std::move(connection));
+    return true;
+}
+
+void GameServer::readAll(int waitMilliseconds)
+{
+    std::vector<pollfd> descriptors;
+    descriptors.reserve(mConnections.size() + 1);
+    descriptors.push_back({mListener, POLLIN, 0});
+    for (const auto& connection : mConnections)
+        descriptors.push_back({connection->descriptor(), POLLIN, 0});
+    if (::poll(descriptors.data(), nfds_t(descriptors.size()), waitMilliseconds) <= 0)
+        return;
+    if (descriptors[0].revents & POLLIN)
+        acceptPending();
+    // Connections accepted just now come after the polled ones.
+    const size_t polled = descriptors.size() - 1;
+    for (size_t i = 0; i < polled && i < mConnections.size(); ++i) {
+        if (!descriptors[i + 1].revents)
+            continue;
+        ServerConnection& connection = *mConnections[i];
+        if (connection.closeRequested())
+            continue;
+        const bool open = connection.fill();
+        if (connection.receivedCount())
+            connection.mLastReceive = now();
+        handleFrames(connection);
+        if (!open)
+            connection.requestClose("closed-by-peer");
+    }
+}
+
+void GameServer::handleFrames(ServerConnection& connection)
+{
+    for (;;) {
+        if (connection.closeRequested())
+            return;
+        const uint32_t available = connection.receivedCount();
+        const uint32_t size = FrameCodec::announcedSize(connection.received(), available);
+        if (size == 0)
+            return;
+        if (size > FrameCodec::kMaxFrameSize) {
+            connection.requestClose("frame-too-large");
+            return;
+        }
+        if (size > available) {
+            // A full buffer can always hold a whole frame; wait for the rest.
+            if (available == ServerConnection::kReceiveBufferSize)
+                connection.requestClose("frame-too-large");
+            return;
+        }
+        handleFrame(connection, connection.received(), size);
+        connection.consume(size);
+    }
+}
+
+void GameServer::handleFrame(ServerConnection& connection, const uint8_t* frame, uint32_t frameSize)
+{
+    uint8_t packet[FrameCodec::kMaxPayloadSize];
+    uint32_t length = 0;
+    mCodec.decode(frame, frameSize, packet, &length);
+    if (length < 2) {
+        ++mCounters.mSkipped;
+        return;
+    }
+    const uint16_t packetId = Kiv::Base::readU16(packet);
+    if (connection.mStage == ServerConnection::Stage::kAwaitingHello) {
+        // A frame of a hello's size that does not read as one was enciphered
+        // with another key: the client's session text or constants are not
+        // this server's, which is what a wrong signature says.
+        if (packetId != Packets::kHello.mId)
+            rejectHello(connection, frameSize == mCodec.maxEncodedSize(Packets::kHello.mSize) ? "bad-signature"
+                                                                                              : "not-hello");
+        else
+            handleHello(connection, packet, length);
+        return;
+    }
+
+    const PeerInfo* peer = PeerInfoManager::infoById(connection.mId);
+    const ClientOriginPolicy::Decision decision = mPolicy.decide(packet, length, peer ? peer->mActor : 0);
+    using Verdict = ClientOriginPolicy::Verdict;
+    switch (decision.mVerdict) {
+    case Verdict::kHello:
+        connection.requestClose("second-hello");
+        return;
+    case Verdict::kLeave:
+        connection.requestClose("leave");
+        return;
+    case Verdict::kPingEcho:
+        ++mCounters.mPingsEchoed;
+        sendPacket(connection.mId, packet, Packets::kNetworkPing.mSize, Packets::kNetworkPing.mpName);
+        return;
+    case Verdict::kServerOnly:
+        // The game's server strategy reads these; the engine has none yet.
+        return;
+    case Verdict::kRelay:
+        // The client's own table applies it here, local-only.
+        PacketRouter::instance().receive(connection.mId, frame, frameSize);
+        relay(connection.mId, packet, length);
+        return;
+    case Verdict::kDrop:
+        dropped(connection, packetId, decision.mpReason);
+        return;
+    }
+}
+
+void GameServer::handleHello(ServerConnection& connection, const uint8_t* packet, uint32_t length)
+{
+    if (length < Packets::kHello.mSize) {
+        rejectHello(connection, "short-hello");
+        return;
+    }
+    const std::string signature = Wire::readFixedText(packet + 167, 128);
+    const SecretBytes expected = deriveHelloSignature(mSettings.mSecrets, mSettings.mSession);
+    if (!sameSecret(signature, expected.text())) {
+        rejectHello(connection, "bad-signature");
+        return;
+    }
+    const std::string uuid = Wire::readFixedText(packet + 2, 37);
+    if (!isUuidText(uuid)) {
+        rejectHello(connection, "bad-uuid");
+        return;
+    }
+    if (PeerInfoManager::findByUuid(Kiv::Base::String(uuid.c_str()))) {
+        rejectHello(connection, "duplicate-uuid");
+        return;
+    }
+    const std::string version = Wire::readFixedText(packet + 295, 128);
+    if (!isDecimalText(version)) {
+        rejectHello(connection, "bad-version");
+        return;
+    }
+    PeerInfo* record = PeerInfoManager::infoById(connection.mId);
+    if (!record) {
+        rejectHello(connection, "no-peer");
+        return;
+    }
+    KIV_LOG(Kiv::Base::kLogInfo, "GameServer: peer %d runs build %s", int(connection.mId), version.c_str());
+    record->mUuid = uuid.c_str();
+    connection.mUuid = uuid;
+    connection.mStage = ServerConnection::Stage::kJoined;
+    const uint64_t join = ++mCounters.mJoins;
+    status("server: hello ok peer=%d", int(connection.mId));
+
+    const int32_t id = connection.mId;
+    sendPeerJoined(id, uuid.c_str(), mSettings.mRevision, id, true, join << 32);
+    for (uint32_t i = 0; i < PeerInfoManager::peerCount(); ++i) {
+        const PeerInfo* other = PeerInfoManager::peerAt(i);
+        if (other && other->mPeerId != id && !other->mUuid.empty())
+            sendPeerSync(id, other->mPeerId, other->mUuid.c_str(), uint64_t(other->mJoinTime));
+    }
+    if (mpWorldSyncStarter)
+        mpWorldSyncStarter(id);
+    for (uint32_t i = 0; i < PeerInfoManager::peerCount(); ++i) {
+        const PeerInfo* other = PeerInfoManager::peerAt(i);
+        if (other && other->mPeerId != id && other->mActor != 0)
+            sendPeerSetActor(id, other->mUuid.c_str(), other->mActor, 0);
+    }
+    sendWorldSyncComplete(id);
+    for (const auto& other : mConnections) {
+        if (other.get() != &connection && other->mStage == ServerConnection::Stage::kJoined)
+            sendPeerJoined(other->mId, uuid.c_str(), mSettings.mRevision, id, false, 0);
+    }
+
+    // The player's actor id, from the server's own range (below the first
+    // client's).
+    ActionPeerSetActor bind(mNextActorId++, uuid.c_str(), true);
+    bind.apply();
+    bind.replicate();
+}
+
+void GameServer::rejectHello(ServerConnection& connection, const char* reason)
+{
+    status("server: hello rejected reason=%s", reason);
+    connection.requestClose(reason);
+}
+
+void GameServer::dropped(const ServerConnection& connection, uint16_t packetId, const char* reason)
+{
+    ++mCounters.mDropped;
+    char key[96];
+    std::snprintf(key, sizeof(key), "%d/%u/%s", int(connection.mId), unsigned(packetId), reason);
+    const int64_t second = int64_t(now());
+    auto [entry, added] = mDropLines.try_emplace(key, second);
+    if (!added && entry->second == second)
+        return;
+    entry->second = second;
+    status("server: dropped id=%u peer=%d reason=%s", unsigned(packetId), int(connection.mId), reason);
+}
+
+void GameServer::applyTimeouts()
+{
+    const double current = now();
+    for (auto& connection : mConnections) {
+        if (!connection->closeRequested() && current - connection->mLastReceive > mSettings.mIdleTimeoutSeconds)
+            connection->requestClose("idle");
+    }
+    // Peers that never said hello.
+    PeerInfoManager::update();
+}
+
+void GameServer::reapClosed()
+{
+    for (size_t i = 0; i < mConnections.size();) {
+        ServerConnection& connection = *mConnections[i];
+        if (!connection.closeRequested()) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<ServerConnection> closing = std::move(mConnections[i]);
+        mConnections.erase(mConnections.begin() + ptrdiff_t(i));
+        const bool joined = closing->mStage == ServerConnection::Stage::kJoined;
+        closing->mStage = ServerConnection::Stage::kAwaitingHello; // no more output
+        uint64_t actor = 0;
+        if (const PeerInfo* peer = PeerInfoManager::infoById(closing->mId))
+            actor = peer->mActor;
+        PacketRouter::instance().removeConnection(closing->mId);
+        PeerInfoManager::removePeer(closing->mId, false);
+        closing->shut();
+        status("server: peer-left peer=%d reason=%s", int(closing->mId), closing->closeReason().c_str());
+        if (joined) {
+            sendPlayerLeave(-1, closing->mUuid.c_str(), actor, 0);
+            sendPeerLeft(-1, closing->mUuid.c_str());
+        }
+        for (auto entry = mDropLines.begin(); entry != mDropLines.end();) {
+            if (entry->first.rfind(std::to_string(closing->mId) + "/", 0) == 0)
+                entry = mDropLines.erase(entry);
+            else
+                ++entry;
+        }
+    }
+}
+
+void GameServer::flushAll()
+{
+    for (auto& connection : mConnections) {
+        if (!connection->flush())
+            connection->requestClose("write-failed");
+    }
+}
+
+void GameServer::relay(int32_t originator, const uint8_t* packet, uint32_t length)
+{
+    if (fanOut(mCodec, packet, length, originator, mConnections))
+        ++mCounters.mRelayed;
+}
+
+bool GameServer::fanOut(const FrameCodec& codec, const uint8_t* packet, uint32_t length, int32_t originator,
+                        const std::vector<std::unique_ptr<ServerConnection>>& connections)
+{
+    uint8_t frame[FrameCodec::kMaxFrameSize];
+    uint32_t total = 0;
+    if (!codec.encode(packet, length, frame, total))
+        return false;
+    for (const auto& connection : connections) {
+        if (connection->mId != originator && connection->mStage == ServerConnection::Stage::kJoined)
+            connection->queue(frame, total);
+    }
+    return true;
+}
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,119 @@
+#pragma once
+// The game server: listens on TCP, frames and enciphers as the clients do,
+// identifies each client by its hello, brings it into the session (peer
+// table, world sync, actor binding) and then applies and relays what the
+// client may send, answers pings and closes silent or misbehaving clients.
+// Everything runs on the calling thread, one update per frame.
+//
+// Status lines ("server: ...") go to the status sink, stdout by default.
+// They never carry the session's secrets.
+#include "KivGameplay/Common/Networking/FrameCodec.h"
+#include "KivGameplay/Server/ClientOriginPolicy.h"
+#include "KivGameplay/Server/ServerSettings.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Gameplay {
+
+class ServerConnection;
+
+class GameServer {
+public:
+    // Descriptors from this value on are closed at accept.
+    static constexpr int kMaxDescriptor = 1024;
+    // The seconds a peer may stay without a hello (the peer table closes it).
+    static constexpr int32_t kHelloTimeoutSeconds = 5;
+
+    // Sends the game's world-sync start to one peer.
+    using WorldSyncStarter = void (*)(int32_t peerId);
+    using StatusSink = void (*)(void* context, const char* line);
+
+    struct Counters {
+        uint64_t mJoins = 0;
+        uint64_t mRelayed = 0;   // packets relayed (once per packet)
+        uint64_t mDropped = 0;
+        uint64_t mSkipped = 0;   // frames that decoded to nothing
+        uint64_t mPingsEchoed = 0;
+        uint64_t mRefused = 0;   // connections closed at accept
+    };
+
+    explicit GameServer(const ServerSettings& settings);
+    // As stop().
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds and listens, keys the codec from the session, installs it in the
+    // packet router and starts the peer table when none exists. False, with
+    // an Error line, when the address cannot be bound.
+    bool start();
+    // Closes every connection, the listener, and puts the router's plain
+    // codec back.
+    void stop();
+    // One pass: accepts, reads and handles every complete frame, applies the
+    // time-outs, closes what asked to be closed and writes queued output.
+    // Waits at most `waitMilliseconds` for something to arrive.
+    void update(int waitMilliseconds = 0);
+
+    // Takes a connected socket as a new client connection, as if accepted
+    // (a socket handed over by a launcher, or one end of a socket pair). The
+    // server owns the descriptor from then on; false when it was refused.
+    bool adopt(int descriptor);
+
+    bool isRunning() const { return mListener >= 0; }
+    uint16_t port() const { return mPort; }
+    uint32_t joinedCount() const;
+    uint32_t connectionCount() const { return uint32_t(mConnections.size()); }
+    const Counters& counters() const { return mCounters; }
+    ClientOriginPolicy& policy() { return mPolicy; }
+    FrameCodec& codec() { return mCodec; }
+
+    void setWorldSyncStarter(WorldSyncStarter starter) { mpWorldSyncStarter = starter; }
+    void setStatusSink(StatusSink sink, void* context);
+
+    // Encodes the packet once and queues the frame to every joined peer but
+    // the originator.
+    void relay(int32_t originator, const uint8_t* packet, uint32_t length);
+    // The same over any list of connections; false when the packet does not
+    // fit one frame.
+    static bool fanOut(const FrameCodec& codec, const uint8_t* packet, uint32_t length, int32_t originator,
+                       const std::vector<std::unique_ptr<ServerConnection>>& connections);
+
+private:
+    void acceptPending();
+    bool admit(int descriptor);
+    void readAll(int waitMilliseconds);
+    void handleFrames(ServerConnection& connection);
+    void handleFrame(ServerConnection& connection, const uint8_t* frame, uint32_t frameSize);
+    void handleHello(ServerConnection& connection, const uint8_t* packet, uint32_t length);
+    void rejectHello(ServerConnection& connection, const char* reason);
+    void applyTimeouts();
+    void reapClosed();
+    void flushAll();
+    void dropped(const ServerConnection& connection, uint16_t packetId, const char* reason);
+    void status(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    double now() const;
+    ServerConnection* findConnection(int32_t id) const;
+    static void routerSend(void* context, const uint8_t* frame, uint32_t length);
+
+    ServerSettings mSettings;
+    ClientOriginPolicy mPolicy;
+    FrameCodec mCodec;
+    std::vector<std::unique_ptr<ServerConnection>> mConnections;
+    std::map<std::string, int64_t> mDropLines; // "peer/id/reason" -> second last printed
+    Counters mCounters;
+    WorldSyncStarter mpWorldSyncStarter = nullptr;
+    StatusSink mpStatus = nullptr;
+    void* mpStatusContext = nullptr;
+    int mListener = -1;
+    uint16_t mPort = 0;
+    uint64_t mNextActorId = 1;
+    uint64_t mStartTicks = 0;
+    bool mbOwnsPeerTable = false;
+};
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,73 @@
+#pragma once
+// One client's TCP connection on the server: a non-blocking socket, its own
+// receive buffer of one largest frame, and an output queue written whenever
+// the socket takes more. The server owns it and reaps it once closed.
+#include "KivGameplay/Common/Networking/Connection.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kiv::Gameplay {
+
+class ServerConnection : public Connection {
+public:
+    enum class Stage : uint8_t {
+        kAwaitingHello, // accepted, not yet identified
+        kJoined,        // identified and synchronised: takes world packets
+    };
+
+    static constexpr uint32_t kReceiveBufferSize = 32768;
+    // Queued output beyond this closes the connection: the client stopped
+    // reading.
+    static constexpr uint32_t kMaxQueuedOutput = 4u << 20;
+
+    explicit ServerConnection(int descriptor);
+    ~ServerConnection() override;
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    // Asks the server to close at its next pass; the first reason given stays.
+    void requestClose(const char* reason);
+    void closeNow() override { requestClose(mStage == Stage::kAwaitingHello ? "hello-timeout" : "timeout"); }
+    void closeAfter(float seconds) override;
+    void onEvent(uint32_t) override {}
+    bool isOpen() const override { return mDescriptor >= 0 && !mbCloseRequested; }
+
+    // Queues a frame (dropped once a close is requested).
+    void queue(const uint8_t* bytes, uint32_t length);
+    // Writes what the socket takes now; false on a broken connection.
+    bool flush();
+    // Reads what is there into the receive buffer; false when the peer
+    // closed or the read failed.
+    bool fill();
+    // Removes the first `count` bytes of the receive buffer.
+    void consume(uint32_t count);
+    // Shuts the socket. The queued bytes are written first as far as the
+    // socket takes them.
+    void shut();
+
+    int descriptor() const { return mDescriptor; }
+    const uint8_t* received() const { return mReceive; }
+    uint32_t receivedCount() const { return mFill; }
+    bool closeRequested() const { return mbCloseRequested; }
+    const std::string& closeReason() const { return mCloseReason; }
+    bool hasQueuedOutput() const { return mOutSent < mOut.size(); }
+
+    int32_t mId = -1;           // router connection id, also the peer id
+    Stage mStage = Stage::kAwaitingHello;
+    double mLastReceive = 0.0;  // server clock seconds
+    double mCloseAt = -1.0;     // server clock seconds; negative: none
+    std::string mUuid;
+
+private:
+    int mDescriptor;
+    uint8_t mReceive[kReceiveBufferSize];
+    uint32_t mFill = 0;
+    std::vector<uint8_t> mOut;
+    size_t mOutSent = 0;
+    bool mbCloseRequested = false;
+    std::string mCloseReason;
+};
+
+} // namespace Kiv::Gameplay

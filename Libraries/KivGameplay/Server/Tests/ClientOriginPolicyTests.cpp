@@ -1,0 +1,93 @@
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivGameplay/Common/Networking/PacketIds.h"
+#include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Server/ClientOriginPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using Verdict = ClientOriginPolicy::Verdict;
+
+std::vector<uint8_t> packetOf(const PacketLayout& layout, uint64_t actorAt2 = 0)
+{
+    std::vector<uint8_t> packet(layout.mSize, 0);
+    Kiv::Base::writeU16(packet.data(), layout.mId);
+    if (layout.mSize >= 10)
+        Wire::writeActor(packet.data() + 2, actorAt2);
+    return packet;
+}
+
+TEST(ClientOriginPolicyTest, EachRowDecidesByItsRule)
+{
+    constexpr uint64_t kOwn = 0x100000001ull;
+    constexpr uint64_t kOther = 7;
+    const ClientOriginPolicy policy;
+    struct Case {
+        PacketLayout layout;
+        uint64_t actor;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {Packets::kHello, 0, Verdict::kHello},
+        {Packets::kLeaveRequest, 0, Verdict::kLeave},
+        {Packets::kNetworkPing, 0, Verdict::kPingEcho},
+        {Packets::kSoundResponseFinished, 0, Verdict::kServerOnly},
+        {Packets::kReceiveDamage, kOwn, Verdict::kServerOnly},
+        {Packets::kReceiveDamage, kOther, Verdict::kDrop},
+        {Packets::kMoveTo, kOwn, Verdict::kRelay},
+        {Packets::kMoveTo, kOther, Verdict::kDrop},
+        {Packets::kStopAt, kOwn, Verdict::kRelay},
+        {Packets::kAimAt, kOwn, Verdict::kRelay},
+        {Packets::kAimCancel, kOther, Verdict::kDrop},
+        {Packets::kPlayAbility, kOwn, Verdict::kRelay},
+        {Packets::kModifyAbilityScriptInt, kOwn, Verdict::kRelay},
+        {Packets::kModifyBuffScriptVector3, kOther, Verdict::kDrop},
+        {Packets::kActorDestroy, kOwn, Verdict::kDrop},
+        {Packets::kPeerJoined, 0, Verdict::kDrop},
+        {Packets::kTeleport, kOwn, Verdict::kDrop},
+        {Packets::kModifyLevelScriptInt, 0, Verdict::kDrop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout.mpName);
+        const std::vector<uint8_t> packet = packetOf(c.layout, c.actor);
+        EXPECT_EQ(policy.decide(packet.data(), uint32_t(packet.size()), kOwn).mVerdict, c.verdict);
+    }
+}
+
+TEST(ClientOriginPolicyTest, PeersWithoutAnActorMayNotMoveAnything)
+{
+    const ClientOriginPolicy policy;
+    const std::vector<uint8_t> move = packetOf(Packets::kMoveTo, 0);
+    EXPECT_EQ(policy.decide(move.data(), uint32_t(move.size()), 0).mVerdict, Verdict::kDrop);
+}
+
+TEST(ClientOriginPolicyTest, ShortPacketsAreDroppedBeforeAnyFieldIsRead)
+{
+    const ClientOriginPolicy policy;
+    const std::vector<uint8_t> move = packetOf(Packets::kMoveTo, 5);
+    for (uint32_t length : {0u, 1u, 2u, 9u, uint32_t(Packets::kMoveTo.mSize - 1)}) {
+        const auto decision = policy.decide(move.data(), length, 5);
+        EXPECT_EQ(decision.mVerdict, Verdict::kDrop) << length;
+    }
+    EXPECT_EQ(policy.decide(nullptr, 0, 5).mVerdict, Verdict::kDrop);
+}
+
+TEST(ClientOriginPolicyTest, ScriptVariablesOnlyWhenRegisteredForClients)
+{
+    ClientOriginPolicy policy;
+    std::vector<uint8_t> level = packetOf(Packets::kModifyLevelScriptFloat);
+    Kiv::Base::writeU32(level.data() + 2, 0xabcd);
+    std::vector<uint8_t> team = packetOf(Packets::kModifyTeamScriptInt);
+    Kiv::Base::writeU32(team.data() + 3, 0xabcd);
+    EXPECT_EQ(policy.decide(level.data(), uint32_t(level.size()), 1).mVerdict, Verdict::kDrop);
+    EXPECT_EQ(policy.decide(team.data(), uint32_t(team.size()), 1).mVerdict, Verdict::kDrop);
+    policy.allowClientVariable(0xabcd);
+    EXPECT_EQ(policy.decide(level.data(), uint32_t(level.size()), 1).mVerdict, Verdict::kRelay);
+    EXPECT_EQ(policy.decide(team.data(), uint32_t(team.size()), 1).mVerdict, Verdict::kRelay);
+}
+
+} // namespace

@@ -1,0 +1,382 @@
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Networking/PacketIds.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Server/GameServer.h"
+#include "Testing/Tools/netload/ProtocolClient.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using Kiv::Testing::ProtocolClient;
+using Packet = ProtocolClient::Packet;
+
+constexpr char kSession[] = "test-session";
+constexpr uint16_t kWorldSyncStart = 162;
+
+std::string uuidOf(int i)
+{
+    char text[40];
+    std::snprintf(text, sizeof(text), "00000000-0000-4000-8000-%012d", i);
+    return text;
+}
+
+void sendWorldSyncStart(int32_t peer)
+{
+    uint8_t packet[6] = {};
+    Kiv::Base::writeU16(packet, kWorldSyncStart);
+    sendPacket(peer, packet, sizeof(packet), "PktStartWorldSync");
+}
+
+class GameServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { startServer(ServerSettings()); }
+    void TearDown() override
+    {
+        mClients.clear();
+        mpServer.reset();
+    }
+
+    void startServer(ServerSettings settings)
+    {
+        mClients.clear();
+        mpServer.reset();
+        settings.mSession = kSession;
+        mpServer = std::make_unique<GameServer>(settings);
+        mpServer->setStatusSink(&GameServerTest::record, this);
+        mpServer->setWorldSyncStarter(&sendWorldSyncStart);
+        ASSERT_TRUE(mpServer->start());
+        ASSERT_NE(mpServer->port(), 0);
+    }
+
+    static void record(void* self, const char* line) { static_cast<GameServerTest*>(self)->mLines.push_back(line); }
+
+    std::string key() const { return std::string(deriveSessionKey(builtInNetworkSecrets(), kSession).text()); }
+    std::string signature() const
+    {
+        return std::string(deriveHelloSignature(builtInNetworkSecrets(), kSession).text());
+    }
+
+    ProtocolClient& connect()
+    {
+        mClients.push_back(std::make_unique<ProtocolClient>());
+        EXPECT_TRUE(mClients.back()->connect("127.0.0.1", mpServer->port(), key()));
+        pump(2);
+        return *mClients.back();
+    }
+
+    // Runs the server and reads every client until the condition holds or
+    // two seconds pass.
+    bool pumpUntil(const std::function<bool()>& done, double seconds = 2.0)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            mpServer->update(1);
+            for (auto& client : mClients)
+                client->poll();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    void pump(int passes)
+    {
+        for (int i = 0; i < passes; ++i) {
+            mpServer->update(1);
+            for (auto& client : mClients)
+                client->poll();
+        }
+    }
+
+    static bool has(ProtocolClient& client, uint16_t id)
+    {
+        return std::any_of(client.inbox().begin(), client.inbox().end(),
+                           [id](const Packet& p) { return ProtocolClient::idOf(p) == id; });
+    }
+    static std::vector<uint16_t> ids(ProtocolClient& client)
+    {
+        std::vector<uint16_t> list;
+        for (const Packet& p : client.inbox())
+            list.push_back(ProtocolClient::idOf(p));
+        return list;
+    }
+    // The client's own actor from the bindings it got.
+    static uint64_t actorOf(ProtocolClient& client, const std::string& uuid)
+    {
+        for (const Packet& p : client.inbox()) {
+            if (ProtocolClient::idOf(p) == Packets::kPeerSetActor.mId && Wire::readFixedText(p.data() + 2, 37) == uuid)
+                return Kiv::Base::readU64(p.data() + 39);
+        }
+        return 0;
+    }
+
+    ProtocolClient& join(int index)
+    {
+        ProtocolClient& client = connect();
+        EXPECT_TRUE(client.sendHello(uuidOf(index), "Player", signature(), "7"));
+        EXPECT_TRUE(pumpUntil([&] { return actorOf(client, uuidOf(index)) != 0; }));
+        return client;
+    }
+
+    bool sawLine(const std::string& line) const
+    {
+        return std::find(mLines.begin(), mLines.end(), line) != mLines.end();
+    }
+
+    std::unique_ptr<GameServer> mpServer;
+    std::vector<std::unique_ptr<ProtocolClient>> mClients;
+    std::vector<std::string> mLines;
+};
+
+TEST_F(GameServerTest, JoinSendsPeerJoinedSyncStartBindingsAndCompleteInOrder)
+{
+    ProtocolClient& first = join(1);
+    const std::vector<uint16_t> firstIds = ids(first);
+    ASSERT_GE(firstIds.size(), 4u);
+    EXPECT_EQ(firstIds[0], Packets::kPeerJoined.mId);
+    EXPECT_EQ(firstIds[1], kWorldSyncStart);
+    EXPECT_EQ(firstIds[2], Packets::kWorldSyncComplete.mId);
+    EXPECT_EQ(firstIds[3], Packets::kPeerSetActor.mId);
+    const Packet& joined = first.inbox().front();
+    EXPECT_EQ(Wire::readFixedText(joined.data() + 2, 37), uuidOf(1));
+    EXPECT_EQ(Kiv::Base::readU32(joined.data() + 39), ServerSettings::kDefaultRevision);
+    EXPECT_EQ(joined[47], 1);
+    EXPECT_EQ(Kiv::Base::readU64(joined.data() + 48), 1ull << 32);
+    EXPECT_TRUE(sawLine("server: hello ok peer=" + std::to_string(Kiv::Base::readU32(joined.data() + 43))));
+
+    first.inbox().clear();
+    ProtocolClient& second = join(2);
+    const std::vector<uint16_t> secondIds = ids(second);
+    // PeerJoined, the first peer's sync, the start, its binding, complete.
+    ASSERT_GE(secondIds.size(), 5u);
+    EXPECT_EQ(secondIds[0], Packets::kPeerJoined.mId);
+    EXPECT_EQ(secondIds[1], Packets::kPeerSync.mId);
+    EXPECT_EQ(secondIds[2], kWorldSyncStart);
+    EXPECT_EQ(secondIds[3], Packets::kPeerSetActor.mId);
+    EXPECT_EQ(secondIds[4], Packets::kWorldSyncComplete.mId);
+    EXPECT_EQ(Kiv::Base::readU64(second.inbox().front().data() + 48), 2ull << 32);
+    EXPECT_NE(actorOf(second, uuidOf(1)), 0u);
+    // The first hears of the second with the own flag clear, then its binding.
+    ASSERT_TRUE(pumpUntil([&] { return actorOf(first, uuidOf(2)) != 0; }));
+    ASSERT_FALSE(first.inbox().empty());
+    EXPECT_EQ(ProtocolClient::idOf(first.inbox().front()), Packets::kPeerJoined.mId);
+    EXPECT_EQ(first.inbox().front()[47], 0);
+    EXPECT_EQ(mpServer->joinedCount(), 2u);
+}
+
+// Hellos the server refuses: the connection closes with no answer at all.
+TEST_F(GameServerTest, RefusedHellosCloseWithoutAnAnswer)
+{
+    join(1);
+    struct Case {
+        const char* reason;
+        std::string uuid;
+        std::string signature;
+        std::string version;
+    };
+    const std::vector<Case> cases = {
+        {"bad-signature", uuidOf(5), "0123456789ABCDEF0123456789ABCDEF", "7"},
+        {"bad-signature", uuidOf(5), "", "7"},
+        {"bad-uuid", "short", signature(), "7"},
+        {"bad-uuid", std::string(36, 'z'), signature(), "7"},
+        {"duplicate-uuid", uuidOf(1), signature(), "7"},
+        {"bad-version", uuidOf(5), signature(), "7a"},
+        {"bad-version", uuidOf(5), signature(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        mLines.clear();
+        ProtocolClient& client = connect();
+        ASSERT_TRUE(client.sendHello(c.uuid, "Player", c.signature, c.version));
+        EXPECT_TRUE(pumpUntil([&] { return client.closedByPeer(); }));
+        EXPECT_EQ(client.bytesReceived(), 0u);
+        EXPECT_TRUE(sawLine(std::string("server: hello rejected reason=") + c.reason));
+        for (const std::string& line : mLines)
+            EXPECT_EQ(line.find(signature()), std::string::npos) << line;
+    }
+    EXPECT_EQ(mpServer->joinedCount(), 1u);
+}
+
+TEST_F(GameServerTest, FirstPacketOtherThanHelloAndSecondHelloClose)
+{
+    ProtocolClient& early = connect();
+    ASSERT_TRUE(early.send(Kiv::Testing::makePing(1.0f)));
+    EXPECT_TRUE(pumpUntil([&] { return early.closedByPeer(); }));
+    EXPECT_EQ(early.bytesReceived(), 0u);
+    EXPECT_TRUE(sawLine("server: hello rejected reason=not-hello"));
+
+    // A hello enciphered with another session's key reads as noise of a
+    // hello's size: a wrong signature.
+    ProtocolClient& stranger = *mClients.emplace_back(std::make_unique<ProtocolClient>());
+    const SecretBytes otherKey = deriveSessionKey(builtInNetworkSecrets(), "another session");
+    ASSERT_TRUE(stranger.connect("127.0.0.1", mpServer->port(), std::string(otherKey.text())));
+    ASSERT_TRUE(stranger.sendHello(uuidOf(4), "Player", signature(), "7"));
+    EXPECT_TRUE(pumpUntil([&] { return stranger.closedByPeer(); }));
+    EXPECT_EQ(stranger.bytesReceived(), 0u);
+    EXPECT_TRUE(sawLine("server: hello rejected reason=bad-signature"));
+
+    ProtocolClient& twice = join(2);
+    ASSERT_TRUE(twice.sendHello(uuidOf(3), "Player", signature(), "7"));
+    EXPECT_TRUE(pumpUntil([&] { return twice.closedByPeer(); }));
+}
+
+TEST_F(GameServerTest, PingIsEchoedToTheSenderOnly)
+{
+    ProtocolClient& a = join(1);
+    ProtocolClient& b = join(2);
+    pump(5);
+    a.inbox().clear();
+    b.inbox().clear();
+    ASSERT_TRUE(a.send(Kiv::Testing::makePing(12.5f)));
+    ASSERT_TRUE(pumpUntil([&] { return has(a, Packets::kNetworkPing.mId); }));
+    const Packet& echo = a.inbox().front();
+    EXPECT_EQ(std::bit_cast<float>(Kiv::Base::readU32(echo.data() + 2)), 12.5f);
+    pump(5);
+    EXPECT_FALSE(has(b, Packets::kNetworkPing.mId));
+}
+
+TEST_F(GameServerTest, WorldPacketsAreCheckedThenRelayedToTheOthersOnly)
+{
+    ProtocolClient& a = join(1);
+    ProtocolClient& b = join(2);
+    ProtocolClient& c = join(3);
+    pump(5);
+    const uint64_t actorA = actorOf(a, uuidOf(1));
+    const uint64_t actorB = actorOf(b, uuidOf(2));
+    ASSERT_NE(actorA, 0u);
+    ASSERT_NE(actorB, 0u);
+    for (auto* client : {&a, &b, &c})
+        client->inbox().clear();
+
+    // Refused: another peer's actor, a packet only a server sends, a short one.
+    ASSERT_TRUE(a.send(Kiv::Testing::makeMoveTo(actorB, 1)));
+    ASSERT_TRUE(a.send(Kiv::Testing::makeActorDestroy(actorB)));
+    Packet shortMove = Kiv::Testing::makeMoveTo(actorA, 2);
+    shortMove.resize(12);
+    ASSERT_TRUE(a.send(shortMove));
+    pump(20);
+    EXPECT_TRUE(b.inbox().empty());
+    EXPECT_TRUE(c.inbox().empty());
+    EXPECT_TRUE(sawLine("server: dropped id=18 peer=0 reason=not-own-actor"));
+    EXPECT_TRUE(sawLine("server: dropped id=9 peer=0 reason=not-allowed"));
+    EXPECT_TRUE(sawLine("server: dropped id=18 peer=0 reason=short"));
+
+    // Its own actor: relayed, same bytes, to every other peer, not back.
+    const Packet move = Kiv::Testing::makeMoveTo(actorA, 77);
+    ASSERT_TRUE(a.send(move));
+    ASSERT_TRUE(pumpUntil([&] { return !b.inbox().empty() && !c.inbox().empty(); }));
+    for (auto* client : {&b, &c}) {
+        ASSERT_EQ(client->inbox().size(), 1u);
+        const Packet& got = client->inbox().front();
+        ASSERT_GE(got.size(), move.size());
+        EXPECT_TRUE(std::equal(move.begin(), move.end(), got.begin()));
+    }
+    pump(5);
+    EXPECT_TRUE(a.inbox().empty());
+    EXPECT_TRUE(a.isOpen());
+    EXPECT_EQ(mpServer->counters().mRelayed, 1u);
+}
+
+TEST_F(GameServerTest, DropLinesAreLimitedPerPeerIdAndReason)
+{
+    ProtocolClient& a = join(1);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(a.send(Kiv::Testing::makeActorDestroy(1)));
+    pump(20);
+    EXPECT_LE(std::count(mLines.begin(), mLines.end(), "server: dropped id=9 peer=0 reason=not-allowed"), 2);
+    EXPECT_EQ(mpServer->counters().mDropped, 20u);
+}
+
+TEST_F(GameServerTest, LeaveAndCloseAreAnnouncedToTheOthers)
+{
+    ProtocolClient& a = join(1);
+    ProtocolClient& b = join(2);
+    pump(5);
+    b.inbox().clear();
+    const uint8_t leave[2] = {Packets::kLeaveRequest.mId, 0};
+    ASSERT_TRUE(a.send(leave, 2));
+    ASSERT_TRUE(pumpUntil([&] { return has(b, Packets::kPeerLeft.mId); }));
+    EXPECT_TRUE(a.closedByPeer() || pumpUntil([&] { return a.closedByPeer(); }));
+    ASSERT_GE(b.inbox().size(), 2u);
+    EXPECT_EQ(ProtocolClient::idOf(b.inbox()[0]), Packets::kPlayerLeave.mId);
+    EXPECT_EQ(ProtocolClient::idOf(b.inbox()[1]), Packets::kPeerLeft.mId);
+    EXPECT_EQ(Wire::readFixedText(b.inbox()[1].data() + 2, 37), uuidOf(1));
+    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=leave"));
+
+    // A dropped socket is announced the same way.
+    b.inbox().clear();
+    ProtocolClient& c = join(3);
+    b.inbox().clear();
+    c.disconnect();
+    ASSERT_TRUE(pumpUntil([&] { return has(b, Packets::kPeerLeft.mId); }));
+    EXPECT_EQ(mpServer->joinedCount(), 1u);
+}
+
+TEST_F(GameServerTest, OversizedFramesCloseAndBrokenFramesAreSkipped)
+{
+    ProtocolClient& a = join(1);
+    ProtocolClient& b = join(2);
+    // A frame whose length is not whole cipher blocks decodes to nothing.
+    const uint8_t odd[7] = {5, 0, 1, 2, 3, 4, 5};
+    ASSERT_TRUE(b.sendRaw(odd, sizeof(odd)));
+    b.inbox().clear();
+    ASSERT_TRUE(b.send(Kiv::Testing::makePing(3.0f)));
+    ASSERT_TRUE(pumpUntil([&] { return has(b, Packets::kNetworkPing.mId); }));
+    EXPECT_GE(mpServer->counters().mSkipped, 1u);
+
+    // 33,000 bytes announced: more than a client may ever send.
+    std::vector<uint8_t> large(33000, 0);
+    Kiv::Base::writeU16(large.data(), uint16_t(large.size() - 2));
+    a.sendRaw(large.data(), uint32_t(large.size()));
+    EXPECT_TRUE(pumpUntil([&] { return a.closedByPeer(); }));
+    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=frame-too-large"));
+    EXPECT_TRUE(b.isOpen());
+}
+
+TEST_F(GameServerTest, ConnectionsBeyondTheMaximumAreRefused)
+{
+    ServerSettings settings;
+    settings.mMaxPeers = 2;
+    startServer(settings);
+    join(1);
+    join(2);
+    ProtocolClient& third = connect();
+    EXPECT_TRUE(pumpUntil([&] { return third.closedByPeer(); }));
+    EXPECT_TRUE(sawLine("server: refused reason=full"));
+    EXPECT_EQ(mpServer->joinedCount(), 2u);
+}
+
+TEST_F(GameServerTest, SilentPeersAreClosed)
+{
+    ServerSettings settings;
+    settings.mIdleTimeoutSeconds = 1;
+    startServer(settings);
+    ProtocolClient& joined = join(1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(pumpUntil([&] { return joined.closedByPeer(); }, 3.0));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(waited, 0.8);
+    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=idle"));
+}
+
+TEST_F(GameServerTest, ServerStopPutsThePlainCodecBack)
+{
+    EXPECT_EQ(&PacketRouter::instance().codec(), &mpServer->codec());
+    mpServer->stop();
+    EXPECT_FALSE(PacketRouter::instance().codec().isEnciphered());
+    EXPECT_FALSE(networkExists());
+}
+
+} // namespace

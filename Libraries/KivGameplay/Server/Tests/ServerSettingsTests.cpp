@@ -1,0 +1,55 @@
+#include "KivGameplay/Server/ServerSettings.h"
+#include "Testing/LogCapture.h"
+#include "Testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Kiv::Gameplay;
+
+TEST(ServerSettingsTest, AbsentFileOrKeysKeepTheDefaults)
+{
+    ServerSettings settings;
+    ASSERT_TRUE(loadServerSettings(nullptr, settings));
+    EXPECT_EQ(settings.mBind, "127.0.0.1");
+    EXPECT_EQ(settings.mMaxPeers, 64);
+    EXPECT_EQ(settings.mIdleTimeoutSeconds, 10);
+    EXPECT_EQ(settings.mPlayerArchetype, 0u);
+    EXPECT_EQ(settings.mSession, "");
+
+    Kiv::Testing::TempDir dir;
+    ASSERT_TRUE(dir.write("Startup.ini", "[Other]\nx = 1\n"));
+    ASSERT_TRUE(loadServerSettings(dir.file("Startup.ini").c_str(), settings));
+    EXPECT_EQ(settings.mMaxPeers, 64);
+}
+
+TEST(ServerSettingsTest, ReadsBothSections)
+{
+    Kiv::Testing::TempDir dir;
+    ASSERT_TRUE(dir.write("Startup.ini", "[Network]\nsession = match-7\n[Server]\nbind = 0.0.0.0\nrevision = 42\n"
+                                         "max_peers = 8\nidle_timeout_s = 30\nplayer_archetype = 3\n"));
+    ServerSettings settings;
+    ASSERT_TRUE(loadServerSettings(dir.file("Startup.ini").c_str(), settings));
+    EXPECT_EQ(settings.mSession, "match-7");
+    EXPECT_EQ(settings.mBind, "0.0.0.0");
+    EXPECT_EQ(settings.mRevision, 42u);
+    EXPECT_EQ(settings.mMaxPeers, 8);
+    EXPECT_EQ(settings.mIdleTimeoutSeconds, 30);
+    EXPECT_EQ(settings.mPlayerArchetype, 3u);
+}
+
+TEST(ServerSettingsTest, OutOfRangeValuesAreRefusedByName)
+{
+    for (const char* line : {"max_peers = 0", "max_peers = 100000", "idle_timeout_s = 0", "revision = -1"}) {
+        Kiv::Testing::TempDir dir;
+        ASSERT_TRUE(dir.write("Startup.ini", std::string("[Server]\n") + line + "\n"));
+        Kiv::Testing::LogCapture log;
+        ServerSettings settings;
+        EXPECT_FALSE(loadServerSettings(dir.file("Startup.ini").c_str(), settings)) << line;
+        const std::string key = std::string(line).substr(0, std::string(line).find(' '));
+        EXPECT_TRUE(log.contains(key)) << line;
+    }
+}
+
+} // namespace

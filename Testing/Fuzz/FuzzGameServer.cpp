@@ -1,0 +1,52 @@
+// The game server's reading of a client's byte stream: frames, the hello and
+// every packet a client may send, through one connection of a running
+// server (one end of a socket pair carries the input).
+#include "KivGameplay/Common/Networking/PacketsClient.h"
+#include "KivGameplay/Server/GameServer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+Kiv::Gameplay::GameServer& server()
+{
+    static Kiv::Gameplay::GameServer* instance = [] {
+        Kiv::Gameplay::ServerSettings settings;
+        auto* made = new Kiv::Gameplay::GameServer(settings);
+        made->setStatusSink([](void*, const char*) {}, nullptr);
+        made->start();
+        Kiv::Gameplay::registerClientPackets();
+        return made;
+    }();
+    return *instance;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 65536)
+        return 0;
+    Kiv::Gameplay::GameServer& running = server();
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+        return 0;
+    // The stream in pieces, as a network would hand it over.
+    running.adopt(pair[0]);
+    size_t offset = 0;
+    while (offset < size) {
+        const size_t piece = size - offset < 4096 ? size - offset : 4096;
+        if (::send(pair[1], data + offset, piece, MSG_NOSIGNAL | MSG_DONTWAIT) <= 0)
+            break;
+        offset += piece;
+        running.update(0);
+    }
+    running.update(0);
+    ::close(pair[1]);
+    running.update(0);
+    running.update(0);
+    return 0;
+}
