@@ -110,6 +110,11 @@ const std::vector<Scenario>& allScenarios()
          "pass's visible-to changes and announcements, sent only to the observing player's connection; its frames "
          "replay in a client world",
          &runVisibility, &replayVisibility},
+        {"match",
+         "a headless match on a host, set up as the game sets it up: the level and its teams, two heroes and a "
+         "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
+         "the hero, its buff ends and the match ends; its frames replay in a client world",
+         &runMatch, &replayMatch},
     };
     return scenarios;
 }
