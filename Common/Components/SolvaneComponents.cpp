@@ -7,6 +7,7 @@
 #include "Common/Components/CPet.h"
 #include "Common/Components/CPickup.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Components/CSolvaneResponseManagerDelegate.h"
 #include "KivBase/Components/ComponentClass.h"
 
@@ -24,6 +25,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     registerComponentClass<CArenaManager>(registry, "CArenaManager", 1);
     registerComponentClass<CPet>(registry, "CPet", 4);
     registerAuthoritativePlayerController(registry);
+    registerComponentClass<CSolvaneResponderDelegate>(registry, "CSolvaneResponderDelegate", 384);
 }
 
 } // namespace Kiv::Solvane

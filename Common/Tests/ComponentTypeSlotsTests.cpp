@@ -31,6 +31,7 @@ const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaM
                                                       "CAuthoritativePlayerController", "CGameMode", "CPet",
                                                       "CPickup", "CPlayerInfo",
                                                       "CSolvaneInteractionManagerDelegate",
+                                                      "CSolvaneResponderDelegate",
                                                       "CSolvaneResponseManagerDelegate"};
 
 } // namespace

@@ -1,6 +1,7 @@
 // The game's set-up of actors and levels, the response delegate that plays
 // the manager's lines, and the authority's player controller.
 #include "Common/Components/CAuthoritativePlayerController.h"
+#include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Components/CSolvaneResponseManagerDelegate.h"
 #include "Common/Helpers/ActorSetup.h"
 #include "Common/Helpers/LevelLoader.h"
@@ -17,6 +18,7 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelSynchronizationHelper.h"
+#include "KivGameplay/Common/Components/CResponder.h"
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
@@ -276,6 +278,12 @@ TEST_F(GameSetupTest, ResponseDelegatePlaysLinesAsSoundResponsesAndHoldsTheManag
     EXPECT_FALSE(delegate->isBusy(*manager));
     ResponseFactSet criteria;
     EXPECT_EQ(delegate->prepare(*manager, criteria, ResponseCallbacks{}, 7), 0u);
+    // The responder's delegate adds nothing and gives a zero extra value.
+    auto* responderDelegate = componentAs<CSolvaneResponderDelegate>(
+        createComponent(mpHero, CSolvaneResponderDelegate::sTypeIndex));
+    CResponder* responder = componentAs<CResponder>(createComponent(mpHero, CResponder::sTypeIndex));
+    ASSERT_TRUE(responder && responderDelegate);
+    EXPECT_EQ(responderDelegate->addCriteria(*responder, criteria, ResponseCompletion{}), 0u);
 
     freeComponentNow(level);
     ResponseRuleSystem::destroy();
