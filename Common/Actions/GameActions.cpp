@@ -38,14 +38,8 @@ void ActionSetPlayerName::replicate() {}
 void ActionSetPlayerInfo::apply() {}
 void ActionSetPlayerInfo::replicate() {}
 
-void ActionSetPlayerInfoField::apply() {}
-void ActionSetPlayerInfoField::replicate() {}
-
 void ActionSetPlayerInfoFieldAlt::apply() {}
 void ActionSetPlayerInfoFieldAlt::replicate() {}
-
-void ActionSetPlayerStatField::apply() {}
-void ActionSetPlayerStatField::replicate() {}
 
 void ActionSetPlayerStatFieldAlt::apply() {}
 void ActionSetPlayerStatFieldAlt::replicate() {}
@@ -138,9 +132,6 @@ void ActionPermaUpgradePurchased::replicate() {}
 void ActionArtifactPurchased::apply() {}
 void ActionArtifactPurchased::replicate() {}
 
-void ActionGamePacket213::apply() {}
-void ActionGamePacket213::replicate() {}
-
 void ActionChosenArtifact::apply() {}
 void ActionChosenArtifact::replicate() {}
 
@@ -149,9 +140,6 @@ void ActionSetSimulationSpeed::replicate() {}
 
 void ActionGamePacket216::apply() {}
 void ActionGamePacket216::replicate() {}
-
-void ActionSetArtifactInventory::apply() {}
-void ActionSetArtifactInventory::replicate() {}
 
 void ActionNotifyBecomingHost::apply() {}
 void ActionNotifyBecomingHost::replicate() {}

@@ -7,6 +7,7 @@
 //
 // Texts are held as std::string, lists as std::vector, until the engine's
 // text and list types take their place with the copies of the action queue.
+#include "Common/Models/GameStateRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
@@ -196,11 +197,21 @@ public:
     Kiv::Base::WString mWideText;
 };
 
+// Sets one field of the player's CPlayerInfo (created when missing): kinds 0
+// to 2 the float fields, kind 3 a keyed field (the value truncated toward
+// zero and clamped to the integer range, NaN as 0), stored under its key or
+// in the first empty field.
 class ActionSetPlayerInfoField : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 175;
+    static constexpr uint32_t kPacketSize = 19;
+    static constexpr uint8_t kKeyedField = 3;
 
     explicit ActionSetPlayerInfoField(ActorReference actor) : mActor(actor) {}
+    ActionSetPlayerInfoField(ActorReference actor, uint8_t kind, uint32_t key, float value)
+        : mActor(actor), mKind(kind), mKey(key), mValue(value)
+    {
+    }
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -209,6 +220,9 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint8_t mKind = kKeyedField;
+    uint32_t mKey = 0;
+    float mValue = 0.0f;
 };
 
 class ActionSetPlayerInfoFieldAlt : public Kiv::Gameplay::GameplayAction {
@@ -226,11 +240,18 @@ public:
     ActorReference mActor;
 };
 
+// Sets one statistic of the player's CPlayerInfo: scope 0 the run set, 1
+// the lifetime set.
 class ActionSetPlayerStatField : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 176;
+    static constexpr uint32_t kPacketSize = 21;
 
     explicit ActionSetPlayerStatField(ActorReference actor) : mActor(actor) {}
+    ActionSetPlayerStatField(ActorReference actor, uint8_t scope, uint32_t attribute, uint32_t key, float value)
+        : mActor(actor), mScope(scope), mAttribute(attribute), mKey(key), mValue(value)
+    {
+    }
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -239,6 +260,10 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint8_t mScope = 0;
+    uint32_t mAttribute = 0;
+    uint32_t mKey = 0;
+    float mValue = 0.0f;
 };
 
 class ActionSetPlayerStatFieldAlt : public Kiv::Gameplay::GameplayAction {
@@ -495,12 +520,13 @@ public:
     ActorReference mActor;
 };
 
-// The embedded game-state record joins with the save records.
+// Carries a copy of a game state to the peers.
 class ActionSaveGameState : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 198;
 
     explicit ActionSaveGameState(ActorReference actor) : mActor(actor) {}
+    ActionSaveGameState(ActorReference actor, const GameStateRecord& state) : mActor(actor), mState(state) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -510,6 +536,7 @@ public:
 
     ActorReference mActor;
     uint16_t mRecordSize = 0;
+    GameStateRecord mState;
 };
 
 class ActionClearPlayerStats : public Kiv::Gameplay::GameplayAction {
@@ -730,11 +757,17 @@ public:
     ActorReference mActor;
 };
 
-class ActionGamePacket213 : public Kiv::Gameplay::GameplayAction {
+// Sets the artifact the player carries, with its aux value.
+class ActionSetChosenArtifact : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 213;
+    static constexpr uint32_t kPacketSize = 18;
 
-    explicit ActionGamePacket213(ActorReference actor) : mActor(actor) {}
+    explicit ActionSetChosenArtifact(ActorReference actor) : mActor(actor) {}
+    ActionSetChosenArtifact(ActorReference actor, uint32_t artifact, int32_t aux)
+        : mActor(actor), mArtifact(artifact), mAux(aux)
+    {
+    }
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -743,6 +776,8 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint32_t mArtifact = 0;
+    int32_t mAux = 0;
 };
 
 class ActionChosenArtifact : public Kiv::Gameplay::GameplayAction {
@@ -790,9 +825,14 @@ public:
     ActorReference mActor;
 };
 
+// Sets the player's live artifact inventory: parallel artifact symbols and
+// counts (the shorter list decides), kept sorted by symbol. The packet
+// carries the first 32 pairs.
 class ActionSetArtifactInventory : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 217;
+    static constexpr uint32_t kPacketSize = 170;
+    static constexpr uint32_t kPacketEntries = 32;
 
     explicit ActionSetArtifactInventory(ActorReference actor) : mActor(actor) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override

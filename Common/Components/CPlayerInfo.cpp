@@ -32,4 +32,40 @@ void CPlayerInfo::setFlagBit(uint32_t bit, bool on)
     mFlagBits[bit / 8] = on ? (mFlagBits[bit / 8] | mask) : (mFlagBits[bit / 8] & ~mask);
 }
 
+const int32_t* CPlayerInfo::keyedField(uint32_t key) const
+{
+    for (const PlayerInfoKeyedField& field : mKeyedFields)
+        if (field.mKey == key && key != 0)
+            return &field.mValue;
+    return nullptr;
+}
+
+bool CPlayerInfo::setKeyedField(uint32_t key, int32_t value)
+{
+    if (key == 0)
+        return false;
+    PlayerInfoKeyedField* empty = nullptr;
+    for (PlayerInfoKeyedField& field : mKeyedFields) {
+        if (field.mKey == key) {
+            field.mValue = value;
+            return true;
+        }
+        if (field.mKey == 0 && !empty)
+            empty = &field;
+    }
+    if (!empty)
+        return false;
+    empty->mKey = key;
+    empty->mValue = value;
+    return true;
+}
+
+void CPlayerInfo::foldPause(float now, bool reopen)
+{
+    if (!isPauseOpen())
+        return;
+    mPausedTotal += now - (mRunStart + mPauseStart);
+    mPauseStart = reopen ? now - mRunStart : -1.0f;
+}
+
 } // namespace Kiv::Solvane

@@ -4,6 +4,7 @@
 #include "Common/Components/CArenaManager.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Components/CGameMode.h"
+#include "Common/Components/CInvalidUpgradeStorage.h"
 #include "Common/Components/CPet.h"
 #include "Common/Components/CPickup.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -24,6 +25,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     registerComponentClass<CGameMode>(registry, "CGameMode", 1);
     registerComponentClass<CArenaManager>(registry, "CArenaManager", 1);
     registerComponentClass<CPet>(registry, "CPet", 4);
+    registerComponentClass<CInvalidUpgradeStorage>(registry, "CInvalidUpgradeStorage", 4);
     registerAuthoritativePlayerController(registry);
     registerComponentClass<CSolvaneResponderDelegate>(registry, "CSolvaneResponderDelegate", 384);
 }

@@ -86,6 +86,8 @@ public:
     float getValue(uint32_t id, uint32_t context) const;
     // Creates the entry and the context when missing; nothing for id 354.
     void setValue(uint32_t id, uint32_t context, float value);
+    // setValue in context 0.
+    void setPlainValue(uint32_t id, float value);
     // The context becomes its value plus `delta`; nothing for id 354.
     void addValue(uint32_t id, float delta, uint32_t context = 0);
     // The id's context keys in key order; empty without an entry.

@@ -66,6 +66,9 @@ public:
     void reset();
     // Copies every member but the version.
     void assign(const RunRecord& from);
+    // Exactly `count` room elements: removed ones are destroyed, new ones
+    // are copies of the prototype.
+    void resizeRoomElements(uint32_t count, const RoomRecord& prototype);
 
     int32_t mVersion = kCurrentVersion;
     int32_t mHasActivatedChallengePortal = 0;
@@ -109,6 +112,11 @@ public:
     void toJson(SaveFile& file) const override;
     void fromJson(SaveFileReader& reader) override;
 
+    // Copies everything, the versions included.
+    void assign(const PlayerRunRecord& from);
+    // No hero, no health, no statistics, no enhancements; versions stay.
+    void clear();
+
     int32_t mVersion = kCurrentVersion;
     uint32_t mHero = 0;
     float mPlayerHealth = 0.0f;
@@ -148,6 +156,8 @@ public:
     // With a non-zero flag: everything back to empty but the versions and the
     // artifact's aux. Nothing with 0.
     void clear(int32_t flag);
+    // "ftue" |= mask; nothing else.
+    void addFtueFlags(int32_t mask);
 
     int32_t mVersion = kCurrentVersion;
     // First-time-experience steps, one bit each.
@@ -188,6 +198,16 @@ public:
     // Guests are replaced, co-op entries are added to and replaced; a later
     // element wins over an earlier one with the same key.
     void fromJson(SaveFileReader& reader) override;
+
+    // Clears the run side: the run in progress, the host's run, every guest,
+    // and each co-op entry's run and validity. A non-zero flag also clears
+    // every lifetime. Versions stay.
+    void reset(int32_t flag);
+    void resetRun() { reset(0); }
+    // Copies the source into this game state: the guests are replaced, co-op
+    // entries of the source are overwritten or added, the others keep their
+    // lifetime but lose their run and validity. Versions stay.
+    void assign(const GameStateRecord& source);
 
     bool hasRunInProgress() const;
     // Whether `b` is at least as far as `a` by play time and dark coins of

@@ -28,8 +28,8 @@ std::map<std::string, uint32_t> readSlots()
 
 // The game's classes that the world registers today.
 const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager",
-                                                      "CAuthoritativePlayerController", "CGameMode", "CPet",
-                                                      "CPickup", "CPlayerInfo",
+                                                      "CAuthoritativePlayerController", "CGameMode",
+                                                      "CInvalidUpgradeStorage", "CPet", "CPickup", "CPlayerInfo",
                                                       "CSolvaneInteractionManagerDelegate",
                                                       "CSolvaneResponderDelegate",
                                                       "CSolvaneResponseManagerDelegate"};

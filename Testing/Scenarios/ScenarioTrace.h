@@ -84,5 +84,6 @@ void runMatch(ScenarioTrace& trace);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
+void runProgression(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing

@@ -1,5 +1,5 @@
 #pragma once
-// Typed values of any width (64-bit integers, two- and three-float vectors)
+// Typed values of the other widths (64-bit integers, two-float vectors)
 // evaluated in the four block contexts, by kind: 0 gives zero; 1 the
 // constant; 2 and 5 the callback with the context and the subject; 3 the
 // callback with the context's owner actor (ability owner, bearer, shot
@@ -8,7 +8,8 @@
 // Level-logic callbacks take the run's two context pointers (kinds 2 and 3:
 // null and the run, 4: the run twice, 5: the run and null).
 //
-// The 32-bit forms go through BehaviorBlocks.h's evaluateInt/Float/Id.
+// The 32-bit forms go through BehaviorBlocks.h's evaluateInt/Float/Id, the
+// three-float forms through TypedVec3::evaluate.
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
@@ -103,8 +104,20 @@ T evaluate(const TypedValue<T>& typed, LevelLogicRunContext& context, CActor*)
     return T{};
 }
 
-// The three-float form in an ability timeline keeps its own evaluator.
+// Three-float values use the value's own evaluator in every context.
 inline Kiv::Math::Vector3 evaluate(const TypedVec3& typed, TimelineContext& context, CActor* subject)
+{
+    return typed.evaluate(context, subject);
+}
+inline Kiv::Math::Vector3 evaluate(const TypedVec3& typed, EvalContext& context, CActor* subject)
+{
+    return typed.evaluate(context, subject);
+}
+inline Kiv::Math::Vector3 evaluate(const TypedVec3& typed, LevelLogicRunContext& context, CActor* subject)
+{
+    return typed.evaluate(context, subject);
+}
+inline Kiv::Math::Vector3 evaluate(const TypedVec3& typed, ShotContext& context, CActor* subject)
 {
     return typed.evaluate(context, subject);
 }

@@ -24,6 +24,12 @@ void ActorSelection::add(WeakTarget* actor)
     mEntries[mCount++].set(actor);
 }
 
+void ActorSelection::append(WeakTarget* actor)
+{
+    if (actor && mCount < kCapacity)
+        mEntries[mCount++].set(actor);
+}
+
 void ActorSelection::remove(WeakTarget* actor)
 {
     if (!actor)

@@ -22,6 +22,10 @@ public:
     // selection is full (then it is silently left out). Stale entries met on
     // the way are cleared. Null adds nothing.
     void add(WeakTarget* actor);
+    // Appends without looking for the actor among the entries, for a caller
+    // that knows it is not held (the selection is otherwise left as add
+    // would leave it); nothing for null or when full.
+    void append(WeakTarget* actor);
     // Removes the live entry holding the actor, moving every later entry
     // down one place (order kept); stale entries met before it are cleared.
     // Nothing when the actor is not held.

@@ -25,6 +25,7 @@ namespace Kiv::Gameplay {
 class CActor;
 class EvalContext;
 class TimelineContext;
+struct LevelLogicRunContext;
 struct ShotContext;
 
 constexpr uint8_t kValueNone = 0;
@@ -210,8 +211,17 @@ public:
     float evaluateFloatInShot(ShotContext& context, CActor* extra) const;
     // The 32-bit form as a name hash, in a script context.
     uint32_t evaluateNameHash(EvalContext& context, CActor* extra) const;
-    // Evaluation of the point form in an ability timeline.
+    // Evaluation of the point form, by kind in every context: 0 and a
+    // missing variable give the zero vector. In a level-logic run the
+    // callbacks take the run's two context pointers (LevelLogicValues.h) and
+    // the variable comes from the table resolveContextTarget picks; in a
+    // shot's run kind 3 receives the shot's owner. An unknown kind gives the
+    // zero vector; the level-logic and shot forms also record
+    // "Inconsistency" as the error text.
     Kiv::Math::Vector3 evaluate(TimelineContext& context, CActor* extra) const;
+    Kiv::Math::Vector3 evaluate(EvalContext& context, CActor* extra) const;
+    Kiv::Math::Vector3 evaluate(LevelLogicRunContext& context, CActor* extra) const;
+    Kiv::Math::Vector3 evaluate(ShotContext& context, CActor* extra) const;
 
 private:
     template <class Fn>
@@ -250,6 +260,12 @@ template <>
 uint32_t TypedValue32::evaluateNameHash(EvalContext& context, CActor* extra) const;
 template <>
 Kiv::Math::Vector3 TypedVec3::evaluate(TimelineContext& context, CActor* extra) const;
+template <>
+Kiv::Math::Vector3 TypedVec3::evaluate(EvalContext& context, CActor* extra) const;
+template <>
+Kiv::Math::Vector3 TypedVec3::evaluate(LevelLogicRunContext& context, CActor* extra) const;
+template <>
+Kiv::Math::Vector3 TypedVec3::evaluate(ShotContext& context, CActor* extra) const;
 
 // The option bytes of parameter records: one byte set or cleared, or a pair
 // of bytes given the 16-bit value 1 (first set, second clear).

@@ -1,0 +1,457 @@
+#include "Common/Models/ProgressionTransfer.h"
+
+#include "Common/Actions/GameActions.h"
+#include "Common/Components/CInvalidUpgradeStorage.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Components/LocalPlayerHandles.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Models/ProgressionStore.h"
+#include "Common/Models/RecordArray.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentQuery.h"
+#include "KivBase/Components/GameplayWorld.h"
+#include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Actions/ActionModifyBuffScript.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace Kiv::Solvane {
+
+using Kiv::Gameplay::CActor;
+using Kiv::Gameplay::CBuff;
+
+// ---------------------------------------------------------------- records
+
+void PlayerRunRecord::assign(const PlayerRunRecord& from) { *this = from; }
+
+void PlayerRunRecord::clear()
+{
+    mHero = 0;
+    mPlayerHealth = 0.0f;
+    mPlayerMaxHealth = 0.0f;
+    mStats.clear();
+    mEnhancements.clear();
+}
+
+namespace {
+
+// Built on first use, destroyed at process exit.
+std::map<std::string, MetaRecord>& remoteLifetimes()
+{
+    static std::map<std::string, MetaRecord> cache;
+    return cache;
+}
+
+} // namespace
+
+MetaRecord& RemoteLifetimeCache::entry(const std::string& uuid) { return remoteLifetimes()[uuid]; }
+
+void RemoteLifetimeCache::clear() { remoteLifetimes().clear(); }
+
+namespace ProgressionTransfer {
+
+namespace {
+
+constexpr uint32_t kHealth = 0;
+constexpr uint32_t kHealthMax = 1;
+constexpr uint32_t kDataLoad = 44;
+constexpr uint32_t kMaxUpgradeBuffs = 256;
+constexpr uint32_t kMaxArtifactBuffs = 4;
+
+CPlayerInfo* playerInfoOf(CActor* hero)
+{
+    return hero ? Kiv::Gameplay::findChild<CPlayerInfo>(hero) : nullptr;
+}
+
+int32_t auxOf(CBuff* buff)
+{
+    const void* stored = buff->mVariables.find(kBuffVar_Aux, false);
+    int32_t value = 0;
+    if (stored)
+        std::memcpy(&value, stored, sizeof value);
+    return value;
+}
+
+uint32_t buffSymbolOf(const CBuff* buff)
+{
+    const char* name = buff->getName();
+    return name && *name ? Kiv::Base::hashFnv1a(name) : 0;
+}
+
+// Every context of every id of `from` into `to`, id by id.
+void copyStats(AttributeSet& to, const AttributeSet& from)
+{
+    for (uint32_t id = 0; id < kAttributeCount; ++id) {
+        const AttributeValues* entry = from.findEntry(id);
+        if (!entry)
+            continue;
+        for (const ContextValue& value : entry->mValues)
+            to.setValue(id, value.mKey, value.mValue);
+    }
+}
+
+// "time_in_game" of the scope from the play clock and the keyed field that
+// carried the saved time into this session.
+void capturePlayTime(CPlayerInfo& info, AttributeSet& stats, uint32_t fieldKey)
+{
+    const int32_t* saved = info.keyedField(fieldKey);
+    const float offset = saved ? float(*saved) : 0.0f;
+    const float now = Kiv::Gameplay::getWorldTime();
+    const float elapsed = info.mFrozenElapsed > 0.0f ? info.mFrozenElapsed : std::max(now - info.mRunStart, 0.01f);
+    if (info.isPauseOpen()) {
+        info.foldPause(now, true);
+        info.mPauseStart = now - info.mRunStart;
+    }
+    stats.setValue(kTimeInGame, 0, elapsed + offset - info.mPausedTotal);
+}
+
+// A definition of pool 0 with the symbol whose name also names a buff of
+// "*AllBuffs*".
+bool isGrantableArtifact(uint32_t symbol)
+{
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    const void* definition = pools ? pools->find(0, symbol, nullptr) : nullptr;
+    if (!definition)
+        return false;
+    const char* name = nullptr;
+    std::memcpy(&name, definition, sizeof name);
+    const uint32_t buff = name && *name ? Kiv::Base::hashFnv1a(name) : 0;
+    return Kiv::Gameplay::findNamedDefinition(buff, "*AllBuffs*") != nullptr;
+}
+
+void executeStat(CActor* hero, uint8_t scope, const AttributeSet& stats)
+{
+    for (uint32_t id = 0; id < kAttributeCount; ++id) {
+        const AttributeValues* entry = stats.findEntry(id);
+        if (!entry)
+            continue;
+        for (const ContextValue& value : entry->mValues)
+            ActionSetPlayerStatField(hero, scope, id, value.mKey, value.mValue).execute(false);
+    }
+}
+
+void setAttribute(CActor* hero, uint8_t index, float value)
+{
+    Kiv::Gameplay::ActionModifyAttribute(hero, Kiv::Gameplay::ActionModifyAttribute::kSetBase, index, 0, value)
+        .execute(false);
+}
+
+CSolvaneRoomRewardsManager* roomRewardsManager()
+{
+    Kiv::Gameplay::CLevel* level = Kiv::Gameplay::CLevel::findLive();
+    if (!level || CSolvaneRoomRewardsManager::sTypeIndex == Kiv::Gameplay::kNoTypeIndex)
+        return nullptr;
+    return Kiv::Gameplay::findChild<CSolvaneRoomRewardsManager>(level);
+}
+
+void copySharedStatistics(AttributeSet& to, const AttributeSet& from)
+{
+    for (uint32_t id : kSharedStatistics)
+        to.setValue(id, 0, from.getValue(id, 0));
+}
+
+} // namespace
+
+void collectBuffs(uint64_t kind, uint32_t maximum, std::vector<CBuff*>& out)
+{
+    out.clear();
+    if (CBuff::sTypeIndex == Kiv::Gameplay::kNoTypeIndex || !Kiv::Gameplay::getGameplayWorld())
+        return;
+    Kiv::Gameplay::ComponentQuery query;
+    query.mFlags = Kiv::Gameplay::kQueryType | Kiv::Gameplay::kQueryMaskEqual;
+    query.mTypeIndex = CBuff::sTypeIndex;
+    query.mMask = kind;
+    query.mValue = kind;
+    std::vector<Kiv::Gameplay::Component*> found(maximum);
+    const uint32_t count = query.collect(found.data(), maximum);
+    out.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        if (CBuff* buff = Kiv::Gameplay::componentAs<CBuff>(found[i]))
+            out.push_back(buff);
+}
+
+void captureRun(CActor* hero, PlayerRunRecord& run, CBuff* const* buffs, uint32_t count)
+{
+    CPlayerInfo* info = playerInfoOf(hero);
+    if (!info)
+        return;
+    run.mHero = hero->mArchetypeId;
+    if (auto* attributes = Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(hero)) {
+        run.mPlayerHealth = attributes->mAttributes.getBase(kHealth);
+        run.mPlayerMaxHealth = attributes->getValue(kHealthMax);
+    }
+    copyStats(run.mStats, info->mRunStats);
+    if (!GameModeHelpers::isArenaKind())
+        capturePlayTime(*info, run.mStats, kPlayerInfoField_RunTime);
+    run.mEnhancements.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        CBuff* buff = buffs[i];
+        if (!buff || buff->getBearer() != hero)
+            continue;
+        EnhancementRecord record;
+        record.mVersion = 1;
+        record.mBuffSymbol = buffSymbolOf(buff);
+        record.mEnhancementSymbol = buff->getId();
+        record.mLevel = buff->getStackCount();
+        record.mAux = auxOf(buff);
+        run.mEnhancements.add(record);
+    }
+    if (CInvalidUpgradeStorage* parked = CInvalidUpgradeStorage::findOrCreate(hero))
+        for (const EnhancementRecord& record : parked->mEnhancements)
+            run.mEnhancements.add(record);
+}
+
+void captureLifetime(CActor* hero, MetaRecord& meta, CBuff* const* upgrades, uint32_t upgradeCount,
+                     CBuff* const* artifacts, uint32_t artifactCount)
+{
+    CPlayerInfo* info = playerInfoOf(hero);
+    if (!info)
+        return;
+    copyStats(meta.mStats, info->mLifetimeStats);
+    capturePlayTime(*info, meta.mStats, kPlayerInfoField_LifetimeTime);
+
+    CInvalidUpgradeStorage* parked = CInvalidUpgradeStorage::findOrCreate(hero);
+    meta.mUpgrades.clear();
+    for (uint32_t i = 0; i < upgradeCount; ++i) {
+        CBuff* buff = upgrades[i];
+        if (buff && buff->getBearer() == hero)
+            meta.mUpgrades.add(UpgradeRecord(buffSymbolOf(buff), buff->getStackCount()));
+    }
+    if (parked)
+        for (const UpgradeRecord& record : parked->mUpgrades)
+            meta.mUpgrades.add(record);
+
+    FactsRecord& narrative = meta.mNarrative;
+    narrative.mFacts.clear();
+    narrative.mNumericFacts.clear();
+    narrative.mActiveInteractions.clear();
+    narrative.mCompletedInteractions.clear();
+    ProgressionStore::exportNarrative(narrative);
+
+    for (uint32_t i = 0; i < artifactCount; ++i) {
+        CBuff* buff = artifacts[i];
+        if (!buff || buff->getBearer() != hero)
+            continue;
+        meta.mArtifact.mVersion = 3;
+        meta.mArtifact.mArtifactSymbol = buff->getId();
+        meta.mArtifact.mLevel = buff->getStackCount();
+        meta.mArtifact.mAux = auxOf(buff);
+        break;
+    }
+
+    meta.mArtifactInventory.fromLevels(info->mArtifactIds.data(), info->mArtifactCounts.data(),
+                                       std::min(info->mArtifactIds.count(), info->mArtifactCounts.count()));
+    if (parked)
+        for (const ArtifactRecord& record : parked->mArtifacts)
+            meta.mArtifactInventory.add(record.mArtifactSymbol, uint8_t(record.mLevel & 0xff));
+}
+
+void restoreRun(CActor* hero, const PlayerRunRecord& run)
+{
+    if (!hero)
+        return;
+    setAttribute(hero, kHealth, run.mPlayerHealth);
+    executeStat(hero, uint8_t(StatScope::Run), run.mStats);
+    ActionSetPlayerInfoField(hero, ActionSetPlayerInfoField::kKeyedField, kPlayerInfoField_RunTime,
+                             run.mStats.getValue(kTimeInGame, 0))
+        .execute(false);
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    CSolvaneRoomRewardsManager* manager = roomRewardsManager();
+    const uint32_t count = std::min(run.mEnhancements.count(), kMaxEnhancements);
+    for (uint32_t i = 0; i < count; ++i) {
+        const EnhancementRecord& record = run.mEnhancements[i];
+        if (record.mBuffSymbol == 0 || record.mLevel < 1)
+            break;
+        const void* definition = pools ? pools->find(0, record.mEnhancementSymbol, nullptr) : nullptr;
+        CBuff* buff = definition ? CSolvaneRoomRewardsManager::grantEnhancement(manager, hero, record.mBuffSymbol,
+                                                                                definition, record.mEnhancementSymbol,
+                                                                                record.mLevel, 0)
+                                 : nullptr;
+        if (!buff) {
+            CInvalidUpgradeStorage::addEnhancement(hero, record);
+            continue;
+        }
+        Kiv::Gameplay::ActionModifyBuffScript<int32_t>(hero, buff->worldId(), Kiv::Gameplay::ScriptVariables::kOpSet,
+                                                       kBuffVar_Aux, record.mAux)
+            .execute(false);
+    }
+}
+
+void restoreLifetime(CActor* hero, const MetaRecord& meta)
+{
+    if (!hero)
+        return;
+    std::vector<CBuff*> found;
+    for (const auto& [kind, maximum] : {std::pair{kUpgradeBuffs, kMaxUpgradeBuffs}, std::pair{kArtifactBuffs, kMaxArtifactBuffs}}) {
+        collectBuffs(kind, maximum, found);
+        for (CBuff* buff : found)
+            if (buff->getBearer() == hero)
+                Kiv::Gameplay::ActionCancelBuff(hero, buff->worldId()).execute(false);
+    }
+
+    executeStat(hero, uint8_t(StatScope::Lifetime), meta.mStats);
+    ActionSetPlayerInfoField(hero, ActionSetPlayerInfoField::kKeyedField, kPlayerInfoField_LifetimeTime,
+                             meta.mStats.getValue(kTimeInGame, 0))
+        .execute(false);
+
+    for (const UpgradeRecord& upgrade : meta.mUpgrades) {
+        if (upgrade.mBuffSymbol == 0 || upgrade.mLevel < 1)
+            continue;
+        if (!Kiv::Gameplay::findNamedDefinition(upgrade.mBuffSymbol, "*AllBuffs*")) {
+            CInvalidUpgradeStorage::addUpgrade(hero, upgrade);
+            continue;
+        }
+        Kiv::Gameplay::ActionApplyBuff(hero, hero, upgrade.mBuffSymbol, 0, 0, 0, 0, -1.0f, upgrade.mLevel, -1.0f,
+                                       0.0f, 0.0f, 0, upgrade.mLevel)
+            .execute(false);
+    }
+
+    // Both lists are cut to the shorter one first, so a symbol always keeps
+    // its own level while invalid entries are swapped out.
+    const ArtifactLevelsRecord& inventory = meta.mArtifactInventory;
+    const uint32_t n = std::min(inventory.mSymbols.count(), inventory.mLevels.count());
+    if (n > 0) {
+        std::vector<uint32_t> symbols(inventory.mSymbols.begin(), inventory.mSymbols.begin() + n);
+        std::vector<uint8_t> levels(inventory.mLevels.begin(), inventory.mLevels.begin() + n);
+        for (uint32_t i = n; i-- > 0;) {
+            if (isGrantableArtifact(symbols[i]))
+                continue;
+            ArtifactRecord parked;
+            parked.mVersion = inventory.mVersion;
+            parked.mArtifactSymbol = symbols[i];
+            parked.mLevel = levels[i];
+            parked.mAux = 0;
+            CInvalidUpgradeStorage::addArtifact(hero, parked);
+            symbols[i] = symbols.back();
+            levels[i] = levels.back();
+            symbols.pop_back();
+            levels.pop_back();
+        }
+        ActionSetArtifactInventory action(hero);
+        action.mValues32 = std::move(symbols);
+        action.mValues8 = std::move(levels);
+        action.execute(false);
+    }
+
+    const ArtifactRecord& artifact = meta.mArtifact;
+    if (artifact.mArtifactSymbol != 0 && artifact.mLevel >= 1 && isGrantableArtifact(artifact.mArtifactSymbol))
+        ActionSetChosenArtifact(hero, artifact.mArtifactSymbol, artifact.mAux).execute(false);
+
+    setAttribute(hero, kDataLoad, 1.0f);
+}
+
+void restorePlayer(Kiv::Gameplay::WeakHandle& handle, GameStateRecord& state)
+{
+    CActor* hero = Kiv::Gameplay::componentAs<CActor>(handle.resolve());
+    if (!hero)
+        return;
+    Kiv::Gameplay::Component* local = LocalActorHandle::resolve();
+    const uint32_t symbol = hero->mArchetypeId;
+    const bool fresh = state.mLevel.mCurrentRoomSequenceIndex == -1;
+    const bool client = Kiv::Gameplay::CGameSession::findLive() && !SessionHelpers::isAuthority();
+    auto clearRuns = [&state] {
+        state.mRun.clear();
+        state.mGuests.clear();
+        for (auto& [hash, player] : state.mCoop) {
+            player.mRun.clear();
+            player.mValid = 0;
+        }
+    };
+
+    if (hero == local && fresh) {
+        restoreLifetime(hero, state.mLifetime);
+        clearRuns();
+    } else if (hero == local) {
+        restoreLifetime(hero, state.mLifetime);
+        if (client || symbol == state.mRun.mHero) {
+            restoreRun(hero, state.mRun);
+            return;
+        }
+        const auto entry = state.mCoop.find(symbol);
+        if (entry != state.mCoop.end() && entry->second.mValid != 0) {
+            state.mRun.assign(entry->second.mRun);
+            restoreRun(hero, state.mRun);
+            return;
+        }
+        state.mRun.clear();
+    } else if (client) {
+        CPlayerInfo* info = playerInfoOf(hero);
+        const std::string uuid = info ? info->mUuid : std::string();
+        restoreLifetime(hero, RemoteLifetimeCache::entry(uuid));
+        const auto guest = state.mGuests.find(uuid);
+        if (guest != state.mGuests.end()) {
+            if (fresh || symbol != guest->second.mRun.mHero) {
+                state.mGuests.erase(guest);
+            } else {
+                restoreRun(hero, guest->second.mRun);
+                return;
+            }
+        }
+    } else if (auto entry = state.mCoop.find(symbol); entry != state.mCoop.end()) {
+        RunHashRecord& player = entry->second;
+        copyArray(player.mLifetime.mUpgrades, state.mLifetime.mUpgrades);
+        copySharedStatistics(player.mLifetime.mStats, state.mLifetime.mStats);
+        restoreLifetime(hero, player.mLifetime);
+        if (!fresh && player.mValid != 0) {
+            restoreRun(hero, player.mRun);
+            return;
+        }
+        player.mRun.clear();
+    } else {
+        RunHashRecord& player = state.mCoop[symbol];
+        player.mVersion = 1;
+        player.mHash = symbol;
+        player.mValid = 1;
+        player.mLifetime.mArtifactInventory = state.mLifetime.mArtifactInventory;
+        copyArray(player.mLifetime.mUpgrades, state.mLifetime.mUpgrades);
+        copySharedStatistics(player.mLifetime.mStats, state.mLifetime.mStats);
+        restoreLifetime(hero, player.mLifetime);
+    }
+
+    Kiv::Gameplay::ActionSignalBuffEvent(hero, kOnProgressionRestored, 0, 0, 0, 0).post(false, true);
+}
+
+} // namespace ProgressionTransfer
+
+namespace {
+
+uint32_t restoreEventActor(Kiv::Gameplay::LevelLogicRunContext& context, GameStateRecord& state)
+{
+    Kiv::Gameplay::WeakHandle hero = context.mArgs.mActorA;
+    ProgressionTransfer::restorePlayer(hero, state);
+    return 0;
+}
+
+} // namespace
+
+uint32_t onRestorePlayerProgression(Kiv::Gameplay::LevelLogicRunContext& context)
+{
+    return restoreEventActor(context, *GameStateRecord::instance());
+}
+
+uint32_t onRestorePlayerFromEmptyState(Kiv::Gameplay::LevelLogicRunContext& context)
+{
+    GameStateRecord empty;
+    return restoreEventActor(context, empty);
+}
+
+} // namespace Kiv::Solvane
