@@ -1,3 +1,4 @@
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Components/GameComponentHooks.h"
 #include "Common/Components/GameComponentLifecycle.h"
 #include "Common/Statics/ComponentTypeSlots.h"
@@ -9,6 +10,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Time/Clock.h"
 #include "KivGameplay/Common/Components/CTimer.h"
+#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/AttributeSet.h"
 #include "KivGameplay/Common/World/AttributeValue.h"
 
@@ -60,6 +62,19 @@ TEST(MoveSpeedAggregator, FollowsTheCurveAndIsContinuousAtItsBends)
     Kiv::Gameplay::AttributeSet set;
     aggregator.recompute(set, value, modifiers);
     EXPECT_FLOAT_EQ(value.mCurrent, 4.0f * 1.58f);
+}
+
+TEST(MoveSpeedAggregator, IsTheDefaultSchemasKindForMoveSpeedOnly)
+{
+    AttributeSchema* schema = registerDefaultAttributeSchema();
+    ASSERT_NE(schema, nullptr);
+    uint32_t moveSpeedKinds = 0;
+    for (uint32_t i = 0; i < schema->aggregatorCount(); ++i)
+        moveSpeedKinds += dynamic_cast<MoveSpeedAggregator*>(schema->aggregatorAt(i)) != nullptr;
+    EXPECT_EQ(moveSpeedKinds, 1u);
+    for (uint32_t id : {0u, 1u, 2u})
+        EXPECT_TRUE(schema->findDefinition(id, nullptr, nullptr, nullptr, nullptr)) << id;
+    AttributeSchema::destroy();
 }
 
 TEST_F(GameComponentHooksTest, RegistersEveryGameClassWithItsCapacityAndHooks)
