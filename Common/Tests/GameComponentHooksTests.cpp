@@ -9,6 +9,8 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Time/Clock.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/AttributeSet.h"
@@ -174,12 +176,18 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
     auto* combat = make<CCombatManager>();
     ASSERT_NE(combat, nullptr);
     EXPECT_EQ(combat->mbLive, 1);
+    auto* rewards = make<CSolvaneRoomRewardsManager>();
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_EQ(rewards->mRewards.registry().valueCount(), 0u);
+    RewardRecord offer{};
+    offer.mBuffCount = 1;
+    EXPECT_EQ(rewards->mRewards.insert(5, offer), 0u);
     auto* sync = make<CSolvaneAbilitySynchronizationHelper>();
     ASSERT_NE(sync, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(sync->mbSlotDisabled, sync->mbSlotDisabled + 4), std::vector<uint8_t>(4, 0));
 
     for (Component* component : std::initializer_list<Component*>{capture, pet, controller, loadout, minion,
-                                                                  transformation, flex, arena, camp, combat, sync})
+                                                                  transformation, flex, arena, camp, combat, rewards, sync})
         freeComponentNow(component);
 }
 
@@ -324,4 +332,27 @@ TEST_F(GameComponentHooksTest, SpawnTimerCallbacksRunTheStepAndDestroyTheirTimer
     EXPECT_EQ(camp->mbShortTimer, 0);
     EXPECT_TRUE(shortTimer->isPendingDestroy());
     freeComponentNow(camp);
+}
+
+TEST_F(GameComponentHooksTest, TriggerRelaysSubscribeOnTheOwnersEventTable)
+{
+    Component* level = spawnComponent(CLevel::sTypeIndex, nullptr);
+    ASSERT_NE(level, nullptr);
+    auto* logic = static_cast<CLevelLogic*>(createComponent(level, CLevelLogic::sTypeIndex));
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(TriggerRelays::kOnPurchased, Kiv::Base::hashFnv1a("onPurchased"));
+    EventRelayTrigger purchased = TriggerRelays::onPurchased();
+    EventRelayTrigger restored = TriggerRelays::onProgressionRestored();
+    EventRelayTrigger other = TriggerRelays::onEvent(0x1234);
+    purchased.bind(logic);
+    restored.bind(logic);
+    other.bind(logic);
+    for (uint32_t event : {TriggerRelays::kOnPurchased, 0x54e85f74u, 0x1234u}) {
+        const auto* handlers = logic->mEvents.find(event);
+        ASSERT_NE(handlers, nullptr) << event;
+        EXPECT_EQ(handlers->size(), 1u) << event;
+    }
+    // Without a script the relay runs nothing.
+    logic->mEvents.fire(logic, TriggerRelays::kOnPurchased, nullptr);
+    freeComponentNow(level);
 }
