@@ -3,6 +3,8 @@
 #include "Client/App/DefinitionReport.h"
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineModes.h"
+#include "Common/Components/ComponentCapacities.h"
+#include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/DataMgr/Store.h"
@@ -227,8 +229,11 @@ Kiv::DataMgr::Scheduler* SolvaneClientMain::scheduler() const
 
 void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry)
 {
+    // The game's pool capacities first (the first setting for a name wins),
+    // then the engine's types in their order, then the game's own.
+    ComponentCapacities::apply(registry);
     Kiv::Gameplay::registerGameplayComponents(registry);
-    // The game's component classes register here as they arrive.
+    registerSolvaneComponents(registry);
 }
 
 void SolvaneClientMain::suspend()

@@ -94,7 +94,7 @@ void ActionLog::onApplied(const GameplayAction& action)
         mLines.push_back(format("SetBuffVariable %08x value %d", a->mVariableHash, a->mOperand));
     else if (const auto* a = dynamic_cast<const ActionSetArtifactInventory*>(&action)) {
         std::string line = "SetArtifactInventory";
-        for (size_t i = 0; i < a->mValues32.size() && i < a->mValues8.size(); ++i)
+        for (size_t i = 0; i < a->mValues32.count() && i < a->mValues8.count(); ++i)
             line += format(" %08x:%u", a->mValues32[i], a->mValues8[i]);
         mLines.push_back(line);
     } else if (const auto* a = dynamic_cast<const ActionSetChosenArtifact*>(&action))
