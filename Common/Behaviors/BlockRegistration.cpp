@@ -3,8 +3,8 @@
 #include "Common/Behaviors/AbilityGameBlocks.h"
 #include "Common/Behaviors/BreakBlocks.h"
 #include "Common/Behaviors/BuffGameBlocks.h"
+#include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
 #include "Common/Behaviors/LevelLogicGameBlocks.h"
-#include "Common/Behaviors/PickupBlock.h"
 #include "Common/Behaviors/ShotGameBlocks.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
@@ -226,7 +226,9 @@ const GameBlockRow kGameBlocks[] = {
     level(0x5a60b811, BlockSet::kAuthority, &levelOf<G::LB_ChangeState>), // LB_ChangeState
     level(0xfb8fd369, BlockSet::kShared, &levelOf<G::LB_ClearSelection>), // LB_ClearSelection
     level(0x78e8c45f, BlockSet::kShared, &levelOf<G::LB_ClearTrackedActors>), // LB_ClearTrackedActors
+level(0x12ab4ab0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_CloseBossHUDHealth>), // LB_CloseBossHUDHealth
     level(0x1980c662, BlockSet::kShared, &levelOf<G::LB_CloseGame>), // LB_CloseGame
+    level(0x94ccd2da, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_CloseNarrativeDialog>), // LB_CloseNarrativeDialog
     level(0x5ad6e7a8, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_ControlMusic>), // LB_ControlMusic
     level(0x496c92f6, BlockSet::kShared, &levelOf<G::LB_CustomBuffEvent>), // LB_CustomBuffEvent
     level(0x778b8647, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_DealDamage>), // LB_DealDamage
@@ -237,8 +239,12 @@ const GameBlockRow kGameBlocks[] = {
     level(0x2f50dd87, BlockSet::kAuthority, &levelOf<G::LB_DestroyActor>), // LB_DestroyActor
     level(0xd43005ba, BlockSet::kShared, &levelOf<G::LB_DestroyThisLevelLogic>), // LB_DestroyThisLevelLogic
     level(0xd672a0f5, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_DisplayQueuedRewards>), // LB_DisplayQueuedRewards
+    level(0x4ed302a0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_EmptyNarrativeQueue>), // LB_EmptyNarrativeQueue
     level(0x6cb788ca, BlockSet::kShared, &levelOf<G::LB_EndMatch>), // LB_EndMatch
     level(0x27df3c16, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_EventScoreboard>), // LB_EventScoreboard
+    level(0xf4efcefe, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_ForceCloseStore>), // LB_ForceCloseStore
+    level(0x866e3fd7, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_GrantConquestPoints>), // LB_GrantConquestPoints
+    level(0x761296d7, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_HighlightHUDElement>), // LB_HighlightHUDElement
     level(0x8a67af0a, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_HUDTimer>), // LB_HUDTimer
     level(0x79522bab, BlockSet::kShared, &levelOf<G::LB_If>), // LB_If
     level(0x914ad437, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_IncPlayerStat>), // LB_IncPlayerStat
@@ -259,6 +265,7 @@ const GameBlockRow kGameBlocks[] = {
     level(0xad2f8555, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_PublishGameEvent>), // LB_PublishGameEvent
     level(0x375c17cf, BlockSet::kAuthority, &levelOf<G::LB_QueueAbility>), // LB_QueueAbility
     level(0xc321bb15, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_QueueRewards>), // LB_QueueRewards
+    level(0x5d2961f0, BlockSet::kShared, &levelOf<Kiv::Solvane::LB_RampTimeScale>), // LB_RampTimeScale
     level(0xb6585fd3, BlockSet::kShared, &levelOf<G::LB_Repeat>), // LB_Repeat
     level(0xda9da138, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_ResetRoomRewards>), // LB_ResetRoomRewards
     level(0x9f460901, BlockSet::kShared, &levelOf<G::LB_RespawnActor>), // LB_RespawnActor
@@ -276,8 +283,12 @@ const GameBlockRow kGameBlocks[] = {
     level(0x7ca4404b, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_SetPlayerStat>), // LB_SetPlayerStat
     level(0xc140f9d6, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_SetPlayerValue>), // LB_SetPlayerValue
     level(0x6c4074b9, BlockSet::kAuthority, &levelOf<G::LB_SetLevelMeshShaderParam>), // LB_SetShaderParamByTag
+    level(0x3c7ef48e, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_SetSimulationSpeed>), // LB_SetSimulationSpeed
     level(0xb0e77ad5, BlockSet::kShared, &levelOf<G::LB_SetTeam>), // LB_SetTeam
+    level(0x2519d653, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_SetupBossHUDHealth>), // LB_SetupBossHUDHealth
     level(0x7d2253b5, BlockSet::kAuthority, &levelOf<G::LB_ShowFlyoutText>), // LB_ShowFlyoutText
+    level(0x7081cede, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_ShowHUDRewards>), // LB_ShowHUDRewards
+    level(0x4f2e5c69, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_ShowNarrativeDialog>), // LB_ShowNarrativeDialog
     level(0x164a66e8, BlockSet::kAuthority, &levelOf<G::LB_SpawnActor>), // LB_SpawnActor
     level(0xee19df61, BlockSet::kAuthority, &levelOf<G::LB_SwitchGameMode>), // LB_SwitchGameMode
     level(0x350a775d, BlockSet::kShared, &levelOf<G::LB_Trace>), // LB_Trace
