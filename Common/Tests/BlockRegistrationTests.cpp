@@ -3,7 +3,15 @@
 #include "Common/Helpers/GameModule.h"
 
 #include "KivBase/Arena/LinearArena.h"
+#include "Common/Behaviors/AbilityGameBlocks.h"
+#include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
+#include "Common/Behaviors/ShotGameBlocks.h"
+#include "KivGameplay/Common/Abilities/AbilityControlElements.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
+#include "KivGameplay/Common/Abilities/WaitElements.h"
+#include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
@@ -536,4 +544,46 @@ TEST_F(BlockRegistrationTest, WithoutAnOpenScopeNoBlockIsMade)
     EXPECT_EQ(createTimelineElement(0xc1cacf9e, nullptr), nullptr); // AB_Time
     EXPECT_EQ(LevelLogicBlockRegistry::create(0xac5870db, "LB_Delay", nullptr), nullptr);
     ScratchArena::open(&mScope, &mArena);
+}
+
+TEST_F(BlockRegistrationTest, KeysWhoseClassGoesByAnotherNameBuildThatClass)
+{
+    startSession(SessionKind::kLocal);
+    const auto element = [](uint32_t key) { return createTimelineElement(key, nullptr); };
+    struct ElementCase {
+        uint32_t mKey;
+        bool (*mpIsClass)(TimelineElement*);
+    };
+    const ElementCase elements[] = {
+        {0xca8ecc51, [](TimelineElement* e) { return dynamic_cast<AB_ApplyBuffUngated*>(e) != nullptr; }},
+        {0x070d5a01, [](TimelineElement* e) { return dynamic_cast<AB_MarkFinished*>(e) != nullptr; }},
+        {0x33e214d9, [](TimelineElement* e) { return dynamic_cast<AB_EstimateStop*>(e) != nullptr; }},
+        {0x4a8c68cf, [](TimelineElement* e) { return dynamic_cast<AB_TrackOwner*>(e) != nullptr; }},
+        {0x54948bc0, [](TimelineElement* e) { return dynamic_cast<AB_TrackTarget*>(e) != nullptr; }},
+        {0xa26a612d, [](TimelineElement* e) { return dynamic_cast<AB_NotifyFinished*>(e) != nullptr; }},
+        {0x829475ca, [](TimelineElement* e) { return dynamic_cast<AB_AttributeOperation*>(e) != nullptr; }},
+        {0x49f85d11, [](TimelineElement* e) { return dynamic_cast<Kiv::Solvane::AB_Transform*>(e) != nullptr; }},
+        {0x69d29354, [](TimelineElement* e) { return dynamic_cast<AB_Breakpoint*>(e) != nullptr; }},
+    };
+    for (const ElementCase& entry : elements) {
+        TimelineElement* built = element(entry.mKey);
+        ASSERT_NE(built, nullptr) << std::hex << entry.mKey;
+        EXPECT_TRUE(entry.mpIsClass(built)) << std::hex << entry.mKey;
+        built->~TimelineElement();
+    }
+
+    BuildingBlockList byGuid = createBuildingBlocks(0xe8f730c7, nullptr);
+    ASSERT_EQ(byGuid.mCount, 1u);
+    EXPECT_NE(dynamic_cast<BB_ApplyNamedBuffToSource*>(byGuid.mpFirst), nullptr);
+
+    LevelLogicBlock* marker = LevelLogicBlockRegistry::create(0x95fee4a4, "LB_DebugMarker", nullptr);
+    EXPECT_NE(dynamic_cast<LB_DrawDebugString*>(marker), nullptr);
+    marker->~LevelLogicBlock();
+    LevelLogicBlock* pickup = LevelLogicBlockRegistry::create(0x6c8707f0, "LB_Pickup", nullptr);
+    EXPECT_NE(dynamic_cast<Kiv::Solvane::LB_Pickup*>(pickup), nullptr);
+    pickup->~LevelLogicBlock();
+
+    ShotBlock* query = ShotBlockRegistry::create(0xc8718875, "SB_QueryActors", nullptr);
+    EXPECT_NE(dynamic_cast<Kiv::Solvane::SB_QueryActors*>(query), nullptr);
+    query->~ShotBlock();
 }
