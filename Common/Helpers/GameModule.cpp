@@ -1,8 +1,10 @@
 #include "Common/Helpers/GameModule.h"
 
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -11,9 +13,18 @@ namespace Kiv::Solvane {
 
 namespace G = Kiv::Gameplay;
 
-void registerGameplayTypes() { G::createArchetypeRegistry(); }
+void registerGameplayTypes()
+{
+    G::createArchetypeRegistry();
+    registerDefaultAttributeSchema();
+    AIBehaviors::registerAll();
+}
 
-void unregisterGameplayTypes() { G::destroyArchetypeRegistry(); }
+void unregisterGameplayTypes()
+{
+    G::AttributeSchema::destroy();
+    G::destroyArchetypeRegistry();
+}
 
 void enableServerRole() { G::setServer(true); }
 

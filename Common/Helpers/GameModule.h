@@ -16,9 +16,10 @@
 
 namespace Kiv::Solvane {
 
-// Creates the archetype registry.
+// Creates the archetype registry, registers the attribute schema
+// "Solvane::DefaultAttributeSchema" and the AI behaviour registry.
 void registerGameplayTypes();
-// Destroys the archetype registry.
+// Destroys the attribute schema and the archetype registry.
 void unregisterGameplayTypes();
 
 // Sets and clears the server role flag.
