@@ -6,6 +6,7 @@
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/MenuPause.h"
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/DataMgr/Store.h"
 #include "KivBase/DecayGrid/DecayGridSet.h"
@@ -328,6 +329,8 @@ void SolvaneClientMain::onResize(float width, float height)
 void SolvaneClientMain::runFrame()
 {
     uint64_t frame = ++mFrames;
+    // Game time runs at the simulation speed and stops in the menu pause.
+    mClock.setTimeScale(Kiv::Solvane::getTimeScale());
     const Kiv::Base::FrameTick tick = mClock.tick(-1);
     Kiv::Gameplay::beginWorldFrame(mClock.scaledDeltaMs(), mClock.steppedDeltaMs(), mClock.frameCount(),
                                    float(mClock.rawDelta()), float(tick.mScaledDelta));

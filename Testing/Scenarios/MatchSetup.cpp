@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/World/AttributeAggregator.h"
 #include "KivGameplay/Common/World/AttributeDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
 
 namespace Kiv::Testing {
 
@@ -14,51 +15,27 @@ using namespace Kiv::Gameplay;
 
 MatchSchema::MatchSchema()
 {
-    AttributeSchema* schema = AttributeSchema::create();
-    const uint32_t formula = schema->addAggregator(new FormulaAggregator());
-    struct Row {
-        uint8_t id;
-        const char* name;
-        float value;
-        float minimum;
-        float maximum;
-    };
-    const Row rows[] = {
-        {0, "Health", 100.0f, 0.0f, 1000.0f},
-        {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
-        {5, "HealthRegen", 0.0f, 0.0f, 100.0f},
-        {6, "HealthRegenOutOfCombat", 0.0f, 0.0f, 100.0f},
-        {9, "FlatReduction", 0.0f, -1000.0f, 1000.0f},
-        {10, "Reduction", 0.0f, -10.0f, 10.0f},
-        {11, "Bonus", 0.0f, -1000.0f, 1000.0f},
-        {12, "Power", 0.0f, -10.0f, 10.0f},
-        {13, "Armor", 0.0f, -1000.0f, 1000.0f},
-        {14, "ArmorA", 0.0f, -1000.0f, 1000.0f},
-        {15, "ReductionA", 0.0f, -10.0f, 10.0f},
-        {16, "PowerA", 0.0f, -10.0f, 10.0f},
-        {17, "VisionRange", 12.0f, 0.0f, 100.0f},
-        {18, "Barrier", 0.0f, 0.0f, 1000.0f},
-        {19, "BarrierMax", 1000.0f, 0.0f, 1000.0f},
-        {22, "HealthRegenCap", 1.0f, 0.0f, 1.0f},
-    };
-    constexpr size_t kRows = sizeof(rows) / sizeof(rows[0]);
-    AttributeDefinition definitions[kRows];
-    uint8_t ids[kRows];
-    for (size_t i = 0; i < kRows; ++i) {
-        AttributeDefinition::init(definitions[i], rows[i].id, formula, 0, rows[i].name, rows[i].value,
-                                  rows[i].minimum, rows[i].maximum);
-        ids[i] = rows[i].id;
-    }
-    schema->addDefinitions(definitions, kRows);
-    schema->defineLayout("Fighter", ids, kRows);
-    CAttributeSet::setDefaultSchema(schema);
+    installTestAttributeSchema("Fighter", {
+                                              {0, "Health", 100.0f, 0.0f, 1000.0f},
+                                              {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
+                                              {5, "HealthRegen", 0.0f, 0.0f, 100.0f},
+                                              {6, "HealthRegenOutOfCombat", 0.0f, 0.0f, 100.0f},
+                                              {9, "FlatReduction", 0.0f, -1000.0f, 1000.0f},
+                                              {10, "Reduction", 0.0f, -10.0f, 10.0f},
+                                              {11, "Bonus", 0.0f, -1000.0f, 1000.0f},
+                                              {12, "Power", 0.0f, -10.0f, 10.0f},
+                                              {13, "Armor", 0.0f, -1000.0f, 1000.0f},
+                                              {14, "ArmorA", 0.0f, -1000.0f, 1000.0f},
+                                              {15, "ReductionA", 0.0f, -10.0f, 10.0f},
+                                              {16, "PowerA", 0.0f, -10.0f, 10.0f},
+                                              {17, "VisionRange", 12.0f, 0.0f, 100.0f},
+                                              {18, "Barrier", 0.0f, 0.0f, 1000.0f},
+                                              {19, "BarrierMax", 1000.0f, 0.0f, 1000.0f},
+                                              {22, "HealthRegenCap", 1.0f, 0.0f, 1.0f},
+                                          });
 }
 
-MatchSchema::~MatchSchema()
-{
-    CAttributeSet::setDefaultSchema(nullptr);
-    AttributeSchema::destroy();
-}
+MatchSchema::~MatchSchema() { removeTestAttributeSchema(); }
 
 CAttributeSet* equipFighter(CActor* actor)
 {
