@@ -5,13 +5,12 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Time/Clock.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
-
-#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 
 #include <gtest/gtest.h>
 
