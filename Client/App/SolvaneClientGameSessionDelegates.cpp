@@ -1,6 +1,7 @@
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 
 #include "Client/App/ClientBlocks.h"
+#include "Common/Behaviors/BlockRegistration.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -10,9 +11,11 @@ namespace Kiv::Solvane {
 
 void runSessionSetup(bool withAuthority)
 {
-    // The game's shared and authority registrars run here once the game's
-    // block table exists; the client's own blocks come right after them.
-    (void)withAuthority;
+    // The game's shared registrar, the authority registrar where this
+    // process holds the authority, then the client's own blocks.
+    registerSharedBlocks();
+    if (withAuthority)
+        registerAuthorityBlocks();
     registerClientBlocks();
 }
 

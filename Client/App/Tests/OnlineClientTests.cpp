@@ -5,6 +5,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Time/Clock.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -258,21 +259,31 @@ TEST(StartWorldSyncBuilder, WritesTheClockAtOffsetTwo)
 
 TEST(SessionDelegates, EachSetsItsRolesAndClearsThem)
 {
+    size_t localBlocks = 0;
+    size_t onlineBlocks = 0;
     Kiv::Gameplay::setServer(false);
     Kiv::Gameplay::setClient(false);
     {
         SolvaneClientGameSessionDelegateLocalCoop local;
         EXPECT_TRUE(Kiv::Gameplay::isServer());
         EXPECT_TRUE(Kiv::Gameplay::isClient());
+        localBlocks = Kiv::Gameplay::LevelLogicBlockRegistry::entryCount();
     }
     EXPECT_FALSE(Kiv::Gameplay::isServer());
     EXPECT_FALSE(Kiv::Gameplay::isClient());
+    EXPECT_EQ(Kiv::Gameplay::LevelLogicBlockRegistry::entryCount(), 0u);
     {
         SolvaneClientGameSessionDelegateMP online;
         EXPECT_FALSE(Kiv::Gameplay::isServer());
         EXPECT_TRUE(Kiv::Gameplay::isClient());
+        onlineBlocks = Kiv::Gameplay::LevelLogicBlockRegistry::entryCount();
     }
     EXPECT_FALSE(Kiv::Gameplay::isClient());
+    EXPECT_EQ(Kiv::Gameplay::LevelLogicBlockRegistry::entryCount(), 0u);
+    // The session registers the game's blocks; an online client only those
+    // it may run.
+    EXPECT_GT(onlineBlocks, 0u);
+    EXPECT_GT(localBlocks, onlineBlocks);
 }
 
 } // namespace

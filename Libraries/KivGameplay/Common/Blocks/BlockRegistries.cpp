@@ -68,6 +68,8 @@ void LevelLogicBlockRegistry::clear() { gLevelBlocks.empty(); }
 
 uint32_t LevelLogicBlockRegistry::slotCount() { return gLevelBlocks.capacity(); }
 
+uint32_t LevelLogicBlockRegistry::entryCount() { return gLevelBlocks.usedCount(); }
+
 uint32_t ShotBlockRegistry::registerFactory(uint32_t hash, ShotBlockFactory factory)
 {
     return insert(gShotBlocks, hash, factory);
@@ -82,6 +84,8 @@ ShotBlock* ShotBlockRegistry::create(uint32_t hash, const char*, const void* par
 void ShotBlockRegistry::clear() { gShotBlocks.empty(); }
 
 uint32_t ShotBlockRegistry::slotCount() { return gShotBlocks.capacity(); }
+
+uint32_t ShotBlockRegistry::entryCount() { return gShotBlocks.usedCount(); }
 
 LevelLogicDefinitionLink::LevelLogicDefinitionLink(const char* name, LevelLogicBuildThunk build)
     : mNode{name, build, nullptr}

@@ -31,6 +31,9 @@ public:
     // Drops every entry; the slots stay for the next session.
     static void clear();
     static uint32_t slotCount();
+    // The entries stored since the last clear (a key registered twice
+    // counts twice).
+    static uint32_t entryCount();
 };
 
 class ShotBlockRegistry {
@@ -40,6 +43,7 @@ public:
     static ShotBlock* create(uint32_t hash, const char* name, const void* params);
     static void clear();
     static uint32_t slotCount();
+    static uint32_t entryCount();
 };
 
 // One level-logic definition, linked into one static list by the static
