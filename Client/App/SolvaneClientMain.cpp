@@ -3,7 +3,10 @@
 #include "Client/App/DefinitionReport.h"
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineModes.h"
+#include "Common/Components/ComponentCapacities.h"
+#include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/MenuPause.h"
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/DataMgr/Store.h"
 #include "KivBase/DecayGrid/DecayGridSet.h"
@@ -227,8 +230,11 @@ Kiv::DataMgr::Scheduler* SolvaneClientMain::scheduler() const
 
 void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry)
 {
+    // The game's pool capacities first (the first setting for a name wins),
+    // then the engine's types in their order, then the game's own.
+    ComponentCapacities::apply(registry);
     Kiv::Gameplay::registerGameplayComponents(registry);
-    // The game's component classes register here as they arrive.
+    registerSolvaneComponents(registry);
 }
 
 void SolvaneClientMain::suspend()
@@ -323,6 +329,8 @@ void SolvaneClientMain::onResize(float width, float height)
 void SolvaneClientMain::runFrame()
 {
     uint64_t frame = ++mFrames;
+    // Game time runs at the simulation speed and stops in the menu pause.
+    mClock.setTimeScale(Kiv::Solvane::getTimeScale());
     const Kiv::Base::FrameTick tick = mClock.tick(-1);
     Kiv::Gameplay::beginWorldFrame(mClock.scaledDeltaMs(), mClock.steppedDeltaMs(), mClock.frameCount(),
                                    float(mClock.rawDelta()), float(tick.mScaledDelta));

@@ -100,8 +100,8 @@ public:
     // The tick rate that "--fps" asks for (60 when absent or not 0..1000).
     static int32_t tickRateFromArguments();
 
-    // Registers the component classes with the world: the engine's gameplay
-    // components (the game's own register here as they arrive).
+    // The world's registration callback: the game's pool capacities, the
+    // engine's gameplay components, then the game's components.
     static void registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry);
 
     // The modules kept after start-up (kinds 3, 4, 1 and 2; 2 is never

@@ -93,7 +93,6 @@ void ActionRewardObtained::apply() {}
 void ActionRewardObtained::replicate() {}
 
 void ActionSaveGameState::apply() {}
-void ActionSaveGameState::replicate() {}
 
 void ActionClearPlayerStats::apply() {}
 void ActionClearPlayerStats::replicate() {}

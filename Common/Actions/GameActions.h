@@ -5,9 +5,14 @@
 // apply and replicate in; until then both do nothing. kPacketId is the game
 // packet of the action (0: the action replicates nothing).
 //
-// Texts are held as std::string, lists as std::vector, until the engine's
-// text and list types take their place with the copies of the action queue.
+// Each class lists its members once; its copy into the queue's arena (clone)
+// and its disposal are generated from that list, member by member, by the
+// member types' own copy and destruction (see ActionCopies.h): actor
+// references keep their form, texts and lists are copied into storage of
+// the copy's own, embedded records are copied deep.
 #include "Common/Models/GameStateRecord.h"
+#include "Common/Models/GearItem.h"
+#include "Common/Models/ValueArray.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
@@ -15,7 +20,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Kiv::Solvane {
 
@@ -34,12 +38,12 @@ public:
     void replicate() override;
 };
 
-// The embedded loadout record joins with the save records.
 class ActionSetLoadout : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 164;
 
     explicit ActionSetLoadout(ActorReference actor) : mActor(actor) {}
+    ActionSetLoadout(ActorReference actor, const LoadoutRecord& loadout) : mActor(actor), mLoadout(loadout) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -48,6 +52,7 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    LoadoutRecord mLoadout;
 };
 
 class ActionInitElo : public Kiv::Gameplay::GameplayAction {
@@ -403,6 +408,10 @@ public:
     static constexpr uint32_t kPacketId = 186;
 
     explicit ActionHighlightHudElement(ActorReference actor) : mActor(actor) {}
+    ActionHighlightHudElement(uint32_t elementId, uint8_t highlight, ActorReference actor)
+        : mActor(actor), mElementId(elementId), mHighlight(highlight)
+    {
+    }
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -411,6 +420,8 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint32_t mElementId = 0;
+    uint8_t mHighlight = 0;
 };
 
 class ActionIncScoreValue : public Kiv::Gameplay::GameplayAction {
@@ -448,7 +459,7 @@ class ActionAddConquestPoints : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 192;
 
-    explicit ActionAddConquestPoints(ActorReference actor) : mActor(actor) {}
+    explicit ActionAddConquestPoints(ActorReference actor, uint32_t points = 0) : mActor(actor), mPoints(points) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -457,6 +468,7 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint32_t mPoints = 0;
 };
 
 class ActionGamePacket193 : public Kiv::Gameplay::GameplayAction {
@@ -480,6 +492,10 @@ public:
     static constexpr uint32_t kPacketId = 194;
 
     explicit ActionNarrativeDialog(ActorReference actor) : mActor(actor) {}
+    ActionNarrativeDialog(uint32_t sceneId, ActorReference actor, int32_t value, uint8_t signalEnd)
+        : mActor(actor), mSceneId(sceneId), mValue(value), mbSignalEnd(signalEnd)
+    {
+    }
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -488,6 +504,9 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint32_t mSceneId = 0;
+    int32_t mValue = -1;
+    uint8_t mbSignalEnd = 0;
 };
 
 class ActionHUDRewards : public Kiv::Gameplay::GameplayAction {
@@ -495,6 +514,7 @@ public:
     static constexpr uint32_t kPacketId = 195;
 
     explicit ActionHUDRewards(ActorReference actor) : mActor(actor) {}
+    ActionHUDRewards(uint32_t value, ActorReference actor) : mActor(actor), mValue(value) {}
     Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
     {
         return cloneAs(queue, *this);
@@ -503,6 +523,7 @@ public:
     void replicate() override;
 
     ActorReference mActor;
+    uint32_t mValue = 0;
 };
 
 class ActionRewardObtained : public Kiv::Gameplay::GameplayAction {
@@ -520,7 +541,8 @@ public:
     ActorReference mActor;
 };
 
-// Carries a copy of a game state to the peers.
+// Carries a game state to the peer that controls the actor: replicate sends
+// it as "PktSaveGameState" (see SaveRecordPackets.h).
 class ActionSaveGameState : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 198;
@@ -535,8 +557,8 @@ public:
     void replicate() override;
 
     ActorReference mActor;
-    uint16_t mRecordSize = 0;
     GameStateRecord mState;
+    uint16_t mRecordSize = 0;
 };
 
 class ActionClearPlayerStats : public Kiv::Gameplay::GameplayAction {
@@ -843,8 +865,8 @@ public:
     void replicate() override;
 
     ActorReference mActor;
-    std::vector<uint32_t> mValues32;
-    std::vector<uint8_t> mValues8;
+    ValueArray<uint32_t> mValues32;
+    ValueArray<uint8_t> mValues8;
 };
 
 class ActionNotifyBecomingHost : public Kiv::Gameplay::GameplayAction {
@@ -1060,8 +1082,8 @@ public:
     void apply() override;
     void replicate() override;
 
-    std::vector<uint32_t> mValues32;
-    std::vector<uint8_t> mValues8;
+    ValueArray<uint32_t> mValues32;
+    ValueArray<uint8_t> mValues8;
 };
 
 class ActionGamePacket231 : public Kiv::Gameplay::GameplayAction {
@@ -1197,10 +1219,10 @@ public:
     void replicate() override;
 
     ActorReference mActor;
-    std::vector<uint32_t> mValues32;
-    std::vector<uint32_t> mValues32b;
-    std::vector<uint64_t> mValues64;
-    std::vector<uint64_t> mValues64b;
+    ValueArray<uint32_t> mValues32;
+    ValueArray<uint32_t> mValues32b;
+    ValueArray<uint64_t> mValues64;
+    ValueArray<uint64_t> mValues64b;
 };
 
 // Flags the ability of the actor's CAbilitySet whose name hashes to the

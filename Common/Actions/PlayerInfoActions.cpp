@@ -89,7 +89,7 @@ void ActionSetArtifactInventory::apply()
     CPlayerInfo* info = findPlayerInfo(mActor.resolve());
     if (!info)
         return;
-    const size_t count = std::min(mValues32.size(), mValues8.size());
+    const size_t count = size_t(std::min(mValues32.count(), mValues8.count()));
     std::vector<std::pair<uint32_t, uint8_t>> entries;
     entries.reserve(count);
     for (size_t i = 0; i < count; ++i)
@@ -111,7 +111,7 @@ void ActionSetArtifactInventory::replicate()
     uint8_t packet[kPacketSize] = {};
     Kiv::Base::writeU16(packet, kPacketId);
     Kiv::Base::writeU64(packet + 2, Kiv::Gameplay::actorGuidOf(mActor));
-    const size_t count = std::min({mValues32.size(), mValues8.size(), size_t(kPacketEntries)});
+    const size_t count = std::min({size_t(mValues32.count()), size_t(mValues8.count()), size_t(kPacketEntries)});
     for (size_t i = 0; i < count; ++i) {
         Kiv::Base::writeU32(packet + 10 + 4 * i, mValues32[i]);
         Kiv::Base::writeU8(packet + 138 + i, mValues8[i]);

@@ -1,12 +1,8 @@
 #include "Common/Behaviors/GameBlocks.h"
 
-#include "Common/Components/CPickup.h"
 #include "KivBase/Events/EventBus.h"
-#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
-#include "KivGameplay/Common/Components/CLevelLogic.h"
-#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -38,19 +34,6 @@ void publishForBearer(EvalContext& context, const Int32Param& params, bool visib
 }
 
 } // namespace
-
-uint32_t runPickupStep(LevelLogicRunContext& context)
-{
-    Kiv::Gameplay::Component* delegate = context.mpOwner ? context.mpOwner->getDelegate() : nullptr;
-    CPickup* pickup = delegate ? Kiv::Gameplay::findChild<CPickup>(delegate) : nullptr;
-    if (!pickup)
-        return Kiv::Gameplay::kBlockDone;
-    pickup->mbTaken = 1;
-    auto* actor = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(pickup->parent());
-    if (actor)
-        Kiv::Gameplay::ActionActorDestroy(Kiv::Gameplay::getWorldId(actor), false).execute(false);
-    return Kiv::Gameplay::kBlockDone;
-}
 
 uint32_t LB_ShowHUDElement::execute(LevelLogicRunContext& context)
 {

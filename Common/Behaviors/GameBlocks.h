@@ -1,6 +1,6 @@
 #pragma once
 // The blocks that turn level-logic and buff events into game events for the
-// in-game HUD and the tutorial, and the run step of the pickup block. Each
+// in-game HUD and the tutorial. Each
 // block keeps a copy of its parameter record (the factory moves it in); the
 // client registers their factories. Frame thread only.
 #include "Common/Behaviors/GameBlockParams.h"
@@ -33,12 +33,6 @@ constexpr uint32_t kEventNotifyFlag = 0x852ef5bf;
 struct HudElementParams {
     int32_t mElement = 0;
 };
-
-// Collects the pickup of the run's delegate actor: the delegate's first
-// CPickup child is marked collected and its actor is destroyed through a
-// replicated ActionActorDestroy (notify clear). Nothing without a delegate,
-// a pickup or an actor parent. Answers 1.
-uint32_t runPickupStep(Kiv::Gameplay::LevelLogicRunContext& context);
 
 class LB_ShowHUDElement : public Kiv::Gameplay::LevelLogicBlock {
 public:

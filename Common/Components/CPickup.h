@@ -20,9 +20,10 @@ public:
 
     static constexpr uint32_t kOnPickup = Kiv::Base::hashFnv1a("onPickup");
 
-    // Keeps the name's hash, the actor and the value, then fires onPickup
-    // on the level logic of the pickup: its first CLevelLogic child, else
-    // that of its actor.
+    // Keeps the name's hash, the collecting actor and the value, then fires
+    // onPickup on the level logic of the pickup (its first CLevelLogic
+    // child, else that of the collector) with the collector, the pickup's
+    // own actor and the collector's team as the event's three handles.
     void initialise(const char* name, Kiv::Gameplay::CActor* actor, float value);
 
     uint32_t mNameHash = 0;

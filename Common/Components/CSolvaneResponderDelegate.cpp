@@ -46,4 +46,10 @@ void collect(void* user, Kiv::Gameplay::CResponseManager& manager, uint64_t extr
 
 } // namespace ResponseFacts
 
+uint64_t CSolvaneResponderDelegate::addCriteria(Kiv::Gameplay::CResponder&, Kiv::Gameplay::ResponseFactSet&,
+                                                const Kiv::Gameplay::ResponseCompletion&)
+{
+    return 0;
+}
+
 } // namespace Kiv::Solvane

@@ -1,9 +1,12 @@
 #pragma once
-// The game's delegate of an actor's responder. It learns the category of
-// the power its actor just gained (a component message the buff prologue
-// sends down the bearer's subtree), keeps it as a response fact and has the
-// actor's responder raise the power-gained response.
+// The game's delegate of an actor's responder. It adds no criteria of its
+// own to the responder's queries and gives them a zero extra value. It
+// learns the category of the power its actor just gained (a component
+// message the buff prologue sends down the bearer's subtree), keeps it as a
+// response fact and has the actor's responder raise the power-gained
+// response.
 #include "KivBase/Components/Component.h"
+#include "KivGameplay/Common/Components/CResponder.h"
 
 #include <cstdint>
 
@@ -18,9 +21,12 @@ constexpr uint32_t kMsgBuffCategory = 0x5b6d0813;
 // The response concept of a gained power.
 constexpr uint32_t kPowerUpGainedConcept = 0x60ebb057;
 
-class CSolvaneResponderDelegate : public Kiv::Gameplay::Component {
+class CSolvaneResponderDelegate : public Kiv::Gameplay::Component, public Kiv::Gameplay::ResponderDelegate {
 public:
     static uint32_t sTypeIndex;
+
+    uint64_t addCriteria(Kiv::Gameplay::CResponder& responder, Kiv::Gameplay::ResponseFactSet& criteria,
+                         const Kiv::Gameplay::ResponseCompletion& completion) override;
 
     // The message handler of kMsgBuffCategory (argument: the category as
     // u32): stores the fact, then the first CResponder of the delegate's

@@ -2,11 +2,13 @@
 
 #include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CArenaManager.h"
+#include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/CInvalidUpgradeStorage.h"
 #include "Common/Components/CPet.h"
 #include "Common/Components/CPickup.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Components/CSolvaneResponseManagerDelegate.h"
 #include "KivBase/Components/ComponentClass.h"
 
@@ -24,6 +26,8 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     registerComponentClass<CArenaManager>(registry, "CArenaManager", 1);
     registerComponentClass<CPet>(registry, "CPet", 4);
     registerComponentClass<CInvalidUpgradeStorage>(registry, "CInvalidUpgradeStorage", 4);
+    registerAuthoritativePlayerController(registry);
+    registerComponentClass<CSolvaneResponderDelegate>(registry, "CSolvaneResponderDelegate", 384);
 }
 
 } // namespace Kiv::Solvane

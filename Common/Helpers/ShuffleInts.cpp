@@ -25,4 +25,10 @@ template void shuffleInts<ProgressionShuffle>(int32_t*, int32_t*);
 template void shuffleInts<RewardShuffle>(int32_t*, int32_t*);
 template void shuffleInts<FlowShuffle>(int32_t*, int32_t*);
 
+void shuffleIntegers(uint32_t* first, uint32_t* last)
+{
+    // Signed and unsigned forms of one type may alias.
+    shuffleInts<FlowShuffle>(reinterpret_cast<int32_t*>(first), reinterpret_cast<int32_t*>(last));
+}
+
 } // namespace Kiv::Solvane

@@ -21,4 +21,9 @@ extern template void shuffleInts<ProgressionShuffle>(int32_t*, int32_t*);
 extern template void shuffleInts<RewardShuffle>(int32_t*, int32_t*);
 extern template void shuffleInts<FlowShuffle>(int32_t*, int32_t*);
 
+// The game's shuffle of unsigned integers: the flow engine's Fisher-Yates
+// from the front over [first, last) (ShuffleEngine<FlowShuffle>::seedForTest
+// seeds it for tests).
+void shuffleIntegers(uint32_t* first, uint32_t* last);
+
 } // namespace Kiv::Solvane

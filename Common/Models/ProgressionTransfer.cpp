@@ -347,8 +347,12 @@ void restoreLifetime(CActor* hero, const MetaRecord& meta)
             levels.pop_back();
         }
         ActionSetArtifactInventory action(hero);
-        action.mValues32 = std::move(symbols);
-        action.mValues8 = std::move(levels);
+        if (action.mValues32.reserve(uint32_t(symbols.size())) && action.mValues8.reserve(uint32_t(levels.size()))) {
+            for (uint32_t symbol : symbols)
+                action.mValues32.add(symbol);
+            for (uint8_t level : levels)
+                action.mValues8.add(level);
+        }
         action.execute(false);
     }
 

@@ -33,6 +33,7 @@
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -52,23 +53,12 @@ class AttributeSchemaScope {
 public:
     AttributeSchemaScope()
     {
-        using namespace Kiv::Gameplay;
-        AttributeSchema* schema = AttributeSchema::create();
-        const uint32_t formula = schema->addAggregator(new FormulaAggregator());
-        AttributeDefinition definitions[3];
-        AttributeDefinition::init(definitions[0], 0, formula, 0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000.0f);
-        AttributeDefinition::init(definitions[1], 1, formula, 0, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000.0f);
-        AttributeDefinition::init(definitions[2], 2, formula, 0, "DEFAULT_ATTR_MOVE_SPEED", 5.0f, 1.0f, 9.0f);
-        schema->addDefinitions(definitions, 3);
-        const uint8_t ids[] = {0, 1, 2};
-        schema->defineLayout("Hero", ids, 3);
-        CAttributeSet::setDefaultSchema(schema);
+        Kiv::Testing::installTestAttributeSchema("Hero",
+                                                 {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000.0f},
+                                                  {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000.0f},
+                                                  {2, "DEFAULT_ATTR_MOVE_SPEED", 5.0f, 1.0f, 9.0f}});
     }
-    ~AttributeSchemaScope()
-    {
-        Kiv::Gameplay::CAttributeSet::setDefaultSchema(nullptr);
-        Kiv::Gameplay::AttributeSchema::destroy();
-    }
+    ~AttributeSchemaScope() { Kiv::Testing::removeTestAttributeSchema(); }
 };
 
 Kiv::Gameplay::CAttributeSet* addAttributes(CActor* actor, float health, float maximum)

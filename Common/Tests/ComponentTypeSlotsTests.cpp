@@ -27,9 +27,11 @@ std::map<std::string, uint32_t> readSlots()
 }
 
 // The game's classes that the world registers today.
-const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager", "CGameMode",
+const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager",
+                                                      "CAuthoritativePlayerController", "CGameMode",
                                                       "CInvalidUpgradeStorage", "CPet", "CPickup", "CPlayerInfo",
                                                       "CSolvaneInteractionManagerDelegate",
+                                                      "CSolvaneResponderDelegate",
                                                       "CSolvaneResponseManagerDelegate"};
 
 } // namespace

@@ -1,7 +1,8 @@
-// The small block records, the buff-stack condition, the pickup step and the
+// The small block records, the buff-stack condition, the pickup block and the
 // HUD, joystick and notify blocks with the game events they publish.
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/GameBlocks.h"
+#include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
 #include "Common/Components/CPickup.h"
 #include "Common/Tests/DesignWorld.h"
 #include "KivBase/Arena/LinearArena.h"
@@ -243,7 +244,7 @@ TEST_F(GameBlockParamsTest, BuffHudBlocksPublishOnlyForALocalBearer)
     EXPECT_EQ(log.events, (std::vector<std::string>{"hud 30 1", "hud 30 0"}));
 }
 
-TEST_F(GameBlockParamsTest, PickupStepCollectsAndDestroysThePickupActor)
+TEST_F(GameBlockParamsTest, PickupBlockCollectsAndDestroysThePickupActor)
 {
     Kiv::Testing::RecordingPacketSink sink;
     auto* logic = Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevelLogic>(
@@ -251,6 +252,9 @@ TEST_F(GameBlockParamsTest, PickupStepCollectsAndDestroysThePickupActor)
     ASSERT_NE(logic, nullptr);
     auto run = std::make_unique<Kiv::Gameplay::LevelLogicRunContext>();
     run->mpOwner = logic;
+    Kiv::Gameplay::LevelLogicBlock* take = Kiv::Gameplay::makeLevelLogicBlock<LB_Pickup>(nullptr);
+    ASSERT_NE(take, nullptr);
+    auto runPickupStep = [take](Kiv::Gameplay::LevelLogicRunContext& context) { return take->execute(context); };
 
     // No delegate, then a delegate without a pickup: nothing happens.
     EXPECT_EQ(runPickupStep(*run), 1u);

@@ -35,7 +35,8 @@ protected:
 };
 
 int gPickups = 0;
-void* gPickupArgument = nullptr;
+// The handles of the last onPickup, resolved while the event ran.
+Kiv::Gameplay::Component* gPickupHandles[3] = {};
 
 } // namespace
 
@@ -107,11 +108,18 @@ TEST_F(SolvaneComponentsTest, PickupTellsItsLevelLogic)
     logic->mEvents.subscribe(CPickup::kOnPickup,
                              LocalEventHandler::make(nullptr, 0, [](LocalEventHandler*, Component*, uint32_t*, void* argument) {
                                  ++gPickups;
-                                 gPickupArgument = argument;
+                                 auto* args = static_cast<LevelEventArgs*>(argument);
+                                 gPickupHandles[0] = args->mActorA.resolve();
+                                 gPickupHandles[1] = args->mActorB.resolve();
+                                 gPickupHandles[2] = args->mActorC.resolve();
                              }));
     pickup->initialise("Pickup_Coin", actor, 5.0f);
     EXPECT_EQ(gPickups, 1);
-    EXPECT_EQ(gPickupArgument, pickup);
+    // The level event's handles: the collector, the pickup's actor and the
+    // collector's team (none here).
+    EXPECT_EQ(gPickupHandles[0], actor);
+    EXPECT_EQ(gPickupHandles[1], actor);
+    EXPECT_EQ(gPickupHandles[2], nullptr);
     EXPECT_EQ(pickup->mNameHash, Kiv::Base::hashFnv1a("Pickup_Coin"));
     EXPECT_EQ(pickup->mValue, 5.0f);
     // Without a level logic nothing is told.

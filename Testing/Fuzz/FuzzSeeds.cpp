@@ -5,6 +5,8 @@
 
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/SaveFile.h"
+#include "Common/Models/SaveRecordPackets.h"
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Codec/Base64.h"
 #include "KivGameplay/Common/Networking/FrameCodec.h"
 #include "KivGameplay/Common/Networking/SessionKeys.h"
@@ -626,6 +628,32 @@ Seeds gameStateSeeds()
     return {{"fresh", file.toJsonText()}};
 }
 
+// A save-game-state packet and a join packet around a fresh game state.
+Seeds saveRecordPacketSeeds()
+{
+    using namespace Kiv::Solvane::SaveRecordPackets;
+    Kiv::Solvane::GameStateRecord record;
+    std::string save(kSaveGameStateHeader + kSaveGameStateCapacity, '\0');
+    std::string join(kInitializePlayerHeader + kInitializePlayerCapacity, '\0');
+    uint32_t c = 0;
+    uint32_t u = 0;
+    auto* saveBytes = reinterpret_cast<uint8_t*>(save.data());
+    if (!Kiv::Solvane::SaveRecords::packForNetwork(record, saveBytes + kSaveGameStateHeader, kSaveGameStateCapacity,
+                                                   c, u))
+        return {};
+    Kiv::Base::writeU16(saveBytes, kSaveGameStateId);
+    Kiv::Base::writeU32(saveBytes + 2, c);
+    Kiv::Base::writeU32(saveBytes + 6, u);
+    save.resize(kSaveGameStateHeader + c);
+    auto* joinBytes = reinterpret_cast<uint8_t*>(join.data());
+    Kiv::Base::writeU16(joinBytes, kInitializePlayerId);
+    std::memcpy(joinBytes + kNameOffset, "Anonymous#0000", 14);
+    std::memcpy(joinBytes + kSizesOffset, saveBytes + 2, 8);
+    std::memcpy(joinBytes + kInitializePlayerHeader, saveBytes + kSaveGameStateHeader, c);
+    join.resize(kInitializePlayerHeader + c);
+    return {{"save-game-state", save}, {"initialize-player", join}, {"save-cut", save.substr(0, save.size() / 2)}};
+}
+
 Seeds metalLibrarySeeds()
 {
     // Two small functions compiled from source, packed as the build packs them.
@@ -776,6 +804,7 @@ int main(int argc, char** argv)
         {"clientpackets", merged(clientPacketSeeds(), effectPacketSeeds())},
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},
+        {"saverecordpackets", saveRecordPacketSeeds()},
         {"metallibrary", metalLibrarySeeds()},
         {"upgradevalues", upgradeValueSeeds()},
     };

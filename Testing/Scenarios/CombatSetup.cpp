@@ -8,6 +8,7 @@
 #include "KivGameplay/Common/World/AttributeAggregator.h"
 #include "KivGameplay/Common/World/AttributeDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
 
 namespace Kiv::Testing {
 
@@ -15,41 +16,18 @@ using namespace Kiv::Gameplay;
 
 CombatSchema::CombatSchema()
 {
-    AttributeSchema* schema = AttributeSchema::create();
-    const uint32_t formula = schema->addAggregator(new FormulaAggregator());
-    struct Row {
-        uint8_t id;
-        const char* name;
-        float value;
-        float minimum;
-        float maximum;
-    };
-    const Row rows[] = {
-        {kAttrHealth, "Health", 100.0f, 0.0f, 1000.0f},
-        {kAttrMaxHealth, "HealthMax", 100.0f, 0.0f, 1000.0f},
-        {kAttrRegen, "HealthRegen", 0.0f, 0.0f, 100.0f},
-        {kAttrOutOfCombatRegen, "HealthRegenOutOfCombat", 0.0f, 0.0f, 100.0f},
-        {kAttrBarrier, "Barrier", 0.0f, 0.0f, 1000.0f},
-        {kAttrBarrierMax, "BarrierMax", 1000.0f, 0.0f, 1000.0f},
-        {kAttrRegenCap, "HealthRegenCap", 1.0f, 0.0f, 1.0f},
-    };
-    AttributeDefinition definitions[sizeof(rows) / sizeof(rows[0])];
-    uint8_t ids[sizeof(rows) / sizeof(rows[0])];
-    for (size_t i = 0; i < sizeof(rows) / sizeof(rows[0]); ++i) {
-        AttributeDefinition::init(definitions[i], rows[i].id, formula, 0, rows[i].name, rows[i].value,
-                                  rows[i].minimum, rows[i].maximum);
-        ids[i] = rows[i].id;
-    }
-    schema->addDefinitions(definitions, sizeof(rows) / sizeof(rows[0]));
-    schema->defineLayout("Combatant", ids, sizeof(ids));
-    CAttributeSet::setDefaultSchema(schema);
+    installTestAttributeSchema("Combatant", {
+                                                {kAttrHealth, "Health", 100.0f, 0.0f, 1000.0f},
+                                                {kAttrMaxHealth, "HealthMax", 100.0f, 0.0f, 1000.0f},
+                                                {kAttrRegen, "HealthRegen", 0.0f, 0.0f, 100.0f},
+                                                {kAttrOutOfCombatRegen, "HealthRegenOutOfCombat", 0.0f, 0.0f, 100.0f},
+                                                {kAttrBarrier, "Barrier", 0.0f, 0.0f, 1000.0f},
+                                                {kAttrBarrierMax, "BarrierMax", 1000.0f, 0.0f, 1000.0f},
+                                                {kAttrRegenCap, "HealthRegenCap", 1.0f, 0.0f, 1.0f},
+                                            });
 }
 
-CombatSchema::~CombatSchema()
-{
-    CAttributeSet::setDefaultSchema(nullptr);
-    AttributeSchema::destroy();
-}
+CombatSchema::~CombatSchema() { removeTestAttributeSchema(); }
 
 CCombatable* equipCombatant(CActor* actor)
 {

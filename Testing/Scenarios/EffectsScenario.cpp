@@ -50,6 +50,7 @@
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -250,16 +251,9 @@ struct EffectsWorld {
           described(scene.loaded() && loadBuffDescriptors({{kEmpower, 0, 5, false, false, false}}))
     {
         foldBuffDefinitions();
-        AttributeSchema* schema = AttributeSchema::create();
-        const uint32_t formula = schema->addAggregator(new FormulaAggregator());
-        AttributeDefinition definitions[3];
-        AttributeDefinition::init(definitions[0], kHealth, formula, 0, "Health", 100.0f, 0.0f, 400.0f);
-        AttributeDefinition::init(definitions[1], kMight, formula, 0, "Might", 1.5f, 0.0f, 10.0f);
-        AttributeDefinition::init(definitions[2], kArmor, formula, 0, "Armor", 10.0f, 0.0f, 100.0f);
-        schema->addDefinitions(definitions, 3);
-        const uint8_t ids[] = {kHealth, kMight, kArmor};
-        schema->defineLayout("Unit", ids, 3);
-        CAttributeSet::setDefaultSchema(schema);
+        Kiv::Testing::installTestAttributeSchema("Unit", {{kHealth, "Health", 100.0f, 0.0f, 400.0f},
+                                                              {kMight, "Might", 1.5f, 0.0f, 10.0f},
+                                                              {kArmor, "Armor", 10.0f, 0.0f, 100.0f}});
         knight = scene.spawnStandard("Knight", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
         imp = scene.spawnStandard("Imp", {3.0f, 0.0f, 4.0f}, {-1.0f, 0.0f, 0.0f});
         level = static_cast<CLevel*>(spawnComponent(CLevel::sTypeIndex, nullptr));

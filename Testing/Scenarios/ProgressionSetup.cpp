@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/World/AttributeDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -94,7 +95,7 @@ void ActionLog::onApplied(const GameplayAction& action)
         mLines.push_back(format("SetBuffVariable %08x value %d", a->mVariableHash, a->mOperand));
     else if (const auto* a = dynamic_cast<const ActionSetArtifactInventory*>(&action)) {
         std::string line = "SetArtifactInventory";
-        for (size_t i = 0; i < a->mValues32.size() && i < a->mValues8.size(); ++i)
+        for (size_t i = 0; i < a->mValues32.count() && i < a->mValues8.count(); ++i)
             line += format(" %08x:%u", a->mValues32[i], a->mValues8[i]);
         mLines.push_back(line);
     } else if (const auto* a = dynamic_cast<const ActionSetChosenArtifact*>(&action))
@@ -131,16 +132,9 @@ ProgressionSetup::ProgressionSetup()
                                             {kArtifactLantern, 0, 9, false, true, false}});
     const bool definitions = loadDefinitions();
 
-    AttributeSchema* schema = AttributeSchema::create();
-    const uint32_t formula = schema->addAggregator(new FormulaAggregator());
-    AttributeDefinition definitions3[3];
-    AttributeDefinition::init(definitions3[0], 0, formula, 0, "Health", 100.0f, 0.0f, 1000.0f);
-    AttributeDefinition::init(definitions3[1], 1, formula, 0, "HealthMax", 100.0f, 0.0f, 1000.0f);
-    AttributeDefinition::init(definitions3[2], 44, formula, 0, "DataLoad", 0.0f, 0.0f, 1.0f);
-    schema->addDefinitions(definitions3, 3);
-    const uint8_t ids[] = {0, 1, 44};
-    schema->defineLayout("Hero", ids, 3);
-    CAttributeSet::setDefaultSchema(schema);
+    installTestAttributeSchema("Hero", {{0, "Health", 100.0f, 0.0f, 1000.0f},
+                                        {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
+                                        {44, "DataLoad", 0.0f, 0.0f, 1.0f}});
 
     CLevel* level = mWorld.addLevel();
     mpResponses = level ? componentAs<CResponseManager>(createComponent(level, CResponseManager::sTypeIndex)) : nullptr;

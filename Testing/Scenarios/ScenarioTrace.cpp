@@ -114,6 +114,11 @@ const std::vector<Scenario>& allScenarios()
          "a host hero's run and lifetime are captured into the store, saved as a compressed file, read back, "
          "applied to a fresh world and restored through gameplay actions",
          &runProgression, nullptr},
+        {"match",
+         "a headless match on a host, set up as the game sets it up: the level and its teams, two heroes and a "
+         "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
+         "the hero, its buff ends and the match ends; its frames replay in a client world",
+         &runMatch, &replayMatch},
     };
     return scenarios;
 }

@@ -80,6 +80,8 @@ void replayProjectile(ScenarioTrace& trace, const std::string& frames);
 void runTriggers(ScenarioTrace& trace);
 void runVisibility(ScenarioTrace& trace);
 void replayVisibility(ScenarioTrace& trace, const std::string& frames);
+void runMatch(ScenarioTrace& trace);
+void replayMatch(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
 void runProgression(ScenarioTrace& trace);

@@ -1,6 +1,7 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Helpers/MenuPause.h"
 #include "FakePlatform.h"
 #include "KivBase/DataMgr/JobQueue.h"
 #include "KivBase/DataMgr/Scheduler.h"
@@ -372,6 +373,19 @@ TEST_F(GameTest, EveryFrameRunsTheWorldWithAllFivePhaseCallbacks)
     // The world sees the clock's frame count and deltas of at most 0.25 s.
     EXPECT_EQ(Kiv::Gameplay::getFrameNumber(), game->frameClock().frameCount());
     EXPECT_LE(Kiv::Gameplay::getFrameDelta(), 0.25f);
+}
+
+TEST_F(GameTest, TheMenuPauseStopsGameTime)
+{
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    Kiv::Solvane::MenuPause::enter();
+    game->runFrame();
+    EXPECT_EQ(game->frameClock().timeScale(), 0.0);
+    EXPECT_EQ(Kiv::Gameplay::getFrameDelta(), 0.0f);
+    Kiv::Solvane::MenuPause::leave();
+    game->runFrame();
+    EXPECT_EQ(game->frameClock().timeScale(), 1.0);
 }
 
 TEST_F(GameConcurrency, UnpacedTicksRunOneFrameEach)

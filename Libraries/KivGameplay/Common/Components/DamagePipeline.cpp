@@ -116,14 +116,16 @@ void unregisterPipelines()
     gpRegistry = nullptr;
 }
 
-DamageRecord* dispatchDamage(DamageRecord& record)
+namespace {
+
+DamageRecord* dispatchKind(uint32_t kind, DamageRecord& record)
 {
     if (!resolveHandle(record.mTarget))
         return nullptr;
     if (!gpRegistry)
         return &record;
     for (Pipeline& pipeline : *gpRegistry) {
-        if (pipeline.mKind != DamagePipeline::kDamageKind)
+        if (pipeline.mKind != kind)
             continue;
         for (PipelineStage* stage : pipeline.mStages)
             stage->dispatch(record);
@@ -131,6 +133,12 @@ DamageRecord* dispatchDamage(DamageRecord& record)
     }
     return &record;
 }
+
+} // namespace
+
+DamageRecord* dispatchDamage(DamageRecord& record) { return dispatchKind(DamagePipeline::kDamageKind, record); }
+
+DamageRecord* dispatchHeal(DamageRecord& record) { return dispatchKind(DamagePipeline::kHealKind, record); }
 
 void prepareStage(DamageRecord& record)
 {

@@ -54,6 +54,9 @@ void unregisterPipelines();
 // the victim is gone; otherwise the record (also when no damage pipeline is
 // registered).
 DamageRecord* dispatchDamage(DamageRecord& record);
+// The same with the first heal pipeline (the heal's source, kind in the low
+// word of the flags and amount in lane A of the result).
+DamageRecord* dispatchHeal(DamageRecord& record);
 
 // The stages.
 // Result := base amount; MsgPreCalculateDamage to the source's subtree, then

@@ -45,49 +45,37 @@ constexpr float kBlockerStopDistance = 0.5f;
 
 // ---- values in whichever context runs ---------------------------------------
 
-float number(const TypedValue32& value, BlockContextRef context, CActor* target)
+// Calls `evaluate` with the context that runs, as its own type; `none`
+// when the reference holds none.
+template <class Result, class Evaluate>
+Result inContext(BlockContextRef context, Result none, Evaluate evaluate)
 {
     switch (context.kind()) {
     case BlockContextKind::kAbility:
-        return evaluateFloat(value, *context.ability(), target);
+        return evaluate(*context.ability());
     case BlockContextKind::kBuff:
-        return evaluateFloat(value, *context.buff(), target);
+        return evaluate(*context.buff());
     case BlockContextKind::kLevelLogic:
-        return evaluateFloat(value, *context.levelLogic(), target);
+        return evaluate(*context.levelLogic());
     case BlockContextKind::kShot:
-        return evaluateFloat(value, *context.shot(), target);
+        return evaluate(*context.shot());
     }
-    return 0.0f;
+    return none;
+}
+
+float number(const TypedValue32& value, BlockContextRef context, CActor* target)
+{
+    return inContext(context, 0.0f, [&](auto& run) { return evaluateFloat(value, run, target); });
 }
 
 uint32_t identifier(const TypedValue32& value, BlockContextRef context, CActor* target)
 {
-    switch (context.kind()) {
-    case BlockContextKind::kAbility:
-        return evaluateId(value, *context.ability(), target);
-    case BlockContextKind::kBuff:
-        return evaluateId(value, *context.buff(), target);
-    case BlockContextKind::kLevelLogic:
-        return evaluateId(value, *context.levelLogic(), target);
-    case BlockContextKind::kShot:
-        return evaluateId(value, *context.shot(), target);
-    }
-    return 0;
+    return inContext(context, 0u, [&](auto& run) { return evaluateId(value, run, target); });
 }
 
 Vector3 point(const TypedVector& value, BlockContextRef context, CActor* target)
 {
-    switch (context.kind()) {
-    case BlockContextKind::kAbility:
-        return value.evaluate(*context.ability(), target);
-    case BlockContextKind::kBuff:
-        return value.evaluate(*context.buff(), target);
-    case BlockContextKind::kLevelLogic:
-        return value.evaluate(*context.levelLogic(), target);
-    case BlockContextKind::kShot:
-        return value.evaluate(*context.shot(), target);
-    }
-    return Vector3::kZero;
+    return inContext(context, Vector3::kZero, [&](auto& run) { return value.evaluate(run, target); });
 }
 
 uint64_t sourceOf(BlockContextRef context)

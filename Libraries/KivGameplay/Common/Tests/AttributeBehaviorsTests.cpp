@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -54,16 +55,9 @@ std::ostream& operator<<(std::ostream& out, const Change& change)
 // Health, might (1.5) and armor (10) in the layout "Unit".
 void installUnitSchema()
 {
-    AttributeSchema* schema = AttributeSchema::create();
-    const uint32_t formula = schema->addAggregator(new FormulaAggregator());
-    AttributeDefinition definitions[3];
-    AttributeDefinition::init(definitions[0], kHealth, formula, 0, "Health", 100.0f, 0.0f, 400.0f);
-    AttributeDefinition::init(definitions[1], kMight, formula, 0, "Might", 1.5f, 0.0f, 10.0f);
-    AttributeDefinition::init(definitions[2], kArmor, formula, 0, "Armor", 10.0f, 0.0f, 100.0f);
-    schema->addDefinitions(definitions, 3);
-    const uint8_t ids[] = {kHealth, kMight, kArmor};
-    schema->defineLayout("Unit", ids, 3);
-    CAttributeSet::setDefaultSchema(schema);
+    Kiv::Testing::installTestAttributeSchema("Unit", {{kHealth, "Health", 100.0f, 0.0f, 400.0f},
+                                                          {kMight, "Might", 1.5f, 0.0f, 10.0f},
+                                                          {kArmor, "Armor", 10.0f, 0.0f, 100.0f}});
 }
 
 // The attribute changes the sink got since the last call, with the source

@@ -1,0 +1,168 @@
+// The world as the game starts it: the game's pool capacities are set
+// before the engine's types register, the engine's types follow in their
+// order, and the game's own types come after them.
+#include "Client/App/SolvaneClientMain.h"
+#include "Common/Components/ComponentCapacities.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/DataMgr/DefinitionPoolOps.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivBase/Components/ComponentType.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using Kiv::Solvane::ComponentCapacities;
+using Kiv::Solvane::SolvaneClientMain;
+
+namespace {
+
+// The engine's 45 types in their order, with their own default capacities.
+struct EngineType {
+    const char* mpName;
+    uint32_t mDefault;
+};
+const EngineType kEngineOrder[] = {
+    {"CAbility", 1536},
+    {"CAbilityCharge", 1536},
+    {"CAbilitySet", 256},
+    {"CActor", 256},
+    {"CActorSet", 1024},
+    {"CAimHandler", 64},
+    {"CAttributeSet", 256},
+    {"CAutoNav", 256},
+    {"CBlockerZone", 32},
+    {"CBuff", 1024},
+    {"CBuffSet", 256},
+    {"CBehaviorTreeController", 256},
+    {"CCombatable", 256},
+    {"CFacingOverride", 512},
+    {"CGameSession", 1},
+    {"CGenericTrigger", 128},
+    {"CLevel", 1},
+    {"CLevelLogic", 512},
+    {"CLevelLogicDelegate", 256},
+    {"CLevelLogicTriggerVolume", 256},
+    {"CLevelSynchronizationHelper", 1},
+    {"CLocatorSet", 64},
+    {"CMovementControllerAuthoritative", 256},
+    {"CMovementControllerPredictive", 256},
+    {"CPredictiveMovement", 256},
+    {"CNavMesh", 32},
+    {"CNavAgent", 256},
+    {"COwner", 128},
+    {"CPhysicsSimActor", 256},
+    {"CPhysicsSimShot", 512},
+    {"CQueuedAbility", 256},
+    {"CResponder", 256},
+    {"CResponseManager", 1},
+    {"CRigidBody", 1024},
+    {"CScriptMemory", 2057},
+    {"CShot", 640},
+    {"CShotCollisionVolume", 256},
+    {"CSyncedState", 64},
+    {"CTeam", 8},
+    {"CTimer", 4096},
+    {"CTriggerVolume", 512},
+    {"CUpdateDelegate", 256},
+    {"CVisibility", 256},
+    {"CVisibilityTempReveal", 2048},
+    {"CVisibilityVolume", 256},
+};
+static_assert(std::size(kEngineOrder) == 45);
+
+// The types left at the engine's default.
+bool keepsDefault(const std::string& name)
+{
+    return name == "CBlockerZone" || name == "CLevelSynchronizationHelper" || name == "CPredictiveMovement" ||
+           name == "CRigidBody";
+}
+
+class StartupOrder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::Gameplay::setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
+        // The answer is about the world's worker queues, which this test
+        // does without.
+        static_cast<void>(Kiv::Gameplay::initGameplayWorld(
+            SolvaneClientMain::kWorldBlockSize, &SolvaneClientMain::registerComponentClasses, false,
+            SolvaneClientMain::kWorldReservedBytes, SolvaneClientMain::kDefinitionPoolBytes));
+        mbReady = Kiv::Gameplay::getComponentTypes().mCount > 0;
+    }
+    void TearDown() override
+    {
+        Kiv::Gameplay::shutdownGameplayWorld();
+        Kiv::Gameplay::setDefinitionPoolOps(nullptr);
+    }
+
+    bool mbReady = false;
+};
+
+} // namespace
+
+TEST_F(StartupOrder, EngineTypesRegisterInOrderWithTheGamesCapacities)
+{
+    ASSERT_TRUE(mbReady);
+    std::map<uint32_t, const EngineType*> engine;
+    for (const EngineType& type : kEngineOrder)
+        engine[Kiv::Base::hashFnv1a(type.mpName)] = &type;
+
+    const Kiv::Gameplay::ComponentTypeTable table = Kiv::Gameplay::getComponentTypes();
+    std::vector<std::string> seen;
+    uint32_t lastEngine = 0; // the game's types all follow the engine's
+    for (uint32_t i = 0; i < table.mCount; ++i) {
+        const auto found = engine.find(table.mpTypes[i].mNameHash);
+        if (found == engine.end())
+            continue;
+        const std::string name = found->second->mpName;
+        SCOPED_TRACE(name);
+        seen.push_back(name);
+        lastEngine = i;
+        const uint32_t game = ComponentCapacities::capacityOf(name.c_str());
+        EXPECT_EQ(game == 0, keepsDefault(name));
+        EXPECT_EQ(table.mpTypes[i].capacity(), game ? game : found->second->mDefault);
+    }
+    EXPECT_EQ(lastEngine + 1, seen.size()) << "the engine's types come first";
+
+    // Every engine type that is registered keeps the engine's relative order.
+    size_t next = 0;
+    for (const std::string& name : seen) {
+        while (next < std::size(kEngineOrder) && name != kEngineOrder[next].mpName)
+            ++next;
+        ASSERT_LT(next, std::size(kEngineOrder)) << name << " is out of order";
+        ++next;
+    }
+    EXPECT_EQ(seen.size(), std::size(kEngineOrder));
+}
+
+TEST_F(StartupOrder, GameTypesFollowTheEngines)
+{
+    ASSERT_TRUE(mbReady);
+    const Kiv::Gameplay::ComponentTypeTable table = Kiv::Gameplay::getComponentTypes();
+    std::map<std::string, uint32_t> position;
+    for (uint32_t i = 0; i < table.mCount; ++i) {
+        for (const char* name : {"CVisibility", "CActorDelegate", "CSolvaneResponseManagerDelegate"}) {
+            if (table.mpTypes[i].mNameHash == Kiv::Base::hashFnv1a(name))
+                position[name] = i;
+        }
+    }
+    ASSERT_EQ(position.size(), 3u);
+    EXPECT_LT(position["CVisibility"], position["CActorDelegate"]);
+    EXPECT_LT(position["CVisibility"], position["CSolvaneResponseManagerDelegate"]);
+}
+
+TEST(ComponentCapacitiesTable, FirstSettingWinsAndTableIsComplete)
+{
+    EXPECT_EQ(ComponentCapacities::capacityOf("CAbility"), 2304u);
+    EXPECT_EQ(ComponentCapacities::capacityOf("CScriptMemory"), 2569u);
+    EXPECT_EQ(ComponentCapacities::capacityOf("CAimHandler"), 4u);
+    EXPECT_EQ(ComponentCapacities::capacityOf("CRigidBody"), 0u);
+    EXPECT_EQ(ComponentCapacities::capacityOf(nullptr), 0u);
+    EXPECT_STREQ(ComponentCapacities::entries()[0].mpName, "CAbilitySet");
+    EXPECT_STREQ(ComponentCapacities::entries()[ComponentCapacities::kCount - 1].mpName, "CVisibilityVolume");
+}
