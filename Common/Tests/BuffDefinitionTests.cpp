@@ -252,11 +252,26 @@ TEST_F(BuffPrologueTest, CategoryMessageReachesTheSubtreeBelowTheBearer)
     gMessages.clear();
     CActor* quiet = mWorld.addPlayer();
     ASSERT_NE(Kiv::Gameplay::createComponent(quiet, CPickup::sTypeIndex), nullptr);
+    auto* quietDelegate = Kiv::Gameplay::componentAs<CSolvaneResponderDelegate>(
+        Kiv::Gameplay::createComponent(quiet, CSolvaneResponderDelegate::sTypeIndex));
+    ASSERT_NE(quietDelegate, nullptr);
     mWorld.addBuff(quiet, kQuiet, 1);
     CBuff* buff = build(quiet, BuffCategory::kFlame);
     ASSERT_NE(buff, nullptr);
     EXPECT_EQ(operationsOf(buff).size(), 3u);
     EXPECT_TRUE(gMessages.empty());
+    EXPECT_EQ(quietDelegate->mbHasBuffCategory, 0);
+}
+
+TEST_F(BuffPrologueTest, ResponderDelegateKeepsTheCategory)
+{
+    CActor* bearer = mWorld.addPlayer();
+    auto* delegate = Kiv::Gameplay::componentAs<CSolvaneResponderDelegate>(
+        Kiv::Gameplay::createComponent(bearer, CSolvaneResponderDelegate::sTypeIndex));
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_NE(build(bearer, BuffCategory::kZhelk), nullptr);
+    EXPECT_EQ(delegate->mbHasBuffCategory, 1);
+    EXPECT_EQ(delegate->mBuffCategory, BuffCategory::kZhelk);
 }
 
 TEST_F(BuffPrologueTest, MarkersSetEachBitWithItsOwnCall)
