@@ -3,6 +3,7 @@
 // manager. Initialising them marks them ready; what they hold belongs to
 // the game's rules.
 #include "KivBase/Components/Component.h"
+#include "KivBase/Hash/HashRegistry.h"
 
 #include <cstdint>
 
@@ -21,9 +22,24 @@ class CSolvaneInteractionManagerDelegate : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
 
+    // One entry of the interaction table: the name of a design record.
+    struct Entry {
+        const char* mpRecordName;
+    };
+
     void initialise() { mbInitialised = 1; }
 
+    // The record name the table holds for the actor name; null for an empty
+    // table or a name it does not hold.
+    const char* recordNameFor(uint32_t actorName) const
+    {
+        const auto* entry = static_cast<const Entry*>(mTable.value(mTable.find(actorName)));
+        return entry ? entry->mpRecordName : nullptr;
+    }
+
     uint8_t mbInitialised = 0;
+    // Actor name hash -> entry.
+    Kiv::Base::HashRegistry mTable{sizeof(Entry)};
 };
 
 } // namespace Kiv::Solvane

@@ -28,6 +28,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     registerComponentClass<CInvalidUpgradeStorage>(registry, "CInvalidUpgradeStorage", 4);
     registerAuthoritativePlayerController(registry);
     registerComponentClass<CSolvaneResponderDelegate>(registry, "CSolvaneResponderDelegate", 384);
+    registry.addMessageHandler(kMsgBuffCategory, &CSolvaneResponderDelegate::onMessage);
 }
 
 } // namespace Kiv::Solvane
