@@ -4,6 +4,7 @@
 // the game's rules.
 #include "Common/Components/GameComponentLifecycle.h"
 #include "KivBase/Components/Component.h"
+#include "KivBase/Hash/HashRegistry.h"
 
 #include <cstdint>
 
@@ -20,16 +21,32 @@ public:
     uint32_t mDeathCount = 0;
 };
 
-// The interaction table maps an actor name's hash to a list of design-record
-// indexes; it starts empty and is released with the delegate.
+// The interaction manager's delegate: its tables start empty and are
+// released with it.
 class CSolvaneInteractionManagerDelegate : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
 
+    // One entry of the interaction table: the name of a design record.
+    struct Entry {
+        const char* mpRecordName;
+    };
+
     void initialise() { mbInitialised = 1; }
 
+    // The record name the table holds for the actor name; null for an empty
+    // table or a name it does not hold.
+    const char* recordNameFor(uint32_t actorName) const
+    {
+        const auto* entry = static_cast<const Entry*>(mTable.value(mTable.find(actorName)));
+        return entry ? entry->mpRecordName : nullptr;
+    }
+
+    // Actor name hash -> list of design-record indexes.
     IntListTable mInteractions;
     uint8_t mbInitialised = 0;
+    // Actor name hash -> entry.
+    Kiv::Base::HashRegistry mTable{sizeof(Entry)};
 };
 
 } // namespace Kiv::Solvane

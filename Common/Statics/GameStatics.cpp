@@ -1,10 +1,14 @@
 #include "Common/Statics/GameStatics.h"
 
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Models/AttributeSet.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Statics/Palette.h"
 #include "Common/Statics/SessionGlobals.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
 namespace Kiv::Solvane::GameStatics {
@@ -13,8 +17,16 @@ namespace {
 
 // Boss content builds this buff; until it lands the definition is empty.
 void buildBossNoAddsBuff(Kiv::Gameplay::CBuff*) {}
-// The reward drop builds the flyout; until then the shot is empty.
-void buildPowerUpFlyoutShot(Kiv::Gameplay::CShot*, void*) {}
+// The reward drop builds the flyout in the shot's own arena.
+void buildPowerUpFlyoutShot(Kiv::Gameplay::CShot* shot, void* presentation)
+{
+    if (!shot)
+        return;
+    Kiv::Gameplay::ScratchArena scope{};
+    Kiv::Gameplay::ScratchArena::open(&scope, &shot->getArena());
+    RewardDrop::buildShot(shot, static_cast<Kiv::Gameplay::ShotVisuals*>(presentation));
+    Kiv::Gameplay::ScratchArena::close(&scope);
+}
 
 Kiv::Gameplay::BuffDefinitionRecord gBossNoAddsRecord{kBossNoAddsBuff, &buildBossNoAddsBuff, nullptr};
 Kiv::Gameplay::ShotDefinitionRecord gFlyoutRecord{kPowerUpFlyoutShot, &buildPowerUpFlyoutShot, nullptr};

@@ -87,7 +87,7 @@ TEST(GameStatics, LinkedDefinitionsFoundByNameAfterTheFold)
         linked = linked || std::string(record->mpName) == "Shot_Rogue_PowerUpAdjustments_Flyout";
     EXPECT_TRUE(linked);
     foldShotDefinitions();
-    // Builds an empty shot until the reward drop builds it.
+    // Without a shot the builder builds nothing.
     buildShot(referenceFnv1a("Shot_Rogue_PowerUpAdjustments_Flyout"), nullptr, nullptr);
 }
 

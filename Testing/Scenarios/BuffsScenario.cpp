@@ -278,8 +278,7 @@ void runBuffs(ScenarioTrace& trace)
         return;
     ScenarioWatch watch(trace);
     RecordingConnection connection;
-    if (!trace.recordPath().empty() && !connection.writeFramesTo(trace.recordPath(), "gpscenario-frames buffs\n"))
-        trace.line("cannot write %s", trace.recordPath().c_str());
+    connection.recordFramesOf(trace, "buffs");
     traceFrames(trace, connection);
     BuffsRun run(trace, &connection);
     BuffRecorder::hook() = [&run](CBuff* buff, uint32_t hash, uint64_t argument) {

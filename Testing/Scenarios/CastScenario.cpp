@@ -259,8 +259,7 @@ void runCast(ScenarioTrace& trace)
     setClient(true);
     RecordingConnection first;
     RecordingConnection second;
-    if (!trace.recordPath().empty() && !first.writeFramesTo(trace.recordPath(), "gpscenario-frames cast\n"))
-        trace.line("cannot write %s", trace.recordPath().c_str());
+    first.recordFramesOf(trace, "cast");
     ScenarioWatch watch(trace);
     int subscriber = 0;
     Kiv::Base::gGameEventBus.subscribe(&subscriber, CAbility::kEventOnAbilityActivate, &onAbilityActivate);
@@ -306,9 +305,7 @@ void replayCast(ScenarioTrace& trace, const std::string& frames)
     gWatched.mpTrace = &trace;
     {
         CastScene world;
-        setServer(false);
-        setClient(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         ScenarioWatch watch(trace);
         int subscriber = 0;

@@ -470,9 +470,7 @@ void runCombat(ScenarioTrace& trace)
         setServer(true);
         setClient(true);
         RecordingConnection connection;
-        if (!trace.recordPath().empty() &&
-            !connection.writeFramesTo(trace.recordPath(), "gpscenario-frames combat\n"))
-            trace.line("cannot write %s", trace.recordPath().c_str());
+        connection.recordFramesOf(trace, "combat");
         trace.line("setup");
         if (world.ready()) {
             ScenarioWatch watch(trace);
@@ -597,9 +595,7 @@ void replayCombat(ScenarioTrace& trace, const std::string& frames)
     gpTrace = &trace;
     {
         CombatWorld world;
-        setServer(false);
-        setClient(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         trace.line("client world");
         if (world.ready()) {

@@ -493,8 +493,7 @@ void runContent(ScenarioTrace& trace)
         setClient(true);
         setNetworkedSession(false);
         RecordingConnection connection;
-        if (!trace.recordPath().empty() && !connection.writeFramesTo(trace.recordPath(), "gpscenario-frames content\n"))
-            trace.line("cannot write %s", trace.recordPath().c_str());
+        connection.recordFramesOf(trace, "content");
         ScenarioWatch watch(trace);
         trace.line("setup");
         if (world.build(trace)) {
@@ -531,9 +530,7 @@ void replayContent(ScenarioTrace& trace, const std::string& frames)
     gWatched = Watched{};
     {
         ContentScene world;
-        setServer(false);
-        setClient(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         ScenarioWatch watch(trace);
         trace.line("client world");

@@ -341,8 +341,7 @@ void runEffects(ScenarioTrace& trace)
         EffectsWorld world(trace);
         RecordingConnection impLink;
         RecordingConnection otherLink;
-        if (!trace.recordPath().empty() && !impLink.writeFramesTo(trace.recordPath(), "gpscenario-frames effects\n"))
-            trace.line("cannot write %s", trace.recordPath().c_str());
+        impLink.recordFramesOf(trace, "effects");
         Kiv::Base::gGameEventBus.subscribe(&gSubscriber, kEventOnShowFlyoutText, &onFlyout);
         Kiv::Base::gGameEventBus.subscribe(&gSubscriber, kEventOnPlaySoundResponse, &onResponse);
         trace.line("setup");

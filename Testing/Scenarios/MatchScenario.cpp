@@ -456,8 +456,7 @@ void runMatch(ScenarioTrace& trace)
         gpWorld = &world;
         RecordingConnection heroLink;
         RecordingConnection allyLink;
-        if (!trace.recordPath().empty() && !heroLink.writeFramesTo(trace.recordPath(), "gpscenario-frames match\n"))
-            trace.line("cannot write %s", trace.recordPath().c_str());
+        heroLink.recordFramesOf(trace, "match");
         trace.line("host world: a 20 x 20 floor, the level, two heroes and a monster");
         if (world.build(trace)) {
             PeerInfo heroPeer;

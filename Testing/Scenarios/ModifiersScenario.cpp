@@ -172,8 +172,7 @@ void runModifiers(ScenarioTrace& trace)
     setServer(true);
     setClient(true);
     RecordingConnection connection;
-    if (!trace.recordPath().empty() && !connection.writeFramesTo(trace.recordPath(), "gpscenario-frames modifiers\n"))
-        trace.line("cannot write %s", trace.recordPath().c_str());
+    connection.recordFramesOf(trace, "modifiers");
     trace.line("setup");
     if (!world.build(trace))
         return;
@@ -263,9 +262,7 @@ void replayModifiers(ScenarioTrace& trace, const std::string& frames)
     gpTrace = &trace;
     {
         ModifiersScene world;
-        setServer(false);
-        setClient(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         trace.line("client world");
         if (world.build(trace)) {

@@ -144,8 +144,7 @@ void runNavLock(ScenarioTrace& trace)
     AppliedActions applied(trace);
     RecordingConnection first;
     RecordingConnection second;
-    if (!trace.recordPath().empty() && !first.writeFramesTo(trace.recordPath(), "gpscenario-frames navlock\n"))
-        trace.line("cannot write %s", trace.recordPath().c_str());
+    first.recordFramesOf(trace, "navlock");
     traceFrames(trace, first);
     traceFrames(trace, second);
 
@@ -189,9 +188,7 @@ void runNavLock(ScenarioTrace& trace)
 void replayNavLock(ScenarioTrace& trace, const std::string& frames)
 {
     NavLockScene world;
-    setServer(false);
-    setClient(true);
-    registerClientPackets();
+    becomeReplayClient();
     trace.line("client world");
     if (world.ready(trace)) {
         AppliedActions applied(trace);

@@ -325,9 +325,7 @@ void runProjectile(ScenarioTrace& trace)
         setServer(true);
         setClient(true);
         RecordingConnection connection;
-        if (!trace.recordPath().empty() &&
-            !connection.writeFramesTo(trace.recordPath(), "gpscenario-frames projectile\n"))
-            trace.line("cannot write %s", trace.recordPath().c_str());
+        connection.recordFramesOf(trace, "projectile");
         ScenarioWatch watch(trace);
         trace.line("setup");
         if (world.build(trace)) {
@@ -407,9 +405,7 @@ void replayProjectile(ScenarioTrace& trace, const std::string& frames)
     gpTrace = &trace;
     {
         ProjectileScene world;
-        setServer(false);
-        setClient(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         trace.line("client world");
         if (world.build(trace)) {

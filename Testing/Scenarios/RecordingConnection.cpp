@@ -2,6 +2,8 @@
 
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/PacketsClient.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <vector>
@@ -69,6 +71,20 @@ void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
             afterEach();
         offset += size;
     }
+}
+
+void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scenario)
+{
+    if (!trace.recordPath().empty() &&
+        !writeFramesTo(trace.recordPath(), std::string("gpscenario-frames ") + scenario + "\n"))
+        trace.line("cannot write %s", trace.recordPath().c_str());
+}
+
+void becomeReplayClient()
+{
+    Kiv::Gameplay::setServer(false);
+    Kiv::Gameplay::setClient(true);
+    Kiv::Gameplay::registerClientPackets();
 }
 
 } // namespace Kiv::Testing

@@ -31,6 +31,10 @@ public:
     // Starts the frame file: the preamble, then every frame from now on.
     // False when the file cannot be written.
     bool writeFramesTo(const std::string& path, const std::string& preamble);
+    // The frames of the named scenario go to the trace's record file, when
+    // the run records one ("gpscenario-frames NAME"); a file that cannot be
+    // written is a line of the trace.
+    void recordFramesOf(ScenarioTrace& trace, const char* scenario);
     // Every frame so far, as written, one after the other.
     const std::string& frames() const { return mFrames; }
     // Hands recorded frames to the router one by one as received on this
@@ -47,5 +51,9 @@ private:
     std::string mFrames;
     std::FILE* mpFile = nullptr;
 };
+
+// The process becomes the client a replay feeds: no server role, the client
+// role, the client's packet table registered.
+void becomeReplayClient();
 
 } // namespace Kiv::Testing

@@ -364,8 +364,7 @@ void runSession(ScenarioTrace& trace)
     ScenarioWatch watch(trace);
     RecordingConnection guestLink;
     RecordingConnection otherLink;
-    if (!trace.recordPath().empty() && !guestLink.writeFramesTo(trace.recordPath(), "gpscenario-frames session\n"))
-        trace.line("cannot write %s", trace.recordPath().c_str());
+    guestLink.recordFramesOf(trace, "session");
     Frames frames(guestLink, otherLink);
     EventWatch events;
     SessionSide side;
@@ -479,9 +478,7 @@ void replaySession(ScenarioTrace& trace, const std::string& recorded)
         trace.line("world not loaded");
         return;
     }
-    setServer(false);
-    setClient(true);
-    registerClientPackets();
+    becomeReplayClient();
     trace.line("client world");
     gpTrace = &trace;
     {

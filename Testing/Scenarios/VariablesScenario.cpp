@@ -400,9 +400,7 @@ void runVariables(ScenarioTrace& trace)
         setServer(true);
         setClient(true);
         RecordingConnection connection;
-        if (!trace.recordPath().empty() &&
-            !connection.writeFramesTo(trace.recordPath(), "gpscenario-frames variables\n"))
-            trace.line("cannot write %s", trace.recordPath().c_str());
+        connection.recordFramesOf(trace, "variables");
         trace.line("setup");
         if (world.build(trace)) {
             Listening listening;
@@ -434,9 +432,7 @@ void replayVariables(ScenarioTrace& trace, const std::string& frames)
     gpTrace = &trace;
     {
         VariablesScene world;
-        setServer(false);
-        setClient(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         trace.line("client world");
         if (world.build(trace)) {

@@ -177,9 +177,7 @@ void runVisibility(ScenarioTrace& trace)
         NavigationManager* navigation = NavigationManager::create();
         RecordingConnection heroLink;
         RecordingConnection allyLink;
-        if (!trace.recordPath().empty() &&
-            !heroLink.writeFramesTo(trace.recordPath(), "gpscenario-frames visibility\n"))
-            trace.line("cannot write %s", trace.recordPath().c_str());
+        heroLink.recordFramesOf(trace, "visibility");
         trace.line("server world: a 20 x 20 floor, a wall from (-0.5, -10) to (0.5, 2), a bush at (-4, -4)");
         NavMeshBuilder builder;
         builder.addFloorWithWall(-10, -10, 10, 10, -0.5f, -10, 0.5f, 2);

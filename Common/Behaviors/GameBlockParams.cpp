@@ -1,0 +1,43 @@
+#include "Common/Behaviors/GameBlockParams.h"
+
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <new>
+
+namespace Kiv::Solvane {
+
+IdListParams& IdListParams::reset()
+{
+    mIds.mCount = 0;
+    mIds.mCapacity = 0;
+    mIds.mpElements = nullptr;
+    mA = 0;
+    mB = -1;
+    mC = 1;
+    mD = 0;
+    return *this;
+}
+
+BuffStackCondition* BuffStackCondition::create(uint32_t buff, int32_t minimumStacks, uint8_t invert)
+{
+    using Kiv::Gameplay::ScratchArena;
+    void* memory = ScratchArena::allocate(ScratchArena::current(), sizeof(BuffStackCondition), 8);
+    return memory ? new (memory) BuffStackCondition(buff, minimumStacks, invert) : nullptr;
+}
+
+bool BuffStackCondition::test(Kiv::Gameplay::EvalContext& context)
+{
+    Kiv::Gameplay::CActor* actor = context.getBearer();
+    if (!actor)
+        return false;
+    const bool found = Kiv::Gameplay::hasBuffStacks(actor, mBuff, mMinimumStacks);
+    return found != (mInvert != 0);
+}
+
+bool BuffStackCondition::evaluate(Kiv::Gameplay::EvalContext& context)
+{
+    return test(context);
+}
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,359 @@
+#include "Common/Helpers/BlockListBuilders.h"
+
+#include "Common/Behaviors/GameBlockRecords.h"
+#include "Common/Components/CActorDelegate.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/GameRandom.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Blocks/ShotBlock.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/Shots/AttachedShotMotion.h"
+#include "KivGameplay/Common/Shots/LinearShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+
+#include <cstring>
+#include <new>
+
+namespace Kiv::Solvane {
+
+namespace {
+
+using Kiv::Base::hashFnv1a;
+using Kiv::Gameplay::CShot;
+using Kiv::Gameplay::LevelLogicRunContext;
+
+// ---- level-logic sequences ------------------------------------------------
+
+LevelLogicBlock* createLevelBlock(const char* name, const void* params)
+{
+    return Kiv::Gameplay::LevelLogicBlockRegistry::create(hashFnv1a(name), name, params);
+}
+
+// Creates every block of the sequence, then appends the created ones; the
+// last block created, or null.
+template <size_t N>
+LevelLogicBlock* appendLevelSequence(BuildingBlockList& list, const char* const (&names)[N],
+                                     const void* const (&params)[N])
+{
+    LevelLogicBlock* blocks[N] = {};
+    for (size_t i = 0; i < N; ++i)
+        blocks[i] = createLevelBlock(names[i], params[i]);
+    LevelLogicBlock* last = nullptr;
+    for (LevelLogicBlock* block : blocks) {
+        if (block) {
+            list.append(block);
+            last = block;
+        }
+    }
+    return last;
+}
+
+BuildingBlockList createBuffBlocks(const char* name, const void* params)
+{
+    return Kiv::Gameplay::createBuildingBlocks(hashFnv1a(name), params);
+}
+
+// ---- shots ----------------------------------------------------------------
+
+template <class T>
+T* inShotArena(CShot* shot)
+{
+    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
+    return memory ? new (memory) T() : nullptr;
+}
+
+Kiv::Gameplay::ShotBlock* createDetonate()
+{
+    ShotDetonateParams params;
+    return Kiv::Gameplay::ShotBlockRegistry::create(hashFnv1a("SB_Detonate"), "SB_Detonate", &params);
+}
+
+template <class Trigger>
+void addDetonateTrigger(CShot* shot)
+{
+    Trigger* trigger = inShotArena<Trigger>(shot);
+    if (!trigger)
+        return;
+    trigger->mBlocks.append(createDetonate());
+    shot->addTrigger(trigger);
+}
+
+// ---- conditions of the interactable branch ---------------------------------
+
+template <class T, class... Args>
+T* inScratch(Args... args)
+{
+    using Kiv::Gameplay::ScratchArena;
+    void* memory = ScratchArena::allocate(ScratchArena::current(), sizeof(T), 8);
+    return memory ? new (memory) T(args...) : nullptr;
+}
+
+class DialogueNpcCondition : public Kiv::Gameplay::BlockCondition {
+public:
+    bool evaluate(LevelLogicRunContext& context) override { return Interactables::selectionIsDialogueNpc(context); }
+    using BlockCondition::evaluate;
+};
+
+class PositiveConstantCondition : public Kiv::Gameplay::BlockCondition {
+public:
+    explicit PositiveConstantCondition(int32_t value) : mValue(value) {}
+    bool evaluate(LevelLogicRunContext&) override { return mValue > 0; }
+    using BlockCondition::evaluate;
+
+    int32_t mValue;
+};
+
+// "LB_ApplyBuff" of the named buff on each selected actor, default duration
+// and stacks.
+LevelLogicBlock* applyToSelection(const char* buff)
+{
+    Kiv::Gameplay::ApplyBuffParams params(buff);
+    params.mDuration = Kiv::Gameplay::makeFloatValue(-1.0f);
+    params.mTarget = Kiv::Gameplay::kLevelTargetSelection;
+    return createLevelBlock("LB_ApplyBuff", &params);
+}
+
+const void* dialogueRecord(uint32_t actorName)
+{
+    Kiv::Gameplay::CLevel* level = Kiv::Gameplay::CLevel::findLive();
+    auto* delegate = level ? Kiv::Gameplay::findChild<CSolvaneInteractionManagerDelegate>(level) : nullptr;
+    const char* recordName = delegate ? delegate->recordNameFor(actorName) : nullptr;
+    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    if (!recordName || !pools)
+        return nullptr;
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    return pools->find(0, hashFnv1a(recordName), &type);
+}
+
+} // namespace
+
+// ---- buff lists ---------------------------------------------------------------
+
+namespace BehaviorList {
+
+void appendResponseApplyEvent(BuildingBlockList& list, const Kiv::Gameplay::ResponseTriggerParams& response,
+                              const Kiv::Gameplay::ApplyBuffParams& apply,
+                              const Kiv::Gameplay::CustomBuffEventParams& event)
+{
+    BuildingBlockList blocks[] = {createBuffBlocks("BB_ResponseTrigger", &response),
+                                  createBuffBlocks("BB_ApplyBuff", &apply),
+                                  createBuffBlocks("BB_CustomBuffEvent", &event)};
+    for (BuildingBlockList& created : blocks)
+        list.appendList(created);
+}
+
+void appendShootApplyApplyCancel(BuildingBlockList& list, const Kiv::Gameplay::ShootProjectileParams& shoot,
+                                 const Kiv::Gameplay::ApplyBuffParams& first,
+                                 const Kiv::Gameplay::ApplyBuffParams& second)
+{
+    BuildingBlockList blocks[] = {createBuffBlocks("BB_ShootProjectile", &shoot),
+                                  createBuffBlocks("BB_ApplyBuff", &first), createBuffBlocks("BB_ApplyBuff", &second),
+                                  createBuffBlocks("BB_CancelThisBuff", nullptr)};
+    for (BuildingBlockList& created : blocks)
+        list.appendList(created);
+}
+
+} // namespace BehaviorList
+
+// ---- level-logic lists -----------------------------------------------------------
+
+namespace LevelLogicList {
+
+LevelLogicBlock* appendSixCancelsCallback(BuildingBlockList& list, const void* const (&params)[7])
+{
+    static const char* const kNames[7] = {"LB_CancelBuff", "LB_CancelBuff", "LB_CancelBuff", "LB_CancelBuff",
+                                          "LB_CancelBuff", "LB_CancelBuff", "LB_Callback"};
+    return appendLevelSequence(list, kNames, params);
+}
+
+LevelLogicBlock* appendSixIfs(BuildingBlockList& list, const void* const (&params)[6])
+{
+    static const char* const kNames[6] = {"LB_If", "LB_If", "LB_If", "LB_If", "LB_If", "LB_If"};
+    return appendLevelSequence(list, kNames, params);
+}
+
+LevelLogicBlock* appendDelaySelectCancelTraceApplyClear(BuildingBlockList& list, const void* const (&params)[6])
+{
+    static const char* const kNames[6] = {"LB_Delay", "LB_SelectTrackedActors", "LB_CancelBuff",
+                                          "LB_Trace", "LB_ApplyBuff",            "LB_ClearSelection"};
+    return appendLevelSequence(list, kNames, params);
+}
+
+LevelLogicBlock* appendSelectCancelTraceApplyClear(BuildingBlockList& list, const void* const (&params)[5])
+{
+    static const char* const kNames[5] = {"LB_SelectTrackedActors", "LB_CancelBuff", "LB_Trace", "LB_ApplyBuff",
+                                          "LB_ClearSelection"};
+    return appendLevelSequence(list, kNames, params);
+}
+
+LevelLogicBlock* appendPortalStepsA(BuildingBlockList& list, const void* const (&params)[15])
+{
+    static const char* const kNames[15] = {
+        "LB_Callback",  "LB_BehaviorList",    "LB_Callback",  "LB_DestroyActor", "LB_ClearSelection",
+        "LB_ModifyInt", "LB_SpawnActor",      "LB_BehaviorList", "LB_ApplyBuff", "LB_CustomBuffEvent",
+        "LB_ApplyBuff", "LB_ApplyBuff",       "LB_Callback",  "LB_ClearSelection", "LB_If"};
+    return appendLevelSequence(list, kNames, params);
+}
+
+LevelLogicBlock* appendPortalStepsB(BuildingBlockList& list, const void* const (&params)[16])
+{
+    static const char* const kNames[16] = {
+        "LB_Callback",   "LB_BehaviorList", "LB_Callback",  "LB_DestroyActor", "LB_ModifyInt",
+        "LB_ClearSelection", "LB_SpawnActor", "LB_BehaviorList", "LB_Delay", "LB_ApplyBuff",
+        "LB_ApplyBuff",  "LB_ApplyBuff",    "LB_Callback",  "LB_CustomBuffEvent", "LB_ClearSelection",
+        "LB_If"};
+    return appendLevelSequence(list, kNames, params);
+}
+
+} // namespace LevelLogicList
+
+// ---- shots ---------------------------------------------------------------------
+
+namespace RewardDrop {
+
+void buildShot(CShot* shot, Kiv::Gameplay::ShotVisuals* visuals)
+{
+    if (visuals) {
+        visuals->mpProjectileEffect = "build://Effects/UI/RewardDrop_Shot/RewardDrop_Shot.pfx";
+        visuals->mFlags = 0x0100;
+        visuals->mTint.r = 255;
+        visuals->mTint.g = 192;
+        visuals->mTint.b = 203;
+        visuals->mSecondColour.r = 0;
+        visuals->mSecondColour.g = 255;
+        visuals->mSecondColour.b = 0;
+    }
+    if (!shot)
+        return;
+    // The products are formed in single precision: draw x (range / 2^31).
+    constexpr float kTurnScale = 120.0f * 0x1p-31f;
+    constexpr float kAccelerationScale = 10.0f * 0x1p-31f;
+    constexpr float kSpeedScale = 5.0f * 0x1p-31f;
+    auto* motion = Kiv::Gameplay::createShotMotion<Kiv::Gameplay::LinearShotMotion>(shot);
+    const float turn = 60.0f + static_cast<float>(GameRandom::draw()) * kTurnScale;
+    const float acceleration = 10.0f + static_cast<float>(GameRandom::draw()) * kAccelerationScale;
+    const float speed = 5.0f + static_cast<float>(GameRandom::draw()) * kSpeedScale;
+    if (motion) {
+        motion->addTurnRate(turn);
+        motion->setAcceleration(acceleration, 5.0f, 30.0f);
+        motion->launch(shot, speed, 60.0f, 0.0f);
+    }
+    addDetonateTrigger<Kiv::Gameplay::ShotTrigger_Expire>(shot);
+    shot->setMarked(1);
+}
+
+} // namespace RewardDrop
+
+namespace ShotList {
+
+void setupDetonatingShot(CShot* shot, Kiv::Gameplay::ShotVisuals* visuals, const char* launchName,
+                         bool applyRunModifiers, const char* secondName, float speed, float lifetime)
+{
+    static_cast<void>(visuals);
+    if (!shot)
+        return;
+    Kiv::Gameplay::CActor* owner = shot->getOwner();
+    if (owner) {
+        auto* motion = Kiv::Gameplay::createShotMotion<Kiv::Gameplay::AttachedShotMotion>(shot);
+        if (motion) {
+            motion->attach(shot, owner, launchName ? launchName : "");
+            if (secondName && *secondName)
+                motion->setRequiredBuff(secondName);
+        }
+    }
+    shot->mLaunchSpeed = speed;
+    if (applyRunModifiers && owner)
+        lifetime *= RunModifiers::attackTimeFactor(owner);
+    shot->setLifetime(lifetime);
+    addDetonateTrigger<Kiv::Gameplay::ShotTrigger_MotionFinished>(shot);
+    addDetonateTrigger<Kiv::Gameplay::ShotTrigger_Expire>(shot);
+    shot->setMarked(1);
+}
+
+Kiv::Gameplay::ShotBlock* appendDealDamage(CShot* shot, Kiv::Gameplay::ShotVisuals* visuals, bool applyRunModifiers,
+                                           bool includeThorn, const char* launchName, const char* secondName,
+                                           float speed, float lifetime, float damage)
+{
+    setupDetonatingShot(shot, visuals, launchName, applyRunModifiers, secondName, speed, lifetime);
+    if (!shot)
+        return nullptr;
+    if (applyRunModifiers)
+        damage *= RunModifiers::heroDamageFactor(includeThorn);
+    auto* hit = inShotArena<Kiv::Gameplay::ShotTrigger_Hit>(shot);
+    if (!hit)
+        return nullptr;
+    Kiv::Gameplay::ShotTrigger::bindComponent(hit, shot, 0);
+    shot->addTrigger(hit);
+    DealDamageParams params;
+    params.mAmount = Kiv::Gameplay::makeFloatValue(damage);
+    Kiv::Gameplay::ShotBlock* block =
+        Kiv::Gameplay::ShotBlockRegistry::create(hashFnv1a("SB_DealDamage"), "SB_DealDamage", &params);
+    if (block)
+        hit->mBlocks.append(block);
+    return block;
+}
+
+} // namespace ShotList
+
+// ---- interactables ------------------------------------------------------------------
+
+namespace Interactables {
+
+BuildingBlockList buildNpcOrShopBranch(int32_t shopFlag)
+{
+    Kiv::Gameplay::IfParams shop;
+    shop.mpCondition = inScratch<PositiveConstantCondition>(shopFlag);
+    shop.mThen.append(applyToSelection("Buff_Shop_Effect"));
+
+    Kiv::Gameplay::IfParams outer;
+    outer.mpCondition = inScratch<DialogueNpcCondition>();
+    outer.mThen.append(applyToSelection("Buff_HasDialog"));
+    outer.mThen.append(applyToSelection("Buff_Rogue_Interactable_Npc"));
+    outer.mElse.append(createLevelBlock("LB_If", &shop));
+
+    BuildingBlockList list;
+    list.append(createLevelBlock("LB_If", &outer));
+    return list;
+}
+
+bool isDialogueNpc(uint32_t actorName)
+{
+    return dialogueRecord(actorName) != nullptr;
+}
+
+uint32_t dialogueRecordValue(uint32_t actorName)
+{
+    const void* record = dialogueRecord(actorName);
+    if (!record)
+        return 0;
+    uint32_t value = 0;
+    std::memcpy(&value, static_cast<const uint8_t*>(record) + 8, sizeof(value));
+    return value;
+}
+
+bool selectionIsDialogueNpc(LevelLogicRunContext& context)
+{
+    if (context.mSelection.count() != 1)
+        return false;
+    Kiv::Gameplay::CActor* actor = Kiv::Gameplay::targetAt(context.mSelection, 0);
+    return actor && isDialogueNpc(Kiv::Gameplay::getSlotTag(actor));
+}
+
+} // namespace Interactables
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,107 @@
+#pragma once
+// The shared pieces content definitions are assembled from while they build
+// with the scratch arena open: fixed block lists, the reward-drop, detonating
+// and damage shots, and the branch that marks an interactable actor.
+//
+// List builders create every block of their sequence first (a name the
+// registry does not know creates nothing), then append the created ones in
+// order behind whatever the list already holds. Parameter records are
+// copied (taken over) when the blocks are created, so callers may pass
+// temporaries.
+#include "KivGameplay/Common/World/BuildingBlock.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class CShot;
+class LevelLogicBlock;
+class ShotBlock;
+struct ShotVisuals;
+struct ApplyBuffParams;
+struct CustomBuffEventParams;
+struct LevelLogicRunContext;
+struct ResponseTriggerParams;
+struct ShootProjectileParams;
+}
+
+namespace Kiv::Solvane {
+
+using Kiv::Gameplay::BuildingBlockList;
+using Kiv::Gameplay::LevelLogicBlock;
+
+namespace BehaviorList {
+// "BB_ResponseTrigger", "BB_ApplyBuff", "BB_CustomBuffEvent".
+void appendResponseApplyEvent(BuildingBlockList& list, const Kiv::Gameplay::ResponseTriggerParams& response,
+                              const Kiv::Gameplay::ApplyBuffParams& apply,
+                              const Kiv::Gameplay::CustomBuffEventParams& event);
+// "BB_ShootProjectile", "BB_ApplyBuff", "BB_ApplyBuff", "BB_CancelThisBuff".
+void appendShootApplyApplyCancel(BuildingBlockList& list, const Kiv::Gameplay::ShootProjectileParams& shoot,
+                                 const Kiv::Gameplay::ApplyBuffParams& first,
+                                 const Kiv::Gameplay::ApplyBuffParams& second);
+} // namespace BehaviorList
+
+// Each takes one parameter record per block, in block order (null for a
+// block without one), and answers the last block created (null when none
+// was).
+namespace LevelLogicList {
+// "LB_CancelBuff" six times, "LB_Callback".
+LevelLogicBlock* appendSixCancelsCallback(BuildingBlockList& list, const void* const (&params)[7]);
+// "LB_If" six times.
+LevelLogicBlock* appendSixIfs(BuildingBlockList& list, const void* const (&params)[6]);
+// "LB_Delay", "LB_SelectTrackedActors", "LB_CancelBuff", "LB_Trace",
+// "LB_ApplyBuff", "LB_ClearSelection".
+LevelLogicBlock* appendDelaySelectCancelTraceApplyClear(BuildingBlockList& list, const void* const (&params)[6]);
+// The same without the delay.
+LevelLogicBlock* appendSelectCancelTraceApplyClear(BuildingBlockList& list, const void* const (&params)[5]);
+// The fifteen steps of a portal: "LB_Callback", "LB_BehaviorList",
+// "LB_Callback", "LB_DestroyActor", "LB_ClearSelection", "LB_ModifyInt",
+// "LB_SpawnActor", "LB_BehaviorList", "LB_ApplyBuff", "LB_CustomBuffEvent",
+// "LB_ApplyBuff", "LB_ApplyBuff", "LB_Callback", "LB_ClearSelection", "LB_If".
+LevelLogicBlock* appendPortalStepsA(BuildingBlockList& list, const void* const (&params)[15]);
+// The sixteen steps of the other portal: "LB_Callback", "LB_BehaviorList",
+// "LB_Callback", "LB_DestroyActor", "LB_ModifyInt", "LB_ClearSelection",
+// "LB_SpawnActor", "LB_BehaviorList", "LB_Delay", "LB_ApplyBuff",
+// "LB_ApplyBuff", "LB_ApplyBuff", "LB_Callback", "LB_CustomBuffEvent",
+// "LB_ClearSelection", "LB_If".
+LevelLogicBlock* appendPortalStepsB(BuildingBlockList& list, const void* const (&params)[16]);
+} // namespace LevelLogicList
+
+namespace RewardDrop {
+// The flyout shot that drops from a downed party's heroes: its visuals, a
+// linear motion with random turn rate, acceleration and launch speed (three
+// draws, in that order), a detonation when its lifetime runs out, marked.
+// Visuals may be null.
+void buildShot(Kiv::Gameplay::CShot* shot, Kiv::Gameplay::ShotVisuals* visuals);
+} // namespace RewardDrop
+
+namespace ShotList {
+// With an owner: a motion that rides on the owner at the launch locator
+// (keeping the second name, when given, as the buff it requires). Then the
+// speed, the lifetime (times the owner's attack-time factor with
+// applyRunModifiers), a detonation on motion finished and one on lifetime
+// expired, and the shot's mark. Visuals are not used.
+void setupDetonatingShot(Kiv::Gameplay::CShot* shot, Kiv::Gameplay::ShotVisuals* visuals, const char* launchName,
+                         bool applyRunModifiers, const char* secondName, float speed, float lifetime);
+// The detonating set-up, then a hit trigger dealing the damage (times the
+// hero damage factor with applyRunModifiers). The "SB_DealDamage" block, or
+// null when it could not be created (the trigger stays, empty).
+Kiv::Gameplay::ShotBlock* appendDealDamage(Kiv::Gameplay::CShot* shot, Kiv::Gameplay::ShotVisuals* visuals,
+                                           bool applyRunModifiers, bool includeThorn, const char* launchName,
+                                           const char* secondName, float speed, float lifetime, float damage);
+} // namespace ShotList
+
+namespace Interactables {
+// A list holding one "LB_If": a selected dialogue partner gets
+// "Buff_HasDialog" and "Buff_Rogue_Interactable_Npc"; otherwise, with the
+// shop flag above 0, the selection gets "Buff_Shop_Effect".
+BuildingBlockList buildNpcOrShopBranch(int32_t shopFlag);
+// Whether the level's interaction table names a design record (that
+// exists) for the actor name.
+bool isDialogueNpc(uint32_t actorName);
+// The third 32-bit word of that design record; 0 without one.
+uint32_t dialogueRecordValue(uint32_t actorName);
+// The run's selection holds exactly one actor and it is a dialogue partner.
+bool selectionIsDialogueNpc(Kiv::Gameplay::LevelLogicRunContext& context);
+} // namespace Interactables
+
+} // namespace Kiv::Solvane
