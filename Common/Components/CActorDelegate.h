@@ -2,6 +2,7 @@
 // The game's part of an actor and the game's delegate of the interaction
 // manager. Initialising them marks them ready; what they hold belongs to
 // the game's rules.
+#include "Common/Components/GameComponentLifecycle.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Hash/HashRegistry.h"
 
@@ -16,8 +17,12 @@ public:
     void initialise() { mbInitialised = 1; }
 
     uint8_t mbInitialised = 0;
+    uint32_t mSpawnCount = 0;
+    uint32_t mDeathCount = 0;
 };
 
+// The interaction manager's delegate: its tables start empty and are
+// released with it.
 class CSolvaneInteractionManagerDelegate : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
@@ -37,6 +42,8 @@ public:
         return entry ? entry->mpRecordName : nullptr;
     }
 
+    // Actor name hash -> list of design-record indexes.
+    IntListTable mInteractions;
     uint8_t mbInitialised = 0;
     // Actor name hash -> entry.
     Kiv::Base::HashRegistry mTable{sizeof(Entry)};

@@ -6,4 +6,6 @@ namespace Kiv::Solvane {
 
 uint32_t CArenaManager::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
 
+CArenaManager::~CArenaManager() = default;
+
 } // namespace Kiv::Solvane

@@ -4,6 +4,8 @@
 #include "KivBase/Components/Component.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 
@@ -11,8 +13,23 @@ class CArenaManager : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
 
+    ~CArenaManager() override;
+
     int32_t mStageState = 0;
     uint32_t mChapterMapKey = 0;
+    float mHealthScale = 1.0f;
+    float mDamageScale = 1.0f;
+    float mRewardScale = 1.0f;
+    uint32_t mWave = 0;
+    uint32_t mScore = 0;
+    float mEnemyHealthScale = 1.0f;
+    float mEnemyDamageScale = 1.0f;
+    float mEnemyCountScale = 1.0f;
+    uint32_t mRound = 0;
+    std::string mChallengeName;
+    std::string mBiomeName;
+    std::string mRewardName;
+    std::vector<uint32_t> mClearedStages;
 };
 
 } // namespace Kiv::Solvane

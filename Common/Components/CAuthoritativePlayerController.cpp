@@ -1,6 +1,6 @@
 #include "Common/Components/CAuthoritativePlayerController.h"
 
-#include "KivBase/Components/ComponentClass.h"
+#include "Common/Components/GameComponentHooks.h"
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -48,8 +48,7 @@ void CAuthoritativePlayerController::onMessage(Kiv::Gameplay::Component* compone
 
 void registerAuthoritativePlayerController(Kiv::Gameplay::ComponentRegistry& registry)
 {
-    Kiv::Gameplay::registerComponentClass<CAuthoritativePlayerController>(registry, "CAuthoritativePlayerController",
-                                                                          4);
+    registerGameComponent<CAuthoritativePlayerController>(registry, "CAuthoritativePlayerController", 4);
     registry.addMessageHandler(Kiv::Gameplay::ActionPlayAbility::kMsgPlayAbilityRequest,
                                &CAuthoritativePlayerController::onMessage);
 }

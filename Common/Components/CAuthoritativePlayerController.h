@@ -26,6 +26,9 @@ public:
     // Plays received so far and how many of them started.
     uint32_t mRequests = 0;
     uint32_t mPlayed = 0;
+    uint32_t mInput[4] = {};
+    int32_t mEnabled = 1;
+    float mAimSmoothing = 0.3f;
 };
 
 // Registers the class and its message handler.

@@ -1,8 +1,6 @@
 #pragma once
-// The personality of a bot player. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// A bot's personality: the design record that drives its choices.
 #include "KivBase/Components/Component.h"
-
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -10,6 +8,8 @@ namespace Kiv::Solvane {
 class CBotPersonality : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    const void* mpDefinition = nullptr;
 };
 
 } // namespace Kiv::Solvane

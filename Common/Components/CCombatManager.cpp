@@ -6,4 +6,9 @@ namespace Kiv::Solvane {
 
 uint32_t CCombatManager::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
 
+CCombatManager::CCombatManager()
+    : mbLive(1)
+{
+}
+
 } // namespace Kiv::Solvane

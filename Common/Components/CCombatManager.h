@@ -1,8 +1,6 @@
 #pragma once
-// The manager of a level's combat. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// The level's combat manager; the rules that drive it come with combat.
 #include "KivBase/Components/Component.h"
-
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -10,6 +8,11 @@ namespace Kiv::Solvane {
 class CCombatManager : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    CCombatManager();
+
+    uint32_t mActiveEncounters = 0;
+    uint8_t mbLive = 0;
 };
 
 } // namespace Kiv::Solvane

@@ -6,4 +6,9 @@ namespace Kiv::Solvane {
 
 uint32_t CDidoStrategy::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
 
+CDidoStrategy::CDidoStrategy()
+    : mbLive(1)
+{
+}
+
 } // namespace Kiv::Solvane

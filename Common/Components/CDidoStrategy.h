@@ -1,8 +1,6 @@
 #pragma once
-// The strategy of the level's bots. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// The strategy of the boss Dido; its behaviour comes with the boss.
 #include "KivBase/Components/Component.h"
-
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -10,6 +8,11 @@ namespace Kiv::Solvane {
 class CDidoStrategy : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    CDidoStrategy();
+
+    uint32_t mPhase = 0;
+    uint8_t mbLive = 0;
 };
 
 } // namespace Kiv::Solvane

@@ -1,8 +1,7 @@
 #pragma once
-// An accessory worn by a hero. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// An accessory worn by a hero: the hero's handle and the accessory's records.
 #include "KivBase/Components/Component.h"
-
+#include "KivBase/Components/WeakHandle.h"
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -10,6 +9,10 @@ namespace Kiv::Solvane {
 class CHeroAccessory : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    Kiv::Gameplay::WeakHandle mHero;
+    const void* mpDefinition = nullptr;
+    const void* mpVisual = nullptr;
 };
 
 } // namespace Kiv::Solvane

@@ -1,8 +1,8 @@
 #pragma once
-// A player's loadout. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// A player's loadout: the gear slots, their counters and the chosen items.
 #include "KivBase/Components/Component.h"
-
+#include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Containers/Array.h"
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -10,6 +10,18 @@ namespace Kiv::Solvane {
 class CLoadout : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    // Every list starts empty.
+    Kiv::Base::Array<uint32_t> mGear;
+    Kiv::Base::Array<uint32_t> mWeapons;
+    Kiv::Base::Array<uint32_t> mSkins;
+    int32_t mGearSlots = 1;
+    int32_t mWeaponSlots = 1;
+    int32_t mSkinSlots = 1;
+    int32_t mAbilitySlots = 3;
+    Kiv::Gameplay::WeakHandle mHandles[4];
+    uint32_t mValues[4] = {};
+    int32_t mLastIndex = -1;
 };
 
 } // namespace Kiv::Solvane

@@ -1,8 +1,6 @@
 #pragma once
-// An outpost of a level. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// An outpost of a level.
 #include "KivBase/Components/Component.h"
-
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -10,6 +8,9 @@ namespace Kiv::Solvane {
 class COutpost : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    const void* mpDefinition = nullptr;
+    const void* mpLinks = nullptr;
 };
 
 } // namespace Kiv::Solvane

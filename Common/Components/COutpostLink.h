@@ -1,8 +1,6 @@
 #pragma once
-// A link between two outposts. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// A link between two outposts.
 #include "KivBase/Components/Component.h"
-
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -10,6 +8,7 @@ namespace Kiv::Solvane {
 class COutpostLink : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
 };
 
 } // namespace Kiv::Solvane

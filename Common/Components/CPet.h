@@ -22,6 +22,11 @@ public:
     bool hasPet() { return pet() != nullptr; }
 
     Kiv::Gameplay::WeakHandle mPet;
+    float mFollowDistance = 5.0f;
+    float mLeashDistance = 8.0f;
+    float mSpeedFactor = 1.0f;
+    float mCatchUpTime = 0.3f;
+    float mIdleDelay = 0.5f;
 };
 
 } // namespace Kiv::Solvane

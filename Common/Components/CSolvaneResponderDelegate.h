@@ -36,6 +36,8 @@ public:
 
     uint32_t mBuffCategory = 0;
     uint8_t mbHasBuffCategory = 0;
+
+    const void* mpFacts = nullptr;
 };
 
 namespace ResponseFacts {

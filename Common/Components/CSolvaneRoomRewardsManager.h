@@ -3,6 +3,7 @@
 // (room or shop) the player's cached offer came from, and grants the
 // enhancements of saved progression; building the offers themselves comes
 // with the reward rules.
+#include "Common/Components/GameComponentLifecycle.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
 
@@ -45,6 +46,8 @@ public:
         uint8_t mSource;
     };
     std::vector<CachedOffer> mOffers;
+    // The reward offers kept by key; released with the manager.
+    RewardRecordTable mRewards;
 
 private:
     CachedOffer* findOffer(Kiv::Gameplay::CActor* player);

@@ -1,8 +1,6 @@
 #pragma once
-// The manager of the game's tags. Its state and callbacks come with the rules
-// that use it; until then it holds only its type index.
+// The level's tags of the game.
 #include "KivBase/Components/Component.h"
-
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -10,6 +8,9 @@ namespace Kiv::Solvane {
 class CSolvaneTagManager : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
+
+    uint32_t mTags[8] = {};
+    uint32_t mCount = 0;
 };
 
 } // namespace Kiv::Solvane

@@ -51,6 +51,25 @@ constexpr ComponentCapacities::Entry kEntries[] = {
     {"CVisibility", 384},
     {"CVisibilityTempReveal", 3072},
     {"CVisibilityVolume", 64},
+    // The game's own classes.
+    {"CActorDelegate", 384},
+    {"CArenaManager", 1},
+    {"CArenaPlayerData", 4},
+    {"CAuthoritativePlayerController", 4},
+    {"CBotPersonality", 256},
+    {"CCapturePoint", 32},
+    {"CCombatManager", 1},
+    {"CDidoStrategy", 1},
+    {"CFlexHexChoice", 8},
+    {"CGameMode", 1},
+    {"CHeroAccessory", 8},
+    {"CInvalidUpgradeStorage", 4},
+    {"CLoadout", 4},
+    {"COutpostLink", 32},
+    {"COutpost", 8},
+    {"CPet", 4},
+    {"CPickup", 32},
+    {"CSolvaneInteractionManagerDelegate", 1},
 };
 static_assert(sizeof(kEntries) / sizeof(kEntries[0]) == ComponentCapacities::kCount);
 

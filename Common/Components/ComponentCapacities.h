@@ -1,7 +1,8 @@
 #pragma once
-// The game's start-up table of the engine's component pool capacities. The
-// registration callback applies it before the engine registers its types;
-// the first capacity set for a name wins, so the game's values stand.
+// The game's start-up table of component pool capacities: the engine's
+// types first, then the game's own classes. The registration callback
+// applies it before the engine registers its types; the first capacity set
+// for a name wins, so the game's values stand.
 // CBlockerZone, CLevelSynchronizationHelper, CPredictiveMovement and
 // CRigidBody are not in the table and keep the engine's defaults.
 #include <cstdint>
@@ -18,7 +19,8 @@ public:
         const char* mpName;
         uint32_t mCapacity;
     };
-    static constexpr uint32_t kCount = 41;
+    static constexpr uint32_t kEngineCount = 41;
+    static constexpr uint32_t kCount = 59;
 
     // The table in the game's order.
     static const Entry* entries();

@@ -1,34 +1,54 @@
 #include "Common/Components/SolvaneComponents.h"
 
-#include "Common/Components/CActorDelegate.h"
-#include "Common/Components/CArenaManager.h"
-#include "Common/Components/CAuthoritativePlayerController.h"
-#include "Common/Components/CGameMode.h"
-#include "Common/Components/CInvalidUpgradeStorage.h"
-#include "Common/Components/CPet.h"
-#include "Common/Components/CPickup.h"
-#include "Common/Components/CPlayerInfo.h"
-#include "Common/Components/CSolvaneResponderDelegate.h"
-#include "Common/Components/CSolvaneResponseManagerDelegate.h"
-#include "KivBase/Components/ComponentClass.h"
+#include "Common/Components/ComponentCapacities.h"
+#include "Common/Components/GameComponentHooks.h"
+#include "Common/Statics/ComponentTypeSlots.h"
 
 namespace Kiv::Solvane {
 
+namespace {
+
+// The class's capacity in the game's table, else the fallback.
+template <class T>
+void add(Kiv::Gameplay::ComponentRegistry& registry, const char* className, uint32_t fallback = 0)
+{
+    const uint32_t capacity = ComponentCapacities::capacityOf(className);
+    registerGameComponent<T>(registry, className, capacity ? capacity : fallback);
+}
+
+} // namespace
+
 void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
 {
-    using Kiv::Gameplay::registerComponentClass;
-    registerComponentClass<CActorDelegate>(registry, "CActorDelegate", 256);
-    registerComponentClass<CPickup>(registry, "CPickup", 128);
-    registerComponentClass<CPlayerInfo>(registry, "CPlayerInfo", 8);
-    registerComponentClass<CSolvaneResponseManagerDelegate>(registry, "CSolvaneResponseManagerDelegate", 1);
-    registerComponentClass<CSolvaneInteractionManagerDelegate>(registry, "CSolvaneInteractionManagerDelegate", 1);
-    registerComponentClass<CGameMode>(registry, "CGameMode", 1);
-    registerComponentClass<CArenaManager>(registry, "CArenaManager", 1);
-    registerComponentClass<CPet>(registry, "CPet", 4);
-    registerComponentClass<CInvalidUpgradeStorage>(registry, "CInvalidUpgradeStorage", 4);
+    add<CActorDelegate>(registry, "CActorDelegate");
+    add<CArenaManager>(registry, "CArenaManager");
+    add<CArenaPlayerData>(registry, "CArenaPlayerData");
     registerAuthoritativePlayerController(registry);
-    registerComponentClass<CSolvaneResponderDelegate>(registry, "CSolvaneResponderDelegate", 384);
+    add<CBotPersonality>(registry, "CBotPersonality");
+    add<CCapturePoint>(registry, "CCapturePoint");
+    add<CCombatManager>(registry, "CCombatManager");
+    add<CDidoStrategy>(registry, "CDidoStrategy");
+    add<CFlexHexChoice>(registry, "CFlexHexChoice");
+    add<CGameMode>(registry, "CGameMode");
+    add<CHeroAccessory>(registry, "CHeroAccessory");
+    add<CInvalidUpgradeStorage>(registry, "CInvalidUpgradeStorage");
+    add<CLoadout>(registry, "CLoadout");
+    add<COutpostLink>(registry, "COutpostLink");
+    add<COutpost>(registry, "COutpost");
+    add<CPet>(registry, "CPet");
+    add<CPickup>(registry, "CPickup");
+    add<CSolvaneInteractionManagerDelegate>(registry, "CSolvaneInteractionManagerDelegate");
+    // Classes the table leaves to their own defaults.
+    add<CPlayerInfo>(registry, "CPlayerInfo", 8);
+    add<CSolvaneAbilitySynchronizationHelper>(registry, "CSolvaneAbilitySynchronizationHelper", 4);
+    add<CSolvaneResponderDelegate>(registry, "CSolvaneResponderDelegate", 384);
     registry.addMessageHandler(kMsgBuffCategory, &CSolvaneResponderDelegate::onMessage);
+    add<CSolvaneResponseManagerDelegate>(registry, "CSolvaneResponseManagerDelegate", 1);
+    add<CSolvaneRoomRewardsManager>(registry, "CSolvaneRoomRewardsManager", 1);
+    add<CSolvaneTagManager>(registry, "CSolvaneTagManager", 1);
+    add<CSpawnCamp>(registry, "CSpawnCamp", 32);
+    add<CSpawnCampMinion>(registry, "CSpawnCampMinion", 128);
+    add<CTransformation>(registry, "CTransformation", 4);
 }
 
 } // namespace Kiv::Solvane

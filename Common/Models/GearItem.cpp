@@ -9,6 +9,24 @@
 
 namespace Kiv::Solvane {
 
+namespace {
+
+// The item id comes from received item data: it is printed cut to 64 bytes,
+// with control bytes shown as '?'.
+std::string printableItemId(const std::string& itemId)
+{
+    constexpr size_t kMaxShown = 64;
+    std::string shown = itemId.substr(0, kMaxShown);
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            c = '?';
+    }
+    return shown;
+}
+
+} // namespace
+
 void GearItem::toJson(SaveFile& file) const
 {
     file.writeInt("xp", mXp);
@@ -38,7 +56,7 @@ void GearItem::fromJson(SaveFileReader& reader)
     reader.readString("definition_id", mDefinitionId);
     mDefinitionSymbol = Kiv::Base::hashFnv1a(mDefinitionId.c_str());
     if (mDefinitionSymbol == 0)
-        KIV_LOG(Kiv::Base::kLogError, "No Definition Id on item id (\"%s\")", mItemId.c_str());
+        KIV_LOG(Kiv::Base::kLogError, "No Definition Id on item id (\"%s\")", printableItemId(mItemId).c_str());
 }
 
 bool GearItem::operator==(const GearItem& other) const

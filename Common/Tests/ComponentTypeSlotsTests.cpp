@@ -26,14 +26,6 @@ std::map<std::string, uint32_t> readSlots()
     return slots;
 }
 
-// The game's classes that the world registers today.
-const std::set<std::string> kRegisteredGameClasses = {"CActorDelegate", "CArenaManager",
-                                                      "CAuthoritativePlayerController", "CGameMode",
-                                                      "CInvalidUpgradeStorage", "CPet", "CPickup", "CPlayerInfo",
-                                                      "CSolvaneInteractionManagerDelegate",
-                                                      "CSolvaneResponderDelegate",
-                                                      "CSolvaneResponseManagerDelegate"};
-
 } // namespace
 
 TEST(ComponentTypeSlots, UnregisteredUntilTheWorldStartsThenTheirIndex)
@@ -52,13 +44,13 @@ TEST(ComponentTypeSlots, UnregisteredUntilTheWorldStartsThenTheirIndex)
         indexes.insert(*slot.mpSlot);
     }
     for (const ComponentTypeSlot& slot : kGameComponentTypeSlots) {
-        const bool registered = kRegisteredGameClasses.count(slot.mpClassName) != 0;
-        EXPECT_EQ(*slot.mpSlot != kNoTypeIndex, registered) << slot.mpClassName;
-        if (registered)
-            indexes.insert(*slot.mpSlot);
+        EXPECT_NE(*slot.mpSlot, kNoTypeIndex) << slot.mpClassName;
+        // The game's classes come after every engine class.
+        for (const ComponentTypeSlot& engine : kEngineComponentTypeSlots)
+            EXPECT_GT(*slot.mpSlot, *engine.mpSlot) << slot.mpClassName << " " << engine.mpClassName;
+        indexes.insert(*slot.mpSlot);
     }
-    EXPECT_EQ(indexes.size(), std::size(kEngineComponentTypeSlots) + kRegisteredGameClasses.size());
-    // Still nothing to enumerate of an unregistered class.
+    EXPECT_EQ(indexes.size(), std::size(kEngineComponentTypeSlots) + std::size(kGameComponentTypeSlots));
     EXPECT_EQ(enumerateComponents(found, 4, CTransformation::sTypeIndex, true), 0u);
 
     // The game unit's start-up steps, run again, leave the slots alone.

@@ -28,7 +28,7 @@ public:
         setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
         // The answer is about the world's worker queues, which tests do
         // without.
-        static_cast<void>(initGameplayWorld(8u << 20, registration, false, 1u << 16, 1u << 16));
+        static_cast<void>(initGameplayWorld(16u << 20, registration, false, 1u << 16, 1u << 16));
         WorldConfig config;
         config.setDefaults();
         config.immediateActions = 1;

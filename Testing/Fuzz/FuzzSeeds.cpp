@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "Common/Models/GameStateRecord.h"
+#include "Common/Models/GearItem.h"
 #include "Common/Models/SaveFile.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
@@ -628,6 +629,21 @@ Seeds gameStateSeeds()
     return {{"fresh", file.toJsonText()}};
 }
 
+Seeds gearItemSeeds()
+{
+    Kiv::Solvane::GearItem item;
+    item.mXp = 5;
+    item.mLevel = 2;
+    item.mDefinitionId = "Sword";
+    item.mDebugDefinitionSymbol = 9;
+    Kiv::Solvane::SaveFile file;
+    item.toJson(file);
+    return {{"written", file.toJsonText()},
+            {"hash", R"({"xp":5,"level":2,"def_hash":77,"definition_id":"Sword"})"},
+            {"debug", R"({"def_hash":0,"definition_id_debug":9})"},
+            {"empty", R"({"definition_id":""})"}};
+}
+
 // A save-game-state packet and a join packet around a fresh game state.
 Seeds saveRecordPacketSeeds()
 {
@@ -804,6 +820,7 @@ int main(int argc, char** argv)
         {"clientpackets", merged(clientPacketSeeds(), effectPacketSeeds())},
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},
+        {"gearitem", gearItemSeeds()},
         {"saverecordpackets", saveRecordPacketSeeds()},
         {"metallibrary", metalLibrarySeeds()},
         {"upgradevalues", upgradeValueSeeds()},

@@ -164,5 +164,8 @@ TEST(ComponentCapacitiesTable, FirstSettingWinsAndTableIsComplete)
     EXPECT_EQ(ComponentCapacities::capacityOf("CRigidBody"), 0u);
     EXPECT_EQ(ComponentCapacities::capacityOf(nullptr), 0u);
     EXPECT_STREQ(ComponentCapacities::entries()[0].mpName, "CAbilitySet");
-    EXPECT_STREQ(ComponentCapacities::entries()[ComponentCapacities::kCount - 1].mpName, "CVisibilityVolume");
+    EXPECT_STREQ(ComponentCapacities::entries()[ComponentCapacities::kEngineCount - 1].mpName, "CVisibilityVolume");
+    EXPECT_STREQ(ComponentCapacities::entries()[ComponentCapacities::kCount - 1].mpName,
+                 "CSolvaneInteractionManagerDelegate");
+    EXPECT_EQ(ComponentCapacities::capacityOf("CActorDelegate"), 384u);
 }

@@ -1,5 +1,6 @@
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 
+#include "Common/Components/GameComponentHooks.h"
 #include "KivGameplay/Common/World/AttributeAggregator.h"
 #include "KivGameplay/Common/World/AttributeDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
@@ -18,9 +19,9 @@ struct Entry {
 };
 
 constexpr Entry kEntries[] = {
-    {kAttributeHealth, "Health"},
-    {kAttributeHealthMax, "HealthMax"},
-    {kAttributeMoveSpeed, "MoveSpeed"},
+    {kAttributeHealth, "DEFAULT_ATTR_HEALTH"},
+    {kAttributeHealthMax, "DEFAULT_ATTR_HEALTH_MAX"},
+    {kAttributeMoveSpeed, "DEFAULT_ATTR_MOVE_SPEED"},
     {kAttributeBarrier, "Barrier"},
     {kAttributeBarrierMax, "BarrierMax"},
     {kAttributeAttackPrimary, "AttackPrimary"},
@@ -48,10 +49,12 @@ Kiv::Gameplay::AttributeSchema* registerDefaultAttributeSchema()
     if (!schema)
         return nullptr;
     const uint32_t copy = schema->addAggregator(new CopyAggregator());
+    const uint32_t moveSpeed = schema->addAggregator(new MoveSpeedAggregator());
     AttributeDefinition definitions[kEntryCount];
     uint8_t ids[kEntryCount];
     for (uint32_t i = 0; i < kEntryCount; ++i) {
-        AttributeDefinition::init(definitions[i], kEntries[i].mId, copy, 0, kEntries[i].mpName, 0.0f, -FLT_MAX,
+        const uint32_t aggregator = kEntries[i].mId == kAttributeMoveSpeed ? moveSpeed : copy;
+        AttributeDefinition::init(definitions[i], kEntries[i].mId, aggregator, 0, kEntries[i].mpName, 0.0f, -FLT_MAX,
                                   FLT_MAX);
         ids[i] = kEntries[i].mId;
     }

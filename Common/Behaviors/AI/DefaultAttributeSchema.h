@@ -28,8 +28,9 @@ enum DefaultAttribute : uint8_t {
     kAttributeStance = 32,
 };
 
-// Makes a new process-wide schema current with the ids above (each copied
-// as it is set) and the layout "Solvane::DefaultAttributeSchema" over them.
+// Makes a new process-wide schema current with the ids above (move speed
+// through the game's move-speed curve, the others copied as they are set)
+// and the layout "Solvane::DefaultAttributeSchema" over them.
 // Null when the schema cannot be made.
 Kiv::Gameplay::AttributeSchema* registerDefaultAttributeSchema();
 
