@@ -3,6 +3,7 @@
 #include "Client/App/DefinitionReport.h"
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineModes.h"
+#include "Client/Components/CLevelRep.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -231,10 +232,12 @@ Kiv::DataMgr::Scheduler* SolvaneClientMain::scheduler() const
 void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry)
 {
     // The game's pool capacities first (the first setting for a name wins),
-    // then the engine's types in their order, then the game's own.
+    // then the engine's types in their order, then the game's own, then the
+    // client's.
     ComponentCapacities::apply(registry);
     Kiv::Gameplay::registerGameplayComponents(registry);
     registerSolvaneComponents(registry);
+    registerClientComponents(registry);
 }
 
 void SolvaneClientMain::suspend()

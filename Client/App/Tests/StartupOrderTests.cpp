@@ -140,20 +140,22 @@ TEST_F(StartupOrder, EngineTypesRegisterInOrderWithTheGamesCapacities)
     EXPECT_EQ(seen.size(), std::size(kEngineOrder));
 }
 
-TEST_F(StartupOrder, GameTypesFollowTheEngines)
+TEST_F(StartupOrder, GameTypesFollowTheEnginesAndTheClientsFollowTheGames)
 {
     ASSERT_TRUE(mbReady);
     const Kiv::Gameplay::ComponentTypeTable table = Kiv::Gameplay::getComponentTypes();
     std::map<std::string, uint32_t> position;
     for (uint32_t i = 0; i < table.mCount; ++i) {
-        for (const char* name : {"CVisibility", "CActorDelegate", "CSolvaneResponseManagerDelegate"}) {
+        for (const char* name : {"CVisibility", "CActorDelegate", "CSolvaneResponseManagerDelegate", "CWeather"}) {
             if (table.mpTypes[i].mNameHash == Kiv::Base::hashFnv1a(name))
                 position[name] = i;
         }
     }
-    ASSERT_EQ(position.size(), 3u);
+    ASSERT_EQ(position.size(), 4u);
     EXPECT_LT(position["CVisibility"], position["CActorDelegate"]);
     EXPECT_LT(position["CVisibility"], position["CSolvaneResponseManagerDelegate"]);
+    EXPECT_LT(position["CActorDelegate"], position["CWeather"]);
+    EXPECT_LT(position["CSolvaneResponseManagerDelegate"], position["CWeather"]);
 }
 
 TEST(ComponentCapacitiesTable, FirstSettingWinsAndTableIsComplete)
