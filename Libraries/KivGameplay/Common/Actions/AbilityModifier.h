@@ -37,6 +37,14 @@ float round(float amount, uint8_t rounding);
 // child to find the ability. Null otherwise.
 CActor* findTarget(ActorReference& reference, uint32_t abilityId);
 
+// The change of one quantity of the modifier actions that round: the amount
+// is rounded in place, then sent to the actor's direct children as
+// `allMessage` (kind, amount) for kAllAbilities or `oneMessage` (kind, id,
+// amount). False, with nothing sent, for kind 0, an additive change of 0 or
+// no target.
+bool sendRoundedChange(ActorReference& reference, uint8_t kind, uint32_t abilityId, uint8_t rounding, float& amount,
+                       uint32_t allMessage, uint32_t oneMessage);
+
 } // namespace AbilityModifier
 
 } // namespace Kiv::Gameplay

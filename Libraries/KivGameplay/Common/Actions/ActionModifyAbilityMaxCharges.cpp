@@ -2,8 +2,6 @@
 
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
-#include "KivGameplay/Common/Components/CActor.h"
-#include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
 
 namespace Kiv::Gameplay {
@@ -21,20 +19,11 @@ ActionModifyAbilityMaxCharges::ActionModifyAbilityMaxCharges(ActorReference acto
 
 void ActionModifyAbilityMaxCharges::apply()
 {
-    if (mKind == AbilityModifier::kNothing)
-        return;
-    mAmount = AbilityModifier::round(mAmount, mRounding);
-    if ((mKind == AbilityModifier::kAddTerm || mKind == AbilityModifier::kAddMultiplier) && mAmount == 0.0f)
-        return;
-    CActor* actor = AbilityModifier::findTarget(mpActor, mAbilityId);
-    if (!actor)
-        return;
-    const auto amount = static_cast<double>(mAmount);
-    if (mAbilityId == kAllAbilities)
-        sendToChildren(actor, CAbilitySet::kMsgModifyAllAbilitiesMaxCharges, uint32_t(mKind), amount);
-    else
-        sendToChildren(actor, CAbilitySet::kMsgModifyAbilityMaxCharges, uint32_t(mKind), mAbilityId, amount);
-    mbApplied = 1;
+    mbApplied = AbilityModifier::sendRoundedChange(mpActor, mKind, mAbilityId, mRounding, mAmount,
+                                                   CAbilitySet::kMsgModifyAllAbilitiesMaxCharges,
+                                                   CAbilitySet::kMsgModifyAbilityMaxCharges)
+                    ? 1
+                    : 0;
 }
 
 void ActionModifyAbilityMaxCharges::replicate()

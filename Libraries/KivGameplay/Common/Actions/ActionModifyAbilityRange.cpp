@@ -2,8 +2,6 @@
 
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
-#include "KivGameplay/Common/Components/CActor.h"
-#include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
 
 namespace Kiv::Gameplay {
@@ -21,20 +19,11 @@ ActionModifyAbilityRange::ActionModifyAbilityRange(ActorReference actor, uint8_t
 
 void ActionModifyAbilityRange::apply()
 {
-    if (mKind == AbilityModifier::kNothing)
-        return;
-    mAmount = AbilityModifier::round(mAmount, mRounding);
-    if ((mKind == AbilityModifier::kAddTerm || mKind == AbilityModifier::kAddMultiplier) && mAmount == 0.0f)
-        return;
-    CActor* actor = AbilityModifier::findTarget(mpActor, mAbilityId);
-    if (!actor)
-        return;
-    const auto amount = static_cast<double>(mAmount);
-    if (mAbilityId == kAllAbilities)
-        sendToChildren(actor, CAbilitySet::kMsgModifyAllAbilitiesRange, uint32_t(mKind), amount);
-    else
-        sendToChildren(actor, CAbilitySet::kMsgModifyAbilityRange, uint32_t(mKind), mAbilityId, amount);
-    mbApplied = 1;
+    mbApplied = AbilityModifier::sendRoundedChange(mpActor, mKind, mAbilityId, mRounding, mAmount,
+                                                   CAbilitySet::kMsgModifyAllAbilitiesRange,
+                                                   CAbilitySet::kMsgModifyAbilityRange)
+                    ? 1
+                    : 0;
 }
 
 void ActionModifyAbilityRange::replicate()
