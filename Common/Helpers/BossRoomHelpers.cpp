@@ -15,19 +15,6 @@
 
 namespace Kiv::Solvane {
 
-void shuffleBytes(uint8_t* first, uint8_t* last)
-{
-    if (!first || !last || last - first < 2)
-        return;
-    std::mt19937& engine = ShuffleEngine<ByteShuffle>::engine();
-    const auto n = static_cast<uint32_t>(last - first);
-    for (uint32_t i = 0; i + 1 < n; ++i) {
-        const uint32_t k = std::uniform_int_distribution<uint32_t>(0, n - 1 - i)(engine);
-        if (k != 0)
-            std::swap(first[i], first[i + k]);
-    }
-}
-
 namespace BossRoomHelpers {
 
 namespace {

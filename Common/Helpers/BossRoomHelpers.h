@@ -9,19 +9,14 @@
 // The ambush layout is process-wide (GameStatics::bossWave): it keeps the
 // last layout until the next run. Level variables are written through
 // LevelVariables (replicated). Draws come from the game rules' source; the
-// side order from this file's per-thread byte shuffle. Frame thread only.
+// side order from the per-thread byte shuffle (ShuffleInts.h). Frame thread
+// only.
+#include "Common/Helpers/ShuffleInts.h"
 #include "Common/Statics/GameStatics.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
-
-// The engine of the byte shuffle (ShuffleEngine<ByteShuffle>).
-struct ByteShuffle {};
-
-// Fisher-Yates over [first, last) on the calling thread's byte-shuffle
-// engine. Fewer than two bytes draw nothing.
-void shuffleBytes(uint8_t* first, uint8_t* last);
 
 namespace BossRoomHelpers {
 

@@ -7,8 +7,11 @@
 
 namespace Kiv::Solvane {
 
-template <class Tag>
-void shuffleInts(int32_t* first, int32_t* last)
+namespace {
+
+// Fisher-Yates from the front over [first, last) on the tag's engine.
+template <class Tag, class T>
+void shuffleRange(T* first, T* last)
 {
     if (!first || !last || last - first < 2)
         return;
@@ -21,6 +24,14 @@ void shuffleInts(int32_t* first, int32_t* last)
     }
 }
 
+} // namespace
+
+template <class Tag>
+void shuffleInts(int32_t* first, int32_t* last)
+{
+    shuffleRange<Tag>(first, last);
+}
+
 template void shuffleInts<ProgressionShuffle>(int32_t*, int32_t*);
 template void shuffleInts<RewardShuffle>(int32_t*, int32_t*);
 template void shuffleInts<FlowShuffle>(int32_t*, int32_t*);
@@ -30,5 +41,7 @@ void shuffleIntegers(uint32_t* first, uint32_t* last)
     // Signed and unsigned forms of one type may alias.
     shuffleInts<FlowShuffle>(reinterpret_cast<int32_t*>(first), reinterpret_cast<int32_t*>(last));
 }
+
+void shuffleBytes(uint8_t* first, uint8_t* last) { shuffleRange<ByteShuffle>(first, last); }
 
 } // namespace Kiv::Solvane

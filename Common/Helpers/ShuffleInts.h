@@ -26,4 +26,11 @@ extern template void shuffleInts<FlowShuffle>(int32_t*, int32_t*);
 // seeds it for tests).
 void shuffleIntegers(uint32_t* first, uint32_t* last);
 
+// The engine of the byte shuffle (ShuffleEngine<ByteShuffle>).
+struct ByteShuffle {};
+
+// Fisher-Yates over [first, last) on the calling thread's byte-shuffle
+// engine. Fewer than two bytes draw nothing.
+void shuffleBytes(uint8_t* first, uint8_t* last);
+
 } // namespace Kiv::Solvane
