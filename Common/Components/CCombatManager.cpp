@@ -26,13 +26,11 @@ namespace {
 // The player-hero bit the hero factory sets.
 constexpr uint64_t kActorFlagPlayerHero = 0x1;
 
-// The handle's actor; a stale handle is cleared.
+// The handle's actor (the manager's handles are only ever set from actors);
+// a stale handle is cleared by resolve.
 CActor* resolveActor(WeakHandle& handle)
 {
-    Component* target = handle.resolve();
-    if (!target)
-        handle.reset();
-    return Kiv::Gameplay::componentAs<CActor>(target);
+    return static_cast<CActor*>(handle.resolve());
 }
 
 void onDeathEvent(void* subscriber, CActor* victim, CActor*, int32_t, float, const void*)
@@ -76,17 +74,24 @@ CCombatManager::~CCombatManager()
     Kiv::Base::gGameEventBus.unsubscribeAll(this);
 }
 
+bool CCombatManager::holds(TrackedActor& record, uint64_t worldId)
+{
+    if (record.mWorldId != worldId)
+        return false;
+    CActor* actor = resolveActor(record.mActor);
+    return actor && Kiv::Gameplay::getWorldId(actor) == worldId;
+}
+
 TrackedActor* CCombatManager::findOrTrack(CActor* attacker)
 {
     const uint64_t id = Kiv::Gameplay::getWorldId(attacker);
-    for (uint32_t i = 0; i < mTrackedCount; ++i) {
-        CActor* actor = resolveActor(mTracked[i].mActor);
-        if (actor && Kiv::Gameplay::getWorldId(actor) == id)
+    for (uint32_t i = 0; i < mTrackedCount; ++i)
+        if (holds(mTracked[i], id))
             return &mTracked[i];
-    }
     if (mTrackedCount < kMaxTrackedActors) {
         TrackedActor& record = mTracked[mTrackedCount];
         record.mActor.set(attacker);
+        record.mWorldId = id;
         record.mIndex = uint8_t(mTrackedCount);
         record.mPlayer = -1;
         ++mTrackedCount;
@@ -102,41 +107,44 @@ int32_t CCombatManager::assignPlayer(TrackedActor* record)
     if (!record)
         return -1;
     int32_t candidates[kMaxPlayers];
+    CActor* heroes[kMaxPlayers];
     uint32_t candidateCount = 0;
     for (uint32_t i = 0; i < mPlayerCount && i < kMaxPlayers; ++i) {
         CActor* hero = resolveActor(mPlayers[i]);
-        if (hero && !(Kiv::Gameplay::getWorldFlags(hero) & Kiv::Gameplay::kActorFlagDead))
+        if (hero && !(Kiv::Gameplay::getWorldFlags(hero) & Kiv::Gameplay::kActorFlagDead)) {
+            heroes[candidateCount] = hero;
             candidates[candidateCount++] = int32_t(i);
+        }
     }
     if (candidateCount == 0)
         return -1;
-    int32_t chosen = candidates[0];
-    uint32_t largest = mAssignmentCounts[chosen];
+    uint32_t chosen = 0;
+    uint32_t largest = mAssignmentCounts[candidates[0]];
     for (uint32_t c = 1; c < candidateCount; ++c) {
         const uint32_t load = mAssignmentCounts[candidates[c]];
-        if (load < mAssignmentCounts[chosen])
-            chosen = candidates[c];
+        if (load < mAssignmentCounts[candidates[chosen]])
+            chosen = c;
         if (load > largest)
             largest = load;
     }
-    if (mPlayerCount > 1 && candidateCount >= 2 && mAssignmentCounts[chosen] == largest) {
-        CActor* attacker = resolveActor(record->mActor);
-        if (attacker) {
+    if (mPlayerCount > 1 && candidateCount >= 2 && mAssignmentCounts[candidates[chosen]] == largest) {
+        if (CActor* attacker = resolveActor(record->mActor)) {
             const Kiv::Math::Vector3 from = attacker->getPosition();
             float best = 0.0f;
             for (uint32_t c = 0; c < candidateCount; ++c) {
-                const float distance = squaredDistance(from, resolveActor(mPlayers[candidates[c]])->getPosition());
+                const float distance = squaredDistance(from, heroes[c]->getPosition());
                 if (c == 0 || distance < best) {
                     best = distance;
-                    chosen = candidates[c];
+                    chosen = c;
                 }
             }
         }
     }
-    uint32_t& count = mAssignmentCounts[chosen];
+    const int32_t player = candidates[chosen];
+    uint32_t& count = mAssignmentCounts[player];
     if (count < kMaxTrackedActors)
-        mAssignments[chosen][count++] = record->mIndex;
-    return chosen;
+        mAssignments[player][count++] = record->mIndex;
+    return player;
 }
 
 int32_t CCombatManager::nearestOtherTracked(uint64_t worldId, float* outPosition, float x, float z)
@@ -144,8 +152,7 @@ int32_t CCombatManager::nearestOtherTracked(uint64_t worldId, float* outPosition
     int32_t nearest = -1;
     float best = 0.0f;
     for (uint32_t i = 0; i < mTrackedCount; ++i) {
-        CActor* actor = resolveActor(mTracked[i].mActor);
-        if (actor && Kiv::Gameplay::getWorldId(actor) == worldId)
+        if (holds(mTracked[i], worldId))
             continue;
         const float dx = mTracked[i].mRecordedX - x;
         const float dz = mTracked[i].mRecordedZ - z;
@@ -256,8 +263,7 @@ void CCombatManager::untrack(CActor* actor)
     const uint64_t id = Kiv::Gameplay::getWorldId(actor);
     uint32_t slot = mTrackedCount;
     for (uint32_t i = 0; i < mTrackedCount; ++i) {
-        CActor* tracked = resolveActor(mTracked[i].mActor);
-        if (tracked && Kiv::Gameplay::getWorldId(tracked) == id) {
+        if (holds(mTracked[i], id)) {
             slot = i;
             break;
         }

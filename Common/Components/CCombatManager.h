@@ -25,6 +25,9 @@ struct TrackedActor {
     int8_t mPlayer = -1;   // the assigned player, -1 for none
     float mRecordedX = 0.0f; // the ground position last chosen for it
     float mRecordedZ = 0.0f;
+    // The actor's world id when it was tracked: scans compare it before
+    // they look at the handle.
+    uint64_t mWorldId = 0;
 };
 
 class CCombatManager : public Kiv::Gameplay::Component {
@@ -77,6 +80,9 @@ public:
     int32_t mNavMeshSlot = -1;
 
 private:
+    // Whether the record's actor is live and has the world id; a stale
+    // handle is cleared.
+    bool holds(TrackedActor& record, uint64_t worldId);
     // The player whose hero has the world id, -1 when none.
     int32_t findPlayer(uint64_t worldId);
     void releasePlayer(uint32_t player);
