@@ -5,6 +5,7 @@
 // abilities placed in an actor's ability set; and the applied gameplay
 // actions, recorded by kind.
 #include "Common/Tests/DesignWorld.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -21,7 +22,7 @@
 
 namespace Kiv::Solvane::Testing {
 
-// The cancels and plays the action queue applies, in order.
+// The cancels, plays and creations the action queue applies, in order.
 class AppliedActions : public Kiv::Gameplay::ActionDispatchObserver {
 public:
     AppliedActions() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
@@ -35,10 +36,13 @@ public:
             mCancelled.push_back(cancel->mTag);
         if (const auto* play = dynamic_cast<const Kiv::Gameplay::ActionPlayAbility*>(&action))
             mPlayed.push_back(static_cast<uint32_t>(play->mAbilityId));
+        if (const auto* create = dynamic_cast<const Kiv::Gameplay::ActionActorCreate*>(&action))
+            mCreated.push_back(*create);
     }
 
     std::vector<uint32_t> mCancelled;
     std::vector<uint32_t> mPlayed;
+    std::vector<Kiv::Gameplay::ActionActorCreate> mCreated;
 };
 
 class ContentWorld : public DesignWorld {
