@@ -106,20 +106,23 @@ bool hasBuff(CActor* actor, uint32_t buff)
 
 bool hasBuffOrNull(CActor* actor, uint32_t buff) { return actor && hasBuff(actor, buff); }
 
+// The buff set is found once: these run for every enemy that scales.
 bool actorIsNonElite(CActor* actor)
 {
-    if (!actor)
-        return false;
-    if (carries(actor, kBuffNonElite))
+    const Kiv::Gameplay::CBuffSet* set = actor ? Kiv::Gameplay::findBuffSet(actor) : nullptr;
+    if (!set)
+        return actor != nullptr;
+    if (set->hasBuff(kBuffNonElite))
         return true;
-    if (carries(actor, kBuffElite1))
+    if (set->hasBuff(kBuffElite1))
         return false;
-    return !carries(actor, kBuffElite2);
+    return !set->hasBuff(kBuffElite2);
 }
 
 bool actorIsElite(CActor* actor)
 {
-    return actor && !carries(actor, kBuffNonElite) && (carries(actor, kBuffElite1) || carries(actor, kBuffElite2));
+    const Kiv::Gameplay::CBuffSet* set = actor ? Kiv::Gameplay::findBuffSet(actor) : nullptr;
+    return set && !set->hasBuff(kBuffNonElite) && (set->hasBuff(kBuffElite1) || set->hasBuff(kBuffElite2));
 }
 
 bool isNonElite(EvalContext& context) { return actorIsNonElite(ownerActor(context)); }
