@@ -44,7 +44,10 @@ void ActionSetAbilityEnabled::apply()
         actor = ActorHelpers::getLocalPlayerActor(0, true);
     if (!actor)
         return;
-    if (isServer() && !findChild<CSolvaneAbilitySynchronizationHelper>(actor))
+    // A helper on its way out (every slot was enabled) is replaced by a new
+    // one.
+    auto* helper = findChild<CSolvaneAbilitySynchronizationHelper>(actor);
+    if (isServer() && (!helper || helper->isPendingDestroy()))
         createComponent(actor, CSolvaneAbilitySynchronizationHelper::sTypeIndex);
     auto* set = findChild<CAbilitySet>(actor);
     if (!set)

@@ -215,6 +215,12 @@ TEST_F(ActorStateActionsTest, TheHelperFollowsItsActorsSlotsAndResends)
     // Enabling the last disabled slot removes the helper.
     bySlot(mpHero, 2, true);
     EXPECT_TRUE(helper(mpHero)->isPendingDestroy());
+    // A slot disabled again before it is gone gets a new helper that keeps
+    // it.
+    bySlot(mpHero, 3, false);
+    ASSERT_NE(helper(mpHero), nullptr);
+    EXPECT_FALSE(helper(mpHero)->isPendingDestroy());
+    EXPECT_EQ(disabledOf(helper(mpHero)), (std::vector<uint8_t>{0, 0, 0, 1}));
 }
 
 TEST_F(ActorStateActionsTest, AReceivingClientAppliesTheSlotToItsLocalHero)
