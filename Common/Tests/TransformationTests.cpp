@@ -153,6 +153,15 @@ TEST_F(TransformationTest, RelaysOnlyToTheFormNotInUse)
     sendMessage(mpForm, CAbilitySet::kMsgModifyAbilityMaxCharges, uint32_t(1), claw, 1.0);
     EXPECT_FLOAT_EQ(maxCharges(mpBeast, "Ability_Claw"), 101.0f);
     EXPECT_FLOAT_EQ(maxCharges(mpBeast, "Ability_Roar"), 100.0f);
+    // The cooldown message naming an ability only the form in use has is not
+    // relayed; naming one of the other form it is.
+    const float useCooldown = mpBeast->findChildAbility(claw)->getUseCooldown();
+    sendMessage(mpForm, CAbilitySet::kMsgModifyAbilityMaxCooldowns, uint32_t(1), punch, 2.0, int32_t(0), int32_t(1),
+                int32_t(0));
+    EXPECT_FLOAT_EQ(mpNormal->findChildAbility(punch)->getUseCooldown(), 0.0f);
+    sendMessage(mpForm, CAbilitySet::kMsgModifyAbilityMaxCooldowns, uint32_t(1), claw, 2.0, int32_t(0), int32_t(1),
+                int32_t(0));
+    EXPECT_FLOAT_EQ(mpBeast->findChildAbility(claw)->getUseCooldown(), useCooldown + 2.0f);
     // Messages for every ability reach the inactive form's abilities and
     // never the form in use.
     sendMessage(mpForm, CAbilitySet::kMsgModifyAllAbilitiesMaxCharges, uint32_t(1), 2.0);
@@ -183,6 +192,8 @@ TEST_F(TransformationTest, RevertCheckPlaysOnlyWhenEveryConditionHolds)
         {"not armed", true, false, true, 50.0f, false},        {"not transformed", true, true, false, 50.0f, false},
         {"health at 100", true, true, true, 100.0f, false},
     };
+    CAbility* revert = mpOwn->findAbility(CTransformation::kRevertAbility);
+    ASSERT_NE(revert, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setServer(c.server);
@@ -194,6 +205,16 @@ TEST_F(TransformationTest, RevertCheckPlaysOnlyWhenEveryConditionHolds)
         CTransformation::update(mpForm);
         EXPECT_EQ(gActivated.size(), c.expected ? 1u : 0u);
     }
+    // An ability that cannot be activated (disabled) is not played.
+    setServer(true);
+    mpForm->mpRevertArmed = &kArmed;
+    changeWorldFlags(mpActor, CTransformation::kFlagTransformed, true);
+    mAttributes->setBase(0, 10.0f);
+    revert->addDisable(true);
+    gActivated.clear();
+    CTransformation::update(mpForm);
+    EXPECT_TRUE(gActivated.empty());
+    revert->addDisable(false);
     // While the revert ability runs, no second play is tried.
     setServer(true);
     mpForm->mpRevertArmed = &kArmed;
