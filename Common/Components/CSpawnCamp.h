@@ -36,7 +36,7 @@ public:
     // The camp's "SpawnCamp" entry and the transform of the locator it was
     // placed at.
     const void* mpDefinition = nullptr;
-    Kiv::Math::Matrix4 mTransform;
+    Kiv::Math::Matrix4 mTransform{};
     Kiv::Gameplay::WeakHandle mSpawnTimer;
     Kiv::Gameplay::WeakHandle mShortTimer;
     Kiv::Math::Vector3 mPosition;
