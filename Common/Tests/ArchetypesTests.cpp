@@ -354,6 +354,20 @@ TEST(Archetypes, RegistrationFillsTheRegistryInOneGo)
         }
         // The engine's own archetypes are left alone.
         EXPECT_EQ(registry->findFactory(Kiv::Gameplay::BareActorArchetype), nullptr);
+
+        // A tear-down leaves an empty registry; the next session registers
+        // each builder and extension once again.
+        clearRegistries();
+        registry = Kiv::Gameplay::getArchetypeRegistry();
+        ASSERT_NE(registry, nullptr);
+        EXPECT_EQ(registry->findFactory(Archetype::kPlayerHero), nullptr);
+        EXPECT_EQ(registry->decoratorCount(Archetype::kPlayerHero), 0u);
+        registerArchetypes();
+        registerArchetypeExtensions();
+        for (uint32_t archetype : extended)
+            EXPECT_EQ(registry->decoratorCount(archetype), 1u) << std::hex << archetype;
+        for (uint32_t archetype : plain)
+            EXPECT_NE(registry->findFactory(archetype), nullptr) << std::hex << archetype;
     }
     // Without a registry both steps only say so.
     Kiv::Testing::LogCapture log;
