@@ -6,7 +6,9 @@
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/CHeroAccessory.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/VisibilityRules.h"
 #include "Common/Models/ActorDefinition.h"
 #include "Common/Tests/ArchetypeWorld.h"
 #include "KivBase/Log/Log.h"
@@ -16,6 +18,8 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CResponder.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -171,6 +175,70 @@ TEST(Archetypes, EachBuilderGivesItsActorItsComponentsFlagsAndSizes)
             }
         }
     }
+}
+
+TEST(Archetypes, SimulatedActorsGetTheirVisibilityRuleResponderAndMovement)
+{
+    using Kiv::Gameplay::CVisibility;
+    struct Case {
+        uint32_t mode;
+        CVisibility::Test visibility;
+        CVisibility::Test forceVisible;
+    };
+    const Case cases[] = {
+        {0, nullptr, nullptr},
+        {1, nullptr, &VisibilityRules::alwaysVisible},
+        {2, &VisibilityRules::teamOrMask, nullptr},
+        {3, &VisibilityRules::teamOrMaskWhileTransformed, nullptr},
+        {9, nullptr, nullptr},
+    };
+    ArchetypeWorld world(Session::Simulating);
+    ASSERT_TRUE(world.ready());
+    std::vector<ActorFixture> actors;
+    for (const Case& row : cases) {
+        actors.push_back(fullActor("Vision_" + std::to_string(row.mode)));
+        actors.back().visionMode = row.mode;
+    }
+    actors.push_back(fullActor("Silent"));
+    actors.back().responder.clear();
+    ASSERT_TRUE(loadActors(actors));
+    std::vector<int32_t> groups;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode);
+        CActor* actor = world.spawnActor(Archetype::kServerHero, "Vision_" + std::to_string(row.mode));
+        ASSERT_NE(actor, nullptr);
+        auto* visibility = Kiv::Gameplay::findChild<CVisibility>(actor);
+        ASSERT_NE(visibility, nullptr);
+        EXPECT_EQ(visibility->mpfnVisibilityTest, row.visibility);
+        EXPECT_EQ(visibility->mpfnForceVisible, row.forceVisible);
+        EXPECT_GE(visibility->mGroupIndex, 0);
+        groups.push_back(visibility->mGroupIndex);
+
+        auto* responder = Kiv::Gameplay::findChild<Kiv::Gameplay::CResponder>(actor);
+        ASSERT_NE(responder, nullptr);
+        EXPECT_EQ(responder->mWho, hashFnv1a("Speaker"));
+        EXPECT_EQ(responder->mpDelegate,
+                  static_cast<Kiv::Gameplay::ResponderDelegate*>(
+                      Kiv::Gameplay::findChild<CSolvaneResponderDelegate>(actor)));
+
+        auto* movement = Kiv::Gameplay::findChild<Kiv::Gameplay::CMovementControllerAuthoritative>(actor);
+        ASSERT_NE(movement, nullptr);
+        EXPECT_EQ(movement->mpfnSpeedModifier, &movementCallback);
+    }
+    // Every actor sees with a group of its own.
+    std::sort(groups.begin(), groups.end());
+    EXPECT_EQ(std::unique(groups.begin(), groups.end()), groups.end());
+
+    // Without a responder name there is neither responder nor delegate.
+    CActor* silent = world.spawnActor(Archetype::kServerHero, "Silent");
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(ArchetypeWorld::childCounts(silent, {"CResponder", "CSolvaneResponderDelegate"}),
+              (Counts{{"CResponder", 0}, {"CSolvaneResponderDelegate", 0}}));
+    // The movement callback reads the actor's move speed.
+    auto* set = Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(silent);
+    ASSERT_NE(set, nullptr);
+    EXPECT_FLOAT_EQ(movementCallback(silent, 99.0f), set->getValue(kAttributeMoveSpeed));
+    EXPECT_FLOAT_EQ(movementCallback(nullptr, 99.0f), 99.0f);
 }
 
 TEST(Archetypes, TheAIActorsTypeIndexSetsOneTypeFlagAtMost)
@@ -427,6 +495,13 @@ TEST(Archetypes, PlacedActorsLevelsAndGameModes)
     const uint32_t shot = image.record(32);
     image.f32(shot + 24, 2.0f);
     image.list(level + LevelLayout::kShotCollisionVolumes, {shot});
+    const uint32_t trigger = image.record(32);
+    image.text(trigger, "Logic_Level");
+    image.f32(trigger + 24, 3.0f);
+    image.list(level + LevelLayout::kTriggerVolumes, {trigger});
+    const uint32_t bush = image.record(32);
+    image.f32(bush + 24, 4.0f);
+    image.list(level + LevelLayout::kVisibilityVolumes, {bush});
     image.symbol(level, "Level", "Level_Test");
     ASSERT_TRUE(image.load());
 
@@ -479,6 +554,7 @@ TEST(Archetypes, PlacedActorsLevelsAndGameModes)
     EXPECT_TRUE(built->getLocatorSet()->hasLocator(hashFnv1a("Spot_A")));
     EXPECT_TRUE(built->getLocatorSet()->hasLocator(hashFnv1a("Spot_B")));
     EXPECT_EQ(ArchetypeWorld::childCounts(built, {"CNavMesh", "CShotCollisionVolume", "CLevelLogicTriggerVolume",
+                                                  "CVisibilityVolume",
                                                   "CCombatManager", "CResponseManager",
                                                   "CSolvaneResponseManagerDelegate",
                                                   "CSolvaneInteractionManagerDelegate", "CLevelLogic",
@@ -486,7 +562,8 @@ TEST(Archetypes, PlacedActorsLevelsAndGameModes)
                                                   "CLevelSynchronizationHelper"}),
               (Counts{{"CNavMesh", 1},
                       {"CShotCollisionVolume", 1},
-                      {"CLevelLogicTriggerVolume", 0},
+                      {"CLevelLogicTriggerVolume", 1},
+                      {"CVisibilityVolume", 1},
                       {"CCombatManager", 1},
                       {"CResponseManager", 1},
                       {"CSolvaneResponseManagerDelegate", 1},
