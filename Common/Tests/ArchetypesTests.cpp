@@ -18,6 +18,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CNavMesh.h"
 #include "KivGameplay/Common/Components/CResponder.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -239,6 +240,37 @@ TEST(Archetypes, SimulatedActorsGetTheirVisibilityRuleResponderAndMovement)
     ASSERT_NE(set, nullptr);
     EXPECT_FLOAT_EQ(movementCallback(silent, 99.0f), set->getValue(kAttributeMoveSpeed));
     EXPECT_FLOAT_EQ(movementCallback(nullptr, 99.0f), 99.0f);
+}
+
+TEST(Archetypes, TheGameModesMovementProfileChoosesTheMesh)
+{
+    ArchetypeWorld world(Session::Simulating);
+    ASSERT_TRUE(world.ready());
+    ASSERT_TRUE(loadActors({fullActor("Walker")}));
+    auto* mesh = Kiv::Gameplay::componentAs<Kiv::Gameplay::CNavMesh>(
+        Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CNavMesh::sTypeIndex, nullptr));
+    ASSERT_NE(mesh, nullptr);
+    mesh->mNameHash = hashFnv1a("Profile_Mesh");
+    mesh->mSlot = 5;
+    auto slotOf = [&world] {
+        CActor* actor = world.spawnActor(Archetype::kPassiveActor, "Walker");
+        auto* movement = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CMovementControllerAuthoritative>(actor)
+                               : nullptr;
+        return movement ? movement->getNavMeshSlot() : -2;
+    };
+    EXPECT_EQ(slotOf(), -1); // no game mode: the definition's own mesh, here none
+
+    std::vector<uint8_t> empty(GameModeLayout::kSize, 0);
+    auto* mode = Kiv::Gameplay::componentAs<CGameMode>(world.spawn(Archetype::kGameMode, empty.data()));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(slotOf(), -1); // a mode without a profile
+
+    std::vector<uint8_t> profiled(GameModeLayout::kSize, 0);
+    const char* profile = "Profile_Mesh";
+    std::memcpy(&profiled[GameModeLayout::kMovementProfile], &profile, sizeof profile);
+    mode->mMode = GameModeDefinition(profiled.data());
+    EXPECT_EQ(slotOf(), 5);
+    mesh->mSlot = -1; // never loaded: nothing to give back
 }
 
 TEST(Archetypes, TheAIActorsTypeIndexSetsOneTypeFlagAtMost)
