@@ -51,9 +51,15 @@ CActor* newActor() { return G::componentAs<CActor>(G::spawnComponent(CActor::sTy
 
 void setFlags(CActor* actor, uint64_t mask) { G::changeWorldFlags(actor, mask, true); }
 
-// Set-up item 2: the CActor from the spawn record and the definition's sizes.
+// The CActor from the spawn record and the definition's sizes; without a
+// definition the actor gets radius 0 and scale 1 (a Warning says so).
 void initActor(CActor* actor, const ActorSpawnParams& params, const ActorDefinition& definition)
 {
+    if (!definition.isValid()) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Archetypes: no actor definition 0x%08x", params.mDefinitionId);
+        actor->init(params.mDefinitionId, params.mPosition, params.mFacing, 0.0f, 1.0f);
+        return;
+    }
     actor->init(params.mDefinitionId, params.mPosition, params.mFacing, definition.bodyRadius(),
                 definition.bodyScale());
 }

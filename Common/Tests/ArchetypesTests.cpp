@@ -374,9 +374,13 @@ TEST(Archetypes, TheStrictBuildersNeedParametersAndADefinition)
         EXPECT_NE(world.spawnActor(archetype, "Fixture"), nullptr);
     }
     // The others still build an actor, without what the definition gives.
+    Kiv::Testing::LogCapture log;
     CActor* bare = world.spawnActor(Archetype::kPropActor, "Missing");
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(bare), nullptr);
+    EXPECT_FLOAT_EQ(bare->mRadius, 0.0f);
+    EXPECT_FLOAT_EQ(bare->mScale, 1.0f);
+    EXPECT_TRUE(log.contains("no actor definition"));
     EXPECT_EQ(world.spawn(Archetype::kPlayerHero, nullptr), nullptr);
 }
 
