@@ -316,3 +316,39 @@ TEST_F(ActorDelegateTest, LoadoutsAreKeptUntilThePoolIsFull)
 
 } // namespace
 } // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+TEST_F(ActorDelegateTest, HeroReadySnapAndSpawnAbilityMessages)
+{
+    // Hero ready: the server stops the hero's AI; a client leaves it.
+    setServer(false);
+    sendToSubtree(mpActor, true, ActorLifecycle::kMsgHeroReady);
+    EXPECT_TRUE(mpBehavior->isEnabled());
+    setServer(true);
+    sendToSubtree(mpActor, true, ActorLifecycle::kMsgHeroReady);
+    EXPECT_FALSE(mpBehavior->isEnabled());
+
+    // Another actor's spawn abilities, played on request.
+    CActor* other = mScene.spawnStandard("Hero", {2.0f, 0.0f, 0.0f});
+    ASSERT_NE(other, nullptr);
+    auto* otherSet = findChild<CAbilitySet>(other);
+    setComponentFlags(otherSet->findAbility(hashFnv1a("Ability_Plain")), CActorDelegate::kAbilityPlayOnSpawn, true);
+    sendToChildren(mpActor, CActorDelegate::kMsgPlaySpawnAbilities, other);
+    EXPECT_EQ(gActivated, (std::vector<uint32_t>{hashFnv1a("Ability_Plain")}));
+
+    // The snap plays the death abilities once per life, like a death.
+    gActivated.clear();
+    sendToChildren(mpActor, CActorDelegate::kMsgSnapAndDeathAbilities);
+    EXPECT_EQ(gActivated, (std::vector<uint32_t>{hashFnv1a("Ability_Fall")}));
+    EXPECT_EQ(mpDelegate->mbDeathAbilitiesPlayed, 1);
+    mpSet->cancelAll(nullptr, true);
+    gActivated.clear();
+    sendToChildren(mpActor, CActorDelegate::kMsgSnapAndDeathAbilities);
+    die();
+    EXPECT_TRUE(gActivated.empty());
+}
+
+} // namespace
+} // namespace Kiv::Solvane
