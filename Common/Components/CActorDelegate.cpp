@@ -2,11 +2,12 @@
 
 #include "Common/Components/CLoadout.h"
 #include "Common/Components/GameComponentHooks.h"
+#include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/ComponentFlags.h"
+#include "Common/Models/ActorDefinition.h"
 #include "Common/Models/GearItem.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionPostReceiveDamage.h"
@@ -92,11 +93,9 @@ void setBehaviorEnabled(CActor* actor, bool enabled)
         controller->setEnabled(enabled);
 }
 
-uint32_t nameHashAt(const void* record, uint32_t offset)
+uint32_t nameHash(const char* name)
 {
-    const char* name = nullptr;
-    std::memcpy(&name, static_cast<const uint8_t*>(record) + offset, sizeof(name));
-    return name ? Kiv::Base::hashFnv1a(name) : 0;
+    return name && *name ? Kiv::Base::hashFnv1a(name) : 0;
 }
 
 int32_t scriptValue(CActor* actor, uint32_t variable)
@@ -125,13 +124,14 @@ void CActorDelegate::setUp()
         if (definitionByte(ability, kDefinitionPlayOnDeath))
             setComponentFlags(ability, kAbilityPlayOnDeath, true);
     });
-    DefinitionPools* pools = getDefinitionPools();
-    const void* record = actor && pools ? pools->find(getFirstDefinitionPoolIndex(), actor->mDefinitionId, nullptr)
-                                        : nullptr;
-    if (!record)
+    if (!actor)
         return;
-    mSpawnBuffA = nameHashAt(record, kRecordSpawnBuffA);
-    mSpawnBuffB = nameHashAt(record, kRecordSpawnBuffB);
+    // Only the game's actor records carry the spawn buffs.
+    const ActorDefinition definition = ArchetypeParts::findActorDefinition(actor->mDefinitionId);
+    if (!definition.isValid())
+        return;
+    mSpawnBuffA = nameHash(definition.record().readText(kRecordSpawnBuffA));
+    mSpawnBuffB = nameHash(definition.record().readText(kRecordSpawnBuffB));
 }
 
 void CActorDelegate::onSpawned(uint32_t kind)

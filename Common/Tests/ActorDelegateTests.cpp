@@ -5,6 +5,7 @@
 #include "Common/Components/CLoadout.h"
 #include "Common/Helpers/ComponentFlags.h"
 #include "Common/Models/GearItem.h"
+#include "Common/Tests/ArchetypeWorld.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -352,3 +353,38 @@ TEST_F(ActorDelegateTest, HeroReadySnapAndSpawnAbilityMessages)
 
 } // namespace
 } // namespace Kiv::Solvane
+
+// The delegate the archetypes give an actor takes its spawn buffs from the
+// actor's design record; a record without them gives none.
+
+TEST(ActorDelegateSetUp, SpawnBuffsComeFromTheActorsRecord)
+{
+    using namespace Kiv::Solvane;
+    Testing::ArchetypeWorld world(Testing::Session::Simulating);
+    ASSERT_TRUE(world.ready());
+    Kiv::Testing::DesignImage image;
+    Testing::ActorFixture buffed;
+    buffed.name = "Buffed";
+    const uint32_t at = Testing::writeActor(image, buffed);
+    image.text(at + CActorDelegate::kRecordSpawnBuffA, "Buff_Arrive");
+    image.text(at + CActorDelegate::kRecordSpawnBuffB, "Buff_Linger");
+    Testing::ActorFixture plain;
+    plain.name = "Plain";
+    Testing::writeActor(image, plain);
+    ASSERT_TRUE(image.load());
+    struct Case {
+        const char* definition;
+        uint32_t buffA, buffB;
+    };
+    const Case cases[] = {{"Buffed", Kiv::Base::hashFnv1a("Buff_Arrive"), Kiv::Base::hashFnv1a("Buff_Linger")},
+                          {"Plain", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        Kiv::Gameplay::CActor* actor = world.spawnActor(Archetype::kAIActor, c.definition);
+        ASSERT_NE(actor, nullptr);
+        auto* delegate = Kiv::Gameplay::findChild<CActorDelegate>(actor);
+        ASSERT_NE(delegate, nullptr);
+        EXPECT_EQ(delegate->mSpawnBuffA, c.buffA);
+        EXPECT_EQ(delegate->mSpawnBuffB, c.buffB);
+    }
+}
