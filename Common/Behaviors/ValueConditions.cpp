@@ -123,6 +123,12 @@ FloatPair* FloatPair::reset(FloatPair* record)
     return record;
 }
 
+FloatPair* FloatPair::setFirst(FloatPair* record, float first)
+{
+    record->mFirst = first;
+    return record;
+}
+
 FloatPair* FloatPair::setSecond(FloatPair* record, float second)
 {
     record->mSecond = second;

@@ -100,6 +100,7 @@ struct TypedParamRecord {
 struct FloatPair {
     // Everything 0; answers the record.
     static FloatPair* reset(FloatPair* record);
+    static FloatPair* setFirst(FloatPair* record, float first);
     static FloatPair* setSecond(FloatPair* record, float second);
     static FloatPair* setTail(FloatPair* record, uint32_t first, uint32_t second);
 
