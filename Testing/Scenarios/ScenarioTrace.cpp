@@ -119,6 +119,11 @@ const std::vector<Scenario>& allScenarios()
          "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
          "the hero, its buff ends and the match ends; its frames replay in a client world",
          &runMatch, &replayMatch},
+        {"damage",
+         "the game's deal-damage blocks on a host: the amount rules, every field of the damage record they fill, "
+         "the health left and the damage packets, in the host, pure-client and dedicated-server roles; its frames "
+         "replay in a client world that drops the damage packet and reaches the host's health",
+         &runDamage, &replayDamage},
     };
     return scenarios;
 }
