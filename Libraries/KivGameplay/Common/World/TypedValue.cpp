@@ -35,7 +35,10 @@ CActor* ownerActor(ShotContext& context) { return context.mpShot ? context.mpSho
 // always reads its own variables.
 BehaviorMemory* storeOf(EvalContext& context, uint8_t scope) { return context.resolveVariables(scope); }
 BehaviorMemory* storeOf(TimelineContext& context, uint8_t scope) { return context.resolveVariables(scope); }
-BehaviorMemory* storeOf(ShotContext& context, uint8_t) { return context.getVariables(); }
+BehaviorMemory* storeOf(ShotContext& context, uint8_t)
+{
+    return context.mpShot ? &context.mpShot->mVariables : nullptr;
+}
 
 // Kinds 0 to 6 in a buff, timeline or shot context; the result's zero for
 // anything else.
@@ -115,47 +118,29 @@ typename TypedValue<T>::Result evaluateInRun(const TypedValue<T>& typed, LevelLo
 
 } // namespace
 
-template <>
-int32_t TypedValue32::evaluateInt(EvalContext& context, CActor* subject) const
+namespace TypedValueDetail {
+
+ValueWord evaluateWord(const TypedValue32& value, EvalContext& context, CActor* subject)
 {
-    return evaluateIn(*this, context, subject).asInt();
+    return evaluateIn(value, context, subject);
 }
 
-template <>
-uint32_t TypedValue32::evaluateUInt32(EvalContext& context, CActor* subject) const
+ValueWord evaluateWord(const TypedValue32& value, LevelLogicRunContext& context, CActor*)
 {
-    return evaluateIn(*this, context, subject).mBits;
+    return evaluateInRun(value, context);
 }
 
-template <>
-float TypedValue32::evaluateFloat(EvalContext& context, CActor* subject) const
+ValueWord evaluateWord(const TypedValue32& value, TimelineContext& context, CActor* subject)
 {
-    return evaluateIn(*this, context, subject).asFloat();
+    return evaluateIn(value, context, subject);
 }
 
-template <>
-int32_t TypedValue32::evaluateIntInLevel(LevelLogicRunContext& context, CActor*) const
+ValueWord evaluateWord(const TypedValue32& value, ShotContext& context, CActor* subject)
 {
-    return evaluateInRun(*this, context).asInt();
+    return evaluateIn(value, context, subject);
 }
 
-template <>
-float TypedValue32::evaluateFloatInLevel(LevelLogicRunContext& context, CActor*) const
-{
-    return evaluateInRun(*this, context).asFloat();
-}
-
-template <>
-float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* subject) const
-{
-    return evaluateIn(*this, context, subject).asFloat();
-}
-
-template <>
-float TypedValue32::evaluateFloatInShot(ShotContext& context, CActor* subject) const
-{
-    return evaluateIn(*this, context, subject).asFloat();
-}
+} // namespace TypedValueDetail
 
 template <>
 int8_t TypedValue8::evaluateBool(EvalContext& context, CActor* subject) const

@@ -252,20 +252,64 @@ using TypedVector = TypedVec3;
 static_assert(sizeof(TypedValue32) == 16 && sizeof(TypedVec3) == 24);
 static_assert(sizeof(TypedValue8) == 16 && sizeof(TypedValue64) == 16 && sizeof(TypedVec2) == 16);
 
+// The 32-bit evaluators read a constant in place; other kinds go through
+// the evaluation of their context (TypedValue.cpp).
+namespace TypedValueDetail {
+ValueWord evaluateWord(const TypedValue32& value, EvalContext& context, CActor* subject);
+ValueWord evaluateWord(const TypedValue32& value, LevelLogicRunContext& context, CActor* subject);
+ValueWord evaluateWord(const TypedValue32& value, TimelineContext& context, CActor* subject);
+ValueWord evaluateWord(const TypedValue32& value, ShotContext& context, CActor* subject);
+} // namespace TypedValueDetail
+
 template <>
-int32_t TypedValue32::evaluateInt(EvalContext& context, CActor* subject) const;
+inline int32_t TypedValue32::evaluateInt(EvalContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asInt();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asInt();
+}
 template <>
-uint32_t TypedValue32::evaluateUInt32(EvalContext& context, CActor* subject) const;
+inline uint32_t TypedValue32::evaluateUInt32(EvalContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.mBits;
+    return TypedValueDetail::evaluateWord(*this, context, subject).mBits;
+}
 template <>
-float TypedValue32::evaluateFloat(EvalContext& context, CActor* subject) const;
+inline float TypedValue32::evaluateFloat(EvalContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asFloat();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asFloat();
+}
 template <>
-int32_t TypedValue32::evaluateIntInLevel(LevelLogicRunContext& context, CActor* subject) const;
+inline int32_t TypedValue32::evaluateIntInLevel(LevelLogicRunContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asInt();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asInt();
+}
 template <>
-float TypedValue32::evaluateFloatInLevel(LevelLogicRunContext& context, CActor* subject) const;
+inline float TypedValue32::evaluateFloatInLevel(LevelLogicRunContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asFloat();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asFloat();
+}
 template <>
-float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* subject) const;
+inline float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asFloat();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asFloat();
+}
 template <>
-float TypedValue32::evaluateFloatInShot(ShotContext& context, CActor* subject) const;
+inline float TypedValue32::evaluateFloatInShot(ShotContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asFloat();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asFloat();
+}
 template <>
 int8_t TypedValue8::evaluateBool(EvalContext& context, CActor* subject) const;
 template <>
