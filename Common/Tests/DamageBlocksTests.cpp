@@ -7,6 +7,9 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -374,4 +377,78 @@ TEST_F(DamageBlocksTest, LevelBlockHitsTheSelection)
     mpRun->mSelection.add(mpImp);
     EXPECT_EQ(level.execute(*mpRun), 1u);
     EXPECT_GT(mpImpCombat->mPendingDamage, 0.0f);
+}
+
+TEST_F(DamageBlocksTest, BuffBlockHitsTheBearerForTheCasterScaledByStacks)
+{
+    auto* set = componentAs<CBuffSet>(createComponent(mpImp, CBuffSet::sTypeIndex));
+    ASSERT_NE(set, nullptr);
+    auto addBuff = [&](uint64_t source, uint16_t stacks) {
+        auto* buff = static_cast<CBuff*>(createComponent(set, CBuff::sTypeIndex));
+        if (buff) {
+            buff->init(source, "Burn", nullptr, 0, 1, 5.0f);
+            set->appendBuff(buff);
+            buff->mStacks = (buff->mStacks & ~uint64_t(0xffff)) | stacks;
+        }
+        return buff;
+    };
+    // What the routine deals for the same hit, as the reference.
+    auto reference = [&](CActor* attacker, float amount, const Vector3& direction) {
+        mpImpCombat->mPendingDamage = 0.0f;
+        auto context = std::make_unique<EvalContext>();
+        const DamageBlocks::DamageSource source{attacker, nullptr, 0, 1.0f, true};
+        DamageBlocks::dealDamage(this->amount(amount), *context, source, mpImp, direction);
+        const float pending = mpImpCombat->mPendingDamage;
+        mpImpCombat->mPendingDamage = 0.0f;
+        return pending;
+    };
+    struct Case {
+        const char* name;
+        bool fromHero;
+        uint8_t targetChoice;
+        float expectedAmount;
+    };
+    const Case cases[] = {{"stacks scale", true, 1, 30.0f},
+                          {"stacks ignored", true, 0, 10.0f},
+                          {"caster gone: no attacker terms", false, 1, 30.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuff* buff = addBuff(c.fromHero ? getWorldId(mpHero) : 0xdead00, 3);
+        ASSERT_NE(buff, nullptr);
+        const float expected = reference(c.fromHero ? mpHero : nullptr, c.expectedAmount, {1, 0, 0});
+        BB_DealDamage block;
+        block.mParams = amount(10.0f);
+        block.mParams.mTargetChoice = c.targetChoice;
+        auto context = std::make_unique<EvalContext>();
+        context->init(buff);
+        EXPECT_EQ(block.execute(*context), 1);
+        EXPECT_FLOAT_EQ(mpImpCombat->mPendingDamage, expected);
+        mpImpCombat->mPendingDamage = 0.0f;
+        buff->end();
+    }
+}
+
+TEST_F(DamageBlocksTest, TimelineElementHitsWhatItsChoiceNames)
+{
+    auto* heroCombat = componentAs<CCombatable>(createComponent(mpHero, CCombatable::sTypeIndex));
+    auto* ability = componentAs<CAbility>(createComponent(mpHero, CAbility::sTypeIndex));
+    ASSERT_TRUE(heroCombat && ability);
+    heroCombat->linkAttributeSet();
+    TimelineContext context;
+    context.init(ability, 0.016f);
+    struct Case {
+        uint8_t choice;
+        uint32_t candidates;
+        bool heroHit;
+    };
+    const Case cases[] = {{0, 0, false}, {1, 0, false}, {2, 1, true}, {3, 0, false}, {4, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.choice));
+        heroCombat->mPendingDamage = 0.0f;
+        AB_DealDamage element;
+        element.mParams = amount(10.0f);
+        element.mParams.mTargetChoice = c.choice;
+        EXPECT_EQ(element.run(context), c.candidates);
+        EXPECT_EQ(heroCombat->mPendingDamage > 0.0f, c.heroHit);
+    }
 }
