@@ -18,8 +18,10 @@
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/CShot.h"
@@ -317,6 +319,37 @@ void runDamage(ScenarioTrace& trace)
                 run->mSelection.clear();
                 watch.runFrame(world.scene, frame++, kDelta);
                 trace.line("    imp health %.3f", double(world.impHealth()));
+            }
+
+            trace.line("case: the buff block on the imp, cast by the hero, two stacks");
+            if (CBuffSet* set = findChild<CBuffSet>(world.imp)) {
+                if (auto* buff = static_cast<CBuff*>(createComponent(set, CBuff::sTypeIndex))) {
+                    buff->init(getWorldId(world.hero), "Burn", nullptr, 0, 1, 5.0f);
+                    set->appendBuff(buff);
+                    buff->mStacks = (buff->mStacks & ~uint64_t(0xffff)) | 2;
+                    Kiv::Solvane::BB_DealDamage block;
+                    block.mParams.initClearingBothChoices().setAmount(makeFloatValue(6.0f));
+                    block.mParams.mTargetChoice = 1;
+                    auto context = std::make_unique<EvalContext>();
+                    context->init(buff);
+                    trace.line("    result %d", int(block.execute(*context)));
+                    trace.line("    imp pending %.3f", double(findChild<CCombatable>(world.imp)->mPendingDamage));
+                    buff->end();
+                }
+            }
+            watch.runFrame(world.scene, frame++, kDelta);
+            trace.line("    imp health %.3f", double(world.impHealth()));
+
+            trace.line("case: the timeline element of a hero's ability on the ability's own actor");
+            if (auto* ability = componentAs<CAbility>(createComponent(world.hero, CAbility::sTypeIndex))) {
+                Kiv::Solvane::AB_DealDamage element;
+                element.mParams.initClearingBothChoices().setAmount(makeFloatValue(6.0f));
+                element.mParams.mTargetChoice = 2;
+                TimelineContext context;
+                context.init(ability, kDelta);
+                trace.line("    candidates %u", unsigned(element.run(context)));
+                trace.line("    hero pending %.3f", double(findChild<CCombatable>(world.hero)->mPendingDamage));
+                freeComponentNow(ability);
             }
 
             trace.line("case: the modifier block, operations 0 to 4, on a record in flight");
