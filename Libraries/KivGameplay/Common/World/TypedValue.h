@@ -11,9 +11,9 @@
 //
 // Forms: a byte (TypedValue8), a 32-bit integer, float or name hash
 // (TypedValue32), a 64-bit integer (TypedValue64), two- and three-float
-// vectors (TypedVec2, TypedVec3) and a text (TypedText.h). TypedValue32 and
-// TypedVec3 are the forms evaluated here. Moving copies as copying does and
-// leaves the source at kind 0.
+// vectors (TypedVec2, TypedVec3) and a text (TypedText.h). TypedValue8,
+// TypedValue32 and TypedVec3 are the forms evaluated here. Moving copies as
+// copying does and leaves the source at kind 0.
 #include "KivBase/Math/Vector.h"
 
 #include <cstddef>
@@ -83,11 +83,11 @@ public:
     // evaluated in; a value is evaluated in one kind of context only.
     using PlainFn = Result (*)();
     using OwnerFn = Result (*)(CActor* owner);
-    using ScriptFn = Result (*)(EvalContext& context, CActor* extra);
+    using ScriptFn = Result (*)(EvalContext& context, CActor* subject);
     using ScriptContextFn = Result (*)(EvalContext& context);
-    using TimelineFn = Result (*)(TimelineContext& context, CActor* extra);
+    using TimelineFn = Result (*)(TimelineContext& context, CActor* subject);
     using TimelineContextFn = Result (*)(TimelineContext& context);
-    using ShotFn = Result (*)(ShotContext& context, CActor* extra);
+    using ShotFn = Result (*)(ShotContext& context, CActor* subject);
     using ShotContextFn = Result (*)(ShotContext& context);
 
     // Kind 0, payload zero.
