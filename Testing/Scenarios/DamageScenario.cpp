@@ -182,6 +182,25 @@ Vector3 atAngle(float degrees)
 // Rolled by the C generator: the stock random scale as the final scale.
 ValueWord rolledScale() { return Kiv::Solvane::ValueCallbacks::randomScale(); }
 
+// The recorded frames whose packet is the damage packet (15).
+unsigned damagePacketFrames(const std::string& frames)
+{
+    FrameCodec& codec = PacketRouter::instance().codec();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
+    std::vector<uint8_t> packet(FrameCodec::kMaxPayloadSize);
+    unsigned count = 0;
+    for (size_t offset = 0; offset < frames.size();) {
+        uint32_t length = 0;
+        const uint32_t size = codec.decode(bytes + offset, uint32_t(frames.size() - offset), packet.data(), &length);
+        if (size == 0)
+            break;
+        if (length >= 2 && (packet[0] | (packet[1] << 8)) == 15)
+            ++count;
+        offset += size;
+    }
+    return count;
+}
+
 } // namespace
 
 void runDamage(ScenarioTrace& trace)
@@ -432,6 +451,8 @@ void replayDamage(ScenarioTrace& trace, const std::string& frames)
             });
             trace.line("imp health %.3f; own connection received %zu packets", double(world.impHealth()),
                        own.count());
+            trace.line("frames carrying packet 15, which no handler of the client takes: %u",
+                       damagePacketFrames(frames));
         }
     }
     PacketRouter::instance().unregisterAll();
