@@ -125,6 +125,11 @@ const std::vector<Scenario>& allScenarios()
          "connection each time); a hero transforms twice; a capture point's state; its frames replay in the "
          "remote player's client",
          &runActorState, &replayActorState},
+        {"damage",
+         "the game's deal-damage blocks on a host: the amount rules, every field of the damage record they fill, "
+         "the health left and the damage packets, in the host, pure-client and dedicated-server roles; its frames "
+         "replay in a client world that drops the damage packet and reaches the host's health",
+         &runDamage, &replayDamage},
     };
     return scenarios;
 }
