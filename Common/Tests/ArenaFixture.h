@@ -23,7 +23,7 @@ using Kiv::Testing::ArenaDesign;
 using Kiv::Testing::ArenaLogicLog;
 using Kiv::Testing::ArenaRoomSetSpec;
 
-constexpr uint32_t kShop = 1, kCombat = 2, kMiniboss = 3, kBoss = 4, kPreferred = 5, kComplete = 6;
+constexpr uint32_t kNoType = 0, kShop = 1, kCombat = 2, kMiniboss = 3, kBoss = 4, kPreferred = 5, kComplete = 6;
 
 inline std::vector<int> gArenaDraws;
 
