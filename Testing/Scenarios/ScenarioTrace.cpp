@@ -119,6 +119,11 @@ const std::vector<Scenario>& allScenarios()
          "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
          "the hero, its buff ends and the match ends; its frames replay in a client world",
          &runMatch, &replayMatch},
+        {"arena",
+         "a host runs an arena challenge from the selection to its successful end with the generator seeded: the "
+         "stage list, every draw, the level logics started, the stage-index writes and the analytics packets "
+         "checked against their layouts; its frames replay in a client world, which raises the same events",
+         &runArena, &replayArena},
     };
     return scenarios;
 }
