@@ -74,8 +74,6 @@ public:
     static constexpr uint32_t kBreakBounds = 0x49bb7128;
     static constexpr uint32_t kCombatBounds = 0x4be4728b;
     static constexpr uint32_t kDefaultSpawnLocator = 0xcbd1f530;
-    // The level variable holding the challenge the flow chose.
-    static constexpr uint32_t kChallengeVariable = 0xfa5dec05;
     // The variables of a new blocker logic: its buff and its locator.
     static constexpr uint32_t kBlockerBuffVariable = 0x7c6f725a;
     static constexpr uint32_t kBlockerLocatorVariable = 0x7e036b0d;

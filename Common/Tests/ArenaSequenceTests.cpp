@@ -107,7 +107,8 @@ TEST(ArenaSequence, StageListsBuiltAtStart)
     ArenaRoomSetSpec emptyPools = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
     ArenaRoomSetSpec inTurn = ArenaFixture::roomSet({6, 1, 0, 0, 0, 0, 0, 0, 100, false});
     ArenaRoomSetSpec fromPool = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
-    fromPool.pools[1].entries = {{"Enc_A", {"Combat_B"}}, {"Enc_B", {}}, {"Enc_Unnamed", {"Combat_A"}}};
+    fromPool.pools[1].entries = {
+        {"Enc_A", {"Combat_B"}}, {"Enc_Missing", {"Combat_B"}}, {"Enc_B", {}}, {"Enc_Unnamed", {"Combat_A"}}};
     ArenaRoomSetSpec noRooms = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
     noRooms.shops.clear();
     noRooms.combats.clear();
@@ -160,7 +161,7 @@ TEST(ArenaSequence, StageListsBuiltAtStart)
          }},
         {"pool in turn: encounter rooms, else pickRoom", fromPool,
          [](ArenaFixture& f) {
-             // Enc_Unnamed has no level logic name and is not a choice.
+             // Enc_Missing has no record and Enc_Unnamed no level logic: no choices.
              ASSERT_EQ(f.arena().mPools[1].count(), 2u);
              EXPECT_EQ(f.arena().mStages[1].mEncounterName, "Logic_A");
              EXPECT_EQ(f.arena().mStages[1].mRoomName, "Combat_B");
