@@ -1,7 +1,9 @@
-// 10,000 stage-start records executed through ActionArenaAnalyticsStageStart
-// (the action queue, its game event and its 78-byte packet), against writing
+// 10,000 stage-start records of ActionArenaAnalyticsStageStart, its apply
+// (the game event) plus its replicate (the 78-byte packet), against writing
 // the same 78 bytes with memcpy and handing them to one sendPacket call (the
-// aim: within 2x). Both send into a sink that only counts the bytes.
+// aim: within 2x); and the same records executed through the action queue,
+// whose lock and dispatch come on top. All send into a sink that only counts
+// the bytes.
 #include "Common/Actions/ArenaActions.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldSetup.h"
@@ -72,6 +74,22 @@ void BM_StageStartThroughAction(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_StageStartThroughAction);
+
+void BM_StageStartApplyAndReplicate(benchmark::State& state)
+{
+    RecordWorld world;
+    Kiv::Solvane::ActionArenaAnalyticsStageStart action(4242, 3, 12, "Combat_Docks_North");
+    for (auto _ : state) {
+        for (int i = 0; i < kRecords; ++i) {
+            action.mStageIndex = uint32_t(i);
+            action.apply();
+            action.replicate();
+        }
+        benchmark::DoNotOptimize(world.mSink.mBytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_StageStartApplyAndReplicate);
 
 void BM_StageStartMemcpyAndSend(benchmark::State& state)
 {

@@ -6,6 +6,8 @@
 #include "Common/Helpers/ArenaPortals.h"
 #include "KivBase/Codec/LittleEndian.h"
 
+#include <cstring>
+
 namespace Kiv::Solvane {
 
 namespace {
@@ -13,13 +15,21 @@ namespace {
 using Kiv::Base::writeU16;
 using Kiv::Base::writeU32;
 
+// The bounded copy into a text field of a packet that starts zeroed: at most
+// size - 1 characters up to the text's first NUL; the rest stays zero. (The
+// records go out at every stage; this skips the frame's second fill.)
+void putText(uint8_t* at, uint32_t size, const std::string& text)
+{
+    std::memcpy(at, text.c_str(), strnlen(text.c_str(), size - 1));
+}
+
 } // namespace
 
 void ActionArenaAnalyticsGameStart::apply() { raiseGameEvent(kEventArenaGameStart, mChallengeId); }
 
 void ActionArenaAnalyticsGameStart::replicate()
 {
-    uint8_t packet[kPacketSize];
+    uint8_t packet[kPacketSize] = {};
     writeU16(packet, kPacketId);
     writeU32(packet + 2, mChallengeId);
     sendBroadcast(packet, kPacketSize, "PktArenaAnalyticsGameStart");
@@ -32,12 +42,12 @@ void ActionArenaAnalyticsStageStart::apply()
 
 void ActionArenaAnalyticsStageStart::replicate()
 {
-    uint8_t packet[kPacketSize];
+    uint8_t packet[kPacketSize] = {};
     writeU16(packet, kPacketId);
     writeU32(packet + 2, mChallengeId);
     writeU32(packet + 6, mStageIndex);
     writeU32(packet + 10, mPlayerLevel);
-    writeTextField(packet + 14, kRoomNameSize, mRoomName);
+    putText(packet + 14, kRoomNameSize, mRoomName);
     sendBroadcast(packet, kPacketSize, "PktArenaAnalyticsStageStart");
 }
 
@@ -48,11 +58,11 @@ void ActionArenaAnalyticsGameEnd::apply()
 
 void ActionArenaAnalyticsGameEnd::replicate()
 {
-    uint8_t packet[kPacketSize];
+    uint8_t packet[kPacketSize] = {};
     writeU16(packet, kPacketId);
     writeU32(packet + 2, mChallengeId);
     packet[6] = static_cast<uint8_t>(mPlayerCount & 0xff);
-    writeTextField(packet + 7, kResultSize, mResult);
+    putText(packet + 7, kResultSize, mResult);
     sendBroadcast(packet, kPacketSize, "PktArenaAnalyticsGameEnd");
 }
 
@@ -64,12 +74,12 @@ void ActionArenaAnalyticsFlexHexOffered::apply()
 
 void ActionArenaAnalyticsFlexHexOffered::replicate()
 {
-    uint8_t packet[kPacketSize];
+    uint8_t packet[kPacketSize] = {};
     writeU16(packet, kPacketId);
     writeU32(packet + 2, mChallengeId);
     writeU32(packet + 6, mStageIndex);
     for (uint32_t i = 0; i < kNameCount; ++i)
-        writeTextField(packet + 10 + i * kNameSize, kNameSize, mNames[i]);
+        putText(packet + 10 + i * kNameSize, kNameSize, mNames[i]);
     sendBroadcast(packet, kPacketSize, "PktArenaAnalyticsFlexHexOffered");
 }
 
@@ -80,12 +90,12 @@ void ActionArenaAnalyticsFlexHexChosen::apply()
 
 void ActionArenaAnalyticsFlexHexChosen::replicate()
 {
-    uint8_t packet[kPacketSize];
+    uint8_t packet[kPacketSize] = {};
     writeU16(packet, kPacketId);
     writeU32(packet + 2, mChallengeId);
     writeU32(packet + 6, mStageIndex);
-    writeTextField(packet + 10, kNameSize, mFlexName);
-    writeTextField(packet + 42, kNameSize, mHexName);
+    putText(packet + 10, kNameSize, mFlexName);
+    putText(packet + 42, kNameSize, mHexName);
     sendBroadcast(packet, kPacketSize, "PktArenaAnalyticsFlexHexChosen");
 }
 
@@ -98,7 +108,7 @@ void ActionRequestArenaBiome::apply()
 
 void ActionRequestArenaBiome::replicate()
 {
-    uint8_t packet[kPacketSize];
+    uint8_t packet[kPacketSize] = {};
     writeU16(packet, kPacketId);
     packet[2] = mBiome;
     sendBroadcast(packet, kPacketSize, "PktRequestArenaBiome");
