@@ -213,7 +213,7 @@ TEST(ArenaAnalytics, TheManagerSendsItsRecords)
     ArenaFixture fixture;
     ASSERT_TRUE(fixture.ready());
     fixture.addRooms();
-    ArenaRoomSetSpec set = ArenaFixture::roomSet({});
+    ArenaRoomSetDesc set = ArenaFixture::roomSet({});
     set.sequence = {{kShop, "Shop_A", ""}, {kCombat, "Combat_A", ""}, {kBoss, "Special_A", ""}};
     fixture.design().roomSet("Set", set);
     fixture.design().challenge(7, {"Set"}, "");

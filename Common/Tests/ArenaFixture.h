@@ -18,10 +18,10 @@
 
 namespace Kiv::Solvane::Testing {
 
-using Kiv::Testing::ArenaConfigSpec;
+using Kiv::Testing::ArenaConfigDesc;
 using Kiv::Testing::ArenaDesign;
 using Kiv::Testing::ArenaLogicLog;
-using Kiv::Testing::ArenaRoomSetSpec;
+using Kiv::Testing::ArenaRoomSetDesc;
 
 constexpr uint32_t kNoType = 0, kShop = 1, kCombat = 2, kMiniboss = 3, kBoss = 4, kPreferred = 5, kComplete = 6;
 
@@ -50,7 +50,7 @@ public:
     ArenaLogicLog& log() { return mLog; }
     DesignWorld& world() { return mWorld; }
 
-    // Three shops, two combat and two special rooms with portals and spawn
+    // Two shop, two combat and two special rooms with portals and spawn
     // locators named after them.
     void addRooms()
     {
@@ -58,14 +58,14 @@ public:
             mDesign.room(name, std::string(name) + "_Portal", {}, {std::string(name) + "_Spawn1", std::string(name) + "_Spawn2"});
     }
     // A room set using the rooms of addRooms.
-    static ArenaRoomSetSpec roomSet(const ArenaConfigSpec& config)
+    static ArenaRoomSetDesc roomSet(const ArenaConfigDesc& config)
     {
-        ArenaRoomSetSpec spec;
-        spec.shops = {"Shop_A", "Shop_B"};
-        spec.combats = {"Combat_A", "Combat_B"};
-        spec.specials = {"Special_A", "Special_B"};
-        spec.config = config;
-        return spec;
+        ArenaRoomSetDesc desc;
+        desc.shops = {"Shop_A", "Shop_B"};
+        desc.combats = {"Combat_A", "Combat_B"};
+        desc.specials = {"Special_A", "Special_B"};
+        desc.config = config;
+        return desc;
     }
     // Loads the design, then starts the challenge.
     bool start(uint32_t challenge)

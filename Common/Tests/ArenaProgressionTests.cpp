@@ -16,9 +16,9 @@ namespace {
 
 // Shop, combat, miniboss, boss, preferred combat, shop: explicit, with the
 // rooms of addRooms and one encounter logic.
-ArenaRoomSetSpec explicitSet()
+ArenaRoomSetDesc explicitSet()
 {
-    ArenaRoomSetSpec set = ArenaFixture::roomSet({});
+    ArenaRoomSetDesc set = ArenaFixture::roomSet({});
     set.sequence = {{kShop, "Shop_A", ""},         {kCombat, "Combat_A", "Enc_Logic"}, {kMiniboss, "Special_A", ""},
                     {kBoss, "Special_B", ""},      {kPreferred, "Combat_B", ""},        {kShop, "Shop_B", ""}};
     return set;
@@ -27,7 +27,7 @@ ArenaRoomSetSpec explicitSet()
 struct Started {
     ArenaFixture fixture{{"Enc_Logic"}};
     bool ok = false;
-    explicit Started(const ArenaRoomSetSpec& set = explicitSet())
+    explicit Started(const ArenaRoomSetDesc& set = explicitSet())
     {
         fixture.addRooms();
         fixture.design().roomSet("Set", set);
@@ -97,7 +97,7 @@ TEST(ArenaProgression, AdvanceThroughEveryStage)
 
 TEST(ArenaProgression, AStageWithoutItsRoomGivesZeroLocators)
 {
-    ArenaRoomSetSpec set = ArenaFixture::roomSet({});
+    ArenaRoomSetDesc set = ArenaFixture::roomSet({});
     set.sequence = {{kShop, "Shop_A", ""}, {kCombat, "Missing_Room", ""}, {kNoType, "Combat_A", ""}};
     Started s(set);
     ASSERT_TRUE(s.ok);
@@ -118,7 +118,7 @@ TEST(ArenaProgression, AStageWithoutItsRoomGivesZeroLocators)
 
 TEST(ArenaProgression, EnteringStagesCountsAndStepsTheScaling)
 {
-    ArenaRoomSetSpec set = explicitSet();
+    ArenaRoomSetDesc set = explicitSet();
     // Base, step, cap: movement speed 1 / 0.5 / 10, health 1 / 0.25 / 1.5,
     // damage 2 / NaN / 3.
     const float scaling[9] = {1.0f, 1.0f, 2.0f, 0.5f, 0.25f, std::nanf(""), 10.0f, 1.5f, 3.0f};
@@ -254,7 +254,7 @@ TEST(ArenaProgression, RoomTransitionsPrepareTheRightRoom)
     }
 
     // A shop before the last stage prepares the next room.
-    ArenaRoomSetSpec set = explicitSet();
+    ArenaRoomSetDesc set = explicitSet();
     set.sequence = {{kShop, "Shop_A", ""}, {kCombat, "Combat_A", ""}, {kShop, "Shop_B", ""}, {kBoss, "Special_B", ""}};
     Started s(set);
     ASSERT_TRUE(s.ok);
@@ -298,7 +298,7 @@ TEST(ArenaProgression, BlockersDrawTheirBuffAndSetBothVariables)
     design.blocker("Blocker_One", {"Buff_Wall_C"}, "Locator_Side");
     design.room("Room_Blocked", "Portal_X", {"Blocker_Two", "Blocker_Empty", "Missing_Blocker", "Blocker_One"},
                 {"Spawn_1"});
-    ArenaRoomSetSpec set = ArenaFixture::roomSet({});
+    ArenaRoomSetDesc set = ArenaFixture::roomSet({});
     set.shops = {"Room_Blocked"};
     set.sequence = {{kShop, "Room_Blocked", ""}};
     design.roomSet("Set", set);

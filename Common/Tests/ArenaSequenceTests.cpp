@@ -93,23 +93,23 @@ TEST(ArenaSequence, StageListsBuiltAtStart)
 {
     struct Case {
         const char* name;
-        ArenaRoomSetSpec set;
+        ArenaRoomSetDesc set;
         std::function<void(ArenaFixture&)> check;
     };
-    ArenaRoomSetSpec explicitSet = ArenaFixture::roomSet({0, 1, 1, 2, 0, 0, 1, 0, 0, true});
+    ArenaRoomSetDesc explicitSet = ArenaFixture::roomSet({0, 1, 1, 2, 0, 0, 1, 0, 0, true});
     explicitSet.sequence = {{kShop, "Shop_B", ""}, {kCombat, "Combat_B", "Enc_Logic_A"}, {kBoss, "Special_A", ""}};
     explicitSet.pools[1].entries = {{"Enc_A", {"Combat_A"}}};
 
-    ArenaRoomSetSpec segments = ArenaFixture::roomSet({6, 2, 0, 0, 0, 0, 0, 1, 2, false});
-    ArenaRoomSetSpec runs = ArenaFixture::roomSet({0, 2, 1, 4, 1, 1, 2, 0, 0, true});
-    ArenaRoomSetSpec oneStage = ArenaFixture::roomSet({1, 0, 0, 0, 0, 1, 0, 0, 0, false});
+    ArenaRoomSetDesc segments = ArenaFixture::roomSet({6, 2, 0, 0, 0, 0, 0, 1, 2, false});
+    ArenaRoomSetDesc runs = ArenaFixture::roomSet({0, 2, 1, 4, 1, 1, 2, 0, 0, true});
+    ArenaRoomSetDesc oneStage = ArenaFixture::roomSet({1, 0, 0, 0, 0, 1, 0, 0, 0, false});
     oneStage.pools[3].entries = {{"Enc_A", {"Special_B"}}};
-    ArenaRoomSetSpec emptyPools = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
-    ArenaRoomSetSpec inTurn = ArenaFixture::roomSet({6, 1, 0, 0, 0, 0, 0, 0, 100, false});
-    ArenaRoomSetSpec fromPool = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
+    ArenaRoomSetDesc emptyPools = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
+    ArenaRoomSetDesc inTurn = ArenaFixture::roomSet({6, 1, 0, 0, 0, 0, 0, 0, 100, false});
+    ArenaRoomSetDesc fromPool = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
     fromPool.pools[1].entries = {
         {"Enc_A", {"Combat_B"}}, {"Enc_Missing", {"Combat_B"}}, {"Enc_B", {}}, {"Enc_Unnamed", {"Combat_A"}}};
-    ArenaRoomSetSpec noRooms = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
+    ArenaRoomSetDesc noRooms = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
     noRooms.shops.clear();
     noRooms.combats.clear();
     noRooms.specials = {"No_Such_Room"};
@@ -205,7 +205,7 @@ TEST(ArenaSequence, DrawOrderPerGeneratedStage)
     fixture.addRooms();
     fixture.design().encounter("Enc_A", "Logic_A", 1.0f, 1.0f, 1.0f);
     fixture.design().encounter("Enc_B", "Logic_B", 1.0f, 1.0f, 1.0f);
-    ArenaRoomSetSpec set = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
+    ArenaRoomSetDesc set = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
     set.pools[1].random = 1;
     set.pools[1].entries = {{"Enc_A", {"Combat_A", "Combat_B"}}, {"Enc_B", {"Combat_B", "Combat_A"}}};
     fixture.design().roomSet("Set", set);
@@ -238,7 +238,7 @@ TEST(ArenaSequence, SecondStartAppendsExplicitStagesAndRunsNoGenerator)
     ASSERT_TRUE(fixture.ready());
     fixture.addRooms();
     fixture.design().roomSet("Generated", ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false}));
-    ArenaRoomSetSpec explicitSet = ArenaFixture::roomSet({6, 2, 0, 0, 0, 0, 0, 1, 2, false});
+    ArenaRoomSetDesc explicitSet = ArenaFixture::roomSet({6, 2, 0, 0, 0, 0, 0, 1, 2, false});
     explicitSet.sequence = {{kMiniboss, "Special_B", "Enc_X"}};
     fixture.design().roomSet("Explicit", explicitSet);
     fixture.design().challenge(7, {"Generated"}, "");
@@ -270,7 +270,7 @@ TEST(ArenaSequence, PicksInTurnAndAtRandom)
     ArenaFixture fixture;
     ASSERT_TRUE(fixture.ready());
     fixture.addRooms();
-    ArenaRoomSetSpec set = ArenaFixture::roomSet({});
+    ArenaRoomSetDesc set = ArenaFixture::roomSet({});
     set.sequence = {{kShop, "Shop_A", ""}};
     set.randomSpecial = 1;
     fixture.design().roomSet("Set", set);
@@ -317,7 +317,7 @@ TEST(ArenaSequence, SelectionHolderAndBadInput)
     ArenaFixture fixture;
     ASSERT_TRUE(fixture.ready());
     fixture.addRooms();
-    ArenaRoomSetSpec set = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
+    ArenaRoomSetDesc set = ArenaFixture::roomSet({3, 1, 0, 0, 0, 0, 0, 0, 5, false});
     fixture.design().roomSet("Set", set);
     fixture.design().challenge(7, {"Set"}, "Rules_A");
     fixture.design().challenge(9, {"No_Such_Set"}, "Rules_B");

@@ -150,7 +150,7 @@ void buildDesign(ArenaDesign& design)
     design.encounter("Enc_Brute", "Encounter_Brute", 1.5f, 1.0f, 1.25f);
     design.encounter("Enc_King", "Encounter_King", 2.0f, 1.0f, 1.5f);
 
-    ArenaRoomSetSpec set;
+    ArenaRoomSetDesc set;
     set.shops = {"Shop_Market", "Shop_Bazaar"};
     set.combats = {"Combat_Docks", "Combat_Alley"};
     set.specials = {"Special_Pit"};

@@ -59,17 +59,17 @@ void ArenaDesign::encounter(const std::string& name, const std::string& logic, f
     image.symbol(at, "ArenaEncounterEntry", name);
 }
 
-void ArenaDesign::roomSet(const std::string& name, const ArenaRoomSetSpec& spec)
+void ArenaDesign::roomSet(const std::string& name, const ArenaRoomSetDesc& desc)
 {
     DesignImage& image = mpImage->image;
     const uint32_t at = image.record(ArenaRoomSetLayout::kSize);
-    image.i32(at + ArenaRoomSetLayout::kRandomCombatRooms, int32_t(spec.randomCombat));
-    image.i32(at + ArenaRoomSetLayout::kRandomSpecialRooms, int32_t(spec.randomSpecial));
-    image.names(at + ArenaRoomSetLayout::kShopRooms, spec.shops);
-    image.names(at + ArenaRoomSetLayout::kCombatRooms, spec.combats);
-    image.names(at + ArenaRoomSetLayout::kSpecialRooms, spec.specials);
+    image.i32(at + ArenaRoomSetLayout::kRandomCombatRooms, int32_t(desc.randomCombat));
+    image.i32(at + ArenaRoomSetLayout::kRandomSpecialRooms, int32_t(desc.randomSpecial));
+    image.names(at + ArenaRoomSetLayout::kShopRooms, desc.shops);
+    image.names(at + ArenaRoomSetLayout::kCombatRooms, desc.combats);
+    image.names(at + ArenaRoomSetLayout::kSpecialRooms, desc.specials);
 
-    const ArenaConfigSpec& c = spec.config;
+    const ArenaConfigDesc& c = desc.config;
     const int32_t counts[] = {c.stageCount, c.shops, c.preferred, c.combats, c.minibosses,
                               c.bosses, c.runLength, c.leadPreferred, c.spacing};
     for (uint32_t i = 0; i < 9; ++i)
@@ -77,7 +77,7 @@ void ArenaDesign::roomSet(const std::string& name, const ArenaRoomSetSpec& spec)
     image.i32(at + ArenaRoomSetLayout::kConfig + ArenaConfigLayout::kCountDriven, c.countDriven ? 1 : 0);
 
     std::vector<uint32_t> stages;
-    for (const ArenaSequenceSpec& stage : spec.sequence) {
+    for (const ArenaSequenceDesc& stage : desc.sequence) {
         const uint32_t record = image.record(ArenaSequenceStageLayout::kSize);
         image.i32(record + ArenaSequenceStageLayout::kType, int32_t(stage.type));
         image.text(record + ArenaSequenceStageLayout::kRoom, stage.room);
@@ -86,13 +86,13 @@ void ArenaDesign::roomSet(const std::string& name, const ArenaRoomSetSpec& spec)
     }
     image.list(at + ArenaRoomSetLayout::kSequence, stages);
     for (uint32_t i = 0; i < 9; ++i)
-        image.f32(at + ArenaRoomSetLayout::kScaling + 4 * i, spec.scaling[i]);
+        image.f32(at + ArenaRoomSetLayout::kScaling + 4 * i, desc.scaling[i]);
 
     for (uint32_t pool = 0; pool < 4; ++pool) {
         const uint32_t poolAt = at + ArenaRoomSetLayout::kPools + pool * ArenaEncounterPoolLayout::kSize;
-        image.i32(poolAt + ArenaEncounterPoolLayout::kRandom, int32_t(spec.pools[pool].random));
+        image.i32(poolAt + ArenaEncounterPoolLayout::kRandom, int32_t(desc.pools[pool].random));
         std::vector<uint32_t> entries;
-        for (const ArenaPoolEntrySpec& entry : spec.pools[pool].entries) {
+        for (const ArenaPoolEntryDesc& entry : desc.pools[pool].entries) {
             const uint32_t record = image.record(ArenaEncounterPoolEntryLayout::kSize);
             image.text(record + ArenaEncounterPoolEntryLayout::kEncounter, entry.encounter);
             image.names(record + ArenaEncounterPoolEntryLayout::kRooms, entry.rooms);

@@ -9,38 +9,38 @@
 
 namespace Kiv::Testing {
 
-struct ArenaSequenceSpec {
+struct ArenaSequenceDesc {
     uint32_t type = 0;
     std::string room;
     std::string encounter;
 };
 
-struct ArenaPoolEntrySpec {
+struct ArenaPoolEntryDesc {
     std::string encounter; // an ArenaEncounterEntry's name
     std::vector<std::string> rooms;
 };
 
-struct ArenaPoolSpec {
+struct ArenaPoolDesc {
     uint32_t random = 0;
-    std::vector<ArenaPoolEntrySpec> entries;
+    std::vector<ArenaPoolEntryDesc> entries;
 };
 
 // The ArenaConfig's ten fields, in record order.
-struct ArenaConfigSpec {
+struct ArenaConfigDesc {
     int32_t stageCount = 0, shops = 0, preferred = 0, combats = 0, minibosses = 0, bosses = 0, runLength = 0,
             leadPreferred = 0, spacing = 0;
     bool countDriven = false;
 };
 
-struct ArenaRoomSetSpec {
+struct ArenaRoomSetDesc {
     uint32_t randomCombat = 0;
     uint32_t randomSpecial = 0;
     std::vector<std::string> shops, combats, specials;
-    ArenaConfigSpec config;
-    std::vector<ArenaSequenceSpec> sequence;
+    ArenaConfigDesc config;
+    std::vector<ArenaSequenceDesc> sequence;
     // Base, step, cap; each movement speed, health, damage.
     float scaling[9] = {1, 1, 1, 0, 0, 0, 1, 1, 1};
-    ArenaPoolSpec pools[4];
+    ArenaPoolDesc pools[4];
 };
 
 class ArenaDesign {
@@ -55,7 +55,7 @@ public:
     void blocker(const std::string& name, const std::vector<std::string>& buffs, const std::string& locator);
     void encounter(const std::string& name, const std::string& logic, float health, float movementSpeed,
                    float damage);
-    void roomSet(const std::string& name, const ArenaRoomSetSpec& spec);
+    void roomSet(const std::string& name, const ArenaRoomSetDesc& desc);
     void challenge(uint32_t id, const std::vector<std::string>& roomSets, const std::string& rules);
     // Into definition pool 0.
     bool load() const;
