@@ -119,6 +119,12 @@ const std::vector<Scenario>& allScenarios()
          "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
          "the hero, its buff ends and the match ends; its frames replay in a client world",
          &runMatch, &replayMatch},
+        {"actorstate",
+         "a host world with one remote player: the actor delegate's spawn kinds, deaths, hits and script flags; "
+         "the server disables and enables a slot of the remote hero (the slot helper and one packet to its "
+         "connection each time); a hero transforms twice; a capture point's state; its frames replay in the "
+         "remote player's client",
+         &runActorState, &replayActorState},
         {"arena",
          "a host runs an arena challenge from the selection to its successful end with the generator seeded: the "
          "stage list, every draw, the level logics started, the stage-index writes and the analytics packets "

@@ -81,6 +81,8 @@ void runTriggers(ScenarioTrace& trace);
 void runVisibility(ScenarioTrace& trace);
 void replayVisibility(ScenarioTrace& trace, const std::string& frames);
 void runMatch(ScenarioTrace& trace);
+void runActorState(ScenarioTrace& trace);
+void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
