@@ -24,7 +24,7 @@ DesignRecord findNamed(const char* name, const Kiv::RTTI::StructType& type)
 const char* referenceName(const DesignRecord& record, uint32_t listOffset, uint32_t index)
 {
     const void* entry = record.listAt(listOffset, index);
-    return entry ? DesignRecord(entry, StringEntryLayout::kSize).readText(StringEntryLayout::kName) : nullptr;
+    return entry ? DesignRecord(entry, StringEntryLayout::kSize).readText(StringEntryLayout::kText) : nullptr;
 }
 
 DesignRecord element(const DesignRecord& record, uint32_t listOffset, uint32_t index, uint32_t size)

@@ -97,11 +97,6 @@ constexpr uint32_t kBuffs = 0; // list of references naming buff definitions
 constexpr uint32_t kLocator = 8; // text
 } // namespace ArenaRoomBlockerLayout
 
-namespace StringEntryLayout {
-constexpr uint32_t kSize = 8;
-constexpr uint32_t kName = 0; // text
-} // namespace StringEntryLayout
-
 namespace ArenaRecords {
 
 // The record of the type stored in definition pool 0 under the key; empty
