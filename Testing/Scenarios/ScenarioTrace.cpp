@@ -130,6 +130,11 @@ const std::vector<Scenario>& allScenarios()
          "the health left and the damage packets, in the host, pure-client and dedicated-server roles; its frames "
          "replay in a client world that drops the damage packet and reaches the host's health",
          &runDamage, &replayDamage},
+        {"arena",
+         "a host runs an arena challenge from the selection to its successful end with the generator seeded: the "
+         "stage list, every draw, the level logics started, the stage-index writes and the analytics packets "
+         "checked against their layouts; its frames replay in a client world, which raises the same events",
+         &runArena, &replayArena},
     };
     return scenarios;
 }

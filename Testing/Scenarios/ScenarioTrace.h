@@ -89,5 +89,7 @@ void replayDamage(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
 void runProgression(ScenarioTrace& trace);
+void runArena(ScenarioTrace& trace);
+void replayArena(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
