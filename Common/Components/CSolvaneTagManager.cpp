@@ -51,6 +51,20 @@ void CSolvaneTagManager::onPowerReplaced(const RewardDefinitionView& reward)
         lower(reward.tagAt(RewardDefinitionView::kGrantedTags, i));
 }
 
+CSolvaneTagManager* CSolvaneTagManager::findOn(const Kiv::Gameplay::Component* player)
+{
+    return player ? Kiv::Gameplay::findChild<CSolvaneTagManager>(player) : nullptr;
+}
+
+uint32_t CSolvaneTagManager::collectHeld(int32_t* out) const
+{
+    uint32_t held = 0;
+    for (uint32_t tag = 0; tag < kTagCount; ++tag)
+        if (mCounters[tag] > 0)
+            out[held++] = int32_t(tag);
+    return held;
+}
+
 int32_t CSolvaneTagManager::count(int32_t tag) const { return isCounted(tag) ? mCounters[tag] : 0; }
 
 void CSolvaneTagManager::raise(int32_t tag)

@@ -33,6 +33,11 @@ public:
     void onPowerGranted(const RewardDefinitionView& reward);
     void onPowerReplaced(const RewardDefinitionView& reward);
 
+    // The player's tag manager among its direct children; null without one.
+    static CSolvaneTagManager* findOn(const Kiv::Gameplay::Component* player);
+    // The held tags in index order into out[0..kTagCount); how many.
+    uint32_t collectHeld(int32_t* out) const;
+
     // The counter of the tag; 0 past the counters.
     int32_t count(int32_t tag) const;
     bool holds(int32_t tag) const { return count(tag) > 0; }
