@@ -155,6 +155,11 @@ constexpr uint32_t kGrantedTags = 128;
 constexpr uint32_t kReplacedTags = 136;
 } // namespace RewardLayout
 
+namespace ArtifactLayout {
+constexpr uint32_t kSize = 112;
+constexpr uint32_t kBuffName = 8; // text: the buff the artifact grants
+} // namespace ArtifactLayout
+
 namespace ProgressGateLayout {
 constexpr uint32_t kSize = 12;
 constexpr uint32_t kAttribute = 0; // enumeration: attribute id
