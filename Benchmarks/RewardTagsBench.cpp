@@ -3,8 +3,8 @@
 //   children, 143 counters scanned) against scanning a plain array of 143
 //   counters held here (expected within 1.5x);
 // - the tag messages of a grant that replaces 8 held powers, sent to the
-//   player's children, against calling the two handlers directly (within
-//   2x).
+//   player's children, against calling the tag manager's message handler
+//   directly with the same messages (within 2x).
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneTagManager.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -107,7 +107,7 @@ void BM_GrantTagMessagesToChildren(benchmark::State& state)
 {
     TagWorld scene;
     if (!scene.loaded || !scene.granted.isValid()) {
-        state.SkipWithError("rewards not loaded");
+        state.SkipWithError(scene.loaded ? "rewards not found" : "rewards not loaded");
         return;
     }
     for (auto _ : state) {
@@ -123,13 +123,13 @@ void BM_GrantTagHandlersDirect(benchmark::State& state)
 {
     TagWorld scene;
     if (!scene.loaded || !scene.granted.isValid()) {
-        state.SkipWithError("rewards not loaded");
+        state.SkipWithError(scene.loaded ? "rewards not found" : "rewards not loaded");
         return;
     }
     for (auto _ : state) {
         for (const RewardDefinitionView& reward : scene.held)
-            scene.tags->onPowerReplaced(reward);
-        scene.tags->onPowerGranted(scene.granted);
+            CSolvaneTagManager::onMessage(scene.tags, CSolvaneTagManager::kMsgPowerReplaced, reward.data());
+        CSolvaneTagManager::onMessage(scene.tags, CSolvaneTagManager::kMsgPowerGranted, scene.granted.data());
         benchmark::ClobberMemory();
     }
 }
