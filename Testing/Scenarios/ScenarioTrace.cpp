@@ -119,6 +119,11 @@ const std::vector<Scenario>& allScenarios()
          "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
          "the hero, its buff ends and the match ends; its frames replay in a client world",
          &runMatch, &replayMatch},
+        {"ceremony",
+         "a host's reward ceremony for one remote player: queued currencies and materials become currency buffs, "
+         "statistic actions and the packet's counters, sent only to that player's connection and compared with "
+         "the packet's layout; its frames replay in a client world that adds the artifacts and shows the ceremony",
+         &runCeremony, &replayCeremony},
     };
     return scenarios;
 }

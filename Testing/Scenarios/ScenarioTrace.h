@@ -82,6 +82,8 @@ void runVisibility(ScenarioTrace& trace);
 void replayVisibility(ScenarioTrace& trace, const std::string& frames);
 void runMatch(ScenarioTrace& trace);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
+void runCeremony(ScenarioTrace& trace);
+void replayCeremony(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
 void runProgression(ScenarioTrace& trace);
