@@ -304,6 +304,9 @@ TEST_F(RewardActionsTest, ChoosingAnArtifactOnTheServer)
             // The artifact and the count held travel as the buff's values.
             EXPECT_EQ(equipped->getIntParam1(), int32_t(kGuitarArtifact));
             EXPECT_EQ(equipped->getIntParam2(), 3);
+            const void* script = equipped->mVariables.find(0x1263f12du, false);
+            ASSERT_NE(script, nullptr);
+            EXPECT_EQ(*static_cast<const int32_t*>(script), 77);
         }
         // The choice's packet goes to the server.
         bool request = false;
