@@ -208,7 +208,12 @@ void ActionDoubleSelectSuccessful::replicate()
     sendBroadcast(packet, kPacketSize, "PktDoubleSelectSuccessful");
 }
 
-void ActionChosenArtifact::apply() { raiseGameEvent(kOnArtifactChosen, mArtifactId); }
+// Shown on the recipient's own machine.
+void ActionChosenArtifact::apply()
+{
+    if (recipientAllowsApply(mActor))
+        raiseGameEvent(kOnArtifactChosen, mArtifactId);
+}
 
 void ActionChosenArtifact::replicate()
 {
@@ -293,7 +298,11 @@ void ActionLockArtifactCabinet::replicate()
     sendBroadcast(packet, kPacketSize, "PktLockArtifactCabinet");
 }
 
-void ActionForceCloseStore::apply() { raiseGameEvent(kOnCloseHUDRewards); }
+void ActionForceCloseStore::apply()
+{
+    if (recipientAllowsApply(mRecipient))
+        raiseGameEvent(kOnCloseHUDRewards);
+}
 
 void ActionForceCloseStore::replicate()
 {

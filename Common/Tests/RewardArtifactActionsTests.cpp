@@ -286,9 +286,10 @@ TEST_F(RewardActionsTest, ChoosingAnArtifactOnTheServer)
                 EXPECT_EQ(packet.peer, 7);
                 chosen = packet.bytes;
             }
+        // The player is remote: the choice is shown on its own machine only.
+        EXPECT_TRUE(mHeard.chosen.empty());
         if (c.sent) {
             EXPECT_EQ(chosen, bytesOf({{0, 214}, {2, guid()}, {10, *c.sent}}, 14, {2, 8, 4}));
-            EXPECT_EQ(mHeard.chosen, std::vector<uint32_t>{*c.sent});
         } else {
             EXPECT_TRUE(chosen.empty());
         }
@@ -426,15 +427,24 @@ TEST_F(RewardActionsTest, DoubleSelectHudRewardsAndStoreClose)
     EXPECT_EQ(mSink.packets()[0].bytes, bytesOf({{0, 195}, {2, 0xa1b2c3d4u}}, 6, {2, 4}));
     EXPECT_EQ(mSink.packets()[1].peer, -1);
 
-    // 210: raises the HUD's close event everywhere, sent by the server only.
+    // 210: sent by the server only, to the recipient's peer; the HUD's close
+    // event is raised on the recipient's machine (or with no recipient).
     mSink.clear();
     ActionForceCloseStore(mpPlayer).execute(false);
+    EXPECT_EQ(mHeard.closeStore, 0);
     Kiv::Gameplay::setServer(false);
     ActionForceCloseStore().execute(false);
-    EXPECT_EQ(mHeard.closeStore, 2);
+    EXPECT_EQ(mHeard.closeStore, 1);
     ASSERT_EQ(mSink.count(), 1u);
     EXPECT_EQ(mSink.packets()[0].peer, 5);
     EXPECT_EQ(mSink.packets()[0].bytes, (std::vector<uint8_t>{210, 0}));
+
+    // 214 on the recipient's machine.
+    Kiv::Gameplay::changeWorldFlags(mpPlayer, Kiv::Gameplay::kActorFlagLocalPlayer, true);
+    ActionChosenArtifact(mpPlayer, 0x1234u).execute(true);
+    ActionForceCloseStore(mpPlayer).execute(true);
+    EXPECT_EQ(mHeard.chosen, std::vector<uint32_t>{0x1234u});
+    EXPECT_EQ(mHeard.closeStore, 2);
     Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
 }
 
