@@ -86,6 +86,8 @@ void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
 void runDamage(ScenarioTrace& trace);
 void replayDamage(ScenarioTrace& trace, const std::string& frames);
+void runCeremony(ScenarioTrace& trace);
+void replayCeremony(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
 void runProgression(ScenarioTrace& trace);
