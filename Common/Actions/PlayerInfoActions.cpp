@@ -3,6 +3,7 @@
 // artifact.
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/PlayerInfoOps.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
@@ -25,25 +26,12 @@ CPlayerInfo* findPlayerInfo(Kiv::Gameplay::CActor* actor)
                  : nullptr;
 }
 
-CPlayerInfo* findOrCreatePlayerInfo(Kiv::Gameplay::CActor* actor)
-{
-    CPlayerInfo* info = findPlayerInfo(actor);
-    if (!info && actor)
-        info = Kiv::Gameplay::componentAs<CPlayerInfo>(Kiv::Gameplay::createComponent(actor, CPlayerInfo::sTypeIndex));
-    return info;
-}
-
 } // namespace
 
 void ActionSetPlayerStatField::apply()
 {
-    CPlayerInfo* info = findPlayerInfo(mActor.resolve());
-    if (!info)
-        return;
-    if (mScope == uint8_t(StatScope::Run))
-        info->mRunStats.setValue(mAttribute, mKey, mValue);
-    else if (mScope == uint8_t(StatScope::Lifetime))
-        info->mLifetimeStats.setValue(mAttribute, mKey, mValue);
+    if (CPlayerInfo* info = PlayerInfo::getOrCreate(mActor.resolve()))
+        PlayerInfo::setStatField(*info, mAttribute, mScope, mKey, mValue);
 }
 
 void ActionSetPlayerStatField::replicate()
@@ -62,13 +50,8 @@ void ActionSetPlayerStatField::replicate()
 
 void ActionSetPlayerInfoField::apply()
 {
-    CPlayerInfo* info = findOrCreatePlayerInfo(mActor.resolve());
-    if (!info)
-        return;
-    if (mKind < CPlayerInfo::kFloatFieldCount)
-        info->mFloatFields[mKind] = mValue;
-    else if (mKind == kKeyedField)
-        info->setKeyedField(mKey, clampedInt(mValue));
+    if (CPlayerInfo* info = PlayerInfo::getOrCreate(mActor.resolve()))
+        PlayerInfo::setInfoField(*info, mKind, mKey, mValue);
 }
 
 void ActionSetPlayerInfoField::replicate()
