@@ -19,7 +19,7 @@ struct PlainActions {
     ActionSetSimulationSpeed mSpeed{0.5f};
     ActionMarkArtifactSeen mSeen{ActorReference::fromGuid(12), 0x1234u, 1};
     ActionIncPlayerStatField mStat{ActorReference::fromGuid(13), 7u, 2, 9u, 1.5f};
-    ActionHeroAccessoryCreate mAccessory{ActorReference::fromGuid(14), ActorReference::fromGuid(15)};
+    ActionHeroAccessoryCreate mAccessory{0x55u, ActorReference::fromGuid(14), 1u, 2u, 15u};
     const GameplayAction* mActions[4] = {&mSpeed, &mSeen, &mStat, &mAccessory};
     size_t mSizes[4] = {sizeof(mSpeed), sizeof(mSeen), sizeof(mStat), sizeof(mAccessory)};
 };

@@ -2,6 +2,7 @@
 
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
+#include "Client/App/GamePackets.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "KivBase/Codec/Uuid.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -128,7 +129,7 @@ public:
         const Kiv::Gameplay::WorldConfig config{1, 5, -1, 1, 1, 0};
         Kiv::Gameplay::startClientGameplay(config);
         mbWorldStarted = true;
-        registerStartWorldSyncReceiver(PacketRouter::instance());
+        registerGamePackets(PacketRouter::instance());
 
         // The game session exists before the first packet can arrive.
         auto* session_ = static_cast<Kiv::Gameplay::CGameSession*>(

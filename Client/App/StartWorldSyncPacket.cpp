@@ -9,8 +9,6 @@
 
 namespace Kiv::Solvane {
 
-namespace {
-
 using Kiv::Gameplay::PacketRouter;
 
 // 2 f32 the sender's clock in seconds. Without a game session the gate
@@ -25,21 +23,12 @@ void receiveStartWorldSync(int32_t, const uint8_t* packet, uint32_t)
     router.setAcceptMask(router.acceptMask() | PacketRouter::kRoleWorld);
 }
 
-} // namespace
-
 void sendStartWorldSync(int32_t target, float clockSeconds)
 {
     uint8_t packet[kStartWorldSyncSize] = {};
     Kiv::Base::writeU16(packet, kStartWorldSyncId);
     Kiv::Base::writeU32(packet + 2, std::bit_cast<uint32_t>(clockSeconds));
     Kiv::Gameplay::sendPacket(target, packet, sizeof(packet), kStartWorldSyncName);
-}
-
-void registerStartWorldSyncReceiver(PacketRouter& router)
-{
-    if (!router.isRegistered(kStartWorldSyncId))
-        router.registerPacket(kStartWorldSyncId, &receiveStartWorldSync, PacketRouter::kRoleGameModeSetup,
-                              kStartWorldSyncSize, kStartWorldSyncName);
 }
 
 } // namespace Kiv::Solvane

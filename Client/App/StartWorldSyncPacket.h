@@ -5,10 +5,6 @@
 // the clock offset and opens its router to world packets.
 #include <cstdint>
 
-namespace Kiv::Gameplay {
-class PacketRouter;
-}
-
 namespace Kiv::Solvane {
 
 inline constexpr uint16_t kStartWorldSyncId = 162;
@@ -16,7 +12,8 @@ inline constexpr uint32_t kStartWorldSyncSize = 6;
 inline constexpr char kStartWorldSyncName[] = "PktStartWorldSync";
 
 void sendStartWorldSync(int32_t target, float clockSeconds);
-// Registers the handler (game-mode set-up role, so it passes the closed gate).
-void registerStartWorldSyncReceiver(Kiv::Gameplay::PacketRouter& router);
+// The handler (game-mode set-up role, so it passes the closed gate); the
+// game packet table registers it.
+void receiveStartWorldSync(int32_t connectionId, const uint8_t* packet, uint32_t length);
 
 } // namespace Kiv::Solvane

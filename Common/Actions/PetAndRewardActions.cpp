@@ -48,7 +48,7 @@ void ActionRequestRewards::replicate()
     Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktRequestRewards");
 }
 
-void ActionFocusAbility::apply()
+void ActionSelectAbilityByName::apply()
 {
     Kiv::Gameplay::CActor* actor = mActor.resolve();
     auto* abilities = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CAbilitySet>(actor) : nullptr;
@@ -65,7 +65,7 @@ void ActionFocusAbility::apply()
     }
 }
 
-void ActionFocusAbility::replicate() {}
+void ActionSelectAbilityByName::replicate() {}
 
 void ActionInitializePet::apply()
 {

@@ -102,7 +102,7 @@ void ActionSetArtifactInventory::replicate()
     Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktSetArtifactInventory");
 }
 
-void ActionSetChosenArtifact::apply()
+void ActionChooseArtifact::apply()
 {
     CPlayerInfo* info = findPlayerInfo(mActor.resolve());
     if (!info)
@@ -111,7 +111,7 @@ void ActionSetChosenArtifact::apply()
     info->mChosenArtifactAux = mAux;
 }
 
-void ActionSetChosenArtifact::replicate()
+void ActionChooseArtifact::replicate()
 {
     if (!mActor.resolve())
         return;
@@ -122,5 +122,20 @@ void ActionSetChosenArtifact::replicate()
     Kiv::Base::writeU32(packet + 14, static_cast<uint32_t>(mAux));
     Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktChooseArtifact");
 }
+
+void ActionSetPlayerName::apply() {}
+void ActionSetPlayerName::replicate() {}
+
+void ActionSetPlayerInfo::apply() {}
+void ActionSetPlayerInfo::replicate() {}
+
+void ActionIncPlayerInfoField::apply() {}
+void ActionIncPlayerInfoField::replicate() {}
+
+void ActionSetPlayerStatFieldAlt::apply() {}
+void ActionSetPlayerStatFieldAlt::replicate() {}
+
+void ActionSetLoadout::apply() {}
+void ActionSetLoadout::replicate() {}
 
 } // namespace Kiv::Solvane

@@ -57,7 +57,7 @@ void ActionIncPlayerStatField::replicate()
     Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktIncPlayerStatField");
 }
 
-void ActionRequestPlayerStatSpend::apply()
+void ActionSpendCoins::apply()
 {
     Kiv::Gameplay::CActor* actor = mActor.resolve();
     CPlayerInfo* info = actor ? Kiv::Gameplay::componentAs<CPlayerInfo>(
@@ -67,7 +67,7 @@ void ActionRequestPlayerStatSpend::apply()
         PlayerInfo::addToStat(*info, kSpentCoins, 2, 0, mAmount);
 }
 
-void ActionRequestPlayerStatSpend::replicate()
+void ActionSpendCoins::replicate()
 {
     if (!mActor.resolve())
         return;

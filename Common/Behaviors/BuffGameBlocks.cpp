@@ -17,7 +17,7 @@ int32_t BB_Announcement::execute(EvalContext& context)
 
 int32_t BB_CreateHeroAccessory::execute(EvalContext& context)
 {
-    ActionHeroAccessoryCreate(context.getBearer(), nullptr).execute(false);
+    ActionHeroAccessoryCreate(0, ActorRef(context.getBearer()), 0, 0, 0).execute(false);
     return 1;
 }
 

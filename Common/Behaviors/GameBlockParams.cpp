@@ -26,18 +26,24 @@ BuffStackCondition* BuffStackCondition::create(uint32_t buff, int32_t minimumSta
     return memory ? new (memory) BuffStackCondition(buff, minimumStacks, invert) : nullptr;
 }
 
-bool BuffStackCondition::test(Kiv::Gameplay::EvalContext& context)
+bool BuffStackCondition::testActor(Kiv::Gameplay::CActor* actor) const
 {
-    Kiv::Gameplay::CActor* actor = context.getBearer();
     if (!actor)
         return false;
     const bool found = Kiv::Gameplay::hasBuffStacks(actor, mBuff, mMinimumStacks);
     return found != (mInvert != 0);
 }
 
+bool BuffStackCondition::test(Kiv::Gameplay::EvalContext& context) { return testActor(context.getBearer()); }
+
 bool BuffStackCondition::evaluate(Kiv::Gameplay::EvalContext& context)
 {
     return test(context);
+}
+
+bool BuffStackCondition::evaluate(Kiv::Gameplay::TimelineContext& context)
+{
+    return testActor(context.getOwnerActor());
 }
 
 } // namespace Kiv::Solvane

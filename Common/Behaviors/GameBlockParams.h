@@ -9,7 +9,9 @@
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class CActor;
 class EvalContext;
+class TimelineContext;
 }
 
 namespace Kiv::Solvane {
@@ -57,9 +59,10 @@ struct IdListParams {
     uint8_t mD = 0;
 };
 
-// True when the context's owner actor carries the buff with at least the
-// minimum stacks (-1: at its maximum), negated by invert; false without an
-// owner actor, whatever invert says. Built in the scratch arena (create).
+// True when the context's owner actor (a buff's bearer, an ability's owner)
+// carries the buff with at least the minimum stacks (-1: at its maximum),
+// negated by invert; false without an owner actor, whatever invert says.
+// Built in the scratch arena (create).
 class BuffStackCondition : public Kiv::Gameplay::BlockCondition {
 public:
     BuffStackCondition(uint32_t buff, int32_t minimumStacks, uint8_t invert)
@@ -70,7 +73,10 @@ public:
     static BuffStackCondition* create(uint32_t buff, int32_t minimumStacks, uint8_t invert);
 
     bool test(Kiv::Gameplay::EvalContext& context);
+    // The same test on an actor (the ability's owner in an ability context).
+    bool testActor(Kiv::Gameplay::CActor* actor) const;
     bool evaluate(Kiv::Gameplay::EvalContext& context) override;
+    bool evaluate(Kiv::Gameplay::TimelineContext& context) override;
     using BlockCondition::evaluate;
 
     uint32_t mBuff;

@@ -171,7 +171,7 @@ void receiveSaveGameState(int32_t, const uint8_t* packet, uint32_t length)
     GameStateRecord state;
     if (!SaveRecords::unpackFromPacket(state, packet, length, 2))
         return;
-    ActionSaveGameState action(ActorReference(), state);
+    ActionSaveGameState action(state, 1, 0);
     action.post(true, true);
 }
 

@@ -28,7 +28,7 @@ public:
 };
 
 template <class T>
-T makeSample(ActorReference actor)
+T makeConstructed(ActorReference actor)
 {
     if constexpr (std::is_constructible_v<T, ActorReference, ActorReference, ActorReference>)
         return T(actor, actor, actor);
@@ -59,7 +59,31 @@ std::vector<const ActorReference*> referencesOf(const T& action)
         references.push_back(&action.mActor2);
     if constexpr (requires { action.mActor3; })
         references.push_back(&action.mActor3);
+    if constexpr (requires { action.mActorA; })
+        references.push_back(&action.mActorA);
+    if constexpr (requires { action.mActorB; })
+        references.push_back(&action.mActorB);
+    if constexpr (requires { action.mOwner; })
+        references.push_back(&action.mOwner);
+    if constexpr (requires { action.mCreated; })
+        references.push_back(&action.mCreated);
+    if constexpr (requires { action.mTarget; })
+        references.push_back(&action.mTarget);
+    if constexpr (requires { action.mBoss; })
+        references.push_back(&action.mBoss);
+    if constexpr (requires { action.mRecipient; })
+        references.push_back(&action.mRecipient);
     return references;
+}
+
+// A sample whose every actor reference is the given one.
+template <class T>
+T makeSample(ActorReference actor)
+{
+    T action = makeConstructed<T>(actor);
+    for (const ActorReference* reference : referencesOf(action))
+        *const_cast<ActorReference*>(reference) = actor;
+    return action;
 }
 
 class ActionCopiesTest : public ::testing::Test {
@@ -168,22 +192,22 @@ TEST_F(ActionCopiesTest, ListsAreCopiedToExactlyTheirCount)
 TEST_F(ActionCopiesTest, ACopyOwnsItsTexts)
 {
     ActionArenaAnalyticsFlexHexOffered offered;
-    offered.mText = std::string(200, 'o'); // heap-held
-    offered.mText6 = "short";
+    offered.mNames[0] = std::string(200, 'o'); // heap-held
+    offered.mNames[5] = "short";
     ActionSetPlayerName named{ActorReference()};
-    named.mWideText.assign("Wide name of the player");
+    named.mName.assign("Wide name of the player");
 
     auto* offeredCopy = cloneInArena(offered);
     auto* namedCopy = cloneInArena(named);
-    EXPECT_EQ(offeredCopy->mText, offered.mText);
-    EXPECT_NE(offeredCopy->mText.data(), offered.mText.data());
-    EXPECT_EQ(offeredCopy->mText6, "short");
-    EXPECT_TRUE(namedCopy->mWideText.equals(named.mWideText));
-    EXPECT_NE(namedCopy->mWideText.units(), named.mWideText.units());
+    EXPECT_EQ(offeredCopy->mNames[0], offered.mNames[0]);
+    EXPECT_NE(offeredCopy->mNames[0].data(), offered.mNames[0].data());
+    EXPECT_EQ(offeredCopy->mNames[5], "short");
+    EXPECT_TRUE(namedCopy->mName.equals(named.mName));
+    EXPECT_NE(namedCopy->mName.units(), named.mName.units());
     destroyAction(*offeredCopy);
     destroyAction(*namedCopy);
-    EXPECT_EQ(offered.mText, std::string(200, 'o'));
-    EXPECT_EQ(named.mWideText.str(), "Wide name of the player");
+    EXPECT_EQ(offered.mNames[0], std::string(200, 'o'));
+    EXPECT_EQ(named.mName.str(), "Wide name of the player");
 }
 
 TEST_F(ActionCopiesTest, TheSaveActionCopiesItsGameStateDeep)
@@ -275,13 +299,13 @@ TEST_F(ActionCopiesTest, TheQueueOnlyDestroysItsCopies)
     gCountingDeleted = 0;
     {
         CountingAction action;
-        action.mText = std::string(100, 'q');
+        action.mPeerId = std::string(100, 'q');
         action.post(true, false);
         EXPECT_EQ(queue().pendingCount(), 1u);
         ActionQueue::flush();
         EXPECT_EQ(gCountingDestroyed, 1); // the copy, in place
         EXPECT_EQ(gCountingDeleted, 0);
-        EXPECT_EQ(action.mText, std::string(100, 'q'));
+        EXPECT_EQ(action.mPeerId, std::string(100, 'q'));
     }
     EXPECT_EQ(gCountingDestroyed, 2);
     // An action made with new is destroyed and freed.

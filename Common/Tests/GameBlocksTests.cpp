@@ -90,15 +90,15 @@ TEST_F(GameBlocksTest, GameActionsTravelThroughTheQueue)
 {
     ASSERT_NE(ActionQueue::instance(), nullptr);
     ActionSetPlayerInfo info{ActorReference()};
-    info.mText = std::string(64, 'p'); // a heap-held text
-    info.mText3 = "short";
+    info.mPeerId = std::string(64, 'p'); // a heap-held text
+    info.mPlatformUserId = "short";
     info.post(true, false);
     ActionSetArtifactInventory inventory{ActorReference()};
     inventory.mValues32 = {1, 2, 3};
     inventory.mValues8 = {4};
     inventory.post(true, false);
     EXPECT_EQ(ActionQueue::instance()->pendingCount(), 2u);
-    info.mText.clear(); // the copy owns its own text
+    info.mPeerId.clear(); // the copy owns its own text
     ActionQueue::flush();
     EXPECT_EQ(ActionQueue::instance()->pendingCount(), 0u);
     EXPECT_EQ(ActionSetPlayerInfo::kPacketId, 174u);

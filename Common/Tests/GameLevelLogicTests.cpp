@@ -62,17 +62,17 @@ public:
     {
         Applied entry;
         if (auto* a = dynamic_cast<const ActionHighlightHudElement*>(&action))
-            entry = {a->kPacketId, nullptr, a->mActor, a->mElementId * 1000 + a->mHighlight};
+            entry = {a->kPacketId, nullptr, a->mRecipient, a->mElementId * 1000 + a->mbHighlight};
         else if (auto* a = dynamic_cast<const ActionAddConquestPoints*>(&action))
-            entry = {a->kPacketId, nullptr, a->mActor, a->mPoints};
+            entry = {a->kPacketId, nullptr, a->mActor, uint32_t(a->mPoints)};
         else if (auto* a = dynamic_cast<const ActionNarrativeDialog*>(&action))
-            entry = {a->kPacketId, nullptr, a->mActor, a->mSceneId};
+            entry = {a->kPacketId, nullptr, a->mRecipient, a->mDialogId};
         else if (auto* a = dynamic_cast<const ActionHUDRewards*>(&action))
-            entry = {a->kPacketId, nullptr, a->mActor, a->mValue};
+            entry = {a->kPacketId, nullptr, a->mRecipient, a->mValue};
         else if (auto* a = dynamic_cast<const ActionForceCloseStore*>(&action))
-            entry = {a->kPacketId, nullptr, a->mActor};
+            entry = {a->kPacketId, nullptr, a->mRecipient};
         else if (auto* a = dynamic_cast<const ActionHUDBossHealth*>(&action))
-            entry = {a->kPacketId, nullptr, a->mActor};
+            entry = {a->kPacketId, nullptr, a->mBoss};
         else if (auto* a = dynamic_cast<const ActionSetSimulationSpeed*>(&action))
             entry.mPacketId = a->kPacketId, entry.mSpeed = a->mSpeed;
         else if (dynamic_cast<const ActionActorDestroy*>(&action))

@@ -1,5 +1,6 @@
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
+#include "Client/App/GamePackets.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -200,7 +201,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mScene.loaded());
-        registerStartWorldSyncReceiver(PacketRouter::instance());
+        registerGamePackets(PacketRouter::instance());
         PacketRouter::instance().setAcceptMask(~uint32_t(PacketRouter::kRoleWorld));
     }
     void TearDown() override { PacketRouter::instance().setAcceptMask(~0u); }

@@ -5,6 +5,7 @@
 // own level logic. Content builds them with createCallback like the
 // engine's nodes; a bus node leaves the bus when it is destroyed.
 // Frame thread only.
+#include "Common/Actions/HudActions.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
@@ -19,8 +20,6 @@ constexpr uint32_t kOnCloseNarrativeDialog = Kiv::Base::hashFnv1a("gameEvent_onC
 constexpr uint32_t kOnRewardObtained = Kiv::Base::hashFnv1a("gameEvent_onRewardObtained");
 // nothing.
 constexpr uint32_t kOnLoadedGameState = Kiv::Base::hashFnv1a("gameEvent_onLoadedGameState");
-// (uint32_t element id, CActor* that closed it, or null).
-constexpr uint32_t kOnCloseHUDElement = Kiv::Base::hashFnv1a("gameEvent_onCloseHUDElement");
 // nothing.
 constexpr uint32_t kOnAllActorsReady = Kiv::Base::hashFnv1a("gameEvent_onAllActorsReady");
 // The level event of a collected pickup: LevelEventArgs {collector, the

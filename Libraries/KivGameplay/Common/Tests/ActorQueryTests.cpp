@@ -392,7 +392,7 @@ TEST_F(ActorQueryTest, RequireVisibleAsksTheVisibilityTest)
     EXPECT_EQ(getVisibilityTest(), nullptr);
 }
 
-TEST_F(ActorQueryTest, DefinitionAndTagRules)
+TEST_F(ActorQueryTest, DefinitionTagAndArchetypeRules)
 {
     CActor* grunt = spawn("Grunt", {0.0f, 0.0f, 0.0f});
     CActor* archer = spawn("Archer", {1.0f, 0.0f, 0.0f});
@@ -412,6 +412,17 @@ TEST_F(ActorQueryTest, DefinitionAndTagRules)
     EXPECT_EQ(matching(query, all), (std::vector<CActor*>{boss}));
     query.setTagHash(hashFnv1a("Boss"), true);
     EXPECT_EQ(matching(query, all), (std::vector<CActor*>{grunt, archer}));
+
+    // The archetype an actor was spawned from, apart from its definition.
+    query.setTagHash(0, false);
+    grunt->setArchetypeId(hashFnv1a("*Hero*"));
+    boss->setArchetypeId(hashFnv1a("*Hero*"));
+    query.setArchetypeFilter(hashFnv1a("*Hero*"), false);
+    EXPECT_EQ(matching(query, all), (std::vector<CActor*>{grunt, boss}));
+    query.setArchetypeFilter(hashFnv1a("*Hero*"), true);
+    EXPECT_EQ(matching(query, all), (std::vector<CActor*>{archer}));
+    query.setArchetypeFilter(0, false);
+    EXPECT_EQ(matching(query, all), all);
 }
 
 TEST_F(ActorQueryTest, ConeAroundTheReferenceFacing)

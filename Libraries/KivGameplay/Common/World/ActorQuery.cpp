@@ -272,6 +272,8 @@ bool ActorQuery::matches(CActor* actor) const
         return false;
     if (mTagHash != 0 && (getSlotTag(actor) == mTagHash) == hasOption(kExcludeTag))
         return false;
+    if (mArchetypeId != 0 && (actor->mArchetypeId == mArchetypeId) == (mbExcludeArchetype != 0))
+        return false;
 
     if (!testCone(actor))
         return false;

@@ -118,6 +118,13 @@ public:
     void includeStateFlag14() { mOptions |= kIncludeStateFlag14; }
     void includeWithoutStateFlag17() { mOptions |= kIncludeWithoutStateFlag17; }
     void setDefinitionId(uint32_t id, bool exclude);
+    // Only actors spawned from the archetype pass (exclude: they are
+    // refused); 0 turns the filter off.
+    void setArchetypeFilter(uint32_t archetype, bool exclude)
+    {
+        mArchetypeId = archetype;
+        mbExcludeArchetype = exclude ? 1 : 0;
+    }
     void setTagHash(uint32_t hash, bool exclude);
     // The FNV-1a hash of the name (0 for a null or empty name).
     void setTag(const char* name, bool exclude);
@@ -137,6 +144,8 @@ public:
     Kiv::Math::Vector3 mCenter = Kiv::Math::Vector3::kZero;
     uint32_t mDefinitionId = 0;
     uint32_t mTagHash = 0;
+    uint32_t mArchetypeId = 0;
+    uint8_t mbExcludeArchetype = 0;
     float mRadiusSquared = -1.0f;
     float mInnerRadiusSquared = -1.0f;
     float mConeCosine = -2.0f;
