@@ -61,7 +61,7 @@ void onPeerInfoChanged(void* subscriber, Kiv::Gameplay::PeerInfo* peer)
 {
     CPlayerInfo& info = self(subscriber);
     CActor* actor = ownActor(info);
-    if (!peer || !actor || peer->mActor != actor->worldId())
+    if (!peer || !actor || peer->mActor != Kiv::Gameplay::getWorldId(actor))
         return;
     info.mPeerId = peer->mUuid.c_str();
     info.mDisconnectTime = 0;
@@ -257,11 +257,11 @@ void linkActor(CPlayerInfo& info, CActor* actor)
 {
     if (!actor)
         return;
-    const uint64_t id = actor->worldId();
+    const uint64_t id = Kiv::Gameplay::getWorldId(actor);
     bool linked = false;
     for (Kiv::Gameplay::WeakHandle& handle : info.mLinkedActors) {
         auto* other = Kiv::Gameplay::componentAs<CActor>(handle.resolve());
-        if (other && other->worldId() == id)
+        if (other && Kiv::Gameplay::getWorldId(other) == id)
             linked = true;
     }
     if (!linked)
@@ -278,13 +278,13 @@ void onPeerLeft(CPlayerInfo& info, const char* peerId)
 void onPlayerLeave(CPlayerInfo& info, uint64_t worldId)
 {
     CActor* actor = ownActor(info);
-    if (actor && actor->worldId() == worldId) {
+    if (actor && Kiv::Gameplay::getWorldId(actor) == worldId) {
         info.mPeerId.clear();
         Kiv::Gameplay::changeWorldFlags(actor, 0x40000, false);
     }
     for (uint32_t i = info.mLinkedActors.count(); i-- > 0;) {
         auto* other = Kiv::Gameplay::componentAs<CActor>(info.mLinkedActors[i].resolve());
-        if (!other || other->worldId() != worldId)
+        if (!other || Kiv::Gameplay::getWorldId(other) != worldId)
             continue;
         fireOnBuffSet(actor, CPlayerInfo::kBuffEventLinkEnded, other);
         info.mLinkedActors.removeAt(i);

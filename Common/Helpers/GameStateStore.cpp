@@ -57,7 +57,7 @@ bool severalLocalPlayers(uint32_t infoCount)
 CActor* loadedActor(CPlayerInfo& info)
 {
     CActor* owner = Kiv::Gameplay::findActor(&info);
-    CActor* actor = owner ? Kiv::Gameplay::findActorByGuid(owner->worldId()) : nullptr;
+    CActor* actor = owner ? Kiv::Gameplay::findActorByGuid(Kiv::Gameplay::getWorldId(owner)) : nullptr;
     const auto* attributes = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(actor) : nullptr;
     if (!attributes || !(attributes->getValue(kDataLoadedAttribute) > 0.0f))
         return nullptr;
@@ -91,9 +91,9 @@ std::map<std::string, uint64_t>& lastSeen()
 
 void executeSave(CActor* player, const GameStateRecord& state, uint8_t option)
 {
-    ActionSaveGameState action(player ? Kiv::Gameplay::ActorReference(player) : Kiv::Gameplay::ActorReference(),
-                               state);
-    static_cast<void>(option);
+    ActionSaveGameState action(state, 0, option);
+    if (player)
+        action.mActor = ActorRef(player);
     action.execute(false);
 }
 

@@ -177,14 +177,14 @@ TEST_F(PlayerInfoTest, PeerEventsMatchOnlyThePlayersOwnPeer)
     info.mRunStats.setValue(0, 0, 5.0f);
     Kiv::Gameplay::PeerInfo other;
     other.mUuid = "someone-else";
-    other.mActor = actor->worldId() + 1;
+    other.mActor = Kiv::Gameplay::getWorldId(actor) + 1;
     gGameEventBus.publish(Kiv::Gameplay::SessionEvents::kOnPeerInfoChanged, &other);
     EXPECT_EQ(info.mPeerId, "");
 
     info.mDisconnectTime = 7;
     Kiv::Gameplay::PeerInfo own;
     own.mUuid = "peer-1";
-    own.mActor = actor->worldId();
+    own.mActor = Kiv::Gameplay::getWorldId(actor);
     gGameEventBus.publish(Kiv::Gameplay::SessionEvents::kOnPeerInfoChanged, &own);
     EXPECT_EQ(info.mPeerId, "peer-1");
     EXPECT_EQ(info.mDisconnectTime, 0u);
@@ -197,11 +197,11 @@ TEST_F(PlayerInfoTest, PeerEventsMatchOnlyThePlayersOwnPeer)
 
     // Someone else leaving changes nothing; the player's own leave drops the
     // peer id and keeps both statistics sets.
-    const uint64_t stranger = actor->worldId() + 5;
+    const uint64_t stranger = Kiv::Gameplay::getWorldId(actor) + 5;
     gGameEventBus.publish(Kiv::Gameplay::SessionEvents::kOnPlayerLeave, "x", &stranger, uint8_t(0));
     EXPECT_EQ(info.mPeerId, "peer-1");
     Kiv::Gameplay::changeWorldFlags(actor, 0x40000, true);
-    const uint64_t own_id = actor->worldId();
+    const uint64_t own_id = Kiv::Gameplay::getWorldId(actor);
     gGameEventBus.publish(Kiv::Gameplay::SessionEvents::kOnPlayerLeave, "peer-1", &own_id, uint8_t(0));
     EXPECT_EQ(info.mPeerId, "");
     EXPECT_EQ(Kiv::Gameplay::getWorldFlags(actor) & 0x40000, 0u);
@@ -226,7 +226,7 @@ TEST_F(PlayerInfoTest, ActivityDialogAndLinks)
     Kiv::Gameplay::sendToChildren(actor, CPlayerInfo::kMsgLinkPlayerActor, friendActor);
     Kiv::Gameplay::sendToChildren(actor, CPlayerInfo::kMsgLinkPlayerActor, friendActor);
     EXPECT_EQ(info.mLinkedActors.count(), 1u);
-    const uint64_t friendId = friendActor->worldId();
+    const uint64_t friendId = Kiv::Gameplay::getWorldId(friendActor);
     gGameEventBus.publish(Kiv::Gameplay::SessionEvents::kOnPlayerLeave, "f", &friendId, uint8_t(0));
     EXPECT_EQ(info.mLinkedActors.count(), 0u);
 }

@@ -4,7 +4,9 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/GameStateStore.h"
 #include "Common/Models/GameStateRecord.h"
+#include "Common/Models/ProgressionStore.h"
 #include "Common/Models/ProgressionTransfer.h"
+#include "KivBase/Events/EventBus.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "Common/Statics/SessionGlobals.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -19,12 +21,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
 
 using Kiv::Gameplay::CActor;
 using Kiv::Testing::ProgressionSetup;
+
+struct SaveEvents {
+    std::vector<std::string> lines;
+    static void on(void* self, GameStateRecord* state, int32_t received, uint32_t option)
+    {
+        static_cast<SaveEvents*>(self)->lines.push_back(std::string(state ? "state" : "null") + " " +
+                                                         std::to_string(received) + " " + std::to_string(option));
+    }
+};
 
 constexpr uint32_t kSecondHero = Kiv::Base::hashFnv1a("*Praxton*");
 constexpr double kNow = 1'800'000'000.0;
@@ -70,7 +82,12 @@ TEST_F(SavePointTest, SinglePlayerFillsTheStoreAndSavesLocallyOnce)
 {
     info(mSetup.mpHero).mRunStats.setValue(2, 0, 40.0f);
     info(mSetup.mpHero).mLifetimeStats.setValue(18, 0, 5.0f);
-    SavePoint::saveAll(0);
+    SaveEvents events;
+    Kiv::Base::gGameEventBus.subscribe(&events, ProgressionStore::kSaveGameState, &SaveEvents::on);
+    SavePoint::saveAll(7);
+    Kiv::Base::gGameEventBus.unsubscribeAll(&events);
+    // The local save announces the store with the option passed through.
+    EXPECT_EQ(events.lines, std::vector<std::string>{"state 0 7"});
 
     EXPECT_FLOAT_EQ(store().mRun.mStats.getValue(2, 0), 40.0f);
     EXPECT_FLOAT_EQ(store().mLifetime.mStats.getValue(18, 0), 5.0f);
@@ -127,9 +144,14 @@ TEST_F(SavePointTest, AnOnlineGuestGetsItsOwnStateAddressedToItsPeerOnly)
     peer.mActor = Kiv::Gameplay::getWorldId(guest);
     ASSERT_TRUE(Kiv::Gameplay::PeerInfoManager::addPeer(6, peer));
     mSetup.mSink.clear();
+    SaveEvents events;
+    Kiv::Base::gGameEventBus.subscribe(&events, ProgressionStore::kSaveGameState, &SaveEvents::on);
     SavePoint::saveAll(0);
+    Kiv::Base::gGameEventBus.unsubscribeAll(&events);
 
     EXPECT_EQ(saves(), 2u); // the guest's, then the local one
+    // The guest's state is not announced on the host; the local save is.
+    EXPECT_EQ(events.lines, std::vector<std::string>{"state 0 0"});
     ASSERT_EQ(store().mGuests.count("guest-uuid"), 1u);
     EXPECT_FLOAT_EQ(store().mGuests.at("guest-uuid").mRun.mStats.getValue(0, 0), 12.0f);
     EXPECT_EQ(store().mCoop.count(kSecondHero), 0u);
