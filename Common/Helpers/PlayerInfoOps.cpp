@@ -11,6 +11,8 @@
 
 namespace Kiv::Solvane {
 
+static_assert(PlayerInfo::kOnPlayerStatAdded == ActionIncPlayerStatField::kOnPlayerStatAdded);
+
 namespace PlayerInfo {
 
 CPlayerInfo* getOrCreate(Kiv::Gameplay::CActor* actor)

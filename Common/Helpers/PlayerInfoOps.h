@@ -3,8 +3,6 @@
 // the component on demand, names and identity, the info fields and the
 // statistic increments, plus the two builders through which game code
 // changes a statistic on every machine. Frame thread only.
-#include "KivBase/Hash/Fnv1a.h"
-
 #include <cstdint>
 
 namespace Kiv::Base {
@@ -21,9 +19,10 @@ class CPlayerInfo;
 
 namespace PlayerInfo {
 
-// (uint32_t attribute, uint32_t mode, uint32_t context key, double delta)
-// after every statistic increment, whether or not it changed a set.
-inline constexpr uint32_t kOnPlayerStatAdded = Kiv::Base::hashFnv1a("gameEvent_onPlayerStatAdded");
+// "gameEvent_onPlayerStatAdded" (a fixed key): (uint32_t attribute,
+// uint32_t mode, uint32_t context key, double delta) after every statistic
+// increment, whether or not it changed a set.
+inline constexpr uint32_t kOnPlayerStatAdded = 0x5145ad62u;
 
 // The actor's first CPlayerInfo child; one is created and attached when it
 // has none. Null without an actor or when the pool is full.

@@ -359,6 +359,30 @@ TEST_F(PlayerSessionActionsTest, IncrementedInfoFieldsTravelAsTheirResult)
     EXPECT_FLOAT_EQ(PlayerInfo::infoField(*infoOf(peer), 3, 0x77), 2.0f);
 }
 
+TEST_F(PlayerSessionActionsTest, AnIncrementOfAnAbsentStatisticSendsZeroImages)
+{
+    CActor* player = addActor();
+    const uint64_t guid = Kiv::Gameplay::getWorldId(player);
+    ActionIncPlayerStatField(ActorRef(player), 31, 2, 0x99, 2.5f).execute(false);
+    EXPECT_FLOAT_EQ(infoOf(player)->mRunStats.getValue(31, 0x99), 2.5f);
+    EXPECT_FLOAT_EQ(infoOf(player)->mLifetimeStats.getValue(31, 0x99), 2.5f);
+    const std::vector<uint8_t> bytes = onlyPacket();
+    ASSERT_EQ(bytes.size(), 63u);
+    EXPECT_EQ(Kiv::Base::readU16(bytes.data()), 226);
+    for (uint32_t set = 0; set < 2; ++set) {
+        const uint8_t* image = bytes.data() + 2 + 21 * set;
+        EXPECT_EQ(Kiv::Base::readU16(image), 176);
+        EXPECT_EQ(Kiv::Base::readU64(image + 2), guid);
+        EXPECT_EQ(Kiv::Base::readU16(image + 10), 31);
+        EXPECT_EQ(image[12], set);
+        EXPECT_EQ(Kiv::Base::readU32(image + 13), 0x99u);
+        EXPECT_EQ(Kiv::Base::readF32(image + 17), 0.0f);
+    }
+    EXPECT_EQ(Kiv::Base::readU64(bytes.data() + 44), guid);
+    EXPECT_EQ(bytes[54], 2);
+    EXPECT_FLOAT_EQ(Kiv::Base::readF32(bytes.data() + 59), 2.5f);
+}
+
 TEST_F(PlayerSessionActionsTest, LoadoutMessagesInOrderAndUnknownItemsSendKeyZero)
 {
     CActor* player = addActor(true, true);
