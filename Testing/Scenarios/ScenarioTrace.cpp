@@ -119,6 +119,10 @@ const std::vector<Scenario>& allScenarios()
          "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
          "the hero, its buff ends and the match ends; its frames replay in a client world",
          &runMatch, &replayMatch},
+        {"playerinfo",
+         "a host's player-info actions for one remote client: name, info fields, statistic increments, loadout and "
+         "host player, every frame in hex checked against its layout; its frames replay in a client world",
+         &runPlayerInfo, &replayPlayerInfo},
     };
     return scenarios;
 }
