@@ -3,6 +3,7 @@
 // host prints every frame in hex and checks its size and fields against the
 // packet layouts; the client replay prints the client's player info after
 // each frame.
+#include "Client/App/GamePackets.h"
 #include "Common/Actions/PlayerInfoActions.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -37,7 +38,6 @@ using namespace Kiv::Solvane;
 using Kiv::Gameplay::ActionQueue;
 using Kiv::Gameplay::CActor;
 
-void (*gpfnRegisterGamePackets)() = nullptr;
 ScenarioTrace* gpTrace = nullptr;
 
 struct Listener {
@@ -211,8 +211,6 @@ CActor* buildPlayer(Kiv::Solvane::Testing::DesignWorld& world)
 
 } // namespace
 
-void setGamePacketRegistration(void (*registration)()) { gpfnRegisterGamePackets = registration; }
-
 void runPlayerInfo(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
@@ -251,10 +249,7 @@ void replayPlayerInfo(ScenarioTrace& trace, const std::string& frames)
     {
         Kiv::Solvane::Testing::DesignWorld world;
         becomeReplayClient();
-        if (gpfnRegisterGamePackets)
-            gpfnRegisterGamePackets();
-        else
-            trace.line("no game packet table");
+        registerGamePackets();
         RecordingConnection own;
         trace.line("client world");
         CActor* player = world.ready() ? buildPlayer(world) : nullptr;

@@ -81,14 +81,15 @@ void runTriggers(ScenarioTrace& trace);
 void runVisibility(ScenarioTrace& trace);
 void replayVisibility(ScenarioTrace& trace, const std::string& frames);
 void runMatch(ScenarioTrace& trace);
+void runActorState(ScenarioTrace& trace);
+void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
+void runDamage(ScenarioTrace& trace);
+void replayDamage(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
 void runProgression(ScenarioTrace& trace);
 void runPlayerInfo(ScenarioTrace& trace);
 void replayPlayerInfo(ScenarioTrace& trace, const std::string& frames);
-// The game's packet table, registered by the replay client of the game's
-// scenarios; the runner sets it (the table lives with the application).
-void setGamePacketRegistration(void (*registration)());
 
 } // namespace Kiv::Testing
