@@ -40,6 +40,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     add<CSolvaneInteractionManagerDelegate>(registry, "CSolvaneInteractionManagerDelegate");
     // Classes the table leaves to their own defaults.
     add<CPlayerInfo>(registry, "CPlayerInfo", 8);
+    CPlayerInfo::registerMessages(registry);
     registerAbilitySynchronizationHelper(registry);
     add<CSolvaneResponderDelegate>(registry, "CSolvaneResponderDelegate", 384);
     registry.addMessageHandler(kMsgBuffCategory, &CSolvaneResponderDelegate::onMessage);

@@ -181,17 +181,4 @@ void registerSaveRecordPacketReceivers(Kiv::Gameplay::PacketRouter& router)
                           kSaveGameStateHeader, "PktSaveGameState");
 }
 
-// ------------------------------------------------------------ the action
-
-void ActionSaveGameState::replicate()
-{
-    // To the peer that controls the actor; a state meant for nobody known
-    // is not broadcast.
-    const Kiv::Gameplay::PeerInfo* owner =
-        Kiv::Gameplay::PeerInfoManager::findByActor(Kiv::Gameplay::actorGuidOf(mActor));
-    if (!owner)
-        return;
-    sendSaveGameState(owner->mPeerId, mState);
-}
-
 } // namespace Kiv::Solvane

@@ -140,6 +140,10 @@ const std::vector<Scenario>& allScenarios()
          "statistic actions and the packet's counters, sent only to that player's connection and compared with "
          "the packet's layout; its frames replay in a client world that adds the artifacts and shows the ceremony",
          &runCeremony, &replayCeremony},
+        {"playerinfo",
+         "a host's player-info actions for one remote client: name, info fields, statistic increments, loadout and "
+         "host player, every frame in hex checked against its layout; its frames replay in a client world",
+         &runPlayerInfo, &replayPlayerInfo},
     };
     return scenarios;
 }
