@@ -119,6 +119,11 @@ const std::vector<Scenario>& allScenarios()
          "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
          "the hero, its buff ends and the match ends; its frames replay in a client world",
          &runMatch, &replayMatch},
+        {"hud",
+         "a host with its own hero and a remote player executes the announcement and HUD actions: every event with "
+         "its arguments, every frame against its layout and the peers reached; its frames replay in the remote "
+         "player's client, whose world packets wait for the world sync",
+         &runHud, &replayHud},
     };
     return scenarios;
 }
