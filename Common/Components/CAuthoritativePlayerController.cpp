@@ -46,11 +46,4 @@ void CAuthoritativePlayerController::onMessage(Kiv::Gameplay::Component* compone
         ++self->mPlayed;
 }
 
-void registerAuthoritativePlayerController(Kiv::Gameplay::ComponentRegistry& registry)
-{
-    registerGameComponent<CAuthoritativePlayerController>(registry, "CAuthoritativePlayerController", 4);
-    registry.addMessageHandler(Kiv::Gameplay::ActionPlayAbility::kMsgPlayAbilityRequest,
-                               &CAuthoritativePlayerController::onMessage);
-}
-
 } // namespace Kiv::Solvane

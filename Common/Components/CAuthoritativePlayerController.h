@@ -31,7 +31,4 @@ public:
     float mAimSmoothing = 0.3f;
 };
 
-// Registers the class and its message handler.
-void registerAuthoritativePlayerController(Kiv::Gameplay::ComponentRegistry& registry);
-
 } // namespace Kiv::Solvane
