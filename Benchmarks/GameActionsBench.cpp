@@ -177,12 +177,15 @@ void BM_MessageWalkDirectChildren(benchmark::State& state)
 }
 BENCHMARK(BM_MessageWalkDirectChildren);
 
+// The handler is reached through its pointer, as every sender reaches it.
 void BM_PlainHandlerLoop(benchmark::State& state)
 {
     GameActionField& f = field();
+    MessageHandler handler = &onProbe;
+    benchmark::DoNotOptimize(handler);
     for (auto _ : state) {
         for (Component* probe : f.mProbes)
-            onProbe(probe, kWalkMessage, uint64_t(1));
+            handler(probe, kWalkMessage, uint64_t(1));
     }
     benchmark::DoNotOptimize(gProbeSum);
     state.SetItemsProcessed(state.iterations() * int64_t(f.mProbes.size()));
