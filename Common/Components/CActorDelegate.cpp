@@ -351,7 +351,6 @@ void CActorDelegate::onMessage(Component* component, uint32_t hash, ...)
 void registerActorDelegate(ComponentRegistry& registry)
 {
     namespace Lifecycle = ActorLifecycle;
-    registerGameComponent<CActorDelegate>(registry, "CActorDelegate", 384);
     for (uint32_t hash :
          {Lifecycle::kMsgReviveFull, Lifecycle::kMsgActorSpawnFlagged, CActorDelegate::kMsgPlaySpawnAbilities,
           Lifecycle::kMsgForceDeath, Lifecycle::kMsgActorDied, CActorDelegate::kMsgSnapAndDeathAbilities,

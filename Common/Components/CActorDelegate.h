@@ -87,7 +87,7 @@ public:
     uint8_t mbDeathAbilitiesPlayed = 0;
 };
 
-// Registers the class with its thirteen message handlers.
+// Registers the thirteen message handlers on the type being registered.
 void registerActorDelegate(Kiv::Gameplay::ComponentRegistry& registry);
 
 // The interaction manager's delegate: its tables start empty and are

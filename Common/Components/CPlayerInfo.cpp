@@ -39,9 +39,6 @@ constexpr uint32_t kOnEndNarrativeSequence = hashFnv1a("gameEvent_onEndNarrative
 constexpr uint32_t kOnMatchStatePost = hashFnv1a("gameEvent_onMatchStatePost");
 constexpr uint32_t kOnPauseSimulation = hashFnv1a("gameEvent_onPauseSimulation");
 constexpr uint32_t kOnResumeSimulation = hashFnv1a("gameEvent_onResumeSimulation");
-// The hero-ready message id as the game's registry knows it; the engine's
-// hero-ready action sends ActorLifecycle::kMsgHeroReady, handled alike.
-constexpr uint32_t kMsgHeroReadyGame = 0x1e770461;
 constexpr uint32_t kVisitsAttribute = 33;
 constexpr float kMinimumPlayTime = 0.01f;
 
@@ -149,7 +146,6 @@ void onMessage(Kiv::Gameplay::Component* component, uint32_t hash, ...)
     case CPlayerInfo::kMsgActorSpawned:
         PlayerInfo::onActorSpawned(*info, va_arg(args, uint32_t));
         break;
-    case kMsgHeroReadyGame:
     case Kiv::Gameplay::ActorLifecycle::kMsgHeroReady:
         PlayerInfo::onHeroReady(*info);
         break;
@@ -171,7 +167,6 @@ void onMessage(Kiv::Gameplay::Component* component, uint32_t hash, ...)
 void CPlayerInfo::registerMessages(Kiv::Gameplay::ComponentRegistry& registry)
 {
     registry.addMessageHandler(kMsgActorSpawned, &onMessage);
-    registry.addMessageHandler(kMsgHeroReadyGame, &onMessage);
     registry.addMessageHandler(Kiv::Gameplay::ActorLifecycle::kMsgHeroReady, &onMessage);
     registry.addMessageHandler(kMsgMoveTo, &onMessage);
     registry.addMessageHandler(kMsgPlayerActivity, &onMessage);

@@ -144,6 +144,11 @@ const std::vector<Scenario>& allScenarios()
          "a host's player-info actions for one remote client: name, info fields, statistic increments, loadout and "
          "host player, every frame in hex checked against its layout; its frames replay in a client world",
          &runPlayerInfo, &replayPlayerInfo},
+        {"hud",
+         "a host with its own hero and a remote player executes the announcement and HUD actions: every event with "
+         "its arguments, every frame against its layout and the peers reached; its frames replay in the remote "
+         "player's client, whose world packets wait for the world sync",
+         &runHud, &replayHud},
     };
     return scenarios;
 }

@@ -78,6 +78,8 @@ void runBranches(ScenarioTrace& trace);
 void runProjectile(ScenarioTrace& trace);
 void replayProjectile(ScenarioTrace& trace, const std::string& frames);
 void runTriggers(ScenarioTrace& trace);
+void runHud(ScenarioTrace& trace);
+void replayHud(ScenarioTrace& trace, const std::string& frames);
 void runVisibility(ScenarioTrace& trace);
 void replayVisibility(ScenarioTrace& trace, const std::string& frames);
 void runMatch(ScenarioTrace& trace);
