@@ -5,6 +5,5 @@
 namespace Kiv::Solvane {
 
 uint32_t CActorDelegate::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
-uint32_t CSolvaneInteractionManagerDelegate::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
 
 } // namespace Kiv::Solvane

@@ -42,7 +42,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     add<CPlayerInfo>(registry, "CPlayerInfo", 8);
     add<CSolvaneAbilitySynchronizationHelper>(registry, "CSolvaneAbilitySynchronizationHelper", 4);
     add<CSolvaneResponderDelegate>(registry, "CSolvaneResponderDelegate", 384);
-    registry.addMessageHandler(kMsgBuffCategory, &CSolvaneResponderDelegate::onMessage);
+    registerResponderDelegate(registry);
     add<CSolvaneResponseManagerDelegate>(registry, "CSolvaneResponseManagerDelegate", 1);
     add<CSolvaneRoomRewardsManager>(registry, "CSolvaneRoomRewardsManager", 1);
     add<CSolvaneTagManager>(registry, "CSolvaneTagManager", 1);
