@@ -118,27 +118,33 @@ CResponseManager* managerOf(CSolvaneResponderDelegate& delegate)
     return responder ? responder->getManager() : nullptr;
 }
 
-void setEventInt(CResponseManager* manager, uint32_t fact, uint32_t value)
-{
-    if (manager)
-        manager->setTransientFactInt(fact, static_cast<int32_t>(value));
-}
+WorldFacts::Sink* gEventSink = nullptr;
 
+// Event facts go to the manager's event store (or to the installed sink).
 void setEventNumber(CResponseManager* manager, uint32_t fact, float value)
 {
-    if (manager)
+    if (gEventSink)
+        gEventSink->setNumber(fact, value);
+    else if (manager)
         manager->setTransientFactFloat(fact, value);
+}
+
+// Integers as numbers, as the store keeps them.
+void setEventInt(CResponseManager* manager, uint32_t fact, uint32_t value)
+{
+    setEventNumber(manager, fact, static_cast<float>(static_cast<int32_t>(value)));
 }
 
 void setEventBool(CResponseManager* manager, uint32_t fact, bool value)
 {
-    if (manager)
-        manager->setTransientFactInt(fact, value ? 1 : 0);
+    setEventNumber(manager, fact, value ? 1.0f : 0.0f);
 }
 
 void setEventSymbol(CResponseManager* manager, uint32_t fact, uint32_t value)
 {
-    if (manager)
+    if (gEventSink)
+        gEventSink->setSymbol(fact, value);
+    else if (manager)
         manager->setTransientFactString(fact, value);
 }
 
@@ -234,6 +240,8 @@ void registerResponderDelegate(Kiv::Gameplay::ComponentRegistry& registry)
 }
 
 namespace ResponderDelegate {
+
+void setEventFactSink(WorldFacts::Sink* sink) { gEventSink = sink; }
 
 void addFacts(CSolvaneResponderDelegate& delegate, Kiv::Gameplay::ResponseFactSet& criteria)
 {

@@ -20,6 +20,10 @@ struct DamageRecord;
 
 namespace Kiv::Solvane {
 
+namespace WorldFacts {
+class Sink;
+}
+
 // Component message: a buff category (u32) reached the bearer's components.
 constexpr uint32_t kMsgBuffCategory = 0x5b6d0813;
 // The response concept a gained power's buff script raises.
@@ -81,6 +85,9 @@ void onDied(CSolvaneResponderDelegate& delegate, Kiv::Gameplay::CActor* killer, 
 // A stale actor handle of the record is cleared on the way.
 void onAbilityHit(CSolvaneResponderDelegate& delegate, Kiv::Gameplay::DamageRecord& hit);
 void onDamaged(CSolvaneResponderDelegate& delegate, Kiv::Gameplay::DamageRecord& damage);
+// Event facts go to the responder's manager, or, while a sink is set, to
+// the sink (null puts the manager back).
+void setEventFactSink(WorldFacts::Sink* sink);
 // The game's world facts, written into the manager's world store.
 void addWorldFacts(Kiv::Gameplay::CResponseManager& manager);
 // Fires the concept through the delegate's responder with addWorldFacts;
