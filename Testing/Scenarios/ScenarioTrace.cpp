@@ -119,6 +119,12 @@ const std::vector<Scenario>& allScenarios()
          "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
          "the hero, its buff ends and the match ends; its frames replay in a client world",
          &runMatch, &replayMatch},
+        {"narrative",
+         "the story side on a host with one remote peer: scenes shown and closed with the level logics paused and "
+         "resumed, a reward dialog, a talk to the nearest character starting its interaction's scene, a sound "
+         "response held by the HUD until its sound stops; every frame the peer receives in hex; its frames replay "
+         "in a client world",
+         &runNarrative, &replayNarrative},
     };
     return scenarios;
 }

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace Kiv::Gameplay {
+class PacketRouter;
+}
+
 namespace Kiv::Testing {
 
 class ScenarioTrace {
@@ -46,6 +50,11 @@ struct Scenario {
     void (*mpfnReplay)(ScenarioTrace& trace, const std::string& frames);
 };
 
+// The game's packet table, registered by a replay that needs it; the runner
+// installs it (the scenarios library does not link the game's client).
+using GamePacketRegistrar = void (*)(Kiv::Gameplay::PacketRouter& router);
+void setGamePacketRegistrar(GamePacketRegistrar registrar);
+
 // Every scenario, in a fixed order.
 const std::vector<Scenario>& allScenarios();
 const Scenario* findScenario(const std::string& name);
@@ -78,6 +87,8 @@ void runBranches(ScenarioTrace& trace);
 void runProjectile(ScenarioTrace& trace);
 void replayProjectile(ScenarioTrace& trace, const std::string& frames);
 void runTriggers(ScenarioTrace& trace);
+void runNarrative(ScenarioTrace& trace);
+void replayNarrative(ScenarioTrace& trace, const std::string& frames);
 void runVisibility(ScenarioTrace& trace);
 void replayVisibility(ScenarioTrace& trace, const std::string& frames);
 void runMatch(ScenarioTrace& trace);
