@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
+#include <bit>
 #include <iterator>
 
 namespace Kiv::Solvane::WorldFacts {
@@ -124,6 +125,37 @@ constexpr BitFact kBitFacts[] = {
     {49, 0x40e16f92}, {50, 0xaba30d88}, {51, 0xff183a93}, {52, 0x2866f827}, {53, 0xdc3bbb4b},
 };
 
+// The lifetime statistics of the host's profile, each attribute's entry
+// found once per query.
+class ProfileReader {
+public:
+    explicit ProfileReader(const AttributeSet& stats) : mStats(stats) {}
+    float value(uint32_t attribute, uint32_t context)
+    {
+        const AttributeValues* entry = nullptr;
+        uint32_t i = 0;
+        for (; i < mCount && mIds[i] != attribute; ++i) {
+        }
+        if (i < mCount) {
+            entry = mEntries[i];
+        } else {
+            entry = mStats.findEntry(attribute);
+            if (mCount < kSlots) {
+                mIds[mCount] = attribute;
+                mEntries[mCount++] = entry;
+            }
+        }
+        return entry ? entry->value(context) : 0.0f;
+    }
+
+private:
+    static constexpr uint32_t kSlots = 12;
+    const AttributeSet& mStats;
+    uint32_t mIds[kSlots] = {};
+    const AttributeValues* mEntries[kSlots] = {};
+    uint32_t mCount = 0;
+};
+
 class ManagerSink : public Sink {
 public:
     explicit ManagerSink(Kiv::Gameplay::CResponseManager& manager) : mManager(manager) {}
@@ -135,7 +167,7 @@ private:
     Kiv::Gameplay::CResponseManager& mManager;
 };
 
-void writeCurrentRoomSymbol(Sink& sink)
+void writeCurrentRoomSymbol(FactList& sink)
 {
     const int32_t index = LevelVariables::getInt(kRogueVar_CurrentRoom, -1);
     const std::vector<uint32_t>& rooms = GameStatics::chapterPlan().mRoomSequence;
@@ -143,7 +175,7 @@ void writeCurrentRoomSymbol(Sink& sink)
         sink.setSymbol(kCurrentRoomSymbol, rooms[static_cast<size_t>(index)]);
 }
 
-void writeHeroes(Sink& sink, CActor* host)
+void writeHeroes(FactList& sink, CActor* host)
 {
     Kiv::Gameplay::Component* infos[16] = {};
     const uint32_t count = Kiv::Gameplay::enumerateComponents(infos, std::size(infos), CPlayerInfo::sTypeIndex, false);
@@ -165,7 +197,7 @@ void writeHeroes(Sink& sink, CActor* host)
     sink.setNumber(kPlayerCount, float(players));
 }
 
-void writeMode(Sink& sink, const ModeFields& fields)
+void writeMode(FactList& sink, const ModeFields& fields)
 {
     const int32_t kind = GameModeHelpers::modeKind();
     sink.setBool(kHasOptions, fields.mOptions != 0);
@@ -175,7 +207,7 @@ void writeMode(Sink& sink, const ModeFields& fields)
     sink.setNumber(kRooftopsPlain, kind == 5 && fields.mOptions == 0 ? 1.0f : 0.0f);
 }
 
-void writeRoom(Sink& sink)
+void writeRoom(FactList& sink)
 {
     const PlannedRoom& room = RoomQueries::currentEntry();
     sink.setNumber(kRoomId, float(room.mRoomId));
@@ -190,30 +222,33 @@ void writeRoom(Sink& sink)
         sink.setBool(entry.fact, weather == entry.kind);
 }
 
-void writeProfile(Sink& sink, CActor* host)
+void writeProfile(FactList& sink, CActor* host)
 {
     auto* info = host ? Kiv::Gameplay::findChild<CPlayerInfo>(host) : nullptr;
     if (info) {
-        const AttributeSet& lifetime = info->mLifetimeStats;
+        ProfileReader lifetime(info->mLifetimeStats);
         for (const StatFact& entry : kProfileFacts)
-            sink.setNumber(entry.fact, lifetime.getValue(entry.attribute, entry.context));
+            sink.setNumber(entry.fact, lifetime.value(entry.attribute, entry.context));
         sink.setNumber(kArtifactCount, float(info->mArtifactIds.count()));
     }
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
     const Kiv::Gameplay::CBuffSet* buffs = Kiv::Gameplay::findBuffSet(host);
     for (const BuffFact& entry : kBuffFacts) {
+        // The definition's buff carries the definition's own name; a buff
+        // without its definition counts as absent.
         const Kiv::RTTI::TypeInfo* type = nullptr;
-        // The definition's buff carries the definition's own name.
-        const bool defined = pools && pools->find(0, entry.definition, &type) != nullptr;
-        sink.setBool(entry.fact, defined && buffs && buffs->hasBuff(entry.definition));
+        const bool carried = buffs && buffs->hasBuff(entry.definition) && pools &&
+                             pools->find(0, entry.definition, &type) != nullptr;
+        sink.setBool(entry.fact, carried);
     }
     if (info) {
+        ProfileReader lifetime(info->mLifetimeStats);
         for (const StatFact& entry : kArenaFacts)
-            sink.setNumber(entry.fact, info->mLifetimeStats.getValue(entry.attribute, entry.context));
+            sink.setNumber(entry.fact, lifetime.value(entry.attribute, entry.context));
     }
 }
 
-void writeProgression(Sink& sink)
+void writeProgression(FactList& sink)
 {
     const uint8_t* bits = GameStateRecord::instance()->mLifetime.mNarrative.mBits;
     for (const BitFact& entry : kBitFacts)
@@ -230,7 +265,12 @@ ModeFields modeFields(const GameModeDefinition& mode)
     return fields;
 }
 
-void write(Sink& sink)
+void FactList::setNumber(uint32_t fact, float value)
+{
+    mFacts.push_back({fact, Fact::kNumber, std::bit_cast<uint32_t>(value)});
+}
+
+void collect(FactList& sink)
 {
     const GameModeDefinition* mode = GameModeHelpers::currentMode();
     if (!mode || !mode->isValid())
@@ -247,6 +287,21 @@ void write(Sink& sink)
     if (host)
         writeProfile(sink, host);
     writeProgression(sink);
+}
+
+void write(Sink& sink)
+{
+    FactList list;
+    list.mFacts.reserve(160);
+    collect(list);
+    for (const Fact& fact : list.mFacts) {
+        if (fact.mKind == Fact::kBool)
+            sink.setBool(fact.mId, fact.mBits != 0);
+        else if (fact.mKind == Fact::kNumber)
+            sink.setNumber(fact.mId, std::bit_cast<float>(fact.mBits));
+        else
+            sink.setSymbol(fact.mId, fact.mBits);
+    }
 }
 
 void write(Kiv::Gameplay::CResponseManager& manager)
