@@ -255,7 +255,8 @@ void addTagFacts(CResponseManager& manager, CActor* actor)
         return;
     const Kiv::RTTI::TypeInfo* type = nullptr;
     const void* data = pools->find(0, actor->mDefinitionId, &type);
-    const DesignRecord& record = ActorDefinition::fromPool(data, type).record();
+    const ActorDefinition definition = ActorDefinition::fromPool(data, type);
+    const DesignRecord& record = definition.record();
     const uint32_t count = record.listCount(ActorLayout::kTags);
     for (uint32_t i = 0; i < count; ++i) {
         const DesignRecord entry(record.listAt(ActorLayout::kTags, i), sizeof(uint32_t));

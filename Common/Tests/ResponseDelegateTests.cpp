@@ -8,6 +8,7 @@
 #include "KivGameplay/Common/Actions/ActionSignalFlowContinue.h"
 #include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "Testing/Scenarios/HudSoundDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,24 @@ TEST_F(ResponseDelegateTest, OnlyTheirOwnEventsClearTheFlags)
     EXPECT_EQ(mpDelegate->mbScenePlaying, 1) << "closing without the end bit";
     ActionNarrativeDialog(0, ActorRef(), -1, 1).execute(false);
     EXPECT_EQ(mpDelegate->mbScenePlaying, 0);
+}
+
+TEST_F(ResponseDelegateTest, TheHudFinishesALineWhenItStopsOrWhenTheNextArrives)
+{
+    Kiv::Testing::HudSoundDriver hud;
+    auto& manager = *mWorld.mpManager;
+    mpDelegate->playSound(manager, "SFX/One", 1.0f, 0);
+    EXPECT_TRUE(hud.isPlaying());
+    // The next line arrives while the first is still marked: the first is
+    // finished before it (the flag is set again by the new line).
+    mpDelegate->playVoice(manager, "VO/Two", "Ann", 1.0f, 0);
+    EXPECT_EQ(hud.finishedCount(), 1u);
+    EXPECT_EQ(hud.line(), "VO/Two");
+    EXPECT_EQ(mpDelegate->mbSoundPlaying, 1);
+    hud.soundStopped();
+    hud.soundStopped();
+    EXPECT_EQ(hud.finishedCount(), 2u) << "a stop without a marked line finishes nothing";
+    EXPECT_EQ(mpDelegate->mbSoundPlaying, 0);
 }
 
 TEST_F(ResponseDelegateTest, ALateJoinerSeesTheOpenSceneOnlyOnline)
