@@ -2,37 +2,40 @@
 
 #include "Client/App/ClientBlocks.h"
 #include "Common/Behaviors/BlockRegistration.h"
-#include "KivGameplay/Common/Blocks/BlockRegistries.h"
-#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
-#include "KivGameplay/Common/World/Definitions.h"
+#include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/GameModule.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 namespace Kiv::Solvane {
 
 void runSessionSetup(bool withAuthority)
 {
-    // The game's shared registrar, the authority registrar where this
-    // process holds the authority, then the client's own blocks.
+    // Types first (attribute schema, behaviour registry, the archetype
+    // registry the world start made), then the game's block registrars, the
+    // client's own blocks, the archetypes — their extensions only where this
+    // process holds the authority — and the static definitions.
+    registerGameplayTypes();
     registerSharedBlocks();
     if (withAuthority)
         registerAuthorityBlocks();
     registerClientBlocks();
+    Kiv::Gameplay::registerBuiltinArchetypes();
+    registerArchetypes();
+    if (withAuthority)
+        registerArchetypeExtensions();
+    registerDefinitions();
 }
 
 void runSessionTeardown()
 {
-    Kiv::Gameplay::clearAbilityDefinitions();
-    Kiv::Gameplay::clearBuffDefinitions();
-    Kiv::Gameplay::LevelLogicDefinitionRegistry::clear();
-    Kiv::Gameplay::clearTimelineElementFactories();
-    Kiv::Gameplay::clearBuildingBlockFactories();
-    Kiv::Gameplay::LevelLogicBlockRegistry::clear();
-    Kiv::Gameplay::ShotBlockRegistry::clear();
+    clearRegistries();
+    unregisterGameplayTypes();
 }
 
 SolvaneClientGameSessionDelegateLocalCoop::SolvaneClientGameSessionDelegateLocalCoop()
 {
-    Kiv::Gameplay::setServer(true);
+    enableServerRole();
     Kiv::Gameplay::setClient(true);
     runSessionSetup(true);
 }
@@ -40,8 +43,8 @@ SolvaneClientGameSessionDelegateLocalCoop::SolvaneClientGameSessionDelegateLocal
 SolvaneClientGameSessionDelegateLocalCoop::~SolvaneClientGameSessionDelegateLocalCoop()
 {
     runSessionTeardown();
-    Kiv::Gameplay::setServer(false);
     Kiv::Gameplay::setClient(false);
+    disableServerRole();
 }
 
 SolvaneClientGameSessionDelegateMP::SolvaneClientGameSessionDelegateMP()

@@ -1,5 +1,5 @@
 #pragma once
-// A capture point of a level and its tuning.
+// A capture point of a level, its tuning and the records it was made from.
 #include "KivBase/Components/Component.h"
 #include <cstdint>
 
@@ -21,6 +21,10 @@ public:
     uint16_t mTicks = 0;
     float mScale = 1.0f;
     uint32_t mReserved[2] = {};
+    // The point's "CapturePoint" record and the two display texts of the
+    // outpost entry that placed it (null when the entry has none).
+    const void* mpDefinition = nullptr;
+    const char* mpDisplayTexts[2] = {};
 };
 
 } // namespace Kiv::Solvane

@@ -1,5 +1,6 @@
 #pragma once
-// An accessory worn by a hero: the hero's handle and the accessory's records.
+// An accessory worn by a hero: the hero's handle, the accessory's records and
+// the value it was spawned with.
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
 #include <cstdint>
@@ -13,6 +14,7 @@ public:
     Kiv::Gameplay::WeakHandle mHero;
     const void* mpDefinition = nullptr;
     const void* mpVisual = nullptr;
+    uint32_t mValue = 0;
 };
 
 } // namespace Kiv::Solvane

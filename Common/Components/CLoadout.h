@@ -1,5 +1,6 @@
 #pragma once
 // A player's loadout: the gear slots, their counters and the chosen items.
+#include "Common/Models/GearItem.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Containers/Array.h"
@@ -22,6 +23,8 @@ public:
     Kiv::Gameplay::WeakHandle mHandles[4];
     uint32_t mValues[4] = {};
     int32_t mLastIndex = -1;
+    // The loadout the player set last.
+    LoadoutRecord mLoadout;
 };
 
 } // namespace Kiv::Solvane

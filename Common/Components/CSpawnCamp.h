@@ -2,6 +2,7 @@
 // A camp of spawning enemies with its spawn timer and its short timer.
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Math/Matrix4.h"
 #include "KivBase/Math/Vector.h"
 #include <cstdint>
 
@@ -32,7 +33,10 @@ public:
     static void onShortTimer(Kiv::Gameplay::TimerCallback* callback, Kiv::Gameplay::CTimer* timer, float remainingMs,
                              float previousMs);
 
+    // The camp's "SpawnCamp" entry and the transform of the locator it was
+    // placed at.
     const void* mpDefinition = nullptr;
+    Kiv::Math::Matrix4 mTransform{};
     Kiv::Gameplay::WeakHandle mSpawnTimer;
     Kiv::Gameplay::WeakHandle mShortTimer;
     Kiv::Math::Vector3 mPosition;

@@ -212,6 +212,75 @@ namespace ActorLayout {
 constexpr uint32_t kTags = 448; // list of ActorTagEntry, each starting with its tag
 } // namespace ActorLayout
 
+// The actor's fields the archetypes read.
+namespace ActorLayout {
+constexpr uint32_t kBodyRadius = 80; // float: the CActor's radius
+constexpr uint32_t kBodyScale = 84; // float: the CActor's scale
+constexpr uint32_t kHasAttributes = 104; // bool
+constexpr uint32_t kVisionMode = 112; // enumeration: 1, 2 or 3 choose a visibility rule
+constexpr uint32_t kMoveSpeed = 120; // float
+constexpr uint32_t kVisionName = 128; // text: the line-of-sight mesh of the actor's CVisibility
+constexpr uint32_t kBehaviorName = 144; // text
+constexpr uint32_t kSecondBehaviorName = 152; // text
+constexpr uint32_t kNamedEntries = 384; // list of engine TriggerVolume: name at 0, float at 24
+constexpr uint32_t kTypeIndex = 392; // enumeration 0..3
+constexpr uint32_t kResponderName = 400; // text
+constexpr uint32_t kBuffName = 464; // text: the buff a buff carrier applies to itself
+constexpr uint32_t kBuffValue = 480; // float: its duration
+} // namespace ActorLayout
+
+namespace NamedEntryLayout {
+constexpr uint32_t kSize = 32;
+constexpr uint32_t kName = 0; // text
+constexpr uint32_t kValue = 24; // float
+} // namespace NamedEntryLayout
+
+// What the game mode's set-up reads: level logic, outposts, spawn camps.
+namespace GameModeLayout {
+constexpr uint32_t kLevelLogicLists = 304; // three lists of StringEntry, one after another
+constexpr uint32_t kLevelLogicListCount = 3;
+constexpr uint32_t kMovementProfile = 352; // text
+} // namespace GameModeLayout
+
+namespace OutpostLayout {
+constexpr uint32_t kName = 0; // text
+constexpr uint32_t kTeam = 12; // i32 whose low byte is the signed team (-1: none)
+constexpr uint32_t kLocatorName = 24; // text
+constexpr uint32_t kDefinitionName = 32; // text: the capture point's definition
+constexpr uint32_t kLevelEventName = 40; // text
+constexpr uint32_t kFirstDisplayText = 48; // text
+constexpr uint32_t kSecondDisplayText = 56; // text
+} // namespace OutpostLayout
+
+namespace SpawnCampLayout {
+constexpr uint32_t kLocatorName = 0; // text: a locator, or a group of locators by alias
+constexpr uint32_t kKind = 8; // enumeration: 0 one locator, 1 every member, 2 one member at random
+} // namespace SpawnCampLayout
+
+namespace StringEntryLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kText = 0;
+} // namespace StringEntryLayout
+
+// The level record the level archetype builds from.
+namespace LevelLayout {
+constexpr uint32_t kSize = 544;
+constexpr uint32_t kName = 0; // text
+constexpr uint32_t kNavMeshes = 480; // two lists of engine NavMesh
+constexpr uint32_t kNavMeshListCount = 2;
+constexpr uint32_t kLocators = 496; // list of engine Locator
+constexpr uint32_t kVisibilityVolumes = 504; // list of engine VisibilityVolume
+constexpr uint32_t kTriggerVolumes = 512; // list of engine TriggerVolume
+constexpr uint32_t kShotCollisionVolumes = 520; // list of engine ShotCollisionVolume
+} // namespace LevelLayout
+
+// The capture point record of the capture-point archetypes.
+namespace CapturePointLayout {
+constexpr uint32_t kSize = 168;
+constexpr uint32_t kAbilities = 128; // engine AbilitySet by value
+constexpr uint32_t kBuffName = 136; // text: empty for a point without buffs
+} // namespace CapturePointLayout
+
 namespace PermanentUpgradeLevelLayout {
 constexpr uint32_t kSize = 12;
 constexpr uint32_t kCurrency = 4; // DesignEnum75

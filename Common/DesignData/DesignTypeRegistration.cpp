@@ -202,6 +202,38 @@ static_assert(hasField(kSpawnCampGroupFields, SpawnCampGroupLayout::kCamp, &gSpa
 static_assert(hasField(kGameModeFields, GameModeLayout::kOutposts, &gOutpost.list));
 static_assert(hasField(kGameModeFields, GameModeLayout::kSpawnCamps, &gSpawnCamp.list));
 static_assert(hasField(kGameModeFields, GameModeLayout::kSpawnCampGroups, &gSpawnCampGroup.list));
+static_assert(hasField(kActorFields, ActorLayout::kBodyRadius, &Kiv::RTTI::gTypeFloat)
+              && hasField(kActorFields, ActorLayout::kBodyScale, &Kiv::RTTI::gTypeFloat)
+              && hasField(kActorFields, ActorLayout::kHasAttributes, &Kiv::RTTI::gTypeBool)
+              && hasField(kActorFields, ActorLayout::kVisionMode, &gDesignEnum03)
+              && hasField(kActorFields, ActorLayout::kMoveSpeed, &Kiv::RTTI::gTypeFloat)
+              && hasField(kActorFields, ActorLayout::kVisionName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kActorFields, ActorLayout::kBehaviorName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kActorFields, ActorLayout::kSecondBehaviorName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kActorFields, ActorLayout::kNamedEntries, &gTriggerVolume.list)
+              && hasField(kActorFields, ActorLayout::kTypeIndex, &gDesignEnum76)
+              && hasField(kActorFields, ActorLayout::kResponderName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kActorFields, ActorLayout::kBuffName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kActorFields, ActorLayout::kBuffValue, &Kiv::RTTI::gTypeFloat));
+static_assert(hasField(kGameModeFields, GameModeLayout::kLevelLogicLists, &gStringEntry.list)
+              && hasField(kGameModeFields, GameModeLayout::kLevelLogicLists + 16, &gStringEntry.list)
+              && hasField(kGameModeFields, GameModeLayout::kMovementProfile, &Kiv::RTTI::gTypeCharPointer));
+static_assert(hasField(kOutpostFields, OutpostLayout::kName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kOutpostFields, OutpostLayout::kTeam, &Kiv::RTTI::gTypeInt)
+              && hasField(kOutpostFields, OutpostLayout::kLocatorName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kOutpostFields, OutpostLayout::kSecondDisplayText, &Kiv::RTTI::gTypeCharPointer));
+static_assert(hasField(kSpawnCampFields, SpawnCampLayout::kLocatorName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kSpawnCampFields, SpawnCampLayout::kKind, &gDesignEnum67));
+static_assert(kLevelSize == LevelLayout::kSize && kCapturePointSize == CapturePointLayout::kSize);
+static_assert(hasField(kLevelFields, LevelLayout::kName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kLevelFields, LevelLayout::kNavMeshes, &gNavMesh.list)
+              && hasField(kLevelFields, LevelLayout::kNavMeshes + 8, &gNavMesh.list)
+              && hasField(kLevelFields, LevelLayout::kLocators, &gLocator.list)
+              && hasField(kLevelFields, LevelLayout::kVisibilityVolumes, &gVisibilityVolume.list)
+              && hasField(kLevelFields, LevelLayout::kTriggerVolumes, &gTriggerVolume.list)
+              && hasField(kLevelFields, LevelLayout::kShotCollisionVolumes, &gShotCollisionVolume.list));
+static_assert(hasField(kCapturePointFields, CapturePointLayout::kAbilities, &gAbilitySet.value)
+              && hasField(kCapturePointFields, CapturePointLayout::kBuffName, &Kiv::RTTI::gTypeCharPointer));
 
 } // namespace
 

@@ -15,7 +15,10 @@ namespace G = Kiv::Gameplay;
 
 void registerGameplayTypes()
 {
-    G::createArchetypeRegistry();
+    // The world start makes the session's registry; only a session without a
+    // world needs one made here.
+    if (!G::getArchetypeRegistry())
+        G::createArchetypeRegistry();
     registerDefaultAttributeSchema();
     AIBehaviors::registerAll();
 }

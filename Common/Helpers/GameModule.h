@@ -16,8 +16,9 @@
 
 namespace Kiv::Solvane {
 
-// Creates the archetype registry, registers the attribute schema
-// "Solvane::DefaultAttributeSchema" and the AI behaviour registry.
+// Creates the archetype registry unless the world start made one, and
+// registers the attribute schema "Solvane::DefaultAttributeSchema" and the
+// AI behaviour registry.
 void registerGameplayTypes();
 // Destroys the attribute schema and the archetype registry.
 void unregisterGameplayTypes();

@@ -66,14 +66,6 @@ uint32_t hashSignExtended(const char* text)
     return hash;
 }
 
-Kiv::Solvane::CArenaManager* findArenaManager()
-{
-    Kiv::Gameplay::CLevel* level = Kiv::Gameplay::CLevel::findLive();
-    if (!level)
-        return nullptr;
-    return Kiv::Gameplay::componentAs<CArenaManager>(Kiv::Gameplay::findChildOfType(level, CArenaManager::sTypeIndex));
-}
-
 int32_t gDirectStart = 0;
 
 const char kSaveInvalidated[] = "\n\nSAVE GAME INVALIDATED DUE TO ENTERING A DIFFERENT CHAPTER THAN THE SAVE\n"
@@ -139,7 +131,7 @@ EncounterChapterMap encounterChapterMap()
     uint32_t key = 0;
     if (GameModeHelpers::modeKind() == 8) {
         const CArenaManager* arena = findArenaManager();
-        key = arena ? arena->mChapterMapKey : 0;
+        key = arena ? arena->mRulesNameHash : 0;
     } else {
         const char* symbol = modeRecord().readText(GameModeLayout::kChapterMap);
         key = symbol && *symbol ? hashSignExtended(symbol) : 0;
@@ -180,13 +172,13 @@ namespace ArenaHelpers {
 bool isStage1()
 {
     const CArenaManager* arena = findArenaManager();
-    return arena && arena->mStageState == 1;
+    return arena && arena->isCurrentStageShop();
 }
 
 bool isStage3or4()
 {
     const CArenaManager* arena = findArenaManager();
-    return arena && (arena->mStageState == 3 || arena->mStageState == 4);
+    return arena && (arena->mCurrentStage.mType == ArenaStageType::Miniboss || arena->mCurrentStage.mType == ArenaStageType::Boss);
 }
 
 } // namespace ArenaHelpers

@@ -48,4 +48,16 @@ AttributePair ActorDefinition::attribute(uint32_t index) const
     return {mRecord.readF32(at), mRecord.readF32(at + 4)};
 }
 
+const Kiv::Gameplay::AbilitySetDefinition* ActorDefinition::abilitySet() const
+{
+    return isValid() ? reinterpret_cast<const Kiv::Gameplay::AbilitySetDefinition*>(mRecord.data()
+                                                                                     + ActorLayout::kAbilities)
+                     : nullptr;
+}
+
+const Kiv::Gameplay::TriggerVolumeRecord* ActorDefinition::namedEntry(uint32_t index) const
+{
+    return static_cast<const Kiv::Gameplay::TriggerVolumeRecord*>(mRecord.listAt(ActorLayout::kNamedEntries, index));
+}
+
 } // namespace Kiv::Solvane

@@ -6,8 +6,10 @@
 
 namespace Kiv::Gameplay {
 struct AbilityDefinition;
+struct AbilitySetDefinition;
 struct LocatorDefinition;
 struct NavAgentDefinition;
+struct TriggerVolumeRecord;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
@@ -39,6 +41,27 @@ public:
     const Kiv::Gameplay::AbilityDefinition* ability(uint32_t index) const;
     // {0, 0} past the ninth.
     AttributePair attribute(uint32_t index) const;
+    // The ability list as the engine's ability set reads it; null for an
+    // empty view.
+    const Kiv::Gameplay::AbilitySetDefinition* abilitySet() const;
+
+    // What the archetypes read; an empty view reads 0, false or null.
+    float bodyRadius() const { return mRecord.readF32(ActorLayout::kBodyRadius); }
+    float bodyScale() const { return mRecord.readF32(ActorLayout::kBodyScale); }
+    bool hasAttributes() const { return mRecord.readBool(ActorLayout::kHasAttributes); }
+    float moveSpeed() const { return mRecord.readF32(ActorLayout::kMoveSpeed); }
+    uint32_t typeIndex() const { return mRecord.readU32(ActorLayout::kTypeIndex); }
+    uint32_t visionMode() const { return mRecord.readU32(ActorLayout::kVisionMode); }
+    const char* visionName() const { return mRecord.readText(ActorLayout::kVisionName); }
+    const char* behaviorName() const { return mRecord.readText(ActorLayout::kBehaviorName); }
+    const char* secondBehaviorName() const { return mRecord.readText(ActorLayout::kSecondBehaviorName); }
+    const char* responderName() const { return mRecord.readText(ActorLayout::kResponderName); }
+    const char* buffName() const { return mRecord.readText(ActorLayout::kBuffName); }
+    float buffValue() const { return mRecord.readF32(ActorLayout::kBuffValue); }
+    // The named entries (trigger volumes, pickups, generic triggers): a name
+    // and a float each. Null past the end.
+    uint32_t namedEntryCount() const { return mRecord.listCount(ActorLayout::kNamedEntries); }
+    const Kiv::Gameplay::TriggerVolumeRecord* namedEntry(uint32_t index) const;
 
 private:
     DesignRecord mRecord;

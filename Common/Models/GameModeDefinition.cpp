@@ -44,4 +44,20 @@ DesignRecord GameModeDefinition::spawnCampGroup(uint32_t index) const
                         SpawnCampGroupLayout::kSize);
 }
 
+uint32_t GameModeDefinition::levelLogicCount(uint32_t list) const
+{
+    if (list >= GameModeLayout::kLevelLogicListCount)
+        return 0;
+    return mRecord.listCount(GameModeLayout::kLevelLogicLists + list * 8);
+}
+
+const char* GameModeDefinition::levelLogicName(uint32_t list, uint32_t index) const
+{
+    if (list >= GameModeLayout::kLevelLogicListCount)
+        return nullptr;
+    const DesignRecord entry(mRecord.listAt(GameModeLayout::kLevelLogicLists + list * 8, index),
+                             StringEntryLayout::kSize);
+    return entry.readText(StringEntryLayout::kText);
+}
+
 } // namespace Kiv::Solvane

@@ -27,6 +27,13 @@ public:
     uint32_t spawnCampGroupCount() const;
     DesignRecord spawnCampGroup(uint32_t index) const;
 
+    // The three lists of level-logic names (list 0 to 2); a null name past
+    // the end, for a list beyond the third, or for an entry without text.
+    uint32_t levelLogicCount(uint32_t list) const;
+    const char* levelLogicName(uint32_t list, uint32_t index) const;
+    // The movement profile of the mode's actors; null when the mode has none.
+    const char* movementProfile() const { return mRecord.readText(GameModeLayout::kMovementProfile); }
+
 private:
     DesignRecord mRecord;
 };

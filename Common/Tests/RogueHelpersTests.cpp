@@ -185,7 +185,7 @@ TEST(ArenaQueries, StagesOfTheLevelsArenaManager)
     CArenaManager* arena = world.addArena();
     ASSERT_NE(arena, nullptr);
     for (int32_t stage : {0, 1, 2, 3, 4, 5}) {
-        arena->mStageState = stage;
+        arena->mCurrentStage.mType = static_cast<ArenaStageType>(stage);
         EXPECT_EQ(ArenaHelpers::isStage1(), stage == 1) << stage;
         EXPECT_EQ(ArenaHelpers::isStage3or4(), stage == 3 || stage == 4) << stage;
     }
@@ -209,14 +209,14 @@ TEST(ChapterQueries, EncounterChapterMapByModeOrArena)
     world.setModeI32(GameModeLayout::kModeKind, 8);
     CArenaManager* arena = world.addArena();
     ASSERT_NE(arena, nullptr);
-    arena->mChapterMapKey = Kiv::Base::hashFnv1a("ChapterMapArena");
+    arena->mRulesNameHash = Kiv::Base::hashFnv1a("ChapterMapArena");
     EXPECT_EQ(ChapterHelpers::encounterChapterMap().record().readI32(92), 22);
 
     // A key missing from the pool, or naming another type: zero-filled, one
     // error line each time.
     for (const char* key : {"NoSuchMap", "NotAMap"}) {
         SCOPED_TRACE(key);
-        arena->mChapterMapKey = Kiv::Base::hashFnv1a(key);
+        arena->mRulesNameHash = Kiv::Base::hashFnv1a(key);
         LogCapture log;
         const EncounterChapterMap map = ChapterHelpers::encounterChapterMap();
         for (uint8_t byte : map.mBytes)

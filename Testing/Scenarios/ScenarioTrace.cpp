@@ -119,6 +119,22 @@ const std::vector<Scenario>& allScenarios()
          "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
          "the hero, its buff ends and the match ends; its frames replay in a client world",
          &runMatch, &replayMatch},
+        {"actorstate",
+         "a host world with one remote player: the actor delegate's spawn kinds, deaths, hits and script flags; "
+         "the server disables and enables a slot of the remote hero (the slot helper and one packet to its "
+         "connection each time); a hero transforms twice; a capture point's state; its frames replay in the "
+         "remote player's client",
+         &runActorState, &replayActorState},
+        {"damage",
+         "the game's deal-damage blocks on a host: the amount rules, every field of the damage record they fill, "
+         "the health left and the damage packets, in the host, pure-client and dedicated-server roles; its frames "
+         "replay in a client world that drops the damage packet and reaches the host's health",
+         &runDamage, &replayDamage},
+        {"arena",
+         "a host runs an arena challenge from the selection to its successful end with the generator seeded: the "
+         "stage list, every draw, the level logics started, the stage-index writes and the analytics packets "
+         "checked against their layouts; its frames replay in a client world, which raises the same events",
+         &runArena, &replayArena},
         {"narrative",
          "the story side on a host with one remote peer: scenes shown and closed with the level logics paused and "
          "resumed, a reward dialog, a talk to the nearest character starting its interaction's scene, a sound "

@@ -92,9 +92,15 @@ void replayNarrative(ScenarioTrace& trace, const std::string& frames);
 void runVisibility(ScenarioTrace& trace);
 void replayVisibility(ScenarioTrace& trace, const std::string& frames);
 void runMatch(ScenarioTrace& trace);
+void runActorState(ScenarioTrace& trace);
+void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
+void runDamage(ScenarioTrace& trace);
+void replayDamage(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
 void runProgression(ScenarioTrace& trace);
+void runArena(ScenarioTrace& trace);
+void replayArena(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

@@ -2,6 +2,7 @@
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/GamePackets.h"
 #include "Client/App/StartWorldSyncPacket.h"
+#include "Common/Helpers/Archetypes.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -9,6 +10,8 @@
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
@@ -269,7 +272,15 @@ TEST(SessionDelegates, EachSetsItsRolesAndClearsThem)
         EXPECT_TRUE(Kiv::Gameplay::isServer());
         EXPECT_TRUE(Kiv::Gameplay::isClient());
         localBlocks = Kiv::Gameplay::LevelLogicBlockRegistry::entryCount();
+        // Types, archetypes with their extensions, definitions.
+        ASSERT_NE(Kiv::Gameplay::AttributeSchema::get(), nullptr);
+        const Kiv::Gameplay::ArchetypeRegistry* registry = Kiv::Gameplay::getArchetypeRegistry();
+        ASSERT_NE(registry, nullptr);
+        EXPECT_NE(registry->findFactory(Archetype::kPlayerHero), nullptr);
+        EXPECT_GT(registry->decoratorCount(Archetype::kPlayerHero), 0u);
     }
+    EXPECT_EQ(Kiv::Gameplay::AttributeSchema::get(), nullptr);
+    EXPECT_EQ(Kiv::Gameplay::getArchetypeRegistry(), nullptr);
     EXPECT_FALSE(Kiv::Gameplay::isServer());
     EXPECT_FALSE(Kiv::Gameplay::isClient());
     EXPECT_EQ(Kiv::Gameplay::LevelLogicBlockRegistry::entryCount(), 0u);
@@ -278,6 +289,11 @@ TEST(SessionDelegates, EachSetsItsRolesAndClearsThem)
         EXPECT_FALSE(Kiv::Gameplay::isServer());
         EXPECT_TRUE(Kiv::Gameplay::isClient());
         onlineBlocks = Kiv::Gameplay::LevelLogicBlockRegistry::entryCount();
+        // A pure client builds the archetypes but never completes them.
+        const Kiv::Gameplay::ArchetypeRegistry* registry = Kiv::Gameplay::getArchetypeRegistry();
+        ASSERT_NE(registry, nullptr);
+        EXPECT_NE(registry->findFactory(Archetype::kPlayerHero), nullptr);
+        EXPECT_EQ(registry->decoratorCount(Archetype::kPlayerHero), 0u);
     }
     EXPECT_FALSE(Kiv::Gameplay::isClient());
     EXPECT_EQ(Kiv::Gameplay::LevelLogicBlockRegistry::entryCount(), 0u);

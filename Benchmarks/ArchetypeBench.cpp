@@ -1,0 +1,141 @@
+// 300 AI actors made through the game's archetype registry (definition
+// lookup, flags, the common set-up with its attribute values) against the
+// same component sets made with direct createComponent calls. Each pass
+// also frees the actors. Expected within 1.5x.
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Components/CActorDelegate.h"
+#include "Common/Components/SolvaneComponents.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/GameModule.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/DataMgr/DefinitionPoolOps.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivBase/World/WorldSetup.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/World/WorldSession.h"
+#include "Testing/DesignImage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace Kiv::Gameplay;
+
+namespace {
+
+constexpr uint32_t kCount = 300;
+
+void registerRoomy(ComponentRegistry& registry)
+{
+    for (const char* name : {"CActor", "CAbilitySet", "CBuffSet", "CLocatorSet", "CActorDelegate", "CAttributeSet"})
+        registry.setCapacityOverride(Kiv::Base::hashFnv1a(name), 512);
+    registerGameplayComponents(registry);
+    Kiv::Solvane::registerSolvaneComponents(registry);
+}
+
+struct ArchetypeField {
+    ArchetypeField()
+    {
+        Kiv::Solvane::registerStartupTypes();
+        setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
+        static_cast<void>(initGameplayWorld(16u << 20, &registerRoomy, false, 1u << 16, 1u << 16));
+        WorldConfig config;
+        config.setDefaults();
+        config.immediateActions = 1;
+        if (!startWorld(config))
+            std::abort();
+        Kiv::Solvane::registerGameplayTypes();
+        setServer(true);
+        setClient(true);
+        Kiv::Solvane::registerArchetypes();
+
+        Kiv::Testing::DesignImage image;
+        const uint32_t actor = image.record(Kiv::Solvane::ActorLayout::kSize);
+        image.f32(actor + Kiv::Solvane::ActorLayout::kBodyRadius, 0.5f);
+        image.f32(actor + Kiv::Solvane::ActorLayout::kBodyScale, 1.0f);
+        image.f32(actor + Kiv::Solvane::ActorLayout::kMoveSpeed, 4.0f);
+        image.f32(actor + Kiv::Solvane::ActorLayout::kAttributes, 100.0f);
+        image.i32(actor + Kiv::Solvane::ActorLayout::kTypeIndex, 1);
+        image.symbol(actor, "Actor", "Bench_Monster");
+        if (!image.load())
+            std::abort();
+        mParams = {{1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, Kiv::Base::hashFnv1a("Bench_Monster")};
+    }
+    ~ArchetypeField()
+    {
+        Kiv::Solvane::clearRegistries();
+        Kiv::Solvane::unregisterGameplayTypes();
+        stopWorld();
+        resetWorld();
+        shutdownGameplayWorld();
+        setDefinitionPoolOps(nullptr);
+    }
+
+    ActorSpawnParams mParams{};
+};
+
+ArchetypeField& field()
+{
+    static ArchetypeField sField;
+    return sField;
+}
+
+void BM_AIActorsThroughTheRegistry(benchmark::State& state)
+{
+    ArchetypeField& f = field();
+    ArchetypeRegistry* registry = getArchetypeRegistry();
+    Component* made[kCount];
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < kCount; ++i)
+            made[i] = registry->spawn(Kiv::Solvane::Archetype::kAIActor, &f.mParams, nullptr);
+        benchmark::DoNotOptimize(made);
+        for (uint32_t i = 0; i < kCount; ++i)
+            freeComponentNow(made[i]);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCount);
+}
+BENCHMARK(BM_AIActorsThroughTheRegistry);
+
+void BM_AIActorsDirect(benchmark::State& state)
+{
+    ArchetypeField& f = field();
+    Component* made[kCount];
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < kCount; ++i) {
+            auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+            actor->init(f.mParams.mDefinitionId, f.mParams.mPosition, f.mParams.mFacing, 0.5f, 1.0f);
+            static_cast<CAbilitySet*>(createComponent(actor, CAbilitySet::sTypeIndex))->initFromDefinition(nullptr);
+            createComponent(actor, CBuffSet::sTypeIndex);
+            createComponent(actor, CLocatorSet::sTypeIndex);
+            static_cast<Kiv::Solvane::CActorDelegate*>(
+                createComponent(actor, Kiv::Solvane::CActorDelegate::sTypeIndex))
+                ->setUp();
+            auto* set = static_cast<CAttributeSet*>(createComponent(actor, CAttributeSet::sTypeIndex));
+            set->initFromSchema(Kiv::Solvane::kDefaultAttributeSchemaName);
+            set->setBase(Kiv::Solvane::kAttributeHealth, 100.0f);
+            set->setBase(Kiv::Solvane::kAttributeHealthMax, 100.0f);
+            set->setBase(Kiv::Solvane::kAttributeMoveSpeed, 4.0f);
+            made[i] = actor;
+        }
+        benchmark::DoNotOptimize(made);
+        for (uint32_t i = 0; i < kCount; ++i)
+            freeComponentNow(made[i]);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCount);
+}
+BENCHMARK(BM_AIActorsDirect);
+
+} // namespace
