@@ -265,11 +265,6 @@ ModeFields modeFields(const GameModeDefinition& mode)
     return fields;
 }
 
-void FactList::setNumber(uint32_t fact, float value)
-{
-    mFacts.push_back({fact, Fact::kNumber, std::bit_cast<uint32_t>(value)});
-}
-
 void collect(FactList& sink)
 {
     const GameModeDefinition* mode = GameModeHelpers::currentMode();

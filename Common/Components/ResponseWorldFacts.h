@@ -4,6 +4,7 @@
 // the progression flags, written into the response manager's world store
 // at the start of each query. Bool facts are stored as 1 and 0, numbers as
 // numbers and the current room's id as a symbol. Frame thread only.
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -43,7 +44,10 @@ struct Fact {
 class FactList {
 public:
     void setBool(uint32_t fact, bool value) { mFacts.push_back({fact, Fact::kBool, value ? 0x3f800000u : 0u}); }
-    void setNumber(uint32_t fact, float value);
+    void setNumber(uint32_t fact, float value)
+    {
+        mFacts.push_back({fact, Fact::kNumber, std::bit_cast<uint32_t>(value)});
+    }
     void setSymbol(uint32_t fact, uint32_t value) { mFacts.push_back({fact, Fact::kSymbol, value}); }
 
     std::vector<Fact> mFacts;
