@@ -2,6 +2,7 @@
 // chapter maps, the run guards with their log lines, and the flow event.
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/DesignWorld.h"
@@ -264,7 +265,7 @@ TEST(RewardBalancers, NamesFallbacksAndLogLines)
     }
 }
 
-TEST(RewardBalancers, RecordLookupFallsBackThenGivesNone)
+TEST(RewardBalancers, RecordLookupGivesNoneForAMissingRecord)
 {
     DesignWorld world;
     ASSERT_TRUE(world.ready());
@@ -273,7 +274,9 @@ TEST(RewardBalancers, RecordLookupFallsBackThenGivesNone)
     EXPECT_FLOAT_EQ(RewardHelpers::balancerFor(1, 4).readF32(RewardBalancerLayout::kPriceFactor), 0.75f);
     EXPECT_FALSE(RewardHelpers::balancerFor(1, 5).isValid()); // no fallback either
     ASSERT_TRUE(world.loadRecords({{"*Balancer_Fallback*", "RewardBalancer", balancerRecord(1.5f)}}));
-    EXPECT_FLOAT_EQ(RewardHelpers::balancerFor(1, 5).readF32(RewardBalancerLayout::kPriceFactor), 1.5f);
+    // The fallback record serves the kinds that name it, not a missing one.
+    EXPECT_FALSE(RewardHelpers::balancerFor(1, 5).isValid());
+    EXPECT_FLOAT_EQ(RewardHelpers::balancerFor(3, 7).readF32(RewardBalancerLayout::kPriceFactor), 1.5f);
 }
 
 TEST(RunGuards, SaveMismatch)

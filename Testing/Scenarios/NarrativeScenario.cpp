@@ -7,6 +7,7 @@
 // printed in hex. The replay feeds those frames to a client world, whose
 // level logics pause and resume as the server's did and which shows the
 // same dialogs without pausing anything by itself.
+#include "Client/App/GamePackets.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Tests/NarrativeWorld.h"
 #include "KivGameplay/Common/Actions/PacketSink.h"
@@ -34,7 +35,6 @@ using namespace Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::ActorRef;
 
-GamePacketRegistrar gRegistrar = nullptr;
 ScenarioTrace* gpTrace = nullptr;
 
 constexpr uint32_t kGuard = 0x6001;
@@ -106,8 +106,6 @@ void traceDebugLines(const LogCapture& log)
 }
 
 } // namespace
-
-void setGamePacketRegistrar(GamePacketRegistrar registrar) { gRegistrar = registrar; }
 
 void runNarrative(ScenarioTrace& trace)
 {
@@ -196,10 +194,7 @@ void replayNarrative(ScenarioTrace& trace, const std::string& frames)
         Kiv::Solvane::Testing::NarrativeWorld world;
         setPacketSink(nullptr);
         becomeReplayClient();
-        if (gRegistrar)
-            gRegistrar(PacketRouter::instance());
-        else
-            trace.line("no game packet table");
+        Kiv::Solvane::registerGamePackets();
         Listener listener;
         RecordingConnection own;
         trace.line("client world: a level with two level logics");

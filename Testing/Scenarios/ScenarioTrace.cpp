@@ -135,6 +135,11 @@ const std::vector<Scenario>& allScenarios()
          "stage list, every draw, the level logics started, the stage-index writes and the analytics packets "
          "checked against their layouts; its frames replay in a client world, which raises the same events",
          &runArena, &replayArena},
+        {"ceremony",
+         "a host's reward ceremony for one remote player: queued currencies and materials become currency buffs, "
+         "statistic actions and the packet's counters, sent only to that player's connection and compared with "
+         "the packet's layout; its frames replay in a client world that adds the artifacts and shows the ceremony",
+         &runCeremony, &replayCeremony},
         {"narrative",
          "the story side on a host with one remote peer: scenes shown and closed with the level logics paused and "
          "resumed, a reward dialog, a talk to the nearest character starting its interaction's scene, a sound "

@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-namespace Kiv::Gameplay {
-class PacketRouter;
-}
-
 namespace Kiv::Testing {
 
 class ScenarioTrace {
@@ -49,11 +45,6 @@ struct Scenario {
     void (*mpfnRun)(ScenarioTrace& trace);
     void (*mpfnReplay)(ScenarioTrace& trace, const std::string& frames);
 };
-
-// The game's packet table, registered by a replay that needs it; the runner
-// installs it (the scenarios library does not link the game's client).
-using GamePacketRegistrar = void (*)(Kiv::Gameplay::PacketRouter& router);
-void setGamePacketRegistrar(GamePacketRegistrar registrar);
 
 // Every scenario, in a fixed order.
 const std::vector<Scenario>& allScenarios();
@@ -97,6 +88,8 @@ void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
 void runDamage(ScenarioTrace& trace);
 void replayDamage(ScenarioTrace& trace, const std::string& frames);
+void runCeremony(ScenarioTrace& trace);
+void replayCeremony(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
 void runProgression(ScenarioTrace& trace);

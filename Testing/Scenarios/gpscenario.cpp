@@ -9,7 +9,6 @@
 //   gpscenario [--check] --peer client --feed FILE
 //                                     replay recorded frames in a client world;
 //                                     golden file NAME.replay.trace
-#include "Client/App/GamePackets.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstdio>
@@ -146,7 +145,6 @@ int replay(const Options& options)
 
 int main(int argc, char** argv)
 {
-    Kiv::Testing::setGamePacketRegistrar(&Kiv::Solvane::registerGamePackets);
     Options options;
     if (!parse(argc, argv, options))
         return usage();
