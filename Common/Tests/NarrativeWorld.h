@@ -63,7 +63,7 @@ private:
     static void onReward(void* self, uint32_t id) { add(self, "reward " + hex(id)); }
 };
 
-struct InteractionSpec {
+struct InteractionFields {
     std::string name;
     uint32_t interactor = 0;
     std::string dialog;
@@ -144,15 +144,15 @@ public:
     }
 
     // Interaction records into the image (loaded with loadImage).
-    void addInteraction(const InteractionSpec& spec)
+    void addInteraction(const InteractionFields& record)
     {
         const uint32_t at = mImage.record(32);
-        mImage.i32(at + InteractionLayout::kInteractor, static_cast<int32_t>(spec.interactor));
-        if (!spec.dialog.empty())
-            mImage.text(at + InteractionLayout::kDialog, spec.dialog);
-        if (!spec.rewards.empty())
-            mImage.names(at + InteractionLayout::kRewards, spec.rewards);
-        mImage.symbol(at, "Interaction", spec.name);
+        mImage.i32(at + InteractionLayout::kInteractor, static_cast<int32_t>(record.interactor));
+        if (!record.dialog.empty())
+            mImage.text(at + InteractionLayout::kDialog, record.dialog);
+        if (!record.rewards.empty())
+            mImage.names(at + InteractionLayout::kRewards, record.rewards);
+        mImage.symbol(at, "Interaction", record.name);
     }
     // An actor definition with tags of the kinds.
     void addActorDefinition(const std::string& name, const std::vector<int32_t>& tagKinds)
