@@ -38,7 +38,6 @@ namespace Kiv::Solvane {
 using namespace Kiv::Gameplay;
 
 uint32_t CActorDelegate::sTypeIndex = kNoTypeIndex;
-uint32_t CSolvaneInteractionManagerDelegate::sTypeIndex = kNoTypeIndex;
 
 namespace {
 

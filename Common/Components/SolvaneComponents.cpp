@@ -8,14 +8,12 @@
 
 #include <cstddef>
 #include <iterator>
-#include <string_view>
 
 namespace Kiv::Solvane {
 
 namespace {
 
 using Kiv::Gameplay::ComponentRegistry;
-using Kiv::Gameplay::MessageHandler;
 
 constexpr uint32_t phase(uint32_t index) { return 1u << index; }
 
@@ -69,7 +67,7 @@ constexpr CommonComponentRow kRows[] = {
     row("CPickup", 0),
     row("CPlayerInfo", 0, kPlayerInfoMessages, &CPlayerInfo::registerMessages),
     row("CSolvaneInteractionManagerDelegate", 0),
-    row("CSolvaneResponderDelegate", 0, kResponderMessages),
+    row("CSolvaneResponderDelegate", 0, kResponderMessages, &registerResponderDelegate),
     row("CSolvaneResponseManagerDelegate", 0),
     row("CSolvaneRoomRewardsManager", 0),
     row("CSolvaneTagManager", 0, kTagManagerMessages, &registerTagManager),
@@ -81,15 +79,6 @@ constexpr CommonComponentRow kRows[] = {
 
 // A phase hook whose behaviour is not written yet.
 void noPhaseWork(Kiv::Gameplay::Component*) {}
-
-// The handler a type has for a message before its behaviour registrar is
-// written.
-MessageHandler handlerFor(const char* name, uint32_t messageId)
-{
-    if (messageId == kMsgBuffCategory && std::string_view(name) == "CSolvaneResponderDelegate")
-        return &CSolvaneResponderDelegate::onMessage;
-    return &ignoreComponentMessage;
-}
 
 template <class T>
 void add(ComponentRegistry& registry, const CommonComponentRow& row)
@@ -103,7 +92,7 @@ void add(ComponentRegistry& registry, const CommonComponentRow& row)
         if (row.mPhaseMask & phase(phaseIndex))
             registry.setHandler(phaseIndex, &noPhaseWork, false);
     for (uint32_t i = 0; i < row.mMessageCount; ++i)
-        registry.addMessageHandler(row.mpMessages[i], handlerFor(row.mpName, row.mpMessages[i]));
+        registry.addMessageHandler(row.mpMessages[i], &ignoreComponentMessage);
 }
 
 } // namespace

@@ -149,6 +149,12 @@ const std::vector<Scenario>& allScenarios()
          "its arguments, every frame against its layout and the peers reached; its frames replay in the remote "
          "player's client, whose world packets wait for the world sync",
          &runHud, &replayHud},
+        {"narrative",
+         "the story side on a host with one remote peer: scenes shown and closed with the level logics paused and "
+         "resumed, a reward dialog, a talk to the nearest character starting its interaction's scene, a sound "
+         "response held by the HUD until its sound stops; every frame the peer receives in hex; its frames replay "
+         "in a client world",
+         &runNarrative, &replayNarrative},
     };
     return scenarios;
 }
