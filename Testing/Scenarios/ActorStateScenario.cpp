@@ -44,6 +44,7 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -63,19 +64,6 @@ using namespace Kiv::Solvane;
 using Kiv::Base::hashFnv1a;
 
 unsigned long long hex(uint64_t value) { return static_cast<unsigned long long>(value); }
-
-std::string hexBytes(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char digits[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        if (!text.empty())
-            text += ' ';
-        text += digits;
-    }
-    return text;
-}
 
 void buildNothing(CBuff*) {}
 BuffDefinitionLink gSpawnBuffA("Buff_ActorStateSpawnA", &buildNothing);
@@ -380,7 +368,7 @@ void runActorState(ScenarioTrace& trace)
         for (; seen < packets.size(); ++seen) {
             const SentPacket& packet = packets[seen];
             trace.line("  connection %d got %s: %s", int(remote.id()), packet.name.c_str(),
-                       hexBytes(packet.bytes).c_str());
+                       Kiv::Testing::hexSpaced(packet.bytes).c_str());
             trace.line("  bytes %s the layout", packet.bytes == layout ? "match" : "DIFFER FROM");
         }
     };

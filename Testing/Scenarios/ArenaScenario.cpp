@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ArenaSetup.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -50,17 +51,6 @@ const char* typeName(ArenaStageType type)
 {
     const auto index = static_cast<uint32_t>(type);
     return index < 7 ? kTypeNames[index] : "?";
-}
-
-std::string hexOf(const Bytes& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
 }
 
 void putLittle(Bytes& bytes, size_t at, uint64_t value, int width)
@@ -190,7 +180,7 @@ void traceEffects(ScenarioTrace& trace, ArenaLogicLog& log, const RecordingConne
     const CArenaManager* arena = findArenaManager();
     for (size_t i = gSeen; i < packets.size(); ++i) {
         const SentPacket& packet = packets[i];
-        trace.line("  sent %s: %s", packet.name.c_str(), hexOf(packet.bytes).c_str());
+        trace.line("  sent %s: %s", packet.name.c_str(), Kiv::Testing::hexPacked(packet.bytes).c_str());
         const uint32_t id = packet.bytes.size() >= 2 ? uint32_t(packet.bytes[0] | packet.bytes[1] << 8) : 0;
         Bytes expected;
         if (id == 233)

@@ -25,6 +25,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/BuffRecorder.h"
@@ -127,23 +128,12 @@ const char* packetName(uint16_t id)
     return "?";
 }
 
-std::string hexOf(const Bytes& bytes)
-{
-    std::string hex;
-    char digits[3];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof(digits), "%02x", byte);
-        hex += digits;
-    }
-    return hex;
-}
-
 void traceFrames(ScenarioTrace& trace, RecordingConnection& connection)
 {
     connection.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
         const uint16_t id = packet.bytes.size() >= 2 ? uint16_t(packet.bytes[0] | packet.bytes[1] << 8) : 0;
         trace.line("  %s connection %d received %s (%zu bytes): %s", ScenarioWatch::phase(), int(self.id()),
-                   packetName(id), packet.bytes.size(), hexOf(packet.bytes).c_str());
+                   packetName(id), packet.bytes.size(), Kiv::Testing::hexPacked(packet.bytes).c_str());
     });
 }
 

@@ -26,6 +26,7 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 #include "KivGameplay/Common/World/ValueSource.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -103,17 +104,6 @@ struct Watched {
 };
 Watched gWatched;
 
-std::string hexOf(const std::vector<uint8_t>& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
-}
-
 void checkpoint()
 {
     ScenarioTrace& trace = *gWatched.mpTrace;
@@ -136,7 +126,7 @@ void checkpoint()
     const std::vector<SentPacket> packets = gWatched.mpConnection->packets();
     for (size_t i = gWatched.mPackets; i < packets.size(); ++i)
         trace.line("  %s connection %d received packet %s: %s", ScenarioWatch::phase(),
-                   int(gWatched.mpConnection->id()), packets[i].name.c_str(), hexOf(packets[i].bytes).c_str());
+                   int(gWatched.mpConnection->id()), packets[i].name.c_str(), Kiv::Testing::hexPacked(packets[i].bytes).c_str());
     gWatched.mPackets = packets.size();
 }
 

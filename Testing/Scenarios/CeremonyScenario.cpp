@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -52,17 +53,6 @@ constexpr uint32_t kReward2 = 0x00ee0002u;
 
 ScenarioTrace* gpTrace = nullptr;
 int gSubscriber = 0;
-
-std::string hexBytes(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char cell[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(cell, sizeof cell, "%02x", byte);
-        text += cell;
-    }
-    return text;
-}
 
 std::string nameOfBuff(uint32_t hash)
 {
@@ -213,7 +203,7 @@ void runCeremony(ScenarioTrace& trace)
             // The ceremony in full; the others by name, their own layouts
             // belong to their own actions.
             if (packet.name == "208")
-                trace.line("  -> player: %s %s", packet.name.c_str(), hexBytes(packet.bytes).c_str());
+                trace.line("  -> player: %s %s", packet.name.c_str(), Kiv::Testing::hexPacked(packet.bytes).c_str());
             else
                 trace.line("  -> player: %s (%zu bytes)", packet.name.c_str(), packet.bytes.size());
             received.push_back(packet.bytes);

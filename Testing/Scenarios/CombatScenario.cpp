@@ -47,6 +47,7 @@
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/BuffRecorder.h"
@@ -308,17 +309,6 @@ Layout setBase(uint64_t actor, uint8_t attribute, float value)
     return Layout(13, 25).put(2, actor, 8).put(10, 2, 1).put(11, attribute, 1).f32(13, value);
 }
 
-std::string hexOf(const Bytes& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
-}
-
 // Traces the packets the connection got since the last call, each compared
 // with the expected layout at its position.
 size_t gSeen = 0;
@@ -328,7 +318,7 @@ void tracePackets(const RecordingConnection& connection, const std::vector<Layou
     if (packets.size() == gSeen)
         gpTrace->line("  nothing sent");
     for (size_t i = gSeen; i < packets.size(); ++i) {
-        gpTrace->line("  sent %s: %s", packets[i].name.c_str(), hexOf(packets[i].bytes).c_str());
+        gpTrace->line("  sent %s: %s", packets[i].name.c_str(), Kiv::Testing::hexPacked(packets[i].bytes).c_str());
         const size_t index = i - gSeen;
         if (!check)
             continue;

@@ -39,6 +39,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/ValueSource.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -263,17 +264,6 @@ TestActor casterDefinition()
     return actor;
 }
 
-std::string hexOf(const std::vector<uint8_t>& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
-}
-
 // The half of a float as the wire makes it (normal values).
 uint16_t halfOf(float value)
 {
@@ -386,7 +376,7 @@ void checkpoint()
         const std::vector<SentPacket> packets = gWatched.mpConnection->packets();
         for (size_t i = gWatched.mPackets; i < packets.size(); ++i) {
             const std::vector<uint8_t>& bytes = packets[i].bytes;
-            trace.line("  %s packet %s: %s", ScenarioWatch::phase(), packets[i].name.c_str(), hexOf(bytes).c_str());
+            trace.line("  %s packet %s: %s", ScenarioWatch::phase(), packets[i].name.c_str(), Kiv::Testing::hexPacked(bytes).c_str());
             const uint16_t id = bytes.size() >= 2 ? uint16_t(bytes[0] | bytes[1] << 8) : 0;
             const std::vector<uint8_t> expected = gWatched.mbCheckLayouts ? expectedPacket(id) : std::vector<uint8_t>{};
             if (!expected.empty() && gWatched.mChecked.insert(id).second)

@@ -33,6 +33,7 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/MatchSetup.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -72,17 +73,6 @@ TestActor named(const char* name)
     TestActor actor;
     actor.name = name;
     return actor;
-}
-
-std::string hexBytes(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char digits[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        text += digits;
-    }
-    return text;
 }
 
 struct DamageWorld {
@@ -215,7 +205,7 @@ void runDamage(ScenarioTrace& trace)
         heroLink.recordFramesOf(trace, "damage");
         heroLink.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
             if (packet.name == "15")
-                trace.line("  -> peer %d: packet 15 %s", int(packet.peer), hexBytes(packet.bytes).c_str());
+                trace.line("  -> peer %d: packet 15 %s", int(packet.peer), Kiv::Testing::hexPacked(packet.bytes).c_str());
         });
         trace.line("host world: a hero, an imp and a bare imp");
         if (world.build(trace)) {

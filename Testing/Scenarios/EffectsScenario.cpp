@@ -44,6 +44,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -196,17 +197,6 @@ private:
     Bytes mBytes;
 };
 
-std::string hexOf(const Bytes& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
-}
-
 Layout modifyAttribute(uint64_t actor, uint8_t operation, uint8_t index, float amount, uint64_t header)
 {
     return Layout(13, 25).put(2, actor, 8).put(10, operation, 1).put(11, index, 1).f32(13, amount).put(17, header, 8);
@@ -228,7 +218,7 @@ public:
         for (size_t i = mSeen; i < packets.size(); ++i) {
             const size_t index = i - mSeen;
             const bool same = index < expected.size() && packets[i].bytes == expected[index].bytes();
-            mTrace.line("  %s got %s: %s %s", mpName, packets[i].name.c_str(), hexOf(packets[i].bytes).c_str(),
+            mTrace.line("  %s got %s: %s %s", mpName, packets[i].name.c_str(), Kiv::Testing::hexPacked(packets[i].bytes).c_str(),
                         same ? "(matches)" : "(DIFFERS)");
         }
         if (packets.size() - mSeen != expected.size())

@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -40,19 +41,6 @@ using namespace Kiv::Gameplay;
 using namespace Kiv::Solvane;
 
 unsigned long long hex(uint64_t value) { return static_cast<unsigned long long>(value); }
-
-std::string hexBytes(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char digits[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        if (!text.empty())
-            text += ' ';
-        text += digits;
-    }
-    return text;
-}
 
 void registerSceneComponents(ComponentRegistry& registry)
 {
@@ -202,7 +190,7 @@ void runHud(ScenarioTrace& trace)
         }
         for (; seen < packets.size(); ++seen) {
             const SentPacket& packet = packets[seen];
-            trace.line("  connection %d got %s: %s", int(remote.id()), packet.name.c_str(), hexBytes(packet.bytes).c_str());
+            trace.line("  connection %d got %s: %s", int(remote.id()), packet.name.c_str(), Kiv::Testing::hexSpaced(packet.bytes).c_str());
             trace.line("  bytes %s the layout", packet.bytes == layout ? "match" : "DIFFER FROM");
         }
     };

@@ -61,6 +61,7 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 #include "KivGameplay/Common/World/ValueSource.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
@@ -420,17 +421,6 @@ void subscribeEvents()
     gGameEventBus.subscribe(&gSubscriber, Kiv::Solvane::LevelLoader::kEventOnMatchStart, &onMatchStart);
 }
 
-std::string hexBytes(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char digits[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        text += digits;
-    }
-    return text;
-}
-
 void runFrames(ScenarioWatch& watch, MatchWorld& world, uint32_t& frame, uint32_t last)
 {
     for (; frame <= last; ++frame) {
@@ -470,7 +460,7 @@ void runMatch(ScenarioTrace& trace)
             for (auto* link : {&heroLink, &allyLink}) {
                 const char* owner = link == &heroLink ? "hero" : "ally";
                 link->setObserver([&trace, owner](const RecordingConnection&, const SentPacket& packet) {
-                    trace.line("  -> %s: %s %s", owner, packet.name.c_str(), hexBytes(packet.bytes).c_str());
+                    trace.line("  -> %s: %s %s", owner, packet.name.c_str(), Kiv::Testing::hexPacked(packet.bytes).c_str());
                 });
             }
             ScenarioWatch watch(trace);

@@ -27,6 +27,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -72,17 +73,6 @@ void onCustomEvent(LocalEventHandler*, Component* owner, uint32_t*, void* argume
                   gpTrace->nameOf(owner).c_str(), static_cast<unsigned long long>(record->mAuthorityActorId),
                   unsigned(record->mbCarriesValues), record->mWord1, record->mWord2, double(record->mFloat1),
                   double(record->mFloat2), record->mWord3);
-}
-
-std::string hexOf(const std::vector<uint8_t>& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
 }
 
 void putLittle(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width)
@@ -154,7 +144,7 @@ void tracePackets(ScenarioTrace& trace, const RecordingConnection& connection, c
     if (packets.size() == gSeen)
         trace.line("  nothing sent");
     for (size_t i = gSeen; i < packets.size(); ++i) {
-        trace.line("  sent %s: %s", packets[i].name.c_str(), hexOf(packets[i].bytes).c_str());
+        trace.line("  sent %s: %s", packets[i].name.c_str(), Kiv::Testing::hexPacked(packets[i].bytes).c_str());
         if (i == gSeen && !expected.empty())
             trace.line("  %s its layout", packets[i].bytes == expected ? "matches" : "DIFFERS FROM");
     }

@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Session/ResponseRuleSystem.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/HudSoundDriver.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -49,17 +50,6 @@ constexpr const char* kDocument = R"({
     "bark": {"name": "Bark", "event": "Bark", "response": "BarkLines"}
   }
 })";
-
-std::string hexBytes(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char digits[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        text += digits;
-    }
-    return text;
-}
 
 // The narrative's game events and the level logics' pause events, traced.
 struct Listener {
@@ -128,7 +118,7 @@ void runNarrative(ScenarioTrace& trace)
             peer.mActor = getWorldId(remote);
             PeerInfoManager::addPeer(peerLink.id(), peer);
             peerLink.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
-                trace.line("  -> peer: %s %s", packet.name.c_str(), hexBytes(packet.bytes).c_str());
+                trace.line("  -> peer: %s %s", packet.name.c_str(), Kiv::Testing::hexPacked(packet.bytes).c_str());
             });
             LogCapture log(LogCapture::kAllLevels);
             const auto step = [&](const char* what, const std::function<void()>& run) {

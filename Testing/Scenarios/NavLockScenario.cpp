@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -50,19 +51,6 @@ Payload expectedPayload(uint64_t actor, int32_t count, uint64_t source, uint8_t 
         bytes[12 + i] = uint8_t(source >> (8 * i));
     bytes[20] = flags;
     return bytes;
-}
-
-std::string hexBytes(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char digits[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        if (!text.empty())
-            text += ' ';
-        text += digits;
-    }
-    return text;
 }
 
 // Prints every action the queue applies.
@@ -127,7 +115,7 @@ void traceFrames(ScenarioTrace& trace, RecordingConnection& connection)
 {
     connection.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
         trace.line("  connection %d received packet %s of %zu bytes: %s", int(self.id()), packet.name.c_str(),
-                   packet.bytes.size(), hexBytes(packet.bytes).c_str());
+                   packet.bytes.size(), Kiv::Testing::hexSpaced(packet.bytes).c_str());
     });
 }
 

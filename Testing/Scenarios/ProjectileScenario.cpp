@@ -33,6 +33,7 @@
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/World/CollisionWorld2D.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -194,17 +195,6 @@ TestActor actorDefinition(const char* name, bool muzzle)
     return actor;
 }
 
-std::string hexOf(const std::vector<uint8_t>& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
-}
-
 void putLittle(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width)
 {
     for (int i = 0; i < width; ++i)
@@ -283,7 +273,7 @@ void tracePackets(ScenarioTrace& trace, const RecordingConnection& connection, c
     if (packets.size() == gSeen)
         trace.line("  nothing sent");
     for (size_t i = gSeen; i < packets.size(); ++i) {
-        trace.line("  sent %s: %s", packets[i].name.c_str(), hexOf(packets[i].bytes).c_str());
+        trace.line("  sent %s: %s", packets[i].name.c_str(), Kiv::Testing::hexPacked(packets[i].bytes).c_str());
         if (i == gSeen && !expected.empty())
             trace.line("  %s its layout", packets[i].bytes == expected ? "matches" : "DIFFERS FROM");
     }

@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -53,17 +54,6 @@ struct QueueWatch {
     std::string mPending;
 };
 QueueWatch gQueue;
-
-std::string hexOf(const std::vector<uint8_t>& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
-}
 
 std::string abilityName(uint32_t id)
 {
@@ -107,10 +97,10 @@ void checkpoint()
         if (packets[i].name == "40" && bytes.size() >= 28) {
             const uint32_t id = uint32_t(bytes[24] | bytes[25] << 8 | bytes[26] << 16 | uint32_t(bytes[27]) << 24);
             trace.line("  %s fired %s: PktPlayAbility %s", ScenarioWatch::phase(), abilityName(id).c_str(),
-                       hexOf(bytes).c_str());
+                       Kiv::Testing::hexPacked(bytes).c_str());
         } else {
             trace.line("  %s sent packet %s: %s", ScenarioWatch::phase(), packets[i].name.c_str(),
-                       hexOf(bytes).c_str());
+                       Kiv::Testing::hexPacked(bytes).c_str());
         }
     }
     gQueue.mPackets = packets.size();

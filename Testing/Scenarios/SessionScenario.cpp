@@ -38,6 +38,7 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/RecordingSessionDelegate.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -166,17 +167,6 @@ private:
     Bytes mBytes;
 };
 
-std::string hexOf(const Bytes& bytes)
-{
-    std::string hex;
-    char digits[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof(digits), "%02x", byte);
-        hex += digits;
-    }
-    return hex;
-}
-
 // What the guest's connection receives, each packet checked against the
 // next expected frame; the other connection only says what it got.
 class Frames {
@@ -190,7 +180,7 @@ public:
                 mExpected.erase(mExpected.begin());
             }
             say("guest gets packet " + packet.name + " [" + std::to_string(packet.bytes.size()) + "] " +
-                hexOf(packet.bytes) + " " + verdict);
+                Kiv::Testing::hexPacked(packet.bytes) + " " + verdict);
         });
         other.setObserver([](const RecordingConnection&, const SentPacket& packet) {
             say("other gets packet " + packet.name);

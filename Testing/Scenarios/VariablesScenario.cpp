@@ -32,6 +32,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -150,17 +151,6 @@ void putLittle(Bytes& bytes, size_t at, uint64_t value, int width)
 }
 
 void putBytes(Bytes& bytes, size_t at, const Bytes& part) { std::memcpy(bytes.data() + at, part.data(), part.size()); }
-
-std::string hexOf(const Bytes& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
-}
 
 std::string valueText(int type, const void* slot)
 {
@@ -286,7 +276,7 @@ void tracePackets(ScenarioTrace& trace, const RecordingConnection& connection, c
     if (packets.size() == gSeen)
         trace.line("  nothing sent");
     for (size_t i = gSeen; i < packets.size(); ++i) {
-        trace.line("  sent %s: %s", packets[i].name.c_str(), hexOf(packets[i].bytes).c_str());
+        trace.line("  sent %s: %s", packets[i].name.c_str(), Kiv::Testing::hexPacked(packets[i].bytes).c_str());
         if (i == gSeen && !expected.empty())
             trace.line("  %s its layout", packets[i].bytes == expected ? "matches" : "DIFFERS FROM");
     }

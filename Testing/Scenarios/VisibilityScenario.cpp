@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivBase/World/WorldFrame.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -110,24 +111,11 @@ private:
     ScenarioTrace& mTrace;
 };
 
-std::string hexBytes(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char digits[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        if (!text.empty())
-            text += ' ';
-        text += digits;
-    }
-    return text;
-}
-
 void traceFrames(ScenarioTrace& trace, RecordingConnection& connection, const char* owner)
 {
     connection.setObserver([&trace, owner](const RecordingConnection&, const SentPacket& packet) {
         trace.line("  %s's connection received packet %s: %s", owner, packet.name.c_str(),
-                   hexBytes(packet.bytes).c_str());
+                   Kiv::Testing::hexSpaced(packet.bytes).c_str());
     });
 }
 
