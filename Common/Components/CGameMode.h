@@ -3,13 +3,13 @@
 // design record the mode was started with. The design queries read the
 // record through it; without a record every field reads 0.
 #include "Common/Models/GameModeDefinition.h"
-#include "KivBase/Components/Component.h"
+#include "KivBase/Components/NetComponent.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
 
-class CGameMode : public Kiv::Gameplay::Component {
+class CGameMode : public Kiv::Gameplay::NetComponent {
 public:
     static uint32_t sTypeIndex;
 

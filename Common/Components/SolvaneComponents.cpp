@@ -27,15 +27,15 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     add<CBotPersonality>(registry, "CBotPersonality");
     add<CCapturePoint>(registry, "CCapturePoint");
     add<CCombatManager>(registry, "CCombatManager");
-    add<CDidoStrategy>(registry, "CDidoStrategy");
+    registerDidoStrategy(registry);
     add<CFlexHexChoice>(registry, "CFlexHexChoice");
     add<CGameMode>(registry, "CGameMode");
-    add<CHeroAccessory>(registry, "CHeroAccessory");
+    registerHeroAccessory(registry);
     add<CInvalidUpgradeStorage>(registry, "CInvalidUpgradeStorage");
     add<CLoadout>(registry, "CLoadout");
-    add<COutpostLink>(registry, "COutpostLink");
+    registerOutpostLink(registry);
     add<COutpost>(registry, "COutpost");
-    add<CPet>(registry, "CPet");
+    registerPet(registry);
     add<CPickup>(registry, "CPickup");
     add<CSolvaneInteractionManagerDelegate>(registry, "CSolvaneInteractionManagerDelegate");
     // Classes the table leaves to their own defaults.
