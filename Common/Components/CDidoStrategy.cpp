@@ -80,6 +80,10 @@ uint64_t avatarIdOf(CPlayerInfo* info)
     return avatar ? getWorldId(avatar) : 0;
 }
 
+// Seconds from `since` to `now`; 0 for a stamp after now (a clock set
+// back), which must not read as an age of centuries.
+uint64_t secondsSince(uint64_t now, uint64_t since) { return now > since ? now - since : 0; }
+
 bool anyHuman()
 {
     for (CActor* actor : liveComponents<CActor>())
@@ -173,7 +177,7 @@ void CDidoStrategy::checkEmptyMatch(uint64_t now)
     }
     const bool wasEmpty = mEmptySince != 0;
     bool shutdown = false;
-    if (wasEmpty && now - mEmptySince > limits().mEmptyMatch) {
+    if (wasEmpty && secondsSince(now, mEmptySince) > limits().mEmptyMatch) {
         KIV_LOG(Kiv::Base::kLogInfo, "Shutting down game becuase it has been empty for %d s.",
                 static_cast<int>(limits().mEmptyMatch));
         shutDown();
@@ -198,15 +202,15 @@ void CDidoStrategy::checkInactivePlayers(uint64_t now)
         // Without a known host nobody is the host: a player without a peer
         // id would otherwise match the empty id.
         if (!host.empty() && info->mPeerId == host) {
-            if (!presence.mbInDialog && now - presence.mLastActivityTime > limit.mHostAfk) {
+            if (!presence.mbInDialog && secondsSince(now, presence.mLastActivityTime) > limit.mHostAfk) {
                 hostInactive = true;
                 break;
             }
             continue;
         }
         const bool disconnected =
-            presence.mDisconnectTime != 0 && now - presence.mDisconnectTime > limit.mDisconnect;
-        const bool inactive = !presence.mbInDialog && now - presence.mLastActivityTime > limit.mAfk;
+            presence.mDisconnectTime != 0 && secondsSince(now, presence.mDisconnectTime) > limit.mDisconnect;
+        const bool inactive = !presence.mbInDialog && secondsSince(now, presence.mLastActivityTime) > limit.mAfk;
         if (disconnected || inactive) {
             KIV_LOG(Kiv::Base::kLogInfo, "Kicking player %s (avatar %llu) because of %s timeout.",
                     info->mPeerId.c_str(), static_cast<unsigned long long>(avatarIdOf(info)),
@@ -236,7 +240,7 @@ void CDidoStrategy::checkHostPresence(uint64_t now)
     if (host.empty())
         return;
     if (mHostGoneSince != 0) {
-        const uint64_t elapsed = now - mHostGoneSince;
+        const uint64_t elapsed = secondsSince(now, mHostGoneSince);
         KIV_LOG(Kiv::Base::kLogInfo, "DIDO: host disconnected time : %llu", static_cast<unsigned long long>(elapsed));
         if (elapsed > limits().mHostAbsent) {
             for (CPlayerInfo* info : liveComponents<CPlayerInfo>()) {
