@@ -119,6 +119,11 @@ const std::vector<Scenario>& allScenarios()
          "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
          "the hero, its buff ends and the match ends; its frames replay in a client world",
          &runMatch, &replayMatch},
+        {"dropin",
+         "drop-in bots on an online host: one human, then three bots join one by one with their team, name, "
+         "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
+         "leaves; its frames replay in a client world",
+         &runDropIn, &replayDropIn},
     };
     return scenarios;
 }

@@ -85,5 +85,7 @@ void replayMatch(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
 void runProgression(ScenarioTrace& trace);
+void runDropIn(ScenarioTrace& trace);
+void replayDropIn(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
