@@ -18,6 +18,8 @@
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -28,17 +30,22 @@ namespace {
 
 constexpr uint32_t kOnBotEnter = Kiv::Base::hashFnv1a("onBotEnter");
 
-// The live instances of a type, in list order.
+// The live instances of a type, in list order, in a buffer reused from
+// call to call (frame thread only).
 uint32_t liveOfType(uint32_t typeIndex, std::vector<Component*>& out)
 {
     const ComponentType* type = typeIndex == kNoTypeIndex ? nullptr : getComponentType(typeIndex);
-    if (!type) {
-        out.clear();
+    if (!type)
         return 0;
-    }
-    out.resize(type->capacity());
-    out.resize(enumerateComponents(out.data(), static_cast<uint32_t>(out.size()), typeIndex, false));
-    return static_cast<uint32_t>(out.size());
+    if (out.size() < type->capacity())
+        out.resize(type->capacity());
+    return enumerateComponents(out.data(), type->capacity(), typeIndex, false);
+}
+
+std::vector<Component*>& scratch()
+{
+    static std::vector<Component*> buffer;
+    return buffer;
 }
 
 } // namespace
@@ -46,31 +53,34 @@ uint32_t liveOfType(uint32_t typeIndex, std::vector<Component*>& out)
 TeamCensus TeamCensus::build()
 {
     TeamCensus census;
-    std::vector<Component*> found;
-    liveOfType(CTeam::sTypeIndex, found);
-    for (Component* component : found) {
-        const auto* team = static_cast<const CTeam*>(component);
+    std::vector<Component*>& found = scratch();
+    uint32_t count = liveOfType(CTeam::sTypeIndex, found);
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto* team = static_cast<const CTeam*>(found[i]);
         if (CTeam::isRealTeam(team->mTeam))
             census.mTeams.push_back({team->mTeam, 0, 0});
     }
-    liveOfType(CActor::sTypeIndex, found);
-    for (Component* component : found) {
+    // The entry of each team byte, for a direct count per actor.
+    int16_t entryOf[256];
+    std::fill(std::begin(entryOf), std::end(entryOf), int16_t(-1));
+    for (size_t i = census.mTeams.size(); i-- > 0;)
+        entryOf[census.mTeams[i].mTeam] = static_cast<int16_t>(i);
+    count = liveOfType(CActor::sTypeIndex, found);
+    for (uint32_t i = 0; i < count; ++i) {
+        const Component* component = found[i];
         const uint64_t flags = getWorldFlags(component);
-        const bool human = (flags & kHumanFlag) != 0;
-        const bool bot = (flags & kBotFlag) != 0;
-        if (!human && !bot)
+        const int32_t human = (flags & kHumanFlag) != 0;
+        const int32_t bot = (flags & kBotFlag) != 0;
+        if (!(human | bot))
             continue;
-        const int32_t teamByte = static_cast<const CActor*>(component)->getTeam() & 0xff;
+        const uint8_t teamByte = static_cast<const CActor*>(component)->mTeam;
         if (!CTeam::isRealTeam(teamByte))
             continue;
         census.mHumans += human;
         census.mBots += bot;
-        for (Team& entry : census.mTeams) {
-            if (entry.mTeam == teamByte) {
-                entry.mHumans += human;
-                entry.mBots += bot;
-                break;
-            }
+        if (const int16_t entry = entryOf[teamByte]; entry >= 0) {
+            census.mTeams[size_t(entry)].mHumans += human;
+            census.mTeams[size_t(entry)].mBots += bot;
         }
     }
     return census;

@@ -5,12 +5,15 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivBase/Codec/LittleEndian.h"
 #include "Testing/LogCapture.h"
+#include "Testing/RecordingPacketSink.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace Kiv::Solvane {
@@ -195,6 +198,40 @@ TEST(MatchKeeper, PerSecondChecks)
             EXPECT_TRUE(log.contains(testCase.logFragment));
         }
     }
+}
+
+TEST(MatchKeeper, KicksAndTheCloseTravelInTheirSessionFrames)
+{
+    MatchKeeperWorld world;
+    ASSERT_TRUE(world.ready());
+    world.mpDelegate->mHost = "H";
+    CDidoStrategy* keeper = world.addKeeper(0, 0);
+    ASSERT_NE(keeper, nullptr);
+    Kiv::Testing::ScopedWallClock clock{static_cast<double>(kT0)};
+    Kiv::Testing::RecordingPacketSink sink;
+    KeeperRun run{world, keeper, clock};
+    CPlayerInfo* info = run.player("peer-7", kT0);
+    const uint64_t avatar = Kiv::Gameplay::getWorldId(Kiv::Gameplay::findActor(info));
+    run.pass(kT0);
+    run.pass(kT0 + 61);
+    std::vector<uint8_t> leave;
+    std::vector<uint8_t> close;
+    for (const Kiv::Testing::SentPacket& packet : sink.packets()) {
+        if (packet.name == "PktPlayerLeave")
+            leave = packet.bytes;
+        if (packet.name == "PktCloseGame")
+            close = packet.bytes;
+    }
+    // "PktPlayerLeave": u16 6, the 37-byte peer id, the avatar at 39, the
+    // reason at 47.
+    std::vector<uint8_t> expected(48, 0);
+    Kiv::Base::writeU16(expected.data(), 6);
+    std::memcpy(expected.data() + 2, "peer-7", 6);
+    Kiv::Base::writeU64(expected.data() + 39, avatar);
+    expected[47] = CDidoStrategy::kReasonHostLeft;
+    EXPECT_EQ(leave, expected);
+    // "PktCloseGame": its id alone.
+    EXPECT_EQ(close, std::vector<uint8_t>({60, 0}));
 }
 
 TEST(MatchKeeper, OneHostLogLinePerSecondAndLocalSessionsNeverCheck)
