@@ -122,7 +122,7 @@ void BM_AIActorsDirect(benchmark::State& state)
             createComponent(actor, CLocatorSet::sTypeIndex);
             static_cast<Kiv::Solvane::CActorDelegate*>(
                 createComponent(actor, Kiv::Solvane::CActorDelegate::sTypeIndex))
-                ->initialise();
+                ->setUp();
             auto* set = static_cast<CAttributeSet*>(createComponent(actor, CAttributeSet::sTypeIndex));
             set->initFromSchema(Kiv::Solvane::kDefaultAttributeSchemaName);
             set->setBase(Kiv::Solvane::kAttributeHealth, 100.0f);

@@ -41,9 +41,9 @@ public:
     uint8_t mbApplied = 0; // set by apply
 };
 
-// Flags the ability of the actor's CAbilitySet whose name hashes to the
-// value and unflags every other one (the tutorial's focus). Replicates
-// nothing.
+// Through the actor's delegate, toggles flag bit 0 of the abilities of the
+// actor's CAbilitySet: a set bit is cleared, else it is set on the abilities
+// whose name hashes to the value (the tutorial's focus). Replicates nothing.
 class ActionSelectAbilityByName : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 0;

@@ -1,5 +1,5 @@
 // The game actions a player's flow sends on the player's behalf: the
-// request of a reward offer, the tutorial's ability focus, and the link of a
+// request of a reward offer and the link of a
 // spawned pet to its owner.
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CPet.h"
@@ -47,25 +47,6 @@ void ActionRequestRewards::replicate()
     Kiv::Base::writeU8(packet + 10, mSource);
     Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktRequestRewards");
 }
-
-void ActionSelectAbilityByName::apply()
-{
-    Kiv::Gameplay::CActor* actor = mActor.resolve();
-    auto* abilities = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CAbilitySet>(actor) : nullptr;
-    if (!abilities)
-        return;
-    for (uint32_t i = 0; i < abilities->mAbilityCount && i < Kiv::Gameplay::CAbilitySet::kMaxAbilities; ++i) {
-        Kiv::Gameplay::CAbility* ability = abilities->mAbilities[i];
-        if (!ability)
-            continue;
-        if (ability->getId() == mAbilityHash)
-            ability->mFlags |= Kiv::Gameplay::CAbility::kFlagStatus;
-        else
-            ability->mFlags &= ~Kiv::Gameplay::CAbility::kFlagStatus;
-    }
-}
-
-void ActionSelectAbilityByName::replicate() {}
 
 void ActionInitializePet::apply()
 {

@@ -19,11 +19,6 @@ void AB_CasterBuffEventWithValue::update(TimelineContext& context)
     static_cast<void>(context);
 }
 
-void AB_DealDamage::update(TimelineContext& context)
-{
-    static_cast<void>(context);
-}
-
 void AB_SelectMyPet::update(TimelineContext& context)
 {
     static_cast<void>(context);

@@ -31,14 +31,6 @@ public:
     BuffEventValueParams mParams;
 };
 
-// Deals damage to the actors its actor query finds, optionally along the caster's facing.
-class AB_DealDamage : public Kiv::Gameplay::TimelineElement {
-public:
-    void update(Kiv::Gameplay::TimelineContext& context) override;
-
-    DealDamageParams mParams;
-};
-
 // Adds the caster's pet to the selection.
 class AB_SelectMyPet : public Kiv::Gameplay::TimelineElement {
 public:

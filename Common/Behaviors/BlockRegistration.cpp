@@ -1,3 +1,4 @@
+#include "Common/Blocks/DamageBlocks.h"
 #include "Common/Behaviors/BlockRegistration.h"
 
 #include "Common/Behaviors/AbilityGameBlocks.h"

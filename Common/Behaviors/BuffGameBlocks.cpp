@@ -21,12 +21,6 @@ int32_t BB_CreateHeroAccessory::execute(EvalContext& context)
     return 1;
 }
 
-int32_t BB_DealDamage::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
 int32_t BB_IncPlayerStat::execute(EvalContext& context)
 {
     static_cast<void>(context);
@@ -34,12 +28,6 @@ int32_t BB_IncPlayerStat::execute(EvalContext& context)
 }
 
 int32_t BB_IncPlayerValue::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_ModifyDamageInstance::execute(EvalContext& context)
 {
     static_cast<void>(context);
     return 1;

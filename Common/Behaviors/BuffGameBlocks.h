@@ -31,20 +31,12 @@ public:
     int32_t execute(Kiv::Gameplay::EvalContext& context) override;
 };
 
-// Deals damage.
-class BB_DealDamage : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-
-    DealDamageParams mParams;
-};
-
 // Increases a player statistic.
 class BB_IncPlayerStat : public Kiv::Gameplay::BuildingBlock {
 public:
     int32_t execute(Kiv::Gameplay::EvalContext& context) override;
 
-    PlayerStatParams mParams;
+    IdSourceEntry mParams;
 };
 
 // Increases a player value of each selected actor through a game action.
@@ -53,14 +45,6 @@ public:
     int32_t execute(Kiv::Gameplay::EvalContext& context) override;
 
     PlayerStatParams mParams;
-};
-
-// Adds its amount, optionally times the buff's stacks, to one of four quantities of the damage instance being dealt.
-class BB_ModifyDamageInstance : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-
-    ModifyDamageInstanceParams mParams;
 };
 
 // Changes a game tag of the bearer.
@@ -96,7 +80,7 @@ class BB_SetPlayerStat : public Kiv::Gameplay::BuildingBlock {
 public:
     int32_t execute(Kiv::Gameplay::EvalContext& context) override;
 
-    PlayerStatParams mParams;
+    IdSourceEntry mParams;
 };
 
 // Sets a player value of each selected actor through a game action.

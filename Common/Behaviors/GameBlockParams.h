@@ -18,6 +18,9 @@ namespace Kiv::Solvane {
 
 // A value and a switch; their meaning belongs to the block that takes them.
 struct Int32Param {
+    // The value 0 or 1.
+    Int32Param& clear() { return set(0); }
+    Int32Param& setOne() { return set(1); }
     Int32Param& reset()
     {
         mValue = 0;

@@ -3,6 +3,7 @@
 // game's gameplay. One behaviour that exists for several kinds of block
 // shares one record. The fields are those content fills today; the game's
 // gameplay grows them with their behaviour.
+#include "Common/Blocks/BlockParams.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
@@ -12,21 +13,6 @@ struct ShotContext;
 }
 
 namespace Kiv::Solvane {
-
-// Damage dealt to actors: the amount, and whether it goes along the
-// caster's facing.
-struct DealDamageParams {
-    Kiv::Gameplay::TypedValue32 mAmount;
-    uint8_t mbAlongFacing = 0;
-};
-
-// An amount added to one of the four quantities of the damage instance
-// being dealt, optionally times the buff's stacks.
-struct ModifyDamageInstanceParams {
-    Kiv::Gameplay::TypedValue32 mAmount;
-    uint8_t mQuantity = 0;
-    uint8_t mbTimesStacks = 0;
-};
 
 // A value carried by a custom buff event.
 struct BuffEventValueParams {
@@ -44,12 +30,7 @@ struct VisibilityRuleParams {
     uint32_t mRule = 0;
 };
 
-struct AnnouncementParams {
-    uint32_t mText = 0; // name hash of the announcement text
-    float mSeconds = 0.0f;
-};
-
-// A player statistic or value increased or set.
+// A player value increased or set.
 struct PlayerStatParams {
     uint32_t mStat = 0;
     Kiv::Gameplay::TypedValue32 mAmount;
@@ -58,10 +39,6 @@ struct PlayerStatParams {
 struct SolvaneTagParams {
     uint32_t mTag = 0;
     uint8_t mbAdd = 1;
-};
-
-struct ControlMusicParams {
-    uint32_t mState = 0;
 };
 
 struct QueueRewardsParams {

@@ -21,12 +21,6 @@ uint32_t LB_ControlMusic::execute(LevelLogicRunContext& context)
     return 1;
 }
 
-uint32_t LB_DealDamage::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
 uint32_t LB_DisplayQueuedRewards::execute(LevelLogicRunContext& context)
 {
     static_cast<void>(context);

@@ -32,16 +32,7 @@ public:
     using LevelLogicBlock::execute;
     uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    ControlMusicParams mParams;
-};
-
-// Deals damage.
-class LB_DealDamage : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    DealDamageParams mParams;
+    MusicControlParams mParams;
 };
 
 // Executes ActionDisplayQueuedRewards.
@@ -73,7 +64,7 @@ public:
     using LevelLogicBlock::execute;
     uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    PlayerStatParams mParams;
+    IdSourceEntry mParams;
 };
 
 // Increases a player value of each selected actor through a game action.
@@ -159,7 +150,7 @@ public:
     using LevelLogicBlock::execute;
     uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    PlayerStatParams mParams;
+    IdSourceEntry mParams;
 };
 
 // Sets a player value of each selected actor through a game action.

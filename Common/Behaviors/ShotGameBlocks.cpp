@@ -22,12 +22,6 @@ uint32_t SB_CancelBuff::execute(ShotContext& context)
     return 1;
 }
 
-uint32_t SB_DealDamage::execute(ShotContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
 uint32_t SB_Detonate::execute(ShotContext& context)
 {
     static_cast<void>(context);

@@ -35,15 +35,6 @@ public:
     ShotCancelBuffParams mParams;
 };
 
-// Deals damage from the shot.
-class SB_DealDamage : public Kiv::Gameplay::ShotBlock {
-public:
-    using ShotBlock::execute;
-    uint32_t execute(Kiv::Gameplay::ShotContext& context) override;
-
-    DealDamageParams mParams;
-};
-
 // Detonates the shot, optionally gated by its callback.
 class SB_Detonate : public Kiv::Gameplay::ShotBlock {
 public:

@@ -38,30 +38,7 @@ bool isAllowed(TimelineContext& context, uint32_t disablingBuff)
 
 int32_t evaluateInt(const TypedValue32& value, EvalContext& context, CActor* extra)
 {
-    switch (value.kind()) {
-    case kValueNone:
-        return 0;
-    case kValueConstant:
-        return static_cast<int32_t>(value.constant());
-    case kValueCallbackExtra:
-    case kValueCallbackContextExtra: {
-        auto function = value.callbackAs<TypedValue32::ScriptFn>();
-        return function ? function(context, extra).asInt() : 0;
-    }
-    case kValueCallbackOwner: {
-        auto function = value.callbackAs<TypedValue32::OwnerFn>();
-        return function ? function(context.getBearer()).asInt() : 0;
-    }
-    case kValueCallbackContext: {
-        auto function = value.callbackAs<TypedValue32::ScriptContextFn>();
-        return function ? function(context).asInt() : 0;
-    }
-    case kValueVariable:
-        return readVariable(context.resolveVariables(value.variableScope()), value.variableHash());
-    default:
-        Kiv::Base::setErrorText("Inconsistency");
-        return 0;
-    }
+    return value.evaluateInt(context, extra);
 }
 
 void setArgumentCallback(TypedValue32& value, ArgumentFn function, uint8_t kind)
@@ -76,7 +53,7 @@ int32_t evaluateIntWithArguments(const TypedValue32& value, LevelLogicRunContext
         return 0;
     case kValueConstant:
         return static_cast<int32_t>(value.constant());
-    case kValueCallbackExtra:
+    case kValueCallbackPlain:
     case kValueCallbackOwner:
     case kValueCallbackContext:
     case kValueCallbackContextExtra: {
@@ -84,7 +61,7 @@ int32_t evaluateIntWithArguments(const TypedValue32& value, LevelLogicRunContext
         if (!function)
             return 0;
         switch (value.kind()) {
-        case kValueCallbackExtra:
+        case kValueCallbackPlain:
         case kValueCallbackOwner:
             return function(nullptr, &context, arguments);
         case kValueCallbackContext:
@@ -143,6 +120,12 @@ FloatPair* FloatPair::reset(FloatPair* record)
     record->mSecond = 0.0f;
     record->mTail[0] = 0;
     record->mTail[1] = 0;
+    return record;
+}
+
+FloatPair* FloatPair::setFirst(FloatPair* record, float first)
+{
+    record->mFirst = first;
     return record;
 }
 

@@ -19,12 +19,7 @@ struct LevelLogicRunContext;
 
 namespace Kiv::Solvane {
 
-// The value as an integer in a script context: kind 0 gives 0, 1 the
-// constant, 2 and 5 the callback with the context and extra, 3 the callback
-// with the context's bearer, 4 the callback with the context, 6 the named
-// variable of the scope (0 when the scope's memory or the variable is
-// missing). Any other kind records "Inconsistency" as the error text and
-// gives 0.
+// The value as an integer in a buff's context (TypedValue32::evaluateInt).
 int32_t evaluateInt(const Kiv::Gameplay::TypedValue32& value, Kiv::Gameplay::EvalContext& context,
                     Kiv::Gameplay::CActor* extra);
 
@@ -105,6 +100,7 @@ struct TypedParamRecord {
 struct FloatPair {
     // Everything 0; answers the record.
     static FloatPair* reset(FloatPair* record);
+    static FloatPair* setFirst(FloatPair* record, float first);
     static FloatPair* setSecond(FloatPair* record, float second);
     static FloatPair* setTail(FloatPair* record, uint32_t first, uint32_t second);
 

@@ -1,7 +1,10 @@
 #pragma once
-// A player's data in the arena (replicated); its rules come with the arena.
+// A player's replicated arena record: a text and a number. Nothing in the
+// game reads or writes them after creation yet.
 #include "KivBase/Components/NetComponent.h"
+
 #include <cstdint>
+#include <string>
 
 namespace Kiv::Solvane {
 
@@ -9,7 +12,8 @@ class CArenaPlayerData : public Kiv::Gameplay::NetComponent {
 public:
     static uint32_t sTypeIndex;
 
-    uint32_t mValues[8] = {};
+    std::string mText;
+    uint32_t mValue = 0;
 };
 
 } // namespace Kiv::Solvane

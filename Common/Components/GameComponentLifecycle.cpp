@@ -1,6 +1,5 @@
 #include "Common/Components/GameComponentLifecycle.h"
 
-#include "Common/Components/CSolvaneAbilitySynchronizationHelper.h"
 #include "Common/Components/CSpawnCamp.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Memory/Memory.h"
@@ -133,32 +132,6 @@ const RewardRecord* RewardRecordTable::find(uint32_t key) const
 void RewardRecordTable::release()
 {
     mRegistry.clear();
-}
-
-// ---- the ability-slot helper ----
-
-CSolvaneAbilitySynchronizationHelper::CSolvaneAbilitySynchronizationHelper()
-{
-    Kiv::Base::gGameEventBus.subscribe(this, kOnSetAbilitySlotEnabled, &onSetAbilitySlotEnabled, 0,
-                                       "CSolvaneAbilitySynchronizationHelper", "gameEvent_onSetAbilitySlotEnabled");
-}
-
-CSolvaneAbilitySynchronizationHelper::~CSolvaneAbilitySynchronizationHelper()
-{
-    Kiv::Base::gGameEventBus.unsubscribeAll(this);
-}
-
-void CSolvaneAbilitySynchronizationHelper::onSetAbilitySlotEnabled(void* subscriber, int32_t slot, uint8_t enabled)
-{
-    auto* helper = static_cast<CSolvaneAbilitySynchronizationHelper*>(subscriber);
-    if (slot < 0 || slot >= int32_t(kSlotCount))
-        return;
-    helper->mbSlotDisabled[slot] = enabled ? 0 : 1;
-    for (uint8_t disabled : helper->mbSlotDisabled)
-        if (disabled)
-            return;
-    if (!helper->isPendingDestroy())
-        helper->destroy(0);
 }
 
 // ---- the spawn camp's timers ----

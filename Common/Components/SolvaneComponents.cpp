@@ -20,13 +20,13 @@ void add(Kiv::Gameplay::ComponentRegistry& registry, const char* className, uint
 
 void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
 {
-    add<CActorDelegate>(registry, "CActorDelegate");
+    registerActorDelegate(registry);
     add<CArenaManager>(registry, "CArenaManager");
     add<CArenaPlayerData>(registry, "CArenaPlayerData");
     registerAuthoritativePlayerController(registry);
     add<CBotPersonality>(registry, "CBotPersonality");
     add<CCapturePoint>(registry, "CCapturePoint");
-    add<CCombatManager>(registry, "CCombatManager");
+    registerCombatManager(registry);
     registerDidoStrategy(registry);
     add<CFlexHexChoice>(registry, "CFlexHexChoice");
     add<CGameMode>(registry, "CGameMode");
@@ -40,7 +40,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     add<CSolvaneInteractionManagerDelegate>(registry, "CSolvaneInteractionManagerDelegate");
     // Classes the table leaves to their own defaults.
     add<CPlayerInfo>(registry, "CPlayerInfo", 8);
-    add<CSolvaneAbilitySynchronizationHelper>(registry, "CSolvaneAbilitySynchronizationHelper", 4);
+    registerAbilitySynchronizationHelper(registry);
     add<CSolvaneResponderDelegate>(registry, "CSolvaneResponderDelegate", 384);
     registry.addMessageHandler(kMsgBuffCategory, &CSolvaneResponderDelegate::onMessage);
     add<CSolvaneResponseManagerDelegate>(registry, "CSolvaneResponseManagerDelegate", 1);
@@ -48,7 +48,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     add<CSolvaneTagManager>(registry, "CSolvaneTagManager", 1);
     add<CSpawnCamp>(registry, "CSpawnCamp", 32);
     add<CSpawnCampMinion>(registry, "CSpawnCampMinion", 128);
-    add<CTransformation>(registry, "CTransformation", 4);
+    registerTransformation(registry);
 }
 
 } // namespace Kiv::Solvane

@@ -76,7 +76,7 @@ void setUpParts(CActor* actor, uint32_t archetypeId, const ActorSpawnParams& par
     if (withLocators)
         ArchetypeParts::addLocators(actor, definition);
     if (auto* delegate = ArchetypeParts::add<CActorDelegate>(actor))
-        delegate->initialise();
+        delegate->setUp();
 }
 
 // The whole common set-up: items 2 to 4, then the attribute set.
@@ -313,7 +313,7 @@ Component* buildStrictActor(const uint32_t* archetypeId, const void* record)
         G::freeComponentNow(actor);
         return nullptr;
     }
-    delegate->initialise();
+    delegate->setUp();
     return actor;
 }
 

@@ -300,7 +300,7 @@ Kiv::Gameplay::ShotBlock* appendDealDamage(CShot* shot, Kiv::Gameplay::ShotVisua
     Kiv::Gameplay::ShotTrigger::bindComponent(hit, shot, 0);
     shot->addTrigger(hit);
     DealDamageParams params;
-    params.mAmount = Kiv::Gameplay::makeFloatValue(damage);
+    params.initClearingBothChoices().setAmount(Kiv::Gameplay::makeFloatValue(damage));
     Kiv::Gameplay::ShotBlock* block =
         Kiv::Gameplay::ShotBlockRegistry::create(hashFnv1a("SB_DealDamage"), "SB_DealDamage", &params);
     if (block)

@@ -26,6 +26,40 @@ const CAttributeSet* attributesOf(const CActor* actor)
 
 } // namespace
 
+uint64_t withHitFlag(uint64_t flags)
+{
+    using namespace DamageCode;
+    return flags & (kHitFlagDirect | kHitFlagIndirect) ? flags : flags | kHitFlagDirect;
+}
+
+void fillDamageTerms(DamageRecord& record, const CActor* attacker, const CActor* target, float bonusScale,
+                     bool allowBonuses)
+{
+    using namespace DamageCode;
+    const CAttributeSet* attackerSet = attributesOf(attacker);
+    record.mPowerA = attributeOf(attackerSet, kAttackerPowerA);
+    if (allowBonuses) {
+        record.mBonus = attributeOf(attackerSet, kAttackerBonus) * bonusScale;
+        record.mPower = attributeOf(attackerSet, kAttackerPower);
+    }
+    const CAttributeSet* targetSet = attributesOf(target);
+    record.mFlatReduction = attributeOf(targetSet, kVictimFlatReduction);
+    record.mReduction = attributeOf(targetSet, kVictimReduction);
+    record.mArmor = attributeOf(targetSet, kVictimArmor);
+    record.mArmorA = attributeOf(targetSet, kVictimArmorA);
+    record.mReductionA = attributeOf(targetSet, kVictimReductionA);
+}
+
+bool applyDamageRecord(DamageRecord& record, bool replicate)
+{
+    const DamageRecord sent = record;
+    if (!Kiv::Gameplay::dispatchDamage(record))
+        return false;
+    if (replicate)
+        Kiv::Gameplay::ActionPostReceiveDamageRequest(sent).execute(false);
+    return true;
+}
+
 bool fillDamageRecord(const DamageHit& hit, DamageRecord& record)
 {
     using namespace DamageCode;
@@ -39,22 +73,8 @@ bool fillDamageRecord(const DamageHit& hit, DamageRecord& record)
     if (!(amount > kMinimumAmount))
         return false;
 
-    const CAttributeSet* attacker = attributesOf(hit.mpAttacker);
-    record.mPowerA = attributeOf(attacker, kAttackerPowerA);
-    if (hit.mbAllowBonuses) {
-        record.mBonus = attributeOf(attacker, kAttackerBonus) * hit.mScale;
-        record.mPower = attributeOf(attacker, kAttackerPower);
-    }
-    const CAttributeSet* victim = attributesOf(hit.mpVictim);
-    record.mFlatReduction = attributeOf(victim, kVictimFlatReduction);
-    record.mReduction = attributeOf(victim, kVictimReduction);
-    record.mArmor = attributeOf(victim, kVictimArmor);
-    record.mArmorA = attributeOf(victim, kVictimArmorA);
-    record.mReductionA = attributeOf(victim, kVictimReductionA);
-
-    record.mFlags = hit.mFlags;
-    if (!(record.mFlags & (kHitFlagDirect | kHitFlagIndirect)))
-        record.mFlags |= kHitFlagDirect;
+    fillDamageTerms(record, hit.mpAttacker, hit.mpVictim, hit.mScale, hit.mbAllowBonuses);
+    record.mFlags = withHitFlag(hit.mFlags);
     for (int i = 0; i < 3; ++i)
         record.mHitPosition[i] = hit.mHitPosition[i];
     record.mSourceGuid = hit.mSourceGuid;

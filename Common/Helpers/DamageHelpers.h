@@ -5,6 +5,7 @@
 // attributes, sends it through the damage pipeline and reports it. A heal
 // goes through the heal pipeline (delivered as MsgReceiveHeal) and is
 // reported by the heal report action.
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 
@@ -34,15 +35,15 @@ constexpr float kMinimumAmount = 0.01f;
 constexpr uint64_t kHitFlagDirect = 0x2000;
 constexpr uint64_t kHitFlagIndirect = 0x4000;
 
-// The attributes the record is filled from.
-constexpr uint32_t kAttackerBonus = 11;
-constexpr uint32_t kAttackerPower = 12;
-constexpr uint32_t kAttackerPowerA = 16;
-constexpr uint32_t kVictimFlatReduction = 9;
-constexpr uint32_t kVictimReduction = 10;
-constexpr uint32_t kVictimArmor = 13;
-constexpr uint32_t kVictimArmorA = 14;
-constexpr uint32_t kVictimReductionA = 15;
+// The attributes the record is filled from (the default schema's ids).
+constexpr uint32_t kAttackerBonus = kAttributeDamageBonusAdditive;
+constexpr uint32_t kAttackerPower = kAttributeDamageBonusMultiplicative;
+constexpr uint32_t kAttackerPowerA = kAttributeHiddenDamageBonusMultiplicative;
+constexpr uint32_t kVictimFlatReduction = kAttributeDamageReductionAdditive;
+constexpr uint32_t kVictimReduction = kAttributeDamageReductionMultiplicative;
+constexpr uint32_t kVictimArmor = kAttributeArmorAdditive;
+constexpr uint32_t kVictimArmorA = kAttributeHiddenArmorAdditive;
+constexpr uint32_t kVictimReductionA = kAttributeHiddenDamageReductionMultiplicative;
 
 } // namespace DamageCode
 
@@ -66,6 +67,19 @@ struct DamageOutcome {
     DamageRecord mRecord;
     DamageRecord mRequest;
 };
+
+// The flags with the direct-hit flag added when neither hit flag is set.
+uint64_t withHitFlag(uint64_t flags);
+// The attribute terms of the record: the attacker's hidden power always,
+// its bonus (times bonusScale) and power only with allowBonuses; the
+// target's armours and reductions. An actor without a CAttributeSet (or
+// none) leaves its terms 0.
+void fillDamageTerms(DamageRecord& record, const Kiv::Gameplay::CActor* attacker,
+                     const Kiv::Gameplay::CActor* target, float bonusScale, bool allowBonuses);
+// Applies a filled record: keeps a copy, runs the damage pipeline on the
+// record, and with replicate sends the copy (as it was before the pipeline
+// ran) to every peer as the damage request. False when the target is gone.
+bool applyDamageRecord(DamageRecord& record, bool replicate);
 
 // Fills the record from the hit and the actors' attributes; false (the
 // record half filled) when the amount is not above the minimum.

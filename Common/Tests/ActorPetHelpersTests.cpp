@@ -2,6 +2,7 @@
 // costs, pets, and the requests sent on a player's behalf, with the packets
 // they replicate.
 #include "Common/Actions/GameActions.h"
+#include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CPet.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
@@ -367,7 +368,7 @@ TEST(RewardRequests, RoomAndShopCarryTheirSource)
     EXPECT_EQ(sink.count(), 3u);
 }
 
-TEST(TutorialHelpers, FocusFlagsOneAbility)
+TEST(TutorialHelpers, FocusSelectsTheNamedAbilityAndASecondRunClearsIt)
 {
     using Kiv::Testing::TestActor;
     TestActor hero;
@@ -377,22 +378,31 @@ TEST(TutorialHelpers, FocusFlagsOneAbility)
     ASSERT_TRUE(scene.loaded());
     CActor* actor = scene.spawnStandard("Hero");
     ASSERT_NE(actor, nullptr);
+    // The selection goes through the actor's delegate.
+    ASSERT_NE(Kiv::Gameplay::createComponent(actor, CActorDelegate::sTypeIndex), nullptr);
     auto* abilities = Kiv::Gameplay::findChild<Kiv::Gameplay::CAbilitySet>(actor);
     ASSERT_NE(abilities, nullptr);
     ASSERT_EQ(abilities->mAbilityCount, 2);
     Kiv::Gameplay::CAbility* primary = abilities->mAbilities[0];
     Kiv::Gameplay::CAbility* dash = abilities->mAbilities[1];
-    const uint32_t mode = primary->getTargetMode();
+    const auto selected = [](Kiv::Gameplay::CAbility* ability) {
+        return (Kiv::Gameplay::getWorldFlags(ability) & 1) != 0;
+    };
 
     TutorialHelpers::focusAbility(actor, hashFnv1a("Ability_Dash"));
-    EXPECT_TRUE(dash->getStatusFlags() & Kiv::Gameplay::CAbility::kStatusFlagged);
-    EXPECT_FALSE(primary->getStatusFlags() & Kiv::Gameplay::CAbility::kStatusFlagged);
+    EXPECT_TRUE(selected(dash));
+    EXPECT_FALSE(selected(primary));
+    // A second run clears what is selected (and selects nothing new).
+    TutorialHelpers::focusAbility(actor, hashFnv1a("Ability_Dash"));
+    EXPECT_FALSE(selected(dash));
+    EXPECT_FALSE(selected(primary));
     TutorialHelpers::focusAbility(actor, hashFnv1a("Ability_Primary"));
-    EXPECT_FALSE(dash->getStatusFlags() & Kiv::Gameplay::CAbility::kStatusFlagged);
-    EXPECT_TRUE(primary->getStatusFlags() & Kiv::Gameplay::CAbility::kStatusFlagged);
-    EXPECT_EQ(primary->getTargetMode(), mode);
-    TutorialHelpers::focusAbility(actor, 0); // none: every ability unflagged
-    EXPECT_FALSE(primary->getStatusFlags() & Kiv::Gameplay::CAbility::kStatusFlagged);
+    EXPECT_TRUE(selected(primary));
+    EXPECT_FALSE(selected(dash));
+    // Without a delegate nothing changes.
+    Kiv::Gameplay::freeComponentNow(Kiv::Gameplay::findChild<CActorDelegate>(actor));
+    TutorialHelpers::focusAbility(actor, hashFnv1a("Ability_Primary"));
+    EXPECT_TRUE(selected(primary));
 }
 
 TEST(SessionHelpers, RemoveSelectedPlayersSkipsStaleHandles)

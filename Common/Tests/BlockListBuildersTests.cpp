@@ -1,5 +1,6 @@
 // The shared block lists, the reward-drop, detonating and damage shots, the
 // interactable branch and the script-node sequences.
+#include "Common/Blocks/DamageBlocks.h"
 #include "Common/Behaviors/GameBlockRecords.h"
 #include "Common/Behaviors/ShotGameBlocks.h"
 #include "Common/Components/CActorDelegate.h"

@@ -1,3 +1,4 @@
+#include "Common/Blocks/DamageBlocks.h"
 #include "Common/Actions/GameActions.h"
 #include "Common/Behaviors/AbilityGameBlocks.h"
 #include "Common/Behaviors/BuffGameBlocks.h"
@@ -62,11 +63,11 @@ TEST_F(GameBlocksTest, FactoriesBuildGameBlocksWithTheirRecords)
 
     DealDamageParams damage;
     damage.mAmount = makeIntValue(12);
-    damage.mbAlongFacing = 1;
+    damage.mOptions = 0x20; // along the delegate's facing
     auto* level = static_cast<LB_DealDamage*>(makeLevelLogicBlock<LB_DealDamage, DealDamageParams>(&damage));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->mParams.mAmount.constant(), 12u);
-    EXPECT_EQ(level->mParams.mbAlongFacing, 1);
+    EXPECT_EQ(level->mParams.mOptions, 0x20);
     EXPECT_EQ(damage.mAmount.kind(), kValueNone); // taken over
 
     // The blocks that execute an action run with a world and without one.

@@ -9,6 +9,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Time/Clock.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CTimer.h"
@@ -128,8 +129,10 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
 
     auto* controller = make<CAuthoritativePlayerController>();
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->mEnabled, 1);
-    EXPECT_FLOAT_EQ(controller->mAimSmoothing, 0.3f);
+    EXPECT_EQ(controller->mMaxRequests, 1u);
+    EXPECT_FLOAT_EQ(controller->mRequestTuning, 0.3f);
+    EXPECT_EQ(controller->mRequestCount + controller->mRequestCapacity, 0u);
+    EXPECT_EQ(controller->mpRequests, nullptr);
 
     auto* loadout = make<CLoadout>();
     ASSERT_NE(loadout, nullptr);
@@ -155,10 +158,11 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
     uint64_t after = 0;
     Kiv::Base::highResTicks(after);
     ASSERT_NE(transformation, nullptr);
-    EXPECT_GE(transformation->mStartTicks, before);
-    EXPECT_LE(transformation->mStartTicks, after);
-    EXPECT_EQ(transformation->mChangeTicks, transformation->mStartTicks);
-    EXPECT_EQ(transformation->mpDefinition, nullptr);
+    EXPECT_GE(transformation->mTickStampA, before);
+    EXPECT_LE(transformation->mTickStampA, after);
+    EXPECT_EQ(transformation->mTickStampB, transformation->mTickStampA);
+    EXPECT_EQ(transformation->mpFormDef, nullptr);
+    EXPECT_EQ(transformation->mpRevertArmed, nullptr);
 
     auto* flex = make<CFlexHexChoice>();
     ASSERT_NE(flex, nullptr);
@@ -175,7 +179,8 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
     EXPECT_EQ(camp->mbShortTimer, 0);
     auto* combat = make<CCombatManager>();
     ASSERT_NE(combat, nullptr);
-    EXPECT_EQ(combat->mbLive, 1);
+    EXPECT_EQ(combat->mPlayerCount + combat->mTrackedCount, 0u);
+    EXPECT_EQ(combat->mNavMeshSlot, -1);
     auto* rewards = make<CSolvaneRoomRewardsManager>();
     ASSERT_NE(rewards, nullptr);
     EXPECT_EQ(rewards->mRewards.registry().valueCount(), 0u);
@@ -278,25 +283,28 @@ TEST_F(GameComponentHooksTest, InteractionDelegateStartsEmptyAndReleasesItsTable
 
 TEST_F(GameComponentHooksTest, AbilitySyncHelperListensUntilDestroyed)
 {
-    auto* helper = make<CSolvaneAbilitySynchronizationHelper>();
+    auto* actor = make<CActor>();
+    ASSERT_NE(actor, nullptr);
+    auto* helper = make<CSolvaneAbilitySynchronizationHelper>(actor);
     ASSERT_NE(helper, nullptr);
     auto& bus = Kiv::Base::gGameEventBus;
     const uint32_t key = CSolvaneAbilitySynchronizationHelper::kOnSetAbilitySlotEnabled;
     EXPECT_EQ(key, Kiv::Base::hashFnv1a("gameEvent_onSetAbilitySlotEnabled"));
-    bus.publish(key, int32_t(2), uint8_t(0));
-    bus.publish(key, int32_t(9), uint8_t(0)); // not a slot
+    bus.publish(key, actor, uint32_t(2), uint32_t(0));
+    bus.publish(key, actor, uint32_t(9), uint32_t(0)); // not a slot
     EXPECT_EQ(std::vector<uint8_t>(helper->mbSlotDisabled, helper->mbSlotDisabled + 4),
               std::vector<uint8_t>({0, 0, 1, 0}));
     // Every slot enabled again: the helper goes away.
-    bus.publish(key, int32_t(2), uint8_t(1));
+    bus.publish(key, actor, uint32_t(2), uint32_t(1));
     EXPECT_TRUE(helper->isPendingDestroy());
 
-    auto* other = make<CSolvaneAbilitySynchronizationHelper>();
+    auto* other = make<CSolvaneAbilitySynchronizationHelper>(actor);
     ASSERT_NE(other, nullptr);
     freeComponentNow(other);
     freeComponentNow(helper);
     // Nobody is left to hear it; under ASan a freed subscriber would show.
-    bus.publish(key, int32_t(1), uint8_t(0));
+    bus.publish(key, actor, uint32_t(1), uint32_t(0));
+    freeComponentNow(actor);
 }
 
 TEST_F(GameComponentHooksTest, SpawnTimerCallbacksRunTheStepAndDestroyTheirTimerOnce)

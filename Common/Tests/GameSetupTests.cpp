@@ -289,18 +289,18 @@ TEST_F(GameSetupTest, ResponseDelegatePlaysLinesAsSoundResponsesAndHoldsTheManag
     ResponseRuleSystem::destroy();
 }
 
-TEST_F(GameSetupTest, PlayerControllerPlaysForwardedRequestsUnforced)
+TEST_F(GameSetupTest, PlayerControllerIgnoresForwardedRequestsForMissingAbilities)
 {
     auto* controller = componentAs<CAuthoritativePlayerController>(
         createComponent(mpHero, CAuthoritativePlayerController::sTypeIndex));
     ASSERT_NE(controller, nullptr);
-    // The hero has no abilities: the ability set's own checks refuse the
-    // play, and nothing is forced.
+    // The hero has no abilities: the request is not queued and nothing is
+    // played.
     const Kiv::Math::Vector3 at{1, 0, 2};
     const uint64_t source = getWorldId(mpHero);
     sendToChildren(mpHero, ActionPlayAbility::kMsgPlayAbilityRequest, hashFnv1a("Missing"), mpImp, &at,
                    int32_t(ActionPlayAbility::kAtActor), &source, int32_t(0), int32_t(0));
-    EXPECT_EQ(controller->mRequests, 1u);
-    EXPECT_EQ(controller->mPlayed, 0u);
+    EXPECT_EQ(controller->mRequestCount, 0u);
+    EXPECT_EQ(controller->mpRequests, nullptr);
     EXPECT_EQ(mSink.count(), 0u);
 }

@@ -146,6 +146,7 @@ TEST_F(SolvaneComponentsTest, PickupReportsTouchesUntilCollected)
 
     auto* delegate = static_cast<CActorDelegate*>(createComponent(actor, CActorDelegate::sTypeIndex));
     ASSERT_NE(delegate, nullptr);
-    delegate->initialise();
-    EXPECT_EQ(delegate->mbInitialised, 1);
+    // No design record for the actor: no spawn buffs.
+    delegate->setUp();
+    EXPECT_EQ(delegate->mSpawnBuffA + delegate->mSpawnBuffB, 0u);
 }

@@ -95,14 +95,14 @@ TEST_F(ValueConditionsTest, EvaluateIntByKind)
     const Case cases[] = {
         {"none", TypedValue32(), 0, false},
         {"constant", makeIntValue(-9), -9, false},
-        {"extra", make([](TypedValue32& v) { v.setCallback(&answerSeven, kValueCallbackExtra); }), 7, false},
+        {"plain", make([](TypedValue32& v) { v.setCallback(+[]() { return ValueWord::ofInt(8); }); }), 8, false},
         {"owner", make([](TypedValue32& v) { v.setCallback(&answerOwner); }), 3, false},
         {"context", make([](TypedValue32& v) { v.setCallback(&answerContext); }), 4, false},
         {"context and extra", make([](TypedValue32& v) { v.setCallback(&answerSeven); }), 7, false},
         {"variable", make([](TypedValue32& v) { v.setVariable(0x1234, kScopeLevel); }), 42, false},
         {"missing variable", make([](TypedValue32& v) { v.setVariable(0x9999, kScopeLevel); }), 0, false},
         {"missing scope", make([](TypedValue32& v) { v.setVariable(0x1234, 99); }), 0, false},
-        {"unknown kind", make([](TypedValue32& v) { v.setKind(9); }), 0, true},
+        {"unknown kind, nothing reported", make([](TypedValue32& v) { v.setKind(9); }), 0, false},
     };
     for (const Case& c : cases) {
         Kiv::Base::setErrorText("");
@@ -120,7 +120,7 @@ TEST_F(ValueConditionsTest, ArgumentFormPassesContextsByKind)
         uint8_t kind;
         int32_t expected;
     };
-    const Case cases[] = {{kValueCallbackExtra, 12}, {kValueCallbackOwner, 12}, {kValueCallbackContext, 13},
+    const Case cases[] = {{kValueCallbackPlain, 12}, {kValueCallbackOwner, 12}, {kValueCallbackContext, 13},
                           {kValueCallbackContextExtra, 11}};
     for (const Case& c : cases) {
         TypedValue32 value;

@@ -119,6 +119,17 @@ const std::vector<Scenario>& allScenarios()
          "monster; a cast fires a projectile whose hit runs the game's damage code, the monster dies credited to "
          "the hero, its buff ends and the match ends; its frames replay in a client world",
          &runMatch, &replayMatch},
+        {"actorstate",
+         "a host world with one remote player: the actor delegate's spawn kinds, deaths, hits and script flags; "
+         "the server disables and enables a slot of the remote hero (the slot helper and one packet to its "
+         "connection each time); a hero transforms twice; a capture point's state; its frames replay in the "
+         "remote player's client",
+         &runActorState, &replayActorState},
+        {"damage",
+         "the game's deal-damage blocks on a host: the amount rules, every field of the damage record they fill, "
+         "the health left and the damage packets, in the host, pure-client and dedicated-server roles; its frames "
+         "replay in a client world that drops the damage packet and reaches the host's health",
+         &runDamage, &replayDamage},
         {"dropin",
          "drop-in bots on an online host: one human, then three bots join one by one with their team, name, "
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "

@@ -17,6 +17,16 @@ enum DefaultAttribute : uint8_t {
     kAttributeHealth = 0,
     kAttributeHealthMax = 1,
     kAttributeMoveSpeed = 2,
+    // What a hit's damage record is filled from (the target's reductions
+    // and armour, the attacker's bonuses).
+    kAttributeDamageReductionAdditive = 9,
+    kAttributeDamageReductionMultiplicative = 10,
+    kAttributeDamageBonusAdditive = 11,
+    kAttributeDamageBonusMultiplicative = 12,
+    kAttributeArmorAdditive = 13,
+    kAttributeHiddenArmorAdditive = 14,
+    kAttributeHiddenDamageReductionMultiplicative = 15,
+    kAttributeHiddenDamageBonusMultiplicative = 16,
     kAttributeBarrier = 18,
     kAttributeBarrierMax = 19,
     kAttributeAttackPrimary = 24,

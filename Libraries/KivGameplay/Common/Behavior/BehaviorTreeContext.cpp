@@ -39,7 +39,10 @@ ValueWord evaluate(const TypedValue32& value, BehaviorTreeContext& context, CAct
         return {0, 0};
     case kValueConstant:
         return {value.constant(), 0};
-    case kValueCallbackExtra:
+    case kValueCallbackPlain:
+        if (auto function = value.callbackAs<TypedValue32::PlainFn>())
+            return function();
+        return {0, 0};
     case kValueCallbackContextExtra:
         if (auto function = value.callbackAs<BehaviorTreeContext::TreeFn>())
             return function(context, owner);
@@ -129,20 +132,17 @@ uint32_t BehaviorTreeContext::evalId(const TypedValue32& value, BehaviorTreeCont
     return evaluate(value, context, owner).mBits;
 }
 
-// The typed value stores any 8-byte callback; the script shapes carry these
-// pointers (through the generic function pointer type) and evaluate casts
-// them back to the shape they were stored as.
-using AnyFunction = void (*)();
+// The typed value stores any 8-byte callback; evaluate reads it back as the
+// shape it was stored as.
 
-void BehaviorTreeContext::setCallback(TypedValue32& value, TreeFn function, uint8_t kind)
+void BehaviorTreeContext::setCallback(TypedValue32& value, TreeFn function)
 {
-    value.setCallback(reinterpret_cast<TypedValue32::ScriptFn>(reinterpret_cast<AnyFunction>(function)), kind);
+    value.setCallbackAs(kValueCallbackContextExtra, function);
 }
 
 void BehaviorTreeContext::setCallback(TypedValue32& value, TreeContextFn function)
 {
-    value.setCallback(
-        reinterpret_cast<TypedValue32::ScriptContextFn>(reinterpret_cast<AnyFunction>(function)));
+    value.setCallbackAs(kValueCallbackContext, function);
 }
 
 } // namespace Kiv::Gameplay

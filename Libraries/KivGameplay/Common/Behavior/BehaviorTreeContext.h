@@ -20,9 +20,9 @@ class CActor;
 
 class BehaviorTreeContext {
 public:
-    // Callback shapes of typed values evaluated here: kinds 2 and 5 receive
-    // the context and the owner actor, kind 4 the context, kind 3 the owner
-    // (TypedValue32::OwnerFn).
+    // Callback shapes of typed values evaluated here: kind 5 receives the
+    // context and the owner actor, kind 4 the context, kind 3 the owner
+    // (TypedValue32::OwnerFn), kind 2 nothing (TypedValue32::PlainFn).
     using TreeFn = ValueWord (*)(BehaviorTreeContext& context, CActor* owner);
     using TreeContextFn = ValueWord (*)(BehaviorTreeContext& context);
 
@@ -58,9 +58,9 @@ public:
     static int32_t evalInt(const TypedValue32& value, BehaviorTreeContext& context, CActor* owner);
     static uint32_t evalId(const TypedValue32& value, BehaviorTreeContext& context, CActor* owner);
 
-    // Stores a callback of this context's shapes in a typed value (kind 2 or
-    // 5 for TreeFn, any other kind taken as 5; kind 4 for TreeContextFn).
-    static void setCallback(TypedValue32& value, TreeFn function, uint8_t kind = kValueCallbackContextExtra);
+    // Stores a callback of this context's shapes in a typed value (kind 5
+    // for TreeFn, kind 4 for TreeContextFn).
+    static void setCallback(TypedValue32& value, TreeFn function);
     static void setCallback(TypedValue32& value, TreeContextFn function);
 
     std::vector<ActorSnapshot> mPerceived;

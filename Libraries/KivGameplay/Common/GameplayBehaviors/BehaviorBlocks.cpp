@@ -124,7 +124,7 @@ int32_t evaluateInt(const TypedValue32& value, EvalContext& context, CActor* tar
 
 uint32_t evaluateId(const TypedValue32& value, EvalContext& context, CActor* target)
 {
-    return value.evaluateNameHash(context, target);
+    return value.evaluateUInt32(context, target);
 }
 
 float evaluateFloat(const TypedValue32& value, LevelLogicRunContext& context, CActor*)

@@ -1,14 +1,16 @@
 #pragma once
 // Typed values of the other widths (64-bit integers, two-float vectors)
 // evaluated in the four block contexts, by kind: 0 gives zero; 1 the
-// constant; 2 and 5 the callback with the context and the subject; 3 the
+// constant; 2 the callback without arguments; 5 the callback with the
+// context and the subject; 3 the
 // callback with the context's owner actor (ability owner, bearer, shot
 // owner); 4 the callback with the context; 6 the variable of the scope's
 // table (zero when the table or the variable is missing); other kinds zero.
-// Level-logic callbacks take the run's two context pointers (kinds 2 and 3:
-// null and the run, 4: the run twice, 5: the run and null).
+// Kind 2 callbacks take no arguments. Level-logic callbacks of kinds 3 to 5
+// take the run's two context pointers (3: null and the run, 4: the run
+// twice, 5: the run and null).
 //
-// The 32-bit forms go through BehaviorBlocks.h's evaluateInt/Float/Id, the
+// The 32-bit forms go through TypedValue32's evaluators, the
 // three-float forms through TypedVec3::evaluate.
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
@@ -55,7 +57,10 @@ T evaluate(const TypedValue<T>& typed, Context& context, CActor* subject)
     switch (typed.kind()) {
     case kValueConstant:
         return typed.constant();
-    case kValueCallbackExtra:
+    case kValueCallbackPlain:
+        if (auto function = typed.template callbackAs<T (*)()>())
+            return function();
+        break;
     case kValueCallbackContextExtra:
         if (auto function = typed.template callbackAs<ExtraFn>())
             return function(context, subject);
@@ -83,7 +88,10 @@ T evaluate(const TypedValue<T>& typed, LevelLogicRunContext& context, CActor*)
     switch (typed.kind()) {
     case kValueConstant:
         return typed.constant();
-    case kValueCallbackExtra:
+    case kValueCallbackPlain:
+        if (auto function = typed.template callbackAs<T (*)()>())
+            return function();
+        break;
     case kValueCallbackOwner:
         if (auto function = typed.template callbackAs<RunFn>())
             return function(nullptr, &context);

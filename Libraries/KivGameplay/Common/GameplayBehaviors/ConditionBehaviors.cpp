@@ -61,8 +61,8 @@ bool SelectionCountCondition::evaluate(TimelineContext& context)
 
 bool SelectionCountCondition::evaluate(EvalContext& context)
 {
-    return compare(mOp, context.mSelection.count(), mA.evaluateNameHash(context, nullptr),
-                   mB.evaluateNameHash(context, nullptr));
+    return compare(mOp, context.mSelection.count(), mA.evaluateUInt32(context, nullptr),
+                   mB.evaluateUInt32(context, nullptr));
 }
 
 bool SelectionCountCondition::evaluate(LevelLogicRunContext& context)

@@ -28,7 +28,7 @@ uint32_t LB_DelayUntil::execute(LevelLogicRunContext& context)
 {
     const uint8_t kind = mParams.kind();
     const uint32_t value = evaluateByte(mParams, context);
-    if (kind >= kValueCallbackExtra && kind <= kValueCallbackContextExtra)
+    if (kind >= kValueCallbackPlain && kind <= kValueCallbackContextExtra)
         return value;
     return value != 0 ? kBlockDone : kBlockSuspend;
 }

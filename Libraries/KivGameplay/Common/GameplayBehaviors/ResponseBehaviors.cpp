@@ -28,7 +28,7 @@ uint32_t wordOf(const TypedValue32& value, TimelineContext& context)
 {
     return std::bit_cast<uint32_t>(value.evaluateFloatInTimeline(context, context.getOwnerActor()));
 }
-uint32_t wordOf(const TypedValue32& value, EvalContext& context) { return value.evaluateNameHash(context, nullptr); }
+uint32_t wordOf(const TypedValue32& value, EvalContext& context) { return value.evaluateUInt32(context, nullptr); }
 uint32_t wordOf(const TypedValue32& value, LevelLogicRunContext& context)
 {
     return static_cast<uint32_t>(evaluateInt(value, context));

@@ -34,7 +34,7 @@ struct ResponseTriggerParams {
             uint32_t word = 0;
             std::memcpy(&word, conceptValue.payload(), sizeof(T) < sizeof(word) ? sizeof(T) : sizeof(word));
             mConcept.setConstant(word);
-        } else if (conceptValue.kind() >= kValueCallbackExtra && conceptValue.kind() <= kValueVariable) {
+        } else if (conceptValue.kind() >= kValueCallbackPlain && conceptValue.kind() <= kValueVariable) {
             uint64_t source = 0;
             std::memcpy(&source, conceptValue.payload(), sizeof(source));
             mConcept.setSource(conceptValue.kind(), source);

@@ -3,12 +3,11 @@
 // empty text); 1 the constant; 2 to 5 a callback of the content; 6 the
 // variable named by the payload's hash in the table that
 // resolveContextTarget picks for the scope byte beside it (0 when the table
-// or the variable is missing); any other kind records "Inconsistency" as the
-// error text and gives 0.
+// or the variable is missing); any other kind gives 0.
 //
-// Callbacks of a run take two context pointers: kinds 2 and 3 are called
-// with (null, context), kind 4 with (context, context), kind 5 with
-// (context, null).
+// Kind 2 takes no arguments. Callbacks of kinds 3 to 5 take the run's two
+// context pointers: kind 3 is called with (null, context), kind 4 with
+// (context, context), kind 5 with (context, null).
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
@@ -34,9 +33,18 @@ void setLevelLogicCallback(TypedValue<T>& value, uint8_t kind, LevelLogicValueFn
 // Texts evaluate through TypedText::evaluate.
 
 // A byte (or boolean) value; a callback's answer is given as it is.
-uint32_t evaluateByte(const TypedValue8& value, LevelLogicRunContext& context);
+inline uint32_t evaluateByte(const TypedValue8& value, LevelLogicRunContext& context)
+{
+    return static_cast<uint8_t>(value.evaluateBoolInLevel(context, nullptr));
+}
 // The 32-bit form read as a signed integer, or as a float.
-int32_t evaluateInt(const TypedValue32& value, LevelLogicRunContext& context);
-float evaluateFloat(const TypedValue32& value, LevelLogicRunContext& context);
+inline int32_t evaluateInt(const TypedValue32& value, LevelLogicRunContext& context)
+{
+    return value.evaluateIntInLevel(context, nullptr);
+}
+inline float evaluateFloat(const TypedValue32& value, LevelLogicRunContext& context)
+{
+    return value.evaluateFloatInLevel(context, nullptr);
+}
 
 } // namespace Kiv::Gameplay

@@ -280,7 +280,7 @@ TEST_F(BehaviorListTest, RepeatAbortsCancelsAndRejectsUnknownKinds)
     EXPECT_EQ(levelTrace(), (std::vector<std::string>{"x", "y", "x", "cancel x", "cancel y"}));
     aborting.clear();
 
-    // A count of unknown kind: the error text and no iteration.
+    // A count of unknown kind: no iteration, nothing reported.
     TypedValue32 unknown;
     unknown.setKind(12);
     Kiv::Base::setErrorText("");
@@ -289,7 +289,7 @@ TEST_F(BehaviorListTest, RepeatAbortsCancelsAndRejectsUnknownKinds)
     levelTrace().clear();
     EXPECT_EQ(start(list), 1u);
     EXPECT_TRUE(levelTrace().empty());
-    EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
+    EXPECT_STREQ(Kiv::Base::getErrorText(), "");
     list.clear();
 
     // A count read from the level logic's own variables.

@@ -728,11 +728,13 @@ TEST_F(TreeContextTest, TypedValuesEvaluateByKind)
     BehaviorTreeContext::setCallback(value, &contextDelta);
     EXPECT_EQ(value.kind(), kValueCallbackContext);
     EXPECT_EQ(BehaviorTreeContext::evalFloat(value, context, owner), 0.25f);
-    for (uint8_t kind : {kValueCallbackExtra, kValueCallbackContextExtra}) {
-        BehaviorTreeContext::setCallback(value, &ownerTeam, kind);
-        EXPECT_EQ(value.kind(), kind);
-        EXPECT_EQ(BehaviorTreeContext::evalInt(value, context, owner), 3);
-    }
+    BehaviorTreeContext::setCallback(value, &ownerTeam);
+    EXPECT_EQ(value.kind(), kValueCallbackContextExtra);
+    EXPECT_EQ(BehaviorTreeContext::evalInt(value, context, owner), 3);
+    // Kind 2 takes nothing.
+    value.setCallback(+[]() { return ValueWord::ofInt(11); });
+    EXPECT_EQ(value.kind(), kValueCallbackPlain);
+    EXPECT_EQ(BehaviorTreeContext::evalInt(value, context, owner), 11);
     value.setVariable(0x77, kTreeScopeOwn);
     EXPECT_EQ(BehaviorTreeContext::evalInt(value, context, owner), -5);
     value.setVariable(0x78, kTreeScopeOwn); // missing variable

@@ -174,7 +174,7 @@ TEST_F(DelayBlockTest, DelayUntilByKind)
         {"constant false", 1, 0, 0, nullptr, nullptr},
         {"no value", 0, 0, 0, nullptr, nullptr},
         {"unknown kind", 9, 1, 0, nullptr, nullptr},
-        {"kind 2", 2, 1, 1, nullptr, context},
+        {"kind 2 takes nothing", 2, 1, 1, nullptr, nullptr},
         {"kind 3", 3, 0, 0, nullptr, context},
         {"kind 4", 4, 1, 1, context, context},
         {"kind 5 answers 2 as it is", 5, 2, 2, context, nullptr},
@@ -183,7 +183,9 @@ TEST_F(DelayBlockTest, DelayUntilByKind)
         TypedValue8 condition;
         if (c.kind == 1)
             condition.setConstant(c.value);
-        else if (c.kind >= 2 && c.kind <= 5)
+        else if (c.kind == 2)
+            condition.setCallback(+[]() { return gAnswer; });
+        else if (c.kind >= 3 && c.kind <= 5)
             setLevelLogicCallback(condition, c.kind, LevelLogicValueFn<uint8_t>(&conditionCallback));
         else
             condition.setKind(c.kind);
@@ -196,9 +198,7 @@ TEST_F(DelayBlockTest, DelayUntilByKind)
         EXPECT_EQ(block->execute(*mpContext), c.expected) << c.name;
         EXPECT_EQ(gFirst, c.first) << c.name;
         EXPECT_EQ(gSecond, c.second) << c.name;
-        if (c.kind == 9) {
-            EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
-        }
+        EXPECT_STREQ(Kiv::Base::getErrorText(), "") << c.name; // nothing reported
         block->~LevelLogicBlock();
     }
 }

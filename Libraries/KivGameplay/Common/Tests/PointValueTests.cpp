@@ -107,7 +107,8 @@ TEST_F(PointValueTest, LevelLogicRunsHandTheirCallbacksTheRunPointers)
     const VectorCase cases[] = {
         {"none", TypedVec3(), {0.0f, 0.0f, 0.0f}},
         {"constant", vector([](TypedVec3& v) { v.setConstant({3.0f, 2.0f, 1.0f}); }), {3.0f, 2.0f, 1.0f}},
-        {"kind 2", runCallback(kValueCallbackExtra), {0.0f, 1.0f, 0.0f}},
+        {"kind 2", vector([](TypedVec3& v) { v.setCallback(+[]() { return Vector3{0.0f, 2.0f, 0.0f}; }); }),
+         {0.0f, 2.0f, 0.0f}},
         {"kind 3", runCallback(kValueCallbackOwner), {0.0f, 1.0f, 0.0f}},
         {"kind 4", runCallback(kValueCallbackContext), {1.0f, 1.0f, 0.0f}},
         {"kind 5", runCallback(kValueCallbackContextExtra), {1.0f, 0.0f, 0.0f}},
@@ -138,12 +139,12 @@ TEST_F(PointValueTest, ShotRunsReadTheirOwnVariablesAndReportUnknownKinds)
                  "unknown");
     EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
 
-    // The 32-bit form in a shot's run reports an unknown kind the same way.
+    // The 32-bit form gives 0 for an unknown kind and reports nothing.
     Kiv::Base::setErrorText("");
     TypedValue32 broken;
     broken.setKind(8);
     EXPECT_EQ(broken.evaluateFloatInShot(*context, nullptr), 0.0f);
-    EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
+    EXPECT_STREQ(Kiv::Base::getErrorText(), "");
 }
 
 } // namespace

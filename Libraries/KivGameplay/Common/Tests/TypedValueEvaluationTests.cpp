@@ -1,4 +1,5 @@
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Strings/BoundedCopy.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
@@ -90,14 +91,16 @@ TEST_F(TypedValueEvaluationTest, ShotFloatByKind)
     const Case cases[] = {
         {"none", TypedValue32(), nullptr, 0.0f},
         {"constant", makeFloatValue(3.5f), nullptr, 3.5f},
-        {"callback 2", with([](TypedValue32& v) { v.setCallback(&shotExtra, kValueCallbackExtra); }), mpOwner, 2.5f},
+        {"callback 2", with([](TypedValue32& v) { v.setCallback(+[]() { return ValueWord::ofFloat(2.5f); }); }), mpOwner,
+         2.5f},
         {"owner", with([](TypedValue32& v) { v.setCallback(&ownerFlag); }), nullptr, 1.0f},
         {"context", with([](TypedValue32& v) { v.setCallback(&shotOnly); }), nullptr, 0.65f},
         {"callback 5", with([](TypedValue32& v) { v.setCallback(&shotExtra); }), nullptr, 0.75f},
         {"own variable", with([](TypedValue32& v) { v.setVariable(0x10, kScopeOwnerVariables); }), nullptr, 6.5f},
-        {"level variable", with([](TypedValue32& v) { v.setVariable(0x11, kScopeLevel); }), nullptr, -1.25f},
+        // A shot reads its own variables whatever the scope byte says.
+        {"level scope reads own", with([](TypedValue32& v) { v.setVariable(0x11, kScopeLevel); }), nullptr, 0.0f},
         {"missing variable", with([](TypedValue32& v) { v.setVariable(0x12, kScopeLevel); }), nullptr, 0.0f},
-        {"missing scope", with([](TypedValue32& v) { v.setVariable(0x10, 77); }), nullptr, 0.0f},
+        {"other scope reads own", with([](TypedValue32& v) { v.setVariable(0x10, 77); }), nullptr, 6.5f},
         {"unknown kind", with([](TypedValue32& v) { v.setKind(8); }), nullptr, 0.0f},
     };
     for (const Case& c : cases)
@@ -117,7 +120,8 @@ TEST_F(TypedValueEvaluationTest, NameHashByKind)
     const Case cases[] = {
         {"none", TypedValue32(), 0},
         {"constant", with([](TypedValue32& v) { v.setConstant(0x11223344); }), 0x11223344},
-        {"callback 2", with([](TypedValue32& v) { v.setCallback(&nameOf, kValueCallbackExtra); }), 0xfeedbeef},
+        {"callback 2", with([](TypedValue32& v) { v.setCallback(+[]() { return ValueWord{0xfeedbeef, 0}; }); }),
+         0xfeedbeef},
         {"owner", with([](TypedValue32& v) { v.setCallback(&nameOfOwner); }), 0x13572468},
         {"context", with([](TypedValue32& v) { v.setCallback(&nameOfContext); }), 0xabcdef01},
         {"callback 5", with([](TypedValue32& v) { v.setCallback(&nameOf); }), 0xfeedbeef},
@@ -126,7 +130,7 @@ TEST_F(TypedValueEvaluationTest, NameHashByKind)
         {"unknown kind", with([](TypedValue32& v) { v.setKind(7); }), 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.value.evaluateNameHash(*context, nullptr), c.expected) << c.name;
+        EXPECT_EQ(c.value.evaluateUInt32(*context, nullptr), c.expected) << c.name;
 }
 
 TEST_F(TypedValueEvaluationTest, TextByKind)
@@ -144,12 +148,15 @@ TEST_F(TypedValueEvaluationTest, TextByKind)
         std::string expected;
     };
     const TypedText::TextFn greeting = &writeGreeting;
+    const TypedText::PlainTextFn plain = [](char* out, uint32_t capacity) { Kiv::Base::strCopy(out, capacity, "plain"); };
+    uint64_t plainSource = 0;
+    std::memcpy(&plainSource, &plain, sizeof(plain));
     uint64_t greetingSource = 0;
     std::memcpy(&greetingSource, &greeting, sizeof(greeting));
     const Case cases[] = {
         {"none", [](TypedText&) {}, ""},
         {"constant", [](TypedText& t) { t.setConstant("a constant"); }, "a constant"},
-        {"callback 2", [&](TypedText& t) { t.setSource(kValueCallbackExtra, greetingSource); }, "hello there"},
+        {"callback 2", [&](TypedText& t) { t.setSource(kValueCallbackPlain, plainSource); }, "plain"},
         {"callback 3", [&](TypedText& t) { t.setSource(kValueCallbackOwner, greetingSource); }, "hello there"},
         {"callback 4", [&](TypedText& t) { t.setSource(kValueCallbackContext, greetingSource); }, "hello there"},
         {"callback 5", [&](TypedText& t) { t.setSource(kValueCallbackContextExtra, greetingSource); }, "hello there"},

@@ -291,7 +291,7 @@ TEST_F(ContextTest, UnknownKindsAndEmptyValuesEvaluateToZero)
     broken.setKind(7);
     EXPECT_EQ(broken.evaluateInt(script, nullptr), 0);
     EXPECT_EQ(broken.evaluateFloat(script, nullptr), 0.0f);
-    EXPECT_EQ(broken.evaluatePair(script, nullptr).mBits, 0u);
+    EXPECT_EQ(broken.evaluateUInt32(script, nullptr), 0u);
     EXPECT_EQ(broken.evaluateFloatInTimeline(mTimeline, nullptr), 0.0f);
     EXPECT_EQ(TypedValue32().evaluateInt(script, nullptr), 0);
 
@@ -326,15 +326,13 @@ TEST_F(ContextTest, ScriptCallbacksReceiveTheirShapes)
         return ValueWord{5, 9};
     });
     gSeen = {};
-    const ValueWord pair = value.evaluatePair(script, mpGrunt);
-    EXPECT_EQ(pair.mBits, 5u);
-    EXPECT_EQ(pair.mSecond, 9u);
+    EXPECT_EQ(value.evaluateUInt32(script, mpGrunt), 5u);
     EXPECT_EQ(value.kind(), kValueCallbackContextExtra);
     EXPECT_EQ(gSeen.context, &script);
     EXPECT_EQ(gSeen.actor, mpGrunt);
 
-    value.setCallback([](EvalContext&, CActor*) { return ValueWord::ofInt(-4); }, kValueCallbackExtra);
-    EXPECT_EQ(value.kind(), kValueCallbackExtra);
+    value.setCallback(+[]() { return ValueWord::ofInt(-4); });
+    EXPECT_EQ(value.kind(), kValueCallbackPlain);
     EXPECT_EQ(value.evaluateInt(script, nullptr), -4);
 
     value.setCallback([](CActor* owner) {

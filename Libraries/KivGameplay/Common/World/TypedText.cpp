@@ -4,6 +4,7 @@
 #include "KivBase/Strings/BoundedCopy.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cstring>
 
@@ -64,7 +65,7 @@ void TypedText::setSource(uint8_t kind, uint64_t source)
 {
     releaseText();
     mSource = source;
-    mKind = kind >= kValueCallbackExtra && kind <= kValueCallbackContextExtra ? kind : kValueNone;
+    mKind = kind >= kValueCallbackPlain && kind <= kValueCallbackContextExtra ? kind : kValueNone;
 }
 
 void TypedText::releaseText()
@@ -84,7 +85,14 @@ uint32_t TypedText::evaluate(LevelLogicRunContext& context, char* out, uint32_t 
     case kValueConstant:
         Kiv::Base::strCopy(out, capacity, text());
         break;
-    case kValueCallbackExtra:
+    case kValueCallbackPlain: {
+        PlainTextFn function;
+        std::memcpy(&function, &mSource, sizeof(function));
+        if (function)
+            function(out, capacity);
+        out[capacity - 1] = '\0';
+        break;
+    }
     case kValueCallbackOwner:
     case kValueCallbackContext:
     case kValueCallbackContextExtra: {
@@ -110,6 +118,68 @@ uint32_t TypedText::evaluate(LevelLogicRunContext& context, char* out, uint32_t 
         break;
     }
     return static_cast<uint32_t>(std::strlen(out));
+}
+
+std::string TypedText::evaluateStringInLevel(LevelLogicRunContext& context, CActor*) const
+{
+    if (mKind == kValueConstant)
+        return text();
+    char buffer[kTextCapacity];
+    evaluate(context, buffer, sizeof(buffer));
+    return buffer;
+}
+
+std::string TypedText::evaluateStringInTimeline(TimelineContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant)
+        return text();
+    char buffer[kTextCapacity];
+    buffer[0] = '\0';
+    switch (mKind) {
+    case kValueCallbackPlain:
+        if (auto function = sourceAs<PlainTextFn>())
+            function(buffer, kTextCapacity);
+        break;
+    case kValueCallbackOwner:
+        if (auto function = sourceAs<OwnerTextFn>())
+            function(context.getOwnerActor(), buffer, kTextCapacity);
+        break;
+    case kValueCallbackContext:
+        if (auto function = sourceAs<TimelineTextFn>())
+            function(context, buffer, kTextCapacity);
+        break;
+    case kValueCallbackContextExtra:
+        if (auto function = sourceAs<TimelineSubjectTextFn>())
+            function(context, subject, buffer, kTextCapacity);
+        break;
+    case kValueVariable: {
+        BehaviorMemory* table = context.resolveVariables(variableScope());
+        const void* slot = table ? table->find(variableHash(), false) : nullptr;
+        if (slot) {
+            char stored[BehaviorMemory::kValueSize + 1] = {};
+            std::memcpy(stored, slot, BehaviorMemory::kValueSize);
+            return stored;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    buffer[kTextCapacity - 1] = '\0';
+    return buffer;
+}
+
+bool TypedText::copyTo(TypedText& destination) const
+{
+    if (this == &destination)
+        return true;
+    if (mKind == kValueConstant)
+        return destination.setConstant(text()) || (destination.releaseText(), false);
+    destination.releaseText();
+    if (mKind >= kValueCallbackPlain && mKind <= kValueVariable)
+        destination.mSource = mSource;
+    destination.mKind = mKind;
+    return true;
 }
 
 } // namespace Kiv::Gameplay

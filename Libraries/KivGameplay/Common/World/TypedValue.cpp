@@ -5,6 +5,7 @@
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicValues.h"
 #include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -12,92 +13,151 @@ namespace Kiv::Gameplay {
 
 namespace {
 
-// The 32 bits of a variable, or 0 when its memory or the variable is
-// missing. Lookups never create the variable.
-ValueWord readVariable(BehaviorMemory* memory, uint32_t nameHash)
+// The stored value at the width of T, or T's zero when the store or the
+// variable is missing. Lookups never create the variable.
+template <class T>
+T readStored(BehaviorMemory* memory, uint32_t nameHash)
 {
-    const void* value = memory ? memory->find(nameHash, false) : nullptr;
-    ValueWord word{0, 0};
-    if (value)
-        std::memcpy(&word.mBits, value, sizeof(word.mBits));
-    return word;
+    T value{};
+    const void* stored = memory ? memory->find(nameHash, false) : nullptr;
+    if (stored)
+        std::memcpy(&value, stored, sizeof(T));
+    return value;
 }
 
-// The actor a kind-3 callback receives: the bearer of a script, the owner
-// actor of a timeline.
+// The actor a kind-3 callback receives: the bearer of a buff, the owner
+// actor of a timeline, the shot's owner.
 CActor* ownerActor(EvalContext& context) { return context.getBearer(); }
 CActor* ownerActor(TimelineContext& context) { return context.getOwnerActor(); }
 CActor* ownerActor(ShotContext& context) { return context.mpShot ? context.mpShot->getOwner() : nullptr; }
 
-// Kinds 0 to 6 in either kind of context; any other kind is a broken record
-// and gives 0 (the consistency check records nothing).
-template <class Context>
-ValueWord evaluateWord(const TypedValue32& typed, Context& context, CActor* extra)
+// The store a variable is read from: by scope, except in a shot, which
+// always reads its own variables.
+BehaviorMemory* storeOf(EvalContext& context, uint8_t scope) { return context.resolveVariables(scope); }
+BehaviorMemory* storeOf(TimelineContext& context, uint8_t scope) { return context.resolveVariables(scope); }
+BehaviorMemory* storeOf(ShotContext& context, uint8_t)
 {
-    using ExtraFn = ValueWord (*)(Context& context, CActor* extra);
-    using ContextFn = ValueWord (*)(Context& context);
+    return context.mpShot ? &context.mpShot->mVariables : nullptr;
+}
+
+// Kinds 0 to 6 in a buff, timeline or shot context; the result's zero for
+// anything else.
+template <class T, class Context>
+typename TypedValue<T>::Result evaluateIn(const TypedValue<T>& typed, Context& context, CActor* subject)
+{
+    using Result = typename TypedValue<T>::Result;
+    using SubjectFn = Result (*)(Context& context, CActor* subject);
+    using ContextFn = Result (*)(Context& context);
     switch (typed.kind()) {
-    case kValueConstant:
-        return {typed.constant(), 0};
-    case kValueCallbackExtra:
-    case kValueCallbackContextExtra:
-        if (auto function = typed.callbackAs<ExtraFn>())
-            return function(context, extra);
-        return {0, 0};
-    case kValueCallbackOwner:
-        if (auto function = typed.callbackAs<TypedValue32::OwnerFn>())
-            return function(ownerActor(context));
-        return {0, 0};
-    case kValueCallbackContext:
-        if (auto function = typed.callbackAs<ContextFn>())
-            return function(context);
-        return {0, 0};
-    case kValueVariable:
-        return readVariable(context.resolveVariables(typed.variableScope()), typed.variableHash());
-    default:
-        return {0, 0};
+    case kValueConstant: {
+        Result value{};
+        std::memcpy(&value, typed.payload(), sizeof(T));
+        return value;
     }
+    case kValueCallbackPlain:
+        if (auto function = typed.template callbackAs<typename TypedValue<T>::PlainFn>())
+            return function();
+        break;
+    case kValueCallbackOwner:
+        if (auto function = typed.template callbackAs<typename TypedValue<T>::OwnerFn>())
+            return function(ownerActor(context));
+        break;
+    case kValueCallbackContext:
+        if (auto function = typed.template callbackAs<ContextFn>())
+            return function(context);
+        break;
+    case kValueCallbackContextExtra:
+        if (auto function = typed.template callbackAs<SubjectFn>())
+            return function(context, subject);
+        break;
+    case kValueVariable:
+        return readStored<Result>(storeOf(context, typed.variableScope()), typed.variableHash());
+    default:
+        break;
+    }
+    return Result{};
+}
+
+// The same in a level-logic run: kind 2 without arguments, kinds 3 to 5
+// with the run's two context pointers (null and the run, the run twice, the
+// run and null), kind 6 from the table resolveContextTarget picks.
+template <class T>
+typename TypedValue<T>::Result evaluateInRun(const TypedValue<T>& typed, LevelLogicRunContext& context)
+{
+    using Result = typename TypedValue<T>::Result;
+    using RunFn = LevelLogicValueFn<Result>;
+    switch (typed.kind()) {
+    case kValueConstant: {
+        Result value{};
+        std::memcpy(&value, typed.payload(), sizeof(T));
+        return value;
+    }
+    case kValueCallbackPlain:
+        if (auto function = typed.template callbackAs<typename TypedValue<T>::PlainFn>())
+            return function();
+        break;
+    case kValueCallbackOwner:
+        if (auto function = typed.template callbackAs<RunFn>())
+            return function(nullptr, &context);
+        break;
+    case kValueCallbackContext:
+        if (auto function = typed.template callbackAs<RunFn>())
+            return function(&context, &context);
+        break;
+    case kValueCallbackContextExtra:
+        if (auto function = typed.template callbackAs<RunFn>())
+            return function(&context, nullptr);
+        break;
+    case kValueVariable:
+        return readStored<Result>(resolveContextTarget(context, typed.variableScope()), typed.variableHash());
+    default:
+        break;
+    }
+    return Result{};
 }
 
 } // namespace
 
-template <>
-int32_t TypedValue32::evaluateInt(EvalContext& context, CActor* extra) const
+namespace TypedValueDetail {
+
+ValueWord evaluateWord(const TypedValue32& value, EvalContext& context, CActor* subject)
 {
-    return evaluateWord(*this, context, extra).asInt();
+    return evaluateIn(value, context, subject);
+}
+
+ValueWord evaluateWord(const TypedValue32& value, LevelLogicRunContext& context, CActor*)
+{
+    return evaluateInRun(value, context);
+}
+
+ValueWord evaluateWord(const TypedValue32& value, TimelineContext& context, CActor* subject)
+{
+    return evaluateIn(value, context, subject);
+}
+
+ValueWord evaluateWord(const TypedValue32& value, ShotContext& context, CActor* subject)
+{
+    return evaluateIn(value, context, subject);
+}
+
+} // namespace TypedValueDetail
+
+template <>
+int8_t TypedValue8::evaluateBool(EvalContext& context, CActor* subject) const
+{
+    return static_cast<int8_t>(evaluateIn(*this, context, subject));
 }
 
 template <>
-float TypedValue32::evaluateFloat(EvalContext& context, CActor* extra) const
+int8_t TypedValue8::evaluateBoolInLevel(LevelLogicRunContext& context, CActor*) const
 {
-    return evaluateWord(*this, context, extra).asFloat();
+    return static_cast<int8_t>(evaluateInRun(*this, context));
 }
 
 template <>
-ValueWord TypedValue32::evaluatePair(EvalContext& context, CActor* extra) const
+int8_t TypedValue8::evaluateBoolInTimeline(TimelineContext& context, CActor* subject) const
 {
-    return evaluateWord(*this, context, extra);
-}
-
-template <>
-float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* extra) const
-{
-    return evaluateWord(*this, context, extra).asFloat();
-}
-
-// In a shot's run an unknown kind is also recorded as "Inconsistency".
-template <>
-float TypedValue32::evaluateFloatInShot(ShotContext& context, CActor* extra) const
-{
-    if (kind() > kValueVariable)
-        Kiv::Base::setErrorText("Inconsistency");
-    return evaluateWord(*this, context, extra).asFloat();
-}
-
-template <>
-uint32_t TypedValue32::evaluateNameHash(EvalContext& context, CActor* extra) const
-{
-    return evaluateWord(*this, context, extra).mBits;
+    return static_cast<int8_t>(evaluateIn(*this, context, subject));
 }
 
 namespace {
@@ -127,7 +187,10 @@ Kiv::Math::Vector3 evaluateVector(const TypedVec3& typed, Context& context, CAct
         break;
     case kValueConstant:
         return typed.constant();
-    case kValueCallbackExtra:
+    case kValueCallbackPlain:
+        if (auto function = typed.callbackAs<TypedVec3::PlainFn>())
+            return function();
+        break;
     case kValueCallbackContextExtra:
         if (auto function = typed.callbackAs<ExtraFn>())
             return function(context, extra);
@@ -184,7 +247,10 @@ Kiv::Math::Vector3 TypedVec3::evaluate(LevelLogicRunContext& context, CActor*) c
         break;
     case kValueConstant:
         return constant();
-    case kValueCallbackExtra:
+    case kValueCallbackPlain:
+        if (auto function = callbackAs<PlainFn>())
+            return function();
+        break;
     case kValueCallbackOwner:
         if (auto function = callbackAs<RunFn>())
             return function(nullptr, &context);

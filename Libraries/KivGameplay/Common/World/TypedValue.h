@@ -11,9 +11,9 @@
 //
 // Forms: a byte (TypedValue8), a 32-bit integer, float or name hash
 // (TypedValue32), a 64-bit integer (TypedValue64), two- and three-float
-// vectors (TypedVec2, TypedVec3) and a text (TypedText.h). TypedValue32 and
-// TypedVec3 are the forms evaluated here. Moving copies as copying does and
-// leaves the source at kind 0.
+// vectors (TypedVec2, TypedVec3) and a text (TypedText.h). TypedValue8,
+// TypedValue32 and TypedVec3 are the forms evaluated here. Moving copies as
+// copying does and leaves the source at kind 0.
 #include "KivBase/Math/Vector.h"
 
 #include <cstddef>
@@ -30,9 +30,10 @@ struct ShotContext;
 
 constexpr uint8_t kValueNone = 0;
 constexpr uint8_t kValueConstant = 1;
-// Callbacks by what they receive: 2 and 5 the context and the extra argument,
-// 3 the owning actor of the context, 4 the context.
-constexpr uint8_t kValueCallbackExtra = 2;
+// Callbacks by what they receive: 2 nothing, 3 the owning actor of the
+// context, 4 the context, 5 the context and the subject (the actor the block
+// works on, or null).
+constexpr uint8_t kValueCallbackPlain = 2;
 constexpr uint8_t kValueCallbackOwner = 3;
 constexpr uint8_t kValueCallbackContext = 4;
 constexpr uint8_t kValueCallbackContextExtra = 5;
@@ -80,12 +81,13 @@ public:
 
     // Callback shapes. The context of a callback is the one the value is
     // evaluated in; a value is evaluated in one kind of context only.
+    using PlainFn = Result (*)();
     using OwnerFn = Result (*)(CActor* owner);
-    using ScriptFn = Result (*)(EvalContext& context, CActor* extra);
+    using ScriptFn = Result (*)(EvalContext& context, CActor* subject);
     using ScriptContextFn = Result (*)(EvalContext& context);
-    using TimelineFn = Result (*)(TimelineContext& context, CActor* extra);
+    using TimelineFn = Result (*)(TimelineContext& context, CActor* subject);
     using TimelineContextFn = Result (*)(TimelineContext& context);
-    using ShotFn = Result (*)(ShotContext& context, CActor* extra);
+    using ShotFn = Result (*)(ShotContext& context, CActor* subject);
     using ShotContextFn = Result (*)(ShotContext& context);
 
     // Kind 0, payload zero.
@@ -117,7 +119,7 @@ public:
         destination.mKind = mKind;
         if (mKind == kValueConstant)
             std::memcpy(destination.mPayload, mPayload, sizeof(T));
-        else if (mKind >= kValueCallbackExtra && mKind <= kValueVariable)
+        else if (mKind >= kValueCallbackPlain && mKind <= kValueVariable)
             std::memcpy(destination.mPayload, mPayload, 8);
     }
 
@@ -153,30 +155,20 @@ public:
     }
     uint8_t variableScope() const { return mPayload[4]; }
 
+    void setCallback(PlainFn function) { storeCallback(kValueCallbackPlain, function); }
     void setCallback(OwnerFn function) { storeCallback(kValueCallbackOwner, function); }
     void setCallback(ScriptContextFn function) { storeCallback(kValueCallbackContext, function); }
     void setCallback(TimelineContextFn function) { storeCallback(kValueCallbackContext, function); }
     void setCallback(ShotContextFn function) { storeCallback(kValueCallbackContext, function); }
-    // Kind 2 or 5 (both receive the context and the extra argument); any
-    // other kind is taken as 5.
-    void setCallback(ScriptFn function, uint8_t kind = kValueCallbackContextExtra)
-    {
-        storeCallback(kind == kValueCallbackExtra ? kind : kValueCallbackContextExtra, function);
-    }
-    void setCallback(TimelineFn function, uint8_t kind = kValueCallbackContextExtra)
-    {
-        storeCallback(kind == kValueCallbackExtra ? kind : kValueCallbackContextExtra, function);
-    }
-    void setCallback(ShotFn function, uint8_t kind = kValueCallbackContextExtra)
-    {
-        storeCallback(kind == kValueCallbackExtra ? kind : kValueCallbackContextExtra, function);
-    }
+    void setCallback(ScriptFn function) { storeCallback(kValueCallbackContextExtra, function); }
+    void setCallback(TimelineFn function) { storeCallback(kValueCallbackContextExtra, function); }
+    void setCallback(ShotFn function) { storeCallback(kValueCallbackContextExtra, function); }
     // A callback of a shape an evaluator of its own reads, under a callback
     // kind (2 to 5; any other kind is taken as 5).
     template <class Fn>
     void setCallbackAs(uint8_t kind, Fn function)
     {
-        const bool callbackKind = kind >= kValueCallbackExtra && kind <= kValueCallbackContextExtra;
+        const bool callbackKind = kind >= kValueCallbackPlain && kind <= kValueCallbackContextExtra;
         storeCallback(callbackKind ? kind : kValueCallbackContextExtra, function);
     }
     // A callback of a shape the setters above do not know (a level-logic
@@ -198,19 +190,33 @@ public:
 
     const uint8_t* payload() const { return mPayload; }
 
-    // Evaluation of the 32-bit form in a script context (buff, level logic,
-    // shot): see TypedValue.cpp.
-    int32_t evaluateInt(EvalContext& context, CActor* extra) const;
-    float evaluateFloat(EvalContext& context, CActor* extra) const;
-    ValueWord evaluatePair(EvalContext& context, CActor* extra) const;
-    // Evaluation of the 32-bit form in an ability timeline; the extra
-    // argument is the ability's owner actor.
-    float evaluateFloatInTimeline(TimelineContext& context, CActor* extra) const;
-    // Evaluation of the 32-bit form in a shot's run: kind 3 receives the
-    // shot's owner, kind 6 reads the shot context's scopes.
-    float evaluateFloatInShot(ShotContext& context, CActor* extra) const;
-    // The 32-bit form as a name hash, in a script context.
-    uint32_t evaluateNameHash(EvalContext& context, CActor* extra) const;
+    // Evaluation, one evaluator per result type and context; subject is the
+    // actor the block works on (or null). Kind 0, a kind above 6, a missing
+    // store and a missing variable give the result's zero, silently; a
+    // variable is read at the result's width and never converted (a float
+    // read as an integer gives its bits). Kind 3 receives the context's
+    // owner actor: the bearer of a buff, the owner actor of an ability,
+    // null in a level-logic run, the shot's owner (null when gone). Kind 6
+    // reads the store of the scope byte: a buff's scopes 2, 3, 10 and 15, a
+    // timeline's 1, 3, 11 and 12, a level-logic run's resolveContextTarget,
+    // and a shot's own variables whatever the scope. Level-logic callbacks
+    // of kinds 3 to 5 take the run's two context pointers
+    // (LevelLogicValues.h). Nothing allocates.
+    // Buff context (EvalContext): the 32-bit form.
+    int32_t evaluateInt(EvalContext& context, CActor* subject) const;
+    uint32_t evaluateUInt32(EvalContext& context, CActor* subject) const;
+    float evaluateFloat(EvalContext& context, CActor* subject) const;
+    // The byte form, as a signed byte (0 = false), in a buff, a level-logic
+    // run and a timeline.
+    int8_t evaluateBool(EvalContext& context, CActor* subject) const;
+    int8_t evaluateBoolInLevel(LevelLogicRunContext& context, CActor* subject) const;
+    int8_t evaluateBoolInTimeline(TimelineContext& context, CActor* subject) const;
+    // Level-logic run: the 32-bit form.
+    int32_t evaluateIntInLevel(LevelLogicRunContext& context, CActor* subject) const;
+    float evaluateFloatInLevel(LevelLogicRunContext& context, CActor* subject) const;
+    // Ability timeline and shot: the 32-bit form as a float.
+    float evaluateFloatInTimeline(TimelineContext& context, CActor* subject) const;
+    float evaluateFloatInShot(ShotContext& context, CActor* subject) const;
     // Evaluation of the point form, by kind in every context: 0 and a
     // missing variable give the zero vector. In a level-logic run the
     // callbacks take the run's two context pointers (LevelLogicValues.h) and
@@ -246,18 +252,70 @@ using TypedVector = TypedVec3;
 static_assert(sizeof(TypedValue32) == 16 && sizeof(TypedVec3) == 24);
 static_assert(sizeof(TypedValue8) == 16 && sizeof(TypedValue64) == 16 && sizeof(TypedVec2) == 16);
 
+// The 32-bit evaluators read a constant in place; other kinds go through
+// the evaluation of their context (TypedValue.cpp).
+namespace TypedValueDetail {
+ValueWord evaluateWord(const TypedValue32& value, EvalContext& context, CActor* subject);
+ValueWord evaluateWord(const TypedValue32& value, LevelLogicRunContext& context, CActor* subject);
+ValueWord evaluateWord(const TypedValue32& value, TimelineContext& context, CActor* subject);
+ValueWord evaluateWord(const TypedValue32& value, ShotContext& context, CActor* subject);
+} // namespace TypedValueDetail
+
 template <>
-int32_t TypedValue32::evaluateInt(EvalContext& context, CActor* extra) const;
+inline int32_t TypedValue32::evaluateInt(EvalContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asInt();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asInt();
+}
 template <>
-float TypedValue32::evaluateFloat(EvalContext& context, CActor* extra) const;
+inline uint32_t TypedValue32::evaluateUInt32(EvalContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.mBits;
+    return TypedValueDetail::evaluateWord(*this, context, subject).mBits;
+}
 template <>
-ValueWord TypedValue32::evaluatePair(EvalContext& context, CActor* extra) const;
+inline float TypedValue32::evaluateFloat(EvalContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asFloat();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asFloat();
+}
 template <>
-float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* extra) const;
+inline int32_t TypedValue32::evaluateIntInLevel(LevelLogicRunContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asInt();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asInt();
+}
 template <>
-float TypedValue32::evaluateFloatInShot(ShotContext& context, CActor* extra) const;
+inline float TypedValue32::evaluateFloatInLevel(LevelLogicRunContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asFloat();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asFloat();
+}
 template <>
-uint32_t TypedValue32::evaluateNameHash(EvalContext& context, CActor* extra) const;
+inline float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asFloat();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asFloat();
+}
+template <>
+inline float TypedValue32::evaluateFloatInShot(ShotContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant) [[likely]]
+        return ValueWord{constant(), 0}.asFloat();
+    return TypedValueDetail::evaluateWord(*this, context, subject).asFloat();
+}
+template <>
+int8_t TypedValue8::evaluateBool(EvalContext& context, CActor* subject) const;
+template <>
+int8_t TypedValue8::evaluateBoolInLevel(LevelLogicRunContext& context, CActor* subject) const;
+template <>
+int8_t TypedValue8::evaluateBoolInTimeline(TimelineContext& context, CActor* subject) const;
 template <>
 Kiv::Math::Vector3 TypedVec3::evaluate(TimelineContext& context, CActor* extra) const;
 template <>
