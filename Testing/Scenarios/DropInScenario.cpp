@@ -8,8 +8,11 @@
 // added while the match has four player actors or more. A leaving player's
 // avatar is destroyed; a leave without an avatar destroys nothing. The
 // wall and world clocks are fake and the draws seeded, so the trace is
-// fixed. The client's replay shows the bots with their teams and flags.
+// fixed. The client's replay, through the engine's and the game's packet
+// tables, shows the bots with their teams, flags and loadouts.
+#include "Client/App/GamePackets.h"
 #include "Common/Components/CDidoStrategy.h"
+#include "Common/Components/CLoadout.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -207,10 +210,18 @@ void listPlayers(ScenarioTrace& trace)
         const uint64_t flags = getWorldFlags(actor);
         if (!(flags & 0xc0000))
             continue;
-        trace.line("  %s %012llx: team %d, %s, flags %05llx, archetype %08x", nameOf(actor),
+        std::string gear;
+        if (const auto* loadout = findChild<Kiv::Solvane::CLoadout>(actor)) {
+            char ids[40];
+            const auto& slots = loadout->mLoadout.mSlots;
+            std::snprintf(ids, sizeof ids, ", loadout %08x %08x %08x", slots[0].mItem.mDefinitionSymbol,
+                          slots[1].mItem.mDefinitionSymbol, slots[2].mItem.mDefinitionSymbol);
+            gear = ids;
+        }
+        trace.line("  %s %012llx: team %d, %s, flags %05llx, archetype %08x%s", nameOf(actor),
                    static_cast<unsigned long long>(getWorldId(actor)), actor->getTeam(),
                    flags & 0x80000 ? "bot" : "human", static_cast<unsigned long long>(flags & 0xc0800),
-                   actor->mArchetypeId);
+                   actor->mArchetypeId, gear.c_str());
     }
     const Kiv::Solvane::TeamCensus census = Kiv::Solvane::TeamCensus::build();
     trace.line("  census: %d humans, %d bots", census.mHumans, census.mBots);
@@ -326,6 +337,7 @@ void replayDropIn(ScenarioTrace& trace, const std::string& frames)
         subscribeEvents();
         setNetworkedSession(true);
         registerClientPackets();
+        Kiv::Solvane::registerGamePackets();
         RecordingConnection own;
         trace.line("client world");
         if (world.build(trace)) {
