@@ -9,12 +9,15 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/SessionEvents.h"
+#include "KivGameplay/Common/Behavior/BehaviorTreeRegistry.h"
 #include "KivGameplay/Common/Components/CBehaviorTreeController.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace Kiv::Solvane {
 namespace {
@@ -142,6 +145,51 @@ TEST(DropInBots, LeavingAvatarsAreDestroyedAndFailedSpawnsRetryWithoutADelay)
     EXPECT_EQ(keeper->mpBotStrategy->mbStarted, 1);
     EXPECT_GE(keeper->mpBotStrategy->mNextBotTime, Kiv::Gameplay::getWorldTime() + 0.5f);
     EXPECT_LE(keeper->mpBotStrategy->mNextBotTime, Kiv::Gameplay::getWorldTime() + 1.5f);
+}
+
+std::vector<std::string> gPersonalities;
+
+TEST(DropInBots, PersonalitiesComeFromTheModesListOrTheNeutralOne)
+{
+    MatchKeeperWorld world;
+    ASSERT_TRUE(world.ready());
+    // The game registers no tree of the bots' name; here one records the
+    // personality it is built with.
+    Kiv::Gameplay::BehaviorTreeRegistry::add(
+        DidoBotStrategy::kBehaviorTree,
+        [](Kiv::Gameplay::BehaviorTreeBuilder&, const char* argument) { gPersonalities.push_back(argument); });
+    gPersonalities.clear();
+    CDidoStrategy* keeper = world.addKeeper(0, 0);
+    ASSERT_NE(keeper, nullptr);
+    const char* const plain[] = {"Plain", nullptr};
+    const char* const teamed[] = {"TeamA", "TeamB", nullptr};
+    keeper->mpBotPersonalities = plain;
+    keeper->mpTeamModeBotPersonalities = teamed;
+    struct Case {
+        uint8_t teamMode;
+        uint8_t playerTeam;
+        bool lists;
+        std::vector<std::string> allowed;
+    };
+    const Case cases[] = {
+        {1, 1, true, {"TeamA", "TeamB"}},
+        {1, 2, true, {"Plain"}},
+        {0, 1, true, {"Plain"}},
+        {0, 1, false, {DidoBotStrategy::kDefaultPersonality}},
+    };
+    int32_t wanted = 0;
+    for (const Case& c : cases) {
+        keeper->mTeamMode = c.teamMode;
+        keeper->mPlayerTeam = c.playerTeam;
+        if (!c.lists)
+            keeper->mpBotPersonalities = nullptr;
+        keeper->mMinBots = ++wanted;
+        MatchKeeperWorld::advance(2.0f);
+        keeper->mpBotStrategy->update();
+        ASSERT_EQ(gPersonalities.size(), size_t(wanted));
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), gPersonalities.back()), c.allowed.end())
+            << gPersonalities.back();
+    }
 }
 
 TEST(DropInBots, CensusCountsRealTeamsAndNamesTheLargest)
