@@ -119,27 +119,6 @@ void ActionSetArtifactInventory::replicate()
     Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktSetArtifactInventory");
 }
 
-void ActionChooseArtifact::apply()
-{
-    CPlayerInfo* info = findPlayerInfo(mActor.resolve());
-    if (!info)
-        return;
-    info->mChosenArtifact = mArtifact;
-    info->mChosenArtifactAux = mAux;
-}
-
-void ActionChooseArtifact::replicate()
-{
-    if (!mActor.resolve())
-        return;
-    uint8_t packet[kPacketSize] = {};
-    Kiv::Base::writeU16(packet, kPacketId);
-    Kiv::Base::writeU64(packet + 2, Kiv::Gameplay::actorGuidOf(mActor));
-    Kiv::Base::writeU32(packet + 10, mArtifact);
-    Kiv::Base::writeU32(packet + 14, static_cast<uint32_t>(mAux));
-    Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktChooseArtifact");
-}
-
 void ActionSetPlayerName::apply() {}
 void ActionSetPlayerName::replicate() {}
 

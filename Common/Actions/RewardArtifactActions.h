@@ -3,11 +3,36 @@
 // rewards, the double-select confirmation, artifacts chosen and bought, the
 // artifact cabinet's lock and the forced closing of the store.
 #include "Common/Actions/GameActionFrame.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
+
+// Game events of these actions (their arguments in parentheses).
+// (const RewardCeremonyRecord*)
+constexpr uint32_t kOnPlayRewardCeremony = Kiv::Base::hashFnv1a("gameEvent_onPlayRewardCeremony");
+// (CActor* or null, then the four {kind, amount} pairs as eight int32_t)
+constexpr uint32_t kOnBonusRewards = Kiv::Base::hashFnv1a("gameEvent_onBonusRewards");
+// (uint32_t value)
+constexpr uint32_t kOnDoubleSelectSuccessful = Kiv::Base::hashFnv1a("gameEvent_onDoubleSelectSuccessful");
+// (uint32_t artifact id)
+constexpr uint32_t kOnArtifactChosen = Kiv::Base::hashFnv1a("gameEvent_onArtifactChosen");
+constexpr uint32_t kOnArtifactPurchased = Kiv::Base::hashFnv1a("gameEvent_onArtifactPurchased");
+// (CActor*, uint32_t artifact id)
+constexpr uint32_t kOnArtifactChoiceRequested = Kiv::Base::hashFnv1a("gameEvent_onArtifactChoiceRequested");
+// No arguments: the HUD closes its reward and store screens.
+constexpr uint32_t kOnCloseHUDRewards = Kiv::Base::hashFnv1a("gameEvent_onCloseHUDRewards");
+
+// What the ceremony shows.
+struct RewardCeremonyRecord {
+    uint32_t mCeremonyValue;
+    uint32_t mArtifactA;
+    uint32_t mArtifactB;
+    uint32_t mArtifactC;
+    uint16_t mCounters[19];
+};
 
 // The reward ceremony of a player: the server drains the player's queued
 // rewards into the counters, every machine adds the artifacts and the

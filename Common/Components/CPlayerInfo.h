@@ -9,6 +9,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace Kiv::Solvane {
@@ -29,6 +30,13 @@ inline int32_t clampedInt(float value)
         return INT32_MIN;
     return static_cast<int32_t>(value);
 }
+
+// One reward queued for the next reward ceremony: a currency or material
+// kind with its amount.
+struct QueuedReward {
+    uint32_t mKind = 0;
+    int32_t mAmount = 0;
+};
 
 // One keyed integer field; key 0 marks an empty field.
 struct PlayerInfoKeyedField {
@@ -95,6 +103,13 @@ public:
     Kiv::Base::Array<uint8_t> mArtifactCounts;
     // The id of the peer that plays this player ("" when not known).
     std::string mPeerId;
+    // What the next reward ceremony hands out: the queued artifact ids and
+    // reward ids (ascending), the boss currencies (kinds 3, 4, 13) and the
+    // materials (stat kinds).
+    std::set<uint32_t> mQueuedIdsA;
+    std::set<uint32_t> mQueuedIdsB;
+    Kiv::Base::Array<QueuedReward> mQueuedCurrencies;
+    Kiv::Base::Array<QueuedReward> mQueuedMaterials;
 };
 
 } // namespace Kiv::Solvane

@@ -45,7 +45,7 @@ void registerSolvaneComponents(Kiv::Gameplay::ComponentRegistry& registry)
     registry.addMessageHandler(kMsgBuffCategory, &CSolvaneResponderDelegate::onMessage);
     add<CSolvaneResponseManagerDelegate>(registry, "CSolvaneResponseManagerDelegate", 1);
     add<CSolvaneRoomRewardsManager>(registry, "CSolvaneRoomRewardsManager", 1);
-    add<CSolvaneTagManager>(registry, "CSolvaneTagManager", 1);
+    registerTagManager(registry);
     add<CSpawnCamp>(registry, "CSpawnCamp", 32);
     add<CSpawnCampMinion>(registry, "CSpawnCampMinion", 128);
     registerTransformation(registry);

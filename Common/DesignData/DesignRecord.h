@@ -63,6 +63,9 @@ constexpr uint32_t kSize = 280;
 
 namespace RewardBalancerLayout {
 constexpr uint32_t kSize = 48;
+constexpr uint32_t kValueCount = 6; // i32 values 0 to 5 from offset 0
+constexpr uint32_t kBonusRoomChance = 3; // the value that is the bonus room's chance
+constexpr uint32_t valueOffset(uint32_t value) { return value * 4; }
 constexpr uint32_t kPriceFactor = 44; // float
 } // namespace RewardBalancerLayout
 
@@ -141,9 +144,21 @@ namespace RewardLayout {
 constexpr uint32_t kSize = 144;
 constexpr uint32_t kName = 0; // text: the buff the entry stands for
 constexpr uint32_t kKind = 8; // enumeration
+constexpr uint32_t kSecondaryKind = 12; // enumeration
+constexpr uint32_t kElement = 16; // enumeration 0..14
 constexpr uint32_t kTargetStacks = 32; // third of three ints
 constexpr uint32_t kGates = 40; // list of RequiredPlayerProgressGates
+// Four lists of SolvaneTagEntry, each entry starting with its tag index.
+constexpr uint32_t kRequiredTags = 112;
+constexpr uint32_t kExcludedTags = 120;
+constexpr uint32_t kGrantedTags = 128;
+constexpr uint32_t kReplacedTags = 136;
 } // namespace RewardLayout
+
+namespace ArtifactLayout {
+constexpr uint32_t kSize = 112;
+constexpr uint32_t kBuffName = 8; // text: the buff the artifact grants
+} // namespace ArtifactLayout
 
 namespace ProgressGateLayout {
 constexpr uint32_t kSize = 12;

@@ -45,6 +45,11 @@ void ArenaChallengeSelection::select(uint32_t symbol)
         holder()->mSymbol = symbol;
 }
 
+uint32_t ArenaChallengeSelection::selected()
+{
+    return holder() ? holder()->mSymbol : 0;
+}
+
 const void* ArenaChallengeSelection::current()
 {
     const Selection* selection = holder().get();

@@ -15,6 +15,8 @@ public:
     static bool exists();
     // Stores the challenge's symbol (0 for none); nothing without a holder.
     static void select(uint32_t symbol);
+    // The stored symbol; 0 without a holder.
+    static uint32_t selected();
     // The selected challenge's design record in definition pool 0; null
     // without a holder, without a selection or when the pool has no such
     // record.

@@ -199,10 +199,10 @@ bool trySpendCoins(Component* actor, uint32_t amount)
     return true;
 }
 
-bool containsSorted(const uint32_t* symbols, uint32_t count, uint32_t symbol)
+uint32_t sortedPosition(const uint32_t* symbols, uint32_t count, uint32_t symbol)
 {
     if (!symbols || count == 0)
-        return false;
+        return 0;
     // An interpolation guess that assumes symbols spread over the u32 range,
     // kept inside the array; then back while too large, forward while too
     // small, never past either end.
@@ -213,7 +213,13 @@ bool containsSorted(const uint32_t* symbols, uint32_t count, uint32_t symbol)
         --index;
     while (index < count && symbols[index] < symbol)
         ++index;
-    return index < count && symbols[index] == symbol;
+    return index;
+}
+
+bool containsSorted(const uint32_t* symbols, uint32_t count, uint32_t symbol)
+{
+    const uint32_t index = sortedPosition(symbols, count, symbol);
+    return symbols && index < count && symbols[index] == symbol;
 }
 
 bool hasArtifact(Component* actor, uint32_t symbol)

@@ -38,6 +38,9 @@ bool trySpendCoins(Kiv::Gameplay::Component* actor, uint32_t amount);
 bool hasArtifact(Kiv::Gameplay::Component* actor, uint32_t symbol);
 // The same search over a plain ascending array.
 bool containsSorted(const uint32_t* symbols, uint32_t count, uint32_t symbol);
+// The position of the first entry not below the symbol (count when none):
+// where the search ends, and where the symbol belongs.
+uint32_t sortedPosition(const uint32_t* symbols, uint32_t count, uint32_t symbol);
 // The artifact's run-only-equipped attribute holds exactly 1 in the base set.
 bool isArtifactEquippedThisRun(Kiv::Gameplay::Component* actor, uint32_t artifactBuff);
 // The flag bit; bit 0 always reads true.

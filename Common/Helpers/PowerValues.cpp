@@ -1,6 +1,7 @@
 #include "Common/Helpers/PowerValues.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "Common/Helpers/PlayerStats.h"
+#include "Common/Helpers/RewardHelpers.h"
 
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
@@ -53,8 +54,6 @@ constexpr uint32_t kCalibrationCapEntry = 8;
 
 // Rewards whose progress gates are tested.
 constexpr int32_t kGatedRewardKind = 5;
-constexpr int32_t kGateAccepts = 1;
-constexpr int32_t kGateRequired = 0;
 
 // Entry (first + level - 1) for levels 1 to 3; 0 for any other level.
 float entryByLevel(const DesignRecord& row, uint32_t first, int32_t level)
@@ -73,55 +72,12 @@ const Kiv::Gameplay::CBuffSet* buffsOf(CActor* actor)
     return actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(actor) : nullptr;
 }
 
-// The names of a design list: a record whose first field is a list of text
-// entries. Nothing when the list is missing or of another shape.
+// The names of a design list, in order.
 template <class Fn>
 void forEachListedName(uint32_t key, Fn fn)
 {
-    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* data = pools ? pools->find(kBuffPool, key, &type) : nullptr;
-    if (!data || !type || type->kind() != Kiv::RTTI::kTypeStruct || type->entryCount() == 0)
-        return;
-    const Kiv::RTTI::TypeField& first = type->fields()[0];
-    if (first.offset != 0 || first.type != &Kiv::RTTI::Engine::gStringEntry.list)
-        return;
-    const DesignRecord list(data, type->size());
-    const uint32_t entrySize = Kiv::RTTI::Engine::gStringEntry.value.size();
-    for (uint32_t i = 0; const void* element = list.listAt(0, i); ++i)
-        if (const char* name = DesignRecord(element, entrySize).readText(0))
-            fn(name);
-}
-
-// The reward entry a listed name keys; empty when missing or of another type.
-DesignRecord rewardOf(const char* name)
-{
-    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* data = pools ? pools->find(kBuffPool, hashFnv1a(name), &type) : nullptr;
-    return DesignRecord::ofType(data, type, DesignTypes::gReward.value);
-}
-
-// The progress gates of an entry, in order: a met gate flagged 1 accepts at
-// once, an unmet gate flagged 0 rejects; past the last gate the entry is
-// accepted when some gate was met. No gates accept.
-bool gatesAccept(const DesignRecord& reward)
-{
-    bool anyMet = false;
-    bool anyGate = false;
-    for (uint32_t i = 0; const void* element = reward.listAt(RewardLayout::kGates, i); ++i) {
-        const DesignRecord gate(element, ProgressGateLayout::kSize);
-        anyGate = true;
-        const bool met = PlayerProgression::isUnlocked(gate.readU32(ProgressGateLayout::kAttribute),
-                                                  float(gate.readI32(ProgressGateLayout::kThreshold)));
-        const int32_t flag = gate.readI32(ProgressGateLayout::kFlag);
-        if (met && flag == kGateAccepts)
-            return true;
-        if (!met && flag == kGateRequired)
-            return false;
-        anyMet = anyMet || met;
-    }
-    return anyMet || !anyGate;
+    for (const char* name : Rows::listedNames(kBuffPool, key))
+        fn(name);
 }
 
 } // namespace
@@ -245,13 +201,13 @@ uint32_t pickUpgradable(CActor* bearer)
 {
     std::vector<uint32_t> candidates;
     forEachListedName(kUpgradablePowerList, [&](const char* name) {
-        const DesignRecord reward = rewardOf(name);
-        const uint32_t buff = Rows::textHash(reward, RewardLayout::kName);
+        const RewardDefinitionView reward = RewardDefinitionView::find(hashFnv1a(name));
+        const uint32_t buff = reward.nameHash();
         if (!buff || !Kiv::Gameplay::hasBuffStacks(bearer, buff, 1))
             return;
-        if (reward.readI32(RewardLayout::kKind) == kGatedRewardKind && !gatesAccept(reward))
+        if (reward.kind() == kGatedRewardKind && !reward.conditionsAccept())
             return;
-        if (reward.readI32(RewardLayout::kTargetStacks) == Kiv::Gameplay::getBuffStacks(bearer, buff))
+        if (reward.record().readI32(RewardLayout::kTargetStacks) == Kiv::Gameplay::getBuffStacks(bearer, buff))
             return;
         candidates.push_back(buff);
     });
@@ -267,7 +223,7 @@ bool hasUpgradable(EvalContext& context) { return pickUpgradable(context) != 0; 
 void cancelListedBuffs(CActor* bearer)
 {
     forEachListedName(kCancelableBuffList, [&](const char* name) {
-        const uint32_t buff = Rows::textHash(rewardOf(name), RewardLayout::kName);
+        const uint32_t buff = RewardDefinitionView::find(hashFnv1a(name)).nameHash();
         if (!buff || !Kiv::Gameplay::hasBuffStacks(bearer, buff, 1))
             return;
         Kiv::Gameplay::ActionCancelBuff cancel(Kiv::Gameplay::ActorReference(bearer), buff);

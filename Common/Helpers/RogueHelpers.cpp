@@ -44,10 +44,6 @@ namespace {
 constexpr uint32_t kRunSaveCompatibility = 0x8311ddd6;
 constexpr uint32_t kMorthaneNarrativeVictory = 257;
 
-const char* const kStateNames[] = {"Entry", "Early", "Middle", "Miniboss", "Break", "Late", "Boss"};
-
-const char kFallbackBalancer[] = "*Balancer_Fallback*";
-
 // The current mode's record; empty (every field 0) without a mode.
 DesignRecord modeRecord()
 {
@@ -64,14 +60,6 @@ uint32_t hashSignExtended(const char* text)
         hash *= 16777619u;
     }
     return hash;
-}
-
-Kiv::Solvane::CArenaManager* findArenaManager()
-{
-    Kiv::Gameplay::CLevel* level = Kiv::Gameplay::CLevel::findLive();
-    if (!level)
-        return nullptr;
-    return Kiv::Gameplay::componentAs<CArenaManager>(Kiv::Gameplay::findChildOfType(level, CArenaManager::sTypeIndex));
 }
 
 int32_t gDirectStart = 0;
@@ -139,7 +127,7 @@ EncounterChapterMap encounterChapterMap()
     uint32_t key = 0;
     if (GameModeHelpers::modeKind() == 8) {
         const CArenaManager* arena = findArenaManager();
-        key = arena ? arena->mChapterMapKey : 0;
+        key = arena ? arena->mRulesNameHash : 0;
     } else {
         const char* symbol = modeRecord().readText(GameModeLayout::kChapterMap);
         key = symbol && *symbol ? hashSignExtended(symbol) : 0;
@@ -180,65 +168,16 @@ namespace ArenaHelpers {
 bool isStage1()
 {
     const CArenaManager* arena = findArenaManager();
-    return arena && arena->mStageState == 1;
+    return arena && arena->isCurrentStageShop();
 }
 
 bool isStage3or4()
 {
     const CArenaManager* arena = findArenaManager();
-    return arena && (arena->mStageState == 3 || arena->mStageState == 4);
+    return arena && (arena->mCurrentStage.mType == ArenaStageType::Miniboss || arena->mCurrentStage.mType == ArenaStageType::Boss);
 }
 
 } // namespace ArenaHelpers
-
-namespace RewardHelpers {
-
-const char* balancerName(int32_t modeKind, int32_t chapterState)
-{
-    // Kinds 1 to 6 by chapter state; the arena biomes ignore the state.
-    static const char* const kChapters[] = {"Sewers", "Docks", "Streets", "Junkyard", "Rooftops", "Rooftops"};
-    static char sNames[6][7][48];
-    switch (modeKind) {
-    case 1: case 2: case 3: case 4: case 5: case 6: {
-        if (chapterState < 0 || chapterState > 6)
-            return kFallbackBalancer;
-        char* name = sNames[modeKind - 1][chapterState];
-        if (!name[0])
-            std::snprintf(name, sizeof sNames[0][0], "*Balancer_%s_%s*", kChapters[modeKind - 1],
-                          kStateNames[chapterState]);
-        return name;
-    }
-    case 10:
-        return "*Balancer_ThinPlace_Docks_Generic*";
-    case 11:
-        return "*Balancer_ThinPlace_City_Generic*";
-    case 12:
-        return "*Balancer_ThinPlace_Sewers_Generic*";
-    case 9:
-        KIV_LOG(Kiv::Base::kLogError,
-                "We have a shop in the sub lair? Sounds like an error to me! We will still Fallback though.");
-        return kFallbackBalancer;
-    default:
-        KIV_LOG(Kiv::Base::kLogDebug, "When searching for a Reward Balancer, we hit the Fallback.");
-        return kFallbackBalancer;
-    }
-}
-
-DesignRecord balancerFor(int32_t modeKind, int32_t chapterState)
-{
-    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    if (!pools)
-        return {};
-    const auto lookUp = [pools](const char* name) {
-        const Kiv::RTTI::TypeInfo* type = nullptr;
-        const void* data = pools->find(0, Kiv::Base::hashFnv1a(name), &type);
-        return DesignRecord::ofType(data, type, DesignTypes::gRewardBalancer.value);
-    };
-    const DesignRecord record = lookUp(balancerName(modeKind, chapterState));
-    return record.isValid() ? record : lookUp(kFallbackBalancer);
-}
-
-} // namespace RewardHelpers
 
 namespace RunGuards {
 

@@ -1,9 +1,8 @@
 #pragma once
 // Questions about the mode being played (its kind, its design flags, which
 // game mode a chapter or the home lair loads, which encounter chapter map
-// applies), the arena's stage, the play menu's direct start, the reward
-// balancer of a chapter stage, and the run guards: a save that does not fit
-// the chapter entered, and a host who left. Without a CGameMode the mode
+// applies), the arena's stage, the play menu's direct start, and the run
+// guards: a save that does not fit the chapter entered, and a host who left. Without a CGameMode the mode
 // reads as kind 0, variant 0, every flag false. Frame thread only.
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -77,15 +76,6 @@ namespace ArenaHelpers {
 bool isStage1();
 bool isStage3or4();
 } // namespace ArenaHelpers
-
-namespace RewardHelpers {
-// The balancer's symbol for the mode kind and chapter state; the two texts
-// below are logged on the way for kind 9 and for kinds with no balancers.
-const char* balancerName(int32_t modeKind, int32_t chapterState);
-// That record in definition pool 0, else "*Balancer_Fallback*"; an empty
-// record when even the fallback is missing (callers use their default).
-DesignRecord balancerFor(int32_t modeKind, int32_t chapterState);
-} // namespace RewardHelpers
 
 namespace RunGuards {
 // True when the chapter must not continue from the saved state.

@@ -4,6 +4,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/ShimmeringPortals.h"
 #include "Common/Models/GameModeDefinition.h"
@@ -188,7 +189,9 @@ int32_t scaledPrice(int32_t amount)
     const float multiplier = ShimmeringPortals::isPaupersActive() ? 2.0f : 1.0f;
     const int32_t modeKind = GameModeHelpers::modeKind();
     const int32_t chapterState = currentEntry().mChapterState;
-    const DesignRecord balancer = RewardHelpers::balancerFor(modeKind, chapterState);
+    DesignRecord balancer = RewardHelpers::balancerFor(modeKind, chapterState);
+    if (!balancer.isValid())
+        balancer = RewardHelpers::findBalancer(RewardHelpers::kFallbackBalancer);
     float factor = 1.0f;
     if (balancer.isValid()) {
         factor = balancer.readF32(RewardBalancerLayout::kPriceFactor);

@@ -86,7 +86,8 @@ bool hasRoomChallenge(Kiv::Gameplay::EvalContext& context);
 uint32_t portalModifierType();
 // floor(m x amount x price factor) in single precision: m is 2 under
 // Paupers, the factor that of the reward balancer of the mode kind and the
-// current entry's chapter state. Without any balancer record the factor is
+// current entry's chapter state, else that of "*Balancer_Fallback*".
+// Without any balancer record the factor is
 // 1 (a missing record must not make everything free) and an error is
 // logged once per mode kind and chapter state.
 int32_t scaledPrice(int32_t amount);

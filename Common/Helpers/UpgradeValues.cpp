@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
 #include <cmath>
@@ -71,6 +72,25 @@ int32_t intEntry(const DesignRecord& row, uint32_t index)
 DesignRecord permaUpgrade(int32_t pool, uint32_t key)
 {
     return typedRecord(pool, key, DesignTypes::gPermaUpgrade, "PermaUpgrade");
+}
+
+std::vector<const char*> listedNames(int32_t pool, uint32_t key)
+{
+    std::vector<const char*> names;
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* data = pools ? pools->find(pool, key, &type) : nullptr;
+    if (!data || !type || type->kind() != Kiv::RTTI::kTypeStruct || type->entryCount() == 0)
+        return names;
+    const Kiv::RTTI::TypeField& first = type->fields()[0];
+    if (first.offset != 0 || first.type != &Kiv::RTTI::Engine::gStringEntry.list)
+        return names;
+    const DesignRecord list(data, type->size());
+    const uint32_t entrySize = Kiv::RTTI::Engine::gStringEntry.value.size();
+    for (uint32_t i = 0; const void* element = list.listAt(0, i); ++i)
+        if (const char* name = DesignRecord(element, entrySize).readText(0))
+            names.push_back(name);
+    return names;
 }
 
 DesignRecord anyRecord(int32_t pool, uint32_t key)

@@ -23,6 +23,7 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class CActor;
@@ -49,6 +50,9 @@ DesignRecord permaUpgrade(int32_t pool, uint32_t key);
 DesignRecord anyRecord(int32_t pool, uint32_t key);
 // The FNV-1a hash of a record's text field; 0 when the text is missing.
 uint32_t textHash(const DesignRecord& record, uint32_t offset);
+// The names of a design list (a record whose first field is a list of text
+// entries), in order; empty when the list is missing or of another shape.
+std::vector<const char*> listedNames(int32_t pool, uint32_t key);
 
 // Toward zero, clamped to the int range; NaN gives 0.
 int32_t truncToInt(float value);

@@ -4,6 +4,7 @@
 #include "Common/Components/CInvalidUpgradeStorage.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Helpers/RewardHelpers.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/ProgressionStore.h"
@@ -281,10 +282,11 @@ void restoreRun(CActor* hero, const PlayerRunRecord& run)
         const EnhancementRecord& record = run.mEnhancements[i];
         if (record.mBuffSymbol == 0 || record.mLevel < 1)
             break;
-        const void* definition = pools ? pools->find(0, record.mEnhancementSymbol, nullptr) : nullptr;
-        CBuff* buff = definition ? CSolvaneRoomRewardsManager::grantEnhancement(manager, hero, record.mBuffSymbol,
-                                                                                definition, record.mEnhancementSymbol,
-                                                                                record.mLevel, 0)
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        const void* definition = pools ? pools->find(0, record.mEnhancementSymbol, &type) : nullptr;
+        CBuff* buff = definition ? CSolvaneRoomRewardsManager::grantEnhancement(
+                                       manager, hero, record.mBuffSymbol, RewardDefinitionView::ofType(definition, type),
+                                       record.mEnhancementSymbol, record.mLevel, 0)
                                  : nullptr;
         if (!buff) {
             CInvalidUpgradeStorage::addEnhancement(hero, record);

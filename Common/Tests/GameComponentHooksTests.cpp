@@ -169,8 +169,9 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
     EXPECT_EQ(flex->mbOpen, 1);
     auto* arena = make<CArenaManager>();
     ASSERT_NE(arena, nullptr);
-    EXPECT_EQ(std::vector<float>({arena->mHealthScale, arena->mDamageScale, arena->mRewardScale,
-                                  arena->mEnemyHealthScale, arena->mEnemyDamageScale, arena->mEnemyCountScale}),
+    EXPECT_EQ(std::vector<float>({arena->mPreviousStage.mMovementSpeed, arena->mPreviousStage.mHealth,
+                                  arena->mPreviousStage.mDamage, arena->mCurrentStage.mMovementSpeed,
+                                  arena->mCurrentStage.mHealth, arena->mCurrentStage.mDamage}),
               std::vector<float>(6, 1.0f));
     auto* camp = make<CSpawnCamp>();
     ASSERT_NE(camp, nullptr);

@@ -2,6 +2,7 @@
 // chapter maps, the run guards with their log lines, and the flow event.
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/DesignWorld.h"
@@ -185,7 +186,7 @@ TEST(ArenaQueries, StagesOfTheLevelsArenaManager)
     CArenaManager* arena = world.addArena();
     ASSERT_NE(arena, nullptr);
     for (int32_t stage : {0, 1, 2, 3, 4, 5}) {
-        arena->mStageState = stage;
+        arena->mCurrentStage.mType = static_cast<ArenaStageType>(stage);
         EXPECT_EQ(ArenaHelpers::isStage1(), stage == 1) << stage;
         EXPECT_EQ(ArenaHelpers::isStage3or4(), stage == 3 || stage == 4) << stage;
     }
@@ -209,14 +210,14 @@ TEST(ChapterQueries, EncounterChapterMapByModeOrArena)
     world.setModeI32(GameModeLayout::kModeKind, 8);
     CArenaManager* arena = world.addArena();
     ASSERT_NE(arena, nullptr);
-    arena->mChapterMapKey = Kiv::Base::hashFnv1a("ChapterMapArena");
+    arena->mRulesNameHash = Kiv::Base::hashFnv1a("ChapterMapArena");
     EXPECT_EQ(ChapterHelpers::encounterChapterMap().record().readI32(92), 22);
 
     // A key missing from the pool, or naming another type: zero-filled, one
     // error line each time.
     for (const char* key : {"NoSuchMap", "NotAMap"}) {
         SCOPED_TRACE(key);
-        arena->mChapterMapKey = Kiv::Base::hashFnv1a(key);
+        arena->mRulesNameHash = Kiv::Base::hashFnv1a(key);
         LogCapture log;
         const EncounterChapterMap map = ChapterHelpers::encounterChapterMap();
         for (uint8_t byte : map.mBytes)
@@ -264,7 +265,7 @@ TEST(RewardBalancers, NamesFallbacksAndLogLines)
     }
 }
 
-TEST(RewardBalancers, RecordLookupFallsBackThenGivesNone)
+TEST(RewardBalancers, RecordLookupGivesNoneForAMissingRecord)
 {
     DesignWorld world;
     ASSERT_TRUE(world.ready());
@@ -273,7 +274,9 @@ TEST(RewardBalancers, RecordLookupFallsBackThenGivesNone)
     EXPECT_FLOAT_EQ(RewardHelpers::balancerFor(1, 4).readF32(RewardBalancerLayout::kPriceFactor), 0.75f);
     EXPECT_FALSE(RewardHelpers::balancerFor(1, 5).isValid()); // no fallback either
     ASSERT_TRUE(world.loadRecords({{"*Balancer_Fallback*", "RewardBalancer", balancerRecord(1.5f)}}));
-    EXPECT_FLOAT_EQ(RewardHelpers::balancerFor(1, 5).readF32(RewardBalancerLayout::kPriceFactor), 1.5f);
+    // The fallback record serves the kinds that name it, not a missing one.
+    EXPECT_FALSE(RewardHelpers::balancerFor(1, 5).isValid());
+    EXPECT_FLOAT_EQ(RewardHelpers::balancerFor(3, 7).readF32(RewardBalancerLayout::kPriceFactor), 1.5f);
 }
 
 TEST(RunGuards, SaveMismatch)

@@ -9,6 +9,7 @@
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CInvalidUpgradeStorage.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -75,9 +76,9 @@ void captureAndSave(ScenarioTrace& trace, const std::string& path)
     ProgressionSetup::advance(30.0f);
 
     CSolvaneRoomRewardsManager::grantEnhancement(nullptr, hero, Kiv::Base::hashFnv1a(ProgressionSetup::kEnhancementSwift),
-                                                 nullptr, Kiv::Base::hashFnv1a(ProgressionSetup::kSwiftDefinition), 2, 0);
+                                                 {}, Kiv::Base::hashFnv1a(ProgressionSetup::kSwiftDefinition), 2, 0);
     CSolvaneRoomRewardsManager::grantEnhancement(nullptr, hero, Kiv::Base::hashFnv1a(ProgressionSetup::kEnhancementStone),
-                                                 nullptr, Kiv::Base::hashFnv1a(ProgressionSetup::kStoneDefinition), 1, 0);
+                                                 {}, Kiv::Base::hashFnv1a(ProgressionSetup::kStoneDefinition), 1, 0);
     setup.grant(hero, ProgressionSetup::kUpgradeMight, 3);
 
     setLevelInt(setup, RogueVar_CurrentPlayerCount, 1);

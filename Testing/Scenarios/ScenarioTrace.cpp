@@ -130,6 +130,16 @@ const std::vector<Scenario>& allScenarios()
          "the health left and the damage packets, in the host, pure-client and dedicated-server roles; its frames "
          "replay in a client world that drops the damage packet and reaches the host's health",
          &runDamage, &replayDamage},
+        {"arena",
+         "a host runs an arena challenge from the selection to its successful end with the generator seeded: the "
+         "stage list, every draw, the level logics started, the stage-index writes and the analytics packets "
+         "checked against their layouts; its frames replay in a client world, which raises the same events",
+         &runArena, &replayArena},
+        {"ceremony",
+         "a host's reward ceremony for one remote player: queued currencies and materials become currency buffs, "
+         "statistic actions and the packet's counters, sent only to that player's connection and compared with "
+         "the packet's layout; its frames replay in a client world that adds the artifacts and shows the ceremony",
+         &runCeremony, &replayCeremony},
         {"dropin",
          "drop-in bots on an online host: one human, then three bots join one by one with their team, name, "
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "

@@ -86,9 +86,13 @@ void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
 void runDamage(ScenarioTrace& trace);
 void replayDamage(ScenarioTrace& trace, const std::string& frames);
+void runCeremony(ScenarioTrace& trace);
+void replayCeremony(ScenarioTrace& trace, const std::string& frames);
 void runPlanSeed1(ScenarioTrace& trace);
 void runPlanSeed2(ScenarioTrace& trace);
 void runProgression(ScenarioTrace& trace);
+void runArena(ScenarioTrace& trace);
+void replayArena(ScenarioTrace& trace, const std::string& frames);
 void runDropIn(ScenarioTrace& trace);
 void replayDropIn(ScenarioTrace& trace, const std::string& frames);
 

@@ -1,0 +1,127 @@
+#pragma once
+// What the room rewards and the content ask about rewards: the design
+// record of a reward (RewardDefinitionView, the one reader of "Reward"
+// records), the reward balancer of the current area and chapter stage, the
+// reward behind a power buff, whether a player may be given light coins,
+// chances that grow with the stacks of a permanent upgrade, and the current
+// room-sequence element. Design records come from definition pool 0 by the
+// FNV-1a hash of their symbol; a missing record reads as none. Frame
+// thread only.
+//
+// Neighbours that answer related questions: GameModeHelpers::isArenaKind
+// (the hub kinds 8, 10, 11, 12), RoomQueries::hasRoomChallenge (the room's
+// challenge is running), PlayerProgression::isUnlocked (the progression
+// test of reward conditions).
+#include "Common/DesignData/DesignRecord.h"
+
+#include <cstdint>
+
+namespace Kiv::RTTI {
+struct TypeInfo;
+}
+
+namespace Kiv::Gameplay {
+class CActor;
+class CBuff;
+class Component;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+
+// A "Reward" design record read in place; an empty view reads as 0, null
+// and empty lists.
+class RewardDefinitionView {
+public:
+    enum TagList : uint8_t { kRequiredTags, kExcludedTags, kGrantedTags, kReplacedTags };
+
+    RewardDefinitionView() = default;
+    // The bytes of a "Reward" record (null: an empty view).
+    explicit RewardDefinitionView(const void* record);
+    // A record that a definition pool returned with its type: a view when the
+    // type is "Reward", else an empty one.
+    static RewardDefinitionView ofType(const void* data, const Kiv::RTTI::TypeInfo* type);
+    // The "Reward" record of the symbol in definition pool 0.
+    static RewardDefinitionView find(uint32_t symbol);
+
+    bool isValid() const { return mRecord.isValid(); }
+    const void* data() const { return mRecord.data(); }
+    bool operator==(const RewardDefinitionView& other) const { return data() == other.data(); }
+
+    // The name of the power buff the reward grants; null when it has none.
+    const char* name() const { return mRecord.readText(RewardLayout::kName); }
+    // FNV-1a of the name; 0 without one.
+    uint32_t nameHash() const;
+    int32_t kind() const { return mRecord.readI32(RewardLayout::kKind); }
+    int32_t secondaryKind() const { return mRecord.readI32(RewardLayout::kSecondaryKind); }
+    int32_t element() const { return mRecord.readI32(RewardLayout::kElement); }
+
+    // The tag indices of a list, in order, up to its null.
+    uint32_t tagCount(TagList list) const;
+    int32_t tagAt(TagList list, uint32_t index) const;
+    bool listsTag(TagList list, int32_t tag) const;
+    // Whether the list field is set at all (an empty list is still a list).
+    bool hasTagList(TagList list) const;
+
+    // The progression conditions, in order: a met condition of flag 1
+    // accepts at once, an unmet one of flag 0 rejects; past the last the
+    // reward is accepted when one was met. No conditions accept.
+    bool conditionsAccept() const;
+
+    const DesignRecord& record() const { return mRecord; }
+
+private:
+    DesignRecord mRecord;
+};
+
+namespace RewardHelpers {
+
+// The symbol of the list of every reward; its entries begin with a reward's
+// name.
+constexpr uint32_t kAllRewardsList = 0xf1363267u;
+
+constexpr const char* kFallbackBalancer = "*Balancer_Fallback*";
+
+// The balancer's symbol for the game-mode kind and chapter stage. Kind 9
+// logs an Error line and kinds without balancers a Debug line on every call;
+// kinds 1 to 6 fall back silently for stages outside 0 to 6.
+const char* balancerName(int32_t modeKind, int32_t chapterStage);
+// The "RewardBalancer" record of that symbol; empty when the data lacks it.
+DesignRecord balancerFor(int32_t modeKind, int32_t chapterStage);
+// The "RewardBalancer" record of a symbol text (asterisks included).
+DesignRecord findBalancer(const char* symbol);
+// Value 0 to 5 of a balancer; 0 for an empty record or another value.
+int32_t balancerValue(const DesignRecord& balancer, uint32_t value);
+// chapter_state of the current room-sequence element.
+int32_t currentBalancerStage();
+// Value 3 of the current balancer; 0 (no bonus room) without one.
+int32_t bonusRoomChance();
+// The current element's room_type is 2 and the game-mode kind is 5.
+bool isChapterRoomType2InKind5();
+// The reward that granted the power buff: its back-reference, else (with a
+// Warning line) the first reward of the all-rewards list whose name hashes
+// to the buff's tag, else (with a second Warning line) none.
+RewardDefinitionView rewardOfControlBuff(const Kiv::Gameplay::CBuff* buff);
+// Kind 1 and the player's lifetime "stat_mirefang_reached", truncated, at
+// most 0.
+bool isFirstAreaBeforeMirefang(Kiv::Gameplay::Component* player);
+// Stack-scaled chances of a "PermaUpgrade" record: n stacks of its buff on
+// the player give min(first x n, 1) when further is 0, else
+// min(first + further x (n - 1), 1); 0 without the record, the buff or a
+// stack. A reads the record's second pair of floats, B its first.
+float scaledChanceA(Kiv::Gameplay::Component* player, uint32_t symbol);
+float scaledChanceB(Kiv::Gameplay::Component* player, uint32_t symbol);
+
+} // namespace RewardHelpers
+
+namespace LevelVariables {
+// room_type of the current room-sequence element (the element at
+// "kRogueVar_CurrentRoomSequenceIndex", else the table's default one).
+int32_t currentRoomSequenceEntry();
+} // namespace LevelVariables
+
+// In the player's lifetime statistics: "runs_started" at least 5, or
+// "spent_light_coins" at least 1, or light coins left (truncated) above 0.
+// False without a CPlayerInfo.
+bool Reward_CanBeAwardedLightCoins(Kiv::Gameplay::Component* player);
+
+} // namespace Kiv::Solvane
