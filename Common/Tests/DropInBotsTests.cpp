@@ -131,15 +131,34 @@ TEST(DropInBots, LeavingAvatarsAreDestroyedAndFailedSpawnsRetryWithoutADelay)
     ASSERT_EQ(actions.mLines.size(), 1u);
     EXPECT_EQ(actions.mLines[0], "destroy " + std::to_string(id));
 
-    // Without a level no actor can be made: null, and the next frame tries
-    // again (no delay drawn).
+    // A full actor pool: the spawn yields null, no delay is drawn, and the
+    // next frame tries again.
     keeper->mMinBots = 1;
-    world.mpSession->setLevel(nullptr);
-    EXPECT_EQ(keeper->mpBotStrategy->spawnBot(1, "X"), nullptr);
+    std::vector<Kiv::Gameplay::Component*> filler;
+    while (Kiv::Gameplay::Component* actor = Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr))
+        filler.push_back(actor);
+    ASSERT_FALSE(filler.empty());
     const float before = keeper->mpBotStrategy->mNextBotTime;
     keeper->mpBotStrategy->update();
     EXPECT_EQ(keeper->mpBotStrategy->mNextBotTime, before);
     EXPECT_EQ(TeamCensus::build().mBots, 0);
+    Kiv::Gameplay::freeComponentNow(filler.back());
+    keeper->mpBotStrategy->update();
+    EXPECT_EQ(TeamCensus::build().mBots, 1);
+    EXPECT_GT(keeper->mpBotStrategy->mNextBotTime, before);
+    filler.pop_back();
+    for (Kiv::Gameplay::Component* actor : filler)
+        Kiv::Gameplay::freeComponentNow(actor);
+
+    // Without a level no actor can be made either.
+    keeper->mMinBots = 2;
+    world.mpSession->setLevel(nullptr);
+    EXPECT_EQ(keeper->mpBotStrategy->spawnBot(1, "X"), nullptr);
+    MatchKeeperWorld::advance(2.0f);
+    const float waiting = keeper->mpBotStrategy->mNextBotTime;
+    keeper->mpBotStrategy->update();
+    EXPECT_EQ(keeper->mpBotStrategy->mNextBotTime, waiting);
+    EXPECT_EQ(TeamCensus::build().mBots, 0); // the level took its bot along
 
     keeper->mpBotStrategy->scheduleNextBot();
     EXPECT_EQ(keeper->mpBotStrategy->mbStarted, 1);
