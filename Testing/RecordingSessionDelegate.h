@@ -52,6 +52,9 @@ public:
         std::snprintf(line, sizeof(line), "onMatchStateChanged %08x %08x", oldState, newState);
         record(line);
     }
+    bool isLocalSession() const override { return mbLocal; }
+    // Answers isLocalSession from now on (online by default).
+    void setLocalSession(bool local) { mbLocal = local; }
 
 private:
     void record(const std::string& line)
@@ -65,6 +68,7 @@ private:
     std::vector<std::string>* mpCalls;
     std::function<void(const std::string&)> mSink;
     bool mbUpdates;
+    bool mbLocal = false;
 };
 
 } // namespace Kiv::Testing

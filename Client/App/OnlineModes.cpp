@@ -2,7 +2,8 @@
 
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
-#include "Client/App/GamePackets.h"
+#include "Client/App/SolvaneClientGame.h"
+#include "Common/Components/CAuthoritativePlayerController.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "KivBase/Codec/Uuid.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -12,7 +13,9 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Time/Clock.h"
 #include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/NetworkPing.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PeerPackets.h"
@@ -129,7 +132,7 @@ public:
         const Kiv::Gameplay::WorldConfig config{1, 5, -1, 1, 1, 0};
         Kiv::Gameplay::startClientGameplay(config);
         mbWorldStarted = true;
-        registerGamePackets(PacketRouter::instance());
+        mGame.initialise();
 
         // The game session exists before the first packet can arrive.
         auto* session_ = static_cast<Kiv::Gameplay::CGameSession*>(
@@ -245,12 +248,16 @@ private:
         if (local && local->mActor && local->mActor != mLocalActor) {
             if (Kiv::Gameplay::CActor* actor = Kiv::Gameplay::findActorByGuid(local->mActor)) {
                 Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(actor, 0, 0);
+                // The local player's actor takes its player controller.
+                if (!Kiv::Gameplay::findChildOfType(actor, CAuthoritativePlayerController::sTypeIndex))
+                    Kiv::Gameplay::createComponent(actor, CAuthoritativePlayerController::sTypeIndex);
                 mLocalActor = local->mActor;
             }
         }
     }
 
     std::unique_ptr<SolvaneClientNetworking> mpNetworking;
+    SolvaneClientGame mGame;
     Kiv::Gameplay::CGameSession* mpSession = nullptr;
     std::map<int32_t, std::string> mPeers;
     uint32_t mRevision = 0;

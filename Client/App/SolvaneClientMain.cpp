@@ -4,6 +4,7 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineModes.h"
 #include "Client/Components/CLevelRep.h"
+#include "Client/Components/ClientComponentCapacities.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -26,6 +27,7 @@
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Input/InputModule.h"
 #include "KivGameEntry/Input/PointerQueries.h"
+#include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Modules/WorldModule.h"
@@ -231,12 +233,15 @@ Kiv::DataMgr::Scheduler* SolvaneClientMain::scheduler() const
 
 void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry)
 {
-    // The game's pool capacities first (the first setting for a name wins),
-    // then the engine's types in their order, then the game's own, then the
-    // client's.
-    ComponentCapacities::apply(registry);
+    // The pool capacity overrides first (the first setting for a name wins),
+    // then the types: the engine's, the engine's client types, the game's
+    // common types and the game's client types. A type's index is its place
+    // in this order, and every world phase visits the types in it.
+    setCommonComponentCapacities(registry);
+    setClientComponentCapacities(registry);
     Kiv::Gameplay::registerGameplayComponents(registry);
-    registerSolvaneComponents(registry);
+    Kiv::Gameplay::registerClientGameplayComponents(registry);
+    registerCommonComponentTypes(registry);
     registerClientComponents(registry);
 }
 

@@ -7,9 +7,9 @@
 // event's full name); a subscriber's handler takes exactly the argument
 // types the action publishes.
 #include "KivBase/Components/Component.h"
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
-#include "KivGameplay/Common/Components/ComponentMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -43,16 +43,25 @@ constexpr uint32_t kWholeSubtree = 0xffffffffu;
 // Sends the message to the components below the root (the root excluded),
 // depth first in child order, down to `depth` levels (1: the direct
 // children). Each component whose type handles the id is called with the
-// arguments.
+// arguments. Siblings of one type share one handler lookup.
 template <class... Args>
 void sendActorMessage(Kiv::Gameplay::Component* root, uint32_t depth, uint32_t messageId, Args... args)
 {
     if (!root || depth == 0)
         return;
+    const Kiv::Gameplay::ComponentType* lastType = nullptr;
+    Kiv::Gameplay::MessageHandler handler = nullptr;
     for (Kiv::Gameplay::Component* child = root->firstChild(); child;) {
         Kiv::Gameplay::Component* next = child->nextSibling();
-        Kiv::Gameplay::sendMessage(child, messageId, args...);
-        if (depth > 1)
+        const Kiv::Gameplay::ComponentType* type = child->type();
+        if (type != lastType) {
+            lastType = type;
+            const Kiv::Gameplay::MessageHandlerEntry* entry = type ? type->findMessageHandler(messageId) : nullptr;
+            handler = entry ? entry->mpHandler : nullptr;
+        }
+        if (handler)
+            handler(child, messageId, args...);
+        if (depth > 1) [[unlikely]]
             sendActorMessage(child, depth == kWholeSubtree ? depth : depth - 1, messageId, args...);
         child = next;
     }

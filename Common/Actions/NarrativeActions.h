@@ -3,11 +3,32 @@
 // it, the reward dialog that follows and the request to talk to the nearest
 // character.
 #include "Common/Actions/GameActionFrame.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
+
+// Game events, as published (handlers take exactly these types):
+// (uint32_t dialog id)
+constexpr uint32_t kOnSetNarrativeDialogScene = Kiv::Base::hashFnv1a("gameEvent_onSetNarrativeDialogScene");
+// ()
+constexpr uint32_t kOnCloseNarrativeDialog = Kiv::Base::hashFnv1a("gameEvent_onCloseNarrativeDialog");
+// ()
+constexpr uint32_t kOnEndNarrativeSequence = Kiv::Base::hashFnv1a("gameEvent_onEndNarrativeSequence");
+// (uint8_t state)
+constexpr uint32_t kOnNarrativePause = Kiv::Base::hashFnv1a("gameEvent_onNarrativePause");
+// (uint32_t reward dialog id)
+constexpr uint32_t kOnShowNarrativeRewardDialog = Kiv::Base::hashFnv1a("gameEvent_onShowNarrativeRewardDialog");
+
+// Level-logic events fired on every CLevelLogic while a dialog pauses the
+// level scripts and when it lets them go on; the argument's actors are empty.
+constexpr uint32_t kLevelEventNarrativePause = 0x4f10c4ad;
+constexpr uint32_t kLevelEventNarrativeResume = 0x9a3482ec;
+
+// The marker buff of characters that have something to say.
+constexpr uint32_t kHasDialogBuff = Kiv::Base::hashFnv1a("Buff_HasDialog");
 
 // Shows a dialog scene (0 closes the dialog), on every machine or on the
 // recipient's; signal-end also ends the narrative sequence.

@@ -1,6 +1,7 @@
 #pragma once
 // Pings on the map, a player's pet, hero accessories and the music.
 #include "Common/Actions/GameActionFrame.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
@@ -9,6 +10,10 @@
 #include <utility>
 
 namespace Kiv::Solvane {
+
+// The music engine's commands 1 to 6: (uint8_t command, float parameter A,
+// float parameter B, const char* name, int8_t parameter byte).
+constexpr uint32_t kOnControlMusic = Kiv::Base::hashFnv1a("gameEvent_onControlMusic");
 
 // A ping shown to the pinging player's team (or to all for team 0 or 255).
 // A lifetime that is not above 0 becomes the kind's default: kinds 1 to 4

@@ -3,6 +3,11 @@
 // artifact.
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Helpers/PlayerSlots.h"
+#include "Common/Models/ActorDefinition.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
@@ -25,25 +30,12 @@ CPlayerInfo* findPlayerInfo(Kiv::Gameplay::CActor* actor)
                  : nullptr;
 }
 
-CPlayerInfo* findOrCreatePlayerInfo(Kiv::Gameplay::CActor* actor)
-{
-    CPlayerInfo* info = findPlayerInfo(actor);
-    if (!info && actor)
-        info = Kiv::Gameplay::componentAs<CPlayerInfo>(Kiv::Gameplay::createComponent(actor, CPlayerInfo::sTypeIndex));
-    return info;
-}
-
 } // namespace
 
 void ActionSetPlayerStatField::apply()
 {
-    CPlayerInfo* info = findPlayerInfo(mActor.resolve());
-    if (!info)
-        return;
-    if (mScope == uint8_t(StatScope::Run))
-        info->mRunStats.setValue(mAttribute, mKey, mValue);
-    else if (mScope == uint8_t(StatScope::Lifetime))
-        info->mLifetimeStats.setValue(mAttribute, mKey, mValue);
+    if (CPlayerInfo* info = PlayerInfo::getOrCreate(mActor.resolve()))
+        PlayerInfo::setStatField(*info, mAttribute, mScope, mKey, mValue);
 }
 
 void ActionSetPlayerStatField::replicate()
@@ -62,13 +54,8 @@ void ActionSetPlayerStatField::replicate()
 
 void ActionSetPlayerInfoField::apply()
 {
-    CPlayerInfo* info = findOrCreatePlayerInfo(mActor.resolve());
-    if (!info)
-        return;
-    if (mKind < CPlayerInfo::kFloatFieldCount)
-        info->mFloatFields[mKind] = mValue;
-    else if (mKind == kKeyedField)
-        info->setKeyedField(mKey, clampedInt(mValue));
+    if (CPlayerInfo* info = PlayerInfo::getOrCreate(mActor.resolve()))
+        PlayerInfo::setInfoField(*info, mKind, mKey, mValue);
 }
 
 void ActionSetPlayerInfoField::replicate()
@@ -119,19 +106,174 @@ void ActionSetArtifactInventory::replicate()
     Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktSetArtifactInventory");
 }
 
-void ActionSetPlayerName::apply() {}
-void ActionSetPlayerName::replicate() {}
+// ---------------------------------------------------------------- names and identity
 
-void ActionSetPlayerInfo::apply() {}
-void ActionSetPlayerInfo::replicate() {}
+namespace {
 
-void ActionIncPlayerInfoField::apply() {}
-void ActionIncPlayerInfoField::replicate() {}
+constexpr uint32_t kMsgPlayerNameSet = 0x52be0776;
+constexpr uint32_t kMsgPlatformFamilySet = 0x7824092f;
+constexpr uint32_t kMsgLoadoutSet = 0x241504e2;
+constexpr uint32_t kMsgLoadoutSetController = 0x443006e8;
+// The text of the actor definition that the player's plaque shows.
+constexpr uint32_t kActorPlaqueText = 72;
+
+const char* plaqueTextOf(Kiv::Gameplay::CActor* actor)
+{
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* data = pools ? pools->find(0, actor->mDefinitionId, &type) : nullptr;
+    return data ? ActorDefinition::fromPool(data, type).record().readText(kActorPlaqueText) : nullptr;
+}
+
+// Tells the actor's direct children the display name (the plaque).
+void announceName(Kiv::Gameplay::CActor* actor, CPlayerInfo& info, uint8_t identityFlag)
+{
+    const Kiv::Base::WString* name = &info.mDisplayName;
+    sendActorMessage(actor, 1, kMsgPlayerNameSet, name, plaqueTextOf(actor), uint32_t(identityFlag));
+}
+
+void writeName(uint8_t* at, const Kiv::Base::WString& name)
+{
+    name.toUtf8(reinterpret_cast<char*>(at), 64);
+}
+
+} // namespace
+
+void ActionSetPlayerName::apply()
+{
+    Kiv::Gameplay::CActor* actor = mActor.resolve();
+    CPlayerInfo* info = PlayerInfo::getOrCreate(actor);
+    if (!info)
+        return;
+    PlayerInfo::setName(*info, mName);
+    announceName(actor, *info, mIdentityFlag);
+}
+
+void ActionSetPlayerName::replicate()
+{
+    if (!mActor.resolve())
+        return;
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, uint16_t(kPacketId));
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    writeName(packet + 10, mName);
+    sendBroadcast(packet, kPacketSize, "PktSetPlayerName");
+}
+
+void ActionSetPlayerInfo::apply()
+{
+    Kiv::Gameplay::CActor* actor = mActor.resolve();
+    CPlayerInfo* info = PlayerInfo::getOrCreate(actor);
+    if (!info)
+        return;
+    PlayerInfo::setInfo(*info, mName, mPeerId.c_str(), mSecondId.c_str(), mDisconnectTime, mPlatformFamily,
+                        mPlatformUserId.c_str(), mJoinOffset);
+    info->mbIsHost = mbIsHost;
+    if (mbIsHost)
+        PlayerSlots::assign(mActor.resolve(), 0);
+    announceName(actor, *info, mIdentityFlag);
+    sendActorMessage(actor, 1, kMsgPlatformFamilySet, info->mPlatformFamily);
+}
+
+void ActionSetPlayerInfo::replicate()
+{
+    if (!mActor.resolve())
+        return;
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, uint16_t(kPacketId));
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    writeName(packet + 10, mName);
+    writeTextField(packet + 74, kPeerIdSize, mPeerId);
+    writeTextField(packet + 111, kSecondIdSize, mSecondId);
+    packet[175] = mbIsHost;
+    Kiv::Base::writeU64(packet + 176, mDisconnectTime);
+    Kiv::Base::writeF32(packet + 184, mJoinOffset);
+    packet[188] = uint8_t(mPlatformFamily);
+    writeTextField(packet + 189, kPlatformUserIdSize, mPlatformUserId);
+    sendBroadcast(packet, kPacketSize, "PktSetPlayerInfo");
+}
+
+// ---------------------------------------------------------------- info fields
+
+void ActionIncPlayerInfoField::apply()
+{
+    CPlayerInfo* info = PlayerInfo::getOrCreate(mActor.resolve());
+    if (!info)
+        return;
+    PlayerInfo::addToInfoField(*info, mField, uint32_t(mKey), mDelta);
+    mResult = PlayerInfo::infoField(*info, mField, uint32_t(mKey));
+}
+
+// Peers take the result as an absolute value.
+void ActionIncPlayerInfoField::replicate()
+{
+    if (!mActor.resolve())
+        return;
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, uint16_t(kPacketId));
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    packet[10] = mField;
+    Kiv::Base::writeU32(packet + 11, uint32_t(mKey));
+    Kiv::Base::writeF32(packet + 15, mResult);
+    sendBroadcast(packet, kPacketSize, "PktSetPlayerInfoField");
+}
 
 void ActionSetPlayerStatFieldAlt::apply() {}
 void ActionSetPlayerStatFieldAlt::replicate() {}
 
-void ActionSetLoadout::apply() {}
-void ActionSetLoadout::replicate() {}
+// ---------------------------------------------------------------- loadout
+
+void ActionSetLoadout::apply()
+{
+    const LoadoutRecord* loadout = &mLoadout;
+    Kiv::Gameplay::CActor* actor = mActor.resolve();
+    if (!actor)
+        return;
+    sendActorMessage(actor, 1, kMsgLoadoutSet, loadout);
+    if ((actor = mActor.resolve()))
+        sendActorMessage(actor, 1, kMsgLoadoutSetController, loadout);
+}
+
+void ActionSetLoadout::replicate()
+{
+    if (!mActor.resolve())
+        return;
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, uint16_t(kPacketId));
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    for (uint32_t i = 0; i < LoadoutRecord::kSlotCount; ++i) {
+        const GearItem& item = mLoadout.mSlots[i].mItem;
+        writeTextField(packet + 10 + kItemIdSize * i, kItemIdSize, item.mItemId);
+        // An item whose definition is not known travels as key 0, level 0.
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        const bool known = pools && item.mDefinitionSymbol && pools->find(0, item.mDefinitionSymbol, &type);
+        Kiv::Base::writeU32(packet + 106 + 4 * i, known ? item.mDefinitionSymbol : 0);
+        packet[118 + i] = known ? uint8_t(item.mLevel) : 0;
+    }
+    sendBroadcast(packet, kPacketSize, "PktSetLoadout");
+}
+
+// ---------------------------------------------------------------- ceremony queue
+
+void ActionQueueCeremonyRewards::apply()
+{
+    Kiv::Gameplay::CActor* actor = mActor.resolve();
+    if (!actor)
+        return;
+    auto* info = Kiv::Gameplay::findChild<CPlayerInfo>(actor);
+    if (!info) {
+        KIV_LOG(Kiv::Base::kLogDebug, "[ActionQueueCeremonyRewards] actor without player info");
+        return;
+    }
+    info->mQueuedIdsA.insert(mIdsA.begin(), mIdsA.end());
+    info->mQueuedIdsB.insert(mIdsB.begin(), mIdsB.end());
+    for (const QueuedAmount& amount : mCurrencies)
+        PlayerInfo::setQueuedAmount(info->mQueuedCurrencies, amount.mKind, amount.mAmount);
+    for (const QueuedAmount& amount : mMaterials)
+        PlayerInfo::setQueuedAmount(info->mQueuedMaterials, amount.mKind, amount.mAmount);
+}
+
+void ActionQueueCeremonyRewards::replicate() {}
 
 } // namespace Kiv::Solvane

@@ -2,6 +2,7 @@
 // Writing a player's CPlayerInfo on every machine: the name, the identity
 // record, info fields, statistics and their increments, and the loadout.
 #include "Common/Actions/GameActionFrame.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Models/GearItem.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 
@@ -212,6 +214,29 @@ public:
 
     ActorRef mActor;
     LoadoutRecord mLoadout;
+};
+
+// Queues rewards for the player's next reward ceremony (local only, no
+// packet): ids into the two id sets, amounts of the ceremony's currency and
+// material kinds; other kinds are ignored.
+class ActionQueueCeremonyRewards : public Kiv::Gameplay::GameplayAction {
+public:
+    static constexpr uint32_t kPacketId = 0;
+
+    ActionQueueCeremonyRewards() = default;
+    explicit ActionQueueCeremonyRewards(ActorRef actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override;
+
+    ActorRef mActor;
+    std::vector<uint32_t> mIdsA;
+    std::vector<uint32_t> mIdsB;
+    std::vector<QueuedAmount> mCurrencies;
+    std::vector<QueuedAmount> mMaterials;
 };
 
 } // namespace Kiv::Solvane

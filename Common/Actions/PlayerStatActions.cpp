@@ -2,6 +2,7 @@
 // the coin spend a client requests, and the mark of an artifact as seen.
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/PlayerInfoOps.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -17,31 +18,6 @@ namespace {
 constexpr uint32_t kSpentCoins = 1;
 constexpr uint32_t kSeenAttribute = 265;
 
-// The actor's CPlayerInfo, created when it has none; null without the actor
-// or when the pool is full.
-CPlayerInfo* playerInfoOf(Kiv::Gameplay::CActor* actor)
-{
-    if (!actor)
-        return nullptr;
-    Kiv::Gameplay::Component* info = Kiv::Gameplay::findChildOfType(actor, CPlayerInfo::sTypeIndex);
-    if (!info)
-        info = Kiv::Gameplay::createComponent(actor, CPlayerInfo::sTypeIndex);
-    return Kiv::Gameplay::componentAs<CPlayerInfo>(info);
-}
-
-// Adds to one statistic in the sets the mode names and announces it.
-void addToStat(CPlayerInfo& info, uint32_t attribute, uint8_t mode, uint32_t key, float delta)
-{
-    if (attribute != kInvalidAttribute) {
-        if (mode == 0 || mode == 2)
-            info.mRunStats.addValue(attribute, delta, key);
-        if (mode == 1 || mode == 2)
-            info.mLifetimeStats.addValue(attribute, delta, key);
-    }
-    Kiv::Base::gGameEventBus.publish(ActionIncPlayerStatField::kOnPlayerStatAdded, attribute,
-                                     static_cast<uint32_t>(mode), key, static_cast<double>(delta));
-}
-
 void writeSetStatImage(uint8_t* at, uint64_t player, uint32_t attribute, uint8_t set, uint32_t key, float value)
 {
     Kiv::Base::writeU16(at, ActionIncPlayerStatField::kSetStatPacketId);
@@ -56,12 +32,12 @@ void writeSetStatImage(uint8_t* at, uint64_t player, uint32_t attribute, uint8_t
 
 void ActionIncPlayerStatField::apply()
 {
-    CPlayerInfo* info = playerInfoOf(mActor.resolve());
+    CPlayerInfo* info = PlayerInfo::getOrCreate(mActor.resolve());
     if (!info)
         return;
     mBefore[0] = info->mRunStats.getValue(mAttribute, mKey);
     mBefore[1] = info->mLifetimeStats.getValue(mAttribute, mKey);
-    addToStat(*info, mAttribute, mMode, mKey, mDelta);
+    PlayerInfo::addToStat(*info, mAttribute, mMode, mKey, mDelta);
 }
 
 void ActionIncPlayerStatField::replicate()
@@ -88,7 +64,7 @@ void ActionSpendCoins::apply()
                                     Kiv::Gameplay::findChildOfType(actor, CPlayerInfo::sTypeIndex))
                               : nullptr;
     if (info)
-        addToStat(*info, kSpentCoins, 2, 0, mAmount);
+        PlayerInfo::addToStat(*info, kSpentCoins, 2, 0, mAmount);
 }
 
 void ActionSpendCoins::replicate()

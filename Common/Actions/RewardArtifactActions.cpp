@@ -94,17 +94,21 @@ void ActionDisplayQueuedRewards::apply()
                 mArtifactA = artifact;
         for (uint32_t reward : info->mQueuedIdsB)
             mRewardId = reward;
-        for (const QueuedReward& queued : info->mQueuedCurrencies) {
+        for (const QueuedAmount& queued : info->mQueuedCurrencies) {
             for (uint32_t i = 0; i < std::size(kCurrencies); ++i) {
                 if (kCurrencies[i].mKind != queued.mKind)
+                    continue;
+                mCounters[i] = uint16_t(queued.mAmount);
+                // The lists always hold the three kinds; nothing queued
+                // gives no buff.
+                if (queued.mAmount == 0)
                     continue;
                 Kiv::Gameplay::ActionApplyBuff buff(actor, actor, kCurrencies[i].mBuff, 0, 0, 0, 0,
                                                     kCurrencyBuffSeconds, queued.mAmount, 0.0f, 0.0f, 0.0f, 0, 0);
                 buff.execute(false);
-                mCounters[i] = uint16_t(queued.mAmount);
             }
         }
-        for (const QueuedReward& queued : info->mQueuedMaterials) {
+        for (const QueuedAmount& queued : info->mQueuedMaterials) {
             const MaterialEntry* material = materialOf(queued.mKind);
             if (!material)
                 continue;
@@ -119,10 +123,14 @@ void ActionDisplayQueuedRewards::apply()
                 stat.execute(false);
             }
         }
+        // The lists keep their kinds (the queue action fills amounts into
+        // them); only the amounts drain.
         info->mQueuedIdsA.clear();
         info->mQueuedIdsB.clear();
-        info->mQueuedCurrencies.clear();
-        info->mQueuedMaterials.clear();
+        for (QueuedAmount& queued : info->mQueuedCurrencies)
+            queued.mAmount = 0;
+        for (QueuedAmount& queued : info->mQueuedMaterials)
+            queued.mAmount = 0;
     }
 
     if (mArtifactA != 0)

@@ -38,7 +38,6 @@ namespace Kiv::Solvane {
 using namespace Kiv::Gameplay;
 
 uint32_t CActorDelegate::sTypeIndex = kNoTypeIndex;
-uint32_t CSolvaneInteractionManagerDelegate::sTypeIndex = kNoTypeIndex;
 
 namespace {
 
@@ -351,7 +350,6 @@ void CActorDelegate::onMessage(Component* component, uint32_t hash, ...)
 void registerActorDelegate(ComponentRegistry& registry)
 {
     namespace Lifecycle = ActorLifecycle;
-    registerGameComponent<CActorDelegate>(registry, "CActorDelegate", 384);
     for (uint32_t hash :
          {Lifecycle::kMsgReviveFull, Lifecycle::kMsgActorSpawnFlagged, CActorDelegate::kMsgPlaySpawnAbilities,
           Lifecycle::kMsgForceDeath, Lifecycle::kMsgActorDied, CActorDelegate::kMsgSnapAndDeathAbilities,

@@ -5,9 +5,6 @@
 // and death abilities (the death ones once per life), applies two spawn
 // buffs, reveals attacker and victim to each other on damage, keeps the
 // player's loadout and mirrors two script variables into actor flags.
-//
-// Also the interaction manager's delegate: its tables start empty and are
-// released with it.
 #include "Common/Components/GameComponentLifecycle.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Hash/HashRegistry.h"
@@ -87,35 +84,7 @@ public:
     uint8_t mbDeathAbilitiesPlayed = 0;
 };
 
-// Registers the class with its thirteen message handlers.
+// Registers the thirteen message handlers on the type being registered.
 void registerActorDelegate(Kiv::Gameplay::ComponentRegistry& registry);
-
-// The interaction manager's delegate: its tables start empty and are
-// released with it.
-class CSolvaneInteractionManagerDelegate : public Kiv::Gameplay::Component {
-public:
-    static uint32_t sTypeIndex;
-
-    // One entry of the interaction table: the name of a design record.
-    struct Entry {
-        const char* mpRecordName;
-    };
-
-    void initialise() { mbInitialised = 1; }
-
-    // The record name the table holds for the actor name; null for an empty
-    // table or a name it does not hold.
-    const char* recordNameFor(uint32_t actorName) const
-    {
-        const auto* entry = static_cast<const Entry*>(mTable.value(mTable.find(actorName)));
-        return entry ? entry->mpRecordName : nullptr;
-    }
-
-    // Actor name hash -> list of design-record indexes.
-    IntListTable mInteractions;
-    uint8_t mbInitialised = 0;
-    // Actor name hash -> entry.
-    Kiv::Base::HashRegistry mTable{sizeof(Entry)};
-};
 
 } // namespace Kiv::Solvane

@@ -229,7 +229,6 @@ void CAuthoritativePlayerController::onMessage(Component* component, uint32_t ha
 
 void registerAuthoritativePlayerController(ComponentRegistry& registry)
 {
-    registerGameComponent<CAuthoritativePlayerController>(registry, "CAuthoritativePlayerController", 4);
     registry.setHandler(5, &CAuthoritativePlayerController::update, false);
     for (uint32_t hash : {CAuthoritativePlayerController::kMsgMoveTo, CAuthoritativePlayerController::kMsgStopAt,
                           ActionPlayAbility::kMsgPlayAbilityRequest, CAuthoritativePlayerController::kMsgCancelRequest})

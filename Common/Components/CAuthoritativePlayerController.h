@@ -81,7 +81,8 @@ private:
     uint8_t mbBound = 0;
 };
 
-// Registers the class, its phase-5 pass and its message handlers.
+// Registers the phase-5 pass and the message handlers on the type being
+// registered.
 void registerAuthoritativePlayerController(Kiv::Gameplay::ComponentRegistry& registry);
 
 } // namespace Kiv::Solvane

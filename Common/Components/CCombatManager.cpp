@@ -322,7 +322,6 @@ void CCombatManager::onMessage(Component* component, uint32_t hash, ...)
 
 void registerCombatManager(Kiv::Gameplay::ComponentRegistry& registry)
 {
-    registerGameComponent<CCombatManager>(registry, "CCombatManager", 1);
     registry.setHandler(5, &CCombatManager::resolveNavMesh, false);
     registry.addMessageHandler(Kiv::Gameplay::ActorLifecycle::kMsgActorDestroying, &CCombatManager::onMessage);
 }

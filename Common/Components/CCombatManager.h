@@ -88,6 +88,8 @@ private:
     void releasePlayer(uint32_t player);
 };
 
+// Registers the phase-5 mesh lookup and the destroy handler on the type
+// being registered.
 void registerCombatManager(Kiv::Gameplay::ComponentRegistry& registry);
 
 } // namespace Kiv::Solvane

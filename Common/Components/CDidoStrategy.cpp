@@ -1,10 +1,10 @@
 #include "Common/Components/CDidoStrategy.h"
 
 #include "Common/Components/CPlayerInfo.h"
-#include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/GameComponentHooks.h"
+#include "Common/Helpers/LevelLoader.h"
 #include "Common/Helpers/MatchHost.h"
-#include "Common/Helpers/PlayerPresence.h"
+#include "Common/Models/ProgressionStore.h"
 #include "Common/Models/SessionSettings.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -18,6 +18,7 @@
 #include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/GameSessionDelegate.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
@@ -33,8 +34,6 @@ uint32_t CDidoStrategy::sTypeIndex = kNoTypeIndex;
 namespace {
 
 constexpr uint32_t kOnActorPreSpawn = Kiv::Base::hashFnv1a("gameEvent_onActorPreSpawn");
-constexpr uint32_t kOnLevelCreated = Kiv::Base::hashFnv1a("gameEvent_onLevelCreated");
-constexpr uint32_t kOnSaveGameState = Kiv::Base::hashFnv1a("gameEvent_SaveGameState");
 constexpr const char* kSubscriber = "CDidoStrategy";
 
 // The time limits; the built-in defaults without a settings record.
@@ -103,8 +102,8 @@ CDidoStrategy::CDidoStrategy()
                   "gameEvent_onPlayerDisconnect");
     bus.subscribe(this, SessionEvents::kOnPlayerConnect, &onPlayerConnect, 0, kSubscriber,
                   "gameEvent_onPlayerConnect");
-    bus.subscribe(this, kOnLevelCreated, &onLevelCreated, 0, kSubscriber, "gameEvent_onLevelCreated");
-    bus.subscribe(this, kOnSaveGameState, &onSaveGameState, 0, kSubscriber, "gameEvent_SaveGameState");
+    bus.subscribe(this, LevelLoader::kEventOnLevelCreated, &onLevelCreated, 0, kSubscriber, "gameEvent_onLevelCreated");
+    bus.subscribe(this, ProgressionStore::kSaveGameState, &onSaveGameState, 0, kSubscriber, "gameEvent_SaveGameState");
 }
 
 CDidoStrategy::~CDidoStrategy()
@@ -146,8 +145,11 @@ void CDidoStrategy::update(Component* component)
         return;
     if (self->mpBotStrategy)
         self->mpBotStrategy->update();
-    const MatchHostDelegate* host = matchHostOf(self->session());
-    if (!host || host->isLocalSession())
+    // Only an online session kicks; without a delegate the session counts
+    // as a local one.
+    CGameSession* session = self->session();
+    const GameSessionDelegate* delegate = session ? session->getDelegate() : nullptr;
+    if (!delegate || delegate->isLocalSession())
         return;
     const auto now = static_cast<uint64_t>(Kiv::Base::timeNow());
     if (now == self->mLastTickSecond)
@@ -198,19 +200,18 @@ void CDidoStrategy::checkInactivePlayers(uint64_t now)
         CActor* avatar = findActor(info);
         if (avatar && (getWorldFlags(avatar) & kDeadFlag))
             continue;
-        const PlayerPresence presence = PlayerPresenceStore::read(info);
         // Without a known host nobody is the host: a player without a peer
         // id would otherwise match the empty id.
         if (!host.empty() && info->mPeerId == host) {
-            if (!presence.mbInDialog && secondsSince(now, presence.mLastActivityTime) > limit.mHostAfk) {
+            if (!info->mbInDialog && secondsSince(now, info->mLastActivityTime) > limit.mHostAfk) {
                 hostInactive = true;
                 break;
             }
             continue;
         }
         const bool disconnected =
-            presence.mDisconnectTime != 0 && secondsSince(now, presence.mDisconnectTime) > limit.mDisconnect;
-        const bool inactive = !presence.mbInDialog && secondsSince(now, presence.mLastActivityTime) > limit.mAfk;
+            info->mDisconnectTime != 0 && secondsSince(now, info->mDisconnectTime) > limit.mDisconnect;
+        const bool inactive = !info->mbInDialog && secondsSince(now, info->mLastActivityTime) > limit.mAfk;
         if (disconnected || inactive) {
             KIV_LOG(Kiv::Base::kLogInfo, "Kicking player %s (avatar %llu) because of %s timeout.",
                     info->mPeerId.c_str(), static_cast<unsigned long long>(avatarIdOf(info)),
@@ -317,7 +318,6 @@ void CDidoStrategy::onSaveGameState(void* self, GameStateRecord*, int32_t, uint3
 
 void registerDidoStrategy(ComponentRegistry& registry)
 {
-    registerGameComponent<CDidoStrategy>(registry, "CDidoStrategy", ComponentCapacities::capacityOf("CDidoStrategy"));
     registry.setHandler(4, &CDidoStrategy::update, false);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The running game mode: the world's one CGameMode holds the "GameMode"
 // design record the mode was started with. The design queries read the
-// record through it; without a record every field reads 0.
+// record through it; without a record every field reads 0. Its instance
+// carries a world id.
 #include "Common/Models/GameModeDefinition.h"
 #include "KivBase/Components/NetComponent.h"
 

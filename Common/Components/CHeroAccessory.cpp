@@ -1,6 +1,5 @@
 #include "Common/Components/CHeroAccessory.h"
 
-#include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/GameComponentHooks.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -37,7 +36,6 @@ void CHeroAccessory::onMessage(Component* component, uint32_t messageHash, ...)
 
 void registerHeroAccessory(ComponentRegistry& registry)
 {
-    registerGameComponent<CHeroAccessory>(registry, "CHeroAccessory", ComponentCapacities::capacityOf("CHeroAccessory"));
     registry.setHandler(4, &CHeroAccessory::update, false);
     registry.addMessageHandler(CHeroAccessory::kMsgSetUniformColor, &CHeroAccessory::onMessage);
 }

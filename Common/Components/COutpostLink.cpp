@@ -1,7 +1,6 @@
 #include "Common/Components/COutpostLink.h"
 
 #include "Common/Components/COutpost.h"
-#include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/GameComponentHooks.h"
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -46,7 +45,6 @@ void COutpostLink::propagateTeam(uint8_t team)
 
 void registerOutpostLink(ComponentRegistry& registry)
 {
-    registerGameComponent<COutpostLink>(registry, "COutpostLink", ComponentCapacities::capacityOf("COutpostLink"));
     registry.addMessageHandler(COutpostLink::kMsgTeamSet, &COutpostLink::onMessage);
 }
 

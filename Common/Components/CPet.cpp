@@ -1,6 +1,5 @@
 #include "Common/Components/CPet.h"
 
-#include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/GameComponentHooks.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -78,7 +77,6 @@ void CPet::follow(float dt)
 
 void registerPet(ComponentRegistry& registry)
 {
-    registerGameComponent<CPet>(registry, "CPet", ComponentCapacities::capacityOf("CPet"));
     registry.setHandler(4, &CPet::update, false);
 }
 

@@ -90,7 +90,6 @@ void CSolvaneAbilitySynchronizationHelper::onMessage(Component* component, uint3
 
 void registerAbilitySynchronizationHelper(ComponentRegistry& registry)
 {
-    registerGameComponent<CSolvaneAbilitySynchronizationHelper>(registry, "CSolvaneAbilitySynchronizationHelper", 8);
     registry.addMessageHandler(CSolvaneAbilitySynchronizationHelper::kMsgResend,
                                &CSolvaneAbilitySynchronizationHelper::onMessage);
 }

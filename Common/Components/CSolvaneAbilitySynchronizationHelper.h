@@ -51,6 +51,7 @@ constexpr uint8_t kAbilityEnabledBit = 0x1;
 constexpr uint8_t kAbilityBySlotBit = 0x2;
 void sendSetAbilityEnabled(int32_t peer, uint32_t value, uint8_t flags);
 
+// Registers the resend handler on the type being registered.
 void registerAbilitySynchronizationHelper(Kiv::Gameplay::ComponentRegistry& registry);
 
 } // namespace Kiv::Solvane

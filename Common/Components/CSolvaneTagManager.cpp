@@ -81,7 +81,6 @@ void CSolvaneTagManager::lower(int32_t tag)
 
 void registerTagManager(Kiv::Gameplay::ComponentRegistry& registry)
 {
-    registerGameComponent<CSolvaneTagManager>(registry, "CSolvaneTagManager", kPoolSize);
     registry.addMessageHandler(CSolvaneTagManager::kMsgPowerGranted, &CSolvaneTagManager::onMessage);
     registry.addMessageHandler(CSolvaneTagManager::kMsgPowerReplaced, &CSolvaneTagManager::onMessage);
 }

@@ -48,7 +48,7 @@ public:
     int32_t mCounters[kTagCount] = {};
 };
 
-// Registers the class with its pool and its two message handlers.
+// Registers the two message handlers on the type being registered.
 void registerTagManager(Kiv::Gameplay::ComponentRegistry& registry);
 
 } // namespace Kiv::Solvane

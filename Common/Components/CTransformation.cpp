@@ -208,7 +208,6 @@ void CTransformation::onMessage(Component* component, uint32_t hash, ...)
 
 void registerTransformation(ComponentRegistry& registry)
 {
-    registerGameComponent<CTransformation>(registry, "CTransformation", 4);
     registry.setHandler(4, &CTransformation::update, false);
     for (uint32_t hash : {CAbilitySet::kMsgModifyAllAbilitiesMaxCooldowns, CAbilitySet::kMsgModifyAbilityMaxCooldowns,
                           CAbilitySet::kMsgModifyAllAbilitiesMaxCharges, CAbilitySet::kMsgModifyAbilityMaxCharges,

@@ -71,7 +71,8 @@ public:
     const void* mpRevertArmed = nullptr;
 };
 
-// Registers the class, its phase-4 check and the eight relayed messages.
+// Registers the phase-4 check and the eight relayed messages on the type
+// being registered.
 void registerTransformation(Kiv::Gameplay::ComponentRegistry& registry);
 
 } // namespace Kiv::Solvane

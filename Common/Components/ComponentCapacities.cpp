@@ -51,7 +51,7 @@ constexpr ComponentCapacities::Entry kEntries[] = {
     {"CVisibility", 384},
     {"CVisibilityTempReveal", 3072},
     {"CVisibilityVolume", 64},
-    // The game's own classes.
+    // The game's common classes, in their registration order.
     {"CActorDelegate", 384},
     {"CArenaManager", 1},
     {"CArenaPlayerData", 4},
@@ -65,11 +65,20 @@ constexpr ComponentCapacities::Entry kEntries[] = {
     {"CHeroAccessory", 8},
     {"CInvalidUpgradeStorage", 4},
     {"CLoadout", 4},
-    {"COutpostLink", 32},
     {"COutpost", 8},
+    {"COutpostLink", 32},
     {"CPet", 4},
     {"CPickup", 32},
+    {"CPlayerInfo", 4},
     {"CSolvaneInteractionManagerDelegate", 1},
+    {"CSolvaneResponderDelegate", 384},
+    {"CSolvaneResponseManagerDelegate", 1},
+    {"CSolvaneRoomRewardsManager", 1},
+    {"CSolvaneTagManager", 384},
+    {"CSpawnCamp", 32},
+    {"CSpawnCampMinion", 32},
+    {"CSolvaneAbilitySynchronizationHelper", 8},
+    {"CTransformation", 4},
 };
 static_assert(sizeof(kEntries) / sizeof(kEntries[0]) == ComponentCapacities::kCount);
 
@@ -92,6 +101,12 @@ void ComponentCapacities::apply(Kiv::Gameplay::ComponentRegistry& registry)
 {
     for (const Entry& entry : kEntries)
         registry.setCapacityOverride(Kiv::Base::hashFnv1a(entry.mpName), entry.mCapacity);
+}
+
+void setCommonComponentCapacities(Kiv::Gameplay::ComponentRegistry& registry)
+{
+    for (uint32_t i = 0; i < ComponentCapacities::kEngineCount; ++i)
+        registry.setCapacityOverride(Kiv::Base::hashFnv1a(kEntries[i].mpName), kEntries[i].mCapacity);
 }
 
 } // namespace Kiv::Solvane

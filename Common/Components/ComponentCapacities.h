@@ -20,7 +20,7 @@ public:
         uint32_t mCapacity;
     };
     static constexpr uint32_t kEngineCount = 41;
-    static constexpr uint32_t kCount = 59;
+    static constexpr uint32_t kCount = 68;
 
     // The table in the game's order.
     static const Entry* entries();
@@ -29,5 +29,9 @@ public:
     // Sets every entry as a capacity override of the registry.
     static void apply(Kiv::Gameplay::ComponentRegistry& registry);
 };
+
+// The game's overrides of the engine's pool sizes (the table's engine part,
+// in order); the first step of the component registration callback.
+void setCommonComponentCapacities(Kiv::Gameplay::ComponentRegistry& registry);
 
 } // namespace Kiv::Solvane

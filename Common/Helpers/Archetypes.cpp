@@ -7,6 +7,7 @@
 #include "Common/Components/CFlexHexChoice.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/CHeroAccessory.h"
+#include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/Components/CSolvaneResponseManagerDelegate.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
@@ -178,8 +179,10 @@ Component* buildLevel(const uint32_t* /*archetypeId*/, const void* record)
     auto* delegate = ArchetypeParts::add<CSolvaneResponseManagerDelegate>(level);
     if (G::CResponseManager* manager = ArchetypeParts::firstOfType<G::CResponseManager>())
         manager->setDelegate(delegate);
-    if (auto* interactions = ArchetypeParts::add<CSolvaneInteractionManagerDelegate>(level))
+    if (auto* interactions = ArchetypeParts::add<CSolvaneInteractionManagerDelegate>(level)) {
         interactions->initialise();
+        InteractionDelegate::attach(*interactions);
+    }
     return level;
 }
 

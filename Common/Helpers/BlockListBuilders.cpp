@@ -1,7 +1,7 @@
 #include "Common/Helpers/BlockListBuilders.h"
 
 #include "Common/Behaviors/GameBlockRecords.h"
-#include "Common/Components/CActorDelegate.h"
+#include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/GameRandom.h"
 #include "KivBase/Hash/Fnv1a.h"

@@ -61,8 +61,7 @@ void consume(int32_t code) { LevelVariables::setInt(ShimmeringPortals::consumedF
 bool playerFlagBit1()
 {
     if (Kiv::Gameplay::Component* player = PlayerReference::resolve()) {
-        const CPlayerInfo* info = PlayerInfo::find(player);
-        return info && info->hasFlagBit(1);
+        return PlayerInfo::find(player) && PlayerProgression::profileBit(1);
     }
     return (GameStateRecord::instance()->mLifetime.mFtue & 2) != 0;
 }

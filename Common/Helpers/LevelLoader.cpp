@@ -1,5 +1,6 @@
 #include "Common/Helpers/LevelLoader.h"
 
+#include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/Components/CSolvaneResponseManagerDelegate.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -32,6 +33,11 @@ void LevelLoader::decorate(CLevel* level)
         createComponent(level, CSolvaneResponseManagerDelegate::sTypeIndex));
     if (manager && delegate)
         manager->setDelegate(delegate);
+    if (auto* interactions = componentAs<CSolvaneInteractionManagerDelegate>(
+            createComponent(level, CSolvaneInteractionManagerDelegate::sTypeIndex))) {
+        interactions->initialise();
+        InteractionDelegate::attach(*interactions);
+    }
 }
 
 CLevel* LevelLoader::load(const LevelDescription& description, CGameSession* session)

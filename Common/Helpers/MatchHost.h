@@ -1,9 +1,8 @@
 #pragma once
-// The session delegate's answers that the match keeper needs: whether the
-// session is played on this device only, the host's peer id (empty when
-// the delegate does not know it), and the storage of the second since which
-// the host is gone, kept across a save and reload. A delegate without these
-// answers counts as a local session.
+// What the match keeper asks of the session delegate beyond whether the
+// session is local (GameSessionDelegate::isLocalSession): the host's peer id
+// (empty when the delegate does not know it) and the storage of the second
+// since which the host is gone, kept across a save and reload.
 #include <cstdint>
 #include <string>
 
@@ -16,7 +15,6 @@ namespace Kiv::Solvane {
 class MatchHostDelegate {
 public:
     virtual ~MatchHostDelegate() = default;
-    virtual bool isLocalSession() const = 0;
     virtual std::string hostPeerId() const = 0;
     virtual uint64_t loadHostGoneSince() const = 0;
     virtual void saveHostGoneSince(uint64_t second) = 0;

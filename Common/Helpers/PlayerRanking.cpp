@@ -1,10 +1,8 @@
 #include "Common/Helpers/PlayerRanking.h"
 
 #include "Common/Components/CPlayerInfo.h"
-#include "Common/Helpers/PlayerPresence.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
-#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
@@ -21,7 +19,7 @@ constexpr uint64_t kDeadFlag = 0x800;
 float valueOf(const CPlayerInfo& info, uint32_t field, uint32_t key)
 {
     if (field < CPlayerInfo::kFloatFieldCount)
-        return info.mFloatFields[field];
+        return info.mInfoFields[field];
     if (field == kKeyedField) {
         const int32_t* value = info.keyedField(key);
         return value ? static_cast<float>(*value) : 0.0f;
@@ -56,14 +54,6 @@ std::vector<RankedPlayer> rankByInfoField(uint32_t field, uint32_t key, bool ski
         return ascending ? a.mValue < b.mValue : a.mValue > b.mValue;
     });
     return ranked;
-}
-
-float playTime(const CPlayerInfo* info)
-{
-    const PlayerPresence presence = PlayerPresenceStore::read(info);
-    if (presence.mMatchEndTime > 0.0f)
-        return presence.mMatchEndTime;
-    return std::max(getRawWorldTime() - presence.mJoinTime, 0.01f);
 }
 
 } // namespace Kiv::Solvane::PlayerRanking

@@ -1,5 +1,5 @@
 #pragma once
-// Players ranked by one of their info values, and a player's play time.
+// Players ranked by one of their info values.
 #include <cstdint>
 #include <vector>
 
@@ -22,10 +22,6 @@ constexpr uint8_t kAnyTeam = 255;
 // 0 to 2 or, for field 3, the keyed value of `key` (0 when the player has
 // none); sorted ascending or descending. Any other field reads 0.
 std::vector<RankedPlayer> rankByInfoField(uint32_t field, uint32_t key, bool skipDead, uint8_t team, bool ascending);
-
-// The player's play time in seconds: the match-end time when it is above 0,
-// else the real time since the player joined, at least 0.01.
-float playTime(const CPlayerInfo* info);
 
 } // namespace PlayerRanking
 

@@ -1,5 +1,7 @@
 #include "Common/Helpers/PlayerStats.h"
 
+#include "Common/Helpers/PlayerStatistics.h"
+
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -36,52 +38,6 @@ enum : uint32_t {
     kReviveTokens = 229,
     kGrimvelkmechVictory = 294,
 };
-
-enum class Set : uint8_t { Current, Base };
-
-struct StatKind {
-    Set set;
-    uint32_t earned;
-    int32_t spent; // -1: a plain statistic
-};
-
-constexpr StatKind kStatKinds[] = {
-    {Set::Current, kDarkCoins, kSpentDarkCoins},   // 0
-    {Set::Current, kLightCoins, kSpentLightCoins}, // 1
-    {Set::Current, 18, -1},                        // 2 shadow tokens
-    {Set::Current, 23, -1},                        // 3 shimmering blades
-    {Set::Current, 21, -1},                        // 4 jexamunde talismans
-    {Set::Current, 22, -1},                        // 5 zevrakin talismans
-    {Set::Current, 19, -1},                        // 6 yuskavarin talismans
-    {Set::Current, 20, -1},                        // 7 praxton talismans
-    {Set::Current, 299, -1},                       // 8 ulveydorsk talismans
-    {Set::Current, 27, -1},                        // 9 jexamunde wraps
-    {Set::Current, 28, -1},                        // 10 zevrakin wraps
-    {Set::Current, 25, -1},                        // 11 yuskavarin wraps
-    {Set::Current, 26, -1},                        // 12 praxton wraps
-    {Set::Current, 300, -1},                       // 13 ulveydorsk wraps
-    {Set::Current, 24, -1},                        // 14 astral hearts
-    {Set::Base, kCoins, kSpentCoins},              // 15
-    {Set::Base, kReviveTokens, -1},                // 16
-    {Set::Base, kLuckyDice, kSpentLuckyDice},      // 17
-    {Set::Current, 263, -1},                       // 18 gauntlet medallion
-    {Set::Current, 330, -1},                       // 19 kettlejaw talismans
-    {Set::Current, 331, -1},                       // 20 kettlejaw wraps
-};
-
-const AttributeSet& statsOf(const CPlayerInfo& info, Set set)
-{
-    return set == Set::Current ? info.mRunStats : info.mLifetimeStats;
-}
-
-int32_t balanceOf(Component* actor, Set set, uint32_t earned, uint32_t spent)
-{
-    const CPlayerInfo* info = PlayerInfo::find(actor);
-    if (!info)
-        return 0;
-    const AttributeSet& stats = statsOf(*info, set);
-    return truncateToInt(stats.getValue(earned, 0) - stats.getValue(spent, 0));
-}
 
 MetaRecord& profile() { return GameStateRecord::instance()->mLifetime; }
 
@@ -163,22 +119,32 @@ CPlayerInfo* find(Component* actor)
 int32_t getStat(Component* actor, uint32_t kind)
 {
     const CPlayerInfo* info = find(actor);
-    if (!info || kind >= std::size(kStatKinds))
-        return 0;
-    const StatKind& stat = kStatKinds[kind];
-    const AttributeSet& stats = statsOf(*info, stat.set);
-    const float earned = stats.getValue(stat.earned, 0);
-    if (stat.spent < 0)
-        return truncateToInt(earned);
-    // The earned value is truncated first, then the spent value taken off.
-    const float whole = static_cast<float>(truncateToInt(earned));
-    return truncateToInt(whole - stats.getValue(static_cast<uint32_t>(stat.spent), 0));
+    return info ? statValue(*info, kind) : 0;
 }
 
-int32_t coinBalance(Component* actor) { return balanceOf(actor, Set::Base, kCoins, kSpentCoins); }
-int32_t lightCoinBalance(Component* actor) { return balanceOf(actor, Set::Current, kLightCoins, kSpentLightCoins); }
-int32_t darkCoinBalance(Component* actor) { return balanceOf(actor, Set::Current, kDarkCoins, kSpentDarkCoins); }
-int32_t luckyDiceBalance(Component* actor) { return balanceOf(actor, Set::Base, kLuckyDice, kSpentLuckyDice); }
+int32_t coinBalance(Component* actor)
+{
+    const CPlayerInfo* info = find(actor);
+    return info ? runCoins(*info) : 0;
+}
+
+int32_t lightCoinBalance(Component* actor)
+{
+    const CPlayerInfo* info = find(actor);
+    return info ? lightCoins(*info) : 0;
+}
+
+int32_t darkCoinBalance(Component* actor)
+{
+    const CPlayerInfo* info = find(actor);
+    return info ? darkCoins(*info) : 0;
+}
+
+int32_t luckyDiceBalance(Component* actor)
+{
+    const CPlayerInfo* info = find(actor);
+    return info ? luckyDice(*info) : 0;
+}
 
 bool trySpendCoins(Component* actor, uint32_t amount)
 {
@@ -238,8 +204,8 @@ bool hasFlag(Component* actor, uint32_t bit)
 {
     if (bit == 0)
         return true;
-    const CPlayerInfo* info = find(actor);
-    return info && info->hasFlagBit(bit);
+    // The flags are the profile's narrative bits while the player is known.
+    return find(actor) && PlayerProgression::profileBit(bit);
 }
 
 } // namespace PlayerInfo
@@ -256,8 +222,7 @@ bool hostFlag(uint32_t bit, uint32_t extra)
     if (bit == 0)
         return true;
     if (Component* host = hostActor()) {
-        const CPlayerInfo* info = PlayerInfo::find(host);
-        return info && info->hasFlagBit(bit);
+        return PlayerInfo::find(host) && profileBit(bit);
     }
     return (static_cast<uint32_t>(profile().mFtue) >> (bit % 32) & 1) != 0;
 }
@@ -272,8 +237,7 @@ int32_t hostTier()
 {
     bool flagBit1 = false;
     if (Component* host = hostActor()) {
-        const CPlayerInfo* info = PlayerInfo::find(host);
-        flagBit1 = info && (info->mFlagBits[0] & 2) != 0;
+        flagBit1 = PlayerInfo::find(host) && profileBit(1);
     } else {
         flagBit1 = (profile().mFtue & 2) != 0;
     }

@@ -436,7 +436,7 @@ void captureWorld()
             entry.mRun.assign(store.mRun);
             entry.mLifetime = store.mLifetime;
         } else {
-            ProgressionTransfer::captureLifetime(hero, RemoteLifetimeCache::entry(info->mUuid), upgrades.data(),
+            ProgressionTransfer::captureLifetime(hero, RemoteLifetimeCache::entry(info->mPeerId), upgrades.data(),
                                                  uint32_t(upgrades.size()), artifacts.data(),
                                                  uint32_t(artifacts.size()));
         }

@@ -116,13 +116,8 @@ void capturePlayTime(CPlayerInfo& info, AttributeSet& stats, uint32_t fieldKey)
 {
     const int32_t* saved = info.keyedField(fieldKey);
     const float offset = saved ? float(*saved) : 0.0f;
-    const float now = Kiv::Gameplay::getWorldTime();
-    const float elapsed = info.mFrozenElapsed > 0.0f ? info.mFrozenElapsed : std::max(now - info.mRunStart, 0.01f);
-    if (info.isPauseOpen()) {
-        info.foldPause(now, true);
-        info.mPauseStart = now - info.mRunStart;
-    }
-    stats.setValue(kTimeInGame, 0, elapsed + offset - info.mPausedTotal);
+    const float elapsed = PlayerInfo::elapsedTime(info);
+    stats.setValue(kTimeInGame, 0, elapsed + offset - PlayerInfo::excludedTime(info));
 }
 
 // A definition of pool 0 with the symbol whose name also names a buff of
@@ -401,7 +396,7 @@ void restorePlayer(Kiv::Gameplay::WeakHandle& handle, GameStateRecord& state)
         state.mRun.clear();
     } else if (client) {
         CPlayerInfo* info = playerInfoOf(hero);
-        const std::string uuid = info ? info->mUuid : std::string();
+        const std::string uuid = info ? info->mPeerId : std::string();
         restoreLifetime(hero, RemoteLifetimeCache::entry(uuid));
         const auto guest = state.mGuests.find(uuid);
         if (guest != state.mGuests.end()) {

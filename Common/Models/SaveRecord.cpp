@@ -44,18 +44,5 @@ void readSymbolAt(SaveFileReader& reader, int32_t index, uint32_t& symbol)
     symbol = uint32_t(value);
 }
 
-uint32_t sortedKeyIndex(const uint32_t* keys, uint32_t count, uint32_t key, bool& found)
-{
-    found = false;
-    if (count == 0)
-        return 0;
-    uint32_t index = uint32_t((uint64_t(count) * key) >> 32);
-    while (index > 0 && keys[index] > key)
-        --index;
-    while (index < count && keys[index] < key)
-        ++index;
-    found = index < count && keys[index] == key;
-    return index;
-}
 
 } // namespace Kiv::Solvane::SaveRecords

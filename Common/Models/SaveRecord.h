@@ -39,9 +39,24 @@ void appendSymbol(SaveFile& file, uint32_t symbol);
 void readSymbolAt(SaveFileReader& reader, int32_t index, uint32_t& symbol);
 
 // The position of `key` in the ascending `keys`, or where it would be
-// inserted to keep them sorted; `found` tells which. The scan starts at the
-// key's share of the count and never leaves 0..count.
-uint32_t sortedKeyIndex(const uint32_t* keys, uint32_t count, uint32_t key, bool& found);
+// inserted to keep them sorted; `found` tells which. The search starts at
+// the key's share of the count (keys spread over the u32 range land close
+// to it), steps down while above the key, then up to the first entry not
+// below it, and never leaves 0..count. Inline: statistics reads run it on
+// every lookup.
+inline uint32_t sortedKeyIndex(const uint32_t* keys, uint32_t count, uint32_t key, bool& found)
+{
+    found = false;
+    if (count == 0)
+        return 0;
+    uint32_t index = uint32_t((uint64_t(count) * key) >> 32);
+    while (index > 0 && keys[index] > key)
+        --index;
+    while (index < count && keys[index] < key)
+        ++index;
+    found = index < count && keys[index] == key;
+    return index;
+}
 
 } // namespace SaveRecords
 

@@ -11,7 +11,6 @@
 #include "KivBase/Zip/Zip.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Actions/PacketSink.h"
-#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 
 #include <cstring>
@@ -173,25 +172,6 @@ void receiveSaveGameState(int32_t, const uint8_t* packet, uint32_t length)
         return;
     ActionSaveGameState action(state, 1, 0);
     action.post(true, true);
-}
-
-void registerSaveRecordPacketReceivers(Kiv::Gameplay::PacketRouter& router)
-{
-    router.registerPacket(kSaveGameStateId, &receiveSaveGameState, Kiv::Gameplay::PacketRouter::kRoleWorld,
-                          kSaveGameStateHeader, "PktSaveGameState");
-}
-
-// ------------------------------------------------------------ the action
-
-void ActionSaveGameState::replicate()
-{
-    // To the peer that controls the actor; a state meant for nobody known
-    // is not broadcast.
-    const Kiv::Gameplay::PeerInfo* owner =
-        Kiv::Gameplay::PeerInfoManager::findByActor(Kiv::Gameplay::actorGuidOf(mActor));
-    if (!owner)
-        return;
-    sendSaveGameState(owner->mPeerId, mState);
 }
 
 } // namespace Kiv::Solvane

@@ -22,10 +22,6 @@ namespace Kiv::Base {
 class WString;
 }
 
-namespace Kiv::Gameplay {
-class PacketRouter;
-}
-
 namespace Kiv::Solvane {
 
 class GameStateRecord;
@@ -100,9 +96,9 @@ bool sendInitializePlayer(int32_t peer, const Kiv::Base::WString& displayName, c
 bool sendPlayMenuRequest(int32_t peer, const char* text);
 
 // The receiver of "PktSaveGameState": unpacks into a new game state and
-// posts the save action around it, local-only.
+// posts the save action around it, local-only and marked as received. The
+// game packet table registers it (world role, the 10-byte header as its
+// size).
 void receiveSaveGameState(int32_t connectionId, const uint8_t* packet, uint32_t length);
-// Registers that receiver (world role, the 10-byte header as its size).
-void registerSaveRecordPacketReceivers(Kiv::Gameplay::PacketRouter& router);
 
 } // namespace Kiv::Solvane

@@ -21,6 +21,7 @@
 #include "Common/Components/CPickup.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneAbilitySynchronizationHelper.h"
+#include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Components/CSolvaneResponseManagerDelegate.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"

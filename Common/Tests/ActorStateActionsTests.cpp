@@ -1,6 +1,7 @@
 // The actor-state actions: enabling and disabling abilities by id and by
 // slot with the slot helper that keeps the player's client in step,
 // selecting abilities by name, the transform and capture-point packets.
+#include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "Common/Actions/AbilitySlots.h"
 #include "Common/Actions/ActorStateActions.h"
 #include "Common/Components/CActorDelegate.h"

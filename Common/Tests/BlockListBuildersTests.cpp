@@ -4,6 +4,7 @@
 #include "Common/Behaviors/GameBlockRecords.h"
 #include "Common/Behaviors/ShotGameBlocks.h"
 #include "Common/Components/CActorDelegate.h"
+#include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/ScriptNodeLists.h"

@@ -239,7 +239,7 @@ TEST(PlayerRanking, RanksByFieldOrKeyWithFilters)
     world.addHuman("C", 1, &infos[2]);
     const float scores[3] = {5.0f, 9.0f, 1.0f};
     for (int i = 0; i < 3; ++i) {
-        infos[i]->mFloatFields[1] = scores[i];
+        infos[i]->mInfoFields[1] = scores[i];
         infos[i]->setKeyedField(0x77, (i + 1) * 10);
     }
     Kiv::Gameplay::changeWorldFlags(Kiv::Gameplay::findActor(infos[2]), CDidoStrategy::kDeadFlag, true);
@@ -269,12 +269,12 @@ TEST(PlayerRanking, RanksByFieldOrKeyWithFilters)
 
     // Play time: the match end wins; else the real time since joining, at
     // least 0.01.
-    PlayerPresenceStore::edit(infos[0]).mJoinTime = Kiv::Gameplay::getRawWorldTime() + 100.0f;
-    EXPECT_FLOAT_EQ(PlayerRanking::playTime(infos[0]), 0.01f);
-    PlayerPresenceStore::edit(infos[0]).mJoinTime = Kiv::Gameplay::getRawWorldTime() - 12.0f;
-    EXPECT_NEAR(PlayerRanking::playTime(infos[0]), 12.0f, 1e-3f);
-    PlayerPresenceStore::edit(infos[0]).mMatchEndTime = 42.0f;
-    EXPECT_FLOAT_EQ(PlayerRanking::playTime(infos[0]), 42.0f);
+    infos[0]->mJoinTime = PlayerInfo::realTime() + 100.0f;
+    EXPECT_FLOAT_EQ(PlayerInfo::elapsedTime(*infos[0]), 0.01f);
+    infos[0]->mJoinTime = PlayerInfo::realTime() - 12.0f;
+    EXPECT_NEAR(PlayerInfo::elapsedTime(*infos[0]), 12.0f, 1e-3f);
+    infos[0]->mMatchEndTime = 42.0f;
+    EXPECT_FLOAT_EQ(PlayerInfo::elapsedTime(*infos[0]), 42.0f);
 
     EXPECT_EQ(ActorHelpers::entityHandle(infos[1]), Kiv::Gameplay::getWorldId(Kiv::Gameplay::findActor(infos[1])));
     EXPECT_EQ(ActorHelpers::entityHandle(nullptr), 0u);

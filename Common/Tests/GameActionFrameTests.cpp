@@ -11,6 +11,7 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/NodeFlags.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "Testing/RecordingPacketSink.h"
@@ -53,6 +54,7 @@ void registerWithProbe(Kiv::Gameplay::ComponentRegistry& registry)
     Testing::registerAllComponents(registry);
     registerGameComponent<CWalkProbe>(registry, "CWalkProbe", 64);
     registry.addMessageHandler(kProbeMessage, &onProbe);
+    registry.addMessageHandler(Kiv::Composite::Node::kMsgWorldFlagsChanged, &onProbe);
 }
 
 struct EventCounter {
@@ -178,6 +180,23 @@ TEST_F(GameActionFrameTest, TheRecipientDecidesWhereAnAnnouncementIsShownAndSent
             peers.push_back(packet.peer);
         EXPECT_EQ(peers, c.peers);
     }
+}
+
+TEST_F(GameActionFrameTest, SetFlagsChangesTheWordAndTellsTheDirectChildren)
+{
+    CActor* actor = spawnActor();
+    ASSERT_NE(actor, nullptr);
+    Component* child = Kiv::Gameplay::createComponent(actor, CWalkProbe::sTypeIndex);
+    Component* grandchild = Kiv::Gameplay::createComponent(child, CWalkProbe::sTypeIndex);
+    ASSERT_TRUE(child && grandchild);
+    constexpr uint64_t kMask = 0x400000ull | (1ull << 32);
+    Kiv::Composite::Node::setFlags(actor, kMask, true);
+    EXPECT_EQ(Kiv::Gameplay::getWorldFlags(actor) & kMask, kMask);
+    ASSERT_EQ(gProbeCalls.size(), 1u) << "the direct child only";
+    EXPECT_EQ(gProbeCalls[0].first, child);
+    EXPECT_EQ(gProbeCalls[0].second, kMask);
+    Kiv::Composite::Node::setFlags(actor, 0x400000ull, false);
+    EXPECT_EQ(Kiv::Gameplay::getWorldFlags(actor) & kMask, 1ull << 32);
 }
 
 TEST_F(GameActionFrameTest, TheMessageWalkStopsAtItsDepth)

@@ -39,10 +39,9 @@ struct KeeperRun {
     {
         CPlayerInfo* info = nullptr;
         world.addHuman(peerId, 1, &info);
-        PlayerPresence& presence = PlayerPresenceStore::edit(info);
-        presence.mLastActivityTime = lastActivity;
-        presence.mDisconnectTime = disconnected;
-        presence.mbInDialog = inDialog ? 1 : 0;
+        info->mLastActivityTime = lastActivity;
+        info->mDisconnectTime = disconnected;
+        info->mbInDialog = inDialog ? 1 : 0;
         return info;
     }
 };
@@ -251,7 +250,7 @@ TEST(MatchKeeper, OneHostLogLinePerSecondAndLocalSessionsNeverCheck)
     EXPECT_EQ(keeper->mLastTickSecond, kT0 + 5);
 
     // A local session: no pass at all, but the bots are still managed.
-    world.mpDelegate->mbLocal = true;
+    world.mpDelegate->setLocalSession(true);
     keeper->mMinBots = 1;
     clock.set(double(kT0 + 100000));
     Testing::KeeperActions actions;

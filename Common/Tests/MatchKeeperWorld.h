@@ -7,7 +7,6 @@
 #include "Common/Components/CDidoStrategy.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/MatchHost.h"
-#include "Common/Helpers/PlayerPresence.h"
 #include "Common/Tests/ArchetypeWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/World/WorldFrame.h"
@@ -30,12 +29,10 @@ namespace Kiv::Solvane::Testing {
 class KeeperSessionDelegate : public Kiv::Testing::RecordingSessionDelegate, public MatchHostDelegate {
 public:
     KeeperSessionDelegate() : RecordingSessionDelegate(nullptr) {}
-    bool isLocalSession() const override { return mbLocal; }
     std::string hostPeerId() const override { return mHost; }
     uint64_t loadHostGoneSince() const override { return mSavedHostGoneSince; }
     void saveHostGoneSince(uint64_t second) override { mSavedHostGoneSince = second; }
 
-    bool mbLocal = false;
     std::string mHost;
     uint64_t mSavedHostGoneSince = 0;
 };
@@ -71,7 +68,6 @@ public:
     MatchKeeperWorld() : mWorld(Session::Simulating)
     {
         using namespace Kiv::Gameplay;
-        PlayerPresenceStore::clear();
         mpSession = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
         if (mpSession) {
             mpDelegate = new KeeperSessionDelegate();
@@ -83,7 +79,6 @@ public:
             if (auto* entry = componentAs<CTeam>(spawnComponent(CTeam::sTypeIndex, nullptr)))
                 entry->setTeam(team);
     }
-    ~MatchKeeperWorld() { PlayerPresenceStore::clear(); }
 
     bool ready() const { return mWorld.ready() && mpSession && mpLevel; }
 

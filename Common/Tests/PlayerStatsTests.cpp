@@ -35,26 +35,26 @@ TEST(PlayerStats, StatisticsReadTheirSets)
     Kiv::Gameplay::CActor* player = world.addPlayer(&info);
     ASSERT_NE(info, nullptr);
 
-    info->mLifetimeStats.setValue(0, 0, 10.0f); // coins
-    info->mLifetimeStats.setValue(1, 0, 10.7f); // spent coins
+    info->mRunStats.setValue(0, 0, 10.0f); // coins
+    info->mRunStats.setValue(1, 0, 10.7f); // spent coins
     EXPECT_EQ(PlayerInfo::getStat(player, 15), 0);
     EXPECT_EQ(PlayerInfo::coinBalance(player), 0);
 
-    // Kind 16 reads the base set: a change to the current set does not show.
-    info->mRunStats.setValue(229, 0, 5.0f);
+    // Kind 16 reads the run set: a change to the lifetime set does not show.
+    info->mLifetimeStats.setValue(229, 0, 5.0f);
     EXPECT_EQ(PlayerInfo::getStat(player, 16), 0);
-    info->mLifetimeStats.setValue(229, 0, 2.0f);
+    info->mRunStats.setValue(229, 0, 2.0f);
     EXPECT_EQ(PlayerInfo::getStat(player, 16), 2);
 
     // getStat truncates the earned value first; the balance query once.
-    info->mRunStats.setValue(2, 0, 5.9f); // dark coins
-    info->mRunStats.setValue(3, 0, 0.5f);
+    info->mLifetimeStats.setValue(2, 0, 5.9f); // dark coins
+    info->mLifetimeStats.setValue(3, 0, 0.5f);
     EXPECT_EQ(PlayerInfo::getStat(player, 0), 4);
     EXPECT_EQ(PlayerInfo::darkCoinBalance(player), 5);
-    info->mRunStats.setValue(4, 0, 7.0f);
+    info->mLifetimeStats.setValue(4, 0, 7.0f);
     EXPECT_EQ(PlayerInfo::lightCoinBalance(player), 7);
-    info->mLifetimeStats.setValue(29, 0, 3.0f);
-    info->mLifetimeStats.setValue(30, 0, 1.0f);
+    info->mRunStats.setValue(29, 0, 3.0f);
+    info->mRunStats.setValue(30, 0, 1.0f);
     EXPECT_EQ(PlayerInfo::luckyDiceBalance(player), 2);
     EXPECT_EQ(PlayerInfo::getStat(player, 17), 2);
 
@@ -67,7 +67,7 @@ TEST(PlayerStats, StatisticsReadTheirSets)
                            {19, 330}, {20, 331}};
     for (const Plain& p : plain) {
         SCOPED_TRACE(p.kind);
-        info->mRunStats.setValue(p.attribute, 0, static_cast<float>(p.kind) + 0.5f);
+        info->mLifetimeStats.setValue(p.attribute, 0, static_cast<float>(p.kind) + 0.5f);
         EXPECT_EQ(PlayerInfo::getStat(player, p.kind), static_cast<int32_t>(p.kind));
     }
     EXPECT_EQ(PlayerInfo::getStat(player, 21), 0);
@@ -83,16 +83,16 @@ TEST(PlayerStats, SpendingCoinsOnServerAndClient)
         Kiv::Gameplay::setServer(server);
         CPlayerInfo* info = nullptr;
         Kiv::Gameplay::CActor* player = world.addPlayer(&info);
-        info->mLifetimeStats.setValue(0, 0, 12.0f);
-        info->mLifetimeStats.setValue(1, 0, 2.0f);
-        info->mRunStats.setValue(1, 0, 4.0f);
+        info->mRunStats.setValue(0, 0, 12.0f);
+        info->mRunStats.setValue(1, 0, 2.0f);
+        info->mLifetimeStats.setValue(1, 0, 4.0f);
         Kiv::Testing::RecordingPacketSink sink;
 
         EXPECT_FALSE(PlayerInfo::trySpendCoins(player, 11)); // the balance + 1
         EXPECT_EQ(sink.count(), 0u);
         EXPECT_TRUE(PlayerInfo::trySpendCoins(player, 10));
         EXPECT_EQ(PlayerInfo::coinBalance(player), 0);
-        EXPECT_FLOAT_EQ(info->mRunStats.getValue(1, 0), 14.0f);
+        EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(1, 0), 14.0f);
         EXPECT_FALSE(PlayerInfo::trySpendCoins(player, 1));
 
         const auto packets = sink.packets();
@@ -108,10 +108,10 @@ TEST(PlayerStats, SpendingCoinsOnServerAndClient)
             EXPECT_EQ(Kiv::Base::readU64(&bytes[4]), guid);
             EXPECT_EQ(Kiv::Base::readU16(&bytes[12]), 1);
             EXPECT_EQ(bytes[14], 0);
-            EXPECT_FLOAT_EQ(Kiv::Base::readF32(&bytes[19]), 4.0f);
+            EXPECT_FLOAT_EQ(Kiv::Base::readF32(&bytes[19]), 2.0f);
             EXPECT_EQ(Kiv::Base::readU16(&bytes[23]), 176);
             EXPECT_EQ(bytes[35], 1);
-            EXPECT_FLOAT_EQ(Kiv::Base::readF32(&bytes[40]), 2.0f);
+            EXPECT_FLOAT_EQ(Kiv::Base::readF32(&bytes[40]), 4.0f);
             EXPECT_EQ(Kiv::Base::readU64(&bytes[44]), guid);
             EXPECT_EQ(Kiv::Base::readU16(&bytes[52]), 1);
             EXPECT_EQ(bytes[54], 2);
@@ -133,7 +133,7 @@ TEST(PlayerStats, NegativeBalanceSpendsNothing)
     ASSERT_TRUE(world.ready());
     CPlayerInfo* info = nullptr;
     Kiv::Gameplay::CActor* player = world.addPlayer(&info);
-    info->mLifetimeStats.setValue(1, 0, 3.0f);
+    info->mRunStats.setValue(1, 0, 3.0f);
     Kiv::Testing::RecordingPacketSink sink;
     EXPECT_FALSE(PlayerInfo::trySpendCoins(player, 0));
     EXPECT_EQ(sink.count(), 0u);
@@ -184,7 +184,8 @@ TEST(PlayerStats, FlagsAndEquippedArtifacts)
     Kiv::Gameplay::CActor* player = world.addPlayer(&info);
     EXPECT_TRUE(PlayerInfo::hasFlag(player, 0));
     EXPECT_FALSE(PlayerInfo::hasFlag(player, 9));
-    info->setFlagBit(9, true);
+    // The flags are the profile's narrative bits.
+    GameStateRecord::instance()->mLifetime.mNarrative.mBits[1] = 0x02;
     EXPECT_TRUE(PlayerInfo::hasFlag(player, 9));
     EXPECT_FALSE(PlayerInfo::hasFlag(player, 100000));
 
@@ -222,7 +223,8 @@ TEST(PlayerProgression, HostTierTable)
             if (hostKnown) {
                 CPlayerInfo* info = nullptr;
                 world.makeHost(world.addPlayer(&info), "host");
-                info->setFlagBit(1, c.flag1);
+                static_cast<void>(info);
+                profile.mNarrative.mBits[0] = c.flag1 ? 0x02 : 0;
                 profile.mFtue = c.flag1 ? 0 : 2; // ignored while the host is known
             } else {
                 profile.mFtue = c.flag1 ? 2 : 0;
@@ -245,8 +247,8 @@ TEST(PlayerProgression, HostFlagProfileBitAndAttributes)
     CPlayerInfo* info = nullptr;
     Kiv::Gameplay::CActor* host = world.addPlayer(&info);
     world.makeHost(host, "host");
-    EXPECT_FALSE(PlayerProgression::hostFlag(3, 0)); // the host's own flags now
-    info->setFlagBit(3, true);
+    EXPECT_FALSE(PlayerProgression::hostFlag(3, 0)); // the narrative bits now
+    GameStateRecord::instance()->mLifetime.mNarrative.mBits[0] = 0x08;
     EXPECT_TRUE(PlayerProgression::hostFlag(3, 0));
     Kiv::Gameplay::freeComponentNow(host); // the handle goes stale
     EXPECT_TRUE(PlayerProgression::hostFlag(3, 0));

@@ -193,16 +193,16 @@ TEST_F(ProgressionTransferTest, PlayClock)
         CPlayerInfo& player = info(hero);
         if (c.saved)
             player.setKeyedField(kPlayerInfoField_RunTime, c.saved);
-        player.mRunStart = Kiv::Gameplay::getWorldTime();
-        player.mPauseStart = c.pauseStart;
-        player.mFrozenElapsed = c.frozen;
+        player.mJoinTime = PlayerInfo::realTime();
+        player.mExcludedSince = c.pauseStart;
+        player.mMatchEndTime = c.frozen;
         ProgressionSetup::advance(c.sinceStart);
         PlayerRunRecord run;
         ProgressionTransfer::captureRun(hero, run, nullptr, 0);
         EXPECT_NEAR(run.mStats.getValue(ProgressionTransfer::kTimeInGame, 0), c.expected, 1e-3f) << c.name;
         // The pause stays open from now.
         if (c.pauseStart >= 0.0f) {
-            EXPECT_NEAR(player.mPauseStart, Kiv::Gameplay::getWorldTime() - player.mRunStart, 1e-3f) << c.name;
+            EXPECT_NEAR(player.mExcludedSince, PlayerInfo::realTime() - player.mJoinTime, 1e-3f) << c.name;
         }
     }
 }

@@ -464,9 +464,11 @@ TEST_F(RewardActionsTest, CeremonyOnTheServerDrainsTheQueuesIntoCounters)
     mpInfo->mQueuedIdsA = {5, 9, 12};
     mpInfo->mQueuedIdsB = {100, 200};
     for (auto [kind, amount] : {std::pair{3, 5}, {4, 2}, {13, 0}, {7, 9}})
-        mpInfo->mQueuedCurrencies.add(QueuedReward{uint32_t(kind), amount});
+        if (!PlayerInfo::setQueuedAmount(mpInfo->mQueuedCurrencies, uint32_t(kind), amount))
+            mpInfo->mQueuedCurrencies.add(QueuedAmount{uint32_t(kind), amount}); // a kind the ceremony ignores
     for (auto [kind, amount] : {std::pair{9, 4}, {2, 3}, {14, 0}, {15, 7}, {18, 70000}})
-        mpInfo->mQueuedMaterials.add(QueuedReward{uint32_t(kind), amount});
+        if (!PlayerInfo::setQueuedAmount(mpInfo->mQueuedMaterials, uint32_t(kind), amount))
+            mpInfo->mQueuedMaterials.add(QueuedAmount{uint32_t(kind), amount}); // a kind the ceremony ignores
     CeremonySeen seen;
     Kiv::Base::gGameEventBus.subscribe(&seen, kOnPlayRewardCeremony, &onCeremony);
     AppliedLog log;
@@ -480,9 +482,9 @@ TEST_F(RewardActionsTest, CeremonyOnTheServerDrainsTheQueuesIntoCounters)
     const std::vector<std::string> expected = {
         "apply " + std::to_string(hashFnv1a("Buff_Currency_Gained_FromBoss")),
         "apply " + std::to_string(hashFnv1a("Buff_Currency_Gained_DarkCoins_FromBoss")),
-        "apply " + std::to_string(hashFnv1a("Buff_Currency_Gained_LightCoins_FromBoss")),
+        // light coins queued 0: no buff
+        "inc 18 3.000000", // the others added, in the queue's kind order
         "set 27 4.000000", // wraps are set
-        "inc 18 3.000000", // the others added
         "inc 263 70000.000000",
         "seen 12",
         "seen 51",
@@ -494,7 +496,12 @@ TEST_F(RewardActionsTest, CeremonyOnTheServerDrainsTheQueuesIntoCounters)
                                                                            0, 4, 0, 0, 0, 0, 0, 0, uint16_t(70000)};
     EXPECT_TRUE(std::equal(std::begin(counters), std::end(counters), ceremony.mCounters));
     EXPECT_TRUE(mpInfo->mQueuedIdsA.empty() && mpInfo->mQueuedIdsB.empty());
-    EXPECT_TRUE(mpInfo->mQueuedCurrencies.empty() && mpInfo->mQueuedMaterials.empty());
+    // The lists keep their kinds with the amounts drained, so the next
+    // queueing lands in them again (below).
+    for (const QueuedAmount& queued : mpInfo->mQueuedCurrencies)
+        EXPECT_EQ(queued.mAmount, 0) << queued.mKind;
+    for (const QueuedAmount& queued : mpInfo->mQueuedMaterials)
+        EXPECT_EQ(queued.mAmount, 0) << queued.mKind;
     EXPECT_EQ(heldIds(), (std::vector<uint32_t>{9, 12, 0x33}));
     EXPECT_EQ(heldCounts(), (std::vector<uint8_t>{1, 1, 1})); // C was held: not added
     EXPECT_TRUE(seen.records.empty()); // no session here
@@ -524,6 +531,13 @@ TEST_F(RewardActionsTest, CeremonyOnTheServerDrainsTheQueuesIntoCounters)
     CActor* stranger = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
     ActionDisplayQueuedRewards(stranger).execute(false);
     EXPECT_EQ(mSink.count(), 0u);
+
+    ActionQueueCeremonyRewards next(mpPlayer);
+    next.mCurrencies = {{4, 6}};
+    next.mMaterials = {{9, 1}};
+    next.execute(true);
+    EXPECT_EQ(mpInfo->mQueuedCurrencies[1].mAmount, 6);
+    EXPECT_EQ(mpInfo->mQueuedMaterials[8].mAmount, 1); // kind 9 follows 2-8 and 19
 }
 
 TEST_F(RewardActionsTest, CeremonyOnThePlayersMachineAddsArtifactsAndShowsIt)

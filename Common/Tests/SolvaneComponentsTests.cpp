@@ -94,10 +94,13 @@ TEST_F(SolvaneComponentsTest, PlayerInfoFollowsPauses)
 {
     auto* info = static_cast<CPlayerInfo*>(spawnComponent(CPlayerInfo::sTypeIndex, nullptr));
     ASSERT_NE(info, nullptr);
-    Kiv::Base::gGameEventBus.publish(CPlayerInfo::kOnPauseSimulation);
-    EXPECT_EQ(info->mbSimulationPaused, 1);
-    Kiv::Base::gGameEventBus.publish(CPlayerInfo::kOnResumeSimulation);
-    EXPECT_EQ(info->mbSimulationPaused, 0);
+    PlayerInfo::attach(*info);
+    EXPECT_FALSE(info->isExcludedOpen());
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onPauseSimulation"));
+    EXPECT_TRUE(info->isExcludedOpen());
+    // Without a game mode (kind 0) the resume keeps a period open.
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onResumeSimulation"));
+    EXPECT_TRUE(info->isExcludedOpen());
 }
 
 TEST_F(SolvaneComponentsTest, PickupReportsTouchesUntilCollected)

@@ -3,7 +3,9 @@
 // components, started as a client starts it, torn down with the fixture.
 // Components are made directly (no actor definitions).
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/DataMgr/DefinitionPoolOps.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldSetup.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -16,6 +18,8 @@ namespace Kiv::Solvane::Testing {
 // The engine's gameplay components, then the game's.
 inline void registerAllComponents(Kiv::Gameplay::ComponentRegistry& registry)
 {
+    // Tests keep more players in one world than a match holds.
+    registry.setCapacityOverride(Kiv::Base::hashFnv1a("CPlayerInfo"), 16);
     Kiv::Gameplay::registerGameplayComponents(registry);
     registerSolvaneComponents(registry);
 }

@@ -6,6 +6,7 @@
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/GearItem.h"
 #include "Common/Models/SaveFile.h"
+#include "Client/App/GamePackets.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Codec/Base64.h"
@@ -768,6 +769,35 @@ Seeds effectPacketSeeds()
 }
 
 // Both seed sets of one target.
+// Every game packet at its size (the first byte opens the world packets'
+// gate), each one byte short, and a save state announcing more than it holds.
+Seeds gamePacketSeeds()
+{
+    uint32_t count = 0;
+    const Kiv::Solvane::GamePacketRow* rows = Kiv::Solvane::gamePacketRows(count);
+    std::vector<std::string> whole;
+    std::vector<std::string> shortened;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string bytes = packet(rows[i].mId, rows[i].mSize, rows[i].mId);
+        // Actors 1 and 2, team 1: ids the fuzzing world has.
+        if (bytes.size() >= 10)
+            bytes.replace(2, 8, std::string("\x02\0\0\0\0\0\0\0", 8));
+        whole.push_back(bytes);
+        if (rows[i].mSize > 2)
+            shortened.push_back(bytes.substr(0, rows[i].mSize - 1));
+    }
+    std::string save = packet(198, 40, 7);
+    save.replace(2, 4, std::string("\xff\x7f\0\0", 4)); // n far beyond the packet
+    const std::string closed("\0", 1);
+    const std::string open("\x01", 1);
+    const size_t half = whole.size() / 2;
+    return {{"table-first", open + frames({whole.begin(), whole.begin() + half}, false, "")},
+            {"table-second", open + frames({whole.begin() + half, whole.end()}, false, "")},
+            {"table-before-sync", closed + frames(whole, false, "")},
+            {"short", open + frames(shortened, false, "")},
+            {"save-overlong", open + frames({save}, false, "")}};
+}
+
 Seeds merged(Seeds first, Seeds second)
 {
     first.merge(second);
@@ -818,6 +848,7 @@ int main(int argc, char** argv)
         {"gameserver", gameServerSeeds()},
         {"actorpackets", actorPacketSeeds()},
         {"clientpackets", merged(clientPacketSeeds(), effectPacketSeeds())},
+        {"gamepackets", gamePacketSeeds()},
         {"savefile", saveFileSeeds()},
         {"gamestate", gameStateSeeds()},
         {"gearitem", gearItemSeeds()},

@@ -188,11 +188,13 @@ void queueRewards(CPlayerInfo& info)
     info.mQueuedIdsA = {kArtifactA1, kArtifactA2};
     info.mQueuedIdsB = {kReward1, kReward2};
     for (auto [kind, amount] : {std::pair{3, 5}, {4, 2}, {13, 0}})
-        info.mQueuedCurrencies.add(QueuedReward{uint32_t(kind), amount});
+        if (!PlayerInfo::setQueuedAmount(info.mQueuedCurrencies, uint32_t(kind), amount))
+            info.mQueuedCurrencies.add(QueuedAmount{uint32_t(kind), amount}); // a kind the ceremony ignores
     // Jexamunde wraps, astral hearts, shadow tokens, kettlejaw talismans,
     // gauntlet medallion (0) and a kind the ceremony ignores.
     for (auto [kind, amount] : {std::pair{9, 4}, {14, 2}, {2, 3}, {19, 6}, {18, 0}, {16, 9}})
-        info.mQueuedMaterials.add(QueuedReward{uint32_t(kind), amount});
+        if (!PlayerInfo::setQueuedAmount(info.mQueuedMaterials, uint32_t(kind), amount))
+            info.mQueuedMaterials.add(QueuedAmount{uint32_t(kind), amount}); // a kind the ceremony ignores
 }
 
 } // namespace

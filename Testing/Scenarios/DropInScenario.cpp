@@ -9,10 +9,12 @@
 // avatar is destroyed; a leave without an avatar destroys nothing. The
 // wall and world clocks are fake and the draws seeded, so the trace is
 // fixed. The client's replay, through the engine's and the game's packet
-// tables, shows the bots with their teams, flags and loadouts.
+// tables, shows the bots with their teams, flags and loadouts. The name
+// (173) and loadout (164) frames are compared with their layouts.
 #include "Client/App/GamePackets.h"
 #include "Common/Components/CDidoStrategy.h"
 #include "Common/Components/CLoadout.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -24,7 +26,10 @@
 #include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "Common/Models/GearItem.h"
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
@@ -49,6 +54,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,12 +81,14 @@ BuffDefinitionLink gGlow(kStartBuffs[2], &buildRecordedBuff);
 
 ScenarioTrace* gpTrace = nullptr;
 int gSubscriber = 0;
+// The actor created last and the name its player is given (none for bots).
+CActor* gpLastCreated = nullptr;
+std::string gNextName;
 
 // An online session as the client's delegates answer it: no known host.
 class OnlineHostDelegate : public RecordingSessionDelegate, public Kiv::Solvane::MatchHostDelegate {
 public:
     OnlineHostDelegate() : RecordingSessionDelegate(nullptr) {}
-    bool isLocalSession() const override { return false; }
     std::string hostPeerId() const override { return {}; }
     uint64_t loadHostGoneSince() const override { return 0; }
     void saveHostGoneSince(uint64_t) override {}
@@ -187,7 +195,43 @@ std::string hexBytes(const std::vector<uint8_t>& bytes)
 
 const char* nameOf(const void* actor) { return actor && gpTrace ? gpTrace->nameOf(actor).c_str() : "-"; }
 
-void onActorCreated(void*, CActor* actor) { gpTrace->line("  created %s", nameOf(actor)); }
+void onActorCreated(void*, CActor* actor)
+{
+    gpLastCreated = actor;
+    gpTrace->line("  created %s", nameOf(actor));
+}
+
+// A frame as its layout writes it for the actor created last: u16 id, u64
+// world id, then for the name packet (173, 74 bytes) the name in UTF-8 in
+// 64 bytes, for the loadout packet (164, 121 bytes) three 32-byte item ids,
+// three u32 definition keys and three u8 levels. Neither the humans' empty
+// loadouts nor the mode's gear (whose definitions are not loaded here, so
+// they travel as key 0, level 0) fill any of the loadout's fields.
+std::vector<uint8_t> layoutFrame(uint16_t id, uint32_t size, const std::string& name)
+{
+    std::vector<uint8_t> frame(size, 0);
+    Kiv::Base::writeU16(frame.data(), id);
+    Kiv::Base::writeU64(frame.data() + 2, gpLastCreated ? getWorldId(gpLastCreated) : 0);
+    std::memcpy(frame.data() + 10, name.data(), std::min<size_t>(name.size(), 63));
+    return frame;
+}
+
+// Compares a name or loadout frame with its layout.
+void checkLayout(ScenarioTrace& trace, const SentPacket& packet)
+{
+    const uint16_t id = packet.bytes.size() >= 2 ? Kiv::Base::readU16(packet.bytes.data()) : 0;
+    std::vector<uint8_t> expected;
+    if (id == 173)
+        expected = layoutFrame(173, 74, gNextName);
+    else if (id == 164)
+        expected = layoutFrame(164, 121, {});
+    else
+        return;
+    if (packet.bytes == expected)
+        trace.line("     %u of %s: as its layout", unsigned(id), nameOf(gpLastCreated));
+    else
+        trace.line("     MISMATCH: %u, layout %s", unsigned(id), hexBytes(expected).c_str());
+}
 void onBotEnter(void*, CActor* actor)
 {
     gpTrace->line("  onBotEnter (%08x) %s at %.2f s", kOnBotEnter, nameOf(actor), double(getWorldTime()));
@@ -210,13 +254,19 @@ void listPlayers(ScenarioTrace& trace)
         const uint64_t flags = getWorldFlags(actor);
         if (!(flags & 0xc0000))
             continue;
+        // The name its player info holds (bots have none), then its gear.
         std::string gear;
+        if (const auto* info = findChild<Kiv::Solvane::CPlayerInfo>(actor)) {
+            char name[68] = {};
+            info->mFullName.toUtf8(name, 64);
+            gear = std::string(", name \"") + name + "\"";
+        }
         if (const auto* loadout = findChild<Kiv::Solvane::CLoadout>(actor)) {
             char ids[40];
             const auto& slots = loadout->mLoadout.mSlots;
             std::snprintf(ids, sizeof ids, ", loadout %08x %08x %08x", slots[0].mItem.mDefinitionSymbol,
                           slots[1].mItem.mDefinitionSymbol, slots[2].mItem.mDefinitionSymbol);
-            gear = ids;
+            gear += ids;
         }
         trace.line("  %s %012llx: team %d, %s, flags %05llx, archetype %08x%s", nameOf(actor),
                    static_cast<unsigned long long>(getWorldId(actor)), actor->getTeam(),
@@ -238,9 +288,20 @@ CActor* joinHuman(ScenarioTrace& trace, const char* name, uint8_t team)
     }
     gpTrace->setName(actor, name);
     LoadoutRecord loadout;
+    gNextName = name;
     PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString(name), loadout, PlayerSpawn::kLocalPlayerFlags);
+    gNextName.clear();
     PlayerSpawn::sendHeroReady(actor);
     return actor;
+}
+
+// The deferred-destroy sweep the world runs around its phases: destroyed
+// actors give their pool slots back.
+void sweepDestroyed()
+{
+    const ComponentTypeTable types = getComponentTypes();
+    for (uint32_t type = 0; type < types.mCount; ++type)
+        processPendingDestroys(&types.mpTypes[type]);
 }
 
 void runFrames(Kiv::Solvane::CDidoStrategy* keeper, ScopedWallClock& clock, int& frame, int count)
@@ -251,6 +312,7 @@ void runFrames(Kiv::Solvane::CDidoStrategy* keeper, ScopedWallClock& clock, int&
         clock.set(kStartSecond + double(frame) * double(kDelta));
         Kiv::Solvane::CDidoStrategy::update(keeper);
         ActionQueue::flush();
+        sweepDestroyed();
     }
 }
 
@@ -264,6 +326,7 @@ void runDropIn(ScenarioTrace& trace)
     // time stamp) stay out of the trace.
     LogCapture quiet;
     gpTrace = &trace;
+    gpLastCreated = nullptr;
     std::srand(7);
     setServer(true);
     setClient(true);
@@ -276,6 +339,7 @@ void runDropIn(ScenarioTrace& trace)
         if (world.build(trace)) {
             link.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
                 trace.line("  -> client: %s %s", packet.name.c_str(), hexBytes(packet.bytes).c_str());
+                checkLayout(trace, packet);
             });
             CActor* first = joinHuman(trace, "alice", 1);
             trace.line("the keeper: no minimum of bots, four player actors");
@@ -319,6 +383,7 @@ void runDropIn(ScenarioTrace& trace)
         }
         Kiv::Base::gGameEventBus.unsubscribeAll(&gSubscriber);
     }
+    gpLastCreated = nullptr;
     setServer(false);
     setClient(false);
     trace.line("end");
@@ -341,12 +406,16 @@ void replayDropIn(ScenarioTrace& trace, const std::string& frames)
         RecordingConnection own;
         trace.line("client world");
         if (world.build(trace)) {
-            own.feed(trace, frames, [] { ActionQueue::flush(); });
+            own.feed(trace, frames, [] {
+                ActionQueue::flush();
+                sweepDestroyed();
+            });
             listPlayers(trace);
             trace.line("own connection received %zu packets", own.count());
         }
         Kiv::Base::gGameEventBus.unsubscribeAll(&gSubscriber);
     }
+    gpLastCreated = nullptr;
     PacketRouter::instance().unregisterAll();
     setNetworkedSession(false);
     setClient(false);

@@ -72,7 +72,7 @@ void captureAndSave(ScenarioTrace& trace, const std::string& path)
     info->mRunStats.setValue(11, kTutorialLairContext, 3.0f);
     info->mLifetimeStats.setValue(18, 0, 5.0f);
     info->setKeyedField(kPlayerInfoField_RunTime, 120);
-    info->mRunStart = getWorldTime();
+    info->mJoinTime = PlayerInfo::realTime();
     ProgressionSetup::advance(30.0f);
 
     CSolvaneRoomRewardsManager::grantEnhancement(nullptr, hero, Kiv::Base::hashFnv1a(ProgressionSetup::kEnhancementSwift),

@@ -162,7 +162,7 @@ CActor* ProgressionSetup::addHero(uint32_t heroSymbol, const char* uuid)
     if (!hero || !info)
         return nullptr;
     hero->setArchetypeId(heroSymbol);
-    info->mUuid = uuid;
+    info->mPeerId = uuid;
     auto* attributes = componentAs<CAttributeSet>(createComponent(hero, CAttributeSet::sTypeIndex));
     if (attributes)
         attributes->initFromSchema("Hero");

@@ -140,6 +140,21 @@ const std::vector<Scenario>& allScenarios()
          "statistic actions and the packet's counters, sent only to that player's connection and compared with "
          "the packet's layout; its frames replay in a client world that adds the artifacts and shows the ceremony",
          &runCeremony, &replayCeremony},
+        {"playerinfo",
+         "a host's player-info actions for one remote client: name, info fields, statistic increments, loadout and "
+         "host player, every frame in hex checked against its layout; its frames replay in a client world",
+         &runPlayerInfo, &replayPlayerInfo},
+        {"hud",
+         "a host with its own hero and a remote player executes the announcement and HUD actions: every event with "
+         "its arguments, every frame against its layout and the peers reached; its frames replay in the remote "
+         "player's client, whose world packets wait for the world sync",
+         &runHud, &replayHud},
+        {"narrative",
+         "the story side on a host with one remote peer: scenes shown and closed with the level logics paused and "
+         "resumed, a reward dialog, a talk to the nearest character starting its interaction's scene, a sound "
+         "response held by the HUD until its sound stops; every frame the peer receives in hex; its frames replay "
+         "in a client world",
+         &runNarrative, &replayNarrative},
         {"dropin",
          "drop-in bots on an online host: one human, then three bots join one by one with their team, name, "
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "

@@ -3,6 +3,7 @@
 // order, and the game's own types come after them.
 #include "Client/App/SolvaneClientMain.h"
 #include "Common/Components/ComponentCapacities.h"
+#include "Common/Components/SolvaneComponents.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/DataMgr/DefinitionPoolOps.h"
 #include "KivBase/World/DefinitionPools.h"
@@ -12,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -167,7 +171,49 @@ TEST(ComponentCapacitiesTable, FirstSettingWinsAndTableIsComplete)
     EXPECT_EQ(ComponentCapacities::capacityOf(nullptr), 0u);
     EXPECT_STREQ(ComponentCapacities::entries()[0].mpName, "CAbilitySet");
     EXPECT_STREQ(ComponentCapacities::entries()[ComponentCapacities::kEngineCount - 1].mpName, "CVisibilityVolume");
-    EXPECT_STREQ(ComponentCapacities::entries()[ComponentCapacities::kCount - 1].mpName,
-                 "CSolvaneInteractionManagerDelegate");
+    EXPECT_STREQ(ComponentCapacities::entries()[ComponentCapacities::kCount - 1].mpName, "CTransformation");
     EXPECT_EQ(ComponentCapacities::capacityOf("CActorDelegate"), 384u);
+}
+
+// The type table as the game's world has it, from the first engine type to
+// the last of the game's common types: {index, name, FNV-1a key, capacity,
+// world slots, hooked phases, message ids}, against the golden listing.
+TEST_F(StartupOrder, TheTypeTableMatchesTheGoldenListing)
+{
+    ASSERT_TRUE(mbReady);
+    std::map<uint32_t, const char*> names;
+    for (const EngineType& type : kEngineOrder)
+        names[Kiv::Base::hashFnv1a(type.mpName)] = type.mpName;
+    uint32_t gameCount = 0;
+    const Kiv::Solvane::CommonComponentRow* rows = Kiv::Solvane::commonComponentRows(gameCount);
+    for (uint32_t i = 0; i < gameCount; ++i)
+        names[Kiv::Base::hashFnv1a(rows[i].mpName)] = rows[i].mpName;
+
+    const Kiv::Gameplay::ComponentTypeTable table = Kiv::Gameplay::getComponentTypes();
+    std::string listing;
+    for (uint32_t i = 0; i < table.mCount; ++i) {
+        const Kiv::Gameplay::ComponentType& type = table.mpTypes[i];
+        const auto known = names.find(type.mNameHash);
+        const char* name = known == names.end() ? nullptr : known->second;
+        char line[160];
+        std::snprintf(line, sizeof line, "%3u %-38s %08x %5u %s hooks", i, name ? name : "?", type.mNameHash,
+                      type.capacity(), type.hasWorldTables() ? "slots" : "-    ");
+        listing += line;
+        for (uint32_t phase = 0; phase < Kiv::Gameplay::kPhaseCount; ++phase)
+            if (type.mInstanceHandlers[phase])
+                listing += " " + std::to_string(phase);
+        listing += " messages";
+        for (uint32_t m = 0; m < type.mMessageHandlerCount; ++m) {
+            std::snprintf(line, sizeof line, " %08x", type.mMessageHandlers[m].mHash);
+            listing += line;
+        }
+        listing += "\n";
+        if (name && std::string(name) == rows[gameCount - 1].mpName)
+            break; // the game's client types follow
+    }
+    const std::string path = std::string(KIV_SOURCE_ROOT) + "/Client/App/Tests/Golden/component_types.txt";
+    std::ifstream file(path);
+    ASSERT_TRUE(file.good()) << path;
+    const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(listing, golden) << "listing:\n" << listing;
 }

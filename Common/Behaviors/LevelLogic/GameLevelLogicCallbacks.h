@@ -6,6 +6,7 @@
 // engine's nodes; a bus node leaves the bus when it is destroyed.
 // Frame thread only.
 #include "Common/Actions/HudActions.h"
+#include "Common/Actions/NarrativeActions.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
@@ -13,9 +14,8 @@
 
 namespace Kiv::Solvane {
 
-// The events and what their publishers pass after the subscriber:
-// nothing.
-constexpr uint32_t kOnCloseNarrativeDialog = Kiv::Base::hashFnv1a("gameEvent_onCloseNarrativeDialog");
+// The events and what their publishers pass after the subscriber
+// (kOnCloseNarrativeDialog: with the narrative actions).
 // (CActor* that obtained the reward, or null).
 constexpr uint32_t kOnRewardObtained = Kiv::Base::hashFnv1a("gameEvent_onRewardObtained");
 // nothing.

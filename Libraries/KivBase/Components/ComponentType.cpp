@@ -53,15 +53,6 @@ void ComponentType::resetPool()
     mPendingRange = emptyPendingRange();
 }
 
-const MessageHandlerEntry* ComponentType::findMessageHandler(uint32_t hash) const
-{
-    for (uint32_t i = 0; i < mMessageHandlerCount && i < kMaxMessageHandlers; ++i) {
-        if (mMessageHandlers[i].mHash == hash)
-            return &mMessageHandlers[i];
-    }
-    return nullptr;
-}
-
 void ComponentType::sortFreeList()
 {
     if (!needsSort())

@@ -99,8 +99,16 @@ struct ComponentType {
     // Used count 0, list 0..capacity-1, bitmap and pending range cleared,
     // sorting flag cleared.
     void resetPool();
-    // The entry for the hash, or null.
-    const MessageHandlerEntry* findMessageHandler(uint32_t hash) const;
+    // The entry for the hash, or null. Inline: every component message
+    // looks its handler up.
+    const MessageHandlerEntry* findMessageHandler(uint32_t hash) const
+    {
+        for (uint32_t i = 0; i < mMessageHandlerCount && i < kMaxMessageHandlers; ++i) {
+            if (mMessageHandlers[i].mHash == hash)
+                return &mMessageHandlers[i];
+        }
+        return nullptr;
+    }
     // When the list needs sorting: both parts ascending, flag cleared.
     void sortFreeList();
 };

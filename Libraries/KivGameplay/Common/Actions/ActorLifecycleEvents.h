@@ -15,17 +15,17 @@ constexpr uint32_t kMsgActorCreated = hashFnv1a("MsgActorCreated");
 // (uint32_t spawn flags) to the whole subtree of a spawned actor.
 constexpr uint32_t kMsgReviveFull = 0x0e6902e7;
 // () to the whole subtree when spawn flag 2 is set.
-constexpr uint32_t kMsgActorSpawnFlagged = hashFnv1a("MsgActorSpawnFlagged");
+constexpr uint32_t kMsgActorSpawnFlagged = 0x163803be;
 // () to the hero and its whole subtree.
-constexpr uint32_t kMsgHeroReady = hashFnv1a("MsgHeroReady");
+constexpr uint32_t kMsgHeroReady = 0x1e770461;
 // (CActor* killer, int32_t hit kind, double hit weight, const float* hit
 // direction) to the victim's whole subtree, before and after the death event.
 constexpr uint32_t kMsgForceDeath = 0x236c04bd;
-constexpr uint32_t kMsgActorDied = hashFnv1a("MsgActorDied");
+constexpr uint32_t kMsgActorDied = 0x3ced0663;
 // (CActor* actor, uint32_t revive mode) to the actor and its children.
 constexpr uint32_t kMsgResetCombat = 0x29bc0548;
 // (CActor* actor) to the parent's whole subtree, the parent excluded.
-constexpr uint32_t kMsgActorDestroying = hashFnv1a("MsgActorDestroying");
+constexpr uint32_t kMsgActorDestroying = 0x6cf608dd;
 
 // Game-bus events.
 // (CActor* actor)

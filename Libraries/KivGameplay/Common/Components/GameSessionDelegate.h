@@ -63,6 +63,9 @@ public:
     // The session object's flag that the game's authority callbacks read;
     // false unless the game sets one.
     virtual bool sessionFlag() const { return false; }
+    // Whether the session is played on this device only (alone or local
+    // co-op): the local delegates answer true, an online one false.
+    virtual bool isLocalSession() const { return false; }
 };
 
 } // namespace Kiv::Gameplay

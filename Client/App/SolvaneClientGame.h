@@ -1,0 +1,20 @@
+#pragma once
+// The client game object: made once the world runs, before any connection.
+// Its initialisation registers the game packet table.
+namespace Kiv::Solvane {
+
+class SolvaneClientGame {
+public:
+    SolvaneClientGame() = default;
+    ~SolvaneClientGame() = default;
+    SolvaneClientGame(const SolvaneClientGame&) = delete;
+    SolvaneClientGame& operator=(const SolvaneClientGame&) = delete;
+
+    void initialise();
+    bool initialised() const { return mbInitialised; }
+
+private:
+    bool mbInitialised = false;
+};
+
+} // namespace Kiv::Solvane
