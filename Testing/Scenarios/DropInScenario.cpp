@@ -5,7 +5,9 @@
 // a loadout from the game mode's list, flagged as a bot, given the mode's
 // start buffs, made hero-ready and announced. A second human joins; the
 // next bot of the largest team about to spawn is removed and no bot is
-// added while the match has four player actors or more. A leaving player's
+// added while the match has four player actors or more; being the fifth
+// player actor, it finds the player-info and loadout pools (four each) full
+// and stays without a name or loadout. A leaving player's
 // avatar is destroyed; a leave without an avatar destroys nothing. The
 // wall and world clocks are fake and the draws seeded, so the trace is
 // fixed. The client's replay, through the engine's and the game's packet
@@ -33,6 +35,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionPlayerLeave.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -45,6 +48,7 @@
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingSessionDelegate.h"
 #include "Testing/Scenarios/ActorScene.h"
@@ -79,6 +83,12 @@ BuffDefinitionLink gShield(kStartBuffs[0], &buildRecordedBuff);
 BuffDefinitionLink gHaste(kStartBuffs[1], &buildRecordedBuff);
 BuffDefinitionLink gGlow(kStartBuffs[2], &buildRecordedBuff);
 
+// The mode's two loadout entries: three gear definitions each.
+constexpr uint32_t kGear[2][7] = {{0x11110001, 0x11110002, 0x11110003}, {0x22220001, 0x22220002, 0x22220003}};
+// Stands for the gear definitions in the definition pool; the packets only
+// ask whether a definition is known.
+const uint32_t kGearDefinition = 0;
+
 ScenarioTrace* gpTrace = nullptr;
 int gSubscriber = 0;
 // The actor created last and the name its player is given (none for bots).
@@ -108,8 +118,7 @@ public:
             mLists[list][0] = &mEntries[list];
             put(PlayerSpawnLayout::kModeStartBuffLists + list * 8, mLists[list]);
         }
-        const uint32_t gear[2][7] = {{0x11110001, 0x11110002, 0x11110003}, {0x22220001, 0x22220002, 0x22220003}};
-        std::memcpy(mLoadouts, gear, sizeof gear);
+        std::memcpy(mLoadouts, kGear, sizeof kGear);
         mLoadoutList[0] = mLoadouts[0];
         mLoadoutList[1] = mLoadouts[1];
         put(PlayerSpawnLayout::kModeLoadouts, mLoadoutList);
@@ -138,6 +147,7 @@ struct DropInWorld {
     bool described = scene.loaded() && loadBuffDescriptors({{kStartBuffs[0], 0, 1, false, true, false},
                                                                  {kStartBuffs[1], 0, 1, false, true, false},
                                                                  {kStartBuffs[2], 0, 1, false, true, false}});
+    bool gearKnown = registerGear();
     DropInMode modeRecord;
     CGameSession* session = nullptr;
     CLevel* level = nullptr;
@@ -151,6 +161,17 @@ struct DropInWorld {
         foldBuffDefinitions();
         BuffRecorder::reset();
     }
+    static bool registerGear()
+    {
+        DefinitionPools* pools = getDefinitionPools();
+        Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
+        if (!pool)
+            return false;
+        for (const auto& entry : kGear)
+            for (uint32_t slot = 0; slot < 3; ++slot)
+                pool->registerSymbolHash(entry[slot], const_cast<uint32_t*>(&kGearDefinition), nullptr);
+        return true;
+    }
     ~DropInWorld()
     {
         Kiv::Solvane::clearRegistries();
@@ -163,7 +184,7 @@ struct DropInWorld {
     {
         session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
         auto* mode = componentAs<Kiv::Solvane::CGameMode>(spawnComponent(Kiv::Solvane::CGameMode::sTypeIndex, nullptr));
-        if (!described || !session || !mode) {
+        if (!described || !gearKnown || !session || !mode) {
             trace.line("world not built");
             return false;
         }
@@ -204,15 +225,19 @@ void onActorCreated(void*, CActor* actor)
 // A frame as its layout writes it for the actor created last: u16 id, u64
 // world id, then for the name packet (173, 74 bytes) the name in UTF-8 in
 // 64 bytes, for the loadout packet (164, 121 bytes) three 32-byte item ids,
-// three u32 definition keys and three u8 levels. Neither the humans' empty
-// loadouts nor the mode's gear (whose definitions are not loaded here, so
-// they travel as key 0, level 0) fill any of the loadout's fields.
-std::vector<uint8_t> layoutFrame(uint16_t id, uint32_t size, const std::string& name)
+// three u32 definition keys at 106 and three u8 levels at 118 (the item ids
+// stay empty here). A human's loadout is empty; a bot's is one of the
+// mode's entries at level 1.
+std::vector<uint8_t> layoutFrame(uint16_t id, uint32_t size, const std::string& name, const uint32_t* gear = nullptr)
 {
     std::vector<uint8_t> frame(size, 0);
     Kiv::Base::writeU16(frame.data(), id);
     Kiv::Base::writeU64(frame.data() + 2, gpLastCreated ? getWorldId(gpLastCreated) : 0);
     std::memcpy(frame.data() + 10, name.data(), std::min<size_t>(name.size(), 63));
+    for (uint32_t slot = 0; gear && slot < 3; ++slot) {
+        Kiv::Base::writeU32(frame.data() + 106 + 4 * slot, gear[slot]);
+        frame[118 + slot] = 1;
+    }
     return frame;
 }
 
@@ -221,12 +246,19 @@ void checkLayout(ScenarioTrace& trace, const SentPacket& packet)
 {
     const uint16_t id = packet.bytes.size() >= 2 ? Kiv::Base::readU16(packet.bytes.data()) : 0;
     std::vector<uint8_t> expected;
-    if (id == 173)
+    if (id == 173) {
         expected = layoutFrame(173, 74, gNextName);
-    else if (id == 164)
+    } else if (id == 164) {
+        // Only a bot's player is set up without a name.
+        const bool bot = gNextName.empty();
         expected = layoutFrame(164, 121, {});
-    else
+        // A bot got one of the two entries: the one the frame names.
+        for (const auto& entry : kGear)
+            if (!bot || packet.bytes == layoutFrame(164, 121, {}, entry))
+                expected = layoutFrame(164, 121, {}, bot ? entry : nullptr);
+    } else {
         return;
+    }
     if (packet.bytes == expected)
         trace.line("     %u of %s: as its layout", unsigned(id), nameOf(gpLastCreated));
     else
