@@ -1,7 +1,9 @@
 #pragma once
 // The client's session delegate in its least form: it keeps a log of every
 // call the session makes to it, and its game operations do nothing yet. The
-// local co-op and online delegates derive from it.
+// local co-op and online delegates derive from it. For the match keeper it
+// knows no host peer id and keeps the second since which the host is gone.
+#include "Common/Helpers/MatchHost.h"
 #include "KivGameplay/Common/Components/GameSessionDelegate.h"
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 
 namespace Kiv::Solvane {
 
-class SolvaneClientGameSessionDelegate : public Kiv::Gameplay::GameSessionDelegate {
+class SolvaneClientGameSessionDelegate : public Kiv::Gameplay::GameSessionDelegate, public MatchHostDelegate {
 public:
     using Session = Kiv::Gameplay::CGameSession;
 
@@ -49,6 +51,10 @@ public:
     void gameOperation19() override {}
     void gameOperation20() override {}
 
+    std::string hostPeerId() const override { return {}; }
+    uint64_t loadHostGoneSince() const override { return mHostGoneSince; }
+    void saveHostGoneSince(uint64_t second) override { mHostGoneSince = second; }
+
     // The calls so far, one line each ("onPeerJoined 3"); updates are
     // counted instead.
     const std::vector<std::string>& calls() const { return mCalls; }
@@ -59,6 +65,7 @@ private:
     std::vector<std::string> mCalls;
     uint64_t mUpdates = 0;
     std::string mModeName;
+    uint64_t mHostGoneSince = 0;
 };
 
 } // namespace Kiv::Solvane

@@ -17,6 +17,9 @@ class SolvaneClientGameSessionDelegateLocalCoop : public SolvaneClientGameSessio
 public:
     SolvaneClientGameSessionDelegateLocalCoop();
     ~SolvaneClientGameSessionDelegateLocalCoop() override;
+
+    // Every player plays on this device.
+    bool isLocalSession() const override { return true; }
 };
 
 class SolvaneClientGameSessionDelegateMP : public SolvaneClientGameSessionDelegate {

@@ -1,9 +1,12 @@
 #pragma once
-// A player's loadout: the gear slots, their counters and the chosen items.
+// A player's loadout on the player's actor: the hero's gear (filled by the
+// actor delegate when the loadout message arrives), the actors that belong
+// to it and the override set while a loadout-override buff is active.
+// Destroying it destroys the attached actors that still exist.
 #include "Common/Models/GearItem.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
-#include "KivBase/Containers/Array.h"
+
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -12,19 +15,16 @@ class CLoadout : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
 
-    // Every list starts empty.
-    Kiv::Base::Array<uint32_t> mGear;
-    Kiv::Base::Array<uint32_t> mWeapons;
-    Kiv::Base::Array<uint32_t> mSkins;
-    int32_t mGearSlots = 1;
-    int32_t mWeaponSlots = 1;
-    int32_t mSkinSlots = 1;
-    int32_t mAbilitySlots = 3;
-    Kiv::Gameplay::WeakHandle mHandles[4];
-    uint32_t mValues[4] = {};
-    int32_t mLastIndex = -1;
-    // The loadout the player set last.
+    static constexpr uint32_t kAttachedCount = 4;
+
+    CLoadout() = default;
+    ~CLoadout() override;
+
     LoadoutRecord mLoadout;
+    uint32_t mWord = 3;
+    Kiv::Gameplay::WeakHandle mAttachedActors[kAttachedCount];
+    // -1: none.
+    int32_t mLoadoutOverride = -1;
 };
 
 } // namespace Kiv::Solvane

@@ -1,34 +1,39 @@
 #pragma once
-// A pickup lying in the level: what it is, the actor it belongs to and its
-// value. Initialising it tells its level logic ("onPickup"); what a pickup
-// gives belongs to the game's rules.
-#include "KivBase/Components/NetComponent.h"
-#include "KivBase/Components/WeakHandle.h"
-#include "KivBase/Hash/Fnv1a.h"
+// A pickup lying in the level: a circle around its actor that reports the
+// actors touching it to the pickup's own level logic (PickupTouched, with
+// the touching actor, the pickup's actor and the toucher's team) on every
+// update while they stay, until the pickup is collected ("LB_Pickup").
+#include "KivBase/Components/Component.h"
 
 #include <cstdint>
 
 namespace Kiv::Gameplay {
 class CActor;
+class CLevelLogic;
+class CTriggerVolume;
+class TriggerVolumeShape;
+class WeakHandle;
 }
 
 namespace Kiv::Solvane {
 
-class CPickup : public Kiv::Gameplay::NetComponent {
+class CPickup : public Kiv::Gameplay::Component {
 public:
     static uint32_t sTypeIndex;
 
-    static constexpr uint32_t kOnPickup = Kiv::Base::hashFnv1a("onPickup");
+    static constexpr uint32_t kPickupTouched = 0xbfe372ec;
+    static constexpr uint64_t kTouchFlag = 1;
 
-    // Keeps the name's hash, the collecting actor and the value, then fires
-    // onPickup on the level logic of the pickup (its first CLevelLogic
-    // child, else that of the collector) with the collector, the pickup's
-    // own actor and the collector's team as the event's three handles.
-    void initialise(const char* name, Kiv::Gameplay::CActor* actor, float value);
+    // Creates the level logic and the trigger volume below the pickup: a
+    // circle of the radius on the owner's ground position, following the
+    // owner; starts the level logic of the name with the owner as delegate.
+    void init(const char* levelLogicName, Kiv::Gameplay::CActor* owner, float radius);
+    // The volume's stay callback (user: the pickup).
+    static void onTouch(Kiv::Gameplay::TriggerVolumeShape* shape, Kiv::Gameplay::WeakHandle* occupant, void* user);
 
-    uint32_t mNameHash = 0;
-    Kiv::Gameplay::WeakHandle mActor;
-    float mValue = 0.0f;
+    Kiv::Gameplay::CTriggerVolume* mpTriggerVolume = nullptr;
+    Kiv::Gameplay::CLevelLogic* mpLevelLogic = nullptr;
+    // 1 once collected: touches are ignored from then on.
     uint8_t mbTaken = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/ComponentTriggers.h"
+#include "Common/Helpers/GameStateStore.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Models/GameStateRecord.h"
 #include "KivBase/Components/ComponentType.h"
@@ -31,8 +32,6 @@ using Kiv::Gameplay::CResponseManager;
 uint32_t CSolvaneInteractionManagerDelegate::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
 
 namespace {
-
-InteractionDelegate::SaveHook gSaveHook = nullptr;
 
 // The interaction's design record; an empty one when the id names none.
 DesignRecord interactionRecord(uint32_t id)
@@ -143,8 +142,6 @@ void CSolvaneInteractionManagerDelegate::onConsumed(const uint32_t* id)
 
 namespace InteractionDelegate {
 
-void setSaveHook(SaveHook hook) { gSaveHook = hook; }
-
 void attach(CSolvaneInteractionManagerDelegate& delegate)
 {
     CResponseManager* manager = levelResponseManager();
@@ -202,8 +199,7 @@ void onInteractionCompleted(CSolvaneInteractionManagerDelegate& delegate, const 
     if (*id == CSolvaneInteractionManagerDelegate::kKettlejawInteraction)
         ComponentTriggers::raiseOnAll(CSolvaneInteractionManagerDelegate::kKettlejawTrigger, nullptr);
     grantRewards(record);
-    if (gSaveHook)
-        gSaveHook(0);
+    SavePoint::saveAll(0);
 }
 
 bool startFirstPending(uint32_t interactor)

@@ -92,10 +92,6 @@ void onInteractionCompleted(CSolvaneInteractionManagerDelegate& delegate, const 
 // level has no delegate or manager, or nothing is pending for it.
 bool startFirstPending(uint32_t interactor);
 
-// The save point run after each completion, with its option (0).
-using SaveHook = void (*)(uint8_t option);
-void setSaveHook(SaveHook hook);
-
 } // namespace InteractionDelegate
 
 } // namespace Kiv::Solvane

@@ -169,7 +169,7 @@ Component* extendPickups(Component* object, const uint32_t* /*archetypeId*/, con
     for (uint32_t i = 0; i < definition.namedEntryCount(); ++i) {
         const G::TriggerVolumeRecord* entry = definition.namedEntry(i);
         if (auto* pickup = ArchetypeParts::add<CPickup>(actor))
-            pickup->initialise(entry->mpName, actor, entry->mRadius);
+            pickup->init(entry->mpName, actor, entry->mRadius);
     }
     return actor;
 }

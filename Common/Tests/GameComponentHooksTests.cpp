@@ -123,8 +123,8 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
     auto* pet = make<CPet>();
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->mPet.target(), nullptr);
-    EXPECT_EQ(std::vector<float>({pet->mFollowDistance, pet->mLeashDistance, pet->mSpeedFactor, pet->mCatchUpTime,
-                                  pet->mIdleDelay}),
+    EXPECT_EQ(std::vector<float>({pet->mPositionRate, pet->mRotationRate, pet->mBackOffset, pet->mSideOffset,
+                                  pet->mHeightOffset}),
               std::vector<float>({5.0f, 8.0f, 1.0f, 0.3f, 0.5f}));
 
     auto* controller = make<CAuthoritativePlayerController>();
@@ -136,11 +136,11 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
 
     auto* loadout = make<CLoadout>();
     ASSERT_NE(loadout, nullptr);
-    EXPECT_EQ(std::vector<int32_t>({loadout->mGearSlots, loadout->mWeaponSlots, loadout->mSkinSlots,
-                                    loadout->mAbilitySlots, loadout->mLastIndex}),
-              std::vector<int32_t>({1, 1, 1, 3, -1}));
-    EXPECT_EQ(loadout->mGear.count() + loadout->mWeapons.count() + loadout->mSkins.count(), 0u);
-    for (const WeakHandle& handle : loadout->mHandles) {
+    EXPECT_EQ(loadout->mWord, 3u);
+    EXPECT_EQ(loadout->mLoadoutOverride, -1);
+    for (const GearSlot& slot : loadout->mLoadout.mSlots)
+        EXPECT_EQ(slot.mItem.mDefinitionSymbol, 0u);
+    for (const WeakHandle& handle : loadout->mAttachedActors) {
         EXPECT_EQ(handle.target(), nullptr);
         EXPECT_EQ(handle.serial(), WeakHandle().serial());
     }

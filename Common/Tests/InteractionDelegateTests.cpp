@@ -1,9 +1,12 @@
 // The lair's interaction delegate: marking characters per active
 // interaction, the dialogue and marker removal on completion, rewards once
-// per player, the scripted trigger and the save after every completion.
+// per player, the scripted trigger and the save point after every completion.
 #include "Common/Actions/PlayerInfoActions.h"
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Components/ComponentTriggers.h"
+#include "Common/Helpers/PlayerSlots.h"
+#include "Common/Models/ProgressionStore.h"
+#include "KivBase/Events/EventBus.h"
 #include "Common/Tests/NarrativeWorld.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
@@ -73,10 +76,12 @@ std::vector<std::string> sortedFrom(std::vector<std::string> lines, size_t from)
     return lines;
 }
 
+// The save point's saves, counted through the saved-state event.
 int gSaves = 0;
-void countSave(uint8_t option)
+int gSaveListener = 0;
+void countSave(void*, GameStateRecord*, int32_t, uint32_t option)
 {
-    EXPECT_EQ(option, 0);
+    EXPECT_EQ(option, 0u);
     ++gSaves;
 }
 
@@ -96,7 +101,14 @@ protected:
         ASSERT_TRUE(mpVendor && mpAnn && mpBo && mpAnnInfo && mpBoInfo);
         mLog.mNames = {{mpVendor, "vendor"}, {mpAnn, "ann"}, {mpBo, "bo"}};
         gSaves = 0;
-        InteractionDelegate::setSaveHook(&countSave);
+        // Ann is the primary player the save point needs.
+        PlayerSlots::assign(mpAnn, 0);
+        Kiv::Base::gGameEventBus.subscribe(&gSaveListener, ProgressionStore::kSaveGameState, &countSave);
+    }
+    void TearDown() override
+    {
+        Kiv::Base::gGameEventBus.unsubscribeAll(&gSaveListener);
+        PlayerSlots::assign(nullptr, 0);
     }
 
     // The store's active interactions, activated by attaching.

@@ -95,7 +95,6 @@ public:
     }
     ~NarrativeWorld()
     {
-        InteractionDelegate::setSaveHook(nullptr);
         Kiv::Gameplay::CAttributeSet::setDefaultSchema(nullptr);
         Kiv::Gameplay::AttributeSchema::destroy();
         Kiv::Gameplay::clearBuffDefinitions();

@@ -8,6 +8,9 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CPhysicsSimActor.h"
+#include "KivGameplay/Common/Components/CTriggerVolume.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/LocalEventTable.h"
 #include "KivGameplay/Common/Session/ResponseDatabase.h"
 #include "KivGameplay/Common/Session/ResponseRuleSystem.h"
@@ -100,36 +103,49 @@ TEST_F(SolvaneComponentsTest, PlayerInfoFollowsPauses)
     EXPECT_TRUE(info->isExcludedOpen());
 }
 
-TEST_F(SolvaneComponentsTest, PickupTellsItsLevelLogic)
+TEST_F(SolvaneComponentsTest, PickupReportsTouchesUntilCollected)
 {
     auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
     ASSERT_NE(actor, nullptr);
-    auto* logic = static_cast<CLevelLogic*>(createComponent(actor, CLevelLogic::sTypeIndex));
     auto* pickup = static_cast<CPickup*>(createComponent(actor, CPickup::sTypeIndex));
-    ASSERT_TRUE(logic && pickup);
+    ASSERT_NE(pickup, nullptr);
+    pickup->init("Pickup_Coin", actor, 2.5f);
+    ASSERT_TRUE(pickup->mpLevelLogic && pickup->mpTriggerVolume);
+    EXPECT_EQ(pickup->mpLevelLogic->getDelegate(), actor);
+    EXPECT_EQ(pickup->mpTriggerVolume->mOwner.resolve(), actor);
+    EXPECT_TRUE(pickup->mpTriggerVolume->mShape.isCircle());
+    EXPECT_EQ(pickup->mpTriggerVolume->mShape.getRadius(), 2.5f);
     gPickups = 0;
-    logic->mEvents.subscribe(CPickup::kOnPickup,
-                             LocalEventHandler::make(nullptr, 0, [](LocalEventHandler*, Component*, uint32_t*, void* argument) {
-                                 ++gPickups;
-                                 auto* args = static_cast<LevelEventArgs*>(argument);
-                                 gPickupHandles[0] = args->mActorA.resolve();
-                                 gPickupHandles[1] = args->mActorB.resolve();
-                                 gPickupHandles[2] = args->mActorC.resolve();
-                             }));
-    pickup->initialise("Pickup_Coin", actor, 5.0f);
-    EXPECT_EQ(gPickups, 1);
-    // The level event's handles: the collector, the pickup's actor and the
-    // collector's team (none here).
-    EXPECT_EQ(gPickupHandles[0], actor);
+    pickup->mpLevelLogic->mEvents.subscribe(
+        CPickup::kPickupTouched,
+        LocalEventHandler::make(nullptr, 0, [](LocalEventHandler*, Component*, uint32_t*, void* argument) {
+            ++gPickups;
+            auto* args = static_cast<LevelEventArgs*>(argument);
+            gPickupHandles[0] = args->mActorA.resolve();
+            gPickupHandles[1] = args->mActorB.resolve();
+            gPickupHandles[2] = args->mActorC.resolve();
+        }));
+    auto* player = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+    auto* stranger = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_TRUE(player && stranger);
+    // Only actors with a body take part in the volume.
+    ASSERT_TRUE(createComponent(player, CPhysicsSimActor::sTypeIndex) &&
+                createComponent(stranger, CPhysicsSimActor::sTypeIndex));
+    changeWorldFlags(player, CPickup::kTouchFlag, true);
+    const WeakHandle touching[2] = {WeakHandle(player), WeakHandle(stranger)};
+    const WeakHandle* candidates[2] = {&touching[0], &touching[1]};
+    // Every update while the player stays fires once; the actor without
+    // world flag bit 0 never does.
+    for (int update = 0; update < 3; ++update)
+        pickup->mpTriggerVolume->mShape.updateOccupants(candidates, 2);
+    EXPECT_EQ(gPickups, 3);
+    EXPECT_EQ(gPickupHandles[0], player);
     EXPECT_EQ(gPickupHandles[1], actor);
-    EXPECT_EQ(gPickupHandles[2], nullptr);
-    EXPECT_EQ(pickup->mNameHash, Kiv::Base::hashFnv1a("Pickup_Coin"));
-    EXPECT_EQ(pickup->mValue, 5.0f);
-    // Without a level logic nothing is told.
-    auto* loose = static_cast<CPickup*>(spawnComponent(CPickup::sTypeIndex, nullptr));
-    ASSERT_NE(loose, nullptr);
-    loose->initialise("Pickup_Coin", nullptr, 1.0f);
-    EXPECT_EQ(gPickups, 1);
+    EXPECT_EQ(gPickupHandles[2], nullptr); // no team
+    // Collected: nothing more.
+    pickup->mbTaken = 1;
+    pickup->mpTriggerVolume->mShape.updateOccupants(candidates, 2);
+    EXPECT_EQ(gPickups, 3);
 
     auto* delegate = static_cast<CActorDelegate*>(createComponent(actor, CActorDelegate::sTypeIndex));
     ASSERT_NE(delegate, nullptr);

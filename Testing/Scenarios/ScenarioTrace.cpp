@@ -155,6 +155,11 @@ const std::vector<Scenario>& allScenarios()
          "response held by the HUD until its sound stops; every frame the peer receives in hex; its frames replay "
          "in a client world",
          &runNarrative, &replayNarrative},
+        {"dropin",
+         "drop-in bots on an online host: one human, then three bots join one by one with their team, name, "
+         "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
+         "leaves; its frames replay in a client world",
+         &runDropIn, &replayDropIn},
     };
     return scenarios;
 }

@@ -99,5 +99,7 @@ void runArena(ScenarioTrace& trace);
 void replayArena(ScenarioTrace& trace, const std::string& frames);
 void runPlayerInfo(ScenarioTrace& trace);
 void replayPlayerInfo(ScenarioTrace& trace, const std::string& frames);
+void runDropIn(ScenarioTrace& trace);
+void replayDropIn(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

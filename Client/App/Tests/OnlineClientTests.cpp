@@ -278,6 +278,9 @@ TEST(SessionDelegates, EachSetsItsRolesAndClearsThem)
         ASSERT_NE(registry, nullptr);
         EXPECT_NE(registry->findFactory(Archetype::kPlayerHero), nullptr);
         EXPECT_GT(registry->decoratorCount(Archetype::kPlayerHero), 0u);
+        // A local session without a known host.
+        EXPECT_TRUE(local.isLocalSession());
+        EXPECT_TRUE(local.hostPeerId().empty());
     }
     EXPECT_EQ(Kiv::Gameplay::AttributeSchema::get(), nullptr);
     EXPECT_EQ(Kiv::Gameplay::getArchetypeRegistry(), nullptr);
@@ -294,6 +297,11 @@ TEST(SessionDelegates, EachSetsItsRolesAndClearsThem)
         ASSERT_NE(registry, nullptr);
         EXPECT_NE(registry->findFactory(Archetype::kPlayerHero), nullptr);
         EXPECT_EQ(registry->decoratorCount(Archetype::kPlayerHero), 0u);
+        EXPECT_FALSE(online.isLocalSession());
+        EXPECT_TRUE(online.hostPeerId().empty());
+        // The host's absence is kept across a save and reload.
+        online.saveHostGoneSince(1234);
+        EXPECT_EQ(online.loadHostGoneSince(), 1234u);
     }
     EXPECT_FALSE(Kiv::Gameplay::isClient());
     EXPECT_EQ(Kiv::Gameplay::LevelLogicBlockRegistry::entryCount(), 0u);

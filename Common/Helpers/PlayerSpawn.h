@@ -1,0 +1,67 @@
+#pragma once
+// Spawning and setting up player actors, shared by the drop-in bots and the
+// local co-op session: a bot or player actor of a hero on a team, its name,
+// loadout, world flags and the game mode's start buffs, a random loadout,
+// and the hero-ready announcement. Every action runs through the action
+// queue and is replicated.
+#include <cstdint>
+
+namespace Kiv::Base {
+class WString;
+}
+
+namespace Kiv::Gameplay {
+class CActor;
+class Component;
+}
+
+namespace Kiv::Solvane {
+
+class LoadoutRecord;
+
+// Where the set-up reads its design lists: the game mode's three start-buff
+// lists (of StringEntry) and its loadout list, the hero's ("Actor" record)
+// loadout list; a loadout entry ("LoadoutDef") starts with its three gear
+// definition ids.
+namespace PlayerSpawnLayout {
+constexpr uint32_t kModeStartBuffLists = 432;
+constexpr uint32_t kModeStartBuffListCount = 3;
+constexpr uint32_t kModeLoadouts = 328;
+constexpr uint32_t kHeroLoadouts = 296;
+constexpr uint32_t kLoadoutEntrySize = 28;
+constexpr uint32_t kLoadoutGearIds = 0;
+} // namespace PlayerSpawnLayout
+
+namespace PlayerSpawn {
+
+constexpr uint32_t kPlayerArchetype = 0x9909524d;
+constexpr uint32_t kBotArchetype = 0x92c5540a;
+constexpr uint64_t kBotFlags = 0x80800;
+constexpr uint64_t kLocalPlayerFlags = 0x40800;
+
+// A bot actor of the hero on the team, with a behaviour-tree controller
+// running the named tree with the personality; null when the actor could
+// not be made.
+Kiv::Gameplay::CActor* spawnBotActor(uint32_t heroId, uint8_t team, const char* behaviorTree,
+                                     const char* personality);
+// A player actor of the hero on the team; null when it could not be made.
+Kiv::Gameplay::CActor* spawnPlayerActor(uint32_t heroId, uint8_t team);
+// Name, then loadout, then the world flags, then every start buff of the
+// game mode's three lists (unlimited, one stack, the actor as source).
+void initialisePlayer(Kiv::Gameplay::CActor* actor, const Kiv::Base::WString& name, const LoadoutRecord& loadout,
+                      uint64_t flags);
+// The three gear items of a random entry of the game mode's loadout list
+// (when asked for and not empty) or else of the hero's, at level 1; the
+// loadout is left as it is when neither list has an entry.
+void pickRandomLoadout(uint32_t heroId, LoadoutRecord& loadout, bool fromGameMode);
+void sendHeroReady(Kiv::Gameplay::CActor* actor);
+
+} // namespace PlayerSpawn
+
+namespace ActorHelpers {
+// The 48-bit world id of the component's nearest actor (the component
+// itself when it is one); 0 without.
+uint64_t entityHandle(Kiv::Gameplay::Component* component);
+} // namespace ActorHelpers
+
+} // namespace Kiv::Solvane
