@@ -49,6 +49,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivRTTI/Data/DefinitionPool.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingSessionDelegate.h"
 #include "Testing/Scenarios/ActorScene.h"
@@ -203,17 +204,6 @@ struct DropInWorld {
     }
 };
 
-std::string hexBytes(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char digits[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        text += digits;
-    }
-    return text;
-}
-
 const char* nameOf(const void* actor) { return actor && gpTrace ? gpTrace->nameOf(actor).c_str() : "-"; }
 
 void onActorCreated(void*, CActor* actor)
@@ -262,7 +252,7 @@ void checkLayout(ScenarioTrace& trace, const SentPacket& packet)
     if (packet.bytes == expected)
         trace.line("     %u of %s: as its layout", unsigned(id), nameOf(gpLastCreated));
     else
-        trace.line("     MISMATCH: %u, layout %s", unsigned(id), hexBytes(expected).c_str());
+        trace.line("     MISMATCH: %u, layout %s", unsigned(id), Kiv::Testing::hexPacked(expected).c_str());
 }
 void onBotEnter(void*, CActor* actor)
 {
@@ -370,7 +360,7 @@ void runDropIn(ScenarioTrace& trace)
         trace.line("online host world: the level, teams 1 and 2, a game mode with three start buffs and two loadouts");
         if (world.build(trace)) {
             link.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
-                trace.line("  -> client: %s %s", packet.name.c_str(), hexBytes(packet.bytes).c_str());
+                trace.line("  -> client: %s %s", packet.name.c_str(), Kiv::Testing::hexPacked(packet.bytes).c_str());
                 checkLayout(trace, packet);
             });
             CActor* first = joinHuman(trace, "alice", 1);

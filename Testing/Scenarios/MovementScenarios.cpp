@@ -37,6 +37,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
@@ -80,17 +81,6 @@ struct Layout {
     }
 };
 
-std::string hex(const Bytes& bytes)
-{
-    std::string text;
-    char part[4];
-    for (uint8_t b : bytes) {
-        std::snprintf(part, sizeof(part), "%02x", b);
-        text += part;
-    }
-    return text;
-}
-
 // Prints every packet sent since the last call, each checked against the
 // next expected array.
 void tracePackets(ScenarioTrace& trace, RecordingPacketSink& sink, const std::vector<Bytes>& expected)
@@ -99,7 +89,7 @@ void tracePackets(ScenarioTrace& trace, RecordingPacketSink& sink, const std::ve
     for (size_t i = 0; i < packets.size(); ++i) {
         const bool ok = i < expected.size() && packets[i].bytes == expected[i];
         trace.line("packet %s to %d mode %d %s %s", packets[i].name.c_str(), packets[i].peer, packets[i].mode,
-                   hex(packets[i].bytes).c_str(), ok ? "as laid out" : "DIFFERS");
+                   Kiv::Testing::hexPacked(packets[i].bytes).c_str(), ok ? "as laid out" : "DIFFERS");
     }
     if (packets.size() != expected.size())
         trace.line("packets: %zu sent, %zu expected", packets.size(), expected.size());
@@ -347,7 +337,7 @@ void runPrediction(ScenarioTrace& trace)
     }
     trace.line("the server answers with PktMoveTo, sequence 1");
     const Bytes answer = Layout{}.u16(18).u64(guid).half3(kHm4, kH0, kH0).half3(kH4, kH0, kH0).u32(1).bytes;
-    trace.line("received %s", hex(answer).c_str());
+    trace.line("received %s", Kiv::Testing::hexPacked(answer).c_str());
     receiveMoveTo(0, answer.data(), uint32_t(answer.size()));
     show("answered");
     for (int frame = 0; frame < 5; ++frame) {

@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
@@ -48,17 +49,6 @@ struct Listener {
     }
 };
 Listener gListener;
-
-std::string hex(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char pair[4];
-    for (uint8_t byte : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", byte);
-        text += pair;
-    }
-    return text;
-}
 
 // One expected field of a packet: offset, width and value.
 struct Field {
@@ -96,7 +86,7 @@ public:
             mTrace.line("  MISMATCH: %zu packets, %zu expected", count, packets.size());
         for (size_t i = 0; i < count; ++i) {
             const std::vector<uint8_t>& bytes = sent[mSeen + i].bytes;
-            mTrace.line("  sent %s %zu bytes %s", sent[mSeen + i].name.c_str(), bytes.size(), hex(bytes).c_str());
+            mTrace.line("  sent %s %zu bytes %s", sent[mSeen + i].name.c_str(), bytes.size(), Kiv::Testing::hexPacked(bytes).c_str());
             if (i >= packets.size())
                 continue;
             if (bytes.size() != packets[i].first)
