@@ -1,5 +1,6 @@
-#include "Common/Blocks/DamageBlocks.h"
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Blocks/DamageBlocks.h"
+#include "Common/Blocks/PlayerStatBlocks.h"
 
 #include "Common/Behaviors/AbilityGameBlocks.h"
 #include "Common/Behaviors/BreakBlocks.h"

@@ -21,24 +21,6 @@ int32_t BB_CreateHeroAccessory::execute(EvalContext& context)
     return 1;
 }
 
-int32_t BB_IncPlayerStat::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_IncPlayerValue::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_ModifySolvaneTag::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
 int32_t BB_OverrideBearerValue::execute(EvalContext& context)
 {
     static_cast<void>(context);
@@ -52,18 +34,6 @@ int32_t BB_Ping::execute(EvalContext& context)
 }
 
 int32_t BB_SelectBearerPet::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_SetPlayerStat::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_SetPlayerValue::execute(EvalContext& context)
 {
     static_cast<void>(context);
     return 1;

@@ -30,17 +30,6 @@ struct VisibilityRuleParams {
     uint32_t mRule = 0;
 };
 
-// A player value increased or set.
-struct PlayerStatParams {
-    uint32_t mStat = 0;
-    Kiv::Gameplay::TypedValue32 mAmount;
-};
-
-struct SolvaneTagParams {
-    uint32_t mTag = 0;
-    uint8_t mbAdd = 1;
-};
-
 struct QueueRewardsParams {
     uint32_t mRewards = 0;
 };

@@ -42,24 +42,6 @@ uint32_t LB_HUDTimer::execute(LevelLogicRunContext& context)
     return 1;
 }
 
-uint32_t LB_IncPlayerStat::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-uint32_t LB_IncPlayerValue::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-uint32_t LB_ModifySolvaneTag::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
 uint32_t LB_Ping::execute(LevelLogicRunContext& context)
 {
     static_cast<void>(context);
@@ -101,18 +83,6 @@ uint32_t LB_SetAbilityEnabled::execute(LevelLogicRunContext& context)
 {
     static_cast<void>(context);
     ActionSetAbilityEnabled(ActorReference()).execute(false);
-    return 1;
-}
-
-uint32_t LB_SetPlayerStat::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-uint32_t LB_SetPlayerValue::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
     return 1;
 }
 

@@ -58,32 +58,8 @@ public:
     HudTimerParams mParams;
 };
 
-// Increases a player statistic.
-class LB_IncPlayerStat : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    IdSourceEntry mParams;
-};
 
-// Increases a player value of each selected actor through a game action.
-class LB_IncPlayerValue : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    PlayerStatParams mParams;
-};
-
-// Changes a game tag of the selected actors.
-class LB_ModifySolvaneTag : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    SolvaneTagParams mParams;
-};
 
 // Executes ActionGamePing.
 class LB_Ping : public Kiv::Gameplay::LevelLogicBlock {
@@ -144,22 +120,6 @@ public:
     SetAbilityEnabledParams mParams;
 };
 
-// Sets a player statistic.
-class LB_SetPlayerStat : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    IdSourceEntry mParams;
-};
-
-// Sets a player value of each selected actor through a game action.
-class LB_SetPlayerValue : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    PlayerStatParams mParams;
-};
 
 } // namespace Kiv::Solvane
