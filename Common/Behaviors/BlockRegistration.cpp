@@ -1,4 +1,5 @@
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Blocks/AnnouncementBlocks.h"
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
 
@@ -264,7 +265,7 @@ level(0x12ab4ab0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_CloseBossHUDHe
     level(0xadd5f0f6, BlockSet::kAuthority, &levelOf<G::LB_ModifyVector3>), // LB_ModifyVector3
     level(0x6c8707f0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_Pickup>), // LB_Pickup
     level(0xe9325f54, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_Ping>), // LB_Ping
-    level(0xad2f8555, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_PublishGameEvent>), // LB_PublishGameEvent
+    level(0xad2f8555, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_ForceReviveAll>), // LB_ForceReviveAll
     level(0x375c17cf, BlockSet::kAuthority, &levelOf<G::LB_QueueAbility>), // LB_QueueAbility
     level(0xc321bb15, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_QueueRewards>), // LB_QueueRewards
     level(0x5d2961f0, BlockSet::kShared, &levelOf<Kiv::Solvane::LB_RampTimeScale>), // LB_RampTimeScale

@@ -9,12 +9,6 @@ namespace Kiv::Solvane {
 
 using namespace Kiv::Gameplay;
 
-int32_t BB_Announcement::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
 int32_t BB_CreateHeroAccessory::execute(EvalContext& context)
 {
     ActionHeroAccessoryCreate(0, ActorRef(context.getBearer()), 0, 0, 0).execute(false);
@@ -24,12 +18,6 @@ int32_t BB_CreateHeroAccessory::execute(EvalContext& context)
 int32_t BB_OverrideBearerValue::execute(EvalContext& context)
 {
     static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_Ping::execute(EvalContext& context)
-{
-    ActionGamePing(context.getBearer()).execute(false);
     return 1;
 }
 

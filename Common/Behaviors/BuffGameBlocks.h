@@ -17,13 +17,6 @@ struct ShotContext;
 
 namespace Kiv::Solvane {
 
-// Shows an announcement.
-class BB_Announcement : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-
-    AnnouncementParams mParams;
-};
 
 // Executes ActionHeroAccessoryCreate.
 class BB_CreateHeroAccessory : public Kiv::Gameplay::BuildingBlock {
@@ -42,11 +35,6 @@ public:
     OverrideBearerValueParams mParams;
 };
 
-// Executes ActionGamePing.
-class BB_Ping : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-};
 
 // Adds the bearer's pet to the selection.
 class BB_SelectBearerPet : public Kiv::Gameplay::BuildingBlock {

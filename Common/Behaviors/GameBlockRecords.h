@@ -57,10 +57,6 @@ struct SetAbilityEnabledParams {
     uint8_t mbEnabled = 1;
 };
 
-struct HudTimerParams {
-    float mSeconds = 0.0f;
-};
-
 // Shot blocks' callbacks: a plain call, and a gate (false: the block does
 // nothing).
 using ShotCallback = void (*)(Kiv::Gameplay::ShotContext& context);

@@ -9,49 +9,10 @@ namespace Kiv::Solvane {
 
 using namespace Kiv::Gameplay;
 
-uint32_t LB_Announcement::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-uint32_t LB_ControlMusic::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
 uint32_t LB_DisplayQueuedRewards::execute(LevelLogicRunContext& context)
 {
     static_cast<void>(context);
     ActionDisplayQueuedRewards(ActorReference()).execute(false);
-    return 1;
-}
-
-uint32_t LB_EventScoreboard::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    ActionEventScoreboard().execute(false);
-    return 1;
-}
-
-uint32_t LB_HUDTimer::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    ActionHUDTimer().execute(false);
-    return 1;
-}
-
-uint32_t LB_Ping::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    ActionGamePing(ActorReference()).execute(false);
-    return 1;
-}
-
-uint32_t LB_PublishGameEvent::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
     return 1;
 }
 

@@ -17,23 +17,7 @@ struct ShotContext;
 
 namespace Kiv::Solvane {
 
-// Shows an announcement.
-class LB_Announcement : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    AnnouncementParams mParams;
-};
-
-// Controls the music.
-class LB_ControlMusic : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    MusicControlParams mParams;
-};
 
 // Executes ActionDisplayQueuedRewards.
 class LB_DisplayQueuedRewards : public Kiv::Gameplay::LevelLogicBlock {
@@ -42,40 +26,12 @@ public:
     uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 };
 
-// Executes ActionEventScoreboard.
-class LB_EventScoreboard : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-};
-
-// Shows a HUD timer through ActionHUDTimer.
-class LB_HUDTimer : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    HudTimerParams mParams;
-};
 
 
 
 
-// Executes ActionGamePing.
-class LB_Ping : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-};
 
-// Publishes one fixed game event with its one-byte value on the game event bus.
-class LB_PublishGameEvent : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    PublishGameEventParams mParams;
-};
 
 // Queues rewards through a game action.
 class LB_QueueRewards : public Kiv::Gameplay::LevelLogicBlock {

@@ -1,4 +1,5 @@
 #include "Common/Blocks/DamageBlocks.h"
+#include "Common/Blocks/AnnouncementBlocks.h"
 #include "Common/Actions/GameActions.h"
 #include "Common/Behaviors/AbilityGameBlocks.h"
 #include "Common/Behaviors/BuffGameBlocks.h"
