@@ -1,6 +1,7 @@
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Blocks/AnnouncementBlocks.h"
 #include "Common/Blocks/DamageBlocks.h"
+#include "Common/Blocks/ShotBlocks.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
 
 #include "Common/Behaviors/AbilityGameBlocks.h"
@@ -8,7 +9,6 @@
 #include "Common/Behaviors/BuffGameBlocks.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
 #include "Common/Behaviors/LevelLogicGameBlocks.h"
-#include "Common/Behaviors/ShotGameBlocks.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
@@ -310,7 +310,7 @@ level(0x12ab4ab0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_CloseBossHUDHe
     shot(0x497df507, BlockSet::kGuarded, &shotOf<G::SB_ModifyAbilityCharge>), // SB_ModifyAbilityCharge
     shot(0x753deaa7, BlockSet::kGuarded, &shotOf<G::SB_ModifyResource>), // SB_ModifyResource
     shot(0xd5033ae4, BlockSet::kShared, &shotOf<G::SB_AttributeOperation>), // SB_ModifyResourceByOp
-    shot(0xc8718875, BlockSet::kAuthority, &shotOf<Kiv::Solvane::SB_QueryActors>), // SB_QueryActors
+    shot(0xc8718875, BlockSet::kAuthority, &shotOf<Kiv::Solvane::SB_QueryActorsWithCallback>), // SB_QueryActorsWithCallback
     shot(0x2a718fc1, BlockSet::kShared, &shotOf<G::SB_SelectActorsFromFilter>), // SB_SelectActorsFromFilter
     shot(0xb6cc2bff, BlockSet::kGuarded, &shotOf<G::SB_ShootProjectile>), // SB_ShootProjectile
     shot(0x467fb8d1, BlockSet::kAuthority, &shotOf<G::SB_SpawnActor>), // SB_SpawnActor

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-namespace Kiv::Gameplay {
-struct ShotContext;
-}
-
 namespace Kiv::Solvane {
 
 // A value carried by a custom buff event.
@@ -55,30 +51,6 @@ struct RankedActorsParams {
 struct SetAbilityEnabledParams {
     uint32_t mAbility = 0;
     uint8_t mbEnabled = 1;
-};
-
-// Shot blocks' callbacks: a plain call, and a gate (false: the block does
-// nothing).
-using ShotCallback = void (*)(Kiv::Gameplay::ShotContext& context);
-using ShotGate = bool (*)(Kiv::Gameplay::ShotContext& context);
-
-struct ShotCallbackParams {
-    ShotCallback mpCallback = nullptr;
-};
-
-struct ShotCancelBuffParams {
-    uint32_t mBuff = 0;
-    ShotGate mpGate = nullptr;
-};
-
-struct ShotDetonateParams {
-    ShotGate mpGate = nullptr;
-};
-
-// The callback sets up the actor query; the name (0: any) narrows it.
-struct ShotQueryActorsParams {
-    void (*mpSetup)(Kiv::Gameplay::ShotContext& context, void* query) = nullptr;
-    uint32_t mName = 0;
 };
 
 } // namespace Kiv::Solvane
