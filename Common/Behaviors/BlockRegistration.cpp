@@ -1,10 +1,10 @@
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Blocks/AnnouncementBlocks.h"
 #include "Common/Blocks/DamageBlocks.h"
+#include "Common/Blocks/SelectionBlocks.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
 
-#include "Common/Behaviors/AbilityGameBlocks.h"
 #include "Common/Behaviors/BreakBlocks.h"
 #include "Common/Behaviors/BuffGameBlocks.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
@@ -111,8 +111,8 @@ const GameBlockRow kGameBlocks[] = {
     element(0x43f5a878, BlockSet::kShared, &G::createCallbackElement), // AB_Callback
     element(0x9436db91, BlockSet::kShared, &G::createCancelAbilitiesElement), // AB_CancelAbilities
     element(0xf127c1e8, BlockSet::kGuarded, &elementOf<G::AB_CancelBuff>), // AB_CancelBuff
-    element(0x30971d2d, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_CasterBuffEvent>), // AB_CasterBuffEvent
-    element(0xa6141184, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_CasterBuffEventWithValue>), // AB_CasterBuffEventWithValue
+    element(0x30971d2d, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_SendBuffSignal>), // AB_SendBuffSignal
+    element(0xa6141184, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_SendBuffEvent>), // AB_SendBuffEvent
     element(0x9c554fae, BlockSet::kShared, &elementOf<G::AB_ClearSelection>), // AB_ClearSelection
     element(0x909dd4df, BlockSet::kShared, &elementOf<G::AB_CustomBuffEvent>), // AB_CustomBuffEvent
     element(0x55fd6c23, BlockSet::kOption, &elementOf<G::AB_Dash>), // AB_Dash
@@ -143,7 +143,7 @@ const GameBlockRow kGameBlocks[] = {
     element(0x54948bc0, BlockSet::kShared, &G::createTrackTargetElement), // AB_SelectAbilityTarget
     element(0xc161092f, BlockSet::kShared, &elementOf<G::AB_SelectActorsFromFilter>), // AB_SelectActorsFromFilter
     element(0x4a8c68cf, BlockSet::kShared, &G::createTrackOwnerElement), // AB_SelectCaster
-    element(0xe623c246, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_SelectMyPet>), // AB_SelectMyPet
+    element(0xe623c246, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_TargetOwnerPet>), // AB_TargetOwnerPet
     element(0xabd8ca9f, BlockSet::kShared, &elementOf<G::AB_SelectMyself>), // AB_SelectMyself
     element(0x23bfc3b8, BlockSet::kShared, &G::createSetFacingDirectionElement), // AB_SetFacingDirection
     element(0x39c73ba1, BlockSet::kGuarded, &elementOf<G::AB_ShootProjectile>), // AB_ShootProjectile
@@ -278,7 +278,7 @@ level(0x12ab4ab0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_CloseBossHUDHe
     level(0x1a23d304, BlockSet::kShared, &levelOf<G::LB_RunWithSelection>), // LB_RunWithSelection
     level(0xdece886a, BlockSet::kShared, &levelOf<G::LB_SelectActorOfInterest>), // LB_SelectActorOfInterest
     level(0xf0d90b48, BlockSet::kShared, &levelOf<G::LB_SelectActorsFromFilter>), // LB_SelectActorsFromFilter
-    level(0x8bcce873, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_SelectRankedActors>), // LB_SelectRankedActors
+    level(0x8bcce873, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_SelectPlayersByValue>), // LB_SelectPlayersByValue
     level(0xa37b9448, BlockSet::kShared, &levelOf<G::LB_SelectTrackedActors>), // LB_SelectTrackedActors
     level(0x1424ef1f, BlockSet::kShared, &levelOf<Kiv::Solvane::LB_SetAbilityEnabled>), // LB_SetAbilityEnabled
     level(0x349af88f, BlockSet::kAuthority, &levelOf<G::LB_SetActorFlag>), // LB_SetActorFlag

@@ -36,11 +36,6 @@ public:
 };
 
 
-// Adds the bearer's pet to the selection.
-class BB_SelectBearerPet : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-};
 
 
 

@@ -10,11 +10,6 @@
 
 namespace Kiv::Solvane {
 
-// A value carried by a custom buff event.
-struct BuffEventValueParams {
-    Kiv::Gameplay::TypedValue32 mValue;
-};
-
 // A 32-bit value written into a field of one of the bearer's components
 // while the buff is active.
 struct OverrideBearerValueParams {
@@ -36,21 +31,6 @@ struct RoomRewardsOverrideParams {
 
 struct PublishGameEventParams {
     uint8_t mValue = 0;
-};
-
-// Up to the limit, the actors of one game component kind that pass the team
-// and state filters, in ranking order.
-struct RankedActorsParams {
-    uint32_t mComponentKind = 0;
-    uint32_t mLimit = 0;
-    uint8_t mTeamFilter = 0;
-    uint8_t mStateFilter = 0;
-    uint8_t mRanking = 0;
-};
-
-struct SetAbilityEnabledParams {
-    uint32_t mAbility = 0;
-    uint8_t mbEnabled = 1;
 };
 
 } // namespace Kiv::Solvane

@@ -34,17 +34,4 @@ uint32_t LB_RoomRewardsOverride::execute(LevelLogicRunContext& context)
     return 1;
 }
 
-uint32_t LB_SelectRankedActors::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-uint32_t LB_SetAbilityEnabled::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    ActionSetAbilityEnabled(ActorReference()).execute(false);
-    return 1;
-}
-
 } // namespace Kiv::Solvane

@@ -58,23 +58,7 @@ public:
     RoomRewardsOverrideParams mParams;
 };
 
-// Adds to the run's selection, up to its limit, the actors of one game component kind that pass its filters, in ranking order.
-class LB_SelectRankedActors : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    RankedActorsParams mParams;
-};
-
-// Executes ActionSetAbilityEnabled.
-class LB_SetAbilityEnabled : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    SetAbilityEnabledParams mParams;
-};
 
 
 

@@ -4,7 +4,7 @@
 #include "Common/Helpers/GameModule.h"
 
 #include "KivBase/Arena/LinearArena.h"
-#include "Common/Behaviors/AbilityGameBlocks.h"
+#include "Common/Blocks/SelectionBlocks.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
