@@ -1,6 +1,7 @@
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Blocks/AnnouncementBlocks.h"
 #include "Common/Blocks/DamageBlocks.h"
+#include "Common/Blocks/RewardBlocks.h"
 #include "Common/Blocks/SelectionBlocks.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Blocks/PlayerStatBlocks.h"

@@ -21,10 +21,6 @@ struct VisibilityRuleParams {
     uint32_t mRule = 0;
 };
 
-struct QueueRewardsParams {
-    uint32_t mRewards = 0;
-};
-
 struct RoomRewardsOverrideParams {
     int32_t mValue = 0;
 };

@@ -9,19 +9,6 @@ namespace Kiv::Solvane {
 
 using namespace Kiv::Gameplay;
 
-uint32_t LB_DisplayQueuedRewards::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    ActionDisplayQueuedRewards(ActorReference()).execute(false);
-    return 1;
-}
-
-uint32_t LB_QueueRewards::execute(LevelLogicRunContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
 uint32_t LB_ResetRoomRewards::execute(LevelLogicRunContext& context)
 {
     static_cast<void>(context);

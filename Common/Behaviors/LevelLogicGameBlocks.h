@@ -19,12 +19,6 @@ namespace Kiv::Solvane {
 
 
 
-// Executes ActionDisplayQueuedRewards.
-class LB_DisplayQueuedRewards : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-};
 
 
 
@@ -33,14 +27,6 @@ public:
 
 
 
-// Queues rewards through a game action.
-class LB_QueueRewards : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    QueueRewardsParams mParams;
-};
 
 // Resets the room rewards.
 class LB_ResetRoomRewards : public Kiv::Gameplay::LevelLogicBlock {
