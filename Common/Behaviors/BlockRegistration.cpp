@@ -211,7 +211,7 @@ const GameBlockRow kGameBlocks[] = {
     buff(0xd302e71a, BlockSet::kShared, &G::createSetDurationBlock), // BB_SetDuration
     buff(0x909c69f5, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_SetPlayerStat>), // BB_SetPlayerStat
     buff(0x37eb2054, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_SetPlayerValue>), // BB_SetPlayerValue
-    buff(0x1b4b2240, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_SetVisibilityRule>), // BB_SetVisibilityRule
+    buff(0x1b4b2240, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_OverrideVisibility>), // BB_OverrideVisibility
     buff(0x7d6bc652, BlockSet::kGuarded, &buffOf<G::BB_ShootProjectile>), // BB_ShootProjectile
     buff(0x99a22cb3, BlockSet::kAuthority, &buffOf<G::BB_ShowFlyoutText>), // BB_ShowFlyoutText
     buff(0xec8c4ae2, BlockSet::kAuthority, &buffOf<G::BB_SpawnActor>), // BB_SpawnActor

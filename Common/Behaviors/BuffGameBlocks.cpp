@@ -21,10 +21,4 @@ int32_t BB_OverrideBearerValue::execute(EvalContext& context)
     return 1;
 }
 
-int32_t BB_SetVisibilityRule::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
 } // namespace Kiv::Solvane

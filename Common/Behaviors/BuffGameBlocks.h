@@ -39,12 +39,5 @@ public:
 
 
 
-// Sets a visibility rule while the buff is active.
-class BB_SetVisibilityRule : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-
-    VisibilityRuleParams mParams;
-};
 
 } // namespace Kiv::Solvane

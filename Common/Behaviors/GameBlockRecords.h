@@ -17,10 +17,6 @@ struct OverrideBearerValueParams {
     int32_t mValue = 0;
 };
 
-struct VisibilityRuleParams {
-    uint32_t mRule = 0;
-};
-
 struct RoomRewardsOverrideParams {
     int32_t mValue = 0;
 };

@@ -5,11 +5,13 @@
 #include "Common/Components/CPet.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Helpers/VisibilityRules.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -160,6 +162,38 @@ uint32_t LB_SetAbilityEnabled::execute(LevelLogicRunContext& context)
             toggle(Kiv::Gameplay::componentAs<CActor>(context.mSelection.actorAt(i)));
     }
     return 1;
+}
+
+void BB_OverrideVisibility::apply(EvalContext& context)
+{
+    CActor* bearer = context.getBearer();
+    auto* visibility = bearer ? Kiv::Gameplay::findChild<Kiv::Gameplay::CVisibility>(bearer) : nullptr;
+    if (!visibility)
+        return;
+    switch (mParams.mMode) {
+    case 1:
+        visibility->pushForceVisibleTest(&VisibilityRules::alwaysVisible);
+        break;
+    case 2:
+        visibility->pushVisibilityTest(&VisibilityRules::teamOrMask);
+        break;
+    case 3:
+        visibility->pushVisibilityTest(&VisibilityRules::teamOrMaskWhileTransformed);
+        break;
+    default:
+        break;
+    }
+}
+
+void BB_OverrideVisibility::remove(EvalContext& context)
+{
+    CActor* bearer = context.getBearer();
+    auto* visibility = bearer ? Kiv::Gameplay::findChild<Kiv::Gameplay::CVisibility>(bearer) : nullptr;
+    if (!visibility)
+        return;
+    // Each pop restores only a rule that was saved.
+    visibility->popVisibilityTest();
+    visibility->popForceVisibleTest();
 }
 
 void AB_SendBuffEvent::update(TimelineContext& context)

@@ -47,6 +47,12 @@ struct SetAbilityEnabledParams {
     uint8_t mbEnabled = 0;
 };
 
+// 1 always visible (the reveal rule), 2 same side, 3 same side while
+// transformed; others change nothing.
+struct OverrideVisibilityParams {
+    int32_t mMode = 0;
+};
+
 struct SendBuffEventParams {
     int32_t mValue = 0;
 };
@@ -105,6 +111,16 @@ public:
     uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
     SetAbilityEnabledParams mParams;
+};
+
+// Begin saves and installs the mode's rule on the bearer's CVisibility; end
+// restores the saved rules.
+class BB_OverrideVisibility : public Kiv::Gameplay::BuildingBlock {
+public:
+    void apply(Kiv::Gameplay::EvalContext& context) override;
+    void remove(Kiv::Gameplay::EvalContext& context) override;
+
+    OverrideVisibilityParams mParams;
 };
 
 class AB_SendBuffEvent : public Kiv::Gameplay::TimelineElement {

@@ -4,10 +4,12 @@
 #include "Common/Actions/ActorStateActions.h"
 #include "Common/Components/CPet.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/VisibilityRules.h"
 #include "Common/Tests/DesignWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/RecordingPacketSink.h"
@@ -137,6 +139,47 @@ TEST_F(SelectionBlocksTest, BearerPetJoinsTheSelection)
     EXPECT_EQ(context->mSelection.actorAt(0), mpPlayers[2]);
 }
 
+bool ownTest(CActor*, CActor*) { return false; }
+
+TEST_F(SelectionBlocksTest, VisibilityRulesAreBentWhileTheBuffLasts)
+{
+    auto* visibility = componentAs<CVisibility>(createComponent(mpPlayers[0], CVisibility::sTypeIndex));
+    ASSERT_NE(visibility, nullptr);
+    auto context = std::make_unique<EvalContext>();
+    context->init(mpPlayers[0]);
+    struct Case {
+        int32_t mode;
+        CVisibility::Test main;
+        CVisibility::Test reveal;
+    };
+    const Case cases[] = {
+        {1, &ownTest, &VisibilityRules::alwaysVisible},
+        {2, &VisibilityRules::teamOrMask, &ownTest},
+        {3, &VisibilityRules::teamOrMaskWhileTransformed, &ownTest},
+        {9, &ownTest, &ownTest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        visibility->setVisibilityTest(&ownTest);
+        visibility->setForceVisibleTest(&ownTest);
+        BB_OverrideVisibility block;
+        block.mParams.mMode = c.mode;
+        block.apply(*context);
+        EXPECT_EQ(visibility->mpfnVisibilityTest, c.main);
+        EXPECT_EQ(visibility->mpfnForceVisible, c.reveal);
+        block.remove(*context);
+        EXPECT_EQ(visibility->mpfnVisibilityTest, &ownTest);
+        EXPECT_EQ(visibility->mpfnForceVisible, &ownTest);
+    }
+    // An end without a saved rule leaves the current rules.
+    visibility->setVisibilityTest(&VisibilityRules::teamOrMask);
+    BB_OverrideVisibility block;
+    block.mParams.mMode = 2;
+    block.remove(*context);
+    EXPECT_EQ(visibility->mpfnVisibilityTest, &VisibilityRules::teamOrMask);
+    EXPECT_EQ(visibility->mpfnForceVisible, &ownTest);
+}
+
 TEST_F(SelectionBlocksTest, BlocksWithoutTargetsDoNothing)
 {
     auto run = std::make_unique<LevelLogicRunContext>();
@@ -150,6 +193,10 @@ TEST_F(SelectionBlocksTest, BlocksWithoutTargetsDoNothing)
     disable.mParams = {1, 0};
     disable.apply(*context);
     disable.remove(*context);
+    BB_OverrideVisibility visibility;
+    visibility.mParams.mMode = 2;
+    visibility.apply(*context);
+    visibility.remove(*context);
     TimelineContext timeline;
     AB_SendBuffEvent event;
     event.update(timeline);
