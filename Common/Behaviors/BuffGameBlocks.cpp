@@ -9,12 +9,6 @@ namespace Kiv::Solvane {
 
 using namespace Kiv::Gameplay;
 
-int32_t BB_CreateHeroAccessory::execute(EvalContext& context)
-{
-    ActionHeroAccessoryCreate(0, ActorRef(context.getBearer()), 0, 0, 0).execute(false);
-    return 1;
-}
-
 int32_t BB_OverrideBearerValue::execute(EvalContext& context)
 {
     static_cast<void>(context);

@@ -18,11 +18,6 @@ struct ShotContext;
 namespace Kiv::Solvane {
 
 
-// Executes ActionHeroAccessoryCreate.
-class BB_CreateHeroAccessory : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-};
 
 
 

@@ -2,12 +2,17 @@
 
 #include "Common/Actions/AbilitySlots.h"
 #include "Common/Actions/ActorStateActions.h"
+#include "Common/Actions/PingPetActions.h"
 #include "Common/Components/CPet.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/VisibilityRules.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
+#include "KivGameplay/Common/Actions/ActionSetUniformColor.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -16,6 +21,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -53,6 +59,15 @@ void toggleOnBearer(EvalContext& context, const DisableAbilityParams& record, bo
     action.mTarget = ActorRef(bearer);
     // Every machine that runs the buff switches it itself.
     action.execute(true);
+}
+
+// The accessory handle kept in the buff's variable; null when none is kept.
+Kiv::Gameplay::WeakHandle* accessorySlot(EvalContext& context, bool create)
+{
+    static_assert(sizeof(Kiv::Gameplay::WeakHandle) <= 16, "the handle fits a variable's value");
+    Kiv::Gameplay::CBuff* buff = context.getOwnerBuff();
+    void* slot = buff ? buff->mVariables.find(BB_CreateHeroAccessory::kAccessoryVariable, create) : nullptr;
+    return static_cast<Kiv::Gameplay::WeakHandle*>(slot);
 }
 
 } // namespace
@@ -162,6 +177,41 @@ uint32_t LB_SetAbilityEnabled::execute(LevelLogicRunContext& context)
             toggle(Kiv::Gameplay::componentAs<CActor>(context.mSelection.actorAt(i)));
     }
     return 1;
+}
+
+void BB_CreateHeroAccessory::apply(EvalContext& context)
+{
+    CActor* bearer = context.getBearer();
+    if (!bearer)
+        return;
+    if (Kiv::Gameplay::WeakHandle* kept = accessorySlot(context, false); kept && kept->resolve())
+        return;
+    ActionHeroAccessoryCreate create(mParams.mDefinitionId, ActorRef(bearer), mParams.mSpawnValue, 0, 0);
+    create.execute(false);
+    CActor* accessory = create.mCreated.resolve();
+    if (!accessory)
+        return;
+    float colour[3] = {mParams.mColour[0], mParams.mColour[1], mParams.mColour[2]};
+    if (mParams.mpColourCallback)
+        mParams.mpColourCallback(context, &colour[0], &colour[1], &colour[2], colour[0], colour[1], colour[2]);
+    if (colour[0] != 0.0f || colour[1] != 0.0f || colour[2] != 0.0f)
+        Kiv::Gameplay::ActionSetUniformColor(ActorRef(accessory), colour[0], colour[1], colour[2]).execute(false);
+    const uint8_t side = mParams.mbSideFromBearer ? bearer->mTeam
+                                                  : static_cast<uint8_t>(mParams.mSide.evaluateBool(context, bearer));
+    if (side != 255)
+        Kiv::Gameplay::ActionSetTeam(ActorRef(accessory), side).execute(false);
+    if (Kiv::Gameplay::WeakHandle* slot = accessorySlot(context, true))
+        slot->set(accessory);
+}
+
+void BB_CreateHeroAccessory::remove(EvalContext& context)
+{
+    Kiv::Gameplay::WeakHandle* kept = accessorySlot(context, false);
+    CActor* accessory = kept ? Kiv::Gameplay::componentAs<CActor>(kept->resolve()) : nullptr;
+    if (!accessory)
+        return;
+    Kiv::Gameplay::ActionActorDestroy(Kiv::Gameplay::getWorldId(accessory), false).execute(false);
+    kept->reset();
 }
 
 void BB_OverrideVisibility::apply(EvalContext& context)

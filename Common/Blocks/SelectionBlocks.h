@@ -6,6 +6,7 @@
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
+#include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
 
@@ -45,6 +46,20 @@ struct SetAbilityEnabledParams {
     int32_t mSlot = 0;
     uint32_t mAbilityId = 0;
     uint8_t mbEnabled = 0;
+};
+
+// An accessory spawned for the bearer while the buff lasts. A colour of
+// (0, 0, 0) and a side of 255 leave the accessory's own.
+struct HeroAccessoryParams {
+    using Colour = void (*)(Kiv::Gameplay::EvalContext& context, float* red, float* green, float* blue, float r,
+                            float g, float b);
+
+    uint32_t mSpawnValue = 0;
+    uint32_t mDefinitionId = 0;
+    float mColour[3] = {};
+    Colour mpColourCallback = nullptr;
+    Kiv::Gameplay::TypedValue8 mSide;
+    uint8_t mbSideFromBearer = 0;
 };
 
 // 1 always visible (the reveal rule), 2 same side, 3 same side while
@@ -111,6 +126,19 @@ public:
     uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
     SetAbilityEnabledParams mParams;
+};
+
+// Begin creates the accessory and keeps it in the buff's variable; end
+// destroys it. A begin while the kept accessory lives makes no second one.
+class BB_CreateHeroAccessory : public Kiv::Gameplay::BuildingBlock {
+public:
+    // The buff variable holding the accessory's handle.
+    static constexpr uint32_t kAccessoryVariable = 0x63566302;
+
+    void apply(Kiv::Gameplay::EvalContext& context) override;
+    void remove(Kiv::Gameplay::EvalContext& context) override;
+
+    HeroAccessoryParams mParams;
 };
 
 // Begin saves and installs the mode's rule on the bearer's CVisibility; end

@@ -6,10 +6,14 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/VisibilityRules.h"
 #include "Common/Tests/DesignWorld.h"
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/RecordingPacketSink.h"
@@ -139,6 +143,45 @@ TEST_F(SelectionBlocksTest, BearerPetJoinsTheSelection)
     EXPECT_EQ(context->mSelection.actorAt(0), mpPlayers[2]);
 }
 
+void buildNothing(CBuff*) {}
+BuffDefinitionLink gAccessoryLink("Buff_Test_Accessory", &buildNothing);
+const BuffDescriptor kAccessoryBuff{"Buff_Test_Accessory", 0, 20, 0, 0, {}, 0};
+
+TEST_F(SelectionBlocksTest, AccessoryLivesAsLongAsItsBuff)
+{
+    mWorld.addBuff(mpPlayers[0], kAccessoryBuff, 1);
+    CBuff* buff = findChild<CBuffSet>(mpPlayers[0])->findByTag(Kiv::Base::hashFnv1a("Buff_Test_Accessory"), 0);
+    ASSERT_NE(buff, nullptr);
+    auto context = std::make_unique<EvalContext>();
+    context->init(buff);
+    ASSERT_EQ(context->getBearer(), mpPlayers[0]);
+    BB_CreateHeroAccessory block;
+    block.mParams.mDefinitionId = 0x77;
+
+    // End with nothing kept does nothing.
+    block.remove(*context);
+    EXPECT_EQ(mSink.count(), 0u);
+
+    // A live accessory kept: begin makes no second one; end destroys it
+    // and forgets it; a second end does nothing.
+    auto* slot = static_cast<WeakHandle*>(buff->mVariables.find(BB_CreateHeroAccessory::kAccessoryVariable, true));
+    ASSERT_NE(slot, nullptr);
+    slot->set(mpPlayers[2]);
+    block.apply(*context);
+    EXPECT_EQ(slot->resolve(), mpPlayers[2]);
+    EXPECT_EQ(mSink.count(), 0u);
+    const uint64_t accessoryId = getWorldId(mpPlayers[2]);
+    block.remove(*context);
+    EXPECT_EQ(slot->resolve(), nullptr);
+    const auto packets = mSink.packets();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].name, "PktActorDestroy");
+    EXPECT_EQ(Kiv::Base::readU64(packets[0].bytes.data() + 2), accessoryId);
+    mSink.clear();
+    block.remove(*context);
+    EXPECT_EQ(mSink.count(), 0u);
+}
+
 bool ownTest(CActor*, CActor*) { return false; }
 
 TEST_F(SelectionBlocksTest, VisibilityRulesAreBentWhileTheBuffLasts)
@@ -193,6 +236,9 @@ TEST_F(SelectionBlocksTest, BlocksWithoutTargetsDoNothing)
     disable.mParams = {1, 0};
     disable.apply(*context);
     disable.remove(*context);
+    BB_CreateHeroAccessory accessory;
+    accessory.apply(*context);
+    accessory.remove(*context);
     BB_OverrideVisibility visibility;
     visibility.mParams.mMode = 2;
     visibility.apply(*context);
