@@ -1,12 +1,15 @@
-#include "Common/Blocks/DamageBlocks.h"
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Blocks/AnnouncementBlocks.h"
+#include "Common/Blocks/DamageBlocks.h"
+#include "Common/Blocks/RewardBlocks.h"
+#include "Common/Blocks/SelectionBlocks.h"
+#include "Common/Blocks/ShotBlocks.h"
+#include "Common/Blocks/PlayerStatBlocks.h"
 
-#include "Common/Behaviors/AbilityGameBlocks.h"
 #include "Common/Behaviors/BreakBlocks.h"
 #include "Common/Behaviors/BuffGameBlocks.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
 #include "Common/Behaviors/LevelLogicGameBlocks.h"
-#include "Common/Behaviors/ShotGameBlocks.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
@@ -109,8 +112,8 @@ const GameBlockRow kGameBlocks[] = {
     element(0x43f5a878, BlockSet::kShared, &G::createCallbackElement), // AB_Callback
     element(0x9436db91, BlockSet::kShared, &G::createCancelAbilitiesElement), // AB_CancelAbilities
     element(0xf127c1e8, BlockSet::kGuarded, &elementOf<G::AB_CancelBuff>), // AB_CancelBuff
-    element(0x30971d2d, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_CasterBuffEvent>), // AB_CasterBuffEvent
-    element(0xa6141184, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_CasterBuffEventWithValue>), // AB_CasterBuffEventWithValue
+    element(0x30971d2d, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_SendBuffSignal>), // AB_SendBuffSignal
+    element(0xa6141184, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_SendBuffEvent>), // AB_SendBuffEvent
     element(0x9c554fae, BlockSet::kShared, &elementOf<G::AB_ClearSelection>), // AB_ClearSelection
     element(0x909dd4df, BlockSet::kShared, &elementOf<G::AB_CustomBuffEvent>), // AB_CustomBuffEvent
     element(0x55fd6c23, BlockSet::kOption, &elementOf<G::AB_Dash>), // AB_Dash
@@ -141,7 +144,7 @@ const GameBlockRow kGameBlocks[] = {
     element(0x54948bc0, BlockSet::kShared, &G::createTrackTargetElement), // AB_SelectAbilityTarget
     element(0xc161092f, BlockSet::kShared, &elementOf<G::AB_SelectActorsFromFilter>), // AB_SelectActorsFromFilter
     element(0x4a8c68cf, BlockSet::kShared, &G::createTrackOwnerElement), // AB_SelectCaster
-    element(0xe623c246, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_SelectMyPet>), // AB_SelectMyPet
+    element(0xe623c246, BlockSet::kShared, &elementOf<Kiv::Solvane::AB_TargetOwnerPet>), // AB_TargetOwnerPet
     element(0xabd8ca9f, BlockSet::kShared, &elementOf<G::AB_SelectMyself>), // AB_SelectMyself
     element(0x23bfc3b8, BlockSet::kShared, &G::createSetFacingDirectionElement), // AB_SetFacingDirection
     element(0x39c73ba1, BlockSet::kGuarded, &elementOf<G::AB_ShootProjectile>), // AB_ShootProjectile
@@ -208,7 +211,7 @@ const GameBlockRow kGameBlocks[] = {
     buff(0xd302e71a, BlockSet::kShared, &G::createSetDurationBlock), // BB_SetDuration
     buff(0x909c69f5, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_SetPlayerStat>), // BB_SetPlayerStat
     buff(0x37eb2054, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_SetPlayerValue>), // BB_SetPlayerValue
-    buff(0x1b4b2240, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_SetVisibilityRule>), // BB_SetVisibilityRule
+    buff(0x1b4b2240, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_OverrideVisibility>), // BB_OverrideVisibility
     buff(0x7d6bc652, BlockSet::kGuarded, &buffOf<G::BB_ShootProjectile>), // BB_ShootProjectile
     buff(0x99a22cb3, BlockSet::kAuthority, &buffOf<G::BB_ShowFlyoutText>), // BB_ShowFlyoutText
     buff(0xec8c4ae2, BlockSet::kAuthority, &buffOf<G::BB_SpawnActor>), // BB_SpawnActor
@@ -263,7 +266,7 @@ level(0x12ab4ab0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_CloseBossHUDHe
     level(0xadd5f0f6, BlockSet::kAuthority, &levelOf<G::LB_ModifyVector3>), // LB_ModifyVector3
     level(0x6c8707f0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_Pickup>), // LB_Pickup
     level(0xe9325f54, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_Ping>), // LB_Ping
-    level(0xad2f8555, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_PublishGameEvent>), // LB_PublishGameEvent
+    level(0xad2f8555, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_ForceReviveAll>), // LB_ForceReviveAll
     level(0x375c17cf, BlockSet::kAuthority, &levelOf<G::LB_QueueAbility>), // LB_QueueAbility
     level(0xc321bb15, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_QueueRewards>), // LB_QueueRewards
     level(0x5d2961f0, BlockSet::kShared, &levelOf<Kiv::Solvane::LB_RampTimeScale>), // LB_RampTimeScale
@@ -276,7 +279,7 @@ level(0x12ab4ab0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_CloseBossHUDHe
     level(0x1a23d304, BlockSet::kShared, &levelOf<G::LB_RunWithSelection>), // LB_RunWithSelection
     level(0xdece886a, BlockSet::kShared, &levelOf<G::LB_SelectActorOfInterest>), // LB_SelectActorOfInterest
     level(0xf0d90b48, BlockSet::kShared, &levelOf<G::LB_SelectActorsFromFilter>), // LB_SelectActorsFromFilter
-    level(0x8bcce873, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_SelectRankedActors>), // LB_SelectRankedActors
+    level(0x8bcce873, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_SelectPlayersByValue>), // LB_SelectPlayersByValue
     level(0xa37b9448, BlockSet::kShared, &levelOf<G::LB_SelectTrackedActors>), // LB_SelectTrackedActors
     level(0x1424ef1f, BlockSet::kShared, &levelOf<Kiv::Solvane::LB_SetAbilityEnabled>), // LB_SetAbilityEnabled
     level(0x349af88f, BlockSet::kAuthority, &levelOf<G::LB_SetActorFlag>), // LB_SetActorFlag
@@ -308,7 +311,7 @@ level(0x12ab4ab0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_CloseBossHUDHe
     shot(0x497df507, BlockSet::kGuarded, &shotOf<G::SB_ModifyAbilityCharge>), // SB_ModifyAbilityCharge
     shot(0x753deaa7, BlockSet::kGuarded, &shotOf<G::SB_ModifyResource>), // SB_ModifyResource
     shot(0xd5033ae4, BlockSet::kShared, &shotOf<G::SB_AttributeOperation>), // SB_ModifyResourceByOp
-    shot(0xc8718875, BlockSet::kAuthority, &shotOf<Kiv::Solvane::SB_QueryActors>), // SB_QueryActors
+    shot(0xc8718875, BlockSet::kAuthority, &shotOf<Kiv::Solvane::SB_QueryActorsWithCallback>), // SB_QueryActorsWithCallback
     shot(0x2a718fc1, BlockSet::kShared, &shotOf<G::SB_SelectActorsFromFilter>), // SB_SelectActorsFromFilter
     shot(0xb6cc2bff, BlockSet::kGuarded, &shotOf<G::SB_ShootProjectile>), // SB_ShootProjectile
     shot(0x467fb8d1, BlockSet::kAuthority, &shotOf<G::SB_SpawnActor>), // SB_SpawnActor

@@ -9,67 +9,7 @@ namespace Kiv::Solvane {
 
 using namespace Kiv::Gameplay;
 
-int32_t BB_Announcement::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_CreateHeroAccessory::execute(EvalContext& context)
-{
-    ActionHeroAccessoryCreate(0, ActorRef(context.getBearer()), 0, 0, 0).execute(false);
-    return 1;
-}
-
-int32_t BB_IncPlayerStat::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_IncPlayerValue::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_ModifySolvaneTag::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
 int32_t BB_OverrideBearerValue::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_Ping::execute(EvalContext& context)
-{
-    ActionGamePing(context.getBearer()).execute(false);
-    return 1;
-}
-
-int32_t BB_SelectBearerPet::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_SetPlayerStat::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_SetPlayerValue::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
-
-int32_t BB_SetVisibilityRule::execute(EvalContext& context)
 {
     static_cast<void>(context);
     return 1;

@@ -17,43 +17,10 @@ struct ShotContext;
 
 namespace Kiv::Solvane {
 
-// Shows an announcement.
-class BB_Announcement : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
 
-    AnnouncementParams mParams;
-};
 
-// Executes ActionHeroAccessoryCreate.
-class BB_CreateHeroAccessory : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-};
 
-// Increases a player statistic.
-class BB_IncPlayerStat : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
 
-    IdSourceEntry mParams;
-};
-
-// Increases a player value of each selected actor through a game action.
-class BB_IncPlayerValue : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-
-    PlayerStatParams mParams;
-};
-
-// Changes a game tag of the bearer.
-class BB_ModifySolvaneTag : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-
-    SolvaneTagParams mParams;
-};
 
 // While the buff is active, writes its value into a field of one of the bearer's game components, and -1 when it ends.
 class BB_OverrideBearerValue : public Kiv::Gameplay::BuildingBlock {
@@ -63,40 +30,9 @@ public:
     OverrideBearerValueParams mParams;
 };
 
-// Executes ActionGamePing.
-class BB_Ping : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-};
 
-// Adds the bearer's pet to the selection.
-class BB_SelectBearerPet : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-};
 
-// Sets a player statistic.
-class BB_SetPlayerStat : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
 
-    IdSourceEntry mParams;
-};
 
-// Sets a player value of each selected actor through a game action.
-class BB_SetPlayerValue : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-
-    PlayerStatParams mParams;
-};
-
-// Sets a visibility rule while the buff is active.
-class BB_SetVisibilityRule : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-
-    VisibilityRuleParams mParams;
-};
 
 } // namespace Kiv::Solvane

@@ -8,16 +8,7 @@
 
 #include <cstdint>
 
-namespace Kiv::Gameplay {
-struct ShotContext;
-}
-
 namespace Kiv::Solvane {
-
-// A value carried by a custom buff event.
-struct BuffEventValueParams {
-    Kiv::Gameplay::TypedValue32 mValue;
-};
 
 // A 32-bit value written into a field of one of the bearer's components
 // while the buff is active.
@@ -26,74 +17,12 @@ struct OverrideBearerValueParams {
     int32_t mValue = 0;
 };
 
-struct VisibilityRuleParams {
-    uint32_t mRule = 0;
-};
-
-// A player value increased or set.
-struct PlayerStatParams {
-    uint32_t mStat = 0;
-    Kiv::Gameplay::TypedValue32 mAmount;
-};
-
-struct SolvaneTagParams {
-    uint32_t mTag = 0;
-    uint8_t mbAdd = 1;
-};
-
-struct QueueRewardsParams {
-    uint32_t mRewards = 0;
-};
-
 struct RoomRewardsOverrideParams {
     int32_t mValue = 0;
 };
 
 struct PublishGameEventParams {
     uint8_t mValue = 0;
-};
-
-// Up to the limit, the actors of one game component kind that pass the team
-// and state filters, in ranking order.
-struct RankedActorsParams {
-    uint32_t mComponentKind = 0;
-    uint32_t mLimit = 0;
-    uint8_t mTeamFilter = 0;
-    uint8_t mStateFilter = 0;
-    uint8_t mRanking = 0;
-};
-
-struct SetAbilityEnabledParams {
-    uint32_t mAbility = 0;
-    uint8_t mbEnabled = 1;
-};
-
-struct HudTimerParams {
-    float mSeconds = 0.0f;
-};
-
-// Shot blocks' callbacks: a plain call, and a gate (false: the block does
-// nothing).
-using ShotCallback = void (*)(Kiv::Gameplay::ShotContext& context);
-using ShotGate = bool (*)(Kiv::Gameplay::ShotContext& context);
-
-struct ShotCallbackParams {
-    ShotCallback mpCallback = nullptr;
-};
-
-struct ShotCancelBuffParams {
-    uint32_t mBuff = 0;
-    ShotGate mpGate = nullptr;
-};
-
-struct ShotDetonateParams {
-    ShotGate mpGate = nullptr;
-};
-
-// The callback sets up the actor query; the name (0: any) narrows it.
-struct ShotQueryActorsParams {
-    void (*mpSetup)(Kiv::Gameplay::ShotContext& context, void* query) = nullptr;
-    uint32_t mName = 0;
 };
 
 } // namespace Kiv::Solvane

@@ -17,98 +17,16 @@ struct ShotContext;
 
 namespace Kiv::Solvane {
 
-// Shows an announcement.
-class LB_Announcement : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    AnnouncementParams mParams;
-};
 
-// Controls the music.
-class LB_ControlMusic : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    MusicControlParams mParams;
-};
 
-// Executes ActionDisplayQueuedRewards.
-class LB_DisplayQueuedRewards : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-};
 
-// Executes ActionEventScoreboard.
-class LB_EventScoreboard : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-};
 
-// Shows a HUD timer through ActionHUDTimer.
-class LB_HUDTimer : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    HudTimerParams mParams;
-};
 
-// Increases a player statistic.
-class LB_IncPlayerStat : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    IdSourceEntry mParams;
-};
 
-// Increases a player value of each selected actor through a game action.
-class LB_IncPlayerValue : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    PlayerStatParams mParams;
-};
-
-// Changes a game tag of the selected actors.
-class LB_ModifySolvaneTag : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    SolvaneTagParams mParams;
-};
-
-// Executes ActionGamePing.
-class LB_Ping : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-};
-
-// Publishes one fixed game event with its one-byte value on the game event bus.
-class LB_PublishGameEvent : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    PublishGameEventParams mParams;
-};
-
-// Queues rewards through a game action.
-class LB_QueueRewards : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    QueueRewardsParams mParams;
-};
 
 // Resets the room rewards.
 class LB_ResetRoomRewards : public Kiv::Gameplay::LevelLogicBlock {
@@ -126,40 +44,8 @@ public:
     RoomRewardsOverrideParams mParams;
 };
 
-// Adds to the run's selection, up to its limit, the actors of one game component kind that pass its filters, in ranking order.
-class LB_SelectRankedActors : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    RankedActorsParams mParams;
-};
 
-// Executes ActionSetAbilityEnabled.
-class LB_SetAbilityEnabled : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
-    SetAbilityEnabledParams mParams;
-};
-
-// Sets a player statistic.
-class LB_SetPlayerStat : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    IdSourceEntry mParams;
-};
-
-// Sets a player value of each selected actor through a game action.
-class LB_SetPlayerValue : public Kiv::Gameplay::LevelLogicBlock {
-public:
-    using LevelLogicBlock::execute;
-    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
-
-    PlayerStatParams mParams;
-};
 
 } // namespace Kiv::Solvane

@@ -1,6 +1,7 @@
 #include "Common/Helpers/BlockListBuilders.h"
 
 #include "Common/Behaviors/GameBlockRecords.h"
+#include "Common/Blocks/ShotBlocks.h"
 #include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/GameRandom.h"

@@ -2,7 +2,7 @@
 // interactable branch and the script-node sequences.
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Behaviors/GameBlockRecords.h"
-#include "Common/Behaviors/ShotGameBlocks.h"
+#include "Common/Blocks/ShotBlocks.h"
 #include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/Helpers/BlockListBuilders.h"

@@ -4,9 +4,9 @@
 #include "Common/Helpers/GameModule.h"
 
 #include "KivBase/Arena/LinearArena.h"
-#include "Common/Behaviors/AbilityGameBlocks.h"
+#include "Common/Blocks/SelectionBlocks.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
-#include "Common/Behaviors/ShotGameBlocks.h"
+#include "Common/Blocks/ShotBlocks.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
@@ -585,6 +585,6 @@ TEST_F(BlockRegistrationTest, KeysWhoseClassGoesByAnotherNameBuildThatClass)
     pickup->~LevelLogicBlock();
 
     ShotBlock* query = ShotBlockRegistry::create(0xc8718875, "SB_QueryActors", nullptr);
-    EXPECT_NE(dynamic_cast<Kiv::Solvane::SB_QueryActors*>(query), nullptr);
+    EXPECT_NE(dynamic_cast<Kiv::Solvane::SB_QueryActorsWithCallback*>(query), nullptr);
     query->~ShotBlock();
 }

@@ -1,9 +1,10 @@
 #include "Common/Blocks/DamageBlocks.h"
+#include "Common/Blocks/ShotBlocks.h"
+#include "Common/Blocks/AnnouncementBlocks.h"
 #include "Common/Actions/GameActions.h"
-#include "Common/Behaviors/AbilityGameBlocks.h"
+#include "Common/Blocks/SelectionBlocks.h"
 #include "Common/Behaviors/BuffGameBlocks.h"
 #include "Common/Behaviors/LevelLogicGameBlocks.h"
-#include "Common/Behaviors/ShotGameBlocks.h"
 #include "Common/Tests/SolvaneWorld.h"
 
 #include "KivBase/Arena/LinearArena.h"

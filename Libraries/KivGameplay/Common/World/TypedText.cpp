@@ -169,6 +169,46 @@ std::string TypedText::evaluateStringInTimeline(TimelineContext& context, CActor
     return buffer;
 }
 
+std::string TypedText::evaluateStringInBuff(EvalContext& context, CActor* subject) const
+{
+    if (mKind == kValueConstant)
+        return text();
+    char buffer[kTextCapacity];
+    buffer[0] = '\0';
+    switch (mKind) {
+    case kValueCallbackPlain:
+        if (auto function = sourceAs<PlainTextFn>())
+            function(buffer, kTextCapacity);
+        break;
+    case kValueCallbackOwner:
+        if (auto function = sourceAs<OwnerTextFn>())
+            function(context.getBearer(), buffer, kTextCapacity);
+        break;
+    case kValueCallbackContext:
+        if (auto function = sourceAs<BuffTextFn>())
+            function(context, buffer, kTextCapacity);
+        break;
+    case kValueCallbackContextExtra:
+        if (auto function = sourceAs<BuffSubjectTextFn>())
+            function(context, subject, buffer, kTextCapacity);
+        break;
+    case kValueVariable: {
+        BehaviorMemory* table = context.resolveVariables(variableScope());
+        const void* slot = table ? table->find(variableHash(), false) : nullptr;
+        if (slot) {
+            char stored[BehaviorMemory::kValueSize + 1] = {};
+            std::memcpy(stored, slot, BehaviorMemory::kValueSize);
+            return stored;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    buffer[kTextCapacity - 1] = '\0';
+    return buffer;
+}
+
 bool TypedText::copyTo(TypedText& destination) const
 {
     if (this == &destination)

@@ -59,6 +59,12 @@ public:
     // Kind 1 gives the whole stored text.
     std::string evaluateStringInLevel(LevelLogicRunContext& context, CActor* subject) const;
     std::string evaluateStringInTimeline(TimelineContext& context, CActor* subject) const;
+    // In a buff's context by the same kinds: kind 3 takes the bearer, 4 the
+    // context, 5 the context and the subject; variables resolve through the
+    // context's scopes.
+    using BuffTextFn = void (*)(EvalContext& context, char* out, uint32_t capacity);
+    using BuffSubjectTextFn = void (*)(EvalContext& context, CActor* subject, char* out, uint32_t capacity);
+    std::string evaluateStringInBuff(EvalContext& context, CActor* subject) const;
 
     // The copy rule of typed values: the kind, then kind 1 a copy of the
     // text (the destination's own text released first), kinds 2 to 6 the
