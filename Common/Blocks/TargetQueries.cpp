@@ -4,6 +4,7 @@
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -180,3 +181,98 @@ ElementList fromDefinitionLine(const WarningIndicatorDef& def, bool withThorn, f
 ElementList fromDefinition(const WarningIndicatorDef& def, bool withThorn) { return buildCone(def, withThorn); }
 
 } // namespace Kiv::Solvane::TargetQuery
+
+namespace Kiv::Solvane::WarningIndicators {
+
+using Kiv::Base::hashFnv1a;
+using Kiv::Gameplay::TimelineElement;
+using Kiv::Gameplay::TypedValue32;
+
+namespace {
+
+// The sector's warning (when shown) as a branch, its wait and its strike.
+struct SweepStep {
+    TimelineElement* mpBranch;
+    TimelineElement* mpWait;
+    TimelineElement* mpStrike;
+};
+
+SweepStep sweepStep(ElementList warning, ElementList strike, bool showIndicators, float seconds)
+{
+    Kiv::Gameplay::AbilityIfParams branch;
+    void* memory = Kiv::Gameplay::ScratchArena::allocate(Kiv::Gameplay::ScratchArena::current(),
+                                                         sizeof(PositiveValueCondition), alignof(PositiveValueCondition));
+    if (memory) {
+        auto* condition = new (memory) PositiveValueCondition();
+        condition->mValue = Kiv::Gameplay::makeIntValue(showIndicators ? 1 : 0);
+        branch.mpCondition = condition;
+    }
+    branch.mThen.append(Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_BehaviorList"), &warning));
+    SweepStep step{};
+    step.mpBranch = Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_If"), &branch);
+    Kiv::Gameplay::ValueSource wait;
+    wait.setValue(Kiv::Gameplay::makeFloatValue(seconds));
+    step.mpWait = Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_Time"), &wait);
+    step.mpStrike = Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_BehaviorList"), &strike);
+    return step;
+}
+
+// Sweep calls pass an angle that selects the record's rotation.
+constexpr float kSweepAngle = -500.0f;
+
+} // namespace
+
+ElementList sweepLines(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total)
+{
+    ElementList list;
+    if (count < 1)
+        return list;
+    const float n = static_cast<float>(count);
+    const float seconds = total / n;
+    for (int32_t i = 0; i < count; ++i) {
+        def.mRotation = Kiv::Gameplay::makeFloatValue(static_cast<float>(i) * arc / n + arc / (2.0f * n));
+        def.mDuration = Kiv::Gameplay::makeFloatValue(seconds);
+        WarningIndicatorDef warningCopy = def;
+        WarningIndicatorDef queryCopy = def;
+        TimelineElement* clear = Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_ClearSelection"), nullptr);
+        const SweepStep step = sweepStep(spawnLine(warningCopy, kSweepAngle),
+                                         TargetQuery::fromDefinitionLine(queryCopy, false, kSweepAngle),
+                                         showIndicators, seconds);
+        for (TimelineElement* element : {clear, step.mpBranch, step.mpWait, step.mpStrike})
+            list.append(element);
+    }
+    return list;
+}
+
+ElementList sweepCones(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total)
+{
+    ElementList list;
+    if (count < 1)
+        return list;
+    const float n = static_cast<float>(count);
+    const float sector = arc / n;
+    static constexpr float kLimits[] = {60.0f, 90.0f, 120.0f, 150.0f, 180.0f};
+    for (int32_t index = 0; index < 5; ++index) {
+        if (sector <= kLimits[index]) {
+            def.mConeAngleIndex = index;
+            def.mConeAngle = kLimits[index];
+            break;
+        }
+    }
+    const float seconds = total / n;
+    for (int32_t i = 0; i < count; ++i) {
+        def.mRotation = Kiv::Gameplay::makeFloatValue(sector * static_cast<float>(i) + arc / (2.0f * n));
+        def.mDuration = Kiv::Gameplay::makeFloatValue(seconds);
+        TimelineElement* spawn = createEffectActor(def, def.mRotation, true);
+        WarningIndicatorDef warningCopy = def;
+        WarningIndicatorDef queryCopy = def;
+        const SweepStep step = sweepStep(spawnCone(warningCopy), TargetQuery::fromDefinition(queryCopy, false),
+                                         showIndicators, seconds);
+        TimelineElement* clear = Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_ClearSelection"), nullptr);
+        for (TimelineElement* element : {spawn, step.mpBranch, step.mpWait, clear, step.mpStrike})
+            list.append(element);
+    }
+    return list;
+}
+
+} // namespace Kiv::Solvane::WarningIndicators

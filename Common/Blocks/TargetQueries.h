@@ -49,3 +49,15 @@ ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const Kiv:
 ElementList buildCone(const WarningIndicatorDef& def, bool withThorn);
 
 } // namespace Kiv::Solvane::TargetQuery
+
+namespace Kiv::Solvane::WarningIndicators {
+
+// Sweeps of count warnings and strikes, one sector of the arc (degrees)
+// after the other in order of rotation, each shown for total / count
+// seconds (warnings only when showIndicators). The record is left holding
+// the last sector's rotation and duration (cones: the chosen fixed angle
+// too). Empty for count below 1.
+ElementList sweepLines(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total);
+ElementList sweepCones(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total);
+
+} // namespace Kiv::Solvane::WarningIndicators

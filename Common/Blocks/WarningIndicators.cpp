@@ -65,12 +65,15 @@ ApplyBuffParams destroyBearer()
     return apply;
 }
 
-Kiv::Gameplay::AbilitySpawnActorParams effectActor(const WarningIndicatorDef& def, const TypedValue32& rotation)
+Kiv::Gameplay::AbilitySpawnActorParams effectActor(const WarningIndicatorDef& def, const TypedValue32& rotation,
+                                                   bool atPosition = false)
 {
     Kiv::Gameplay::AbilitySpawnActorParams spawn;
     spawn.setActor(AreaEffects::kGenericEffectActor, AreaEffects::kEffectActorDefinition);
     spawn.inheritTeam();
-    if (!isEmpty(def.mpLocator))
+    if (atPosition)
+        spawn.setPosition(def.mPosition);
+    else if (!isEmpty(def.mpLocator))
         spawn.spawnAtOwnLocator(def.mpLocator);
     spawn.faceLikeOwner();
     spawn.setFacingAngle(rotation);
@@ -121,6 +124,12 @@ ElementList spawnedShape(const WarningIndicatorDef& def, const Shape& shape, con
 }
 
 } // namespace
+
+TimelineElement* createEffectActor(const WarningIndicatorDef& def, const TypedValue32& rotation, bool atPosition)
+{
+    const Kiv::Gameplay::AbilitySpawnActorParams spawn = effectActor(def, rotation, atPosition);
+    return create("AB_SpawnActor", &spawn);
+}
 
 int32_t colourIndex(uint32_t kind, bool alt)
 {

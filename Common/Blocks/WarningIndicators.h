@@ -67,6 +67,12 @@ ElementList spawnLine(WarningIndicatorDef& def, float angle);
 // Indexes 0 to 4 pick the fixed-angle cone and write its angle back.
 ElementList spawnCone(WarningIndicatorDef& def);
 
+// The AB_SpawnActor of the effect actor: the ability actor's team, at the
+// owner's locator (or at the record's position source), facing the owner's
+// facing turned by the rotation; null when the element could not be made.
+Kiv::Gameplay::TimelineElement* createEffectActor(const WarningIndicatorDef& def,
+                                                  const Kiv::Gameplay::TypedValue32& rotation, bool atPosition);
+
 // The shape builders the three above delegate to.
 struct Shape {
     uint32_t mBuff;

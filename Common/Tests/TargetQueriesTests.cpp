@@ -6,7 +6,12 @@
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Tests/DesignWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
+#include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
@@ -96,6 +101,18 @@ std::string dumpElement(TimelineElement* element)
     }
     if (dynamic_cast<AB_ClearSelection*>(element))
         return "Clear";
+    if (auto* list = dynamic_cast<AB_BehaviorList*>(element))
+        return "List{" + dumpList(list->mList.mpFirst) + "}";
+    if (auto* wait = dynamic_cast<AB_Time*>(element))
+        return "Wait(" + number(wait->mDuration.mValue) + ")";
+    if (auto* spawn = dynamic_cast<AB_SpawnActor*>(element))
+        return std::string("Spawn(rot ") + number(spawn->mParams.mFacingAngle) +
+               (spawn->mParams.mMode == kSpawnAtOwnLocator ? " loc)" : " at-position)");
+    if (auto* apply = dynamic_cast<AB_ApplyBuff*>(element))
+        return apply->mParams.mBuff.constant() == hashFnv1a("Buff_DestroyBearerOnEnd") ? "Destroy"
+               : apply->mParams.mBuff.constant() == hashFnv1a("Buff_AbilityWarningIndicator_Cone120")
+                   ? "Warn120(d " + number(apply->mParams.mDuration) + ")"
+                   : "Warn(d " + number(apply->mParams.mDuration) + ")";
     return "?";
 }
 
@@ -110,6 +127,10 @@ protected:
         registerTimelineElement(hashFnv1a("AB_DealDamage"), &makeTimelineElement<AB_DealDamage, DealDamageParams>);
         registerTimelineElement(AB_If::kHash, &makeTimelineElement<AB_If, AbilityIfParams>);
         registerTimelineElement(AB_ClearSelection::kHash, &makeTimelineElement<AB_ClearSelection>);
+        registerTimelineElement(AB_BehaviorList::kHash, &makeTimelineElement<AB_BehaviorList, TimelineElementList>);
+        registerTimelineElement(hashFnv1a("AB_Time"), &createTimeElement);
+        registerTimelineElement(AB_SpawnActor::kHash, &makeTimelineElement<AB_SpawnActor, AbilitySpawnActorParams>);
+        registerTimelineElement(AB_ApplyBuff::kHash, &makeTimelineElement<AB_ApplyBuff, ApplyBuffParams>);
         ScratchArena::open(&mScope, &mArena);
     }
     void TearDown() override
@@ -203,6 +224,65 @@ TEST_F(TargetQueriesTest, MissingFactoriesLeaveElementsOut)
     WarningIndicatorDef d = def();
     EXPECT_EQ(keep(TargetQuery::fromDefinitionCircle(d, false)), "Clear");
     EXPECT_EQ(keep(TargetQuery::fromDefinition(d, false)), "Clear");
+}
+
+TEST_F(TargetQueriesTest, LineSweepShowsEachSectorInTurn)
+{
+    WarningIndicatorDef d = def();
+    const std::string sector = "Clear If(1){List{If(0){}{Spawn(rot R loc)} Warn(d 0.5) Destroy Clear}}{} Wait(0.5) "
+                               "List{Select(line-other flags 32 r 1.5 scale cb off 1 rot R cone - len 9 loc "
+                               "minus-offset facing) Deal(25 x plain flags 0x2000 max -1 min -1 choice 1) Clear}";
+    std::string expected;
+    for (const char* rotation : {"15", "45", "75"}) {
+        std::string one = sector;
+        for (size_t at = one.find('R'); at != std::string::npos; at = one.find('R'))
+            one.replace(at, 1, rotation);
+        expected += (expected.empty() ? "" : " ") + one;
+    }
+    EXPECT_EQ(keep(WarningIndicators::sweepLines(d, 3, true, 90.0f, 1.5f)), expected);
+    EXPECT_EQ(number(d.mRotation), "75");
+    EXPECT_EQ(number(d.mDuration), "0.5");
+    EXPECT_EQ(keep(WarningIndicators::sweepLines(d, 0, true, 90.0f, 1.5f)), "");
+}
+
+TEST_F(TargetQueriesTest, ConeSweepPicksTheFixedAngle)
+{
+    struct Case {
+        int32_t count;
+        float arc;
+        int32_t index;
+        float angle;
+        std::vector<std::string> rotations;
+    };
+    const Case cases[] = {
+        {2, 200.0f, 2, 120.0f, {"50", "150"}},
+        {1, 270.0f, 7, 33.0f, {"135"}},
+        {3, 90.0f, 0, 60.0f, {"15", "45", "75"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arc);
+        WarningIndicatorDef d = def();
+        d.mConeAngleIndex = 7;
+        d.mConeAngle = 33.0f;
+        const std::string dump = keep(WarningIndicators::sweepCones(d, c.count, true, c.arc, 2.0f));
+        EXPECT_EQ(d.mConeAngleIndex, c.index);
+        EXPECT_EQ(d.mConeAngle, c.angle);
+        std::string expectedSpawns;
+        size_t at = 0;
+        for (const std::string& rotation : c.rotations) {
+            at = dump.find("Spawn(rot " + rotation + " at-position) If(1){List{", at);
+            EXPECT_NE(at, std::string::npos) << rotation << " in " << dump;
+        }
+        const std::string angle = c.angle == 33.0f ? "33" : std::to_string(int(c.angle));
+        EXPECT_NE(dump.find("cone " + angle), std::string::npos) << dump;
+    }
+
+    // Without indicators the waits and strikes stay.
+    WarningIndicatorDef d = def();
+    const std::string quiet = keep(WarningIndicators::sweepCones(d, 2, false, 200.0f, 2.0f));
+    EXPECT_NE(quiet.find("If(0){List{"), std::string::npos);
+    EXPECT_NE(quiet.find("Wait(1) Clear List{If(0){Select("), std::string::npos) << quiet;
+    EXPECT_EQ(keep(WarningIndicators::sweepCones(d, 0, true, 90.0f, 1.0f)), "");
 }
 
 TEST(TargetQueryScales, RunModifiers)
