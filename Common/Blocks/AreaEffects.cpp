@@ -1,10 +1,13 @@
 #include "Common/Blocks/AreaEffects.h"
 
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -12,8 +15,10 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace Kiv::Solvane {
@@ -148,6 +153,37 @@ Kiv::Math::Vector3 bearerPosition(Kiv::Gameplay::EvalContext& context)
 
 Kiv::Math::Vector3 bearerFacing(Kiv::Gameplay::EvalContext& context) { return Kiv::Gameplay::ownerFacing(context); }
 
+Kiv::Gameplay::TimelineElementList spawnPreSpawn(AreaEffectSpec* spec)
+{
+    Kiv::Gameplay::TimelineElementList list;
+    ApplyBuffParams apply;
+    if (!spec || !fillAreaBuff(*spec, DamageTest::kAboveZero, apply))
+        return list;
+    if (spec->mPreSpawnDelay > 0.0f) {
+        apply.mBuff.setConstant(hashFnv1a("Buff_AreaEffect_PreSpawn"));
+        apply.mDuration = Kiv::Gameplay::makeFloatValue(spec->mPreSpawnDelay);
+        apply.mDurationScale = Kiv::Gameplay::makeFloatValue(1.0f);
+    } else if (spec->mbJitter) {
+        apply.mDurationScale.setCallback(
+            static_cast<Kiv::Gameplay::ValueWord (*)(Kiv::Gameplay::TimelineContext&)>(&jitterScale));
+    }
+    list.append(Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_ApplyBuff"), &apply));
+    return list;
+}
+
+Kiv::Math::Vector3 shotDirection(Kiv::Gameplay::ShotContext& context)
+{
+    const Kiv::Math::Vector3 fallback = Kiv::Math::Vector3::kUnitX;
+    if (!context.mpShot)
+        return fallback;
+    const Kiv::Math::Vector3 d = context.mpShot->getDirection();
+    const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
+    const float length = std::sqrt(squared);
+    if (squared < 1e-4f || length < 1.1920929e-7f)
+        return fallback;
+    return {d.x / length, d.y / length, d.z / length};
+}
+
 void appendRepeatingSpawn(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float firstDelay, float period)
 {
     ApplyBuffParams apply;
@@ -194,7 +230,8 @@ void appendDelayedSpawnAtBearer(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec
     Kiv::Gameplay::BuffScript* operation = prepare(buff, spec, DamageTest::kAtLeastZero, apply);
     if (!operation)
         return;
-    operation->addTrigger(Kiv::Gameplay::RepeatingTimerTrigger(Kiv::Gameplay::makeFloatValue(delay), 0));
+    BehaviorList::appendHeapParam(operation,
+                                  Kiv::Gameplay::RepeatingTimerTrigger(Kiv::Gameplay::makeFloatValue(delay), 0));
     BuffSpawnActorParams spawn = effectActor();
     if (spec->mTeam < 0)
         spawn.inheritTeam();

@@ -4,6 +4,7 @@
 // buff (named by an "AOE" design record) applied to it with seven buff
 // variables carrying the area's numbers. Builders only create blocks,
 // triggers and parameter records in the current scratch arena.
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
@@ -65,6 +66,14 @@ Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::ShotContext& context);
 // engine's default direction when too short), read when the spawn runs.
 Kiv::Math::Vector3 bearerPosition(Kiv::Gameplay::EvalContext& context);
 Kiv::Math::Vector3 bearerFacing(Kiv::Gameplay::EvalContext& context);
+// The shot's travel direction normalised, with the same fallback.
+Kiv::Math::Vector3 shotDirection(Kiv::Gameplay::ShotContext& context);
+
+// Ability timeline: one AB_ApplyBuff on the ability's selected actors: the
+// pre-spawn buff for mPreSpawnDelay seconds (no jitter) when that is above
+// 0, else the area buff itself. mbPermanent is not read. An empty list for
+// a missing record.
+Kiv::Gameplay::TimelineElementList spawnPreSpawn(AreaEffectSpec* spec);
 
 // Buff forms: one operation appended to the buff with its trigger, a
 // "BB_SpawnActor" and a "BB_ApplyBuff". Nothing for a missing record.

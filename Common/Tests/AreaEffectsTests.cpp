@@ -2,9 +2,17 @@
 // operations, with the seven area variables, the duration rules, the damage
 // tests and the jitter scale, recorded through the block factories.
 #include "Common/Blocks/AreaEffects.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Tests/DesignWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/ShotBlock.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -274,6 +282,133 @@ TEST_F(AreaEffectsTest, JitterScaleAndTeams)
         EXPECT_GE(value, 1.0f);
         EXPECT_LT(value, 1.2f);
     }
+}
+
+TEST_F(AreaEffectsTest, PreSpawnElementForAbilities)
+{
+    Kiv::Gameplay::clearTimelineElementFactories();
+    Kiv::Gameplay::registerTimelineElement(
+        Kiv::Gameplay::AB_ApplyBuff::kHash,
+        &Kiv::Gameplay::makeTimelineElement<Kiv::Gameplay::AB_ApplyBuff, ApplyBuffParams>);
+    struct Case {
+        const char* what;
+        float preSpawn;
+        bool jitter, permanent;
+        const char* buff;
+        float duration;
+        bool scaleIsCallback;
+    };
+    const Case cases[] = {
+        {"area buff", 0.0f, false, false, "Buff_AOE_Test_Zone", 3.5f, false},
+        {"area buff, jitter", 0.0f, true, false, "Buff_AOE_Test_Zone", 3.5f, true},
+        {"permanent is not read", 0.0f, false, true, "Buff_AOE_Test_Zone", 3.5f, false},
+        {"pre-spawn, no jitter", 1.25f, true, false, "Buff_AreaEffect_PreSpawn", 1.25f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AreaEffectSpec s = spec();
+        s.mPreSpawnDelay = c.preSpawn;
+        s.mbJitter = c.jitter;
+        s.mbPermanent = c.permanent;
+        Kiv::Gameplay::TimelineElementList list = AreaEffects::spawnPreSpawn(&s);
+        ASSERT_EQ(list.mCount, 1u);
+        const ApplyBuffParams& apply = static_cast<Kiv::Gameplay::AB_ApplyBuff*>(list.mpFirst)->mParams;
+        EXPECT_EQ(apply.mBuff.constant(), hashFnv1a(c.buff));
+        EXPECT_EQ(floatOf(apply.mDuration), c.duration);
+        EXPECT_EQ(apply.mDurationScale.kind() == Kiv::Gameplay::kValueCallbackContext, c.scaleIsCallback);
+        EXPECT_EQ(apply.mTarget, Kiv::Gameplay::kTargetsSelection);
+        // The area variables travel with the pre-spawn buff too.
+        EXPECT_EQ(intOf(apply.mIntParam2), 35);
+        EXPECT_EQ(apply.mIntParam4.constant(), hashFnv1a("Buff_AOE_Test_Zone"));
+        Kiv::Gameplay::Timeline owner;
+        owner.append(list.mpFirst);
+        owner.clear();
+    }
+    AreaEffectSpec missing = spec();
+    missing.mpAoe = "*AOE_Missing*";
+    EXPECT_EQ(AreaEffects::spawnPreSpawn(&missing).mCount, 0u);
+    EXPECT_EQ(AreaEffects::spawnPreSpawn(nullptr).mCount, 0u);
+    Kiv::Gameplay::clearTimelineElementFactories();
+}
+
+Kiv::Gameplay::ShotBlock* recordShotApply(const void* params)
+{
+    applied().push_back(*static_cast<const ApplyBuffParams*>(params));
+    created().push_back("SB_ApplyBuff");
+    return Kiv::Gameplay::makeShotBlock<Kiv::Gameplay::ShotBlock>(nullptr);
+}
+std::vector<Kiv::Gameplay::ShotSpawnActorParams>& shotSpawns()
+{
+    static std::vector<Kiv::Gameplay::ShotSpawnActorParams> records;
+    return records;
+}
+Kiv::Gameplay::ShotBlock* recordShotSpawn(const void* params)
+{
+    shotSpawns().push_back(*static_cast<const Kiv::Gameplay::ShotSpawnActorParams*>(params));
+    created().push_back("SB_SpawnActor");
+    return Kiv::Gameplay::makeShotBlock<Kiv::Gameplay::ShotBlock>(nullptr);
+}
+
+TEST_F(AreaEffectsTest, ShotFormsSpawnWhereTheShotIs)
+{
+    Kiv::Gameplay::ShotBlockRegistry::clear();
+    Kiv::Gameplay::ShotBlockRegistry::registerFactory(hashFnv1a("SB_ApplyBuff"), &recordShotApply);
+    Kiv::Gameplay::ShotBlockRegistry::registerFactory(hashFnv1a("SB_SpawnActor"), &recordShotSpawn);
+    shotSpawns().clear();
+    auto* shot = Kiv::Gameplay::componentAs<Kiv::Gameplay::CShot>(
+        Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CShot::sTypeIndex, nullptr));
+    ASSERT_NE(shot, nullptr);
+    Kiv::Gameplay::ScratchArena shotScope{};
+    Kiv::Gameplay::ScratchArena::open(&shotScope, &shot->getArena());
+
+    AreaEffectSpec s = spec();
+    s.mDamage = 0.0f;
+    s.mbPermanent = 1;
+    s.mTeam = -1;
+    EXPECT_NE(ShotList::appendSpawnAndBuffOnEnd(shot, &s), nullptr);
+    s.mTeam = 2;
+    s.mbPermanent = 0;
+    EXPECT_NE(ShotList::appendSpawnAndBuff(shot, &s, 0.5f), nullptr);
+    s.mpAoe = "*AOE_Missing*";
+    EXPECT_EQ(ShotList::appendSpawnAndBuff(shot, &s, 0.5f), nullptr);
+    EXPECT_EQ(ShotList::appendSpawnAndBuff(nullptr, &s, 0.5f), nullptr);
+
+    EXPECT_EQ(created(), (std::vector<std::string>{"SB_SpawnActor", "SB_ApplyBuff", "SB_SpawnActor", "SB_ApplyBuff"}));
+    Kiv::Gameplay::ShotTrigger* first = shot->getFirstTrigger();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(dynamic_cast<Kiv::Gameplay::ShotTrigger_Stop*>(first), nullptr);
+    auto* periodic = dynamic_cast<Kiv::Gameplay::ShotTrigger_Periodic*>(first->mpNext);
+    ASSERT_NE(periodic, nullptr);
+    EXPECT_EQ(periodic->mPeriod, 0.5f);
+    EXPECT_EQ(periodic->mpNext, nullptr);
+
+    ASSERT_EQ(applied().size(), 2u);
+    // Damage 0: the record's default on end, 0 on the interval.
+    EXPECT_EQ(floatOf(applied()[0].mFloatParam2), kDefaultDamage);
+    EXPECT_EQ(floatOf(applied()[1].mFloatParam2), 0.0f);
+    EXPECT_EQ(floatOf(applied()[0].mDuration), -1.0f);
+    EXPECT_EQ(floatOf(applied()[1].mDuration), 3.5f);
+    EXPECT_EQ(applied()[0].mTarget, Kiv::Gameplay::kShotTargetSelection);
+    ASSERT_EQ(shotSpawns().size(), 2u);
+    EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnInheritTeam));
+    EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnSnapToNavMesh));
+    EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnRequireNavMesh));
+    EXPECT_EQ(shotSpawns()[0].mbAtGroundHeight, 1);
+    EXPECT_EQ(intOf(shotSpawns()[1].mTeam), 2);
+    EXPECT_TRUE(shotSpawns()[1].hasFlag(Kiv::Gameplay::kSpawnProjectOnNavMesh));
+    EXPECT_FLOAT_EQ(shotSpawns()[1].mNavRadius, 0.8f);
+
+    // The facing callback: the shot's direction normalised, else the default.
+    Kiv::Gameplay::ShotContext context;
+    context.init(shot, 0.0f);
+    const Kiv::Math::Vector3 facing = AreaEffects::shotDirection(context);
+    EXPECT_FLOAT_EQ(facing.x * facing.x + facing.y * facing.y + facing.z * facing.z, 1.0f);
+    Kiv::Gameplay::ShotContext noShot;
+    EXPECT_EQ(AreaEffects::shotDirection(noShot).x, 1.0f);
+
+    Kiv::Gameplay::ScratchArena::close(&shotScope);
+    Kiv::Gameplay::ScratchArena::open(&mScope, &mpBuff->mArena);
+    Kiv::Gameplay::ShotBlockRegistry::clear();
 }
 
 TEST_F(AreaEffectsTest, MissingRecordOrInputsBuildNothing)
