@@ -97,7 +97,7 @@ void setupDetonatingShot(Kiv::Gameplay::CShot* shot, Kiv::Gameplay::ShotVisuals*
 Kiv::Gameplay::ShotBlock* appendDealDamage(Kiv::Gameplay::CShot* shot, Kiv::Gameplay::ShotVisuals* visuals,
                                            bool applyRunModifiers, bool includeThorn, const char* launchName,
                                            const char* secondName, float speed, float lifetime, float damage);
-// The area of the spec spawned where the shot is (its height set to 0, on
+// The described area spawned where the shot is (its height set to 0, on
 // the navigation mesh or nothing) and the area buff applied to it: when the
 // shot ends (damage override used above 0), or every period seconds while
 // it flies (at or above 0; nearest mesh point within 0.4 x size). The
