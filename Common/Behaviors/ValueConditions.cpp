@@ -4,6 +4,7 @@
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -78,9 +79,14 @@ int32_t evaluateIntWithArguments(const TypedValue32& value, LevelLogicRunContext
     }
 }
 
-bool PositiveValueCondition::evaluate(EvalContext& context) const
+bool PositiveValueCondition::evaluate(EvalContext& context)
 {
-    return mValue.kind() != kValueNone && evaluateInt(mValue, context, nullptr) > 0;
+    return mValue.kind() != kValueNone && Kiv::Solvane::evaluateInt(mValue, context, nullptr) > 0;
+}
+
+bool PositiveValueCondition::evaluate(Kiv::Gameplay::TimelineContext& context)
+{
+    return mValue.kind() != kValueNone && Kiv::Gameplay::evaluateInt(mValue, context, nullptr) > 0;
 }
 
 bool PositiveArgValueCondition::evaluate(LevelLogicRunContext& context, const void* arguments) const

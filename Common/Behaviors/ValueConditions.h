@@ -7,6 +7,7 @@
 // Conditions are built by content in its arena and evaluated on the frame
 // thread inside ability, buff and level-logic runs.
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
@@ -36,11 +37,13 @@ void setArgumentCallback(Kiv::Gameplay::TypedValue32& value, ArgumentFn function
 int32_t evaluateIntWithArguments(const Kiv::Gameplay::TypedValue32& value,
                                  Kiv::Gameplay::LevelLogicRunContext& context, const void* arguments);
 
-// The value's kind is set and its integer (no extra actor) is above 0.
-class PositiveValueCondition {
+// The value's kind is set and its integer (no extra actor) is above 0, in a
+// buff's or an ability's context (the condition of AB_If elements too).
+class PositiveValueCondition : public Kiv::Gameplay::BlockCondition {
 public:
-    virtual ~PositiveValueCondition() = default;
-    virtual bool evaluate(Kiv::Gameplay::EvalContext& context) const;
+    using Kiv::Gameplay::BlockCondition::evaluate;
+    bool evaluate(Kiv::Gameplay::EvalContext& context) override;
+    bool evaluate(Kiv::Gameplay::TimelineContext& context) override;
 
     Kiv::Gameplay::TypedValue32 mValue;
 };

@@ -16,6 +16,11 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "Common/Blocks/AreaEffects.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
@@ -146,6 +151,14 @@ const void* dialogueRecord(uint32_t actorName)
 // ---- buff lists ---------------------------------------------------------------
 
 namespace BehaviorList {
+
+Kiv::Gameplay::BuffScript* appendHeapParam(Kiv::Gameplay::BuffScript* operation,
+                                           const Kiv::Gameplay::RepeatingTimerTrigger& trigger)
+{
+    if (operation)
+        operation->addTrigger(trigger);
+    return operation;
+}
 
 void appendResponseApplyEvent(BuildingBlockList& list, const Kiv::Gameplay::ResponseTriggerParams& response,
                               const Kiv::Gameplay::ApplyBuffParams& apply,
@@ -307,6 +320,70 @@ Kiv::Gameplay::ShotBlock* appendDealDamage(CShot* shot, Kiv::Gameplay::ShotVisua
     if (block)
         hit->mBlocks.append(block);
     return block;
+}
+
+namespace {
+
+Kiv::Math::Vector3 shotDirectionOf(Kiv::Gameplay::ShotContext& context)
+{
+    return AreaEffects::shotDirection(context);
+}
+
+Kiv::Gameplay::ShotBlock* spawnAndBuff(CShot* shot, AreaEffectSpec* spec, Kiv::Gameplay::ShotTrigger* trigger,
+                                       AreaEffects::DamageTest test, bool snap)
+{
+    Kiv::Gameplay::ApplyBuffParams apply;
+    if (!shot || !spec || !trigger || !AreaEffects::fillAreaBuff(*spec, test, apply))
+        return nullptr;
+    if (spec->mbPermanent)
+        apply.mDuration = Kiv::Gameplay::makeFloatValue(-1.0f);
+    if (spec->mbJitter)
+        apply.mDurationScale.setCallback(
+            static_cast<Kiv::Gameplay::ValueWord (*)(Kiv::Gameplay::ShotContext&)>(&AreaEffects::jitterScale));
+    apply.mTarget = Kiv::Gameplay::kShotTargetSelection;
+
+    Kiv::Gameplay::ShotSpawnActorParams spawn;
+    spawn.setActor(AreaEffects::kGenericEffectActor, AreaEffects::kEffectActorDefinition);
+    if (spec->mTeam < 0)
+        spawn.inheritTeam();
+    else
+        spawn.setTeam(Kiv::Gameplay::makeIntValue(spec->mTeam));
+    spawn.mbAtGroundHeight = 1;
+    Kiv::Gameplay::TypedVec3 facing;
+    facing.setCallback(&shotDirectionOf);
+    spawn.setFacing(facing);
+    spawn.requireNavMesh();
+    if (snap)
+        spawn.snapToNavMesh();
+    else
+        spawn.projectOnNavMesh(0.4f * spec->mSize);
+
+    Kiv::Gameplay::ShotTrigger::bindComponent(trigger, shot);
+    shot->addTrigger(trigger);
+    if (Kiv::Gameplay::ShotBlock* block =
+            Kiv::Gameplay::ShotBlockRegistry::create(hashFnv1a("SB_SpawnActor"), "SB_SpawnActor", &spawn))
+        trigger->mBlocks.append(block);
+    Kiv::Gameplay::ShotBlock* applyBlock =
+        Kiv::Gameplay::ShotBlockRegistry::create(hashFnv1a("SB_ApplyBuff"), "SB_ApplyBuff", &apply);
+    if (applyBlock)
+        trigger->mBlocks.append(applyBlock);
+    return applyBlock;
+}
+
+} // namespace
+
+Kiv::Gameplay::ShotBlock* appendSpawnAndBuffOnEnd(CShot* shot, AreaEffectSpec* spec)
+{
+    auto* trigger = shot ? inShotArena<Kiv::Gameplay::ShotTrigger_Stop>(shot) : nullptr;
+    return spawnAndBuff(shot, spec, trigger, AreaEffects::DamageTest::kAboveZero, true);
+}
+
+Kiv::Gameplay::ShotBlock* appendSpawnAndBuff(CShot* shot, AreaEffectSpec* spec, float period)
+{
+    auto* trigger = shot ? inShotArena<Kiv::Gameplay::ShotTrigger_Periodic>(shot) : nullptr;
+    if (trigger)
+        trigger->mPeriod = period;
+    return spawnAndBuff(shot, spec, trigger, AreaEffects::DamageTest::kAtLeastZero, false);
 }
 
 } // namespace ShotList

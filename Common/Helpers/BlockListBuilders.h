@@ -13,7 +13,9 @@
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class BuffScript;
 class CShot;
+class RepeatingTimerTrigger;
 class LevelLogicBlock;
 class ShotBlock;
 struct ShotVisuals;
@@ -26,10 +28,17 @@ struct ShootProjectileParams;
 
 namespace Kiv::Solvane {
 
+struct AreaEffectSpec;
+
 using Kiv::Gameplay::BuildingBlockList;
 using Kiv::Gameplay::LevelLogicBlock;
 
 namespace BehaviorList {
+// Copies the value trigger into the current scratch arena and attaches it
+// to the operation (linked back and bound to the operation's buff); the
+// operation, or null for a null operation.
+Kiv::Gameplay::BuffScript* appendHeapParam(Kiv::Gameplay::BuffScript* operation,
+                                           const Kiv::Gameplay::RepeatingTimerTrigger& trigger);
 // "BB_ResponseTrigger", "BB_ApplyBuff", "BB_CustomBuffEvent".
 void appendResponseApplyEvent(BuildingBlockList& list, const Kiv::Gameplay::ResponseTriggerParams& response,
                               const Kiv::Gameplay::ApplyBuffParams& apply,
@@ -88,6 +97,13 @@ void setupDetonatingShot(Kiv::Gameplay::CShot* shot, Kiv::Gameplay::ShotVisuals*
 Kiv::Gameplay::ShotBlock* appendDealDamage(Kiv::Gameplay::CShot* shot, Kiv::Gameplay::ShotVisuals* visuals,
                                            bool applyRunModifiers, bool includeThorn, const char* launchName,
                                            const char* secondName, float speed, float lifetime, float damage);
+// The described area spawned where the shot is (its height set to 0, on
+// the navigation mesh or nothing) and the area buff applied to it: when the
+// shot ends (damage override used above 0), or every period seconds while
+// it flies (at or above 0; nearest mesh point within 0.4 x size). The
+// "SB_ApplyBuff" block, or null (missing record, shot or block).
+Kiv::Gameplay::ShotBlock* appendSpawnAndBuffOnEnd(Kiv::Gameplay::CShot* shot, AreaEffectSpec* spec);
+Kiv::Gameplay::ShotBlock* appendSpawnAndBuff(Kiv::Gameplay::CShot* shot, AreaEffectSpec* spec, float period);
 } // namespace ShotList
 
 namespace Interactables {

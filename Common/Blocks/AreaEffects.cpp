@@ -1,0 +1,253 @@
+#include "Common/Blocks/AreaEffects.h"
+
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/BlockListBuilders.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace Kiv::Solvane {
+
+using Kiv::Base::hashFnv1a;
+using Kiv::Gameplay::ApplyBuffParams;
+using Kiv::Gameplay::BuffSpawnActorParams;
+using Kiv::Gameplay::TypedValue32;
+
+namespace AreaEffects {
+
+const uint32_t kGenericEffectActor = hashFnv1a("GenericEffectActor");
+
+namespace {
+
+// The record is kept at its registered size; only its first three fields
+// are read.
+constexpr uint32_t kAoeRecordSize = 96;
+
+bool isEmpty(const char* text) { return !text || !*text; }
+
+float drawJitter()
+{
+    // Kept in single precision: 1 + 0.2 x r, r in [0, 1).
+    const float r = static_cast<float>(std::rand()) / 2147483648.0f;
+    return 1.0f + 0.2f * r;
+}
+
+void setDurationScale(const AreaEffectSpec& spec, TypedValue32& scale)
+{
+    if (spec.mbJitter)
+        scale.setCallback(static_cast<Kiv::Gameplay::ValueWord (*)(Kiv::Gameplay::EvalContext&)>(&jitterScale));
+    else
+        scale = Kiv::Gameplay::makeFloatValue(1.0f);
+}
+
+void appendBlocks(Kiv::Gameplay::BuffScript* operation, const BuffSpawnActorParams& spawn,
+                  const ApplyBuffParams& apply)
+{
+    operation->addBlocks(Kiv::Gameplay::createBuildingBlocks(hashFnv1a("BB_SpawnActor"), &spawn));
+    operation->addBlocks(Kiv::Gameplay::createBuildingBlocks(hashFnv1a("BB_ApplyBuff"), &apply));
+}
+
+BuffSpawnActorParams effectActor()
+{
+    BuffSpawnActorParams spawn;
+    spawn.setActor(kGenericEffectActor, kEffectActorDefinition);
+    return spawn;
+}
+
+// Team of the effect actor in the repeating, time-out and custom-event
+// forms.
+void teamFromFlags(const AreaEffectSpec& spec, BuffSpawnActorParams& spawn)
+{
+    if (spec.mbTeamFromBearer)
+        spawn.inheritTeam();
+    else
+        spawn.setTeam(Kiv::Gameplay::makeIntValue(spec.mTeam > 0 ? spec.mTeam : 0));
+}
+
+// Builds the area buff for a buff form; null operation when the record is
+// missing or the buff or arena is.
+Kiv::Gameplay::BuffScript* prepare(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, DamageTest test,
+                                   ApplyBuffParams& apply)
+{
+    if (!buff || !spec || !fillAreaBuff(*spec, test, apply))
+        return nullptr;
+    if (spec->mbPermanent)
+        apply.mDuration = Kiv::Gameplay::makeFloatValue(-1.0f);
+    return buff->appendOperation();
+}
+
+} // namespace
+
+bool fillAreaBuff(AreaEffectSpec& spec, DamageTest test, ApplyBuffParams& out)
+{
+    // Also catches NaN.
+    if (!(spec.mActiveTime >= 1.0f))
+        spec.mActiveTime = 1.0f;
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    const uint32_t aoeHash = isEmpty(spec.mpAoe) ? 0 : hashFnv1a(spec.mpAoe);
+    const void* data = pools && aoeHash ? pools->find(0, aoeHash, nullptr) : nullptr;
+    if (!data) {
+        KIV_LOG(Kiv::Base::kLogWarning, "[AreaEffects] No AOE record '%s'", spec.mpAoe ? spec.mpAoe : "");
+        return false;
+    }
+    const DesignRecord record(data, kAoeRecordSize);
+    const char* buffName = record.readText(kAoeBuffName);
+    const bool damageUsed = test == DamageTest::kAboveZero ? spec.mDamage > 0.0f : spec.mDamage >= 0.0f;
+
+    out = ApplyBuffParams();
+    out.mBuff.setConstant(isEmpty(buffName) ? 0u : hashFnv1a(buffName));
+    out.mStacks = Kiv::Gameplay::makeIntValue(1);
+    out.mbAddStacks = 1;
+    out.mTarget = Kiv::Gameplay::kTargetsSelection;
+    const float lifetime = spec.mLeadTime + spec.mActiveTime; // single precision on purpose
+    out.mDuration = Kiv::Gameplay::makeFloatValue(lifetime);
+    setDurationScale(spec, out.mDurationScale);
+    out.mFloatParam1 = Kiv::Gameplay::makeFloatValue(spec.mLeadTime);
+    out.mFloatParam2 = Kiv::Gameplay::makeFloatValue(damageUsed ? spec.mDamage : record.readF32(kAoeDefaultDamage));
+    out.mFloatParam3 =
+        Kiv::Gameplay::makeFloatValue(spec.mRadius > 0.0f ? spec.mRadius : record.readF32(kAoeDefaultRadius));
+    out.mIntParam1 = Kiv::Gameplay::makeIntValue(static_cast<int32_t>(spec.mSize * 10.0f));
+    const float tenths = lifetime * 10.0f;
+    out.mIntParam2 = Kiv::Gameplay::makeIntValue(static_cast<int32_t>(tenths));
+    out.mIntParam3 = Kiv::Gameplay::makeIntValue(static_cast<int32_t>(aoeHash));
+    if (isEmpty(buffName))
+        out.mIntParam4.setKind(Kiv::Gameplay::kValueNone);
+    else
+        out.mIntParam4 = Kiv::Gameplay::makeIntValue(static_cast<int32_t>(hashFnv1a(buffName)));
+    return true;
+}
+
+Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::TimelineContext&)
+{
+    return Kiv::Gameplay::ValueWord::ofFloat(drawJitter());
+}
+Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::EvalContext&)
+{
+    return Kiv::Gameplay::ValueWord::ofFloat(drawJitter());
+}
+Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::ShotContext&)
+{
+    return Kiv::Gameplay::ValueWord::ofFloat(drawJitter());
+}
+
+Kiv::Math::Vector3 bearerPosition(Kiv::Gameplay::EvalContext& context)
+{
+    const Kiv::Gameplay::CActor* bearer = context.getBearer();
+    return bearer ? bearer->getPosition() : Kiv::Math::Vector3::kZero;
+}
+
+Kiv::Math::Vector3 bearerFacing(Kiv::Gameplay::EvalContext& context) { return Kiv::Gameplay::ownerFacing(context); }
+
+Kiv::Gameplay::TimelineElementList spawnPreSpawn(AreaEffectSpec* spec)
+{
+    Kiv::Gameplay::TimelineElementList list;
+    ApplyBuffParams apply;
+    if (!spec || !fillAreaBuff(*spec, DamageTest::kAboveZero, apply))
+        return list;
+    if (spec->mPreSpawnDelay > 0.0f) {
+        apply.mBuff.setConstant(hashFnv1a("Buff_AreaEffect_PreSpawn"));
+        apply.mDuration = Kiv::Gameplay::makeFloatValue(spec->mPreSpawnDelay);
+        apply.mDurationScale = Kiv::Gameplay::makeFloatValue(1.0f);
+    } else if (spec->mbJitter) {
+        apply.mDurationScale.setCallback(
+            static_cast<Kiv::Gameplay::ValueWord (*)(Kiv::Gameplay::TimelineContext&)>(&jitterScale));
+    }
+    list.append(Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_ApplyBuff"), &apply));
+    return list;
+}
+
+Kiv::Math::Vector3 shotDirection(Kiv::Gameplay::ShotContext& context)
+{
+    const Kiv::Math::Vector3 fallback = Kiv::Math::Vector3::kUnitX;
+    if (!context.mpShot)
+        return fallback;
+    const Kiv::Math::Vector3 d = context.mpShot->getDirection();
+    const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
+    const float length = std::sqrt(squared);
+    if (squared < 1e-4f || length < 1.1920929e-7f)
+        return fallback;
+    return {d.x / length, d.y / length, d.z / length};
+}
+
+void appendRepeatingSpawn(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float firstDelay, float period)
+{
+    ApplyBuffParams apply;
+    Kiv::Gameplay::BuffScript* operation = prepare(buff, spec, DamageTest::kAboveZero, apply);
+    if (!operation)
+        return;
+    operation->addTrigger(Kiv::Gameplay::DelayedRepeatingTrigger(1, period, firstDelay));
+    BuffSpawnActorParams spawn = effectActor();
+    teamFromFlags(*spec, spawn);
+    spawn.randomOnNavMesh(spec->mPlacementRadius);
+    spawn.abortWhenNavFails();
+    appendBlocks(operation, spawn, apply);
+}
+
+void appendSpawnOnTimeOut(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec)
+{
+    ApplyBuffParams apply;
+    Kiv::Gameplay::BuffScript* operation = prepare(buff, spec, DamageTest::kAboveZero, apply);
+    if (!operation)
+        return;
+    operation->addTrigger(Kiv::Gameplay::OnTimeOutTrigger());
+    BuffSpawnActorParams spawn = effectActor();
+    teamFromFlags(*spec, spawn);
+    spawn.placeAlongBearerFacing(0.0f, 0.0f);
+    appendBlocks(operation, spawn, apply);
+}
+
+void appendSpawnOnCustomEvent(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, const char* eventName)
+{
+    ApplyBuffParams apply;
+    Kiv::Gameplay::BuffScript* operation = prepare(buff, spec, DamageTest::kAboveZero, apply);
+    if (!operation)
+        return;
+    operation->addTrigger(Kiv::Gameplay::CustomEventTrigger(eventName));
+    BuffSpawnActorParams spawn = effectActor();
+    teamFromFlags(*spec, spawn);
+    spawn.placeAlongBearerFacing(0.0f, 0.0f);
+    appendBlocks(operation, spawn, apply);
+}
+
+void appendDelayedSpawnAtBearer(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float delay)
+{
+    ApplyBuffParams apply;
+    Kiv::Gameplay::BuffScript* operation = prepare(buff, spec, DamageTest::kAtLeastZero, apply);
+    if (!operation)
+        return;
+    BehaviorList::appendHeapParam(operation,
+                                  Kiv::Gameplay::RepeatingTimerTrigger(Kiv::Gameplay::makeFloatValue(delay), 0));
+    BuffSpawnActorParams spawn = effectActor();
+    if (spec->mTeam < 0)
+        spawn.inheritTeam();
+    else
+        spawn.setTeam(Kiv::Gameplay::makeIntValue(spec->mTeam));
+    Kiv::Gameplay::TypedVec3 position;
+    position.setCallback(static_cast<Kiv::Math::Vector3 (*)(Kiv::Gameplay::EvalContext&)>(&bearerPosition));
+    spawn.setPosition(position);
+    Kiv::Gameplay::TypedVec3 facing;
+    facing.setCallback(static_cast<Kiv::Math::Vector3 (*)(Kiv::Gameplay::EvalContext&)>(&bearerFacing));
+    spawn.setFacing(facing);
+    spawn.requireNavMesh();
+    spawn.projectOnNavMesh(0.4f * spec->mSize);
+    appendBlocks(operation, spawn, apply);
+}
+
+} // namespace AreaEffects
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,87 @@
+#pragma once
+// Builders that add a ground area to a definition while it builds: an
+// invisible effect actor spawned where the area belongs, and the area's own
+// buff (named by an "AOE" design record) applied to it with seven buff
+// variables carrying the area's numbers. Builders only create blocks,
+// triggers and parameter records in the current scratch arena.
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
+#include "KivGameplay/Common/World/TypedValue.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class BuffScript;
+class CBuff;
+class EvalContext;
+struct ShotContext;
+class TimelineContext;
+struct ApplyBuffParams;
+struct LevelLogicRunContext;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+
+// What content fills (zeroed, then field by field) and passes by pointer.
+struct AreaEffectSpec {
+    const char* mpAoe;       // symbol of the "AOE" record
+    float mSize;             // integer variable 1 in tenths
+    float mActiveTime;       // raised to 1 when not at least 1, in place
+    float mLeadTime;         // float variable 1
+    float mDamage;           // override; else the record's default
+    float mRadius;           // override when above 0
+    float mPlacementRadius;  // navigation search radius (repeating form)
+    float mPreSpawnDelay;    // above 0: the pre-spawn form
+    const char* mpBuffName;  // spawn-beneath buff override (level logic)
+    uint8_t mbPermanent;     // buff and shot forms: duration -1
+    int32_t mbTeamFromBearer;
+    int32_t mTeam;
+    uint8_t mbJitter;        // duration times a factor in [1, 1.2)
+};
+
+namespace AreaEffects {
+
+// The effect actor every area and indicator spawns.
+constexpr const char* kEffectActorDefinition = "*GenericEffectsLocator*";
+extern const uint32_t kGenericEffectActor;
+
+// "AOE" record fields read here.
+constexpr uint32_t kAoeBuffName = 0;
+constexpr uint32_t kAoeDefaultDamage = 8;
+constexpr uint32_t kAoeDefaultRadius = 12;
+
+enum class DamageTest : uint8_t { kAboveZero, kAtLeastZero };
+
+// The common prologue: raises mActiveTime, looks the record up and fills
+// the apply parameters' buff, stacks, duration (lead + active), duration
+// scale (per mbJitter) and the seven variables. False, with one Warning
+// naming the symbol, when the record is missing.
+bool fillAreaBuff(AreaEffectSpec& spec, DamageTest test, Kiv::Gameplay::ApplyBuffParams& out);
+
+// The jitter duration scale: 1 + 0.2 x rand() / 2^31, one draw each read.
+Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::TimelineContext& context);
+Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::ShotContext& context);
+
+// The buff's bearer's world position and its normalised facing (the
+// engine's default direction when too short), read when the spawn runs.
+Kiv::Math::Vector3 bearerPosition(Kiv::Gameplay::EvalContext& context);
+Kiv::Math::Vector3 bearerFacing(Kiv::Gameplay::EvalContext& context);
+// The shot's travel direction normalised, with the same fallback.
+Kiv::Math::Vector3 shotDirection(Kiv::Gameplay::ShotContext& context);
+
+// Ability timeline: one AB_ApplyBuff on the ability's selected actors: the
+// pre-spawn buff for mPreSpawnDelay seconds (no jitter) when that is above
+// 0, else the area buff itself. mbPermanent is not read. An empty list for
+// a missing record.
+Kiv::Gameplay::TimelineElementList spawnPreSpawn(AreaEffectSpec* spec);
+
+// Buff forms: one operation appended to the buff with its trigger, a
+// "BB_SpawnActor" and a "BB_ApplyBuff". Nothing for a missing record.
+void appendRepeatingSpawn(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float firstDelay, float period);
+void appendSpawnOnTimeOut(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec);
+void appendSpawnOnCustomEvent(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, const char* eventName);
+void appendDelayedSpawnAtBearer(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float delay);
+
+} // namespace AreaEffects
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,63 @@
+#pragma once
+// The strikes that follow a warning: a selection of the actors inside the
+// warned circle, line or cone, damage dealt to them and the selection
+// cleared, built as ability-timeline elements from the warning's record;
+// with the filter and scale callbacks those elements run.
+#include "Common/Blocks/WarningIndicators.h"
+#include "KivGameplay/Common/World/TypedValue.h"
+
+namespace Kiv::Gameplay {
+class ActorCapsuleQuery;
+class ActorQuery;
+class BlockContextRef;
+class TimelineContext;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::TargetQuery {
+
+using ElementList = WarningIndicators::ElementList;
+
+// The required actor flag of every query.
+constexpr uint64_t kRequiredFlags = 32;
+// Damage flags of line and cone strikes.
+constexpr uint64_t kShapeDamageFlags = 0x2000;
+
+// Team relations against the context's actor (never the actor itself),
+// centred on it unless the select fixed the centre, bodies reaching in by
+// 0.65 of their radius: any team, or other teams only. One pair for area
+// queries and one for line queries.
+void filterAnyTeam(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+void filterOtherTeams(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+void lineFilterAnyTeam(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorCapsuleQuery& query);
+void lineFilterOtherTeams(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorCapsuleQuery& query);
+
+// 1.2 under Projection, else 1.
+float radiusFactor();
+Kiv::Gameplay::ValueWord radiusScale(Kiv::Gameplay::TimelineContext& context);
+// 1 + 0.15 per active Power tier; times 1.35 under Thorn for the second.
+Kiv::Gameplay::ValueWord damageScale(Kiv::Gameplay::TimelineContext& context);
+Kiv::Gameplay::ValueWord damageScaleWithThorn(Kiv::Gameplay::TimelineContext& context);
+
+// [select, deal damage, clear] for the record's circle, line (angle as the
+// line warning's) and cone ([If of the two placements, deal damage, clear]).
+ElementList fromDefinitionCircle(const WarningIndicatorDef& def, bool withThorn);
+ElementList fromDefinitionLine(const WarningIndicatorDef& def, bool withThorn, float angle);
+ElementList fromDefinition(const WarningIndicatorDef& def, bool withThorn);
+
+ElementList buildCircle(const WarningIndicatorDef& def, bool withThorn);
+ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const Kiv::Gameplay::TypedValue32& rotation);
+ElementList buildCone(const WarningIndicatorDef& def, bool withThorn);
+
+} // namespace Kiv::Solvane::TargetQuery
+
+namespace Kiv::Solvane::WarningIndicators {
+
+// Sweeps of count warnings and strikes, one sector of the arc (degrees)
+// after the other in order of rotation, each shown for total / count
+// seconds (warnings only when showIndicators). The record is left holding
+// the last sector's rotation and duration (cones: the chosen fixed angle
+// too). Empty for count below 1.
+ElementList sweepLines(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total);
+ElementList sweepCones(WarningIndicatorDef& def, int32_t count, bool showIndicators, float arc, float total);
+
+} // namespace Kiv::Solvane::WarningIndicators
