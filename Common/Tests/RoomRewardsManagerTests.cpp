@@ -12,9 +12,12 @@
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/DesignImage.h"
 #include "Testing/LogCapture.h"
@@ -459,4 +462,98 @@ TEST_F(RoomRewardsTest, BonusHelpers)
     const std::pair<int32_t, int32_t> slotTypes[] = {{1, 1}, {2, 5}, {9, 1}, {10, 3}, {11, 0}, {12, 5}, {14, 1}, {99, 5}};
     for (const auto& [element, type] : slotTypes)
         EXPECT_EQ(RewardHelpers::slotTypeOfElement(element), type) << element;
+}
+
+namespace {
+
+std::vector<const RewardsNotice*> gNotices;
+std::vector<uint64_t> gNoticeRolls;
+void onRewards(void*, const RewardsNotice* notice)
+{
+    gNotices.push_back(notice);
+    gNoticeRolls.push_back(notice->mRollId);
+}
+
+} // namespace
+
+TEST_F(RoomRewardsTest, OffersGoToTheirOwnPeerAndNoticesOnlyToLocalPlayers)
+{
+    CActor* remote = addPlayer();
+    CActor* local = addPlayer();
+    Kiv::Gameplay::changeWorldFlags(local, Kiv::Gameplay::kActorFlagLocalPlayer, true);
+    ASSERT_TRUE(Kiv::Gameplay::networkStart(5, -1));
+    Kiv::Gameplay::PeerInfo peer;
+    peer.mUuid = "remote";
+    peer.mActor = Kiv::Gameplay::getWorldId(remote);
+    constexpr int32_t kPeer = 3;
+    ASSERT_TRUE(Kiv::Gameplay::PeerInfoManager::addPeer(kPeer, peer));
+    gNotices.clear();
+    gNoticeRolls.clear();
+    Kiv::Base::gGameEventBus.subscribe(&gNotices, kEventOnRewards, &onRewards);
+    Kiv::Testing::RecordingPacketSink sink;
+
+    mpManager->requestRewards(local, Manager::kSourceRoom, 0);
+    mpManager->requestRewards(remote, Manager::kSourceShop, 0);
+    const RoomRewardsData* remoteOffer = mpManager->cachedOffer(remote);
+    ASSERT_NE(remoteOffer, nullptr);
+
+    // The host's own player gets nothing sent; the remote player's peer
+    // gets its offer.
+    std::vector<Kiv::Testing::SentPacket> offers;
+    for (const Kiv::Testing::SentPacket& packet : sink.packets())
+        if (packet.name == "PktRewards")
+            offers.push_back(packet);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].peer, kPeer);
+    const std::vector<uint8_t>& bytes = offers[0].bytes;
+    ASSERT_EQ(bytes.size(), ActionRewards::kPacketSize);
+    EXPECT_EQ(Kiv::Base::readU16(bytes.data()), 200);
+    EXPECT_EQ(Kiv::Base::readU64(bytes.data() + 2), Kiv::Gameplay::getWorldId(remote));
+    EXPECT_EQ(Kiv::Base::readU64(bytes.data() + 10), remoteOffer->mRollId);
+    EXPECT_EQ(bytes[18], 1); // shop
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(Kiv::Base::readU32(bytes.data() + 19 + 4 * i), remoteOffer->mRewards.at(i));
+        EXPECT_EQ(bytes[68 + i], remoteOffer->mClaimed.at(i));
+    }
+
+    // Only the local player's offer raised the notice.
+    ASSERT_EQ(gNoticeRolls.size(), 1u);
+    EXPECT_EQ(gNoticeRolls[0], mpManager->cachedOffer(local)->mRollId);
+
+    Kiv::Base::gGameEventBus.unsubscribeAll(&gNotices);
+    Kiv::Gameplay::networkStop();
+}
+
+TEST_F(RoomRewardsTest, ARerollWithoutADieChangesNothing)
+{
+    CPlayerInfo* info = nullptr;
+    CActor* player = addPlayer(&info);
+    mpManager->requestRewards(player, Manager::kSourceRoom, 0);
+    const uint64_t roll = mpManager->cachedOffer(player)->mRollId;
+
+    ActionRerollRewards(ActorRef(player), 0, 0).execute(false);
+    EXPECT_EQ(mpManager->cachedOffer(player)->mRollId, roll);
+
+    info->mRunStats.setValue(29, 0, 1.0f); // one lucky die
+    ActionRerollRewards(ActorRef(player), 0, 0).execute(false);
+    EXPECT_NE(mpManager->cachedOffer(player)->mRollId, roll);
+    EXPECT_FLOAT_EQ(info->mRunStats.getValue(30, 0), 1.0f);
+    // The die is spent now.
+    const uint64_t second = mpManager->cachedOffer(player)->mRollId;
+    ActionRerollRewards(ActorRef(player), 0, 0).execute(false);
+    EXPECT_EQ(mpManager->cachedOffer(player)->mRollId, second);
+    // A free reroll needs no die.
+    ActionRerollRewards(ActorRef(player), 0, 1).execute(false);
+    EXPECT_NE(mpManager->cachedOffer(player)->mRollId, second);
+}
+
+TEST_F(RoomRewardsTest, CurrencySeenIsKeptUnderItsNamedKey)
+{
+    CPlayerInfo* info = nullptr;
+    CActor* player = addPlayer(&info);
+    ActionMarkCurrencySeen(ActorRef(player), 3).execute(false);
+    EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(259, hashFnv1a("currency_was_seen_3")), 1.0f);
+    // Without a CPlayerInfo nothing happens.
+    auto* bare = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
+    ActionMarkCurrencySeen(ActorRef(bare), 3).execute(false);
 }
