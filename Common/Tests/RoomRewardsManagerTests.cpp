@@ -14,6 +14,9 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -457,8 +461,6 @@ TEST_F(RoomRewardsTest, BonusHelpers)
     const std::pair<int32_t, uint8_t> claims[] = {{1, 12}, {5, 3}, {9, 3}, {11, 4}, {13, 11}, {18, 16}, {0, 17}, {20, 17}};
     for (const auto& [kind, claim] : claims)
         EXPECT_EQ(RewardHelpers::claimTypeOfKind(kind), claim) << kind;
-    // ceil(0.2 x count) in single precision: 0.2f x 5 is exactly 1.
-    EXPECT_EQ(RewardHelpers::artifactElementBias(nullptr, 5).mExtra, 0);
     const std::pair<int32_t, int32_t> slotTypes[] = {{1, 1}, {2, 5}, {9, 1}, {10, 3}, {11, 0}, {12, 5}, {14, 1}, {99, 5}};
     for (const auto& [element, type] : slotTypes)
         EXPECT_EQ(RewardHelpers::slotTypeOfElement(element), type) << element;
@@ -556,4 +558,95 @@ TEST_F(RoomRewardsTest, CurrencySeenIsKeptUnderItsNamedKey)
     // Without a CPlayerInfo nothing happens.
     auto* bare = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
     ActionMarkCurrencySeen(ActorRef(bare), 3).execute(false);
+}
+
+namespace {
+
+// Buffs carried by name, as artifacts and upgrades are.
+class CarriedBuffs {
+public:
+    explicit CarriedBuffs(CActor* actor)
+        : mpSet(Kiv::Gameplay::componentAs<Kiv::Gameplay::CBuffSet>(
+              Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CBuffSet::sTypeIndex)))
+    {
+    }
+    void carry(const char* name)
+    {
+        using namespace Kiv::Gameplay;
+        auto* buff = static_cast<CBuff*>(createComponent(mpSet, CBuff::sTypeIndex));
+        BuffDescriptor& descriptor = mDescriptors.emplace_back();
+        descriptor = BuffDescriptor{};
+        descriptor.mpName = name;
+        descriptor.mMaxStacks = 9;
+        buff->init(0, name, &descriptor, 0, 1, -1.0f);
+        mpSet->appendBuff(buff);
+        buff->start();
+    }
+    Kiv::Gameplay::CBuffSet* mpSet;
+
+private:
+    std::deque<Kiv::Gameplay::BuffDescriptor> mDescriptors;
+};
+
+} // namespace
+
+TEST_F(RoomRewardsTest, ArtifactsBiasThePowerElement)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> artifacts;
+        int32_t count;
+        int32_t element;
+        int32_t extra;
+    };
+    const Case cases[] = {
+        {"none", {}, 3, 15, 0},
+        {"Cybernetics wins over the others",
+         {"Buff_PermaUpgrade_Artifact_001_ManholeCover", "Buff_PermaUpgrade_Artifact_023_Cybernetics"},
+         3,
+         9,
+         1},
+        {"Tessen with three elements", {"Buff_PermaUpgrade_Artifact_005_Tessen"}, 3, 5, 1},
+        {"the listed order decides",
+         {"Buff_PermaUpgrade_Artifact_001_ManholeCover", "Buff_PermaUpgrade_Artifact_004_SwordOfOskel"},
+         1,
+         7,
+         1},
+        // 0.2f x 5 rounds to exactly 1 in single precision (widened: 2).
+        {"five elements", {"Buff_PermaUpgrade_Artifact_002_ThornKeepMedallion"}, 5, 3, 1},
+        {"six elements", {"Buff_PermaUpgrade_Artifact_002_ThornKeepMedallion"}, 6, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* player = addPlayer();
+        CarriedBuffs buffs(player);
+        for (const char* artifact : c.artifacts)
+            buffs.carry(artifact);
+        const RewardHelpers::ElementBias bias = RewardHelpers::artifactElementBias(buffs.mpSet, c.count);
+        EXPECT_EQ(bias.mElement, c.element);
+        EXPECT_EQ(bias.mExtra, c.extra);
+    }
+}
+
+TEST_F(RoomRewardsTest, UpgradePacksWithoutUpgradablePowersAreRemoved)
+{
+    CActor* player = addPlayer();
+    DesignImage image;
+    Kiv::Testing::addReward(image, {"Reward_Pack", "Buff_Pack", 11});
+    ASSERT_TRUE(image.load());
+    RoomRewardsData record = Manager::freshRecord(Manager::kSourceShop);
+    record.mRewards.push(hashFnv1a("Reward_Pack"));
+    LogCapture log(LogCapture::kAllLevels);
+    bool hasPowerChoice = true;
+    bool hasPack = true;
+    mpManager->filterUpgradePacks(player, record, hasPowerChoice, hasPack);
+    EXPECT_FALSE(hasPowerChoice);
+    EXPECT_FALSE(hasPack);
+    ASSERT_EQ(record.mRewards.mCount, 4u);
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(record.mRewards.mItems[i], 0u);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogInfo, "[REWARD SELECTOR] Attempting to remove upgrade pack from rewards"), 1u);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, "[REWARD SELECTOR] Removing upgrade pack from rewards because "
+                                                     "player will not be able to actually have one"),
+              1u);
 }
