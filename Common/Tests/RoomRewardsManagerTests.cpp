@@ -650,3 +650,46 @@ TEST_F(RoomRewardsTest, UpgradePacksWithoutUpgradablePowersAreRemoved)
                                                      "player will not be able to actually have one"),
               1u);
 }
+
+TEST_F(RoomRewardsTest, BonusCurrencyRidesOnMainRewards)
+{
+    CActor* player = addPlayer();
+    DesignImage image;
+    Kiv::Testing::addReward(image, {"Reward_Power_A", "Buff_A", 9});
+    Kiv::Testing::addReward(image, {"Reward_Power_B", "Buff_B", 9});
+    Kiv::Testing::addReward(image, {"Reward_Coins", "", 3});
+    Kiv::Testing::addReward(image, {"Reward_DarkCoins", "", 4});
+    // The bonus chance: 0 per stack, base 1 (always).
+    const uint32_t chance = image.record(RewardBalancerLayout::kSize);
+    image.f32(chance + 4, 1.0f);
+    image.keyed(chance, "RewardBalancer", 0xe6c5b24bu);
+    ASSERT_TRUE(image.load());
+
+    // Two rewards of one claim type share one entry.
+    RoomRewardsData shared = Manager::freshRecord(Manager::kSourceRoom);
+    shared.mRewards.push(hashFnv1a("Reward_Power_A"));
+    shared.mRewards.push(hashFnv1a("Reward_Power_B"));
+    EXPECT_TRUE(mpManager->assignBonusRewards(player, shared));
+    ASSERT_EQ(shared.mBonus.mCount, 1u);
+    EXPECT_EQ(shared.mBonus.mItems[0].mClaimType, 3);
+    const uint32_t currency = shared.mBonus.mItems[0].mCurrencyKind;
+    EXPECT_TRUE(currency == 3 || currency == 4) << currency;
+
+    // Both coin kinds already offered and no light coins: no bonus, and the
+    // log line only once the player has a cached offer.
+    RoomRewardsData coins = Manager::freshRecord(Manager::kSourceRoom);
+    coins.mRewards.push(hashFnv1a("Reward_Coins"));
+    coins.mRewards.push(hashFnv1a("Reward_DarkCoins"));
+    const std::string line = "CSolvaneRoomRewardsManager::populateBonusRewards() can't find a suitable bonus rewards. "
+                             "Reward_CanBeAwardedLightCoins() = false. roomRewardsData[2] = {}.";
+    {
+        LogCapture log(LogCapture::kAllLevels);
+        EXPECT_FALSE(mpManager->assignBonusRewards(player, coins));
+        EXPECT_EQ(coins.mBonus.mCount, 0u);
+        EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, line), 0u);
+    }
+    mpManager->mOffers[Manager::playerKey(player)] = coins;
+    LogCapture log(LogCapture::kAllLevels);
+    EXPECT_FALSE(mpManager->assignBonusRewards(player, coins));
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, line), 1u);
+}
