@@ -8,6 +8,8 @@
 #include "Common/DesignData/RewardSelectorLayout.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/DesignWorld.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -692,4 +694,37 @@ TEST_F(RoomRewardsTest, BonusCurrencyRidesOnMainRewards)
     LogCapture log(LogCapture::kAllLevels);
     EXPECT_FALSE(mpManager->assignBonusRewards(player, coins));
     EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, line), 1u);
+}
+
+TEST(RoomRewardSlots, HubsKeepFourAndScarcityTakesTwo)
+{
+    struct Case {
+        const char* name;
+        int32_t modeKind;
+        int32_t slotType;
+        int32_t scarcity;
+        int32_t count;
+    };
+    // Without slot-unlock records an in-range slot type reads a zero entry:
+    // a material with threshold 0, so four slots none locked.
+    const Case cases[] = {
+        {"hub", 8, 4, 1, 4},
+        {"story area", 1, 4, 0, 4},
+        {"story area with scarcity", 1, 4, 1, 2},
+        {"slot type outside the record", 1, 7, 0, 3},
+        {"outside the record with scarcity", 1, 7, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::DesignWorld world;
+        ASSERT_TRUE(world.ready());
+        world.setModeI32(GameModeLayout::kModeKind, c.modeKind);
+        world.addMode();
+        world.addLevel();
+        world.setLevelInt(kRogueVar_HasActivated_Shimmering_Scarcity, c.scarcity);
+        CActor* player = world.addPlayer();
+        const RewardHelpers::RewardSlotCount slots = RewardHelpers::rewardSlotCount(player, c.slotType);
+        EXPECT_EQ(slots.mCount, c.count);
+        EXPECT_FALSE(slots.mbLastLocked);
+    }
 }
