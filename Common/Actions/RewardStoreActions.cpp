@@ -1,28 +1,210 @@
-// Reward and store actions whose apply and replicate have not been filled
-// yet.
+// The reward offer, the player's reward and store requests (decided on the
+// server by the room rewards manager) and the store's notices.
 #include "Common/Actions/RewardStoreActions.h"
+
+#include "Common/Actions/PlayerInfoActions.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivGameplay/Common/Actions/PacketSink.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+
+#include <cstdio>
 
 namespace Kiv::Solvane {
 
-void ActionRewards::apply() {}
-void ActionRewards::replicate() {}
+namespace {
 
-void ActionRerollRewards::apply() {}
-void ActionRerollRewards::replicate() {}
+constexpr uint32_t kLuckyDice = 29;
+constexpr uint32_t kSpentLuckyDice = 30;
+constexpr uint32_t kCurrencySeen = 259;
 
-void ActionClaimReward::apply() {}
-void ActionClaimReward::replicate() {}
+// Packets that carry only the id and the player.
+void sendPlayerPacket(uint32_t id, uint32_t size, ActorRef& player, int32_t originPeer, const char* name)
+{
+    uint8_t packet[16] = {};
+    Kiv::Base::writeU16(packet, uint16_t(id));
+    Kiv::Base::writeU64(packet + 2, wireActorId(player));
+    Kiv::Gameplay::sendReplicated(-1, originPeer, packet, size, name);
+}
 
-void ActionRewardObtained::apply() {}
-void ActionRewardObtained::replicate() {}
+} // namespace
 
-void ActionPermaUpgradePurchased::apply() {}
-void ActionPermaUpgradePurchased::replicate() {}
+void ActionRewards::apply()
+{
+    if (!recipientAllowsApply(mActor))
+        return;
+    RewardsNotice notice;
+    notice.mPlayer = Kiv::Gameplay::WeakHandle(mActor.resolve());
+    notice.mRollId = mRollId;
+    notice.mOfferMode = mOfferMode;
+    for (uint32_t i = 0; i < kSlots; ++i) {
+        notice.mRewards[i] = mRewards[i];
+        notice.mPowerChoices[i] = mPowerChoices[i];
+        notice.mUpgradeChoices[i] = mUpgradeChoices[i];
+        notice.mClaimed[i] = mClaimed[i];
+    }
+    notice.mDoubledSlots = mDoubledSlots;
+    notice.mRewardsSlotLocked = mRewardsSlotLocked;
+    notice.mTwoLevels = mTwoLevels;
+    notice.mPowerChoicesSlotLocked = mPowerChoicesSlotLocked;
+    notice.mUpgradeChoicesSlotLocked = mUpgradeChoicesSlotLocked;
+    const RewardsNotice* pointer = &notice;
+    raiseGameEvent(kEventOnRewards, pointer);
+}
 
-void ActionMarkCurrencySeen::apply() {}
-void ActionMarkCurrencySeen::replicate() {}
+void ActionRewards::replicate()
+{
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, kPacketId);
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    Kiv::Base::writeU64(packet + 10, mRollId);
+    packet[18] = mOfferMode;
+    for (uint32_t i = 0; i < kSlots; ++i) {
+        Kiv::Base::writeU32(packet + 19 + 4 * i, mRewards[i]);
+        Kiv::Base::writeU32(packet + 35 + 4 * i, mPowerChoices[i]);
+        Kiv::Base::writeU32(packet + 51 + 4 * i, mUpgradeChoices[i]);
+        packet[68 + i] = mClaimed[i];
+    }
+    packet[67] = mDoubledSlots;
+    packet[72] = mRewardsSlotLocked;
+    packet[73] = mRewardsTwoLevels;
+    packet[74] = mPowerChoicesSlotLocked;
+    packet[75] = mTwoLevels;
+    packet[76] = mUpgradeChoicesSlotLocked;
+    sendToRecipientOnly(mActor, packet, kPacketSize, "PktRewards");
+}
 
-void ActionNotifyPlayerActivity::apply() {}
-void ActionNotifyPlayerActivity::replicate() {}
+void ActionRerollRewards::apply()
+{
+    if (!Kiv::Gameplay::isServer())
+        return;
+    CSolvaneRoomRewardsManager* manager = CSolvaneRoomRewardsManager::find();
+    Kiv::Gameplay::CActor* player = mActor.resolve();
+    if (!manager || !player)
+        return;
+    if (mbFree == 0) {
+        const CPlayerInfo* info = PlayerInfo::find(player);
+        const float left = info ? info->mRunStats.getValue(kLuckyDice, 0) - info->mRunStats.getValue(kSpentLuckyDice, 0)
+                                : 0.0f;
+        if (static_cast<int32_t>(left) == 0)
+            return;
+        ActionIncPlayerStatField(ActorRef(player), kSpentLuckyDice, 2, 0, 1.0f).execute(false);
+    }
+    switch (mRerollKind) {
+    case 0:
+    case 1:
+        manager->forgetRewards(player);
+        manager->requestRewards(player, mRerollKind == 0 ? 1 : 2, 1);
+        break;
+    default:
+        manager->rerollChoices(player, mRerollKind, mbFree);
+        break;
+    }
+}
+
+void ActionRerollRewards::replicate()
+{
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, kPacketId);
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    packet[10] = mRerollKind;
+    packet[11] = mbFree;
+    Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktRerollRewards");
+}
+
+void ActionClaimReward::apply()
+{
+    if (!Kiv::Gameplay::isServer())
+        return;
+    CSolvaneRoomRewardsManager* manager = CSolvaneRoomRewardsManager::find();
+    Kiv::Gameplay::CActor* player = mActor.resolve();
+    if (!manager || !player)
+        return;
+    manager->claim(player, mClaimType, mArgA, mArgB);
+}
+
+void ActionClaimReward::replicate()
+{
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, kPacketId);
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    packet[10] = mClaimType;
+    packet[11] = uint8_t(mArgA);
+    Kiv::Base::writeU32(packet + 12, uint32_t(mArgB));
+    Kiv::Base::writeU16(packet + 16, uint16_t(mArgC));
+    Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktClaimReward");
+}
+
+void ActionRewardObtained::apply()
+{
+    if (!Kiv::Gameplay::isServer())
+        return;
+    Kiv::Gameplay::CActor* player = mActor.resolve();
+    raiseGameEvent(kEventOnRewardObtained, player);
+}
+
+void ActionRewardObtained::replicate()
+{
+    sendPlayerPacket(kPacketId, kPacketSize, mActor, mOriginPeer, "PktRewardObtained");
+}
+
+void ActionPermaUpgradePurchased::apply()
+{
+    Kiv::Gameplay::CActor* player = mActor.resolve();
+    if (player && Kiv::Gameplay::ActorHelpers::isLocallyControlled(player))
+        raiseGameEvent(kEventOnPermaUpgradePurchased, mUpgradeId);
+}
+
+void ActionPermaUpgradePurchased::replicate()
+{
+    if (!Kiv::Gameplay::isServer())
+        return;
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, kPacketId);
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    Kiv::Base::writeU32(packet + 10, uint32_t(mUpgradeId));
+    Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktPermaUpgradePurchased");
+}
+
+void ActionMarkCurrencySeen::apply()
+{
+    if (!Kiv::Gameplay::isServer())
+        return;
+    Kiv::Gameplay::CActor* player = mActor.resolve();
+    CPlayerInfo* info = player ? PlayerInfo::find(player) : nullptr;
+    if (!info)
+        return;
+    char key[48];
+    std::snprintf(key, sizeof key, "%s%d", "currency_was_seen_", mCurrencyId);
+    info->mLifetimeStats.setValue(kCurrencySeen, Kiv::Base::hashFnv1a(key), 1.0f);
+}
+
+void ActionMarkCurrencySeen::replicate()
+{
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, kPacketId);
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    Kiv::Base::writeU32(packet + 10, uint32_t(mCurrencyId));
+    Kiv::Gameplay::sendReplicated(-1, mOriginPeer, packet, kPacketSize, "PktMarkCurrencySeen");
+}
+
+void ActionNotifyPlayerActivity::apply()
+{
+    Kiv::Gameplay::CActor* player = mActor.resolve();
+    if (player)
+        sendActorMessage(player, 1, CPlayerInfo::kMsgPlayerActivity);
+}
+
+void ActionNotifyPlayerActivity::replicate()
+{
+    if (!mActor.resolve())
+        return;
+    sendPlayerPacket(kPacketId, kPacketSize, mActor, mOriginPeer, "PktNotifyPlayerActivity");
+}
 
 } // namespace Kiv::Solvane

@@ -4,11 +4,35 @@
 // currencies and artifacts seen.
 #include "Common/Actions/GameActionFrame.h"
 #include "Common/Models/ValueArray.h"
+#include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
+
+// What "gameEvent_onRewards" hands its subscribers (a pointer to it): the
+// offer as the player's screens show it.
+struct RewardsNotice {
+    Kiv::Gameplay::WeakHandle mPlayer;
+    uint64_t mRollId = 0;
+    uint8_t mOfferMode = 0;
+    uint32_t mRewards[4] = {};
+    uint32_t mPowerChoices[4] = {};
+    uint32_t mUpgradeChoices[4] = {};
+    uint8_t mDoubledSlots = 0;
+    uint8_t mClaimed[4] = {};
+    uint8_t mRewardsSlotLocked = 0;
+    uint8_t mTwoLevels = 0;
+    uint8_t mPowerChoicesSlotLocked = 0;
+    uint8_t mReserved = 0;
+    uint8_t mUpgradeChoicesSlotLocked = 0;
+};
+
+inline constexpr uint32_t kEventOnRewards = Kiv::Base::hashFnv1a("gameEvent_onRewards");
+inline constexpr uint32_t kEventOnRewardObtained = Kiv::Base::hashFnv1a("gameEvent_onRewardObtained");
+inline constexpr uint32_t kEventOnPermaUpgradePurchased = Kiv::Base::hashFnv1a("gameEvent_onPermaUpgradePurchased");
 
 // A player's reward offer, sent to that player's peer only.
 class ActionRewards : public Kiv::Gameplay::GameplayAction {

@@ -15,6 +15,7 @@
 #include "Common/DesignData/DesignRecord.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::RTTI {
 struct TypeInfo;
@@ -110,6 +111,67 @@ bool isFirstAreaBeforeMirefang(Kiv::Gameplay::Component* player);
 // stack. A reads the record's second pair of floats, B its first.
 float scaledChanceA(Kiv::Gameplay::Component* player, uint32_t symbol);
 float scaledChanceB(Kiv::Gameplay::Component* player, uint32_t symbol);
+
+
+// The scratch state of one fill of an offer's main slots.
+struct RewardSelectionState {
+    std::vector<uint32_t> mPicked;
+    bool mbPickedKind7 = false;
+    bool mbPickedKind9 = false;
+    bool mbPickedKind3 = false;
+    bool mbPickedKind13 = false;
+    bool mbPickedKind4 = false;
+    bool mbPickedKind10 = false;
+    bool mbPickedKind1 = false;
+    bool mbPickedKind12 = false;
+    bool mbPickedKind6 = false;
+    bool mbPickedKind8 = false;
+    int32_t mPickCount = 0;
+};
+
+// How many slots of a slot type a player sees, and whether the last is
+// shown locked.
+struct RewardSlotCount {
+    int32_t mCount = 3;
+    bool mbLastLocked = false;
+};
+
+// One entry of a slot-unlock record.
+struct SlotUnlockEntry {
+    int32_t mThreshold = 0;
+    int32_t mMaterialKind = 0;
+};
+
+// The buff whose bearer gets the catch-up help on the first room slot.
+constexpr const char* kCatchingUpBuff = "Buff_RoomRewards_Instant_005_Catching_Up";
+
+// The chance in percent (0..100; balancer values as they stand) that the
+// selector record fires for the player in this fill.
+int32_t selectorChance(Kiv::Gameplay::Component* player, const DesignRecord& selector,
+                       const RewardSelectionState& state);
+// Appends the pick and sets the flag of the picked definition's kind.
+void recordPick(RewardSelectionState& state, uint32_t hash);
+RewardSlotCount rewardSlotCount(Kiv::Gameplay::Component* player, int32_t slotType);
+// Copies the entry of the slot type from the kind's slot-unlock record;
+// true when it names a material and its threshold is at least 0. A slot
+// type outside 0..4 tests `out` as it stands.
+bool slotUnlockEntry(int32_t modeKind, int32_t slotType, SlotUnlockEntry& out);
+// The player's health in whole percent of its maximum; 100 without one.
+int32_t healthPercent(Kiv::Gameplay::Component* player);
+
+// A reward of the random-power list that the player may take (not carried,
+// required tags active, excluded tags not), drawn uniformly; 0 for none.
+uint32_t randomEligiblePower(Kiv::Gameplay::Component* player);
+// The element the player's artifacts favour and how many extra times;
+// element 15 (no bias) with 0 extra.
+struct ElementBias {
+    int32_t mElement = 15;
+    int32_t mExtra = 0;
+};
+ElementBias artifactElementBias(const Kiv::Gameplay::Component* buffs, int32_t elementCount);
+int32_t slotTypeOfElement(int32_t element);
+// The chance (0..1) that a power choice is offered doubled.
+float powerDoubleChance(Kiv::Gameplay::Component* player, uint32_t firstPowerChoice);
 
 } // namespace RewardHelpers
 

@@ -35,6 +35,8 @@ void shuffleInts(int32_t* first, int32_t* last)
 template void shuffleInts<ProgressionShuffle>(int32_t*, int32_t*);
 template void shuffleInts<RewardShuffle>(int32_t*, int32_t*);
 template void shuffleInts<FlowShuffle>(int32_t*, int32_t*);
+template void shuffleInts<PowerChoiceShuffle>(int32_t*, int32_t*);
+template void shuffleInts<UpgradeChoiceShuffle>(int32_t*, int32_t*);
 
 void shuffleIntegers(uint32_t* first, uint32_t* last)
 {

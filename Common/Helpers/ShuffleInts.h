@@ -12,6 +12,9 @@ namespace Kiv::Solvane {
 struct ProgressionShuffle {};
 struct RewardShuffle {};
 struct FlowShuffle {};
+// The room rewards' power-choice and upgrade-choice shuffles.
+struct PowerChoiceShuffle {};
+struct UpgradeChoiceShuffle {};
 
 // Permutes [first, last) in place. Fewer than two elements draw nothing.
 template <class Tag>
@@ -20,6 +23,8 @@ void shuffleInts(int32_t* first, int32_t* last);
 extern template void shuffleInts<ProgressionShuffle>(int32_t*, int32_t*);
 extern template void shuffleInts<RewardShuffle>(int32_t*, int32_t*);
 extern template void shuffleInts<FlowShuffle>(int32_t*, int32_t*);
+extern template void shuffleInts<PowerChoiceShuffle>(int32_t*, int32_t*);
+extern template void shuffleInts<UpgradeChoiceShuffle>(int32_t*, int32_t*);
 
 // The game's shuffle of unsigned integers: the flow engine's Fisher-Yates
 // from the front over [first, last) (ShuffleEngine<FlowShuffle>::seedForTest
