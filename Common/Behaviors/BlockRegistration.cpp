@@ -9,7 +9,6 @@
 #include "Common/Behaviors/BreakBlocks.h"
 #include "Common/Behaviors/BuffGameBlocks.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
-#include "Common/Behaviors/LevelLogicGameBlocks.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"

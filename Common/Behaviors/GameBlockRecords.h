@@ -17,10 +17,6 @@ struct OverrideBearerValueParams {
     int32_t mValue = 0;
 };
 
-struct RoomRewardsOverrideParams {
-    int32_t mValue = 0;
-};
-
 struct PublishGameEventParams {
     uint8_t mValue = 0;
 };

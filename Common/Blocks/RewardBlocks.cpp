@@ -3,6 +3,7 @@
 #include "Common/Actions/PlayerInfoActions.h"
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -71,6 +72,24 @@ int32_t BB_RequestRoomRewards::execute(Kiv::Gameplay::EvalContext& context)
     CActor* bearer = context.getBearer();
     if (bearer && Kiv::Gameplay::ActorHelpers::isLocallyControlled(bearer))
         ActionRequestRewards(ActorRef(bearer), kRoomOffer).execute(false);
+    return 1;
+}
+
+// Both manager blocks do nothing without a room rewards manager and let the
+// level logic go on at once.
+uint32_t LB_ResetRoomRewards::execute(Kiv::Gameplay::LevelLogicRunContext&)
+{
+    if (CSolvaneRoomRewardsManager* manager = CSolvaneRoomRewardsManager::find())
+        manager->resetRewards();
+    return 1;
+}
+
+uint32_t LB_RoomRewardsOverride::execute(Kiv::Gameplay::LevelLogicRunContext&)
+{
+    if (CSolvaneRoomRewardsManager* manager = CSolvaneRoomRewardsManager::find()) {
+        manager->mRewardKindOverride = mParams.mRewardKind;
+        manager->mFixedPowerChoiceSymbol = mParams.mFixedPowerChoiceSymbol;
+    }
     return 1;
 }
 

@@ -58,6 +58,29 @@ public:
     DisplayQueuedRewardsParams mParams;
 };
 
+// The room reward kind and the fixed power choice that the next room offers
+// take.
+struct RoomRewardsOverrideParams {
+    int32_t mRewardKind = 0;
+    uint32_t mFixedPowerChoiceSymbol = 0;
+};
+
+// Empties every cached offer and clears the override (kind 2, no symbol).
+class LB_ResetRoomRewards : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+};
+
+// Sets the override's kind and symbol together.
+class LB_RoomRewardsOverride : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    RoomRewardsOverrideParams mParams;
+};
+
 // Asks for the room offer for a bearer this machine controls.
 class BB_RequestRoomRewards : public Kiv::Gameplay::BuildingBlock {
 public:

@@ -4,7 +4,6 @@
 #include "Common/Actions/GameActions.h"
 #include "Common/Blocks/SelectionBlocks.h"
 #include "Common/Behaviors/BuffGameBlocks.h"
-#include "Common/Behaviors/LevelLogicGameBlocks.h"
 #include "Common/Tests/SolvaneWorld.h"
 
 #include "KivBase/Arena/LinearArena.h"

@@ -3,6 +3,7 @@
 // machine only.
 #include "Common/Blocks/RewardBlocks.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/Tests/DesignWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
@@ -118,3 +119,26 @@ TEST_F(RewardBlocksTest, RoomOfferIsAskedOnlyByTheControllingMachine)
 }
 
 } // namespace
+
+TEST(RewardManagerBlocks, OverrideThenResetRestoresKindTwoAndNoSymbol)
+{
+    Testing::DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    // Without a manager both blocks do nothing and let the logic go on.
+    LevelLogicRunContext run;
+    LB_RoomRewardsOverride override_;
+    override_.mParams = {6, 0xabcdu};
+    EXPECT_EQ(override_.execute(run), 1u);
+    LB_ResetRoomRewards reset;
+    EXPECT_EQ(reset.execute(run), 1u);
+
+    auto* manager = componentAs<CSolvaneRoomRewardsManager>(
+        spawnComponent(CSolvaneRoomRewardsManager::sTypeIndex, nullptr));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(override_.execute(run), 1u);
+    EXPECT_EQ(manager->mRewardKindOverride, 6);
+    EXPECT_EQ(manager->mFixedPowerChoiceSymbol, 0xabcdu);
+    EXPECT_EQ(reset.execute(run), 1u);
+    EXPECT_EQ(manager->mRewardKindOverride, 2);
+    EXPECT_EQ(manager->mFixedPowerChoiceSymbol, 0u);
+}
