@@ -53,7 +53,7 @@ constexpr CommonComponentRow kRows[] = {
     row("CArenaPlayerData", 0),
     row("CAuthoritativePlayerController", phase(5), kPlayerControllerMessages, &registerAuthoritativePlayerController),
     row("CBotPersonality", 0),
-    row("CCapturePoint", phase(4), kCapturePointMessages),
+    row("CCapturePoint", phase(4), kCapturePointMessages, &registerCapturePoint),
     row("CCombatManager", phase(5), kCombatManagerMessages, &registerCombatManager),
     row("CDidoStrategy", phase(4)),
     row("CFlexHexChoice", 0, kFlexHexChoiceMessages),

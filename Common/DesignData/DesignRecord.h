@@ -292,8 +292,16 @@ constexpr uint32_t kShotCollisionVolumes = 520; // list of engine ShotCollisionV
 // The capture point record of the capture-point archetypes.
 namespace CapturePointLayout {
 constexpr uint32_t kSize = 168;
+constexpr uint32_t kRadius = 0; // f32
+constexpr uint32_t kAmountToCapture = 4; // f32: the progress a capture needs
+constexpr uint32_t kRemoveAfterCapture = 12; // bool
+constexpr uint32_t kAnnouncement = 24; // text
+constexpr uint32_t kCaptureAbility = 32; // text
 constexpr uint32_t kAbilities = 128; // engine AbilitySet by value
-constexpr uint32_t kBuffName = 136; // text: empty for a point without buffs
+constexpr uint32_t kFirstSpawn = 136; // text
+constexpr uint32_t kSecondSpawn = 144; // text: spawns the point's defender
+constexpr uint32_t kBuffName = 152; // text: empty for a point without buffs
+constexpr uint32_t kPulse = 160; // bool
 } // namespace CapturePointLayout
 
 namespace PermanentUpgradeLevelLayout {

@@ -75,7 +75,7 @@ void placeCapturePoint(const DesignRecord& entry, COutpost* outpost, const Matri
     for (uint32_t i = 0; i < 2; ++i) {
         const char* text = entry.readText(texts[i]);
         if (hasText(text))
-            point->mpDisplayTexts[i] = text;
+            point->mpLevelEvents[i] = text;
     }
 }
 

@@ -111,14 +111,17 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
 {
     auto* capture = make<CCapturePoint>();
     ASSERT_NE(capture, nullptr);
-    EXPECT_EQ(capture->mRequiredPlayers, 2);
-    EXPECT_EQ(std::vector<float>({capture->mCaptureRate, capture->mCaptureTime, capture->mDecayFactor,
-                                  capture->mContestFactor, capture->mScale}),
-              std::vector<float>({0.5f, 2.0f, 0.8f, 0.2f, 1.0f}));
-    EXPECT_EQ(capture->mOwnerTeam, 255);
-    EXPECT_EQ(capture->mFlags, 256);
-    EXPECT_EQ(capture->mTicks, 0);
-    EXPECT_EQ(capture->mProgress + capture->mState + capture->mReserved[0] + capture->mReserved[1], 0u);
+    EXPECT_EQ(capture->mBonusCap, 2u);
+    EXPECT_EQ(std::vector<float>({capture->mBonusPerCapturer, capture->mDecayPerSecond, capture->mPulseInterval,
+                                  capture->mPulseJitter, capture->mNextPulseTime, capture->mProgress}),
+              std::vector<float>({0.5f, 2.0f, 0.8f, 0.2f, 1.0f, 0.0f}));
+    EXPECT_EQ(capture->mCapturingTeam, 255);
+    EXPECT_EQ(capture->getCapturingTeam(), -1);
+    EXPECT_EQ(std::vector<uint8_t>({capture->mbContested, capture->mbActive, capture->mbProgressAnnounced}),
+              std::vector<uint8_t>({0, 1, 0}));
+    EXPECT_EQ(capture->mpDefinition, nullptr);
+    EXPECT_EQ(capture->mpLevelEvents[0], nullptr);
+    EXPECT_EQ(capture->mpLevelEvents[1], nullptr);
 
     auto* pet = make<CPet>();
     ASSERT_NE(pet, nullptr);
