@@ -71,8 +71,8 @@ constexpr CommonComponentRow kRows[] = {
     row("CSolvaneResponseManagerDelegate", 0),
     row("CSolvaneRoomRewardsManager", 0),
     row("CSolvaneTagManager", 0, kTagManagerMessages, &registerTagManager),
-    row("CSpawnCamp", 0, kSpawnCampMessages),
-    row("CSpawnCampMinion", 0, kSpawnCampMinionMessages),
+    row("CSpawnCamp", 0, kSpawnCampMessages, &registerSpawnCamp),
+    row("CSpawnCampMinion", 0, kSpawnCampMinionMessages, &registerSpawnCampMinion),
     row("CSolvaneAbilitySynchronizationHelper", 0, kSyncHelperMessages, &registerAbilitySynchronizationHelper),
     row("CTransformation", phase(4), kTransformationMessages, &registerTransformation),
 };
