@@ -137,9 +137,9 @@ void ActionSetCapturePointState::apply()
     if (!mpCapturePoint)
         return;
     if (mTeam != kKeepTeam)
-        mpCapturePoint->mOwnerTeam = mTeam;
-    mpCapturePoint->mProgress = decltype(mpCapturePoint->mProgress)(mProgress);
-    mpCapturePoint->mState = mbActive;
+        mpCapturePoint->mCapturingTeam = mTeam;
+    mpCapturePoint->mProgress = mProgress;
+    mpCapturePoint->mbActive = mbActive;
 }
 
 void ActionSetCapturePointState::replicate()

@@ -28,8 +28,6 @@ void ActionIncScoreValue::replicate() {}
 void ActionRequestKillActors::apply() {}
 void ActionRequestKillActors::replicate() {}
 
-void ActionCaptureCapturePoint::apply() {}
-void ActionCaptureCapturePoint::replicate() {}
 
 void ActionAddConquestPoints::apply() {}
 void ActionAddConquestPoints::replicate() {}

@@ -2,6 +2,13 @@
 // nothing here have not been filled yet.
 #include "Common/Actions/PingPetActions.h"
 
+#include "Common/Actions/PingKinds.h"
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+
 namespace Kiv::Solvane {
 
 ActionGamePing::ActionGamePing(ActorRef actor, uint8_t kind, uint8_t team, const Kiv::Math::Vector3& position,
@@ -13,20 +20,82 @@ ActionGamePing::ActionGamePing(ActorRef actor, uint8_t kind, uint8_t team, const
 
 float ActionGamePing::defaultLifetime(uint8_t kind)
 {
-    static constexpr float kLifetimes[] = {2.5f, 8.0f, 2.5f, 2.5f};
-    return kind >= 1 && kind <= 4 ? kLifetimes[kind - 1] : 0.0f;
+    return pingKindInfo(kind).mLifetime;
 }
 
-void ActionGamePing::apply() {}
-void ActionGamePing::replicate() {}
+namespace {
 
-void ActionRequestPing::apply() {}
-void ActionRequestPing::replicate() {}
+void writePosition(uint8_t* at, const Kiv::Math::Vector3& position)
+{
+    writeHalfField(at, position.x);
+    writeHalfField(at + 2, position.y);
+    writeHalfField(at + 4, position.z);
+}
+
+} // namespace
+
+void ActionGamePing::apply()
+{
+    // A ping of a real team reaches only that team's machines.
+    if (mTeam >= 1 && mTeam <= 254 && mTeam != Kiv::Gameplay::ActorHelpers::getLocalTeam())
+        return;
+    Kiv::Gameplay::CActor* actor = mActor.resolve();
+    const Kiv::Math::Vector3* position = &mPosition;
+    Kiv::Base::gGameEventBus.publish(kOnPing, actor, mKind, mTeam, position, mLifetime, mExtra);
+}
+
+void ActionGamePing::replicate()
+{
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, kPacketId);
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    Kiv::Base::writeU8(packet + 10, mKind);
+    Kiv::Base::writeU8(packet + 11, mTeam);
+    writePosition(packet + 12, mPosition);
+    Kiv::Base::writeF32(packet + 18, mLifetime);
+    Kiv::Base::writeU8(packet + 22, mExtra);
+    sendBroadcast(packet, kPacketSize, "PktGamePing");
+}
+
+void ActionRequestPing::apply()
+{
+    if (!Kiv::Gameplay::isServer())
+        return;
+    Kiv::Gameplay::CActor* actor = mActor.resolve();
+    if (!actor)
+        return;
+    ActionGamePing(mActor, mKind, actor->mTeam, mPosition, 1, ActionGamePing::defaultLifetime(mKind)).execute(false);
+}
+
+void ActionRequestPing::replicate()
+{
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, kPacketId);
+    Kiv::Base::writeU64(packet + 2, wireActorId(mActor));
+    Kiv::Base::writeU8(packet + 10, mKind);
+    writePosition(packet + 11, mPosition);
+    sendBroadcast(packet, kPacketSize, "PktRequestPing");
+}
 
 void ActionHeroAccessoryCreate::apply() {}
 void ActionHeroAccessoryCreate::replicate() {}
 
-void ActionControlMusic::apply() {}
-void ActionControlMusic::replicate() {}
+void ActionControlMusic::apply()
+{
+    const char* name = mName.c_str();
+    Kiv::Base::gGameEventBus.publish(kOnControlMusic, mCommand, mParameterA, mParameterB, name, mParameter);
+}
+
+void ActionControlMusic::replicate()
+{
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, kPacketId);
+    Kiv::Base::writeU8(packet + 2, mCommand);
+    writeHalfField(packet + 3, mParameterA);
+    writeHalfField(packet + 5, mParameterB);
+    writeTextField(packet + 7, kNameSize, mName);
+    Kiv::Base::writeU8(packet + 39, static_cast<uint8_t>(mParameter));
+    sendToRecipientElseBroadcast(mRecipient, packet, kPacketSize, "PktControlMusic");
+}
 
 } // namespace Kiv::Solvane

@@ -14,6 +14,10 @@ namespace Kiv::Solvane {
 // The music engine's commands 1 to 6: (uint8_t command, float parameter A,
 // float parameter B, const char* name, int8_t parameter byte).
 constexpr uint32_t kOnControlMusic = Kiv::Base::hashFnv1a("gameEvent_onControlMusic");
+// A ping shown on this machine: (CActor* pinging actor or null, uint8_t kind,
+// uint8_t team, const Kiv::Math::Vector3* position, float lifetime,
+// uint8_t extra).
+constexpr uint32_t kOnPing = Kiv::Base::hashFnv1a("gameEvent_onPing");
 
 // A ping shown to the pinging player's team (or to all for team 0 or 255).
 // A lifetime that is not above 0 becomes the kind's default: kinds 1 to 4

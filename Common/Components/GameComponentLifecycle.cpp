@@ -1,6 +1,5 @@
 #include "Common/Components/GameComponentLifecycle.h"
 
-#include "Common/Components/CSpawnCamp.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Memory/Memory.h"
 #include "KivGameplay/Common/Components/CTimer.h"
@@ -132,39 +131,6 @@ const RewardRecord* RewardRecordTable::find(uint32_t key) const
 void RewardRecordTable::release()
 {
     mRegistry.clear();
-}
-
-// ---- the spawn camp's timers ----
-
-namespace {
-
-// Destroys the timer the handle names unless it is gone (the handle is then
-// reset) or already on its way out.
-void destroyTimer(Kiv::Gameplay::WeakHandle& handle)
-{
-    Kiv::Gameplay::Component* timer = handle.resolve();
-    if (timer && !timer->isPendingDestroy())
-        timer->destroy(0);
-}
-
-} // namespace
-
-void CSpawnCamp::onSpawnTimer(Kiv::Gameplay::TimerCallback* callback, Kiv::Gameplay::CTimer*, float, float)
-{
-    auto* camp = static_cast<CSpawnCamp*>(callback->mpTarget);
-    if (!camp)
-        return;
-    camp->step();
-    destroyTimer(camp->mSpawnTimer);
-}
-
-void CSpawnCamp::onShortTimer(Kiv::Gameplay::TimerCallback* callback, Kiv::Gameplay::CTimer*, float, float)
-{
-    auto* camp = static_cast<CSpawnCamp*>(callback->mpTarget);
-    if (!camp)
-        return;
-    camp->mbShortTimer = 0;
-    destroyTimer(camp->mShortTimer);
 }
 
 } // namespace Kiv::Solvane

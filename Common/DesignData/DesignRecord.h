@@ -270,7 +270,37 @@ constexpr uint32_t kSecondDisplayText = 56; // text
 namespace SpawnCampLayout {
 constexpr uint32_t kLocatorName = 0; // text: a locator, or a group of locators by alias
 constexpr uint32_t kKind = 8; // enumeration: 0 one locator, 1 every member, 2 one member at random
+constexpr uint32_t kInitialDelayMin = 12; // f32 seconds
+constexpr uint32_t kInitialDelayMax = 16;
+constexpr uint32_t kRespawnDelayMin = 20;
+constexpr uint32_t kRespawnDelayMax = 24;
+constexpr uint32_t kAnnouncement = 32; // text
+constexpr uint32_t kMapPing = 40; // bool
+constexpr uint32_t kEntries = 48; // list of SpawnCampMinion
+constexpr uint32_t kAltChance = 56; // f32
+constexpr uint32_t kAltEntries = 64; // list of SpawnCampMinion
+constexpr uint32_t kAltVariable = 72; // text
+constexpr uint32_t kAltValue = 80; // i32: -1 the variable must be absent
+constexpr uint32_t kMaxWaves = 84; // i32: below 1 unlimited
+constexpr uint32_t kTeam = 88; // i32 holding the team byte
+constexpr uint32_t kTriggerBefore = 96; // text
+constexpr uint32_t kTriggerAfter = 104; // text
+constexpr uint32_t kRespawnOverride = 112; // f32
+constexpr uint32_t kGateVariableA = 120; // text, then i32 block-if and i32 require
+constexpr uint32_t kGateVariableB = 136;
 } // namespace SpawnCampLayout
+
+// One minion of a camp's wave.
+namespace SpawnCampMinionLayout {
+constexpr uint32_t kSize = 72;
+constexpr uint32_t kOffset = 0; // 3 x f32 of the transform
+constexpr uint32_t kYaw = 16; // f32 degrees: the transform's rotation about y
+constexpr uint32_t kArchetype = 40; // text
+constexpr uint32_t kBuff = 48; // text
+constexpr uint32_t kAlternative = 56; // bool
+constexpr uint32_t kScatter = 60; // f32
+constexpr uint32_t kOnNavMesh = 64; // bool
+} // namespace SpawnCampMinionLayout
 
 namespace StringEntryLayout {
 constexpr uint32_t kSize = 8;
@@ -292,8 +322,16 @@ constexpr uint32_t kShotCollisionVolumes = 520; // list of engine ShotCollisionV
 // The capture point record of the capture-point archetypes.
 namespace CapturePointLayout {
 constexpr uint32_t kSize = 168;
+constexpr uint32_t kRadius = 0; // f32
+constexpr uint32_t kAmountToCapture = 4; // f32: the progress a capture needs
+constexpr uint32_t kRemoveAfterCapture = 12; // bool
+constexpr uint32_t kAnnouncement = 24; // text
+constexpr uint32_t kCaptureAbility = 32; // text
 constexpr uint32_t kAbilities = 128; // engine AbilitySet by value
-constexpr uint32_t kBuffName = 136; // text: empty for a point without buffs
+constexpr uint32_t kFirstSpawn = 136; // text
+constexpr uint32_t kSecondSpawn = 144; // text: spawns the point's defender
+constexpr uint32_t kBuffName = 152; // text: empty for a point without buffs
+constexpr uint32_t kPulse = 160; // bool
 } // namespace CapturePointLayout
 
 namespace PermanentUpgradeLevelLayout {

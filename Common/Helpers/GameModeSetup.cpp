@@ -22,6 +22,8 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
+#include <cmath>
+
 namespace Kiv::Solvane {
 
 namespace G = Kiv::Gameplay;
@@ -42,6 +44,7 @@ bool addCamp(G::CLevel* level, const DesignRecord& entry, const Matrix4& transfo
     camp->mpDefinition = entry.data();
     camp->mTransform = transform;
     camp->mPosition = {transform.m[12], transform.m[13], transform.m[14]};
+    camp->mRotation = {0.0f, std::atan2(transform.m[8], transform.m[10]) * (180.0f / 3.14159265358979f), 0.0f};
     return true;
 }
 
@@ -75,7 +78,7 @@ void placeCapturePoint(const DesignRecord& entry, COutpost* outpost, const Matri
     for (uint32_t i = 0; i < 2; ++i) {
         const char* text = entry.readText(texts[i]);
         if (hasText(text))
-            point->mpDisplayTexts[i] = text;
+            point->mpLevelEvents[i] = text;
     }
 }
 

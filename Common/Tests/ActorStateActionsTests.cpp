@@ -286,15 +286,15 @@ TEST_F(ActorStateActionsTest, TransformAndCapturePointPackets)
 
     auto* point = componentAs<CCapturePoint>(createComponent(mpOther, CCapturePoint::sTypeIndex));
     ASSERT_NE(point, nullptr);
-    point->mOwnerTeam = 2;
+    point->mCapturingTeam = 2;
     sink.clear();
     ActionSetCapturePointState(point, ActionSetCapturePointState::kKeepTeam, 1, 3.0f).execute(false);
-    EXPECT_EQ(point->mOwnerTeam, 2);
-    EXPECT_EQ(point->mProgress, decltype(point->mProgress)(3.0f));
-    EXPECT_EQ(point->mState, 1u);
+    EXPECT_EQ(point->mCapturingTeam, 2);
+    EXPECT_EQ(point->mProgress, 3.0f);
+    EXPECT_EQ(point->mbActive, 1);
     ActionSetCapturePointState(point, 1, 0, 0.0f).execute(false);
-    EXPECT_EQ(point->mOwnerTeam, 1);
-    EXPECT_EQ(point->mState, 0u);
+    EXPECT_EQ(point->mCapturingTeam, 1);
+    EXPECT_EQ(point->mbActive, 0);
     ASSERT_EQ(sink.count(), 2u);
     const std::vector<uint8_t> state = sink.packets()[0].bytes;
     ASSERT_EQ(state.size(), 14u);

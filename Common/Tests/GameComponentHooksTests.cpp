@@ -111,14 +111,17 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
 {
     auto* capture = make<CCapturePoint>();
     ASSERT_NE(capture, nullptr);
-    EXPECT_EQ(capture->mRequiredPlayers, 2);
-    EXPECT_EQ(std::vector<float>({capture->mCaptureRate, capture->mCaptureTime, capture->mDecayFactor,
-                                  capture->mContestFactor, capture->mScale}),
-              std::vector<float>({0.5f, 2.0f, 0.8f, 0.2f, 1.0f}));
-    EXPECT_EQ(capture->mOwnerTeam, 255);
-    EXPECT_EQ(capture->mFlags, 256);
-    EXPECT_EQ(capture->mTicks, 0);
-    EXPECT_EQ(capture->mProgress + capture->mState + capture->mReserved[0] + capture->mReserved[1], 0u);
+    EXPECT_EQ(capture->mBonusCap, 2u);
+    EXPECT_EQ(std::vector<float>({capture->mBonusPerCapturer, capture->mDecayPerSecond, capture->mPulseInterval,
+                                  capture->mPulseJitter, capture->mNextPulseTime, capture->mProgress}),
+              std::vector<float>({0.5f, 2.0f, 0.8f, 0.2f, 1.0f, 0.0f}));
+    EXPECT_EQ(capture->mCapturingTeam, 255);
+    EXPECT_EQ(capture->getCapturingTeam(), -1);
+    EXPECT_EQ(std::vector<uint8_t>({capture->mbContested, capture->mbActive, capture->mbProgressAnnounced}),
+              std::vector<uint8_t>({0, 1, 0}));
+    EXPECT_EQ(capture->mpDefinition, nullptr);
+    EXPECT_EQ(capture->mpLevelEvents[0], nullptr);
+    EXPECT_EQ(capture->mpLevelEvents[1], nullptr);
 
     auto* pet = make<CPet>();
     ASSERT_NE(pet, nullptr);
@@ -177,7 +180,8 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
     ASSERT_NE(camp, nullptr);
     EXPECT_NE(camp->serial(), WeakHandle().serial());
     EXPECT_EQ(camp->mSpawnTimer.target(), nullptr);
-    EXPECT_EQ(camp->mbShortTimer, 0);
+    EXPECT_EQ(camp->mbAlerted, 0);
+    EXPECT_EQ(camp->mAlive + camp->mWavesSpawned, 0u);
     auto* combat = make<CCombatManager>();
     ASSERT_NE(combat, nullptr);
     EXPECT_EQ(combat->mPlayerCount + combat->mTrackedCount, 0u);
@@ -308,7 +312,7 @@ TEST_F(GameComponentHooksTest, AbilitySyncHelperListensUntilDestroyed)
     freeComponentNow(actor);
 }
 
-TEST_F(GameComponentHooksTest, SpawnTimerCallbacksRunTheStepAndDestroyTheirTimerOnce)
+TEST_F(GameComponentHooksTest, SpawnTimerCallbacksDestroyTheirTimerOnce)
 {
     auto* camp = make<CSpawnCamp>();
     ASSERT_NE(camp, nullptr);
@@ -317,29 +321,28 @@ TEST_F(GameComponentHooksTest, SpawnTimerCallbacksRunTheStepAndDestroyTheirTimer
     TimerCallback callback{camp, 0, &CSpawnCamp::onSpawnTimer};
     camp->mSpawnTimer.set(timer);
 
+    // Without a definition the wave does nothing; the timer goes.
     callback.mpfnInvoke(&callback, timer, 0.0f, 10.0f);
-    EXPECT_EQ(camp->mSteps, 1u);
+    EXPECT_EQ(camp->mWavesSpawned, 0u);
     EXPECT_TRUE(timer->isPendingDestroy());
-    // Already on its way out: the step runs, the timer is left alone.
+    // Already on its way out: the timer is left alone.
     callback.mpfnInvoke(&callback, timer, 0.0f, 10.0f);
-    EXPECT_EQ(camp->mSteps, 2u);
     EXPECT_TRUE(timer->isPendingDestroy());
     EXPECT_EQ(camp->mSpawnTimer.target(), timer);
 
     // A stale handle is reset.
     freeComponentNow(timer);
     callback.mpfnInvoke(&callback, nullptr, 0.0f, 10.0f);
-    EXPECT_EQ(camp->mSteps, 3u);
     EXPECT_EQ(camp->mSpawnTimer.target(), nullptr);
 
-    auto* shortTimer = static_cast<CTimer*>(createComponent(camp, CTimer::sTypeIndex));
-    ASSERT_NE(shortTimer, nullptr);
-    camp->mShortTimer.set(shortTimer);
-    camp->mbShortTimer = 1;
-    TimerCallback shortCallback{camp, 0, &CSpawnCamp::onShortTimer};
-    shortCallback.mpfnInvoke(&shortCallback, shortTimer, 0.0f, 1.0f);
-    EXPECT_EQ(camp->mbShortTimer, 0);
-    EXPECT_TRUE(shortTimer->isPendingDestroy());
+    auto* alertTimer = static_cast<CTimer*>(createComponent(camp, CTimer::sTypeIndex));
+    ASSERT_NE(alertTimer, nullptr);
+    camp->mAlertTimer.set(alertTimer);
+    camp->mbAlerted = 1;
+    TimerCallback alertCallback{camp, 0, &CSpawnCamp::onAlertTimer};
+    alertCallback.mpfnInvoke(&alertCallback, alertTimer, 0.0f, 1.0f);
+    EXPECT_EQ(camp->mbAlerted, 0);
+    EXPECT_TRUE(alertTimer->isPendingDestroy());
     freeComponentNow(camp);
 }
 

@@ -275,10 +275,10 @@ TEST(GameModeSetup, OutpostsPlaceCapturePointsTeamsAndEvents)
         auto* first = Kiv::Gameplay::findChild<CCapturePoint>(points[0]);
         auto* second = Kiv::Gameplay::findChild<CCapturePoint>(points[1]);
         ASSERT_TRUE(first && second);
-        EXPECT_STREQ(first->mpDisplayTexts[0], "Flag");
-        EXPECT_EQ(first->mpDisplayTexts[1], nullptr);
-        EXPECT_EQ(second->mpDisplayTexts[0], nullptr);
-        EXPECT_STREQ(second->mpDisplayTexts[1], "Banner");
+        EXPECT_STREQ(first->mpLevelEvents[0], "Flag");
+        EXPECT_EQ(first->mpLevelEvents[1], nullptr);
+        EXPECT_EQ(second->mpLevelEvents[0], nullptr);
+        EXPECT_STREQ(second->mpLevelEvents[1], "Banner");
 
         EXPECT_EQ(observed.teams, (std::vector<std::pair<CActor*, int32_t>>{{points[1], 255}, {points[2], 2}}));
         EXPECT_EQ(points[1]->mTeam, 255);

@@ -181,7 +181,7 @@ struct StateScene {
         form->mpFormDef = &beastValue;
         form->mNormalValue = hero->mDefinitionId;
         findChild<CAbilitySet>(hero)->addLinkedSet(form->mActiveSet);
-        capture->mOwnerTeam = 2;
+        capture->mCapturingTeam = 2;
         return true;
     }
     CAbilitySet* formSet(const char* definition)
@@ -223,8 +223,8 @@ struct StateScene {
     }
     void traceCapture(ScenarioTrace& trace) const
     {
-        trace.line("  capture point team %d progress %u state %u", int(capture->mOwnerTeam), unsigned(capture->mProgress),
-                   unsigned(capture->mState));
+        trace.line("  capture point team %d progress %u state %u", int(capture->mCapturingTeam), unsigned(capture->mProgress),
+                   unsigned(capture->mbActive));
     }
 };
 

@@ -17,6 +17,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/RecordingPacketSink.h"
 
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -474,12 +476,17 @@ TEST_F(GamePacketReceiveTest, HandlersThatNeedALiveActorDropThePacketWithoutOne)
     mRecorder.mTypes.clear();
     deliver(Bytes(167, 11).u64(2, guid).u8(10, 9).data);
     EXPECT_TRUE(mRecorder.mTypes.empty()) << "no team 9";
-    mRecorder.mCheck = expect<ActionCaptureCapturePoint>([&](const ActionCaptureCapturePoint& a) {
-        EXPECT_EQ(a.mpCapturePoint, capturePoint);
-        EXPECT_EQ(a.mpTeam, team);
-    });
+    // The capture takes the point's actor over for the team on this machine.
+    mRecorder.mCheck = [&](const GameplayAction& action, size_t) {
+        if (const auto* a = dynamic_cast<const ActionCaptureCapturePoint*>(&action)) {
+            EXPECT_EQ(a->mpCapturePoint, capturePoint);
+            EXPECT_EQ(a->mpTeam, team);
+        }
+    };
     deliver(Bytes(167, 11).u64(2, guid).u8(10, 2).data);
-    EXPECT_EQ(mRecorder.mTypes.size(), 1u);
+    EXPECT_EQ(mRecorder.mTypes, (std::vector<std::string>{typeid(Kiv::Gameplay::ActionSetTeam).name(),
+                                                          typeid(ActionCaptureCapturePoint).name()}));
+    EXPECT_EQ(actor->mTeam, 2);
     mRecorder.mTypes.clear();
     mRecorder.mCheck = expect<ActionSetCapturePointState>([&](const ActionSetCapturePointState& a) {
         EXPECT_EQ(a.mpCapturePoint, capturePoint);
