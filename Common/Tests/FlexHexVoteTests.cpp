@@ -154,7 +154,7 @@ TEST(FlexHexVotes, CloseVotingSendsOneResult)
         world.addPlayer(255);
         for (int i = 0; i < 3; ++i)
             world.addChoice();
-        AppliedActions applied;
+        FlexHexAppliedLog applied;
         CFlexHexManager& manager = world.manager();
         if (c.open)
             manager.openVoting();
@@ -205,7 +205,7 @@ TEST_F(FlexHexResultTest, ResultAppliesTheDecisionEverywhereAndResets)
     ASSERT_EQ(order.size(), 4u);
     CFlexHexManager& manager = mWorld.manager();
     manager.openVoting();
-    AppliedActions applied;
+    FlexHexAppliedLog applied;
     Kiv::Testing::LogCapture log;
     ActionSelectFlexHexChoice(mWorld.playerId(0), mWorld.choiceId(1)).execute(false);
     EXPECT_TRUE(applied.of("result").empty()) << "one of two players voted";
@@ -258,7 +258,7 @@ TEST_F(FlexHexResultTest, OnlyTheServerCountsAndOnlyWithAManager)
         Kiv::Gameplay::setServer(c.server);
         if (!c.manager)
             CFlexHexManager::destroy();
-        AppliedActions applied;
+        FlexHexAppliedLog applied;
         Kiv::Testing::RecordingPacketSink sink;
         ActionSelectFlexHexChoice(mWorld.playerId(0), mWorld.choiceId(1)).execute(false);
         ActionSelectFlexHexChoice(mWorld.playerId(1), mWorld.choiceId(1)).execute(false);
@@ -277,7 +277,7 @@ TEST_F(FlexHexResultTest, ReceivedResultOnlyResets)
     CFlexHexManager& manager = mWorld.manager();
     manager.openVoting();
     manager.castVote(mWorld.playerId(0), mWorld.choiceId(2));
-    AppliedActions applied;
+    FlexHexAppliedLog applied;
     FlexHex::onVoteResult(mWorld.choiceId(2));
     EXPECT_TRUE(applied.mLines.empty()) << "no decision steps on a receiver";
     EXPECT_TRUE(manager.mVotes.empty());
@@ -290,7 +290,7 @@ TEST_F(FlexHexResultTest, ReceivedResultOnlyResets)
 TEST_F(FlexHexResultTest, NoWinnerAfterAFullVoteLogsAndSendsNothing)
 {
     Kiv::Testing::LogCapture log;
-    AppliedActions applied;
+    FlexHexAppliedLog applied;
     ActionSelectFlexHexChoice(mWorld.playerId(0), 0x777).execute(false);
     ActionSelectFlexHexChoice(mWorld.playerId(1), 0x777).execute(false);
     EXPECT_TRUE(applied.of("result").empty());

@@ -25,12 +25,12 @@ namespace Kiv::Solvane::Testing {
 
 // The actions applied, in order: one line each with the fields the run
 // choices set.
-class AppliedActions : public Kiv::Gameplay::ActionDispatchObserver {
+class FlexHexAppliedLog : public Kiv::Gameplay::ActionDispatchObserver {
 public:
-    AppliedActions() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
-    ~AppliedActions() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
-    AppliedActions(const AppliedActions&) = delete;
-    AppliedActions& operator=(const AppliedActions&) = delete;
+    FlexHexAppliedLog() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
+    ~FlexHexAppliedLog() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
+    FlexHexAppliedLog(const FlexHexAppliedLog&) = delete;
+    FlexHexAppliedLog& operator=(const FlexHexAppliedLog&) = delete;
 
     void onApplied(const Kiv::Gameplay::GameplayAction& action) override
     {
