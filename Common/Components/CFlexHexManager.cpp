@@ -349,23 +349,29 @@ void CFlexHexManager::votersForChoice(uint64_t choiceId, ValueArray<uint64_t>& o
     }
 }
 
+// Each id is hashed once; the map operations then work on the keys.
 void CFlexHexManager::castVote(uint64_t voterId, uint64_t choiceId)
 {
-    const uint32_t previous = mVotes.find(voterId);
+    const uint32_t voterKey = flexHexVoteKey(voterId);
+    const uint32_t previous = mVotes.findKey(voterKey);
     if (previous != mVotes.count()) {
-        const uint64_t old = mVotes.valueAt(previous);
-        const uint32_t at = mVoteCounts.find(old);
+        const uint32_t at = mVoteCounts.find(mVotes.valueAt(previous));
         if (at != mVoteCounts.count()) {
-            const uint8_t count = mVoteCounts.valueAt(at);
-            if (count < 2)
-                eraseVoteCount(mVoteCounts, old);
+            if (mVoteCounts.valueAt(at) < 2)
+                mVoteCounts.eraseAt(at);
             else
-                setVoteCount(mVoteCounts, old, uint8_t(count - 1));
+                --mVoteCounts.valueAt(at);
         }
+        mVotes.valueAt(previous) = choiceId;
+    } else {
+        mVotes.setKey(voterKey, choiceId);
     }
-    setVote(mVotes, voterId, choiceId);
-    const uint32_t at = mVoteCounts.find(choiceId);
-    setVoteCount(mVoteCounts, choiceId, at != mVoteCounts.count() ? uint8_t(mVoteCounts.valueAt(at) + 1) : uint8_t(1));
+    const uint32_t choiceKey = flexHexVoteKey(choiceId);
+    const uint32_t at = mVoteCounts.findKey(choiceKey);
+    if (at != mVoteCounts.count())
+        ++mVoteCounts.valueAt(at);
+    else
+        mVoteCounts.setKey(choiceKey, 1);
 }
 
 bool CFlexHexManager::allPlayersVoted() const

@@ -18,20 +18,21 @@ public:
     bool empty() const { return mKeys.empty(); }
     uint32_t keyAt(uint32_t index) const { return mKeys[index]; }
     const Value& valueAt(uint32_t index) const { return mValues[index]; }
+    Value& valueAt(uint32_t index) { return mValues[index]; }
 
-    // The index of the key's entry, or count() when absent.
-    uint32_t find(uint64_t worldId) const
+    // The index of the id's entry, or count() when absent.
+    uint32_t find(uint64_t worldId) const { return findKey(flexHexVoteKey(worldId)); }
+    uint32_t findKey(uint32_t key) const
     {
-        const uint32_t key = flexHexVoteKey(worldId);
         const uint32_t at = lowerBound(key);
         return at < count() && mKeys[at] == key ? at : count();
     }
     bool contains(uint64_t worldId) const { return find(worldId) != count(); }
 
     // Inserts or assigns; false when the arrays cannot grow.
-    bool set(uint64_t worldId, const Value& value)
+    bool set(uint64_t worldId, const Value& value) { return setKey(flexHexVoteKey(worldId), value); }
+    bool setKey(uint32_t key, const Value& value)
     {
-        const uint32_t key = flexHexVoteKey(worldId);
         const uint32_t at = lowerBound(key);
         if (at < count() && mKeys[at] == key) {
             mValues[at] = value;
@@ -53,10 +54,11 @@ public:
     }
 
     // Removes the entry; an absent id leaves the map unchanged.
-    void erase(uint64_t worldId)
+    void erase(uint64_t worldId) { eraseAt(find(worldId)); }
+    // Removes the entry at the index; past the last, nothing.
+    void eraseAt(uint32_t at)
     {
-        const uint32_t at = find(worldId);
-        if (at == count())
+        if (at >= count())
             return;
         for (uint32_t i = at; i + 1 < count(); ++i) {
             mKeys[i] = mKeys[i + 1];
