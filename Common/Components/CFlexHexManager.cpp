@@ -11,7 +11,6 @@
 #include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
@@ -66,14 +65,6 @@ void startUnder(Component* parent, const char* name)
 }
 
 } // namespace
-
-uint32_t flexHexVoteKey(uint64_t worldId)
-{
-    uint8_t bytes[8];
-    for (uint32_t i = 0; i < 8; ++i)
-        bytes[i] = static_cast<uint8_t>(worldId >> (8 * i));
-    return Kiv::Base::hashLookup2(bytes, sizeof bytes, 0x12345678u);
-}
 
 namespace FlexHex {
 

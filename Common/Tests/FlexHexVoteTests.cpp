@@ -4,6 +4,7 @@
 #include "Common/Tests/FlexHexWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Hash/Lookup2.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
 
@@ -50,10 +51,12 @@ TEST(FlexHexVoteMap, KeepsKeysSortedAndMatchesAnOrdinaryMap)
 
 TEST(FlexHexVoteMap, KeyIsLookup2OfTheLittleEndianId)
 {
-    // Distinct ids give distinct keys here, and the key does not depend on
-    // the host's byte order.
-    EXPECT_NE(flexHexVoteKey(1), flexHexVoteKey(1ull << 56));
-    EXPECT_EQ(flexHexVoteKey(0x0102030405060708ull), flexHexVoteKey(0x0102030405060708ull));
+    for (uint64_t id : {0ull, 1ull, 1ull << 56, 0x0000123456789abcull, 0xffffffffffffffffull}) {
+        uint8_t bytes[8];
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = uint8_t(id >> (8 * i));
+        EXPECT_EQ(flexHexVoteKey(id), Kiv::Base::hashLookup2(bytes, 8, 0x12345678u)) << id;
+    }
     FlexHexVoteMap<uint8_t> counts;
     counts.erase(5); // absent: unchanged
     EXPECT_TRUE(counts.empty());
