@@ -1,12 +1,13 @@
 #pragma once
 // The client game object: made once the world runs, before any connection.
-// Its initialisation registers the game packet table.
+// Its initialisation registers the game packet table; it owns the
+// process's flex-hex manager while it lives.
 namespace Kiv::Solvane {
 
 class SolvaneClientGame {
 public:
-    SolvaneClientGame() = default;
-    ~SolvaneClientGame() = default;
+    SolvaneClientGame();
+    ~SolvaneClientGame();
     SolvaneClientGame(const SolvaneClientGame&) = delete;
     SolvaneClientGame& operator=(const SolvaneClientGame&) = delete;
 

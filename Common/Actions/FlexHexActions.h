@@ -2,7 +2,7 @@
 // The flex-hex run choices: which flex and hex a choice actor offers, one
 // player's vote and the result of the vote.
 #include "Common/Actions/GameActionFrame.h"
-#include "Common/Models/ValueArray.h"
+#include "Common/Components/FlexHexVoteMap.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
 #include <cstdint>
@@ -69,9 +69,8 @@ public:
     void replicate() override;
 
     uint64_t mWinnerId = 0;
-    // The manager's vote counts: choice ids and their counts, entry by entry.
-    ValueArray<uint64_t> mVoteChoices;
-    ValueArray<uint8_t> mVoteCounts;
+    // A copy of the manager's vote counts.
+    FlexHexVoteMap<uint8_t> mVoteCounts;
 };
 
 } // namespace Kiv::Solvane

@@ -13,7 +13,7 @@ namespace FlexHex {
 // The process's flex-hex manager; null while none exists.
 CFlexHexManager* manager();
 // A voter's choice and the vote's winner as the authority sent them; nothing
-// without a manager.
+// without a manager. A received result only resets the vote.
 void onVoteUpdate(uint64_t voterId, uint64_t choiceId);
 void onVoteResult(uint64_t winnerId);
 

@@ -56,7 +56,7 @@ constexpr CommonComponentRow kRows[] = {
     row("CCapturePoint", phase(4), kCapturePointMessages, &registerCapturePoint),
     row("CCombatManager", phase(5), kCombatManagerMessages, &registerCombatManager),
     row("CDidoStrategy", phase(4), &registerDidoStrategy),
-    row("CFlexHexChoice", 0, kFlexHexChoiceMessages),
+    row("CFlexHexChoice", 0, kFlexHexChoiceMessages, &registerFlexHexChoice),
     row("CGameMode", 0),
     row("CHeroAccessory", phase(4), kHeroAccessoryMessages, &registerHeroAccessory),
     row("CInvalidUpgradeStorage", 0),

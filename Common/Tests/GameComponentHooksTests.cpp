@@ -169,7 +169,7 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
 
     auto* flex = make<CFlexHexChoice>();
     ASSERT_NE(flex, nullptr);
-    EXPECT_EQ(flex->mbOpen, 1);
+    EXPECT_EQ(flex->mbShowButtonEnabled, 1);
     auto* arena = make<CArenaManager>();
     ASSERT_NE(arena, nullptr);
     EXPECT_EQ(std::vector<float>({arena->mPreviousStage.mMovementSpeed, arena->mPreviousStage.mHealth,

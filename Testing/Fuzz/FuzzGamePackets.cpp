@@ -7,6 +7,7 @@
 
 #include "Client/App/GamePackets.h"
 #include "Common/Components/CCapturePoint.h"
+#include "Common/Components/CFlexHexManager.h"
 #include "Common/Components/SolvaneComponents.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/World/WorldFrame.h"
@@ -45,6 +46,8 @@ bool anyOf(uint32_t typeIndex)
 
 void resetScene()
 {
+    if (Kiv::Solvane::CFlexHexManager* manager = Kiv::Solvane::FlexHex::manager())
+        manager->resetVotes(); // one input's votes at a time
     if (!anyOf(CGameSession::sTypeIndex))
         spawnComponent(CGameSession::sTypeIndex, nullptr);
     if (!CTeam::findByTeam(1))
@@ -68,6 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     startWorld(config);
     setClient(true);
     Kiv::Solvane::registerGamePackets();
+    Kiv::Solvane::CFlexHexManager::create(); // the vote packets reach a manager
     gConnection = PacketRouter::instance().addConnection(&sendNowhere, nullptr);
     return 0;
 }

@@ -135,6 +135,11 @@ const std::vector<Scenario>& allScenarios()
          "stage list, every draw, the level logics started, the stage-index writes and the analytics packets "
          "checked against their layouts; its frames replay in a client world, which raises the same events",
          &runArena, &replayArena},
+        {"flexhex",
+         "a host and two remote players vote between three run choices drawn from seeded pools: the pairs, the "
+         "vote packets and analytics records checked against their layouts, the decision's buffs, removals and "
+         "arena step; its frames replay in a client world that initialises its choices, counts and resets the vote",
+         &runFlexHex, &replayFlexHex},
         {"ceremony",
          "a host's reward ceremony for one remote player: queued currencies and materials become currency buffs, "
          "statistic actions and the packet's counters, sent only to that player's connection and compared with "

@@ -97,6 +97,8 @@ void runPlanSeed2(ScenarioTrace& trace);
 void runProgression(ScenarioTrace& trace);
 void runArena(ScenarioTrace& trace);
 void replayArena(ScenarioTrace& trace, const std::string& frames);
+void runFlexHex(ScenarioTrace& trace);
+void replayFlexHex(ScenarioTrace& trace, const std::string& frames);
 void runPlayerInfo(ScenarioTrace& trace);
 void replayPlayerInfo(ScenarioTrace& trace, const std::string& frames);
 void runDropIn(ScenarioTrace& trace);
