@@ -17,6 +17,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/ArenaFlowDriver.h"
 #include "Testing/Scenarios/ArenaSetup.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -42,17 +43,6 @@ const char* const kRewardNames[] = {"Flex_Swift", "Flex_Fierce", "Flex_Sturdy", 
 
 ScenarioTrace* gpTrace = nullptr;
 int gSubscriber = 0;
-
-std::string hexOf(const Bytes& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
-}
 
 void putLittle(Bytes& bytes, size_t at, uint64_t value, size_t width)
 {
@@ -111,7 +101,7 @@ void tracePackets(ScenarioTrace& trace, const RecordingConnection& peer, const s
     const std::vector<SentPacket> packets = peer.packets();
     for (size_t i = gSeen; i < packets.size(); ++i) {
         const SentPacket& packet = packets[i];
-        trace.line("  sent %s: %s", packet.name.c_str(), hexOf(packet.bytes).c_str());
+        trace.line("  sent %s: %s", packet.name.c_str(), Kiv::Testing::hexPacked(packet.bytes).c_str());
         bool known = false, matches = false;
         for (const Bytes& layout : expected)
             if (layout.size() == packet.bytes.size() && layout[0] == packet.bytes[0] && layout[1] == packet.bytes[1]) {
