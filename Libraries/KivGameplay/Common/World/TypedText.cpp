@@ -5,6 +5,7 @@
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/TypedValueEvaluation.h"
 
 #include <cstring>
 
@@ -129,7 +130,8 @@ std::string TypedText::evaluateStringInLevel(LevelLogicRunContext& context, CAct
     return buffer;
 }
 
-std::string TypedText::evaluateStringInTimeline(TimelineContext& context, CActor* subject) const
+template <class ContextFn, class SubjectFn, class Context>
+std::string TypedText::evaluateStringIn(Context& context, CActor* subject) const
 {
     if (mKind == kValueConstant)
         return text();
@@ -142,14 +144,14 @@ std::string TypedText::evaluateStringInTimeline(TimelineContext& context, CActor
         break;
     case kValueCallbackOwner:
         if (auto function = sourceAs<OwnerTextFn>())
-            function(context.getOwnerActor(), buffer, kTextCapacity);
+            function(TypedValueEvaluation::ownerActor(context), buffer, kTextCapacity);
         break;
     case kValueCallbackContext:
-        if (auto function = sourceAs<TimelineTextFn>())
+        if (auto function = sourceAs<ContextFn>())
             function(context, buffer, kTextCapacity);
         break;
     case kValueCallbackContextExtra:
-        if (auto function = sourceAs<TimelineSubjectTextFn>())
+        if (auto function = sourceAs<SubjectFn>())
             function(context, subject, buffer, kTextCapacity);
         break;
     case kValueVariable: {
@@ -169,44 +171,14 @@ std::string TypedText::evaluateStringInTimeline(TimelineContext& context, CActor
     return buffer;
 }
 
+std::string TypedText::evaluateStringInTimeline(TimelineContext& context, CActor* subject) const
+{
+    return evaluateStringIn<TimelineTextFn, TimelineSubjectTextFn>(context, subject);
+}
+
 std::string TypedText::evaluateStringInBuff(EvalContext& context, CActor* subject) const
 {
-    if (mKind == kValueConstant)
-        return text();
-    char buffer[kTextCapacity];
-    buffer[0] = '\0';
-    switch (mKind) {
-    case kValueCallbackPlain:
-        if (auto function = sourceAs<PlainTextFn>())
-            function(buffer, kTextCapacity);
-        break;
-    case kValueCallbackOwner:
-        if (auto function = sourceAs<OwnerTextFn>())
-            function(context.getBearer(), buffer, kTextCapacity);
-        break;
-    case kValueCallbackContext:
-        if (auto function = sourceAs<BuffTextFn>())
-            function(context, buffer, kTextCapacity);
-        break;
-    case kValueCallbackContextExtra:
-        if (auto function = sourceAs<BuffSubjectTextFn>())
-            function(context, subject, buffer, kTextCapacity);
-        break;
-    case kValueVariable: {
-        BehaviorMemory* table = context.resolveVariables(variableScope());
-        const void* slot = table ? table->find(variableHash(), false) : nullptr;
-        if (slot) {
-            char stored[BehaviorMemory::kValueSize + 1] = {};
-            std::memcpy(stored, slot, BehaviorMemory::kValueSize);
-            return stored;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    buffer[kTextCapacity - 1] = '\0';
-    return buffer;
+    return evaluateStringIn<BuffTextFn, BuffSubjectTextFn>(context, subject);
 }
 
 bool TypedText::copyTo(TypedText& destination) const

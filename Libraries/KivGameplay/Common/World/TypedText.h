@@ -73,6 +73,11 @@ public:
     bool copyTo(TypedText& destination) const;
 
 private:
+    // The text in a buff or a timeline: the callback shapes of the context,
+    // kind 3 with its owner actor.
+    template <class ContextFn, class SubjectFn, class Context>
+    std::string evaluateStringIn(Context& context, CActor* subject) const;
+
     void releaseText();
     template <class Fn>
     Fn sourceAs() const
