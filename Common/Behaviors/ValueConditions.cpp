@@ -6,10 +6,12 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Session/ScriptMemoryResolver.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cstring>
+#include <new>
 
 namespace Kiv::Solvane {
 
@@ -152,5 +154,16 @@ bool isDashAllowed(TimelineContext& context) { return isAllowed(context, kBuffDi
 bool isPrimaryAllowed(TimelineContext& context) { return isAllowed(context, kBuffDisablePrimary); }
 bool isSpecialAllowed(TimelineContext& context) { return isAllowed(context, kBuffDisableSpecial); }
 bool isToolAllowed(TimelineContext& context) { return isAllowed(context, kBuffDisableTool); }
+
+PositiveValueCondition* PositiveValueCondition::makeFlag(bool value)
+{
+    void* memory = Kiv::Gameplay::ScratchArena::allocate(Kiv::Gameplay::ScratchArena::current(),
+                                                         sizeof(PositiveValueCondition), alignof(PositiveValueCondition));
+    if (!memory)
+        return nullptr;
+    auto* condition = new (memory) PositiveValueCondition();
+    condition->mValue = Kiv::Gameplay::makeIntValue(value ? 1 : 0);
+    return condition;
+}
 
 } // namespace Kiv::Solvane

@@ -46,6 +46,10 @@ public:
     bool evaluate(Kiv::Gameplay::TimelineContext& context) override;
 
     Kiv::Gameplay::TypedValue32 mValue;
+
+    // A condition on a fixed flag (1 or 0), built in the current scratch
+    // scope; null when the scope is full.
+    static PositiveValueCondition* makeFlag(bool value);
 };
 
 // The value, evaluated with the call's arguments, is above 0.

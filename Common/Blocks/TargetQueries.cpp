@@ -87,17 +87,6 @@ ElementList strike(TimelineElement* select, const DealDamageParams& deal)
     return list;
 }
 
-Kiv::Gameplay::BlockCondition* flagCondition(bool value)
-{
-    void* memory = Kiv::Gameplay::ScratchArena::allocate(Kiv::Gameplay::ScratchArena::current(),
-                                                         sizeof(PositiveValueCondition), alignof(PositiveValueCondition));
-    if (!memory)
-        return nullptr;
-    auto* condition = new (memory) PositiveValueCondition();
-    condition->mValue = Kiv::Gameplay::makeIntValue(value ? 1 : 0);
-    return condition;
-}
-
 } // namespace
 
 void filterAnyTeam(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query)
@@ -163,7 +152,7 @@ ElementList buildCone(const WarningIndicatorDef& def, bool withThorn)
     atLocator.setOriginLocator(def.mpLocator);
 
     Kiv::Gameplay::AbilityIfParams branch;
-    branch.mpCondition = flagCondition(def.mbConeAtPosition);
+    branch.mpCondition = PositiveValueCondition::makeFlag(def.mbConeAtPosition);
     branch.mThen.append(create("AB_SelectActorsFromFilter", &atPosition));
     branch.mElse.append(create("AB_SelectActorsFromFilter", &atLocator));
     return strike(create("AB_If", &branch), damage(def, withThorn, kShapeDamageFlags));

@@ -8,7 +8,6 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
-#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -80,17 +79,6 @@ Kiv::Gameplay::AbilitySpawnActorParams effectActor(const WarningIndicatorDef& de
     return spawn;
 }
 
-Kiv::Gameplay::BlockCondition* flagCondition(bool value)
-{
-    void* memory = Kiv::Gameplay::ScratchArena::allocate(Kiv::Gameplay::ScratchArena::current(),
-                                                         sizeof(PositiveValueCondition), alignof(PositiveValueCondition));
-    if (!memory)
-        return nullptr;
-    auto* condition = new (memory) PositiveValueCondition();
-    condition->mValue = Kiv::Gameplay::makeIntValue(value ? 1 : 0);
-    return condition;
-}
-
 ElementList onOwner(const WarningIndicatorDef& def, const Shape& shape)
 {
     ApplyBuffParams apply = indicator(def, shape, Kiv::Gameplay::kTargetsOwner);
@@ -108,7 +96,7 @@ ElementList onOwner(const WarningIndicatorDef& def, const Shape& shape)
 ElementList spawnedShape(const WarningIndicatorDef& def, const Shape& shape, const TypedValue32& rotation)
 {
     Kiv::Gameplay::AbilityIfParams branch;
-    branch.mpCondition = flagCondition(def.mbOnSelected);
+    branch.mpCondition = PositiveValueCondition::makeFlag(def.mbOnSelected);
     const Kiv::Gameplay::AbilitySpawnActorParams spawn = effectActor(def, rotation);
     branch.mElse.append(create("AB_SpawnActor", &spawn));
     TimelineElement* branchElement = create("AB_If", &branch);
@@ -174,7 +162,7 @@ ElementList buildPlain(const WarningIndicatorDef& def, const Shape& shape)
     const ApplyBuffParams apply = indicator(def, shape, Kiv::Gameplay::kTargetsSelection);
     TimelineElement* applyElement = create("AB_ApplyBuff", &apply);
     Kiv::Gameplay::AbilityIfParams branch;
-    branch.mpCondition = flagCondition(def.mbKeepBearer);
+    branch.mpCondition = PositiveValueCondition::makeFlag(def.mbKeepBearer);
     const ApplyBuffParams destroy = destroyBearer();
     branch.mElse.append(create("AB_ApplyBuff", &destroy));
     TimelineElement* branchElement = create("AB_If", &branch);
