@@ -220,19 +220,7 @@ void BB_OverrideVisibility::apply(EvalContext& context)
     auto* visibility = bearer ? Kiv::Gameplay::findChild<Kiv::Gameplay::CVisibility>(bearer) : nullptr;
     if (!visibility)
         return;
-    switch (mParams.mMode) {
-    case 1:
-        visibility->pushForceVisibleTest(&VisibilityRules::alwaysVisible);
-        break;
-    case 2:
-        visibility->pushVisibilityTest(&VisibilityRules::teamOrMask);
-        break;
-    case 3:
-        visibility->pushVisibilityTest(&VisibilityRules::teamOrMaskWhileTransformed);
-        break;
-    default:
-        break;
-    }
+    VisibilityRules::pushForMode(*visibility, mParams.mMode);
 }
 
 void BB_OverrideVisibility::remove(EvalContext& context)

@@ -61,19 +61,7 @@ void addVisibility(CActor* actor, const ActorDefinition& definition)
     ActorSetup::installReleaseHook();
     visibility->init(G::CVisibility::allocateGroupIndex(), Kiv::Base::hashFnv1a(definition.visionName()), nullptr,
                      nullptr);
-    switch (definition.visionMode()) {
-    case 1:
-        visibility->pushForceVisibleTest(&VisibilityRules::alwaysVisible);
-        break;
-    case 2:
-        visibility->pushVisibilityTest(&VisibilityRules::teamOrMask);
-        break;
-    case 3:
-        visibility->pushVisibilityTest(&VisibilityRules::teamOrMaskWhileTransformed);
-        break;
-    default:
-        break;
-    }
+    VisibilityRules::pushForMode(*visibility, definition.visionMode());
 }
 
 void addResponder(CActor* actor, const ActorDefinition& definition)

@@ -49,4 +49,21 @@ bool teamOrMaskWhileTransformed(CActor* viewer, CActor* target)
     return teamOrMask(viewer, target);
 }
 
+void pushForMode(Kiv::Gameplay::CVisibility& visibility, int32_t mode)
+{
+    switch (mode) {
+    case 1:
+        visibility.pushForceVisibleTest(&alwaysVisible);
+        break;
+    case 2:
+        visibility.pushVisibilityTest(&teamOrMask);
+        break;
+    case 3:
+        visibility.pushVisibilityTest(&teamOrMaskWhileTransformed);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace Kiv::Solvane::VisibilityRules
