@@ -3,9 +3,13 @@
 #include "Common/Actions/PingPetActions.h"
 
 #include "Common/Actions/PingKinds.h"
+#include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/ComponentFlags.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Components/GameplayWorld.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
@@ -77,8 +81,43 @@ void ActionRequestPing::replicate()
     sendBroadcast(packet, kPacketSize, "PktRequestPing");
 }
 
-void ActionHeroAccessoryCreate::apply() {}
-void ActionHeroAccessoryCreate::replicate() {}
+void ActionHeroAccessoryCreate::apply()
+{
+    Kiv::Gameplay::ArchetypeRegistry* registry = Kiv::Gameplay::getArchetypeRegistry();
+    if (!registry)
+        return;
+    const AccessorySpawnParams params{mDefinitionId, mOwner.resolve(), mSpawnValue};
+    auto* created = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(
+        registry->spawn(Archetype::kHeroAccessory, &params, nullptr));
+    if (!created)
+        return;
+    created->setArchetypeId(Archetype::kHeroAccessory);
+    Kiv::Gameplay::setSlotTag(created, mInstanceGroup);
+    setComponentFlags(created, kCreatedFlag, true);
+    if (mWorldId != 0) {
+        Kiv::Gameplay::GameplayWorld* world = Kiv::Gameplay::getGameplayWorld();
+        const int32_t slot = world ? world->worldSlotOf(created) : -1;
+        if (slot >= 0)
+            Kiv::Gameplay::setWorldId(world, uint32_t(slot), mWorldId);
+    }
+    mCreated = ActorRef(created);
+    raiseGameEvent(kOnHeroAccessoryCreated, created);
+}
+
+void ActionHeroAccessoryCreate::replicate()
+{
+    Kiv::Gameplay::CActor* created = mCreated.resolve();
+    if (!created || !(Kiv::Gameplay::getWorldFlags(created) & kCreatedFlag))
+        return;
+    uint8_t packet[kPacketSize] = {};
+    Kiv::Base::writeU16(packet, kPacketId);
+    Kiv::Base::writeU64(packet + 2, Kiv::Gameplay::getWorldId(created));
+    Kiv::Base::writeU64(packet + 10, wireActorId(mOwner));
+    Kiv::Base::writeU32(packet + 18, mSpawnValue);
+    Kiv::Base::writeU32(packet + 22, mDefinitionId);
+    Kiv::Base::writeU32(packet + 26, mInstanceGroup);
+    sendBroadcast(packet, kPacketSize, "PktHeroAccessoryCreate");
+}
 
 void ActionControlMusic::apply()
 {

@@ -94,10 +94,15 @@ public:
 };
 
 // Spawns a hero accessory for its owner; mCreated is the spawned actor.
+// Apply raises kOnHeroAccessoryCreated (CActor* created); the created actor
+// carries the instance group value and component flag bit 8, and the given
+// world id when there is one. Replicate broadcasts only once that bit is set.
 class ActionHeroAccessoryCreate : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 182;
     static constexpr uint32_t kPacketSize = 30;
+    static constexpr uint32_t kOnHeroAccessoryCreated = 0x61efcc4b;
+    static constexpr uint64_t kCreatedFlag = 0x100;
 
     ActionHeroAccessoryCreate() = default;
     ActionHeroAccessoryCreate(uint32_t definitionId, ActorRef owner, uint32_t spawnValue, uint32_t instanceGroup,

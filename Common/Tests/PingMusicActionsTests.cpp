@@ -2,6 +2,8 @@
 // host) and the music commands, with their frames.
 #include "Common/Actions/PingKinds.h"
 #include "Common/Actions/PingPetActions.h"
+#include "Common/Components/CHeroAccessory.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Events/EventBus.h"
@@ -9,6 +11,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
@@ -193,6 +196,51 @@ TEST_F(PingMusicActionsTest, MusicCommandsReachTheSubscriberAndTravelAsHalves)
     music[39] = 0xfe;
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.packets()[0].bytes, music);
+}
+
+CActor* gAccessoryCreated = nullptr;
+void onAccessoryCreated(void*, CActor* created) { gAccessoryCreated = created; }
+
+TEST_F(PingMusicActionsTest, AccessoryIsSpawnedMarkedAndAnnouncedOnceItCarriesItsFlag)
+{
+    Kiv::Testing::RecordingPacketSink sink;
+    Kiv::Base::gGameEventBus.subscribe(&gAccessoryCreated, ActionHeroAccessoryCreate::kOnHeroAccessoryCreated,
+                                       &onAccessoryCreated);
+    // Without an archetype registry nothing is made and nothing is sent.
+    destroyArchetypeRegistry();
+    ActionHeroAccessoryCreate none(mpHero->mDefinitionId, ActorRef(mpHero), 5, 7, 0);
+    none.execute(false);
+    EXPECT_EQ(none.mCreated.resolve(), nullptr);
+    EXPECT_EQ(sink.count(), 0u);
+
+    createArchetypeRegistry();
+    registerArchetypes();
+    const uint64_t givenId = 0x4242;
+    ActionHeroAccessoryCreate create(mpHero->mDefinitionId, ActorRef(mpHero), 5, 7, givenId);
+    create.execute(false);
+    CActor* created = create.mCreated.resolve();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(gAccessoryCreated, created);
+    EXPECT_EQ(created->mArchetypeId, Archetype::kHeroAccessory);
+    EXPECT_EQ(getSlotTag(created), 7u);
+    EXPECT_TRUE(getWorldFlags(created) & ActionHeroAccessoryCreate::kCreatedFlag);
+    EXPECT_EQ(getWorldId(created) & 0xffffffffffffull, givenId);
+    auto* accessory = findChild<CHeroAccessory>(created);
+    ASSERT_NE(accessory, nullptr);
+    EXPECT_EQ(accessory->mValue, 5u);
+
+    std::vector<uint8_t> bytes = header(182, ActionHeroAccessoryCreate::kPacketSize);
+    Kiv::Base::writeU64(bytes.data() + 2, getWorldId(created));
+    Kiv::Base::writeU64(bytes.data() + 10, getWorldId(mpHero));
+    Kiv::Base::writeU32(bytes.data() + 18, 5);
+    Kiv::Base::writeU32(bytes.data() + 22, mpHero->mDefinitionId);
+    Kiv::Base::writeU32(bytes.data() + 26, 7);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.packets()[0].bytes, bytes);
+
+    Kiv::Base::gGameEventBus.unsubscribeAll(&gAccessoryCreated);
+    gAccessoryCreated = nullptr;
+    destroyArchetypeRegistry();
 }
 
 } // namespace
