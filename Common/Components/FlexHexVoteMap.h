@@ -3,6 +3,7 @@
 // hash, kept as two parallel arrays with the keys ascending. Ids whose
 // hashes collide share one entry.
 #include "Common/Models/ValueArray.h"
+#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Hash/Mix96.h"
 
 #include <cstdint>
@@ -10,12 +11,12 @@
 namespace Kiv::Solvane {
 
 // The map key of a world id: lookup2 of its 8 little-endian bytes with the
-// initial value 0x12345678, written out for the 8-byte case (one mix).
+// type seed as initial value, written out for the 8-byte case (one mix).
 inline uint32_t flexHexVoteKey(uint64_t worldId)
 {
     uint32_t a = 0x9e3779b9u + static_cast<uint32_t>(worldId);
     uint32_t b = 0x9e3779b9u + static_cast<uint32_t>(worldId >> 32);
-    uint32_t c = 0x12345678u + 8;
+    uint32_t c = Kiv::Base::kLookup2TypeSeed + 8;
     Kiv::Base::mix96(a, b, c);
     return c;
 }
