@@ -13,10 +13,14 @@
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/NavMeshBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -282,6 +286,72 @@ TEST_F(SpawnCampTest, HeldBackWaveKeepsItsRestartedTimer)
     callback.mpfnInvoke(&callback, timer, 0.0f, 1.0f);
     EXPECT_EQ(mpCamp->mWavesSpawned, 1u);
     EXPECT_EQ(pendingDelay(), -1.0f);
+}
+
+// Entries marked for the navigation mesh land on it: the nearest point
+// without a scatter, a mesh point within the scatter with one; an entry far
+// from any mesh, and every entry while no mesh is loaded, keeps its place.
+TEST_F(SpawnCampTest, NavMeshEntriesArePlacedOnTheMesh)
+{
+    struct Entry {
+        float x, z, scatter;
+    };
+    const Entry entries[] = {{-3.0f, 5.0f, 0.0f}, {5.0f, 5.0f, 2.0f}, {60.0f, 60.0f, 0.0f}};
+    mRecord.setLists(3, 0);
+    for (uint32_t i = 0; i < 3; ++i) {
+        uint8_t* entry = mRecord.entries[i].data();
+        std::memcpy(entry + SpawnCampMinionLayout::kOffset, &entries[i].x, 4);
+        std::memcpy(entry + SpawnCampMinionLayout::kOffset + 8, &entries[i].z, 4);
+        std::memcpy(entry + SpawnCampMinionLayout::kScatter, &entries[i].scatter, 4);
+        entry[SpawnCampMinionLayout::kOnNavMesh] = 1;
+    }
+    const auto placements = [&] {
+        std::vector<Kiv::Math::Vector3> out;
+        for (CActor* actor : minions())
+            out.push_back(findChild<CSpawnCampMinion>(actor)->mPost);
+        return out;
+    };
+
+    // No navigation at all: the offsets as written.
+    SpawnCamp::spawnWave(*mpCamp);
+    std::vector<Kiv::Math::Vector3> unplaced = placements();
+    ASSERT_EQ(unplaced.size(), 3u);
+    for (const Entry& entry : entries)
+        EXPECT_TRUE(std::any_of(unplaced.begin(), unplaced.end(), [&](const Kiv::Math::Vector3& at) {
+            return at.x == entry.x && at.z == entry.z;
+        }));
+    killAll();
+    for (CActor* actor : minions())
+        actor->destroy(0);
+
+    NavigationManager* navigation = NavigationManager::create();
+    ASSERT_NE(navigation, nullptr);
+    Kiv::Testing::NavMeshBuilder builder;
+    builder.addFloor(0.0f, 0.0f, 10.0f, 10.0f);
+    const std::vector<uint8_t> blob = builder.buildBlob();
+    ASSERT_EQ(navigation->addNavMesh(0, blob.data(), uint32_t(blob.size())), 0);
+    SpawnCamp::spawnWave(*mpCamp);
+    std::vector<Kiv::Math::Vector3> placed;
+    for (CActor* actor : minions())
+        if (auto* minion = findChild<CSpawnCampMinion>(actor); minion && !actor->isPendingDestroy())
+            placed.push_back(minion->mPost);
+    NavigationManager::destroy();
+    ASSERT_EQ(placed.size(), 3u);
+    int nearest = 0, scattered = 0, far = 0;
+    for (const Kiv::Math::Vector3& at : placed) {
+        if (at.x == 60.0f && at.z == 60.0f) {
+            ++far;
+        } else if (std::fabs(at.z - 5.0f) < 0.5f && at.x >= -0.01f && at.x < 1.0f) {
+            ++nearest;
+        } else {
+            EXPECT_LE(std::hypot(at.x - 5.0f, at.z - 5.0f), 2.0f + 0.01f);
+            EXPECT_TRUE(at.x >= 0.0f && at.x <= 10.0f && at.z >= 0.0f && at.z <= 10.0f);
+            ++scattered;
+        }
+    }
+    EXPECT_EQ(nearest, 1);
+    EXPECT_EQ(scattered, 1);
+    EXPECT_EQ(far, 1);
 }
 
 } // namespace
