@@ -181,6 +181,7 @@ bool loadDesign()
     image.f32(point + CapturePointLayout::kRadius, 3.0f);
     image.f32(point + CapturePointLayout::kAmountToCapture, 0.45f);
     image.text(point + CapturePointLayout::kAnnouncement, "Ann_PointTaken");
+    image.text(point + CapturePointLayout::kCaptureAbility, "Ability_Claim");
     image.text(point + CapturePointLayout::kFirstSpawn, "Spawn_Banner");
     image.text(point + CapturePointLayout::kSecondSpawn, "Spawn_Guard");
     image.symbol(point, "CapturePoint", "Point_Mill");
