@@ -165,6 +165,12 @@ const std::vector<Scenario>& allScenarios()
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
          "leaves; its frames replay in a client world",
          &runDropIn, &replayDropIn},
+        {"gamemode",
+         "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
+         "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "
+         "actions, every frame checked against its layout; its frames replay in a client world that creates the "
+         "same level and teams and follows the capture",
+         &runGameMode, &replayGameMode},
     };
     return scenarios;
 }
