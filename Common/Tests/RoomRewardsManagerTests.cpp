@@ -2,6 +2,7 @@
 // the fixed and bucket paths of a room offer, selector chances, the fill of
 // the main slots, bonus currency, claims and payments.
 #include "Common/Actions/PlayerInfoActions.h"
+#include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Actions/SessionActions.h"
 #include "Common/Components/CGameMode.h"
@@ -1201,4 +1202,80 @@ TEST_F(RoomRewardsTest, PermanentUpgradesPayThenApplyAnnounceAndSave)
     }
     EXPECT_EQ(RewardHelpers::permaUpgradeLevel(player, hashFnv1a("Perma_Dark")), 1);
     EXPECT_EQ(RewardHelpers::permaUpgradeLevel(player, hashFnv1a("Perma_Material")), 0);
+}
+
+namespace {
+
+// Counts the bonus-currency notices executed.
+class BonusNotices : public Kiv::Gameplay::ActionDispatchObserver {
+public:
+    BonusNotices() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
+    ~BonusNotices() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
+    BonusNotices(const BonusNotices&) = delete;
+    BonusNotices& operator=(const BonusNotices&) = delete;
+
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
+    {
+        mCount += dynamic_cast<const ActionBonusRewards*>(&action) != nullptr;
+    }
+    size_t mCount = 0;
+};
+
+} // namespace
+
+TEST_F(RoomRewardsTest, ARoomConvertedToABonusRoomSendsNoBonusCurrency)
+{
+    DesignImage image;
+    addKeyedReward(image, Manager::kPowerChoiceReward, 9);
+    // Without a game mode the fallback balancer serves: bonus room chance 100.
+    const uint32_t balancer = image.record(RewardBalancerLayout::kSize);
+    image.i32(balancer + RewardBalancerLayout::valueOffset(RewardBalancerLayout::kBonusRoomChance), 100);
+    image.symbol(balancer, "RewardBalancer", RewardHelpers::kFallbackBalancer);
+    const uint32_t chance = image.record(RewardBalancerLayout::kSize);
+    image.f32(chance + 4, 1.0f);
+    image.keyed(chance, "RewardBalancer", 0xe6c5b24bu);
+    ASSERT_TRUE(image.load());
+
+    struct Case {
+        const char* name;
+        uint8_t noConversion;
+        uint32_t first;
+        size_t notices;
+    };
+    // The current room offers kind 2 (the default room).
+    const Case cases[] = {
+        {"converted", 0, Manager::kBonusRoomReward, 0},
+        {"conversion turned off", 1, Manager::kPowerChoiceReward, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* player = addPlayer();
+        BonusNotices notices;
+        mpManager->rollRoomRewards(player, c.noConversion);
+        const RoomRewardsData* offer = mpManager->cachedOffer(player);
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->mRewards.mItems[0], c.first);
+        EXPECT_NE(offer->mBonus.mCount, 0u);
+        EXPECT_EQ(notices.mCount, c.notices);
+    }
+}
+
+TEST_F(RoomRewardsTest, MissingPlayersAndRecordsAreSkipped)
+{
+    // Nothing in the data and no player: offers fall back, claims and
+    // purchases do nothing.
+    RoomRewardsData record = Manager::freshRecord(Manager::kSourceRoom);
+    mpManager->buildRewardBuckets(nullptr, mpManager->mRoomSlotSymbols, record);
+    EXPECT_EQ(record.mRewards.mCount, 0u);
+    mpManager->requestRewards(nullptr, Manager::kSourceShop, 0);
+    mpManager->claim(nullptr, 8, 0, 0x1234);
+    mpManager->buyArtifact(nullptr, 0x1234);
+    mpManager->rerollChoices(nullptr, 2, 1);
+    CActor* player = addPlayer();
+    mpManager->buyPermaUpgrade(player, 0x1234);
+    mpManager->choosePowerChoice(player, 0x1234);
+    mpManager->rerollUpgradeChoices(player, 1);
+    EXPECT_EQ(mpManager->cachedOffer(player), nullptr);
+    EXPECT_EQ(RewardHelpers::permaUpgradeCost(0x1234, 1), -1);
+    EXPECT_EQ(RewardHelpers::artifactLevel(player, 0x1234), 0);
 }
