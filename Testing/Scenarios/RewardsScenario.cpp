@@ -26,6 +26,7 @@
 #include "Common/Actions/SessionActions.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/ShuffleInts.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentClass.h"
@@ -36,11 +37,13 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/DesignImage.h"
@@ -296,8 +299,8 @@ bool loadRecords()
     return image.load();
 }
 
-// The world both sides build alike, so that world ids agree: the manager,
-// the host's own player, the remote player and a third player.
+// The world both sides build alike, so that world ids agree: a level, the
+// manager, the host's own player, the remote player and a third player.
 struct RewardsWorld {
     bool build()
     {
@@ -307,11 +310,13 @@ struct RewardsWorld {
         Kiv::Gameplay::foldBuffDefinitions();
         if (!loadBuffDescriptors({{"Buff_Perma_Vigour", 0, 3}}))
             return false;
+        level = Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevel>(
+            Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CLevel::sTypeIndex, nullptr));
         manager = Kiv::Gameplay::componentAs<Manager>(Kiv::Gameplay::spawnComponent(Manager::sTypeIndex, nullptr));
         host = addPlayer(nullptr);
         remote = addPlayer(&remoteInfo);
         third = addPlayer(nullptr);
-        return manager && host && remote && third && remoteInfo;
+        return level && manager && host && remote && third && remoteInfo;
     }
 
     CActor* addPlayer(CPlayerInfo** outInfo)
@@ -329,6 +334,7 @@ struct RewardsWorld {
     }
 
     Kiv::Solvane::Testing::SolvaneWorld world{&registerWithManager};
+    Kiv::Gameplay::CLevel* level = nullptr;
     Manager* manager = nullptr;
     CActor* host = nullptr;
     CActor* remote = nullptr;
@@ -535,6 +541,18 @@ void runSteps(ScenarioTrace& trace, RewardsWorld& w, RecordingConnection& link)
     frames.expect(offerBytes(remoteId, gathered, 0));
     if (gathered.mBonus.mCount != 0)
         frames.expect(bonusBytes(remoteId, gathered));
+    frames.trace(trace);
+
+    trace.line("shimmering scarcity: two slots fewer, the rest dropped at random");
+    Kiv::Gameplay::ScriptVariables::applyToTable(&w.level->mVariables, 1, kRogueVar_HasActivated_Shimmering_Scarcity, 1);
+    manager.forgetRewards(w.remote);
+    manager.requestRewards(w.remote, Manager::kSourceRoom, 0);
+    Kiv::Gameplay::ScriptVariables::applyToTable(&w.level->mVariables, 1, kRogueVar_HasActivated_Shimmering_Scarcity, 0);
+    const RoomRewardsData scarce = *manager.cachedOffer(w.remote);
+    traceRecord(trace, "remote", &scarce);
+    frames.expect(offerBytes(remoteId, scarce, 0));
+    if (scarce.mBonus.mCount != 0)
+        frames.expect(bonusBytes(remoteId, scarce));
     frames.trace(trace);
 
     trace.line("free reroll of the upgrade choices with the notice: the notice first");
