@@ -12,6 +12,7 @@
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
 #include "Common/Helpers/PlayerStatistics.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -1278,4 +1279,60 @@ TEST_F(RoomRewardsTest, MissingPlayersAndRecordsAreSkipped)
     EXPECT_EQ(mpManager->cachedOffer(player), nullptr);
     EXPECT_EQ(RewardHelpers::permaUpgradeCost(0x1234, 1), -1);
     EXPECT_EQ(RewardHelpers::artifactLevel(player, 0x1234), 0);
+}
+
+TEST_F(RoomRewardsTest, ArtifactsSeenAreMarkedOnceInTheLifetimeSet)
+{
+    CPlayerInfo* info = nullptr;
+    CActor* player = addPlayer(&info);
+    struct Case {
+        const char* name;
+        uint32_t artifact;
+        uint8_t seen;
+        float before; // < 0: absent
+        float after;
+    };
+    const Case cases[] = {
+        {"seen 1 on an absent entry", 0xa1, 1, -1.0f, 1.0f},
+        {"seen 0 on an absent entry", 0xa2, 0, -1.0f, 0.0f},
+        {"seen 1 on an entry of 0", 0xa3, 1, 0.0f, 1.0f},
+        {"seen 1 on an entry of 1", 0xa4, 1, 1.0f, 1.0f},
+        {"seen 0 on an entry of 1", 0xa5, 0, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before >= 0.0f)
+            info->mLifetimeStats.setValue(265, c.artifact, c.before);
+        ActionMarkArtifactSeen(ActorRef(player), c.artifact, c.seen).execute(false);
+        EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(265, c.artifact), c.after);
+        EXPECT_FLOAT_EQ(info->mRunStats.getValue(265, c.artifact), 0.0f);
+    }
+    // A seen-0 mark makes the artifact known (and unseen).
+    bool known = false;
+    for (uint32_t key : info->mLifetimeStats.contextKeys(265))
+        known = known || key == 0xa2;
+    EXPECT_TRUE(known);
+}
+
+TEST_F(RoomRewardsTest, AnArtifactInventoryIsKeptByIdWithTheLaterCount)
+{
+    auto* bare = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
+    ActionSetArtifactInventory inventory{ActorRef(bare)};
+    const std::pair<uint32_t, uint8_t> entries[] = {{0x30, 1}, {0x10, 2}, {0x30, 5}, {0x20, 0}};
+    for (const auto& [id, count] : entries) {
+        inventory.mValues32.add(id);
+        inventory.mValues8.add(count);
+    }
+    inventory.mValues32.add(0x40); // no count: past the shorter list
+    inventory.execute(false);
+    // The actor had no CPlayerInfo: the inventory made one.
+    const CPlayerInfo* info = PlayerInfo::find(bare);
+    ASSERT_NE(info, nullptr);
+    const std::vector<std::pair<uint32_t, uint8_t>> expected = {{0x10, 2}, {0x20, 0}, {0x30, 5}};
+    ASSERT_EQ(info->mArtifactIds.count(), expected.size());
+    ASSERT_EQ(info->mArtifactCounts.count(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(info->mArtifactIds[i], expected[i].first) << i;
+        EXPECT_EQ(info->mArtifactCounts[i], expected[i].second) << i;
+    }
 }
