@@ -291,8 +291,10 @@ void CCombatManager::untrack(CActor* actor)
         const int32_t player = moved.mPlayer;
         if (player >= 0 && uint32_t(player) < kMaxPlayers)
             for (uint32_t i = 0; i < mAssignmentCounts[player]; ++i)
-                if (mAssignments[player][i] == int32_t(last))
+                if (mAssignments[player][i] == int32_t(last)) {
                     mAssignments[player][i] = int32_t(slot);
+                    break;
+                }
         mTracked[slot] = moved;
         mTracked[slot].mIndex = uint8_t(slot);
     }
