@@ -170,6 +170,10 @@ const std::vector<Scenario>& allScenarios()
          "frame and plays once the first cast ends; a later press outwaits the queue; its frames replay in a client "
          "world",
          &runAbilityQueue, &replayAbilityQueue},
+        {"ai_nodes",
+         "six minions on a floor mesh spread over two players by the surround point of a test tree and moved "
+         "there, frame by frame with their slots, goals and move orders; its frames replay in a client world",
+         &runAiNodes, &replayAiNodes},
     };
     return scenarios;
 }

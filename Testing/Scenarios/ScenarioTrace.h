@@ -105,5 +105,7 @@ void runDropIn(ScenarioTrace& trace);
 void replayDropIn(ScenarioTrace& trace, const std::string& frames);
 void runAbilityQueue(ScenarioTrace& trace);
 void replayAbilityQueue(ScenarioTrace& trace, const std::string& frames);
+void runAiNodes(ScenarioTrace& trace);
+void replayAiNodes(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
