@@ -107,5 +107,7 @@ void runAbilityQueue(ScenarioTrace& trace);
 void replayAbilityQueue(ScenarioTrace& trace, const std::string& frames);
 void runAiNodes(ScenarioTrace& trace);
 void replayAiNodes(ScenarioTrace& trace, const std::string& frames);
+void runGameMode(ScenarioTrace& trace);
+void replayGameMode(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
