@@ -165,6 +165,11 @@ const std::vector<Scenario>& allScenarios()
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
          "leaves; its frames replay in a client world",
          &runDropIn, &replayDropIn},
+        {"blocks",
+         "the game's content blocks on a host with one remote peer: statistics, info fields, announcements, pings, "
+         "HUD timer, scoreboard, music, rewards, abilities, a hero accessory and two shot blocks, each frame in hex "
+         "against its layout; its frames replay in the peer's client",
+         &runBlocks, &replayBlocks},
     };
     return scenarios;
 }

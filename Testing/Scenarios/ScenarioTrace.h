@@ -80,6 +80,8 @@ void replayProjectile(ScenarioTrace& trace, const std::string& frames);
 void runTriggers(ScenarioTrace& trace);
 void runHud(ScenarioTrace& trace);
 void replayHud(ScenarioTrace& trace, const std::string& frames);
+void runBlocks(ScenarioTrace& trace);
+void replayBlocks(ScenarioTrace& trace, const std::string& frames);
 void runNarrative(ScenarioTrace& trace);
 void replayNarrative(ScenarioTrace& trace, const std::string& frames);
 void runVisibility(ScenarioTrace& trace);
