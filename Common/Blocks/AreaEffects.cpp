@@ -73,6 +73,8 @@ BuffSpawnActorParams effectActor()
 {
     BuffSpawnActorParams spawn;
     spawn.setActor(kGenericEffectActor, kEffectActorDefinition);
+    // The apply that follows reaches the actor through the selection.
+    spawn.addToActorSet();
     return spawn;
 }
 

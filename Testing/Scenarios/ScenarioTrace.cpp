@@ -170,6 +170,11 @@ const std::vector<Scenario>& allScenarios()
          "HUD timer, scoreboard, music, rewards, abilities, a hero accessory and two shot blocks, each frame in hex "
          "against its layout; its frames replay in the peer's client",
          &runBlocks, &replayBlocks},
+        {"areas",
+         "a boss's cone warning on a host with one remote peer: the effect actor spawned, the indicator buff with "
+         "its variables, the strike at the record's position damaging the other team inside the cone only, the "
+         "actor removed when the ability ends or is interrupted; its frames replay in the peer's client",
+         &runAreas, &replayAreas},
     };
     return scenarios;
 }

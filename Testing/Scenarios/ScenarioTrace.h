@@ -82,6 +82,8 @@ void runHud(ScenarioTrace& trace);
 void replayHud(ScenarioTrace& trace, const std::string& frames);
 void runBlocks(ScenarioTrace& trace);
 void replayBlocks(ScenarioTrace& trace, const std::string& frames);
+void runAreas(ScenarioTrace& trace);
+void replayAreas(ScenarioTrace& trace, const std::string& frames);
 void runNarrative(ScenarioTrace& trace);
 void replayNarrative(ScenarioTrace& trace, const std::string& frames);
 void runVisibility(ScenarioTrace& trace);
