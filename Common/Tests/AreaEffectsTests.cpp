@@ -192,6 +192,8 @@ TEST_F(AreaEffectsTest, BuffFormsBuildTriggerSpawnAndApply)
     // The effect actor and its team and placement by form.
     ASSERT_EQ(spawned().size(), 4u);
     for (const BuffSpawnActorParams& spawn : spawned()) {
+        // The apply that follows finds the actor in the selection.
+        EXPECT_TRUE(spawn.hasFlag(Kiv::Gameplay::kSpawnAddToActorSet));
         EXPECT_EQ(spawn.mArchetype, AreaEffects::kGenericEffectActor);
         EXPECT_EQ(spawn.mActor.constant(), hashFnv1a("*GenericEffectsLocator*"));
     }
@@ -399,6 +401,8 @@ TEST_F(AreaEffectsTest, ShotFormsSpawnWhereTheShotIs)
     EXPECT_EQ(applied()[0].mTarget, Kiv::Gameplay::kShotTargetSelection);
     ASSERT_EQ(shotSpawns().size(), 2u);
     EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnInheritTeam));
+    EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnAddToActorSet));
+    EXPECT_TRUE(shotSpawns()[1].hasFlag(Kiv::Gameplay::kSpawnAddToActorSet));
     EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnSnapToNavMesh));
     EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnRequireNavMesh));
     EXPECT_EQ(shotSpawns()[0].mbAtGroundHeight, 1);

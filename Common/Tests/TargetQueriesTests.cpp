@@ -123,7 +123,8 @@ std::string dumpElement(TimelineElement* element)
         return "Wait(" + number(wait->mDuration.mValue) + ")";
     if (auto* spawn = dynamic_cast<AB_SpawnActor*>(element))
         return std::string("Spawn(rot ") + number(spawn->mParams.mFacingAngle) +
-               (spawn->mParams.mMode == kSpawnAtOwnLocator ? " loc)" : " at-position)");
+               (spawn->mParams.mMode == kSpawnAtOwnLocator ? " loc" : " at-position") +
+               (spawn->mParams.hasFlag(kSpawnAddToActorSet) ? ")" : " NOT SELECTED)");
     if (auto* apply = dynamic_cast<AB_ApplyBuff*>(element))
         return apply->mParams.mBuff.constant() == hashFnv1a("Buff_DestroyBearerOnEnd") ? "Destroy"
                : apply->mParams.mBuff.constant() == hashFnv1a("Buff_AbilityWarningIndicator_Cone120")
