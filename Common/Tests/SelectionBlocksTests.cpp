@@ -14,6 +14,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
@@ -273,6 +274,57 @@ TEST_F(SelectionBlocksTest, LoadoutOverrideLastsAsLongAsTheBuff)
     block.remove(*context);
     EXPECT_EQ(loadout->mLoadoutOverride, -1);
     EXPECT_EQ(mSink.count(), 0u);
+}
+
+struct SeenTimeline {
+    int events = 0;
+    int32_t value = 0;
+    CAbility* ability = nullptr;
+    int signals = 0;
+    CAbility* signalled = nullptr;
+};
+SeenTimeline gSeen;
+
+// The table hands a handler the address of the raised word.
+void onTimelineEvent(LocalEventHandler*, Component*, uint32_t*, void* argument)
+{
+    const auto* event = reinterpret_cast<const AbilityTimelineEvent*>(*static_cast<uint64_t*>(argument));
+    ++gSeen.events;
+    gSeen.value = event->mValue;
+    gSeen.ability = event->mpAbility;
+}
+void onTimelineSignal(LocalEventHandler*, Component*, uint32_t*, void* argument)
+{
+    ++gSeen.signals;
+    gSeen.signalled = reinterpret_cast<CAbility*>(*static_cast<uint64_t*>(argument));
+}
+
+TEST_F(SelectionBlocksTest, TimelineSignalsReachTheBuffsOfTheAbilitysActor)
+{
+    gSeen = SeenTimeline();
+    mWorld.addBuff(mpPlayers[0], kAccessoryBuff, 1);
+    CBuff* buff = findChild<CBuffSet>(mpPlayers[0])->findByTag(Kiv::Base::hashFnv1a("Buff_Test_Accessory"), 0);
+    ASSERT_NE(buff, nullptr);
+    buff->mEvents.subscribe(SelectionBlocks::kOnAbilityTimelineEvent,
+                            LocalEventHandler::make(nullptr, 0, &onTimelineEvent));
+    buff->mEvents.subscribe(SelectionBlocks::kOnAbilityTimelineSignal,
+                            LocalEventHandler::make(nullptr, 0, &onTimelineSignal));
+    auto* ability = componentAs<CAbility>(createComponent(mpPlayers[0], CAbility::sTypeIndex));
+    ASSERT_NE(ability, nullptr);
+    TimelineContext timeline;
+    timeline.init(ability, 0.0f);
+
+    AB_SendBuffEvent event;
+    event.mParams.mValue = -7;
+    event.update(timeline);
+    EXPECT_EQ(gSeen.events, 1);
+    EXPECT_EQ(gSeen.value, -7);
+    EXPECT_EQ(gSeen.ability, ability);
+    AB_SendBuffSignal signal;
+    signal.update(timeline);
+    EXPECT_EQ(gSeen.signals, 1);
+    EXPECT_EQ(gSeen.signalled, ability);
+    EXPECT_EQ(gSeen.events, 1);
 }
 
 bool ownTest(CActor*, CActor*) { return false; }
