@@ -7,7 +7,9 @@
 // destruction buff tracked; the strike selects around the record's position
 // and deals damage to the other team's actors inside the cone only. When
 // the ability ends, the tracked buff ends and the effect actor goes; an
-// interrupted warning removes its indicator and its actor the same way.
+// interrupted warning removes its indicator and its actor the same way. A
+// shot that ends in the air leaves its area on the floor's mesh beneath it;
+// one that ends off the mesh leaves none.
 // Every frame the peer gets is printed in hex (on a host the damage reaches
 // the peer as the health it leaves). The replay is the peer's client: the
 // effect actor appears with the same buff variables and goes.
@@ -17,9 +19,11 @@
 // first does nothing, the second destroys its bearer when it ends.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Blocks/AreaEffects.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Blocks/WarningIndicators.h"
 #include "Common/Components/ComponentCapacities.h"
+#include "Common/DesignData/StartupTypes.h"
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/Helpers/ActorSetup.h"
 #include "KivBase/Arena/LinearArena.h"
@@ -27,12 +31,20 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CNavMesh.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
+#include "Testing/DesignImage.h"
+#include "Testing/NavMeshBuilder.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/World/ValueSource.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
@@ -102,6 +114,9 @@ TestActor named(const char* name)
 
 constexpr const char* kIndicator = "Buff_AbilityWarningIndicator_Cone120";
 constexpr const char* kDestroyBearer = "Buff_DestroyBearerOnEnd";
+// The area a shot leaves where it ends, and its buff.
+constexpr const char* kPoolAoe = "*AOE_Scenario_Pool*";
+constexpr const char* kPoolBuff = "Buff_AOE_Scenario_Pool";
 
 void buildIndicatorStandIn(CBuff*) {}
 
@@ -135,10 +150,11 @@ void linkStandIns(ScenarioTrace& trace)
 {
     static BuffDefinitionRecord indicator{kIndicator, &buildIndicatorStandIn, nullptr};
     static BuffDefinitionRecord destroy{kDestroyBearer, &buildDestroyBearerStandIn, nullptr};
+    static BuffDefinitionRecord pool{kPoolBuff, &buildIndicatorStandIn, nullptr};
     static bool linked = false;
     foldBuffDefinitions();
     if (!linked) {
-        for (BuffDefinitionRecord* record : {&indicator, &destroy}) {
+        for (BuffDefinitionRecord* record : {&indicator, &destroy, &pool}) {
             if (!hasBuffDefinition(hashFnv1a(record->mpName))) {
                 linkBuffDefinition(record);
                 trace.line("stand-in %s", record->mpName);
@@ -187,7 +203,7 @@ void linkAbility()
 
 const char* buffName(uint32_t hash)
 {
-    for (const char* name : {kIndicator, kDestroyBearer})
+    for (const char* name : {kIndicator, kDestroyBearer, kPoolBuff})
         if (hashFnv1a(name) == hash)
             return name;
     return "?";
@@ -213,6 +229,11 @@ public:
                         unsigned(apply->mIntParam4));
         } else if (auto* destroy = dynamic_cast<const ActionActorDestroy*>(&action)) {
             mTrace.line("  destroyed %012llx", hex(destroy->mGuid));
+        } else if (auto* spawned = dynamic_cast<const ActionActorSpawn*>(&action)) {
+            ActorReference target = spawned->mActor;
+            CActor* actor = target.resolve();
+            mTrace.line("  spawned %012llx at (%.2f, %.2f, %.2f)", hex(actor ? getWorldId(actor) : 0),
+                        double(spawned->mPosition.x), double(spawned->mPosition.y), double(spawned->mPosition.z));
         }
     }
 
@@ -256,6 +277,7 @@ struct AreasWorld {
         ActorHelpers::clearLocalPlayers();
         unregisterPipelines();
         ScenarioWatch::setCheckpoint(nullptr);
+        NavigationManager::destroy();
         clearAbilityDefinitions();
         clearBuffDefinitions();
         clearTimelineElementFactories();
@@ -305,8 +327,31 @@ struct AreasWorld {
             Kiv::Solvane::registerAuthorityBlocks();
         linkStandIns(trace);
         linkAbility();
-        if (!loadBuffDescriptors({{kIndicator, 0, 1, true, false, false}, {kDestroyBearer, 0, 1, true, false, false}}))
+        if (!loadBuffDescriptors({{kIndicator, 0, 1, true, false, false},
+                                  {kDestroyBearer, 0, 1, true, false, false},
+                                  {kPoolBuff, 0, 1, true, false, false}}))
             return false;
+        // The area record: its buff, default damage 20 and radius 2.5 (the
+        // game's design types are known first).
+        Kiv::Solvane::registerStartupTypes();
+        Kiv::Testing::DesignImage image;
+        const uint32_t record = image.record(96);
+        image.text(record + Kiv::Solvane::AreaEffects::kAoeBuffName, kPoolBuff);
+        image.f32(record + Kiv::Solvane::AreaEffects::kAoeDefaultDamage, 20.0f);
+        image.f32(record + Kiv::Solvane::AreaEffects::kAoeDefaultRadius, 2.5f);
+        image.symbol(record, "AOE", kPoolAoe);
+        if (!image.load())
+            return false;
+        // The floor the areas land on.
+        NavigationManager* navigation = NavigationManager::create();
+        NavMeshBuilder builder;
+        builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f);
+        const std::vector<uint8_t> blob = builder.buildBlob();
+        auto* mesh = componentAs<CNavMesh>(spawnComponent(CNavMesh::sTypeIndex, level));
+        if (!navigation || blob.empty() || !mesh)
+            return false;
+        mesh->mSlot = navigation->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
+        mesh->mNameHash = kDefaultSpawnMeshId;
         boss = fighter(trace, "Boss", {0.0f, 0.0f, 0.0f}, 2);
         guest = fighter(trace, "Guest", {8.0f, 0.0f, 0.5f}, 1);
         bystander = fighter(trace, "Bystander", {2.0f, 0.0f, 0.0f}, 1);
@@ -400,6 +445,40 @@ void runSteps(ScenarioTrace& trace, AreasWorld& world)
     for (uint32_t extra = 0; extra < 2; ++extra, ++frame)
         watch.runFrame(world.scene, frame, kDelta);
     trace.line("health: Guest %.1f", double(world.health(world.guest)));
+
+    struct End {
+        const char* what;
+        Vector3 at;
+    };
+    const End ends[] = {
+        {"a shot of Boss ends in the air at (3, 1.5, 2): a pool on the floor beneath", {3.0f, 1.5f, 2.0f}},
+        {"a shot ends at (30, 1, 0), off the floor: no pool", {30.0f, 1.0f, 0.0f}},
+    };
+    for (const End& end : ends) {
+        trace.line("%s", end.what);
+        auto* shot = componentAs<CShot>(spawnComponent(CShot::sTypeIndex, nullptr));
+        if (!shot)
+            continue;
+        shot->mOwner.set(world.boss);
+        shot->mTransform.m[12] = end.at.x;
+        shot->mTransform.m[13] = end.at.y;
+        shot->mTransform.m[14] = end.at.z;
+        ScratchArena scope{};
+        ScratchArena::open(&scope, &shot->getArena());
+        Kiv::Solvane::AreaEffectSpec pool{};
+        pool.mpAoe = kPoolAoe;
+        pool.mSize = 2.0f;
+        pool.mActiveTime = 3.0f;
+        pool.mTeam = -1;
+        const bool built = Kiv::Solvane::ShotList::appendSpawnAndBuffOnEnd(shot, &pool) != nullptr;
+        ScratchArena::close(&scope);
+        trace.line("  built %d", int(built));
+        shot->detonate(0, end.at, true);
+        ActionQueue::flush();
+        printFrames();
+        for (uint32_t extra = 0; extra < 2; ++extra, ++frame)
+            watch.runFrame(world.scene, frame, kDelta);
+    }
     ScenarioWatch::setCheckpoint(nullptr);
 }
 
