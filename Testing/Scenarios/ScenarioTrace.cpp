@@ -175,6 +175,12 @@ const std::vector<Scenario>& allScenarios()
          "its variables, the strike at the record's position damaging the other team inside the cone only, the "
          "actor removed when the ability ends or is interrupted; its frames replay in the peer's client",
          &runAreas, &replayAreas},
+        {"gamemode",
+         "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
+         "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "
+         "actions, every frame checked against its layout; its frames replay in a client world that creates the "
+         "same level and teams and follows the capture",
+         &runGameMode, &replayGameMode},
     };
     return scenarios;
 }
