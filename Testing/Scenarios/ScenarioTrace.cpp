@@ -174,6 +174,16 @@ const std::vector<Scenario>& allScenarios()
          "six minions on a floor mesh spread over two players by the surround point of a test tree and moved "
          "there, frame by frame with their slots, goals and move orders; its frames replay in a client world",
          &runAiNodes, &replayAiNodes},
+        {"blocks",
+         "the game's content blocks on a host with one remote peer: statistics, info fields, announcements, pings, "
+         "HUD timer, scoreboard, music, rewards, abilities, a hero accessory and two shot blocks, each frame in hex "
+         "against its layout; its frames replay in the peer's client",
+         &runBlocks, &replayBlocks},
+        {"areas",
+         "a boss's cone warning on a host with one remote peer: the effect actor spawned, the indicator buff with "
+         "its variables, the strike at the record's position damaging the other team inside the cone only, the "
+         "actor removed when the ability ends or is interrupted; its frames replay in the peer's client",
+         &runAreas, &replayAreas},
         {"gamemode",
          "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
          "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "
