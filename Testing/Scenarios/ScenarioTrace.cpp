@@ -165,6 +165,11 @@ const std::vector<Scenario>& allScenarios()
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
          "leaves; its frames replay in a client world",
          &runDropIn, &replayDropIn},
+        {"ability_queue",
+         "a player's press while the ability is busy waits in the controller's request queue, is retried every "
+         "frame and plays once the first cast ends; a later press outwaits the queue; its frames replay in a client "
+         "world",
+         &runAbilityQueue, &replayAbilityQueue},
     };
     return scenarios;
 }

@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -116,15 +117,6 @@ void recordPoint(TrackedActor& record, float x, float z)
     record.mRecordedX = x;
     record.mRecordedZ = z;
 }
-
-// Tracks the candidates of one world search without a list.
-struct Candidates {
-    uint32_t mCount = 0;
-    CActor* mpNearest = nullptr;
-    CActor* mpFarthest = nullptr;
-    float mNearest = 0.0f;
-    float mFarthest = 0.0f;
-};
 
 } // namespace
 
@@ -276,68 +268,63 @@ BehaviorStatus BehaviorTreeFindWorldActor::update(BehaviorTreeContext& context, 
     CActor* actor = context.owner();
     const Kiv::Gameplay::ComponentType* type =
         CActor::sTypeIndex == Kiv::Gameplay::kNoTypeIndex ? nullptr : Kiv::Gameplay::getComponentType(CActor::sTypeIndex);
-    if (!actor || !type || !type->hasPool())
+    if (!actor || !type || !type->hasPool() || mPick > kRandom)
         return BehaviorStatus::Failure;
     const Vector3 from = actor->getPosition();
     const int32_t own = actor->getTeam();
     const float minSquared = mMinRange * mMinRange;
     const float maxSquared = mMaxRange * mMaxRange;
-    const auto qualifies = [&](CActor* candidate, float& distance) {
-        if (candidate->isPendingDestroy())
-            return false;
+    // The pool's used slots in list order, those waiting for destruction
+    // left out; no list of our own.
+    const uint16_t* slots = type->mpSlotList + type->firstUsedPosition();
+    const uint32_t used = type->used();
+    const uint64_t* pending = type->mpPendingBits;
+    const auto qualifying = [&](uint32_t i) -> CActor* {
+        const uint32_t slot = slots[i];
+        if ((std::atomic_ref<const uint64_t>(pending[slot / 64]).load(std::memory_order_relaxed) >> (slot % 64)) & 1)
+            return nullptr;
+        auto* candidate = static_cast<CActor*>(type->instanceAt(slot));
         if (mArchetypeId != 0 && candidate->mArchetypeId != mArchetypeId)
-            return false;
+            return nullptr;
         const int32_t team = candidate->getTeam();
         if (team == 0 && !mbAcceptTeamZero)
-            return false;
+            return nullptr;
         if (team == own && !mbAcceptOwnTeam)
-            return false;
+            return nullptr;
         if (!mbAcceptOtherTeams && !(team < 1 || own < 1 || team == own))
-            return false;
-        distance = squaredDistance(from, candidate->getPosition());
-        return minSquared <= distance && distance <= maxSquared;
+            return nullptr;
+        return candidate;
     };
-    // The pool's used slots in list order; no list of our own.
-    const uint32_t first = type->firstUsedPosition();
-    const uint32_t used = type->used();
-    Candidates found;
-    for (uint32_t i = 0; i < used; ++i) {
-        auto* candidate = static_cast<CActor*>(type->instanceAt(type->mpSlotList[first + i]));
-        float distance = 0.0f;
-        if (!qualifies(candidate, distance))
-            continue;
-        if (found.mCount == 0 || distance < found.mNearest) {
-            found.mNearest = distance;
-            found.mpNearest = candidate;
-        }
-        if (found.mCount == 0 || distance > found.mFarthest) {
-            found.mFarthest = distance;
-            found.mpFarthest = candidate;
-        }
-        ++found.mCount;
-    }
     CActor* chosen = nullptr;
-    switch (mPick) {
-    case kNearest:
-        chosen = found.mpNearest;
-        break;
-    case kFarthest:
-        chosen = found.mpFarthest;
-        break;
-    case kRandom:
-        if (found.mCount > 0) {
-            // The drawn candidate, found by counting again.
-            uint32_t wanted = uint32_t(std::rand()) % found.mCount;
-            for (uint32_t i = 0; i < used && !chosen; ++i) {
-                auto* candidate = static_cast<CActor*>(type->instanceAt(type->mpSlotList[first + i]));
-                float distance = 0.0f;
-                if (qualifies(candidate, distance) && wanted-- == 0)
-                    chosen = candidate;
+    float kept = 0.0f;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < used; ++i) {
+        CActor* candidate = qualifying(i);
+        if (!candidate)
+            continue;
+        const float distance = squaredDistance(from, candidate->getPosition());
+        if (!(minSquared <= distance && distance <= maxSquared))
+            continue;
+        // Ties keep the earlier candidate.
+        if (mPick == kNearest ? (!chosen || distance < kept) : mPick == kFarthest && (!chosen || distance > kept)) {
+            chosen = candidate;
+            kept = distance;
+        }
+        ++count;
+    }
+    if (mPick == kRandom && count > 0) {
+        // The drawn candidate, found by counting again.
+        uint32_t wanted = uint32_t(std::rand()) % count;
+        for (uint32_t i = 0; i < used; ++i) {
+            CActor* candidate = qualifying(i);
+            if (!candidate)
+                continue;
+            const float distance = squaredDistance(from, candidate->getPosition());
+            if (minSquared <= distance && distance <= maxSquared && wanted-- == 0) {
+                chosen = candidate;
+                break;
             }
         }
-        break;
-    default:
-        break;
     }
     if (!chosen)
         return BehaviorStatus::Failure;
