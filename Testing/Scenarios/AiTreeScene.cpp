@@ -321,8 +321,10 @@ std::vector<AiTreeScene::Record> AiTreeScene::step(float dt, bool paused)
 {
     mRecords.clear();
     mpTimebase->advance(static_cast<uint64_t>(static_cast<double>(dt) * kNanosecondsPerSecond));
-    if (!paused)
-        mpScene->advance(dt);
+    // While the game is paused no tree is updated.
+    if (paused)
+        return mRecords;
+    mpScene->advance(dt);
     for (Mob* mob : mMobList) {
         prepareAbilities(mob->mpActor);
         mpTicking = mob->mpActor;

@@ -77,7 +77,8 @@ public:
     static void face(Kiv::Gameplay::CActor* actor, float x, float z);
 
     // Advances the real clock by dt and, unless paused, the world clock by
-    // dt; then ticks every mob's tree once. Answers what the step recorded.
+    // dt and ticks every mob's tree once (a paused game updates no tree).
+    // Answers what the step recorded.
     std::vector<Record> step(float dt, bool paused = false);
     // Steps n times, the records of all of them.
     std::vector<Record> run(int steps, float dt);
