@@ -115,7 +115,9 @@ void makeMover(CActor* actor, int32_t slot)
 
 } // namespace
 
-AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed) : mAbilities(std::move(abilities))
+AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed, std::vector<Floor> floors,
+                         float cellSize)
+    : mAbilities(std::move(abilities))
 {
     mpTimebase = std::make_unique<ScopedTimebase>(1, 1, true);
     mpTimebase->setTicks(kNanosecondsPerSecond);
@@ -143,8 +145,9 @@ AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed) : mA
     if (!manager || !navigation)
         return;
     NavMeshBuilder builder;
-    builder.addFloor(-80.0f, -80.0f, 80.0f, 80.0f);
-    builder.setCellSize(0.5f);
+    for (const Floor& floor : floors)
+        builder.addFloor(floor.mMinX, floor.mMinZ, floor.mMaxX, floor.mMaxZ);
+    builder.setCellSize(cellSize);
     mMeshBlob = builder.buildBlob();
     auto* mesh = componentAs<CNavMesh>(createComponent(level, CNavMesh::sTypeIndex));
     if (!mesh || mMeshBlob.empty())
@@ -326,6 +329,8 @@ std::vector<AiTreeScene::Record> AiTreeScene::step(float dt, bool paused)
         return mRecords;
     mpScene->advance(dt);
     for (Mob* mob : mMobList) {
+        if (!mob->mbActive)
+            continue;
         prepareAbilities(mob->mpActor);
         mpTicking = mob->mpActor;
         mob->mpTree->tick();
@@ -333,6 +338,17 @@ std::vector<AiTreeScene::Record> AiTreeScene::step(float dt, bool paused)
     }
     mpTicking = nullptr;
     return mRecords;
+}
+
+std::vector<AiTreeScene::Record> AiTreeScene::collect()
+{
+    for (Mob* mob : mMobList)
+        collectPlays(mob->mpActor);
+    std::vector<Record> records;
+    records.swap(mRecords);
+    for (Mob* mob : mMobList)
+        prepareAbilities(mob->mpActor);
+    return records;
 }
 
 std::vector<AiTreeScene::Record> AiTreeScene::run(int steps, float dt)

@@ -31,6 +31,7 @@ class AiTreeScene {
 public:
     struct Mob {
         Kiv::Gameplay::CActor* mpActor = nullptr;
+        bool mbActive = true; // an inactive mob's tree is not ticked
         std::unique_ptr<Kiv::Gameplay::BehaviorTree> mpTree;
         std::unique_ptr<Kiv::Gameplay::BehaviorTreeContext> mpContext;
     };
@@ -46,9 +47,15 @@ public:
         Kiv::Math::Vector3 mPoint{};    // a play's point or a move's destination
     };
 
+    // A rectangle of floor (x and z bounds).
+    struct Floor {
+        float mMinX, mMinZ, mMaxX, mMaxZ;
+    };
+
     // Every ability named may be played until switched off. The random
-    // generators are seeded with the seed.
-    explicit AiTreeScene(std::vector<std::string> abilities, uint32_t seed = 1);
+    // generators are seeded with the seed. The mesh is made of the floors.
+    explicit AiTreeScene(std::vector<std::string> abilities, uint32_t seed = 1,
+                         std::vector<Floor> floors = {{-80.0f, -80.0f, 80.0f, 80.0f}}, float cellSize = 0.5f);
     ~AiTreeScene();
     AiTreeScene(const AiTreeScene&) = delete;
     AiTreeScene& operator=(const AiTreeScene&) = delete;
@@ -80,6 +87,10 @@ public:
     // dt and ticks every mob's tree once (a paused game updates no tree).
     // Answers what the step recorded.
     std::vector<Record> step(float dt, bool paused = false);
+    // Without ticking: the abilities now running on the mobs and the moves
+    // and events seen since the last step or collect (a replay applies
+    // frames this way); the abilities are made ready again.
+    std::vector<Record> collect();
     // Steps n times, the records of all of them.
     std::vector<Record> run(int steps, float dt);
 

@@ -105,5 +105,9 @@ void runDropIn(ScenarioTrace& trace);
 void replayDropIn(ScenarioTrace& trace, const std::string& frames);
 void runAbilityQueue(ScenarioTrace& trace);
 void replayAbilityQueue(ScenarioTrace& trace, const std::string& frames);
+void runMinions(ScenarioTrace& trace);
+void replayMinions(ScenarioTrace& trace, const std::string& frames);
+void runMorthane(ScenarioTrace& trace);
+void replayMorthane(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
