@@ -198,9 +198,11 @@ TEST_F(GameNodesTest, TheAngleSweepReachesAQuarterTurnOnEitherSide)
     // Without a mesh every candidate fails: the actor's own position.
     CActor* hero = heroAt(0, 0);
     CActor* attacker = actorAt(5, 1);
-    const Vector3 own = computeSurroundPoint(mpManager, attacker, hero, 3.0f, 0.5f, 0.0f);
-    EXPECT_EQ(own.x, 5.0f);
-    EXPECT_EQ(own.z, 1.0f);
+    for (const Vector3& own : {computeSurroundPoint(mpManager, attacker, hero, 3.0f, 0.5f, 0.0f),
+                               computeRingPoint(mpManager, attacker, hero, 2.0f, 3.0f, 0.0f)}) {
+        EXPECT_EQ(own.x, 5.0f);
+        EXPECT_EQ(own.z, 1.0f);
+    }
 }
 
 TEST_F(GameNodesTest, AttackersWithoutATargetAreSpreadOverThePlayers)

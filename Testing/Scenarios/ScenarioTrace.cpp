@@ -178,6 +178,10 @@ const std::vector<Scenario>& allScenarios()
          "the final boss's tree with phases and attunements switched by buffs: the shadow-move cycle and its gate, "
          "the strikes and the phase-2 report; its frames replay in a client world",
          &runMorthane, &replayMorthane},
+        {"ai_nodes",
+         "six minions on a floor mesh spread over two players by the surround point of a test tree and moved "
+         "there, frame by frame with their slots, goals and move orders; its frames replay in a client world",
+         &runAiNodes, &replayAiNodes},
     };
     return scenarios;
 }

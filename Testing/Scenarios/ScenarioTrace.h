@@ -109,5 +109,7 @@ void runMinions(ScenarioTrace& trace);
 void replayMinions(ScenarioTrace& trace, const std::string& frames);
 void runMorthane(ScenarioTrace& trace);
 void replayMorthane(ScenarioTrace& trace, const std::string& frames);
+void runAiNodes(ScenarioTrace& trace);
+void replayAiNodes(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
