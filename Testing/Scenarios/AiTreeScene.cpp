@@ -320,14 +320,20 @@ void AiTreeScene::recordEvent(const char* name)
     mRecords.push_back({Record::kLevelEvent, mpTicking, name});
 }
 
+void AiTreeScene::advanceClocks(float dt, bool paused)
+{
+    mpTimebase->advance(static_cast<uint64_t>(static_cast<double>(dt) * kNanosecondsPerSecond));
+    if (!paused)
+        mpScene->advance(dt);
+}
+
 std::vector<AiTreeScene::Record> AiTreeScene::step(float dt, bool paused)
 {
     mRecords.clear();
-    mpTimebase->advance(static_cast<uint64_t>(static_cast<double>(dt) * kNanosecondsPerSecond));
+    advanceClocks(dt, paused);
     // While the game is paused no tree is updated.
     if (paused)
         return mRecords;
-    mpScene->advance(dt);
     for (Mob* mob : mMobList) {
         if (!mob->mbActive)
             continue;

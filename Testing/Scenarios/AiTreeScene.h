@@ -87,6 +87,9 @@ public:
     // dt and ticks every mob's tree once (a paused game updates no tree).
     // Answers what the step recorded.
     std::vector<Record> step(float dt, bool paused = false);
+    // Advances the real clock and, unless paused, the world clock by dt,
+    // without ticking any tree.
+    void advanceClocks(float dt, bool paused = false);
     // Without ticking: the abilities now running on the mobs and the moves
     // and events seen since the last step or collect (a replay applies
     // frames this way); the abilities are made ready again.
