@@ -385,5 +385,21 @@ TEST(MinionTreesTest, MissingAbilitySetsAndStaleTargetsFailQuietly)
     EXPECT_TRUE(plays(records).empty());
 }
 
+TEST(MinionTreesTest, AloneInTheWorldEveryTreeFailsQuietly)
+{
+    const char* trees[] = {"TS_Daggers", "TS_Shuriken", "SuperSoldier", "TS_Sword", "TS_Spear", "RabidRat",
+                           "FeralRat", "Nibbots", "GC_DualSword", "GV_Axe", "GV_Crossbow", "GV_Mace",
+                           "GV_Polearm", "SimpleMover_Whirlwind", "SimpleMover_Chaser", "Boss_Morthane"};
+    for (const char* tree : trees) {
+        SCOPED_TRACE(tree);
+        auto world = scene();
+        AiTreeScene::Mob* mob = world->mob(tree, 3, 4); // no candidate, no player
+        world->give(mob->mpActor, "Buff_Boss_Morthane_P1");
+        const std::vector<Record> records = world->run(150, kStep);
+        EXPECT_TRUE(plays(records).empty());
+        EXPECT_TRUE(mob->mpContext->mPerceived.empty());
+    }
+}
+
 } // namespace
 } // namespace Kiv::Solvane
