@@ -43,6 +43,7 @@ struct HandlerLog {
     std::vector<HandlerCall> calls;
     bool answer = true;
     AbilityRequestQueue* echoInto = nullptr; // requests again from inside the play
+    AbilityRequestQueue* removeFrom = nullptr; // takes the oldest record out during the play
 };
 
 bool recordingHandler(void* context, CActor*, CActor* target, uint32_t abilityId, uint32_t mode, uint32_t extra,
@@ -52,6 +53,8 @@ bool recordingHandler(void* context, CActor*, CActor* target, uint32_t abilityId
     log->calls.push_back({abilityId, mode, extra, extra2, point, target});
     if (log->echoInto)
         log->echoInto->request(abilityId, target, point, mode, extra, extra2, false);
+    if (log->removeFrom)
+        log->removeFrom->remove(0);
     return log->answer;
 }
 
@@ -301,6 +304,22 @@ TEST_F(AbilityRequestQueueTest, ImmediateRequestsAndEchoesAreNeverKept)
     press("Dash");
     EXPECT_EQ(log.calls.size(), 1u);
     EXPECT_EQ(held(), (std::vector<uint32_t>{mDash}));
+
+    // A play that takes its own record out: the walk goes on with the record
+    // now in its place, which keeps its own point.
+    log.echoInto = nullptr;
+    mQueue.clear();
+    mQueue.mMaxCount = 2;
+    press("Dash", 1, false, {10, 0, 0});
+    block("Swing", true);
+    press("Swing", 3, false, {9, 0, 9});
+    ASSERT_EQ(held(), (std::vector<uint32_t>{mDash, mSwing}));
+    log.removeFrom = &mQueue;
+    mQueue.update();
+    log.removeFrom = nullptr;
+    ASSERT_EQ(held(), (std::vector<uint32_t>{mSwing}));
+    EXPECT_EQ(mQueue.records()[0].mPoint.x, 9.0f);
+    EXPECT_EQ(mQueue.records()[0].mPoint.z, 9.0f);
 
     // Without an actor nothing happens.
     AbilityRequestQueue loose;

@@ -118,6 +118,32 @@ void onAbilityActivate(void*, CActor* actor, CAbility* ability)
                actor ? trace.nameOf(actor).c_str() : "-", trace.nameOf(ability).c_str());
 }
 
+// "PktPlayAbility" as its layout describes it, written byte by byte: the
+// caster, no target, the position (0, 0, 0), the ability, no-target mode,
+// the flags 0 and the player's hero as the source.
+std::vector<uint8_t> playPayload(uint64_t hero, uint32_t abilityId)
+{
+    std::vector<uint8_t> bytes(40, 0);
+    const auto put = [&bytes](size_t at, uint64_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+    };
+    put(0, 40, 2);
+    put(2, hero, 8);
+    put(24, abilityId, 4);
+    bytes[28] = uint8_t(ActionPlayAbility::kNoTarget);
+    put(32, hero, 8);
+    return bytes;
+}
+
+void checkLayout(ScenarioTrace& trace, const RecordingConnection& connection, size_t index,
+                 const std::vector<uint8_t>& expected)
+{
+    const std::vector<SentPacket> packets = connection.packets();
+    const bool same = index < packets.size() && packets[index].bytes == expected;
+    trace.line("  packet %zu %s its layout", index + 1, same ? "matches" : "DIFFERS FROM");
+}
+
 // The scene both processes build: the same actor, so the same world ids.
 struct QueueScene {
     ActorScene scene{{heroDefinition()}, &registerSceneComponents};
@@ -202,6 +228,9 @@ void runAbilityQueue(ScenarioTrace& trace)
             controller->mQueue.mDefaultTimeout = 0.1f;
             for (; frame <= 12; ++frame)
                 watch.runFrame(world.scene, frame, kDelta);
+            const std::vector<uint8_t> play = playPayload(getWorldId(world.hero), Kiv::Base::hashFnv1a(kCast));
+            checkLayout(trace, connection, 0, play);
+            checkLayout(trace, connection, 2, play);
             trace.line("connection received %zu packets", connection.count());
         }
     }

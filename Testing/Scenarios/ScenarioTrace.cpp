@@ -182,6 +182,12 @@ const std::vector<Scenario>& allScenarios()
          "six minions on a floor mesh spread over two players by the surround point of a test tree and moved "
          "there, frame by frame with their slots, goals and move orders; its frames replay in a client world",
          &runAiNodes, &replayAiNodes},
+        {"gamemode",
+         "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
+         "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "
+         "actions, every frame checked against its layout; its frames replay in a client world that creates the "
+         "same level and teams and follows the capture",
+         &runGameMode, &replayGameMode},
     };
     return scenarios;
 }

@@ -111,5 +111,7 @@ void runMorthane(ScenarioTrace& trace);
 void replayMorthane(ScenarioTrace& trace, const std::string& frames);
 void runAiNodes(ScenarioTrace& trace);
 void replayAiNodes(ScenarioTrace& trace, const std::string& frames);
+void runGameMode(ScenarioTrace& trace);
+void replayGameMode(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

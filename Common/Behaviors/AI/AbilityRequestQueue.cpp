@@ -149,8 +149,12 @@ void AbilityRequestQueue::update()
         bool drop = false;
         Record record = mpRecords[i];
         tryPlay(record, played, drop);
+        // The play may have taken records out (nothing comes in while it
+        // runs): when this one went, go on with the one now at its place.
         if (i >= mCount)
             break;
+        if (mpRecords[i].mAbilityId != record.mAbilityId || mpRecords[i].mTime != record.mTime)
+            continue;
         mpRecords[i].mPoint = record.mPoint;
         if (played) {
             for (uint32_t n = i + 1; n > 0 && mCount > 0; --n)
