@@ -170,6 +170,14 @@ const std::vector<Scenario>& allScenarios()
          "frame and plays once the first cast ends; a later press outwaits the queue; its frames replay in a client "
          "world",
          &runAbilityQueue, &replayAbilityQueue},
+        {"minions",
+         "the minion and mover trees on a flat mesh with two players: per case the abilities played, the goal "
+         "points, the moves and their frames; its frames replay in a client world",
+         &runMinions, &replayMinions},
+        {"morthane",
+         "the final boss's tree with phases and attunements switched by buffs: the shadow-move cycle and its gate, "
+         "the strikes and the phase-2 report; its frames replay in a client world",
+         &runMorthane, &replayMorthane},
         {"ai_nodes",
          "six minions on a floor mesh spread over two players by the surround point of a test tree and moved "
          "there, frame by frame with their slots, goals and move orders; its frames replay in a client world",

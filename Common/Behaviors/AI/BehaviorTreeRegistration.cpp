@@ -1,5 +1,8 @@
 #include "Common/Behaviors/AI/BehaviorTreeRegistration.h"
 
+#include "Common/Behaviors/AI/BossTrees.h"
+#include "Common/Behaviors/AI/MinionTrees.h"
+
 #include <iterator>
 
 namespace Kiv::Solvane {
@@ -9,23 +12,23 @@ namespace {
 // The builders come with the trees they build; until then a row stays
 // empty.
 constexpr BehaviorTreeRow kRows[] = {
-    {"Nibbots", nullptr},
-    {"SuperSoldier", nullptr},
-    {"RabidRat", nullptr},
-    {"FeralRat", nullptr},
-    {"TS_Daggers", nullptr},
-    {"TS_Shuriken", nullptr},
-    {"TS_Sword", nullptr},
-    {"TS_Spear", nullptr},
-    {"GV_Axe", nullptr},
-    {"GV_Crossbow", nullptr},
-    {"GV_Mace", nullptr},
-    {"GV_Polearm", nullptr},
-    {"GC_DualSword", nullptr},
+    {"Nibbots", &buildNibbotsTree},
+    {"SuperSoldier", &buildSuperSoldierTree},
+    {"RabidRat", &buildRabidRatTree},
+    {"FeralRat", &buildFeralRatTree},
+    {"TS_Daggers", &buildTSDaggersTree},
+    {"TS_Shuriken", &buildTSShurikenTree},
+    {"TS_Sword", &buildTSSwordTree},
+    {"TS_Spear", &buildTSSpearTree},
+    {"GV_Axe", &buildGVAxeTree},
+    {"GV_Crossbow", &buildGVCrossbowTree},
+    {"GV_Mace", &buildGVMaceTree},
+    {"GV_Polearm", &buildGVPolearmTree},
+    {"GC_DualSword", &buildGCDualSwordTree},
     {"AstralWraith", nullptr},
-    {"SimpleMover_Whirlwind", nullptr},
-    {"SimpleMover_Chaser", nullptr},
-    {"Boss_Morthane", nullptr},
+    {"SimpleMover_Whirlwind", &buildSimpleMoverWhirlwindTree},
+    {"SimpleMover_Chaser", &buildSimpleMoverChaserTree},
+    {"Boss_Morthane", &buildBossMorthaneTree},
     {"Boss_Zorva", nullptr},
     {"Boss_Tazlo", nullptr},
     {"Boss_Wendolvast", nullptr},
