@@ -72,6 +72,8 @@ public:
     void allow(const char* ability, bool mayPlay);
     // Records the level event whenever a tree raises it.
     void listenFor(const char* event);
+    // A level locator of the name at (x, 0, z).
+    void addLocator(const char* name, float x, float z);
     void give(Kiv::Gameplay::CActor* actor, const char* buff);
     void take(Kiv::Gameplay::CActor* actor, const char* buff);
     bool holds(Kiv::Gameplay::CActor* actor, const char* buff) const;
