@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
+#include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
@@ -290,6 +291,22 @@ void AiTreeScene::removeAbilities(CActor* actor)
 void AiTreeScene::setUntargetable(CActor* actor, bool untargetable)
 {
     changeWorldFlags(actor, kUntargetable, untargetable);
+}
+
+void AiTreeScene::hideFrom(CActor* actor, CActor* observer)
+{
+    constexpr uint8_t kObserverChannel = 3;
+    auto* own = observer ? findChild<CVisibility>(observer) : nullptr;
+    if (observer && !own) {
+        own = static_cast<CVisibility*>(createComponent(observer, CVisibility::sTypeIndex));
+        if (own)
+            own->mGroupIndex = kObserverChannel;
+    }
+    auto* hidden = actor ? findChild<CVisibility>(actor) : nullptr;
+    if (actor && !hidden)
+        hidden = static_cast<CVisibility*>(createComponent(actor, CVisibility::sTypeIndex));
+    if (own && hidden)
+        hidden->setVisibleToGroup(own->mGroupIndex, false);
 }
 
 void AiTreeScene::place(CActor* actor, float x, float z)

@@ -82,6 +82,8 @@ public:
     // Frees the actor's ability set.
     void removeAbilities(Kiv::Gameplay::CActor* actor);
     void setUntargetable(Kiv::Gameplay::CActor* actor, bool untargetable);
+    // The observer's team no longer sees the actor (visibility channels).
+    void hideFrom(Kiv::Gameplay::CActor* actor, Kiv::Gameplay::CActor* observer);
     static void place(Kiv::Gameplay::CActor* actor, float x, float z);
     static void face(Kiv::Gameplay::CActor* actor, float x, float z);
 
