@@ -111,7 +111,7 @@ const std::vector<std::string> kTwoBossAbilities = {
     "Tazlo_PowerSlide_Attack", "Boss_Wendolvast_BigShot", "Boss_Wendolvast_FireBarrage",
     "Boss_Wendolvast_Minigun", "Boss_Wendolvast_Minigun_Spread", "Wendolvast_PowerBounce_Attack",
 };
-constexpr int kTwoBossRegions = 16;
+constexpr int kTwoBossRegions = 17;
 constexpr const char* kWait = "Buff_Phase1_TWFight_WaitForHealthBar";
 constexpr const char* kTWPhase1 = "Buff_Phase1_TWFight";
 constexpr const char* kTWPhase2 = "Buff_Phase2_TWFight";
