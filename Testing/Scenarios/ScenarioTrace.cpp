@@ -165,6 +165,12 @@ const std::vector<Scenario>& allScenarios()
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
          "leaves; its frames replay in a client world",
          &runDropIn, &replayDropIn},
+        {"protection",
+         "the protection and visibility buffs on a host with one remote peer: two overlapping invulnerability "
+         "windows with a hit inside and after, undying at 1 health, immovable, a hidden mesh shown from outside "
+         "and a reapplied movement lock, every packet in hex; its frames replay in the peer's client, whose "
+         "counts follow the host's",
+         &runProtection, &replayProtection},
     };
     return scenarios;
 }

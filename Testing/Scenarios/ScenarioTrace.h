@@ -103,5 +103,7 @@ void runPlayerInfo(ScenarioTrace& trace);
 void replayPlayerInfo(ScenarioTrace& trace, const std::string& frames);
 void runDropIn(ScenarioTrace& trace);
 void replayDropIn(ScenarioTrace& trace, const std::string& frames);
+void runProtection(ScenarioTrace& trace);
+void replayProtection(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
