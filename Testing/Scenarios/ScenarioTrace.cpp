@@ -171,6 +171,19 @@ const std::vector<Scenario>& allScenarios()
          "and a reapplied movement lock, every packet in hex; its frames replay in the peer's client, whose "
          "counts follow the host's",
          &runProtection, &replayProtection},
+        {"gamemode",
+         "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
+         "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "
+         "actions, every frame checked against its layout; its frames replay in a client world that creates the "
+         "same level and teams and follows the capture",
+         &runGameMode, &replayGameMode},
+        {"rewards",
+         "room and shop reward offers on a host with its own player and one remote player, seeded: a gathering "
+         "rolled in local-slot order, a cached offer, a shop offer rerolled as a room offer, a gathering whose "
+         "third player is gone, choice rerolls with their notices, a permanent upgrade bought once and past its "
+         "last level, spent coins and an artifact inventory; every draw, record and frame checked against its "
+         "layout; its frames replay in the remote player's client",
+         &runRewards, &replayRewards},
     };
     return scenarios;
 }
