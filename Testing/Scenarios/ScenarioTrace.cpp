@@ -192,6 +192,12 @@ const std::vector<Scenario>& allScenarios()
          "its variables, the strike at the record's position damaging the other team inside the cone only, the "
          "actor removed when the ability ends or is interrupted; its frames replay in the peer's client",
          &runAreas, &replayAreas},
+        {"protection",
+         "the protection and visibility buffs on a host with one remote peer: two overlapping invulnerability "
+         "windows with a hit inside and after, undying at 1 health, immovable, a hidden mesh shown from outside "
+         "and a reapplied movement lock, every packet in hex; its frames replay in the peer's client, whose "
+         "counts follow the host's",
+         &runProtection, &replayProtection},
         {"gamemode",
          "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
          "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "

@@ -115,6 +115,8 @@ void runMorthane(ScenarioTrace& trace);
 void replayMorthane(ScenarioTrace& trace, const std::string& frames);
 void runAiNodes(ScenarioTrace& trace);
 void replayAiNodes(ScenarioTrace& trace, const std::string& frames);
+void runProtection(ScenarioTrace& trace);
+void replayProtection(ScenarioTrace& trace, const std::string& frames);
 void runGameMode(ScenarioTrace& trace);
 void replayGameMode(ScenarioTrace& trace, const std::string& frames);
 void runRewards(ScenarioTrace& trace);
