@@ -1,0 +1,37 @@
+#include "Common/Behaviors/LevelLogic/RunFilters.h"
+
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+namespace Kiv::Solvane {
+
+namespace G = Kiv::Gameplay;
+
+void heroFilter(G::BlockContextRef, G::ActorQuery& query)
+{
+    query.addRequiredBuff(kBuffVonnel, false);
+    query.setOption(G::ActorQuery::kRequireStateFlag0, true);
+    query.setOption(G::ActorQuery::kIncludeStateFlag14, true);
+    query.setOption(G::ActorQuery::kExcludeStateFlag11, false);
+}
+
+void hostileFilter(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::CActor* reference = nullptr;
+    if (G::EvalContext* buff = context.buff())
+        reference = buff->getBearer();
+    else if (G::TimelineContext* ability = context.ability())
+        reference = ability->getOwnerActor();
+    query.setTeamRelations(false, true, false, reference);
+}
+
+namespace {
+// The grant itself belongs to the currency flow; the buff keeps the amount
+// and the drop chance it was applied with (its first two float overrides).
+void buildCurrencyGrantOnDeath(G::CBuff*) {}
+G::BuffDefinitionLink gCurrencyGrantOnDeath(kCurrencyGrantOnDeath, &buildCurrencyGrantOnDeath);
+} // namespace
+
+} // namespace Kiv::Solvane
