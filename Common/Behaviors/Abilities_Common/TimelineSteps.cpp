@@ -192,7 +192,7 @@ void levelEvent(Timeline& list, uint32_t event)
 
 void destroyOwner(Timeline& list)
 {
-    const int32_t selector = G::kTargetsOwner;
+    const int32_t selector = 0; // the owner
     add(list, hashFnv1a("AB_DestroyActor"), &selector);
 }
 
