@@ -192,4 +192,6 @@ void buildDash(G::CAbility* ability) { build(ability, readData(ability)); }
 G::AbilityDefinitionLink gDash(kName, &buildDash);
 } // namespace
 
+void linkUnit() {}
+
 } // namespace Kiv::Solvane::Dash

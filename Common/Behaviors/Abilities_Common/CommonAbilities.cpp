@@ -47,4 +47,6 @@ AbilityDefinitionLink gPizzaDrop("Boss_PizzaDrop_FallFromSky", &buildPizzaDrop);
 
 } // namespace
 
+void linkUnit() {}
+
 } // namespace Kiv::Solvane::CommonAbilities

@@ -34,4 +34,6 @@ void buildCurrencyGrantOnDeath(G::CBuff*) {}
 G::BuffDefinitionLink gCurrencyGrantOnDeath(kCurrencyGrantOnDeath, &buildCurrencyGrantOnDeath);
 } // namespace
 
+void linkRunFilters() {}
+
 } // namespace Kiv::Solvane

@@ -313,4 +313,6 @@ BuffDefinitionLink gEveryoneLookAtMe("Buff_EveryoneLookAtMe", &buildEveryoneLook
 
 } // namespace
 
+void linkUnit() {}
+
 } // namespace Kiv::Solvane::BossCameraBuffs

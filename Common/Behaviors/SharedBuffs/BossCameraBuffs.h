@@ -33,4 +33,7 @@ Kiv::Gameplay::ValueWord coopZoomOfSelection(Kiv::Gameplay::EvalContext& context
 void buildBoss(Kiv::Gameplay::CBuff* buff);
 void buildCouchCoopCameraControl(Kiv::Gameplay::CBuff* buff);
 
+// Names the unit so that programs link it (see ContentUnits.h).
+void linkUnit();
+
 } // namespace Kiv::Solvane::BossCameraBuffs

@@ -172,4 +172,6 @@ BuffDefinitionLink gGrimVelkMech("Buff_Boss_HitReaction_GrimVelkMech", &buildMem
 
 } // namespace
 
+void linkUnit() {}
+
 } // namespace Kiv::Solvane::HitReactions

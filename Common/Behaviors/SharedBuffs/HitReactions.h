@@ -26,4 +26,7 @@ bool hasBarrier(Kiv::Gameplay::EvalContext& context);
 void buildStandard(Kiv::Gameplay::CBuff* buff, const char* sound, const char* effect);
 void buildHeavy(Kiv::Gameplay::CBuff* buff, const char* sound, const char* effect);
 
+// Names the unit so that programs link it (see ContentUnits.h).
+void linkUnit();
+
 } // namespace Kiv::Solvane::HitReactions

@@ -449,4 +449,6 @@ bool claimEndPhase(G::EvalContext& context)
     return true;
 }
 
+void linkUnit() {}
+
 } // namespace Kiv::Solvane::MarkerBuffs

@@ -32,4 +32,7 @@ float spawnWarningRadius(const float (&radii)[3], int32_t n);
 // Runs the mortar marker's end phase unless it ran already for this buff.
 bool claimEndPhase(Kiv::Gameplay::EvalContext& context);
 
+// Names the unit so that programs link it (see ContentUnits.h).
+void linkUnit();
+
 } // namespace Kiv::Solvane::MarkerBuffs
