@@ -99,17 +99,6 @@ Data readData(const G::CAbility* ability)
     return data;
 }
 
-void writeData(const Data& data, uint8_t* record)
-{
-    std::memset(record, 0, DataLayout::kSize);
-    std::memcpy(record + DataLayout::kDistance, &data.mDistance, 4);
-    std::memcpy(record + DataLayout::kDuration, &data.mDuration, 4);
-    std::memcpy(record + DataLayout::kStartSound, &data.mpStartSound, sizeof(const char*));
-    std::memcpy(record + DataLayout::kStartVolume, &data.mStartVolume, 4);
-    std::memcpy(record + DataLayout::kEndSound, &data.mpEndSound, sizeof(const char*));
-    std::memcpy(record + DataLayout::kEndVolume, &data.mEndVolume, 4);
-}
-
 float disableTime(float duration)
 {
     const float time = duration - 0.1f;

@@ -46,8 +46,6 @@ struct Data {
 void linkUnit();
 // The values of the ability's data record; the defaults above without one.
 Data readData(const Kiv::Gameplay::CAbility* ability);
-// The data laid out as its record (kSize bytes); for fixtures and tools.
-void writeData(const Data& data, uint8_t* record);
 
 // How long the dash keeps a second dash from starting: 0.1 s less than the
 // dash, never below 0 (a negative time would mean the buff's own, unlimited
