@@ -3,10 +3,12 @@
 // the destruction after the flash, the idle that unlocks at once.
 #include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
 #include "Common/Blocks/BlockParams.h"
-#include "Common/Tests/LifeCycleWorld.h"
+#include "Common/Tests/BlockRecorder.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
@@ -239,6 +241,67 @@ TEST(DeathWait, DrawnWithinItsRange)
         EXPECT_GE(wait, 2.3f) << draw;
         EXPECT_LT(wait, 2.7f) << draw;
     }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+struct ShotRecord {
+    uint32_t mShot = 0;
+    uint32_t mLaunchLocator = 0;
+    uint8_t mAimMode = 0;
+};
+std::vector<ShotRecord>& shots()
+{
+    static std::vector<ShotRecord> records;
+    return records;
+}
+Kiv::Gameplay::TimelineElement* recordShot(const void* params)
+{
+    const auto* record = static_cast<const Kiv::Gameplay::ShootProjectileParams*>(params);
+    if (record)
+        shots().push_back({record->mShot.constant(), record->mLaunchLocator.constant(), record->mAimMode});
+    return Testing::inScratch<RecordedDamage>();
+}
+
+TEST(PizzaDrop, TheShotStartsAtTheCentreLocatorAndIsNoAngle)
+{
+    shots().clear();
+    LifeCycleWorld world({[] {
+        TestActor boss;
+        boss.name = "PizzaBoss";
+        TestAbility drop("Boss_PizzaDrop_FallFromSky");
+        drop.maxCharges = 100.0f;
+        boss.abilities.push_back(drop);
+        return boss;
+    }()});
+    ASSERT_TRUE(world.ready());
+    Kiv::Gameplay::registerTimelineElement(Kiv::Gameplay::AB_ShootProjectile::kHash, &recordShot);
+    CActor* boss = world.spawn("PizzaBoss");
+    ASSERT_NE(boss, nullptr);
+    world.frame();
+    world.apply(boss, "Buff_Boss_PizzaPartyDropper");
+    world.frame();
+    ASSERT_EQ(shots().size(), 1u);
+    EXPECT_EQ(shots()[0].mShot, 0x0849828cu);
+    // The constant 0x3e3270a0 is the hash of the locator name, not an angle.
+    EXPECT_EQ(shots()[0].mLaunchLocator, hashFnv1a("CenterBody"));
+    EXPECT_EQ(shots()[0].mAimMode, Kiv::Gameplay::ShootProjectileParams::kAimAtSelectedPositions);
+    EXPECT_EQ(world.stacks(boss, "Buff_Boss_PizzaPartyDropper"), 0) << "the drop cancels its dropper";
+}
+
+TEST(HeroTool, WithoutAnOwnerOrAnAbilitySetThereIsNoRealTool)
+{
+    Kiv::Gameplay::TimelineContext nobody;
+    nobody.init(nullptr, 0.0f);
+    EXPECT_FALSE(CommonAbilities::hasRealTool(nobody));
+    CommonAbilities::emptyToolSlot(nobody); // nothing to bind, nothing breaks
+    EXPECT_FALSE(CommonAbilities::isZevrakin(nobody));
+    EXPECT_TRUE(CommonAbilities::isSessionHost(nobody)) << "no session: the host";
+    EXPECT_EQ(CommonAbilities::deathWait(nobody).asFloat(), 0.0f) << "no tuning row";
 }
 
 } // namespace

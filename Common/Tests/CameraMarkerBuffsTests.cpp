@@ -2,7 +2,7 @@
 // teleport effect, the crate hook and the cinematic lock, in a host world.
 #include "Common/Behaviors/SharedBuffs/BossCameraBuffs.h"
 #include "Common/Behaviors/SharedBuffs/MarkerBuffs.h"
-#include "Common/Tests/LifeCycleWorld.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"

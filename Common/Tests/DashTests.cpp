@@ -2,7 +2,7 @@
 // in a host world (protection by artifact, markers, the attack swap and its
 // undo, the start and end positions it records).
 #include "Common/Behaviors/Dash.h"
-#include "Common/Tests/LifeCycleWorld.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"

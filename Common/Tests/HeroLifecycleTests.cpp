@@ -2,7 +2,7 @@
 // host world: the tool slot and its marker, the buffs held for the ability,
 // the locks, the spawn effect's rules and the revive's events.
 #include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
-#include "Common/Tests/LifeCycleWorld.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"

@@ -3,7 +3,7 @@
 // ejection, and the share of damage a boss takes and deals.
 #include "Common/Behaviors/AttributeCompareCondition.h"
 #include "Common/Behaviors/SharedBuffs/HitReactions.h"
-#include "Common/Tests/LifeCycleWorld.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActionPostReceiveDamage.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"

@@ -2,7 +2,7 @@
 // its fallbacks, the smoke bomb's scatter on a navigation mesh, the tutorial's
 // fixed facing and the portal without its locator.
 #include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
-#include "Common/Tests/LifeCycleWorld.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"

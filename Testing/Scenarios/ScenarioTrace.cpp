@@ -165,6 +165,14 @@ const std::vector<Scenario>& allScenarios()
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
          "leaves; its frames replay in a client world",
          &runDropIn, &replayDropIn},
+        {"herolife",
+         "a hero spawns with the empty tool and its default-tool marker, then its death is intercepted; its "
+         "frames replay in a client world",
+         &runHeroLife, &replayHeroLife},
+        {"bossfight",
+         "a boss's filtered damage, a standard enemy's hit feedback, flinch and blocker ejection; its frames "
+         "replay in a client world",
+         &runBossFight, &replayBossFight},
     };
     return scenarios;
 }

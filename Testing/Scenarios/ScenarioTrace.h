@@ -103,5 +103,9 @@ void runPlayerInfo(ScenarioTrace& trace);
 void replayPlayerInfo(ScenarioTrace& trace, const std::string& frames);
 void runDropIn(ScenarioTrace& trace);
 void replayDropIn(ScenarioTrace& trace, const std::string& frames);
+void runHeroLife(ScenarioTrace& trace);
+void replayHeroLife(ScenarioTrace& trace, const std::string& frames);
+void runBossFight(ScenarioTrace& trace);
+void replayBossFight(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

@@ -9,7 +9,8 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Components/SolvaneComponents.h"
-#include "Common/Tests/BlockRecorder.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
@@ -223,15 +224,19 @@ inline const std::vector<std::string>& namedBuffs()
 
 class LifeCycleWorld {
 public:
-    explicit LifeCycleWorld(const std::vector<Kiv::Testing::TestActor>& actors)
+    // Descriptors are loaded for the content's buffs and the extra names. A
+    // world that is not the host is a client that gets the host's packets.
+    explicit LifeCycleWorld(const std::vector<Kiv::Testing::TestActor>& actors,
+                            const std::vector<std::string>& extraBuffs = {}, bool host = true)
         : mTimebase(1, 1, true), mScene(actors, &registerComponents)
     {
         using namespace Kiv::Gameplay;
-        setServer(true);
+        setServer(host);
         setClient(true);
         shown().clear();
         registerSharedBlocks();
-        registerAuthorityBlocks();
+        if (host)
+            registerAuthorityBlocks();
         registerShownPresentation();
         foldBuffDefinitions();
         for (const std::string& name : namedBuffs())
@@ -243,12 +248,17 @@ public:
         std::vector<Kiv::Testing::TestBuff> buffs;
         for (const std::string& name : namedBuffs())
             buffs.push_back({name, 0, 1, true, false, false});
+        for (const std::string& name : extraBuffs)
+            buffs.push_back({name, 0, 1, true, false, false});
         mbReady = mScene.loaded() && Kiv::Testing::loadBuffDescriptors(buffs);
     }
     ~LifeCycleWorld()
     {
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-        clearRegistries();
+        Kiv::Gameplay::clearBuildingBlockFactories();
+        Kiv::Gameplay::LevelLogicBlockRegistry::clear();
+        Kiv::Gameplay::ShotBlockRegistry::clear();
+        Kiv::Gameplay::clearTimelineElementFactories();
         shown().clear();
     }
     LifeCycleWorld(const LifeCycleWorld&) = delete;
@@ -341,4 +351,4 @@ private:
 
 } // namespace Kiv::Solvane::Testing
 
-#include "Common/Tests/LifeCycleWorld.inl"
+#include "Testing/Scenarios/LifeCycleWorld.inl"
