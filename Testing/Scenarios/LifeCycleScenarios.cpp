@@ -9,7 +9,16 @@
 #include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
 #include "Common/Behaviors/SharedBuffs/HitReactions.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
+#include "Testing/NavMeshBuilder.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionTeleport.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionPostReceiveDamage.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
@@ -24,6 +33,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -314,6 +324,300 @@ void runBossFight(ScenarioTrace& trace)
 void replayBossFight(ScenarioTrace& trace, const std::string& recorded)
 {
     BossScene scene(false);
+    becomeReplayClient();
+    if (scene.spawn(trace)) {
+        scene.world.frame(kDelta);
+        trace.line("client world");
+        RecordingConnection own;
+        traceFrames(trace, own);
+        own.feed(trace, recorded, [&]() { scene.list(trace); });
+        ActionQueue::flush();
+        trace.line("own connection received %zu packets", own.count());
+    }
+    PacketRouter::instance().unregisterAll();
+    trace.line("end");
+}
+
+} // namespace Kiv::Testing
+
+// ---- actorlife
+
+namespace Kiv::Testing {
+
+namespace {
+
+// The draws of the scenario: the standard death's wait is 2.3 + 0.4 x 0.25.
+int quarterDraw() { return 0x20000000; }
+
+class ScopedDraw {
+public:
+    ScopedDraw() { Kiv::Base::setRandomSource(&quarterDraw); }
+    ~ScopedDraw() { Kiv::Base::setRandomSource(nullptr); }
+};
+
+TestActor dying(const char* name)
+{
+    TestActor actor;
+    actor.name = name;
+    for (const char* ability : {"Standard_Death", "Actor_PlayIdle"}) {
+        TestAbility entry(ability);
+        entry.maxCharges = 100.0f;
+        entry.usableWhileDisabled = true;
+        actor.abilities.push_back(entry);
+    }
+    return actor;
+}
+
+std::vector<TestActor> lifeActors() { return {dying("Enemy"), dying("Spot"), dying("Traveller"), dying("Mortar")}; }
+
+struct LifeScene {
+    explicit LifeScene(bool host) : world(lifeActors(), {}, host) {}
+
+    bool spawn(ScenarioTrace& trace)
+    {
+        if (!world.ready())
+            return false;
+        enemy = world.spawn("Enemy", {0.0f, 0.0f, 0.0f}, 2);
+        spot = world.spawn("Spot", {3.0f, 0.0f, 0.0f}, 2);
+        traveller = world.spawn("Traveller", {6.0f, 0.0f, 0.0f}, 2);
+        mortar = world.spawn("Mortar", {9.0f, 0.0f, 0.0f}, 2);
+        if (!enemy || !spot || !traveller || !mortar)
+            return false;
+        trace.setName(enemy, "Enemy");
+        trace.setName(spot, "Spot");
+        trace.setName(traveller, "Traveller");
+        trace.setName(mortar, "Mortar");
+        ids = {getWorldId(enemy), getWorldId(spot), getWorldId(traveller), getWorldId(mortar)};
+        return true;
+    }
+    void list(ScenarioTrace& trace)
+    {
+        listShown(trace);
+        const char* names[] = {"Enemy", "Spot", "Traveller", "Mortar"};
+        for (size_t i = 0; i < ids.size(); ++i) {
+            CActor* actor = findActorByGuid(ids[i]);
+            if (actor)
+                listBuffs(trace, actor);
+            else
+                trace.line("  -- %s is gone", names[i]);
+        }
+    }
+
+    ScopedDraw draw;
+    LifeCycleWorld world;
+    CActor* enemy = nullptr;
+    CActor* spot = nullptr;
+    CActor* traveller = nullptr;
+    CActor* mortar = nullptr;
+    std::vector<uint64_t> ids;
+};
+
+void applyFor(ScenarioTrace& trace, CActor* target, const char* buff, float duration, int32_t int1 = 0)
+{
+    trace.line("  -- apply %s to %s for %.2f s", buff, trace.nameOf(target).c_str(), double(duration));
+    ActionApplyBuff action(target, target, hashFnv1a(buff), 0, 0, 0, 0, duration, 1, 0.0f, 0.0f, 0.0f, int1, 0);
+    action.mSourceActorGuid = getWorldId(target);
+    action.execute(false);
+}
+
+} // namespace
+
+void runActorLife(ScenarioTrace& trace)
+{
+    LifeScene scene(true);
+    if (!scene.spawn(trace)) {
+        trace.line("world not loaded");
+        return;
+    }
+    RecordingConnection connection;
+    connection.recordFramesOf(trace, "actorlife");
+    traceFrames(trace, connection);
+    scene.world.frame(kDelta);
+    trace.line("host world");
+    trace.line("Enemy idles, then dies");
+    LifeCycleWorld::play(scene.enemy, "Actor_PlayIdle");
+    LifeCycleWorld::play(scene.enemy, "Standard_Death");
+    applyFor(trace, scene.spot, "Buff_Spawn_Thorn_Warning", 0.4f, 2);
+    CBuff* teleported = nullptr;
+    applyFor(trace, scene.traveller, "Buff_Portal_ActorTeleported", -1.0f);
+    teleported = LifeCycleWorld::buffOf(scene.traveller, "Buff_Portal_ActorTeleported");
+    applyFor(trace, scene.mortar, "Buff_MortarMarker", 1.0f);
+    scene.list(trace);
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.world.frame(kDelta);
+        if (frame == 2 && teleported) {
+            trace.line("  -- the teleport effect is removed early");
+            ActionCancelBuff(scene.traveller, getWorldId(teleported)).execute(false);
+        }
+        trace.line("frame at %.1f s", double(getWorldTime()));
+        scene.list(trace);
+    }
+    trace.line("connection received %zu packets", connection.count());
+    trace.line("end");
+}
+
+void replayActorLife(ScenarioTrace& trace, const std::string& recorded)
+{
+    LifeScene scene(false);
+    becomeReplayClient();
+    if (scene.spawn(trace)) {
+        scene.world.frame(kDelta);
+        trace.line("client world");
+        RecordingConnection own;
+        traceFrames(trace, own);
+        own.feed(trace, recorded, [&]() { scene.list(trace); });
+        ActionQueue::flush();
+        trace.line("own connection received %zu packets", own.count());
+    }
+    PacketRouter::instance().unregisterAll();
+    trace.line("end");
+}
+
+} // namespace Kiv::Testing
+
+// ---- teleports
+
+namespace Kiv::Testing {
+
+namespace {
+
+// The smoke bomb's two draws: x + 1.0 (u = 0.75) and z - 1.0 (u = 0.25).
+int gTeleportDraw = 0;
+int teleportDraw() { return (gTeleportDraw++ % 2) == 0 ? 0x60000000 : 0x20000000; }
+
+TestActor jumper(const char* name)
+{
+    TestActor actor;
+    actor.name = name;
+    for (const char* ability : {"Camera_QuietTeleport", "Hero_SmokeBombTeleport", "Hero_TutorialTeleport"}) {
+        TestAbility entry(ability);
+        entry.maxCharges = 100.0f;
+        entry.usableWhileDisabled = true;
+        actor.abilities.push_back(entry);
+    }
+    return actor;
+}
+
+struct TeleportScene {
+    TeleportScene(ScenarioTrace& trace, bool host)
+        : world({jumper("Camera"), jumper("Hero")}, {}, host), mTrace(trace)
+    {
+        gTeleportDraw = 0;
+        Kiv::Base::setRandomSource(&teleportDraw);
+        Kiv::Base::gGameEventBus.subscribe(this, ActionTeleport::kEventOnActorTeleport, &onTeleport);
+    }
+    ~TeleportScene()
+    {
+        Kiv::Base::gGameEventBus.unsubscribeAll(this);
+        Kiv::Base::setRandomSource(nullptr);
+        if (navigation)
+            NavigationManager::destroy();
+    }
+
+    bool spawn(ScenarioTrace& trace)
+    {
+        if (!world.ready())
+            return false;
+        spawnComponent(CLevel::sTypeIndex, nullptr);
+        camera = world.spawn("Camera", {1.0f, 0.0f, 1.0f}, 1);
+        hero = world.spawn("Hero", {-4.0f, 0.0f, 6.0f}, 1);
+        if (!camera || !hero)
+            return false;
+        trace.setName(camera, "Camera");
+        trace.setName(hero, "Hero");
+        navigation = NavigationManager::create();
+        NavMeshBuilder builder;
+        builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f);
+        const std::vector<uint8_t> blob = builder.buildBlob();
+        if (!navigation || navigation->addNavMesh(0, blob.data(), uint32_t(blob.size())) != 0)
+            return false;
+        auto* controller =
+            static_cast<MovementController*>(createComponent(hero, CMovementControllerAuthoritative::sTypeIndex));
+        if (!controller)
+            return false;
+        controller->setNavMeshSlot(0);
+        return true;
+    }
+    // Where each teleport lands, and the facing it gives.
+    static void onTeleport(void* self, CActor* actor, const Kiv::Math::Vector3* position,
+                           const Kiv::Math::Vector3*, double)
+    {
+        auto* scene = static_cast<TeleportScene*>(self);
+        const Kiv::Math::Vector3 f = actor->getForward();
+        scene->mTrace.line("  -- %s lands at (%.2f, %.2f) facing (%.3f, %.3f)", scene->mTrace.nameOf(actor).c_str(),
+                           double(position->x), double(position->z), double(f.x), double(f.z));
+    }
+    void list(ScenarioTrace& trace)
+    {
+        listShown(trace);
+        for (CActor* actor : {camera, hero})
+            listBuffs(trace, actor);
+    }
+    void playAt(ScenarioTrace& trace, CActor* actor, const char* ability, const Kiv::Math::Vector3& target)
+    {
+        trace.line("%s plays %s at (%.1f, %.1f)", trace.nameOf(actor).c_str(), ability, double(target.x),
+                   double(target.z));
+        if (CAbilitySet* set = LifeCycleWorld::abilitiesOf(actor))
+            set->playAtPosition(hashFnv1a(ability), target, true, 0, 0.0f);
+    }
+
+    LifeCycleWorld world;
+    ScenarioTrace& mTrace;
+    NavigationManager* navigation = nullptr;
+    CActor* camera = nullptr;
+    CActor* hero = nullptr;
+};
+
+void setSpread(float value)
+{
+    if (BehaviorMemory* memory = CLevel::findLiveMemory())
+        if (void* slot = memory->find(Kiv::Solvane::CommonAbilities::kSpreadValue, true))
+            std::memcpy(slot, &value, sizeof value);
+}
+
+} // namespace
+
+void runTeleports(ScenarioTrace& trace)
+{
+    TeleportScene scene(trace, true);
+    if (!scene.spawn(trace)) {
+        trace.line("world not loaded");
+        return;
+    }
+    RecordingConnection connection;
+    connection.recordFramesOf(trace, "teleports");
+    traceFrames(trace, connection);
+    scene.world.frame(kDelta);
+    trace.line("host world");
+    namespace AH = ActorHelpers;
+    AH::setLocalPlayerActor(scene.hero, 0, AH::kNoPlayerIndex);
+    for (float spread : {5.0f, 15.0f}) {
+        setSpread(spread);
+        trace.line("the spread is %.1f", double(spread));
+        scene.playAt(trace, scene.camera, "Camera_QuietTeleport", {10.0f, 0.0f, 20.0f});
+        scene.world.frame(kDelta);
+        scene.list(trace);
+    }
+    scene.playAt(trace, scene.hero, "Hero_SmokeBombTeleport", {5.0f, 0.0f, 5.0f});
+    for (int i = 0; i < 4; ++i) {
+        scene.world.frame(kDelta);
+        trace.line("frame at %.1f s", double(getWorldTime()));
+        scene.list(trace);
+    }
+    scene.playAt(trace, scene.hero, "Hero_TutorialTeleport", {-2.0f, 0.0f, -2.0f});
+    for (int i = 0; i < 3; ++i) {
+        scene.world.frame(kDelta);
+        trace.line("frame at %.1f s", double(getWorldTime()));
+        scene.list(trace);
+    }
+    AH::clearLocalPlayers();
+    trace.line("connection received %zu packets", connection.count());
+    trace.line("end");
+}
+
+void replayTeleports(ScenarioTrace& trace, const std::string& recorded)
+{
+    TeleportScene scene(trace, false);
     becomeReplayClient();
     if (scene.spawn(trace)) {
         scene.world.frame(kDelta);
