@@ -1,10 +1,13 @@
 // The boss buff's damage filters: the onPreCalculateDamage pass of 384 hits
 // between 16 "Buff_Boss" bearers and 16 team-2 attackers (each boss buff has
 // two filtered pre-damage triggers and a damage-instance block each), against
-// the same pipeline where one unfiltered trigger calls a plain function that
-// makes the same comparisons and adds the same terms (expected within 2x).
+// the same pipeline (the same five held buffs on the bearer) where one
+// unfiltered trigger calls a plain function that makes the same comparisons
+// and adds the same terms (expected within 2x).
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
@@ -38,8 +41,17 @@ void plainBossFilter(Kiv::Gameplay::EvalContext& context)
         record->mPower += 10.0f;
 }
 
+// The same bearer as the boss buff makes (its five held buffs), with the
+// filters replaced by the plain function.
 void buildPlainBoss(Kiv::Gameplay::CBuff* buff)
 {
+    Kiv::Gameplay::BuffScript* hold = buff->appendOperation();
+    hold->addTrigger(Kiv::Gameplay::WhileActiveTrigger());
+    for (const char* name : {"Buff_Immovable", "Buff_ActorScaling_BossRadar", "Buff_ActorScaling_PortalsOfPower",
+                             "Buff_HandleActorStatsOnDeath", "Buff_EnemyActor"}) {
+        const Kiv::Gameplay::ApplyBuffParams record = Kiv::Solvane::Steps::bearerApply(Kiv::Base::hashFnv1a(name));
+        hold->addBlocks(Kiv::Gameplay::createBuildingBlocks(Kiv::Base::hashFnv1a("BB_ApplyBuff"), &record));
+    }
     Kiv::Gameplay::BuffScript* script = buff->appendOperation();
     script->addTrigger(Kiv::Gameplay::PreDamageTrigger());
     Kiv::Gameplay::CallbackBlockParams record{&plainBossFilter};
