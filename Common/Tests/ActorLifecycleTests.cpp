@@ -7,6 +7,7 @@
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -210,18 +211,32 @@ TEST(StandardDeath, EachInstanceDrawsItsWaitAndTheOwnerGoesThreeSecondsAfterTheF
     EXPECT_NE(Kiv::Gameplay::findActorByGuid(secondId), nullptr) << "its own wait was longer";
 }
 
+// The first wait of a death's timeline: the drawn W.
+float drawnWait(CAbility* death)
+{
+    for (Kiv::Gameplay::TimelineElement* element = death ? death->mTimeline.mpFirst : nullptr; element;
+         element = element->mpNext)
+        if (auto* wait = dynamic_cast<Kiv::Gameplay::AB_Time*>(element))
+            return Testing::floatOf(wait->mDuration.mValue);
+    return -1.0f;
+}
+
 TEST(StandardDeath, OneInstanceWaitsTheSameOnEveryActivation)
 {
-    ScopedDraws fixed({0x20000000, 0x60000000, 0x10000000});
-    LifeCycleWorld world({enemy()});
+    // The instances' draws: u = 0.25, then u = 0.75.
+    ScopedDraws fixed({0x20000000, 0x20000000, 0x60000000, 0x60000000});
+    LifeCycleWorld world({enemy("DyingA"), enemy("DyingB")});
     ASSERT_TRUE(world.ready());
-    CActor* actor = world.spawn("LifeEnemy");
+    CActor* first = world.spawn("DyingA");
+    CActor* second = world.spawn("DyingB", {5.0f, 0.0f, 0.0f});
     world.frame();
+    EXPECT_NEAR(drawnWait(LifeCycleWorld::ability(first, "Standard_Death")), 2.4f, 1e-5f);
+    EXPECT_NEAR(drawnWait(LifeCycleWorld::ability(second, "Standard_Death")), 2.6f, 1e-5f);
     std::vector<float> waits;
     for (int i = 0; i < 2; ++i) {
         Testing::shown().clear();
         const float start = Kiv::Gameplay::getWorldTime();
-        CAbility* death = LifeCycleWorld::ability(actor, "Standard_Death");
+        CAbility* death = LifeCycleWorld::ability(first, "Standard_Death");
         death->resetToReady();
         death->activate(0);
         world.run(2.8f);
@@ -230,7 +245,8 @@ TEST(StandardDeath, OneInstanceWaitsTheSameOnEveryActivation)
         waits.push_back(flashes[0].mTime - start);
         death->resetToReady();
     }
-    EXPECT_FLOAT_EQ(waits[0], waits[1]);
+    EXPECT_NEAR(waits[0], waits[1], 1e-3f);
+    EXPECT_NEAR(drawnWait(LifeCycleWorld::ability(first, "Standard_Death")), 2.4f, 1e-5f) << "not drawn again";
 }
 
 TEST(DeathWait, DrawnWithinItsRange)
