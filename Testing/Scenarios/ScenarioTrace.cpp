@@ -165,6 +165,19 @@ const std::vector<Scenario>& allScenarios()
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
          "leaves; its frames replay in a client world",
          &runDropIn, &replayDropIn},
+        {"gamemode",
+         "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
+         "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "
+         "actions, every frame checked against its layout; its frames replay in a client world that creates the "
+         "same level and teams and follows the capture",
+         &runGameMode, &replayGameMode},
+        {"rewards",
+         "room and shop reward offers on a host with its own player and one remote player, seeded: a gathering "
+         "rolled in local-slot order, a cached offer, a shop offer rerolled as a room offer, a gathering whose "
+         "third player is gone, choice rerolls with their notices, a permanent upgrade bought once and past its "
+         "last level, spent coins and an artifact inventory; every draw, record and frame checked against its "
+         "layout; its frames replay in the remote player's client",
+         &runRewards, &replayRewards},
         {"herolife",
          "a hero spawns with the empty tool and its default-tool marker, then its death is intercepted; its "
          "frames replay in a client world",
