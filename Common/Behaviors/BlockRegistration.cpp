@@ -8,7 +8,6 @@
 
 #include "Common/Behaviors/BreakBlocks.h"
 #include "Common/Behaviors/BuffGameBlocks.h"
-#include "Common/Behaviors/ContentUnits.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
@@ -353,7 +352,6 @@ constexpr auto kShots = GameBlockKind::kShotBlock;
 
 void registerSharedBlocks()
 {
-    linkContentUnits();
     if (G::getWorldOption())
         registerSet(BlockSet::kOption, {kElements});
     if (G::isNetworkedNonHost())

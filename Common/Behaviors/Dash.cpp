@@ -1,6 +1,8 @@
 #include "Common/Behaviors/Dash.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Statics/GameStatics.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -16,6 +18,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -177,10 +180,21 @@ void build(G::CAbility* ability, const Data& data)
 }
 
 namespace {
-void buildDash(G::CAbility* ability) { build(ability, readData(ability)); }
-G::AbilityDefinitionLink gDash(kName, &buildDash);
-} // namespace
 
-void linkUnit() {}
+void buildDash(G::CAbility* ability) { build(ability, readData(ability)); }
+
+std::array<G::AbilityDefinitionRecord, 1> gLinks{{{kName, &abilityThunk<&buildDash>, nullptr}}};
+
+struct UnitLinker {
+    UnitLinker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gLinks));
+    }
+};
+
+UnitLinker gLinker;
+
+} // namespace
 
 } // namespace Kiv::Solvane::Dash

@@ -42,8 +42,6 @@ struct Data {
     float mEndVolume = 1.0f;
 };
 
-// Names the unit so that programs link it (see ContentUnits.h).
-void linkUnit();
 // The values of the ability's data record; the defaults above without one.
 Data readData(const Kiv::Gameplay::CAbility* ability);
 

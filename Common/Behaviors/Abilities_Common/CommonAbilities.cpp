@@ -2,51 +2,67 @@
 // revive; the teleports; the actor deaths, spawns and common abilities.
 #include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
 
-#include "KivGameplay/Common/Shots/ShotDefinitions.h"
-#include "KivGameplay/Common/World/Definitions.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Statics/GameStatics.h"
+
+#include <array>
 
 namespace Kiv::Solvane::CommonAbilities {
 
 namespace {
 
-using G::AbilityDefinitionLink;
-using G::BuffDefinitionLink;
+using G::AbilityDefinitionRecord;
+using G::BuffDefinitionRecord;
 
 // Markers: carried and tested by name only.
-void buildMarker(G::CBuff*) {}
+std::array<BuffDefinitionRecord, 2> gBuffs{{
+    {"Buff_Hero_NoEffectSpawn", &markerBuffThunk, nullptr},
+    {"Buff_InHomeLair", &markerBuffThunk, nullptr},
+}};
 
-BuffDefinitionLink gNoEffectSpawn("Buff_Hero_NoEffectSpawn", &buildMarker);
-BuffDefinitionLink gInHomeLair("Buff_InHomeLair", &buildMarker);
-AbilityDefinitionLink gHeroSpawn("Hero_Spawn", &buildHeroSpawn);
-AbilityDefinitionLink gHeroDeath("Hero_Death", &buildHeroDeath);
-AbilityDefinitionLink gHeroDeathAnimLoop("Hero_DeathAnimLoop", &buildHeroDeathAnimLoop);
-AbilityDefinitionLink gHeroDeathIntercept("Hero_DeathIntercept", &buildHeroDeathIntercept);
-AbilityDefinitionLink gHeroSpawnPointWarp("Hero_SpawnPointWarp", &buildHeroSpawnPointWarp);
+std::array<AbilityDefinitionRecord, 24> gAbilities{{
+    {"Hero_Spawn", &abilityThunk<&buildHeroSpawn>, nullptr},
+    {"Hero_Death", &abilityThunk<&buildHeroDeath>, nullptr},
+    {"Hero_DeathAnimLoop", &abilityThunk<&buildHeroDeathAnimLoop>, nullptr},
+    {"Hero_DeathIntercept", &abilityThunk<&buildHeroDeathIntercept>, nullptr},
+    {"Hero_SpawnPointWarp", &abilityThunk<&buildHeroSpawnPointWarp>, nullptr},
+    {"Hero_Portal", &abilityThunk<&buildHeroPortal>, nullptr},
+    {"Hero_QuietTeleport", &abilityThunk<&buildHeroQuietTeleport>, nullptr},
+    {"Camera_QuietTeleport", &abilityThunk<&buildCameraQuietTeleport>, nullptr},
+    {"Hero_SmokeBombTeleport", &abilityThunk<&buildHeroSmokeBombTeleport>, nullptr},
+    {"Hero_TutorialTeleport", &abilityThunk<&buildHeroTutorialTeleport>, nullptr},
+    {"Standard_HitReaction", &abilityThunk<&buildHitReaction>, nullptr},
+    {"Standard_BlockerEjection", &abilityThunk<&buildBlockerEjection>, nullptr},
+    {"Actor_KillSelf", &abilityThunk<&buildKillSelf>, nullptr},
+    {"Summon_Death", &abilityThunk<&buildSummonDeath>, nullptr},
+    {"Standard_Death", &abilityThunk<&buildStandardDeath>, nullptr},
+    {"Generic_Death_Standard", &abilityThunk<&buildGenericDeath>, nullptr},
+    {"ThornKeep_Death_Standard", &abilityThunk<&buildThornKeepDeath>, nullptr},
+    {"AstralWraith_Death_Standard", &abilityThunk<&buildAstralWraithDeath>, nullptr},
+    {"Quellsyn_Death_Standard", &abilityThunk<&buildQuellsynDeath>, nullptr},
+    {"GrimVelks_Death_Standard", &abilityThunk<&buildGrimVelksDeath>, nullptr},
+    {"Actor_Spawn_Simple", &abilityThunk<&buildSpawnSimple>, nullptr},
+    {"Actor_PlayIdle", &abilityThunk<&buildPlayIdle>, nullptr},
+    {"AbilityActor_Spawn", &abilityThunk<&buildAbilityActorSpawn>, nullptr},
+    {"Boss_PizzaDrop_FallFromSky", &abilityThunk<&buildPizzaDrop>, nullptr},
+}};
 
-AbilityDefinitionLink gHeroPortal("Hero_Portal", &buildHeroPortal);
-AbilityDefinitionLink gHeroQuietTeleport("Hero_QuietTeleport", &buildHeroQuietTeleport);
-AbilityDefinitionLink gCameraQuietTeleport("Camera_QuietTeleport", &buildCameraQuietTeleport);
-AbilityDefinitionLink gHeroSmokeBombTeleport("Hero_SmokeBombTeleport", &buildHeroSmokeBombTeleport);
-AbilityDefinitionLink gHeroTutorialTeleport("Hero_TutorialTeleport", &buildHeroTutorialTeleport);
+std::array<G::ShotDefinitionRecord, 1> gShots{{
+    {"Shot_PizzaSpawner", &shotThunk<&buildPizzaSpawnerShot>, nullptr},
+}};
 
-AbilityDefinitionLink gHitReaction("Standard_HitReaction", &buildHitReaction);
-AbilityDefinitionLink gBlockerEjection("Standard_BlockerEjection", &buildBlockerEjection);
-AbilityDefinitionLink gKillSelf("Actor_KillSelf", &buildKillSelf);
-AbilityDefinitionLink gSummonDeath("Summon_Death", &buildSummonDeath);
-AbilityDefinitionLink gStandardDeath("Standard_Death", &buildStandardDeath);
-AbilityDefinitionLink gGenericDeath("Generic_Death_Standard", &buildGenericDeath);
-AbilityDefinitionLink gThornKeepDeath("ThornKeep_Death_Standard", &buildThornKeepDeath);
-AbilityDefinitionLink gAstralWraithDeath("AstralWraith_Death_Standard", &buildAstralWraithDeath);
-AbilityDefinitionLink gQuellsynDeath("Quellsyn_Death_Standard", &buildQuellsynDeath);
-AbilityDefinitionLink gGrimVelksDeath("GrimVelks_Death_Standard", &buildGrimVelksDeath);
-AbilityDefinitionLink gSpawnSimple("Actor_Spawn_Simple", &buildSpawnSimple);
-AbilityDefinitionLink gPlayIdle("Actor_PlayIdle", &buildPlayIdle);
-AbilityDefinitionLink gAbilityActorSpawn("AbilityActor_Spawn", &buildAbilityActorSpawn);
-G::ShotDefinitionLink gPizzaSpawner("Shot_PizzaSpawner", &buildPizzaSpawnerShot);
-AbilityDefinitionLink gPizzaDrop("Boss_PizzaDrop_FallFromSky", &buildPizzaDrop);
+struct UnitLinker {
+    UnitLinker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<BuffDefinitionRecord>(gBuffs));
+        linkDefinitions(std::span<AbilityDefinitionRecord>(gAbilities));
+        linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
+    }
+};
+
+UnitLinker gLinker;
 
 } // namespace
-
-void linkUnit() {}
 
 } // namespace Kiv::Solvane::CommonAbilities

@@ -19,9 +19,6 @@ namespace Kiv::Solvane::CommonAbilities {
 
 namespace G = Kiv::Gameplay;
 
-// Names the unit so that programs link it (see ContentUnits.h).
-void linkUnit();
-
 // ---- hero life cycle
 constexpr uint32_t kToolSlot = Kiv::Base::hashFnv1a("tool");
 constexpr uint32_t kEmptyTool = Kiv::Base::hashFnv1a("Ability_Common_000_Empty");

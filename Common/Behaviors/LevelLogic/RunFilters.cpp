@@ -1,9 +1,14 @@
 #include "Common/Behaviors/LevelLogic/RunFilters.h"
 
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Statics/GameStatics.h"
+
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+
+#include <array>
 
 namespace Kiv::Solvane {
 
@@ -28,12 +33,21 @@ void hostileFilter(G::BlockContextRef context, G::ActorQuery& query)
 }
 
 namespace {
+
 // The grant itself belongs to the currency flow; the buff keeps the amount
 // and the drop chance it was applied with (its first two float overrides).
-void buildCurrencyGrantOnDeath(G::CBuff*) {}
-G::BuffDefinitionLink gCurrencyGrantOnDeath(kCurrencyGrantOnDeath, &buildCurrencyGrantOnDeath);
-} // namespace
+std::array<G::BuffDefinitionRecord, 1> gLinks{{{kCurrencyGrantOnDeath, &markerBuffThunk, nullptr}}};
 
-void linkRunFilters() {}
+struct UnitLinker {
+    UnitLinker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::BuffDefinitionRecord>(gLinks));
+    }
+};
+
+UnitLinker gLinker;
+
+} // namespace
 
 } // namespace Kiv::Solvane

@@ -22,7 +22,4 @@ void heroFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuer
 // ability's owner); every team when there is none.
 void hostileFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 
-// Names the unit so that programs link it (see ContentUnits.h).
-void linkRunFilters();
-
 } // namespace Kiv::Solvane

@@ -80,6 +80,8 @@ void damageFilter(G::CBuff* buff, bool bearerIsVictim, int32_t operation, float 
     Steps::block(Steps::operation(buff, trigger), hashFnv1a("BB_ModifyDamageInstance"), &modify);
 }
 
+} // namespace
+
 void buildPizzaPartyDropper(G::CBuff* buff)
 {
     G::BuildingBlockList blocks;
@@ -87,6 +89,8 @@ void buildPizzaPartyDropper(G::CBuff* buff)
     if (G::BuffScript* script = Steps::operation(buff, G::OnApplyTrigger()))
         script->addBlocks(std::move(blocks));
 }
+
+namespace {
 
 void zoom(G::CBuff* buff, float distance, uint8_t first, uint8_t second, uint8_t third, bool expand)
 {
@@ -112,6 +116,8 @@ void overrideCamera(G::BuffScript* operation, float distance, uint8_t first, uin
     record.mFlags = 2;
     Steps::block(operation, PresentationKind::kBuffOverrideCamera, &record);
 }
+
+} // namespace
 
 void buildBossCameraFar(G::CBuff* buff) { zoom(buff, 40.0f, 1, 3, 1, false); }
 void buildBossCameraJunkyard(G::CBuff* buff) { zoom(buff, 65.0f, 1, 3, 1, true); }
@@ -153,6 +159,8 @@ void buildCinematicLockActor(G::CBuff* buff)
         held(hold, hashFnv1a(name));
     Steps::expandOnReapply(buff);
 }
+
+namespace {
 
 void bearing(G::ActorQuery& query, uint32_t buff)
 {
@@ -286,33 +294,5 @@ void buildCouchCoopCameraControl(G::CBuff* buff)
     Steps::ifBlock(blocks, notEmpty(), scripted, coop);
     frame->addBlocks(std::move(blocks));
 }
-
-namespace {
-
-void buildMarker(G::CBuff*) {}
-
-using G::BuffDefinitionLink;
-BuffDefinitionLink gPizzaPartyDropper("Buff_Boss_PizzaPartyDropper", &buildPizzaPartyDropper);
-BuffDefinitionLink gNarrativeTeleportOut("Buff_Boss_Narrative_TeleportOut", &buildMarker);
-BuffDefinitionLink gBoss("Buff_Boss", &buildBoss);
-BuffDefinitionLink gMiniboss("Buff_Miniboss", &buildMarker);
-BuffDefinitionLink gNarrativeWait("Buff_Boss_NarrativeWait", &buildMarker);
-BuffDefinitionLink gNoForceIdle("Buff_NoForceIdle", &buildMarker);
-BuffDefinitionLink gCameraClose("Buff_Boss_Camera_Close", &buildMarker);
-BuffDefinitionLink gCameraFar("Buff_Boss_Camera_Far", &buildBossCameraFar);
-BuffDefinitionLink gCameraJunkyard("Buff_Boss_Camera_JunkyardEntry", &buildBossCameraJunkyard);
-BuffDefinitionLink gCoopZoom("Buff_CouchCoopCameraControl_Zoom", &buildCoopZoom);
-BuffDefinitionLink gCoopControl("Buff_CouchCoopCameraControl", &buildCouchCoopCameraControl);
-BuffDefinitionLink gCameraMid("Buff_Boss_Camera_Mid", &buildBossCameraMid);
-BuffDefinitionLink gCameraShip("Buff_Boss_Camera_Ship", &buildBossCameraShip);
-BuffDefinitionLink gCinematicLock("Buff_Cinematic_LockActor", &buildCinematicLockActor);
-BuffDefinitionLink gMagnitude("Buff_Magnitude", &buildMarker);
-BuffDefinitionLink gOverrideCamera("Buff_OverrideCamera", &buildOverrideCamera);
-BuffDefinitionLink gTakeoverCamera("Buff_TakeoverCamera", &buildTakeoverCamera);
-BuffDefinitionLink gEveryoneLookAtMe("Buff_EveryoneLookAtMe", &buildEveryoneLookAtMe);
-
-} // namespace
-
-void linkUnit() {}
 
 } // namespace Kiv::Solvane::BossCameraBuffs

@@ -30,10 +30,18 @@ Box boxAround(Kiv::Gameplay::ActorSelection& selection);
 float coopZoom(float largestDistance);
 Kiv::Gameplay::ValueWord coopZoomOfSelection(Kiv::Gameplay::EvalContext& context);
 
+// The builders of the group's definitions (the markers have none).
+void buildPizzaPartyDropper(Kiv::Gameplay::CBuff* buff);
 void buildBoss(Kiv::Gameplay::CBuff* buff);
+void buildBossCameraFar(Kiv::Gameplay::CBuff* buff);
+void buildBossCameraJunkyard(Kiv::Gameplay::CBuff* buff);
+void buildCoopZoom(Kiv::Gameplay::CBuff* buff);
 void buildCouchCoopCameraControl(Kiv::Gameplay::CBuff* buff);
-
-// Names the unit so that programs link it (see ContentUnits.h).
-void linkUnit();
+void buildBossCameraMid(Kiv::Gameplay::CBuff* buff);
+void buildBossCameraShip(Kiv::Gameplay::CBuff* buff);
+void buildCinematicLockActor(Kiv::Gameplay::CBuff* buff);
+void buildOverrideCamera(Kiv::Gameplay::CBuff* buff);
+void buildTakeoverCamera(Kiv::Gameplay::CBuff* buff);
+void buildEveryoneLookAtMe(Kiv::Gameplay::CBuff* buff);
 
 } // namespace Kiv::Solvane::BossCameraBuffs

@@ -149,29 +149,19 @@ constexpr const char* kSounds[] = {
     "event:/Combat/BOSSES/GrimvelkMech/Exertions_GrimVelkMech_DamageTaken",
 };
 
-using G::BuffDefinitionLink;
-BuffDefinitionLink gStandard("Buff_Standard_HitReaction", &buildMember<&kSounds[0], true>);
-BuffDefinitionLink gStandardThorn("Buff_Standard_HitReaction_Thorn", &buildMember<&kSounds[0], true>);
-BuffDefinitionLink gStandardNibbot("Buff_Standard_HitReaction_Nibbot", &buildMember<&kSounds[1], true>);
-BuffDefinitionLink gStandardSoldier("Buff_Standard_HitReaction_SuperSoldier", &buildMember<&kSounds[2], true>);
-BuffDefinitionLink gStandardRat("Buff_Standard_HitReaction_Rat", &buildMember<&kSounds[0], true>);
-BuffDefinitionLink gStandardFrog("Buff_Standard_HitReaction_Frog", &buildMember<&kSounds[0], true>);
-BuffDefinitionLink gMiniboss("Buff_Miniboss_HitReaction", &buildMember<&kSounds[0], false>);
-BuffDefinitionLink gMinibossThorn("Buff_Miniboss_HitReaction_Thorn", &buildMember<&kSounds[0], false>);
-BuffDefinitionLink gMinibossNibbot("Buff_Miniboss_HitReaction_Nibbot", &buildMember<&kSounds[1], false>);
-BuffDefinitionLink gMinibossSoldier("Buff_Miniboss_HitReaction_SuperSoldier", &buildMember<&kSounds[2], false>);
-BuffDefinitionLink gMinibossRat("Buff_Miniboss_HitReaction_Rat", &buildMember<&kSounds[0], false>);
-BuffDefinitionLink gMinibossFrog("Buff_Miniboss_HitReaction_Frog", &buildMember<&kSounds[0], false>);
-BuffDefinitionLink gMinibossRuzz("Buff_Miniboss_HitReaction_Ruzz", &buildMember<&kSounds[0], false>);
-BuffDefinitionLink gMirefang("Buff_Boss_HitReaction_Mirefang", &buildMember<&kSounds[3], false>);
-BuffDefinitionLink gZorva("Buff_Boss_HitReaction_Zorva", &buildMember<&kSounds[4], false>);
-BuffDefinitionLink gTazlo("Buff_Boss_HitReaction_Tazlo", &buildMember<&kSounds[5], false>);
-BuffDefinitionLink gWendolvast("Buff_Boss_HitReaction_Wendolvast", &buildMember<&kSounds[6], false>);
-BuffDefinitionLink gMorthane("Buff_Boss_HitReaction_Morthane", &buildMember<&kSounds[7], false>);
-BuffDefinitionLink gGrimVelkMech("Buff_Boss_HitReaction_GrimVelkMech", &buildMember<&kSounds[8], false>);
-
 } // namespace
 
-void linkUnit() {}
+void buildStandardOnHit(G::CBuff* buff) { buildMember<&kSounds[0], true>(buff); }
+void buildStandardNibbot(G::CBuff* buff) { buildMember<&kSounds[1], true>(buff); }
+void buildStandardSoldier(G::CBuff* buff) { buildMember<&kSounds[2], true>(buff); }
+void buildHeavyOnHit(G::CBuff* buff) { buildMember<&kSounds[0], false>(buff); }
+void buildHeavyNibbot(G::CBuff* buff) { buildMember<&kSounds[1], false>(buff); }
+void buildHeavySoldier(G::CBuff* buff) { buildMember<&kSounds[2], false>(buff); }
+void buildMirefang(G::CBuff* buff) { buildMember<&kSounds[3], false>(buff); }
+void buildZorva(G::CBuff* buff) { buildMember<&kSounds[4], false>(buff); }
+void buildTazlo(G::CBuff* buff) { buildMember<&kSounds[5], false>(buff); }
+void buildWendolvast(G::CBuff* buff) { buildMember<&kSounds[6], false>(buff); }
+void buildMorthane(G::CBuff* buff) { buildMember<&kSounds[7], false>(buff); }
+void buildGrimVelkMech(G::CBuff* buff) { buildMember<&kSounds[8], false>(buff); }
 
 } // namespace Kiv::Solvane::HitReactions

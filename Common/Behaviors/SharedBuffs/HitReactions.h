@@ -26,7 +26,19 @@ bool hasBarrier(Kiv::Gameplay::EvalContext& context);
 void buildStandard(Kiv::Gameplay::CBuff* buff, const char* sound, const char* effect);
 void buildHeavy(Kiv::Gameplay::CBuff* buff, const char* sound, const char* effect);
 
-// Names the unit so that programs link it (see ContentUnits.h).
-void linkUnit();
+// The members, by impact sound: the generic enemy hit, the Nibbot's, the
+// super soldier's, and the bosses' own.
+void buildStandardOnHit(Kiv::Gameplay::CBuff* buff);
+void buildStandardNibbot(Kiv::Gameplay::CBuff* buff);
+void buildStandardSoldier(Kiv::Gameplay::CBuff* buff);
+void buildHeavyOnHit(Kiv::Gameplay::CBuff* buff);
+void buildHeavyNibbot(Kiv::Gameplay::CBuff* buff);
+void buildHeavySoldier(Kiv::Gameplay::CBuff* buff);
+void buildMirefang(Kiv::Gameplay::CBuff* buff);
+void buildZorva(Kiv::Gameplay::CBuff* buff);
+void buildTazlo(Kiv::Gameplay::CBuff* buff);
+void buildWendolvast(Kiv::Gameplay::CBuff* buff);
+void buildMorthane(Kiv::Gameplay::CBuff* buff);
+void buildGrimVelkMech(Kiv::Gameplay::CBuff* buff);
 
 } // namespace Kiv::Solvane::HitReactions

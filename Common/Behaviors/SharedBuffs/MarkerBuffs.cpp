@@ -39,8 +39,6 @@ constexpr const char* kKettlejawDash =
 constexpr const char* kWarningOutro =
     "build://Effects/CombatCommon/Warnings/Warning_Circle_Outro/Warning_Circle_Outro.pfx";
 
-void marker(G::CBuff*) {}
-
 G::BuffScript* whileActive(G::CBuff* buff) { return Steps::operation(buff, G::WhileActiveTrigger()); }
 
 void cancelThis(G::BuildingBlockList& list) { Steps::block(list, hashFnv1a("BB_CancelThisBuff"), nullptr); }
@@ -97,7 +95,7 @@ bool bearsBuff(G::BuildingBlockList& list, const char* buff, G::BuildingBlockLis
 // ---- portal effects
 
 template <int Member>
-void buildPortalOut(G::CBuff* buff)
+void makePortalOut(G::CBuff* buff)
 {
     struct Style {
         float mColour[3];
@@ -134,10 +132,10 @@ void portalTaken(G::CBuff* buff, bool leavingBreakRoom)
     cancelThis(list);
     addAll(Steps::operation(buff, G::CustomEventTrigger::fromHash(kNewRoomEntered)), list);
 }
-void buildPortalTaken(G::CBuff* buff) { portalTaken(buff, false); }
-void buildExitingBreakRoom(G::CBuff* buff) { portalTaken(buff, true); }
+void makePortalTaken(G::CBuff* buff) { portalTaken(buff, false); }
+void makeExitingBreakRoom(G::CBuff* buff) { portalTaken(buff, true); }
 
-void buildDebugMarker(G::CBuff* buff)
+void makeDebugMarker(G::CBuff* buff)
 {
     G::DeathTrigger death;
     death.mFilter.mbVictimIsBearer = 1;
@@ -155,7 +153,7 @@ G::PfxParams teleportEffect()
     return effect;
 }
 
-void buildActorTeleported(G::CBuff* buff)
+void makeActorTeleported(G::CBuff* buff)
 {
     G::BuildingBlockList start;
     hideMesh(start, false);
@@ -182,7 +180,7 @@ void ringColour(void* context, uint8_t* rgba)
         rgba[i] = static_cast<uint8_t>(packed >> (8 * i));
 }
 
-void buildTeamRing(G::CBuff* buff)
+void makeTeamRing(G::CBuff* buff)
 {
     G::PfxParams ring;
     ring.setPath("build://Effects/Prototyping/FromEmberwake/Ring_Team_Indicator/Ring_Team_Indicator.pfx");
@@ -219,7 +217,7 @@ void endPhase(G::BuildingBlockList& list, const GroundWarning& warning, float ra
     destroyBearer(list);
 }
 
-void buildMortarMarker(G::CBuff* buff)
+void makeMortarMarker(G::CBuff* buff)
 {
     static constexpr GroundWarning kMortar{"build://Effects/Common/Indicators/Warning_Circle/Warning_Circle.pfx",
                                            {0.2f, 0.4f, 0.0f}};
@@ -243,7 +241,7 @@ void buildMortarMarker(G::CBuff* buff)
 }
 
 template <int Member>
-void buildExplosiveWarning(G::CBuff* buff)
+void makeExplosiveWarning(G::CBuff* buff)
 {
     static constexpr GroundWarning kWarnings[] = {
         {"build://Effects/CombatCommon/Warnings/Warning_Circle/Warning_Circle.pfx", {0.0f, 0.5f, 0.5f}},
@@ -270,7 +268,7 @@ G::ValueWord spawnPulse(G::EvalContext& context)
 }
 
 template <int Member>
-void buildSpawnWarning(G::CBuff* buff)
+void makeSpawnWarning(G::CBuff* buff)
 {
     struct Style {
         const char* mpPath;
@@ -308,9 +306,9 @@ void buildSpawnWarning(G::CBuff* buff)
 
 // ---- dash markers
 
-void buildDashMarker(G::CBuff* buff) { Steps::expandOnReapply(buff); }
+void makeDashMarker(G::CBuff* buff) { Steps::expandOnReapply(buff); }
 
-void buildDashAttackSwap(G::CBuff* buff)
+void makeDashAttackSwap(G::CBuff* buff)
 {
     static constexpr const char* kHeroSounds[][2] = {
         {"Buff_Zevrakin_LifetimeBuff", "event:/Combat/VONNELS/ZEV/Exertion_Zev_Dash"},
@@ -343,7 +341,7 @@ void buildDashAttackSwap(G::CBuff* buff)
 
 // ---- narrative
 
-void buildBrokeACrate(G::CBuff* buff)
+void makeBrokeACrate(G::CBuff* buff)
 {
     static constexpr std::pair<const char*, uint32_t> kEvents[] = {
         {"Buff_Zevrakin_LifetimeBuff", 0x4a6a5cef},   {"Buff_Praxton_LifetimeBuff", 0x8931e974},
@@ -362,39 +360,25 @@ void buildBrokeACrate(G::CBuff* buff)
     addAll(Steps::operation(buff, G::OnApplyTrigger()), list);
 }
 
-using G::BuffDefinitionLink;
-BuffDefinitionLink gEnemyActor("Buff_EnemyActor", &marker);
-BuffDefinitionLink gPortalOut("Buff_VonnelPortal_Out_FX", &buildPortalOut<0>);
-BuffDefinitionLink gPortalOutMiniboss("Buff_VonnelPortal_Out_To_Miniboss_FX", &buildPortalOut<1>);
-BuffDefinitionLink gPortalOutBoss("Buff_VonnelPortal_Out_To_Boss_FX", &buildPortalOut<2>);
-BuffDefinitionLink gTookShimmering("Buff_RoguePortal_TookShimmeringPortal", &buildPortalTaken);
-BuffDefinitionLink gTookGauntlet("Buff_RoguePortal_TookGauntletPortal", &buildPortalTaken);
-BuffDefinitionLink gExitingBreakRoom("Buff_RoguePortal_ExitingBreakRoom", &buildExitingBreakRoom);
-BuffDefinitionLink gDebugMarker("Buff_Meta_DebugMarker", &buildDebugMarker);
-BuffDefinitionLink gJustSpawnWarped("Buff_JustSpawnWarped", &marker);
-BuffDefinitionLink gSpawnSafetyWindow("Buff_SpawnSafetyWindow", &marker);
-BuffDefinitionLink gActorTeleported("Buff_Portal_ActorTeleported", &buildActorTeleported);
-BuffDefinitionLink gTeamRing("Buff_TeamAffiliationEffect", &buildTeamRing);
-BuffDefinitionLink gEngaged("Buff_Engaged", &marker);
-BuffDefinitionLink gAttackSpeed("Buff_Increase_AttackSpeed", &marker);
-BuffDefinitionLink gStaggerPower("Buff_Stagger_Power", &marker);
-BuffDefinitionLink gMortarMarker("Buff_MortarMarker", &buildMortarMarker);
-BuffDefinitionLink gHitConfirm("Buff_HitConfirm", &marker);
-BuffDefinitionLink gNotImplemented("Buff_Enhancement_NotImplemented", &marker);
-BuffDefinitionLink gDashMarker("Buff_DashMarker", &buildDashMarker);
-BuffDefinitionLink gDashAttackSwap("Buff_DashMarker_AttackSwap", &buildDashAttackSwap);
-BuffDefinitionLink gKnockbackMarker("Buff_Knockback_Marker", &marker);
-BuffDefinitionLink gEjectionMarker("Buff_BlockerEjection_Marker", &marker);
-BuffDefinitionLink gAmbushHitbox("Mirefang_Ambush_Hitbox_Active", &marker);
-BuffDefinitionLink gThornWarning("Buff_Spawn_Thorn_Warning", &buildSpawnWarning<0>);
-BuffDefinitionLink gQuellsynWarning("Buff_Spawn_Quellsyn_Warning", &buildSpawnWarning<1>);
-BuffDefinitionLink gGrimVelkWarning("Buff_Spawn_GrimVelk_Warning", &buildSpawnWarning<2>);
-BuffDefinitionLink gJustSpawned("Buff_IJustSpawnedNoNarrative", &marker);
-BuffDefinitionLink gBrokeACrate("Buff_Narrative_IJustBrokeACrate", &buildBrokeACrate);
-BuffDefinitionLink gSelfDestructWarning("Buff_Quellsyn_SelfDestructWarning", &buildExplosiveWarning<0>);
-BuffDefinitionLink gExplosiveMarker("Buff_Thornkeep_ExplosiveMarker", &buildExplosiveWarning<1>);
-
 } // namespace
+
+void buildPortalOutFx(G::CBuff* buff) { makePortalOut<0>(buff); }
+void buildPortalOutToMinibossFx(G::CBuff* buff) { makePortalOut<1>(buff); }
+void buildPortalOutToBossFx(G::CBuff* buff) { makePortalOut<2>(buff); }
+void buildPortalTaken(G::CBuff* buff) { makePortalTaken(buff); }
+void buildExitingBreakRoom(G::CBuff* buff) { makeExitingBreakRoom(buff); }
+void buildDebugMarker(G::CBuff* buff) { makeDebugMarker(buff); }
+void buildActorTeleported(G::CBuff* buff) { makeActorTeleported(buff); }
+void buildTeamRing(G::CBuff* buff) { makeTeamRing(buff); }
+void buildMortarMarker(G::CBuff* buff) { makeMortarMarker(buff); }
+void buildDashMarker(G::CBuff* buff) { makeDashMarker(buff); }
+void buildDashAttackSwap(G::CBuff* buff) { makeDashAttackSwap(buff); }
+void buildThornWarning(G::CBuff* buff) { makeSpawnWarning<0>(buff); }
+void buildQuellsynWarning(G::CBuff* buff) { makeSpawnWarning<1>(buff); }
+void buildGrimVelkWarning(G::CBuff* buff) { makeSpawnWarning<2>(buff); }
+void buildBrokeACrate(G::CBuff* buff) { makeBrokeACrate(buff); }
+void buildSelfDestructWarning(G::CBuff* buff) { makeExplosiveWarning<0>(buff); }
+void buildExplosiveMarker(G::CBuff* buff) { makeExplosiveWarning<1>(buff); }
 
 uint32_t teamColour(const G::CActor* bearer)
 {
@@ -448,7 +432,5 @@ bool claimEndPhase(G::EvalContext& context)
     std::memcpy(slot, &done, sizeof done);
     return true;
 }
-
-void linkUnit() {}
 
 } // namespace Kiv::Solvane::MarkerBuffs

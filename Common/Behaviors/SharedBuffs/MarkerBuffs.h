@@ -32,7 +32,23 @@ float spawnWarningRadius(const float (&radii)[3], int32_t n);
 // Runs the mortar marker's end phase unless it ran already for this buff.
 bool claimEndPhase(Kiv::Gameplay::EvalContext& context);
 
-// Names the unit so that programs link it (see ContentUnits.h).
-void linkUnit();
+// The builders of the group's definitions (the markers have none).
+void buildPortalOutFx(Kiv::Gameplay::CBuff* buff);
+void buildPortalOutToMinibossFx(Kiv::Gameplay::CBuff* buff);
+void buildPortalOutToBossFx(Kiv::Gameplay::CBuff* buff);
+void buildPortalTaken(Kiv::Gameplay::CBuff* buff);
+void buildExitingBreakRoom(Kiv::Gameplay::CBuff* buff);
+void buildDebugMarker(Kiv::Gameplay::CBuff* buff);
+void buildActorTeleported(Kiv::Gameplay::CBuff* buff);
+void buildTeamRing(Kiv::Gameplay::CBuff* buff);
+void buildMortarMarker(Kiv::Gameplay::CBuff* buff);
+void buildDashMarker(Kiv::Gameplay::CBuff* buff);
+void buildDashAttackSwap(Kiv::Gameplay::CBuff* buff);
+void buildThornWarning(Kiv::Gameplay::CBuff* buff);
+void buildQuellsynWarning(Kiv::Gameplay::CBuff* buff);
+void buildGrimVelkWarning(Kiv::Gameplay::CBuff* buff);
+void buildBrokeACrate(Kiv::Gameplay::CBuff* buff);
+void buildSelfDestructWarning(Kiv::Gameplay::CBuff* buff);
+void buildExplosiveMarker(Kiv::Gameplay::CBuff* buff);
 
 } // namespace Kiv::Solvane::MarkerBuffs
