@@ -165,6 +165,15 @@ const std::vector<Scenario>& allScenarios()
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
          "leaves; its frames replay in a client world",
          &runDropIn, &replayDropIn},
+        {"ability_queue",
+         "a player's press while the ability is busy waits in the controller's request queue, is retried every "
+         "frame and plays once the first cast ends; a later press outwaits the queue; its frames replay in a client "
+         "world",
+         &runAbilityQueue, &replayAbilityQueue},
+        {"ai_nodes",
+         "six minions on a floor mesh spread over two players by the surround point of a test tree and moved "
+         "there, frame by frame with their slots, goals and move orders; its frames replay in a client world",
+         &runAiNodes, &replayAiNodes},
         {"gamemode",
          "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
          "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "

@@ -113,6 +113,18 @@ SelectTargetNode* SelectTargetNode::requireStateBit18()
     return this;
 }
 
+SelectTargetNode* SelectTargetNode::setIncludeNeutral(bool include)
+{
+    mbIncludeTeamZero = include ? 1 : 0;
+    return this;
+}
+
+SelectTargetNode* SelectTargetNode::setAllowUntargetable()
+{
+    mbIncludeStateBit14 = 1;
+    return this;
+}
+
 SelectTargetNode* SelectTargetNode::setRequiredBuff(const char* name)
 {
     mRequiredBuff = Kiv::Base::hashFnv1a(name);
