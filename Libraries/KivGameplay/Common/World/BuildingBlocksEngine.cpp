@@ -33,7 +33,9 @@ public:
 
 // Event argument: the buff's re-application record. Only where this process
 // may change the world. A new duration that is not negative must be longer
-// than the buff's (not negative) duration; a negative one always passes.
+// than the buff's time left, which must not be negative itself; a negative
+// one always passes. Time left, not the total: a buff re-applied late in its
+// life is brought back up to the new duration.
 class ExpandDurationBlock : public BuildingBlock {
 public:
     int32_t execute(EvalContext& context) override
@@ -46,8 +48,8 @@ public:
             return 1;
         const float duration = record->mNewDuration;
         if (duration >= 0.0f) {
-            const float current = buff->getDuration();
-            if (!(current >= 0.0f && duration > current))
+            const float left = buff->getRemaining();
+            if (!(left >= 0.0f && duration > left))
                 return 1;
         }
         ActionModifyBuffDuration action(buff->getBearer(), getWorldId(buff), duration);
