@@ -1,6 +1,7 @@
 #include "Common/Helpers/GameModule.h"
 
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Behaviors/HeroCoreBuffs.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
@@ -35,6 +36,7 @@ void disableServerRole() { G::setServer(false); }
 
 void registerDefinitions()
 {
+    HeroCore::linkDefinitions();
     G::foldAbilityDefinitions();
     G::foldBuffDefinitions();
     G::LevelLogicDefinitionRegistry::registerAll();

@@ -1,0 +1,7 @@
+#include "Common/Behaviors/HeroCore/HeroCoreDefinitions.h"
+
+namespace Kiv::Solvane::HeroCore {
+
+void buildVonnel(Kiv::Gameplay::CBuff*) {}
+
+} // namespace Kiv::Solvane::HeroCore
