@@ -25,7 +25,8 @@ using Kiv::Solvane::Testing::DesignWorld;
 namespace {
 
 void buildNothing(Kiv::Gameplay::CBuff*) {}
-Kiv::Gameplay::BuffDefinitionLink gAttackSpeedLink("Buff_Increase_AttackSpeed", &buildNothing);
+// "Buff_Increase_AttackSpeed" is linked once for the whole test program,
+// by the block-list builders' tests: a name is never linked twice.
 Kiv::Gameplay::BuffDefinitionLink gSpecialsLink("Buff_Shimmering_Activated_Specials", &buildNothing);
 Kiv::Gameplay::BuffDefinitionLink gUtilityLink("Buff_Shimmering_Activated_Utility", &buildNothing);
 

@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -28,6 +29,12 @@ using Kiv::Solvane::Testing::PoolRecord;
 
 namespace {
 
+// The buff whose context the callbacks get; a plain one, so that the test
+// links no second record of the hero core file's names.
+constexpr const char* kContextBuff = "HeroCoreTest_Context";
+// The real base buff, applied by its descriptor.
+const Kiv::Gameplay::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 0, {}, 0};
+
 // A "PowerStats"-sized record with the given floats at their indices.
 std::string floats(std::initializer_list<std::pair<uint32_t, float>> values)
 {
@@ -42,7 +49,7 @@ protected:
     HeroCoreCallbacksTest()
     {
         mpHero = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 1);
-        mpBase = mWorld.grant(mpHero, "Buff_Vonnel");
+        mpBase = mWorld.grant(mpHero, kContextBuff);
     }
 
     EvalContext contextOfHero()
@@ -205,7 +212,7 @@ TEST_F(HeroCoreCallbacksTest, LightCoinsUnlockFromTheLifetimeStatistics)
         info->mLifetimeStats.setValue(kLightCoins, 0, c.lightCoins);
         info->mLifetimeStats.setValue(kSpentLightCoins, 0, c.spentLightCoins);
         Kiv::Gameplay::createComponent(player, Kiv::Gameplay::CBuffSet::sTypeIndex);
-        Kiv::Gameplay::CBuff* base = mWorld.grant(player, "Buff_Vonnel");
+        Kiv::Gameplay::CBuff* base = mWorld.grant(player, kContextBuff);
         ASSERT_NE(base, nullptr);
         EvalContext context;
         context.init(base);
@@ -219,7 +226,8 @@ TEST_F(HeroCoreCallbacksTest, AllyNonHeroSourceAndReviveTokens)
 {
     CActor* nibbot = mWorld.addActor(0, {1.0f, 0.0f, 0.0f}, 1);
     CActor* ally = mWorld.addActor(0, {2.0f, 0.0f, 0.0f}, 1);
-    mWorld.grant(ally, "Buff_Vonnel");
+    mWorld.addBuff(ally, kVonnel, 1);
+    ASSERT_TRUE(Kiv::Gameplay::hasBuffStacks(ally, Kiv::Base::hashFnv1a("Buff_Vonnel"), 1));
     CActor* enemy = mWorld.addActor(0, {3.0f, 0.0f, 0.0f}, 2);
     struct Case {
         const char* name;
@@ -245,7 +253,7 @@ TEST_F(HeroCoreCallbacksTest, AllyNonHeroSourceAndReviveTokens)
     CPlayerInfo* info = nullptr;
     CActor* player = mWorld.addPlayer(&info);
     Kiv::Gameplay::createComponent(player, Kiv::Gameplay::CBuffSet::sTypeIndex);
-    context.init(mWorld.grant(player, "Buff_Vonnel"));
+    context.init(mWorld.grant(player, kContextBuff));
     EXPECT_FALSE(HeroCore::hasReviveToken(context));
     info->mRunStats.setValue(229, 0, 1.0f);
     EXPECT_TRUE(HeroCore::hasReviveToken(context));
