@@ -9,9 +9,22 @@ namespace Kiv::Solvane::HeroBlockLists {
 
 namespace {
 
+// Buff blocks whose registered key is not the hash of the name content
+// knows them by.
+struct StoredKey {
+    const char* mpName;
+    uint32_t mKey;
+};
+constexpr StoredKey kStoredKeys[] = {
+    {"BB_ModifySolvaneTag", 0x42b328ae},
+    {"BB_ModifyResourceByOp", 0x8d96d623},
+    {"BB_OverrideBearerValue", 0xa95d31b5},
+    {"BB_SuppressVisibility", 0x1c1998db},
+};
+
 uint32_t appendOne(BuildingBlockList& list, const char* name, const void* params)
 {
-    BuildingBlockList made = Kiv::Gameplay::createBuildingBlocks(Kiv::Base::hashFnv1a(name), params);
+    BuildingBlockList made = Kiv::Gameplay::createBuildingBlocks(blockKey(name), params);
     const uint32_t count = made.mCount;
     list.appendList(made);
     return count;
@@ -35,6 +48,16 @@ uint32_t appendApplyBuffsThenTags(BuildingBlockList& list, const void* const (&a
 }
 
 } // namespace
+
+uint32_t blockKey(const char* name)
+{
+    const uint32_t hash = Kiv::Base::hashFnv1a(name);
+    for (const StoredKey& stored : kStoredKeys) {
+        if (Kiv::Base::hashFnv1a(stored.mpName) == hash)
+            return stored.mKey;
+    }
+    return hash;
+}
 
 uint32_t appendNamedBlocks(BuildingBlockList& list, std::initializer_list<NamedRecord> blocks)
 {

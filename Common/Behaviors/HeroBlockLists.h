@@ -22,6 +22,11 @@ struct NamedRecord {
     const void* mpParams;
 };
 
+// The registry key of a buff block's name: the FNV-1a hash of the name,
+// except for the blocks the game registers under a stored key of their own
+// ("BB_ModifySolvaneTag" is 0x42b328ae).
+uint32_t blockKey(const char* name);
+
 // The general form; answers the number of blocks appended.
 uint32_t appendNamedBlocks(BuildingBlockList& list, std::initializer_list<NamedRecord> blocks);
 

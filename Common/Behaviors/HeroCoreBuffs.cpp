@@ -1,6 +1,8 @@
 #include "Common/Behaviors/HeroCoreBuffs.h"
 
 #include "Common/Behaviors/HeroCore/HeroCoreDefinitions.h"
+#include "Common/Behaviors/Powers/PowerMarkers.h"
+#include "Common/Behaviors/RunFlow/TransitionMarkers.h"
 
 #include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -314,6 +316,8 @@ void linkDefinitions()
         return;
     gbLinked = true;
     GameStatics::initialize();
+    PowerMarkers::link();
+    TransitionMarkers::link();
     for (size_t i = 0; i < kDefinitionCount; ++i) {
         gRecords[i] = {kDefinitions[i].mpName, kDefinitions[i].mpBuilder, nullptr};
         Kiv::Gameplay::linkBuffDefinition(&gRecords[i]);

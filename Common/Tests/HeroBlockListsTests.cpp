@@ -43,7 +43,7 @@ BuildingBlock* recordingFactory(const void* params)
 template <size_t... I>
 void registerAllBut(const std::string& missing, std::index_sequence<I...>)
 {
-    ((missing == kNames[I] ? void() : Kiv::Gameplay::registerBuildingBlock(Kiv::Base::hashFnv1a(kNames[I]),
+    ((missing == kNames[I] ? void() : Kiv::Gameplay::registerBuildingBlock(blockKey(kNames[I]),
                                                                           &recordingFactory<I>)),
      ...);
 }
@@ -164,6 +164,13 @@ TEST_F(HeroBlockListsTest, EachAppenderMakesItsBlocksInOrder)
     run(appendApplyBuff3Tag2(mList, three, two), {"three and two", 5, withTags(2)});
     run(appendApplyBuff3Tag3(mList, three, threeTags), {"three and three", 6, withTags(3)});
     run(appendApplyBuff3Tag4(mList, three, four), {"three and four", 7, withTags(4)});
+}
+
+TEST(HeroBlockListKeys, NamesMapToTheKeysTheGameRegisters)
+{
+    EXPECT_EQ(blockKey("BB_ApplyBuff"), 0xb74036a3u);
+    EXPECT_EQ(blockKey("BB_If"), 0x23850639u);
+    EXPECT_EQ(blockKey("BB_ModifySolvaneTag"), 0x42b328aeu); // a stored key of its own
 }
 
 TEST_F(HeroBlockListsTest, ANameWithoutAFactoryIsSkipped)

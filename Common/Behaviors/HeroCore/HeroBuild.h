@@ -3,6 +3,7 @@
 // scratch arena open): a handler with one trigger, the blocks of a name,
 // conditions on a callback, on a carried buff, on the actor flags and on a
 // level variable, and the common records.
+#include "Common/Behaviors/HeroBlockLists.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -41,7 +42,7 @@ Kiv::Gameplay::BuffScript* handler(Kiv::Gameplay::CBuff* buff, const Trigger& tr
 // The blocks of the name, made from the record (taken over).
 inline BuildingBlockList blocks(const char* name, const void* params)
 {
-    return Kiv::Gameplay::createBuildingBlocks(Kiv::Base::hashFnv1a(name), params);
+    return Kiv::Gameplay::createBuildingBlocks(HeroBlockLists::blockKey(name), params);
 }
 inline void add(BuildingBlockList& list, const char* name, const void* params)
 {
