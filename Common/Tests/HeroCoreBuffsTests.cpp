@@ -12,6 +12,7 @@
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
+#include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
@@ -248,4 +249,30 @@ TEST_F(HeroCoreBuffsTest, ADodgedHitIsCancelledMarkedAndNotAlsoReduced)
     EXPECT_EQ(shielded.mReduction, 0.0f);
     EXPECT_EQ(shielded.mFlags, 0x2001u);
     Kiv::Base::setRandomSource(previous);
+}
+
+TEST_F(HeroCoreBuffsTest, EnteringARoomGrantsEndlessRevivesOnlyUnderTheVariable)
+{
+    CBuff* base = apply("Buff_Vonnel");
+    ASSERT_NE(base, nullptr);
+    mWorld.addLevel();
+    const uint32_t entered = hashFnv1a("HeroCustomEvent_NewRoomEntered");
+    base->raiseEvent(entered, 0, true);
+    EXPECT_EQ(mpInfo->mRunStats.getValue(229, 0), 0.0f);
+    mWorld.setLevelInt(0x84aeb4de, 1);
+    base->raiseEvent(entered, 0, true);
+    base->raiseEvent(entered, 0, true);
+    EXPECT_EQ(mpInfo->mRunStats.getValue(229, 0), 1998.0f);
+    EXPECT_EQ(mpInfo->mLifetimeStats.getValue(229, 0), 0.0f); // the run's statistic only
+}
+
+TEST_F(HeroCoreBuffsTest, ABlockerClosingOnTheHeroQueuesTheEjection)
+{
+    CBuff* lifetime = apply("Buff_Zevrakin_LifetimeBuff");
+    ASSERT_NE(lifetime, nullptr);
+    lifetime->raiseEvent(0xde76a1d3, 0, true);
+    auto* queued = Kiv::Gameplay::findChild<Kiv::Gameplay::CQueuedAbility>(mpHero);
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(uint32_t(queued->mAbilityId), hashFnv1a("Standard_BlockerEjection"));
+    EXPECT_EQ(queued->mFlags & 1, 1); // forced
 }
