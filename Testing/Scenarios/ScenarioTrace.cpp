@@ -165,6 +165,11 @@ const std::vector<Scenario>& allScenarios()
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
          "leaves; its frames replay in a client world",
          &runDropIn, &replayDropIn},
+        {"hero-lifetime",
+         "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
+         "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "
+         "marker, the blocker ejection; every frame the peer receives in hex; its frames replay in a client world",
+         &runHeroLifetime, &replayHeroLifetime},
     };
     return scenarios;
 }
