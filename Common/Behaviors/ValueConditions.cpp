@@ -167,3 +167,61 @@ PositiveValueCondition* PositiveValueCondition::makeFlag(bool value)
 }
 
 } // namespace Kiv::Solvane
+
+namespace Kiv::Gameplay {
+
+CompareCondition::~CompareCondition()
+{
+    mReference.setKind(kValueNone);
+    mUpper.setKind(kValueNone);
+    mValue.setKind(kValueNone);
+}
+
+bool CompareCondition::compare(uint8_t op, int32_t value, int32_t reference, int32_t upper)
+{
+    switch (op) {
+    case 0:
+        return value > reference;
+    case 1:
+        return value >= reference;
+    case 2:
+        return value == reference;
+    case 3:
+        return value != reference;
+    case 4:
+        return value < reference;
+    case 5:
+        return value <= reference;
+    case 6:
+        return reference <= value && value <= upper;
+    case 7:
+        return value < reference || value > upper;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+template <class Context>
+bool compareIn(const CompareCondition& condition, Context& context)
+{
+    const int32_t value = TypedValueDetail::evaluateWord(condition.mValue, context, nullptr).asInt();
+    const int32_t reference = TypedValueDetail::evaluateWord(condition.mReference, context, nullptr).asInt();
+    const int32_t upper = TypedValueDetail::evaluateWord(condition.mUpper, context, nullptr).asInt();
+    return CompareCondition::compare(condition.mOp, value, reference, upper);
+}
+
+} // namespace
+
+bool CompareCondition::evaluate(TimelineContext& context) { return compareIn(*this, context); }
+bool CompareCondition::evaluate(EvalContext& context) { return compareIn(*this, context); }
+bool CompareCondition::evaluate(LevelLogicRunContext& context) { return compareIn(*this, context); }
+
+CompareCondition* CompareCondition::create()
+{
+    void* memory = ScratchArena::allocate(ScratchArena::current(), sizeof(CompareCondition), alignof(CompareCondition));
+    return memory ? new (memory) CompareCondition() : nullptr;
+}
+
+} // namespace Kiv::Gameplay

@@ -131,3 +131,32 @@ bool isSpecialAllowed(Kiv::Gameplay::TimelineContext& context);
 bool isToolAllowed(Kiv::Gameplay::TimelineContext& context);
 
 } // namespace Kiv::Solvane
+
+namespace Kiv::Gameplay {
+
+// Value against reference (and upper), all read as signed 32-bit integers
+// in the context (upper reads 0 when not given): op 0 value > reference;
+// 1 value >= reference; 2 value == reference; 3 value != reference;
+// 4 value < reference; 5 value <= reference; 6 reference <= value <= upper;
+// 7 value < reference or value > upper; any other op never. Destroying it
+// marks the three values not given.
+class CompareCondition : public BlockCondition {
+public:
+    ~CompareCondition() override;
+    bool evaluate(TimelineContext& context) override;
+    bool evaluate(EvalContext& context) override;
+    bool evaluate(LevelLogicRunContext& context) override;
+    using BlockCondition::evaluate;
+
+    static bool compare(uint8_t op, int32_t value, int32_t reference, int32_t upper);
+    // In the open scratch scope, every value not given and op 0; null
+    // without a scope.
+    static CompareCondition* create();
+
+    TypedValue32 mReference;
+    TypedValue32 mUpper;
+    uint8_t mOp = 0;
+    TypedValue32 mValue;
+};
+
+} // namespace Kiv::Gameplay

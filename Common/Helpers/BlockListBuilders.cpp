@@ -21,6 +21,9 @@
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
@@ -151,6 +154,52 @@ const void* dialogueRecord(uint32_t actorName)
 // ---- buff lists ---------------------------------------------------------------
 
 namespace BehaviorList {
+
+Kiv::Gameplay::BuffScript* appendTrigger(Kiv::Gameplay::BuffScript* operation,
+                                         const Kiv::Gameplay::WhileActiveTrigger& active,
+                                         const Kiv::Gameplay::EveryFrameTrigger& everyFrame)
+{
+    if (!operation)
+        return nullptr;
+    Kiv::Gameplay::WhileActiveTrigger lasting;
+    lasting.mbRestartOnChange = active.mbRestartOnChange;
+    operation->addTrigger(lasting);
+    Kiv::Gameplay::EveryFrameTrigger frame;
+    frame.mDelegate = everyFrame.mDelegate;
+    operation->addTrigger(frame);
+    return operation;
+}
+
+Kiv::Gameplay::BuffScript* appendExpandDuration(Kiv::Gameplay::CBuff* buff)
+{
+    Kiv::Gameplay::BuffScript* operation = buff ? buff->appendOperation() : nullptr;
+    if (!operation)
+        return nullptr;
+    operation->addTrigger(Kiv::Gameplay::OnReapplyTrigger());
+    operation->addBlocks(createBuffBlocks("BB_ExpandDuration", nullptr));
+    return operation;
+}
+
+void appendIfChain6(BuildingBlockList& list, Kiv::Gameplay::IfParams& first, Kiv::Gameplay::IfParams& second,
+                    Kiv::Gameplay::IfParams& third, Kiv::Gameplay::IfParams& fourth, Kiv::Gameplay::IfParams& fifth,
+                    Kiv::Gameplay::IfParams& sixth)
+{
+    BuildingBlockList blocks[] = {createBuffBlocks("BB_If", &first),  createBuffBlocks("BB_If", &second),
+                                  createBuffBlocks("BB_If", &third),  createBuffBlocks("BB_If", &fourth),
+                                  createBuffBlocks("BB_If", &fifth),  createBuffBlocks("BB_If", &sixth)};
+    for (BuildingBlockList& created : blocks)
+        list.appendList(created);
+}
+
+void appendSelectApplyClear(BuildingBlockList& list, const Kiv::Gameplay::SelectActorsParams& select,
+                            const Kiv::Gameplay::ApplyBuffParams& apply)
+{
+    BuildingBlockList blocks[] = {createBuffBlocks("BB_SelectActorsFromFilter", &select),
+                                  createBuffBlocks("BB_ApplyBuff", &apply),
+                                  createBuffBlocks("BB_ClearSelection", nullptr)};
+    for (BuildingBlockList& created : blocks)
+        list.appendList(created);
+}
 
 Kiv::Gameplay::BuffScript* appendHeapParam(Kiv::Gameplay::BuffScript* operation,
                                            const Kiv::Gameplay::RepeatingTimerTrigger& trigger)

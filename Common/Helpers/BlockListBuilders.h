@@ -16,6 +16,11 @@ namespace Kiv::Gameplay {
 class BuffScript;
 class CShot;
 class RepeatingTimerTrigger;
+class WhileActiveTrigger;
+class EveryFrameTrigger;
+class CBuff;
+struct IfParams;
+struct SelectActorsParams;
 class LevelLogicBlock;
 class ShotBlock;
 struct ShotVisuals;
@@ -34,6 +39,27 @@ using Kiv::Gameplay::BuildingBlockList;
 using Kiv::Gameplay::LevelLogicBlock;
 
 namespace BehaviorList {
+// An operation that runs while the buff is borne and is driven once per
+// world frame: copies of a lasting trigger (only its restart flag is taken
+// from the template) and of an every-frame trigger (its held delegate
+// handle is taken, normally empty), attached in that order, so the
+// operation is lasting whatever the second template holds. The operation,
+// or null for a null operation; the caller adds the blocks.
+Kiv::Gameplay::BuffScript* appendTrigger(Kiv::Gameplay::BuffScript* operation,
+                                         const Kiv::Gameplay::WhileActiveTrigger& active,
+                                         const Kiv::Gameplay::EveryFrameTrigger& everyFrame);
+// Expand on reapply: a new operation of the buff with an on-reapply trigger
+// and "BB_ExpandDuration". The operation, or null (no buff, no memory).
+Kiv::Gameplay::BuffScript* appendExpandDuration(Kiv::Gameplay::CBuff* buff);
+// Six "BB_If" blocks, one per record, appended in argument order (a record
+// whose block is not created adds nothing). The records' lists are moved
+// into the blocks.
+void appendIfChain6(BuildingBlockList& list, Kiv::Gameplay::IfParams& first, Kiv::Gameplay::IfParams& second,
+                    Kiv::Gameplay::IfParams& third, Kiv::Gameplay::IfParams& fourth, Kiv::Gameplay::IfParams& fifth,
+                    Kiv::Gameplay::IfParams& sixth);
+// "BB_SelectActorsFromFilter", "BB_ApplyBuff", "BB_ClearSelection".
+void appendSelectApplyClear(BuildingBlockList& list, const Kiv::Gameplay::SelectActorsParams& select,
+                            const Kiv::Gameplay::ApplyBuffParams& apply);
 // Copies the value trigger into the current scratch arena and attaches it
 // to the operation (linked back and bound to the operation's buff); the
 // operation, or null for a null operation.

@@ -1,0 +1,114 @@
+#include "Common/Behaviors/DefinitionThunks.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+
+namespace Kiv::Solvane {
+
+namespace {
+
+// The build that runs now; builds run on the frame thread, one at a time.
+bool gbBuilding = false;
+
+} // namespace
+
+DefinitionBuild::DefinitionBuild(const char* kind, const char* name, uint32_t key, Kiv::Base::LinearArena* arena,
+                                 NameOfKey nameOfKey)
+{
+    using Kiv::Gameplay::ScratchArena;
+    if (!arena)
+        return;
+    ScratchArena* current = ScratchArena::current();
+    // A scope on another arena means another definition's build is running
+    // (the engine opens one on the instance's own arena before the thunk).
+    if (gbBuilding || (current && current->mpArena != arena)) {
+        if (!name && nameOfKey)
+            name = nameOfKey(key);
+        if (name)
+            KIV_LOG(Kiv::Base::kLogError, "%s definition \"%s\" not built: another definition is building", kind,
+                    name);
+        else
+            KIV_LOG(Kiv::Base::kLogError, "%s definition 0x%08x not built: another definition is building", kind,
+                    key);
+        return;
+    }
+    if (!current) {
+        ScratchArena::open(&mScope, arena);
+        mbOwnsScope = true;
+    }
+    gbBuilding = true;
+    mbOpen = true;
+}
+
+DefinitionBuild::~DefinitionBuild()
+{
+    if (!mbOpen)
+        return;
+    if (mbOwnsScope)
+        Kiv::Gameplay::ScratchArena::close(&mScope);
+    gbBuilding = false;
+}
+
+bool DefinitionBuild::isBuilding() { return gbBuilding; }
+
+const char* buffDefinitionName(uint32_t key)
+{
+    for (const Kiv::Gameplay::BuffDefinitionRecord* record = Kiv::Gameplay::getBuffDefinitionList(); record;
+         record = record->mpNext)
+        if (Kiv::Base::hashFnv1a(record->mpName) == key)
+            return record->mpName;
+    return nullptr;
+}
+
+const char* levelLogicDefinitionName(uint32_t key)
+{
+    for (const Kiv::Gameplay::DefinitionListNode* node = Kiv::Gameplay::LevelLogicDefinitionRegistry::list(); node;
+         node = node->mpNext)
+        if (Kiv::Base::hashFnv1a(node->mpName) == key)
+            return node->mpName;
+    return nullptr;
+}
+
+const char* shotDefinitionName(uint32_t key)
+{
+    for (const Kiv::Gameplay::ShotDefinitionRecord* record = Kiv::Gameplay::getShotDefinitionList(); record;
+         record = record->mpNext)
+        if (Kiv::Base::hashFnv1a(record->mpName) == key)
+            return record->mpName;
+    return nullptr;
+}
+
+void linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord> records)
+{
+    for (Kiv::Gameplay::BuffDefinitionRecord& record : records)
+        Kiv::Gameplay::linkBuffDefinition(&record);
+}
+
+void linkDefinitions(std::span<Kiv::Gameplay::AbilityDefinitionRecord> records)
+{
+    for (Kiv::Gameplay::AbilityDefinitionRecord& record : records)
+        Kiv::Gameplay::linkAbilityDefinition(&record);
+}
+
+void linkDefinitions(std::span<Kiv::Gameplay::DefinitionListNode> records)
+{
+    for (Kiv::Gameplay::DefinitionListNode& record : records)
+        Kiv::Gameplay::LevelLogicDefinitionRegistry::link(&record);
+}
+
+void linkDefinitions(std::span<Kiv::Gameplay::ShotDefinitionRecord> records)
+{
+    for (Kiv::Gameplay::ShotDefinitionRecord& record : records)
+        Kiv::Gameplay::linkShotDefinition(&record);
+}
+
+void markerBuffThunk(Kiv::Gameplay::CBuff* buff)
+{
+    if (!buff)
+        return;
+    DefinitionBuild build("buff", buff->getName(), Kiv::Gameplay::getSlotTag(buff), &buff->mArena,
+                          &buffDefinitionName);
+}
+
+} // namespace Kiv::Solvane
