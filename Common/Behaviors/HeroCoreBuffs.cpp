@@ -1,8 +1,7 @@
 #include "Common/Behaviors/HeroCoreBuffs.h"
 
+#include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroCore/HeroCoreDefinitions.h"
-#include "Common/Behaviors/Powers/PowerMarkers.h"
-#include "Common/Behaviors/RunFlow/TransitionMarkers.h"
 
 #include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -286,13 +285,13 @@ namespace {
 // The file's rows in linking order. The rows of definitions that are not
 // built yet are left out; they take their places between these when added.
 const DefinitionRow kDefinitions[] = {
-    {"Buff_Vonnel", &buildVonnel},
-    {"Buff_Yuskavarin_LifetimeBuff", &buildLifetimeBuff<HeroColours::kYuskavarin>},
-    {"Buff_Jexamunde_LifetimeBuff", &buildLifetimeBuff<HeroColours::kJexamunde>},
-    {"Buff_Praxton_LifetimeBuff", &buildLifetimeBuff<HeroColours::kPraxton>},
-    {"Buff_Zevrakin_LifetimeBuff", &buildLifetimeBuff<HeroColours::kZevrakin>},
-    {"Buff_UlveyDorsk_LifetimeBuff", &buildLifetimeBuff<HeroColours::kUlveyDorsk>},
-    {"Buff_Kettlejaw_LifetimeBuff", &buildLifetimeBuff<HeroColours::kKettlejaw>},
+    {"Buff_Vonnel", &buffThunk<&buildVonnel>},
+    {"Buff_Yuskavarin_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kYuskavarin>>},
+    {"Buff_Jexamunde_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kJexamunde>>},
+    {"Buff_Praxton_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kPraxton>>},
+    {"Buff_Zevrakin_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kZevrakin>>},
+    {"Buff_UlveyDorsk_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kUlveyDorsk>>},
+    {"Buff_Kettlejaw_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kKettlejaw>>},
 };
 constexpr size_t kDefinitionCount = sizeof(kDefinitions) / sizeof(kDefinitions[0]);
 
@@ -316,12 +315,9 @@ void linkDefinitions()
         return;
     gbLinked = true;
     GameStatics::initialize();
-    PowerMarkers::link();
-    TransitionMarkers::link();
-    for (size_t i = 0; i < kDefinitionCount; ++i) {
+    for (size_t i = 0; i < kDefinitionCount; ++i)
         gRecords[i] = {kDefinitions[i].mpName, kDefinitions[i].mpBuilder, nullptr};
-        Kiv::Gameplay::linkBuffDefinition(&gRecords[i]);
-    }
+    Kiv::Solvane::linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gRecords));
 }
 
 } // namespace Kiv::Solvane::HeroCore

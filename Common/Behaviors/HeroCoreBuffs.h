@@ -122,9 +122,8 @@ struct DefinitionRow {
 // the last after start-up). Rows whose definitions are not built yet are
 // absent; those present keep their relative order.
 std::span<const DefinitionRow> definitionTable();
-// Links the rows' records into the buff definition list, once: the file's
-// static initialiser does, and the start-up calls it so that the file is
-// part of every program that folds the definitions.
+// Links the rows' records into the buff definition list, once (the file's
+// static initialiser does; later calls link nothing).
 void linkDefinitions();
 
 } // namespace Kiv::Solvane::HeroCore

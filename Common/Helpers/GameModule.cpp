@@ -1,7 +1,6 @@
 #include "Common/Helpers/GameModule.h"
 
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
-#include "Common/Behaviors/HeroCoreBuffs.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
@@ -36,7 +35,6 @@ void disableServerRole() { G::setServer(false); }
 
 void registerDefinitions()
 {
-    HeroCore::linkDefinitions();
     G::foldAbilityDefinitions();
     G::foldBuffDefinitions();
     G::LevelLogicDefinitionRegistry::registerAll();

@@ -3,7 +3,9 @@
 // scratch arena open): a handler with one trigger, the blocks of a name,
 // conditions on a callback, on a carried buff, on the actor flags and on a
 // level variable, and the common records.
+#include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBlockLists.h"
+#include "Common/Behaviors/ValueConditions.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -66,30 +68,24 @@ public:
     Function mpFunction;
 };
 
-// True when the bearer carries the buff (at least one stack).
-class CarriesBuff : public Kiv::Gameplay::BlockCondition {
-public:
-    explicit CarriesBuff(const char* buff) : mBuff(Kiv::Base::hashFnv1a(buff)) {}
-    using BlockCondition::evaluate;
-    bool evaluate(Kiv::Gameplay::EvalContext& context) override
-    {
-        return Kiv::Gameplay::hasBuffStacks(context.getBearer(), mBuff, 1);
-    }
-
-    uint32_t mBuff;
-};
+// True when the bearer carries the buff.
+inline Kiv::Gameplay::BlockCondition* carries(const char* buff)
+{
+    return BuffStackCondition::create(Kiv::Base::hashFnv1a(buff), 0, 0);
+}
 
 // True when the level's integer variable (by name hash) equals the value;
 // a missing variable reads 0.
-class LevelVariableIs : public Kiv::Gameplay::BlockCondition {
-public:
-    LevelVariableIs(uint32_t nameHash, int32_t value) : mName(nameHash), mValue(value) {}
-    using BlockCondition::evaluate;
-    bool evaluate(Kiv::Gameplay::EvalContext& context) override;
-
-    uint32_t mName;
-    int32_t mValue;
-};
+inline Kiv::Gameplay::BlockCondition* levelVariableIs(uint32_t nameHash, int32_t value)
+{
+    Kiv::Gameplay::CompareCondition* condition = Kiv::Gameplay::CompareCondition::create();
+    if (condition) {
+        condition->mValue.setVariable(nameHash, Kiv::Gameplay::kScopeLevel);
+        condition->mReference = Kiv::Gameplay::makeIntValue(value);
+        condition->mOp = 2; // equal
+    }
+    return condition;
+}
 
 // "BB_If" with the condition and the two lists.
 inline BuildingBlockList ifBlock(Kiv::Gameplay::BlockCondition* condition, BuildingBlockList thenList,

@@ -8,6 +8,7 @@
 #include "Common/Behaviors/HeroCore/HeroCoreDefinitions.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/GameplayHelpers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
@@ -88,8 +89,8 @@ void buildLifetimeBuff(G::CBuff* buff)
         script->addBlocks(callback(&clearHeroFlags<HeroIndex>));
 
     // 3: the indicator, started with the buff and refreshed every frame.
-    if (G::BuffScript* script = handler(buff, G::WhileActiveTrigger())) {
-        script->addTrigger(G::EveryFrameTrigger());
+    if (G::BuffScript* script =
+            BehaviorList::appendTrigger(buff->appendOperation(), G::WhileActiveTrigger(), G::EveryFrameTrigger())) {
         G::PfxParams pfx;
         pfx.setPath(kIndicatorEffect);
         pfx.setAttachOrigin();

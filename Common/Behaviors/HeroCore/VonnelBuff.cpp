@@ -25,8 +25,6 @@ namespace G = Kiv::Gameplay;
 using namespace Build;
 using Kiv::Base::hashFnv1a;
 
-bool Build::LevelVariableIs::evaluate(G::EvalContext&) { return LevelVariables::getInt(mName, 0) == mValue; }
-
 namespace {
 
 constexpr uint32_t kStoryModeVariable = hashFnv1a("kScriptVar_StoryMode_IsActive");
@@ -96,7 +94,7 @@ G::BuildingBlockList concat(G::BuildingBlockList first, G::BuildingBlockList sec
 void resetSoundUnless(G::BuffScript* script, const char* effect, const char* path)
 {
     if (script)
-        script->addBlocks(ifBlock(make<CarriesBuff>(effect), none(), sound("BB_Sound2D", path)));
+        script->addBlocks(ifBlock(carries(effect), none(), sound("BB_Sound2D", path)));
 }
 
 // Select the rank's enemies; when there are any, call the rank out and strip
@@ -211,7 +209,7 @@ void buildVonnel(G::CBuff* buff)
     // 7: story mode raises the hero's damage.
     if (G::BuffScript* script = handler(buff, damageModify(true)))
         script->addBlocks(
-            ifBlock(make<LevelVariableIs>(kStoryModeVariable, 1), modifyDamage(2, &modeScaledValueB), none()));
+            ifBlock(levelVariableIs(kStoryModeVariable, 1), modifyDamage(2, &modeScaledValueB), none()));
 
     // 8: a hit on the hero: nothing while invulnerable; else the dodge, or
     // story mode's reduction.
@@ -227,7 +225,7 @@ void buildVonnel(G::CBuff* buff)
         G::CallbackBlockParams tell{&broadcastBearerMessage};
         HeroBlockLists::appendDamageCallbackEventCallback(dodge, &cancelHit, &mark, &dodged, &tell);
         G::BuildingBlockList story =
-            ifBlock(make<LevelVariableIs>(kStoryModeVariable, 1), modifyDamage(3, &modeScaledValueA), none());
+            ifBlock(levelVariableIs(kStoryModeVariable, 1), modifyDamage(3, &modeScaledValueA), none());
         G::BuildingBlockList roll = ifBlock(make<CallbackTest>(&rollDodgeChance), std::move(dodge), std::move(story));
         script->addBlocks(ifBlock(make<G::ActorFlagsCondition>(kInvulnerableFlag), none(), std::move(roll)));
     }
@@ -243,7 +241,7 @@ void buildVonnel(G::CBuff* buff)
         G::ApplyBuffParams applies[19];
         for (uint32_t i = 0; i < 19; ++i) {
             applies[i] = applyRecord(kShimmering[i].mpBuff, -1.0f, kTargetBearer);
-            ifs[i].mpCondition = make<LevelVariableIs>(hashFnv1a(kShimmering[i].mpVariable), 1);
+            ifs[i].mpCondition = levelVariableIs(hashFnv1a(kShimmering[i].mpVariable), 1);
             ifs[i].mThen = blocks("BB_ApplyBuff", &applies[i]);
             records[i] = &ifs[i];
         }
@@ -274,7 +272,7 @@ void buildVonnel(G::CBuff* buff)
             G::BuildingBlockList restart =
                 concat(cancel("Buff_SpectatorCamera"), apply("Buff_SpectatorCamera", -1.0f));
             G::BuildingBlockList spectating =
-                ifBlock(make<CarriesBuff>("Buff_SpectatorCamera"), std::move(restart), none());
+                ifBlock(carries("Buff_SpectatorCamera"), std::move(restart), none());
             script->addBlocks(ifBlock(make<CallbackTest>(&isLocalCoopOrNoSession), none(), std::move(spectating)));
         }
     }
@@ -330,7 +328,7 @@ void buildVonnel(G::CBuff* buff)
 
     // 29: endless revives on every room entered while the variable is 1.
     if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("HeroCustomEvent_NewRoomEntered")))
-        script->addBlocks(ifBlock(make<LevelVariableIs>(kEndlessRevivesVariable, 1),
+        script->addBlocks(ifBlock(levelVariableIs(kEndlessRevivesVariable, 1),
                                   playerStat(kStatReviveTokens, kRunSet, 999), none()));
 }
 

@@ -2,7 +2,7 @@
 // applies, tests or counts by name before their own content exists: each
 // is carried and tested by name and builds nothing. Their own files replace
 // these rows as they land (a name is linked once).
-#include "Common/Behaviors/Powers/PowerMarkers.h"
+#include "Common/Behaviors/DefinitionThunks.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstddef>
@@ -10,8 +10,6 @@
 namespace Kiv::Solvane::PowerMarkers {
 
 namespace {
-
-void buildMarker(Kiv::Gameplay::CBuff*) {}
 
 constexpr const char* kMarkers[] = {
     // The on-hit element controls every hero keeps.
@@ -51,17 +49,13 @@ Kiv::Gameplay::BuffDefinitionRecord gRecords[kMarkerCount];
 struct Linker {
     Linker()
     {
-        for (size_t i = 0; i < kMarkerCount; ++i) {
-            gRecords[i] = {kMarkers[i], &buildMarker, nullptr};
-            Kiv::Gameplay::linkBuffDefinition(&gRecords[i]);
-        }
+        for (size_t i = 0; i < kMarkerCount; ++i)
+            gRecords[i] = {kMarkers[i], &markerBuffThunk, nullptr};
+        linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gRecords));
     }
 };
 const Linker gLinker;
 
 } // namespace
-
-// Keeps this file in every program that links the hero core file.
-void link() {}
 
 } // namespace Kiv::Solvane::PowerMarkers

@@ -2,14 +2,11 @@
 // marker, as least definitions until the run flow's own content lands:
 // markers that build nothing, except that the hide marker re-applied is
 // only ever lengthened. And the room registry's filter of heroes.
-#include "Common/Behaviors/HeroBlockLists.h"
 #include "Common/Behaviors/RunFlow/TransitionMarkers.h"
-#include "KivGameplay/Common/Buffs/BuffScript.h"
-#include "KivGameplay/Common/Buffs/EventTriggers.h"
-#include "KivGameplay/Common/Components/CBuff.h"
+
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
-#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
-#include "KivGameplay/Common/World/Definitions.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 
@@ -17,29 +14,23 @@ namespace Kiv::Solvane::TransitionMarkers {
 
 namespace {
 
-void buildMarker(Kiv::Gameplay::CBuff*) {}
+void buildHideIndicator(Kiv::Gameplay::CBuff* buff) { BehaviorList::appendExpandDuration(buff); }
 
-// One on-reapply handler with "BB_ExpandDuration".
-void buildExpandOnReapply(Kiv::Gameplay::CBuff* buff)
-{
-    Kiv::Gameplay::BuffScript* script = buff ? buff->appendOperation() : nullptr;
-    if (!script)
-        return;
-    script->addTrigger(Kiv::Gameplay::OnReapplyTrigger());
-    script->addBlocks(
-        Kiv::Gameplay::createBuildingBlocks(HeroBlockLists::blockKey("BB_ExpandDuration"), nullptr));
-}
+Kiv::Gameplay::BuffDefinitionRecord gRecords[] = {
+    {"Buff_FailsafeTransition_Controller", &markerBuffThunk, nullptr},
+    {"Buff_Transition_Fade", &markerBuffThunk, nullptr},
+    {"Buff_Rogue_Portal_Logic_ReadyToMove_Marker", &markerBuffThunk, nullptr},
+    {"Buff_HideHeroIndicator", &buffThunk<&buildHideIndicator>, nullptr},
+};
 
-Kiv::Gameplay::BuffDefinitionLink gFailsafe("Buff_FailsafeTransition_Controller", &buildMarker);
-Kiv::Gameplay::BuffDefinitionLink gFade("Buff_Transition_Fade", &buildMarker);
-Kiv::Gameplay::BuffDefinitionLink gReadyToMove("Buff_Rogue_Portal_Logic_ReadyToMove_Marker", &buildMarker);
-Kiv::Gameplay::BuffDefinitionLink gHideIndicator("Buff_HideHeroIndicator", &buildExpandOnReapply);
+struct Linker {
+    Linker() { linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gRecords)); }
+};
+const Linker gLinker;
 
 constexpr uint32_t kVonnel = Kiv::Base::hashFnv1a("Buff_Vonnel");
 
 } // namespace
-
-void link() {}
 
 bool vonnelActorFilter(Kiv::Gameplay::CActor* actor) { return Kiv::Gameplay::hasBuffStacks(actor, kVonnel, 1); }
 

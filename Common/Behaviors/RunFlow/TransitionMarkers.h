@@ -8,10 +8,6 @@ class CActor;
 
 namespace Kiv::Solvane::TransitionMarkers {
 
-// Keeps the source (and its definitions) in every program that links the
-// hero core file.
-void link();
-
 // Admits the actors that carry "Buff_Vonnel" (the heroes).
 bool vonnelActorFilter(Kiv::Gameplay::CActor* actor);
 
