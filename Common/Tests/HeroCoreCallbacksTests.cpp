@@ -309,4 +309,16 @@ TEST_F(HeroCoreCallbacksTest, CallOutFilterTakesRankedEnemiesWithinEleven)
     EXPECT_EQ(select(&HeroCore::filterNearbyRankedEnemy<HeroCore::kChampion>), std::vector<CActor*>{near});
     EXPECT_EQ(select(&HeroCore::filterNearbyRankedEnemy<HeroCore::kVeteran>), std::vector<CActor*>{veteran});
     EXPECT_TRUE(select(&HeroCore::filterNearbyRankedEnemy<HeroCore::kCommon>).empty());
+
+    // Nothing to call out, or no responder to call out with: nothing happens.
+    EvalContext context = contextOfHero();
+    HeroCore::fireNarrativeEnemyResponse<HeroCore::kChampion>(context);
+    context.mSelection.add(near);
+    HeroCore::fireNarrativeEnemyResponse<HeroCore::kChampion>(context);
+    // Without a buff context the filter matches nothing.
+    Kiv::Gameplay::TimelineContext timeline;
+    Kiv::Gameplay::ActorQuery query;
+    HeroCore::filterNearbyRankedEnemy<HeroCore::kChampion>(timeline, query);
+    CActor* found[4] = {};
+    EXPECT_EQ(Kiv::Gameplay::collectActorsMatching(query, found, 4, nullptr), 0u);
 }
