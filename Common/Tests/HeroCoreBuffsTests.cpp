@@ -11,6 +11,10 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -53,7 +57,20 @@ const char* const kHeroBuffs[] = {
     "Buff_Vonnel_InterceptDeath",
     "Buff_HideHeroIndicator",
     "Buff_PermaUpgrade_Artifact_011_HeartOfOskel",
+    "HeroCoreTest_DodgeListener",
 };
+
+// A listener on the hero that counts the dodge event.
+int gDodgeEvents = 0;
+void countDodge(Kiv::Gameplay::EvalContext&) { ++gDodgeEvents; }
+void buildDodgeListener(CBuff* buff)
+{
+    Kiv::Gameplay::BuffScript* script = buff->appendOperation();
+    script->addTrigger(Kiv::Gameplay::CustomEventTrigger("Buff_Vonnel_DodgedDamage"));
+    Kiv::Gameplay::CallbackBlockParams params{&countDodge};
+    script->addBlocks(Kiv::Gameplay::createBuildingBlocks(hashFnv1a("BB_Callback"), &params));
+}
+Kiv::Gameplay::BuffDefinitionLink gDodgeListener("HeroCoreTest_DodgeListener", &buildDodgeListener);
 
 int32_t stacksOf(CActor* actor, const char* buff) { return Kiv::Gameplay::getBuffStacks(actor, hashFnv1a(buff)); }
 
@@ -235,8 +252,11 @@ TEST_F(HeroCoreBuffsTest, ADodgedHitIsCancelledMarkedAndNotAlsoReduced)
     const Kiv::Base::RandomSource previous = Kiv::Base::getRandomSource();
     Kiv::Base::setRandomSource([] { return 0x7fffffff; }); // the highest draw
 
+    ASSERT_NE(apply("HeroCoreTest_DodgeListener"), nullptr);
+    gDodgeEvents = 0;
     Kiv::Gameplay::DamageRecord taken = hit(enemy, mpHero);
     modify(base, taken);
+    EXPECT_EQ(gDodgeEvents, 1);
     EXPECT_EQ(taken.mFlatReduction, 9999.0f);
     EXPECT_EQ(taken.mFlags, 0x2201u);
     EXPECT_EQ(taken.mReduction, 0.0f); // no story reduction on a dodged hit
@@ -248,6 +268,7 @@ TEST_F(HeroCoreBuffsTest, ADodgedHitIsCancelledMarkedAndNotAlsoReduced)
     EXPECT_EQ(shielded.mFlatReduction, 0.0f);
     EXPECT_EQ(shielded.mReduction, 0.0f);
     EXPECT_EQ(shielded.mFlags, 0x2001u);
+    EXPECT_EQ(gDodgeEvents, 1);
     Kiv::Base::setRandomSource(previous);
 }
 
