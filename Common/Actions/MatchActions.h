@@ -3,6 +3,8 @@
 // game mode, the player's readiness and links, rating, statistics, assists,
 // scores, the capture of capture points and conquest points.
 #include "Common/Actions/GameActionFrame.h"
+#include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <utility>
 
 namespace Kiv::Gameplay {
+class CActor;
 class CTeam;
 class CGameSession;
 } // namespace Kiv::Gameplay
@@ -18,12 +21,27 @@ namespace Kiv::Solvane {
 
 class CCapturePoint;
 
-// Creates the game mode of a definition (the FNV-1a hash of its symbol);
-// a receiver gives the level it creates the sender's level world id.
+// Whether the actor is the actor of one of the four player slots of the
+// session (slot 0 the host's player).
+bool isLocalSlotActor(const Kiv::Gameplay::CActor* actor);
+
+// Creates the game mode of a definition (the FNV-1a hash of its symbol)
+// under the first game session: the level with its game-mode actor, the
+// teams (each with its script memory), the level tags and, on the server,
+// the match keeper, slot 0's stored team, the level logics and the rest of
+// the mode's content. Then "gameEvent_onLevelCreated" (const uint32_t* the
+// definition id) and kOnGameModeCreated (no argument), and kMsgStartCamps
+// to the whole level subtree. A receiver gives the level it creates the
+// sender's level world id.
 class ActionGameModeCreate : public Kiv::Gameplay::GameplayAction {
 public:
     static constexpr uint32_t kPacketId = 160;
     static constexpr uint32_t kPacketSize = 14;
+    static constexpr uint32_t kOnLevelCreated = Kiv::Base::hashFnv1a("gameEvent_onLevelCreated");
+    static constexpr uint32_t kOnGameModeCreated = 0x61db16fc;
+    static constexpr uint32_t kMsgStartCamps = 0x23ed04d9;
+    // The level variable that takes the action's flag byte.
+    static constexpr uint32_t kFlagVariable = 0x387d39f0;
 
     explicit ActionGameModeCreate(uint32_t definitionId = 0, uint8_t flag = 0, uint64_t levelWorldId = 0)
         : mDefinitionId(definitionId), mFlag(flag), mLevelWorldId(levelWorldId)
@@ -41,11 +59,13 @@ public:
     uint64_t mLevelWorldId = 0;
     // Working fields of apply.
     Kiv::Gameplay::CGameSession* mpSession = nullptr;
-    ActorRef mLevel;
+    Kiv::Gameplay::WeakHandle mLevel;
 };
 
+// Logs the player's UUID and raises kOnPlayerReady (const char* UUID).
 class ActionNotifyPlayerReady : public Kiv::Gameplay::GameplayAction {
 public:
+    static constexpr uint32_t kOnPlayerReady = Kiv::Base::hashFnv1a("gameEvent_onPlayerReady");
     static constexpr uint32_t kPacketId = 225;
     static constexpr uint32_t kPacketSize = 39;
     static constexpr uint32_t kUuidSize = 37;
@@ -63,9 +83,11 @@ public:
 };
 
 // Tells the server that the local player's actor (A) knows another
-// player's actor (B); only B travels.
+// player's actor (B); only B travels. Apply sends kMsgLink with B to A's
+// direct children.
 class ActionLinkPlayerActor : public Kiv::Gameplay::GameplayAction {
 public:
+    static constexpr uint32_t kMsgLink = 0x2f49058f;
     static constexpr uint32_t kPacketId = 193;
     static constexpr uint32_t kPacketSize = 10;
 
@@ -121,8 +143,10 @@ public:
     int32_t mMode = 0;
 };
 
+// Sends kMsgAssist (no payload) to the actor's direct children.
 class ActionAwardAssist : public Kiv::Gameplay::GameplayAction {
 public:
+    static constexpr uint32_t kMsgAssist = 0x29680544;
     static constexpr uint32_t kPacketId = 179;
     static constexpr uint32_t kPacketSize = 10;
 
@@ -161,8 +185,13 @@ public:
     uint8_t mbFlag = 0;
 };
 
+// On the server, for a requesting actor of a player slot or a local
+// player: every spawned human player actor that is down dies with the
+// requester as its killer.
 class ActionRequestKillActors : public Kiv::Gameplay::GameplayAction {
 public:
+    // The world flags every actor killed carries.
+    static constexpr uint64_t kRequiredFlags = 2048;
     static constexpr uint32_t kPacketId = 221;
     static constexpr uint32_t kPacketSize = 10;
 

@@ -2,7 +2,10 @@
 
 #include "Common/Actions/MatchActions.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Kiv::Solvane {
 
@@ -84,17 +88,37 @@ void CCapturePoint::updateCapture(float dt)
     const Kiv::Math::Vector3 centre = actor->getPosition();
     const int32_t ownTeam = actor->mTeam;
 
+    // Both queries look at one enumeration of the world's actors; what they
+    // find does not depend on the order.
+    thread_local std::vector<G::Component*> actors;
+    const G::ComponentType* type = G::getComponentType(G::CActor::sTypeIndex);
+    if (!type || !type->hasPool())
+        return;
+    actors.resize(type->capacity());
+    const uint32_t live = G::enumerateComponents(actors.data(), type->capacity(), G::CActor::sTypeIndex, false);
+
     int32_t holding = -1;
     uint32_t count = 0;
-    {
-        G::ActorQuery defenders;
-        defenders.setCircle(centre, 3.0f * reach);
-        defenders.setOption(G::ActorQuery::kExcludeTeamZero, true);
-        defenders.addRequiredBuff(kDefenderBuff, true);
-        G::CActor* found = nullptr;
-        if (G::collectActorsMatching(defenders, &found, 1, nullptr) > 0) {
+    G::ActorQuery defenders;
+    defenders.setCircle(centre, 3.0f * reach);
+    defenders.setOption(G::ActorQuery::kExcludeTeamZero, true);
+    defenders.addRequiredBuff(kDefenderBuff, true);
+    // Actors plainly beyond a radius (ground distance, as the queries
+    // measure it) are skipped before the query's full test.
+    const auto beyond = [&centre](const G::CActor* actor, float radius) {
+        const Kiv::Math::Vector3 at = actor->getPosition();
+        const float dx = at.x - centre.x;
+        const float dz = at.z - centre.z;
+        return dx * dx + dz * dz > radius * radius * 1.001f + 1.0e-4f;
+    };
+    for (uint32_t i = 0; i < live; ++i) {
+        const auto* actor = static_cast<G::CActor*>(actors[i]);
+        if (actor->mTeam == 0 || beyond(actor, 3.0f * reach))
+            continue;
+        if (defenders.matches(static_cast<G::CActor*>(actors[i]))) {
             holding = ownTeam;
             count = 1;
+            break;
         }
     }
 
@@ -102,12 +126,12 @@ void CCapturePoint::updateCapture(float dt)
     players.setCircle(centre, reach);
     players.setOption(G::ActorQuery::kExcludeTeamZero, true);
     players.setOption(G::ActorQuery::kRequireStateFlag0, true);
-    G::CActor* inside[kMaxInRadius] = {};
-    const uint32_t insideCount = G::collectActorsMatching(players, inside, kMaxInRadius, nullptr);
-    for (uint32_t i = 0; i < insideCount; ++i) {
-        if (!(G::getWorldFlags(inside[i]) & kPlayerHeroFlag))
+    for (uint32_t i = 0; i < live; ++i) {
+        auto* inside = static_cast<G::CActor*>(actors[i]);
+        if (inside->mTeam == 0 || beyond(inside, reach) || !players.matches(inside)
+            || !(G::getWorldFlags(inside) & kPlayerHeroFlag))
             continue;
-        const int32_t team = inside[i]->mTeam;
+        const int32_t team = inside->mTeam;
         if (holding < 0) {
             holding = team;
         } else if (team == holding) {

@@ -18,6 +18,8 @@
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/NavMeshLookup.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -45,6 +47,8 @@ uint32_t spawnCampArchetype(bool alternative)
 namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+// How far sideways a minion placed on the navigation mesh looks for it.
+constexpr float kNavSearchRadius = 10.0f;
 
 bool hasText(const char* text) { return text && *text; }
 
@@ -126,13 +130,35 @@ bool chooseAlternative(const DesignRecord& record)
     return r <= chance;
 }
 
+// A point of the navigation mesh under or nearest to the position (within
+// kNavSearchRadius sideways), or with a scatter a random mesh point within
+// it. The mesh holding the position is asked first, else the first slot;
+// without a mesh there the position stays.
+Vector3 onNavMesh(const Vector3& position, float scatter)
+{
+    const int32_t containing = G::findNavMeshContaining(position);
+    const int32_t mesh = containing >= 0 ? containing : 0;
+    Vector3 placed = position;
+    if (scatter > 0.0f) {
+        if (G::randomPointNear(position, &placed, mesh, scatter))
+            return placed;
+        return position;
+    }
+    G::NavigationManager* navigation = G::NavigationManager::current();
+    if (navigation && navigation->projectToNavMesh(mesh, position, &placed, kNavSearchRadius))
+        return placed;
+    return position;
+}
+
 void spawnMinion(CSpawnCamp& camp, const DesignRecord& entry, uint8_t team)
 {
     Vector3 position = {camp.mPosition.x + entry.readF32(SpawnCampMinionLayout::kOffset),
                         camp.mPosition.y + entry.readF32(SpawnCampMinionLayout::kOffset + 4),
                         camp.mPosition.z + entry.readF32(SpawnCampMinionLayout::kOffset + 8)};
     const float scatter = entry.readF32(SpawnCampMinionLayout::kScatter);
-    if (scatter > 0.0f) {
+    if (entry.readBool(SpawnCampMinionLayout::kOnNavMesh)) {
+        position = onNavMesh(position, scatter);
+    } else if (scatter > 0.0f) {
         position.x += (2.0f * unitDraw() - 1.0f) * scatter;
         position.z += (2.0f * unitDraw() - 1.0f) * scatter;
     }

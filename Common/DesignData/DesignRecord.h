@@ -42,6 +42,7 @@ constexpr uint32_t kSize = 152;
 
 namespace SpawnCampGroupLayout {
 constexpr uint32_t kSize = 160;
+constexpr uint32_t kCount = 0; // i32: how many times the camp is placed
 constexpr uint32_t kCamp = 8; // SpawnCamp by value
 } // namespace SpawnCampGroupLayout
 
@@ -257,6 +258,23 @@ constexpr uint32_t kLevelLogicListCount = 3;
 constexpr uint32_t kMovementProfile = 352; // text
 } // namespace GameModeLayout
 
+// What the creation of a game mode reads: its level, its teams and the
+// match keeper's settings. The keeper's first two settings and its minBots
+// and extraPlayers lie in the record in the opposite order to the keeper's.
+namespace GameModeLayout {
+constexpr uint32_t kName = 0; // text
+constexpr uint32_t kLevelName = 8; // text: its hash is the level definition's id
+constexpr uint32_t kTeamCount = 44; // i32: teams 0 to the count are made
+constexpr uint32_t kKeeper = 48; // i32: 1 asks for a match keeper
+constexpr uint32_t kBotPersonalities = 64; // list of StringEntry
+constexpr uint32_t kTeamModeBotPersonalities = 72; // list of StringEntry
+constexpr uint32_t kLevelTags = 80; // list of StringEntry
+constexpr uint32_t kKeeperSettings = 240; // three u32: the keeper's second, first and third
+constexpr uint32_t kKeeperExtraPlayers = 252; // i32
+constexpr uint32_t kKeeperMinBots = 256; // i32
+constexpr uint32_t kKeeperTeamMode = 260; // bool
+} // namespace GameModeLayout
+
 namespace OutpostLayout {
 constexpr uint32_t kName = 0; // text
 constexpr uint32_t kTeam = 12; // i32 whose low byte is the signed team (-1: none)
@@ -317,6 +335,7 @@ constexpr uint32_t kLocators = 496; // list of engine Locator
 constexpr uint32_t kVisibilityVolumes = 504; // list of engine VisibilityVolume
 constexpr uint32_t kTriggerVolumes = 512; // list of engine TriggerVolume
 constexpr uint32_t kShotCollisionVolumes = 520; // list of engine ShotCollisionVolume
+constexpr uint32_t kSpawnCamps = 528; // list of SpawnCamp
 } // namespace LevelLayout
 
 // The capture point record of the capture-point archetypes.

@@ -1,6 +1,7 @@
 #include "Common/Helpers/GameModeSetup.h"
 
 #include "Common/Components/CCapturePoint.h"
+#include "Common/Components/CDidoStrategy.h"
 #include "Common/Components/COutpost.h"
 #include "Common/Components/COutpostLink.h"
 #include "Common/Components/CSpawnCamp.h"
@@ -10,6 +11,7 @@
 #include "Common/Models/GameModeDefinition.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
@@ -23,6 +25,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Kiv::Solvane {
 
@@ -162,6 +165,70 @@ void placeOutposts(const GameModeDefinition& mode, G::CLevel* level)
         args.mActorC.set(G::CTeam::findByTeam(static_cast<int8_t>(entry.readI32(OutpostLayout::kTeam))));
         G::CLevelLogic::fireOnAll(hashFnv1a(event), &args);
     }
+}
+
+uint32_t placeGameModeContent(const GameModeDefinition& mode, const DesignRecord& levelRecord, G::CLevel* level)
+{
+    if (!level)
+        return 0;
+    placeOutposts(mode, level);
+    uint32_t placed = 0;
+    for (uint32_t i = 0; i < mode.spawnCampCount(); ++i)
+        placed += placeSpawnCamp(mode.spawnCamp(i), level);
+    for (uint32_t i = 0; i < mode.spawnCampGroupCount(); ++i) {
+        const DesignRecord group = mode.spawnCampGroup(i);
+        const DesignRecord camp(group.isValid() ? group.data() + SpawnCampGroupLayout::kCamp : nullptr,
+                                SpawnCampLayout::kSize);
+        for (int32_t repeat = 0; repeat < group.readI32(SpawnCampGroupLayout::kCount); ++repeat)
+            placed += placeSpawnCamp(camp, level);
+    }
+    for (uint32_t i = 0; i < levelRecord.listCount(LevelLayout::kSpawnCamps); ++i)
+        placed += placeSpawnCamp(DesignRecord(levelRecord.listAt(LevelLayout::kSpawnCamps, i), SpawnCampLayout::kSize),
+                                 level);
+    return placed;
+}
+
+namespace {
+
+// The keeper's personality names, flattened from the mode's text entries.
+std::vector<const char*> gBotPersonalities;
+std::vector<const char*> gTeamModeBotPersonalities;
+
+const char* const* flattenNames(const DesignRecord& mode, uint32_t listOffset, std::vector<const char*>& names)
+{
+    names.clear();
+    for (uint32_t i = 0; i < mode.listCount(listOffset); ++i) {
+        const char* name = DesignRecord(mode.listAt(listOffset, i), StringEntryLayout::kSize)
+                               .readText(StringEntryLayout::kText);
+        if (hasText(name))
+            names.push_back(name);
+    }
+    if (names.empty())
+        return nullptr;
+    names.push_back(nullptr);
+    return names.data();
+}
+
+} // namespace
+
+CDidoStrategy* createMatchKeeper(const GameModeDefinition& mode, G::CGameSession* session)
+{
+    auto* keeper = session ? ArchetypeParts::addRequired<CDidoStrategy>(session) : nullptr;
+    if (!keeper)
+        return nullptr;
+    const DesignRecord& record = mode.record();
+    keeper->mSettings[0] = record.readU32(GameModeLayout::kKeeperSettings + 4);
+    keeper->mSettings[1] = record.readU32(GameModeLayout::kKeeperSettings);
+    keeper->mSettings[2] = record.readU32(GameModeLayout::kKeeperSettings + 8);
+    keeper->mMinBots = record.readI32(GameModeLayout::kKeeperMinBots);
+    keeper->mExtraPlayers = record.readI32(GameModeLayout::kKeeperExtraPlayers);
+    keeper->mTeamMode = record.readBool(GameModeLayout::kKeeperTeamMode) ? 1 : 0;
+    keeper->mpBotPersonalities = flattenNames(record, GameModeLayout::kBotPersonalities, gBotPersonalities);
+    keeper->mpTeamModeBotPersonalities =
+        flattenNames(record, GameModeLayout::kTeamModeBotPersonalities, gTeamModeBotPersonalities);
+    keeper->mPlayerTeam = 1;
+    keeper->installBotStrategy();
+    return keeper;
 }
 
 } // namespace Kiv::Solvane

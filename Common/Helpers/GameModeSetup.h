@@ -5,11 +5,13 @@
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class CGameSession;
 class CLevel;
-}
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
 
+class CDidoStrategy;
 class DesignRecord;
 class GameModeDefinition;
 
@@ -34,5 +36,19 @@ uint32_t placeSpawnCamp(const DesignRecord& entry, Kiv::Gameplay::CLevel* level)
 // every CLevelLogic with the entry's team as third handle. An entry whose
 // locator is missing is skipped whole, its event included.
 void placeOutposts(const GameModeDefinition& mode, Kiv::Gameplay::CLevel* level);
+
+// The rest of the mode's content in the new level: its outposts, then its
+// spawn camps (the mode's camps, each camp group's camp as many times as
+// the group's count, then the level record's camps; `levelRecord` may be
+// empty). Answers how many camps were placed.
+uint32_t placeGameModeContent(const GameModeDefinition& mode, const DesignRecord& levelRecord,
+                              Kiv::Gameplay::CLevel* level);
+
+// The match keeper under the session with the mode's keeper settings, its
+// player team 1 and its bot strategy installed; null (with "Inconsistency"
+// as the error text) when none can be made. The keeper's personality name
+// lists point into one process-wide copy (the keeper is single), which the
+// next keeper replaces.
+CDidoStrategy* createMatchKeeper(const GameModeDefinition& mode, Kiv::Gameplay::CGameSession* session);
 
 } // namespace Kiv::Solvane

@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLevelSynchronizationHelper.h"
 #include "KivGameplay/Common/Components/CResponseManager.h"
+#include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
@@ -40,6 +41,23 @@ void LevelLoader::decorate(CLevel* level)
     }
 }
 
+void LevelLoader::attach(CLevel* level, CGameSession* session, const std::vector<uint8_t>& teams, bool teamMemory)
+{
+    if (!session)
+        return;
+    if (level)
+        session->setLevel(level);
+    for (uint8_t team : teams) {
+        auto* component = componentAs<CTeam>(createComponent(session, CTeam::sTypeIndex));
+        if (!component || (teamMemory && !createComponent(component, CScriptMemory::sTypeIndex))) {
+            KIV_LOG(Kiv::Base::kLogError, "LevelLoader: no team left for team %u", unsigned(team));
+            Kiv::Base::setErrorText("Inconsistency");
+        }
+        if (component)
+            component->setTeam(team);
+    }
+}
+
 CLevel* LevelLoader::load(const LevelDescription& description, CGameSession* session)
 {
     if (!session)
@@ -58,13 +76,7 @@ CLevel* LevelLoader::load(const LevelDescription& description, CGameSession* ses
     level->setLevelId(description.mLevelId);
     level->setLevelKey(description.mLevelKey);
     decorate(level);
-    session->setLevel(level);
-    for (uint8_t team : description.mTeams) {
-        if (auto* component = componentAs<CTeam>(createComponent(session, CTeam::sTypeIndex)))
-            component->setTeam(team);
-        else
-            KIV_LOG(Kiv::Base::kLogError, "LevelLoader: no team left for team %u", unsigned(team));
-    }
+    attach(level, session, description.mTeams, false);
 
     const uint32_t* levelId = &level->mLevelId;
     Kiv::Base::gGameEventBus.publish(kEventOnLevelCreated, levelId);

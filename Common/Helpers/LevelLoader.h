@@ -39,6 +39,13 @@ public:
     // The level's decorations: the synchronisation helper, the response
     // manager and the game's delegate for it.
     static void decorate(Kiv::Gameplay::CLevel* level);
+
+    // Makes the level the session's level and creates the teams under the
+    // session, each with a CScriptMemory below it when asked. A team that
+    // cannot be made records "Inconsistency" as the error text; the others
+    // are still made.
+    static void attach(Kiv::Gameplay::CLevel* level, Kiv::Gameplay::CGameSession* session,
+                       const std::vector<uint8_t>& teams, bool teamMemory);
 };
 
 } // namespace Kiv::Solvane

@@ -5,18 +5,26 @@
 #include "Common/Components/CSpawnCampMinion.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Tests/DesignWorld.h"
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/NavMeshBuilder.h"
+#include "Testing/RecordingPacketSink.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -282,6 +290,123 @@ TEST_F(SpawnCampTest, HeldBackWaveKeepsItsRestartedTimer)
     callback.mpfnInvoke(&callback, timer, 0.0f, 1.0f);
     EXPECT_EQ(mpCamp->mWavesSpawned, 1u);
     EXPECT_EQ(pendingDelay(), -1.0f);
+}
+
+// Entries marked for the navigation mesh land on it: the nearest point
+// without a scatter, a mesh point within the scatter with one; an entry far
+// from any mesh, and every entry while no mesh is loaded, keeps its place.
+TEST_F(SpawnCampTest, NavMeshEntriesArePlacedOnTheMesh)
+{
+    struct Entry {
+        float x, z, scatter;
+    };
+    const Entry entries[] = {{-3.0f, 5.0f, 0.0f}, {5.0f, 5.0f, 2.0f}, {60.0f, 60.0f, 0.0f}};
+    mRecord.setLists(3, 0);
+    for (uint32_t i = 0; i < 3; ++i) {
+        uint8_t* entry = mRecord.entries[i].data();
+        std::memcpy(entry + SpawnCampMinionLayout::kOffset, &entries[i].x, 4);
+        std::memcpy(entry + SpawnCampMinionLayout::kOffset + 8, &entries[i].z, 4);
+        std::memcpy(entry + SpawnCampMinionLayout::kScatter, &entries[i].scatter, 4);
+        entry[SpawnCampMinionLayout::kOnNavMesh] = 1;
+    }
+    const auto placements = [&] {
+        std::vector<Kiv::Math::Vector3> out;
+        for (CActor* actor : minions())
+            out.push_back(findChild<CSpawnCampMinion>(actor)->mPost);
+        return out;
+    };
+
+    // No navigation at all: the offsets as written.
+    SpawnCamp::spawnWave(*mpCamp);
+    std::vector<Kiv::Math::Vector3> unplaced = placements();
+    ASSERT_EQ(unplaced.size(), 3u);
+    for (const Entry& entry : entries)
+        EXPECT_TRUE(std::any_of(unplaced.begin(), unplaced.end(), [&](const Kiv::Math::Vector3& at) {
+            return at.x == entry.x && at.z == entry.z;
+        }));
+    killAll();
+    for (CActor* actor : minions())
+        actor->destroy(0);
+
+    NavigationManager* navigation = NavigationManager::create();
+    ASSERT_NE(navigation, nullptr);
+    Kiv::Testing::NavMeshBuilder builder;
+    builder.addFloor(0.0f, 0.0f, 10.0f, 10.0f);
+    const std::vector<uint8_t> blob = builder.buildBlob();
+    ASSERT_EQ(navigation->addNavMesh(0, blob.data(), uint32_t(blob.size())), 0);
+    SpawnCamp::spawnWave(*mpCamp);
+    std::vector<Kiv::Math::Vector3> placed;
+    for (CActor* actor : minions())
+        if (auto* minion = findChild<CSpawnCampMinion>(actor); minion && !actor->isPendingDestroy())
+            placed.push_back(minion->mPost);
+    NavigationManager::destroy();
+    ASSERT_EQ(placed.size(), 3u);
+    int nearest = 0, scattered = 0, far = 0;
+    for (const Kiv::Math::Vector3& at : placed) {
+        if (at.x == 60.0f && at.z == 60.0f) {
+            ++far;
+        } else if (std::fabs(at.z - 5.0f) < 0.5f && at.x >= -0.01f && at.x < 1.0f) {
+            ++nearest;
+        } else {
+            EXPECT_LE(std::hypot(at.x - 5.0f, at.z - 5.0f), 2.0f + 0.01f);
+            EXPECT_TRUE(at.x >= 0.0f && at.x <= 10.0f && at.z >= 0.0f && at.z <= 10.0f);
+            ++scattered;
+        }
+    }
+    EXPECT_EQ(nearest, 1);
+    EXPECT_EQ(scattered, 1);
+    EXPECT_EQ(far, 1);
+}
+
+// What a wave tells the level and the players: the trigger before and
+// after it on every level logic with the camp's team, an announcement to
+// everyone (P 255, the rest 0) and a map ping of kind 2, team 255, 8 s and
+// extra byte 1 at the camp.
+struct Triggers {
+    std::vector<std::pair<uint32_t, WeakTarget*>> seen;
+    static void onEvent(LocalEventHandler* handler, Component*, uint32_t* hash, void* argument)
+    {
+        auto* args = static_cast<LevelEventArgs*>(argument);
+        static_cast<Triggers*>(handler->target())->seen.emplace_back(*hash, args->mActorC.target());
+    }
+};
+
+TEST_F(SpawnCampTest, EachWaveIsToldAnnouncedAndPinged)
+{
+    auto* team = componentAs<CTeam>(createComponent(mpLevel, CTeam::sTypeIndex));
+    auto* logic = componentAs<CLevelLogic>(createComponent(mpLevel, CLevelLogic::sTypeIndex));
+    ASSERT_TRUE(team && logic);
+    team->setTeam(4);
+    Triggers triggers;
+    for (const char* name : {"Wave_Before", "Wave_After"})
+        logic->mEvents.subscribe(Kiv::Base::hashFnv1a(name), LocalEventHandler::make(&triggers, 0, &Triggers::onEvent));
+    mRecord.text(SpawnCampLayout::kTriggerBefore, "Wave_Before");
+    mRecord.text(SpawnCampLayout::kTriggerAfter, "Wave_After");
+    mRecord.text(SpawnCampLayout::kAnnouncement, "Ann_Wave");
+    mRecord.bytes[SpawnCampLayout::kMapPing] = 1;
+    mpCamp->mPosition = {3.0f, 0.0f, -2.0f};
+    Kiv::Testing::RecordingPacketSink sink;
+
+    SpawnCamp::spawnWave(*mpCamp);
+
+    EXPECT_EQ(triggers.seen, (std::vector<std::pair<uint32_t, WeakTarget*>>{
+                                 {Kiv::Base::hashFnv1a("Wave_Before"), team}, {Kiv::Base::hashFnv1a("Wave_After"), team}}));
+    std::vector<std::vector<uint8_t>> announce, ping;
+    for (const Kiv::Testing::SentPacket& packet : sink.packets()) {
+        if (packet.name == "PktAnnounce")
+            announce.push_back(packet.bytes);
+        if (packet.name == "PktGamePing")
+            ping.push_back(packet.bytes);
+    }
+    ASSERT_EQ(announce.size(), 1u);
+    ASSERT_EQ(announce[0].size(), 36u);
+    EXPECT_EQ(Kiv::Base::readU32(announce[0].data() + 2), Kiv::Base::hashFnv1a("Ann_Wave"));
+    EXPECT_EQ(announce[0][22], 255);
+    for (uint32_t at = 23; at < 36; ++at)
+        EXPECT_EQ(announce[0][at], 0) << at;
+    ASSERT_EQ(ping.size(), 1u);
+    EXPECT_EQ(ping[0], (std::vector<uint8_t>{177, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 255, 0x00, 0x42, 0, 0, 0x00, 0xc0, 0, 0,
+                                             0x00, 0x41, 1}));
 }
 
 } // namespace

@@ -788,6 +788,23 @@ Seeds gamePacketSeeds()
     }
     std::string save = packet(198, 40, 7);
     save.replace(2, 4, std::string("\xff\x7f\0\0", 4)); // n far beyond the packet
+    // Pings and music: a ping of every team with lifetime 0 and halves that
+    // read as infinity and NaN; a ping request, which nobody here accepts; a
+    // music name filling its array without a terminator.
+    std::string ping = packet(177, 23, 17);
+    ping.replace(2, 8, std::string("\x02\0\0\0\0\0\0\0", 8));
+    ping[10] = 2;
+    ping[11] = char(0xff);
+    ping.replace(12, 6, std::string("\x00\x7c\xff\x7f\x00\xfc", 6));
+    ping.replace(18, 4, std::string(4, '\0'));
+    std::string teamPing = ping;
+    teamPing[10] = 7;
+    teamPing[11] = 2;
+    std::string request = packet(178, 17, 18);
+    request.replace(2, 8, std::string("\x02\0\0\0\0\0\0\0", 8));
+    std::string music = packet(188, 40, 19);
+    music.replace(3, 4, std::string("\xff\x7b\x01\x80", 4));
+    music.replace(7, 32, std::string(32, 'm'));
     const std::string closed("\0", 1);
     const std::string open("\x01", 1);
     const size_t half = whole.size() / 2;
@@ -795,7 +812,9 @@ Seeds gamePacketSeeds()
             {"table-second", open + frames({whole.begin() + half, whole.end()}, false, "")},
             {"table-before-sync", closed + frames(whole, false, "")},
             {"short", open + frames(shortened, false, "")},
-            {"save-overlong", open + frames({save}, false, "")}};
+            {"save-overlong", open + frames({save}, false, "")},
+            {"ping-music", open + frames({ping, teamPing, request, music, ping.substr(0, 22), music.substr(0, 39)},
+                                         false, "")}};
 }
 
 Seeds merged(Seeds first, Seeds second)

@@ -175,6 +175,12 @@ const std::vector<Scenario>& allScenarios()
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "
          "marker, the blocker ejection; every frame the peer receives in hex; its frames replay in a client world",
          &runHeroLifetime, &replayHeroLifetime},
+        {"gamemode",
+         "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
+         "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "
+         "actions, every frame checked against its layout; its frames replay in a client world that creates the "
+         "same level and teams and follows the capture",
+         &runGameMode, &replayGameMode},
     };
     return scenarios;
 }

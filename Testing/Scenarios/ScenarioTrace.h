@@ -106,5 +106,7 @@ void runPlayerInfo(ScenarioTrace& trace);
 void replayPlayerInfo(ScenarioTrace& trace, const std::string& frames);
 void runDropIn(ScenarioTrace& trace);
 void replayDropIn(ScenarioTrace& trace, const std::string& frames);
+void runGameMode(ScenarioTrace& trace);
+void replayGameMode(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
