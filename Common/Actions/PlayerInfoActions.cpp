@@ -16,21 +16,11 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
 namespace Kiv::Solvane {
-
-namespace {
-
-CPlayerInfo* findPlayerInfo(Kiv::Gameplay::CActor* actor)
-{
-    return actor ? Kiv::Gameplay::componentAs<CPlayerInfo>(
-                       Kiv::Gameplay::findChildOfType(actor, CPlayerInfo::sTypeIndex))
-                 : nullptr;
-}
-
-} // namespace
 
 void ActionSetPlayerStatField::apply()
 {
@@ -73,16 +63,15 @@ void ActionSetPlayerInfoField::replicate()
 
 void ActionSetArtifactInventory::apply()
 {
-    CPlayerInfo* info = findPlayerInfo(mActor.resolve());
+    Kiv::Gameplay::CActor* actor = mActor.resolve();
+    CPlayerInfo* info = actor ? PlayerInfo::getOrCreate(actor) : nullptr;
     if (!info)
         return;
+    // By artifact: an id listed again takes the later count.
     const size_t count = size_t(std::min(mValues32.count(), mValues8.count()));
-    std::vector<std::pair<uint32_t, uint8_t>> entries;
-    entries.reserve(count);
+    std::map<uint32_t, uint8_t> entries;
     for (size_t i = 0; i < count; ++i)
-        entries.emplace_back(mValues32[i], mValues8[i]);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+        entries[mValues32[i]] = mValues8[i];
     info->mArtifactIds.clear();
     info->mArtifactCounts.clear();
     for (const auto& [symbol, level] : entries) {

@@ -86,8 +86,9 @@ void ActionMarkArtifactSeen::apply()
     CPlayerInfo* info = actor ? Kiv::Gameplay::componentAs<CPlayerInfo>(
                                     Kiv::Gameplay::findChildOfType(actor, CPlayerInfo::sTypeIndex))
                               : nullptr;
-    if (info && info->mRunStats.getValue(kSeenAttribute, mArtifact) == 0.0f)
-        info->mRunStats.setValue(kSeenAttribute, mArtifact, 1.0f);
+    // Kept in the lifetime set; a value once set to 1 stays.
+    if (info && info->mLifetimeStats.getValue(kSeenAttribute, mArtifact) == 0.0f)
+        info->mLifetimeStats.setValue(kSeenAttribute, mArtifact, mbSeen != 0 ? 1.0f : 0.0f);
 }
 
 void ActionMarkArtifactSeen::replicate()

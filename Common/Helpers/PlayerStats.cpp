@@ -87,11 +87,12 @@ constexpr ArtifactAttribute kArtifactAttributes[] = {
     artifact("Buff_PermaUpgrade_Artifact_031_GiantTuskFragment", 340),
 };
 
-// The host's current set, or null without a host or its CPlayerInfo.
-const AttributeSet* hostCurrentStats()
+// The host's lifetime set (set 1, where the seen artifacts are kept), or
+// null without a host or its CPlayerInfo.
+const AttributeSet* hostLifetimeStats()
 {
     const CPlayerInfo* info = PlayerInfo::find(hostActor());
-    return info ? &info->mRunStats : nullptr;
+    return info ? &info->mLifetimeStats : nullptr;
 }
 
 } // namespace
@@ -297,7 +298,7 @@ namespace Artifacts {
 bool isUnseen(uint32_t symbol, uint32_t extra)
 {
     static_cast<void>(extra);
-    const AttributeSet* stats = hostCurrentStats();
+    const AttributeSet* stats = hostLifetimeStats();
     const AttributeValues* seen = stats ? stats->findEntry(kSeenAttribute) : nullptr;
     if (!seen)
         return false;
@@ -311,7 +312,7 @@ std::vector<uint32_t> unseenList(uint32_t extra)
 {
     static_cast<void>(extra);
     std::vector<uint32_t> unseen;
-    const AttributeSet* stats = hostCurrentStats();
+    const AttributeSet* stats = hostLifetimeStats();
     if (!stats)
         return unseen;
     const Kiv::Base::Array<uint32_t> keys = stats->contextKeys(kSeenAttribute);
@@ -328,7 +329,7 @@ void markAllSeen(uint32_t extra)
     const CPlayerInfo* info = PlayerInfo::find(host);
     if (!info)
         return;
-    const Kiv::Base::Array<uint32_t> keys = info->mRunStats.contextKeys(kSeenAttribute);
+    const Kiv::Base::Array<uint32_t> keys = info->mLifetimeStats.contextKeys(kSeenAttribute);
     auto* actor = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(host);
     for (uint32_t key : keys) {
         ActionMarkArtifactSeen action(actor, key, 1);

@@ -145,12 +145,68 @@ struct SlotUnlockEntry {
 // The buff whose bearer gets the catch-up help on the first room slot.
 constexpr const char* kCatchingUpBuff = "Buff_RoomRewards_Instant_005_Catching_Up";
 
+// The chance fields of a selector record, read once.
+struct SelectorRules {
+    int32_t mBaseChance = 0;
+    int32_t mMissingHealthChance = 0;
+    int32_t mHealthBelowAlways = 0;
+    int32_t mHealthAboveAlways = 0;
+    int32_t mMinPicksAlways = 0;
+    int32_t mAlwaysInModeKind = 0;
+    int32_t mNeverInModeKind = 0;
+    int32_t mHealthAboveNever = 0;
+    int32_t mEligibility = 0;
+    int32_t mBalancerChance = 0;
+    bool mbNeedsUpgradablePowers = false;
+    bool mbAlwaysAfterKind7 = false;
+    bool mbAlwaysBeforePowerPick = false;
+    bool mbNotAsSecondAfterKind9 = false;
+    bool mbNeverAtFullHealth = false;
+    bool mbNeverAfterKind1 = false;
+    bool mbNeverAfterKind4 = false;
+    bool mbNeverAfterKind13 = false;
+    bool mbNeverAfterKind3 = false;
+    bool mbNeedsLightCoins = false;
+    bool mbNeverInFirstAreaBeforeMirefang = false;
+
+    static SelectorRules of(const DesignRecord& selector);
+};
+
+// What the chances of one fill read of the player and the game, which a
+// fill does not change.
+struct SelectionContext {
+    int32_t mModeKind = 0;
+    int32_t mHealth = 100;
+
+    static SelectionContext of(Kiv::Gameplay::Component* player);
+};
+
 // The chance in percent (0..100; balancer values as they stand) that the
 // selector record fires for the player in this fill.
 int32_t selectorChance(Kiv::Gameplay::Component* player, const DesignRecord& selector,
                        const RewardSelectionState& state);
+int32_t selectorChance(Kiv::Gameplay::Component* player, const SelectorRules& selector,
+                       const RewardSelectionState& state, const SelectionContext& context);
 // Appends the pick and sets the flag of the picked definition's kind.
 void recordPick(RewardSelectionState& state, uint32_t hash);
+// The same when the caller already knows the definition's kind.
+void recordPick(RewardSelectionState& state, uint32_t hash, int32_t kind);
+
+// Sees the draws of each fill of an offer's main slots, in draw order (a
+// trace hooks in here; there is none by default).
+class RewardDrawObserver {
+public:
+    virtual ~RewardDrawObserver() = default;
+    // A candidate selector's draw and the chance it was tested against; the
+    // catch-up rule takes its selector without a chance (-1).
+    virtual void onSelectorDraw(uint32_t selector, int32_t r, int32_t chance, bool taken) = 0;
+    // The weighted pick of the taken selector: the draw, the point t and
+    // the reward picked.
+    virtual void onWeightedPick(uint32_t selector, int32_t r, float t, uint32_t picked) = 0;
+    // One reward dropped at random (r mod count) to fit the slot count.
+    virtual void onTrim(int32_t r, uint32_t count) = 0;
+};
+void setRewardDrawObserver(RewardDrawObserver* observer);
 RewardSlotCount rewardSlotCount(Kiv::Gameplay::Component* player, int32_t slotType);
 // Copies the entry of the slot type from the kind's slot-unlock record;
 // true when it names a material and its threshold is at least 0. A slot

@@ -92,48 +92,81 @@ int32_t healthPercent(Kiv::Gameplay::Component* player)
     return static_cast<int32_t>(body->getHealth() * 100.0f / body->getMaxHealth());
 }
 
-int32_t selectorChance(Kiv::Gameplay::Component* player, const DesignRecord& s, const RewardSelectionState& state)
+SelectorRules SelectorRules::of(const DesignRecord& s)
 {
     namespace L = RewardSelectorLayout;
-    const int32_t modeKind = GameModeHelpers::modeKind();
-    if (s.readBool(L::kNeedsLightCoins) && !Reward_CanBeAwardedLightCoins(player))
+    SelectorRules rules;
+    rules.mBaseChance = s.readI32(L::kBaseChance);
+    rules.mMissingHealthChance = s.readI32(L::kMissingHealthChance);
+    rules.mHealthBelowAlways = s.readI32(L::kHealthBelowAlways);
+    rules.mHealthAboveAlways = s.readI32(L::kHealthAboveAlways);
+    rules.mMinPicksAlways = s.readI32(L::kMinPicksAlways);
+    rules.mAlwaysInModeKind = s.readI32(L::kAlwaysInModeKind);
+    rules.mNeverInModeKind = s.readI32(L::kNeverInModeKind);
+    rules.mHealthAboveNever = s.readI32(L::kHealthAboveNever);
+    rules.mEligibility = s.readI32(L::kEligibility);
+    rules.mBalancerChance = s.readI32(L::kBalancerChance);
+    rules.mbNeedsUpgradablePowers = s.readBool(L::kNeedsUpgradablePowers);
+    rules.mbAlwaysAfterKind7 = s.readBool(L::kAlwaysAfterKind7);
+    rules.mbAlwaysBeforePowerPick = s.readBool(L::kAlwaysBeforePowerPick);
+    rules.mbNotAsSecondAfterKind9 = s.readBool(L::kNotAsSecondAfterKind9);
+    rules.mbNeverAtFullHealth = s.readBool(L::kNeverAtFullHealth);
+    rules.mbNeverAfterKind1 = s.readBool(L::kNeverAfterKind1);
+    rules.mbNeverAfterKind4 = s.readBool(L::kNeverAfterKind4);
+    rules.mbNeverAfterKind13 = s.readBool(L::kNeverAfterKind13);
+    rules.mbNeverAfterKind3 = s.readBool(L::kNeverAfterKind3);
+    rules.mbNeedsLightCoins = s.readBool(L::kNeedsLightCoins);
+    rules.mbNeverInFirstAreaBeforeMirefang = s.readBool(L::kNeverInFirstAreaBeforeMirefang);
+    return rules;
+}
+
+SelectionContext SelectionContext::of(Kiv::Gameplay::Component* player)
+{
+    return {GameModeHelpers::modeKind(), healthPercent(player)};
+}
+
+int32_t selectorChance(Kiv::Gameplay::Component* player, const DesignRecord& s, const RewardSelectionState& state)
+{
+    return selectorChance(player, SelectorRules::of(s), state, SelectionContext::of(player));
+}
+
+int32_t selectorChance(Kiv::Gameplay::Component* player, const SelectorRules& s, const RewardSelectionState& state,
+                       const SelectionContext& context)
+{
+    const int32_t modeKind = context.mModeKind;
+    if (s.mbNeedsLightCoins && !Reward_CanBeAwardedLightCoins(player))
         return 0;
-    if (modeKind == s.readI32(L::kAlwaysInModeKind))
+    if (modeKind == s.mAlwaysInModeKind)
         return 100;
-    if (modeKind == s.readI32(L::kNeverInModeKind))
+    if (modeKind == s.mNeverInModeKind)
         return 0;
-    if (s.readBool(L::kNeedsUpgradablePowers) &&
+    if (s.mbNeedsUpgradablePowers &&
         CSolvaneRoomRewardsManager::countUpgradablePowers(
             Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(player)) < 3)
         return 0;
-    if (s.readBool(L::kAlwaysAfterKind7) && state.mbPickedKind7)
+    if (s.mbAlwaysAfterKind7 && state.mbPickedKind7)
         return 100;
-    const int32_t h = healthPercent(player);
-    if (s.readBool(L::kNeverAtFullHealth) && h == 100)
+    const int32_t h = context.mHealth;
+    if (s.mbNeverAtFullHealth && h == 100)
         return 0;
-    if ((s.readBool(L::kNeverAfterKind1) && state.mbPickedKind1) ||
-        (s.readBool(L::kNeverAfterKind4) && state.mbPickedKind4) ||
-        (s.readBool(L::kNeverAfterKind13) && state.mbPickedKind13) ||
-        (s.readBool(L::kNeverAfterKind3) && state.mbPickedKind3))
+    if ((s.mbNeverAfterKind1 && state.mbPickedKind1) || (s.mbNeverAfterKind4 && state.mbPickedKind4) ||
+        (s.mbNeverAfterKind13 && state.mbPickedKind13) || (s.mbNeverAfterKind3 && state.mbPickedKind3))
         return 0;
-    if (s.readBool(L::kAlwaysBeforePowerPick) && !state.mbPickedKind7 && !state.mbPickedKind9 &&
-        !state.mbPickedKind10)
+    if (s.mbAlwaysBeforePowerPick && !state.mbPickedKind7 && !state.mbPickedKind9 && !state.mbPickedKind10)
         return 100;
-    if (s.readBool(L::kNotAsSecondAfterKind9) && state.mbPickedKind9 && state.mPickCount == 1)
+    if (s.mbNotAsSecondAfterKind9 && state.mbPickedKind9 && state.mPickCount == 1)
         return 0;
-    if (s.readBool(L::kNeverInFirstAreaBeforeMirefang) && isFirstAreaBeforeMirefang(player))
+    if (s.mbNeverInFirstAreaBeforeMirefang && isFirstAreaBeforeMirefang(player))
         return 0;
-    if (h < s.readI32(L::kHealthBelowAlways) || h > s.readI32(L::kHealthAboveAlways))
+    if (h < s.mHealthBelowAlways || h > s.mHealthAboveAlways)
         return 100;
-    if (h > s.readI32(L::kHealthAboveNever) || s.readI32(L::kEligibility) < 5)
+    if (h > s.mHealthAboveNever || s.mEligibility < 5)
         return 0;
-    const int32_t minPicks = s.readI32(L::kMinPicksAlways);
-    if (minPicks > 0 && state.mPickCount < minPicks)
+    if (s.mMinPicksAlways > 0 && state.mPickCount < s.mMinPicksAlways)
         return 100;
-    const int32_t balancerChance = s.readI32(L::kBalancerChance);
-    if (balancerChance >= 1 && balancerChance <= 5) {
+    if (s.mBalancerChance >= 1 && s.mBalancerChance <= 5) {
         const DesignRecord balancer = balancerFor(modeKind, currentBalancerStage());
-        switch (balancerChance) {
+        switch (s.mBalancerChance) {
         case 1: {
             const float perStack =
                 findRecord(kFortuneTuning, DesignTypes::gPermaUpgrade.value).readF32(PermaUpgradeLayout::kBonus);
@@ -146,18 +179,22 @@ int32_t selectorChance(Kiv::Gameplay::Component* player, const DesignRecord& s, 
         default: return balancerValue(balancer, 5);
         }
     }
-    int32_t chance = s.readI32(L::kBaseChance);
-    const int32_t missing = s.readI32(L::kMissingHealthChance);
-    if (missing != 0)
-        chance += missing * (100 - h) / 100;
+    int32_t chance = s.mBaseChance;
+    if (s.mMissingHealthChance != 0)
+        chance += s.mMissingHealthChance * (100 - h) / 100;
     return clampPercent(chance);
 }
 
 void recordPick(RewardSelectionState& state, uint32_t hash)
 {
+    recordPick(state, hash, RewardDefinitionView::find(hash).kind());
+}
+
+void recordPick(RewardSelectionState& state, uint32_t hash, int32_t kind)
+{
     state.mPicked.push_back(hash);
     ++state.mPickCount;
-    switch (RewardDefinitionView::find(hash).kind()) {
+    switch (kind) {
     case 1: state.mbPickedKind1 = true; break;
     case 3: state.mbPickedKind3 = true; break;
     case 4: state.mbPickedKind4 = true; break;

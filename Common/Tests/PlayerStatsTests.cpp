@@ -327,9 +327,9 @@ TEST(Artifacts, SeenListsAndMarks)
     Kiv::Gameplay::CActor* host = world.addPlayer(&info);
     world.makeHost(host, "host");
     const uint32_t a = 100, b = 200, c = 300;
-    info->mRunStats.setValue(265, a, 0.0f);
-    info->mRunStats.setValue(265, b, 1.0f);
-    info->mRunStats.setValue(265, c, 0.0f);
+    info->mLifetimeStats.setValue(265, a, 0.0f);
+    info->mLifetimeStats.setValue(265, b, 1.0f);
+    info->mLifetimeStats.setValue(265, c, 0.0f);
     EXPECT_EQ(Artifacts::unseenList(0), (std::vector<uint32_t>{a, c}));
     EXPECT_TRUE(Artifacts::isUnseen(a, 0));
     EXPECT_FALSE(Artifacts::isUnseen(b, 0));
@@ -348,6 +348,6 @@ TEST(Artifacts, SeenListsAndMarks)
         EXPECT_EQ(Kiv::Base::readU32(&packets[i].bytes[10]), expected[i]);
         EXPECT_EQ(packets[i].bytes[14], 1);
     }
-    EXPECT_FLOAT_EQ(info->mRunStats.getValue(265, b), 1.0f);
+    EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(265, b), 1.0f);
     EXPECT_TRUE(Artifacts::unseenList(0).empty());
 }

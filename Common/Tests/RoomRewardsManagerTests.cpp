@@ -1,13 +1,20 @@
 // The room rewards manager: cached offers per player, gathered requests,
 // the fixed and bucket paths of a room offer, selector chances, the fill of
 // the main slots, bonus currency, claims and payments.
+#include "Common/Actions/PlayerInfoActions.h"
+#include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Actions/RewardStoreActions.h"
+#include "Common/Actions/SessionActions.h"
+#include "Common/Components/CGameMode.h"
+#include "Common/Components/CSolvaneTagManager.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
 #include "Common/Helpers/PlayerStatistics.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/DesignWorld.h"
 #include "Common/Tests/SolvaneWorld.h"
@@ -17,7 +24,12 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -28,6 +40,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/RewardRecords.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -726,5 +739,600 @@ TEST(RoomRewardSlots, HubsKeepFourAndScarcityTakesTwo)
         const RewardHelpers::RewardSlotCount slots = RewardHelpers::rewardSlotCount(player, c.slotType);
         EXPECT_EQ(slots.mCount, c.count);
         EXPECT_FALSE(slots.mbLastLocked);
+    }
+}
+
+namespace {
+
+// A game mode of the kind (and the no-bonus switch) and a level for the
+// level variables, made in the fixture's world.
+struct ModeAndLevel {
+    ModeAndLevel(int32_t kind, bool noBonus = false) : mBytes(GameModeLayout::kSize, 0)
+    {
+        Kiv::Base::writeU32(mBytes.data() + GameModeLayout::kModeKind, uint32_t(kind));
+        if (noBonus)
+            Kiv::Base::writeU32(mBytes.data() + GameModeBonusLayout::kNoBonusRewards, 1);
+        mpMode = Kiv::Gameplay::componentAs<CGameMode>(Kiv::Gameplay::spawnComponent(CGameMode::sTypeIndex, nullptr));
+        if (mpMode)
+            mpMode->mMode = GameModeDefinition(mBytes.data());
+        mpLevel = Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevel>(
+            Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CLevel::sTypeIndex, nullptr));
+    }
+    ~ModeAndLevel()
+    {
+        GameStatics::chapterPlan().mRooms.clear();
+        if (mpMode)
+            Kiv::Gameplay::detachAndFree(mpMode);
+        if (mpLevel)
+            Kiv::Gameplay::detachAndFree(mpLevel);
+    }
+    ModeAndLevel(const ModeAndLevel&) = delete;
+    ModeAndLevel& operator=(const ModeAndLevel&) = delete;
+
+    void setLevelInt(uint32_t key, int32_t value)
+    {
+        Kiv::Gameplay::ScriptVariables::applyToTable(&mpLevel->mVariables, 1, key, value);
+    }
+    // The current room of the chapter plan: one room of the type.
+    void setCurrentRoomType(int32_t roomType)
+    {
+        PlannedRoom room;
+        room.mRoomType = roomType;
+        GameStatics::chapterPlan().mRooms = {room};
+        setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 0);
+    }
+
+    std::vector<uint8_t> mBytes;
+    CGameMode* mpMode = nullptr;
+    Kiv::Gameplay::CLevel* mpLevel = nullptr;
+};
+
+// A "PermaUpgrade" record under the key: the buff, the first chance float.
+void addChanceTuning(DesignImage& image, uint32_t key, const std::string& buff, float chance)
+{
+    const uint32_t at = image.record(PermaUpgradeLayout::kSize);
+    image.text(at + PermaUpgradeLayout::kBuffName, buff);
+    image.f32(at + PermaUpgradeLayout::kBonus, chance);
+    image.keyed(at, "PermaUpgrade", key);
+}
+
+} // namespace
+
+TEST_F(RoomRewardsTest, ResolvedSlotsFollowRecordsLoadedLater)
+{
+    CActor* player = addPlayer();
+    DesignImage slots;
+    Kiv::Testing::addReward(slots, {"Reward_Late", "Buff_Late", 3});
+    addSlot(slots, 0x4001, {"Selector_Late"});
+    ASSERT_TRUE(slots.load());
+    RewardList4<uint32_t> symbols;
+    symbols.push(0x4001);
+    RoomRewardsData before = Manager::freshRecord(Manager::kSourceRoom);
+    mpManager->buildRewardBuckets(player, symbols, before);
+    EXPECT_EQ(before.mRewards.mCount, 0u);
+
+    DesignImage selector;
+    SelectorSpec spec;
+    spec.base = 100;
+    spec.entries = {{1.0f, "Reward_Late"}};
+    addSelector(selector, "Selector_Late", spec);
+    ASSERT_TRUE(selector.load());
+    RoomRewardsData after = Manager::freshRecord(Manager::kSourceRoom);
+    mpManager->buildRewardBuckets(player, symbols, after);
+    ASSERT_EQ(after.mRewards.mCount, 1u);
+    EXPECT_EQ(after.mRewards.mItems[0], hashFnv1a("Reward_Late"));
+}
+
+TEST_F(RoomRewardsTest, AKind7PickWithoutAnEligiblePowerLeavesItsSlotEmptyYetCounts)
+{
+    namespace L = RewardSelectorLayout;
+    CActor* player = addPlayer();
+    DesignImage image;
+    Kiv::Testing::addReward(image, {"Reward_RandomPower", "", 7});
+    Kiv::Testing::addReward(image, {"Reward_AfterRandom", "Buff_AfterRandom", 1});
+    SelectorSpec random;
+    random.base = 100;
+    random.entries = {{1.0f, "Reward_RandomPower"}};
+    addSelector(image, "Selector_Random", random);
+    SelectorSpec after;
+    after.entries = {{1.0f, "Reward_AfterRandom"}};
+    after.flags = {L::kAlwaysAfterKind7};
+    addSelector(image, "Selector_AfterRandom", after);
+    addSlot(image, 0x3001, {"Selector_Random"});
+    addSlot(image, 0x3002, {"Selector_AfterRandom"});
+    ASSERT_TRUE(image.load());
+
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> slots;
+        std::vector<uint32_t> rewards;
+    };
+    const Case cases[] = {
+        {"after the empty kind-7 slot", {0x3001, 0x3002}, {hashFnv1a("Reward_AfterRandom")}},
+        {"without a kind-7 pick", {0x3002}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RewardList4<uint32_t> symbols;
+        for (uint32_t slot : c.slots)
+            symbols.push(slot);
+        RoomRewardsData record = Manager::freshRecord(Manager::kSourceRoom);
+        mpManager->buildRewardBuckets(player, symbols, record);
+        ASSERT_EQ(record.mRewards.mCount, c.rewards.size());
+        for (size_t i = 0; i < c.rewards.size(); ++i)
+            EXPECT_EQ(record.mRewards.mItems[i], c.rewards[i]);
+    }
+}
+
+TEST_F(RoomRewardsTest, HubsNeverTakeTheFixedPath)
+{
+    DesignImage image;
+    addKeyedReward(image, Manager::kPowerChoiceReward, 9);
+    Kiv::Testing::addReward(image, {"Reward_Heal", "", 1});
+    SelectorSpec heal;
+    heal.base = 100;
+    heal.entries = {{1.0f, "Reward_Heal"}};
+    addSelector(image, "Selector_Heal", heal);
+    addSlot(image, 0x754999cfu, {"Selector_Heal"});
+    ASSERT_TRUE(image.load());
+
+    struct Case {
+        const char* name;
+        int32_t modeKind;
+        uint32_t first;
+    };
+    const Case cases[] = {
+        {"story area: the fixed power choice", 1, Manager::kPowerChoiceReward},
+        {"hub: the buckets", 8, hashFnv1a("Reward_Heal")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModeAndLevel mode(c.modeKind);
+        CActor* player = addPlayer();
+        mpManager->mRewardKindOverride = 6;
+        mpManager->requestRewards(player, Manager::kSourceRoom, 0);
+        const RoomRewardsData* offer = mpManager->cachedOffer(player);
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->mRewards.mItems[0], c.first);
+        EXPECT_EQ(offer->mRewards.mItems[1], 0u);
+    }
+}
+
+TEST_F(RoomRewardsTest, ShopOffersNeverDoubleThePowerChoiceButRollTwoLevels)
+{
+    DesignImage image;
+    addKeyedReward(image, Manager::kPowerChoiceReward, 9);
+    Kiv::Testing::addReward(image, {"Power_Spark", "Buff_Spark", 2, 0, 3});
+    const uint32_t list = image.record(8);
+    image.names(list, {"Power_Spark"});
+    image.keyed(list, "PermaUpgradeSet", RewardHelpers::kAllRewardsList);
+    // The final two-levels chance: 1 per stack of its buff.
+    addChanceTuning(image, 0xe1f34c93u, "Buff_FinalTwoLevels", 1.0f);
+    ASSERT_TRUE(image.load());
+
+    struct Case {
+        const char* name;
+        uint8_t source;
+        bool finalBuff;
+        uint8_t doubled;
+        uint8_t twoLevels;
+    };
+    // The catching-up buff makes the power double certain.
+    const Case cases[] = {
+        {"room", Manager::kSourceRoom, true, 0x08, 1},
+        {"shop", Manager::kSourceShop, true, 0x00, 1},
+        {"shop without the final chance", Manager::kSourceShop, false, 0x00, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* player = addPlayer();
+        CarriedBuffs buffs(player);
+        buffs.carry(RewardHelpers::kCatchingUpBuff);
+        if (c.finalBuff)
+            buffs.carry("Buff_FinalTwoLevels");
+        RoomRewardsData record = Manager::freshRecord(c.source);
+        record.mRewards.push(Manager::kPowerChoiceReward);
+        bool hasPowerChoice = false;
+        bool hasPack = false;
+        mpManager->filterUpgradePacks(player, record, hasPowerChoice, hasPack);
+        EXPECT_TRUE(hasPowerChoice);
+        EXPECT_EQ(record.mPowerChoices.at(0), hashFnv1a("Buff_Spark"));
+        EXPECT_EQ(record.mDoubledSlots, c.doubled);
+        EXPECT_EQ(record.mTwoLevels, c.twoLevels);
+    }
+}
+
+TEST_F(RoomRewardsTest, BonusRulesOfTheMode)
+{
+    DesignImage image;
+    Kiv::Testing::addReward(image, {"Reward_Heal", "", 1});
+    Kiv::Testing::addReward(image, {"Reward_Pack", "", 11});
+    Kiv::Testing::addReward(image, {"Reward_Power", "", 9});
+    const uint32_t chance = image.record(RewardBalancerLayout::kSize);
+    image.f32(chance + 4, 1.0f);
+    image.keyed(chance, "RewardBalancer", 0xe6c5b24bu);
+    // The dark-coin amount: 4 +- 50%.
+    const uint32_t amount = image.record(BonusAmountLayout::kSize);
+    image.i32(amount + BonusAmountLayout::kBase, 4);
+    image.f32(amount + BonusAmountLayout::kSpread, 0.5f);
+    image.keyed(amount, "BonusReward", 0x442efe05u);
+    ASSERT_TRUE(image.load());
+
+    {
+        SCOPED_TRACE("the no-bonus switch");
+        ModeAndLevel mode(1, true);
+        CActor* player = addPlayer();
+        RoomRewardsData record = Manager::freshRecord(Manager::kSourceRoom);
+        record.mRewards.push(hashFnv1a("Reward_Heal"));
+        EXPECT_FALSE(mpManager->assignBonusRewards(player, record));
+        EXPECT_EQ(record.mBonus.mCount, 0u);
+    }
+    {
+        SCOPED_TRACE("the first room of the first run");
+        ModeAndLevel mode(1);
+        mode.setCurrentRoomType(2);
+        CPlayerInfo* info = nullptr;
+        CActor* player = addPlayer(&info);
+        info->mLifetimeStats.setValue(10, 0, 1.0f); // runs_started
+        RoomRewardsData record = Manager::freshRecord(Manager::kSourceRoom);
+        record.mRewards.push(hashFnv1a("Reward_Heal"));
+        record.mRewards.push(hashFnv1a("Reward_Pack"));
+        EXPECT_TRUE(mpManager->assignBonusRewards(player, record));
+        ASSERT_EQ(record.mBonus.mCount, 4u);
+        for (uint32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(record.mBonus.mItems[i].mClaimType, i == 0 ? 3 : 17) << i;
+            EXPECT_EQ(record.mBonus.mItems[i].mCurrencyKind, 4u) << i;
+            EXPECT_EQ(record.mBonus.mItems[i].mAmount, 10) << i;
+        }
+        // A second run is no longer the first.
+        info->mLifetimeStats.setValue(10, 0, 2.0f);
+        EXPECT_FALSE(RewardHelpers::isFirstRoomBonus(player));
+    }
+}
+
+TEST_F(RoomRewardsTest, AForcedCurrencyRidesOnLaterRewardsWithoutADraw)
+{
+    DesignImage image;
+    Kiv::Testing::addReward(image, {"Reward_Heal", "", 1});
+    Kiv::Testing::addReward(image, {"Reward_Pack", "", 11});
+    Kiv::Testing::addReward(image, {"Reward_Power", "", 9});
+    const uint32_t chance = image.record(RewardBalancerLayout::kSize);
+    image.f32(chance + 4, 1.0f);
+    image.keyed(chance, "RewardBalancer", 0xe6c5b24bu);
+    const uint32_t forced = image.record(RewardBalancerLayout::kSize);
+    image.f32(forced, 1.0f);
+    image.keyed(forced, "RewardBalancer", 0x5c0fb7e7u);
+    ASSERT_TRUE(image.load());
+
+    CActor* player = addPlayer();
+    CarriedBuffs buffs(player);
+    buffs.carry("Buff_PermaUpgrade_Fortune_016_ArcadeFixer");
+    RoomRewardsData record = Manager::freshRecord(Manager::kSourceRoom);
+    for (const char* reward : {"Reward_Heal", "Reward_Pack", "Reward_Power"})
+        record.mRewards.push(hashFnv1a(reward));
+    constexpr unsigned kSeed = 31;
+    std::srand(kSeed);
+    EXPECT_TRUE(mpManager->assignBonusRewards(player, record));
+    const int next = std::rand();
+    ASSERT_EQ(record.mBonus.mCount, 3u);
+    const uint32_t currency = record.mBonus.mItems[0].mCurrencyKind;
+    EXPECT_TRUE(currency == 3 || currency == 4) << currency;
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(record.mBonus.mItems[i].mCurrencyKind, currency) << i;
+    // The forced draw and its pick, the first reward's chance draw, then
+    // two draws per amount: nine in all.
+    std::srand(kSeed);
+    for (int i = 0; i < 9; ++i)
+        std::rand();
+    EXPECT_EQ(std::rand(), next);
+}
+
+namespace {
+
+void buildNothing(Kiv::Gameplay::CBuff*) {}
+
+const char* const kClaimBuffs[] = {"Buff_Claim_Old", "Buff_Claim_A", "Buff_Claim_B", "Buff_Claim_C",
+                                   "Buff_Perma_Dark", "Buff_Perma_Light", "Buff_Perma_Material"};
+Kiv::Gameplay::BuffDefinitionLink gClaimLinks[] = {
+    {kClaimBuffs[0], &buildNothing}, {kClaimBuffs[1], &buildNothing}, {kClaimBuffs[2], &buildNothing},
+    {kClaimBuffs[3], &buildNothing}, {kClaimBuffs[4], &buildNothing}, {kClaimBuffs[5], &buildNothing},
+    {kClaimBuffs[6], &buildNothing},
+};
+
+// The actions a purchase executes, by name, in order.
+class PurchaseLog : public Kiv::Gameplay::ActionDispatchObserver {
+public:
+    PurchaseLog() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
+    ~PurchaseLog() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
+    PurchaseLog(const PurchaseLog&) = delete;
+    PurchaseLog& operator=(const PurchaseLog&) = delete;
+
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
+    {
+        if (const auto* a = dynamic_cast<const Kiv::Gameplay::ActionApplyBuff*>(&action))
+            mLines.push_back("buff " + nameOf(a->mBuffHash));
+        else if (const auto* a = dynamic_cast<const ActionIncPlayerStatField*>(&action))
+            mLines.push_back("stat " + std::to_string(a->mAttribute) + " " + std::to_string(int(a->mDelta)));
+        else if (dynamic_cast<const ActionPermaUpgradePurchased*>(&action))
+            mLines.push_back("purchased");
+        else if (dynamic_cast<const Kiv::Gameplay::ActionSignalBuffEvent*>(&action))
+            mLines.push_back("onPurchased");
+        else if (dynamic_cast<const ActionSaveGameState*>(&action))
+            mLines.push_back("save");
+    }
+    static std::string nameOf(uint32_t hash)
+    {
+        for (const char* name : kClaimBuffs)
+            if (hashFnv1a(name) == hash)
+                return name;
+        for (const char* name : {"Buff_DragonCoinUpgradeNarrative", "Buff_DreamerCoinUpgradeNarrative"})
+            if (hashFnv1a(name) == hash)
+                return name;
+        return std::to_string(hash);
+    }
+
+    std::vector<std::string> mLines;
+};
+
+} // namespace
+
+TEST_F(RoomRewardsTest, TwoLevelsGrantEachChoiceAtItsMaximumOrTwoAboveTheReplacedPower)
+{
+    Kiv::Gameplay::foldBuffDefinitions();
+    std::vector<Kiv::Testing::TestBuff> descriptors;
+    for (const char* name : kClaimBuffs)
+        descriptors.push_back({name, 0, 9});
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
+    DesignImage image;
+    Kiv::Testing::addReward(image, {"Reward_Claim_Old", "Buff_Claim_Old", 2, 0, 3, {7}});
+    const std::pair<const char*, int32_t> choices[] = {{"Reward_Claim_A", 5}, {"Reward_Claim_B", 1}, {"Reward_Claim_C", 5}};
+    for (const auto& [symbol, maxLevel] : choices) {
+        const std::string buff = std::string("Buff_Claim_") + (symbol + std::strlen("Reward_Claim_"));
+        Kiv::Testing::TestReward reward{symbol, buff, 2, 0, 3};
+        if (maxLevel == 5 && symbol[13] == 'C')
+            reward.replaced = {7};
+        const uint32_t at = Kiv::Testing::addReward(image, reward);
+        image.i32(at + PurchaseLayout::kRewardMaxLevel, maxLevel);
+    }
+    ASSERT_TRUE(image.load());
+
+    struct Case {
+        const char* name;
+        uint8_t twoLevels;
+        const char* buff;
+        uint32_t level;
+    };
+    const Case cases[] = {
+        {"two levels, nothing replaced", 1, "Buff_Claim_A", 2},
+        {"two levels above the maximum", 1, "Buff_Claim_B", 1},
+        {"two levels above the replaced power's 2", 1, "Buff_Claim_C", 4},
+        {"one level", 0, "Buff_Claim_A", 1},
+        {"one level above the replaced power's 2", 0, "Buff_Claim_C", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* player = addPlayer();
+        Kiv::Gameplay::createComponent(player, Kiv::Gameplay::CBuffSet::sTypeIndex);
+        Kiv::Gameplay::createComponent(player, CSolvaneTagManager::sTypeIndex);
+        const RewardDefinitionView old = RewardDefinitionView::find(hashFnv1a("Reward_Claim_Old"));
+        ASSERT_NE(Manager::grantEnhancement(nullptr, player, old.nameHash(), old, hashFnv1a("Reward_Claim_Old"), 2, 0),
+                  nullptr);
+        RoomRewardsData offer = Manager::freshRecord(Manager::kSourceRoom);
+        for (const auto& choice : choices)
+            offer.mPowerChoices.push(hashFnv1a(choice.first));
+        offer.mTwoLevels = c.twoLevels;
+        mpManager->mOffers[Manager::playerKey(player)] = offer;
+        mpManager->choosePowerChoice(player, hashFnv1a(c.buff));
+        const auto* buffs = Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(player);
+        EXPECT_EQ(buffs->getStacks(hashFnv1a(c.buff)), c.level);
+    }
+}
+
+TEST_F(RoomRewardsTest, PermanentUpgradesPayThenApplyAnnounceAndSave)
+{
+    Kiv::Gameplay::foldBuffDefinitions();
+    std::vector<Kiv::Testing::TestBuff> descriptors;
+    for (const char* name : kClaimBuffs)
+        descriptors.push_back({name, 0, 9});
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
+    DesignImage image;
+    struct Upgrade {
+        const char* symbol;
+        const char* buff;
+        int32_t cost;
+        int32_t light;
+        int32_t material;
+        int32_t required;
+    };
+    const Upgrade upgrades[] = {
+        {"Perma_Dark", "Buff_Perma_Dark", 10, 0, 21, 0},
+        {"Perma_Light", "Buff_Perma_Light", 5, 1, 21, 0},
+        {"Perma_Material", "Buff_Perma_Material", 1, 0, 2, 3}, // 3 shadow tokens
+    };
+    for (const Upgrade& u : upgrades) {
+        const uint32_t at = image.record(PermaUpgradeLayout::kSize);
+        image.text(at + PermaUpgradeLayout::kBuffName, u.buff);
+        image.i32(at + PurchaseLayout::kPermaUpgradeLightCoins, u.light);
+        const uint32_t level = image.record(PermanentUpgradeLevelLayout::kSize);
+        image.i32(level + PurchaseLayout::kLevelCost, u.cost);
+        image.i32(level + PurchaseLayout::kLevelMaterial, u.material);
+        image.i32(level + PurchaseLayout::kLevelRequired, u.required);
+        image.list(at + PurchaseLayout::kPermaUpgradeLevels, {level});
+        image.symbol(at, "PermaUpgrade", u.symbol);
+    }
+    ASSERT_TRUE(image.load());
+
+    CPlayerInfo* info = nullptr;
+    CActor* player = addPlayer(&info);
+    Kiv::Gameplay::createComponent(player, Kiv::Gameplay::CBuffSet::sTypeIndex);
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(player, 0, 0); // the save point's player
+    info->mLifetimeStats.setValue(StatAttribute::DarkCoins, 0, 100.0f);
+    info->mLifetimeStats.setValue(StatAttribute::LightCoins, 0, 5.0f);
+
+    struct Case {
+        const char* name;
+        const char* upgrade;
+        std::vector<std::string> lines;
+        float spentDark;
+        float spentLight;
+    };
+    const std::vector<std::string> none;
+    const Case cases[] = {
+        {"the first level in dark coins",
+         "Perma_Dark",
+         {"stat 3 10", "buff Buff_DragonCoinUpgradeNarrative", "buff Buff_Perma_Dark", "purchased", "onPurchased",
+          "save"},
+         10.0f,
+         0.0f},
+        {"past the last level", "Perma_Dark", none, 10.0f, 0.0f},
+        {"in light coins",
+         "Perma_Light",
+         {"stat 5 5", "buff Buff_DreamerCoinUpgradeNarrative", "buff Buff_Perma_Light", "purchased", "onPurchased",
+          "save"},
+         10.0f,
+         5.0f},
+        {"a material missing", "Perma_Material", none, 10.0f, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PurchaseLog log;
+        mpManager->buyPermaUpgrade(player, hashFnv1a(c.upgrade));
+        EXPECT_EQ(log.mLines, c.lines);
+        EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(StatAttribute::SpentDarkCoins, 0), c.spentDark);
+        EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(StatAttribute::SpentLightCoins, 0), c.spentLight);
+    }
+    EXPECT_EQ(RewardHelpers::permaUpgradeLevel(player, hashFnv1a("Perma_Dark")), 1);
+    EXPECT_EQ(RewardHelpers::permaUpgradeLevel(player, hashFnv1a("Perma_Material")), 0);
+}
+
+namespace {
+
+// Counts the bonus-currency notices executed.
+class BonusNotices : public Kiv::Gameplay::ActionDispatchObserver {
+public:
+    BonusNotices() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
+    ~BonusNotices() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
+    BonusNotices(const BonusNotices&) = delete;
+    BonusNotices& operator=(const BonusNotices&) = delete;
+
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
+    {
+        mCount += dynamic_cast<const ActionBonusRewards*>(&action) != nullptr;
+    }
+    size_t mCount = 0;
+};
+
+} // namespace
+
+TEST_F(RoomRewardsTest, ARoomConvertedToABonusRoomSendsNoBonusCurrency)
+{
+    DesignImage image;
+    addKeyedReward(image, Manager::kPowerChoiceReward, 9);
+    // Without a game mode the fallback balancer serves: bonus room chance 100.
+    const uint32_t balancer = image.record(RewardBalancerLayout::kSize);
+    image.i32(balancer + RewardBalancerLayout::valueOffset(RewardBalancerLayout::kBonusRoomChance), 100);
+    image.symbol(balancer, "RewardBalancer", RewardHelpers::kFallbackBalancer);
+    const uint32_t chance = image.record(RewardBalancerLayout::kSize);
+    image.f32(chance + 4, 1.0f);
+    image.keyed(chance, "RewardBalancer", 0xe6c5b24bu);
+    ASSERT_TRUE(image.load());
+
+    struct Case {
+        const char* name;
+        uint8_t noConversion;
+        uint32_t first;
+        size_t notices;
+    };
+    // The current room offers kind 2 (the default room).
+    const Case cases[] = {
+        {"converted", 0, Manager::kBonusRoomReward, 0},
+        {"conversion turned off", 1, Manager::kPowerChoiceReward, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* player = addPlayer();
+        BonusNotices notices;
+        mpManager->rollRoomRewards(player, c.noConversion);
+        const RoomRewardsData* offer = mpManager->cachedOffer(player);
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->mRewards.mItems[0], c.first);
+        EXPECT_NE(offer->mBonus.mCount, 0u);
+        EXPECT_EQ(notices.mCount, c.notices);
+    }
+}
+
+TEST_F(RoomRewardsTest, MissingPlayersAndRecordsAreSkipped)
+{
+    // Nothing in the data and no player: offers fall back, claims and
+    // purchases do nothing.
+    RoomRewardsData record = Manager::freshRecord(Manager::kSourceRoom);
+    mpManager->buildRewardBuckets(nullptr, mpManager->mRoomSlotSymbols, record);
+    EXPECT_EQ(record.mRewards.mCount, 0u);
+    mpManager->requestRewards(nullptr, Manager::kSourceShop, 0);
+    mpManager->claim(nullptr, 8, 0, 0x1234);
+    mpManager->buyArtifact(nullptr, 0x1234);
+    mpManager->rerollChoices(nullptr, 2, 1);
+    CActor* player = addPlayer();
+    mpManager->buyPermaUpgrade(player, 0x1234);
+    mpManager->choosePowerChoice(player, 0x1234);
+    mpManager->rerollUpgradeChoices(player, 1);
+    EXPECT_EQ(mpManager->cachedOffer(player), nullptr);
+    EXPECT_EQ(RewardHelpers::permaUpgradeCost(0x1234, 1), -1);
+    EXPECT_EQ(RewardHelpers::artifactLevel(player, 0x1234), 0);
+}
+
+TEST_F(RoomRewardsTest, ArtifactsSeenAreMarkedOnceInTheLifetimeSet)
+{
+    CPlayerInfo* info = nullptr;
+    CActor* player = addPlayer(&info);
+    struct Case {
+        const char* name;
+        uint32_t artifact;
+        uint8_t seen;
+        float before; // < 0: absent
+        float after;
+    };
+    const Case cases[] = {
+        {"seen 1 on an absent entry", 0xa1, 1, -1.0f, 1.0f},
+        {"seen 0 on an absent entry", 0xa2, 0, -1.0f, 0.0f},
+        {"seen 1 on an entry of 0", 0xa3, 1, 0.0f, 1.0f},
+        {"seen 1 on an entry of 1", 0xa4, 1, 1.0f, 1.0f},
+        {"seen 0 on an entry of 1", 0xa5, 0, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before >= 0.0f)
+            info->mLifetimeStats.setValue(265, c.artifact, c.before);
+        ActionMarkArtifactSeen(ActorRef(player), c.artifact, c.seen).execute(false);
+        EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(265, c.artifact), c.after);
+        EXPECT_FLOAT_EQ(info->mRunStats.getValue(265, c.artifact), 0.0f);
+    }
+    // A seen-0 mark makes the artifact known (and unseen).
+    bool known = false;
+    for (uint32_t key : info->mLifetimeStats.contextKeys(265))
+        known = known || key == 0xa2;
+    EXPECT_TRUE(known);
+}
+
+TEST_F(RoomRewardsTest, AnArtifactInventoryIsKeptByIdWithTheLaterCount)
+{
+    auto* bare = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
+    ActionSetArtifactInventory inventory{ActorRef(bare)};
+    const std::pair<uint32_t, uint8_t> entries[] = {{0x30, 1}, {0x10, 2}, {0x30, 5}, {0x20, 0}};
+    for (const auto& [id, count] : entries) {
+        inventory.mValues32.add(id);
+        inventory.mValues8.add(count);
+    }
+    inventory.mValues32.add(0x40); // no count: past the shorter list
+    inventory.execute(false);
+    // The actor had no CPlayerInfo: the inventory made one.
+    const CPlayerInfo* info = PlayerInfo::find(bare);
+    ASSERT_NE(info, nullptr);
+    const std::vector<std::pair<uint32_t, uint8_t>> expected = {{0x10, 2}, {0x20, 0}, {0x30, 5}};
+    ASSERT_EQ(info->mArtifactIds.count(), expected.size());
+    ASSERT_EQ(info->mArtifactCounts.count(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(info->mArtifactIds[i], expected[i].first) << i;
+        EXPECT_EQ(info->mArtifactCounts[i], expected[i].second) << i;
     }
 }

@@ -181,6 +181,13 @@ const std::vector<Scenario>& allScenarios()
          "actions, every frame checked against its layout; its frames replay in a client world that creates the "
          "same level and teams and follows the capture",
          &runGameMode, &replayGameMode},
+        {"rewards",
+         "room and shop reward offers on a host with its own player and one remote player, seeded: a gathering "
+         "rolled in local-slot order, a cached offer, a shop offer rerolled as a room offer, a gathering whose "
+         "third player is gone, choice rerolls with their notices, a permanent upgrade bought once and past its "
+         "last level, spent coins and an artifact inventory; every draw, record and frame checked against its "
+         "layout; its frames replay in the remote player's client",
+         &runRewards, &replayRewards},
     };
     return scenarios;
 }

@@ -108,5 +108,7 @@ void runDropIn(ScenarioTrace& trace);
 void replayDropIn(ScenarioTrace& trace, const std::string& frames);
 void runGameMode(ScenarioTrace& trace);
 void replayGameMode(ScenarioTrace& trace, const std::string& frames);
+void runRewards(ScenarioTrace& trace);
+void replayRewards(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

@@ -2,9 +2,20 @@
 
 #include "KivBase/Hash/Fnv1a.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+
+namespace {
+
+std::atomic<uint32_t> gChangeCount{0};
+
+void noteChange() { gChangeCount.fetch_add(1, std::memory_order_relaxed); }
+
+} // namespace
+
+uint32_t DefinitionPool::changeCount() { return gChangeCount.load(std::memory_order_relaxed); }
 
 DefinitionPool::DefinitionPool()
     : mRegistry(sizeof(Value))
@@ -17,6 +28,7 @@ void DefinitionPool::init(uint32_t size, void* memory)
     mpData = static_cast<uint8_t*>(memory);
     mCapacity = size & 0x7fffffffu;
     mRegistry.clear();
+    noteChange();
 }
 
 void* DefinitionPool::allocate(uint32_t size, uint32_t alignment)
@@ -45,6 +57,7 @@ void DefinitionPool::clear()
 {
     mUsed = 0;
     mRegistry.clear();
+    noteChange();
 }
 
 uint32_t DefinitionPool::registerSymbol(const char* name, void* object, const Kiv::RTTI::TypeInfo* type)
@@ -64,6 +77,7 @@ uint32_t DefinitionPool::registerSymbolHash(uint32_t nameHash, void* object, con
         return kNoIndex;
     }
     pair->index = index;
+    noteChange();
     return index;
 }
 

@@ -55,6 +55,11 @@ public:
     void* findByName(const char* name, const Kiv::RTTI::TypeInfo** outType) const;
     void* find(uint32_t nameHash, const Kiv::RTTI::TypeInfo** outType) const;
 
+    // Moves whenever any pool is given memory, forgets its objects or
+    // registers one: whoever keeps what it looked up compares it to know its
+    // copy still holds.
+    static uint32_t changeCount();
+
     uint32_t capacity() const { return mCapacity; }
     uint32_t used() const { return mUsed; }
     uint8_t* data() const { return mpData; }

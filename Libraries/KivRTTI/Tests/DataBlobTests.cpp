@@ -323,6 +323,27 @@ TEST_F(PoolFixture, RegistersByHashBesideNames)
     EXPECT_EQ(type, colorType());
 }
 
+TEST_F(PoolFixture, TheChangeCountMovesOnEveryRegistrationAndReset)
+{
+    int a = 0;
+    uint32_t count = DefinitionPool::changeCount();
+    const auto moved = [&count]() {
+        const uint32_t now = DefinitionPool::changeCount();
+        const bool changed = now != count;
+        count = now;
+        return changed;
+    };
+    EXPECT_EQ(mPool.registerSymbol("Alpha", &a, vector2Type()), 0u);
+    EXPECT_TRUE(moved()) << "registration";
+    EXPECT_NE(mPool.find(Kiv::Base::hashFnv1a("Alpha"), nullptr), nullptr);
+    ASSERT_NE(mPool.allocate(16, 8), nullptr);
+    EXPECT_FALSE(moved()) << "lookups and allocations";
+    mPool.clear();
+    EXPECT_TRUE(moved()) << "clear";
+    mPool.init(kPoolSize, mMemory.get());
+    EXPECT_TRUE(moved()) << "init";
+}
+
 // --- Loading blobs -----------------------------------------------------------
 
 TEST_F(PoolFixture, LoadsPatchesAndRegisters)
