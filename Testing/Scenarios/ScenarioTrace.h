@@ -119,5 +119,7 @@ void runGameMode(ScenarioTrace& trace);
 void replayGameMode(ScenarioTrace& trace, const std::string& frames);
 void runRewards(ScenarioTrace& trace);
 void replayRewards(ScenarioTrace& trace, const std::string& frames);
+void runBots(ScenarioTrace& trace);
+void replayBots(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
