@@ -587,6 +587,162 @@ TEST(UnifiedCombatCoreTest, AllyCastsWaitForTheAllyTokenAndPickWoundedAllies)
 }
 
 // ---------------------------------------------------------------------------
+// Goal and move choices, escape and follow subtrees.
+
+Vector3 recallPoint(AiTreeScene::Mob* mob, const char* name)
+{
+    Vector3 point{};
+    Kiv::Gameplay::TaskSupport::recallPoint(mob->mpContext->mMemory, Kiv::Base::hashFnv1a(name), &point);
+    return point;
+}
+
+TEST(UnifiedChoicesTest, GoalChoicesAdoptTheirPlaceOrDropTheAnchor)
+{
+    auto world = scene();
+    ASSERT_TRUE(loadPersonalities({{"Local", {f(Field::kPreferredDistanceMax, 5.0f), f(Field::kPreferredDistanceMin, 2.0f)}}}));
+    Kiv::Gameplay::BehaviorTreeRegistry::add("Test_Goals", &buildOne<&buildUnifiedGoalChoices>);
+    const uint32_t local = Kiv::Base::hashFnv1a("goalLocalEnemy");
+    const uint32_t anchored = Kiv::Base::hashFnv1a("anchoredToGoal");
+
+    // A 0 switch skips the choice; a flagged enemy within R fails it.
+    AiTreeScene::Mob* bot = world->mob("Test_Goals", 0.0f, 0.0f, "Local");
+    CActor* flagged = world->other(0.0f, 3.0f);
+    Kiv::Gameplay::changeWorldFlags(flagged, kFlagged, true);
+    world->step(kStep);
+    EXPECT_EQ(varOf(bot, "goalPointChosen"), 0) << "switch 0";
+    setVar(bot, local, 1);
+    setVar(bot, anchored, 1);
+    world->step(kStep);
+    EXPECT_EQ(varOf(bot, "goalPointChosen"), 0) << "within R";
+    EXPECT_EQ(varOf(bot, "anchoredToGoal"), 1);
+
+    // Beyond R: its position becomes the goal area.
+    world->place(flagged, 0.0f, 12.0f);
+    world->step(kStep);
+    EXPECT_EQ(varOf(bot, "goalPointChosen"), 1);
+    EXPECT_EQ(varOf(bot, "anchoredToGoal"), 1);
+    EXPECT_LT(horizontal(recallPoint(bot, "goalPosition"), {0.0f, 0.0f, 12.0f}), 1e-3f);
+    EXPECT_LE(horizontal(AiTreeScene::goalOf(bot), {0.0f, 0.0f, 12.0f}), 2.0f + 1e-3f);
+
+    // Nothing found: the anchor drops (after the 0.7-1.2 s hold).
+    world->place(flagged, 70.0f, 70.0f);
+    Kiv::Gameplay::changeWorldFlags(flagged, kFlagged, false);
+    setVar(bot, Kiv::Base::hashFnv1a("goalPointChosen"), 0);
+    world->run(13, kStep);
+    EXPECT_EQ(varOf(bot, "anchoredToGoal"), 0);
+    EXPECT_EQ(varOf(bot, "goalPointChosen"), 0);
+}
+
+TEST(UnifiedChoicesTest, PatrolLegsInTableOrderAndTheCampPoint)
+{
+    auto world = scene();
+    Kiv::Gameplay::BehaviorTreeRegistry::add("Test_Goals", &buildOne<&buildUnifiedGoalChoices>);
+    CActor* legB = world->other(20.0f, 0.0f, 0);
+    legB->setArchetypeId(0x7085a696);
+    CActor* legDefenseA = world->other(-20.0f, 0.0f, 0);
+    legDefenseA->setArchetypeId(0xcb3f28cf);
+
+    AiTreeScene::Mob* bot = world->mob("Test_Goals", 0.0f, 0.0f);
+    world->give(bot->mpActor, "Buff_Defense_Patrol_A");
+    world->give(bot->mpActor, "Buff_Rogue_Patrol_B");
+    setVar(bot, Kiv::Base::hashFnv1a("goalPatrol"), 1);
+    setVar(bot, Kiv::Base::hashFnv1a("anchoredToGoal"), 1);
+    world->step(kStep);
+    EXPECT_EQ(varOf(bot, "goalPointChosen"), 1);
+    EXPECT_EQ(varOf(bot, "anchoredToGoal"), 0);
+    const float distance = horizontal(AiTreeScene::goalOf(bot), legB->getPosition());
+    EXPECT_GE(distance, 3.0f - 1e-3f);
+    EXPECT_LE(distance, 5.0f + 1e-3f);
+
+    // The camp point within 20: no point, the goal area written all the same.
+    AiTreeScene::Mob* camper = world->mob("Test_Goals", 30.0f, 30.0f);
+    setVar(camper, Kiv::Base::hashFnv1a("goalCampPoint"), 1);
+    world->step(kStep);
+    EXPECT_EQ(varOf(camper, "goalPointChosen"), 0);
+    EXPECT_EQ(varOf(camper, "anchoredToGoal"), 1);
+    EXPECT_LT(horizontal(recallPoint(camper, "goalPosition"), {30.0f, 0.0f, 30.0f}), 1e-3f);
+}
+
+TEST(BotEscapeSubtreesTest, FleeMarkersDespawnAndRevive)
+{
+    auto world = scene();
+    ASSERT_TRUE(loadPersonalities({{"Flighty",
+                                    {i(Field::kFleeEnabled, 1), f(Field::kFleeDistanceMax, 10.0f),
+                                     i(Field::kReviveEnabled, 1)}}}));
+    Kiv::Gameplay::BehaviorTreeRegistry::add("Test_Flee", &buildOne<&addFleeSubtree>);
+    Kiv::Gameplay::BehaviorTreeRegistry::add("Test_Revive", &buildOne<&addReviveSubtree>);
+
+    // The despawn marker with no enemy within 30: the graceful despawn, else
+    // the death ability.
+    AiTreeScene::Mob* leaving = world->mob("Test_Flee", 0.0f, 0.0f);
+    world->give(leaving->mpActor, "Buff_BehaviorMarker_Flee_Force_And_Despawn");
+    EXPECT_EQ(playsOf(world->step(kStep), "GracefulDespawn").size(), 1u);
+    world->allow("GracefulDespawn", false);
+    EXPECT_EQ(playsOf(world->step(kStep), "DeathAbility").size(), 1u);
+    world->allow("GracefulDespawn", true);
+
+    // With an enemy near, it flees 40-100 from it on its own side.
+    CActor* enemy = world->other(0.0f, 10.0f);
+    setVar(leaving, Kiv::Base::hashFnv1a("goalPointChosen"), 0);
+    EXPECT_TRUE(playsOf(world->step(kStep)).empty());
+    EXPECT_EQ(varOf(leaving, "goalPointChosen"), 1);
+    EXPECT_GE(horizontal(AiTreeScene::goalOf(leaving), enemy->getPosition()), 40.0f * 0.99f);
+    leaving->mbActive = false;
+
+    // The personality's flee with fleeDistanceMin 0: no range limit.
+    AiTreeScene::Mob* flighty = world->mob("Test_Flee", 0.0f, 50.0f, "Flighty");
+    world->give(flighty->mpActor, "Buff_BehaviorMarker_Flee");
+    world->step(kStep);
+    EXPECT_EQ(varOf(flighty, "goalPointChosen"), 1) << "the enemy 40 away counts";
+    EXPECT_LE(horizontal(AiTreeScene::goalOf(flighty), enemy->getPosition()), 10.0f + 1e-3f);
+    AiTreeScene::Mob* plain = world->mob("Test_Flee", 0.0f, 55.0f);
+    world->give(plain->mpActor, "Buff_BehaviorMarker_Flee");
+    world->step(kStep);
+    EXPECT_EQ(varOf(plain, "goalPointChosen"), 0) << "no switch without a personality";
+    flighty->mbActive = false;
+    plain->mbActive = false;
+
+    // Revive: only at 0.35 health or more.
+    CActor* downed = world->other(-30.0f, -30.0f, 1);
+    world->give(downed, "Buff_Downed_Internal");
+    AiTreeScene::Mob* medic = world->mob("Test_Revive", -30.0f, -24.0f, "Flighty");
+    world->setHealth(medic->mpActor, 0.3f);
+    world->step(kStep);
+    EXPECT_EQ(varOf(medic, "goalPointChosen"), 0);
+    world->setHealth(medic->mpActor, 0.35f);
+    world->step(kStep);
+    EXPECT_EQ(varOf(medic, "goalPointChosen"), 1);
+    const float distance = horizontal(AiTreeScene::goalOf(medic), downed->getPosition());
+    EXPECT_GE(distance, 0.8f - 1e-3f);
+    EXPECT_LE(distance, 2.5f + 1e-3f);
+}
+
+TEST(FollowAllySubtreesTest, SwitchesAndTheGoalArea)
+{
+    auto world = scene();
+    ASSERT_TRUE(loadPersonalities({{"Follower",
+                                    {f(Field::kFollowDistanceMin, 2.0f), f(Field::kFollowDistanceMax, 30.0f),
+                                     f(Field::kRepositionArcDegrees, 40.0f)}}}));
+    Kiv::Gameplay::BehaviorTreeRegistry::add("Test_Follow", &buildOne<&addFollowAllySubtree>);
+    CActor* ally = world->other(0.0f, 25.0f, 1);
+    world->give(ally, "Buff_NPC_Combat");
+    AiTreeScene::Mob* bot = world->mob("Test_Follow", 0.0f, 0.0f, "Follower");
+    world->step(kStep);
+    EXPECT_EQ(varOf(bot, "goalPointChosen"), 0) << "no switch";
+    setVar(bot, Kiv::Base::hashFnv1a("moveCombatNpc"), 1);
+    Kiv::Gameplay::TaskSupport::rememberPoint(bot->mpContext->mMemory, Kiv::Base::hashFnv1a("goalPosition"),
+                                              {0.0f, 0.0f, 0.0f});
+    world->step(kStep);
+    EXPECT_EQ(varOf(bot, "goalPointChosen"), 0) << "unanchored, no ally within 18 of the goal point";
+    setVar(bot, Kiv::Base::hashFnv1a("anchoredToGoal"), 1);
+    world->step(kStep);
+    EXPECT_EQ(varOf(bot, "goalPointChosen"), 1);
+    const float distance = horizontal(AiTreeScene::goalOf(bot), ally->getPosition());
+    EXPECT_GE(distance, 2.0f - 1e-3f);
+    EXPECT_LE(distance, 30.0f + 1e-3f);
+}
+
+// ---------------------------------------------------------------------------
 // The Unified trees' movement.
 
 TEST(UnifiedCombatTreeTest, IdleBotWandersNearWhereItStands)
@@ -623,6 +779,43 @@ TEST(UnifiedCombatTreeTest, FleeMarkerRunsFromTheNearestEnemy)
     ASSERT_FALSE(moves.empty());
     for (const Vector3& move : moves)
         EXPECT_GE(horizontal(move, enemy->getPosition()), 40.0f * 0.9f);
+}
+
+TEST(UnifiedCombatTreeTest, AnIssuedMoveTurnsIntoAPlanRequestAndSearchesReach2000)
+{
+    auto world = scene();
+    ASSERT_TRUE(loadPersonalities({{"Short", {f(Field::kEngageRange, 5.0f), f(Field::kReplanIntervalMin, 50.0f),
+                                              f(Field::kReplanIntervalMax, 50.0f)}}}));
+    CActor* enemy = world->other(0.0f, 30.0f);
+    AiTreeScene::Mob* bot = world->mob("Unified_Combat", 0.0f, 0.0f, "Short");
+    world->give(bot->mpActor, "Buff_Creature_WideAggro"); // in combat with the enemy 30 away
+    world->give(bot->mpActor, "Buff_BehaviorMarker_Flee_Force");
+    for (const std::string& name : kAbilities)
+        world->allow(name.c_str(), false);
+
+    // A re-planning pass every 0.2 s; the ticks between start nothing.
+    std::vector<size_t> movesPerTick;
+    for (int tick = 0; tick < 6; ++tick)
+        movesPerTick.push_back(movesOf(world->step(kStep)).size());
+    EXPECT_EQ(movesPerTick[0], 1u);
+    EXPECT_GE(std::count(movesPerTick.begin(), movesPerTick.end(), 1u), 2);
+    for (size_t tick = 1; tick < movesPerTick.size(); ++tick)
+        EXPECT_FALSE(movesPerTick[tick] && movesPerTick[tick - 1]) << "tick " << tick;
+    for (int tick = 0; tick < 2 && varOf(bot, "moveIssued") == 0; ++tick)
+        world->step(kStep);
+    ASSERT_EQ(varOf(bot, "moveIssued"), 1);
+
+    // Without the marker the next pass picks nothing, turns the issued move
+    // into a plan request, and the follow-up plans in the same tick: the
+    // nearest enemy, 30 away, is found though engageRange is 5.
+    world->take(bot->mpActor, "Buff_BehaviorMarker_Flee_Force");
+    const std::vector<Vector3> moves = movesOf(world->step(kStep));
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(varOf(bot, "moveIssued"), 0);
+    EXPECT_EQ(varOf(bot, "replanRequested"), 0) << "spent";
+    const float distance = horizontal(moves[0], enemy->getPosition());
+    EXPECT_GT(distance, 5.0f) << "zero bands: no closing in to the enemy's position";
+    EXPECT_LT(distance, 35.0f);
 }
 
 TEST(UnifiedSupportTreeTest, OrdersFollowingAndNoMoveToTheOrigin)
