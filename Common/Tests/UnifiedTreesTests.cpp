@@ -3,6 +3,7 @@
 // ranges, the target choice of the ability subtrees under the director's
 // tokens, the focus target, the combat core, and where both Unified trees
 // send their bots.
+#include "Common/Behaviors/AI/AIHooks.h"
 #include "Common/Behaviors/AI/AbilityRangeSources.h"
 #include "Common/Behaviors/AI/BehaviorTreeRegistration.h"
 #include "Common/Behaviors/AI/BotAbilitySubtrees.h"
@@ -306,6 +307,22 @@ TEST(AbilityRangeSourcesTest, LiveRangesOfTheActorsAbilities)
 
     world->removeAbilities(bot->mpActor);
     EXPECT_EQ(meleeAttackRange(context).asFloat(), 0.0f) << "no ability set";
+}
+
+TEST(AIHooksTest, ActorFlag32OfTheOwningActor)
+{
+    auto world = scene();
+    AiTreeScene::Mob* bot = world->mob("Nibbots", 0.0f, 0.0f);
+    auto* set = Kiv::Gameplay::findChild<Kiv::Gameplay::CAbilitySet>(bot->mpActor);
+    ASSERT_NE(set, nullptr);
+    EXPECT_FALSE(hasActorFlag32(set));
+    Kiv::Gameplay::changeWorldFlags(bot->mpActor, 1ull << 32, true);
+    EXPECT_TRUE(hasActorFlag32(set));
+    EXPECT_TRUE(hasActorFlag32(bot->mpActor));
+    Kiv::Gameplay::changeWorldFlags(bot->mpActor, 1ull << 31, true);
+    Kiv::Gameplay::changeWorldFlags(bot->mpActor, 1ull << 32, false);
+    EXPECT_FALSE(hasActorFlag32(set)) << "bit 31 is not bit 32";
+    EXPECT_FALSE(hasActorFlag32(nullptr));
 }
 
 // ---------------------------------------------------------------------------
