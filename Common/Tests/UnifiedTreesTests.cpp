@@ -31,7 +31,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <limits>
 #include <memory>
 #include <set>
@@ -264,6 +266,91 @@ TEST(UnifiedTreeShapeTest, WithoutARecordTheShapeStaysAndNoMoveIsInverted)
         Kiv::Gameplay::BehaviorTreeBuilder builder(&built);
         entry.mBuilder(builder, "Bot_Shape");
         EXPECT_FALSE(moveUnderInverter(built.mpRoot, false)) << entry.mpName;
+    }
+}
+
+const std::vector<std::string>& knownNames()
+{
+    static const std::vector<std::string> names = {
+        "Ally_Cast_Group_A", "Ally_Cast_Targeted_A", "Attack_Dash_Location", "Attack_Dash_Targeted", "Attack_Melee",
+        "Attack_Melee_Special", "Attack_Ranged", "Attack_Ranged_Special", "Buff_BehaviorMarker_ActiveDefensePoint",
+        "Buff_BehaviorMarker_Defender", "Buff_BehaviorMarker_Defender_Patroller", "Buff_BehaviorMarker_Fallback",
+        "Buff_BehaviorMarker_Flee", "Buff_BehaviorMarker_Flee_Force", "Buff_BehaviorMarker_Flee_Force_And_Despawn",
+        "Buff_BehaviorMarker_HuntAsFallback", "Buff_BehaviorMarker_LocalizedEnemy",
+        "Buff_BehaviorMarker_PerimeterSpawn", "Buff_BehaviorMarker_PrioritizeMainObjective", "Buff_Burrowed",
+        "Buff_Creature_WideAggro", "Buff_Defense_Patrol_A", "Buff_Defense_Patrol_B", "Buff_Defense_Patrol_C",
+        "Buff_Defense_Patrol_D", "Buff_Director_AbilityControl_Ally_Required",
+        "Buff_Director_AbilityControl_Ally_Token", "Buff_Director_AbilityControl_Dash_Required",
+        "Buff_Director_AbilityControl_Dash_Token", "Buff_Director_AbilityControl_Special_Melee_Required",
+        "Buff_Director_AbilityControl_Special_Melee_Token", "Buff_Director_AbilityControl_Special_Ranged_Required",
+        "Buff_Director_AbilityControl_Special_Ranged_Token", "Buff_Director_AbilityControl_Ultimate_Required",
+        "Buff_Director_AbilityControl_Ultimate_Token", "Buff_Downed_Internal", "Buff_FleeFromLocation",
+        "Buff_MainObjectiveLocation", "Buff_Marker_DoNotTarget", "Buff_NPC_Combat", "Buff_NPC_Disable_AllyGroup",
+        "Buff_NPC_Disable_AllyTargeted", "Buff_NPC_Disable_AttackMelee", "Buff_NPC_Disable_AttackRanged",
+        "Buff_NPC_Disable_DashLocation", "Buff_NPC_Disable_DashTargeted", "Buff_NPC_Disable_Defense",
+        "Buff_NPC_Disable_SpecialMelee", "Buff_NPC_Disable_SpecialRanged", "Buff_NPC_Disable_Ultimate",
+        "Buff_NPC_Support", "Buff_Rogue_Patrol_A", "Buff_Rogue_Patrol_B", "Buff_Rogue_Patrol_D", "CombatEnter",
+        "CombatExit", "DeathAbility", "Defense", "GracefulDespawn", "Ultimate", "Unburrow", "anchoredToGoal",
+        "combatStanceEntered", "focusTarget", "goalCampPoint", "goalCombatNpc", "goalFlaggedAlly", "goalLocalEnemy",
+        "goalMainObjective", "goalPatrol", "goalPointChosen", "goalPosition", "moveCampPoint", "moveCombatNpc",
+        "moveFlaggedAlly", "moveHunt", "moveIssued", "moveLocalEnemy", "moveMainObjective", "movePatrol",
+        "prioritizeMainObjective", "replanRequested",
+    };
+    return names;
+}
+
+// The golden file's sections by their heading.
+std::map<std::string, std::string> goldenOutlines()
+{
+    std::ifstream in(std::string(KIV_SOURCE_ROOT) + "/Common/Tests/UnifiedTreeOutlines.golden");
+    std::map<std::string, std::string> sections;
+    std::string line;
+    std::string* current = nullptr;
+    while (std::getline(in, line)) {
+        if (line.rfind("#", 0) == 0)
+            continue;
+        if (line.rfind("=== ", 0) == 0) {
+            current = &sections[line.substr(4)];
+            continue;
+        }
+        if (current)
+            *current += line + "\n";
+    }
+    return sections;
+}
+
+// Both trees without a personality and with a tuned one, node by node.
+TEST(UnifiedTreeShapeTest, OutlinesEqualTheGoldenOnes)
+{
+    auto world = scene();
+    ASSERT_TRUE(loadPersonalities({{"Bot_Tuned",
+                                    {f(Field::kEngageRange, 9.0f), f(Field::kSupportSearchRange, 15.0f),
+                                     f(Field::kToleratedDistanceMin, 1.5f), f(Field::kRepositionArcDegrees, 50.0f),
+                                     f(Field::kPreferredDistanceMin, 2.0f), f(Field::kPreferredDistanceMax, 6.0f),
+                                     f(Field::kFollowDistanceMin, 3.0f), f(Field::kFollowDistanceMax, 8.0f),
+                                     f(Field::kRepositionIntervalMin, 1.0f), f(Field::kRepositionIntervalMax, 2.0f),
+                                     f(Field::kReplanIntervalMin, 0.5f), f(Field::kReplanIntervalMax, 1.5f),
+                                     i(Field::kFleeEnabled, 1), f(Field::kFleeDistanceMin, 12.0f),
+                                     f(Field::kFleeDistanceMax, 20.0f), f(Field::kRepositionArcScale, 0.5f),
+                                     i(Field::kKeepFocusTarget, 1), i(Field::kGoalTargetPreference, 4),
+                                     f(Field::kGoalSearchRange, 40.0f), i(Field::kMeleeTargetPreference, 2),
+                                     i(Field::kDashAwayFromTarget, 1), i(Field::kDashUsePointSettings, 1),
+                                     f(Field::kDashArcDegrees, 30.0f), f(Field::kRangedMinRange, 4.0f),
+                                     f(Field::kDefenseHealthFraction, 0.3f), i(Field::kSurroundTarget, 1),
+                                     i(Field::kSurroundAtRandomRadius, 2), i(Field::kSurroundAssignedPlayer, 1),
+                                     f(Field::kSurroundSpacing, 1.25f), f(Field::kSurroundMinStep, 0.5f)}}}));
+    const std::map<std::string, std::string> golden = goldenOutlines();
+    for (const char* tree : {"Unified_Combat", "Unified_Support"}) {
+        for (const char* config : {"none", "Bot_Tuned"}) {
+            Kiv::Gameplay::BehaviorTree built;
+            Kiv::Gameplay::BehaviorTreeBuilder builder(&built);
+            (std::strcmp(tree, "Unified_Combat") == 0 ? &buildUnifiedCombatTree : &buildUnifiedSupportTree)(
+                builder, std::strcmp(config, "none") == 0 ? nullptr : config);
+            const std::string heading = std::string(tree) + " " + config;
+            auto found = golden.find(heading);
+            ASSERT_NE(found, golden.end()) << heading;
+            EXPECT_EQ(Kiv::Testing::printTreeOutline(built.mpRoot, knownNames()), found->second) << heading;
+        }
     }
 }
 
