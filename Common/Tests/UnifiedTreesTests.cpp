@@ -12,6 +12,7 @@
 #include "Common/Behaviors/AI/TreeBuilding.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Behavior/BehaviorTree.h"
 #include "KivGameplay/Common/Behavior/BehaviorTreeBuilder.h"
 #include "KivGameplay/Common/Behavior/BehaviorTreeContext.h"
@@ -640,6 +641,40 @@ TEST(UnifiedCombatCoreTest, WithoutARecordAlwaysInCombatAndBurrowAllowsOnlyUnbur
     for (const Record& record : playsOf(world.mpScene->run(30, kStep)))
         played.insert(record.mName);
     EXPECT_EQ(played, (std::set<std::string>{"Unburrow"}));
+}
+
+TEST(UnifiedCombatCoreTest, WideAggroFallsBackToTheOrdinaryTriggers)
+{
+    auto world = scene();
+    ASSERT_TRUE(loadPersonalities({{"Near", {f(Field::kEngageRange, 5.0f)}}}));
+    Kiv::Gameplay::BehaviorTreeRegistry::add("Test_Core", &buildOne<&buildUnifiedCombatCore>);
+    const uint32_t combatUntil = kCombatUntilKey;
+    auto until = [&](AiTreeScene::Mob* mob) {
+        const void* value = mob->mpContext->mMemory.find(combatUntil, false);
+        float result = 0.0f;
+        if (value)
+            std::memcpy(&result, value, sizeof result);
+        return result;
+    };
+
+    // No enemy anywhere and no record: the wide trigger fails, the ordinary
+    // one without a radius holds, 6 s.
+    AiTreeScene::Mob* plain = world->mob("Test_Core", -40.0f, -40.0f);
+    world->give(plain->mpActor, "Buff_Creature_WideAggro");
+    // With a record, engageRange 5 finds nothing: no combat.
+    AiTreeScene::Mob* tuned = world->mob("Test_Core", 40.0f, -40.0f, "Near");
+    world->advanceClocks(1.0f);
+    world->step(kStep);
+    EXPECT_NEAR(until(plain), Kiv::Gameplay::getWorldTime() + 6.0f, 0.2f);
+    EXPECT_EQ(until(tuned), 0.0f);
+
+    // An enemy within 2000: the wide trigger, 25 s.
+    world->other(0.0f, 60.0f);
+    AiTreeScene::Mob* wide = world->mob("Test_Core", 0.0f, 0.0f, "Near");
+    world->give(wide->mpActor, "Buff_Creature_WideAggro");
+    world->step(kStep);
+    EXPECT_NEAR(until(wide), Kiv::Gameplay::getWorldTime() + 25.0f, 0.2f);
+    EXPECT_EQ(until(tuned), 0.0f);
 }
 
 TEST(UnifiedCombatCoreTest, MarkersStickAndDefenseLandsOnTheEnemy)
