@@ -393,8 +393,19 @@ TEST(AbilityRangeSourcesTest, LiveRangesOfTheActorsAbilities)
     EXPECT_FLOAT_EQ(goalSpreadSource(context).asFloat(), 14.4f);
     EXPECT_EQ(abilityRangeOf(context, Kiv::Base::hashFnv1a("No_Such_Ability")), 0.0f);
 
+    // An actor whose own set lacks the ability finds it in a linked set.
+    CActor* linked = world->other(5.0f, 5.0f);
+    auto* linkedSet = Kiv::Gameplay::findChild<Kiv::Gameplay::CAbilitySet>(linked);
+    ASSERT_NE(linkedSet, nullptr);
+    Kiv::Gameplay::BehaviorTreeContext linkedContext;
+    linkedContext.bind(linked, nullptr);
+    EXPECT_EQ(meleeAttackRange(linkedContext).asFloat(), 0.0f) << "missing: 0";
+    linkedSet->addLinkedSet(Kiv::Gameplay::WeakHandle(Kiv::Gameplay::findChild<Kiv::Gameplay::CAbilitySet>(bot->mpActor)));
+    EXPECT_FLOAT_EQ(meleeAttackRange(linkedContext).asFloat(), 4.5f);
+
     world->removeAbilities(bot->mpActor);
     EXPECT_EQ(meleeAttackRange(context).asFloat(), 0.0f) << "no ability set";
+    EXPECT_EQ(meleeAttackRange(linkedContext).asFloat(), 0.0f) << "the linked set is gone";
 }
 
 TEST(AIHooksTest, ActorFlag32OfTheOwningActor)
