@@ -198,7 +198,7 @@ CActor* AiTreeScene::hero(float x, float z)
     return actor;
 }
 
-AiTreeScene::Mob* AiTreeScene::mob(const char* treeName, float x, float z)
+AiTreeScene::Mob* AiTreeScene::mob(const char* treeName, float x, float z, const char* configName)
 {
     CActor* actor = mpScene->spawnStandard(kMobDefinition, {x, 0.0f, z}, {0.0f, 0.0f, 1.0f});
     if (!actor)
@@ -214,7 +214,7 @@ AiTreeScene::Mob* AiTreeScene::mob(const char* treeName, float x, float z)
     mob->mpContext = std::make_unique<BehaviorTreeContext>();
     mob->mpContext->bind(actor, mob->mpTree.get());
     mob->mpTree->mpContext = mob->mpContext.get();
-    BehaviorTreeRegistry::build(mob->mpTree.get(), treeName, nullptr);
+    BehaviorTreeRegistry::build(mob->mpTree.get(), treeName, configName);
     mMobs.push_back(std::move(mob));
     mMobList.push_back(mMobs.back().get());
     return mMobList.back();

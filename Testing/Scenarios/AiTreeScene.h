@@ -66,8 +66,9 @@ public:
     Kiv::Gameplay::CActor* hero(float x, float z);
     // A perceivable actor of the team that is no player.
     Kiv::Gameplay::CActor* other(float x, float z, int32_t team = 2);
-    // A mob of team 1 facing +z, running the named tree (built now).
-    Mob* mob(const char* treeName, float x, float z);
+    // A mob of team 1 facing +z, running the named tree (built now with the
+    // configuration name).
+    Mob* mob(const char* treeName, float x, float z, const char* configName = nullptr);
 
     void allow(const char* ability, bool mayPlay);
     // Records the level event whenever a tree raises it.

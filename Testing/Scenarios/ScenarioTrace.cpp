@@ -245,6 +245,11 @@ const std::vector<Scenario>& allScenarios()
          "last level, spent coins and an artifact inventory; every draw, record and frame checked against its "
          "layout; its frames replay in the remote player's client",
          &runRewards, &replayRewards},
+        {"bots",
+         "two Unified_Combat bots with fixture personalities, one Unified_Support bot and one without a "
+         "personality beside two players against six enemies: abilities, director tokens, tree variables and "
+         "moves with their frames; its frames replay in a client world",
+         &runBots, &replayBots},
         {"herolife",
          "a hero spawns with the empty tool and its default-tool marker, then its death is intercepted; its "
          "frames replay in a client world",

@@ -136,6 +136,8 @@ void runGameMode(ScenarioTrace& trace);
 void replayGameMode(ScenarioTrace& trace, const std::string& frames);
 void runRewards(ScenarioTrace& trace);
 void replayRewards(ScenarioTrace& trace, const std::string& frames);
+void runBots(ScenarioTrace& trace);
+void replayBots(ScenarioTrace& trace, const std::string& frames);
 void runHeroLife(ScenarioTrace& trace);
 void replayHeroLife(ScenarioTrace& trace, const std::string& frames);
 void runBossFight(ScenarioTrace& trace);

@@ -1,6 +1,7 @@
 #include "Common/Behaviors/AI/BehaviorTreeRegistration.h"
 
 #include "Common/Behaviors/AI/BossTrees.h"
+#include "Common/Behaviors/AI/BotAbilitySubtrees.h"
 #include "Common/Behaviors/AI/MinionTrees.h"
 
 #include <iterator>
@@ -36,8 +37,8 @@ constexpr BehaviorTreeRow kRows[] = {
     {"Mirefang_AmbushTest", &buildMirefangAmbushTree},
     {"Ruzz_Default", &buildRuzzDefaultTree},
     {"Boss_GrimVelkMech", &buildGrimVelkMechTree},
-    {"Unified_Combat", nullptr},
-    {"Unified_Support", nullptr},
+    {"Unified_Combat", &buildUnifiedCombatTree},
+    {"Unified_Support", &buildUnifiedSupportTree},
 };
 static_assert(std::size(kRows) == kBehaviorTreeCount);
 
