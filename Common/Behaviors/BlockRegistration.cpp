@@ -177,6 +177,7 @@ const GameBlockRow kGameBlocks[] = {
     buff(0x58f133f5, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_IncPlayerStat>), // BB_IncPlayerStat
     buff(0x95651e54, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_IncPlayerValue>), // BB_IncPlayerValue
     buff(0xadf238d1, BlockSet::kAuthority, &G::createLockAbilitiesBlock), // BB_LockAbilities
+    buff(0xb66a057c, BlockSet::kShared, &G::createLockMovementBlock), // BB_LockMovement
     buff(0xc20093e2, BlockSet::kGuarded, &buffOf<G::BB_ModifyAbilityCharge>), // BB_ModifyAbilityCharge
     buff(0x4f4d9d49, BlockSet::kGuarded, &buffOf<G::BB_ModifyAbilityMaxCharges>), // BB_ModifyAbilityMaxCharges
     buff(0x9997ceaa, BlockSet::kGuarded, &buffOf<G::BB_ModifyAbilityMaxCooldowns>), // BB_ModifyAbilityMaxCooldowns
@@ -194,7 +195,7 @@ const GameBlockRow kGameBlocks[] = {
     buff(0x2ec81c5e, BlockSet::kGuarded, &buffOf<G::BB_ModifyUint64>), // BB_ModifyUint64
     buff(0xf7106a33, BlockSet::kGuarded, &buffOf<G::BB_ModifyVector2>), // BB_ModifyVector2
     buff(0xf61068a0, BlockSet::kGuarded, &buffOf<G::BB_ModifyVector3>), // BB_ModifyVector3
-    buff(0xa95d31b5, BlockSet::kShared, &buffOf<Kiv::Solvane::BB_OverrideBearerValue>), // BB_OverrideBearerValue
+    buff(0xa95d31b5, BlockSet::kShared, &buffOf<Kiv::Solvane::BB_SetLoadoutOverride>), // BB_SetLoadoutOverride
     buff(0xb16079e6, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_Ping>), // BB_Ping
     buff(0x66a3ce6d, BlockSet::kGuarded, &buffOf<G::BB_QueueAbility>), // BB_QueueAbility
     buff(0xe4e37ccf, BlockSet::kShared, &buffOf<G::BB_RespawnActor>), // BB_RespawnActor

@@ -9,10 +9,5 @@ namespace Kiv::Solvane {
 
 using namespace Kiv::Gameplay;
 
-int32_t BB_OverrideBearerValue::execute(EvalContext& context)
-{
-    static_cast<void>(context);
-    return 1;
-}
 
 } // namespace Kiv::Solvane

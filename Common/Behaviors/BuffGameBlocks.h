@@ -22,13 +22,6 @@ namespace Kiv::Solvane {
 
 
 
-// While the buff is active, writes its value into a field of one of the bearer's game components, and -1 when it ends.
-class BB_OverrideBearerValue : public Kiv::Gameplay::BuildingBlock {
-public:
-    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
-
-    OverrideBearerValueParams mParams;
-};
 
 
 

@@ -10,13 +10,6 @@
 
 namespace Kiv::Solvane {
 
-// A 32-bit value written into a field of one of the bearer's components
-// while the buff is active.
-struct OverrideBearerValueParams {
-    uint32_t mField = 0;
-    int32_t mValue = 0;
-};
-
 struct PublishGameEventParams {
     uint8_t mValue = 0;
 };

@@ -12,7 +12,14 @@
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicValues.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -66,6 +73,8 @@ BuffSpawnActorParams effectActor()
 {
     BuffSpawnActorParams spawn;
     spawn.setActor(kGenericEffectActor, kEffectActorDefinition);
+    // The apply that follows reaches the actor through the selection.
+    spawn.addToActorSet();
     return spawn;
 }
 
@@ -144,6 +153,10 @@ Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::ShotContext&)
 {
     return Kiv::Gameplay::ValueWord::ofFloat(drawJitter());
 }
+Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::LevelLogicRunContext*, Kiv::Gameplay::LevelLogicRunContext*)
+{
+    return Kiv::Gameplay::ValueWord::ofFloat(drawJitter());
+}
 
 Kiv::Math::Vector3 bearerPosition(Kiv::Gameplay::EvalContext& context)
 {
@@ -168,6 +181,39 @@ Kiv::Gameplay::TimelineElementList spawnPreSpawn(AreaEffectSpec* spec)
             static_cast<Kiv::Gameplay::ValueWord (*)(Kiv::Gameplay::TimelineContext&)>(&jitterScale));
     }
     list.append(Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_ApplyBuff"), &apply));
+    return list;
+}
+
+Kiv::Gameplay::TimelineElementList lobIntoArea(uint32_t shot, uint32_t shotTemplate, AreaEffectSpec* spec,
+                                               float activeJitter, float leadJitter, float leadAdd,
+                                               float preSpawnAdd, float sizeAdd)
+{
+    Kiv::Gameplay::TimelineElementList list;
+    if (!spec)
+        return list;
+    // Two draws, lead first; single precision as the record holds it.
+    const float r1 = static_cast<float>(std::rand()) / 2147483648.0f;
+    spec->mLeadTime += leadAdd + leadJitter * r1;
+    const float r2 = static_cast<float>(std::rand()) / 2147483648.0f;
+    spec->mActiveTime += activeJitter * r2;
+    spec->mSize += sizeAdd;
+    if (preSpawnAdd > 0.0f)
+        spec->mPreSpawnDelay = (spec->mPreSpawnDelay > 0.0f ? spec->mPreSpawnDelay : 0.0f) + preSpawnAdd;
+
+    AreaEffectSpec copy = *spec;
+    Kiv::Gameplay::TimelineElementList area = spawnPreSpawn(&copy);
+    if (area.mCount == 0)
+        return list;
+    // The template travels in the record's second hash, the launch slot;
+    // radius and height carry the area's size and the time until it is
+    // active to the shot.
+    Kiv::Gameplay::ShootProjectileParams lob(shot, shotTemplate);
+    lob.aimAtSelectedPositions();
+    lob.setRadius(spec->mSize);
+    lob.setHeight(spec->mPreSpawnDelay + spec->mLeadTime);
+    list.append(Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_BehaviorList"), &area));
+    list.append(Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_ShootProjectile"), &lob));
+    list.append(Kiv::Gameplay::createTimelineElement(hashFnv1a("AB_ClearSelection"), nullptr));
     return list;
 }
 
@@ -246,6 +292,67 @@ void appendDelayedSpawnAtBearer(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec
     spawn.requireNavMesh();
     spawn.projectOnNavMesh(0.4f * spec->mSize);
     appendBlocks(operation, spawn, apply);
+}
+
+const char* spawnBeneathBuffName(const AreaEffectSpec& spec, bool friendly, bool jitterSpawn)
+{
+    if (!isEmpty(spec.mpBuffName))
+        return spec.mpBuffName;
+    if (spec.mPreSpawnDelay > 0.0f)
+        return friendly ? "Buff_AreaEffect_SpawnBeneathBearer_Friendly_OnTimeout"
+                        : "Buff_AreaEffect_SpawnBeneathBearer_Neutral_OnTimeout";
+    if (jitterSpawn)
+        return friendly ? "Buff_AreaEffect_SpawnBeneathBearer_Friendly_Jitter"
+                        : "Buff_AreaEffect_SpawnBeneathBearer_Neutral_Jitter";
+    return friendly ? "Buff_AreaEffect_SpawnBeneathBearer_Friendly_OnApply"
+                    : "Buff_AreaEffect_SpawnBeneathBearer_Neutral_OnApply";
+}
+
+Kiv::Gameplay::LevelLogicBlock* appendSpawnBeneathTracked(Kiv::Gameplay::CLevelLogic* levelLogic,
+                                                         AreaEffectSpec* spec, const char* trackedName,
+                                                         bool friendly, bool jitterSpawn)
+{
+    ApplyBuffParams apply;
+    if (!levelLogic || !spec || !fillAreaBuff(*spec, DamageTest::kAboveZero, apply))
+        return nullptr;
+    apply.mBuff.setConstant(hashFnv1a(spawnBeneathBuffName(*spec, friendly, jitterSpawn)));
+    apply.mTarget = Kiv::Gameplay::kLevelTargetSelection;
+    apply.mDuration = Kiv::Gameplay::makeFloatValue(spec->mPreSpawnDelay > 0.0f ? spec->mPreSpawnDelay : 2.0f);
+    if (spec->mbJitter)
+        Kiv::Gameplay::setLevelLogicCallback(apply.mDurationScale, Kiv::Gameplay::kValueCallbackContext,
+                                             Kiv::Gameplay::LevelLogicValueFn<Kiv::Gameplay::ValueWord>(&jitterScale));
+
+    auto* node = Kiv::Gameplay::createCallback<Kiv::Gameplay::LevelLogicCallback_Custom>(levelLogic,
+                                                                                      kSpawnBeneathEvent);
+    if (!node)
+        return nullptr;
+    const Kiv::Gameplay::ActorNameFilter tracked(trackedName, 0);
+    node->mBlocks.append(Kiv::Gameplay::LevelLogicBlockRegistry::create(hashFnv1a("LB_SelectTrackedActors"),
+                                                                        "LB_SelectTrackedActors", &tracked));
+    Kiv::Gameplay::LevelLogicBlock* applyBlock =
+        Kiv::Gameplay::LevelLogicBlockRegistry::create(hashFnv1a("LB_ApplyBuff"), "LB_ApplyBuff", &apply);
+    node->mBlocks.append(applyBlock);
+    return applyBlock;
+}
+
+Kiv::Gameplay::LevelLogicBlock* scheduleSpawnBeneathTracked(Kiv::Gameplay::CLevelLogic* levelLogic,
+                                                           AreaEffectSpec* spec, const char* trackedName,
+                                                           bool friendly, bool jitterSpawn, float delay)
+{
+    if (!levelLogic || !spec)
+        return nullptr;
+    AreaEffectSpec copy = *spec;
+    appendSpawnBeneathTracked(levelLogic, &copy, trackedName, friendly, jitterSpawn);
+    auto* timer = Kiv::Gameplay::createCallback<Kiv::Gameplay::LevelLogicCallback_Timer>(
+        levelLogic, Kiv::Gameplay::makeFloatValue(delay), 0u, 0u, false);
+    if (!timer)
+        return nullptr;
+    Kiv::Gameplay::CustomLevelEventParams raise;
+    raise.mEvent = Kiv::Gameplay::makeIntValue(static_cast<int32_t>(kSpawnBeneathEvent));
+    Kiv::Gameplay::LevelLogicBlock* event = Kiv::Gameplay::LevelLogicBlockRegistry::create(
+        hashFnv1a("LB_TriggerCustomEvent"), "LB_TriggerCustomEvent", &raise);
+    timer->mBlocks.append(event);
+    return event;
 }
 
 } // namespace AreaEffects

@@ -12,6 +12,8 @@
 namespace Kiv::Gameplay {
 class BuffScript;
 class CBuff;
+class CLevelLogic;
+class LevelLogicBlock;
 class EvalContext;
 struct ShotContext;
 class TimelineContext;
@@ -61,6 +63,8 @@ bool fillAreaBuff(AreaEffectSpec& spec, DamageTest test, Kiv::Gameplay::ApplyBuf
 Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::TimelineContext& context);
 Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::EvalContext& context);
 Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::ShotContext& context);
+Kiv::Gameplay::ValueWord jitterScale(Kiv::Gameplay::LevelLogicRunContext* first,
+                                     Kiv::Gameplay::LevelLogicRunContext* second);
 
 // The buff's bearer's world position and its normalised facing (the
 // engine's default direction when too short), read when the spawn runs.
@@ -75,12 +79,46 @@ Kiv::Math::Vector3 shotDirection(Kiv::Gameplay::ShotContext& context);
 // a missing record.
 Kiv::Gameplay::TimelineElementList spawnPreSpawn(AreaEffectSpec* spec);
 
+// Ability timeline: a shot lobbed at each selected actor's position, the
+// area following where it lands. The caller's record first takes the
+// additions, two rand() draws in this order: lead += leadAdd + leadJitter x
+// r1, active += activeJitter x r2, size += sizeAdd, and with preSpawnAdd > 0
+// the pre-spawn delay becomes max(delay, 0) + preSpawnAdd. Then [the
+// pre-spawn list of a copy, the shot (shot and template hashes, radius =
+// size, height = pre-spawn + lead: the time until the area is active), a
+// clear of the selection]. An empty list for a missing record.
+Kiv::Gameplay::TimelineElementList lobIntoArea(uint32_t shot, uint32_t shotTemplate, AreaEffectSpec* spec,
+                                               float activeJitter, float leadJitter, float leadAdd,
+                                               float preSpawnAdd, float sizeAdd);
+
 // Buff forms: one operation appended to the buff with its trigger, a
 // "BB_SpawnActor" and a "BB_ApplyBuff". Nothing for a missing record.
 void appendRepeatingSpawn(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float firstDelay, float period);
 void appendSpawnOnTimeOut(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec);
 void appendSpawnOnCustomEvent(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, const char* eventName);
 void appendDelayedSpawnAtBearer(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* spec, float delay);
+
+// The level event on which the tracked actors receive their spawn-beneath
+// buff.
+constexpr uint32_t kSpawnBeneathEvent = 0xaa6b0d44;
+
+// The spawn-beneath buff for the record: mpBuffName when given, else the
+// friendly or neutral buff of the time-out (pre-spawn above 0), jitter or
+// on-apply form.
+const char* spawnBeneathBuffName(const AreaEffectSpec& spec, bool friendly, bool jitterSpawn);
+
+// Level logic: a node on kSpawnBeneathEvent that selects the named tracked
+// actors and applies the spawn-beneath buff to them (for the pre-spawn delay
+// when above 0, else 2 s) with the area variables. Answers the apply block;
+// null when it could not be made or the record is missing.
+Kiv::Gameplay::LevelLogicBlock* appendSpawnBeneathTracked(Kiv::Gameplay::CLevelLogic* levelLogic,
+                                                         AreaEffectSpec* spec, const char* trackedName,
+                                                         bool friendly, bool jitterSpawn);
+// The same on a copy of the record, raised by a timer node delay seconds
+// after the logic starts. Answers the event block.
+Kiv::Gameplay::LevelLogicBlock* scheduleSpawnBeneathTracked(Kiv::Gameplay::CLevelLogic* levelLogic,
+                                                           AreaEffectSpec* spec, const char* trackedName,
+                                                           bool friendly, bool jitterSpawn, float delay);
 
 } // namespace AreaEffects
 

@@ -3,6 +3,7 @@
 #include "Common/Actions/AbilitySlots.h"
 #include "Common/Actions/ActorStateActions.h"
 #include "Common/Actions/PingPetActions.h"
+#include "Common/Components/CLoadout.h"
 #include "Common/Components/CPet.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerInfoOps.h"
@@ -177,6 +178,20 @@ uint32_t LB_SetAbilityEnabled::execute(LevelLogicRunContext& context)
             toggle(Kiv::Gameplay::componentAs<CActor>(context.mSelection.actorAt(i)));
     }
     return 1;
+}
+
+void BB_SetLoadoutOverride::apply(EvalContext& context)
+{
+    CActor* bearer = context.getBearer();
+    if (CLoadout* loadout = bearer ? Kiv::Gameplay::findChild<CLoadout>(bearer) : nullptr)
+        loadout->mLoadoutOverride = mParams.mValue.evaluateInt(context, bearer);
+}
+
+void BB_SetLoadoutOverride::remove(EvalContext& context)
+{
+    CActor* bearer = context.getBearer();
+    if (CLoadout* loadout = bearer ? Kiv::Gameplay::findChild<CLoadout>(bearer) : nullptr)
+        loadout->mLoadoutOverride = -1;
 }
 
 void BB_CreateHeroAccessory::apply(EvalContext& context)

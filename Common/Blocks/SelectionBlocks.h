@@ -48,6 +48,10 @@ struct SetAbilityEnabledParams {
     uint8_t mbEnabled = 0;
 };
 
+struct LoadoutOverrideParams {
+    Kiv::Gameplay::TypedValue32 mValue; // i32, evaluated for the bearer
+};
+
 // An accessory spawned for the bearer while the buff lasts. A colour of
 // (0, 0, 0) and a side of 255 leave the accessory's own.
 struct HeroAccessoryParams {
@@ -126,6 +130,16 @@ public:
     uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
     SetAbilityEnabledParams mParams;
+};
+
+// Begin writes the value into the bearer's loadout override; end clears it
+// back to -1.
+class BB_SetLoadoutOverride : public Kiv::Gameplay::BuildingBlock {
+public:
+    void apply(Kiv::Gameplay::EvalContext& context) override;
+    void remove(Kiv::Gameplay::EvalContext& context) override;
+
+    LoadoutOverrideParams mParams;
 };
 
 // Begin creates the accessory and keeps it in the buff's variable; end

@@ -6,6 +6,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
@@ -87,6 +88,24 @@ ElementList strike(TimelineElement* select, const DealDamageParams& deal)
     return list;
 }
 
+// The strike's effect: at the named joint (the origin without a name),
+// placed once and left to stop by itself, in the record's colour, with the
+// circle's radius for 2.5 seconds.
+Kiv::Gameplay::PfxParams strikeEffect(const WarningIndicatorDef& def)
+{
+    Kiv::Gameplay::PfxParams pfx;
+    pfx.setPath(def.mpPfxPath);
+    const bool named = def.mpPfxJoint && def.mpPfxJoint[0] != '\0';
+    pfx.setJointHashValue(named ? hashFnv1a(def.mpPfxJoint) : 0u);
+    pfx.setFollow(false);
+    pfx.setParentToActor(false);
+    pfx.setKillAtEnd(false);
+    pfx.setColor(def.mPfxColour);
+    pfx.setRadius(def.mRadius);
+    pfx.setDuration(2.5f);
+    return pfx;
+}
+
 } // namespace
 
 void filterAnyTeam(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query)
@@ -128,6 +147,22 @@ ElementList buildCircle(const WarningIndicatorDef& def, bool withThorn)
     return strike(create("AB_SelectActorsFromFilter", &select), damage(def, withThorn, def.mDamageOptions));
 }
 
+ElementList buildCircleWithPfx(const WarningIndicatorDef& def, bool withThorn)
+{
+    SelectActorsParams select = areaSelect(def, def.mRadius);
+    select.setOriginLocator(def.mpLocator);
+    TimelineElement* selectElement = create("AB_SelectActorsFromFilter", &select);
+    const Kiv::Gameplay::PfxParams pfx = strikeEffect(def);
+    const DealDamageParams deal = damage(def, withThorn, def.mDamageOptions);
+    TimelineElement* dealElement = create("AB_DealDamage", &deal);
+    TimelineElement* effect = create("AB_PlayPfx", &pfx);
+    TimelineElement* clear = create("AB_ClearSelection", nullptr);
+    ElementList list;
+    for (TimelineElement* element : {selectElement, dealElement, effect, clear})
+        list.append(element);
+    return list;
+}
+
 ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const TypedValue32& rotation)
 {
     SelectActorsParams select;
@@ -148,7 +183,7 @@ ElementList buildCone(const WarningIndicatorDef& def, bool withThorn)
     atPosition.setConeAngle(def.mConeAngle);
     atPosition.setRotation(def.mRotation);
     SelectActorsParams atLocator = atPosition;
-    atPosition.setOrigin(def.mPosition);
+    atPosition.setOriginAsCentre(def.mPosition);
     atLocator.setOriginLocator(def.mpLocator);
 
     Kiv::Gameplay::AbilityIfParams branch;
@@ -159,6 +194,11 @@ ElementList buildCone(const WarningIndicatorDef& def, bool withThorn)
 }
 
 ElementList fromDefinitionCircle(const WarningIndicatorDef& def, bool withThorn) { return buildCircle(def, withThorn); }
+
+ElementList fromDefinitionShort(const WarningIndicatorDef& def, bool withThorn)
+{
+    return buildCircleWithPfx(def, withThorn);
+}
 
 ElementList fromDefinitionLine(const WarningIndicatorDef& def, bool withThorn, float angle)
 {

@@ -41,10 +41,14 @@ Kiv::Gameplay::ValueWord damageScaleWithThorn(Kiv::Gameplay::TimelineContext& co
 // [select, deal damage, clear] for the record's circle, line (angle as the
 // line warning's) and cone ([If of the two placements, deal damage, clear]).
 ElementList fromDefinitionCircle(const WarningIndicatorDef& def, bool withThorn);
+// The circle with the record's effect played after the damage: [select,
+// deal damage, play effect, clear].
+ElementList fromDefinitionShort(const WarningIndicatorDef& def, bool withThorn);
 ElementList fromDefinitionLine(const WarningIndicatorDef& def, bool withThorn, float angle);
 ElementList fromDefinition(const WarningIndicatorDef& def, bool withThorn);
 
 ElementList buildCircle(const WarningIndicatorDef& def, bool withThorn);
+ElementList buildCircleWithPfx(const WarningIndicatorDef& def, bool withThorn);
 ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const Kiv::Gameplay::TypedValue32& rotation);
 ElementList buildCone(const WarningIndicatorDef& def, bool withThorn);
 

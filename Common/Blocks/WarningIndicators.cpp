@@ -69,6 +69,8 @@ Kiv::Gameplay::AbilitySpawnActorParams effectActor(const WarningIndicatorDef& de
 {
     Kiv::Gameplay::AbilitySpawnActorParams spawn;
     spawn.setActor(AreaEffects::kGenericEffectActor, AreaEffects::kEffectActorDefinition);
+    // The indicator that follows reaches the actor through the selection.
+    spawn.addToActorSet();
     spawn.inheritTeam();
     if (atPosition)
         spawn.setPosition(def.mPosition);

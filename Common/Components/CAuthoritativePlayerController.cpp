@@ -1,8 +1,6 @@
 #include "Common/Components/CAuthoritativePlayerController.h"
 
 #include "Common/Components/GameComponentHooks.h"
-#include "KivBase/Memory/Memory.h"
-#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionMoveTo.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionStopAt.h"
@@ -13,7 +11,6 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 
 #include <cstdarg>
-#include <cstring>
 
 namespace Kiv::Solvane {
 
@@ -21,120 +18,30 @@ using namespace Kiv::Gameplay;
 
 uint32_t CAuthoritativePlayerController::sTypeIndex = kNoTypeIndex;
 
-namespace {
-
-bool isDead(const CActor* actor)
-{
-    return (getWorldFlags(actor) & kActorFlagDead) != 0;
-}
-
-} // namespace
-
-CAuthoritativePlayerController::~CAuthoritativePlayerController()
-{
-    clear();
-}
+CAuthoritativePlayerController::~CAuthoritativePlayerController() = default;
 
 CActor* CAuthoritativePlayerController::controlledActor()
 {
     if (!mbBound) {
         mbBound = 1;
-        mpControlledActor = findActor(parent());
+        mQueue.mpActor = findActor(parent());
     }
-    return mpControlledActor;
+    return mQueue.mpActor;
 }
 
-bool CAuthoritativePlayerController::play(const AbilityRequest& request)
+void CAuthoritativePlayerController::onPlayAbilityRequest(uint32_t abilityId, CActor* target,
+                                                          const Kiv::Math::Vector3& position, int32_t targetType,
+                                                          int32_t positionFlag, int32_t extraFlag)
 {
-    CActor* actor = controlledActor();
-    if (!actor)
-        return false;
-    const ActorReference target = ActorReference::fromGuid(request.mTargetGuid);
-    ActionPlayAbility action(ActorReference(actor), target, request.mPosition, int32_t(request.mAbilityId),
-                             int8_t(request.mTargetType));
-    action.mbForce = 0;
-    action.mbPositionFlag = request.mbPositionFlag;
-    action.mExtraFlag = request.mbImmediate;
-    action.mSourceActorGuid = request.mSourceGuid;
-    action.execute(false);
-    return action.mbPlayed != 0;
+    controlledActor();
+    mQueue.request(abilityId, target, position, uint32_t(targetType) & 0xffu, uint32_t(extraFlag),
+                   uint32_t(positionFlag), extraFlag != 0);
 }
 
-void CAuthoritativePlayerController::removeAt(uint32_t index)
+void CAuthoritativePlayerController::process()
 {
-    if (index >= mRequestCount)
-        return;
-    std::memmove(mpRequests + index, mpRequests + index + 1, sizeof(AbilityRequest) * (mRequestCount - index - 1));
-    --mRequestCount;
-    if (mRequestCount == 0)
-        clear();
-}
-
-void CAuthoritativePlayerController::clear()
-{
-    Kiv::Base::memFree(mpRequests);
-    mpRequests = nullptr;
-    mRequestCount = 0;
-    mRequestCapacity = 0;
-}
-
-void CAuthoritativePlayerController::enqueue(const AbilityRequest& request)
-{
-    CActor* actor = controlledActor();
-    if (!actor || isDead(actor))
-        return;
-    auto* set = findChild<CAbilitySet>(actor);
-    if (!set || !set->findAbility(request.mAbilityId))
-        return;
-    if (request.mbImmediate) {
-        play(request);
-        return;
-    }
-    for (uint32_t i = 0; i < mRequestCount; ++i) {
-        if (mpRequests[i].mAbilityId == request.mAbilityId) {
-            mpRequests[i] = request;
-            mpRequests[i].mAge = 0.0f;
-            return;
-        }
-    }
-    process(0.0f);
-    const uint32_t maximum = mMaxRequests ? mMaxRequests : 1;
-    while (mRequestCount >= maximum)
-        removeAt(0);
-    if (mRequestCount == mRequestCapacity) {
-        const uint32_t capacity = mRequestCapacity ? mRequestCapacity * 2 : maximum;
-        auto* grown = static_cast<AbilityRequest*>(Kiv::Base::memAlloc(sizeof(AbilityRequest) * capacity));
-        if (!grown)
-            return;
-        if (mRequestCount)
-            std::memcpy(grown, mpRequests, sizeof(AbilityRequest) * mRequestCount);
-        Kiv::Base::memFree(mpRequests);
-        mpRequests = grown;
-        mRequestCapacity = capacity;
-    }
-    mpRequests[mRequestCount] = request;
-    mpRequests[mRequestCount].mAge = 0.0f;
-    ++mRequestCount;
-}
-
-void CAuthoritativePlayerController::process(float delta)
-{
-    CActor* actor = controlledActor();
-    if (!actor)
-        return;
-    if (isDead(actor)) {
-        clear();
-        return;
-    }
-    for (uint32_t i = 0; i < mRequestCount;) {
-        AbilityRequest& request = mpRequests[i];
-        ++request.mAttempts;
-        request.mAge += delta;
-        if (play(request) || request.mAge > mRequestTuning)
-            removeAt(i);
-        else
-            ++i;
-    }
+    controlledActor();
+    mQueue.update();
 }
 
 void CAuthoritativePlayerController::removeRequest(uint32_t abilityId)
@@ -144,9 +51,9 @@ void CAuthoritativePlayerController::removeRequest(uint32_t abilityId)
     Kiv::Gameplay::CAbility* ability = set ? set->findAbility(abilityId) : nullptr;
     if (!ability)
         return;
-    for (uint32_t i = 0; i < mRequestCount; ++i) {
-        if (set->findAbility(mpRequests[i].mAbilityId) == ability) {
-            removeAt(i);
+    for (uint32_t i = 0; i < mQueue.mCount; ++i) {
+        if (set->findAbility(mQueue.mpRecords[i].mAbilityId) == ability) {
+            mQueue.remove(i);
             return;
         }
     }
@@ -179,7 +86,7 @@ void CAuthoritativePlayerController::onStopAt(const Kiv::Math::Vector3& position
 
 void CAuthoritativePlayerController::update(Component* component)
 {
-    static_cast<CAuthoritativePlayerController*>(component)->process(getFrameDelta());
+    static_cast<CAuthoritativePlayerController*>(component)->process();
 }
 
 void CAuthoritativePlayerController::onMessage(Component* component, uint32_t hash, ...)
@@ -189,18 +96,15 @@ void CAuthoritativePlayerController::onMessage(Component* component, uint32_t ha
     va_start(arguments, hash);
     switch (hash) {
     case ActionPlayAbility::kMsgPlayAbilityRequest: {
-        AbilityRequest request{};
-        request.mAbilityId = va_arg(arguments, uint32_t);
+        const uint32_t abilityId = va_arg(arguments, uint32_t);
         CActor* target = va_arg(arguments, CActor*);
         const auto* position = va_arg(arguments, const Kiv::Math::Vector3*);
-        request.mTargetType = va_arg(arguments, int32_t);
-        const auto* source = va_arg(arguments, const uint64_t*);
-        request.mbPositionFlag = uint8_t(va_arg(arguments, int32_t));
-        request.mbImmediate = va_arg(arguments, int32_t) != 0 ? 1 : 0;
-        request.mTargetGuid = target ? getWorldId(target) : 0;
-        request.mPosition = position ? *position : Kiv::Math::Vector3::kZero;
-        request.mSourceGuid = source ? *source : 0;
-        self->enqueue(request);
+        const int32_t targetType = va_arg(arguments, int32_t);
+        va_arg(arguments, const uint64_t*); // the source: the controlled player
+        const int32_t positionFlag = va_arg(arguments, int32_t);
+        const int32_t extraFlag = va_arg(arguments, int32_t);
+        self->onPlayAbilityRequest(abilityId, target, position ? *position : Kiv::Math::Vector3::kZero, targetType,
+                                   positionFlag, extraFlag);
         break;
     }
     case kMsgMoveTo: {

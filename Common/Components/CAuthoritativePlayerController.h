@@ -1,9 +1,9 @@
 #pragma once
 // The authority's controller of a locally controlled player: a child of the
 // player's actor that funnels the player's moves and ability requests into
-// actions. Ability requests wait in a short queue; each phase-5 pass tries
-// to play them (unforced, so the ability set's own checks decide) and
-// drops those that played or waited longer than the tuning value.
+// actions. Ability requests wait in the player's request queue (at most
+// one, for up to 0.3 s); each phase-5 pass retries them.
+#include "Common/Behaviors/AI/AbilityRequestQueue.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Math/Vector.h"
 
@@ -15,22 +15,6 @@ class ComponentRegistry;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
-
-// One queued ability request.
-struct AbilityRequest {
-    uint32_t mAbilityId;
-    int32_t mTargetType;
-    uint64_t mTargetGuid;
-    Kiv::Math::Vector3 mPosition;
-    float mAge; // seconds spent waiting
-    uint64_t mSourceGuid;
-    uint8_t mbPositionFlag;
-    uint8_t mbImmediate;
-    uint8_t mPad[2];
-    uint32_t mAttempts;
-    uint32_t mReserved;
-};
-static_assert(sizeof(AbilityRequest) == 56);
 
 class CAuthoritativePlayerController : public Kiv::Gameplay::Component {
 public:
@@ -45,15 +29,13 @@ public:
 
     ~CAuthoritativePlayerController() override;
 
-    // Queues the request by the rules above: ignored without a controlled
-    // actor, while it is dead or when its ability set lacks the ability;
-    // played at once when immediate; otherwise it replaces the queued
-    // request of the same ability, or is appended after the queue has been
-    // processed and trimmed below its maximum.
-    void enqueue(const AbilityRequest& request);
-    // Tries every queued request; played ones and those older than the
-    // tuning value go. A dead actor empties the queue.
-    void process(float delta);
+    // Hands a forwarded play to the queue: the target type is the queue's
+    // mode, the position flag goes with the play, the extra flag makes the
+    // request immediate.
+    void onPlayAbilityRequest(uint32_t abilityId, Kiv::Gameplay::CActor* target, const Kiv::Math::Vector3& position,
+                              int32_t targetType, int32_t positionFlag, int32_t extraFlag);
+    // Retries the queued requests.
+    void process();
     // Drops the queued request of the ability the actor's set finds by the
     // id.
     void removeRequest(uint32_t abilityId);
@@ -66,18 +48,10 @@ public:
     static void onMessage(Kiv::Gameplay::Component* component, uint32_t hash, ...);
     static void update(Kiv::Gameplay::Component* component);
 
-    uint32_t mRequestCount = 0;
-    uint32_t mRequestCapacity = 0;
-    AbilityRequest* mpRequests = nullptr;
-    Kiv::Gameplay::CActor* mpControlledActor = nullptr;
-    uint32_t mMaxRequests = 1;
-    float mRequestTuning = 0.3f;
+    // Its actor is the controlled actor (bound on first use).
+    AbilityRequestQueue mQueue;
 
 private:
-    // Plays the request unforced; whether it started.
-    bool play(const AbilityRequest& request);
-    void removeAt(uint32_t index);
-    void clear();
     uint8_t mbBound = 0;
 };
 

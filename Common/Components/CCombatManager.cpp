@@ -152,12 +152,12 @@ int32_t CCombatManager::nearestOtherTracked(uint64_t worldId, float* outPosition
     int32_t nearest = -1;
     float best = 0.0f;
     for (uint32_t i = 0; i < mTrackedCount; ++i) {
-        if (holds(mTracked[i], worldId))
-            continue;
         const float dx = mTracked[i].mRecordedX - x;
         const float dz = mTracked[i].mRecordedZ - z;
         const float distance = dx * dx + dz * dz;
-        if (nearest < 0 || distance < best) {
+        // The excluded actor is only looked for among the records that
+        // would become the nearest.
+        if ((nearest < 0 || distance < best) && !holds(mTracked[i], worldId)) {
             best = distance;
             nearest = int32_t(i);
         }
@@ -291,8 +291,10 @@ void CCombatManager::untrack(CActor* actor)
         const int32_t player = moved.mPlayer;
         if (player >= 0 && uint32_t(player) < kMaxPlayers)
             for (uint32_t i = 0; i < mAssignmentCounts[player]; ++i)
-                if (mAssignments[player][i] == int32_t(last))
+                if (mAssignments[player][i] == int32_t(last)) {
                     mAssignments[player][i] = int32_t(slot);
+                    break;
+                }
         mTracked[slot] = moved;
         mTracked[slot].mIndex = uint8_t(slot);
     }

@@ -393,6 +393,7 @@ Kiv::Gameplay::ShotBlock* spawnAndBuff(CShot* shot, AreaEffectSpec* spec, Kiv::G
 
     Kiv::Gameplay::ShotSpawnActorParams spawn;
     spawn.setActor(AreaEffects::kGenericEffectActor, AreaEffects::kEffectActorDefinition);
+    spawn.addToActorSet(); // the apply below reaches the actor through the selection
     if (spec->mTeam < 0)
         spawn.inheritTeam();
     else

@@ -1,6 +1,8 @@
 #include "Common/Helpers/GameModule.h"
 
+#include "Common/Behaviors/AI/BehaviorTreeRegistration.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "KivGameplay/Common/Behavior/BehaviorTreeRegistry.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
@@ -20,7 +22,7 @@ void registerGameplayTypes()
     if (!G::getArchetypeRegistry())
         G::createArchetypeRegistry();
     registerDefaultAttributeSchema();
-    AIBehaviors::registerAll();
+    registerBehaviorTrees();
 }
 
 void unregisterGameplayTypes()
@@ -53,6 +55,7 @@ void clearRegistries()
     G::clearBuildingBlockFactories();
     G::ShotBlockRegistry::clear();
     G::LevelLogicBlockRegistry::clear();
+    G::BehaviorTreeRegistry::clear();
 }
 
 const char* musicIntensityName(int32_t index)

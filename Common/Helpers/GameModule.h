@@ -17,8 +17,8 @@
 namespace Kiv::Solvane {
 
 // Creates the archetype registry unless the world start made one, and
-// registers the attribute schema "Solvane::DefaultAttributeSchema" and the
-// AI behaviour registry.
+// registers the attribute schema "Solvane::DefaultAttributeSchema" and then
+// the game's behaviour trees.
 void registerGameplayTypes();
 // Destroys the attribute schema and the archetype registry.
 void unregisterGameplayTypes();
@@ -33,8 +33,8 @@ void registerDefinitions();
 
 // Clears the ability, buff, shot and level-logic definition registries,
 // replaces the archetype registry by an empty one, then clears the timeline
-// element, buff block, shot block and level-logic block registries. A
-// session that follows registers into empty tables.
+// element, buff block, shot block, level-logic block and behaviour-tree
+// registries. A session that follows registers into empty tables.
 void clearRegistries();
 
 // The music engine's intensity names for 0 to 5 ("music_intensity_low" ...

@@ -368,6 +368,114 @@ TEST_F(AnnouncementBlocksTest, MusicGoesToItsRecipientOrStaysLocal)
     }
 }
 
+// The frame of one ping: id 177, actor, kind, team, half-float position,
+// lifetime and the first flag.
+std::vector<uint8_t> pingFrame(uint64_t actor, uint8_t kind, uint8_t team, const Kiv::Math::Vector3& at, float lifetime,
+                               uint8_t first)
+{
+    std::vector<uint8_t> bytes(ActionGamePing::kPacketSize, 0);
+    Kiv::Base::writeU16(bytes.data(), 177);
+    Kiv::Base::writeU64(bytes.data() + 2, actor);
+    bytes[10] = kind;
+    bytes[11] = team;
+    writeHalfField(bytes.data() + 12, at.x);
+    writeHalfField(bytes.data() + 14, at.y);
+    writeHalfField(bytes.data() + 16, at.z);
+    Kiv::Base::writeF32(bytes.data() + 18, lifetime);
+    bytes[22] = first;
+    return bytes;
+}
+
+TEST_F(AnnouncementBlocksTest, PingBlocksSendOneFramePerPing)
+{
+    struct Case {
+        uint8_t kind;
+        float lifetime;
+        float sent;
+    };
+    // The bearer stands at (1, 0, 10) on team 2.
+    for (const Case& c : {Case{2, 0.0f, 8.0f}, Case{5, 0.0f, 0.0f}, Case{1, 4.0f, 4.0f}}) {
+        SCOPED_TRACE(int(c.kind));
+        mSink.clear();
+        BB_Ping block;
+        block.mParams = BuffPingParams{c.kind, 255, c.lifetime, 1};
+        auto context = buffContextOn(mpActors[1]);
+        EXPECT_EQ(block.execute(*context), 1);
+        const auto packets = sent();
+        ASSERT_EQ(packets.size(), 1u);
+        EXPECT_EQ(packets[0].name, "PktGamePing");
+        EXPECT_EQ(packets[0].bytes, pingFrame(getWorldId(mpActors[1]), c.kind, 2, {1.0f, 0.0f, 10.0f}, c.sent, 1));
+    }
+
+    // Three positions: three frames, the first flag on the first only; a
+    // count of 40 from the callback stays within the six places.
+    for (int32_t answered : {3, 40}) {
+        SCOPED_TRACE(answered);
+        PingFill fill{6, answered, nullptr};
+        LB_Ping block;
+        block.mParams.mpCallback = &fillPositions;
+        block.mParams.mpCallbackData = &fill;
+        block.mParams.mMode = 2;
+        block.mParams.mKind = 3;
+        block.mParams.mSide = 255;
+        block.mParams.mFirstFlag = 1;
+        mSink.clear();
+        EXPECT_EQ(block.execute(*mpRun), 1u);
+        const auto packets = sent();
+        ASSERT_EQ(packets.size(), answered == 3 ? 3u : 6u);
+        for (size_t i = 0; i < packets.size(); ++i)
+            EXPECT_EQ(packets[i].bytes,
+                      pingFrame(0, 3, 255, {float(i), 1.0f, float(100 + i)}, 2.5f, i == 0 ? 1 : 0));
+    }
+}
+
+TEST_F(AnnouncementBlocksTest, MusicBlockFramesGoToTheirPeers)
+{
+    LB_ControlMusic block;
+    Kiv::Gameplay::StringValue track;
+    ASSERT_TRUE(track.setConstant("boss_theme"));
+    block.mParams.setTrack(track, makeFloatValue(0.5f));
+    std::vector<uint8_t> frame(ActionControlMusic::kPacketSize, 0);
+    Kiv::Base::writeU16(frame.data(), 188);
+    frame[2] = MusicControlParams::kOperationTrack;
+    writeHalfField(frame.data() + 3, 0.5f);
+    writeHalfField(frame.data() + 5, -1.0f);
+    std::memcpy(frame.data() + 7, "boss_theme", 10);
+    frame[39] = 6;
+
+    struct Case {
+        const char* name;
+        uint8_t target;
+        bool firstActor;
+        std::vector<int32_t> peers; // -1: every connection
+    };
+    const Case cases[] = {
+        {"everyone", MusicControlParams::kTargetAll, false, {-1}},
+        {"the first actor's peer", MusicControlParams::kTargetOwner, true, {2}},
+        {"no live first actor", MusicControlParams::kTargetOwner, false, {}},
+        {"each selected actor's peer", MusicControlParams::kTargetSelected, false, {1, 3}},
+        {"an unknown target", 7, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpRun = std::make_unique<LevelLogicRunContext>();
+        if (c.firstActor)
+            mpRun->mArgs.mActorA.set(mpActors[1]);
+        mpRun->mSelection.add(mpActors[0]);
+        mpRun->mSelection.add(mpActors[2]);
+        block.mParams.mTarget = c.target;
+        mSink.clear();
+        EXPECT_EQ(block.execute(*mpRun), 1u);
+        const auto packets = sent();
+        ASSERT_EQ(packets.size(), c.peers.size());
+        for (size_t i = 0; i < packets.size(); ++i) {
+            EXPECT_EQ(packets[i].name, "PktControlMusic");
+            EXPECT_EQ(packets[i].peer, c.peers[i]);
+            EXPECT_EQ(packets[i].bytes, frame);
+        }
+    }
+}
+
 std::vector<uint8_t> gRevived;
 void onRevive(void*, uint8_t value) { gRevived.push_back(value); }
 

@@ -18,7 +18,15 @@
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicValues.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -184,6 +192,8 @@ TEST_F(AreaEffectsTest, BuffFormsBuildTriggerSpawnAndApply)
     // The effect actor and its team and placement by form.
     ASSERT_EQ(spawned().size(), 4u);
     for (const BuffSpawnActorParams& spawn : spawned()) {
+        // The apply that follows finds the actor in the selection.
+        EXPECT_TRUE(spawn.hasFlag(Kiv::Gameplay::kSpawnAddToActorSet));
         EXPECT_EQ(spawn.mArchetype, AreaEffects::kGenericEffectActor);
         EXPECT_EQ(spawn.mActor.constant(), hashFnv1a("*GenericEffectsLocator*"));
     }
@@ -391,6 +401,8 @@ TEST_F(AreaEffectsTest, ShotFormsSpawnWhereTheShotIs)
     EXPECT_EQ(applied()[0].mTarget, Kiv::Gameplay::kShotTargetSelection);
     ASSERT_EQ(shotSpawns().size(), 2u);
     EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnInheritTeam));
+    EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnAddToActorSet));
+    EXPECT_TRUE(shotSpawns()[1].hasFlag(Kiv::Gameplay::kSpawnAddToActorSet));
     EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnSnapToNavMesh));
     EXPECT_TRUE(shotSpawns()[0].hasFlag(Kiv::Gameplay::kSpawnRequireNavMesh));
     EXPECT_EQ(shotSpawns()[0].mbAtGroundHeight, 1);
@@ -434,6 +446,175 @@ TEST_F(AreaEffectsTest, MissingRecordOrInputsBuildNothing)
     AreaEffects::appendSpawnOnTimeOut(mpBuff, &s);
     EXPECT_EQ(created(), (std::vector<std::string>{"BB_ApplyBuff"}));
     EXPECT_EQ(mpBuff->mpLastOperation->mBlocks.mCount, 1u);
+}
+
+TEST_F(AreaEffectsTest, LobDrawsItsAdditionsAndShootsAtTheSelection)
+{
+    namespace G = Kiv::Gameplay;
+    G::clearTimelineElementFactories();
+    G::registerTimelineElement(G::AB_ApplyBuff::kHash, &G::makeTimelineElement<G::AB_ApplyBuff, ApplyBuffParams>);
+    G::registerTimelineElement(G::AB_BehaviorList::kHash,
+                               &G::makeTimelineElement<G::AB_BehaviorList, G::TimelineElementList>);
+    G::registerTimelineElement(G::AB_ShootProjectile::kHash,
+                               &G::makeTimelineElement<G::AB_ShootProjectile, G::ShootProjectileParams>);
+    G::registerTimelineElement(G::AB_ClearSelection::kHash, &G::makeTimelineElement<G::AB_ClearSelection>);
+    std::srand(11);
+    const float r1 = static_cast<float>(std::rand()) / 2147483648.0f;
+    const float r2 = static_cast<float>(std::rand()) / 2147483648.0f;
+    struct Case {
+        const char* what;
+        float preSpawn, preSpawnAdd, expectedPreSpawn;
+        const char* buff;
+    };
+    const Case cases[] = {
+        {"no pre-spawn", 0.0f, 0.0f, 0.0f, "Buff_AOE_Test_Zone"},
+        {"a negative delay counts as 0", -3.0f, 0.5f, 0.5f, "Buff_AreaEffect_PreSpawn"},
+        {"added to a delay", 1.0f, 0.5f, 1.5f, "Buff_AreaEffect_PreSpawn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AreaEffectSpec s = spec();
+        s.mPreSpawnDelay = c.preSpawn;
+        std::srand(11);
+        G::TimelineElementList list = AreaEffects::lobIntoArea(0x5407, 0x7e3a, &s, 2.0f, 1.0f, 0.25f,
+                                                               c.preSpawnAdd, 0.5f);
+        // The caller's record holds the additions.
+        EXPECT_EQ(s.mLeadTime, 0.5f + (0.25f + 1.0f * r1));
+        EXPECT_EQ(s.mActiveTime, 3.0f + 2.0f * r2);
+        EXPECT_EQ(s.mSize, 2.5f);
+        EXPECT_EQ(s.mPreSpawnDelay, c.expectedPreSpawn);
+        ASSERT_EQ(list.mCount, 3u);
+        auto* area = dynamic_cast<G::AB_BehaviorList*>(list.mpFirst);
+        ASSERT_NE(area, nullptr);
+        auto* shoot = dynamic_cast<G::AB_ShootProjectile*>(list.mpFirst->mpNext);
+        ASSERT_NE(shoot, nullptr);
+        EXPECT_NE(dynamic_cast<G::AB_ClearSelection*>(list.mpLast), nullptr);
+        const G::ShootProjectileParams& p = shoot->mParams;
+        EXPECT_EQ(p.mShot.constant(), 0x5407u);
+        EXPECT_EQ(p.mLaunchLocator.constant(), 0x7e3au);
+        EXPECT_EQ(p.mAimMode, G::ShootProjectileParams::kAimAtSelectedPositions);
+        EXPECT_EQ(floatOf(p.mRadius), 2.5f);
+        EXPECT_EQ(floatOf(p.mHeight), s.mPreSpawnDelay + s.mLeadTime);
+        const auto* inner = dynamic_cast<G::AB_ApplyBuff*>(area->mList.mpFirst);
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(inner->mParams.mBuff.constant(), hashFnv1a(c.buff));
+        G::Timeline owner;
+        owner.append(list.mpFirst);
+        owner.clear();
+    }
+    AreaEffectSpec missing = spec();
+    missing.mpAoe = "*AOE_Missing*";
+    EXPECT_EQ(AreaEffects::lobIntoArea(1, 2, &missing, 0, 0, 0, 0, 0).mCount, 0u);
+    EXPECT_EQ(AreaEffects::lobIntoArea(1, 2, nullptr, 0, 0, 0, 0, 0).mCount, 0u);
+    G::clearTimelineElementFactories();
+}
+
+TEST_F(AreaEffectsTest, SpawnBeneathBuffIsChosenByTheFlags)
+{
+    struct Case {
+        const char* buffName;
+        float preSpawn;
+        bool friendly, jitter;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, 0.0f, true, false, "Buff_AreaEffect_SpawnBeneathBearer_Friendly_OnApply"},
+        {"", 0.0f, true, true, "Buff_AreaEffect_SpawnBeneathBearer_Friendly_Jitter"},
+        {nullptr, 1.0f, true, true, "Buff_AreaEffect_SpawnBeneathBearer_Friendly_OnTimeout"},
+        {nullptr, 0.0f, false, false, "Buff_AreaEffect_SpawnBeneathBearer_Neutral_OnApply"},
+        {nullptr, 0.0f, false, true, "Buff_AreaEffect_SpawnBeneathBearer_Neutral_Jitter"},
+        {nullptr, 2.0f, false, false, "Buff_AreaEffect_SpawnBeneathBearer_Neutral_OnTimeout"},
+        {"Buff_Own", 2.0f, false, true, "Buff_Own"},
+    };
+    for (const Case& c : cases) {
+        AreaEffectSpec s = spec();
+        s.mpBuffName = c.buffName;
+        s.mPreSpawnDelay = c.preSpawn;
+        EXPECT_STREQ(AreaEffects::spawnBeneathBuffName(s, c.friendly, c.jitter), c.expected);
+    }
+}
+
+TEST_F(AreaEffectsTest, SpawnBeneathTrackedBuildsItsNodes)
+{
+    namespace G = Kiv::Gameplay;
+    G::LevelLogicBlockRegistry::clear();
+    G::LevelLogicBlockRegistry::registerFactory(hashFnv1a("LB_SelectTrackedActors"),
+                                                &G::makeLevelLogicBlock<G::LB_SelectTrackedActors, G::ActorNameFilter>);
+    G::LevelLogicBlockRegistry::registerFactory(hashFnv1a("LB_ApplyBuff"),
+                                                &G::makeLevelLogicBlock<G::LB_ApplyBuff, ApplyBuffParams>);
+    G::LevelLogicBlockRegistry::registerFactory(
+        hashFnv1a("LB_TriggerCustomEvent"), &G::makeLevelLogicBlock<G::LB_TriggerCustomEvent, G::CustomLevelEventParams>);
+    auto* level = G::componentAs<G::CLevel>(G::spawnComponent(G::CLevel::sTypeIndex, nullptr));
+    auto* logic = G::componentAs<G::CLevelLogic>(G::spawnComponent(G::CLevelLogic::sTypeIndex, level));
+    ASSERT_TRUE(level && logic);
+    G::ScratchArena logicScope{};
+    G::ScratchArena::open(&logicScope, logic->getArena());
+
+    AreaEffectSpec s = spec();
+    s.mbJitter = 1;
+    s.mDamage = 0.0f;
+    auto* apply = dynamic_cast<G::LB_ApplyBuff*>(
+        AreaEffects::appendSpawnBeneathTracked(logic, &s, "Tracked_Adds", true, false));
+    ASSERT_NE(apply, nullptr);
+    auto* node = dynamic_cast<G::LevelLogicCallback_Custom*>(logic->firstCallback());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->mEventHash, AreaEffects::kSpawnBeneathEvent);
+    ASSERT_EQ(node->mBlocks.mCount, 2u);
+    auto* select = dynamic_cast<G::LB_SelectTrackedActors*>(node->mBlocks.mpFirst);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->mParams.mNameHash, hashFnv1a("Tracked_Adds"));
+    EXPECT_EQ(node->mBlocks.mpLast, apply);
+    const ApplyBuffParams& p = apply->mParams;
+    EXPECT_EQ(p.mBuff.constant(), hashFnv1a("Buff_AreaEffect_SpawnBeneathBearer_Friendly_OnApply"));
+    EXPECT_EQ(p.mTarget, G::kLevelTargetSelection);
+    EXPECT_EQ(floatOf(p.mDuration), 2.0f);
+    EXPECT_EQ(p.mDurationScale.kind(), G::kValueCallbackContext);
+    EXPECT_EQ(floatOf(p.mFloatParam2), kDefaultDamage);
+    EXPECT_EQ(intOf(p.mIntParam2), 35);
+    EXPECT_EQ(p.mIntParam4.constant(), hashFnv1a("Buff_AOE_Test_Zone"));
+    // The jitter scale read in the run lies in [1, 1.2).
+    auto run = std::make_unique<G::LevelLogicRunContext>();
+    const float scale = G::evaluateFloat(p.mDurationScale, *run);
+    EXPECT_GE(scale, 1.0f);
+    EXPECT_LT(scale, 1.2f);
+
+    // Scheduled: a second custom node for a copy, and a timer raising the
+    // event after the delay; the caller's record keeps its own values.
+    AreaEffectSpec later = spec();
+    later.mPreSpawnDelay = 1.5f;
+    later.mActiveTime = 0.5f;
+    auto* raise = dynamic_cast<G::LB_TriggerCustomEvent*>(
+        AreaEffects::scheduleSpawnBeneathTracked(logic, &later, "Tracked_Adds", false, true, 4.0f));
+    ASSERT_NE(raise, nullptr);
+    EXPECT_EQ(later.mActiveTime, 0.5f);
+    EXPECT_EQ(raise->mParams.mEvent.constant(), AreaEffects::kSpawnBeneathEvent);
+    EXPECT_EQ(raise->mParams.mbBroadcast, 0);
+    ASSERT_EQ(logic->callbackCount(), 3u);
+    auto* second = dynamic_cast<G::LevelLogicCallback_Custom*>(node->mpNext);
+    ASSERT_NE(second, nullptr);
+    auto* laterApply = dynamic_cast<G::LB_ApplyBuff*>(second->mBlocks.mpLast);
+    ASSERT_NE(laterApply, nullptr);
+    EXPECT_EQ(laterApply->mParams.mBuff.constant(), hashFnv1a("Buff_AreaEffect_SpawnBeneathBearer_Neutral_OnTimeout"));
+    EXPECT_EQ(floatOf(laterApply->mParams.mDuration), 1.5f);
+    auto* timer = dynamic_cast<G::LevelLogicCallback_Timer*>(second->mpNext);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(floatOf(timer->mInterval), 4.0f);
+    EXPECT_EQ(timer->mStartHash, 0u);
+    EXPECT_EQ(timer->mbStartOnEventOnly, 0);
+    EXPECT_EQ(timer->mBlocks.mpFirst, raise);
+
+    // A missing record or logic builds nothing.
+    AreaEffectSpec missing = spec();
+    missing.mpAoe = "*AOE_Missing*";
+    EXPECT_EQ(AreaEffects::appendSpawnBeneathTracked(logic, &missing, "Tracked_Adds", true, false), nullptr);
+    EXPECT_EQ(AreaEffects::appendSpawnBeneathTracked(nullptr, &s, "Tracked_Adds", true, false), nullptr);
+    EXPECT_EQ(AreaEffects::scheduleSpawnBeneathTracked(logic, nullptr, "Tracked_Adds", true, false, 1.0f), nullptr);
+    EXPECT_EQ(logic->callbackCount(), 3u);
+
+    G::ScratchArena::close(&logicScope);
+    G::ScratchArena::open(&mScope, &mpBuff->mArena);
+    G::freeComponentNow(level);
+    G::LevelLogicBlockRegistry::clear();
 }
 
 } // namespace

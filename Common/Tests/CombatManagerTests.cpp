@@ -185,6 +185,12 @@ TEST_F(CombatManagerTest, UntrackKeepsTheListsConsistent)
     sendToSubtree(mpLevel, false, ActorLifecycle::kMsgActorDestroying, attackers[0]);
     EXPECT_EQ(mpManager->mTrackedCount, 4u);
     expectConsistent();
+    // The last record goes without moving another.
+    CActor* last = static_cast<CActor*>(mpManager->mTracked[mpManager->mTrackedCount - 1].mActor.resolve());
+    mpManager->untrack(last);
+    EXPECT_EQ(mpManager->mTrackedCount, 3u);
+    expectConsistent();
+    mpManager->findOrTrack(last);
     // Untracking an actor that is not tracked changes nothing.
     mpManager->untrack(actorAt(20.0f, 20.0f));
     EXPECT_EQ(mpManager->mTrackedCount, 4u);

@@ -132,10 +132,10 @@ TEST_F(GameComponentHooksTest, CreateHooksSetTheInitialValues)
 
     auto* controller = make<CAuthoritativePlayerController>();
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->mMaxRequests, 1u);
-    EXPECT_FLOAT_EQ(controller->mRequestTuning, 0.3f);
-    EXPECT_EQ(controller->mRequestCount + controller->mRequestCapacity, 0u);
-    EXPECT_EQ(controller->mpRequests, nullptr);
+    EXPECT_EQ(controller->mQueue.mMaxCount, 1u);
+    EXPECT_FLOAT_EQ(controller->mQueue.mDefaultTimeout, 0.3f);
+    EXPECT_EQ(controller->mQueue.mCount + controller->mQueue.mCapacity, 0u);
+    EXPECT_EQ(controller->mQueue.mpRecords, nullptr);
 
     auto* loadout = make<CLoadout>();
     ASSERT_NE(loadout, nullptr);

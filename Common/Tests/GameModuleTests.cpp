@@ -27,7 +27,6 @@ TEST(GameModule, TypesComeAndGoWithTheSession)
     set.init(AttributeSchema::get(), "Solvane::DefaultAttributeSchema");
     EXPECT_NE(set.findValue(kAttributeHealth), nullptr);
     EXPECT_NE(set.findValue(kAttributeStance), nullptr);
-    EXPECT_EQ(AIBehaviors::count(), 0u);
 
     // Clearing leaves an empty archetype registry behind.
     registry->registerFactory(0x9909524d, &makeNothing);

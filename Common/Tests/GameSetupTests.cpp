@@ -300,7 +300,7 @@ TEST_F(GameSetupTest, PlayerControllerIgnoresForwardedRequestsForMissingAbilitie
     const uint64_t source = getWorldId(mpHero);
     sendToChildren(mpHero, ActionPlayAbility::kMsgPlayAbilityRequest, hashFnv1a("Missing"), mpImp, &at,
                    int32_t(ActionPlayAbility::kAtActor), &source, int32_t(0), int32_t(0));
-    EXPECT_EQ(controller->mRequestCount, 0u);
-    EXPECT_EQ(controller->mpRequests, nullptr);
+    EXPECT_EQ(controller->mQueue.count(), 0u);
+    EXPECT_EQ(controller->mQueue.records(), nullptr);
     EXPECT_EQ(mSink.count(), 0u);
 }

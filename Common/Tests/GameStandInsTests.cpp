@@ -29,30 +29,15 @@ TEST(DefaultAttributeSchema, CarriesTheArchetypesAttributes)
     const Kiv::Gameplay::AttributeSetLayout* layout = schema->findLayout(kDefaultAttributeSchemaName);
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->nameHash(), Kiv::Base::hashFnv1a("Solvane::DefaultAttributeSchema"));
-    const uint32_t ids[] = {0, 1, 2, 18, 19, 24, 25, 26, 28, 29, 30, 32};
+    const uint32_t ids[] = {0, 1, 2, 14, 18, 19, 24, 25, 26, 28, 29, 30, 32, 36, 43};
     for (uint32_t id : ids) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(schema->findDefinition(id, nullptr, nullptr, nullptr, nullptr));
         EXPECT_NE(layout->indexOf(id), Kiv::Gameplay::AttributeSetLayout::kNoIndex);
     }
-    for (uint32_t id : {3u, 20u, 27u, 31u})
+    for (uint32_t id : {20u, 21u, 23u, 45u})
         EXPECT_EQ(layout->indexOf(id), Kiv::Gameplay::AttributeSetLayout::kNoIndex);
     Kiv::Gameplay::AttributeSchema::destroy();
-}
-
-TEST(AIBehaviorRegistry, StartsEmptyAndKeepsTheFirstRegistration)
-{
-    AIBehaviors::registerAll();
-    EXPECT_EQ(AIBehaviors::count(), 0u);
-    EXPECT_EQ(AIBehaviors::find(1), nullptr);
-    const AIBehaviors::Factory first = +[]() -> void* { return nullptr; };
-    const AIBehaviors::Factory second = +[]() -> void* { return reinterpret_cast<void*>(1); };
-    EXPECT_TRUE(AIBehaviors::add(1, first));
-    EXPECT_FALSE(AIBehaviors::add(1, second));
-    EXPECT_FALSE(AIBehaviors::add(2, nullptr));
-    EXPECT_EQ(AIBehaviors::find(1), first);
-    AIBehaviors::registerAll();
-    EXPECT_EQ(AIBehaviors::count(), 0u);
 }
 
 TEST(ShuffleIntegers, ShortRangesStayAsTheyAre)

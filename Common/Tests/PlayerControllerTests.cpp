@@ -85,8 +85,8 @@ protected:
     std::vector<uint32_t> queued() const
     {
         std::vector<uint32_t> ids;
-        for (uint32_t i = 0; i < mpController->mRequestCount; ++i)
-            ids.push_back(mpController->mpRequests[i].mAbilityId);
+        for (uint32_t i = 0; i < mpController->mQueue.count(); ++i)
+            ids.push_back(mpController->mQueue.records()[i].mAbilityId);
         return ids;
     }
     // Keeps the ability from starting (as on cooldown).
@@ -124,22 +124,27 @@ TEST_F(PlayerControllerTest, QueueFollowsItsRules)
     request("Ability_Dash");
     EXPECT_EQ(queued(), (std::vector<uint32_t>{dash}));
     // With room for two, both wait.
-    mpController->mMaxRequests = 2;
+    mpController->mQueue.mMaxCount = 2;
     request("Ability_Swing");
     EXPECT_EQ(queued(), (std::vector<uint32_t>{dash, swing}));
     EXPECT_TRUE(gActivated.empty());
 
-    // Processing plays what can start and drops it.
+    // The phase-5 pass plays what can start and drops it with the older
+    // request.
     block("Ability_Swing", false);
-    mpController->process(0.1f);
+    mScene.advance(0.1f);
+    CAuthoritativePlayerController::update(mpController);
     EXPECT_EQ(gActivated, (std::vector<uint32_t>{swing}));
-    EXPECT_EQ(queued(), (std::vector<uint32_t>{dash}));
-    // Requests older than the tuning value go.
-    mpController->process(0.1f);
-    EXPECT_EQ(queued(), (std::vector<uint32_t>{dash}));
-    mpController->process(0.25f);
     EXPECT_TRUE(queued().empty());
-    EXPECT_EQ(mpController->mpRequests, nullptr);
+    // Requests older than 0.3 s go.
+    request("Ability_Dash");
+    mScene.advance(0.2f);
+    CAuthoritativePlayerController::update(mpController);
+    EXPECT_EQ(queued(), (std::vector<uint32_t>{dash}));
+    mScene.advance(0.2f);
+    CAuthoritativePlayerController::update(mpController);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(mpController->mQueue.records(), nullptr);
 }
 
 TEST_F(PlayerControllerTest, ImmediateRequestsPlayAtOnceAndRemovalFreesTheArray)
@@ -150,28 +155,28 @@ TEST_F(PlayerControllerTest, ImmediateRequestsPlayAtOnceAndRemovalFreesTheArray)
 
     block("Ability_Swing", true);
     request("Ability_Swing");
-    ASSERT_NE(mpController->mpRequests, nullptr);
+    ASSERT_NE(mpController->mQueue.records(), nullptr);
     // Removing another ability's request changes nothing.
     sendToChildren(mpActor, CAuthoritativePlayerController::kMsgCancelRequest, hashFnv1a("Ability_Dash"));
-    EXPECT_EQ(mpController->mRequestCount, 1u);
+    EXPECT_EQ(mpController->mQueue.count(), 1u);
     sendToChildren(mpActor, CAuthoritativePlayerController::kMsgCancelRequest, hashFnv1a("Ability_Swing"));
-    EXPECT_EQ(mpController->mRequestCount, 0u);
-    EXPECT_EQ(mpController->mRequestCapacity, 0u);
-    EXPECT_EQ(mpController->mpRequests, nullptr);
+    EXPECT_EQ(mpController->mQueue.count(), 0u);
+    EXPECT_EQ(mpController->mQueue.mCapacity, 0u);
+    EXPECT_EQ(mpController->mQueue.records(), nullptr);
 }
 
 TEST_F(PlayerControllerTest, ADeadActorEmptiesTheQueueAndTakesNoRequests)
 {
     block("Ability_Swing", true);
     request("Ability_Swing");
-    ASSERT_EQ(mpController->mRequestCount, 1u);
+    ASSERT_EQ(mpController->mQueue.count(), 1u);
     changeWorldFlags(mpActor, kActorFlagDead, true);
     CAuthoritativePlayerController::update(mpController);
-    EXPECT_EQ(mpController->mRequestCount, 0u);
-    EXPECT_EQ(mpController->mpRequests, nullptr);
+    EXPECT_EQ(mpController->mQueue.count(), 0u);
+    EXPECT_EQ(mpController->mQueue.records(), nullptr);
     request("Ability_Swing");
     request("Ability_Dash", true);
-    EXPECT_EQ(mpController->mRequestCount, 0u);
+    EXPECT_EQ(mpController->mQueue.count(), 0u);
     EXPECT_TRUE(gActivated.empty());
 }
 
@@ -180,12 +185,10 @@ TEST_F(PlayerControllerTest, AControllerWithoutAnActorIgnoresEverything)
     Component* loose = spawnComponent(CAuthoritativePlayerController::sTypeIndex, nullptr);
     auto* controller = componentAs<CAuthoritativePlayerController>(loose);
     ASSERT_NE(controller, nullptr);
-    AbilityRequest request{};
-    request.mAbilityId = hashFnv1a("Ability_Swing");
-    controller->enqueue(request);
-    controller->process(1.0f);
+    controller->onPlayAbilityRequest(hashFnv1a("Ability_Swing"), nullptr, Kiv::Math::Vector3::kZero, 3, 0, 0);
+    controller->process();
     EXPECT_EQ(controller->controlledActor(), nullptr);
-    EXPECT_EQ(controller->mRequestCount, 0u);
+    EXPECT_EQ(controller->mQueue.count(), 0u);
     freeComponentNow(loose);
 }
 

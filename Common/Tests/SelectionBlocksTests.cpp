@@ -2,7 +2,11 @@
 // action, the players' ranking, and pets added to a selection.
 #include "Common/Blocks/SelectionBlocks.h"
 #include "Common/Actions/ActorStateActions.h"
+#include "Common/Components/CLoadout.h"
 #include "Common/Components/CPet.h"
+#include "Common/Helpers/Archetypes.h"
+#include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/VisibilityRules.h"
 #include "Common/Tests/DesignWorld.h"
@@ -10,6 +14,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
@@ -182,6 +187,146 @@ TEST_F(SelectionBlocksTest, AccessoryLivesAsLongAsItsBuff)
     EXPECT_EQ(mSink.count(), 0u);
 }
 
+void halfColour(EvalContext&, float* red, float* green, float* blue, float r, float g, float b)
+{
+    *red = r * 0.5f;
+    *green = g * 0.5f;
+    *blue = b + 0.25f;
+}
+
+TEST_F(SelectionBlocksTest, AccessoryIsCreatedColouredAndSidedWhenAsked)
+{
+    createArchetypeRegistry();
+    registerArchetypes();
+    struct Case {
+        const char* name;
+        float colour[3];
+        HeroAccessoryParams::Colour callback;
+        uint8_t side;
+        uint8_t sideFromBearer;
+        std::vector<std::string> sent;
+        float sentColour[3];
+        int8_t sentTeam;
+    };
+    // The bearer is on team 1.
+    const Case cases[] = {
+        {"plain", {0, 0, 0}, nullptr, 255, 0, {"PktHeroAccessoryCreate"}, {}, 0},
+        {"coloured and sided", {1.0f, 0.5f, 0.0f}, nullptr, 4, 0,
+         {"PktHeroAccessoryCreate", "PktSetUniformColor", "PktSetTeam"}, {1.0f, 0.5f, 0.0f}, 4},
+        {"the callback's colour", {0, 0, 0}, &halfColour, 255, 0,
+         {"PktHeroAccessoryCreate", "PktSetUniformColor"}, {0.0f, 0.0f, 0.25f}, 0},
+        {"the bearer's side", {0, 0, 0}, nullptr, 255, 1, {"PktHeroAccessoryCreate", "PktSetTeam"}, {}, 1},
+    };
+    mWorld.addBuff(mpPlayers[0], kAccessoryBuff, 1);
+    CBuff* buff = findChild<CBuffSet>(mpPlayers[0])->findByTag(Kiv::Base::hashFnv1a("Buff_Test_Accessory"), 0);
+    ASSERT_NE(buff, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto context = std::make_unique<EvalContext>();
+        context->init(buff);
+        BB_CreateHeroAccessory block;
+        block.mParams.mDefinitionId = mpPlayers[0]->mDefinitionId;
+        block.mParams.mSpawnValue = 9;
+        std::copy(c.colour, c.colour + 3, block.mParams.mColour);
+        block.mParams.mpColourCallback = c.callback;
+        block.mParams.mSide.setConstant(c.side);
+        block.mParams.mbSideFromBearer = c.sideFromBearer;
+        mSink.clear();
+        block.apply(*context);
+        auto* slot = static_cast<WeakHandle*>(buff->mVariables.find(BB_CreateHeroAccessory::kAccessoryVariable, false));
+        ASSERT_NE(slot, nullptr);
+        auto* accessory = componentAs<CActor>(slot->resolve());
+        ASSERT_NE(accessory, nullptr);
+        EXPECT_EQ(mSink.names(), c.sent);
+        for (const auto& packet : mSink.packets()) {
+            EXPECT_EQ(Kiv::Base::readU64(packet.bytes.data() + 2), getWorldId(accessory));
+            if (packet.name == "PktSetUniformColor") {
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_FLOAT_EQ(Wire::readHalf(packet.bytes.data() + 10 + 2 * i), c.sentColour[i]);
+            }
+            if (packet.name == "PktSetTeam") {
+                EXPECT_EQ(int8_t(packet.bytes[10]), c.sentTeam);
+            }
+        }
+        // A second begin keeps the one accessory.
+        mSink.clear();
+        block.apply(*context);
+        EXPECT_EQ(mSink.count(), 0u);
+        block.remove(*context);
+        EXPECT_EQ(mSink.names(), std::vector<std::string>{"PktActorDestroy"});
+        EXPECT_EQ(slot->resolve(), nullptr);
+    }
+    destroyArchetypeRegistry();
+}
+
+TEST_F(SelectionBlocksTest, LoadoutOverrideLastsAsLongAsTheBuff)
+{
+    auto context = std::make_unique<EvalContext>();
+    context->init(mpPlayers[0]);
+    BB_SetLoadoutOverride block;
+    block.mParams.mValue = makeIntValue(6);
+    block.apply(*context); // no loadout: nothing
+    auto* loadout = componentAs<CLoadout>(createComponent(mpPlayers[0], CLoadout::sTypeIndex));
+    ASSERT_NE(loadout, nullptr);
+    EXPECT_EQ(loadout->mLoadoutOverride, -1);
+    block.apply(*context);
+    EXPECT_EQ(loadout->mLoadoutOverride, 6);
+    block.remove(*context);
+    EXPECT_EQ(loadout->mLoadoutOverride, -1);
+    EXPECT_EQ(mSink.count(), 0u);
+}
+
+struct SeenTimeline {
+    int events = 0;
+    int32_t value = 0;
+    CAbility* ability = nullptr;
+    int signals = 0;
+    CAbility* signalled = nullptr;
+};
+SeenTimeline gSeen;
+
+// The table hands a handler the address of the raised word.
+void onTimelineEvent(LocalEventHandler*, Component*, uint32_t*, void* argument)
+{
+    const auto* event = reinterpret_cast<const AbilityTimelineEvent*>(*static_cast<uint64_t*>(argument));
+    ++gSeen.events;
+    gSeen.value = event->mValue;
+    gSeen.ability = event->mpAbility;
+}
+void onTimelineSignal(LocalEventHandler*, Component*, uint32_t*, void* argument)
+{
+    ++gSeen.signals;
+    gSeen.signalled = reinterpret_cast<CAbility*>(*static_cast<uint64_t*>(argument));
+}
+
+TEST_F(SelectionBlocksTest, TimelineSignalsReachTheBuffsOfTheAbilitysActor)
+{
+    gSeen = SeenTimeline();
+    mWorld.addBuff(mpPlayers[0], kAccessoryBuff, 1);
+    CBuff* buff = findChild<CBuffSet>(mpPlayers[0])->findByTag(Kiv::Base::hashFnv1a("Buff_Test_Accessory"), 0);
+    ASSERT_NE(buff, nullptr);
+    buff->mEvents.subscribe(SelectionBlocks::kOnAbilityTimelineEvent,
+                            LocalEventHandler::make(nullptr, 0, &onTimelineEvent));
+    buff->mEvents.subscribe(SelectionBlocks::kOnAbilityTimelineSignal,
+                            LocalEventHandler::make(nullptr, 0, &onTimelineSignal));
+    auto* ability = componentAs<CAbility>(createComponent(mpPlayers[0], CAbility::sTypeIndex));
+    ASSERT_NE(ability, nullptr);
+    TimelineContext timeline;
+    timeline.init(ability, 0.0f);
+
+    AB_SendBuffEvent event;
+    event.mParams.mValue = -7;
+    event.update(timeline);
+    EXPECT_EQ(gSeen.events, 1);
+    EXPECT_EQ(gSeen.value, -7);
+    EXPECT_EQ(gSeen.ability, ability);
+    AB_SendBuffSignal signal;
+    signal.update(timeline);
+    EXPECT_EQ(gSeen.signals, 1);
+    EXPECT_EQ(gSeen.signalled, ability);
+    EXPECT_EQ(gSeen.events, 1);
+}
+
 bool ownTest(CActor*, CActor*) { return false; }
 
 TEST_F(SelectionBlocksTest, VisibilityRulesAreBentWhileTheBuffLasts)
@@ -239,6 +384,9 @@ TEST_F(SelectionBlocksTest, BlocksWithoutTargetsDoNothing)
     BB_CreateHeroAccessory accessory;
     accessory.apply(*context);
     accessory.remove(*context);
+    BB_SetLoadoutOverride loadout;
+    loadout.apply(*context);
+    loadout.remove(*context);
     BB_OverrideVisibility visibility;
     visibility.mParams.mMode = 2;
     visibility.apply(*context);

@@ -13,6 +13,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -46,6 +47,13 @@ std::string number(const TypedValue32& value)
 
 std::string dumpElement(TimelineElement* element);
 
+// Stands in for the client's effect element, which the server never makes.
+class TestPlayPfx : public TimelineElement {
+public:
+    void update(TimelineContext&) override {}
+    PfxParams mParams;
+};
+
 std::string dumpList(TimelineElement* first)
 {
     std::string out;
@@ -76,7 +84,7 @@ std::string dumpElement(TimelineElement* element)
                           number(p.mForwardOffset) + " rot " + number(p.mRotation) + " cone " +
                           number(p.mConeAngle) + " len " + number(p.mLength);
         out += p.mOriginLocator == hashFnv1a("Loc_Mouth") ? " loc" : p.mOriginLocator ? " loc?" : "";
-        out += p.mbUseOrigin ? " at-position" : "";
+        out += p.mbUseOrigin ? (p.mbOriginIsCentre ? " centre-at-position" : " at-position") : "";
         out += p.mbSubtractOffset ? " minus-offset" : "";
         out += p.mbUseFacing ? " facing" : "";
         return out + ")";
@@ -99,6 +107,14 @@ std::string dumpElement(TimelineElement* element)
         return "If(" + (condition ? std::to_string(static_cast<int32_t>(condition->mValue.constant())) : "?") +
                "){" + dumpList(branch->mParams.mThen.mpFirst) + "}{" + dumpList(branch->mParams.mElse.mpFirst) + "}";
     }
+    if (auto* pfx = dynamic_cast<TestPlayPfx*>(element)) {
+        const PfxParams& p = pfx->mParams;
+        char text[160];
+        std::snprintf(text, sizeof text, "Pfx(%s attach %d joint 0x%x flags 0x%02x rgb %d,%d,%d r %s d %s)",
+                      p.mpPath ? p.mpPath : "-", p.attachMode(), p.mJointHash, p.mFlags & 0xf8, p.mColor[0],
+                      p.mColor[1], p.mColor[2], number(p.mRadius).c_str(), number(p.mDuration).c_str());
+        return text;
+    }
     if (dynamic_cast<AB_ClearSelection*>(element))
         return "Clear";
     if (auto* list = dynamic_cast<AB_BehaviorList*>(element))
@@ -107,7 +123,8 @@ std::string dumpElement(TimelineElement* element)
         return "Wait(" + number(wait->mDuration.mValue) + ")";
     if (auto* spawn = dynamic_cast<AB_SpawnActor*>(element))
         return std::string("Spawn(rot ") + number(spawn->mParams.mFacingAngle) +
-               (spawn->mParams.mMode == kSpawnAtOwnLocator ? " loc)" : " at-position)");
+               (spawn->mParams.mMode == kSpawnAtOwnLocator ? " loc" : " at-position") +
+               (spawn->mParams.hasFlag(kSpawnAddToActorSet) ? ")" : " NOT SELECTED)");
     if (auto* apply = dynamic_cast<AB_ApplyBuff*>(element))
         return apply->mParams.mBuff.constant() == hashFnv1a("Buff_DestroyBearerOnEnd") ? "Destroy"
                : apply->mParams.mBuff.constant() == hashFnv1a("Buff_AbilityWarningIndicator_Cone120")
@@ -131,6 +148,7 @@ protected:
         registerTimelineElement(hashFnv1a("AB_Time"), &createTimeElement);
         registerTimelineElement(AB_SpawnActor::kHash, &makeTimelineElement<AB_SpawnActor, AbilitySpawnActorParams>);
         registerTimelineElement(AB_ApplyBuff::kHash, &makeTimelineElement<AB_ApplyBuff, ApplyBuffParams>);
+        registerTimelineElement(hashFnv1a("AB_PlayPfx"), &makeTimelineElement<TestPlayPfx, PfxParams>);
         ScratchArena::open(&mScope, &mArena);
     }
     void TearDown() override
@@ -202,7 +220,7 @@ TEST_F(TargetQueriesTest, ShapesBuildSelectDamageAndClear)
          "Select(line-any flags 32 r 1.5 scale cb off 1 rot 30 cone - len 9 loc minus-offset facing) "
          "Deal(25 x plain flags 0x2000 max -1 min -1 choice 1) Clear"},
         {"cone", [](WarningIndicatorDef& d) { d.mbConeAtPosition = 1; }, 2, true, 0.0f,
-         "If(1){Select(area-other flags 32 r 6 scale cb off 1 rot 30 cone 90 len -1 at-position)}"
+         "If(1){Select(area-other flags 32 r 6 scale cb off 1 rot 30 cone 90 len -1 centre-at-position)}"
          "{Select(area-other flags 32 r 6 scale cb off 1 rot 30 cone 90 len -1 loc)} "
          "Deal(25 x thorn flags 0x2000 max -1 min -1 choice 1) Clear"},
     };
@@ -217,6 +235,37 @@ TEST_F(TargetQueriesTest, ShapesBuildSelectDamageAndClear)
     }
 }
 
+TEST_F(TargetQueriesTest, ShortCirclePlaysItsEffectBetweenDamageAndClear)
+{
+    struct Case {
+        const char* what;
+        const char* joint;
+        const char* effect;
+    };
+    // The colour packs red in the low byte; the option bits 3, 4 and 6 are
+    // off, the joint hashed or the origin without a name.
+    char named[96];
+    std::snprintf(named, sizeof named,
+                  "Pfx(build://Strike.pfx attach 4 joint 0x%x flags 0x00 rgb 16,32,48 r 4 d 2.5)",
+                  hashFnv1a("Bone_Root"));
+    const Case cases[] = {
+        {"at a joint", "Bone_Root", named},
+        {"at the origin", "", "Pfx(build://Strike.pfx attach 1 joint 0x0 flags 0x00 rgb 16,32,48 r 4 d 2.5)"},
+        {"no joint name", nullptr, "Pfx(build://Strike.pfx attach 1 joint 0x0 flags 0x00 rgb 16,32,48 r 4 d 2.5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WarningIndicatorDef d = def();
+        d.mpPfxPath = "build://Strike.pfx";
+        d.mpPfxJoint = c.joint;
+        d.mPfxColour = 0x00302010;
+        EXPECT_EQ(keep(TargetQuery::fromDefinitionShort(d, false)),
+                  "Select(area-other flags 32 r 4 scale cb off 1 rot - cone - len -1 loc) "
+                  "Deal(25 x plain flags 0x10 max -1 min -1 choice 1) " +
+                      std::string(c.effect) + " Clear");
+    }
+}
+
 TEST_F(TargetQueriesTest, MissingFactoriesLeaveElementsOut)
 {
     clearTimelineElementFactories();
@@ -224,6 +273,8 @@ TEST_F(TargetQueriesTest, MissingFactoriesLeaveElementsOut)
     WarningIndicatorDef d = def();
     EXPECT_EQ(keep(TargetQuery::fromDefinitionCircle(d, false)), "Clear");
     EXPECT_EQ(keep(TargetQuery::fromDefinition(d, false)), "Clear");
+    // Where effects are not presented the short circle strikes without one.
+    EXPECT_EQ(keep(TargetQuery::fromDefinitionShort(d, false)), "Clear");
 }
 
 TEST_F(TargetQueriesTest, LineSweepShowsEachSectorInTurn)

@@ -82,7 +82,9 @@ std::string dumpElement(TimelineElement* element)
                dumpList(branch->mParams.mThen.mpFirst) + "}{" + dumpList(branch->mParams.mElse.mpFirst) + "}";
     }
     if (auto* spawn = dynamic_cast<AB_SpawnActor*>(element))
-        return "Spawn(rot " + number(spawn->mParams.mFacingAngle) + ")";
+        // An actor left out of the selection is named: the indicator would miss it.
+        return "Spawn(rot " + number(spawn->mParams.mFacingAngle) +
+               (spawn->mParams.hasFlag(kSpawnAddToActorSet) ? ")" : " NOT SELECTED)");
     if (dynamic_cast<AB_ClearSelection*>(element))
         return "Clear";
     return "?";

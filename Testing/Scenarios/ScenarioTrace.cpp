@@ -175,6 +175,39 @@ const std::vector<Scenario>& allScenarios()
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "
          "marker, the blocker ejection; every frame the peer receives in hex; its frames replay in a client world",
          &runHeroLifetime, &replayHeroLifetime},
+        {"ability_queue",
+         "a player's press while the ability is busy waits in the controller's request queue, is retried every "
+         "frame and plays once the first cast ends; a later press outwaits the queue; its frames replay in a client "
+         "world",
+         &runAbilityQueue, &replayAbilityQueue},
+        {"minions",
+         "the minion and mover trees on a flat mesh with two players: per case the abilities played, the goal "
+         "points, the moves and their frames; its frames replay in a client world",
+         &runMinions, &replayMinions},
+        {"morthane",
+         "the final boss's tree with phases and attunements switched by buffs: the shadow-move cycle and its gate, "
+         "the strikes and the phase-2 report; its frames replay in a client world",
+         &runMorthane, &replayMorthane},
+        {"ai_nodes",
+         "six minions on a floor mesh spread over two players by the surround point of a test tree and moved "
+         "there, frame by frame with their slots, goals and move orders; its frames replay in a client world",
+         &runAiNodes, &replayAiNodes},
+        {"blocks",
+         "the game's content blocks on a host with one remote peer: statistics, info fields, announcements, pings, "
+         "HUD timer, scoreboard, music, rewards, abilities, a hero accessory and two shot blocks, each frame in hex "
+         "against its layout; its frames replay in the peer's client",
+         &runBlocks, &replayBlocks},
+        {"areas",
+         "a boss's cone warning on a host with one remote peer: the effect actor spawned, the indicator buff with "
+         "its variables, the strike at the record's position damaging the other team inside the cone only, the "
+         "actor removed when the ability ends or is interrupted; its frames replay in the peer's client",
+         &runAreas, &replayAreas},
+        {"protection",
+         "the protection and visibility buffs on a host with one remote peer: two overlapping invulnerability "
+         "windows with a hit inside and after, undying at 1 health, immovable, a hidden mesh shown from outside "
+         "and a reapplied movement lock, every packet in hex; its frames replay in the peer's client, whose "
+         "counts follow the host's",
+         &runProtection, &replayProtection},
         {"gamemode",
          "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
          "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "

@@ -113,6 +113,18 @@ SelectTargetNode* SelectTargetNode::requireStateBit18()
     return this;
 }
 
+SelectTargetNode* SelectTargetNode::setIncludeNeutral(bool include)
+{
+    mbIncludeTeamZero = include ? 1 : 0;
+    return this;
+}
+
+SelectTargetNode* SelectTargetNode::setAllowUntargetable()
+{
+    mbIncludeStateBit14 = 1;
+    return this;
+}
+
 SelectTargetNode* SelectTargetNode::setRequiredBuff(const char* name)
 {
     mRequiredBuff = Kiv::Base::hashFnv1a(name);
@@ -161,6 +173,8 @@ BehaviorStatus SelectTargetNode::update(BehaviorTreeContext& context, BehaviorTr
     const bool sightRule = sightRange > Ops::kEpsilon && !mbWaiveVisibility;
     const Vector3 facing = Ops::normalizeOrUnitX(owner->getForward());
     const float radiusSquared = radius * radius;
+    const bool healthWindow =
+        mMinHealthFraction > -TaskSupport::kMaxFloat || mMaxHealthFraction < TaskSupport::kMaxFloat;
 
     ActorSnapshot* chosenA = nullptr;
     ActorSnapshot* chosenB = nullptr;
@@ -185,8 +199,9 @@ BehaviorStatus SelectTargetNode::update(BehaviorTreeContext& context, BehaviorTr
             if ((mbExcludeInFront && d > 0.0f) || (mbExcludeBehind && d <= 0.0f))
                 continue;
         }
+        // The open window admits every fraction: no attribute lookup then.
         float health = 0.0f;
-        if (TaskSupport::healthFraction(candidate, &health) &&
+        if (healthWindow && TaskSupport::healthFraction(candidate, &health) &&
             (!(health >= mMinHealthFraction) || health > mMaxHealthFraction))
             continue;
         const int32_t candidateTeam = candidate->getTeam();

@@ -32,6 +32,10 @@ public:
     SelectTargetNode* setPointOfInterest();
     SelectTargetNode* excludeInFront();
     SelectTargetNode* requireStateBit18();
+    // Team-0 actors count as candidates.
+    SelectTargetNode* setIncludeNeutral(bool include);
+    // Untargetable actors (state bit 14) count as candidates.
+    SelectTargetNode* setAllowUntargetable();
     SelectTargetNode* setRequiredBuff(const char* name);
     SelectTargetNode* setExcludedBuff(const char* name);
     SelectTargetNode* setMaxHealthFraction(float fraction);

@@ -78,9 +78,10 @@ bool healthFraction(CActor* actor, float* out)
     const CAttributeSet* attributes = findChild<CAttributeSet>(actor);
     if (!attributes)
         return false;
-    // A maximum of 0 (an actor not yet set up) reads as no health at all.
+    // A maximum of 0 or less (an actor not yet set up) reads as no health
+    // at all, never as NaN.
     const float maximum = attributes->mAttributes.getValue(1);
-    *out = maximum != 0.0f ? attributes->mAttributes.getValue(0) / maximum : 0.0f;
+    *out = maximum > 0.0f ? attributes->mAttributes.getValue(0) / maximum : 0.0f;
     return true;
 }
 

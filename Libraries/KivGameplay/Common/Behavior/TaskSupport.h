@@ -41,7 +41,7 @@ enum class Sight : uint8_t {
 Sight sightOf(CActor* candidate, CActor* observer);
 
 // Attribute 0 divided by attribute 1 of the actor's CAttributeSet (0 for a
-// maximum of 0); false when it has none.
+// maximum of 0 or less); false when it has none.
 bool healthFraction(CActor* actor, float* out);
 
 // Whether the actor's CBuffSet holds an active buff with the id (false

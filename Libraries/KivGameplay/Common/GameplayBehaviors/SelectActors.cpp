@@ -142,7 +142,8 @@ public:
         }
         if (p.mbUseOrigin && p.mOrigin.isSet())
             origin = p.mOrigin.evaluate(mContext, mpReference);
-        const bool fixCentre = mpOrigin && p.mOriginLocator != 0;
+        const bool originIsCentre = p.mbUseOrigin && p.mbOriginIsCentre && p.mOrigin.isSet();
+        const bool fixCentre = (mpOrigin && p.mOriginLocator != 0) || originIsCentre;
 
         ActorQuery* result = &circle;
         ActorCapsuleQuery capsule(circle);
@@ -171,7 +172,7 @@ public:
                     direction = turnFlat(direction, number(p.mRotation));
                 direction = normaliseOr(direction, Vector3::kZero);
                 Vector3 start = Vector3::kZero;
-                if (p.mOriginLocator != 0)
+                if (p.mOriginLocator != 0 || originIsCentre)
                     start = origin;
                 else if (mpOrigin)
                     start = mpOrigin->getPosition();
@@ -331,6 +332,13 @@ SelectActorsParams& SelectActorsParams::setOrigin(const Vector3& value)
     TypedVector typed;
     typed.setConstant(value);
     return setOrigin(typed);
+}
+
+SelectActorsParams& SelectActorsParams::setOriginAsCentre(const TypedVector& value)
+{
+    setOrigin(value);
+    mbOriginIsCentre = 1;
+    return *this;
 }
 
 SelectActorsParams& SelectActorsParams::setConeAngle(const TypedValue32& value)

@@ -51,6 +51,9 @@ struct SelectActorsParams {
     // The origin, and use-origin on.
     SelectActorsParams& setOrigin(const TypedVector& value);
     SelectActorsParams& setOrigin(const Kiv::Math::Vector3& value);
+    // The origin, which centres the query even without a locator (the
+    // filter's own centre is not used).
+    SelectActorsParams& setOriginAsCentre(const TypedVector& value);
     SelectActorsParams& setConeAngle(const TypedValue32& value);
     SelectActorsParams& setConeAngle(float value);
     SelectActorsParams& setRotation(const TypedValue32& value);
@@ -97,6 +100,7 @@ struct SelectActorsParams {
     uint8_t mbIncludeDead = 0;
     uint8_t mbDropFlag5Requirement = 0;
     uint8_t mbUseOrigin = 0;
+    uint8_t mbOriginIsCentre = 0; // with use-origin: the origin is the centre
     uint8_t mRelationActorChoice = kRelateToOrigin;
     TypedValue32 mMaxCount;       // i32, constant -1 (no limit)
     uint64_t mRequiredFlags = 0;

@@ -461,6 +461,18 @@ TEST_F(TaskTest, CandidateFiltersOfSelection)
         c.undo(select, enemy);
         EXPECT_EQ(run(select), S::Success) << c.name;
     }
+    // Untargetable candidates count once allowed.
+    changeWorldFlags(enemy, 1ull << 14, true);
+    EXPECT_EQ(run(select), S::Failure);
+    select->setAllowUntargetable();
+    EXPECT_EQ(run(select), S::Success);
+    // Team-0 candidates count once neutrals are included.
+    enemy->mTeam = 0;
+    EXPECT_EQ(run(select), S::Failure);
+    select->setIncludeNeutral(true);
+    EXPECT_EQ(run(select), S::Success);
+    select->setIncludeNeutral(false);
+    EXPECT_EQ(run(select), S::Failure);
 }
 
 TEST_F(TaskTest, BuffListsOfSelection)

@@ -308,6 +308,43 @@ TEST_F(SelectActorsTest, AnOriginLocatorOfAnActorWithoutItFallsBackToTheActor)
     EXPECT_TRUE(selectInAbility(std::move(targetOnly)).empty());
 }
 
+// A filter that centres the query on the ability's owner, as content's
+// area filters do.
+void centreOnOwner(BlockContextRef context, ActorQuery& query)
+{
+    CActor* owner = context.ability() ? context.ability()->getOwnerActor() : nullptr;
+    query.setTeamRelations(false, true, false, owner);
+    query.setCenterInFront(owner, 0.0f);
+}
+
+TEST_F(SelectActorsTest, AnOriginGivenAsTheCentreOverridesTheFiltersCentre)
+{
+    spawn("nearHero", {1.0f, 0.0f, 0.0f}, kFoeTeam);
+    spawn("atPoint", {10.0f, 0.0f, 10.0f}, kFoeTeam);
+    const Vector3 point{10.0f, 0.0f, 9.0f};
+    TypedVector at;
+    at.setConstant(point);
+    struct Case {
+        const char* name;
+        bool asCentre;
+        Names expected;
+    };
+    // A plain origin without a locator leaves the filter's centre; given as
+    // the centre, the query is there; the cone looks along the owner's
+    // facing from it.
+    for (const Case& c : {Case{"origin only", false, {"nearHero"}}, Case{"origin as centre", true, {"atPoint"}}}) {
+        SCOPED_TRACE(c.name);
+        SelectActorsParams params;
+        params.setCircleFilter(&centreOnOwner, 0).setRadius(2.0f);
+        params.mTargetRadiusScale = 0.0f;
+        if (c.asCentre)
+            params.setOriginAsCentre(at);
+        else
+            params.setOrigin(at);
+        EXPECT_EQ(selectInAbility(std::move(params)), c.expected);
+    }
+}
+
 TEST(SelectActorsParamsTest, DefaultsAndSettersFollowTheRecord)
 {
     SelectActorsParams params;

@@ -33,9 +33,8 @@ public:
 
 // Event argument: the buff's re-application record. Only where this process
 // may change the world. A new duration that is not negative must be longer
-// than the buff's time left, which must not be negative itself; a negative
-// one always passes. Time left, not the total: a buff re-applied late in its
-// life is brought back up to the new duration.
+// than the time the buff has left (not negative: an unlimited buff stays
+// unlimited); a negative one always passes.
 class ExpandDurationBlock : public BuildingBlock {
 public:
     int32_t execute(EvalContext& context) override
@@ -48,8 +47,8 @@ public:
             return 1;
         const float duration = record->mNewDuration;
         if (duration >= 0.0f) {
-            const float left = buff->getRemaining();
-            if (!(left >= 0.0f && duration > left))
+            const float current = buff->getDuration() < 0.0f ? -1.0f : buff->getRemaining();
+            if (!(current >= 0.0f && duration > current))
                 return 1;
         }
         ActionModifyBuffDuration action(buff->getBearer(), getWorldId(buff), duration);

@@ -1,0 +1,372 @@
+#include "Testing/Scenarios/AiTreeScene.h"
+
+#include "Common/Behaviors/AI/BehaviorTreeRegistration.h"
+#include "Common/Components/CCombatManager.h"
+#include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
+#include "KivGameplay/Common/Behavior/BehaviorTree.h"
+#include "KivGameplay/Common/Behavior/BehaviorTreeContext.h"
+#include "KivGameplay/Common/Behavior/BehaviorTreeRegistry.h"
+#include "KivGameplay/Common/Behavior/CompositeNodes.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CNavMesh.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/Session/MoveRequests.h"
+#include "KivGameplay/Common/World/AttributeAggregator.h"
+#include "KivGameplay/Common/World/AttributeDefinition.h"
+#include "KivGameplay/Common/World/AttributeSchema.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/NavMeshBuilder.h"
+#include "Testing/Scenarios/ActorScene.h"
+#include "Testing/TimeHooks.h"
+
+#include <cstdarg>
+#include <cstdlib>
+
+namespace Kiv::Testing {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using Kiv::Math::Vector3;
+
+// World state bits the trees' perception admits (bit 0 marks players too).
+constexpr uint64_t kPerceivable = (1ull << 0) | (1ull << 5) | (1ull << 17);
+constexpr uint64_t kUntargetable = 1ull << 14;
+constexpr const char* kMobDefinition = "AiMob";
+constexpr const char* kOtherDefinition = "AiOther";
+constexpr uint64_t kNanosecondsPerSecond = 1000000000ull;
+
+AiTreeScene* gScene = nullptr;
+
+// Health and maximum health, 100 each.
+void defineHealth()
+{
+    AttributeSchema* schema = AttributeSchema::create();
+    const uint32_t copy = schema->addAggregator(new CopyAggregator());
+    AttributeDefinition records[2];
+    AttributeDefinition::init(records[0], 0, copy, 0, "Health", 100.0f, 0.0f, 1000.0f);
+    AttributeDefinition::init(records[1], 1, copy, 0, "MaxHealth", 100.0f, 0.0f, 1000.0f);
+    schema->addDefinitions(records, 2);
+    const uint8_t ids[] = {0, 1};
+    schema->defineLayout(kMobDefinition, ids, 2);
+    schema->defineLayout(kOtherDefinition, ids, 2);
+}
+
+void recordMoveMessage(Component* component, uint32_t hash, ...)
+{
+    va_list arguments;
+    va_start(arguments, hash);
+    va_arg(arguments, const Vector3*);
+    const Vector3* destination = va_arg(arguments, const Vector3*);
+    va_end(arguments);
+    if (gScene && destination)
+        gScene->recordMove(componentAs<CActor>(component->parent()), *destination);
+}
+
+void listenOn(uint32_t typeIndex, uint32_t hash, MessageHandler handler)
+{
+    ComponentType* type = getComponentType(typeIndex);
+    if (!type)
+        return;
+    for (uint32_t i = 0; i < type->mMessageHandlerCount; ++i) {
+        if (type->mMessageHandlers[i].mHash == hash) {
+            type->mMessageHandlers[i].mpHandler = handler;
+            return;
+        }
+    }
+    type->mMessageHandlers[type->mMessageHandlerCount++] = {hash, handler};
+}
+
+void onLevelEvent(LocalEventHandler* handler, Component*, uint32_t*, void*)
+{
+    auto* names = static_cast<std::vector<std::string>*>(handler->target());
+    if (gScene && names && handler->word() < names->size())
+        gScene->recordEvent((*names)[handler->word()].c_str());
+}
+
+CBuffSet* buffSetOf(CActor* actor)
+{
+    auto* set = findChild<CBuffSet>(actor);
+    return set ? set : componentAs<CBuffSet>(createComponent(actor, CBuffSet::sTypeIndex));
+}
+
+void makeMover(CActor* actor, int32_t slot)
+{
+    auto* controller =
+        static_cast<MovementController*>(createComponent(actor, CMovementControllerAuthoritative::sTypeIndex));
+    if (controller)
+        controller->setNavMeshSlot(slot);
+}
+
+} // namespace
+
+AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed, std::vector<Floor> floors,
+                         float cellSize)
+    : mAbilities(std::move(abilities))
+{
+    mpTimebase = std::make_unique<ScopedTimebase>(1, 1, true);
+    mpTimebase->setTicks(kNanosecondsPerSecond);
+    TestActor mob;
+    mob.name = kMobDefinition;
+    for (const std::string& name : mAbilities)
+        mob.abilities.emplace_back(name);
+    TestActor otherActor;
+    otherActor.name = kOtherDefinition;
+    mpScene = std::make_unique<ActorScene>(std::vector<TestActor>{mob, otherActor},
+                                           &Kiv::Solvane::Testing::registerAllComponents);
+    if (!mpScene->loaded())
+        return;
+    setServer(true);
+    setClient(true);
+    defineHealth();
+    std::srand(seed);
+    Kiv::Gameplay::RandomSelectorNode::seedThreadGenerator(seed);
+    gScene = this;
+
+    Component* level = spawnComponent(CActor::sTypeIndex, nullptr);
+    auto* manager = componentAs<Kiv::Solvane::CCombatManager>(
+        createComponent(level, Kiv::Solvane::CCombatManager::sTypeIndex));
+    NavigationManager* navigation = NavigationManager::create();
+    if (!manager || !navigation)
+        return;
+    NavMeshBuilder builder;
+    for (const Floor& floor : floors)
+        builder.addFloor(floor.mMinX, floor.mMinZ, floor.mMaxX, floor.mMaxZ);
+    builder.setCellSize(cellSize);
+    mMeshBlob = builder.buildBlob();
+    auto* mesh = componentAs<CNavMesh>(createComponent(level, CNavMesh::sTypeIndex));
+    if (!mesh || mMeshBlob.empty())
+        return;
+    mesh->mNameHash = Kiv::Solvane::CCombatManager::kNavMeshName;
+    mesh->mSlot = navigation->addNavMesh(NavigationManager::kAnySlot, mMeshBlob.data(), uint32_t(mMeshBlob.size()));
+    if (mesh->mSlot == -1)
+        return;
+    Kiv::Solvane::CCombatManager::resolveNavMesh(manager);
+    listenOn(CMovementControllerAuthoritative::sTypeIndex, kMsgMoveTo, &recordMoveMessage);
+
+    Kiv::Solvane::registerBehaviorTrees();
+    mbReady = true;
+}
+
+AiTreeScene::~AiTreeScene()
+{
+    mMobList.clear();
+    mMobs.clear();
+    BehaviorTreeRegistry::clear();
+    mpScene.reset();
+    NavigationManager::destroy();
+    AttributeSchema::destroy();
+    gScene = nullptr;
+    mpTimebase.reset();
+}
+
+CActor* AiTreeScene::other(float x, float z, int32_t team)
+{
+    CActor* actor = mpScene->spawnStandard(kOtherDefinition, {x, 0.0f, z}, {0.0f, 0.0f, 1.0f});
+    if (!actor)
+        return nullptr;
+    actor->mTeam = uint8_t(int8_t(team));
+    changeWorldFlags(actor, kPerceivable, true);
+    if (auto* attributes = findChild<CAttributeSet>(actor))
+        attributes->mAttributes.init(AttributeSchema::get(), kOtherDefinition);
+    return actor;
+}
+
+CActor* AiTreeScene::hero(float x, float z)
+{
+    CActor* actor = other(x, z, 2);
+    if (actor)
+        Kiv::Base::gGameEventBus.publish(ActorLifecycle::kOnHeroReady, actor);
+    return actor;
+}
+
+AiTreeScene::Mob* AiTreeScene::mob(const char* treeName, float x, float z)
+{
+    CActor* actor = mpScene->spawnStandard(kMobDefinition, {x, 0.0f, z}, {0.0f, 0.0f, 1.0f});
+    if (!actor)
+        return nullptr;
+    actor->mTeam = 1;
+    changeWorldFlags(actor, kPerceivable, true);
+    if (auto* attributes = findChild<CAttributeSet>(actor))
+        attributes->mAttributes.init(AttributeSchema::get(), kMobDefinition);
+    makeMover(actor, NavigationManager::current() ? 0 : -1);
+    auto mob = std::make_unique<Mob>();
+    mob->mpActor = actor;
+    mob->mpTree = std::make_unique<BehaviorTree>();
+    mob->mpContext = std::make_unique<BehaviorTreeContext>();
+    mob->mpContext->bind(actor, mob->mpTree.get());
+    mob->mpTree->mpContext = mob->mpContext.get();
+    BehaviorTreeRegistry::build(mob->mpTree.get(), treeName, nullptr);
+    mMobs.push_back(std::move(mob));
+    mMobList.push_back(mMobs.back().get());
+    return mMobList.back();
+}
+
+void AiTreeScene::allow(const char* ability, bool mayPlay) { mMayPlay[ability] = mayPlay; }
+
+void AiTreeScene::listenFor(const char* event)
+{
+    Component* level = spawnComponent(CLevel::sTypeIndex, nullptr);
+    auto* logic = level ? static_cast<CLevelLogic*>(createComponent(level, CLevelLogic::sTypeIndex)) : nullptr;
+    if (!logic)
+        return;
+    mEvents.emplace_back(event);
+    logic->mEvents.subscribe(Kiv::Base::hashFnv1a(event),
+                             LocalEventHandler::make(&mEvents, mEvents.size() - 1, &onLevelEvent));
+}
+
+void AiTreeScene::give(CActor* actor, const char* buff)
+{
+    CBuffSet* set = actor ? buffSetOf(actor) : nullptr;
+    auto* made = set ? componentAs<CBuff>(createComponent(set, CBuff::sTypeIndex)) : nullptr;
+    if (!made)
+        return;
+    made->init(0, buff, nullptr, 0, 1, -1.0f);
+    set->appendBuff(made);
+}
+
+void AiTreeScene::take(CActor* actor, const char* buff)
+{
+    if (CBuffSet* set = actor ? findChild<CBuffSet>(actor) : nullptr)
+        set->cancelByTag(Kiv::Base::hashFnv1a(buff));
+}
+
+bool AiTreeScene::holds(CActor* actor, const char* buff) const
+{
+    const CBuffSet* set = actor ? findChild<CBuffSet>(actor) : nullptr;
+    return set && set->hasBuff(Kiv::Base::hashFnv1a(buff));
+}
+
+void AiTreeScene::setHealth(CActor* actor, float fraction)
+{
+    if (auto* attributes = actor ? findChild<CAttributeSet>(actor) : nullptr)
+        attributes->mAttributes.setBase(0, fraction * 100.0f);
+}
+
+void AiTreeScene::removeAbilities(CActor* actor)
+{
+    if (auto* set = actor ? findChild<CAbilitySet>(actor) : nullptr)
+        freeComponentNow(set);
+}
+
+void AiTreeScene::setUntargetable(CActor* actor, bool untargetable)
+{
+    changeWorldFlags(actor, kUntargetable, untargetable);
+}
+
+void AiTreeScene::place(CActor* actor, float x, float z)
+{
+    actor->setTransformFromFacing({x, 0.0f, z}, actor->getForward());
+}
+
+void AiTreeScene::face(CActor* actor, float x, float z)
+{
+    actor->setTransformFromFacing(actor->getPosition(), {x, 0.0f, z});
+}
+
+void AiTreeScene::prepareAbilities(CActor* actor)
+{
+    auto* set = findChild<CAbilitySet>(actor);
+    if (!set)
+        return;
+    for (const std::string& name : mAbilities) {
+        CAbility* ability = set->findAbility(Kiv::Base::hashFnv1a(name.c_str()));
+        if (!ability)
+            continue;
+        auto found = mMayPlay.find(name);
+        const bool mayPlay = found == mMayPlay.end() || found->second;
+        ability->changeState(mayPlay ? CAbility::kStateReady : CAbility::kStateBlocked);
+    }
+}
+
+void AiTreeScene::collectPlays(CActor* actor)
+{
+    auto* set = findChild<CAbilitySet>(actor);
+    if (!set)
+        return;
+    for (const std::string& name : mAbilities) {
+        CAbility* ability = set->findAbility(Kiv::Base::hashFnv1a(name.c_str()));
+        if (!ability || !ability->isRunning())
+            continue;
+        Record record{Record::kPlay, actor, name};
+        record.mpTarget = ability->getTargetActor();
+        record.mPoint = ability->getTargetPosition();
+        mRecords.push_back(record);
+    }
+}
+
+void AiTreeScene::recordMove(CActor* actor, const Vector3& destination)
+{
+    mRecords.push_back({Record::kMove, actor, std::string(), nullptr, destination});
+}
+
+void AiTreeScene::recordEvent(const char* name)
+{
+    mRecords.push_back({Record::kLevelEvent, mpTicking, name});
+}
+
+void AiTreeScene::advanceClocks(float dt, bool paused)
+{
+    mpTimebase->advance(static_cast<uint64_t>(static_cast<double>(dt) * kNanosecondsPerSecond));
+    if (!paused)
+        mpScene->advance(dt);
+}
+
+std::vector<AiTreeScene::Record> AiTreeScene::step(float dt, bool paused)
+{
+    mRecords.clear();
+    advanceClocks(dt, paused);
+    // While the game is paused no tree is updated.
+    if (paused)
+        return mRecords;
+    for (Mob* mob : mMobList) {
+        if (!mob->mbActive)
+            continue;
+        prepareAbilities(mob->mpActor);
+        mpTicking = mob->mpActor;
+        mob->mpTree->tick();
+        collectPlays(mob->mpActor);
+    }
+    mpTicking = nullptr;
+    return mRecords;
+}
+
+std::vector<AiTreeScene::Record> AiTreeScene::collect()
+{
+    for (Mob* mob : mMobList)
+        collectPlays(mob->mpActor);
+    std::vector<Record> records;
+    records.swap(mRecords);
+    for (Mob* mob : mMobList)
+        prepareAbilities(mob->mpActor);
+    return records;
+}
+
+std::vector<AiTreeScene::Record> AiTreeScene::run(int steps, float dt)
+{
+    std::vector<Record> all;
+    for (int i = 0; i < steps; ++i) {
+        std::vector<Record> records = step(dt);
+        all.insert(all.end(), records.begin(), records.end());
+    }
+    return all;
+}
+
+Vector3 AiTreeScene::goalOf(const Mob* mob) { return mob->mpContext->mPointOfInterest; }
+
+} // namespace Kiv::Testing

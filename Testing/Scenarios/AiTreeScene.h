@@ -1,0 +1,126 @@
+#pragma once
+// Test support: a headless world in which the game's behaviour trees run on
+// fake clocks. A flat navigation mesh, the level's CCombatManager and a
+// level logic; heroes (players the combat manager tracks) and other actors
+// on team 2; mobs on team 1 built from one definition that carries every
+// ability the tests name, each mob with its tree built by name. Whether an
+// ability may be played is a switch of the scene; buffs are put on and
+// taken off by name. A step advances the clocks and ticks every mob's tree
+// once, recording the abilities played, the moves asked for and the level
+// events raised.
+#include "KivBase/Math/Vector.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Gameplay {
+class BehaviorTree;
+class BehaviorTreeContext;
+class CActor;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Testing {
+
+class ActorScene;
+class ScopedTimebase;
+
+class AiTreeScene {
+public:
+    struct Mob {
+        Kiv::Gameplay::CActor* mpActor = nullptr;
+        bool mbActive = true; // an inactive mob's tree is not ticked
+        std::unique_ptr<Kiv::Gameplay::BehaviorTree> mpTree;
+        std::unique_ptr<Kiv::Gameplay::BehaviorTreeContext> mpContext;
+    };
+
+    // What one step recorded, in order per mob (plays in the order the
+    // scene's ability list names them).
+    struct Record {
+        enum Kind : uint8_t { kPlay, kMove, kLevelEvent };
+        Kind mKind;
+        Kiv::Gameplay::CActor* mpActor; // the mob
+        std::string mName;              // ability or event
+        Kiv::Gameplay::CActor* mpTarget = nullptr;
+        Kiv::Math::Vector3 mPoint{};    // a play's point or a move's destination
+    };
+
+    // A rectangle of floor (x and z bounds).
+    struct Floor {
+        float mMinX, mMinZ, mMaxX, mMaxZ;
+    };
+
+    // Every ability named may be played until switched off. The random
+    // generators are seeded with the seed. The mesh is made of the floors.
+    explicit AiTreeScene(std::vector<std::string> abilities, uint32_t seed = 1,
+                         std::vector<Floor> floors = {{-80.0f, -80.0f, 80.0f, 80.0f}}, float cellSize = 0.5f);
+    ~AiTreeScene();
+    AiTreeScene(const AiTreeScene&) = delete;
+    AiTreeScene& operator=(const AiTreeScene&) = delete;
+
+    bool ready() const { return mbReady; }
+
+    // A player of team 2 tracked by the combat manager.
+    Kiv::Gameplay::CActor* hero(float x, float z);
+    // A perceivable actor of the team that is no player.
+    Kiv::Gameplay::CActor* other(float x, float z, int32_t team = 2);
+    // A mob of team 1 facing +z, running the named tree (built now).
+    Mob* mob(const char* treeName, float x, float z);
+
+    void allow(const char* ability, bool mayPlay);
+    // Records the level event whenever a tree raises it.
+    void listenFor(const char* event);
+    void give(Kiv::Gameplay::CActor* actor, const char* buff);
+    void take(Kiv::Gameplay::CActor* actor, const char* buff);
+    bool holds(Kiv::Gameplay::CActor* actor, const char* buff) const;
+    // Health as a fraction of the maximum (100).
+    void setHealth(Kiv::Gameplay::CActor* actor, float fraction);
+    // Frees the actor's ability set.
+    void removeAbilities(Kiv::Gameplay::CActor* actor);
+    void setUntargetable(Kiv::Gameplay::CActor* actor, bool untargetable);
+    static void place(Kiv::Gameplay::CActor* actor, float x, float z);
+    static void face(Kiv::Gameplay::CActor* actor, float x, float z);
+
+    // Advances the real clock by dt and, unless paused, the world clock by
+    // dt and ticks every mob's tree once (a paused game updates no tree).
+    // Answers what the step recorded.
+    std::vector<Record> step(float dt, bool paused = false);
+    // Advances the real clock and, unless paused, the world clock by dt,
+    // without ticking any tree.
+    void advanceClocks(float dt, bool paused = false);
+    // Without ticking: the abilities now running on the mobs and the moves
+    // and events seen since the last step or collect (a replay applies
+    // frames this way); the abilities are made ready again.
+    std::vector<Record> collect();
+    // Steps n times, the records of all of them.
+    std::vector<Record> run(int steps, float dt);
+
+    // The goal point of the mob's last tick.
+    static Kiv::Math::Vector3 goalOf(const Mob* mob);
+
+    const std::vector<Mob*>& mobs() const { return mMobList; }
+
+    // Called by the scene's hooks.
+    void recordMove(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& destination);
+    void recordEvent(const char* name);
+
+private:
+    void prepareAbilities(Kiv::Gameplay::CActor* actor);
+    void collectPlays(Kiv::Gameplay::CActor* actor);
+
+    std::unique_ptr<ScopedTimebase> mpTimebase;
+    std::unique_ptr<ActorScene> mpScene;
+    std::vector<std::string> mAbilities;
+    std::map<std::string, bool> mMayPlay;
+    std::vector<std::unique_ptr<Mob>> mMobs;
+    std::vector<Mob*> mMobList;
+    std::vector<uint8_t> mMeshBlob;
+    std::vector<Record> mRecords;
+    std::vector<std::string> mEvents;
+    Kiv::Gameplay::CActor* mpTicking = nullptr;
+    bool mbReady = false;
+};
+
+} // namespace Kiv::Testing
