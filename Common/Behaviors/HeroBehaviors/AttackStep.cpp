@@ -1,5 +1,6 @@
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -10,6 +11,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Kiv::Solvane::AttackStep {
 
@@ -80,6 +82,29 @@ Vector3 aimDirection(const Vector3& from, const Vector3& to)
     if (squared < kMinGroundSquared || distance < kEpsilon)
         return Vector3::kUnitX;
     return {x / distance, 0.0f, z / distance};
+}
+
+void aimDirectionToTargetPoint(G::BlockContextRef context, G::CActor* actor, Kiv::Math::Vector2& out)
+{
+    G::TimelineContext* ability = context.ability();
+    G::CActor* owner = actor ? actor : (ability ? ability->getOwnerActor() : nullptr);
+    if (!ability || !ability->mpAbility || !owner) {
+        out = Kiv::Math::Vector2::kUnitX;
+        return;
+    }
+    const Vector3 d = aimDirection(owner->getPosition(), ability->mpAbility->getTargetPosition());
+    out = {d.x, d.z};
+}
+
+void ownerFacingDirection(const G::BlockContextRef& context, G::CActor*, float (&floats)[3], int32_t (&integers)[2],
+                          uint32_t (&)[2])
+{
+    G::TimelineContext* ability = context.ability();
+    G::CActor* owner = ability ? ability->getOwnerActor() : nullptr;
+    Vector3 facing = owner ? owner->getForward() : Vector3::kUnitX;
+    const Vector3 ground = aimDirection({0.0f, 0.0f, 0.0f}, facing);
+    std::memcpy(&integers[1], &ground.x, sizeof(float));
+    floats[0] = ground.z;
 }
 
 void configureCone(G::ActorQuery& query, G::CActor* hero, float halfAngleDegrees, float radius)

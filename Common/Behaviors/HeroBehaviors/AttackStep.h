@@ -89,6 +89,15 @@ float effectSize(float area, float factor, float ownerScale);
 // distance is below 0.0001 or the distance below 1.1920929e-7.
 Kiv::Math::Vector3 aimDirection(const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to);
 
+// The lunge's direction callback: aimDirection from the owner to the
+// ability's target point, as a ground direction (x, z).
+void aimDirectionToTargetPoint(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::CActor* actor,
+                               Kiv::Math::Vector2& out);
+// The knockback's values callback: the owner's facing in the ground plane,
+// x as the bits of the second integer, z as the first float; the rest kept.
+void ownerFacingDirection(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CActor* target,
+                          float (&floats)[3], int32_t (&integers)[2], uint32_t (&words)[2]);
+
 // The hit areas: other teams only (not the hero, not its team), an actor
 // counting when 0.65 of its body reaches in. A cone of the half angle and
 // radius around the hero's facing; a circle of the radius centred offset
