@@ -25,8 +25,7 @@ using Kiv::Solvane::Testing::DesignWorld;
 namespace {
 
 void buildNothing(Kiv::Gameplay::CBuff*) {}
-// "Buff_Increase_AttackSpeed" is linked once for the whole test program,
-// by the block-list builders' tests: a name is never linked twice.
+// "Buff_Increase_AttackSpeed" is the shared buffs' definition (linked once).
 Kiv::Gameplay::BuffDefinitionLink gSpecialsLink("Buff_Shimmering_Activated_Specials", &buildNothing);
 Kiv::Gameplay::BuffDefinitionLink gUtilityLink("Buff_Shimmering_Activated_Utility", &buildNothing);
 

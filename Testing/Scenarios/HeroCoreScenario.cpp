@@ -22,7 +22,12 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Client/Presentation/PresentationBlocks.h"
+#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
@@ -84,7 +89,14 @@ const char* buffName(uint32_t hash)
 void registerSceneComponents(ComponentRegistry& registry)
 {
     registerGameplayComponents(registry);
+    registerPresentationComponents(registry);
     registerSolvaneComponents(registry);
+}
+
+// The presentation log goes into the trace.
+void notePresentation(void* user, const char* line)
+{
+    static_cast<ScenarioTrace*>(user)->line("  presentation: %s", line);
 }
 
 std::vector<TestActor> sceneActors()
@@ -93,6 +105,8 @@ std::vector<TestActor> sceneActors()
     for (const char* name : {"Zevrakin", "Champion", "Veteran"}) {
         TestActor actor;
         actor.name = name;
+        if (actor.name == "Zevrakin")
+            actor.abilities = {{"Zevrakin_Attack_Chain", "primary"}};
         actors.push_back(actor);
     }
     return actors;
@@ -148,6 +162,7 @@ struct CoreScene {
             return;
         registerSharedBlocks();
         registerAuthorityBlocks();
+        registerPresentationFactories();
         HeroCore::linkDefinitions();
         foldBuffDefinitions();
         mbReady = true;
@@ -246,6 +261,7 @@ void runHeroCore(ScenarioTrace& trace)
             trace.line("scene could not be built");
         } else {
             trace.setName(world.hero, "Zevrakin");
+            PresentationLog::setSink(&notePresentation, &trace);
             ScenarioWatch watch(trace);
             RecordingConnection remote;
             remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
@@ -264,6 +280,20 @@ void runHeroCore(ScenarioTrace& trace)
             apply(world.hero, "Buff_Vonnel", -1.0f);
             CBuff* base = findBuff(world.hero, "Buff_Vonnel");
             world.traceHero(trace);
+
+            trace.line("Zevrakin starts its primary ability without Buff_Effect_Primary");
+            CAbility* primary = findAbilityOfActor(hashFnv1a("primary"), world.hero);
+            trace.line("  primary ability %s", primary ? "found" : "missing");
+            if (primary)
+                base->raiseEvent(BuffEvents::kOnAbilityActivate, reinterpret_cast<uint64_t>(primary), true);
+
+            trace.line("Zevrakin deals a zhelk hit");
+            {
+                DamageRecord zhelk = hitOf(world.hero, world.veteran);
+                zhelk.mFlags = 0x2002000;
+                zhelk.mResult[0] = zhelk.mResult[1] = 100.0f;
+                base->raiseEvent(BuffEvents::kOnDealDamage, reinterpret_cast<uint64_t>(&zhelk), true);
+            }
 
             trace.line("story mode: a hit of 100 each way, by mode kind");
             world.setLevelInt(hashFnv1a("kScriptVar_StoryMode_IsActive"), 1);
@@ -316,6 +346,7 @@ void runHeroCore(ScenarioTrace& trace)
             trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
             PeerInfoManager::removeAll();
         }
+        PresentationLog::setSink(nullptr, nullptr);
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
     }
     setServer(false);

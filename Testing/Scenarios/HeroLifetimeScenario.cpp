@@ -17,6 +17,9 @@
 #include "Common/Helpers/GameplayHelpers.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Client/Presentation/PresentationBlocks.h"
+#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -88,7 +91,14 @@ const char* const kBuffNames[] = {
 void registerSceneComponents(ComponentRegistry& registry)
 {
     registerGameplayComponents(registry);
+    registerPresentationComponents(registry);
     registerSolvaneComponents(registry);
+}
+
+// The presentation log goes into the trace.
+void notePresentation(void* user, const char* line)
+{
+    static_cast<ScenarioTrace*>(user)->line("  presentation: %s", line);
 }
 
 std::vector<TestActor> sceneActors()
@@ -131,12 +141,14 @@ struct HeroScene {
         registerSharedBlocks();
         if (authority)
             registerAuthorityBlocks();
+        registerPresentationFactories();
         HeroCore::linkDefinitions();
         foldBuffDefinitions();
         mbReady = true;
     }
     ~HeroScene()
     {
+        PresentationLog::setSink(nullptr, nullptr);
         clearBuildingBlockFactories();
         clearTimelineElementFactories();
         LevelLogicBlockRegistry::clear();
@@ -152,6 +164,7 @@ struct HeroScene {
         }
         for (size_t i = 0; i < kHeroCount; ++i)
             trace.setName(heroes[i], kHeroes[i].mpName);
+        PresentationLog::setSink(&notePresentation, &trace);
         return true;
     }
 
