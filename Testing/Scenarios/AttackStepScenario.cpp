@@ -197,7 +197,8 @@ std::vector<TestActor> sceneActors()
     hero.radius = 0.35f;
     for (const char* ability : {"Zevrakin_Attack_Chain", "Zevrakin_Attack_Chain1", "Zevrakin_Attack_Chain2",
                                 "Zevrakin_Attack_Chain3", "Zevrakin_DashAttack", "Zevrakin_Special"}) {
-        TestAbility entry(ability);
+        // The chain holds the primary slot.
+        TestAbility entry(ability, std::string(ability) == "Zevrakin_Attack_Chain" ? "primary" : "");
         entry.maxCharges = 100.0f;
         hero.abilities.push_back(entry);
     }
@@ -415,6 +416,19 @@ void runAttackStep(ScenarioTrace& trace)
             world.traceHero(trace);
             runStep(world, watch, frame, tick, "Zevrakin_Attack_Chain3", 60);
             trace.line("  enemy buffs%s", world.buffsOf(world.enemy).c_str());
+
+            trace.line("the chain after a dash: the dash attack, then step 2 within its tracker");
+            apply(world.hero, "Buff_DashMarker", 0.4f);
+            apply(world.hero, "Buff_PrimaryComboTracker_2", 0.5f);
+            world.traceHero(trace);
+            play(world, "Zevrakin_Attack_Chain");
+            watch.runFrame(world.scene, ++frame, tick);
+            world.traceHero(trace);
+            runStep(world, watch, frame, tick, "Zevrakin_DashAttack", 60);
+            play(world, "Zevrakin_Attack_Chain");
+            watch.runFrame(world.scene, ++frame, tick);
+            world.traceHero(trace);
+            runStep(world, watch, frame, tick, "Zevrakin_Attack_Chain2", 60);
 
             trace.line("a tracker re-applied keeps the longer time");
             apply(world.hero, "Buff_PrimaryComboTracker_2", 0.2f);
