@@ -175,6 +175,11 @@ const std::vector<Scenario>& allScenarios()
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "
          "marker, the blocker ejection; every frame the peer receives in hex; its frames replay in a client world",
          &runHeroLifetime, &replayHeroLifetime},
+        {"attack-step",
+         "the hero attack step on a host with one remote peer: Zevrakin's first step at 0.02 s and 0.5 s frames, "
+         "interrupted, an enemy in and just beyond the cone, the final strike under Fire, the tracker's re-apply; "
+         "every frame the peer receives in hex",
+         &runAttackStep, nullptr},
         {"ability_queue",
          "a player's press while the ability is busy waits in the controller's request queue, is retried every "
          "frame and plays once the first cast ends; a later press outwaits the queue; its frames replay in a client "
