@@ -8,7 +8,10 @@
 //
 // Builders only create triggers, blocks and records in the open scratch
 // scope; frame thread only.
+#include "KivGameplay/Common/World/Definitions.h"
+
 #include <cstdint>
+#include <span>
 
 namespace Kiv::Gameplay {
 class BuffScript;
@@ -18,6 +21,9 @@ struct ApplyBuffParams;
 }
 
 namespace Kiv::Solvane::AreaEffectBuffs {
+
+// The area-effect unit's records, in the order they are linked.
+std::span<const Kiv::Gameplay::BuffDefinitionRecord> links();
 
 // The key of the ability a bearer holds as its death ability.
 constexpr uint32_t kDeathAbility = 0x8a0b3549;
