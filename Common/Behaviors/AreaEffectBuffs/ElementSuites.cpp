@@ -45,10 +45,8 @@ using Kiv::Gameplay::EvalContext;
 using Kiv::Gameplay::makeFloatValue;
 using Kiv::Gameplay::ValueWord;
 
-constexpr float kFadeRate = 6.6666665f;
 constexpr uint32_t kDeathAbility = 0x8a0b3549;
 
-float clamp01(float value) { return std::min(std::max(value, 0.0f), 1.0f); }
 bool isEmpty(const char* text) { return !text || !*text; }
 uint8_t byteOf(float value) { return static_cast<uint8_t>(static_cast<int32_t>(value)); }
 uint32_t pack(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
@@ -371,76 +369,6 @@ float difficultyMultiplier(const bool (&switches)[4])
 float jittered(float base, float k, int32_t draw)
 {
     return base - base * k + base * k * (static_cast<float>(draw) * 9.3132257e-10f);
-}
-
-float progress(const AreaVariables& v, float e)
-{
-    const float strike = v.get(kVarStrikeDelay, 0.2f);
-    const float active = v.get(kVarLifetime, 0.2f) - strike;
-    const float rest = active - std::min(std::max(e - strike, 0.0f), active);
-    if (rest <= 0.0f)
-        return 1.0f;
-    if (rest >= active)
-        return 0.0f;
-    return 1.0f - rest / active;
-}
-
-float radiusAt(const AreaVariables& v, float e)
-{
-    const float start = v.get(kVarRadius, 0.2f);
-    return start + progress(v, e) * (v.get(kVarEndRadius, 0.2f) - start);
-}
-
-float damageAt(const AreaVariables& v, float e)
-{
-    const float damage = v.get(kVarDamage, 0.2f);
-    return damage + progress(v, e) * (damage * v.get(kVarDamageGrowth, 0.2f) - damage);
-}
-
-float telegraphFade(const AreaVariables& v, float e)
-{
-    const float c = v.mbPresent[kVarStrikeDelay] ? v.mValues[kVarStrikeDelay] - 0.15f : 0.35f;
-    if (e <= 0.15f)
-        return std::max(e, 0.0f) * kFadeRate;
-    if (e >= c)
-        return 1.0f - clamp01((e - c) * kFadeRate);
-    return 1.0f;
-}
-
-float flicker(float worldClock)
-{
-    const float f = std::fmod(worldClock, 0.24f);
-    return 0.7f + 0.3f * (f > 0.12f ? 0.24f - f : f);
-}
-
-float ringGrowth(const AreaVariables& v, float e)
-{
-    const float d = v.get(kVarStrikeDelay, 0.5f);
-    if (e <= d && d > 0.0f)
-        return 0.35f + 0.65f * clamp01(e / d);
-    return 1.0f;
-}
-
-float areaFade(const AreaVariables& v, float e)
-{
-    const float strike = v.get(kVarStrikeDelay, 0.2f);
-    const float b = e - strike;
-    float c = 0.0f;
-    if (b > 0.15f) {
-        const float fade = v.get(kVarFadeOutTime, 0.2f);
-        const float end = v.get(kVarLifetime, 0.4f) - strike - fade;
-        c = b >= end ? 1.0f - clamp01((b - end) / fade) : 1.0f;
-    } else if (b > 0.0f) {
-        c = b * kFadeRate;
-    }
-    return c * c;
-}
-
-float areaFadeIn(const AreaVariables& v, float e)
-{
-    const float b = e - v.get(kVarStrikeDelay, 0.2f);
-    const float c = b > 0.15f ? 1.0f : b > 0.0f ? b * kFadeRate : 0.0f;
-    return c * c;
 }
 
 uint32_t telegraphColour(const float (&rgb)[3], float t, float k)

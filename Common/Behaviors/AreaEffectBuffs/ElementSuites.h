@@ -12,6 +12,8 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -135,14 +137,84 @@ float difficultyMultiplier(const bool (&switches)[4]);
 // base - base x k + base x k x (draw x 2^-30): the jittered value.
 float jittered(float base, float k, int32_t draw);
 
-float progress(const AreaVariables& v, float e);     // P
-float radiusAt(const AreaVariables& v, float e);     // R
-float damageAt(const AreaVariables& v, float e);     // D
-float telegraphFade(const AreaVariables& v, float e); // T
-float flicker(float worldClock);                     // K
-float ringGrowth(const AreaVariables& v, float e);   // G
-float areaFade(const AreaVariables& v, float e);     // A
-float areaFadeIn(const AreaVariables& v, float e);   // A'
+// The curves (defined below, kept inline: they run for every area every
+// frame): progress P, radius R, damage D, telegraph fade T, flicker K, ring
+// growth G, area fade A and fade-in A'.
+namespace detail {
+constexpr float kFadeRate = 6.6666665f;
+inline float clamp01(float value) { return std::min(std::max(value, 0.0f), 1.0f); }
+} // namespace detail
+
+inline float progress(const AreaVariables& v, float e)
+{
+    const float strike = v.get(kVarStrikeDelay, 0.2f);
+    const float active = v.get(kVarLifetime, 0.2f) - strike;
+    const float rest = active - std::min(std::max(e - strike, 0.0f), active);
+    if (rest <= 0.0f)
+        return 1.0f;
+    if (rest >= active)
+        return 0.0f;
+    return 1.0f - rest / active;
+}
+
+inline float radiusAt(const AreaVariables& v, float e)
+{
+    const float start = v.get(kVarRadius, 0.2f);
+    return start + progress(v, e) * (v.get(kVarEndRadius, 0.2f) - start);
+}
+
+inline float damageAt(const AreaVariables& v, float e)
+{
+    const float damage = v.get(kVarDamage, 0.2f);
+    return damage + progress(v, e) * (damage * v.get(kVarDamageGrowth, 0.2f) - damage);
+}
+
+inline float telegraphFade(const AreaVariables& v, float e)
+{
+    const float c = v.mbPresent[kVarStrikeDelay] ? v.mValues[kVarStrikeDelay] - 0.15f : 0.35f;
+    if (e <= 0.15f)
+        return std::max(e, 0.0f) * detail::kFadeRate;
+    if (e >= c)
+        return 1.0f - detail::clamp01((e - c) * detail::kFadeRate);
+    return 1.0f;
+}
+
+inline float flicker(float worldClock)
+{
+    const float f = std::fmod(worldClock, 0.24f);
+    return 0.7f + 0.3f * (f > 0.12f ? 0.24f - f : f);
+}
+
+inline float ringGrowth(const AreaVariables& v, float e)
+{
+    const float d = v.get(kVarStrikeDelay, 0.5f);
+    if (e <= d && d > 0.0f)
+        return 0.35f + 0.65f * detail::clamp01(e / d);
+    return 1.0f;
+}
+
+inline float areaFade(const AreaVariables& v, float e)
+{
+    const float strike = v.get(kVarStrikeDelay, 0.2f);
+    const float b = e - strike;
+    float c = 0.0f;
+    if (b > 0.15f) {
+        const float fade = v.get(kVarFadeOutTime, 0.2f);
+        const float end = v.get(kVarLifetime, 0.4f) - strike - fade;
+        c = b >= end ? 1.0f - detail::clamp01((b - end) / fade) : 1.0f;
+    } else if (b > 0.0f) {
+        c = b * detail::kFadeRate;
+    }
+    return c * c;
+}
+
+inline float areaFadeIn(const AreaVariables& v, float e)
+{
+    const float b = e - v.get(kVarStrikeDelay, 0.2f);
+    const float c = b > 0.15f ? 1.0f : b > 0.0f ? b * detail::kFadeRate : 0.0f;
+    return c * c;
+}
+
 // Packed alpha << 24 | blue << 16 | green << 8 | red.
 uint32_t telegraphColour(const float (&rgb)[3], float t, float k);
 uint32_t ringColour(const float (&rgb)[3], float t, float k, float g);
