@@ -330,7 +330,8 @@ TEST_F(ElementSuitesTest, StrikeAndZoneOperations)
                                                 "at 3.00 [1]"};
     EXPECT_EQ(triggers(strike), strikeOps);
 
-    // A zone of 4 s, strike 1 s, ticks every 0.5 s; with its second hit.
+    // A zone of 4 s, strike 1 s, ticks every 0.5 s; with its second hit
+    // (whose effect has no path in the suite and is left out).
     Kiv::Gameplay::CBuff* zone = makeBuff("*AOE_Test*", 1.0f, 40);
     ASSERT_NE(zone, nullptr);
     {
@@ -340,8 +341,7 @@ TEST_F(ElementSuitesTest, StrikeAndZoneOperations)
         applyZoneSuite(zone, loadVfxSuite(zone, params, "*VFXSuite_Test*", "", ""), params);
         Kiv::Gameplay::ScratchArena::close(&scope);
     }
-    const std::vector<std::string> zoneOps = {"while + frame [2]", "at 1.00 [1]", "at 1.00 [4]",
-                                              "every 0.50 from 1.00 [4]"};
+    const std::vector<std::string> zoneOps = {"while + frame [2]", "at 1.00 [4]", "every 0.50 from 1.00 [4]"};
     EXPECT_EQ(triggers(zone), zoneOps);
 
     // Interval 0: no ticks, one Warning; no strike delay: no telegraph.

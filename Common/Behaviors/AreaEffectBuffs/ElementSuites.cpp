@@ -234,6 +234,13 @@ void append(Kiv::Gameplay::BuffScript* operation, const char* block, const void*
         operation->addBlocks(Kiv::Gameplay::createBuildingBlocks(hashFnv1a(block), params));
 }
 
+// A piece without a path plays nothing: its operation is left out.
+bool hasPath(const Kiv::Gameplay::PfxParams& params) { return !isEmpty(params.mpPath); }
+void appendPfx(Kiv::Gameplay::BuffScript* operation, const Kiv::Gameplay::PfxParams& params)
+{
+    append(operation, "BB_PlayPfx", &params);
+}
+
 Kiv::Gameplay::BuffScript* atTime(CBuff* buff, float seconds)
 {
     Kiv::Gameplay::BuffScript* operation = buff->appendOperation();
@@ -280,22 +287,22 @@ void setRadiusNow(Kiv::Gameplay::PfxParams& params)
 
 void appendTelegraph(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectParams& params)
 {
-    if (!(params.mStrikeDelay > 0.0f))
+    const char* path = vfx.suite().readText(VfxSuiteLayout::kTelegraphPfx);
+    if (!(params.mStrikeDelay > 0.0f) || isEmpty(path))
         return;
     Kiv::Gameplay::BuffScript* operation = BehaviorList::appendTrigger(
         buff->appendOperation(), Kiv::Gameplay::WhileActiveTrigger(), Kiv::Gameplay::EveryFrameTrigger());
-    const char* path = vfx.suite().readText(VfxSuiteLayout::kTelegraphPfx);
     Kiv::Gameplay::PfxParams telegraph = pfx(path, vfx.mpJointA);
     telegraph.mpColorCallback = &telegraphColourNow;
     setRadius(telegraph, vfx.mTelegraphRadius, params.mRadius);
-    append(operation, "BB_PlayPfx", &telegraph);
+    appendPfx(operation, telegraph);
     Kiv::Gameplay::PfxParams ring = pfx(path, vfx.mpJointA);
     ring.mpColorCallback = &ringColourNow;
     Kiv::Gameplay::TypedValue32 factor;
     factor.setCallback(&ringRadiusFactor);
     ring.setRadiusFactor(factor);
     setRadius(ring, vfx.mTelegraphRadius, params.mRadius);
-    append(operation, "BB_PlayPfx", &ring);
+    appendPfx(operation, ring);
 }
 
 void appendImpactSound(Kiv::Gameplay::BuffScript* operation, const AreaEffectVfx& vfx)
@@ -541,7 +548,8 @@ void applyStrikeSuite(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectPar
     impact.setKillAtEnd(false);
     impact.mpColorCallback = &areaColourNow;
     setRadius(impact, vfx.mImpactRadius, params.mRadius);
-    append(atTime(buff, params.mStrikeDelay), "BB_PlayPfx", &impact);
+    if (hasPath(impact))
+        appendPfx(atTime(buff, params.mStrikeDelay), impact);
     if (hasImpactSound(vfx))
         appendImpactSound(atTime(buff, params.mStrikeDelay), vfx);
     if (params.mDealsDamage == 1)
@@ -567,14 +575,16 @@ void applyZoneSuite(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectParam
         alpha.setCallback(&areaAlpha);
         loop.setAlpha(alpha);
         setRadiusNow(loop);
-        append(latentFrom(buff, params.mStrikeDelay), "BB_PlayPfx", &loop);
+        if (hasPath(loop))
+            appendPfx(latentFrom(buff, params.mStrikeDelay), loop);
     }
     if (aoe.readBool(AoeLayout::kZoneImpact)) {
         Kiv::Gameplay::PfxParams impact = pfx(suite.readText(VfxSuiteLayout::kImpactPfx), vfx.mpJointB);
         impact.setFollow(false).setKillAtEnd(false);
         impact.mpColorCallback = &areaColourNow;
         setRadius(impact, vfx.mImpactRadius, params.mRadius);
-        append(atEnd(buff), "BB_PlayPfx", &impact);
+        if (hasPath(impact))
+            appendPfx(atEnd(buff), impact);
         if (hasImpactSound(vfx))
             appendImpactSound(atEnd(buff), vfx);
         if (params.mDealsDamage == 1)
@@ -585,7 +595,8 @@ void applyZoneSuite(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectParam
         second.setKillAtEnd(false);
         second.mpColorCallback = &areaColourNow;
         setRadius(second, vfx.mSecondHitRadius, params.mRadius);
-        append(atTime(buff, params.mStrikeDelay), "BB_PlayPfx", &second);
+        if (hasPath(second))
+            appendPfx(atTime(buff, params.mStrikeDelay), second);
         if (params.mDealsDamage == 1)
             appendDamageAt(atTime(buff, params.mStrikeDelay + params.mExtraTickDelay), params, &secondHitNow, 0.0f);
     }
@@ -600,21 +611,23 @@ void applyZoneSuite(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectParam
             Kiv::Gameplay::PfxParams area = pfx(path, nullptr);
             area.setAlpha(alpha).setSortValue(layer == VfxSuiteLayout::kAreaPfx ? 1 : 2);
             setRadiusNow(area);
-            append(latentFrom(buff, params.mStrikeDelay), "BB_PlayPfx", &area);
+            if (hasPath(area))
+                appendPfx(latentFrom(buff, params.mStrikeDelay), area);
         }
         if (burst) {
             Kiv::Gameplay::PfxParams end = pfx(suite.readText(VfxSuiteLayout::kEndBurstPfx), nullptr);
             end.setParentToActor(false).setDuration(2.0f).setKillAtEnd(false).setSortValue(1);
             end.mpColorCallback = &areaColourNow;
             setRadiusNow(end);
-            append(atEnd(buff), "BB_PlayPfx", &end);
+            if (hasPath(end))
+                appendPfx(atEnd(buff), end);
         }
     }
     const bool ticks = params.mTickInterval > 0.0f && std::isfinite(params.mTickInterval);
     if (!ticks && (aoe.readBool(AoeLayout::kTickPfx) || params.mDealsDamage == 1))
         KIV_LOG(Kiv::Base::kLogWarning, "[AreaEffects] %s: tick interval %.3f; no ticks",
                 buff->getName() ? buff->getName() : "area", double(params.mTickInterval));
-    if (ticks && aoe.readBool(AoeLayout::kTickPfx)) {
+    if (ticks && aoe.readBool(AoeLayout::kTickPfx) && !isEmpty(suite.readText(VfxSuiteLayout::kTickPfx))) {
         Kiv::Gameplay::BuffScript* operation = buff->appendOperation();
         if (operation) {
             operation->addTrigger(Kiv::Gameplay::DelayedRepeatingTrigger(Kiv::Gameplay::kTimerFireAtStart,
@@ -623,7 +636,7 @@ void applyZoneSuite(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectParam
             tick.setKillAtEnd(false);
             tick.mpColorCallback = &areaColourNow;
             setRadiusNow(tick);
-            append(operation, "BB_PlayPfx", &tick);
+            appendPfx(operation, tick);
         }
     }
     if (ticks && params.mDealsDamage == 1) {
