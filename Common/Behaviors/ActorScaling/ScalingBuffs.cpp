@@ -4,6 +4,7 @@
 #include "Common/Behaviors/ActorScaling/ActorScaling.h"
 #include "Common/Behaviors/ActorScaling/ScalingBlocks.h"
 
+#include "Common/Behaviors/LevelLogic/RunFilters.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
@@ -126,15 +127,6 @@ void buildRadarOf(CBuff* buff, void (*on)(EvalContext&), void (*off)(EvalContext
     }
 }
 
-// The heroes: the actors that carry the hero marker.
-void heroFilter(Kiv::Gameplay::BlockContextRef, Kiv::Gameplay::ActorQuery& query)
-{
-    query.addRequiredBuff(Kiv::Base::hashFnv1a("Buff_Vonnel"), false);
-    query.setRequireStateFlag0(true);
-    query.includeStateFlag14();
-    query.includeStateFlag11();
-}
-
 void appendStat(BuildingBlockList& list, uint32_t statistic, int32_t table)
 {
     BuffStatParams stat;
@@ -147,7 +139,7 @@ void appendStat(BuildingBlockList& list, uint32_t statistic, int32_t table)
 void appendSelectHeroes(BuildingBlockList& list)
 {
     Kiv::Gameplay::SelectActorsParams select;
-    select.setCircleFilter(&heroFilter, 0);
+    select.setCircleFilter(&Kiv::Solvane::heroFilter, 0);
     Blocks::append(list, "BB_SelectActorsFromFilter", &select);
 }
 
@@ -318,7 +310,7 @@ void buildBase(CBuff* buff)
         ApplyBuffParams idBuff = Blocks::applyOnBearer("Buff_ActorScaling_IdBuffUnset");
         idBuff.mIntParam3 = makeIntValue(profileKey);
         Blocks::append(list, "BB_ApplyBuff", &idBuff);
-        ApplyBuffParams currency = Blocks::applyOnBearer("Buff_Currency_GrantOnDeath");
+        ApplyBuffParams currency = Blocks::applyOnBearer(kCurrencyGrantOnDeath);
         currency.mFloatParam1.setCallback(&currencyWord);
         currency.mFloatParam2 = makeFloatValue(buff->getFloatParam2());
         Blocks::append(list, "BB_ApplyBuff", &currency);

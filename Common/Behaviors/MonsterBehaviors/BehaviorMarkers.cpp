@@ -1,6 +1,6 @@
-// The behaviour markers enemies carry by name: not to be targeted, the
-// standard enemy's plaque controller and the ten ability-disable buffs. Each
-// is carried and tested by name and does nothing of its own.
+// The behaviour markers enemies carry by name: the standard enemy's plaque
+// controller and the ten ability-disable buffs. Each is carried and tested
+// by name and does nothing of its own.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Statics/GameStatics.h"
 
@@ -12,8 +12,7 @@ namespace {
 
 using Kiv::Gameplay::BuffDefinitionRecord;
 
-std::array<BuffDefinitionRecord, 12> gLinks{{
-    {"Buff_Marker_DoNotTarget", &markerBuffThunk, nullptr},
+std::array<BuffDefinitionRecord, 11> gLinks{{
     {"Buff_PlaqueController_StandardEnemy", &markerBuffThunk, nullptr},
     {"Buff_NPC_Disable_Ultimate", &markerBuffThunk, nullptr},
     {"Buff_NPC_Disable_DashTargeted", &markerBuffThunk, nullptr},
