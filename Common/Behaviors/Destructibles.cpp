@@ -310,6 +310,8 @@ void touchOperation(G::CBuff* buff, G::SelectActorsParams::CircleFilter filter, 
     select(list, filter);
     G::BuildingBlockList otherwise;
     Steps::ifBlock(list, anySelected(), then, otherwise);
+    // The selection outlives the run: each touch check starts empty.
+    Steps::block(list, hashFnv1a("BB_ClearSelection"), nullptr);
     addAll(Steps::operation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.1f), 0)), list);
 }
 

@@ -99,10 +99,13 @@ void select(G::BuildingBlockList& list, G::SelectActorsParams::CircleFilter filt
     Steps::block(list, hashFnv1a("BB_SelectActorsFromFilter"), &record);
 }
 
+// The selection blocks add to the operation's selection, which lives as
+// long as the buff: each run starts from what it selects itself.
 void whenAny(G::BuildingBlockList& list, G::BuildingBlockList& then)
 {
     G::BuildingBlockList otherwise;
     Steps::ifBlock(list, anySelected(), then, otherwise);
+    Steps::block(list, hashFnv1a("BB_ClearSelection"), nullptr);
 }
 
 G::CBuff* ownBuff(const G::BlockContextRef& context)

@@ -164,6 +164,7 @@ void pointTo(G::CBuff* buff, G::ValueWord (*alpha)(G::EvalContext&))
     G::BuildingBlockList leave;
     Steps::block(leave, hashFnv1a("BB_CancelThisBuff"), nullptr);
     Steps::ifBlock(check, anySelected(), stay, leave);
+    Steps::block(check, hashFnv1a("BB_ClearSelection"), nullptr);
     if (G::BuffScript* timer = Steps::operation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.1f), 0)))
         timer->addBlocks(std::move(check));
 
@@ -249,6 +250,7 @@ void buildGuideToBestower(G::CBuff* buff)
     pointer.mpfnAdjustSource = &guideBestowerSource;
     Steps::block(point, hashFnv1a("BB_ApplyBuff"), &pointer);
     Steps::ifBlock(tick, FunctionCondition::create(&anyStepPending), pending, point);
+    Steps::block(tick, hashFnv1a("BB_ClearSelection"), nullptr);
     if (G::BuffScript* timer = Steps::operation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(1.0f), 0)))
         timer->addBlocks(std::move(tick));
 }

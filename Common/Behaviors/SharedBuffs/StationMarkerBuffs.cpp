@@ -92,6 +92,7 @@ void callAttention(G::CBuff* buff, bool (*pending)(G::EvalContext&), bool artifa
     if (artifact)
         incStat(done, G::kTargetsSelection, 264, 1, G::makeIntValue(1));
     Steps::cancelBlock(done, kTutorialPointer, G::kTargetsSelection);
+    Steps::block(done, hashFnv1a("BB_ClearSelection"), nullptr);
     Steps::block(done, hashFnv1a("BB_CancelThisBuff"), nullptr);
     addAll(Steps::operation(buff, G::CustomEventTrigger::fromHash(kTutorialComplete)), done);
 }
@@ -119,6 +120,7 @@ void tutorialStep(G::CBuff* buff, int32_t step, const char* ownName, void (*remi
     G::BuildingBlockList done;
     selectHeroes(done);
     Steps::cancelBlock(done, hashFnv1a(ownName), G::kTargetsSelection);
+    Steps::block(done, hashFnv1a("BB_ClearSelection"), nullptr);
     addAll(Steps::operation(buff, G::CustomEventTrigger::fromHash(kTutorialComplete)), done);
 }
 
