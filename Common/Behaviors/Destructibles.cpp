@@ -359,10 +359,8 @@ void buildDestroyed(G::CBuff* buff)
 {
     G::BuildingBlockList start;
     queueDeath(start);
-    G::ModifyVariableParams mark(kDestroyedMark);
-    mark.set(G::makeIntValue(1));
-    mark.mScope = 12;
-    mark.mTeam = -1;
+    G::BuffModifyVariableParams mark(kDestroyedMark);
+    mark.set(G::makeIntValue(1)).targetBearer();
     Steps::block(start, hashFnv1a("BB_ModifyInt"), &mark);
     addAll(Steps::operation(buff, G::OnApplyTrigger()), start);
     G::BuildingBlockList held;

@@ -4,7 +4,13 @@
 #include "Common/Behaviors/SharedBuffs/BlockerControlBuffs.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Behaviors/SharedBuffs/StationMarkerBuffs.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/Components/CScriptMemory.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CBlockerZone.h"
@@ -13,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <vector>
@@ -243,6 +250,113 @@ TEST(Stations, RemindersReachTheHud)
     StationMarkerBuffs::publishReminder(0);
     StationMarkerBuffs::publishReminder(2);
     EXPECT_EQ(hud.mSteps, (std::vector<int32_t>{0, 2}));
+}
+
+TEST(Props, AMissingScrapRecordPaysNothingAndSaysWhichRecord)
+{
+    Kiv::Testing::LogCapture log;
+    Kiv::Gameplay::EvalContext context;
+    EXPECT_EQ(Destructibles::destructibleScrapAmount(context), 0);
+    EXPECT_TRUE(log.contains("9467744d"));
+}
+
+TestActor bodiless(const char* name)
+{
+    TestActor a;
+    a.name = name;
+    a.radius = 0.0f;
+    return a;
+}
+
+void live(CActor* actor)
+{
+    Kiv::Gameplay::changeWorldFlags(actor, Kiv::Gameplay::ActorQuery::kStateFlag0 |
+                                               Kiv::Gameplay::ActorQuery::kStateFlag5 |
+                                               Kiv::Gameplay::ActorQuery::kStateFlag17,
+                                    true);
+}
+
+TEST(Props, TouchBreaksByMarkerDistanceAndTeam)
+{
+    const struct Case {
+        const char* what;
+        bool hero;
+        float distance;
+        uint8_t team;
+        bool breaks;
+    } cases[] = {{"hero at 1.5", true, 1.5f, 1, true},      {"hero at 1.8", true, 1.8f, 1, false},
+                 {"non-hero at 1.5", false, 1.5f, 1, false}, {"non-hero at 1.2", false, 1.2f, 1, true},
+                 {"own team at 0.5", false, 0.5f, 3, false}, {"own-team hero at 0.5", true, 0.5f, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LifeCycleWorld world({bodiless("Prop"), bodiless("Visitor")},
+                             {"Buff_EnvironmentDestructible", "Buff_EnvironmentDestructible_Destroyed"});
+        ASSERT_TRUE(world.ready());
+        CActor* prop = world.spawn("Prop", {0.0f, 0.0f, 0.0f}, 3);
+        CActor* visitor = world.spawn("Visitor", {c.distance, 0.0f, 0.0f}, c.team);
+        ASSERT_TRUE(prop && visitor);
+        live(prop);
+        live(visitor);
+        if (c.hero)
+            world.apply(visitor, "Buff_Vonnel");
+        ASSERT_NE(world.apply(prop, "Buff_EnvironmentDestructible"), nullptr);
+        world.run(0.35f);
+        EXPECT_EQ(world.stacks(prop, "Buff_EnvironmentDestructible_Destroyed") > 0, c.breaks);
+        EXPECT_EQ(world.stacks(visitor, "Buff_Narrative_IJustBrokeACrate") > 0, c.breaks && c.hero);
+    }
+}
+
+TEST(Props, TheClientDeathCheckRefusesMarkedDeadDisabledOrBusyProps)
+{
+    TestActor prop = bodiless("Prop");
+    prop.abilities.push_back(Kiv::Testing::TestAbility("GenericDestructibleActor_Collision_Death"));
+    LifeCycleWorld world({prop});
+    ASSERT_TRUE(world.ready());
+    CActor* actor = world.spawn("Prop");
+    Kiv::Gameplay::CAbility* ability = LifeCycleWorld::ability(actor, "GenericDestructibleActor_Collision_Death");
+    ASSERT_NE(ability, nullptr);
+    ability->changeState(Kiv::Gameplay::CAbility::kStateReady);
+    EXPECT_TRUE(Destructibles::destructibleDeathPlayCheck(ability, 0));
+
+    Kiv::Gameplay::BehaviorMemory* memory = Kiv::Gameplay::getOrAddScriptMemory(actor);
+    ASSERT_NE(memory, nullptr);
+    void* slot = memory->find(Destructibles::kDeathForbidden, true);
+    ASSERT_NE(slot, nullptr);
+    const int32_t one = 1;
+    std::memcpy(slot, &one, sizeof one);
+    EXPECT_FALSE(Destructibles::destructibleDeathPlayCheck(ability, 0)) << "marked";
+    const int32_t zero = 0;
+    std::memcpy(slot, &zero, sizeof zero);
+    EXPECT_TRUE(Destructibles::destructibleDeathPlayCheck(ability, 0));
+
+    for (uint64_t bit : {F::Dead, F::Inactive}) {
+        Kiv::Gameplay::changeWorldFlags(actor, bit, true);
+        EXPECT_FALSE(Destructibles::destructibleDeathPlayCheck(ability, 0)) << bit;
+        Kiv::Gameplay::changeWorldFlags(actor, bit, false);
+    }
+    ability->changeState(Kiv::Gameplay::CAbility::kStateRunning);
+    EXPECT_FALSE(Destructibles::destructibleDeathPlayCheck(ability, 0)) << "not ready";
+    EXPECT_FALSE(Destructibles::destructibleDeathPlayCheck(nullptr, 0));
+}
+
+TEST(Guidance, TheGuideAppliesNothingWhileATutorialStepIsPending)
+{
+    LifeCycleWorld world({bodiless("Guide"), bodiless("Hero")}, {"Buff_Rogue_GuideToBestower", "Buff_PointToBestower"});
+    ASSERT_TRUE(world.ready());
+    CActor* guide = world.spawn("Guide", {0.0f, 0.0f, 0.0f}, 2);
+    CActor* hero = world.spawn("Hero", {8.0f, 0.0f, 0.0f}, 1);
+    live(guide);
+    live(hero);
+    world.apply(hero, "Buff_Vonnel");
+    ASSERT_NE(world.apply(guide, "Buff_Rogue_GuideToBestower"), nullptr);
+    world.run(1.1f);
+    Kiv::Gameplay::CBuff* pointer = LifeCycleWorld::buffOf(hero, "Buff_PointToBestower");
+    ASSERT_NE(pointer, nullptr) << "no step pending: the hero is pointed at the guide";
+    EXPECT_EQ(pointer->getInstigatorId(), Kiv::Gameplay::getWorldId(guide));
+    // The guide goes: the arrow ends within 0.1 s (the next check).
+    Kiv::Gameplay::ActionActorDestroy(Kiv::Gameplay::getWorldId(guide), false).execute(false);
+    world.run(0.25f);
+    EXPECT_EQ(world.stacks(hero, "Buff_PointToBestower"), 0);
 }
 
 } // namespace

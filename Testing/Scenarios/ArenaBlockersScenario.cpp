@@ -4,10 +4,10 @@
 // marks an actor standing behind its bearer for ejection (direction and the
 // distance to leave) and raises the ejection event, and a zone whose point
 // behind lies far from the actor marks nothing; a radar marker sets and
-// clears its bits; the kill buff kills its bearer when it times out. Every
-// packet the peer receives is traced in hex. The replay feeds the frames to
-// the peer's client, whose buffs and bodies follow the host's, and nothing
-// is sent back.
+// clears its bits; the kill buff kills its bearer when it times out and
+// when it is cancelled. Every packet the peer receives is traced in hex. The
+// replay feeds the frames to the peer's client, whose buffs and bodies
+// follow the host's, and nothing is sent back.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/SharedBuffs/BlockerControlBuffs.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -161,12 +161,13 @@ struct ArenaWorld {
         const uint64_t flags = getWorldFlags(zone);
         char line[240];
         std::snprintf(line, sizeof line,
-                      "bodies %u rect %d medium %d zone %d marker %d radar bits %d%d wall dead %d",
+                      "bodies %u rect %d medium %d zone %d marker %d radar bits %d%d wall dead %d zone dead %d",
                       unsigned(CBlockerZone::zoneCount()), stacks(wall, "Arena_Blocker_Buff_Rect"),
                       stacks(wall, "Buff_CityArenaBlocker_Medium"), stacks(zone, "Buff_AddBlockingZone"),
                       stacks(imp, "Buff_BlockerEjection_Marker"), int((flags & ActorStateFlags::RadarDreamer) != 0),
                       int((flags & ActorStateFlags::OnRadar) != 0),
-                      int((getWorldFlags(wall) & ActorStateFlags::Dead) != 0));
+                      int((getWorldFlags(wall) & ActorStateFlags::Dead) != 0),
+                      int((getWorldFlags(zone) & ActorStateFlags::Dead) != 0));
         return line;
     }
 
@@ -270,6 +271,13 @@ void runArenaBlockers(ScenarioTrace& trace)
             trace.line("the kill buff times out on the wall");
             apply(trace, world.wall, "Buff_KillBearerOnEnd", 0.2f);
             for (int i = 0; i < 4; ++i)
+                frame(trace, world, number);
+            trace.line("the kill buff cancelled on the zone actor");
+            CBuff* kill = apply(trace, world.zone, "Buff_KillBearerOnEnd", -1.0f);
+            frame(trace, world, number);
+            if (kill)
+                kill->cancel();
+            for (int i = 0; i < 2; ++i)
                 frame(trace, world, number);
             trace.line("the peer received %zu packets", peer.count());
             PeerInfoManager::removePeer(peer.id());
