@@ -5,6 +5,7 @@
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Behaviors/SharedBuffs/StationMarkerBuffs.h"
 #include "Testing/LogCapture.h"
+#include "Testing/Scenarios/HudReminderRecorder.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
@@ -233,24 +234,6 @@ TEST(Stations, SecondDragonAmountAndDreamerGift)
     EXPECT_FALSE(StationMarkerBuffs::dreamerGiftDue(0.0f, 2.0f));
 }
 
-struct ReminderRecorder {
-    ReminderRecorder()
-    {
-        Kiv::Base::gGameEventBus.subscribe(this, StationMarkerBuffs::kRemindingPlayersEvent, &onReminder, 0,
-                                           "InGameHUDMC", "onRemindingPlayers");
-    }
-    ~ReminderRecorder() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
-    static void onReminder(void* self, int32_t step) { static_cast<ReminderRecorder*>(self)->mSteps.push_back(step); }
-    std::vector<int32_t> mSteps;
-};
-
-TEST(Stations, RemindersReachTheHud)
-{
-    ReminderRecorder hud;
-    StationMarkerBuffs::publishReminder(0);
-    StationMarkerBuffs::publishReminder(2);
-    EXPECT_EQ(hud.mSteps, (std::vector<int32_t>{0, 2}));
-}
 
 TEST(Props, AMissingScrapRecordPaysNothingAndSaysWhichRecord)
 {
@@ -357,6 +340,24 @@ TEST(Guidance, TheGuideAppliesNothingWhileATutorialStepIsPending)
     Kiv::Gameplay::ActionActorDestroy(Kiv::Gameplay::getWorldId(guide), false).execute(false);
     world.run(0.25f);
     EXPECT_EQ(world.stacks(hero, "Buff_PointToBestower"), 0);
+}
+
+TEST(Stations, TutorialStepsRemindTheHudOnApply)
+{
+    Kiv::Testing::HudReminderRecorder hud;
+    LifeCycleWorld world({bodiless("Hero")}, {"Buff_ExtraTutorial_SecondDragon", "Buff_ExtraTutorial_Artifact",
+                                              "Buff_HasDialog"});
+    ASSERT_TRUE(world.ready());
+    CActor* hero = world.spawn("Hero");
+    ASSERT_NE(world.apply(hero, "Buff_ExtraTutorial_SecondDragon"), nullptr);
+    ASSERT_NE(world.apply(hero, "Buff_ExtraTutorial_Artifact"), nullptr);
+    world.frame();
+    EXPECT_EQ(hud.reminders(), (std::vector<int32_t>{0, 2}));
+
+    // No kept player on this device: the dialog marker shows no radar icon.
+    ASSERT_NE(world.apply(hero, "Buff_HasDialog"), nullptr);
+    world.frame();
+    EXPECT_EQ(Kiv::Gameplay::getWorldFlags(hero) & (F::RadarInteract | F::OnRadar), 0u);
 }
 
 } // namespace
