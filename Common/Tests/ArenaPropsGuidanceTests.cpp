@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivBase/Events/EventBus.h"
@@ -358,6 +359,43 @@ TEST(Stations, TutorialStepsRemindTheHudOnApply)
     ASSERT_NE(world.apply(hero, "Buff_HasDialog"), nullptr);
     world.frame();
     EXPECT_EQ(Kiv::Gameplay::getWorldFlags(hero) & (F::RadarInteract | F::OnRadar), 0u);
+}
+
+TEST(Props, AGasBarrelWithoutScrapExplodesHidesAndGoes)
+{
+    TestActor barrel = bodiless("Barrel");
+    Kiv::Testing::TestAbility death("DestructibleActor_Collision_GasBarrel_Death");
+    death.maxCharges = 1.0f;
+    barrel.abilities.push_back(death);
+    LifeCycleWorld world({barrel});
+    ASSERT_TRUE(world.ready());
+    CActor* actor = world.spawn("Barrel");
+    ASSERT_NE(actor, nullptr);
+    const uint64_t id = Kiv::Gameplay::getWorldId(actor);
+    ASSERT_EQ(Kiv::Gameplay::findActorByGuid(id), actor);
+    Testing::shown().clear();
+    const float start = Kiv::Gameplay::getWorldTime();
+    ASSERT_TRUE(LifeCycleWorld::play(actor, "DestructibleActor_Collision_GasBarrel_Death"));
+    world.run(1.3f);
+    EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), actor) << "still there at 1.25 s";
+    // Times from the death's first frame (the frame after the play).
+    std::vector<std::string> seen;
+    const float first = Testing::shown().empty() ? start : Testing::shown().front().mTime;
+    EXPECT_NEAR(first - start, 0.05f, 1e-4f);
+    for (const Testing::Shown& s : Testing::shown()) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%.2f %s %s", double(s.mTime - first), s.mKind.c_str(), s.mDetail.c_str());
+        seen.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "0.00 AB_PlayPfx build://Effects/Environment/Destructibles/Crate_Explode_Omni/Crate_Explode_Omni.pfx",
+        "0.10 AB_HideMesh hide",
+        "0.10 AB_PlayPfx build://Effects/Prototyping/FromEmberwake/Impact_Explosion/Impact_Explosion.pfx",
+    };
+    EXPECT_EQ(seen, expected);
+    world.run(0.2f);
+    EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr)
+        << "destroyed 1.4 s after the death started";
 }
 
 } // namespace
