@@ -237,6 +237,12 @@ const std::vector<Scenario>& allScenarios()
          "and a reapplied movement lock, every packet in hex; its frames replay in the peer's client, whose "
          "counts follow the host's",
          &runProtection, &replayProtection},
+        {"blockers",
+         "arena blockers and bearer control buffs on a host with one remote peer: a rectangle blocker without "
+         "arguments and a sized one hold their bodies while they last, the blocking zone marks an actor behind "
+         "its bearer for ejection and nothing when it stands clear, a radar marker's bits, the kill buff on time "
+         "out, every packet in hex; its frames replay in the peer's client",
+         &runArenaBlockers, &replayArenaBlockers},
         {"gamemode",
          "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
          "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "

@@ -133,6 +133,8 @@ void runAiNodes(ScenarioTrace& trace);
 void replayAiNodes(ScenarioTrace& trace, const std::string& frames);
 void runProtection(ScenarioTrace& trace);
 void replayProtection(ScenarioTrace& trace, const std::string& frames);
+void runArenaBlockers(ScenarioTrace& trace);
+void replayArenaBlockers(ScenarioTrace& trace, const std::string& frames);
 void runGameMode(ScenarioTrace& trace);
 void replayGameMode(ScenarioTrace& trace, const std::string& frames);
 void runRewards(ScenarioTrace& trace);
