@@ -205,6 +205,22 @@ const std::vector<Scenario>& allScenarios()
          "last level, spent coins and an artifact inventory; every draw, record and frame checked against its "
          "layout; its frames replay in the remote player's client",
          &runRewards, &replayRewards},
+        {"herolife",
+         "a hero spawns with the empty tool and its default-tool marker, then its death is intercepted; its "
+         "frames replay in a client world",
+         &runHeroLife, &replayHeroLife},
+        {"bossfight",
+         "a boss's filtered damage, a standard enemy's hit feedback, flinch and blocker ejection; its frames "
+         "replay in a client world",
+         &runBossFight, &replayBossFight},
+        {"actorlife",
+         "an enemy idles and dies after its drawn wait, a spawn warning fades and destroys its spot, a teleport "
+         "effect removed early, a short mortar marker; its frames replay in a client world",
+         &runActorLife, &replayActorLife},
+        {"teleports",
+         "the camera's quiet teleport by the heroes' spread, the smoke bomb's scatter on a navigation mesh and the "
+         "tutorial teleport; its frames replay in a client world",
+         &runTeleports, &replayTeleports},
     };
     return scenarios;
 }

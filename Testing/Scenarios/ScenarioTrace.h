@@ -119,5 +119,13 @@ void runGameMode(ScenarioTrace& trace);
 void replayGameMode(ScenarioTrace& trace, const std::string& frames);
 void runRewards(ScenarioTrace& trace);
 void replayRewards(ScenarioTrace& trace, const std::string& frames);
+void runHeroLife(ScenarioTrace& trace);
+void replayHeroLife(ScenarioTrace& trace, const std::string& frames);
+void runBossFight(ScenarioTrace& trace);
+void replayBossFight(ScenarioTrace& trace, const std::string& frames);
+void runActorLife(ScenarioTrace& trace);
+void replayActorLife(ScenarioTrace& trace, const std::string& frames);
+void runTeleports(ScenarioTrace& trace);
+void replayTeleports(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

@@ -1,6 +1,9 @@
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/SharedBuffs/BossCameraBuffs.h"
+#include "Common/Behaviors/SharedBuffs/HitReactions.h"
+#include "Common/Behaviors/SharedBuffs/MarkerBuffs.h"
 #include "Common/Statics/GameStatics.h"
 
 #include <array>
@@ -16,7 +19,78 @@ using Kiv::Gameplay::BuffDefinitionRecord;
 // markers; guidance; movement, health and charges; warning indicators;
 // beams, shields, mines and artillery; station, radar and dialog markers;
 // blockers, walls and bearer control. Several names may share a builder.
-std::array<BuffDefinitionRecord, 0> gLinks{};
+std::array<BuffDefinitionRecord, 67> gLinks{{
+    // Hit reactions.
+    {"Buff_Standard_HitReaction", &buffThunk<&HitReactions::buildStandardOnHit>, nullptr},
+    {"Buff_Standard_HitReaction_Thorn", &buffThunk<&HitReactions::buildStandardOnHit>, nullptr},
+    {"Buff_Standard_HitReaction_Nibbot", &buffThunk<&HitReactions::buildStandardNibbot>, nullptr},
+    {"Buff_Standard_HitReaction_SuperSoldier", &buffThunk<&HitReactions::buildStandardSoldier>, nullptr},
+    {"Buff_Standard_HitReaction_Rat", &buffThunk<&HitReactions::buildStandardOnHit>, nullptr},
+    {"Buff_Standard_HitReaction_Frog", &buffThunk<&HitReactions::buildStandardOnHit>, nullptr},
+    {"Buff_Miniboss_HitReaction", &buffThunk<&HitReactions::buildHeavyOnHit>, nullptr},
+    {"Buff_Miniboss_HitReaction_Thorn", &buffThunk<&HitReactions::buildHeavyOnHit>, nullptr},
+    {"Buff_Miniboss_HitReaction_Nibbot", &buffThunk<&HitReactions::buildHeavyNibbot>, nullptr},
+    {"Buff_Miniboss_HitReaction_SuperSoldier", &buffThunk<&HitReactions::buildHeavySoldier>, nullptr},
+    {"Buff_Miniboss_HitReaction_Rat", &buffThunk<&HitReactions::buildHeavyOnHit>, nullptr},
+    {"Buff_Miniboss_HitReaction_Frog", &buffThunk<&HitReactions::buildHeavyOnHit>, nullptr},
+    {"Buff_Miniboss_HitReaction_Ruzz", &buffThunk<&HitReactions::buildHeavyOnHit>, nullptr},
+    {"Buff_Boss_HitReaction_Mirefang", &buffThunk<&HitReactions::buildMirefang>, nullptr},
+    {"Buff_Boss_HitReaction_Zorva", &buffThunk<&HitReactions::buildZorva>, nullptr},
+    {"Buff_Boss_HitReaction_Tazlo", &buffThunk<&HitReactions::buildTazlo>, nullptr},
+    {"Buff_Boss_HitReaction_Wendolvast", &buffThunk<&HitReactions::buildWendolvast>, nullptr},
+    {"Buff_Boss_HitReaction_Morthane", &buffThunk<&HitReactions::buildMorthane>, nullptr},
+    {"Buff_Boss_HitReaction_GrimVelkMech", &buffThunk<&HitReactions::buildGrimVelkMech>, nullptr},
+    // Boss, camera and cinematic.
+    {"Buff_Boss_PizzaPartyDropper", &buffThunk<&BossCameraBuffs::buildPizzaPartyDropper>, nullptr},
+    {"Buff_Boss_Narrative_TeleportOut", &markerBuffThunk, nullptr},
+    {"Buff_Boss", &buffThunk<&BossCameraBuffs::buildBoss>, nullptr},
+    {"Buff_Miniboss", &markerBuffThunk, nullptr},
+    {"Buff_Boss_NarrativeWait", &markerBuffThunk, nullptr},
+    {"Buff_NoForceIdle", &markerBuffThunk, nullptr},
+    {"Buff_Boss_Camera_Close", &markerBuffThunk, nullptr},
+    {"Buff_Boss_Camera_Far", &buffThunk<&BossCameraBuffs::buildBossCameraFar>, nullptr},
+    {"Buff_Boss_Camera_JunkyardEntry", &buffThunk<&BossCameraBuffs::buildBossCameraJunkyard>, nullptr},
+    {"Buff_CouchCoopCameraControl_Zoom", &buffThunk<&BossCameraBuffs::buildCoopZoom>, nullptr},
+    {"Buff_CouchCoopCameraControl", &buffThunk<&BossCameraBuffs::buildCouchCoopCameraControl>, nullptr},
+    {"Buff_Boss_Camera_Mid", &buffThunk<&BossCameraBuffs::buildBossCameraMid>, nullptr},
+    {"Buff_Boss_Camera_Ship", &buffThunk<&BossCameraBuffs::buildBossCameraShip>, nullptr},
+    {"Buff_Cinematic_LockActor", &buffThunk<&BossCameraBuffs::buildCinematicLockActor>, nullptr},
+    {"Buff_Magnitude", &markerBuffThunk, nullptr},
+    {"Buff_OverrideCamera", &buffThunk<&BossCameraBuffs::buildOverrideCamera>, nullptr},
+    {"Buff_TakeoverCamera", &buffThunk<&BossCameraBuffs::buildTakeoverCamera>, nullptr},
+    {"Buff_EveryoneLookAtMe", &buffThunk<&BossCameraBuffs::buildEveryoneLookAtMe>, nullptr},
+    // Spawn, portal and markers.
+    {"Buff_EnemyActor", &markerBuffThunk, nullptr},
+    {"Buff_VonnelPortal_Out_FX", &buffThunk<&MarkerBuffs::buildPortalOutFx>, nullptr},
+    {"Buff_VonnelPortal_Out_To_Miniboss_FX", &buffThunk<&MarkerBuffs::buildPortalOutToMinibossFx>, nullptr},
+    {"Buff_VonnelPortal_Out_To_Boss_FX", &buffThunk<&MarkerBuffs::buildPortalOutToBossFx>, nullptr},
+    {"Buff_RoguePortal_TookShimmeringPortal", &buffThunk<&MarkerBuffs::buildPortalTaken>, nullptr},
+    {"Buff_RoguePortal_TookGauntletPortal", &buffThunk<&MarkerBuffs::buildPortalTaken>, nullptr},
+    {"Buff_RoguePortal_ExitingBreakRoom", &buffThunk<&MarkerBuffs::buildExitingBreakRoom>, nullptr},
+    {"Buff_Meta_DebugMarker", &buffThunk<&MarkerBuffs::buildDebugMarker>, nullptr},
+    {"Buff_JustSpawnWarped", &markerBuffThunk, nullptr},
+    {"Buff_SpawnSafetyWindow", &markerBuffThunk, nullptr},
+    {"Buff_Portal_ActorTeleported", &buffThunk<&MarkerBuffs::buildActorTeleported>, nullptr},
+    {"Buff_TeamAffiliationEffect", &buffThunk<&MarkerBuffs::buildTeamRing>, nullptr},
+    {"Buff_Engaged", &markerBuffThunk, nullptr},
+    {"Buff_Increase_AttackSpeed", &markerBuffThunk, nullptr},
+    {"Buff_Stagger_Power", &markerBuffThunk, nullptr},
+    {"Buff_MortarMarker", &buffThunk<&MarkerBuffs::buildMortarMarker>, nullptr},
+    {"Buff_HitConfirm", &markerBuffThunk, nullptr},
+    {"Buff_Enhancement_NotImplemented", &markerBuffThunk, nullptr},
+    {"Buff_DashMarker", &buffThunk<&MarkerBuffs::buildDashMarker>, nullptr},
+    {"Buff_DashMarker_AttackSwap", &buffThunk<&MarkerBuffs::buildDashAttackSwap>, nullptr},
+    {"Buff_Knockback_Marker", &markerBuffThunk, nullptr},
+    {"Buff_BlockerEjection_Marker", &markerBuffThunk, nullptr},
+    {"Mirefang_Ambush_Hitbox_Active", &markerBuffThunk, nullptr},
+    {"Buff_Spawn_Thorn_Warning", &buffThunk<&MarkerBuffs::buildThornWarning>, nullptr},
+    {"Buff_Spawn_Quellsyn_Warning", &buffThunk<&MarkerBuffs::buildQuellsynWarning>, nullptr},
+    {"Buff_Spawn_GrimVelk_Warning", &buffThunk<&MarkerBuffs::buildGrimVelkWarning>, nullptr},
+    {"Buff_IJustSpawnedNoNarrative", &markerBuffThunk, nullptr},
+    {"Buff_Narrative_IJustBrokeACrate", &buffThunk<&MarkerBuffs::buildBrokeACrate>, nullptr},
+    {"Buff_Quellsyn_SelfDestructWarning", &buffThunk<&MarkerBuffs::buildSelfDestructWarning>, nullptr},
+    {"Buff_Thornkeep_ExplosiveMarker", &buffThunk<&MarkerBuffs::buildExplosiveMarker>, nullptr},
+}};
 
 struct UnitLinker {
     UnitLinker()

@@ -103,7 +103,13 @@ protected:
 
 TEST_F(DefinitionTableTest, StaticLinksPutTheNewestRecordAtTheHead)
 {
-    EXPECT_EQ(getAbilityDefinitionList(), &gAbilityOnce.mRecord);
+    // Units linked after this file (content of the libraries) may stand
+    // before it; of this file's records the newest comes first.
+    const AbilityDefinitionRecord* record = getAbilityDefinitionList();
+    while (record && record != &gAbilityOnce.mRecord && record != &gAbilityEarly.mRecord &&
+           record != &gAbilityLate.mRecord)
+        record = record->mpNext;
+    EXPECT_EQ(record, &gAbilityOnce.mRecord);
     EXPECT_EQ(gAbilityOnce.mRecord.mpNext, &gAbilityEarly.mRecord);
     EXPECT_EQ(gAbilityEarly.mRecord.mpNext, &gAbilityLate.mRecord);
 }
