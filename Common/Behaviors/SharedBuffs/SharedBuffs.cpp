@@ -1,9 +1,12 @@
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/SharedBuffs/AbilityWarningIndicatorBuffs.h"
+#include "Common/Behaviors/SharedBuffs/BeamShieldBuffs.h"
 #include "Common/Behaviors/SharedBuffs/BossCameraBuffs.h"
 #include "Common/Behaviors/SharedBuffs/HitReactions.h"
 #include "Common/Behaviors/SharedBuffs/MarkerBuffs.h"
+#include "Common/Behaviors/SharedBuffs/MovementHealthChargeBuffs.h"
 #include "Common/Statics/GameStatics.h"
 
 #include <array>
@@ -19,7 +22,7 @@ using Kiv::Gameplay::BuffDefinitionRecord;
 // markers; guidance; movement, health and charges; warning indicators;
 // beams, shields, mines and artillery; station, radar and dialog markers;
 // blockers, walls and bearer control. Several names may share a builder.
-std::array<BuffDefinitionRecord, 67> gLinks{{
+std::array<BuffDefinitionRecord, 89> gLinks{{
     // Hit reactions.
     {"Buff_Standard_HitReaction", &buffThunk<&HitReactions::buildStandardOnHit>, nullptr},
     {"Buff_Standard_HitReaction_Thorn", &buffThunk<&HitReactions::buildStandardOnHit>, nullptr},
@@ -90,6 +93,31 @@ std::array<BuffDefinitionRecord, 67> gLinks{{
     {"Buff_Narrative_IJustBrokeACrate", &buffThunk<&MarkerBuffs::buildBrokeACrate>, nullptr},
     {"Buff_Quellsyn_SelfDestructWarning", &buffThunk<&MarkerBuffs::buildSelfDestructWarning>, nullptr},
     {"Buff_Thornkeep_ExplosiveMarker", &buffThunk<&MarkerBuffs::buildExplosiveMarker>, nullptr},
+    // Movement, health and charges.
+    {"Buff_PainIsJustWeaknessLeavingTheBody_AndHealthToo", &buffThunk<&MovementHealthChargeBuffs::buildHealthCost>, nullptr},
+    {"Buff_SelfSlow", &buffThunk<&MovementHealthChargeBuffs::buildSelfSlow>, nullptr},
+    {"Buff_SelfSpeed", &buffThunk<&MovementHealthChargeBuffs::buildSelfSpeed>, nullptr},
+    {"Buff_PlayingExclusiveAbility", &markerBuffThunk, nullptr},
+    {"Buff_AssertOnTimeout", &buffThunk<&MovementHealthChargeBuffs::buildAssertOnTimeout>, nullptr},
+    {"Buff_Shimmering_Enemy_Pacing", &buffThunk<&MovementHealthChargeBuffs::buildPacing>, nullptr},
+    {"Buff_RefundSpecialIfCanceledEarly", &buffThunk<&MovementHealthChargeBuffs::buildRefundSpecial>, nullptr},
+    // Warning indicators.
+    {"Buff_AbilityWarningIndicator", &buffThunk<&AbilityWarningIndicatorBuffs::buildCircle>, nullptr},
+    {"Buff_AbilityWarningIndicator_Line", &buffThunk<&AbilityWarningIndicatorBuffs::buildLine>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone_Allies", &buffThunk<&AbilityWarningIndicatorBuffs::buildConeAllies>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone60", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone60>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone90", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone90>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone120", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone120>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone150", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone150>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone180", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone180>, nullptr},
+    // Beams, shields, mines and artillery.
+    {"Buff_BeamStandard_OriginFX_Warning", &buffThunk<&BeamShieldBuffs::buildOriginWarning>, nullptr},
+    {"Buff_BeamStandard_OriginFX", &buffThunk<&BeamShieldBuffs::buildOriginLive>, nullptr},
+    {"Buff_BeamStandard", &buffThunk<&BeamShieldBuffs::buildBeam>, nullptr},
+    {"Buff_Quellsyn_ShieldForward", &buffThunk<&BeamShieldBuffs::buildShieldForward>, nullptr},
+    {"Buff_Quellsyn_Mine", &buffThunk<&BeamShieldBuffs::buildMineGlow>, nullptr},
+    {"Buff_Quellsyn_Artillery", &buffThunk<&BeamShieldBuffs::buildArtilleryGlow>, nullptr},
 }};
 
 struct UnitLinker {
