@@ -1,6 +1,7 @@
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 
 #include "Client/App/ClientBlocks.h"
+#include "Client/App/ClientTimelineElements.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/GameModule.h"
@@ -20,6 +21,7 @@ void runSessionSetup(bool withAuthority)
     if (withAuthority)
         registerAuthorityBlocks();
     registerClientBlocks();
+    registerClientTimelineElements();
     Kiv::Gameplay::registerBuiltinArchetypes();
     registerArchetypes();
     if (withAuthority)

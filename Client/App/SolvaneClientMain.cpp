@@ -4,6 +4,8 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineModes.h"
 #include "Client/Components/CLevelRep.h"
+#include "Client/Helpers/DeathSink.h"
+#include "KivGameplay/Client/Presentation/PresentationComponents.h"
 #include "Client/Components/ClientComponentCapacities.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -243,6 +245,8 @@ void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistr
     Kiv::Gameplay::registerClientGameplayComponents(registry);
     registerCommonComponentTypes(registry);
     registerClientComponents(registry);
+    Kiv::Gameplay::registerPresentationComponents(registry);
+    registerDeathSinker(registry);
 }
 
 void SolvaneClientMain::suspend()

@@ -177,6 +177,7 @@ const GameBlockRow kGameBlocks[] = {
     buff(0x58f133f5, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_IncPlayerStat>), // BB_IncPlayerStat
     buff(0x95651e54, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_IncPlayerValue>), // BB_IncPlayerValue
     buff(0xadf238d1, BlockSet::kAuthority, &G::createLockAbilitiesBlock), // BB_LockAbilities
+    buff(0xb66a057c, BlockSet::kShared, &G::createLockMovementBlock), // BB_LockMovement
     buff(0xc20093e2, BlockSet::kGuarded, &buffOf<G::BB_ModifyAbilityCharge>), // BB_ModifyAbilityCharge
     buff(0x4f4d9d49, BlockSet::kGuarded, &buffOf<G::BB_ModifyAbilityMaxCharges>), // BB_ModifyAbilityMaxCharges
     buff(0x9997ceaa, BlockSet::kGuarded, &buffOf<G::BB_ModifyAbilityMaxCooldowns>), // BB_ModifyAbilityMaxCooldowns

@@ -114,6 +114,17 @@ inline constexpr uint32_t kShimmeringCodeMask = 0x7FFFF;
 // length.
 inline constexpr Kiv::Math::Vector3 kDownVector{0.0f, -1.0f, 0.0f};
 
+// Shared header constants content reads. The 64-bit name hash's low and
+// high words are the custom buff events on which an actor's eliteness is
+// promoted and demoted; the archetype key goes with
+// "*GenericEffectsLocator*".
+namespace SharedHeaderConstants {
+inline constexpr uint64_t kElitenessEvents = 0x58fd1672a639c2c6ull;
+inline constexpr uint32_t kElitenessPromoteEvent = static_cast<uint32_t>(kElitenessEvents);
+inline constexpr uint32_t kElitenessDemoteEvent = static_cast<uint32_t>(kElitenessEvents >> 32);
+inline constexpr uint32_t kGenericEffectsLocatorArchetype = 0x4e71799a;
+} // namespace SharedHeaderConstants
+
 // Gear item record keys, in creation order.
 inline constexpr uint32_t kGearKeyCount = 13;
 enum GearKey : uint32_t {

@@ -70,6 +70,18 @@ constexpr uint32_t kColors[kColorCount] = {
     0xFF3C3C3C, // 48: 60, 60, 60, 255
 };
 
+// Entries content reads by name: the team ring (own team, other teams) and
+// the six heroes' arrow colours.
+constexpr uint32_t kTeamRingOwn = 2;
+constexpr uint32_t kTeamRingOther = 6;
+constexpr uint32_t kArrowYuskavarin = 38;
+constexpr uint32_t kArrowJexamunde = 40;
+constexpr uint32_t kArrowZevrakin = 39;
+constexpr uint32_t kArrowPraxton = 41;
+constexpr uint32_t kArrowUlveyDorsk = 42;
+constexpr uint32_t kArrowKettlejaw = 43;
+static_assert(kColors[kTeamRingOwn] == pack(38, 50, 255, 255) && kColors[kTeamRingOther] == pack(255, 0, 0, 255));
+
 // Text i: 0 is "{\}", i >= 1 is the text of colour i - 1. Created together on
 // first use (the game's statics make that use at start-up) and destroyed at
 // exit. An index past the end answers the span end.

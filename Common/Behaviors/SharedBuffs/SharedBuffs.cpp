@@ -3,13 +3,12 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/SharedBuffs/AbilityWarningIndicatorBuffs.h"
 #include "Common/Behaviors/SharedBuffs/BeamShieldBuffs.h"
+#include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/BossCameraBuffs.h"
 #include "Common/Behaviors/SharedBuffs/HitReactions.h"
 #include "Common/Behaviors/SharedBuffs/MarkerBuffs.h"
 #include "Common/Behaviors/SharedBuffs/MovementHealthChargeBuffs.h"
 #include "Common/Statics/GameStatics.h"
-
-#include <array>
 
 namespace Kiv::Solvane::SharedBuffs {
 
@@ -22,7 +21,9 @@ using Kiv::Gameplay::BuffDefinitionRecord;
 // markers; guidance; movement, health and charges; warning indicators;
 // beams, shields, mines and artillery; station, radar and dialog markers;
 // blockers, walls and bearer control. Several names may share a builder.
-std::array<BuffDefinitionRecord, 89> gLinks{{
+namespace P = ProtectionBuffs;
+
+BuffDefinitionRecord gLinks[] = {
     // Hit reactions.
     {"Buff_Standard_HitReaction", &buffThunk<&HitReactions::buildStandardOnHit>, nullptr},
     {"Buff_Standard_HitReaction_Thorn", &buffThunk<&HitReactions::buildStandardOnHit>, nullptr},
@@ -43,6 +44,27 @@ std::array<BuffDefinitionRecord, 89> gLinks{{
     {"Buff_Boss_HitReaction_Wendolvast", &buffThunk<&HitReactions::buildWendolvast>, nullptr},
     {"Buff_Boss_HitReaction_Morthane", &buffThunk<&HitReactions::buildMorthane>, nullptr},
     {"Buff_Boss_HitReaction_GrimVelkMech", &buffThunk<&HitReactions::buildGrimVelkMech>, nullptr},
+    // Protection and visibility.
+    {"Buff_LockMovement", &buffThunk<&P::buildLockMovement>, nullptr},
+    {"Buff_MobilityForceLockout", &buffThunk<&P::buildExpandOnly>, nullptr},
+    {"Buff_Undying_Internal", &buffThunk<&P::buildUndyingInternal>, nullptr},
+    {"Buff_Undying", &buffThunk<&P::buildUndying>, nullptr},
+    {"Buff_Invulnerability", &buffThunk<&P::buildInvulnerability>, nullptr},
+    {"Buff_Invulnerability_Duration", &buffThunk<&P::buildInvulnerability>, nullptr},
+    {"Buff_Invulnerability_Duration_ForDash", &buffThunk<&P::buildInvulnerability>, nullptr},
+    {"Buff_Invulnerability_Duration_ForDeathIntercept", &buffThunk<&P::buildInvulnerability>, nullptr},
+    {"Buff_Invulnerability_Duration_ForHookTool", &buffThunk<&P::buildInvulnerability>, nullptr},
+    {"Buff_Invulnerability_ForCommon003", &buffThunk<&P::buildInvulnerability>, nullptr},
+    {"Buff_Immovable", &buffThunk<&P::buildImmovable>, nullptr},
+    {"Buff_StunImmunity", &buffThunk<&P::buildExpandOnly>, nullptr},
+    {"Buff_IncreaseStance", &buffThunk<&P::buildIncreaseStance>, nullptr},
+    {"Buff_HideMesh", &buffThunk<&P::buildHideMesh>, nullptr},
+    {"Buff_HideMesh_Internal", &buffThunk<&P::buildHideMeshInternal>, nullptr},
+    {"Buff_HidePlaque_Internal", &buffThunk<&P::buildHidePlaqueInternal>, nullptr},
+    {"Buff_HidePlaque", &buffThunk<&P::buildHidePlaque>, nullptr},
+    {"Buff_HidePlaque_Duration", &buffThunk<&P::buildHidePlaque>, nullptr},
+    {"Buff_Intangibility", &buffThunk<&P::buildIntangibility>, nullptr},
+    {"Buff_Intangibility_Duration", &buffThunk<&P::buildIntangibility>, nullptr},
     // Boss, camera and cinematic.
     {"Buff_Boss_PizzaPartyDropper", &buffThunk<&BossCameraBuffs::buildPizzaPartyDropper>, nullptr},
     {"Buff_Boss_Narrative_TeleportOut", &markerBuffThunk, nullptr},
@@ -118,13 +140,13 @@ std::array<BuffDefinitionRecord, 89> gLinks{{
     {"Buff_Quellsyn_ShieldForward", &buffThunk<&BeamShieldBuffs::buildShieldForward>, nullptr},
     {"Buff_Quellsyn_Mine", &buffThunk<&BeamShieldBuffs::buildMineGlow>, nullptr},
     {"Buff_Quellsyn_Artillery", &buffThunk<&BeamShieldBuffs::buildArtilleryGlow>, nullptr},
-}};
+};
 
 struct UnitLinker {
     UnitLinker()
     {
         GameStatics::initialize();
-        linkDefinitions(std::span<BuffDefinitionRecord>(gLinks));
+        linkDefinitions(gLinks);
     }
 };
 

@@ -55,6 +55,12 @@ struct HideMeshParams {
     uint8_t mSecond = 0;
 };
 
+// "BB_HidePlaque": parts 255 is the whole plaque.
+struct HidePlaqueParams {
+    uint8_t mParts = 255;
+    uint8_t mSecond = 0;
+};
+
 struct ConfigMeshParams {
     // Bits 0 to 5 cleared, bits 6 and 7 kept.
     void clearFlags() { mFlags &= 0xc0; }

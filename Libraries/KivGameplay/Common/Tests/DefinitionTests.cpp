@@ -541,6 +541,7 @@ struct ExpandCase {
     float buffDuration;
     float newDuration;
     bool executes;
+    float remaining = -2.0f; // below -1: as long as the duration
 };
 
 TEST_F(BuffSceneTest, ExpandDurationOnlyLengthens)
@@ -552,6 +553,9 @@ TEST_F(BuffSceneTest, ExpandDurationOnlyLengthens)
         {"to unlimited", 8.0f, -1.0f, true},
         {"unlimited, finite asked", -1.0f, 5.0f, false},
         {"unlimited, unlimited asked", -1.0f, -2.0f, true},
+        // Against the time left, not the full duration.
+        {"shorter than the time left", 8.0f, 2.0f, false, 3.0f},
+        {"longer than the time left, shorter than the duration", 8.0f, 5.0f, true, 3.0f},
     };
     BuildingBlock* block = build(&createExpandDurationBlock);
     ASSERT_NE(block, nullptr);
@@ -559,12 +563,15 @@ TEST_F(BuffSceneTest, ExpandDurationOnlyLengthens)
         SCOPED_TRACE(c.name);
         CBuff* buff = burn(c.buffDuration);
         ASSERT_NE(buff, nullptr);
+        if (c.remaining >= -1.0f)
+            buff->setRemaining(c.remaining);
+        const float before = buff->getRemaining();
         mPackets.clear();
         BuffReapplyRecord record{};
         record.mNewDuration = c.newDuration;
         EvalContext context = contextOf(buff, &record);
         EXPECT_EQ(block->execute(context), 1);
-        EXPECT_EQ(buff->getRemaining(), c.executes ? c.newDuration : c.buffDuration);
+        EXPECT_EQ(buff->getRemaining(), c.executes ? c.newDuration : before);
         EXPECT_EQ(mPackets.names(),
                   c.executes ? std::vector<std::string>{"PktModifyBuffDuration"} : std::vector<std::string>{});
     }

@@ -33,7 +33,8 @@ public:
 
 // Event argument: the buff's re-application record. Only where this process
 // may change the world. A new duration that is not negative must be longer
-// than the buff's (not negative) duration; a negative one always passes.
+// than the time the buff has left (not negative: an unlimited buff stays
+// unlimited); a negative one always passes.
 class ExpandDurationBlock : public BuildingBlock {
 public:
     int32_t execute(EvalContext& context) override
@@ -46,7 +47,7 @@ public:
             return 1;
         const float duration = record->mNewDuration;
         if (duration >= 0.0f) {
-            const float current = buff->getDuration();
+            const float current = buff->getDuration() < 0.0f ? -1.0f : buff->getRemaining();
             if (!(current >= 0.0f && duration > current))
                 return 1;
         }

@@ -1,0 +1,76 @@
+#pragma once
+// The client's representation of an actor, as far as gameplay content drives
+// it: mesh visibility, the flash and shake of its mesh, the sink offset and
+// fade factor, the mesh option flags and the hidden parts of its plaque (the
+// bar over its head). It lives under the actor on a client; the renderer
+// reads its state. CClientVisibility, beside it, says whether the actor may
+// be seen at all.
+#include "KivBase/Components/Component.h"
+#include "KivBase/Math/Vector.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+
+class CActor;
+
+class CClientVisibility : public Component {
+public:
+    static uint32_t sTypeIndex;
+    uint8_t mbVisible = 1;
+};
+
+class CActorRep : public Component {
+public:
+    static uint32_t sTypeIndex;
+    static constexpr uint32_t kShakeOffsetCount = 16;
+
+    // Drives the flash and the shake by the frame's game time (phase 4).
+    static void update(Component* component);
+    // The representation under the actor, or null.
+    static CActorRep* of(const Component* actor);
+
+    // Shows or hides the mesh. A show is refused (false) while the actor's
+    // CClientVisibility forbids it; a hide always succeeds.
+    bool setHidden(bool hidden);
+    bool isHidden() const { return mbHidden != 0; }
+
+    // "u_flash_color_start" and "u_flash_color_end" are set at once (colour
+    // components 0 to 255); "u_flash_value" goes from start to end over the
+    // duration and is 0 afterwards.
+    void flash(float duration, float startValue, float endValue, const Kiv::Math::Vector3& startColour,
+               const Kiv::Math::Vector3& endColour);
+    // 16 offsets of length amplitude, the first at a random angle and each
+    // next one turned by (0.25 + a random fraction) x pi, played over the
+    // duration at the rate (offsets per second). Nothing when the duration
+    // is not positive.
+    void shake(float duration, float amplitude, float rate);
+
+    // Shader parameters the content touches.
+    float mFlashValue = 0.0f;
+    Kiv::Math::Vector3 mFlashColourStart{0.0f, 0.0f, 0.0f};
+    Kiv::Math::Vector3 mFlashColourEnd{0.0f, 0.0f, 0.0f};
+    float mFlashStartTime = 0.0f;
+    float mFlashDuration = 0.0f;
+    float mFlashFrom = 0.0f;
+    float mFlashTo = 0.0f;
+    uint8_t mbFlashing = 0;
+
+    Kiv::Math::Vector2 mShakeOffsets[kShakeOffsetCount] = {};
+    float mShakeDuration = 0.0f;
+    float mShakeElapsed = 0.0f;
+    float mShakeRate = 0.0f;
+    Kiv::Math::Vector2 mShakeOffset{0.0f, 0.0f}; // the offset applied now
+    uint8_t mbShaking = 0;
+
+    float mOffset = 0.0f; // vertical sink offset
+    float mFactor = 1.0f; // fade factor
+    uint32_t mMeshFlags = 0;
+    uint8_t mPlaqueHiddenParts = 0; // 255: the whole plaque
+    uint8_t mbHidden = 0;
+    // How often the mesh was shown and hidden (a change of state only).
+    uint32_t mShowCount = 0;
+    uint32_t mHideCount = 0;
+};
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,42 @@
+#include "KivGameplay/Client/Presentation/CGameCamera.h"
+
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+
+namespace Kiv::Gameplay {
+
+uint32_t CGameCamera::sTypeIndex = kNoTypeIndex;
+
+CGameCamera* CGameCamera::ofLocalPlayer(uint32_t slot)
+{
+    CActor* actor = ActorHelpers::getLocalPlayerActor(slot);
+    return actor ? findChild<CGameCamera>(actor) : nullptr;
+}
+
+uint32_t CGameCamera::push(const CameraEntry& entry)
+{
+    if (mEntryCount >= kMaxEntries)
+        return 0;
+    CameraEntry& stored = mEntries[mEntryCount++];
+    stored = entry;
+    stored.mId = mNextId++;
+    if (mNextId == 0)
+        mNextId = 1;
+    return stored.mId;
+}
+
+bool CGameCamera::withdraw(uint32_t id)
+{
+    for (uint32_t i = 0; i < mEntryCount; ++i) {
+        if (mEntries[i].mId != id)
+            continue;
+        for (uint32_t j = i + 1; j < mEntryCount; ++j)
+            mEntries[j - 1] = mEntries[j];
+        --mEntryCount;
+        return true;
+    }
+    return false;
+}
+
+} // namespace Kiv::Gameplay

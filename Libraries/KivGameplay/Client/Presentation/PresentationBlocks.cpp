@@ -1,0 +1,410 @@
+#include "KivGameplay/Client/Presentation/PresentationBlocks.h"
+
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CAnimController.h"
+#include "KivGameplay/Client/Presentation/CGameCamera.h"
+#include "KivGameplay/Client/Presentation/CPresentationEffects.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
+#include "KivGameplay/Common/Abilities/Timeline.h"
+#include "KivGameplay/Common/Blocks/BlockFactories.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/TypedValue.h"
+
+namespace Kiv::Gameplay {
+
+namespace {
+
+template <class Context>
+float floatOr(const TypedValue32& value, Context& context, float fallback)
+{
+    return value.isSet() ? TypedValueDetail::evaluateWord(value, context, nullptr).asFloat() : fallback;
+}
+
+CParticleFX* startEffect(CActor* actor, const PfxParams& params)
+{
+    if (!actor)
+        return nullptr;
+    auto* effect = static_cast<CParticleFX*>(createComponent(actor, CParticleFX::sTypeIndex));
+    if (!effect)
+        return nullptr;
+    effect->mpPath = params.mpPath;
+    effect->mPosition = actor->getPosition();
+    effect->mColour = uint32_t(params.mColor[0]) | uint32_t(params.mColor[1]) << 8 |
+                      uint32_t(params.mColor[2]) << 16 | uint32_t(params.mColor[3]) << 24;
+    effect->mFlags = params.mFlags;
+    return effect;
+}
+
+void stopEffect(WeakHandle& handle, const PfxParams& params)
+{
+    if (auto* effect = static_cast<CParticleFX*>(handle.resolve()))
+        effect->stop((params.mFlags & kPfxKillAtEnd) != 0);
+    handle.reset();
+}
+
+CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positional)
+{
+    const bool attach = positional && (params.mFlags & kSoundFollow);
+    Component* parent = attach ? static_cast<Component*>(actor) : nullptr;
+    auto* emitter = static_cast<CSoundEmitter*>(parent ? createComponent(parent, CSoundEmitter::sTypeIndex)
+                                                       : spawnComponent(CSoundEmitter::sTypeIndex, nullptr));
+    if (!emitter)
+        return nullptr;
+    emitter->mpEvent = params.pathCount() ? params.mpEventPaths[0] : params.mpDefinitionName;
+    emitter->mbPositional = positional ? 1 : 0;
+    emitter->mbFollows = attach ? 1 : 0;
+    if (actor)
+        emitter->mPosition = actor->getPosition();
+    return emitter;
+}
+
+void holdAnimations(CActor* actor, float duration, bool lock)
+{
+    if (actor)
+        sendToSubtree(actor, true, CAnimController::kMsgHoldAnimation, double(duration), int32_t(lock ? 1 : 0));
+}
+
+// The record's colour, or the colour callback's answer for the context.
+uint32_t colourOf(const PfxParams& params, EvalContext& context)
+{
+    uint8_t rgba[4] = {params.mColor[0], params.mColor[1], params.mColor[2], params.mColor[3]};
+    if (params.mpColorCallback)
+        params.mpColorCallback(&context, rgba);
+    return uint32_t(rgba[0]) | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]) << 16 | uint32_t(rgba[3]) << 24;
+}
+
+unsigned long long idOf(const Component* component)
+{
+    return component ? static_cast<unsigned long long>(getWorldId(component)) : 0ull;
+}
+
+void notePfx(const char* what, const CActor* actor, const PfxParams& params, const CParticleFX* effect)
+{
+    if (PresentationLog::isOn())
+        PresentationLog::note("pfx %s %s on %012llx colour %08x", what, params.mpPath ? params.mpPath : "(none)",
+                              idOf(actor), effect ? unsigned(effect->mColour) : 0u);
+}
+
+void noteSound(const char* what, const CActor* actor, const SoundParams& params)
+{
+    if (PresentationLog::isOn()) {
+        const char* event = params.pathCount() ? params.mpEventPaths[0] : params.mpDefinitionName;
+        PresentationLog::note("%s %s at %012llx", what, event ? event : "(none)", idOf(actor));
+    }
+}
+
+bool isFirstLocalPlayer(const CActor* actor)
+{
+    return actor && ActorHelpers::getLocalPlayerActor(0) == actor;
+}
+
+} // namespace
+
+void flashActor(CActor* actor, const ShaderFlashParams& params)
+{
+    if (CActorRep* rep = CActorRep::of(actor))
+        rep->flash(params.mDuration, params.mStartValue, params.mEndValue, params.mStartColour, params.mEndColour);
+}
+
+// ---- timeline elements ------------------------------------------------------
+
+void AB_HideMesh::update(TimelineContext& context)
+{
+    if (CActorRep* rep = CActorRep::of(context.getOwnerActor())) {
+        rep->setHidden(mParams.mFirst == 0);
+        mbApplied = 1;
+    }
+}
+
+void AB_HideMesh::finish(TimelineContext& context)
+{
+    if (!mbApplied)
+        return;
+    mbApplied = 0;
+    if (mParams.mSecond)
+        if (CActorRep* rep = CActorRep::of(context.getOwnerActor()))
+            rep->setHidden(mParams.mFirst != 0);
+}
+
+void AB_ShakeMesh::update(TimelineContext& context)
+{
+    if (CActorRep* rep = CActorRep::of(context.getOwnerActor()))
+        rep->shake(mParams.mValues[0], mParams.mValues[1], mParams.mValues[2]);
+}
+
+void AB_ShaderFlash::update(TimelineContext& context) { flashActor(context.getOwnerActor(), mParams); }
+
+void AB_PlayAnimation::update(TimelineContext& context)
+{
+    CActor* actor = context.getOwnerActor();
+    if (!actor)
+        return;
+    float rate = floatOr(mParams.mSpeed, context, 1.0f);
+    if (mParams.mpSpeedCallback) {
+        float divisor = 1.0f;
+        mParams.mpSpeedCallback(&context, divisor, 1);
+        if (divisor != 0.0f)
+            rate /= divisor;
+    }
+    const uint32_t animation = TypedValueDetail::evaluateWord(mParams.mAnimation, context, nullptr).mBits;
+    const uint32_t second = TypedValueDetail::evaluateWord(mParams.mSecondAnimation, context, nullptr).mBits;
+    sendToSubtree(actor, true, CAnimController::kMsgPlayAnimation, animation, second, double(rate),
+                  uint32_t(mParams.mFlags & 3u));
+}
+
+void AB_LockAnimations::update(TimelineContext& context)
+{
+    if (mParams.mbLock && !(mParams.mDuration > 0.0f))
+        return;
+    if (!mParams.mbToSelection) {
+        holdAnimations(context.getOwnerActor(), mParams.mDuration, mParams.mbLock != 0);
+        return;
+    }
+    for (uint32_t i = 0; i < context.getSelectedCount(); ++i)
+        holdAnimations(context.getSelectedActor(i), mParams.mDuration, mParams.mbLock != 0);
+}
+
+void AB_PlayPfx::update(TimelineContext& context)
+{
+    stopEffect(mEffect, mParams);
+    if (CParticleFX* effect = startEffect(context.getOwnerActor(), mParams))
+        mEffect.set(effect);
+}
+
+void AB_PlayPfx::finish(TimelineContext&) { stopEffect(mEffect, mParams); }
+
+void AB_Sound2D::update(TimelineContext& context)
+{
+    if (CSoundEmitter* emitter = startSound(context.getOwnerActor(), mParams, false))
+        mEmitter.set(emitter);
+}
+
+void AB_Sound2D::finish(TimelineContext&)
+{
+    if (mParams.mbStopAtFinish)
+        if (auto* emitter = static_cast<CSoundEmitter*>(mEmitter.resolve()))
+            emitter->stop();
+    mEmitter.reset();
+}
+
+void AB_Sound3D::update(TimelineContext& context)
+{
+    if (CSoundEmitter* emitter = startSound(context.getOwnerActor(), mParams, true))
+        mEmitter.set(emitter);
+}
+
+void AB_OverrideCamera::update(TimelineContext& context)
+{
+    CActor* owner = context.getOwnerActor();
+    if (!isFirstLocalPlayer(owner))
+        return;
+    CGameCamera* camera = CGameCamera::ofLocalPlayer(0);
+    if (!camera)
+        return;
+    CameraOverride& record = camera->mOverride;
+    if (mParams.mOffset.x != kCameraUnset)
+        record.mPosition = mParams.mOffset;
+    float pair[2];
+    std::memcpy(pair, mParams.mDefaultPair, sizeof(pair));
+    if (pair[0] != kCameraUnset && (pair[0] != 0.0f || pair[1] != 0.0f)) {
+        record.mPair[0] = pair[0];
+        record.mPair[1] = pair[1];
+    }
+    if (mParams.mValue.isSet()) {
+        record.mValue = floatOr(mParams.mValue, context, 0.0f);
+        record.mbValueGiven = 1;
+    }
+    record.mExtra = mParams.mExtraValue;
+    std::memcpy(record.mModes, mParams.mOptions, sizeof(record.mModes));
+    if (mParams.mFollow.target())
+        record.mFollow = mParams.mFollow;
+    else if (mParams.mFlags & 1)
+        record.mFollow.set(owner);
+    else if ((mParams.mFlags & 2) && context.mpAbility)
+        record.mFollow = context.mpAbility->mTarget;
+    ++camera->mOverrideWrites;
+}
+
+// ---- buff blocks ---------------------------------------------------------------
+
+int32_t BB_HideMesh::execute(EvalContext& context)
+{
+    if (CActorRep* rep = CActorRep::of(context.getBearer()))
+        rep->setHidden(mParams.mFirst == 0);
+    return 1;
+}
+
+void BB_HideMesh::apply(EvalContext& context) { execute(context); }
+
+void BB_HideMesh::remove(EvalContext& context)
+{
+    if (CActorRep* rep = CActorRep::of(context.getBearer()))
+        rep->setHidden(mParams.mFirst != 0);
+}
+
+void BB_HidePlaque::apply(EvalContext& context)
+{
+    if (CActorRep* rep = CActorRep::of(context.getBearer()))
+        rep->mPlaqueHiddenParts |= mParams.mParts;
+}
+
+void BB_HidePlaque::remove(EvalContext& context)
+{
+    if (CActorRep* rep = CActorRep::of(context.getBearer()))
+        rep->mPlaqueHiddenParts &= uint8_t(~mParams.mParts);
+}
+
+int32_t BB_ConfigMesh::execute(EvalContext& context)
+{
+    CActorRep* rep = CActorRep::of(context.getBearer());
+    if (!rep)
+        return 1;
+    const uint8_t flags = mParams.mFlags;
+    if (flags & 0x01)
+        rep->mMeshFlags = (flags & 0x02) ? rep->mMeshFlags | 0x4u : rep->mMeshFlags & ~0x4u;
+    if (flags & 0x04)
+        rep->mMeshFlags = (flags & 0x08) ? rep->mMeshFlags | 0x20u : rep->mMeshFlags & ~0x20u;
+    if (flags & 0x10)
+        rep->mMeshFlags = (rep->mMeshFlags & ~0x300u) | ((flags & 0x20) ? 0x200u : 0x100u);
+    return 1;
+}
+
+void BB_ConfigMesh::apply(EvalContext& context) { execute(context); }
+
+void BB_ZoomCamera::apply(EvalContext& context)
+{
+    if (mEntry || !isFirstLocalPlayer(context.getBearer()))
+        return;
+    if (CGameCamera* camera = CGameCamera::ofLocalPlayer(0)) {
+        CameraEntry entry;
+        entry.mKind = CameraEntry::kZoom;
+        entry.mDistance = mParams.mZoom;
+        entry.mbDistanceGiven = 1;
+        entry.mModes[0] = mParams.mSecond;
+        entry.mModes[1] = mParams.mThird;
+        entry.mModes[2] = mParams.mFourth;
+        mEntry = camera->push(entry);
+    }
+}
+
+void BB_ZoomCamera::remove(EvalContext&)
+{
+    if (CGameCamera* camera = mEntry ? CGameCamera::ofLocalPlayer(0) : nullptr)
+        camera->withdraw(mEntry);
+    mEntry = 0;
+}
+
+void BB_OverrideCamera::apply(EvalContext& context)
+{
+    CActor* bearer = context.getBearer();
+    if (mEntry || !bearer)
+        return;
+    CGameCamera* camera = CGameCamera::ofLocalPlayer(0);
+    if (!camera)
+        return;
+    CameraEntry entry;
+    entry.mKind = CameraEntry::kOverride;
+    entry.mOffset = mParams.mOffset;
+    if (mParams.mValue.isSet()) {
+        entry.mDistance = floatOr(mParams.mValue, context, 0.0f);
+        entry.mbDistanceGiven = 1;
+    }
+    std::memcpy(entry.mModes, mParams.mOptions, sizeof(entry.mModes));
+    if (mParams.mOptions[4] == 2)
+        entry.mFocus.set(bearer);
+    else if (mParams.mOptions[4] == 1 && context.mSelection.count() > 0)
+        entry.mFocus = context.mSelection.handleIndex(0);
+    mEntry = camera->push(entry);
+}
+
+void BB_OverrideCamera::remove(EvalContext&)
+{
+    if (CGameCamera* camera = mEntry ? CGameCamera::ofLocalPlayer(0) : nullptr)
+        camera->withdraw(mEntry);
+    mEntry = 0;
+}
+
+int32_t BB_PlayPfx::execute(EvalContext& context)
+{
+    CParticleFX* effect = startEffect(context.getBearer(), mParams);
+    if (effect)
+        effect->mColour = colourOf(mParams, context);
+    notePfx("start", context.getBearer(), mParams, effect);
+    return 1;
+}
+
+void BB_PlayPfx::apply(EvalContext& context)
+{
+    stopEffect(mEffect, mParams);
+    CParticleFX* effect = startEffect(context.getBearer(), mParams);
+    if (effect) {
+        effect->mColour = colourOf(mParams, context);
+        mEffect.set(effect);
+    }
+    notePfx("start", context.getBearer(), mParams, effect);
+}
+
+void BB_PlayPfx::remove(EvalContext& context)
+{
+    notePfx("stop", context.getBearer(), mParams, static_cast<CParticleFX*>(mEffect.resolve()));
+    stopEffect(mEffect, mParams);
+}
+
+void BB_PlayPfx::update(EvalContext& context)
+{
+    auto* held = static_cast<CParticleFX*>(mEffect.resolve());
+    if (held && (mParams.mExtraFlag & 1)) {
+        held->mColour = colourOf(mParams, context);
+        held->mPosition = context.getBearer() ? context.getBearer()->getPosition() : held->mPosition;
+        notePfx("refresh", context.getBearer(), mParams, held);
+        return;
+    }
+    apply(context);
+}
+
+int32_t BB_Sound3D::execute(EvalContext& context)
+{
+    startSound(context.getBearer(), mParams, true);
+    noteSound("sound3d", context.getBearer(), mParams);
+    return 1;
+}
+
+int32_t BB_Sound2D::execute(EvalContext& context)
+{
+    startSound(context.getBearer(), mParams, false);
+    noteSound("sound2d", context.getBearer(), mParams);
+    return 1;
+}
+
+void registerPresentationFactories()
+{
+    registerTimelineElement(AB_HideMesh::kHash, &makeTimelineElement<AB_HideMesh, HideMeshParams>);
+    registerTimelineElement(AB_ShakeMesh::kHash, &makeTimelineElement<AB_ShakeMesh, ShakeMeshParams>);
+    registerTimelineElement(AB_ShaderFlash::kHash, &makeTimelineElement<AB_ShaderFlash, ShaderFlashParams>);
+    registerTimelineElement(AB_PlayAnimation::kHash, &makeTimelineElement<AB_PlayAnimation, PlayAnimationParams>);
+    registerTimelineElement(AB_LockAnimations::kHash,
+                            &makeTimelineElement<AB_LockAnimations, LockAnimationsParams>);
+    registerTimelineElement(AB_PlayPfx::kHash, &makeTimelineElement<AB_PlayPfx, PfxParams>);
+    registerTimelineElement(AB_Sound2D::kHash, &makeTimelineElement<AB_Sound2D, SoundParams>);
+    registerTimelineElement(AB_Sound3D::kHash, &makeTimelineElement<AB_Sound3D, SoundParams>);
+    registerTimelineElement(AB_OverrideCamera::kHash,
+                            &makeTimelineElement<AB_OverrideCamera, OverrideCameraParams>);
+    registerBuildingBlock(BB_HideMesh::kHash, &makeBuffBlock<BB_HideMesh, HideMeshParams>);
+    registerBuildingBlock(BB_HidePlaque::kHash, &makeBuffBlock<BB_HidePlaque, HidePlaqueParams>);
+    registerBuildingBlock(BB_ConfigMesh::kHash, &makeBuffBlock<BB_ConfigMesh, ConfigMeshParams>);
+    registerBuildingBlock(BB_ZoomCamera::kHash, &makeBuffBlock<BB_ZoomCamera, ZoomCameraParams>);
+    registerBuildingBlock(BB_OverrideCamera::kHash, &makeBuffBlock<BB_OverrideCamera, OverrideCameraParams>);
+    registerBuildingBlock(BB_PlayPfx::kHash, &makeBuffBlock<BB_PlayPfx, PfxParams>);
+    registerBuildingBlock(BB_Sound3D::kHash, &makeBuffBlock<BB_Sound3D, SoundParams>);
+    registerBuildingBlock(BB_Sound2D::kHash, &makeBuffBlock<BB_Sound2D, SoundParams>);
+}
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,189 @@
+#pragma once
+// The client's presentation elements of ability timelines ("AB_") and
+// blocks of buffs ("BB_"): they show, hide, flash and shake the actor's
+// representation, play its animations, effects and sounds, and move the
+// local player's camera. They are registered on clients only
+// (registerPresentationFactories) and change no simulated state; an actor
+// without the component a step needs is passed over.
+#include "KivGameplay/Common/Abilities/TimelineElement.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
+#include "KivGameplay/Common/World/BuildingBlock.h"
+#include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Math/Vector.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+
+class CActor;
+class CActorRep;
+
+// AB_ShaderFlash and "BB_ShaderFlash": colours are three components 0 to 255.
+struct ShaderFlashParams {
+    float mDuration = 0.0f;
+    float mStartValue = 0.0f;
+    float mEndValue = 0.0f;
+    Kiv::Math::Vector3 mStartColour{0.0f, 0.0f, 0.0f};
+    Kiv::Math::Vector3 mEndColour{0.0f, 0.0f, 0.0f};
+};
+
+// AB_LockAnimations: with lock, holds the animations for the duration
+// (nothing when it is not positive); without, releases them.
+struct LockAnimationsParams {
+    float mDuration = 0.0f;
+    uint8_t mbToSelection = 0;
+    uint8_t mbLock = 1;
+};
+
+// Flashes the representation of an actor (none: nothing).
+void flashActor(CActor* actor, const ShaderFlashParams& params);
+
+class AB_HideMesh : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0x02574712;
+    void update(TimelineContext& context) override;
+    // With restore on stop, the opposite is applied when the ability stops.
+    void finish(TimelineContext& context) override;
+    HideMeshParams mParams; // mFirst: visible; mSecond: restore on stop
+    uint8_t mbApplied = 0;
+};
+
+class AB_ShakeMesh : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0x1899530e;
+    void update(TimelineContext& context) override;
+    ShakeMeshParams mParams; // duration, amplitude, rate
+};
+
+class AB_ShaderFlash : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0x21440250;
+    void update(TimelineContext& context) override;
+    ShaderFlashParams mParams;
+};
+
+class AB_PlayAnimation : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0xd06b7545;
+    void update(TimelineContext& context) override;
+    PlayAnimationParams mParams;
+};
+
+class AB_LockAnimations : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0x93018c0f;
+    void update(TimelineContext& context) override;
+    LockAnimationsParams mParams;
+};
+
+class AB_PlayPfx : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0xd25eb241;
+    void update(TimelineContext& context) override;
+    // The effect stops with the ability.
+    void finish(TimelineContext& context) override;
+    PfxParams mParams;
+    WeakHandle mEffect;
+};
+
+class AB_Sound2D : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0x8cdf42d8;
+    void update(TimelineContext& context) override;
+    void finish(TimelineContext& context) override;
+    SoundParams mParams;
+    WeakHandle mEmitter;
+};
+
+class AB_Sound3D : public AB_Sound2D {
+public:
+    static constexpr uint32_t kHash = 0xb2e1bd41;
+    void update(TimelineContext& context) override;
+};
+
+class AB_OverrideCamera : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0xd8755cd0;
+    void update(TimelineContext& context) override;
+    OverrideCameraParams mParams;
+};
+
+class BB_HideMesh : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x3b036877;
+    int32_t execute(EvalContext& context) override;
+    void apply(EvalContext& context) override;
+    void remove(EvalContext& context) override;
+    HideMeshParams mParams; // mFirst: show
+};
+
+class BB_HidePlaque : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x1c5dc7b6;
+    void apply(EvalContext& context) override;
+    void remove(EvalContext& context) override;
+    HidePlaqueParams mParams;
+};
+
+class BB_ConfigMesh : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x267be00d;
+    int32_t execute(EvalContext& context) override;
+    void apply(EvalContext& context) override;
+    ConfigMeshParams mParams;
+};
+
+class BB_ZoomCamera : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x079491a6;
+    void apply(EvalContext& context) override;
+    void remove(EvalContext& context) override;
+    ZoomCameraParams mParams;
+    uint32_t mEntry = 0;
+};
+
+class BB_OverrideCamera : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x4e230a3d;
+    void apply(EvalContext& context) override;
+    void remove(EvalContext& context) override;
+    OverrideCameraParams mParams; // mOptions[4]: focus (1 first selected, 2 bearer)
+    uint32_t mEntry = 0;
+};
+
+class BB_PlayPfx : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x8592148e;
+    int32_t execute(EvalContext& context) override;
+    void apply(EvalContext& context) override;
+    void remove(EvalContext& context) override;
+    // The refresh of a lasting handler (every frame under the every-frame
+    // trigger): with the refresh-updates option (the extra flag) the held
+    // effect takes the record's inputs again (its colour from the colour
+    // callback); otherwise the effect is spawned again.
+    void update(EvalContext& context) override;
+    PfxParams mParams;
+    WeakHandle mEffect;
+};
+
+class BB_Sound3D : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0xdaa02e9a;
+    int32_t execute(EvalContext& context) override;
+    SoundParams mParams;
+};
+
+// The event without position.
+class BB_Sound2D : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x78a365eb;
+    int32_t execute(EvalContext& context) override;
+    SoundParams mParams;
+};
+
+// Registers the factories above under their hashes.
+void registerPresentationFactories();
+
+} // namespace Kiv::Gameplay

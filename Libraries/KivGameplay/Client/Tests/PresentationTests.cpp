@@ -1,0 +1,274 @@
+// The presentation components and blocks content drives on a client.
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Math/Random.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CAnimController.h"
+#include "KivGameplay/Client/Presentation/CGameCamera.h"
+#include "KivGameplay/Client/Presentation/CPresentationEffects.h"
+#include "KivGameplay/Client/Presentation/PresentationBlocks.h"
+#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
+#include "KivGameplay/Common/Abilities/Timeline.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+#include "KivBase/World/WorldFrame.h"
+#include "Testing/Scenarios/ActorScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace Kiv::Gameplay;
+
+namespace {
+
+void registerPresentationScene(ComponentRegistry& registry)
+{
+    registerGameplayComponents(registry);
+    registerPresentationComponents(registry);
+}
+
+Kiv::Testing::TestActor figure()
+{
+    Kiv::Testing::TestActor actor;
+    actor.name = "PresentedActor";
+    return actor;
+}
+
+int gDraws = 0;
+int countedDraw()
+{
+    ++gDraws;
+    return (gDraws * 7919) % 2147483647;
+}
+
+class PresentationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mScene.loaded());
+        mpActor = mScene.spawnStandard("PresentedActor", {0, 0, 0}, {1, 0, 0});
+        ASSERT_NE(mpActor, nullptr);
+        mpRep = static_cast<CActorRep*>(createComponent(mpActor, CActorRep::sTypeIndex));
+        mpAbility = static_cast<CAbility*>(createComponent(mpActor, CAbility::sTypeIndex));
+        ASSERT_NE(mpRep, nullptr);
+        ASSERT_NE(mpAbility, nullptr);
+        gDraws = 0;
+        Kiv::Base::setRandomSource(&countedDraw);
+    }
+    void TearDown() override
+    {
+        Kiv::Base::setRandomSource(nullptr);
+        ActorHelpers::clearLocalPlayers();
+    }
+
+    TimelineContext timeline()
+    {
+        TimelineContext context;
+        context.init(mpAbility, 0.0f);
+        return context;
+    }
+    EvalContext onActor()
+    {
+        EvalContext context;
+        context.init(mpActor);
+        return context;
+    }
+
+    Kiv::Testing::ActorScene mScene{{figure()}, &registerPresentationScene};
+    CActor* mpActor = nullptr;
+    CActorRep* mpRep = nullptr;
+    CAbility* mpAbility = nullptr;
+};
+
+} // namespace
+
+TEST_F(PresentationTest, AShowIsRefusedWhileTheVisibilityComponentForbidsIt)
+{
+    BB_HideMesh hide;
+    hide.mParams.mFirst = 0;
+    EvalContext context = onActor();
+    hide.apply(context);
+    EXPECT_TRUE(mpRep->isHidden());
+    auto* visibility = static_cast<CClientVisibility*>(createComponent(mpActor, CClientVisibility::sTypeIndex));
+    ASSERT_NE(visibility, nullptr);
+    visibility->mbVisible = 0;
+    hide.remove(context);
+    EXPECT_TRUE(mpRep->isHidden()) << "no show while not visible";
+    visibility->mbVisible = 1;
+    hide.remove(context);
+    EXPECT_FALSE(mpRep->isHidden());
+    // A show of a shown mesh is no change.
+    hide.remove(context);
+    EXPECT_EQ(mpRep->mShowCount, 1u);
+    EXPECT_EQ(mpRep->mHideCount, 1u);
+
+    // The ability form restores the opposite when its ability stops.
+    AB_HideMesh element;
+    element.mParams.mFirst = 0;
+    element.mParams.mSecond = 1;
+    TimelineContext ability = timeline();
+    element.update(ability);
+    EXPECT_TRUE(mpRep->isHidden());
+    element.finish(ability);
+    EXPECT_FALSE(mpRep->isHidden());
+}
+
+TEST_F(PresentationTest, ShakeBuildsSixteenTurningOffsetsAndZeroDurationDoesNothing)
+{
+    AB_ShakeMesh element;
+    element.mParams.mValues[0] = 0.0f;
+    TimelineContext ability = timeline();
+    element.update(ability);
+    EXPECT_EQ(mpRep->mbShaking, 0);
+    EXPECT_EQ(gDraws, 0) << "no random draw for a shake that does not run";
+
+    element.mParams.mValues[0] = 0.5f;
+    element.mParams.mValues[1] = 0.08f;
+    element.update(ability);
+    EXPECT_EQ(mpRep->mbShaking, 1);
+    EXPECT_EQ(gDraws, 17);
+    for (uint32_t i = 0; i < CActorRep::kShakeOffsetCount; ++i) {
+        const auto& a = mpRep->mShakeOffsets[i];
+        EXPECT_NEAR(std::hypot(a.x, a.y), 0.08f, 1e-5f);
+        if (i == 0)
+            continue;
+        const auto& b = mpRep->mShakeOffsets[i - 1];
+        float turn = std::atan2(a.y, a.x) - std::atan2(b.y, b.x);
+        while (turn < 0.0f)
+            turn += 2.0f * std::numbers::pi_v<float>;
+        // (0.25 + u) x pi with u in [0, 1): between a quarter and one and a
+        // quarter turns of pi, modulo a full turn.
+        const float lower = 0.25f * std::numbers::pi_v<float> - 1e-4f;
+        const float wrapped = turn < lower ? turn + 2.0f * std::numbers::pi_v<float> : turn;
+        EXPECT_GE(wrapped, lower);
+        EXPECT_LT(wrapped, 1.25f * std::numbers::pi_v<float> + 1e-4f);
+    }
+    mScene.advance(0.6f);
+    updateWorld();
+    EXPECT_EQ(mpRep->mbShaking, 0);
+    EXPECT_EQ(mpRep->mShakeOffset.x, 0.0f);
+}
+
+TEST_F(PresentationTest, AnimationsHoldOnlyForAPositiveDuration)
+{
+    auto* controller = static_cast<CAnimController*>(createComponent(mpActor, CAnimController::sTypeIndex));
+    ASSERT_NE(controller, nullptr);
+    AB_LockAnimations lock;
+    lock.mParams = {0.0f, 0, 1};
+    TimelineContext ability = timeline();
+    lock.update(ability);
+    EXPECT_EQ(controller->mHoldUntil, 0.0f);
+    lock.mParams.mDuration = 2.0f;
+    lock.update(ability);
+    EXPECT_FALSE(controller->advances(getWorldTime() + 1.0f));
+    EXPECT_TRUE(controller->advances(getWorldTime() + 2.0f));
+    lock.mParams = {0.0f, 0, 0};
+    lock.update(ability);
+    EXPECT_TRUE(controller->advances(getWorldTime()));
+
+    AB_PlayAnimation play;
+    play.mParams.init(0x1234u);
+    play.mParams.mFlags = 3;
+    play.update(ability);
+    EXPECT_EQ(controller->mAnimation, 0x1234u);
+    EXPECT_EQ(controller->mRate, 1.0f);
+    EXPECT_EQ(controller->mFlags, 3u);
+}
+
+TEST_F(PresentationTest, CameraEntriesGoToTheFirstLocalPlayerOnly)
+{
+    auto* camera = static_cast<CGameCamera*>(createComponent(mpActor, CGameCamera::sTypeIndex));
+    ASSERT_NE(camera, nullptr);
+    BB_ZoomCamera zoom;
+    zoom.mParams = ZoomCameraParams(12.0f);
+    EvalContext context = onActor();
+    zoom.apply(context);
+    EXPECT_EQ(camera->mEntryCount, 0u) << "not the local player's actor";
+
+    ActorHelpers::setLocalPlayerActor(mpActor, 0, 0);
+    zoom.apply(context);
+    ASSERT_EQ(camera->mEntryCount, 1u);
+    EXPECT_EQ(camera->top()->mDistance, 12.0f);
+    BB_OverrideCamera override;
+    override.mParams.mOptions[4] = 2;
+    override.apply(context);
+    EXPECT_EQ(camera->mEntryCount, 2u);
+    zoom.remove(context);
+    ASSERT_EQ(camera->mEntryCount, 1u);
+    EXPECT_EQ(camera->top()->mKind, CameraEntry::kOverride);
+    EXPECT_EQ(camera->top()->mFocus.target(), static_cast<WeakTarget*>(mpActor));
+    override.remove(context);
+    EXPECT_EQ(camera->mEntryCount, 0u);
+    EXPECT_FALSE(camera->withdraw(12345));
+}
+
+namespace {
+
+std::vector<std::string> gLogged;
+void logLine(void*, const char* line) { gLogged.emplace_back(line); }
+uint8_t gAlpha = 255;
+void alphaColour(void*, uint8_t* rgba)
+{
+    rgba[0] = 10;
+    rgba[3] = gAlpha;
+}
+
+} // namespace
+
+TEST_F(PresentationTest, AnEffectRefreshedInPlaceTakesItsColourAgainAndTheLogSeesEveryCall)
+{
+    PresentationLog::setSink(&logLine, nullptr);
+    gLogged.clear();
+    BB_PlayPfx inPlace;
+    inPlace.mParams.setPath("build://Effects/Test.pfx");
+    inPlace.mParams.mpColorCallback = &alphaColour;
+    inPlace.mParams.setExtraFlag(true);
+    EvalContext context = onActor();
+    inPlace.apply(context);
+    auto* effect = static_cast<CParticleFX*>(inPlace.mEffect.resolve());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->mColour, 0xff00000au);
+    gAlpha = 0;
+    inPlace.update(context);
+    EXPECT_EQ(inPlace.mEffect.resolve(), effect) << "the same effect, updated";
+    EXPECT_EQ(effect->mColour, 0x0000000au);
+    inPlace.remove(context);
+    EXPECT_EQ(inPlace.mEffect.resolve(), nullptr);
+
+    // Without the option a refresh spawns the effect again.
+    BB_PlayPfx respawn;
+    respawn.mParams.setPath("build://Effects/Test.pfx");
+    respawn.apply(context);
+    Component* first = respawn.mEffect.resolve();
+    respawn.update(context);
+    EXPECT_NE(respawn.mEffect.resolve(), nullptr);
+    EXPECT_NE(respawn.mEffect.resolve(), first);
+    respawn.remove(context);
+
+    BB_Sound2D flat;
+    flat.mParams.setFMODEventPath("event:/Test/Flat");
+    flat.execute(context);
+    BB_Sound3D placed;
+    placed.mParams.setFMODEventPath("event:/Test/Placed");
+    placed.execute(context);
+    PresentationLog::setSink(nullptr, nullptr);
+    flat.execute(context); // not logged
+
+    ASSERT_EQ(gLogged.size(), 8u);
+    EXPECT_EQ(gLogged[0].rfind("pfx start build://Effects/Test.pfx on ", 0), 0u);
+    EXPECT_NE(gLogged[0].find("colour ff00000a"), std::string::npos);
+    EXPECT_EQ(gLogged[1].rfind("pfx refresh", 0), 0u);
+    EXPECT_NE(gLogged[1].find("colour 0000000a"), std::string::npos);
+    EXPECT_EQ(gLogged[2].rfind("pfx stop", 0), 0u);
+    EXPECT_EQ(gLogged[6].rfind("sound2d event:/Test/Flat", 0), 0u);
+    EXPECT_EQ(gLogged[7].rfind("sound3d event:/Test/Placed", 0), 0u);
+    gAlpha = 255;
+}
