@@ -3,6 +3,7 @@
 // the style's thickness, body radii counted) collected by the engine,
 // against a plain loop doing the same capsule test and team check over the
 // same actors. Expected within 2x of the plain loop.
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldSetup.h"

@@ -42,6 +42,7 @@ const char* hazardPacketName(uint16_t id)
         &Packets::kCancelBuffByName, &Packets::kLockNavigation,  &Packets::kPlayAbility,
         &Packets::kPostReceiveDamage, &Packets::kSyncHealth,     &Packets::kActorDestroy,
         &Packets::kModifyBuffDuration, &Packets::kTimeoutBuff,   &Packets::kModifyBuffStacks,
+        &Packets::kModifyAttribute,  &Packets::kModifyAbilityCharge,
     };
     for (const PacketLayout* layout : layouts)
         if (layout->mId == id)
