@@ -150,6 +150,21 @@ TEST_F(ToolWorld, ShurikenAndBarrierTimelines)
     EXPECT_EQ(barrier->mTimeline.mCount, 11u);
 }
 
+TEST_F(ToolWorld, ShurikenWithoutQuickHandsThrowsThreeOverATenthEach)
+{
+    Testing::shown().clear();
+    ASSERT_TRUE(LifeCycleWorld::play(mpHero, "Ability_Common_001_Shuriken"));
+    mWorld.run(1.0f);
+    const auto beeps = LifeCycleWorld::shownOf("AB_Sound3D", "event:/DEBUG/BEEPS/DEBUG_EVENT");
+    // One at the start, then one before each of the three throws.
+    ASSERT_EQ(beeps.size(), 4u);
+    EXPECT_NEAR(beeps[2].mTime - beeps[1].mTime, 0.1f, 0.06f);
+    EXPECT_NEAR(beeps[3].mTime - beeps[2].mTime, 0.1f, 0.06f);
+    EXPECT_GE(beeps[1].mTime - beeps[0].mTime, 0.19f) << "the wind-up of 0.2 s";
+    // No hero lifetime buff: no exertion sound.
+    EXPECT_EQ(LifeCycleWorld::shownOf("AB_Sound3D", "event:/Combat/VONNELS/JEX/Exertion_Jex_Shuriken").size(), 0u);
+}
+
 TEST_F(ToolWorld, BarrierAtLevelZeroGivesAZeroLongShellAndItsReapplyExpands)
 {
     Kiv::Testing::LogCapture log;
