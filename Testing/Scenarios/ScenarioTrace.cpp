@@ -188,6 +188,30 @@ const std::vector<Scenario>& allScenarios()
          "the final boss's tree with phases and attunements switched by buffs: the shadow-move cycle and its gate, "
          "the strikes and the phase-2 report; its frames replay in a client world",
          &runMorthane, &replayMorthane},
+        {"twoboss",
+         "the two bosses of the shared fight by phase buff: the injured reports, the attacks by phase and distance, "
+         "the approach ranges; its frames replay in a client world",
+         &runTwoBoss, &replayTwoBoss},
+        {"zorva",
+         "Zorva in normal, enraged and hard mode with its variants: the option tables, the add events, an unseen "
+         "enemy; its frames replay in a client world",
+         &runZorva, &replayZorva},
+        {"ruzz",
+         "Ruzz: the spawn-threshold buff, the enrage, the distance bands and their edges; its frames replay in a "
+         "client world",
+         &runRuzz, &replayRuzz},
+        {"mirefang",
+         "Mirefang's compact tree and full fight: the intro gate, the walk to the entrance, the ambush stages and "
+         "dives, the wave variant, the lunge and the growl; its frames replay in a client world",
+         &runMirefang, &replayMirefang},
+        {"mech",
+         "the GrimVelk mech: the narrative lines, the enrage, the attack bands, the approach and its jet, the intro "
+         "once; its frames replay in a client world",
+         &runMech, &replayMech},
+        {"wraith",
+         "the astral wraith: teleports and casts by band, keeping its distance, the just-teleported and do-not-target "
+         "markers; its frames replay in a client world",
+         &runWraith, &replayWraith},
         {"ai_nodes",
          "six minions on a floor mesh spread over two players by the surround point of a test tree and moved "
          "there, frame by frame with their slots, goals and move orders; its frames replay in a client world",
@@ -221,6 +245,11 @@ const std::vector<Scenario>& allScenarios()
          "last level, spent coins and an artifact inventory; every draw, record and frame checked against its "
          "layout; its frames replay in the remote player's client",
          &runRewards, &replayRewards},
+        {"bots",
+         "two Unified_Combat bots with fixture personalities, one Unified_Support bot and one without a "
+         "personality beside two players against six enemies: abilities, director tokens, tree variables and "
+         "moves with their frames; its frames replay in a client world",
+         &runBots, &replayBots},
         {"herolife",
          "a hero spawns with the empty tool and its default-tool marker, then its death is intercepted; its "
          "frames replay in a client world",
