@@ -45,7 +45,8 @@ protected:
 
     LifeCycleWorld mWorld{{walker()},
                           {"SpikeTrap_Damage_Buff", "DamagePool_Damage_Buff", "SlowTrap_Debuff_Buff",
-                           "RootTrap_Debuff_Buff"}};
+                           "RootTrap_Debuff_Buff", "Buff_Currency_Gained_FromDestructible",
+                           "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay"}};
     CActor* mpWalker = nullptr;
 };
 
@@ -103,6 +104,22 @@ TEST_F(HazardWorld, DelayedExplosionDestroysItsOwnerAtThreeSeconds)
     EXPECT_EQ(LifeCycleWorld::shownOf("AB_PlayPfx", "build://Effects/CombatCommon/Explosions/nibbot_explosion.pfx")
                   .size(),
               1u);
+}
+
+// The hero unit's least currency and locator buffs share this world.
+TEST_F(HazardWorld, CurrencyBuffKeepsItsAmountAndTheLocatorGoesWithItsBuff)
+{
+    CBuff* gained = mWorld.apply(mpWalker, "Buff_Currency_Gained_FromDestructible", 1.0f, 0.0f, 7);
+    ASSERT_NE(gained, nullptr);
+    EXPECT_EQ(gained->getIntParam1(), 7);
+    CActor* locator = mWorld.spawn("Walker", {5.0f, 0.0f, 0.0f}, 2);
+    Kiv::Gameplay::ActorReference reference{locator};
+    const uint64_t id = Kiv::Gameplay::actorGuidOf(reference);
+    ASSERT_NE(mWorld.apply(locator, "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay", 0.5f), nullptr);
+    mWorld.run(0.3f);
+    EXPECT_NE(Kiv::Gameplay::findActorByGuid(id), nullptr);
+    mWorld.run(0.4f);
+    EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr);
 }
 
 } // namespace
