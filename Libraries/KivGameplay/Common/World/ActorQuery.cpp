@@ -210,17 +210,42 @@ float ActorQuery::bodyReach(const CActor* actor) const
     return hasOption(kUseBodyRadius) ? mBodyRadiusScale * actor->getBodyRadius() : 0.0f;
 }
 
-bool ActorQuery::matches(CActor* actor) const
+bool ActorQuery::matches(CActor* actor) const { return actor && matchesWithFlags(actor, getWorldFlags(actor)); }
+
+bool ActorQuery::matchesWithFlags(CActor* actor, uint64_t flags) const
 {
     if (!actor)
         return false;
-    if (mRadiusSquared == 0.0f)
+    uint64_t required, forbidden;
+    stateFlagRule(required, forbidden);
+    if ((flags & required) != required || (flags & forbidden) != 0)
         return false;
+    return matchesBeyondFlags(actor, reach());
+}
 
-    // The state-flag rules as one set of required and one of forbidden bits.
+uint32_t ActorQuery::keepMatching(CActor** actors, uint32_t count, CActor** out, uint32_t maximum) const
+{
+    const Reach shape = reach();
+    CActor** kept = out ? out : actors;
+    uint32_t keptCount = 0;
+    for (uint32_t i = 0; i < count && keptCount < maximum; ++i) {
+        CActor* actor = actors[i];
+        if (actor && matchesBeyondFlags(actor, shape))
+            kept[keptCount++] = actor;
+    }
+    return keptCount;
+}
+
+ActorQuery::Reach ActorQuery::reach() const
+{
+    return {ActorQuery::getRadius(), std::sqrt(mInnerRadiusSquared)};
+}
+
+void ActorQuery::stateFlagRule(uint64_t& required, uint64_t& forbidden) const
+{
     const uint64_t options = mOptions;
-    uint64_t required = mRequiredStateFlags;
-    uint64_t forbidden = 0;
+    required = mRequiredStateFlags;
+    forbidden = 0;
     if (options & kExcludeStateFlag11)
         forbidden |= kStateFlag11;
     if (options & kOnlyStateFlag11)
@@ -235,8 +260,11 @@ bool ActorQuery::matches(CActor* actor) const
         required |= kStateFlag5;
     if (!(options & kIncludeStateFlag14))
         forbidden |= kStateFlag14;
-    const uint64_t flags = getWorldFlags(actor);
-    if ((flags & required) != required || (flags & forbidden) != 0)
+}
+
+bool ActorQuery::matchesBeyondFlags(CActor* actor, const Reach& shape) const
+{
+    if (mRadiusSquared == 0.0f)
         return false;
 
     if (mRadiusSquared > 0.0f || mInnerRadiusSquared > 0.0f) {
@@ -245,7 +273,7 @@ bool ActorQuery::matches(CActor* actor) const
         const bool body = hasOption(kUseBodyRadius);
         if (mRadiusSquared > 0.0f) {
             if (body) {
-                const float reach = ActorQuery::getRadius() + bodyReach(actor);
+                const float reach = shape.mOuter + bodyReach(actor);
                 if (distanceSq > reach * reach)
                     return false;
             } else if (distanceSq > mRadiusSquared) {
@@ -254,7 +282,7 @@ bool ActorQuery::matches(CActor* actor) const
         }
         if (mInnerRadiusSquared > 0.0f) {
             if (body) {
-                const float reach = std::sqrt(mInnerRadiusSquared) + bodyReach(actor);
+                const float reach = shape.mInner + bodyReach(actor);
                 if (distanceSq <= reach * reach)
                     return false;
             } else if (distanceSq <= mInnerRadiusSquared) {
