@@ -9,7 +9,10 @@
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityMaxCharges.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -122,15 +126,17 @@ protected:
     }
     ~ShimmeringBuffsTest() override { Kiv::Solvane::Testing::clearRegistries(); }
 
-    CBuff* apply(const char* name)
+    CBuff* apply(const char* name, CActor* actor = nullptr)
     {
+        if (!actor)
+            actor = mpHero;
         const auto* descriptor = static_cast<const Kiv::Gameplay::BuffDescriptor*>(
             Kiv::Gameplay::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"));
         EXPECT_NE(descriptor, nullptr) << name;
         if (!descriptor)
             return nullptr;
-        mWorld.addBuff(mpHero, *descriptor, 1);
-        auto* set = Kiv::Gameplay::findBuffSet(mpHero);
+        mWorld.addBuff(actor, *descriptor, 1);
+        auto* set = Kiv::Gameplay::findBuffSet(actor);
         const uint64_t id = set ? set->getNetId(hashFnv1a(name)) : 0;
         return id ? set->findByNetId(id) : nullptr;
     }
@@ -244,6 +250,30 @@ TEST_F(ShimmeringBuffsTest, DashesLeavesAtLeastOneCharge)
     CBuff* dashes = apply("Buff_Shimmering_Activated_Dashes");
     ASSERT_NE(dashes, nullptr); // and nothing breaks without the ability
     dashes->cancel();
+
+    struct Case {
+        float maximum; // of the dash's charge
+        float during;  // while the buff lasts
+    };
+    for (const Case& c : {Case{1.0f, 1.0f}, Case{3.0f, 2.0f}, Case{4.0f, 3.0f}}) {
+        static std::vector<Kiv::Gameplay::AbilityDefinition> definitions(3);
+        Kiv::Gameplay::AbilityDefinition& definition = definitions[size_t(c.maximum) % 3];
+        definition.mpName = "ShimmeringTest_Dash";
+        definition.mCharge = {nullptr, c.maximum, 1.0f, 2.0f, 3.0f, 1.0f, 0, 0, 0};
+        CActor* hero = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 1);
+        Kiv::Gameplay::CAbility* dash = mWorld.addAbility(hero, hashFnv1a("dash"));
+        ASSERT_NE(dash, nullptr);
+        dash->initFromDefinition(&definition, hashFnv1a("dash"));
+        ASSERT_FLOAT_EQ(dash->getMaxCharges(), c.maximum);
+        EXPECT_EQ(HeroCore::dashChargeLimit(hero), int32_t(c.during));
+        dashes = apply("Buff_Shimmering_Activated_Dashes", hero);
+        ASSERT_NE(dashes, nullptr);
+        EXPECT_FLOAT_EQ(dash->getMaxCharges(), c.during) << c.maximum;
+        EXPECT_FLOAT_EQ(dash->getRechargeDuration(), 3.0f) << c.maximum; // 2 s times 1.5
+        dashes->cancel();
+        EXPECT_FLOAT_EQ(dash->getMaxCharges(), c.maximum);
+        EXPECT_FLOAT_EQ(dash->getRechargeDuration(), 2.0f);
+    }
 }
 
 TEST_F(ShimmeringBuffsTest, RunEndPortalsOpenWhereTheHeroStoodWhenTheyEnd)
