@@ -95,7 +95,7 @@ void registerDeathSinker(Kiv::Gameplay::ComponentRegistry& registry)
 void registerDeathSinkFactories()
 {
     Kiv::Gameplay::registerTimelineElement(AB_DeathSink::kHash,
-                                           &Kiv::Gameplay::makeTimelineElement<AB_DeathSink, DeathSinkParams>);
+                                           &Kiv::Gameplay::makeTimelineElement<AB_DeathSink, Kiv::Gameplay::DeathSinkParams>);
     Kiv::Gameplay::registerBuildingBlock(
         BB_ShaderFlash::kHash, &Kiv::Gameplay::makeBuffBlock<BB_ShaderFlash, Kiv::Gameplay::ShaderFlashParams>);
 }

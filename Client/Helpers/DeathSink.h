@@ -36,16 +36,11 @@ public:
     float mElapsed = 0.0f;
 };
 
-struct DeathSinkParams {
-    float mDepth = 0.0f;
-    float mDuration = 0.0f;
-};
-
 class AB_DeathSink : public Kiv::Gameplay::TimelineElement {
 public:
     static constexpr uint32_t kHash = 0x134ef2dc;
     void update(Kiv::Gameplay::TimelineContext& context) override;
-    DeathSinkParams mParams;
+    Kiv::Gameplay::DeathSinkParams mParams;
 };
 
 class BB_ShaderFlash : public Kiv::Gameplay::BuildingBlock {

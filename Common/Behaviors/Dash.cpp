@@ -135,7 +135,7 @@ void build(G::CAbility* ability, const Data& data)
     ability->mpfnCanActivateOverride = &canActivate;
     G::Timeline& list = ability->mTimeline;
     Steps::lockBoth(list);
-    LockAnimationsRecord release{0.0f, 0, 0};
+    LockAnimationsParams release{0.0f, 0, 0};
     Steps::add(list, PresentationKind::kLockAnimations, &release);
     Steps::applyBuff(list, "Buff_AbilityEffect_DashTrigger", -1.0f, true);
     Steps::applyBuff(list, "Buff_PlayingExclusiveAbility", -1.0f, true);

@@ -91,8 +91,8 @@ void deathStart(G::Timeline& list, const char* sound, uint32_t tag)
 void deathEnd(G::Timeline& list, const float (&colour)[3])
 {
     Steps::playPfx(list, deathEffect(colour));
-    Steps::shaderFlash(list, ShaderFlashRecord{5.0f, 0.3f, 5.0f, {0.0f, 0.0f, 0.0f}, {15.0f, 0.0f, 35.0f}});
-    DeathSinkRecord sink{5.0f, 3.0f};
+    Steps::shaderFlash(list, ShaderFlashParams{5.0f, 0.3f, 5.0f, {0.0f, 0.0f, 0.0f}, {15.0f, 0.0f, 35.0f}});
+    DeathSinkParams sink{5.0f, 3.0f};
     Steps::add(list, PresentationKind::kDeathSink, &sink);
     Steps::wait(list, 3.0f);
     Steps::destroyOwner(list);

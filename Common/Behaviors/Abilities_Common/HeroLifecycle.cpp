@@ -166,7 +166,7 @@ void buildHeroDeath(G::CAbility* ability)
     G::TypedValue32 wait;
     wait.setCallback(&deathWait);
     Steps::waitFor(list, wait);
-    Steps::shaderFlash(list, ShaderFlashRecord{0.5f, 0.0f, 1.0f, {255.0f, 255.0f, 50.0f}, {255.0f, 200.0f, 50.0f}});
+    Steps::shaderFlash(list, ShaderFlashParams{0.5f, 0.0f, 1.0f, {255.0f, 255.0f, 50.0f}, {255.0f, 200.0f, 50.0f}});
     Steps::wait(list, 1.0f);
     Steps::hideMesh(list, false, false);
     Steps::lockMovement(list, false);

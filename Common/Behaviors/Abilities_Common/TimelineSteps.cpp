@@ -164,7 +164,7 @@ void hideMesh(Timeline& list, bool visible, bool restoreOnStop)
     add(list, PresentationKind::kHideMesh, &record);
 }
 
-void shaderFlash(Timeline& list, const ShaderFlashRecord& record) { add(list, PresentationKind::kShaderFlash, &record); }
+void shaderFlash(Timeline& list, const ShaderFlashParams& record) { add(list, PresentationKind::kShaderFlash, &record); }
 
 void shakeMesh(Timeline& list, float duration, float amplitude, float rate)
 {

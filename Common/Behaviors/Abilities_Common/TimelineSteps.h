@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivGameplay/Common/World/TypedValue.h"
@@ -42,26 +43,9 @@ public:
     BuffTest mpfnBuff = nullptr;
 };
 
-// Records of the client presentation elements and blocks that the engine's
-// records do not cover.
-struct ShaderFlashRecord {
-    float mDuration = 0.0f;
-    float mStartValue = 0.0f;
-    float mEndValue = 0.0f;
-    float mStartColour[3] = {};
-    float mEndColour[3] = {};
-};
-
-struct DeathSinkRecord {
-    float mDepth = 0.0f;
-    float mDuration = 0.0f;
-};
-
-struct LockAnimationsRecord {
-    float mDuration = 0.0f;
-    uint8_t mbToSelection = 0;
-    uint8_t mbLock = 0;
-};
+using Kiv::Gameplay::DeathSinkParams;
+using Kiv::Gameplay::LockAnimationsParams;
+using Kiv::Gameplay::ShaderFlashParams;
 
 // The element and block kinds the definitions use beyond the engine's.
 namespace PresentationKind {
@@ -118,7 +102,7 @@ void sound2D(Timeline& list, const char* event);
 void sound3D(Timeline& list, const char* event, bool follow = true, float volume = 1.0f);
 void playPfx(Timeline& list, const Kiv::Gameplay::PfxParams& params);
 void hideMesh(Timeline& list, bool visible, bool restoreOnStop);
-void shaderFlash(Timeline& list, const ShaderFlashRecord& record);
+void shaderFlash(Timeline& list, const ShaderFlashParams& record);
 void shakeMesh(Timeline& list, float duration, float amplitude, float rate);
 // AB_CustomBuffEvent on the owner's buffs, data values 0.
 void ownerBuffEvent(Timeline& list, uint32_t event);

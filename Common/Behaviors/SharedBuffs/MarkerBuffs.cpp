@@ -115,9 +115,8 @@ void makePortalOut(G::CBuff* buff)
     effect.setColorFloat(style.mColour[0], style.mColour[1], style.mColour[2]);
     effect.setFollow(false).setParentToActor(false).setKillAtEnd(false).setDuration(1.5f).setSortValue(11);
     pfx(list, effect);
-    ShaderFlashRecord flash{1.0f, 2.0f, 0.0f, {}, {}};
-    std::memcpy(flash.mStartColour, style.mStart, sizeof flash.mStartColour);
-    std::memcpy(flash.mEndColour, style.mEnd, sizeof flash.mEndColour);
+    ShaderFlashParams flash{1.0f, 2.0f, 0.0f, {style.mStart[0], style.mStart[1], style.mStart[2]},
+                            {style.mEnd[0], style.mEnd[1], style.mEnd[2]}};
     Steps::block(list, PresentationKind::kBuffShaderFlash, &flash);
     addAll(Steps::operation(buff, G::OnApplyTrigger()), list);
 }

@@ -20,23 +20,6 @@ namespace Kiv::Gameplay {
 class CActor;
 class CActorRep;
 
-// AB_ShaderFlash and "BB_ShaderFlash": colours are three components 0 to 255.
-struct ShaderFlashParams {
-    float mDuration = 0.0f;
-    float mStartValue = 0.0f;
-    float mEndValue = 0.0f;
-    Kiv::Math::Vector3 mStartColour{0.0f, 0.0f, 0.0f};
-    Kiv::Math::Vector3 mEndColour{0.0f, 0.0f, 0.0f};
-};
-
-// AB_LockAnimations: with lock, holds the animations for the duration
-// (nothing when it is not positive); without, releases them.
-struct LockAnimationsParams {
-    float mDuration = 0.0f;
-    uint8_t mbToSelection = 0;
-    uint8_t mbLock = 1;
-};
-
 // Flashes the representation of an actor (none: nothing).
 void flashActor(CActor* actor, const ShaderFlashParams& params);
 

@@ -101,6 +101,29 @@ struct ShaderParamParams {
     uint8_t mbApplyToAll = 0;
 };
 
+// AB_ShaderFlash and "BB_ShaderFlash": colours are three components 0 to 255.
+struct ShaderFlashParams {
+    float mDuration = 0.0f;
+    float mStartValue = 0.0f;
+    float mEndValue = 0.0f;
+    Kiv::Math::Vector3 mStartColour{0.0f, 0.0f, 0.0f};
+    Kiv::Math::Vector3 mEndColour{0.0f, 0.0f, 0.0f};
+};
+
+// AB_LockAnimations: with lock, holds the animations for the duration
+// (nothing when it is not positive); without, releases them.
+struct LockAnimationsParams {
+    float mDuration = 0.0f;
+    uint8_t mbToSelection = 0;
+    uint8_t mbLock = 1;
+};
+
+// AB_DeathSink: sinks the owner's representation by depth over duration.
+struct DeathSinkParams {
+    float mDepth = 0.0f;
+    float mDuration = 0.0f;
+};
+
 struct ShakeMeshParams {
     void setThird(float value) { mValues[2] = value; }
 
