@@ -181,6 +181,28 @@ bool hasActivatedShimmeringPlunderedPizza()
     return isModifierActive(kRogueVar_HasActivated_Shimmering_PlunderedPizza);
 }
 
+bool hasActivatedShimmeringCoffers() { return isModifierActive(kRogueVar_HasActivated_Shimmering_Coffers); }
+
+int32_t activatedShimmeringCount()
+{
+    constexpr uint32_t kModifiers[] = {
+        kRogueVar_HasActivated_Shimmering_Power1,     kRogueVar_HasActivated_Shimmering_Power2,
+        kRogueVar_HasActivated_Shimmering_Power3,     kRogueVar_HasActivated_Shimmering_Power4,
+        kRogueVar_HasActivated_Shimmering_Storms,     kRogueVar_HasActivated_Shimmering_Thorn,
+        kRogueVar_HasActivated_Shimmering_Pacing,     kRogueVar_HasActivated_Shimmering_Projection,
+        kRogueVar_HasActivated_Shimmering_PlunderedPizza, kRogueVar_HasActivated_Shimmering_Paupers,
+        kRogueVar_HasActivated_Shimmering_Protection, kRogueVar_HasActivated_Shimmering_Scarcity,
+        kRogueVar_HasActivated_Shimmering_Coffers,    kRogueVar_HasActivated_Shimmering_Pockets,
+        kRogueVar_HasActivated_Shimmering_Utility,    kRogueVar_HasActivated_Shimmering_Specials,
+        kRogueVar_HasActivated_Shimmering_Dashes,     kRogueVar_HasActivated_Shimmering_StolenSlices,
+        kRogueVar_HasActivated_Shimmering_Mice,
+    };
+    int32_t count = 0;
+    for (uint32_t key : kModifiers)
+        count += isModifierActive(key) ? 1 : 0;
+    return count;
+}
+
 bool isMirefangFlagClear() { return getInt(kMirefangFlagVariable, 0) == 0; }
 
 } // namespace LevelVariables

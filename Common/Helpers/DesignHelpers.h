@@ -65,6 +65,9 @@ bool hasActivatedShimmeringPower4();
 bool hasActivatedShimmeringPacing();
 bool hasActivatedShimmeringProjection();
 bool hasActivatedShimmeringPlunderedPizza();
+bool hasActivatedShimmeringCoffers();
+// How many of the nineteen shimmering modifiers the run has activated.
+int32_t activatedShimmeringCount();
 // The Mirefang flag is missing or 0 (also without a CLevel).
 bool isMirefangFlagClear();
 } // namespace LevelVariables

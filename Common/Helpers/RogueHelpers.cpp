@@ -84,6 +84,7 @@ bool hasModeVariantOrIsArenaKind() { return hasModeVariant() || isArenaKind(); }
 bool flag564() { return modeRecord().readBool(GameModeLayout::kFlag564); }
 bool flag568() { return modeRecord().readBool(GameModeLayout::kFlag568); }
 bool flag569() { return modeRecord().readBool(GameModeLayout::kFlag569); }
+bool isTutorialMode() { return flag564(); }
 
 bool isUnlockAll()
 {

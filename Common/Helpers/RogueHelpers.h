@@ -36,6 +36,9 @@ bool flag568();
 bool flag569();
 // The unlock-all variable holds 1, else the mode's unlock-all flag.
 bool isUnlockAll();
+// The current mode's tutorial setting (the same setting keeps room rewards
+// off): its first mode flag.
+bool isTutorialMode();
 } // namespace GameModeHelpers
 
 // A copy of an "EncounterChapterMap" record; zero-filled when none applies.

@@ -39,10 +39,6 @@ using namespace Kiv::Solvane;
 
 const char* const kCurrencyBuffs[] = {"Buff_Currency_Gained_FromBoss", "Buff_Currency_Gained_DarkCoins_FromBoss",
                                       "Buff_Currency_Gained_LightCoins_FromBoss"};
-void buildNothing(Kiv::Gameplay::CBuff*) {}
-Kiv::Gameplay::BuffDefinitionLink gCoinsLink{kCurrencyBuffs[0], &buildNothing};
-Kiv::Gameplay::BuffDefinitionLink gDarkLink{kCurrencyBuffs[1], &buildNothing};
-Kiv::Gameplay::BuffDefinitionLink gLightLink{kCurrencyBuffs[2], &buildNothing};
 
 constexpr uint32_t kArtifactA1 = 0x000a0001u;
 constexpr uint32_t kArtifactA2 = 0x000a0002u;
