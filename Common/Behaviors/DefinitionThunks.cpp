@@ -79,28 +79,34 @@ const char* shotDefinitionName(uint32_t key)
     return nullptr;
 }
 
+// A record without a name (an unfilled slot of a fixed-size table) is never
+// linked: lookups compare names.
 void linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord> records)
 {
     for (Kiv::Gameplay::BuffDefinitionRecord& record : records)
-        Kiv::Gameplay::linkBuffDefinition(&record);
+        if (record.mpName)
+            Kiv::Gameplay::linkBuffDefinition(&record);
 }
 
 void linkDefinitions(std::span<Kiv::Gameplay::AbilityDefinitionRecord> records)
 {
     for (Kiv::Gameplay::AbilityDefinitionRecord& record : records)
-        Kiv::Gameplay::linkAbilityDefinition(&record);
+        if (record.mpName)
+            Kiv::Gameplay::linkAbilityDefinition(&record);
 }
 
 void linkDefinitions(std::span<Kiv::Gameplay::DefinitionListNode> records)
 {
     for (Kiv::Gameplay::DefinitionListNode& record : records)
-        Kiv::Gameplay::LevelLogicDefinitionRegistry::link(&record);
+        if (record.mpName)
+            Kiv::Gameplay::LevelLogicDefinitionRegistry::link(&record);
 }
 
 void linkDefinitions(std::span<Kiv::Gameplay::ShotDefinitionRecord> records)
 {
     for (Kiv::Gameplay::ShotDefinitionRecord& record : records)
-        Kiv::Gameplay::linkShotDefinition(&record);
+        if (record.mpName)
+            Kiv::Gameplay::linkShotDefinition(&record);
 }
 
 void markerBuffThunk(Kiv::Gameplay::CBuff* buff)

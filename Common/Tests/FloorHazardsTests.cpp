@@ -106,12 +106,9 @@ TEST_F(HazardWorld, DelayedExplosionDestroysItsOwnerAtThreeSeconds)
               1u);
 }
 
-// The hero unit's least currency and locator buffs share this world.
-TEST_F(HazardWorld, CurrencyBuffKeepsItsAmountAndTheLocatorGoesWithItsBuff)
+// The hero unit's locator buff shares this world.
+TEST_F(HazardWorld, TheLocatorGoesWithItsBuff)
 {
-    CBuff* gained = mWorld.apply(mpWalker, "Buff_Currency_Gained_FromDestructible", 1.0f, 0.0f, 7);
-    ASSERT_NE(gained, nullptr);
-    EXPECT_EQ(gained->getIntParam1(), 7);
     CActor* locator = mWorld.spawn("Walker", {5.0f, 0.0f, 0.0f}, 2);
     Kiv::Gameplay::ActorReference reference{locator};
     const uint64_t id = Kiv::Gameplay::actorGuidOf(reference);

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Common/Helpers/PlayerStats.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -53,11 +55,6 @@ const char* const kModifiers[] = {
     "Buff_Shimmering_Activated_StolenSlices",
 };
 constexpr const char* kTotal = "Buff_Shimmering_Activated_TotalCount";
-
-// The scrap grants asked for, by their integer parameter A (the grant buff
-// itself is the currency file's; this stand-in only records).
-std::vector<int32_t> gGrants;
-void recordGrant(CBuff* buff) { gGrants.push_back(buff->getIntParam1()); }
 
 // What the presentation blocks were asked to show.
 struct Shown {
@@ -101,9 +98,6 @@ class ShimmeringBuffsTest : public ::testing::Test {
 protected:
     ShimmeringBuffsTest()
     {
-        // Linked while the tests run, so that the registration checks of the
-        // static lists never see it.
-        static Kiv::Gameplay::BuffDefinitionLink scrapGrant("Buff_ScrapGrant", &recordGrant);
         std::vector<Kiv::Testing::TestBuff> descriptors{{kTotal, 0, 19, true}, {"Buff_ScrapGrant", 2, 1, true}};
         for (const char* name : kModifiers)
             descriptors.push_back({name, 0, 1, true});
@@ -121,7 +115,6 @@ protected:
         mpHero = mWorld.addPlayer(&mpInfo);
         Kiv::Gameplay::createComponent(mpHero, Kiv::Gameplay::CBuffSet::sTypeIndex);
         mpHero->mTeam = 1;
-        gGrants.clear();
         gShown.clear();
     }
     ~ShimmeringBuffsTest() override { Kiv::Solvane::Testing::clearRegistries(); }
@@ -146,6 +139,7 @@ protected:
         mpInfo->mRunStats.setValue(0, 0, earned); // "coins"
         mpInfo->mRunStats.setValue(1, 0, spent);  // "spent_coins"
     }
+    int32_t balance() const { return PlayerInfo::coinBalance(mpHero); }
 
     ContentWorld mWorld;
     CActor* mpHero = nullptr;
@@ -181,17 +175,21 @@ TEST_F(ShimmeringBuffsTest, CoffersTakesTheScrapAboveTheCapWhenApplied)
         float earned, spent;
         int32_t grant;
     };
+    // The grant goes through the currency file's "Buff_ScrapGrant".
     for (const Case& c : {Case{812, 0, -312}, Case{1000, 188, -312}, Case{120, 0, 0}, Case{500, 0, 0},
                           Case{501, 0, -1}}) {
         setScrap(c.earned, c.spent);
-        gGrants.clear();
+        const int32_t before = balance();
         CBuff* coffers = apply("Buff_Shimmering_Activated_Coffers");
         ASSERT_NE(coffers, nullptr);
-        ASSERT_EQ(gGrants.size(), 1u) << c.earned;
-        EXPECT_EQ(gGrants[0], c.grant) << c.earned << " - " << c.spent;
-        // Re-applying acts again.
+        EXPECT_EQ(balance(), before + c.grant) << c.earned << " - " << c.spent;
+        // Re-applying acts again: at the cap it takes nothing more, above it
+        // it takes the excess again.
         apply("Buff_Shimmering_Activated_Coffers");
-        EXPECT_EQ(gGrants.size(), 2u) << c.earned;
+        EXPECT_EQ(balance(), before + c.grant) << c.earned;
+        setScrap(c.earned + 10.0f, c.spent);
+        apply("Buff_Shimmering_Activated_Coffers");
+        EXPECT_EQ(balance(), std::min(before + 10, 500)) << c.earned;
         coffers->cancel();
     }
 }
@@ -215,17 +213,17 @@ TEST_F(ShimmeringBuffsTest, PocketsChargesFiveScrapForEveryLandedHitOnTheHero)
         float amount;
         uint64_t flags;
         bool invulnerable;
-        size_t grants;
+        int32_t change;
     };
     const Case cases[] = {
-        {"landed", mpHero, 30.0f, 0x2001, false, 1},
+        {"landed", mpHero, 30.0f, 0x2001, false, -5},
         {"dodged", mpHero, 30.0f, 0x2201, false, 0},
         {"no amount", mpHero, 0.0f, 0x2001, false, 0},
         {"invulnerable", mpHero, 30.0f, 0x2001, true, 0},
         {"someone else hit", foe, 30.0f, 0x2001, false, 0},
     };
     for (const Case& c : cases) {
-        gGrants.clear();
+        setScrap(100.0f, 0.0f);
         Kiv::Composite::Node::setFlags(mpHero, 0x2000, c.invulnerable);
         Kiv::Gameplay::DamageRecord damage;
         damage.mSource.set(c.victim == mpHero ? foe : mpHero);
@@ -235,10 +233,7 @@ TEST_F(ShimmeringBuffsTest, PocketsChargesFiveScrapForEveryLandedHitOnTheHero)
         damage.mFlags = c.flags;
         pockets->raiseEvent(Kiv::Gameplay::BuffEvents::kOnPostCalculateDamage, reinterpret_cast<uint64_t>(&damage),
                             true);
-        ASSERT_EQ(gGrants.size(), c.grants) << c.what;
-        if (c.grants) {
-            EXPECT_EQ(gGrants[0], -5) << c.what;
-        }
+        EXPECT_EQ(balance(), 100 + c.change) << c.what;
     }
     Kiv::Composite::Node::setFlags(mpHero, 0x2000, false);
 }

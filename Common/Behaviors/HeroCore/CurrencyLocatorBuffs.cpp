@@ -1,7 +1,5 @@
-// The least of the hero unit's currency and locator buffs that other
-// content applies by name: the two currency-gain buffs keep the amount they
-// are applied with (their first integer argument) for the grant, and the
-// random locator of the Kettlejaw special destroys its bearer when it ends.
+// The random locator of the Kettlejaw special, which other content applies
+// by name: it destroys its bearer when it ends.
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Statics/GameStatics.h"
@@ -36,11 +34,9 @@ void buildDestroyAfterDelay(G::CBuff* buff)
     Steps::block(Steps::operation(buff, G::OnEndTrigger()), Kiv::Base::hashFnv1a("BB_Callback"), &record);
 }
 
-std::array<G::BuffDefinitionRecord, 3> gBuffs{{
-    {"Buff_Currency_Gained_FromDestructible", &markerBuffThunk, nullptr},
-    {"Buff_Currency_Gained_LightCoins_FromMisc", &markerBuffThunk, nullptr},
+G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay", &buffThunk<&buildDestroyAfterDelay>, nullptr},
-}};
+};
 
 struct UnitLinker {
     UnitLinker()
