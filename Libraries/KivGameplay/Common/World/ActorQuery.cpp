@@ -210,10 +210,23 @@ float ActorQuery::bodyReach(const CActor* actor) const
     return hasOption(kUseBodyRadius) ? mBodyRadiusScale * actor->getBodyRadius() : 0.0f;
 }
 
+void ActorQuery::setAdmittedActor(CActor* actor)
+{
+    if (actor)
+        mAdmittedActor.set(actor);
+    else
+        mAdmittedActor.reset();
+}
+
 bool ActorQuery::matches(CActor* actor) const
 {
     if (!actor)
         return false;
+    if (mAdmittedActor.target()) {
+        WeakHandle admitted = mAdmittedActor;
+        if (admitted.resolve() != actor->getObject())
+            return false;
+    }
     if (mRadiusSquared == 0.0f)
         return false;
 
