@@ -15,8 +15,6 @@ namespace Kiv::Solvane::GameStatics {
 
 namespace {
 
-// Boss content builds this buff; until it lands the definition is empty.
-void buildBossNoAddsBuff(Kiv::Gameplay::CBuff*) {}
 // The reward drop builds the flyout in the shot's own arena.
 void buildPowerUpFlyoutShot(Kiv::Gameplay::CShot* shot, void* presentation)
 {
@@ -28,7 +26,6 @@ void buildPowerUpFlyoutShot(Kiv::Gameplay::CShot* shot, void* presentation)
     Kiv::Gameplay::ScratchArena::close(&scope);
 }
 
-Kiv::Gameplay::BuffDefinitionRecord gBossNoAddsRecord{kBossNoAddsBuff, &buildBossNoAddsBuff, nullptr};
 Kiv::Gameplay::ShotDefinitionRecord gFlyoutRecord{kPowerUpFlyoutShot, &buildPowerUpFlyoutShot, nullptr};
 
 const char* const kGameModeNames[kGameModeNameCount] = {
@@ -58,7 +55,6 @@ struct Data {
         mNarrativePath = kNarrativePath;
         mNarrativeBuildPath = std::string("build://") + kNarrativePath;
         mNarrativeAssetsPath = std::string("assets://") + kNarrativePath;
-        Kiv::Gameplay::linkBuffDefinition(&gBossNoAddsRecord);
         Kiv::Gameplay::linkShotDefinition(&gFlyoutRecord);
         SessionGlobals::instance();
         for (uint32_t i = 0; i < kHomeLairStageCount; ++i)

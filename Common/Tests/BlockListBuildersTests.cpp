@@ -42,8 +42,7 @@ using Kiv::Solvane::Testing::DesignWorld;
 
 namespace {
 
-void buildNothing(Kiv::Gameplay::CBuff*) {}
-Kiv::Gameplay::BuffDefinitionLink gAttackSpeed("Buff_Increase_AttackSpeed", &buildNothing);
+// "Buff_Increase_AttackSpeed" is the shared buffs' definition (linked once).
 const Kiv::Gameplay::BuffDescriptor kAttackSpeed{"Buff_Increase_AttackSpeed", 0, 20, 0, 0, {}, 0};
 
 // A scratch scope over a test arena for the whole test.

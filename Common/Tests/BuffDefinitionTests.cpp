@@ -41,10 +41,9 @@ void buildPrologueBuff(CBuff* buff)
     gBuilt = buff;
     BuffDefinition::addStandardBehaviors(buff, gCategory);
 }
-void buildNothing(CBuff*) {}
 
 Kiv::Gameplay::BuffDefinitionLink gPrologueLink("Test_PrologueBuff", &buildPrologueBuff);
-Kiv::Gameplay::BuffDefinitionLink gQuietLink("Buff_IJustSpawnedNoNarrative", &buildNothing);
+// "Buff_IJustSpawnedNoNarrative" is the shared buffs' definition (linked once).
 const Kiv::Gameplay::BuffDescriptor kPrologue{"Test_PrologueBuff", 0, 5, 0, 0, {}, 0};
 const Kiv::Gameplay::BuffDescriptor kQuiet{"Buff_IJustSpawnedNoNarrative", 0, 5, 0, 0, {}, 0};
 

@@ -25,7 +25,7 @@ using Kiv::Solvane::Testing::DesignWorld;
 namespace {
 
 void buildNothing(Kiv::Gameplay::CBuff*) {}
-Kiv::Gameplay::BuffDefinitionLink gAttackSpeedLink("Buff_Increase_AttackSpeed", &buildNothing);
+// "Buff_Increase_AttackSpeed" is the shared buffs' definition (linked once).
 Kiv::Gameplay::BuffDefinitionLink gSpecialsLink("Buff_Shimmering_Activated_Specials", &buildNothing);
 Kiv::Gameplay::BuffDefinitionLink gUtilityLink("Buff_Shimmering_Activated_Utility", &buildNothing);
 

@@ -25,7 +25,7 @@ using Testing::DesignWorld;
 
 void buildNothing(Kiv::Gameplay::CBuff*) {}
 Kiv::Gameplay::BuffDefinitionLink gTimedLink("Test_HelperTimed", &buildNothing);
-Kiv::Gameplay::BuffDefinitionLink gHideLink("Buff_HideHeroIndicator", &buildNothing);
+// "Buff_HideHeroIndicator" is the run flow's own definition (linked once).
 const Kiv::Gameplay::BuffDescriptor kTimed{"Test_HelperTimed", 0, 5, 0, 0, {}, 0};
 const Kiv::Gameplay::BuffDescriptor kHide{"Buff_HideHeroIndicator", 0, 1, 0, 0, {}, 0};
 

@@ -165,6 +165,16 @@ const std::vector<Scenario>& allScenarios()
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "
          "leaves; its frames replay in a client world",
          &runDropIn, &replayDropIn},
+        {"hero-core",
+         "the hero base buff on a host with one remote peer: companions and the hero tag, story-mode hits by mode "
+         "kind, a dodge and an invulnerable hit, ranked-enemy call-outs second by second, revive tokens on a new "
+         "room, the transition fade at 5 s and the buff's end; every frame the peer receives in hex",
+         &runHeroCore, nullptr},
+        {"hero-lifetime",
+         "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
+         "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "
+         "marker, the blocker ejection; every frame the peer receives in hex; its frames replay in a client world",
+         &runHeroLifetime, &replayHeroLifetime},
         {"ability_queue",
          "a player's press while the ability is busy waits in the controller's request queue, is retried every "
          "frame and plays once the first cast ends; a later press outwaits the queue; its frames replay in a client "

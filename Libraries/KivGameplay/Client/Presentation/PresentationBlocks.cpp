@@ -5,6 +5,7 @@
 #include "KivGameplay/Client/Presentation/CAnimController.h"
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -69,6 +70,35 @@ void holdAnimations(CActor* actor, float duration, bool lock)
 {
     if (actor)
         sendToSubtree(actor, true, CAnimController::kMsgHoldAnimation, double(duration), int32_t(lock ? 1 : 0));
+}
+
+// The record's colour, or the colour callback's answer for the context.
+uint32_t colourOf(const PfxParams& params, EvalContext& context)
+{
+    uint8_t rgba[4] = {params.mColor[0], params.mColor[1], params.mColor[2], params.mColor[3]};
+    if (params.mpColorCallback)
+        params.mpColorCallback(&context, rgba);
+    return uint32_t(rgba[0]) | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]) << 16 | uint32_t(rgba[3]) << 24;
+}
+
+unsigned long long idOf(const Component* component)
+{
+    return component ? static_cast<unsigned long long>(getWorldId(component)) : 0ull;
+}
+
+void notePfx(const char* what, const CActor* actor, const PfxParams& params, const CParticleFX* effect)
+{
+    if (PresentationLog::isOn())
+        PresentationLog::note("pfx %s %s on %012llx colour %08x", what, params.mpPath ? params.mpPath : "(none)",
+                              idOf(actor), effect ? unsigned(effect->mColour) : 0u);
+}
+
+void noteSound(const char* what, const CActor* actor, const SoundParams& params)
+{
+    if (PresentationLog::isOn()) {
+        const char* event = params.pathCount() ? params.mpEventPaths[0] : params.mpDefinitionName;
+        PresentationLog::note("%s %s at %012llx", what, event ? event : "(none)", idOf(actor));
+    }
 }
 
 bool isFirstLocalPlayer(const CActor* actor)
@@ -304,22 +334,53 @@ void BB_OverrideCamera::remove(EvalContext&)
 
 int32_t BB_PlayPfx::execute(EvalContext& context)
 {
-    startEffect(context.getBearer(), mParams);
+    CParticleFX* effect = startEffect(context.getBearer(), mParams);
+    if (effect)
+        effect->mColour = colourOf(mParams, context);
+    notePfx("start", context.getBearer(), mParams, effect);
     return 1;
 }
 
 void BB_PlayPfx::apply(EvalContext& context)
 {
     stopEffect(mEffect, mParams);
-    if (CParticleFX* effect = startEffect(context.getBearer(), mParams))
+    CParticleFX* effect = startEffect(context.getBearer(), mParams);
+    if (effect) {
+        effect->mColour = colourOf(mParams, context);
         mEffect.set(effect);
+    }
+    notePfx("start", context.getBearer(), mParams, effect);
 }
 
-void BB_PlayPfx::remove(EvalContext&) { stopEffect(mEffect, mParams); }
+void BB_PlayPfx::remove(EvalContext& context)
+{
+    notePfx("stop", context.getBearer(), mParams, static_cast<CParticleFX*>(mEffect.resolve()));
+    stopEffect(mEffect, mParams);
+}
+
+void BB_PlayPfx::update(EvalContext& context)
+{
+    auto* held = static_cast<CParticleFX*>(mEffect.resolve());
+    if (held && (mParams.mExtraFlag & 1)) {
+        held->mColour = colourOf(mParams, context);
+        held->mPosition = context.getBearer() ? context.getBearer()->getPosition() : held->mPosition;
+        notePfx("refresh", context.getBearer(), mParams, held);
+        return;
+    }
+    apply(context);
+}
 
 int32_t BB_Sound3D::execute(EvalContext& context)
 {
     startSound(context.getBearer(), mParams, true);
+    noteSound("sound3d", context.getBearer(), mParams);
+    return 1;
+}
+
+int32_t BB_Sound2D::execute(EvalContext& context)
+{
+    startSound(context.getBearer(), mParams, false);
+    noteSound("sound2d", context.getBearer(), mParams);
     return 1;
 }
 
@@ -343,6 +404,7 @@ void registerPresentationFactories()
     registerBuildingBlock(BB_OverrideCamera::kHash, &makeBuffBlock<BB_OverrideCamera, OverrideCameraParams>);
     registerBuildingBlock(BB_PlayPfx::kHash, &makeBuffBlock<BB_PlayPfx, PfxParams>);
     registerBuildingBlock(BB_Sound3D::kHash, &makeBuffBlock<BB_Sound3D, SoundParams>);
+    registerBuildingBlock(BB_Sound2D::kHash, &makeBuffBlock<BB_Sound2D, SoundParams>);
 }
 
 } // namespace Kiv::Gameplay

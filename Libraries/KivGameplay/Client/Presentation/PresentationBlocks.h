@@ -159,6 +159,11 @@ public:
     int32_t execute(EvalContext& context) override;
     void apply(EvalContext& context) override;
     void remove(EvalContext& context) override;
+    // The refresh of a lasting handler (every frame under the every-frame
+    // trigger): with the refresh-updates option (the extra flag) the held
+    // effect takes the record's inputs again (its colour from the colour
+    // callback); otherwise the effect is spawned again.
+    void update(EvalContext& context) override;
     PfxParams mParams;
     WeakHandle mEffect;
 };
@@ -166,6 +171,14 @@ public:
 class BB_Sound3D : public BuildingBlock {
 public:
     static constexpr uint32_t kHash = 0xdaa02e9a;
+    int32_t execute(EvalContext& context) override;
+    SoundParams mParams;
+};
+
+// The event without position.
+class BB_Sound2D : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x78a365eb;
     int32_t execute(EvalContext& context) override;
     SoundParams mParams;
 };

@@ -4,8 +4,10 @@
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
+#include "KivGameplay/Client/Presentation/CPresentationEffects.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -20,6 +22,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 using namespace Kiv::Gameplay;
 
@@ -204,4 +208,67 @@ TEST_F(PresentationTest, CameraEntriesGoToTheFirstLocalPlayerOnly)
     override.remove(context);
     EXPECT_EQ(camera->mEntryCount, 0u);
     EXPECT_FALSE(camera->withdraw(12345));
+}
+
+namespace {
+
+std::vector<std::string> gLogged;
+void logLine(void*, const char* line) { gLogged.emplace_back(line); }
+uint8_t gAlpha = 255;
+void alphaColour(void*, uint8_t* rgba)
+{
+    rgba[0] = 10;
+    rgba[3] = gAlpha;
+}
+
+} // namespace
+
+TEST_F(PresentationTest, AnEffectRefreshedInPlaceTakesItsColourAgainAndTheLogSeesEveryCall)
+{
+    PresentationLog::setSink(&logLine, nullptr);
+    gLogged.clear();
+    BB_PlayPfx inPlace;
+    inPlace.mParams.setPath("build://Effects/Test.pfx");
+    inPlace.mParams.mpColorCallback = &alphaColour;
+    inPlace.mParams.setExtraFlag(true);
+    EvalContext context = onActor();
+    inPlace.apply(context);
+    auto* effect = static_cast<CParticleFX*>(inPlace.mEffect.resolve());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->mColour, 0xff00000au);
+    gAlpha = 0;
+    inPlace.update(context);
+    EXPECT_EQ(inPlace.mEffect.resolve(), effect) << "the same effect, updated";
+    EXPECT_EQ(effect->mColour, 0x0000000au);
+    inPlace.remove(context);
+    EXPECT_EQ(inPlace.mEffect.resolve(), nullptr);
+
+    // Without the option a refresh spawns the effect again.
+    BB_PlayPfx respawn;
+    respawn.mParams.setPath("build://Effects/Test.pfx");
+    respawn.apply(context);
+    Component* first = respawn.mEffect.resolve();
+    respawn.update(context);
+    EXPECT_NE(respawn.mEffect.resolve(), nullptr);
+    EXPECT_NE(respawn.mEffect.resolve(), first);
+    respawn.remove(context);
+
+    BB_Sound2D flat;
+    flat.mParams.setFMODEventPath("event:/Test/Flat");
+    flat.execute(context);
+    BB_Sound3D placed;
+    placed.mParams.setFMODEventPath("event:/Test/Placed");
+    placed.execute(context);
+    PresentationLog::setSink(nullptr, nullptr);
+    flat.execute(context); // not logged
+
+    ASSERT_EQ(gLogged.size(), 8u);
+    EXPECT_EQ(gLogged[0].rfind("pfx start build://Effects/Test.pfx on ", 0), 0u);
+    EXPECT_NE(gLogged[0].find("colour ff00000a"), std::string::npos);
+    EXPECT_EQ(gLogged[1].rfind("pfx refresh", 0), 0u);
+    EXPECT_NE(gLogged[1].find("colour 0000000a"), std::string::npos);
+    EXPECT_EQ(gLogged[2].rfind("pfx stop", 0), 0u);
+    EXPECT_EQ(gLogged[6].rfind("sound2d event:/Test/Flat", 0), 0u);
+    EXPECT_EQ(gLogged[7].rfind("sound3d event:/Test/Placed", 0), 0u);
+    gAlpha = 255;
 }

@@ -1,6 +1,7 @@
 // The buff component: stacks, reapplies, the countdown and its stacking
 // rules, time-outs, the end, the relays of game events and component
 // messages, the variable table and the definition's scripts.
+#include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -16,6 +17,8 @@
 #include "KivGameplay/Common/Tests/BuffWorld.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/BuildingBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -417,4 +420,102 @@ TEST_F(BuffTest, TheDefinitionsScriptsLiveInTheBuffsArena)
     EXPECT_EQ(ScratchArena::current(), nullptr); // the build's scope is closed
     // Freed with the buff: scripts, triggers and arena blocks.
     freeComponentNow(buff);
+}
+
+namespace {
+
+// The duration blocks, built in a scratch arena of the test's own.
+class DurationBlocksTest : public BuffTest {
+protected:
+    DurationBlocksTest() { ScratchArena::open(&mScope, &mArena); }
+    ~DurationBlocksTest() override
+    {
+        ScratchArena::close(&mScope);
+        mArena.reset(false);
+    }
+
+    // Runs the block as an onReapply handler of the buff with the new duration.
+    static void reapplyWith(BuildingBlock* block, CBuff* buff, float newDuration)
+    {
+        BuffReapplyRecord record{};
+        record.mNewDuration = newDuration;
+        EvalContext context;
+        context.init(buff);
+        context.mpEventArgument = &record;
+        block->execute(context);
+    }
+
+    Kiv::Base::LinearArena mArena{&Kiv::Base::LinearArena::growHeap, 4000};
+    ScratchArena mScope{};
+};
+
+} // namespace
+
+TEST_F(DurationBlocksTest, ExpandDurationComparesWithTheTimeLeft)
+{
+    BuildingBlock* expand = createExpandDurationBlock(nullptr);
+    ASSERT_NE(expand, nullptr);
+    struct Case {
+        const char* name;
+        float duration;
+        float elapsed; // before the re-application
+        float newDuration;
+        float remainingAfter;
+        bool infiniteAfter;
+    };
+    const Case cases[] = {
+        // A buff of 0.5 s re-applied with 0.2 s left is back at 0.5 s.
+        {"late re-application", 0.5f, 0.3f, 0.5f, 0.5f, false},
+        {"shorter than the time left", 2.0f, 0.5f, 1.0f, 1.5f, false},
+        {"longer than the total", 2.0f, 0.5f, 3.0f, 3.0f, false},
+        {"fresh, shorter", 8.0f, 0.0f, 5.0f, 8.0f, false},
+        {"fresh, equal", 8.0f, 0.0f, 8.0f, 8.0f, false},
+        {"fresh, longer", 8.0f, 0.0f, 10.0f, 10.0f, false},
+        {"to unlimited", 2.0f, 0.5f, -1.0f, -1.0f, true},
+        {"unlimited, finite asked", -1.0f, 0.5f, 5.0f, -1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuff* buff = apply(mpHero, kKeep, 1, c.duration);
+        ASSERT_NE(buff, nullptr);
+        if (c.elapsed > 0.0f)
+            frame(c.elapsed);
+        reapplyWith(expand, buff, c.newDuration);
+        EXPECT_FLOAT_EQ(buff->getRemaining(), c.remainingAfter);
+        EXPECT_EQ((getWorldFlags(buff) & CBuff::kFlagInfinite) != 0, c.infiniteAfter);
+        buff->cancel();
+        frame(0.1f);
+    }
+}
+
+TEST_F(DurationBlocksTest, SetDurationMakesAnEndlessBuffCountDown)
+{
+    const SetDurationBlockParams oneSecond{1.0f};
+    BuildingBlock* set = createSetDurationBlock(&oneSecond);
+    ASSERT_NE(set, nullptr);
+    CBuff* buff = apply(mpHero, kKeep, 1, -1.0f);
+    ASSERT_NE(buff, nullptr);
+    const uint64_t id = getWorldId(buff);
+    EvalContext context;
+    context.init(buff);
+    set->execute(context);
+    EXPECT_EQ(buff->getRemaining(), 1.0f);
+    EXPECT_EQ(getWorldFlags(buff) & CBuff::kFlagInfinite, 0u);
+    run(0.5f);
+    EXPECT_NE(buffsOf(mpHero)->findByNetId(id), nullptr);
+    run(0.5f);
+    EXPECT_EQ(buffsOf(mpHero)->findByNetId(id), nullptr);
+
+    // A negative value makes a counting buff endless, and its total with it.
+    const SetDurationBlockParams endless{-1.0f};
+    BuildingBlock* forever = createSetDurationBlock(&endless);
+    buff = apply(mpHero, kKeep, 1, 2.0f);
+    ASSERT_NE(buff, nullptr);
+    context.init(buff);
+    forever->execute(context);
+    EXPECT_LT(buff->getRemaining(), 0.0f);
+    EXPECT_LT(buff->getDuration(), 0.0f);
+    EXPECT_NE(getWorldFlags(buff) & CBuff::kFlagInfinite, 0u);
+    run(3.0f);
+    EXPECT_TRUE(buff->isActive());
 }

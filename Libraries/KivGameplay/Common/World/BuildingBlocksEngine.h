@@ -5,9 +5,9 @@
 // parameter record (null: the defaults below) and calls its onCreated.
 //
 //   "BB_Callback"             calls a function with the context
-//   "BB_ExpandDuration"       lengthens the buff to the duration of its re-application
+//   "BB_ExpandDuration"       lengthens the buff's time left to the duration of its re-application
 //   "BB_SaveReapplyVariables" stores the re-application's parameters in the buff
-//   "BB_SetDuration"          sets the buff's duration
+//   "BB_SetDuration"          sets the buff's time left (CBuff::setRemaining)
 //   "BB_LockMovement"         locks or unlocks the bearer's navigation
 //   "BB_LockAbilities"        locks or unlocks the bearer's ability set
 //   "BB_CancelAbilities"      cancels the bearer's running (and queued) abilities

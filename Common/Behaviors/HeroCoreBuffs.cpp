@@ -1,0 +1,323 @@
+#include "Common/Behaviors/HeroCoreBuffs.h"
+
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/HeroCore/HeroCoreDefinitions.h"
+
+#include "Common/Components/CSolvaneResponderDelegate.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/GameRandom.h"
+#include "Common/Helpers/PlayerStatistics.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "Common/Helpers/RewardHelpers.h"
+#include "Common/Helpers/UpgradeValues.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivRTTI/Schema/TypeInfo.h"
+#include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CResponder.h"
+#include "KivGameplay/Common/Components/CResponseManager.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+namespace Kiv::Solvane::HeroCore {
+
+using Kiv::Base::hashFnv1a;
+using Kiv::Gameplay::CActor;
+using Kiv::Gameplay::EvalContext;
+using Kiv::Gameplay::ValueWord;
+
+namespace {
+
+constexpr uint32_t kVonnel = hashFnv1a("Buff_Vonnel");
+constexpr uint8_t kHeroTeam = 1;
+constexpr uint64_t kDamageDodged = 0x200;
+constexpr float kCallOutRadius = 11.0f;
+constexpr uint32_t kCallOutConcept = 0xa30921bf;
+constexpr uint32_t kCallOutEnemyCriterion = 0x3a105ef1;
+constexpr uint32_t kCallOutRankCriterion = 0xdef86a29;
+
+// The dodge perks and their design records.
+constexpr uint32_t kHeartOfOskel = hashFnv1a("Buff_PermaUpgrade_Artifact_011_HeartOfOskel");
+constexpr uint32_t kFlashbang = hashFnv1a("Buff_Astral_026_Flashbang");
+constexpr uint32_t kSmokeBomb = hashFnv1a("BuffMarker_Ability_Ninja_001_SmokeBomb");
+constexpr uint32_t kSmokeBombDodge = hashFnv1a("BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance");
+constexpr uint32_t kShinobiSupremacy = hashFnv1a("Buff_Ninja_002_ShinobiSupremacy");
+constexpr uint32_t kHammertime = hashFnv1a("Buff_PermaUpgrade_Vonnel_007_Hammertime");
+constexpr uint32_t kBlindingLight = hashFnv1a("Buff_PlayerFacing_BlindingLight");
+constexpr const char* kHeartOfOskelRecord = "*PermaUpgrade_Artifact_011_HeartOfOskel*";
+constexpr const char* kFlashbangRecord = "*Buff_Astral_026_Flashbang*";
+constexpr const char* kSmokeBombRecord = "*Ability_Ninja_001_SmokeBomb*";
+constexpr const char* kShinobiRecord = "*Buff_Ninja_002_ShinobiSupremacy*";
+constexpr const char* kHammertimeRecord = "*PermaUpgrade_Vonnel_007_Hammertime*";
+
+struct RankNames {
+    const char* mpWord;
+    const char* mpMarker;
+};
+constexpr RankNames kRanks[kRankCount] = {
+    {"Common", "Buff_NarrativeMarker_CommonEnemy"},
+    {"Veteran", "Buff_NarrativeMarker_VeteranEnemy"},
+    {"Champion", "Buff_NarrativeMarker_ChampionEnemy"},
+};
+
+int32_t stacks(CActor* actor, uint32_t buff) { return actor ? UpgradeValues::stacksOf(actor, buff) : 0; }
+
+// Float i (byte offset 4i) of the design record of the symbol in pool 0;
+// 0 with one Error line naming the symbol when the record is missing.
+float recordFloat(const char* symbol, uint32_t index)
+{
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* data = pools ? pools->find(0, hashFnv1a(symbol), &type) : nullptr;
+    if (!data) {
+        KIV_LOG(Kiv::Base::kLogError, "Hero core: no design record %s", symbol);
+        return 0.0f;
+    }
+    return DesignRecord(data, type ? type->size() : 0).readF32(index * 4);
+}
+
+} // namespace
+
+// ---- shared callbacks ------------------------------------------------------
+
+ValueWord specialsRechargeFactor(EvalContext& context)
+{
+    return ValueWord::ofFloat(RunModifiers::specialsFactor(context.getBearer()));
+}
+
+ValueWord utilityRechargeFactor(EvalContext& context)
+{
+    return ValueWord::ofFloat(RunModifiers::utilityFactor(context.getBearer()));
+}
+
+void useWorldAuthority(EvalContext& context) { context.setAuthorityActor(0); }
+
+template <uint32_t HeroIndex>
+void setHeroFlags(EvalContext& context)
+{
+    static_assert(HeroIndex < HeroColours::kHeroCount);
+    if (CActor* bearer = context.getBearer()) {
+        Kiv::Composite::Node::setFlags(bearer, heroFlag(HeroIndex), true);
+        Kiv::Composite::Node::setFlags(bearer, kAnyHeroFlag, true);
+    }
+}
+
+template <uint32_t HeroIndex>
+void clearHeroFlags(EvalContext& context)
+{
+    static_assert(HeroIndex < HeroColours::kHeroCount);
+    if (CActor* bearer = context.getBearer()) {
+        Kiv::Composite::Node::setFlags(bearer, heroFlag(HeroIndex), false);
+        Kiv::Composite::Node::setFlags(bearer, kAnyHeroFlag, false);
+    }
+}
+
+template void setHeroFlags<HeroColours::kYuskavarin>(EvalContext&);
+template void setHeroFlags<HeroColours::kJexamunde>(EvalContext&);
+template void setHeroFlags<HeroColours::kZevrakin>(EvalContext&);
+template void setHeroFlags<HeroColours::kPraxton>(EvalContext&);
+template void setHeroFlags<HeroColours::kUlveyDorsk>(EvalContext&);
+template void setHeroFlags<HeroColours::kKettlejaw>(EvalContext&);
+template void clearHeroFlags<HeroColours::kYuskavarin>(EvalContext&);
+template void clearHeroFlags<HeroColours::kJexamunde>(EvalContext&);
+template void clearHeroFlags<HeroColours::kZevrakin>(EvalContext&);
+template void clearHeroFlags<HeroColours::kPraxton>(EvalContext&);
+template void clearHeroFlags<HeroColours::kUlveyDorsk>(EvalContext&);
+template void clearHeroFlags<HeroColours::kKettlejaw>(EvalContext&);
+
+// ---- callbacks of the hero base buff ----------------------------------------
+
+bool isAllyNonHeroSource(EvalContext& context)
+{
+    CActor* killer = context.mpSecondActor;
+    return killer && killer->mTeam == kHeroTeam && stacks(killer, kVonnel) == 0;
+}
+
+float dodgeChance(CActor* bearer, CActor* attacker)
+{
+    if (!bearer)
+        return 0.0f;
+    const int32_t f = stacks(bearer, kHeartOfOskel);
+    const int32_t g = stacks(bearer, kFlashbang);
+    const int32_t h = stacks(bearer, kSmokeBomb);
+    const int32_t l = stacks(bearer, kSmokeBombDodge);
+    const int32_t m = stacks(bearer, kShinobiSupremacy);
+    const int32_t o = stacks(bearer, kHammertime);
+
+    float w = 0.0f;
+    if (g == 2)
+        w = recordFloat(kFlashbangRecord, 18);
+    if (g == 3)
+        w += recordFloat(kFlashbangRecord, 19);
+    if (g == 1 && stacks(attacker, kBlindingLight) >= 1)
+        w += recordFloat(kFlashbangRecord, 17);
+    if (l > 0 && h >= 1 && h <= 3)
+        w += recordFloat(kSmokeBombRecord, 16 + uint32_t(h));
+
+    float chance = w;
+    if (o > 0)
+        chance = recordFloat(kHammertimeRecord, 18) * float(o) + w;
+    if (f > 0)
+        chance += recordFloat(kHeartOfOskelRecord, 20);
+    if (f > 1)
+        chance += recordFloat(kHeartOfOskelRecord, 21) * float(f - 1);
+    if (m >= 1 && m <= 3)
+        chance += recordFloat(kShinobiRecord, uint32_t(m));
+    return chance;
+}
+
+bool rollDodgeChance(EvalContext& context)
+{
+    const float chance = dodgeChance(context.getBearer(), context.mpFirstActor);
+    const float draw = GameRandom::unit();
+    return chance > 0.0f && chance >= draw;
+}
+
+void markDamageDodged(EvalContext& context)
+{
+    auto* damage =
+        const_cast<Kiv::Gameplay::DamageRecord*>(static_cast<const Kiv::Gameplay::DamageRecord*>(context.mpDamageRecord));
+    if (damage)
+        damage->mFlags |= kDamageDodged;
+}
+
+const char* rankWord(uint32_t rank) { return rank < kRankCount ? kRanks[rank].mpWord : ""; }
+
+const char* rankMarker(uint32_t rank) { return rank < kRankCount ? kRanks[rank].mpMarker : ""; }
+
+template <uint32_t RankIndex>
+void filterNearbyRankedEnemy(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query)
+{
+    static_assert(RankIndex < kRankCount);
+    EvalContext* buff = context.buff();
+    CActor* bearer = buff ? buff->getBearer() : nullptr;
+    if (!bearer) {
+        query.setRadius(0.0f); // matches nothing
+        return;
+    }
+    query.setTeamRelations(false, true, false, bearer);
+    query.setCircle(bearer->getPosition(), kCallOutRadius);
+    query.addRequiredBuff(hashFnv1a(kRanks[RankIndex].mpMarker), true);
+}
+
+template <uint32_t RankIndex>
+void fireNarrativeEnemyResponse(EvalContext& context)
+{
+    static_assert(RankIndex < kRankCount);
+    CActor* enemy = Kiv::Gameplay::firstTarget(&context.mSelection);
+    CActor* bearer = context.getBearer();
+    auto* responder = bearer ? Kiv::Gameplay::findChild<Kiv::Gameplay::CResponder>(bearer) : nullptr;
+    Kiv::Gameplay::CResponseManager* manager = responder ? responder->getManager() : nullptr;
+    if (!enemy || !manager)
+        return;
+    manager->setTransientFactFloat(kCallOutEnemyCriterion, float(int32_t(enemy->mDefinitionId)));
+    ResponderDelegate::addTagFacts(*manager, enemy);
+    manager->setTransientFactString(kCallOutRankCriterion, hashFnv1a(kRanks[RankIndex].mpWord));
+    Kiv::Gameplay::ResponsePreQuery facts;
+    facts.mpfn = &ResponseFacts::collect;
+    responder->fireResponse(kCallOutConcept, facts, Kiv::Gameplay::ResponseCompletion{});
+}
+
+template void filterNearbyRankedEnemy<kCommon>(Kiv::Gameplay::BlockContextRef, Kiv::Gameplay::ActorQuery&);
+template void filterNearbyRankedEnemy<kVeteran>(Kiv::Gameplay::BlockContextRef, Kiv::Gameplay::ActorQuery&);
+template void filterNearbyRankedEnemy<kChampion>(Kiv::Gameplay::BlockContextRef, Kiv::Gameplay::ActorQuery&);
+template void fireNarrativeEnemyResponse<kCommon>(EvalContext&);
+template void fireNarrativeEnemyResponse<kVeteran>(EvalContext&);
+template void fireNarrativeEnemyResponse<kChampion>(EvalContext&);
+
+bool lightCoinsUnlockedForBearer(EvalContext& context)
+{
+    CActor* bearer = context.getBearer();
+    return bearer && Reward_CanBeAwardedLightCoins(bearer);
+}
+
+float modeScaledA(uint32_t kind)
+{
+    constexpr float kReduction[] = {0.2f, 0.3f, 0.5f, 0.6f};
+    return kind >= 1 && kind <= 4 ? kReduction[kind - 1] : 0.0f;
+}
+
+float modeScaledB(uint32_t kind)
+{
+    constexpr float kBonus[] = {0.2f, 0.35f, 0.45f, 0.5f};
+    return kind >= 1 && kind <= 4 ? kBonus[kind - 1] : 0.0f;
+}
+
+ValueWord modeScaledValueA(EvalContext&) { return ValueWord::ofFloat(modeScaledA(GameModeHelpers::currentKind())); }
+
+ValueWord modeScaledValueB(EvalContext&) { return ValueWord::ofFloat(modeScaledB(GameModeHelpers::currentKind())); }
+
+void broadcastBearerMessage(EvalContext& context)
+{
+    CActor* bearer = context.getBearer();
+    if (bearer)
+        Kiv::Gameplay::sendToSubtree(bearer, false, kMsgBearerDodged, uint32_t(bearer->mDefinitionId));
+}
+
+bool hasReviveToken(EvalContext& context)
+{
+    CPlayerInfo* info = PlayerInfo::find(context.getBearer());
+    return info && PlayerInfo::reviveTokens(*info) > 0;
+}
+
+bool isLocalCoopOrNoSession(EvalContext&)
+{
+    return Kiv::Gameplay::CGameSession::findLive() == nullptr || SessionHelpers::isLocalCoop();
+}
+
+} // namespace Kiv::Solvane::HeroCore
+
+// ---- the file's definitions -------------------------------------------------
+
+namespace Kiv::Solvane::HeroCore {
+
+namespace {
+
+// The file's rows in linking order. The rows of definitions that are not
+// built yet are left out; they take their places between these when added.
+const DefinitionRow kDefinitions[] = {
+    {"Buff_Vonnel", &buffThunk<&buildVonnel>},
+    {"Buff_Yuskavarin_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kYuskavarin>>},
+    {"Buff_Jexamunde_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kJexamunde>>},
+    {"Buff_Praxton_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kPraxton>>},
+    {"Buff_Zevrakin_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kZevrakin>>},
+    {"Buff_UlveyDorsk_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kUlveyDorsk>>},
+    {"Buff_Kettlejaw_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kKettlejaw>>},
+};
+constexpr size_t kDefinitionCount = sizeof(kDefinitions) / sizeof(kDefinitions[0]);
+
+Kiv::Gameplay::BuffDefinitionRecord gRecords[kDefinitionCount];
+
+bool gbLinked = false;
+
+// The file's static initialiser.
+struct Linker {
+    Linker() { linkDefinitions(); }
+};
+const Linker gLinker;
+
+} // namespace
+
+std::span<const DefinitionRow> definitionTable() { return {kDefinitions, kDefinitionCount}; }
+
+void linkDefinitions()
+{
+    if (gbLinked)
+        return;
+    gbLinked = true;
+    GameStatics::initialize();
+    for (size_t i = 0; i < kDefinitionCount; ++i)
+        gRecords[i] = {kDefinitions[i].mpName, kDefinitions[i].mpBuilder, nullptr};
+    Kiv::Solvane::linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gRecords));
+}
+
+} // namespace Kiv::Solvane::HeroCore

@@ -1,0 +1,61 @@
+// Marker definitions of the power, upgrade and enemy buffs that hero content
+// applies, tests or counts by name before their own content exists: each
+// is carried and tested by name and builds nothing. Their own files replace
+// these rows as they land (a name is linked once).
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <cstddef>
+
+namespace Kiv::Solvane::PowerMarkers {
+
+namespace {
+
+constexpr const char* kMarkers[] = {
+    // The on-hit element controls every hero keeps.
+    "Buff_Flame_OnHit_Effect_Control",
+    "Buff_Zhelk_OnHit_Effect_Control",
+    "Buff_Ooze_OnHit_Effect_Control",
+    // The heroes' power buffs, kept by their lifetime buffs.
+    "Buff_BroPower_Yuskavarin_001",
+    "Buff_BroPower_Yuskavarin_002",
+    "Buff_BroPower_Jexamunde_001",
+    "Buff_BroPower_Jexamunde_002",
+    "Buff_BroPower_Praxton_001",
+    "Buff_BroPower_Praxton_002",
+    "Buff_BroPower_Zevrakin_001",
+    "Buff_BroPower_Zevrakin_002",
+    "Buff_BroPower_UlveyDorsk_001",
+    "Buff_BroPower_UlveyDorsk_002",
+    "Buff_BroPower_Kettlejaw_001",
+    "Buff_BroPower_Kettlejaw_002",
+    // The dodge perks and artifacts.
+    "Buff_PermaUpgrade_Artifact_011_HeartOfOskel",
+    "Buff_Astral_026_Flashbang",
+    "BuffMarker_Ability_Ninja_001_SmokeBomb",
+    "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance",
+    "Buff_Ninja_002_ShinobiSupremacy",
+    "Buff_PermaUpgrade_Vonnel_007_Hammertime",
+    // The ranked enemies' narrative markers and the untargetable marker.
+    "Buff_NarrativeMarker_CommonEnemy",
+    "Buff_NarrativeMarker_VeteranEnemy",
+    "Buff_NarrativeMarker_ChampionEnemy",
+    "Buff_Marker_DoNotTarget",
+};
+constexpr size_t kMarkerCount = sizeof(kMarkers) / sizeof(kMarkers[0]);
+
+Kiv::Gameplay::BuffDefinitionRecord gRecords[kMarkerCount];
+
+struct Linker {
+    Linker()
+    {
+        for (size_t i = 0; i < kMarkerCount; ++i)
+            gRecords[i] = {kMarkers[i], &markerBuffThunk, nullptr};
+        linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gRecords));
+    }
+};
+const Linker gLinker;
+
+} // namespace
+
+} // namespace Kiv::Solvane::PowerMarkers

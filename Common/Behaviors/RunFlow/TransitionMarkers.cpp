@@ -1,0 +1,37 @@
+// The room-transition buffs every hero keeps and the hero indicator's hide
+// marker, as least definitions until the run flow's own content lands:
+// markers that build nothing, except that the hide marker re-applied is
+// only ever lengthened. And the room registry's filter of heroes.
+#include "Common/Behaviors/RunFlow/TransitionMarkers.h"
+
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Helpers/BlockListBuilders.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+
+namespace Kiv::Solvane::TransitionMarkers {
+
+namespace {
+
+void buildHideIndicator(Kiv::Gameplay::CBuff* buff) { BehaviorList::appendExpandDuration(buff); }
+
+Kiv::Gameplay::BuffDefinitionRecord gRecords[] = {
+    {"Buff_FailsafeTransition_Controller", &markerBuffThunk, nullptr},
+    {"Buff_Transition_Fade", &markerBuffThunk, nullptr},
+    {"Buff_Rogue_Portal_Logic_ReadyToMove_Marker", &markerBuffThunk, nullptr},
+    {"Buff_HideHeroIndicator", &buffThunk<&buildHideIndicator>, nullptr},
+};
+
+struct Linker {
+    Linker() { linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gRecords)); }
+};
+const Linker gLinker;
+
+constexpr uint32_t kVonnel = Kiv::Base::hashFnv1a("Buff_Vonnel");
+
+} // namespace
+
+bool vonnelActorFilter(Kiv::Gameplay::CActor* actor) { return Kiv::Gameplay::hasBuffStacks(actor, kVonnel, 1); }
+
+} // namespace Kiv::Solvane::TransitionMarkers
