@@ -115,27 +115,41 @@ const char* roomKindText(int32_t type)
 
 bool isNumbered(int32_t type) { return type == 3 || type == 5; }
 
-const char* modePrefixText()
+const char* prefixOf(const GameModeDefinition* mode)
 {
-    const GameModeDefinition* mode = GameModeHelpers::currentMode();
     const char* text = mode ? mode->record().readText(GameModeLayout::kRoomNamePrefix) : nullptr;
     return text ? text : "";
 }
 
+const char* modePrefixText() { return prefixOf(GameModeHelpers::currentMode()); }
+
 // A name assembled in place, cut at the capacity.
 class NameBuffer {
 public:
+    NameBuffer() { mText[0] = '\0'; }
     void append(const char* text)
     {
         while (*text && mLength + 1 < kNameCapacity)
             mText[mLength++] = *text++;
         mText[mLength] = '\0';
     }
+    // The id in decimal (one leading zero for 0 to 9), then "_".
     void appendNumber(int32_t id)
     {
         char digits[16];
-        std::snprintf(digits, sizeof digits, id >= 0 && id <= 9 ? "0%d_" : "%d_", id);
-        append(digits);
+        size_t at = sizeof digits;
+        digits[--at] = '\0';
+        digits[--at] = '_';
+        int64_t value = id < 0 ? -int64_t(id) : int64_t(id);
+        do {
+            digits[--at] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        if (id >= 0 && id <= 9)
+            digits[--at] = '0';
+        if (id < 0)
+            digits[--at] = '-';
+        append(digits + at);
     }
     const char* text() const { return mText; }
     uint32_t hash() const
@@ -149,13 +163,13 @@ public:
     }
 
 private:
-    char mText[kNameCapacity] = {};
+    char mText[kNameCapacity];
     size_t mLength = 0;
 };
 
-void appendRoomPrefix(NameBuffer& name, const RoomAt& room)
+void appendRoomPrefix(NameBuffer& name, const char* prefix, const RoomAt& room)
 {
-    name.append(modePrefixText());
+    name.append(prefix);
     name.append("_");
     if (const char* kind = roomKindText(room.mType)) {
         name.append(kind);
@@ -194,16 +208,23 @@ std::string roomNumberPart(RoomPosition position)
 std::string roomPrefix(RoomPosition position)
 {
     NameBuffer name;
-    appendRoomPrefix(name, roomAt(position));
+    appendRoomPrefix(name, modePrefixText(), roomAt(position));
     return name.text();
 }
 
-uint32_t roomNameHash(RoomPosition position, const char* suffix)
+namespace {
+uint32_t roomNameHashIn(const GameModeDefinition* mode, RoomPosition position, const char* suffix)
 {
     NameBuffer name;
-    appendRoomPrefix(name, roomAt(position));
+    appendRoomPrefix(name, prefixOf(mode), roomAt(position));
     name.append(suffix);
     return name.hash();
+}
+} // namespace
+
+uint32_t roomNameHash(RoomPosition position, const char* suffix)
+{
+    return roomNameHashIn(GameModeHelpers::currentMode(), position, suffix);
 }
 
 uint32_t debugRoomNameHash(const char* suffix)
@@ -217,13 +238,15 @@ uint32_t debugRoomNameHash(const char* suffix)
 
 uint32_t currentRoomBoundsHash()
 {
-    if (GameModeHelpers::isArenaKind()) {
+    const GameModeDefinition* mode = GameModeHelpers::currentMode();
+    const int32_t kind = mode ? mode->record().readI32(GameModeLayout::kModeKind) : 0;
+    if (kind == 8 || kind == 10 || kind == 11 || kind == 12) {
         const CArenaManager* arena = findArenaManager();
         if (!arena)
             return 0;
         return arena->getEntryLocator() == kBreakShopEntryLocator ? kBreakBounds : kCombatBounds;
     }
-    return roomNameHash(RoomPosition::kCurrent, "Bounds");
+    return roomNameHashIn(mode, RoomPosition::kCurrent, "Bounds");
 }
 
 namespace {
