@@ -12,7 +12,6 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace Kiv::Solvane {
@@ -92,8 +91,8 @@ namespace RoomNames {
 
 namespace {
 
-// Names stay far below this; a longer one is cut, which only makes it
-// name no marker.
+// The pieces of text shown stay far below this; a longer one is cut. The
+// hashes take the whole name.
 constexpr size_t kNameCapacity = 192;
 
 const char* roomKindText(int32_t type)
@@ -123,6 +122,25 @@ const char* prefixOf(const GameModeDefinition* mode)
 
 const char* modePrefixText() { return prefixOf(GameModeHelpers::currentMode()); }
 
+// The id in decimal (one leading zero for 0 to 9), then "_", written at the
+// end of `digits`; answers where the text starts.
+const char* formatRoomNumber(int32_t id, char (&digits)[16])
+{
+    size_t at = sizeof digits;
+    digits[--at] = '\0';
+    digits[--at] = '_';
+    int64_t value = id < 0 ? -int64_t(id) : int64_t(id);
+    do {
+        digits[--at] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (id >= 0 && id <= 9)
+        digits[--at] = '0';
+    if (id < 0)
+        digits[--at] = '-';
+    return digits + at;
+}
+
 // A name assembled in place, cut at the capacity.
 class NameBuffer {
 public:
@@ -133,41 +151,31 @@ public:
             mText[mLength++] = *text++;
         mText[mLength] = '\0';
     }
-    // The id in decimal (one leading zero for 0 to 9), then "_".
-    void appendNumber(int32_t id)
-    {
-        char digits[16];
-        size_t at = sizeof digits;
-        digits[--at] = '\0';
-        digits[--at] = '_';
-        int64_t value = id < 0 ? -int64_t(id) : int64_t(id);
-        do {
-            digits[--at] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        if (id >= 0 && id <= 9)
-            digits[--at] = '0';
-        if (id < 0)
-            digits[--at] = '-';
-        append(digits + at);
-    }
     const char* text() const { return mText; }
-    uint32_t hash() const
-    {
-        uint32_t value = 2166136261u;
-        for (size_t i = 0; i < mLength; ++i) {
-            value ^= static_cast<uint8_t>(mText[i]);
-            value *= 16777619u;
-        }
-        return value;
-    }
 
 private:
     char mText[kNameCapacity];
     size_t mLength = 0;
 };
 
-void appendRoomPrefix(NameBuffer& name, const char* prefix, const RoomAt& room)
+// The FNV-1a hash of a name, taken as its pieces are appended.
+class NameHash {
+public:
+    void append(const char* text)
+    {
+        for (; *text; ++text) {
+            mValue ^= static_cast<uint8_t>(*text);
+            mValue *= 16777619u;
+        }
+    }
+    uint32_t value() const { return mValue; }
+
+private:
+    uint32_t mValue = 2166136261u;
+};
+
+template <class Name>
+void appendRoomPrefix(Name& name, const char* prefix, const RoomAt& room)
 {
     name.append(prefix);
     name.append("_");
@@ -175,8 +183,10 @@ void appendRoomPrefix(NameBuffer& name, const char* prefix, const RoomAt& room)
         name.append(kind);
         name.append("_");
     }
-    if (isNumbered(room.mType) && room.mId != -1)
-        name.appendNumber(room.mId);
+    if (isNumbered(room.mType) && room.mId != -1) {
+        char digits[16];
+        name.append(formatRoomNumber(room.mId, digits));
+    }
 }
 
 } // namespace
@@ -200,9 +210,8 @@ std::string roomNumberPart(RoomPosition position)
     const RoomAt room = roomAt(position);
     if (!isNumbered(room.mType) || room.mId == -1)
         return {};
-    NameBuffer number;
-    number.appendNumber(room.mId);
-    return number.text();
+    char digits[16];
+    return formatRoomNumber(room.mId, digits);
 }
 
 std::string roomPrefix(RoomPosition position)
@@ -215,10 +224,10 @@ std::string roomPrefix(RoomPosition position)
 namespace {
 uint32_t roomNameHashIn(const GameModeDefinition* mode, RoomPosition position, const char* suffix)
 {
-    NameBuffer name;
+    NameHash name;
     appendRoomPrefix(name, prefixOf(mode), roomAt(position));
     name.append(suffix);
-    return name.hash();
+    return name.value();
 }
 } // namespace
 
@@ -229,11 +238,11 @@ uint32_t roomNameHash(RoomPosition position, const char* suffix)
 
 uint32_t debugRoomNameHash(const char* suffix)
 {
-    NameBuffer name;
+    NameHash name;
     name.append(modePrefixText());
     name.append("_Entry_Room_");
     name.append(suffix);
-    return name.hash();
+    return name.value();
 }
 
 uint32_t currentRoomBoundsHash()
