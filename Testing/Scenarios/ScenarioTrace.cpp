@@ -175,6 +175,10 @@ const std::vector<Scenario>& allScenarios()
          "the transition logic's done events raised by hand; per frame the room state, the active event, the "
          "response counts, the events in raise order and the information lines",
          &runRoomEvents, nullptr},
+        {"chapter-loader",
+         "the entry mode's chapter loader on a host: a loaded state of an ended run in chapter 2 resets the chapter "
+         "and the room index and switches to the home lair of the player's stage 0.1 s later",
+         &runChapterLoader, nullptr},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "

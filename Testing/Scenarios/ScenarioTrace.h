@@ -93,6 +93,7 @@ void runActorState(ScenarioTrace& trace);
 void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void runHeroCore(ScenarioTrace& trace);
 void runRoomEvents(ScenarioTrace& trace);
+void runChapterLoader(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void replayHeroLifetime(ScenarioTrace& trace, const std::string& frames);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
