@@ -3,6 +3,7 @@
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneClientGame.h"
+#include "Common/Behaviors/Destructibles.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "KivBase/Codec/Uuid.h"
@@ -97,6 +98,9 @@ public:
         Kiv::Base::highResTicks(gServerStartTicks);
         mpServer = std::make_unique<Kiv::Gameplay::GameServer>(settings);
         mpServer->setWorldSyncStarter(&sendWorldSyncStart);
+        // A client reports its own hero breaking a touch-breakable prop.
+        mpServer->policy().allowClientBuff(Kiv::Solvane::Destructibles::kDestroyedBuff,
+                                           Kiv::Solvane::Destructibles::kEnvironmentBuff);
         return mpServer->start();
     }
     ~ServerMode() override

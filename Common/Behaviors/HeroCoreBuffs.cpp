@@ -1,6 +1,7 @@
 #include "Common/Behaviors/HeroCoreBuffs.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/HeroCore/AbilityEffects.h"
 #include "Common/Behaviors/HeroCore/HeroCoreDefinitions.h"
 
 #include "Common/Components/CSolvaneResponderDelegate.h"
@@ -285,7 +286,34 @@ namespace {
 // The file's rows in linking order. The rows of definitions that are not
 // built yet are left out; they take their places between these when added.
 const DefinitionRow kDefinitions[] = {
+    {"Buff_AbilityEffect_PrimaryAttackTrigger", &buffThunk<&buildTriggerBuff<kKindPrimary>>},
+    {"Buff_AbilityEffect_FinalStrikeTrigger", &buffThunk<&buildTriggerBuff<kKindStrike>>},
+    {"Buff_AbilityEffect_ToolTrigger", &buffThunk<&buildTriggerBuff<kKindTool>>},
+    {"Buff_AbilityEffect_SpecialTrigger", &buffThunk<&buildTriggerBuff<kKindSpecial>>},
+    {"Buff_AbilityEffect_DashTrigger", &buffThunk<&buildTriggerBuff<kKindDash>>},
+    {"Buff_AbilityEffect_AstralDark", &buffThunk<&buildHandEffect<kAstralDark, false>>},
+    {"Buff_AbilityEffect_AstralLight", &buffThunk<&buildHandEffect<kAstralLight, false>>},
+    {"Buff_AbilityEffect_Fire", &buffThunk<&buildHandEffect<kFire, false>>},
+    {"Buff_AbilityEffect_Ninja", &buffThunk<&buildHandEffect<kNinja, false>>},
+    {"Buff_AbilityEffect_Ooze", &buffThunk<&buildHandEffect<kOoze, false>>},
+    {"Buff_AbilityEffect_Zhelk", &buffThunk<&buildHandEffect<kZhelk, false>>},
+    {"Buff_AbilityEffect_Water", &buffThunk<&buildHandEffect<kWater, false>>},
+    {"Buff_PrimaryEffect_AstralDark", &buffThunk<&buildHandEffect<kAstralDark, true>>},
+    {"Buff_PrimaryEffect_AstralLight", &buffThunk<&buildHandEffect<kAstralLight, true>>},
+    {"Buff_PrimaryEffect_Fire", &buffThunk<&buildHandEffect<kFire, true>>},
+    {"Buff_PrimaryEffect_Ninja", &buffThunk<&buildHandEffect<kNinja, true>>},
+    {"Buff_PrimaryEffect_Ooze", &buffThunk<&buildHandEffect<kOoze, true>>},
+    {"Buff_PrimaryEffect_Zhelk", &buffThunk<&buildHandEffect<kZhelk, true>>},
+    {"Buff_PrimaryEffect_Water", &buffThunk<&buildHandEffect<kWater, true>>},
+    {"Buff_Effect_Primary", &buffThunk<&buildEffectController<kKindPrimary>>},
+    {"Buff_Effect_Strike", &buffThunk<&buildEffectController<kKindStrike>>},
+    {"Buff_Effect_Tool", &buffThunk<&buildEffectController<kKindTool>>},
+    {"Buff_Effect_Special", &buffThunk<&buildEffectController<kKindSpecial>>},
+    {"Buff_Effect_Dash", &buffThunk<&buildEffectController<kKindDash>>},
     {"Buff_Vonnel", &buffThunk<&buildVonnel>},
+    {"Buff_PrimaryComboTracker_1", &buffThunk<&buildComboTracker>},
+    {"Buff_PrimaryComboTracker_2", &buffThunk<&buildComboTracker>},
+    {"Buff_PrimaryComboTracker_3", &buffThunk<&buildComboTracker>},
     {"Buff_Yuskavarin_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kYuskavarin>>},
     {"Buff_Jexamunde_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kJexamunde>>},
     {"Buff_Praxton_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kPraxton>>},

@@ -191,6 +191,27 @@ void appendIfChain6(BuildingBlockList& list, Kiv::Gameplay::IfParams& first, Kiv
         list.appendList(created);
 }
 
+void appendModifyEventCancel(BuildingBlockList& list, const Kiv::Gameplay::ModifyVariableParams& modify,
+                             const Kiv::Gameplay::CustomBuffEventParams& event, const void* cancel)
+{
+    BuildingBlockList blocks[] = {createBuffBlocks("BB_ModifyInt", &modify),
+                                  createBuffBlocks("BB_CustomBuffEvent", &event),
+                                  createBuffBlocks("BB_CancelThisBuff", cancel)};
+    for (BuildingBlockList& created : blocks)
+        list.appendList(created);
+}
+
+void appendSelectDamageIfIf(BuildingBlockList& list, const Kiv::Gameplay::SelectActorsParams& select,
+                            const DealDamageParams& damage, Kiv::Gameplay::IfParams& first,
+                            Kiv::Gameplay::IfParams& second)
+{
+    BuildingBlockList blocks[] = {createBuffBlocks("BB_SelectActorsFromFilter", &select),
+                                  createBuffBlocks("BB_DealDamage", &damage), createBuffBlocks("BB_If", &first),
+                                  createBuffBlocks("BB_If", &second)};
+    for (BuildingBlockList& created : blocks)
+        list.appendList(created);
+}
+
 void appendSelectApplyClear(BuildingBlockList& list, const Kiv::Gameplay::SelectActorsParams& select,
                             const Kiv::Gameplay::ApplyBuffParams& apply)
 {

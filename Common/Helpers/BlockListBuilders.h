@@ -29,11 +29,13 @@ struct CustomBuffEventParams;
 struct LevelLogicRunContext;
 struct ResponseTriggerParams;
 struct ShootProjectileParams;
+struct ModifyVariableParams;
 }
 
 namespace Kiv::Solvane {
 
 struct AreaEffectSpec;
+struct DealDamageParams;
 
 using Kiv::Gameplay::BuildingBlockList;
 using Kiv::Gameplay::LevelLogicBlock;
@@ -73,6 +75,15 @@ void appendResponseApplyEvent(BuildingBlockList& list, const Kiv::Gameplay::Resp
 void appendShootApplyApplyCancel(BuildingBlockList& list, const Kiv::Gameplay::ShootProjectileParams& shoot,
                                  const Kiv::Gameplay::ApplyBuffParams& first,
                                  const Kiv::Gameplay::ApplyBuffParams& second);
+// "BB_ModifyInt", "BB_CustomBuffEvent", "BB_CancelThisBuff" (its record
+// may be null).
+void appendModifyEventCancel(BuildingBlockList& list, const Kiv::Gameplay::ModifyVariableParams& modify,
+                             const Kiv::Gameplay::CustomBuffEventParams& event, const void* cancel);
+// "BB_SelectActorsFromFilter", "BB_DealDamage", "BB_If", "BB_If"; the ifs'
+// lists are moved into their blocks.
+void appendSelectDamageIfIf(BuildingBlockList& list, const Kiv::Gameplay::SelectActorsParams& select,
+                            const DealDamageParams& damage, Kiv::Gameplay::IfParams& first,
+                            Kiv::Gameplay::IfParams& second);
 } // namespace BehaviorList
 
 // Each takes one parameter record per block, in block order (null for a

@@ -59,21 +59,7 @@ std::string outlineOf(const char* treeName)
 // The golden file's sections by their heading.
 std::map<std::string, std::string> goldenSections()
 {
-    std::ifstream in(std::string(KIV_SOURCE_ROOT) + "/Common/Tests/AiTreeOutlines.golden");
-    std::map<std::string, std::string> sections;
-    std::string line;
-    std::string* current = nullptr;
-    while (std::getline(in, line)) {
-        if (line.rfind("#", 0) == 0)
-            continue;
-        if (line.rfind("=== ", 0) == 0) {
-            current = &sections[line.substr(4)];
-            continue;
-        }
-        if (current)
-            *current += line + "\n";
-    }
-    return sections;
+    return Kiv::Testing::readOutlineSections(std::string(KIV_SOURCE_ROOT) + "/Common/Tests/AiTreeOutlines.golden");
 }
 
 const char* const kTrees[] = {"TS_Daggers", "TS_Shuriken", "SuperSoldier", "TS_Sword", "TS_Spear", "RabidRat",

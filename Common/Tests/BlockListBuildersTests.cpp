@@ -20,6 +20,9 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "Common/Blocks/BlockParams.h"
 #include "KivGameplay/Common/Shots/LinearShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
@@ -118,6 +121,42 @@ TEST(BlockListBuilders, BuffListsAppendBehindExistingBlocksInOrder)
     EXPECT_EQ(blocksOf(list), expected);
     EXPECT_EQ(list.mpLast, createdBlocks().back().block);
     EXPECT_EQ(createdBlocks().back().name, "BB_CancelThisBuff");
+}
+
+TEST(BlockListBuilders, AreaListsAppendTheirChainsInArgumentOrder)
+{
+    DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    ScratchScope scope;
+    struct Case {
+        const char* missing;
+        std::vector<std::string> damageList;
+    } cases[] = {
+        {"", {"BB_SelectActorsFromFilter", "BB_DealDamage", "BB_If", "BB_If"}},
+        // A damage record whose block is not made leaves the rest in order.
+        {"BB_DealDamage", {"BB_SelectActorsFromFilter", "BB_If", "BB_If"}},
+    };
+    for (const Case& c : cases) {
+        BlockRecorder recorder(c.missing);
+        Kiv::Gameplay::BuildingBlockList list;
+        Kiv::Gameplay::SelectActorsParams select;
+        DealDamageParams damage;
+        Kiv::Gameplay::IfParams first;
+        Kiv::Gameplay::IfParams second;
+        BehaviorList::appendSelectDamageIfIf(list, select, damage, first, second);
+        EXPECT_EQ(BlockRecorder::names(), c.damageList) << c.missing;
+        EXPECT_EQ(blocksOf(list), createdPointers());
+        EXPECT_EQ(list.mCount, c.damageList.size());
+    }
+
+    BlockRecorder recorder;
+    Kiv::Gameplay::BuildingBlockList list;
+    Kiv::Gameplay::ModifyVariableParams modify;
+    Kiv::Gameplay::CustomBuffEventParams event;
+    BehaviorList::appendModifyEventCancel(list, modify, event, nullptr);
+    EXPECT_EQ(BlockRecorder::names(),
+              (std::vector<std::string>{"BB_ModifyInt", "BB_CustomBuffEvent", "BB_CancelThisBuff"}));
+    EXPECT_EQ(blocksOf(list), createdPointers());
 }
 
 TEST(BlockListBuilders, LevelListsSkipUnknownNamesAndAnswerTheLastBlock)

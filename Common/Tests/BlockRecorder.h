@@ -79,6 +79,7 @@ inline constexpr const char* kRecordedNames[] = {
     "LB_CancelBuff",      "LB_Callback",   "LB_If",              "LB_Delay",           "LB_SelectTrackedActors",
     "LB_Trace",           "LB_ApplyBuff",  "LB_ClearSelection",  "LB_BehaviorList",    "LB_DestroyActor",
     "LB_ModifyInt",       "LB_SpawnActor", "LB_CustomBuffEvent", "SB_Detonate",        "SB_DealDamage",
+    "BB_ModifyInt",       "BB_SelectActorsFromFilter", "BB_DealDamage", "BB_If",
 };
 
 template <size_t I>

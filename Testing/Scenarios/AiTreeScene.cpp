@@ -7,6 +7,7 @@
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Matrix4.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
 #include "KivGameplay/Common/Behavior/BehaviorTree.h"
@@ -21,7 +22,9 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
+#include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
@@ -195,7 +198,7 @@ CActor* AiTreeScene::hero(float x, float z)
     return actor;
 }
 
-AiTreeScene::Mob* AiTreeScene::mob(const char* treeName, float x, float z)
+AiTreeScene::Mob* AiTreeScene::mob(const char* treeName, float x, float z, const char* configName)
 {
     CActor* actor = mpScene->spawnStandard(kMobDefinition, {x, 0.0f, z}, {0.0f, 0.0f, 1.0f});
     if (!actor)
@@ -211,7 +214,7 @@ AiTreeScene::Mob* AiTreeScene::mob(const char* treeName, float x, float z)
     mob->mpContext = std::make_unique<BehaviorTreeContext>();
     mob->mpContext->bind(actor, mob->mpTree.get());
     mob->mpTree->mpContext = mob->mpContext.get();
-    BehaviorTreeRegistry::build(mob->mpTree.get(), treeName, nullptr);
+    BehaviorTreeRegistry::build(mob->mpTree.get(), treeName, configName);
     mMobs.push_back(std::move(mob));
     mMobList.push_back(mMobs.back().get());
     return mMobList.back();
@@ -219,15 +222,36 @@ AiTreeScene::Mob* AiTreeScene::mob(const char* treeName, float x, float z)
 
 void AiTreeScene::allow(const char* ability, bool mayPlay) { mMayPlay[ability] = mayPlay; }
 
+// The first level of the world, made when there is none.
+static CLevel* sceneLevel()
+{
+    CLevel* level = CLevel::findLive();
+    return level ? level : componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
+}
+
 void AiTreeScene::listenFor(const char* event)
 {
-    Component* level = spawnComponent(CLevel::sTypeIndex, nullptr);
-    auto* logic = level ? static_cast<CLevelLogic*>(createComponent(level, CLevelLogic::sTypeIndex)) : nullptr;
+    CLevel* level = sceneLevel();
+    auto* logic = level ? findChild<CLevelLogic>(level) : nullptr;
+    if (level && !logic)
+        logic = static_cast<CLevelLogic*>(createComponent(level, CLevelLogic::sTypeIndex));
     if (!logic)
         return;
     mEvents.emplace_back(event);
     logic->mEvents.subscribe(Kiv::Base::hashFnv1a(event),
                              LocalEventHandler::make(&mEvents, mEvents.size() - 1, &onLevelEvent));
+}
+
+void AiTreeScene::addLocator(const char* name, float x, float z)
+{
+    CLevel* level = sceneLevel();
+    auto* locators = level ? findChild<CLocatorSet>(level) : nullptr;
+    if (level && !locators)
+        locators = static_cast<CLocatorSet*>(createComponent(level, CLocatorSet::sTypeIndex));
+    if (!locators)
+        return;
+    const Kiv::Math::Matrix4 transform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, z, 1}};
+    locators->setLocator(Kiv::Base::hashFnv1a(name), transform, 0, true);
 }
 
 void AiTreeScene::give(CActor* actor, const char* buff)
@@ -267,6 +291,22 @@ void AiTreeScene::removeAbilities(CActor* actor)
 void AiTreeScene::setUntargetable(CActor* actor, bool untargetable)
 {
     changeWorldFlags(actor, kUntargetable, untargetable);
+}
+
+void AiTreeScene::hideFrom(CActor* actor, CActor* observer)
+{
+    constexpr uint8_t kObserverChannel = 3;
+    auto* own = observer ? findChild<CVisibility>(observer) : nullptr;
+    if (observer && !own) {
+        own = static_cast<CVisibility*>(createComponent(observer, CVisibility::sTypeIndex));
+        if (own)
+            own->mGroupIndex = kObserverChannel;
+    }
+    auto* hidden = actor ? findChild<CVisibility>(actor) : nullptr;
+    if (actor && !hidden)
+        hidden = static_cast<CVisibility*>(createComponent(actor, CVisibility::sTypeIndex));
+    if (own && hidden)
+        hidden->setVisibleToGroup(own->mGroupIndex, false);
 }
 
 void AiTreeScene::place(CActor* actor, float x, float z)

@@ -66,12 +66,15 @@ public:
     Kiv::Gameplay::CActor* hero(float x, float z);
     // A perceivable actor of the team that is no player.
     Kiv::Gameplay::CActor* other(float x, float z, int32_t team = 2);
-    // A mob of team 1 facing +z, running the named tree (built now).
-    Mob* mob(const char* treeName, float x, float z);
+    // A mob of team 1 facing +z, running the named tree (built now with the
+    // configuration name).
+    Mob* mob(const char* treeName, float x, float z, const char* configName = nullptr);
 
     void allow(const char* ability, bool mayPlay);
     // Records the level event whenever a tree raises it.
     void listenFor(const char* event);
+    // A level locator of the name at (x, 0, z).
+    void addLocator(const char* name, float x, float z);
     void give(Kiv::Gameplay::CActor* actor, const char* buff);
     void take(Kiv::Gameplay::CActor* actor, const char* buff);
     bool holds(Kiv::Gameplay::CActor* actor, const char* buff) const;
@@ -80,6 +83,8 @@ public:
     // Frees the actor's ability set.
     void removeAbilities(Kiv::Gameplay::CActor* actor);
     void setUntargetable(Kiv::Gameplay::CActor* actor, bool untargetable);
+    // The observer's team no longer sees the actor (visibility channels).
+    void hideFrom(Kiv::Gameplay::CActor* actor, Kiv::Gameplay::CActor* observer);
     static void place(Kiv::Gameplay::CActor* actor, float x, float z);
     static void face(Kiv::Gameplay::CActor* actor, float x, float z);
 

@@ -9,9 +9,7 @@ namespace {
 void buildPlain(Kiv::Gameplay::CBuff*) {}
 
 Kiv::Gameplay::BuffDefinitionLink gDialog("Buff_HasDialog", &buildPlain);
-Kiv::Gameplay::BuffDefinitionLink gNonElite("Buff_ActorScaling_NonElite", &buildPlain);
-Kiv::Gameplay::BuffDefinitionLink gElite1("Buff_ActorScaling_Elite1", &buildPlain);
-Kiv::Gameplay::BuffDefinitionLink gElite2("Buff_ActorScaling_Elite2", &buildPlain);
+// The three eliteness level buffs are the game's own definitions.
 Kiv::Gameplay::BuffDefinitionLink gProfile("Buff_ProfileMark", &buildPlain);
 
 } // namespace

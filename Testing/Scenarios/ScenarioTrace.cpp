@@ -184,6 +184,11 @@ const std::vector<Scenario>& allScenarios()
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "
          "marker, the blocker ejection; every frame the peer receives in hex; its frames replay in a client world",
          &runHeroLifetime, &replayHeroLifetime},
+        {"attack-step",
+         "the hero attack step on a host with one remote peer: Zevrakin's first step at 0.02 s and 0.5 s frames, "
+         "interrupted, an enemy in and just beyond the cone, the final strike under Fire, the tracker's re-apply; "
+         "every frame the peer receives in hex",
+         &runAttackStep, nullptr},
         {"ability_queue",
          "a player's press while the ability is busy waits in the controller's request queue, is retried every "
          "frame and plays once the first cast ends; a later press outwaits the queue; its frames replay in a client "
@@ -197,6 +202,30 @@ const std::vector<Scenario>& allScenarios()
          "the final boss's tree with phases and attunements switched by buffs: the shadow-move cycle and its gate, "
          "the strikes and the phase-2 report; its frames replay in a client world",
          &runMorthane, &replayMorthane},
+        {"twoboss",
+         "the two bosses of the shared fight by phase buff: the injured reports, the attacks by phase and distance, "
+         "the approach ranges; its frames replay in a client world",
+         &runTwoBoss, &replayTwoBoss},
+        {"zorva",
+         "Zorva in normal, enraged and hard mode with its variants: the option tables, the add events, an unseen "
+         "enemy; its frames replay in a client world",
+         &runZorva, &replayZorva},
+        {"ruzz",
+         "Ruzz: the spawn-threshold buff, the enrage, the distance bands and their edges; its frames replay in a "
+         "client world",
+         &runRuzz, &replayRuzz},
+        {"mirefang",
+         "Mirefang's compact tree and full fight: the intro gate, the walk to the entrance, the ambush stages and "
+         "dives, the wave variant, the lunge and the growl; its frames replay in a client world",
+         &runMirefang, &replayMirefang},
+        {"mech",
+         "the GrimVelk mech: the narrative lines, the enrage, the attack bands, the approach and its jet, the intro "
+         "once; its frames replay in a client world",
+         &runMech, &replayMech},
+        {"wraith",
+         "the astral wraith: teleports and casts by band, keeping its distance, the just-teleported and do-not-target "
+         "markers; its frames replay in a client world",
+         &runWraith, &replayWraith},
         {"ai_nodes",
          "six minions on a floor mesh spread over two players by the surround point of a test tree and moved "
          "there, frame by frame with their slots, goals and move orders; its frames replay in a client world",
@@ -217,6 +246,12 @@ const std::vector<Scenario>& allScenarios()
          "and a reapplied movement lock, every packet in hex; its frames replay in the peer's client, whose "
          "counts follow the host's",
          &runProtection, &replayProtection},
+        {"blockers",
+         "arena blockers and bearer control buffs on a host with one remote peer: a rectangle blocker without "
+         "arguments and a sized one hold their bodies while they last, the blocking zone marks an actor behind "
+         "its bearer for ejection and nothing when it stands clear, a radar marker's bits, the kill buff on time "
+         "out, every packet in hex; its frames replay in the peer's client",
+         &runArenaBlockers, &replayArenaBlockers},
         {"gamemode",
          "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
          "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "
@@ -230,6 +265,11 @@ const std::vector<Scenario>& allScenarios()
          "last level, spent coins and an artifact inventory; every draw, record and frame checked against its "
          "layout; its frames replay in the remote player's client",
          &runRewards, &replayRewards},
+        {"bots",
+         "two Unified_Combat bots with fixture personalities, one Unified_Support bot and one without a "
+         "personality beside two players against six enemies: abilities, director tokens, tree variables and "
+         "moves with their frames; its frames replay in a client world",
+         &runBots, &replayBots},
         {"herolife",
          "a hero spawns with the empty tool and its default-tool marker, then its death is intercepted; its "
          "frames replay in a client world",

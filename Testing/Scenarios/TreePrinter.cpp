@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 namespace Kiv::Testing {
@@ -205,6 +206,9 @@ private:
             return around(n, true);
         if (auto* n = dynamic_cast<const PositionAroundTargetNode*>(node))
             return around(n, false);
+        if (auto* n = dynamic_cast<const MoveToLocatorNode*>(node))
+            return "MoveToLocator " + std::string(n->mpLocatorName ? n->mpLocatorName : "(none)") +
+                   " repath=" + num(n->mRepathInterval);
         if (auto* n = dynamic_cast<const MoveToInterestNode*>(node))
             return "MoveToPoint repath=" + num(n->mRepathInterval);
         if (dynamic_cast<const FaceTargetNode*>(node))
@@ -224,9 +228,10 @@ private:
             return "SetVariable " + hex(n->mKey) + op + (n->mMode ? intValue(n->mIntValue) : "");
         }
         if (auto* n = dynamic_cast<const CompareNode*>(node)) {
-            const char* op = n->mOperator == CompareNode::kEqual     ? " == "
-                             : n->mOperator == CompareNode::kGreater ? " > "
-                                                                     : " ? ";
+            const char* op = n->mOperator == CompareNode::kEqual            ? " == "
+                             : n->mOperator == CompareNode::kGreater        ? " > "
+                             : n->mOperator == CompareNode::kGreaterOrEqual ? " >= "
+                                                                            : " ? ";
             return "Compare " + operand(n->mLeft) + op + operand(n->mRight);
         }
         if (auto* n = dynamic_cast<const BehaviorTreePickSurroundPoint*>(node))
@@ -261,6 +266,25 @@ std::string printTreeOutline(const BehaviorTreeNode* root, const std::vector<std
     if (root)
         printer.node(root, 0);
     return printer.mText;
+}
+
+std::map<std::string, std::string> readOutlineSections(const std::string& path)
+{
+    std::ifstream in(path);
+    std::map<std::string, std::string> sections;
+    std::string line;
+    std::string* current = nullptr;
+    while (std::getline(in, line)) {
+        if (line.rfind("#", 0) == 0)
+            continue;
+        if (line.rfind("=== ", 0) == 0) {
+            current = &sections[line.substr(4)];
+            continue;
+        }
+        if (current)
+            *current += line + "\n";
+    }
+    return sections;
 }
 
 } // namespace Kiv::Testing

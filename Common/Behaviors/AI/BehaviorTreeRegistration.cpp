@@ -1,6 +1,7 @@
 #include "Common/Behaviors/AI/BehaviorTreeRegistration.h"
 
 #include "Common/Behaviors/AI/BossTrees.h"
+#include "Common/Behaviors/AI/BotAbilitySubtrees.h"
 #include "Common/Behaviors/AI/MinionTrees.h"
 
 #include <iterator>
@@ -25,19 +26,19 @@ constexpr BehaviorTreeRow kRows[] = {
     {"GV_Mace", &buildGVMaceTree},
     {"GV_Polearm", &buildGVPolearmTree},
     {"GC_DualSword", &buildGCDualSwordTree},
-    {"AstralWraith", nullptr},
+    {"AstralWraith", &buildAstralWraithTree},
     {"SimpleMover_Whirlwind", &buildSimpleMoverWhirlwindTree},
     {"SimpleMover_Chaser", &buildSimpleMoverChaserTree},
     {"Boss_Morthane", &buildBossMorthaneTree},
-    {"Boss_Zorva", nullptr},
-    {"Boss_Tazlo", nullptr},
-    {"Boss_Wendolvast", nullptr},
-    {"Mirefang", nullptr},
-    {"Mirefang_AmbushTest", nullptr},
-    {"Ruzz_Default", nullptr},
-    {"Boss_GrimVelkMech", nullptr},
-    {"Unified_Combat", nullptr},
-    {"Unified_Support", nullptr},
+    {"Boss_Zorva", &buildBossZorvaTree},
+    {"Boss_Tazlo", &buildBossTazloTree},
+    {"Boss_Wendolvast", &buildBossWendolvastTree},
+    {"Mirefang", &buildMirefangTree},
+    {"Mirefang_AmbushTest", &buildMirefangAmbushTree},
+    {"Ruzz_Default", &buildRuzzDefaultTree},
+    {"Boss_GrimVelkMech", &buildGrimVelkMechTree},
+    {"Unified_Combat", &buildUnifiedCombatTree},
+    {"Unified_Support", &buildUnifiedSupportTree},
 };
 static_assert(std::size(kRows) == kBehaviorTreeCount);
 

@@ -52,12 +52,7 @@ void addBossApproachBlock(BehaviorTreeBuilder& builder, const BossApproachParams
     addBlockQuery(builder, params.mHoldRange)->setIncludeNeutral(false)->setAllowUntargetable();
     close(builder);
     addBlockQuery(builder, params.mChaseRange)->setIncludeNeutral(false)->setAllowUntargetable();
-    PositionAroundTargetNode* point = add<PositionAroundTargetOwnerSideNode>(builder);
-    point->enableRandomFallback();
-    point->setMaxDistance(constant(params.mOuterDistance));
-    point->setMinDistance(constant(params.mInnerDistance));
-    point->setUseNavMesh(1);
-    point->skipVisibilityCheck();
+    addPointBesideTarget(builder, params.mOuterDistance, params.mInnerDistance);
     auto* move = add<MoveToInterestNode>(builder);
     if (params.mRepathDelay)
         move->setRepathInterval(*params.mRepathDelay);
@@ -67,6 +62,16 @@ void addBossApproachBlock(BehaviorTreeBuilder& builder, const BossApproachParams
     close(builder); // sequence
     close(builder); // cooldown
     close(builder); // succeeder
+}
+
+void addPointBesideTarget(BehaviorTreeBuilder& builder, float outer, float inner)
+{
+    PositionAroundTargetNode* point = add<PositionAroundTargetOwnerSideNode>(builder);
+    point->enableRandomFallback();
+    point->setMaxDistance(constant(outer));
+    point->setMinDistance(constant(inner));
+    point->setUseNavMesh(1);
+    point->skipVisibilityCheck();
 }
 
 void addRandomAbilityChoice(BehaviorTreeBuilder& builder, const void* data)

@@ -43,6 +43,12 @@ inline constexpr BossApproachParams kRuzzApproach{0.2f, 0.2f, nullptr, 1.0f, fal
 // the chase range. Reports Running while the boss walks.
 void addBossApproachBlock(Kiv::Gameplay::BehaviorTreeBuilder& builder, const BossApproachParams& params);
 
+// The goal point on the boss's side of the target, between the inner and
+// the outer distance (less the point node's margin), within the default arc,
+// snapped to the mesh (else a random mesh point within the outer distance),
+// without the visibility test. The approach block's point node.
+void addPointBesideTarget(Kiv::Gameplay::BehaviorTreeBuilder& builder, float outer, float inner);
+
 // Adds a band's choice node (the last child of the band's sequence).
 using AttackBandChooser = void (*)(Kiv::Gameplay::BehaviorTreeBuilder& builder, const void* data);
 

@@ -3,6 +3,9 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/BossCameraBuffs.h"
+#include "Common/Behaviors/SharedBuffs/BlockerControlBuffs.h"
+#include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
+#include "Common/Behaviors/SharedBuffs/StationMarkerBuffs.h"
 #include "Common/Behaviors/SharedBuffs/HitReactions.h"
 #include "Common/Behaviors/SharedBuffs/MarkerBuffs.h"
 #include "Common/Statics/GameStatics.h"
@@ -19,6 +22,8 @@ using Kiv::Gameplay::BuffDefinitionRecord;
 // beams, shields, mines and artillery; station, radar and dialog markers;
 // blockers, walls and bearer control. Several names may share a builder.
 namespace P = ProtectionBuffs;
+namespace B = BlockerControlBuffs;
+namespace S = StationMarkerBuffs;
 
 BuffDefinitionRecord gLinks[] = {
     // Hit reactions.
@@ -112,6 +117,53 @@ BuffDefinitionRecord gLinks[] = {
     {"Buff_Narrative_IJustBrokeACrate", &buffThunk<&MarkerBuffs::buildBrokeACrate>, nullptr},
     {"Buff_Quellsyn_SelfDestructWarning", &buffThunk<&MarkerBuffs::buildSelfDestructWarning>, nullptr},
     {"Buff_Thornkeep_ExplosiveMarker", &buffThunk<&MarkerBuffs::buildExplosiveMarker>, nullptr},
+    // Guidance.
+    {"Buff_PointToBestower", &buffThunk<&GuidanceBuffs::buildPointToBestower>, nullptr},
+    {"Buff_PointToBestower_ExtraTutorial", &buffThunk<&GuidanceBuffs::buildPointToBestowerExtraTutorial>, nullptr},
+    {"Buff_Rogue_GuideToBestower", &buffThunk<&GuidanceBuffs::buildGuideToBestower>, nullptr},
+    {"Buff_Radar_Shop", &buffThunk<&GuidanceBuffs::buildRadarShop>, nullptr},
+    // Station, radar and dialog markers.
+    {"Buff_DragonStation_CallAttention", &buffThunk<&S::buildDragonCallAttention>, nullptr},
+    {"Buff_DreamerStation_CallAttention", &buffThunk<&S::buildDreamerCallAttention>, nullptr},
+    {"Buff_ArtifactStation_CallAttention", &buffThunk<&S::buildArtifactCallAttention>, nullptr},
+    {"Buff_ExtraTutorial_SecondDragon", &buffThunk<&S::buildSecondDragonStep>, nullptr},
+    {"Buff_Attempt_DreamerGift", &buffThunk<&S::buildDreamerGift>, nullptr},
+    {"Buff_ExtraTutorial_Dreamer", &buffThunk<&S::buildDreamerStep>, nullptr},
+    {"Buff_ExtraTutorial_Artifact", &buffThunk<&S::buildArtifactStep>, nullptr},
+    {"Buff_Radar_DreamerStation", &buffThunk<&S::buildRadarDreamer>, nullptr},
+    {"Buff_Radar_DragonStation", &buffThunk<&S::buildRadarDragon>, nullptr},
+    {"Buff_Radar_ArtifactStation_NewArtifact", &buffThunk<&S::buildRadarNewArtifact>, nullptr},
+    {"Buff_Radar_ArtifactStation", &buffThunk<&S::buildRadarArtifact>, nullptr},
+    {"Buff_Radar_SwapCharStation", &buffThunk<&S::buildRadarSwapChar>, nullptr},
+    {"Buff_Radar_ShimmeringPortal", &buffThunk<&S::buildRadarShimmering>, nullptr},
+    {"Buff_Radar_GauntletPortal", &buffThunk<&S::buildRadarGauntlet>, nullptr},
+    {"Buff_HasDialog", &buffThunk<&S::buildHasDialog>, nullptr},
+    // Blockers, walls and bearer control.
+    {"Buff_Hero_Teleport_Effect", &buffThunk<&B::buildHeroTeleportEffect>, nullptr},
+    {"Buff_ForceSevereWeather", &buffThunk<&B::buildForceSevereWeather>, nullptr},
+    {"Buff_DestroyBearerOnEnd", &buffThunk<&B::buildDestroyBearerOnEnd>, nullptr},
+    {"Buff_KillBearerOnApply", &buffThunk<&B::buildKillBearerOnApply>, nullptr},
+    {"Buff_KillBearerOnEnd", &buffThunk<&B::buildKillBearerOnEnd>, nullptr},
+    {"Buff_AddBlockingZone", &buffThunk<&B::buildBlockingZone>, nullptr},
+    {"Buff_SmokeBombTeleport", &buffThunk<&B::buildSmokeBombTeleport>, nullptr},
+    {"Buff_Nibbot_ShieldGenerator_BlockingWall", &buffThunk<&B::buildShieldWall>, nullptr},
+    {"Buff_Nibbot_ShieldGenerator_Indestructible", &buffThunk<&B::buildGeneratorIndestructible>, nullptr},
+    {"Buff_Nibbot_ShieldGenerator_Destructible", &buffThunk<&B::buildGeneratorDestructible>, nullptr},
+    {"Buff_LairNPC", &markerBuffThunk, nullptr},
+    {"Buff_SelfProjectileMarker", &markerBuffThunk, nullptr},
+    {"Buff_AstralOstravel_HideMesh", &buffThunk<&B::buildAstralHideMesh>, nullptr},
+    {"Buff_AstralOstravel_Idle", &buffThunk<&B::buildAstralIdle>, nullptr},
+    {"Buff_AstralOstravel_MeshCheck", &buffThunk<&B::buildAstralMeshCheck>, nullptr},
+    {"Arena_Blocker_Buff", &buffThunk<&B::buildArenaBlocker>, nullptr},
+    {"Arena_Blocker_Buff_Rect", &buffThunk<&B::buildArenaBlockerRect>, nullptr},
+    {"Buff_ZorvaArenaBlocker_Medium", &buffThunk<&B::buildArenaMedium>, nullptr},
+    {"Buff_ZorvaArenaBlocker_Small", &buffThunk<&B::buildArenaSmall>, nullptr},
+    {"Buff_CityArenaBlocker_Medium", &buffThunk<&B::buildArenaMedium>, nullptr},
+    {"Buff_CityArenaBlocker_Small", &buffThunk<&B::buildArenaSmall>, nullptr},
+    {"Buff_SewersArenaBlocker_Large", &buffThunk<&B::buildSewersLarge>, nullptr},
+    {"Buff_SewersArenaBlocker_Medium", &buffThunk<&B::buildSewersMedium>, nullptr},
+    {"Buff_SewersArenaBlocker_Small", &buffThunk<&B::buildSewersSmall>, nullptr},
+    {"Arena_Blocker_Buff_Circle", &buffThunk<&B::buildArenaBlockerCircle>, nullptr},
 };
 
 struct UnitLinker {

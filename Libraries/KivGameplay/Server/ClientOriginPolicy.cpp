@@ -3,6 +3,8 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 
 namespace Kiv::Gameplay {
 
@@ -13,6 +15,12 @@ constexpr uint16_t kSaveRecordRequest = 161;
 constexpr uint32_t kSaveRecordRequestSize = 2;
 constexpr uint16_t kPlayMenuRequest = 196;
 constexpr uint32_t kPlayMenuRequestSize = 2;
+
+bool worldActorBears(uint64_t actor, uint32_t buff)
+{
+    CActor* found = findActorByGuid(actor);
+    return found && hasBuffStacks(found, buff, 0);
+}
 
 } // namespace
 
@@ -43,6 +51,8 @@ ClientOriginPolicy::ClientOriginPolicy()
          {kModifyTeamScriptInt, kModifyTeamScriptUint64, kModifyTeamScriptFloat, kModifyTeamScriptHashedString,
           kModifyTeamScriptVector2, kModifyTeamScriptVector3})
         addRow(layout.mId, Rule::kTeamVariable, layout.mSize);
+    addRow(kApplyBuffBasic.mId, Rule::kClientBuff, kApplyBuffBasic.mSize);
+    addRow(kApplyBuff.mId, Rule::kClientBuff, kApplyBuff.mSize);
 }
 
 void ClientOriginPolicy::addRow(uint16_t packetId, Rule rule, uint32_t size) { mRows[packetId] = {rule, size}; }
@@ -76,6 +86,17 @@ ClientOriginPolicy::Decision ClientOriginPolicy::decide(const uint8_t* packet, u
         const uint32_t name = Kiv::Base::readU32(packet + (row->second.mRule == Rule::kLevelVariable ? 2 : 3));
         if (!mClientVariables.count(name))
             return {Verdict::kDrop, "variable-not-allowed"};
+        return {Verdict::kRelay, nullptr};
+    }
+    case Rule::kClientBuff: {
+        const auto allowed = mClientBuffs.find(Kiv::Base::readU32(packet + 26));
+        if (allowed == mClientBuffs.end())
+            return {Verdict::kDrop, "buff-not-allowed"};
+        if (peerActor == 0 || Wire::readActor(packet + 10) != (peerActor & Wire::kActorIdMask))
+            return {Verdict::kDrop, "not-own-actor"};
+        const BearsBuff bears = mpfnBearsBuff ? mpfnBearsBuff : &worldActorBears;
+        if (!bears(Wire::readActor(packet + 18), allowed->second))
+            return {Verdict::kDrop, "target-not-marked"};
         return {Verdict::kRelay, nullptr};
     }
     }

@@ -19,6 +19,8 @@ public:
         kOwnActorAt2,    // the actor at 2 is the sender's bound actor; relayed
         kLevelVariable,  // a level variable (name at 2) the clients may change; relayed
         kTeamVariable,   // a team variable (name at 3) the clients may change; relayed
+        kClientBuff,     // an apply-buff of an allowed buff (at 26) from the sender's actor (at 10) to a
+                         // target (at 18) bearing the buff's required marker; relayed
     };
 
     enum class Verdict : uint8_t {
@@ -43,6 +45,14 @@ public:
     // A script variable (its name hash) that clients may change.
     void allowClientVariable(uint32_t nameHash) { mClientVariables.insert(nameHash); }
 
+    // A buff that clients may apply from their own actor, only to targets
+    // that bear `targetMarker` (a buff name hash).
+    void allowClientBuff(uint32_t buff, uint32_t targetMarker) { mClientBuffs[buff] = targetMarker; }
+    // Answers whether the actor (world id) bears the buff; the default looks
+    // the actor up in the world.
+    using BearsBuff = bool (*)(uint64_t actor, uint32_t buff);
+    void setBearsBuff(BearsBuff test) { mpfnBearsBuff = test; }
+
     // The decision for a packet from a peer whose bound actor is `peerActor`
     // (0: none).
     Decision decide(const uint8_t* packet, uint32_t length, uint64_t peerActor) const;
@@ -54,6 +64,8 @@ private:
     };
     std::unordered_map<uint16_t, Row> mRows;
     std::unordered_set<uint32_t> mClientVariables;
+    std::unordered_map<uint32_t, uint32_t> mClientBuffs;
+    BearsBuff mpfnBearsBuff = nullptr;
 };
 
 } // namespace Kiv::Gameplay

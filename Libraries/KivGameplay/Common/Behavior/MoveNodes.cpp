@@ -2,6 +2,7 @@
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
 #include "KivBase/Math/Matrix4.h"
 #include "KivGameplay/Common/Behavior/BehaviorMath.h"
 #include "KivGameplay/Common/Behavior/BehaviorTreeContext.h"
@@ -177,12 +178,23 @@ void MoveToLocatorNode::onStart(BehaviorTreeContext& context, BehaviorTreeNode*&
     CActor* owner = context.owner();
     if (!owner)
         return;
-    sendToChildren(owner, kMsgMoveToLocatorStarted, owner, mpLocatorName);
-
     Vector3 position;
-    if (nearestLevelLocator(Kiv::Base::hashFnv1a(mpLocatorName), owner->getPosition(), &position))
-        mLocatorGoal = position;
+    if (!mpLocatorName ||
+        !nearestLevelLocator(Kiv::Base::hashFnv1a(mpLocatorName), owner->getPosition(), &position)) {
+        mbLocatorMissing = 1;
+        if (!mbWarnedMissing)
+            KIV_LOG(Kiv::Base::kLogWarning, "MoveToLocator: no level locator \"%s\"; the move fails",
+                    mpLocatorName ? mpLocatorName : "");
+        mbWarnedMissing = 1;
+        return;
+    }
+    mbLocatorMissing = 0;
+    mbWarnedMissing = 0;
+    mLocatorGoal = position;
+    sendToChildren(owner, kMsgMoveToLocatorStarted, owner, mpLocatorName);
 }
+
+bool MoveToLocatorNode::canMove() { return !mbLocatorMissing; }
 
 void MoveToLocatorNode::onArrive(BehaviorTreeContext& context, BehaviorTreeNode*&)
 {

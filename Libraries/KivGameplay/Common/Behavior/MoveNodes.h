@@ -81,15 +81,19 @@ public:
     static constexpr uint32_t kMsgMoveToLocatorArrived = 0x5b05080c;
 
     Kiv::Math::Vector3 goal() override;
-    // Sends kMsgMoveToLocatorStarted to the owner's direct components, then
-    // takes the position of the level's locator of that name nearest to the
-    // owner as the goal (unchanged when there is none).
+    // Takes the position of the level's locator of that name nearest to the
+    // owner as the goal and sends kMsgMoveToLocatorStarted to the owner's
+    // direct components. Without such a locator the move fails (one warning
+    // until a locator is found again), so it is tried anew on a later tick.
     void onStart(BehaviorTreeContext& context, BehaviorTreeNode*& runningLeaf) override;
     // Sends kMsgMoveToLocatorArrived to the owner's direct components.
     void onArrive(BehaviorTreeContext& context, BehaviorTreeNode*& runningLeaf) override;
+    bool canMove() override;
 
     Kiv::Math::Vector3 mLocatorGoal = Kiv::Math::Vector3::kZero;
     const char* mpLocatorName = nullptr;
+    uint8_t mbLocatorMissing = 0;
+    uint8_t mbWarnedMissing = 0;
 };
 
 // Success without turning while the owner has an active facing override;

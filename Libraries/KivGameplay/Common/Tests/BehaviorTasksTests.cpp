@@ -46,6 +46,7 @@
 #include "KivGameplay/Common/Tests/BuffTestSupport.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/BlobWriter.h"
+#include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
 
@@ -956,13 +957,34 @@ TEST_F(MoveTest, SelectTheNearestEnemyThenMoveToALocator)
     BehaviorTreeRegistry::clear();
 }
 
-TEST_F(MoveTest, ALocatorMoveWithoutALevelKeepsItsGoal)
+TEST_F(MoveTest, ALocatorMoveWithoutItsLocatorFailsWithOneWarning)
 {
+    Kiv::Testing::LogCapture log;
     auto* move = make<MoveToLocatorNode>();
     move->mpLocatorName = "Nowhere";
     move->mLocatorGoal = {0.1f, 0, 0};
+    // No level at all, then a level whose locators lack the name: the move
+    // fails every time without asking to move or announcing a start.
+    EXPECT_EQ(run(move), S::Failure);
+    Component* level = spawnComponent(CLevel::sTypeIndex, nullptr);
+    auto* locators = static_cast<CLocatorSet*>(createComponent(level, CLocatorSet::sTypeIndex));
+    ASSERT_NE(locators, nullptr);
+    Kiv::Math::Matrix4 elsewhere{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 5, 1}};
+    locators->setLocator(hashFnv1a("Elsewhere"), elsewhere, 0, true);
+    EXPECT_EQ(run(move), S::Failure);
+    EXPECT_EQ(run(move), S::Failure);
+    EXPECT_EQ(move->mPhase, MoveToLocatorNode::kIdle);
+    EXPECT_EQ(gMoveGoals.size(), 0u);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, "MoveToLocator: no level locator \"Nowhere\"; the move fails"),
+              1u);
+
+    // Once the locator exists the next try walks there.
+    Kiv::Math::Matrix4 there{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 0, 4, 1}};
+    locators->setLocator(hashFnv1a("Nowhere"), there, 0, true);
     EXPECT_EQ(run(move), S::Running);
-    EXPECT_EQ(run(move), S::Success);
+    ASSERT_EQ(gMoveGoals.size(), 1u);
+    EXPECT_EQ(gMoveGoals[0].x, 3.0f);
+    EXPECT_EQ(gMoveGoals[0].z, 4.0f);
 }
 
 // ---------------------------------------------------------------- turning

@@ -91,3 +91,47 @@ TEST(ClientOriginPolicyTest, ScriptVariablesOnlyWhenRegisteredForClients)
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint32_t kAllowedBuff = 0x38de24a0;
+constexpr uint32_t kMarker = 0xdda05bc4;
+constexpr uint64_t kProp = 77;
+
+bool onlyThePropIsMarked(uint64_t actor, uint32_t buff) { return actor == kProp && buff == kMarker; }
+
+std::vector<uint8_t> applyOf(const PacketLayout& layout, uint64_t source, uint64_t target, uint32_t buff)
+{
+    std::vector<uint8_t> packet = packetOf(layout);
+    Wire::writeActor(packet.data() + 10, source);
+    Wire::writeActor(packet.data() + 18, target);
+    Kiv::Base::writeU32(packet.data() + 26, buff);
+    return packet;
+}
+
+} // namespace
+
+TEST(ClientOriginPolicyTest, ClientAppliesOnlyTheAllowedBuffFromItsOwnActorToAMarkedTarget)
+{
+    ClientOriginPolicy policy;
+    policy.setBearsBuff(&onlyThePropIsMarked);
+    constexpr uint64_t kMine = 5;
+    for (const PacketLayout& layout : {Packets::kApplyBuffBasic, Packets::kApplyBuff}) {
+        SCOPED_TRACE(layout.mpName);
+        const auto decide = [&](uint64_t source, uint64_t target, uint32_t buff) {
+            const std::vector<uint8_t> packet = applyOf(layout, source, target, buff);
+            return policy.decide(packet.data(), uint32_t(packet.size()), kMine).mVerdict;
+        };
+        EXPECT_EQ(decide(kMine, kProp, kAllowedBuff), Verdict::kDrop) << "not allowed before the game says so";
+        policy.allowClientBuff(kAllowedBuff, kMarker);
+        EXPECT_EQ(decide(kMine, kProp, kAllowedBuff), Verdict::kRelay);
+        EXPECT_EQ(decide(kMine, kProp, 0x1234), Verdict::kDrop) << "another buff";
+        EXPECT_EQ(decide(6, kProp, kAllowedBuff), Verdict::kDrop) << "another peer's actor as source";
+        EXPECT_EQ(decide(kMine, 78, kAllowedBuff), Verdict::kDrop) << "an unmarked target";
+        const std::vector<uint8_t> packet = applyOf(layout, kMine, kProp, kAllowedBuff);
+        EXPECT_EQ(policy.decide(packet.data(), 29, kMine).mVerdict, Verdict::kDrop) << "short";
+        EXPECT_EQ(policy.decide(packet.data(), uint32_t(packet.size()), 0).mVerdict, Verdict::kDrop) << "no actor";
+        policy = ClientOriginPolicy();
+        policy.setBearsBuff(&onlyThePropIsMarked);
+    }
+}

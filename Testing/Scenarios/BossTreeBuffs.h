@@ -1,0 +1,12 @@
+#pragma once
+// Test support: plain definitions and descriptors of the buffs the boss
+// trees apply themselves (Ruzz's spawn threshold, Mirefang's phases), so
+// that a test world can hold them once a tree applied them.
+
+namespace Kiv::Testing {
+
+// Loads the descriptors into the running world and folds the definitions;
+// false when the descriptors could not be loaded.
+bool loadBossTreeBuffs();
+
+} // namespace Kiv::Testing
