@@ -135,7 +135,7 @@ const GameBlockRow kGameBlocks[] = {
     element(0xd5b64103, BlockSet::kGuarded, &elementOf<G::AB_ModifyUint64>), // AB_ModifyUint64
     element(0x7236e0a0, BlockSet::kGuarded, &elementOf<G::AB_ModifyVector2>), // AB_ModifyVector2
     element(0x7336e233, BlockSet::kGuarded, &elementOf<G::AB_ModifyVector3>), // AB_ModifyVector3
-    element(0xa26a612d, BlockSet::kShared, &G::createNotifyFinishedElement), // AB_NotifyResponder
+    element(0xa26a612d, BlockSet::kShared, &G::createNotifyFinishedElement), // AB_NotifyAbilityUsed
     element(0x502bc704, BlockSet::kGuarded, &elementOf<G::AB_QueueAbility>), // AB_QueueAbility
     element(0xb1882a00, BlockSet::kShared, &elementOf<G::AB_ResponseTrigger>), // AB_ResponseTrigger
     element(0x3e6a5583, BlockSet::kShared, &elementOf<G::AB_RevealActor>), // AB_RevealActor

@@ -3,6 +3,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroCore/AbilityEffects.h"
 #include "Common/Behaviors/HeroCore/HeroCoreDefinitions.h"
+#include "Common/Behaviors/HeroCore/ShimmeringBuffs.h"
 
 #include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -320,6 +321,28 @@ const DefinitionRow kDefinitions[] = {
     {"Buff_Zevrakin_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kZevrakin>>},
     {"Buff_UlveyDorsk_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kUlveyDorsk>>},
     {"Buff_Kettlejaw_LifetimeBuff", &buffThunk<&buildLifetimeBuff<HeroColours::kKettlejaw>>},
+    {"Buff_Shimmering_Activated_TotalCount", &buffThunk<&buildShimmeringTotalCount>},
+    {"Buff_Shimmering_Activated_Storms", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Mice", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Thorn", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Pacing", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Projection", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_PlunderedPizza", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Paupers", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Protection", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Scarcity", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Power1", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Power2", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Power3", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Power4", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Coffers", &buffThunk<&buildShimmeringCoffers>},
+    {"Buff_Shimmering_Activated_Pockets", &buffThunk<&buildShimmeringPockets>},
+    {"Buff_Shimmering_Activated_Utility", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Specials", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_Shimmering_Activated_Dashes", &buffThunk<&buildShimmeringDashes>},
+    {"Buff_Shimmering_Activated_StolenSlices", &buffThunk<&buildShimmeringPlain>},
+    {"Buff_VonnelPortalOnRunEnd", &buffThunk<&buildRunEndPortal<0>>},
+    {"Buff_VonnelPortalOnRunComplete", &buffThunk<&buildRunEndPortal<1>>},
 };
 constexpr size_t kDefinitionCount = sizeof(kDefinitions) / sizeof(kDefinitions[0]);
 

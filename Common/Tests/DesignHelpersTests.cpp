@@ -24,10 +24,8 @@ using Kiv::Solvane::Testing::DesignWorld;
 
 namespace {
 
-void buildNothing(Kiv::Gameplay::CBuff*) {}
-// "Buff_Increase_AttackSpeed" is the shared buffs' definition (linked once).
-Kiv::Gameplay::BuffDefinitionLink gSpecialsLink("Buff_Shimmering_Activated_Specials", &buildNothing);
-Kiv::Gameplay::BuffDefinitionLink gUtilityLink("Buff_Shimmering_Activated_Utility", &buildNothing);
+// "Buff_Increase_AttackSpeed" is the shared buffs' definition and the two
+// modifiers the hero core file's (each linked once).
 
 const Kiv::Gameplay::BuffDescriptor kAttackSpeed{"Buff_Increase_AttackSpeed", 0, 20, 0, 0, {}, 0};
 const Kiv::Gameplay::BuffDescriptor kSpecials{"Buff_Shimmering_Activated_Specials", 0, 10, 0, 0, {}, 0};

@@ -8,8 +8,8 @@ namespace {
 
 void buildPlain(Kiv::Gameplay::CBuff*) {}
 
-Kiv::Gameplay::BuffDefinitionLink gDialog("Buff_HasDialog", &buildPlain);
-// The three eliteness level buffs are the game's own definitions.
+// "Buff_HasDialog" and the three eliteness level buffs are the game's own
+// definitions.
 Kiv::Gameplay::BuffDefinitionLink gProfile("Buff_ProfileMark", &buildPlain);
 
 } // namespace

@@ -286,6 +286,10 @@ const std::vector<Scenario>& allScenarios()
          "the camera's quiet teleport by the heroes' spread, the smoke bomb's scatter on a navigation mesh and the "
          "tutorial teleport; its frames replay in a client world",
          &runTeleports, &replayTeleports},
+        {"hazards",
+         "a spike's single hit, a pool's hits until the walker steps out, a slow expanded by a second entry, and "
+         "a delayed explosion that destroys its carrier; its frames replay in a client world",
+         &runHazards, &replayHazards},
     };
     return scenarios;
 }

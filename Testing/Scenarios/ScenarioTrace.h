@@ -151,5 +151,7 @@ void runActorLife(ScenarioTrace& trace);
 void replayActorLife(ScenarioTrace& trace, const std::string& frames);
 void runTeleports(ScenarioTrace& trace);
 void replayTeleports(ScenarioTrace& trace, const std::string& frames);
+void runHazards(ScenarioTrace& trace);
+void replayHazards(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

@@ -1,6 +1,8 @@
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/SharedBuffs/AbilityWarningIndicatorBuffs.h"
+#include "Common/Behaviors/SharedBuffs/BeamShieldBuffs.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/BossCameraBuffs.h"
 #include "Common/Behaviors/SharedBuffs/BlockerControlBuffs.h"
@@ -8,6 +10,7 @@
 #include "Common/Behaviors/SharedBuffs/StationMarkerBuffs.h"
 #include "Common/Behaviors/SharedBuffs/HitReactions.h"
 #include "Common/Behaviors/SharedBuffs/MarkerBuffs.h"
+#include "Common/Behaviors/SharedBuffs/MovementHealthChargeBuffs.h"
 #include "Common/Statics/GameStatics.h"
 
 namespace Kiv::Solvane::SharedBuffs {
@@ -122,6 +125,31 @@ BuffDefinitionRecord gLinks[] = {
     {"Buff_PointToBestower_ExtraTutorial", &buffThunk<&GuidanceBuffs::buildPointToBestowerExtraTutorial>, nullptr},
     {"Buff_Rogue_GuideToBestower", &buffThunk<&GuidanceBuffs::buildGuideToBestower>, nullptr},
     {"Buff_Radar_Shop", &buffThunk<&GuidanceBuffs::buildRadarShop>, nullptr},
+    // Movement, health and charges.
+    {"Buff_PainIsJustWeaknessLeavingTheBody_AndHealthToo", &buffThunk<&MovementHealthChargeBuffs::buildHealthCost>, nullptr},
+    {"Buff_SelfSlow", &buffThunk<&MovementHealthChargeBuffs::buildSelfSlow>, nullptr},
+    {"Buff_SelfSpeed", &buffThunk<&MovementHealthChargeBuffs::buildSelfSpeed>, nullptr},
+    {"Buff_PlayingExclusiveAbility", &markerBuffThunk, nullptr},
+    {"Buff_AssertOnTimeout", &buffThunk<&MovementHealthChargeBuffs::buildAssertOnTimeout>, nullptr},
+    {"Buff_Shimmering_Enemy_Pacing", &buffThunk<&MovementHealthChargeBuffs::buildPacing>, nullptr},
+    {"Buff_RefundSpecialIfCanceledEarly", &buffThunk<&MovementHealthChargeBuffs::buildRefundSpecial>, nullptr},
+    // Warning indicators.
+    {"Buff_AbilityWarningIndicator", &buffThunk<&AbilityWarningIndicatorBuffs::buildCircle>, nullptr},
+    {"Buff_AbilityWarningIndicator_Line", &buffThunk<&AbilityWarningIndicatorBuffs::buildLine>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone_Allies", &buffThunk<&AbilityWarningIndicatorBuffs::buildConeAllies>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone60", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone60>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone90", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone90>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone120", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone120>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone150", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone150>, nullptr},
+    {"Buff_AbilityWarningIndicator_Cone180", &buffThunk<&AbilityWarningIndicatorBuffs::buildCone180>, nullptr},
+    // Beams, shields, mines and artillery.
+    {"Buff_BeamStandard_OriginFX_Warning", &buffThunk<&BeamShieldBuffs::buildOriginWarning>, nullptr},
+    {"Buff_BeamStandard_OriginFX", &buffThunk<&BeamShieldBuffs::buildOriginLive>, nullptr},
+    {"Buff_BeamStandard", &buffThunk<&BeamShieldBuffs::buildBeam>, nullptr},
+    {"Buff_Quellsyn_ShieldForward", &buffThunk<&BeamShieldBuffs::buildShieldForward>, nullptr},
+    {"Buff_Quellsyn_Mine", &buffThunk<&BeamShieldBuffs::buildMineGlow>, nullptr},
+    {"Buff_Quellsyn_Artillery", &buffThunk<&BeamShieldBuffs::buildArtilleryGlow>, nullptr},
     // Station, radar and dialog markers.
     {"Buff_DragonStation_CallAttention", &buffThunk<&S::buildDragonCallAttention>, nullptr},
     {"Buff_DreamerStation_CallAttention", &buffThunk<&S::buildDreamerCallAttention>, nullptr},

@@ -161,6 +161,19 @@ void PostDamageTrigger::postHandler(LocalEventHandler* handler, Component* owner
 
 namespace {
 
+// The run of a deal-damage trigger whose filter passed; kept apart so that
+// the filter, which most hits stop at, needs no context on the stack.
+[[gnu::noinline]] void fireDealDamage(DealDamageTrigger* trigger, Component* owner, const DamageRecord* damage)
+{
+    EvalContext context;
+    context.init(owner);
+    context.mpDamageRecord = damage;
+    if (CActor* victim = resolveActor(damage->mTarget))
+        context.mpFirstActor = victim;
+    context.setAuthorityActor(damage->mSourceGuid);
+    trigger->runFire(context);
+}
+
 void dealDamageHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
 {
     auto* trigger = static_cast<DealDamageTrigger*>(static_cast<ScriptTrigger*>(handler->target()));
@@ -169,18 +182,12 @@ void dealDamageHandler(LocalEventHandler* handler, Component* owner, uint32_t*, 
         return;
     if (trigger->mSourceAbilityId != 0 && trigger->mSourceAbilityId != damage->mSourceAbilityId)
         return;
-    CActor* attacker = resolveActor(damage->mSource);
-    if (!slotPasses(trigger->mAbilitySlot, *damage, attacker))
-        return;
+    // The flags first: most handlers stop there, before any actor lookup.
     if (!flagsPass(damage->mFlags, trigger->mRequiredFlags, trigger->mAnyFlags, trigger->mExcludedFlags))
         return;
-    EvalContext context;
-    context.init(owner);
-    context.mpDamageRecord = damage;
-    if (CActor* victim = resolveActor(damage->mTarget))
-        context.mpFirstActor = victim;
-    context.setAuthorityActor(damage->mSourceGuid);
-    trigger->runFire(context);
+    if (trigger->mAbilitySlot != 0 && !slotPasses(trigger->mAbilitySlot, *damage, resolveActor(damage->mSource)))
+        return;
+    fireDealDamage(trigger, owner, damage);
 }
 
 void deathHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)

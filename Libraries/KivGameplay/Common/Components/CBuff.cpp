@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
+#include "KivGameplay/Common/Components/LocalEventRaise.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
@@ -48,8 +49,6 @@ constexpr uint32_t kMsgBuffNotify = 0x5bbd07fe;
 CBuff* buffOf(void* subscriber) { return static_cast<CBuff*>(subscriber); }
 
 uint64_t wordOf(const void* pointer) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)); }
-
-bool hasEnded(Component* buff) { return !static_cast<CBuff*>(buff)->isActive(); }
 
 // ---- game events
 
@@ -404,7 +403,15 @@ void CBuff::end()
 
 void CBuff::raiseEvent(uint32_t eventHash, uint64_t argument, bool guard)
 {
-    mEvents.raise(this, eventHash, argument, guard ? &hasEnded : nullptr);
+    // The buff's state byte, found once: its world row does not move.
+    const uint8_t* state = nullptr;
+    if (guard) {
+        GameplayWorld* world = getGameplayWorld();
+        const int32_t row = world ? world->worldSlotOf(this) : -1;
+        state = row >= 0 ? &world->mpBytes[row] : nullptr;
+    }
+    raiseLocalEvent(mEvents, this, eventHash, argument,
+                    [state](Component*) { return state != nullptr && *state != 0; });
 }
 
 const char* CBuff::getName() const { return mpDescriptor ? mpDescriptor->mpName : nullptr; }

@@ -1,5 +1,7 @@
 #include "KivGameplay/Common/Components/LocalEventTable.h"
 
+#include "KivGameplay/Common/Components/LocalEventRaise.h"
+
 #include <cstring>
 
 namespace Kiv::Gameplay {
@@ -89,23 +91,8 @@ void LocalEventTable::fire(Component* owner, uint32_t eventHash, void* argument)
 
 void LocalEventTable::raise(Component* owner, uint32_t eventHash, uint64_t argument, EndedTest hasEnded)
 {
-    if (hasEnded && hasEnded(owner))
-        return;
-    const std::vector<LocalEventHandler>* list = find(eventHash);
-    const size_t count = list ? list->size() : 0;
-    for (size_t i = 0; i < count; ++i) {
-        // A handler may subscribe meanwhile, which can move this list or
-        // shift it to another position: it is looked up again for every
-        // call, and the record is taken out before the call.
-        const std::vector<LocalEventHandler>* live = find(eventHash);
-        LocalEventHandler handler = (*live)[i];
-        uint32_t hash = eventHash;
-        uint64_t word = argument;
-        if (handler.mpfnInvoke)
-            handler.mpfnInvoke(&handler, owner, &hash, &word);
-        if (hasEnded && hasEnded(owner))
-            return;
-    }
+    raiseLocalEvent(*this, owner, eventHash, argument,
+                    [hasEnded](Component* component) { return hasEnded && hasEnded(component); });
 }
 
 } // namespace Kiv::Gameplay

@@ -83,6 +83,34 @@ LocalPlayerSlot* slotAt(uint32_t slot)
     return &gLocalPlayers.mSlots[slot];
 }
 
+// The pool slot of a component of one type by a multiply with the element
+// size's reciprocal (exact for the 32-bit offsets of a pool; checked all
+// the same, the division answering otherwise).
+class SlotDivider {
+public:
+    explicit SlotDivider(const ComponentType& type)
+        : mType(type)
+        , mReciprocal(type.mElementSize > 1 ? ~uint64_t(0) / type.mElementSize + 1 : 0)
+    {
+    }
+
+    uint32_t slotOf(const Component* component) const
+    {
+        const auto offset = reinterpret_cast<const uint8_t*>(component) - mType.mpPool;
+        if (offset >= 0 && uint64_t(offset) <= 0xffffffffu) {
+            const uint64_t quotient = uint64_t((static_cast<unsigned __int128>(uint64_t(offset)) * mReciprocal) >> 64);
+            const uint64_t start = quotient * mType.mElementSize;
+            if (start <= uint64_t(offset) && uint64_t(offset) - start < mType.mElementSize)
+                return uint32_t(quotient);
+        }
+        return mType.slotOf(component);
+    }
+
+private:
+    const ComponentType& mType;
+    uint64_t mReciprocal;
+};
+
 CActor* liveActor(LocalPlayerSlot& slot) { return componentAs<CActor>(slot.mActor.resolve()); }
 
 } // namespace
@@ -104,21 +132,37 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
     if (type->needsSort() && !std::is_sorted(actors, actors + live, std::less<Component*>()))
         std::sort(actors, actors + live, std::less<Component*>());
 
-    uint32_t kept = 0;
+    // The actors' world flags by pool position: the row of a pooled actor
+    // is its type's base row plus its slot.
+    const GameplayWorld* world = getGameplayWorld();
+    const uint64_t* flagRows = nullptr;
+    uint32_t rowCount = 0;
+    if (world && world->hasTables() && type->hasWorldTables() && type->mTypeIndex < world->mBaseSlotCount &&
+        world->mpBaseSlots[type->mTypeIndex] >= 0) {
+        const uint32_t base = uint32_t(world->mpBaseSlots[type->mTypeIndex]);
+        if (base < world->mSlotCount) {
+            flagRows = world->mpFlagMasks + base;
+            rowCount = std::min(world->mSlotCount - base, type->capacity());
+        }
+    }
+
+    // The state flags first, over the front of the list; the other rules
+    // then keep the matches (up to the maximum unless they are arranged).
+    uint64_t required, forbidden;
+    filter.stateFlagRule(required, forbidden);
+    const SlotDivider slots(*type);
+    auto** candidates = reinterpret_cast<CActor**>(actors);
+    uint32_t passed = 0;
     for (uint32_t i = 0; i < live; ++i) {
         auto* actor = static_cast<CActor*>(actors[i]);
-        if (!filter.matches(actor))
-            continue;
-        if (!arranger) {
-            out[kept++] = actor;
-            if (kept == maximum)
-                return kept;
-            continue;
-        }
-        actors[kept++] = actor;
+        const uint32_t slot = slots.slotOf(actor);
+        const uint64_t flags = slot < rowCount ? flagRows[slot] : 0;
+        if ((flags & required) == required && (flags & forbidden) == 0)
+            candidates[passed++] = actor;
     }
     if (!arranger)
-        return kept;
+        return filter.keepMatching(candidates, passed, out, maximum);
+    const uint32_t kept = filter.keepMatching(candidates, passed, nullptr, passed);
 
     auto** matches = reinterpret_cast<CActor**>(actors);
     const uint32_t sorted = ActorQuerySorter::apply(arranger, matches, kept);

@@ -210,30 +210,42 @@ float ActorQuery::bodyReach(const CActor* actor) const
     return hasOption(kUseBodyRadius) ? mBodyRadiusScale * actor->getBodyRadius() : 0.0f;
 }
 
-void ActorQuery::setAdmittedActor(CActor* actor)
-{
-    if (actor)
-        mAdmittedActor.set(actor);
-    else
-        mAdmittedActor.reset();
-}
+bool ActorQuery::matches(CActor* actor) const { return actor && matchesWithFlags(actor, getWorldFlags(actor)); }
 
-bool ActorQuery::matches(CActor* actor) const
+bool ActorQuery::matchesWithFlags(CActor* actor, uint64_t flags) const
 {
     if (!actor)
         return false;
-    if (mAdmittedActor.target()) {
-        WeakHandle admitted = mAdmittedActor;
-        if (admitted.resolve() != actor->getObject())
-            return false;
-    }
-    if (mRadiusSquared == 0.0f)
+    uint64_t required, forbidden;
+    stateFlagRule(required, forbidden);
+    if ((flags & required) != required || (flags & forbidden) != 0)
         return false;
+    return matchesBeyondFlags(actor, reach());
+}
 
-    // The state-flag rules as one set of required and one of forbidden bits.
+uint32_t ActorQuery::keepMatching(CActor** actors, uint32_t count, CActor** out, uint32_t maximum) const
+{
+    const Reach shape = reach();
+    CActor** kept = out ? out : actors;
+    uint32_t keptCount = 0;
+    for (uint32_t i = 0; i < count && keptCount < maximum; ++i) {
+        CActor* actor = actors[i];
+        if (actor && matchesBeyondFlags(actor, shape))
+            kept[keptCount++] = actor;
+    }
+    return keptCount;
+}
+
+ActorQuery::Reach ActorQuery::reach() const
+{
+    return {ActorQuery::getRadius(), std::sqrt(mInnerRadiusSquared)};
+}
+
+void ActorQuery::stateFlagRule(uint64_t& required, uint64_t& forbidden) const
+{
     const uint64_t options = mOptions;
-    uint64_t required = mRequiredStateFlags;
-    uint64_t forbidden = 0;
+    required = mRequiredStateFlags;
+    forbidden = 0;
     if (options & kExcludeStateFlag11)
         forbidden |= kStateFlag11;
     if (options & kOnlyStateFlag11)
@@ -248,9 +260,25 @@ bool ActorQuery::matches(CActor* actor) const
         required |= kStateFlag5;
     if (!(options & kIncludeStateFlag14))
         forbidden |= kStateFlag14;
-    const uint64_t flags = getWorldFlags(actor);
-    if ((flags & required) != required || (flags & forbidden) != 0)
+}
+
+void ActorQuery::setAdmittedActor(CActor* actor)
+{
+    if (actor)
+        mAdmittedActor.set(actor);
+    else
+        mAdmittedActor.reset();
+}
+
+bool ActorQuery::matchesBeyondFlags(CActor* actor, const Reach& shape) const
+{
+    if (mRadiusSquared == 0.0f)
         return false;
+    if (mAdmittedActor.target()) {
+        WeakHandle admitted = mAdmittedActor;
+        if (admitted.resolve() != actor->getObject())
+            return false;
+    }
 
     if (mRadiusSquared > 0.0f || mInnerRadiusSquared > 0.0f) {
         const Kiv::Math::Vector3 offset = sub(testPoint(actor), mCenter);
@@ -258,7 +286,7 @@ bool ActorQuery::matches(CActor* actor) const
         const bool body = hasOption(kUseBodyRadius);
         if (mRadiusSquared > 0.0f) {
             if (body) {
-                const float reach = ActorQuery::getRadius() + bodyReach(actor);
+                const float reach = shape.mOuter + bodyReach(actor);
                 if (distanceSq > reach * reach)
                     return false;
             } else if (distanceSq > mRadiusSquared) {
@@ -267,7 +295,7 @@ bool ActorQuery::matches(CActor* actor) const
         }
         if (mInnerRadiusSquared > 0.0f) {
             if (body) {
-                const float reach = std::sqrt(mInnerRadiusSquared) + bodyReach(actor);
+                const float reach = shape.mInner + bodyReach(actor);
                 if (distanceSq <= reach * reach)
                     return false;
             } else if (distanceSq <= mInnerRadiusSquared) {
@@ -386,6 +414,40 @@ bool ActorQuery::testCone(CActor* actor) const
     const float clamped = cosine < -1.0f ? -1.0f : (cosine > 1.0f ? 1.0f : cosine);
     const float outside = std::sin(std::acos(clamped) - std::acos(mConeCosine)) * distance;
     return outside <= mBodyRadiusScale * actor->getBodyRadius();
+}
+
+// ------------------------------------------------------------ capsule
+
+void ActorCapsuleQuery::setSegment(const Kiv::Math::Vector3& start, const Kiv::Math::Vector3& end, float radius)
+{
+    mSegmentStart = start;
+    mSegmentEnd = end;
+    mCapsuleRadius = radius;
+}
+
+void ActorCapsuleQuery::setSegment(const float (&points)[6], float radius)
+{
+    setSegment({points[0], points[1], points[2]}, {points[3], points[4], points[5]}, radius);
+}
+
+bool ActorCapsuleQuery::testCapsule(CActor* actor) const
+{
+    const Kiv::Math::Vector3 point = testPoint(actor);
+    const float reach = mCapsuleRadius + bodyReach(actor);
+    const float reachSq = reach * reach;
+    const Kiv::Math::Vector3 axis{mSegmentEnd.x - mSegmentStart.x, mSegmentEnd.y - mSegmentStart.y,
+                                  mSegmentEnd.z - mSegmentStart.z};
+    const float t = (point.x - mSegmentStart.x) * axis.x + (point.y - mSegmentStart.y) * axis.y +
+                    (point.z - mSegmentStart.z) * axis.z;
+    if (t <= 0.0f)
+        return Kiv::Math::VectorOps::distanceSq(point, mSegmentStart) <= reachSq;
+    const float lengthSq = axis.x * axis.x + axis.y * axis.y + axis.z * axis.z;
+    if (t >= lengthSq)
+        return Kiv::Math::VectorOps::distanceSq(point, mSegmentEnd) <= reachSq;
+    const float s = t / lengthSq;
+    const Kiv::Math::Vector3 closest{mSegmentStart.x + axis.x * s, mSegmentStart.y + axis.y * s,
+                                     mSegmentStart.z + axis.z * s};
+    return Kiv::Math::VectorOps::distanceSq(point, closest) <= reachSq;
 }
 
 } // namespace Kiv::Gameplay

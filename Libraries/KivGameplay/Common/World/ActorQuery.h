@@ -87,7 +87,21 @@ public:
     ActorQuery& operator=(const ActorQuery&) = default;
 
     virtual ActorQuery* getQuery() { return this; }
+    // Whether the actor passes every rule: matchesWithFlags with the actor's
+    // world flags.
     virtual bool matches(CActor* actor) const;
+    // The same test with the actor's world flags given (0 for an actor
+    // without a world row): collections that walk the actor pool read the
+    // flags from the world tables by position. Shapes are changed through
+    // testCone and getRadius, which both paths use.
+    bool matchesWithFlags(CActor* actor, uint64_t worldFlags) const;
+    // The state-flag rules as the world flag bits an actor must carry and
+    // those it must not; a collection folds them once.
+    void stateFlagRule(uint64_t& required, uint64_t& forbidden) const;
+    // The actors whose state flags passed the rule, filtered by every other
+    // rule in order: the matches go to out when given, else over the front
+    // of actors; the walk stops once maximum are kept. Answers the count.
+    uint32_t keepMatching(CActor** actors, uint32_t count, CActor** out, uint32_t maximum) const;
     virtual bool testCone(CActor* actor) const;
     // The outer radius (the square root of mRadiusSquared).
     virtual float getRadius() const;
@@ -172,6 +186,15 @@ protected:
     float bodyReach(const CActor* actor) const;
 
 private:
+    // The outer and inner radius (square roots of the squared ones), taken
+    // once per walk.
+    struct Reach {
+        float mOuter;
+        float mInner;
+    };
+    Reach reach() const;
+    // Every rule but the state flags (the actor not null).
+    bool matchesBeyondFlags(CActor* actor, const Reach& reach) const;
     bool passesTeamRules(CActor* actor) const;
     bool passesBuffLists(CActor* actor) const;
 };

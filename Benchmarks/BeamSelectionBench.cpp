@@ -1,0 +1,121 @@
+// One beam damage selection over 384 actors: the segment query the beam
+// builds each tick (other teams, a 10-unit segment from a damage offset,
+// the style's thickness, body radii counted) collected by the engine,
+// against a plain loop doing the same capsule test and team check over the
+// same actors. Expected within 2x of the plain loop.
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldSetup.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using namespace Kiv::Gameplay;
+using Kiv::Math::Vector3;
+
+namespace {
+
+constexpr uint32_t kActors = 384;
+constexpr uint32_t kWorldBlock = 24u << 20;
+constexpr float kThickness = 1.0f;
+const Vector3 kStart{20.0f, 0.0f, 50.0f};
+const Vector3 kEnd{80.0f, 0.0f, 50.0f};
+
+void registerField(ComponentRegistry& registry)
+{
+    registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors + 1);
+    registerGameplayComponents(registry);
+}
+
+class BeamField {
+public:
+    BeamField()
+    {
+        initGameplayWorld(kWorldBlock, &registerField, false, 0, 0);
+        uint32_t state = 4242;
+        auto next = [&state]() {
+            state = state * 1103515245u + 12345u;
+            return static_cast<float>((state >> 8) & 0xffff) / 65535.0f * 100.0f;
+        };
+        mpCaster = spawnActor({kStart.x, 0.0f, kStart.z}, 2);
+        for (uint32_t i = 0; i < kActors; ++i)
+            mActors.push_back(spawnActor({next(), 0.0f, next()}, static_cast<uint8_t>(1 + i % 2)));
+    }
+    ~BeamField()
+    {
+        resetWorld();
+        shutdownGameplayWorld();
+    }
+    CActor* mpCaster = nullptr;
+    std::vector<CActor*> mActors;
+
+private:
+    static CActor* spawnActor(const Vector3& at, uint8_t team)
+    {
+        auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+        if (!actor)
+            std::abort();
+        actor->init(1, at, {1.0f, 0.0f, 0.0f}, 0.5f, 1.0f);
+        actor->mTeam = team;
+        changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17 | 0x20, true);
+        return actor;
+    }
+};
+
+void BM_BeamSegmentSelection(benchmark::State& state)
+{
+    BeamField field;
+    std::vector<CActor*> out(kActors);
+    uint32_t found = 0;
+    for (auto _ : state) {
+        ActorQuery base;
+        base.setTeamRelations(false, true, false, field.mpCaster);
+        base.setUseBodyRadius(true, 1.0f);
+        base.mRequiredStateFlags |= 0x20;
+        ActorCapsuleQuery query(base);
+        query.setSegment(kStart, kEnd, kThickness);
+        found = collectActorsMatching(query, out.data(), kActors, nullptr);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["matches"] = found;
+}
+BENCHMARK(BM_BeamSegmentSelection);
+
+void BM_PlainCapsuleLoop(benchmark::State& state)
+{
+    BeamField field;
+    std::vector<CActor*> out(kActors);
+    const float dx = kEnd.x - kStart.x;
+    const float dz = kEnd.z - kStart.z;
+    const float lengthSquared = dx * dx + dz * dz;
+    uint32_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (CActor* actor : field.mActors) {
+            if (actor->mTeam == field.mpCaster->mTeam)
+                continue;
+            const Vector3 p = actor->getPosition();
+            const float t = std::clamp(((p.x - kStart.x) * dx + (p.z - kStart.z) * dz) / lengthSquared, 0.0f, 1.0f);
+            const float ex = p.x - (kStart.x + t * dx);
+            const float ez = p.z - (kStart.z + t * dz);
+            const float reach = kThickness + 0.5f;
+            if (ex * ex + ez * ez <= reach * reach)
+                out[found++] = actor;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["matches"] = found;
+}
+BENCHMARK(BM_PlainCapsuleLoop);
+
+} // namespace
