@@ -306,3 +306,9 @@ void write(Kiv::Gameplay::CResponseManager& manager)
 }
 
 } // namespace Kiv::Solvane::WorldFacts
+
+namespace Kiv::Solvane::RoomResponseCriteria {
+
+void fill(void*, Kiv::Gameplay::CResponseManager& manager, uint64_t) { WorldFacts::write(manager); }
+
+} // namespace Kiv::Solvane::RoomResponseCriteria

@@ -72,4 +72,11 @@ void write(Kiv::Gameplay::CResponseManager& manager);
 
 } // namespace WorldFacts
 
+// The criteria callback of the room's voice responses: the run's and the
+// current room's facts (the world facts) written into the manager before it
+// selects a response.
+namespace RoomResponseCriteria {
+void fill(void* user, Kiv::Gameplay::CResponseManager& manager, uint64_t extra);
+} // namespace RoomResponseCriteria
+
 } // namespace Kiv::Solvane

@@ -58,6 +58,15 @@ constexpr uint32_t kChapterMap = 576; // text: the encounter chapter map's symbo
 constexpr uint32_t kModeKind = 584; // enumeration 0..12
 } // namespace GameModeLayout
 
+// What the run flow reads of the mode: the prefix of its rooms' marker
+// names, whether beating its last boss completes a chapter, and whether a
+// level starts straight in its fixed entry room.
+namespace GameModeLayout {
+constexpr uint32_t kChapterCompletion = 570; // bool
+constexpr uint32_t kDebugRoomVars = 571; // bool
+constexpr uint32_t kRoomNamePrefix = 592; // text
+} // namespace GameModeLayout
+
 namespace EncounterChapterMapLayout {
 constexpr uint32_t kSize = 280;
 } // namespace EncounterChapterMapLayout

@@ -242,6 +242,14 @@ public:
         for (const std::string& name : namedBuffs())
             if (!hasBuffDefinition(Kiv::Base::hashFnv1a(name.c_str())))
                 stubs().emplace_back(name.c_str(), &buildNothing);
+        // Extra names nothing defines become markers too (the link keeps the
+        // name's pointer, so the name is kept for the process).
+        static std::deque<std::string> extraNames;
+        for (const std::string& name : extraBuffs)
+            if (!hasBuffDefinition(Kiv::Base::hashFnv1a(name.c_str()))) {
+                extraNames.push_back(name);
+                stubs().emplace_back(extraNames.back().c_str(), &buildNothing);
+            }
         foldBuffDefinitions();
         foldAbilityDefinitions();
         foldShotDefinitions();

@@ -170,6 +170,15 @@ const std::vector<Scenario>& allScenarios()
          "kind, a dodge and an invulnerable hit, ranked-enemy call-outs second by second, revive tokens on a new "
          "room, the transition fade at 5 s and the buff's end; every frame the peer receives in hex",
          &runHeroCore, nullptr},
+        {"room-events",
+         "the five room events on a host in a room's order 5, 1, 2, 3, 4 (a second transition out refused), with "
+         "the transition logic's done events raised by hand; per frame the room state, the active event, the "
+         "response counts, the events in raise order and the information lines",
+         &runRoomEvents, nullptr},
+        {"chapter-loader",
+         "the entry mode's chapter loader on a host: a loaded state of an ended run in chapter 2 resets the chapter "
+         "and the room index and switches to the home lair of the player's stage 0.1 s later",
+         &runChapterLoader, nullptr},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "

@@ -92,6 +92,8 @@ void runMatch(ScenarioTrace& trace);
 void runActorState(ScenarioTrace& trace);
 void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void runHeroCore(ScenarioTrace& trace);
+void runRoomEvents(ScenarioTrace& trace);
+void runChapterLoader(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
 void replayHeroLifetime(ScenarioTrace& trace, const std::string& frames);

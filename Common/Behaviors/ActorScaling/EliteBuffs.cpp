@@ -4,6 +4,7 @@
 #include "Common/Behaviors/ActorScaling/ActorScaling.h"
 #include "Common/Behaviors/ActorScaling/ScalingBlocks.h"
 
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RunFilters.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Blocks/BlockParams.h"
@@ -215,7 +216,7 @@ void buildLevel(CBuff* buff, int32_t column)
         death->addTrigger(trigger);
         BuildingBlockList list;
         Kiv::Gameplay::SelectActorsParams select;
-        select.setCircleFilter(&Kiv::Solvane::heroFilter, 0);
+        select.setCircleFilter(&Kiv::Solvane::ActorQueryPresets::allHeroes, 0);
         Blocks::append(list, "BB_SelectActorsFromFilter", &select);
         BuffStatParams stat;
         stat.mTargetKind = Kiv::Gameplay::kTargetsSelection;

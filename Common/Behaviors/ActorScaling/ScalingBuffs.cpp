@@ -4,6 +4,7 @@
 #include "Common/Behaviors/ActorScaling/ActorScaling.h"
 #include "Common/Behaviors/ActorScaling/ScalingBlocks.h"
 
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RunFilters.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Blocks/BlockParams.h"
@@ -139,7 +140,7 @@ void appendStat(BuildingBlockList& list, uint32_t statistic, int32_t table)
 void appendSelectHeroes(BuildingBlockList& list)
 {
     Kiv::Gameplay::SelectActorsParams select;
-    select.setCircleFilter(&Kiv::Solvane::heroFilter, 0);
+    select.setCircleFilter(&Kiv::Solvane::ActorQueryPresets::allHeroes, 0);
     Blocks::append(list, "BB_SelectActorsFromFilter", &select);
 }
 

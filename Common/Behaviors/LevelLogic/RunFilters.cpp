@@ -14,14 +14,6 @@ namespace Kiv::Solvane {
 
 namespace G = Kiv::Gameplay;
 
-void heroFilter(G::BlockContextRef, G::ActorQuery& query)
-{
-    query.addRequiredBuff(kBuffVonnel, false);
-    query.setOption(G::ActorQuery::kRequireStateFlag0, true);
-    query.setOption(G::ActorQuery::kIncludeStateFlag14, true);
-    query.setOption(G::ActorQuery::kExcludeStateFlag11, false);
-}
-
 void hostileFilter(G::BlockContextRef context, G::ActorQuery& query)
 {
     G::CActor* reference = nullptr;

@@ -1,7 +1,7 @@
 // The room-transition buffs every hero keeps and the hero indicator's hide
 // marker, as least definitions until the run flow's own content lands:
 // markers that build nothing, except that the hide marker re-applied is
-// only ever lengthened. And the room registry's filter of heroes.
+// only ever lengthened.
 #include "Common/Behaviors/RunFlow/TransitionMarkers.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -28,10 +28,6 @@ struct Linker {
 };
 const Linker gLinker;
 
-constexpr uint32_t kVonnel = Kiv::Base::hashFnv1a("Buff_Vonnel");
-
 } // namespace
-
-bool vonnelActorFilter(Kiv::Gameplay::CActor* actor) { return Kiv::Gameplay::hasBuffStacks(actor, kVonnel, 1); }
 
 } // namespace Kiv::Solvane::TransitionMarkers

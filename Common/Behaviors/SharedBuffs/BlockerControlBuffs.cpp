@@ -3,6 +3,7 @@
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RunFilters.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Helpers/BlockListBuilders.h"
@@ -346,7 +347,7 @@ bool gameModeFlag(G::EvalContext&)
 
 void heroesNear(G::BlockContextRef context, G::ActorQuery& query)
 {
-    heroFilter(context, query);
+    ActorQueryPresets::allHeroes(context, query);
     if (G::CBuff* buff = ownBuff(context))
         if (G::CActor* bearer = buff->getBearer())
             query.setCircle(bearer->getPosition(), 9.0f);

@@ -1,7 +1,7 @@
 #include "Common/Behaviors/SharedBuffs/BossCameraBuffs.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
-#include "Common/Behaviors/LevelLogic/RunFilters.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Blocks/BlockParams.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
@@ -288,7 +288,7 @@ void buildCouchCoopCameraControl(G::CBuff* buff)
     Steps::block(follow, hashFnv1a("BB_ApplyBuff"), &zoomApply);
     G::BuildingBlockList noHeroes;
     G::BuildingBlockList coop;
-    select(coop, &heroFilter);
+    select(coop, &ActorQueryPresets::allHeroes);
     Steps::ifBlock(coop, notEmpty(), follow, noHeroes);
 
     Steps::ifBlock(blocks, notEmpty(), scripted, coop);

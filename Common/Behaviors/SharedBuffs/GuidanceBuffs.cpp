@@ -2,6 +2,7 @@
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RunFilters.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/ChapterPlan.h"
@@ -241,7 +242,7 @@ void buildGuideToBestower(G::CBuff* buff)
 {
     G::BuildingBlockList tick;
     G::SelectActorsParams heroes;
-    heroes.setCircleFilter(&heroFilter, 0);
+    heroes.setCircleFilter(&ActorQueryPresets::allHeroes, 0);
     Steps::block(tick, hashFnv1a("BB_SelectActorsFromFilter"), &heroes);
     G::BuildingBlockList pending;
     G::BuildingBlockList point;

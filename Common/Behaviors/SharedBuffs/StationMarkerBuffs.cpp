@@ -2,6 +2,7 @@
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RunFilters.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Blocks/BlockParams.h"
@@ -54,7 +55,7 @@ void addAll(G::BuffScript* operation, G::BuildingBlockList& list)
 void selectHeroes(G::BuildingBlockList& list)
 {
     G::SelectActorsParams heroes;
-    heroes.setCircleFilter(&heroFilter, 0);
+    heroes.setCircleFilter(&ActorQueryPresets::allHeroes, 0);
     Steps::block(list, hashFnv1a("BB_SelectActorsFromFilter"), &heroes);
 }
 

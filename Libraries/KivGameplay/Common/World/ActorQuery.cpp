@@ -262,10 +262,23 @@ void ActorQuery::stateFlagRule(uint64_t& required, uint64_t& forbidden) const
         forbidden |= kStateFlag14;
 }
 
+void ActorQuery::setAdmittedActor(CActor* actor)
+{
+    if (actor)
+        mAdmittedActor.set(actor);
+    else
+        mAdmittedActor.reset();
+}
+
 bool ActorQuery::matchesBeyondFlags(CActor* actor, const Reach& shape) const
 {
     if (mRadiusSquared == 0.0f)
         return false;
+    if (mAdmittedActor.target()) {
+        WeakHandle admitted = mAdmittedActor;
+        if (admitted.resolve() != actor->getObject())
+            return false;
+    }
 
     if (mRadiusSquared > 0.0f || mInnerRadiusSquared > 0.0f) {
         const Kiv::Math::Vector3 offset = sub(testPoint(actor), mCenter);

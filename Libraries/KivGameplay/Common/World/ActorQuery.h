@@ -8,6 +8,7 @@
 //
 // Matching allocates nothing; the cheap flag and distance tests come before
 // the component lookups.
+#include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
 
 #include <cstdint>
@@ -148,6 +149,12 @@ public:
     void addExcludedBuff(uint32_t buffId, bool any);
     void addExcludedBuff(uint32_t buffId, uint64_t source, bool any);
 
+    // The query's one admitted actor: while set, only that actor passes
+    // (and nobody once it is gone); null clears it, and an empty handle
+    // imposes nothing.
+    void setAdmittedActor(CActor* actor);
+    bool hasAdmittedActor() const { return mAdmittedActor.target() != nullptr; }
+
     bool hasOption(uint64_t option) const { return (mOptions & option) != 0; }
     void setOption(uint64_t option, bool on) { mOptions = on ? (mOptions | option) : (mOptions & ~option); }
 
@@ -169,6 +176,7 @@ public:
     BuffIdList mRequiredBuffs;
     BuffIdList mExcludedBuffs;
     uint64_t mOptions = kInitialOptions;
+    WeakHandle mAdmittedActor;
 
 protected:
     // The actor's position with its height replaced by the centre's under

@@ -1,0 +1,116 @@
+// The client's music engine state over its six commands, and the start
+// mode the client coordinator picks, with the tutorial hold rule.
+#include "Client/App/SolvaneClientCoordinator.h"
+#include "Client/App/SolvaneCompositeAudioEngine.h"
+#include "Common/Actions/PingPetActions.h"
+
+#include "KivBase/Events/EventBus.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+void music(uint8_t command, float first, float second, const char* name, int8_t intensity)
+{
+    Kiv::Base::gGameEventBus.publish(kOnControlMusic, command, first, second, name, intensity);
+}
+
+TEST(CompositeAudioEngine, CommandsChangeTheMusicState)
+{
+    SolvaneCompositeAudioEngine engine;
+    struct Step {
+        const char* what;
+        uint8_t command;
+        float first;
+        float second;
+        const char* name;
+        int8_t intensity;
+        const char* playing;
+        const char* section;
+        std::vector<int8_t> stack;
+    };
+    const Step steps[] = {
+        {"unknown track", 3, 0.5f, 0.0f, "track_junkyard_dialog", 0, "", "", {}},
+        {"null name", 3, 0.5f, 0.0f, nullptr, 0, "", "", {}},
+        {"play", 3, 0.8f, 0.0f, "track_sewers_main", 0, "track_sewers_main", "", {}},
+        {"playing again", 3, 0.2f, 0.0f, "track_sewers_main", 0, "track_sewers_main", "", {}},
+        {"intensity high", 5, 0.0f, 0.0f, nullptr, 2, "track_sewers_main", "music_intensity_high", {2}},
+        {"intensity outside", 5, 0.0f, 0.0f, nullptr, 6, "track_sewers_main", "music_intensity_high", {2}},
+        {"negative intensity", 5, 0.0f, 0.0f, nullptr, -1, "track_sewers_main", "music_intensity_high", {2}},
+        {"no such section", 5, 0.0f, 0.0f, nullptr, 4, "track_sewers_main", "music_intensity_high", {2, 4}},
+        {"intensity low", 5, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "music_intensity_low", {2, 4, 0}},
+        {"pop", 6, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "", {2, 4}},
+        {"pop again", 6, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "music_intensity_high", {2}},
+        {"pop last", 6, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "", {}},
+        {"pop empty", 6, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "", {}},
+        {"stop another", 4, 0.0f, 0.0f, "track_docks_main", 0, "track_sewers_main", "", {}},
+        {"other track", 3, -1.0f, 0.0f, "track_docks_main", 0, "track_docks_main", "", {}},
+        {"sections only where they are", 5, 0.0f, 0.0f, nullptr, 1, "track_docks_main", "", {1}},
+        {"stop", 4, 0.0f, 0.0f, "track_docks_main", 0, "", "", {1}},
+        {"unknown command", 9, 0.0f, 0.0f, "track_credits", 0, "", "", {1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        music(step.command, step.first, step.second, step.name, step.intensity);
+        EXPECT_EQ(engine.playingTrack(), step.playing);
+        EXPECT_EQ(engine.section(), step.section);
+        EXPECT_EQ(engine.intensityStack(), step.stack);
+    }
+}
+
+TEST(CompositeAudioEngine, VolumeFadesAndLoadedTracks)
+{
+    SolvaneCompositeAudioEngine engine;
+    engine.control(1, 0.3f, 0.0f, nullptr, 0);
+    EXPECT_FLOAT_EQ(engine.volume(), 0.3f);
+    engine.control(2, 0.9f, -1.0f, nullptr, 0);
+    EXPECT_FLOAT_EQ(engine.fadeTarget(), 0.9f);
+    EXPECT_FLOAT_EQ(engine.fadeSeconds(), 0.5f);
+    engine.control(2, 0.1f, 3.0f, nullptr, 0);
+    EXPECT_FLOAT_EQ(engine.fadeSeconds(), 3.0f);
+    // Playing keeps the volume unless the first float is above -1.
+    engine.control(3, -1.0f, 0.0f, "track_credits", 0);
+    EXPECT_FLOAT_EQ(engine.volume(), 0.3f);
+    engine.control(3, 0.7f, 0.0f, "track_menu_main", 0);
+    EXPECT_FLOAT_EQ(engine.volume(), 0.7f);
+    EXPECT_EQ(engine.fadingTrack(), "track_credits");
+
+    EXPECT_FALSE(engine.addTrack({"track_credits", {"build://Music/other"}, {}})) << "a known name is kept";
+    EXPECT_TRUE(engine.addTrack({"track_junkyard_dialog", {"build://Music/junkyard_dialog"}, {}}));
+    engine.control(3, 0.5f, 0.0f, "track_junkyard_dialog", 0);
+    EXPECT_EQ(engine.playingTrack(), "track_junkyard_dialog");
+    EXPECT_STREQ(SolvaneCompositeAudioEngine::intensitySection(5), "music_intensity_special");
+    EXPECT_EQ(SolvaneCompositeAudioEngine::intensitySection(6), nullptr);
+}
+
+TEST(ClientCoordinator, StartModeAndTheTutorialHold)
+{
+    SolvaneClientCoordinator coordinator;
+    EXPECT_EQ(coordinator.startMode(nullptr), "*GameMode_Rogue_ChapterLoader*");
+    EXPECT_EQ(coordinator.startMode("*GameMode_Rogue_Docks*"), "*GameMode_Rogue_Docks*");
+
+    auto switchTo = [](const char* mode) {
+        Kiv::Base::gGameEventBus.publish(Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, mode);
+    };
+    // A held mode that is not a tutorial's is not followed.
+    coordinator.holdMode("*GameMode_Rogue_Sewers*");
+    switchTo("*GameMode_Rogue_Docks*");
+    EXPECT_EQ(coordinator.startMode(nullptr), "*GameMode_Rogue_Sewers*");
+    // The tutorial's modes are followed; any other mode ends the hold.
+    coordinator.holdMode("*GameMode_Rogue_Tutorial*");
+    switchTo("*GameMode_HomeLair_Tutorial*");
+    EXPECT_EQ(coordinator.heldMode(), "*GameMode_HomeLair_Tutorial*");
+    switchTo("*GameMode_HomeLair_3*");
+    EXPECT_EQ(coordinator.heldMode(), "*GameMode_Rogue_ChapterLoader*");
+    switchTo("*GameMode_Rogue_Tutorial*");
+    EXPECT_EQ(coordinator.heldMode(), "*GameMode_Rogue_ChapterLoader*");
+    EXPECT_EQ(coordinator.startMode("*GameMode_Test*"), "*GameMode_Test*");
+}
+
+} // namespace
+} // namespace Kiv::Solvane

@@ -1,0 +1,141 @@
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+
+#include "Common/Behaviors/ValueConditions.h"
+
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/DelayBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
+#include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+
+#include <cstring>
+
+namespace Kiv::Solvane::RogueSteps {
+
+namespace G = Kiv::Gameplay;
+
+namespace {
+
+constexpr uint32_t kLB_BreakFromBehaviorList = 0x0d5420ad;
+constexpr uint32_t kLB_If = 0x79522bab;
+constexpr uint32_t kLB_Trace = 0x350a775d;
+
+G::LevelLogicBlock* create(uint32_t hash, const char* name, const void* params)
+{
+    return G::LevelLogicBlockRegistry::create(hash, name, params);
+}
+
+uint64_t sourceOf(const void* function, size_t size)
+{
+    uint64_t source = 0;
+    std::memcpy(&source, function, size < sizeof source ? size : sizeof source);
+    return source;
+}
+
+} // namespace
+
+G::LevelLogicBlock* delay(float seconds)
+{
+    G::DelayParams params;
+    G::setFloatPair(params, seconds);
+    return create(G::LB_Delay::kHash, "LB_Delay", &params);
+}
+
+G::LevelLogicBlock* setLevelInt(uint32_t key, int32_t value)
+{
+    G::ModifyVariableParams params(key);
+    params.targetLevel().set(G::makeIntValue(value));
+    return create(G::LB_ModifyInt::kHash, "LB_ModifyInt", &params);
+}
+
+G::LevelLogicBlock* addLevelInt(uint32_t key, int32_t value)
+{
+    G::ModifyVariableParams params(key);
+    params.targetLevel().add(G::makeIntValue(value));
+    return create(G::LB_ModifyInt::kHash, "LB_ModifyInt", &params);
+}
+
+G::LevelLogicBlock* setLevelName(uint32_t key, HashFn hash)
+{
+    G::TypedValue32 value;
+    value.setCallback(hash);
+    G::ModifyVariableParams params(key);
+    params.targetLevel().set(value);
+    return create(G::LB_ModifyString::kHash, "LB_ModifyString", &params);
+}
+
+G::LevelLogicBlock* raise(uint32_t event, bool everyLogic)
+{
+    G::CustomLevelEventParams params;
+    params.mEvent.setConstant(event);
+    params.mbBroadcast = everyLogic ? 1 : 0;
+    return create(G::LB_TriggerCustomEvent::kHash, "LB_TriggerCustomEvent", &params);
+}
+
+G::LevelLogicBlock* destroyThis()
+{
+    return create(G::LB_DestroyThisLevelLogic::kHash, "LB_DestroyThisLevelLogic", nullptr);
+}
+
+G::LevelLogicBlock* breakFromList() { return create(kLB_BreakFromBehaviorList, "LB_BreakFromBehaviorList", nullptr); }
+
+G::LevelLogicBlock* silentTrace(const char* text)
+{
+    G::TraceParams params(text);
+    return create(kLB_Trace, "LB_Trace", &params);
+}
+
+G::LevelLogicBlock* callback(CallbackFn function)
+{
+    G::CallbackParams params;
+    params.setCallback(function);
+    return create(G::LB_Callback::kHash, "LB_Callback", &params);
+}
+
+G::LevelLogicBlock* switchGameMode(TextFn mode)
+{
+    G::SwitchGameModeParams params;
+    params.mMode.setSource(G::kValueCallbackContext, sourceOf(&mode, sizeof mode));
+    return create(G::LB_SwitchGameMode::kHash, "LB_SwitchGameMode", &params);
+}
+
+G::LevelLogicBlock* ifThen(G::BlockCondition* condition, G::BuildingBlockList&& then)
+{
+    G::IfParams params;
+    params.mpCondition = condition;
+    params.mThen = static_cast<G::BuildingBlockList&&>(then);
+    return create(kLB_If, "LB_If", &params);
+}
+
+G::CompareCondition* compareLevelInt(uint32_t key, uint8_t op, int32_t constant)
+{
+    G::CompareCondition* condition = G::CompareCondition::create();
+    if (condition) {
+        condition->mValue.setVariable(key, kLevelScope);
+        condition->mReference.setConstant(static_cast<uint32_t>(constant));
+        condition->mOp = op;
+    }
+    return condition;
+}
+
+G::CompareCondition* callbackIsSet(HashFn function)
+{
+    G::CompareCondition* condition = G::CompareCondition::create();
+    if (condition) {
+        condition->mValue.setCallback(function);
+        condition->mReference.setConstant(0);
+        condition->mOp = 3; // !=
+    }
+    return condition;
+}
+
+void append(G::LevelLogicCallback* node, G::LevelLogicBlock* block)
+{
+    if (node && block)
+        node->mBlocks.append(block);
+}
+
+} // namespace Kiv::Solvane::RogueSteps

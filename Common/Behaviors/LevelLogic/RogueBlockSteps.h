@@ -1,0 +1,54 @@
+#pragma once
+// The level-logic steps the run flow's definitions are assembled from,
+// each created from the game's block registry while a build is open (null
+// when the registry does not know the block or the scratch scope is full).
+#include "KivGameplay/Common/World/TypedValue.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class BlockCondition;
+struct BuildingBlockList;
+class CompareCondition;
+class LevelLogicBlock;
+class LevelLogicCallback;
+struct LevelLogicRunContext;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::RogueSteps {
+
+constexpr uint8_t kLevelScope = 3;
+constexpr uint8_t kCompareEqual = 2;
+constexpr uint8_t kCompareLess = 4;
+
+using HashFn = Kiv::Gameplay::ValueWord (*)();
+using TextFn = void (*)(Kiv::Gameplay::LevelLogicRunContext& context, char* out, uint32_t capacity);
+using CallbackFn = uint32_t (*)(Kiv::Gameplay::LevelLogicRunContext& context);
+
+Kiv::Gameplay::LevelLogicBlock* delay(float seconds);
+// "LB_ModifyInt" on the level's variables: set or add a constant.
+Kiv::Gameplay::LevelLogicBlock* setLevelInt(uint32_t key, int32_t value);
+Kiv::Gameplay::LevelLogicBlock* addLevelInt(uint32_t key, int32_t value);
+// "LB_ModifyString" setting the level's variable to the callback's hash,
+// evaluated when the block runs.
+Kiv::Gameplay::LevelLogicBlock* setLevelName(uint32_t key, HashFn hash);
+// "LB_TriggerCustomEvent" on the running logic or on every level logic.
+Kiv::Gameplay::LevelLogicBlock* raise(uint32_t event, bool everyLogic);
+Kiv::Gameplay::LevelLogicBlock* destroyThis();
+Kiv::Gameplay::LevelLogicBlock* breakFromList();
+// A trace whose outputs are all off (it writes nothing).
+Kiv::Gameplay::LevelLogicBlock* silentTrace(const char* text);
+// "LB_Callback" in mode 0.
+Kiv::Gameplay::LevelLogicBlock* callback(CallbackFn function);
+// "LB_SwitchGameMode" to the callback's text.
+Kiv::Gameplay::LevelLogicBlock* switchGameMode(TextFn mode);
+// "LB_If" with the list as its then-list and no else-list.
+Kiv::Gameplay::LevelLogicBlock* ifThen(Kiv::Gameplay::BlockCondition* condition, Kiv::Gameplay::BuildingBlockList&& then);
+// The level's variable compared (op) with a constant.
+Kiv::Gameplay::CompareCondition* compareLevelInt(uint32_t key, uint8_t op, int32_t constant);
+// The plain callback's answer is not 0.
+Kiv::Gameplay::CompareCondition* callbackIsSet(HashFn function);
+
+void append(Kiv::Gameplay::LevelLogicCallback* node, Kiv::Gameplay::LevelLogicBlock* block);
+
+} // namespace Kiv::Solvane::RogueSteps

@@ -1,0 +1,163 @@
+#pragma once
+// A headless chapter level for the run-flow definitions: a level with a
+// game mode (room-name prefix and kind), the chapter plan and room index,
+// the game's block factories and linked definitions, and a recorder logic
+// that notes the room flow's broadcast events in the order they arrive.
+// Info lines are captured below the log threshold.
+#include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
+#include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/BlockRecorder.h"
+#include "Common/Tests/DesignWorld.h"
+
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/WorldSession.h"
+#include "Testing/LogCapture.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kiv::Solvane::Testing {
+
+class RogueFlowWorld {
+public:
+    struct Heard {
+        uint32_t mEvent;
+        const char* mpName;
+    };
+    static constexpr Heard kHeard[] = {
+        {RoomEvents::RogueEvent_OnRoomEnterStart, "EnterStart"},
+        {RoomEvents::RogueEvent_OnRoomEnterComplete, "EnterComplete"},
+        {RoomEvents::RogueEvent_OnRoomClearComplete, "ClearComplete"},
+        {RoomEvents::RogueEvent_OnRoomExitsEnabledComplete, "ExitsComplete"},
+        {RoomEvents::RogueEvent_OnRoomTransitionOutStart, "OutStart"},
+        {RoomEvents::RogueEvent_OnRoomTransitionOutComplete, "OutComplete"},
+        {RoomEvents::RogueEvent_OnRoomTransitionInStart, "InStart"},
+        {RoomEvents::RogueEvent_OnRoomTransitionInComplete, "InComplete"},
+    };
+    static constexpr uint32_t kRecorder = Kiv::Base::hashFnv1a("Test_RoomFlowRecorder");
+
+    explicit RogueFlowWorld(const char* prefix = "Sewers", int32_t kind = 1) : mLog(Kiv::Testing::LogCapture::kAllLevels)
+    {
+        using namespace Kiv::Gameplay;
+        heard().clear();
+        clearPlan();
+        mWorld.addLevel();
+        mWorld.setModeText(GameModeLayout::kRoomNamePrefix, prefix);
+        mWorld.setModeI32(GameModeLayout::kModeKind, kind);
+        mWorld.addMode();
+        registerSharedBlocks();
+        registerAuthorityBlocks();
+        LevelLogicDefinitionRegistry::registerAll();
+        LevelLogicDefinitionRegistry::registerDefinition(kRecorder, &buildRecorder);
+        instantiate("Test_RoomFlowRecorder");
+        mLog.clear();
+    }
+    ~RogueFlowWorld()
+    {
+        clearPlan();
+        Kiv::Solvane::Testing::clearRegistries();
+        heard().clear();
+    }
+    RogueFlowWorld(const RogueFlowWorld&) = delete;
+    RogueFlowWorld& operator=(const RogueFlowWorld&) = delete;
+
+    bool ready() const { return mWorld.ready() && mWorld.mpLevel && mWorld.mpMode; }
+    DesignWorld& world() { return mWorld; }
+
+    static PlannedRoom room(int32_t id, int32_t type)
+    {
+        PlannedRoom entry;
+        entry.mRoomId = id;
+        entry.mRoomType = type;
+        return entry;
+    }
+    void at(std::vector<PlannedRoom> rooms, int32_t index)
+    {
+        GameStatics::chapterPlan().mRooms = std::move(rooms);
+        mWorld.setLevelInt(kRogueVar_CurrentRoomSequenceIndex, index);
+    }
+
+    // A level logic of the definition under the level, started.
+    Kiv::Gameplay::WeakHandle instantiate(const char* definition)
+    {
+        using namespace Kiv::Gameplay;
+        auto* logic = componentAs<CLevelLogic>(createComponent(mWorld.mpLevel, CLevelLogic::sTypeIndex));
+        if (logic)
+            logic->start(nullptr, Kiv::Base::hashFnv1a(definition));
+        return WeakHandle(logic);
+    }
+    void raiseOnAll(uint32_t event)
+    {
+        Kiv::Gameplay::LevelEventArgs arguments;
+        Kiv::Gameplay::CLevelLogic::fireOnAll(event, &arguments);
+    }
+    void frame(float delta)
+    {
+        const auto milliseconds = static_cast<uint64_t>(delta * 1000.0f);
+        Kiv::Gameplay::beginWorldFrame(milliseconds, milliseconds, Kiv::Gameplay::getFrameNumber() + 1, delta, delta);
+        Kiv::Gameplay::updateWorld();
+        Kiv::Gameplay::lateUpdateWorld();
+    }
+
+    int32_t levelInt(uint32_t key, int32_t fallback) const { return LevelVariables::getInt(key, fallback); }
+    std::vector<std::string> events() const { return heard(); }
+    std::vector<std::string> infoLines() const
+    {
+        std::vector<std::string> lines;
+        for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+            if (message.level == Kiv::Base::kLogInfo)
+                lines.push_back(message.text);
+        return lines;
+    }
+    void clearRecords()
+    {
+        heard().clear();
+        mLog.clear();
+    }
+
+private:
+    static std::vector<std::string>& heard()
+    {
+        static std::vector<std::string> names;
+        return names;
+    }
+    static uint32_t note(Kiv::Gameplay::LevelLogicRunContext&, int32_t index)
+    {
+        heard().push_back(kHeard[index].mpName);
+        return 1;
+    }
+    static void buildRecorder(Kiv::Gameplay::CLevelLogic* logic)
+    {
+        using namespace Kiv::Gameplay;
+        ScratchArena scope;
+        ScratchArena::open(&scope, &logic->mArena);
+        for (int32_t i = 0; i < static_cast<int32_t>(std::size(kHeard)); ++i) {
+            auto* node = createCallback<LevelLogicCallback_Custom>(logic, kHeard[i].mEvent);
+            CallbackParams params;
+            params.setCallback(&note, i);
+            if (node)
+                node->mBlocks.append(LevelLogicBlockRegistry::create(LB_Callback::kHash, "LB_Callback", &params));
+        }
+        ScratchArena::close(&scope);
+    }
+    static void clearPlan()
+    {
+        GameStatics::chapterPlan().mRooms.clear();
+        GameStatics::chapterPlan().mRoomSequence.clear();
+    }
+
+    Kiv::Testing::LogCapture mLog;
+    DesignWorld mWorld;
+};
+
+} // namespace Kiv::Solvane::Testing
