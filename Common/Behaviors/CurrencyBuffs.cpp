@@ -3,7 +3,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
-#include "Common/Behaviors/LevelLogic/RunFilters.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/Artifacts.h"
@@ -291,7 +291,7 @@ void buildBossStatRewards(G::CBuff* buff)
     if (!script)
         return;
     G::SelectActorsParams select;
-    select.setCircleFilter(&heroFilter, 0);
+    select.setCircleFilter(&ActorQueryPresets::allHeroes, 0);
     select.setRadius(kEveryWhere); // every hero, wherever it stands, the bearer too
     select.mbIncludeSameTeam = 1;
     select.mbIncludeOtherTeams = 1;
