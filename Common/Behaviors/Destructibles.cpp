@@ -85,24 +85,7 @@ void queueDeath(G::BuildingBlockList& list)
     Steps::block(list, hashFnv1a("BB_QueueAbility"), &queue);
 }
 
-G::SelectionCountCondition* anySelected()
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(G::SelectionCountCondition),
-                                             alignof(G::SelectionCountCondition));
-    if (!memory)
-        return nullptr;
-    auto* condition = new (memory) G::SelectionCountCondition();
-    condition->mA = G::makeIntValue(0);
-    condition->mOp = 0;
-    return condition;
-}
 
-void select(G::BuildingBlockList& list, G::SelectActorsParams::CircleFilter filter)
-{
-    G::SelectActorsParams record;
-    record.setCircleFilter(filter, 0);
-    Steps::block(list, hashFnv1a("BB_SelectActorsFromFilter"), &record);
-}
 
 G::PfxParams effect(const char* path)
 {
@@ -307,9 +290,9 @@ void buildCrateDeath(G::CAbility* ability)
 void touchOperation(G::CBuff* buff, G::SelectActorsParams::CircleFilter filter, G::BuildingBlockList& then)
 {
     G::BuildingBlockList list;
-    select(list, filter);
+    Steps::selectWith(list, filter);
     G::BuildingBlockList otherwise;
-    Steps::ifBlock(list, anySelected(), then, otherwise);
+    Steps::ifBlock(list, Steps::selectionCount(0, 0), then, otherwise);
     // The selection outlives the run: each touch check starts empty.
     Steps::block(list, hashFnv1a("BB_ClearSelection"), nullptr);
     addAll(Steps::operation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.1f), 0)), list);

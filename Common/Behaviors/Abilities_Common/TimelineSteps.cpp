@@ -55,6 +55,25 @@ void add(Timeline& list, uint32_t kind, const void* record)
     list.append(G::createTimelineElement(kind, record));
 }
 
+G::SelectionCountCondition* selectionCount(uint8_t op, int32_t value)
+{
+    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(G::SelectionCountCondition),
+                                             alignof(G::SelectionCountCondition));
+    if (!memory)
+        return nullptr;
+    auto* condition = new (memory) G::SelectionCountCondition();
+    condition->mA = G::makeIntValue(value);
+    condition->mOp = op;
+    return condition;
+}
+
+void selectWith(G::BuildingBlockList& list, G::SelectActorsParams::CircleFilter filter)
+{
+    G::SelectActorsParams record;
+    record.setCircleFilter(filter, 0);
+    block(list, Kiv::Base::hashFnv1a("BB_SelectActorsFromFilter"), &record);
+}
+
 void lockMovement(Timeline& list, bool lock)
 {
     G::LockMovementElementParams record;

@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
@@ -73,6 +74,11 @@ using Kiv::Gameplay::Timeline;
 
 // Creates the element and appends it.
 void add(Timeline& list, uint32_t kind, const void* record);
+// A selection-count test (count op value) made in the current build's
+// scratch scope; none outside a build.
+Kiv::Gameplay::SelectionCountCondition* selectionCount(uint8_t op, int32_t value);
+// "BB_SelectActorsFromFilter" over a circle filter.
+void selectWith(Kiv::Gameplay::BuildingBlockList& list, Kiv::Gameplay::SelectActorsParams::CircleFilter filter);
 // Movement lock {lock, movement only 0}; ability lock {lock}.
 void lockMovement(Timeline& list, bool lock);
 void lockAbilities(Timeline& list, bool lock);

@@ -81,31 +81,14 @@ void applyToBearer(G::BuildingBlockList& list, const char* name, float duration 
     Steps::block(list, hashFnv1a("BB_ApplyBuff"), &record);
 }
 
-G::SelectionCountCondition* anySelected()
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(G::SelectionCountCondition),
-                                             alignof(G::SelectionCountCondition));
-    if (!memory)
-        return nullptr;
-    auto* condition = new (memory) G::SelectionCountCondition();
-    condition->mA = G::makeIntValue(0);
-    condition->mOp = 0;
-    return condition;
-}
 
-void select(G::BuildingBlockList& list, G::SelectActorsParams::CircleFilter filter)
-{
-    G::SelectActorsParams record;
-    record.setCircleFilter(filter, 0);
-    Steps::block(list, hashFnv1a("BB_SelectActorsFromFilter"), &record);
-}
 
 // The selection blocks add to the operation's selection, which lives as
 // long as the buff: each run starts from what it selects itself.
 void whenAny(G::BuildingBlockList& list, G::BuildingBlockList& then)
 {
     G::BuildingBlockList otherwise;
-    Steps::ifBlock(list, anySelected(), then, otherwise);
+    Steps::ifBlock(list, Steps::selectionCount(0, 0), then, otherwise);
     Steps::block(list, hashFnv1a("BB_ClearSelection"), nullptr);
 }
 
@@ -442,7 +425,7 @@ void buildBlockingZone(G::CBuff* buff)
     event.mFlag = G::kTargetsSelection;
     Steps::block(eject, hashFnv1a("BB_CustomBuffEvent"), &event);
     G::BuildingBlockList tick;
-    select(tick, &zoneFilter);
+    Steps::selectWith(tick, &zoneFilter);
     whenAny(tick, eject);
     addAll(Steps::operation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.2f), G::kTimerFireAtStart)), tick);
 
@@ -481,7 +464,7 @@ void buildShieldWall(G::CBuff* buff)
         teleport.mFloatParam3 = G::makeFloatValue(p.z + 12.0f * f.y);
         Steps::block(send, hashFnv1a("BB_ApplyBuff"), &teleport);
         G::BuildingBlockList tick;
-        select(tick, &wallFilter);
+        Steps::selectWith(tick, &wallFilter);
         whenAny(tick, send);
         addAll(Steps::operation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.1f), G::kTimerFireAtStart)),
                tick);
@@ -548,7 +531,7 @@ void buildAstralMeshCheck(G::CBuff* buff)
     G::BuildingBlockList hide;
     applyToBearer(hide, "Buff_AstralOstravel_HideMesh", 0.5f);
     G::BuildingBlockList near;
-    select(near, &heroesNear);
+    Steps::selectWith(near, &heroesNear);
     whenAny(near, hide);
     G::BuildingBlockList tick;
     G::BuildingBlockList otherwise;

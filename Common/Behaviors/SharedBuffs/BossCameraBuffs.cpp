@@ -171,24 +171,7 @@ void bearing(G::ActorQuery& query, uint32_t buff)
 void bearingLookAtMe(G::BlockContextRef, G::ActorQuery& query) { bearing(query, kEveryoneLookAtMe); }
 void bearingOverride(G::BlockContextRef, G::ActorQuery& query) { bearing(query, kOverrideCamera); }
 
-void select(G::BuildingBlockList& list, G::SelectActorsParams::CircleFilter filter)
-{
-    G::SelectActorsParams record;
-    record.setCircleFilter(filter, 0);
-    Steps::block(list, hashFnv1a("BB_SelectActorsFromFilter"), &record);
-}
 
-G::SelectionCountCondition* notEmpty()
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(G::SelectionCountCondition),
-                                             alignof(G::SelectionCountCondition));
-    if (!memory)
-        return nullptr;
-    auto* condition = new (memory) G::SelectionCountCondition();
-    condition->mA = G::makeIntValue(0);
-    condition->mOp = 0;
-    return condition;
-}
 
 void selectionCentre(const G::BlockContextRef& context, G::CActor*, Vector3& position)
 {
@@ -271,8 +254,8 @@ void buildCouchCoopCameraControl(G::CBuff* buff)
     if (!frame)
         return;
     G::BuildingBlockList blocks;
-    select(blocks, &bearingLookAtMe);
-    select(blocks, &bearingOverride);
+    Steps::selectWith(blocks, &bearingLookAtMe);
+    Steps::selectWith(blocks, &bearingOverride);
 
     G::BuildingBlockList scripted;
     Steps::cancelBlock(scripted, kZoomBuff);
@@ -288,10 +271,10 @@ void buildCouchCoopCameraControl(G::CBuff* buff)
     Steps::block(follow, hashFnv1a("BB_ApplyBuff"), &zoomApply);
     G::BuildingBlockList noHeroes;
     G::BuildingBlockList coop;
-    select(coop, &ActorQueryPresets::allHeroes);
-    Steps::ifBlock(coop, notEmpty(), follow, noHeroes);
+    Steps::selectWith(coop, &ActorQueryPresets::allHeroes);
+    Steps::ifBlock(coop, Steps::selectionCount(0, 0), follow, noHeroes);
 
-    Steps::ifBlock(blocks, notEmpty(), scripted, coop);
+    Steps::ifBlock(blocks, Steps::selectionCount(0, 0), scripted, coop);
     frame->addBlocks(std::move(blocks));
 }
 

@@ -116,17 +116,6 @@ struct HeroArrow {
     G::PfxColorCallback mpfnColour;
 };
 
-G::SelectionCountCondition* anySelected()
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(G::SelectionCountCondition),
-                                             alignof(G::SelectionCountCondition));
-    if (!memory)
-        return nullptr;
-    auto* condition = new (memory) G::SelectionCountCondition();
-    condition->mA = G::makeIntValue(0);
-    condition->mOp = 0;
-    return condition;
-}
 
 void pointTo(G::CBuff* buff, G::ValueWord (*alpha)(G::EvalContext&))
 {
@@ -164,7 +153,7 @@ void pointTo(G::CBuff* buff, G::ValueWord (*alpha)(G::EvalContext&))
     G::BuildingBlockList stay;
     G::BuildingBlockList leave;
     Steps::block(leave, hashFnv1a("BB_CancelThisBuff"), nullptr);
-    Steps::ifBlock(check, anySelected(), stay, leave);
+    Steps::ifBlock(check, Steps::selectionCount(0, 0), stay, leave);
     Steps::block(check, hashFnv1a("BB_ClearSelection"), nullptr);
     if (G::BuffScript* timer = Steps::operation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.1f), 0)))
         timer->addBlocks(std::move(check));

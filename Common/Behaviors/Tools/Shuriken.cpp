@@ -97,17 +97,6 @@ void fan(G::Timeline& list, float step, uint8_t aimMode)
     }
 }
 
-G::SelectionCountCondition* exactlyOneSelected()
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(G::SelectionCountCondition),
-                                             alignof(G::SelectionCountCondition));
-    if (!memory)
-        return nullptr;
-    auto* condition = new (memory) G::SelectionCountCondition();
-    condition->mA = G::makeIntValue(1);
-    condition->mOp = 2;
-    return condition;
-}
 
 } // namespace
 
@@ -147,7 +136,7 @@ void buildShuriken(G::CAbility* ability)
     G::Timeline ahead;
     fan(aimed, step, G::ShootProjectileParams::kAimAtSelectedActors);
     fan(ahead, step, G::ShootProjectileParams::kAimAlongFacing);
-    Steps::branch(list, exactlyOneSelected(), aimed, ahead);
+    Steps::branch(list, Steps::selectionCount(2, 1), aimed, ahead);
     Steps::lockAbilities(list, false);
 }
 
