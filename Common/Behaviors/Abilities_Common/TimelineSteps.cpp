@@ -1,7 +1,10 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 
+#include "Common/Helpers/BlockListBuilders.h"
+
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
@@ -65,6 +68,16 @@ G::SelectionCountCondition* selectionCount(uint8_t op, int32_t value)
     condition->mA = G::makeIntValue(value);
     condition->mOp = op;
     return condition;
+}
+
+void pfx(G::BuildingBlockList& list, const G::PfxParams& effect) { block(list, PresentationKind::kBuffPlayPfx, &effect); }
+
+void perFrame(G::CBuff* buff, G::BuildingBlockList& list)
+{
+    G::BuffScript* operation =
+        BehaviorList::appendTrigger(buff->appendOperation(), G::WhileActiveTrigger(), G::EveryFrameTrigger());
+    if (operation)
+        operation->addBlocks(std::move(list));
 }
 
 void selectWith(G::BuildingBlockList& list, G::SelectActorsParams::CircleFilter filter)

@@ -77,6 +77,11 @@ void add(Timeline& list, uint32_t kind, const void* record);
 // A selection-count test (count op value) made in the current build's
 // scratch scope; none outside a build.
 Kiv::Gameplay::SelectionCountCondition* selectionCount(uint8_t op, int32_t value);
+// "BB_PlayPfx" with the effect record.
+void pfx(Kiv::Gameplay::BuildingBlockList& list, const Kiv::Gameplay::PfxParams& effect);
+// An operation started on apply, run every world frame and stopped at the
+// buff's end, holding the blocks.
+void perFrame(Kiv::Gameplay::CBuff* buff, Kiv::Gameplay::BuildingBlockList& list);
 // "BB_SelectActorsFromFilter" over a circle filter.
 void selectWith(Kiv::Gameplay::BuildingBlockList& list, Kiv::Gameplay::SelectActorsParams::CircleFilter filter);
 // Movement lock {lock, movement only 0}; ability lock {lock}.

@@ -179,19 +179,7 @@ G::PfxParams warningEffect(const G::CBuff* buff, const char* path)
     return effect;
 }
 
-void pfx(G::BuildingBlockList& list, const G::PfxParams& effect)
-{
-    Steps::block(list, PresentationKind::kBuffPlayPfx, &effect);
-}
 
-// An operation started on apply, driven every world frame, stopped at the end.
-void perFrame(G::CBuff* buff, G::BuildingBlockList& list)
-{
-    G::BuffScript* operation = BehaviorList::appendTrigger(buff->appendOperation(), G::WhileActiveTrigger(),
-                                                           G::EveryFrameTrigger());
-    if (operation)
-        operation->addBlocks(std::move(list));
-}
 
 bool bearerIsAlly(G::CBuff* buff)
 {
@@ -217,7 +205,7 @@ void buildConeOf(G::CBuff* buff, const char* path, bool fillGrows)
     G::PfxParams outline = warningEffect(buff, path);
     outline.setFloatParameter("Degrees", callbackValue(&coneOutlineAngle));
     outline.mpColorCallback = &lineColour;
-    pfx(list, outline);
+    Steps::pfx(list, outline);
     G::PfxParams fill = warningEffect(buff, path);
     fill.setFloatParameter("Degrees", callbackValue(&growingConeAngle));
     fill.mpColorCallback = &growingLineColour;
@@ -225,9 +213,9 @@ void buildConeOf(G::CBuff* buff, const char* path, bool fillGrows)
         fill.setRadiusFactor(callbackValue(&growthValue));
     G::BuildingBlockList then;
     G::BuildingBlockList otherwise;
-    pfx(then, fill);
+    Steps::pfx(then, fill);
     Steps::ifBlock(list, FunctionCondition::create(&drawsGrowingPart), then, otherwise);
-    perFrame(buff, list);
+    Steps::perFrame(buff, list);
 }
 
 template <int Angle>
@@ -351,15 +339,15 @@ void buildCircle(G::CBuff* buff)
         effect.mpColorCallback = &growingCircleColour;
         effect.setRadiusFactor(callbackValue(&delayedGrowthValue));
         effect.setSortValue(kLayer);
-        pfx(growing, effect);
-        perFrame(buff, growing);
+        Steps::pfx(growing, effect);
+        Steps::perFrame(buff, growing);
     }
     G::BuildingBlockList flash;
     G::PfxParams effect = warningEffect(buff, kCirclePath);
     effect.mpColorCallback = &flashColour;
     effect.setSortValue(kLayer);
-    pfx(flash, effect);
-    perFrame(buff, flash);
+    Steps::pfx(flash, effect);
+    Steps::perFrame(buff, flash);
 }
 
 void buildLine(G::CBuff* buff)
@@ -373,15 +361,15 @@ void buildLine(G::CBuff* buff)
     line.setFloatParameter("Width", callbackValue(&lineWidth));
     line.mpPercentCallback = &percentValue;
     line.mpColorCallback = &lineColour;
-    pfx(list, line);
+    Steps::pfx(list, line);
     if (!isStaticStyle(style)) {
         G::PfxParams growing = warningEffect(buff, path);
         growing.setFloatParameter("Width", callbackValue(&growingLineWidth));
         growing.mpPercentCallback = &percentValue;
         growing.mpColorCallback = &growingLineColour;
-        pfx(list, growing);
+        Steps::pfx(list, growing);
     }
-    perFrame(buff, list);
+    Steps::perFrame(buff, list);
 }
 
 void buildCone(G::CBuff* buff)

@@ -151,18 +151,7 @@ G::TypedValue32 callbackValue(G::TypedValue32::ScriptContextFn function)
     return value;
 }
 
-void pfx(G::BuildingBlockList& list, const G::PfxParams& effect)
-{
-    Steps::block(list, PresentationKind::kBuffPlayPfx, &effect);
-}
 
-void perFrame(G::CBuff* buff, G::BuildingBlockList& list)
-{
-    G::BuffScript* operation = BehaviorList::appendTrigger(buff->appendOperation(), G::WhileActiveTrigger(),
-                                                           G::EveryFrameTrigger());
-    if (operation)
-        operation->addBlocks(std::move(list));
-}
 
 G::PfxParams heldEffect(const char* path)
 {
@@ -184,8 +173,8 @@ void buildOrigin(G::CBuff* buff, bool live)
     glow.setRadius(style.mOriginSize);
     glow.setSortValue(live ? 7 : 1);
     G::BuildingBlockList list;
-    pfx(list, glow);
-    perFrame(buff, list);
+    Steps::pfx(list, glow);
+    Steps::perFrame(buff, list);
     Steps::expandOnReapply(buff);
 }
 
@@ -244,8 +233,8 @@ void buildGlow(G::CBuff* buff, const char* path, const char* joint, float size)
     glow.setRadius(size);
     glow.setColor(kGlowColour);
     G::BuildingBlockList list;
-    pfx(list, glow);
-    perFrame(buff, list);
+    Steps::pfx(list, glow);
+    Steps::perFrame(buff, list);
 }
 
 } // namespace
@@ -356,13 +345,13 @@ void buildBeam(G::CBuff* buff)
     length.setColor(live ? kLiveColour : kWarningColour);
     length.setAlpha(callbackValue(&beamAlphaValue));
     length.setSortValue(style.mLayer);
-    pfx(shown, length);
+    Steps::pfx(shown, length);
     G::PfxParams destination = heldEffect(live ? kLiveDestination : kWarningDestination);
     destination.setAttachPoint(&endPoint);
     destination.setColor(live ? kLiveColour : kWarningColour);
     destination.setRadius(style.mDestinationSize);
-    pfx(shown, destination);
-    perFrame(buff, shown);
+    Steps::pfx(shown, destination);
+    Steps::perFrame(buff, shown);
 
     const float perSecond = buff->getFloatParam1();
     if (!(perSecond > 0.0f))
@@ -396,8 +385,8 @@ void buildShieldForward(G::CBuff* buff)
     shield.setRadius(2.5f);
     shield.mpColorCallback = &shieldColour;
     G::BuildingBlockList shown;
-    pfx(shown, shield);
-    perFrame(buff, shown);
+    Steps::pfx(shown, shield);
+    Steps::perFrame(buff, shown);
 
     G::PreDamageTrigger onHit;
     onHit.mFilter.mbVictimIsBearer = 1;

@@ -128,15 +128,6 @@ constexpr const char* kOnHit = "event:/Combat/ENEMIES/Combat_Enemy_OnHit";
 constexpr const char* kOnHitNibbot = "event:/Combat/ENEMIES/Combat_Enemy_OnHit_Nibbot";
 constexpr const char* kOnHitSoldier = "event:/Combat/ENEMIES/Combat_Enemy_OnHit_SS";
 
-template <const char* const* Sound, bool Standard>
-void buildMember(G::CBuff* buff)
-{
-    if constexpr (Standard)
-        buildStandard(buff, *Sound, kImpactEffect);
-    else
-        buildHeavy(buff, *Sound, kImpactEffect);
-}
-
 constexpr const char* kSounds[] = {
     kOnHit,
     kOnHitNibbot,
@@ -149,19 +140,28 @@ constexpr const char* kSounds[] = {
     "event:/Combat/BOSSES/GrimvelkMech/Exertions_GrimVelkMech_DamageTaken",
 };
 
+template <size_t Sound, bool Standard>
+void buildMember(G::CBuff* buff)
+{
+    if constexpr (Standard)
+        buildStandard(buff, kSounds[Sound], kImpactEffect);
+    else
+        buildHeavy(buff, kSounds[Sound], kImpactEffect);
+}
+
 } // namespace
 
-void buildStandardOnHit(G::CBuff* buff) { buildMember<&kSounds[0], true>(buff); }
-void buildStandardNibbot(G::CBuff* buff) { buildMember<&kSounds[1], true>(buff); }
-void buildStandardSoldier(G::CBuff* buff) { buildMember<&kSounds[2], true>(buff); }
-void buildHeavyOnHit(G::CBuff* buff) { buildMember<&kSounds[0], false>(buff); }
-void buildHeavyNibbot(G::CBuff* buff) { buildMember<&kSounds[1], false>(buff); }
-void buildHeavySoldier(G::CBuff* buff) { buildMember<&kSounds[2], false>(buff); }
-void buildMirefang(G::CBuff* buff) { buildMember<&kSounds[3], false>(buff); }
-void buildZorva(G::CBuff* buff) { buildMember<&kSounds[4], false>(buff); }
-void buildTazlo(G::CBuff* buff) { buildMember<&kSounds[5], false>(buff); }
-void buildWendolvast(G::CBuff* buff) { buildMember<&kSounds[6], false>(buff); }
-void buildMorthane(G::CBuff* buff) { buildMember<&kSounds[7], false>(buff); }
-void buildGrimVelkMech(G::CBuff* buff) { buildMember<&kSounds[8], false>(buff); }
+void buildStandardOnHit(G::CBuff* buff) { buildMember<0, true>(buff); }
+void buildStandardNibbot(G::CBuff* buff) { buildMember<1, true>(buff); }
+void buildStandardSoldier(G::CBuff* buff) { buildMember<2, true>(buff); }
+void buildHeavyOnHit(G::CBuff* buff) { buildMember<0, false>(buff); }
+void buildHeavyNibbot(G::CBuff* buff) { buildMember<1, false>(buff); }
+void buildHeavySoldier(G::CBuff* buff) { buildMember<2, false>(buff); }
+void buildMirefang(G::CBuff* buff) { buildMember<3, false>(buff); }
+void buildZorva(G::CBuff* buff) { buildMember<4, false>(buff); }
+void buildTazlo(G::CBuff* buff) { buildMember<5, false>(buff); }
+void buildWendolvast(G::CBuff* buff) { buildMember<6, false>(buff); }
+void buildMorthane(G::CBuff* buff) { buildMember<7, false>(buff); }
+void buildGrimVelkMech(G::CBuff* buff) { buildMember<8, false>(buff); }
 
 } // namespace Kiv::Solvane::HitReactions

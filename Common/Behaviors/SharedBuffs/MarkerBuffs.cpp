@@ -50,10 +50,6 @@ void sound(G::BuildingBlockList& list, const char* event)
     Steps::block(list, PresentationKind::kBuffSound3D, &record);
 }
 
-void pfx(G::BuildingBlockList& list, const G::PfxParams& params)
-{
-    Steps::block(list, PresentationKind::kBuffPlayPfx, &params);
-}
 
 void hideMesh(G::BuildingBlockList& list, bool show)
 {
@@ -114,7 +110,7 @@ void makePortalOut(G::CBuff* buff)
     effect.setPath("build://Effects/Characters/Spawn/vonnel_spawn.pfx");
     effect.setColorFloat(style.mColour[0], style.mColour[1], style.mColour[2]);
     effect.setFollow(false).setParentToActor(false).setKillAtEnd(false).setDuration(1.5f).setSortValue(11);
-    pfx(list, effect);
+    Steps::pfx(list, effect);
     ShaderFlashParams flash{1.0f, 2.0f, 0.0f, {style.mStart[0], style.mStart[1], style.mStart[2]},
                             {style.mEnd[0], style.mEnd[1], style.mEnd[2]}};
     Steps::block(list, PresentationKind::kBuffShaderFlash, &flash);
@@ -156,10 +152,10 @@ void makeActorTeleported(G::CBuff* buff)
 {
     G::BuildingBlockList start;
     hideMesh(start, false);
-    pfx(start, teleportEffect());
+    Steps::pfx(start, teleportEffect());
     addAll(Steps::operation(buff, G::OnApplyTrigger()), start);
     G::BuildingBlockList again;
-    pfx(again, teleportEffect());
+    Steps::pfx(again, teleportEffect());
     addAll(Steps::operation(buff, G::DelayedFireTrigger(0.5f)), again);
     G::BuildingBlockList show;
     hideMesh(show, true);
@@ -186,7 +182,7 @@ void makeTeamRing(G::CBuff* buff)
     ring.setAttachOrigin().setRadius(1.0f).setSortValue(0);
     ring.mpColorCallback = &ringColour;
     G::BuildingBlockList list;
-    pfx(list, ring);
+    Steps::pfx(list, ring);
     addAll(whileActive(buff), list);
 }
 
@@ -212,7 +208,7 @@ G::PfxParams warningEffect(const GroundWarning& warning, float radius, bool outr
 
 void endPhase(G::BuildingBlockList& list, const GroundWarning& warning, float radius)
 {
-    pfx(list, warningEffect(warning, radius, true));
+    Steps::pfx(list, warningEffect(warning, radius, true));
     destroyBearer(list);
 }
 
@@ -222,7 +218,7 @@ void makeMortarMarker(G::CBuff* buff)
                                            {0.2f, 0.4f, 0.0f}};
     constexpr float kRadius = 2.4f;
     G::BuildingBlockList warn;
-    pfx(warn, warningEffect(kMortar, kRadius, false));
+    Steps::pfx(warn, warningEffect(kMortar, kRadius, false));
     addAll(whileActive(buff), warn);
     // The end phase runs once: 1.5 s after apply, or when the buff ends
     // first (a shorter marker would otherwise keep its bearer).
@@ -248,7 +244,7 @@ void makeExplosiveWarning(G::CBuff* buff)
     };
     const float radius = Steps::firstFloatOverride(buff);
     G::BuildingBlockList warn;
-    pfx(warn, warningEffect(kWarnings[Member], radius, false));
+    Steps::pfx(warn, warningEffect(kWarnings[Member], radius, false));
     addAll(whileActive(buff), warn);
     G::BuildingBlockList outro;
     endPhase(outro, kWarnings[Member], radius);
@@ -295,7 +291,7 @@ void makeSpawnWarning(G::CBuff* buff)
         alpha.setCallback(&spawnPulse);
         effect.setAlpha(alpha);
         G::BuildingBlockList list;
-        pfx(list, effect);
+        Steps::pfx(list, effect);
         addAll(show, list);
     }
     G::BuildingBlockList end;
