@@ -26,6 +26,7 @@
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/BuffRecorder.h"
@@ -117,15 +118,8 @@ private:
 
 const char* packetName(uint16_t id)
 {
-    const PacketLayout* layouts[] = {&Packets::kApplyBuffBasic,     &Packets::kApplyBuff,
-                                     &Packets::kCancelBuff,         &Packets::kCancelBuffByName,
-                                     &Packets::kModifyBuffDuration, &Packets::kModifyBuffStacks,
-                                     &Packets::kTimeoutBuff,        &Packets::kModifyAttribute};
-    for (const PacketLayout* layout : layouts) {
-        if (layout->mId == id)
-            return layout->mpName;
-    }
-    return "?";
+    const char* name = enginePacketName(id);
+    return name ? name : "?";
 }
 
 void traceFrames(ScenarioTrace& trace, RecordingConnection& connection)

@@ -18,6 +18,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -37,17 +38,8 @@ constexpr float kDelta = 0.1f;
 
 const char* hazardPacketName(uint16_t id)
 {
-    const PacketLayout* layouts[] = {
-        &Packets::kApplyBuffBasic, &Packets::kApplyBuff,         &Packets::kCancelBuff,
-        &Packets::kCancelBuffByName, &Packets::kLockNavigation,  &Packets::kPlayAbility,
-        &Packets::kPostReceiveDamage, &Packets::kSyncHealth,     &Packets::kActorDestroy,
-        &Packets::kModifyBuffDuration, &Packets::kTimeoutBuff,   &Packets::kModifyBuffStacks,
-        &Packets::kModifyAttribute,  &Packets::kModifyAbilityCharge,
-    };
-    for (const PacketLayout* layout : layouts)
-        if (layout->mId == id)
-            return layout->mpName;
-    return "?";
+    const char* name = enginePacketName(id);
+    return name ? name : "?";
 }
 
 void traceHazardFrames(ScenarioTrace& trace, RecordingConnection& connection)

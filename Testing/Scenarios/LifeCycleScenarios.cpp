@@ -28,6 +28,7 @@
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -49,17 +50,8 @@ constexpr float kDelta = 0.1f;
 
 const char* packetName(uint16_t id)
 {
-    const PacketLayout* layouts[] = {
-        &Packets::kApplyBuffBasic,    &Packets::kApplyBuff,     &Packets::kCancelBuff,
-        &Packets::kCancelBuffByName,  &Packets::kModifyActorScriptInt, &Packets::kLockNavigation,
-        &Packets::kTeleport,          &Packets::kPlayAbility,   &Packets::kPostReceiveDamage,
-        &Packets::kSyncHealth,        &Packets::kActorDestroy,  &Packets::kModifyBuffDuration,
-        &Packets::kTimeoutBuff,       &Packets::kModifyBuffStacks, &Packets::kModifyAbilityCharge,
-    };
-    for (const PacketLayout* layout : layouts)
-        if (layout->mId == id)
-            return layout->mpName;
-    return "?";
+    const char* name = enginePacketName(id);
+    return name ? name : "?";
 }
 
 void traceFrames(ScenarioTrace& trace, RecordingConnection& connection)
@@ -131,6 +123,25 @@ void apply(ScenarioTrace& trace, CActor* target, const char* buff)
     ActionApplyBuff action(target, target, hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0);
     action.mSourceActorGuid = getWorldId(target);
     action.execute(false);
+}
+
+// Feeds recorded frames into a client world the scene has built, listing
+// the scene after each frame.
+template <typename Scene>
+void replayInto(Scene& scene, ScenarioTrace& trace, const std::string& recorded)
+{
+    becomeReplayClient();
+    if (scene.spawn(trace)) {
+        scene.world.frame(kDelta);
+        trace.line("client world");
+        RecordingConnection own;
+        traceFrames(trace, own);
+        own.feed(trace, recorded, [&]() { scene.list(trace); });
+        ActionQueue::flush();
+        trace.line("own connection received %zu packets", own.count());
+    }
+    PacketRouter::instance().unregisterAll();
+    trace.line("end");
 }
 
 } // namespace
@@ -324,18 +335,7 @@ void runBossFight(ScenarioTrace& trace)
 void replayBossFight(ScenarioTrace& trace, const std::string& recorded)
 {
     BossScene scene(false);
-    becomeReplayClient();
-    if (scene.spawn(trace)) {
-        scene.world.frame(kDelta);
-        trace.line("client world");
-        RecordingConnection own;
-        traceFrames(trace, own);
-        own.feed(trace, recorded, [&]() { scene.list(trace); });
-        ActionQueue::flush();
-        trace.line("own connection received %zu packets", own.count());
-    }
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    replayInto(scene, trace, recorded);
 }
 
 } // namespace Kiv::Testing
@@ -459,18 +459,7 @@ void runActorLife(ScenarioTrace& trace)
 void replayActorLife(ScenarioTrace& trace, const std::string& recorded)
 {
     LifeScene scene(false);
-    becomeReplayClient();
-    if (scene.spawn(trace)) {
-        scene.world.frame(kDelta);
-        trace.line("client world");
-        RecordingConnection own;
-        traceFrames(trace, own);
-        own.feed(trace, recorded, [&]() { scene.list(trace); });
-        ActionQueue::flush();
-        trace.line("own connection received %zu packets", own.count());
-    }
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    replayInto(scene, trace, recorded);
 }
 
 } // namespace Kiv::Testing
@@ -618,18 +607,7 @@ void runTeleports(ScenarioTrace& trace)
 void replayTeleports(ScenarioTrace& trace, const std::string& recorded)
 {
     TeleportScene scene(trace, false);
-    becomeReplayClient();
-    if (scene.spawn(trace)) {
-        scene.world.frame(kDelta);
-        trace.line("client world");
-        RecordingConnection own;
-        traceFrames(trace, own);
-        own.feed(trace, recorded, [&]() { scene.list(trace); });
-        ActionQueue::flush();
-        trace.line("own connection received %zu packets", own.count());
-    }
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    replayInto(scene, trace, recorded);
 }
 
 } // namespace Kiv::Testing
