@@ -3,7 +3,6 @@
 // and their runs in a host world with fixture tuning entries.
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Behaviors/Tools/Tools.h"
-#include "Common/Helpers/Archetypes.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
@@ -11,16 +10,12 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
-#include "KivGameplay/Common/Components/CGameSession.h"
-#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
-#include "KivGameplay/Common/World/ArchetypeRegistry.h"
-#include "KivGameplay/Common/World/Archetypes.h"
-#include "Testing/DesignImage.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/ToolsStage.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +117,7 @@ TEST(LandminePlacement, RingTurnsBackwardsFromTheFacingAndLineGoesAhead)
 
 // ---- the host world
 
-constexpr uint32_t kHeckleMarkerEntry = 0x83abffa6;
-constexpr uint32_t kLandmineMarkerEntry = 0x3a53e996;
+namespace Stage = Testing::ToolsStage;
 
 Kiv::Testing::TestActor actorNamed(const char* name, std::vector<Kiv::Testing::TestAbility> abilities = {})
 {
@@ -148,45 +142,6 @@ std::vector<Kiv::Testing::TestActor> cast()
     };
 }
 
-std::vector<std::string> extraBuffs()
-{
-    return {"BuffMarker_Ability_Common_002_Hook_Payload",
-            "BuffMarker_Ability_Common_002_Hook_Target",
-            "Buff_PlayerFacing_Stun",
-            "Buff_Invulnerability_Duration_ForHookTool",
-            "Buff_AbilityWarningIndicator_Cone_Allies",
-            "Buff_Dummy_Hit_Reaction",
-            "Buff_Marker_DoNotTarget",
-            "Buff_Ability_Common_004_Taunt_Payload",
-            "Buff_Ability_Common_005_Heckle_Payload",
-            "Buff_Ability_Common_006_Landmines_Payload",
-            "Buff_Ability_Common_006_Landmines_PlaceLandmine",
-            "Buff_Ability_Common_006_Landmines_LandmineCheckForTrigger",
-            "Buff_Ability_Common_006_Landmines_LandmineCheckForTrigger_DetonateAfterX",
-            "Buff_Ability_Common_006_Landmines_DisableAndDestroyAfterXSeconds",
-            "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay"};
-}
-
-// 28 words, word n at index n.
-std::vector<float> words(std::initializer_list<std::pair<uint32_t, float>> set)
-{
-    std::vector<float> all(20, 0.0f);
-    for (const auto& [word, value] : set)
-        all[word] = value;
-    return all;
-}
-
-// A bare actor with a buff set: it stays where it is spawned.
-Kiv::Gameplay::Component* plainActor(const uint32_t*, const void* record)
-{
-    using namespace Kiv::Gameplay;
-    ArchetypeRegistry* registry = getArchetypeRegistry();
-    Component* actor = registry ? registry->spawn(BareActorArchetype, record, nullptr) : nullptr;
-    if (actor)
-        createComponent(actor, CBuffSet::sTypeIndex);
-    return actor;
-}
-
 uint64_t guidOf(CActor* actor)
 {
     Kiv::Gameplay::ActorReference reference{actor};
@@ -198,33 +153,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mWorld.ready());
-        // A session with its level takes the spawned actors; the locators
-        // and mines are plain actors here.
-        using namespace Kiv::Gameplay;
-        auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
-        auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
-        ASSERT_TRUE(session && level);
-        session->setLevel(level);
-        if (auto* registry = getArchetypeRegistry()) {
-            registry->registerFactory(Archetype::kStrictActor, &plainActor);
-        }
-        Kiv::Testing::DesignImage image;
-        Kiv::Testing::addPowerRow(image, Tools::TuningKey::kHook,
-                                  words({{5, 6.0f}, {6, 7.0f}, {7, 8.0f}, {9, 10.0f}, {10, 20.0f}, {16, 45.0f}}));
-        Kiv::Testing::addPowerRow(image, Tools::TuningKey::kTaunt,
-                                  words({{4, 4.0f}, {9, 11.0f}, {10, 22.0f}, {11, 33.0f}, {12, 1.5f}, {13, 3.0f}}));
-        Kiv::Testing::addPowerRow(image, Tools::TuningKey::kHeckle,
-                                  words({{13, 2.0f}, {14, 4.0f}, {15, 6.0f}, {17, 1.5f}, {18, 2.0f}, {19, 2.5f}}));
-        Kiv::Testing::addPowerRow(image, Tools::TuningKey::kLandmines,
-                                  words({{5, 2.0f}, {9, 12.0f}, {13, 0.3f}, {17, 3.0f}}));
-        for (const auto& [key, marker] :
-             {std::pair{kHeckleMarkerEntry, "BuffMarker_Ability_Common_005_Heckle"},
-              std::pair{kLandmineMarkerEntry, "BuffMarker_Ability_Common_006_Landmines"}}) {
-            const uint32_t row = image.record(PowerStatsLayout::kSize);
-            image.text(row, marker);
-            image.keyed(row, "PowerStats", key);
-        }
-        ASSERT_TRUE(image.load());
+        ASSERT_TRUE(Stage::prepareWorld());
+        ASSERT_TRUE(Stage::loadTuning());
         mpHero = mWorld.spawn("Hero", {0.0f, 0.0f, 0.0f}, 1);
         ASSERT_NE(mpHero, nullptr);
         mForward = mpHero->getForward();
@@ -235,18 +165,15 @@ protected:
     CActor* live(const char* name, const Vector3& at, uint8_t team)
     {
         CActor* actor = mWorld.spawn(name, at, team);
-        if (actor)
-            Kiv::Gameplay::changeWorldFlags(actor, kTargetable | kSpawned, true);
+        Stage::makeTargetable(actor);
         return actor;
     }
     CActor* enemyAhead(float distance, uint8_t team = 2)
     {
         return live("Enemy", {mForward.x * distance, 0.0f, mForward.z * distance}, team);
     }
-    static constexpr uint64_t kTargetable = 0x20;
-    static constexpr uint64_t kSpawned = 0x20000;
 
-    LifeCycleWorld mWorld{cast(), extraBuffs()};
+    LifeCycleWorld mWorld{cast(), Stage::buffNames()};
     CActor* mpHero = nullptr;
     Vector3 mForward{0.0f, 0.0f, 1.0f};
 };
@@ -254,8 +181,8 @@ protected:
 TEST_F(ToolKitWorld, TuningEntriesAndMarkersOfEntriesRead)
 {
     EXPECT_FLOAT_EQ(Tools::tuningWord(Tools::TuningKey::kHook, 16), 45.0f);
-    EXPECT_EQ(Tools::markerOfEntry(kHeckleMarkerEntry), Tools::Marker::kHeckle);
-    EXPECT_EQ(Tools::markerOfEntry(kLandmineMarkerEntry), Tools::Marker::kLandmines);
+    EXPECT_EQ(Tools::markerOfEntry(Stage::kHeckleMarkerEntry), Tools::Marker::kHeckle);
+    EXPECT_EQ(Tools::markerOfEntry(Stage::kLandmineMarkerEntry), Tools::Marker::kLandmines);
 }
 
 TEST_F(ToolKitWorld, HookOnAnEmptyConeMarksNothingButStillWarns)
