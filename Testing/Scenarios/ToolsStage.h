@@ -5,6 +5,7 @@
 // for the hook, taunt, heckle and landmines with the two marker entries.
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -86,12 +87,15 @@ inline std::vector<float> words(std::initializer_list<std::pair<uint32_t, float>
     return all;
 }
 
-// Hook reach 6/7/8, damage 10/20, cone 45; taunt radius 4, bonus
+// Shuriken search 6, step 15 degrees; hook reach 6/7/8, damage 10/20, cone 45; taunt radius 4, bonus
 // 11/22/33, stun 1.5 s, 3 s long; heckle 2/4/6 s, factors 1.5/2/2.5;
 // landmines R 2, damage 12, W 0.3, N 3.
 inline bool loadTuning()
 {
+    // The game's design types are known first.
+    registerStartupTypes();
     Kiv::Testing::DesignImage image;
+    Kiv::Testing::addPowerRow(image, Tools::TuningKey::kShuriken, words({{4, 6.0f}, {17, 15.0f}}));
     Kiv::Testing::addPowerRow(image, Tools::TuningKey::kHook,
                               words({{5, 6.0f}, {6, 7.0f}, {7, 8.0f}, {9, 10.0f}, {10, 20.0f}, {16, 45.0f}}));
     Kiv::Testing::addPowerRow(image, Tools::TuningKey::kTaunt,

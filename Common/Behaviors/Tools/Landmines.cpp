@@ -36,6 +36,7 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cmath>
 #include <cstring>
@@ -312,11 +313,20 @@ Vector3 shotPoint(G::ShotContext& context)
     return context.mpShot ? context.mpShot->getPosition() : Vector3{0.0f, 0.0f, 0.0f};
 }
 
+// The mine joins the team of the hero who threw it.
+G::ValueWord shotTeam(G::ShotContext& context)
+{
+    G::CShot* shot = context.mpShot;
+    G::CActor* hero = shot ? shot->getOwner() : nullptr;
+    return G::ValueWord::ofInt(hero ? static_cast<int32_t>(hero->getTeam()) : shot ? shot->getTeam() : -1);
+}
+
 void placeMine(G::ShotTrigger* trigger, Vector3 (*point)(G::ShotContext&), bool atContact)
 {
     G::ShotSpawnActorParams spawn;
     spawn.setActor(Archetype::kStrictActor, "*Tool_Landmine*");
     spawn.inheritTeam();
+    spawn.mTeam.setCallback(&shotTeam);
     spawn.addToActorSet();
     G::TypedVec3 at;
     at.setCallback(point);
@@ -352,10 +362,11 @@ G::ValueWord mineDamage(G::EvalContext& context)
     return G::ValueWord::ofFloat(mineWord(kDamageWord, mineLevel(hero)));
 }
 
+// Only the host takes the mine away; its peers hear of it.
 void destroyBearer(G::EvalContext& context)
 {
     G::CActor* bearer = context.getBearer();
-    if (!bearer || !context.mayChangeWorld())
+    if (!bearer || !context.mayChangeWorld() || !G::isServer())
         return;
     G::ActionActorDestroy action(G::getWorldId(bearer), false);
     action.execute(false);
