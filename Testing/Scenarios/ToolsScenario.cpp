@@ -78,9 +78,18 @@ TestActor toolActor(const char* name, std::vector<TestAbility> abilities = {})
     return actor;
 }
 
+// The hero's special starts empty, so that the heckle's charge shows.
+TestAbility emptySpecial()
+{
+    TestAbility special("Ability_Common_000_Empty", "special");
+    special.maxCharges = 3.0f;
+    special.startsEmpty = true;
+    return special;
+}
+
 std::vector<TestActor> toolActors()
 {
-    return {toolActor("Hero", {TestAbility("Ability_Common_000_Empty", "tool"),
+    return {toolActor("Hero", {TestAbility("Ability_Common_000_Empty", "tool"), emptySpecial(),
                                TestAbility("Ability_Common_001_Shuriken", "tool_common_1"),
                                TestAbility("Ability_Common_002_Hook", "tool_common_2"),
                                TestAbility("Ability_Common_004_Taunt", "tool_common_4"),
