@@ -415,5 +415,38 @@ TEST_F(MineWorld, ASalvoOfThreeLandsOnTheRingOrAfterADashOnTheLine)
     }
 }
 
+TEST_F(MineWorld, AMineWhoseLocatorWentBeforeItLandedGoesDownWhereItsFlightEnds)
+{
+    ASSERT_TRUE(LifeCycleWorld::play(mpHero, "Ability_Common_006_Landmines"));
+    mWorld.frame(); // the first locator and its mine shot
+    Kiv::Gameplay::Component* all[64];
+    uint32_t count = Kiv::Gameplay::enumerateComponents(all, 64, CActor::sTypeIndex, false);
+    uint32_t removed = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* actor = static_cast<CActor*>(all[i]);
+        if (LifeCycleWorld::stacks(actor, "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay") == 0)
+            continue;
+        Kiv::Gameplay::ActionActorDestroy gone(Kiv::Gameplay::getWorldId(actor), false);
+        gone.execute(false);
+        ++removed;
+    }
+    ASSERT_EQ(removed, 1u);
+    mWorld.run(0.6f);
+    count = Kiv::Gameplay::enumerateComponents(all, 64, CActor::sTypeIndex, false);
+    const Vector3 first = Tools::landmineRingPoint({0.0f, 0.0f, 0.0f}, mForward, 0, 3, 2.0f);
+    uint32_t mines = 0;
+    bool atFirst = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* actor = static_cast<CActor*>(all[i]);
+        if (LifeCycleWorld::stacks(actor, "Buff_Ability_Common_006_Landmines_PlaceLandmine") == 0)
+            continue;
+        ++mines;
+        const Vector3 at = actor->getPosition();
+        atFirst = atFirst || (std::fabs(at.x - first.x) < 0.05f && std::fabs(at.z - first.z) < 0.05f);
+    }
+    EXPECT_EQ(mines, 3u);
+    EXPECT_TRUE(atFirst) << "the flight keeps the point it aimed at";
+}
+
 } // namespace
 } // namespace Kiv::Solvane
