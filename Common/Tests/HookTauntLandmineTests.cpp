@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -127,6 +128,14 @@ Kiv::Testing::TestActor actorNamed(const char* name, std::vector<Kiv::Testing::T
     return actor;
 }
 
+Kiv::Testing::TestAbility emptySpecial()
+{
+    Kiv::Testing::TestAbility special("Ability_Common_000_Empty", "special");
+    special.maxCharges = 3.0f;
+    special.startsEmpty = true;
+    return special;
+}
+
 std::vector<Kiv::Testing::TestActor> cast()
 {
     return {
@@ -134,7 +143,7 @@ std::vector<Kiv::Testing::TestActor> cast()
                    {Kiv::Testing::TestAbility("Ability_Common_002_Hook", "tool_common_2"),
                     Kiv::Testing::TestAbility("Ability_Common_004_Taunt", "tool_common_4"),
                     Kiv::Testing::TestAbility("Ability_Common_005_Heckle", "tool_common_5"),
-                    Kiv::Testing::TestAbility("Ability_Common_006_Landmines", "tool_common_6")}),
+                    Kiv::Testing::TestAbility("Ability_Common_006_Landmines", "tool_common_6"), emptySpecial()}),
         actorNamed("Enemy"),
         actorNamed("*GenericEffectsLocator*"),
         actorNamed("*GenericActor*"),
@@ -313,6 +322,25 @@ TEST_F(ToolKitWorld, HeckleLastsByTheLevelOfTheMarkerItsEntryNames)
         drop.cancelOn(mpHero, false, 0);
         mWorld.frame();
     }
+}
+
+TEST_F(ToolKitWorld, HeckleChargesTheSpecialAtOnceAndEveryTenthOfASecond)
+{
+    Kiv::Gameplay::CAbilitySet* set = LifeCycleWorld::abilitiesOf(mpHero);
+    Kiv::Gameplay::CAbility* special = set ? set->findOwnAbility(hashFnv1a("special")) : nullptr;
+    ASSERT_NE(special, nullptr);
+    ASSERT_FLOAT_EQ(special->getCharges(), 0.0f);
+    mWorld.apply(mpHero, "BuffMarker_Ability_Common_005_Heckle");
+    ASSERT_TRUE(LifeCycleWorld::play(mpHero, "Ability_Common_005_Heckle"));
+    mWorld.frame();
+    const float atApply = special->getCharges();
+    EXPECT_NEAR(atApply, 0.05f, 0.002f);
+    mWorld.run(0.3f);
+    EXPECT_NEAR(special->getCharges() - atApply, 0.15f, 0.004f) << "three more ticks";
+    mWorld.run(2.0f);
+    const float atEnd = special->getCharges();
+    mWorld.run(0.5f);
+    EXPECT_FLOAT_EQ(special->getCharges(), atEnd) << "no charge once the heckle is over";
 }
 
 class MineWorld : public ToolKitWorld {
