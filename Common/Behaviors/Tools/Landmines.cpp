@@ -72,7 +72,6 @@ constexpr uint64_t kMineHitFlags = 0x40000008;
 constexpr float kPlacementSeconds = 10.0f;
 constexpr float kFallbackFlight = 0.5f;
 
-constexpr const char* kSoundRoot = "event:/Combat/Abilities/Abilities_Player/Abi_Player_KettleJaw/LANDMINE/";
 constexpr const char* kCountdownSound =
     "event:/Combat/Abilities/Abilities_Player/Abi_Player_KettleJaw/LANDMINE/Abi_Player_KettleJaw_Landmine_Countdown_Oneshot";
 constexpr const char* kExpireSound =
@@ -554,7 +553,6 @@ void buildLandmineShot(G::CShot* shot, void*)
         detonate(ground);
         shot->addTrigger(G::ShotTrigger::bindComponent(ground, shot));
     }
-    static_cast<void>(kSoundRoot);
 }
 
 void buildLandminePayload(G::CBuff* buff)
