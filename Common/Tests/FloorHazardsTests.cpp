@@ -6,6 +6,10 @@
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
@@ -117,6 +121,88 @@ TEST_F(HazardWorld, TheLocatorGoesWithItsBuff)
     EXPECT_NE(Kiv::Gameplay::findActorByGuid(id), nullptr);
     mWorld.run(0.4f);
     EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr);
+}
+
+// The traps' level logic on a trigger volume around a trap actor: the
+// volume's enter and exit events reach the logic with the entering actor.
+class TrapVolume {
+public:
+    TrapVolume(CActor* trap, const char* logic)
+    {
+        Kiv::Gameplay::LevelLogicDefinitionRegistry::registerAll();
+        mpVolume = static_cast<Kiv::Gameplay::CLevelLogicTriggerVolume*>(
+            Kiv::Gameplay::createComponent(trap, Kiv::Gameplay::CLevelLogicTriggerVolume::sTypeIndex));
+        if (mpVolume)
+            mpVolume->initForActor(logic, trap, 1.0f);
+        mpTrap = trap;
+    }
+    bool ready() const { return mpVolume && mpVolume->mpLevelLogic; }
+    void enter(CActor* actor) { fire(Kiv::Gameplay::CLevelLogicTriggerVolume::kOnTriggerVolumeEnter, actor); }
+    void exit(CActor* actor) { fire(Kiv::Gameplay::CLevelLogicTriggerVolume::kOnTriggerVolumeExit, actor); }
+
+private:
+    void fire(uint32_t event, CActor* actor)
+    {
+        Kiv::Gameplay::LevelEventArgs args;
+        args.mActorA.set(actor);
+        args.mActorB.set(mpTrap);
+        mpVolume->mpLevelLogic->fire(event, &args);
+    }
+    Kiv::Gameplay::CLevelLogicTriggerVolume* mpVolume = nullptr;
+    CActor* mpTrap = nullptr;
+};
+
+TEST_F(HazardWorld, TrapVolumesApplyTheirBuffsOnEntryAndTheSpikeAndPoolTakeThemOnExit)
+{
+    const struct {
+        const char* logic;
+        const char* buff;
+        bool leavingCancels;
+    } cases[] = {
+        {"Hazard_SpikeTrap_OnEnter", "SpikeTrap_Damage_Buff", true},
+        {"Hazard_DamagePool_OnEnter", "DamagePool_Damage_Buff", true},
+        {"Hazard_SlowTrap_OnEnter", "SlowTrap_Debuff_Buff", false},
+    };
+    float x = 10.0f;
+    for (const auto& c : cases) {
+        CActor* trap = mWorld.spawn("Walker", {x, 0.0f, 0.0f}, 3);
+        x += 10.0f;
+        TrapVolume volume(trap, c.logic);
+        ASSERT_TRUE(volume.ready()) << c.logic;
+        volume.enter(mpWalker);
+        mWorld.frame();
+        EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, c.buff), 1) << c.logic;
+        EXPECT_EQ(LifeCycleWorld::stacks(trap, c.buff), 0) << "only the entering actor";
+        volume.exit(mpWalker);
+        mWorld.frame();
+        EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, c.buff), c.leavingCancels ? 0 : 1) << c.logic;
+        // An exit without the buff, and an entry of a stale handle, do nothing.
+        volume.exit(mpWalker);
+        volume.enter(nullptr);
+        mWorld.frame();
+        mWorld.run(6.0f);
+        EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, c.buff), 0) << c.logic;
+    }
+}
+
+TEST_F(HazardWorld, TheRootTrapCatchesOnlyTheFirstActorOnce)
+{
+    CActor* trap = mWorld.spawn("Walker", {10.0f, 0.0f, 0.0f}, 3);
+    CActor* second = mWorld.spawn("Walker", {11.0f, 0.0f, 0.0f}, 2);
+    TrapVolume volume(trap, "Hazard_RootTrap_OnEnter");
+    ASSERT_TRUE(volume.ready());
+    volume.enter(mpWalker);
+    mWorld.frame();
+    EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, "RootTrap_Debuff_Buff"), 1);
+    volume.enter(second);
+    mWorld.frame();
+    EXPECT_EQ(LifeCycleWorld::stacks(second, "RootTrap_Debuff_Buff"), 0);
+    mWorld.run(5.1f);
+    EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, "RootTrap_Debuff_Buff"), 0) << "rooted for 5 s";
+    volume.exit(mpWalker);
+    volume.enter(mpWalker);
+    mWorld.frame();
+    EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, "RootTrap_Debuff_Buff"), 0) << "caught once per logic";
 }
 
 } // namespace

@@ -290,6 +290,10 @@ const std::vector<Scenario>& allScenarios()
          "a spike's single hit, a pool's hits until the walker steps out, a slow expanded by a second entry, and "
          "a delayed explosion that destroys its carrier; its frames replay in a client world",
          &runHazards, &replayHazards},
+        {"tools",
+         "a tool marker's slot exchange, the hook on a miniboss, a taunt set off, a heckle, and a salvo of three "
+         "landmines of which one counts down on an enemy and two expire; its frames replay in a client world",
+         &runTools, &replayTools},
     };
     return scenarios;
 }

@@ -153,5 +153,7 @@ void runTeleports(ScenarioTrace& trace);
 void replayTeleports(ScenarioTrace& trace, const std::string& frames);
 void runHazards(ScenarioTrace& trace);
 void replayHazards(ScenarioTrace& trace, const std::string& frames);
+void runTools(ScenarioTrace& trace);
+void replayTools(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

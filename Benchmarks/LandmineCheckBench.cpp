@@ -1,0 +1,123 @@
+// 64 landmine checks over 384 actors: each mine's enemy query (other teams
+// than the mine's, a circle of the trigger radius on the mine, targetable
+// actors) collected by the engine, against a plain loop doing the same
+// squared-distance and team test over the same actors. Expected within 2x
+// of the plain loop.
+#include "Common/Behaviors/Tools/Tools.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldSetup.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using namespace Kiv::Gameplay;
+using Kiv::Math::Vector3;
+
+namespace {
+
+constexpr uint32_t kActors = 384;
+constexpr uint32_t kMines = 64;
+constexpr uint32_t kWorldBlock = 24u << 20;
+
+void registerField(ComponentRegistry& registry)
+{
+    registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors + kMines + 1);
+    registerGameplayComponents(registry);
+}
+
+class MineField {
+public:
+    MineField()
+    {
+        initGameplayWorld(kWorldBlock, &registerField, false, 0, 0);
+        uint32_t state = 777;
+        auto next = [&state]() {
+            state = state * 1103515245u + 12345u;
+            return static_cast<float>((state >> 8) & 0xffff) / 65535.0f * 100.0f;
+        };
+        for (uint32_t i = 0; i < kMines; ++i)
+            mMines.push_back(spawnActor({next(), 0.0f, next()}, 1));
+        for (uint32_t i = 0; i < kActors; ++i)
+            mActors.push_back(spawnActor({next(), 0.0f, next()}, static_cast<uint8_t>(1 + i % 2)));
+    }
+    ~MineField()
+    {
+        resetWorld();
+        shutdownGameplayWorld();
+    }
+    std::vector<CActor*> mMines;
+    std::vector<CActor*> mActors;
+
+private:
+    static CActor* spawnActor(const Vector3& at, uint8_t team)
+    {
+        auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+        if (!actor)
+            std::abort();
+        actor->init(1, at, {1.0f, 0.0f, 0.0f}, 0.5f, 1.0f);
+        actor->mTeam = team;
+        changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17 | 0x20, true);
+        return actor;
+    }
+};
+
+void BM_LandmineChecks(benchmark::State& state)
+{
+    MineField field;
+    const float radius = Kiv::Solvane::Tools::LandmineConstants::triggerRadius();
+    std::vector<CActor*> out(kActors + kMines);
+    uint32_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (CActor* mine : field.mMines) {
+            ActorQuery query;
+            query.setTeamRelations(false, true, false, mine);
+            query.setCircle(mine->getPosition(), radius);
+            query.mRequiredStateFlags |= 0x20;
+            found += collectActorsMatching(query, out.data(), kActors + kMines, nullptr);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["matches"] = found;
+}
+BENCHMARK(BM_LandmineChecks);
+
+void BM_PlainMineLoop(benchmark::State& state)
+{
+    MineField field;
+    const float radius = Kiv::Solvane::Tools::LandmineConstants::triggerRadius();
+    std::vector<CActor*> out(kActors + kMines);
+    uint32_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (CActor* mine : field.mMines) {
+            const Vector3 m = mine->getPosition();
+            uint32_t count = 0;
+            for (CActor* actor : field.mActors) {
+                if (actor->mTeam == mine->mTeam)
+                    continue;
+                const Vector3 p = actor->getPosition();
+                const float dx = p.x - m.x;
+                const float dz = p.z - m.z;
+                if (dx * dx + dz * dz <= radius * radius)
+                    out[count++] = actor;
+            }
+            found += count;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["matches"] = found;
+}
+BENCHMARK(BM_PlainMineLoop);
+
+} // namespace

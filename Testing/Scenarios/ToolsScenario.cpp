@@ -1,0 +1,308 @@
+// The common tools on a host with one remote peer, on the fake clock, with
+// fixture tuning entries ("tools"): a marker rebinds the tool slot and its
+// end restores it; the hook on a miniboss keeps the target marker and
+// shields the hero; the taunt marks a grunt, whose trigger stuns it once;
+// the heckle runs its time and charges; a salvo of three mines lands on
+// the ring, one counts down on an enemy and explodes, the other two expire.
+// Every packet the peer gets is traced in hex; after each frame the cast's
+// buffs, the mines' buffs and the presentation that ran are listed. The
+// replay feeds the frames into a client world: the same buffs appear and
+// nothing is sent back.
+#include "Common/Behaviors/Tools/ToolCommon.h"
+#include "Common/Behaviors/Tools/Tools.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Actions/ActorGuid.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/ToolsStage.h"
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using Kiv::Base::hashFnv1a;
+using Kiv::Solvane::Testing::LifeCycleWorld;
+namespace Stage = Kiv::Solvane::Testing::ToolsStage;
+
+constexpr float kDelta = 0.1f;
+
+void traceToolPackets(ScenarioTrace& trace, RecordingConnection& connection)
+{
+    connection.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
+        const char* name = enginePacketName(packet.bytes);
+        trace.line("  connection %d received %s (%zu bytes): %s", int(self.id()), name ? name : "?",
+                   packet.bytes.size(), hexPacked(packet.bytes).c_str());
+    });
+}
+
+std::string buffsOf(CActor* actor)
+{
+    CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
+    std::string names;
+    if (!set)
+        return names;
+    for (CBuff* buff : set->listBuffs()) {
+        if (!buff->isActive())
+            continue;
+        char entry[200];
+        std::snprintf(entry, sizeof entry, " %s x%u", buff->getName() ? buff->getName() : "?",
+                      unsigned(buff->getStackCount()));
+        names += entry;
+    }
+    return names;
+}
+
+TestActor toolActor(const char* name, std::vector<TestAbility> abilities = {})
+{
+    TestActor actor;
+    actor.name = name;
+    actor.abilities = std::move(abilities);
+    return actor;
+}
+
+// The hero's special starts empty, so that the heckle's charge shows.
+TestAbility emptySpecial()
+{
+    TestAbility special("Ability_Common_000_Empty", "special");
+    special.maxCharges = 3.0f;
+    special.startsEmpty = true;
+    return special;
+}
+
+std::vector<TestActor> toolActors()
+{
+    return {toolActor("Hero", {TestAbility("Ability_Common_000_Empty", "tool"), emptySpecial(),
+                               TestAbility("Ability_Common_001_Shuriken", "tool_common_1"),
+                               TestAbility("Ability_Common_002_Hook", "tool_common_2"),
+                               TestAbility("Ability_Common_004_Taunt", "tool_common_4"),
+                               TestAbility("Ability_Common_005_Heckle", "tool_common_5"),
+                               TestAbility("Ability_Common_006_Landmines", "tool_common_6")}),
+            toolActor("Boss"), toolActor("Grunt"), toolActor("Prowler"), toolActor("*GenericEffectsLocator*"),
+            toolActor("*GenericActor*"), toolActor("*Tool_Landmine*")};
+}
+
+struct Cast {
+    CActor* mpHero = nullptr;
+    uint64_t mBoss = 0;
+    uint64_t mGrunt = 0;
+    uint64_t mProwler = 0;
+    bool ready() const { return mpHero && mBoss && mGrunt; }
+};
+
+uint64_t guidOf(CActor* actor)
+{
+    ActorReference reference{actor};
+    return actor ? actorGuidOf(reference) : 0;
+}
+
+// The hero at the origin (along its spawn facing: the boss 5 ahead, the
+// grunt 2 behind); the prowler comes later.
+Cast castOf(LifeCycleWorld& world, ScenarioTrace& trace)
+{
+    Cast cast;
+    if (!world.ready() || !Stage::prepareWorld() || !Stage::loadTuning())
+        return cast;
+    cast.mpHero = world.spawn("Hero", {0.0f, 0.0f, 0.0f}, 1);
+    if (!cast.mpHero)
+        return cast;
+    const Kiv::Math::Vector3 f = cast.mpHero->getForward();
+    CActor* boss = world.spawn("Boss", {f.x * 5.0f, 0.0f, f.z * 5.0f}, 2);
+    CActor* grunt = world.spawn("Grunt", {-f.x * 2.0f, 0.0f, -f.z * 2.0f}, 2);
+    for (CActor* actor : {cast.mpHero, boss, grunt})
+        Stage::makeTargetable(actor);
+    trace.setName(cast.mpHero, "Hero");
+    trace.setName(boss, "Boss");
+    trace.setName(grunt, "Grunt");
+    cast.mBoss = guidOf(boss);
+    cast.mGrunt = guidOf(grunt);
+    return cast;
+}
+
+void listShown(ScenarioTrace& trace)
+{
+    for (const Kiv::Solvane::Testing::Shown& shown : Kiv::Solvane::Testing::shown())
+        trace.line("  -- shows %s %s", shown.mKind.c_str(), shown.mDetail.c_str());
+    Kiv::Solvane::Testing::shown().clear();
+}
+
+// The cast by name, then every other actor bearing a buff, by position.
+void listAll(ScenarioTrace& trace, const Cast& cast)
+{
+    listShown(trace);
+    const struct {
+        const char* mpName;
+        CActor* mpActor;
+    } named[] = {{"Hero", cast.mpHero},
+                 {"Boss", findActorByGuid(cast.mBoss)},
+                 {"Grunt", findActorByGuid(cast.mGrunt)},
+                 {"Prowler", findActorByGuid(cast.mProwler)}};
+    for (const auto& entry : named) {
+        if (entry.mpName == std::string("Prowler") && !cast.mProwler)
+            continue;
+        if (!entry.mpActor) {
+            trace.line("  -- %s is gone", entry.mpName);
+            continue;
+        }
+        const std::string names = buffsOf(entry.mpActor);
+        const Kiv::Math::Vector3 at = entry.mpActor->getPosition();
+        trace.line("  -- %s at (%.2f, %.2f) bears%s", entry.mpName, double(at.x), double(at.z),
+                   names.empty() ? " nothing" : names.c_str());
+    }
+    Component* all[96];
+    const uint32_t count = enumerateComponents(all, 96, CActor::sTypeIndex, false);
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* actor = static_cast<CActor*>(all[i]);
+        if (actor == named[0].mpActor || actor == named[1].mpActor || actor == named[2].mpActor ||
+            actor == named[3].mpActor)
+            continue;
+        const std::string names = buffsOf(actor);
+        if (names.empty())
+            continue;
+        const Kiv::Math::Vector3 at = actor->getPosition();
+        trace.line("  -- actor of team %d at (%.2f, %.2f) bears%s", int(actor->getTeam()), double(at.x), double(at.z),
+                   names.c_str());
+    }
+}
+
+void removeActor(ScenarioTrace& trace, uint64_t guid, const char* name)
+{
+    if (CActor* actor = findActorByGuid(guid)) {
+        trace.line("  -- %s leaves", name);
+        ActionActorDestroy gone(getWorldId(actor), false);
+        gone.execute(false);
+    }
+}
+
+void frames(ScenarioTrace& trace, LifeCycleWorld& world, const Cast& cast, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        world.frame(kDelta);
+        trace.line("frame at %.1f s", double(getWorldTime()));
+        listAll(trace, cast);
+    }
+}
+
+void applyTo(ScenarioTrace& trace, CActor* target, const char* buff, float duration)
+{
+    trace.line("  -- apply %s for %.1f s", buff, double(duration));
+    ActionApplyBuff action(target, target, hashFnv1a(buff), 0, 0, 0, 0, duration, 1, 0.0f, 0.0f, 0.0f, 0, 0);
+    action.mSourceActorGuid = getWorldId(target);
+    action.execute(false);
+}
+
+void play(ScenarioTrace& trace, CActor* hero, const char* ability)
+{
+    trace.line("  -- Hero plays %s: %s", ability, LifeCycleWorld::play(hero, ability) ? "started" : "refused");
+}
+
+void traceToolSlot(ScenarioTrace& trace, CActor* hero)
+{
+    CAbilitySet* set = LifeCycleWorld::abilitiesOf(hero);
+    CAbility* tool = set ? set->findOwnAbility(hashFnv1a("tool")) : nullptr;
+    trace.line("  -- the tool slot plays %s",
+               tool && tool->mpDefinition && tool->mpDefinition->mpName ? tool->mpDefinition->mpName : "nothing");
+}
+
+} // namespace
+
+void runTools(ScenarioTrace& trace)
+{
+    LifeCycleWorld world(toolActors(), Stage::buffNames());
+    Cast cast = castOf(world, trace);
+    if (!cast.ready()) {
+        trace.line("world not loaded");
+        return;
+    }
+    RecordingConnection connection;
+    connection.recordFramesOf(trace, "tools");
+    traceToolPackets(trace, connection);
+    world.frame(kDelta);
+    Kiv::Solvane::Testing::shown().clear();
+    trace.line("host world; Hero %012llx", static_cast<unsigned long long>(getWorldId(cast.mpHero)));
+
+    trace.line("a shuriken marker for 0.3 s rebinds the tool slot");
+    traceToolSlot(trace, cast.mpHero);
+    applyTo(trace, cast.mpHero, "BuffMarker_Ability_Common_001_Shuriken", 0.3f);
+    frames(trace, world, cast, 1);
+    traceToolSlot(trace, cast.mpHero);
+    frames(trace, world, cast, 3);
+    traceToolSlot(trace, cast.mpHero);
+
+    trace.line("the hook on a miniboss 5 ahead");
+    applyTo(trace, findActorByGuid(cast.mBoss), "Buff_Miniboss", -1.0f);
+    applyTo(trace, cast.mpHero, "BuffMarker_Ability_Common_002_Hook", -1.0f);
+    play(trace, cast.mpHero, "Ability_Common_002_Hook");
+    frames(trace, world, cast, 10);
+
+    trace.line("the taunt on the grunt behind, then its trigger");
+    applyTo(trace, cast.mpHero, "BuffMarker_Ability_Common_004_Taunt", -1.0f);
+    play(trace, cast.mpHero, "Ability_Common_004_Taunt");
+    frames(trace, world, cast, 3);
+    trace.line("  -- the grunt is hit: its taunt goes off");
+    ActionSignalBuffEvent hit(ActorReference(findActorByGuid(cast.mGrunt)), hashFnv1a("Taunt_Payload_Triggered"), 0, 0,
+                              0, 0);
+    hit.execute(false);
+    frames(trace, world, cast, 17);
+
+    trace.line("the heckle at level 1");
+    applyTo(trace, cast.mpHero, "BuffMarker_Ability_Common_005_Heckle", -1.0f);
+    play(trace, cast.mpHero, "Ability_Common_005_Heckle");
+    frames(trace, world, cast, 22);
+
+    trace.line("three landmines on the ring; a prowler comes up to the first mine");
+    removeActor(trace, cast.mBoss, "Boss");
+    removeActor(trace, cast.mGrunt, "Grunt");
+    frames(trace, world, cast, 1);
+    play(trace, cast.mpHero, "Ability_Common_006_Landmines");
+    frames(trace, world, cast, 6);
+    {
+        const Kiv::Math::Vector3 f = cast.mpHero->getForward();
+        CActor* prowler = world.spawn("Prowler", {f.x * 2.0f + 1.0f, 0.0f, f.z * 2.0f + 1.0f}, 2);
+        Stage::makeTargetable(prowler);
+        trace.setName(prowler, "Prowler");
+        cast.mProwler = guidOf(prowler);
+        trace.line("  -- Prowler comes up next to the first mine");
+    }
+    frames(trace, world, cast, 84);
+    trace.line("connection received %zu packets", connection.count());
+    trace.line("end");
+}
+
+void replayTools(ScenarioTrace& trace, const std::string& recorded)
+{
+    LifeCycleWorld world(toolActors(), Stage::buffNames(), false);
+    becomeReplayClient();
+    const Cast cast = castOf(world, trace);
+    if (cast.ready()) {
+        world.frame(kDelta);
+        Kiv::Solvane::Testing::shown().clear();
+        trace.line("client world; Hero %012llx", static_cast<unsigned long long>(getWorldId(cast.mpHero)));
+        RecordingConnection own;
+        traceToolPackets(trace, own);
+        own.feed(trace, recorded, [&]() { listAll(trace, cast); });
+        ActionQueue::flush();
+        trace.line("own connection received %zu packets", own.count());
+    }
+    PacketRouter::instance().unregisterAll();
+    trace.line("end");
+}
+
+} // namespace Kiv::Testing

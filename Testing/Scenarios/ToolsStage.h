@@ -1,0 +1,123 @@
+#pragma once
+// The stage of the common tools' runs: a session with its level (spawned
+// locators and mines need one), the strict actor archetype as a bare actor
+// with a buff set that stays where it is put, and fixture tuning entries
+// for the hook, taunt, heckle and landmines with the two marker entries.
+#include "Common/Behaviors/Tools/ToolCommon.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/Archetypes.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+#include "Testing/DesignImage.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kiv::Solvane::Testing::ToolsStage {
+
+// The design entries that name the heckle's and the landmines' markers.
+constexpr uint32_t kHeckleMarkerEntry = 0x83abffa6;
+constexpr uint32_t kLandmineMarkerEntry = 0x3a53e996;
+
+// State flags the actor queries of the tools ask for.
+constexpr uint64_t kTargetable = 0x20;
+constexpr uint64_t kSpawned = 0x20000;
+
+// The buffs the tools apply or test beyond the life-cycle world's own.
+inline std::vector<std::string> buffNames()
+{
+    return {"BuffMarker_Ability_Common_002_Hook_Payload",
+            "BuffMarker_Ability_Common_002_Hook_Target",
+            "Buff_PlayerFacing_Stun",
+            "Buff_Invulnerability_Duration_ForHookTool",
+            "Buff_AbilityWarningIndicator_Cone_Allies",
+            "Buff_Dummy_Hit_Reaction",
+            "Buff_Marker_DoNotTarget",
+            "Buff_Ability_Common_004_Taunt_Payload",
+            "Buff_Ability_Common_005_Heckle_Payload",
+            "Buff_Ability_Common_006_Landmines_Payload",
+            "Buff_Ability_Common_006_Landmines_PlaceLandmine",
+            "Buff_Ability_Common_006_Landmines_LandmineCheckForTrigger",
+            "Buff_Ability_Common_006_Landmines_LandmineCheckForTrigger_DetonateAfterX",
+            "Buff_Ability_Common_006_Landmines_DisableAndDestroyAfterXSeconds",
+            "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay"};
+}
+
+// A bare actor with a buff set.
+inline Kiv::Gameplay::Component* plainActor(const uint32_t*, const void* record)
+{
+    using namespace Kiv::Gameplay;
+    ArchetypeRegistry* registry = getArchetypeRegistry();
+    Component* actor = registry ? registry->spawn(BareActorArchetype, record, nullptr) : nullptr;
+    if (actor)
+        createComponent(actor, CBuffSet::sTypeIndex);
+    return actor;
+}
+
+// The session, its level and the strict archetype; false when any is
+// missing.
+inline bool prepareWorld()
+{
+    using namespace Kiv::Gameplay;
+    auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
+    auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
+    ArchetypeRegistry* registry = getArchetypeRegistry();
+    if (!session || !level || !registry)
+        return false;
+    session->setLevel(level);
+    registry->registerFactory(Archetype::kStrictActor, &plainActor);
+    return true;
+}
+
+// Twenty float words, the listed ones set.
+inline std::vector<float> words(std::initializer_list<std::pair<uint32_t, float>> set)
+{
+    std::vector<float> all(20, 0.0f);
+    for (const auto& [word, value] : set)
+        all[word] = value;
+    return all;
+}
+
+// Shuriken search 6, step 15 degrees; hook reach 6/7/8, damage 10/20, cone 45; taunt radius 4, bonus
+// 11/22/33, stun 1.5 s, 3 s long; heckle 2/4/6 s, factors 1.5/2/2.5;
+// landmines R 2, damage 12, W 0.3, N 3.
+inline bool loadTuning()
+{
+    // The game's design types are known first.
+    registerStartupTypes();
+    Kiv::Testing::DesignImage image;
+    Kiv::Testing::addPowerRow(image, Tools::TuningKey::kShuriken, words({{4, 6.0f}, {17, 15.0f}}));
+    Kiv::Testing::addPowerRow(image, Tools::TuningKey::kHook,
+                              words({{5, 6.0f}, {6, 7.0f}, {7, 8.0f}, {9, 10.0f}, {10, 20.0f}, {16, 45.0f}}));
+    Kiv::Testing::addPowerRow(image, Tools::TuningKey::kTaunt,
+                              words({{4, 4.0f}, {9, 11.0f}, {10, 22.0f}, {11, 33.0f}, {12, 1.5f}, {13, 3.0f}}));
+    Kiv::Testing::addPowerRow(image, Tools::TuningKey::kHeckle,
+                              words({{13, 2.0f}, {14, 4.0f}, {15, 6.0f}, {17, 1.5f}, {18, 2.0f}, {19, 2.5f}}));
+    Kiv::Testing::addPowerRow(image, Tools::TuningKey::kLandmines,
+                              words({{5, 2.0f}, {9, 12.0f}, {13, 0.3f}, {17, 3.0f}}));
+    for (const auto& [key, marker] : {std::pair{kHeckleMarkerEntry, "BuffMarker_Ability_Common_005_Heckle"},
+                                      std::pair{kLandmineMarkerEntry, "BuffMarker_Ability_Common_006_Landmines"}}) {
+        const uint32_t row = image.record(PowerStatsLayout::kSize);
+        image.text(row, marker);
+        image.keyed(row, "PowerStats", key);
+    }
+    return image.load();
+}
+
+// Marks the actor spawned and targetable.
+inline void makeTargetable(Kiv::Gameplay::CActor* actor)
+{
+    if (actor)
+        Kiv::Gameplay::changeWorldFlags(actor, kTargetable | kSpawned, true);
+}
+
+} // namespace Kiv::Solvane::Testing::ToolsStage
