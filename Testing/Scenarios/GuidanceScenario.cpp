@@ -10,27 +10,20 @@
 // in hex. The replay feeds the frames into a client world whose hero is
 // the remote one: the same pointers come and go, and nothing is sent back.
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
-#include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
-#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
-#include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
-#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
-#include "KivGameplay/Common/World/BuildingBlock.h"
-#include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/PropFixtures.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
 
 #include <cstdio>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,54 +36,6 @@ using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::Testing::LifeCycleWorld;
 
 constexpr float kDelta = 0.05f;
-
-// What an arrow effect read in the last frame, by its bearer's id.
-struct ArrowReading {
-    float mAlpha;
-    uint32_t mColour;
-};
-
-std::map<uint64_t, ArrowReading>& readings()
-{
-    static std::map<uint64_t, ArrowReading> map;
-    return map;
-}
-
-// Runs beside the buff effect block of the arrows: reads the alpha and the
-// colour the way the effect does, every time it runs.
-class ArrowProbe : public BuildingBlock {
-public:
-    int32_t execute(EvalContext& context) override
-    {
-        read(context);
-        return 1;
-    }
-    void apply(EvalContext& context) override { read(context); }
-    void update(EvalContext& context) override { read(context); }
-
-    PfxParams mParams;
-
-private:
-    void read(EvalContext& context)
-    {
-        CActor* bearer = context.getBearer();
-        if (!bearer || !mParams.mpPath || std::strstr(mParams.mpPath, "Indicator_Arrow") == nullptr)
-            return;
-        uint8_t rgba[4] = {mParams.mColor[0], mParams.mColor[1], mParams.mColor[2], mParams.mColor[3]};
-        if (mParams.mpColorCallback)
-            mParams.mpColorCallback(&context, rgba);
-        const uint32_t colour = uint32_t(rgba[0]) << 24 | uint32_t(rgba[1]) << 16 | uint32_t(rgba[2]) << 8 | rgba[3];
-        readings()[getWorldId(bearer)] = {evaluateFloat(mParams.mAlpha, context, bearer), colour};
-    }
-};
-
-BuildingBlock* makeArrowProbe(const void* params)
-{
-    auto* probe = Kiv::Solvane::Testing::inScratch<ArrowProbe>();
-    if (probe && params)
-        probe->mParams = *static_cast<const PfxParams*>(params);
-    return probe;
-}
 
 TestActor plain(const char* name)
 {
@@ -112,12 +57,10 @@ struct GuidanceWorld {
     {
         if (!world.ready())
             return;
-        auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
-        level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
-        if (!session || !level)
+        level = addSessionLevel();
+        if (!level)
             return;
-        session->setLevel(level);
-        registerBuildingBlock(Kiv::Solvane::PresentationKind::kBuffPlayPfx, &makeArrowProbe);
+        registerArrowProbe();
         const struct {
             const char* definition;
             const char* name;
@@ -135,31 +78,31 @@ struct GuidanceWorld {
             cast.track(actor, entry.name);
         }
         cast.setExtra([](CActor* actor) -> std::string {
-            auto found = readings().find(getWorldId(actor));
-            if (found == readings().end())
+            auto found = arrowReadings().find(getWorldId(actor));
+            if (found == arrowReadings().end())
                 return {};
             char text[80];
             std::snprintf(text, sizeof text, "arrow alpha %.3f colour %08x", double(found->second.mAlpha),
                           unsigned(found->second.mColour));
             return text;
         });
-        readings().clear();
+        arrowReadings().clear();
         ready = true;
     }
-    ~GuidanceWorld() { readings().clear(); }
+    ~GuidanceWorld() { arrowReadings().clear(); }
     GuidanceWorld(const GuidanceWorld&) = delete;
     GuidanceWorld& operator=(const GuidanceWorld&) = delete;
 
     void setStep(ScenarioTrace& trace, uint32_t key, int32_t value)
     {
         trace.line("  -- level variable %08x = %d", unsigned(key), int(value));
-        ScriptVariables::applyToTable(&level->mVariables, 1, key, value);
+        setLevelInt(level, key, value);
     }
 
     void frames(ScenarioTrace& trace, int count)
     {
         for (int i = 0; i < count; ++i) {
-            readings().clear();
+            arrowReadings().clear();
             world.frame(kDelta);
             ActionQueue::flush();
             trace.line("frame at %.2f s", double(getWorldTime()));

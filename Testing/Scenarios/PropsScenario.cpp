@@ -15,27 +15,20 @@
 #include "Common/Behaviors/Destructibles.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/DamageBlocks.h"
-#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
-#include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
-#include "KivGameplay/Common/Components/CGameSession.h"
-#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
-#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/EvalContext.h"
-#include "KivRTTI/Data/DefinitionPool.h"
-#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/MatchSetup.h"
-#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/PropFixtures.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
@@ -56,7 +49,6 @@ using Kiv::Solvane::Testing::LifeCycleWorld;
 namespace D = Kiv::Solvane::Destructibles;
 
 constexpr float kDelta = 0.05f;
-constexpr uint32_t kTierArchetype = 0xd2a23405;
 
 TestActor prop(const char* name, const char* death)
 {
@@ -95,20 +87,6 @@ std::vector<std::string> propBuffs()
     return {"Buff_EnvironmentDestructible", "Buff_EnvironmentDestructible_Destroyed", "Buff_BreakDestructible",
             "Buff_ScrapGrantOnDestruction", "Buff_Currency_Gained_FromDestructible",
             "Buff_GenericDestructibleActor_Effect_Tier3"};
-}
-
-// The scrap range record (minimum at byte 68, maximum at byte 72).
-bool addScrapRecord(float minimum, float maximum)
-{
-    DefinitionPools* pools = getDefinitionPools();
-    DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
-    void* memory = pool ? pool->allocate(76, 8) : nullptr;
-    if (!memory)
-        return false;
-    std::memset(memory, 0, 76);
-    std::memcpy(static_cast<uint8_t*>(memory) + 68, &minimum, 4);
-    std::memcpy(static_cast<uint8_t*>(memory) + 72, &maximum, 4);
-    return pool->registerSymbolHash(D::kScrapRecord, memory, nullptr) != DefinitionPool::kNoIndex;
 }
 
 // The tiers below are spawned by their predecessors' deaths: each is
@@ -157,13 +135,8 @@ struct PropWorld {
         if (!world.ready())
             return;
         // The spawned tiers are created in the session's level.
-        auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
-        auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
-        ArchetypeRegistry* registry = getArchetypeRegistry();
-        if (!session || !level || !registry)
+        if (!addSessionLevel() || !registerTierArchetype())
             return;
-        session->setLevel(level);
-        registry->registerFactory(kTierArchetype, &createStandardActor);
         Kiv::Base::gGameEventBus.subscribe(&spawns, ArchetypeSpawnedEvent, &TierSpawns::onSpawned);
         scrap = addScrapRecord(2.9f, 5.9f);
         const struct {

@@ -21,14 +21,13 @@
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
-#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
-#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "Testing/Scenarios/HudReminderRecorder.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/PropFixtures.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
@@ -96,11 +95,9 @@ struct StationWorld {
     {
         if (!world.ready())
             return;
-        auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
-        level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
-        if (!session || !level)
+        level = addSessionLevel();
+        if (!level)
             return;
-        session->setLevel(level);
         const struct {
             const char* definition;
             const char* name;
@@ -135,7 +132,7 @@ struct StationWorld {
     void setStep(ScenarioTrace& trace, uint32_t key, int32_t value)
     {
         trace.line("  -- level variable %08x = %d", unsigned(key), int(value));
-        ScriptVariables::applyToTable(&level->mVariables, 1, key, value);
+        setLevelInt(level, key, value);
     }
 
     void frames(ScenarioTrace& trace, int count)
