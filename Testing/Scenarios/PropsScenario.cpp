@@ -11,8 +11,10 @@
 // each frame the props' buffs and the presentation that ran are listed. The
 // replay feeds the frames into a client world: the same props break and
 // nothing is sent back.
+#include "Client/App/GamePackets.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/Destructibles.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/DamageBlocks.h"
 #include "KivBase/Events/EventBus.h"
@@ -86,7 +88,7 @@ std::vector<std::string> propBuffs()
 {
     return {"Buff_EnvironmentDestructible", "Buff_EnvironmentDestructible_Destroyed", "Buff_BreakDestructible",
             "Buff_ScrapGrantOnDestruction", "Buff_Currency_Gained_FromDestructible",
-            "Buff_GenericDestructibleActor_Effect_Tier3"};
+            "Buff_GenericDestructibleActor_Effect_Tier3", "Buff_ScrapGrant"};
 }
 
 // The tiers below are spawned by their predecessors' deaths: each is
@@ -139,6 +141,11 @@ struct PropWorld {
             return;
         Kiv::Base::gGameEventBus.subscribe(&spawns, ArchetypeSpawnedEvent, &TierSpawns::onSpawned);
         scrap = addScrapRecord(2.9f, 5.9f);
+        // The scrap each actor holds once a payout made its player record.
+        cast.setExtra([](CActor* actor) -> std::string {
+            const auto* info = findChild<Kiv::Solvane::CPlayerInfo>(actor);
+            return info ? "scrap " + std::to_string(int(info->mRunStats.getValue(0, 0))) : std::string();
+        });
         const struct {
             const char* definition;
             const char* name;
@@ -295,6 +302,7 @@ void replayProps(ScenarioTrace& trace, const std::string& recorded)
     {
         PropWorld props(trace, false);
         becomeReplayClient();
+        Kiv::Solvane::registerGamePackets();
         if (props.ready) {
             props.world.frame(kDelta);
             Kiv::Solvane::Testing::shown().clear();
