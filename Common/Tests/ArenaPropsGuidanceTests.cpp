@@ -17,6 +17,9 @@
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/LocalEventTable.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -37,6 +40,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -524,7 +528,8 @@ protected:
     {
         ASSERT_TRUE(mWorld.ready());
         Kiv::Gameplay::registerPipelines(true, true);
-        ASSERT_NE(Kiv::Testing::addSessionLevel(), nullptr);
+        mpLevel = Kiv::Testing::addSessionLevel();
+        ASSERT_NE(mpLevel, nullptr);
     }
     void TearDown() override { Kiv::Gameplay::unregisterPipelines(); }
 
@@ -538,6 +543,7 @@ protected:
         return actor;
     }
 
+    Kiv::Gameplay::CLevel* mpLevel = nullptr;
     Kiv::Testing::MatchSchema mSchema;
     LifeCycleWorld mWorld{{propWithDeath("Crate", "DestructibleActor_Collision_WoodenCrate_Death"),
                            propWithDeath("Vase", "GenericDestructibleActor_Breakable_Tier1_Death"),
@@ -547,9 +553,24 @@ protected:
                            "Buff_Currency_Gained_FromDestructible", "Buff_ScrapGrant"}};
 };
 
-TEST_F(PropsHost, ACrateWithScrapPaysEveryRecipientAtFourTenthsOfASecond)
+// The level events the level logics heard, with how many presentation runs
+// came before each.
+std::vector<std::pair<uint32_t, size_t>> gHeard;
+
+void hear(Kiv::Gameplay::LocalEventHandler*, Kiv::Gameplay::Component*, uint32_t* eventHash, void*)
+{
+    gHeard.emplace_back(*eventHash, Testing::shown().size());
+}
+
+TEST_F(PropsHost, ACrateWithScrapRaisesItsEventFirstAndPaysEveryRecipientAtFourTenthsOfASecond)
 {
     ASSERT_TRUE(Kiv::Testing::addScrapRecord(3.0f, 3.0f));
+    constexpr uint32_t kSmallCrateEvent = 0xa5f4d2bc;
+    auto* logic = Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevelLogic>(
+        Kiv::Gameplay::createComponent(mpLevel, Kiv::Gameplay::CLevelLogic::sTypeIndex));
+    ASSERT_NE(logic, nullptr);
+    logic->mEvents.subscribe(kSmallCrateEvent, Kiv::Gameplay::LocalEventHandler::make(nullptr, 0, &hear));
+    gHeard.clear();
     CActor* crate = spawnLive("Crate", {0.0f, 0.0f, 0.0f}, 3);
     CActor* first = spawnLive("Visitor", {5.0f, 0.0f, 0.0f}, 1);
     CActor* second = spawnLive("Visitor", {0.0f, 0.0f, 9.0f}, 1);
@@ -567,6 +588,8 @@ TEST_F(PropsHost, ACrateWithScrapPaysEveryRecipientAtFourTenthsOfASecond)
     mWorld.frame();
     ASSERT_FALSE(Testing::shown().empty());
     const float start = Testing::shown().front().mTime;
+    ASSERT_EQ(gHeard.size(), 1u);
+    EXPECT_EQ(gHeard[0].second, 0u) << "the crate's level event comes before its effects";
     EXPECT_EQ(LifeCycleWorld::shownOf("AB_PlayPfx", "build://Effects/UI/Scrap_Dropped/Scrap_Dropped.pfx").size(), 1u)
         << "the scrap effect at the start";
     while (Kiv::Gameplay::getWorldTime() - start < 0.35f)
