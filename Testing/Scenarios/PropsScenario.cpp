@@ -19,9 +19,7 @@
 #include "Common/Blocks/DamageBlocks.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
-#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
-#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -36,7 +34,6 @@
 #include "Testing/Scenarios/TrackedCast.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +43,6 @@ namespace Kiv::Testing {
 namespace {
 
 using namespace Kiv::Gameplay;
-using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::Testing::LifeCycleWorld;
 namespace D = Kiv::Solvane::Destructibles;
 
