@@ -7,6 +7,22 @@
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/HudReminderRecorder.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/MatchSetup.h"
+#include "Testing/Scenarios/PropFixtures.h"
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Blocks/BlockParams.h"
+#include "Common/Blocks/DamageBlocks.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Behaviors/CurrencyBuffs.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/LocalEventTable.h"
+#include "KivGameplay/Common/Components/DamagePipeline.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
@@ -23,6 +39,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -396,6 +414,340 @@ TEST(Props, AGasBarrelWithoutScrapExplodesHidesAndGoes)
     world.run(0.2f);
     EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr)
         << "destroyed 1.4 s after the death started";
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+using Kiv::Gameplay::CActor;
+using Kiv::Testing::TestActor;
+using Testing::LifeCycleWorld;
+
+TestActor propWithDeath(const char* name, const char* death)
+{
+    TestActor a;
+    a.name = name;
+    a.radius = 0.0f;
+    a.abilities.push_back(Kiv::Testing::TestAbility(death, "DeathAbility"));
+    return a;
+}
+
+TestActor bodilessActor(const char* name)
+{
+    TestActor a;
+    a.name = name;
+    a.radius = 0.0f;
+    return a;
+}
+
+void makeLive(CActor* actor)
+{
+    Kiv::Gameplay::changeWorldFlags(actor, Kiv::Gameplay::ActorQuery::kStateFlag0 |
+                                               Kiv::Gameplay::ActorQuery::kStateFlag5 |
+                                               Kiv::Gameplay::ActorQuery::kStateFlag17,
+                                    true);
+}
+
+size_t deathEffectsShown()
+{
+    return LifeCycleWorld::shownOf("AB_PlayPfx",
+                                   "build://Effects/Prototyping/FromEmberwake/Hero_Death/Hero_Death.pfx")
+        .size();
+}
+
+// The actors the tier deaths spawn, in order.
+struct SpawnedTiers {
+    SpawnedTiers() { Kiv::Base::gGameEventBus.subscribe(this, Kiv::Gameplay::ArchetypeSpawnedEvent, &onSpawned); }
+    ~SpawnedTiers() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    static void onSpawned(void* self, uint32_t archetype, Kiv::Gameplay::Component* object)
+    {
+        if (archetype == Kiv::Testing::kTierArchetype)
+            static_cast<SpawnedTiers*>(self)->mGuids.push_back(Kiv::Gameplay::getWorldId(object));
+    }
+    std::vector<uint64_t> mGuids;
+};
+
+// Breaks the prop and steps until it is gone: the seconds from its death's
+// first effect to its removal, or -1 when it stays for 3 s.
+float secondsFromDeathToRemoval(LifeCycleWorld& world, uint64_t prop)
+{
+    Testing::shown().clear();
+    LifeCycleWorld::apply(Kiv::Gameplay::findActorByGuid(prop), "Buff_BreakDestructible");
+    float started = -1.0f;
+    for (int i = 0; i < 60; ++i) {
+        world.frame();
+        if (started < 0.0f && deathEffectsShown() > 0)
+            started = Testing::shown().front().mTime;
+        if (!Kiv::Gameplay::findActorByGuid(prop))
+            return started < 0.0f ? -1.0f : Kiv::Gameplay::getWorldTime() - started;
+    }
+    return -1.0f;
+}
+
+TEST(PropsWorld, ATierThreePropBreaksIntoTierTwoThenTierOneThenNothing)
+{
+    LifeCycleWorld world({propWithDeath("Tier3", "GenericDestructibleActor_Breakable_Tier3_Death"),
+                          propWithDeath("*GenericDestructibleActor_Breakable_Tier2*",
+                                        "GenericDestructibleActor_Breakable_Tier2_Death"),
+                          propWithDeath("*GenericDestructibleActor_Breakable_Tier1*",
+                                        "GenericDestructibleActor_Breakable_Tier1_Death")},
+                         {"Buff_BreakDestructible"});
+    ASSERT_TRUE(world.ready());
+    ASSERT_NE(Kiv::Testing::addSessionLevel(), nullptr);
+    ASSERT_TRUE(Kiv::Testing::registerTierArchetype());
+    SpawnedTiers spawned;
+    CActor* top = world.spawn("Tier3", {2.0f, 0.0f, 3.0f}, 3);
+    ASSERT_NE(top, nullptr);
+
+    uint64_t current = Kiv::Gameplay::getWorldId(top);
+    const char* below[] = {"*GenericDestructibleActor_Breakable_Tier2*", "*GenericDestructibleActor_Breakable_Tier1*"};
+    for (int tier = 3; tier >= 1; --tier) {
+        SCOPED_TRACE(tier);
+        const size_t before = spawned.mGuids.size();
+        // Frames of 0.05 s: the removal falls in the frame 1.0 s after the
+        // first effect, within one frame.
+        EXPECT_NEAR(secondsFromDeathToRemoval(world, current), 1.0f, 0.051f);
+        if (tier == 1) {
+            EXPECT_EQ(spawned.mGuids.size(), before) << "the last tier leaves nothing";
+            break;
+        }
+        ASSERT_EQ(spawned.mGuids.size(), before + 1);
+        current = spawned.mGuids.back();
+        CActor* next = Kiv::Gameplay::findActorByGuid(current);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->mDefinitionId, Kiv::Base::hashFnv1a(below[3 - tier]));
+    }
+}
+
+class PropsHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mWorld.ready());
+        Kiv::Gameplay::registerPipelines(true, true);
+        mpLevel = Kiv::Testing::addSessionLevel();
+        ASSERT_NE(mpLevel, nullptr);
+    }
+    void TearDown() override { Kiv::Gameplay::unregisterPipelines(); }
+
+    CActor* spawnLive(const char* definition, const Kiv::Math::Vector3& at, uint8_t team)
+    {
+        CActor* actor = mWorld.spawn(definition, at, team);
+        if (actor) {
+            Kiv::Testing::equipFighter(actor);
+            makeLive(actor);
+        }
+        return actor;
+    }
+
+    Kiv::Gameplay::CLevel* mpLevel = nullptr;
+    Kiv::Testing::MatchSchema mSchema;
+    LifeCycleWorld mWorld{{propWithDeath("Crate", "DestructibleActor_Collision_WoodenCrate_Death"),
+                           propWithDeath("Vase", "GenericDestructibleActor_Breakable_Tier1_Death"),
+                           bodilessActor("Visitor")},
+                          {"Buff_EnvironmentDestructible", "Buff_EnvironmentDestructible_Destroyed",
+                           "Buff_BreakDestructible", "Buff_ScrapGrantOnDestruction",
+                           "Buff_Currency_Gained_FromDestructible", "Buff_ScrapGrant"}};
+};
+
+// The level events the level logics heard, with how many presentation runs
+// came before each.
+std::vector<std::pair<uint32_t, size_t>> gHeard;
+
+void hear(Kiv::Gameplay::LocalEventHandler*, Kiv::Gameplay::Component*, uint32_t* eventHash, void*)
+{
+    gHeard.emplace_back(*eventHash, Testing::shown().size());
+}
+
+TEST_F(PropsHost, ACrateWithScrapRaisesItsEventFirstAndPaysEveryRecipientAtFourTenthsOfASecond)
+{
+    ASSERT_TRUE(Kiv::Testing::addScrapRecord(3.0f, 3.0f));
+    constexpr uint32_t kSmallCrateEvent = 0xa5f4d2bc;
+    auto* logic = Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevelLogic>(
+        Kiv::Gameplay::createComponent(mpLevel, Kiv::Gameplay::CLevelLogic::sTypeIndex));
+    ASSERT_NE(logic, nullptr);
+    logic->mEvents.subscribe(kSmallCrateEvent, Kiv::Gameplay::LocalEventHandler::make(nullptr, 0, &hear));
+    gHeard.clear();
+    CActor* crate = spawnLive("Crate", {0.0f, 0.0f, 0.0f}, 3);
+    CActor* first = spawnLive("Visitor", {5.0f, 0.0f, 0.0f}, 1);
+    CActor* second = spawnLive("Visitor", {0.0f, 0.0f, 9.0f}, 1);
+    ASSERT_TRUE(crate && first && second);
+    std::vector<CPlayerInfo*> infos;
+    for (CActor* player : {first, second})
+        infos.push_back(Kiv::Gameplay::componentAs<CPlayerInfo>(
+            Kiv::Gameplay::createComponent(player, CPlayerInfo::sTypeIndex)));
+    ASSERT_TRUE(infos[0] && infos[1]);
+    const auto scrap = [&](int i) { return infos[i]->mRunStats.getValue(Currency::Stat::kCoins, 0); };
+
+    LifeCycleWorld::apply(crate, "Buff_ScrapGrantOnDestruction");
+    Testing::shown().clear();
+    LifeCycleWorld::apply(crate, "Buff_BreakDestructible");
+    mWorld.frame();
+    ASSERT_FALSE(Testing::shown().empty());
+    const float start = Testing::shown().front().mTime;
+    ASSERT_EQ(gHeard.size(), 1u);
+    EXPECT_EQ(gHeard[0].second, 0u) << "the crate's level event comes before its effects";
+    EXPECT_EQ(LifeCycleWorld::shownOf("AB_PlayPfx", "build://Effects/UI/Scrap_Dropped/Scrap_Dropped.pfx").size(), 1u)
+        << "the scrap effect at the start";
+    while (Kiv::Gameplay::getWorldTime() - start < 0.35f)
+        mWorld.frame();
+    EXPECT_EQ(scrap(0), 0.0f);
+    EXPECT_EQ(scrap(1), 0.0f);
+    mWorld.run(0.1f);
+    EXPECT_EQ(scrap(0), 3.0f) << "each recipient gets the record's amount";
+    EXPECT_EQ(scrap(1), 3.0f);
+}
+
+TEST_F(PropsHost, ACrateWithoutScrapPaysNothing)
+{
+    ASSERT_TRUE(Kiv::Testing::addScrapRecord(3.0f, 3.0f));
+    CActor* crate = spawnLive("Crate", {0.0f, 0.0f, 0.0f}, 3);
+    CActor* player = spawnLive("Visitor", {5.0f, 0.0f, 0.0f}, 1);
+    ASSERT_TRUE(crate && player);
+    auto* info =
+        Kiv::Gameplay::componentAs<CPlayerInfo>(Kiv::Gameplay::createComponent(player, CPlayerInfo::sTypeIndex));
+    ASSERT_NE(info, nullptr);
+    LifeCycleWorld::apply(crate, "Buff_BreakDestructible");
+    mWorld.run(1.0f);
+    EXPECT_EQ(info->mRunStats.getValue(Currency::Stat::kCoins, 0), 0.0f);
+    EXPECT_TRUE(LifeCycleWorld::shownOf("AB_PlayPfx", "build://Effects/UI/Scrap_Dropped/Scrap_Dropped.pfx").empty());
+}
+
+TEST_F(PropsHost, AHitOnAnEnvironmentPropDealsNothingBreaksItAndNamesTheHitter)
+{
+    CActor* vase = spawnLive("Vase", {0.0f, 0.0f, 0.0f}, 3);
+    CActor* hitter = spawnLive("Visitor", {30.0f, 0.0f, 0.0f}, 1);
+    ASSERT_TRUE(vase && hitter);
+    auto* attributes = Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(vase);
+    ASSERT_NE(attributes, nullptr);
+    attributes->setBase(kAttributeHealthMax, 100.0f);
+    attributes->setBase(kAttributeHealth, 100.0f);
+    ASSERT_NE(LifeCycleWorld::apply(vase, "Buff_EnvironmentDestructible"), nullptr);
+    mWorld.frame();
+
+    DealDamageParams record;
+    record.initClearingBothChoices().setAmount(Kiv::Gameplay::makeFloatValue(40.0f));
+    auto run = std::make_unique<Kiv::Gameplay::LevelLogicRunContext>();
+    const DamageBlocks::DamageSource source{hitter, nullptr, 0, 1.0f, false};
+    DamageBlocks::dealDamage(record, *run, source, vase, {0, -1, 0});
+    EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), 100.0f) << "the hit deals 0";
+    EXPECT_GT(LifeCycleWorld::stacks(vase, "Buff_EnvironmentDestructible_Destroyed"), 0);
+    Kiv::Gameplay::CBuff* narrative = LifeCycleWorld::buffOf(hitter, "Buff_Narrative_IJustBrokeACrate");
+    ASSERT_NE(narrative, nullptr) << "the hitter, the actor of interest";
+    mWorld.run(0.45f);
+    EXPECT_GT(LifeCycleWorld::stacks(hitter, "Buff_Narrative_IJustBrokeACrate"), 0);
+    mWorld.run(0.1f);
+    EXPECT_EQ(LifeCycleWorld::stacks(hitter, "Buff_Narrative_IJustBrokeACrate"), 0) << "for 0.5 s";
+}
+
+TEST_F(PropsHost, AHeroStayingByAPropQueuesItsDeathOnce)
+{
+    CActor* vase = spawnLive("Vase", {0.0f, 0.0f, 0.0f}, 3);
+    CActor* hero = spawnLive("Visitor", {1.5f, 0.0f, 0.0f}, 1);
+    ASSERT_TRUE(vase && hero);
+    LifeCycleWorld::apply(hero, "Buff_Vonnel");
+    Testing::shown().clear();
+    ASSERT_NE(LifeCycleWorld::apply(vase, "Buff_EnvironmentDestructible"), nullptr);
+    // Ten touch checks while the death's 1.0 s runs.
+    mWorld.run(0.9f);
+    EXPECT_GT(LifeCycleWorld::stacks(vase, "Buff_EnvironmentDestructible_Destroyed"), 0);
+    EXPECT_EQ(deathEffectsShown(), 1u);
+    const uint64_t id = Kiv::Gameplay::getWorldId(vase);
+    mWorld.run(0.5f);
+    EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr);
+    EXPECT_EQ(deathEffectsShown(), 1u);
+}
+
+TEST(Stations, TheDreamerGiftPaysTheHostsPlayerOnlyForItsRecord)
+{
+    const struct {
+        float attribute4;
+        float attribute10;
+        float coins;
+    } cases[] = {{0.0f, 3.0f, 200.0f}, {-2.0f, 3.0f, 200.0f}, {1.0f, 3.0f, 0.0f}, {0.0f, 2.0f, 0.0f},
+                 {0.0f, 4.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.attribute4 << " " << c.attribute10);
+        LifeCycleWorld world({bodilessActor("Player")},
+                             {"Buff_Attempt_DreamerGift", "Buff_Currency_Gained_LightCoins_FromMisc",
+                              "Buff_LightGrant"});
+        ASSERT_TRUE(world.ready());
+        CActor* player = world.spawn("Player");
+        ASSERT_NE(player, nullptr);
+        auto* info =
+            Kiv::Gameplay::componentAs<CPlayerInfo>(Kiv::Gameplay::createComponent(player, CPlayerInfo::sTypeIndex));
+        ASSERT_NE(info, nullptr);
+        Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(player, 0, 0);
+        info->mRunStats.setValue(4, 0, c.attribute4);
+        info->mRunStats.setValue(10, 0, c.attribute10);
+        Kiv::Testing::LogCapture quiet;
+        LifeCycleWorld::apply(player, "Buff_Attempt_DreamerGift");
+        world.run(0.3f);
+        EXPECT_FLOAT_EQ(info->mRunStats.getValue(4, 0), c.attribute4 + c.coins);
+        EXPECT_EQ(LifeCycleWorld::stacks(player, "Buff_Attempt_DreamerGift"), 0) << "a one-shot";
+    }
+}
+
+TEST(Guidance, ArrowsTakeTheHeroColourWithTheRemoteAlphaByte)
+{
+    const struct {
+        const char* lifetime;
+        uint32_t rgb;
+        uint8_t remoteAlpha;
+    } heroes[] = {{"Buff_Praxton_LifetimeBuff", 0xbf2125, 25},   {"Buff_Jexamunde_LifetimeBuff", 0x8e00d1, 25},
+                  {"Buff_Yuskavarin_LifetimeBuff", 0xff9919, 25}, {"Buff_Zevrakin_LifetimeBuff", 0x1a9bea, 25},
+                  {"Buff_UlveyDorsk_LifetimeBuff", 0x289d9f, 25}, {"Buff_Kettlejaw_LifetimeBuff", 0xffd300, 12}};
+    for (const auto& hero : heroes) {
+        for (bool local : {true, false}) {
+            SCOPED_TRACE(testing::Message() << hero.lifetime << (local ? " local" : " remote"));
+            LifeCycleWorld world({bodilessActor("Guide"), bodilessActor("Hero")}, {"Buff_PointToBestower"});
+            ASSERT_TRUE(world.ready());
+            Kiv::Testing::registerArrowProbe();
+            Kiv::Testing::arrowReadings().clear();
+            CActor* guide = world.spawn("Guide", {0.0f, 0.0f, 0.0f}, 2);
+            CActor* bearer = world.spawn("Hero", {20.0f, 0.0f, 0.0f}, 1);
+            ASSERT_TRUE(guide && bearer);
+            if (local)
+                Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(bearer, 0, 0);
+            LifeCycleWorld::apply(bearer, hero.lifetime);
+            Kiv::Gameplay::ActionApplyBuff(Kiv::Gameplay::ActorReference{guide}, Kiv::Gameplay::ActorReference{bearer},
+                                           Kiv::Base::hashFnv1a("Buff_PointToBestower"), 0, 0, 0, 0, -1.0f, 1, 0.0f,
+                                           0.0f, 0.0f, 0, 0)
+                .execute(false);
+            world.run(0.3f);
+            const auto found = Kiv::Testing::arrowReadings().find(Kiv::Gameplay::getWorldId(bearer));
+            ASSERT_NE(found, Kiv::Testing::arrowReadings().end()) << "the hero's arrow ran";
+            EXPECT_EQ(found->second.mColour >> 8, hero.rgb);
+            EXPECT_EQ(found->second.mColour & 0xff, local ? 255u : hero.remoteAlpha);
+            if (local)
+                EXPECT_GE(found->second.mAlpha, 0.7f) << "far from the guide, faded in";
+            else
+                EXPECT_EQ(found->second.mAlpha, 0.0f) << "no arrow for a remote bearer";
+            Kiv::Testing::arrowReadings().clear();
+        }
+    }
+}
+
+TEST(Guidance, AHeroWithoutALifetimeBuffGetsThePointerButNoArrow)
+{
+    LifeCycleWorld world({bodilessActor("Guide"), bodilessActor("Hero")}, {"Buff_PointToBestower"});
+    ASSERT_TRUE(world.ready());
+    Kiv::Testing::registerArrowProbe();
+    Kiv::Testing::arrowReadings().clear();
+    CActor* guide = world.spawn("Guide", {0.0f, 0.0f, 0.0f}, 2);
+    CActor* bearer = world.spawn("Hero", {20.0f, 0.0f, 0.0f}, 1);
+    ASSERT_TRUE(guide && bearer);
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(bearer, 0, 0);
+    Kiv::Gameplay::ActionApplyBuff(Kiv::Gameplay::ActorReference{guide}, Kiv::Gameplay::ActorReference{bearer},
+                                   Kiv::Base::hashFnv1a("Buff_PointToBestower"), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f,
+                                   0.0f, 0, 0)
+        .execute(false);
+    world.run(0.3f);
+    EXPECT_GT(LifeCycleWorld::stacks(bearer, "Buff_PointToBestower"), 0);
+    EXPECT_TRUE(Kiv::Testing::arrowReadings().empty());
 }
 
 } // namespace

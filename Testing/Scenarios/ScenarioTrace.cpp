@@ -252,6 +252,21 @@ const std::vector<Scenario>& allScenarios()
          "its bearer for ejection and nothing when it stands clear, a radar marker's bits, the kill buff on time "
          "out, every packet in hex; its frames replay in the peer's client",
          &runArenaBlockers, &replayArenaBlockers},
+        {"props",
+         "breakable props on a host with one remote peer: the scrap draw's edge and amounts, a tier 3 prop broken "
+         "down to nothing, a gas barrel and a crate with scrap, environment props hit and touched, every packet "
+         "in hex; its frames replay in the peer's client",
+         &runProps, &replayProps},
+        {"guidance",
+         "the guidance arrow on a host with one remote peer: a guide points the heroes at itself unless a tutorial "
+         "step is pending, the arrow's alpha by distance and its end with its bestower and on the room's "
+         "transition; its frames replay in the peer's client",
+         &runGuidance, &replayGuidance},
+        {"stations",
+         "the station markers on a host with one remote peer: call-attention pointers, the tutorial steps with "
+         "their statistics and reminders, the dreamer gift, radar bits and the dialog marker; its frames replay "
+         "in the peer's client",
+         &runStations, &replayStations},
         {"gamemode",
          "a match comes alive on a host with one remote peer: the game mode's level, teams, keeper, level logics "
          "and camps; two players take a capture point; pings, a pet, an accessory, music and the match player "

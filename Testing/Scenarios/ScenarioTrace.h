@@ -155,5 +155,11 @@ void runHazards(ScenarioTrace& trace);
 void replayHazards(ScenarioTrace& trace, const std::string& frames);
 void runTools(ScenarioTrace& trace);
 void replayTools(ScenarioTrace& trace, const std::string& frames);
+void runProps(ScenarioTrace& trace);
+void replayProps(ScenarioTrace& trace, const std::string& frames);
+void runGuidance(ScenarioTrace& trace);
+void replayGuidance(ScenarioTrace& trace, const std::string& frames);
+void runStations(ScenarioTrace& trace);
+void replayStations(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

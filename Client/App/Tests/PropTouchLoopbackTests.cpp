@@ -1,0 +1,277 @@
+// A client's hero breaks a touch-breakable prop of the host's world, across
+// two processes over loopback: a second process runs the client's world,
+// where its own hero stands by the prop, takes the apply-buff packet the
+// client's touch check sends and hands it to a real game server in this
+// process, after two forgeries of it (another buff; another actor as the
+// source). The server drops the forgeries, applies the report to its world
+// and the prop breaks there.
+#include "Common/Behaviors/Destructibles.h"
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Networking/PacketIds.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Common/Networking/PacketsClient.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Server/GameServer.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Tools/netload/ProtocolClient.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using Kiv::Solvane::Testing::LifeCycleWorld;
+using Kiv::Testing::ProtocolClient;
+namespace D = Kiv::Solvane::Destructibles;
+
+constexpr char kSession[] = "prop-session";
+constexpr char kUuid[] = "00000000-0000-4000-8000-000000000069";
+
+// Exit codes of the client process.
+enum ClientExit : int { kClientOk = 0, kNoWorld = 2, kNoReport = 3, kNoConnection = 4, kNotJoined = 5, kNoGo = 6 };
+
+Kiv::Testing::TestActor bodiless(const char* name)
+{
+    Kiv::Testing::TestActor actor;
+    actor.name = name;
+    actor.radius = 0.0f;
+    return actor;
+}
+
+std::vector<Kiv::Testing::TestActor> actors()
+{
+    Kiv::Testing::TestActor prop = bodiless("Prop");
+    prop.abilities.push_back(
+        Kiv::Testing::TestAbility("GenericDestructibleActor_Breakable_Tier1_Death", "DeathAbility"));
+    return {prop, bodiless("Hero")};
+}
+
+std::vector<std::string> buffs() { return {"Buff_EnvironmentDestructible", "Buff_EnvironmentDestructible_Destroyed"}; }
+
+void makeLive(CActor* actor)
+{
+    changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+}
+
+// Both worlds spawn the same actors in the same order, so the ids agree:
+// the prop, this player's hero and another player's hero. Where they stand
+// is each world's own.
+struct Cast {
+    CActor* prop = nullptr;
+    CActor* hero = nullptr;
+    CActor* other = nullptr;
+};
+
+Cast spawnCast(LifeCycleWorld& world, float heroDistance)
+{
+    Cast cast;
+    cast.prop = world.spawn("Prop", {0.0f, 0.0f, 0.0f}, 3);
+    cast.hero = world.spawn("Hero", {heroDistance, 0.0f, 0.0f}, 1);
+    cast.other = world.spawn("Hero", {0.0f, 0.0f, 40.0f}, 1);
+    for (CActor* actor : {cast.prop, cast.hero, cast.other})
+        if (actor)
+            makeLive(actor);
+    return cast;
+}
+
+std::string sessionKey() { return std::string(deriveSessionKey(builtInNetworkSecrets(), kSession).text()); }
+
+bool readByte(int descriptor)
+{
+    char byte = 0;
+    return ::read(descriptor, &byte, 1) == 1;
+}
+
+void writeByte(int descriptor)
+{
+    const char byte = 1;
+    (void)!::write(descriptor, &byte, 1);
+}
+
+bool byteWaiting(int descriptor)
+{
+    pollfd ready{descriptor, POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0 && readByte(descriptor);
+}
+
+// The client process: its hero touches the prop; the report goes to the
+// server with the two forgeries before it.
+int runClient(int fromHost, int toHost)
+{
+    uint16_t port = 0;
+    if (::read(fromHost, &port, sizeof port) != sizeof port)
+        return kNoConnection;
+    std::vector<uint8_t> report;
+    LifeCycleWorld world(actors(), buffs(), false);
+    if (!world.ready())
+        return kNoWorld;
+    setNetworkedSession(true);
+    const Cast cast = spawnCast(world, 1.5f);
+    if (!cast.prop || !cast.hero || !cast.other)
+        return kNoWorld;
+    changeWorldFlags(cast.hero, kActorFlagLocalPlayer, true);
+    ActorHelpers::setLocalPlayerActor(cast.hero, 0, 0);
+    LifeCycleWorld::apply(cast.hero, "Buff_Vonnel");
+    Kiv::Testing::RecordingConnection toServer;
+    toServer.setObserver([&report](const Kiv::Testing::RecordingConnection&, const Kiv::Testing::SentPacket& sent) {
+        const std::vector<uint8_t>& bytes = sent.bytes;
+        const uint16_t id = bytes.size() >= 30 ? Kiv::Base::readU16(bytes.data()) : 0;
+        const bool apply = id == Packets::kApplyBuff.mId || id == Packets::kApplyBuffBasic.mId;
+        if (apply && Kiv::Base::readU32(bytes.data() + 26) == D::kDestroyedBuff && report.empty())
+            report = bytes;
+    });
+    LifeCycleWorld::apply(cast.prop, "Buff_EnvironmentDestructible");
+    world.run(0.3f);
+    ActionQueue::flush();
+    if (report.empty())
+        return kNoReport;
+    std::vector<uint8_t> otherBuff = report;
+    Kiv::Base::writeU32(otherBuff.data() + 26, Kiv::Base::hashFnv1a("Buff_Vonnel"));
+    std::vector<uint8_t> otherSource = report;
+    Wire::writeActor(otherSource.data() + 10, getWorldId(cast.other));
+
+    ProtocolClient client;
+    if (!client.connect("127.0.0.1", port, sessionKey()))
+        return kNoConnection;
+    const std::string signature(deriveHelloSignature(builtInNetworkSecrets(), kSession).text());
+    if (!client.sendHello(kUuid, "Toucher", signature, "7"))
+        return kNoConnection;
+    bool joined = false;
+    for (int i = 0; i < 500 && !joined; ++i) {
+        client.poll();
+        joined = std::any_of(client.inbox().begin(), client.inbox().end(), [](const ProtocolClient::Packet& p) {
+            return ProtocolClient::idOf(p) == Packets::kWorldSyncComplete.mId;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    writeByte(toHost);
+    if (!joined)
+        return kNotJoined;
+    // The host has bound this peer to its hero.
+    if (!readByte(fromHost))
+        return kNoGo;
+    client.send(otherBuff);
+    client.send(otherSource);
+    client.send(report);
+    writeByte(toHost);
+    // Connected until the host has looked.
+    readByte(fromHost);
+    return kClientOk;
+}
+
+struct StatusLines {
+    std::vector<std::string> mLines;
+    static void add(void* self, const char* line) { static_cast<StatusLines*>(self)->mLines.push_back(line); }
+    bool dropped(int32_t peer, const char* reason) const
+    {
+        const std::string tail = " peer=" + std::to_string(peer) + " reason=" + reason;
+        return std::any_of(mLines.begin(), mLines.end(), [&](const std::string& line) {
+            return line.rfind("server: dropped id=", 0) == 0 && line.size() > tail.size() &&
+                   line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+        });
+    }
+};
+
+TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDropped)
+{
+    int toClient[2];
+    int toHost[2];
+    ASSERT_EQ(::pipe(toClient), 0);
+    ASSERT_EQ(::pipe(toHost), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(toClient[1]);
+        ::close(toHost[0]);
+        const int code = runClient(toClient[0], toHost[1]);
+        PacketRouter::instance().unregisterAll();
+        ::_exit(code);
+    }
+    ::close(toClient[0]);
+    ::close(toHost[1]);
+
+    int status = -1;
+    {
+        LifeCycleWorld world(actors(), buffs(), true);
+        ASSERT_TRUE(world.ready());
+        // The host's copy of the hero stands far away: only the client's
+        // report can break the prop.
+        const Cast cast = spawnCast(world, 30.0f);
+        ASSERT_TRUE(cast.prop && cast.hero && cast.other);
+        ASSERT_NE(LifeCycleWorld::apply(cast.prop, "Buff_EnvironmentDestructible"), nullptr);
+        const uint64_t prop = getWorldId(cast.prop);
+        registerClientPackets();
+
+        // The lines outlive the server: it reports while it stops.
+        StatusLines lines;
+        ServerSettings settings;
+        settings.mSession = kSession;
+        GameServer server(settings);
+        server.setStatusSink(&StatusLines::add, &lines);
+        server.policy().allowClientBuff(D::kDestroyedBuff, D::kEnvironmentBuff);
+        ASSERT_TRUE(server.start());
+        const uint16_t port = server.port();
+        ASSERT_EQ(::write(toClient[1], &port, sizeof port), ssize_t(sizeof port));
+
+        const auto pump = [&](auto&& done, double seconds) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            while (std::chrono::steady_clock::now() < end) {
+                server.update(5);
+                world.frame();
+                ActionQueue::flush();
+                if (done())
+                    return true;
+            }
+            return false;
+        };
+        // The client has joined (or given up).
+        EXPECT_TRUE(pump([&] { return byteWaiting(toHost[0]); }, 10.0));
+        const PeerInfo* peer = PeerInfoManager::findByUuid(Kiv::Base::String(kUuid));
+        if (peer) {
+            // The peer plays the hero both worlds spawned.
+            PeerInfoManager::infoById(peer->mPeerId)->mActor = getWorldId(cast.hero);
+            writeByte(toClient[1]);
+            bool sent = false;
+            EXPECT_TRUE(pump(
+                [&] {
+                    sent = sent || byteWaiting(toHost[0]);
+                    CActor* target = findActorByGuid(prop);
+                    return sent && target && LifeCycleWorld::stacks(target, "Buff_EnvironmentDestructible_Destroyed") > 0;
+                },
+                10.0))
+                << "the report breaks the prop";
+            EXPECT_TRUE(lines.dropped(peer->mPeerId, "buff-not-allowed"));
+            EXPECT_TRUE(lines.dropped(peer->mPeerId, "not-own-actor"));
+            EXPECT_EQ(server.counters().mDropped, 2u);
+            // The death runs on the host: the prop goes a second later.
+            EXPECT_TRUE(pump([&] { return findActorByGuid(prop) == nullptr; }, 5.0));
+        } else {
+            ADD_FAILURE() << "the client did not join";
+        }
+        writeByte(toClient[1]);
+        ::close(toClient[1]);
+        ::waitpid(child, &status, 0);
+        PacketRouter::instance().unregisterAll();
+    }
+    ::close(toHost[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kClientOk);
+}
+
+} // namespace
