@@ -290,6 +290,16 @@ const std::vector<Scenario>& allScenarios()
          "a spike's single hit, a pool's hits until the walker steps out, a slow expanded by a second entry, and "
          "a delayed explosion that destroys its carrier; its frames replay in a client world",
          &runHazards, &replayHazards},
+        {"scaling",
+         "enemy scaling from a fixture profile: a common enemy's health, radar bit and damage bonus, a team-1 "
+         "bearer without radar, a veteran's level buff, promotions and demotions at and within the ends, and the "
+         "base buff's end taking its held buffs back; its frames replay in a client world",
+         &runScaling, &replayScaling},
+        {"element-areas",
+         "the area-effect carriers and element areas from fixture records: a jittered locator and its carrier's "
+         "end, team choice, a strike's telegraph, impact and damage, a zone's ticks, an oil zone ignited into a "
+         "flame wall once, a rain-of-fire fireball; its frames replay in a client world",
+         &runElementAreas, &replayElementAreas},
     };
     return scenarios;
 }

@@ -153,5 +153,9 @@ void runTeleports(ScenarioTrace& trace);
 void replayTeleports(ScenarioTrace& trace, const std::string& frames);
 void runHazards(ScenarioTrace& trace);
 void replayHazards(ScenarioTrace& trace, const std::string& frames);
+void runScaling(ScenarioTrace& trace);
+void replayScaling(ScenarioTrace& trace, const std::string& frames);
+void runElementAreas(ScenarioTrace& trace);
+void replayElementAreas(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
