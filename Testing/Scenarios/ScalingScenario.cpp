@@ -1,7 +1,8 @@
 // Enemy scaling on a host with one remote peer, on the fake clock with the C
 // generator seeded ("scaling"). A fixture profile (health kind 5, family
 // number 6, two eliteness entries, all thresholds 0) is loaded; the actors
-// fight with the match attributes, health 1 of 1 before scaling; no game mode
+// fight with the match attributes, health 1 of 1 before scaling; the run
+// has all four shimmering powers (the portal bonus on health); no game mode
 // runs (mode kind 1 and none scale kind 5 alike). A common enemy of team 3
 // gets the base buff: its health maximum, its full health, the radar bit
 // (bit 33; a team-1 bearer gets none) and its level buff; its 10-point hits
@@ -15,12 +16,14 @@
 // attributes appear.
 #include "Common/Behaviors/ActorScaling/ActorScaling.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
@@ -36,6 +39,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -118,6 +122,23 @@ struct ScalingScene {
     {
         if (!world.ready() || !loadProfile())
             return false;
+        // The run has all four shimmering powers: every scaled enemy gets
+        // the portal bonus.
+        CLevel* level = CLevel::findLive();
+        if (!level)
+            level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
+        if (!level)
+            return false;
+        for (uint32_t key : {Kiv::Solvane::kRogueVar_HasActivated_Shimmering_Power1,
+                             Kiv::Solvane::kRogueVar_HasActivated_Shimmering_Power2,
+                             Kiv::Solvane::kRogueVar_HasActivated_Shimmering_Power3,
+                             Kiv::Solvane::kRogueVar_HasActivated_Shimmering_Power4}) {
+            const int32_t on = 1;
+            void* cell = level->mVariables.find(key, true);
+            if (!cell)
+                return false;
+            std::memcpy(cell, &on, sizeof on);
+        }
         std::srand(7);
         const struct {
             const char* name;
