@@ -9,7 +9,8 @@
 // on team 2 and team 1 show the base bonus and the kind's multiplier. A
 // veteran takes its level buff and cancels the others; promotion and
 // demotion requests swap the level buff (or do nothing at the ends); ending
-// the base buff takes every held buff back in one step.
+// the base buff takes every held buff back in one step; the veteran's death
+// ends its buffs.
 // Every packet the peer gets is printed in hex; after each step the actors'
 // buffs, their radar bits (33 to 42) and health attributes are listed. The
 // replay feeds the frames into a client world: the same buffs, bits and
@@ -19,6 +20,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
@@ -290,6 +292,9 @@ void runScaling(ScenarioTrace& trace)
     cancel.mBuff = hashFnv1a("Buff_ActorScaling_Base");
     cancel.mMode = 1;
     cancel.cancelOn(enemy, true, getWorldId(enemy));
+    frames(trace, scene, 1);
+    trace.line("the veteran dies");
+    ActionActorDie(veteran, friendly, 0, {1.0f, 0.0f, 0.0f}, 1.0f).execute(false);
     frames(trace, scene, 1);
     trace.line("connection received %zu packets", connection.count());
     trace.line("end");
