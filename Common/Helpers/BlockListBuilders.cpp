@@ -191,7 +191,7 @@ void appendIfChain6(BuildingBlockList& list, Kiv::Gameplay::IfParams& first, Kiv
         list.appendList(created);
 }
 
-void appendModifyEventCancel(BuildingBlockList& list, const Kiv::Gameplay::ModifyVariableParams& modify,
+void appendModifyEventCancel(BuildingBlockList& list, const Kiv::Gameplay::BuffModifyVariableParams& modify,
                              const Kiv::Gameplay::CustomBuffEventParams& event, const void* cancel)
 {
     BuildingBlockList blocks[] = {createBuffBlocks("BB_ModifyInt", &modify),

@@ -8,6 +8,7 @@
 // order behind whatever the list already holds. Parameter records are
 // copied (taken over) when the blocks are created, so callers may pass
 // temporaries.
+#include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
 
 #include <cstdint>
@@ -29,7 +30,6 @@ struct CustomBuffEventParams;
 struct LevelLogicRunContext;
 struct ResponseTriggerParams;
 struct ShootProjectileParams;
-struct ModifyVariableParams;
 }
 
 namespace Kiv::Solvane {
@@ -75,9 +75,9 @@ void appendResponseApplyEvent(BuildingBlockList& list, const Kiv::Gameplay::Resp
 void appendShootApplyApplyCancel(BuildingBlockList& list, const Kiv::Gameplay::ShootProjectileParams& shoot,
                                  const Kiv::Gameplay::ApplyBuffParams& first,
                                  const Kiv::Gameplay::ApplyBuffParams& second);
-// "BB_ModifyInt", "BB_CustomBuffEvent", "BB_CancelThisBuff" (its record
-// may be null).
-void appendModifyEventCancel(BuildingBlockList& list, const Kiv::Gameplay::ModifyVariableParams& modify,
+// "BB_ModifyInt" (the buff block's record), "BB_CustomBuffEvent",
+// "BB_CancelThisBuff" (its record may be null).
+void appendModifyEventCancel(BuildingBlockList& list, const Kiv::Gameplay::BuffModifyVariableParams& modify,
                              const Kiv::Gameplay::CustomBuffEventParams& event, const void* cancel);
 // "BB_SelectActorsFromFilter", "BB_DealDamage", "BB_If", "BB_If"; the ifs'
 // lists are moved into their blocks.

@@ -151,7 +151,7 @@ TEST(BlockListBuilders, AreaListsAppendTheirChainsInArgumentOrder)
 
     BlockRecorder recorder;
     Kiv::Gameplay::BuildingBlockList list;
-    Kiv::Gameplay::ModifyVariableParams modify;
+    Kiv::Gameplay::BuffModifyVariableParams modify;
     Kiv::Gameplay::CustomBuffEventParams event;
     BehaviorList::appendModifyEventCancel(list, modify, event, nullptr);
     EXPECT_EQ(BlockRecorder::names(),

@@ -7,15 +7,24 @@
 #include "Common/Behaviors/AreaEffectBuffs/ElementAreas.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "Common/Behaviors/AreaEffectBuffs/Ignition.h"
+#include "Common/Behaviors/AreaEffectBuffs/RainShots.h"
+#include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/Shots/LobShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
@@ -41,6 +50,8 @@ struct Seen {
     uint32_t cancels = 0;
     uint32_t sounds = 0;
     uint32_t destroys = 0;
+    std::vector<std::string> order; // shots and sounds, in build order
+    Kiv::Gameplay::ShootProjectileParams shoot;
 };
 Seen gSeen;
 
@@ -83,6 +94,16 @@ protected:
         });
         Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_Sound3D"), [](const void*) {
             ++gSeen.sounds;
+            gSeen.order.push_back("sound");
+            return plain();
+        });
+        Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_SelectBearer"), [](const void*) {
+            gSeen.order.push_back("select bearer");
+            return plain();
+        });
+        Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_ShootProjectile"), [](const void* params) {
+            gSeen.shoot = *static_cast<const Kiv::Gameplay::ShootProjectileParams*>(params);
+            gSeen.order.push_back("shoot");
             return plain();
         });
         Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_DestroyActor"), [](const void*) {
@@ -107,7 +128,11 @@ protected:
         }
         ASSERT_TRUE(image.load());
     }
-    void TearDown() override { Kiv::Gameplay::clearBuildingBlockFactories(); }
+    void TearDown() override
+    {
+        Kiv::Gameplay::clearBuildingBlockFactories();
+        Kiv::Gameplay::ShotBlockRegistry::clear();
+    }
 
     Kiv::Gameplay::CBuff* build(void (*builder)(Kiv::Gameplay::CBuff*), const char* name = nullptr)
     {
@@ -217,6 +242,108 @@ TEST_F(ElementAreasTest, EveryMemberBuildsItsRow)
     build(nullptr, "Buff_AOE_Ooze_Nova_Ruzz");
     EXPECT_EQ(gSeen.sounds, 1u);
     EXPECT_FALSE(buildElement(nullptr, "Buff_AOE_Ooze_Nova_Ruzz"));
+}
+
+TEST_F(ElementAreasTest, RainOfFireShootsItsFireballAtTheBearer)
+{
+    const auto value = [](const Kiv::Gameplay::TypedValue32& v) { return Kiv::Gameplay::ValueWord{v.constant(), 0}; };
+    struct Case {
+        const char* name;
+        uint32_t shot;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"Buff_AOE_Flame_Strike_RainOfFire", kRainOfFireShot, {"select bearer", "shoot"}},
+        {"Buff_AOE_Flame_Zone_RainOfFire", kRainOfFireShot, {"select bearer", "shoot"}},
+        {"Buff_AOE_ShadowFlame_Strike_RainOfFire", kRainOfShadowFireShot, {"select bearer", "shoot", "sound"}},
+        {"Buff_AOE_ShadowFlame_Zone_RainOfFire", kRainOfShadowFireShot, {"select bearer", "shoot", "sound"}},
+        {"Buff_AOE_Flame_Strike_Default", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kiv::Gameplay::CBuff* buff = build(nullptr, c.name);
+        ASSERT_NE(buff, nullptr);
+        // The suite's own impact sound comes from the record's event (empty
+        // here); only the rain's operations are listed.
+        EXPECT_EQ(gSeen.order, c.order);
+        if (!c.shot)
+            continue;
+        EXPECT_EQ(gSeen.shoot.mShot.constant(), c.shot);
+        EXPECT_EQ(gSeen.shoot.mLaunchLocator.constant(), 0x3e3270a0u);
+        EXPECT_EQ(gSeen.shoot.mAimMode, Kiv::Gameplay::ShootProjectileParams::kAimAtSelectedActors);
+        const AreaVariables vars = AreaVariables::of(buff);
+        EXPECT_EQ(value(gSeen.shoot.mRadius).asFloat(), vars.get(kVarRadius, -1.0f));
+        EXPECT_EQ(value(gSeen.shoot.mHeight).asFloat(), vars.get(kVarStrikeDelay, -1.0f));
+    }
+    EXPECT_EQ(hashFnv1a("RainOfFire_Shot"), kRainOfFireShot);
+    EXPECT_EQ(hashFnv1a("RainOfShadowFire_Shot"), kRainOfShadowFireShot);
+    ASSERT_EQ(shotLinks().size(), 2u);
+    EXPECT_STREQ(shotLinks()[0].mpName, "RainOfFire_Shot");
+    EXPECT_STREQ(shotLinks()[1].mpName, "RainOfShadowFire_Shot");
+}
+
+TEST_F(ElementAreasTest, FireballStartsHighLandsAtValueBAndOutlivesItByHalfASecond)
+{
+    using Kiv::Gameplay::CShot;
+    registerSharedBlocks();
+    struct Case {
+        const char* what;
+        uint32_t link;
+        uint8_t tint[4];
+        unsigned seed;
+    } cases[] = {
+        {"fire", 0, {0xff, 0x7f, 0x26, 0xff}, 3},
+        {"shadow fire", 1, {0x66, 0x33, 0xff, 0xff}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CShot* shot = Kiv::Gameplay::componentAs<CShot>(Kiv::Gameplay::spawnComponent(CShot::sTypeIndex, nullptr));
+        ASSERT_NE(shot, nullptr);
+        shot->setTargetPosition({2.0f, 1.0f, -3.0f});
+        shot->mLaunchSpeed = 4.0f; // value A: the radius
+        shot->mFlightTime = 1.2f;  // value B: the strike delay
+        std::srand(c.seed);
+        const float u = static_cast<float>(std::rand()) / 2147483648.0f;
+        const float v = static_cast<float>(std::rand()) / 2147483648.0f;
+        std::srand(c.seed);
+        Kiv::Gameplay::ShotVisuals visuals;
+        shotLinks()[c.link].mpBuilder(shot, &visuals); // through the unit's thunk
+
+        EXPECT_EQ(shot->getLaunchSpeed(), 0.5f);
+        EXPECT_FLOAT_EQ(shot->mLifetime, 1.7f);
+        EXPECT_EQ(shot->mbMarked, 1);
+        EXPECT_STREQ(visuals.mpProjectileEffect,
+                     "build://Effects/Common/Fire/Fire_Shot_Directional_Default/Fire_Shot_Directional_Default.pfx");
+        EXPECT_EQ((std::vector<int>{visuals.mTint.r, visuals.mTint.g, visuals.mTint.b, visuals.mTint.a}),
+                  (std::vector<int>{c.tint[0], c.tint[1], c.tint[2], c.tint[3]}));
+        EXPECT_EQ((std::vector<int>{visuals.mSecondColour.r, visuals.mSecondColour.g, visuals.mSecondColour.b}),
+                  (std::vector<int>{0xff, 0x7f, 0x26}));
+        EXPECT_EQ(visuals.mFlags, 0);
+        EXPECT_FLOAT_EQ(visuals.mEffectValues[0], 0.4f + 0.15f * u);
+        EXPECT_EQ(visuals.mEffectValues[1], 4.0f);
+
+        // Placed 10 to 12 units above the target, one unit along z.
+        const Kiv::Math::Vector3 start = shot->getPosition();
+        EXPECT_EQ(start.x, 2.0f);
+        EXPECT_FLOAT_EQ(start.y, 1.0f + 10.0f + 2.0f * v);
+        EXPECT_EQ(start.z, -2.0f);
+        // One detonation on the motion's stop, which the lob never answers.
+        auto* done = dynamic_cast<Kiv::Gameplay::ShotTrigger_MotionStopped*>(shot->getFirstTrigger());
+        ASSERT_NE(done, nullptr);
+        EXPECT_EQ(done->mpNext, nullptr);
+        EXPECT_EQ(done->mBlocks.mCount, 1u);
+
+        auto* motion = dynamic_cast<Kiv::Gameplay::LobShotMotion*>(shot->getMotion());
+        ASSERT_NE(motion, nullptr);
+        int32_t result = 0;
+        int steps = 0;
+        while (result == 0 && steps < 100) {
+            result = motion->update(shot, 0.1f);
+            ++steps;
+        }
+        EXPECT_EQ(result, Kiv::Gameplay::LobShotMotion::kArrived);
+        EXPECT_EQ(steps, 12); // lands at value B
+        EXPECT_FLOAT_EQ(shot->getPosition().y, 1.25f);
+    }
 }
 
 TEST_F(ElementAreasTest, OilZoneHasAFixedRadiusAndIgnitesOnce)

@@ -309,6 +309,16 @@ const std::vector<Scenario>& allScenarios()
          "a tool marker's slot exchange, the hook on a miniboss, a taunt set off, a heckle, and a salvo of three "
          "landmines of which one counts down on an enemy and two expire; its frames replay in a client world",
          &runTools, &replayTools},
+        {"scaling",
+         "enemy scaling from a fixture profile: a common enemy's health, radar bit and damage bonus, a team-1 "
+         "bearer without radar, a veteran's level buff, promotions and demotions at and within the ends, and the "
+         "base buff's end taking its held buffs back; its frames replay in a client world",
+         &runScaling, &replayScaling},
+        {"element-areas",
+         "the area-effect carriers and element areas from fixture records: a jittered locator and its carrier's "
+         "end, team choice, a strike's telegraph, impact and damage, a zone's ticks, an oil zone ignited into a "
+         "flame wall once, a rain-of-fire fireball; its frames replay in a client world",
+         &runElementAreas, &replayElementAreas},
     };
     return scenarios;
 }

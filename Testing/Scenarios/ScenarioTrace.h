@@ -161,5 +161,9 @@ void runGuidance(ScenarioTrace& trace);
 void replayGuidance(ScenarioTrace& trace, const std::string& frames);
 void runStations(ScenarioTrace& trace);
 void replayStations(ScenarioTrace& trace, const std::string& frames);
+void runScaling(ScenarioTrace& trace);
+void replayScaling(ScenarioTrace& trace, const std::string& frames);
+void runElementAreas(ScenarioTrace& trace);
+void replayElementAreas(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing

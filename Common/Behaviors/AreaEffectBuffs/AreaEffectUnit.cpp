@@ -5,6 +5,7 @@
 #include "Common/Behaviors/AreaEffectBuffs/Carriers.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementAreas.h"
 #include "Common/Behaviors/AreaEffectBuffs/Ignition.h"
+#include "Common/Behaviors/AreaEffectBuffs/RainShots.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Statics/GameStatics.h"
 
@@ -38,6 +39,12 @@ std::array<BuffDefinitionRecord, kCarriers + 1 + kElements + 3> gLinks{{
     {"Buff_AOE_Oil_Zone_Default", &buffThunk<&buildOilZone>, nullptr},
 }};
 
+// The two fireballs the rain-of-fire areas drop.
+std::array<Kiv::Gameplay::ShotDefinitionRecord, 2> gShots{{
+    {"RainOfFire_Shot", &shotThunk<&buildRainOfFireShot>, nullptr},
+    {"RainOfShadowFire_Shot", &shotThunk<&buildRainOfShadowFireShot>, nullptr},
+}};
+
 // The element rows follow the oil zone, then the three spawners.
 void fillElements()
 {
@@ -58,6 +65,7 @@ struct UnitLinker {
         GameStatics::initialize();
         fillElements();
         linkDefinitions(std::span<BuffDefinitionRecord>(gLinks));
+        linkDefinitions(std::span<Kiv::Gameplay::ShotDefinitionRecord>(gShots));
     }
 };
 
@@ -66,5 +74,7 @@ UnitLinker gLinker;
 } // namespace
 
 std::span<const Kiv::Gameplay::BuffDefinitionRecord> links() { return gLinks; }
+
+std::span<const Kiv::Gameplay::ShotDefinitionRecord> shotLinks() { return gShots; }
 
 } // namespace Kiv::Solvane::AreaEffectBuffs

@@ -3,6 +3,7 @@
 #include "Common/Behaviors/AreaEffectBuffs/Carriers.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "Common/Behaviors/AreaEffectBuffs/Ignition.h"
+#include "Common/Behaviors/AreaEffectBuffs/RainShots.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
@@ -39,10 +40,10 @@ constexpr ElementMember kMembers[] = {
     {"Buff_AOE_Flame_Strike_Default", 0, "*VFXSuite_Flame*", false, 0x00400000, 0.25f, 0.0f, 0, P, "Ignition", Extra::kNone},
     {"Buff_AOE_Flame_Strike_Tazlo", 2, "*VFXSuite_Flame_Tazlo*", false, 0x00400000, 0.25f, 0.0f, 0, P, "Ignition_Tazlo", Extra::kNone},
     {"Buff_AOE_Flame_Zone_Default", 0, "*VFXSuite_Flame*", true, 0x00410000, 0.4f, 0.0f, 0, S, "Ignition", Extra::kNone},
-    {"Buff_AOE_Flame_Strike_RainOfFire", 0, "*VFXSuite_Flame*", false, 0x00400000, 0.25f, 0.0f, 0, P, "Ignition_Tazlo", Extra::kNone},
-    {"Buff_AOE_Flame_Zone_RainOfFire", 0, "*VFXSuite_Flame*", true, 0x00400000, 0.4f, 0.0f, 0, S, "Ignition", Extra::kNone},
-    {"Buff_AOE_ShadowFlame_Strike_RainOfFire", 0, "*VFXSuite_ShadowFlame*", false, 0x00210000, 0.25f, 0.0f, 0, P, "Ignition_Tazlo", Extra::kImpactSoundAtStrike},
-    {"Buff_AOE_ShadowFlame_Zone_RainOfFire", 0, "*VFXSuite_ShadowFlame*", true, 0x00410000, 0.4f, 0.0f, 0, S, "Ignition", Extra::kImpactSoundAtStrike},
+    {"Buff_AOE_Flame_Strike_RainOfFire", 0, "*VFXSuite_Flame*", false, 0x00400000, 0.25f, 0.0f, 0, P, "Ignition_Tazlo", Extra::kRainOfFire},
+    {"Buff_AOE_Flame_Zone_RainOfFire", 0, "*VFXSuite_Flame*", true, 0x00400000, 0.4f, 0.0f, 0, S, "Ignition", Extra::kRainOfFire},
+    {"Buff_AOE_ShadowFlame_Strike_RainOfFire", 0, "*VFXSuite_ShadowFlame*", false, 0x00210000, 0.25f, 0.0f, 0, P, "Ignition_Tazlo", Extra::kRainOfShadowFire},
+    {"Buff_AOE_ShadowFlame_Zone_RainOfFire", 0, "*VFXSuite_ShadowFlame*", true, 0x00410000, 0.4f, 0.0f, 0, S, "Ignition", Extra::kRainOfShadowFire},
     {"Buff_AOE_Flame_Wall", 0, "*VFXSuite_Flame_Wall*", true, 0x00410000, 0.6f, 0.2f, 0, S, "Ignition", Extra::kNone},
     {"Buff_AOE_Flame_Wall_Tazlo", 2, "*VFXSuite_Flame_Tazlo*", true, 0x00400000, 0.3f, 0.2f, 0, S, "Ignition_Tazlo", Extra::kNone},
     {"Buff_AOE_Flame_Zone_Expanding", 0, "*VFXSuite_Flame*", true, 0x00400000, 0.4f, 0.0f, 0, S, "Ignition", Extra::kNone},
@@ -103,6 +104,12 @@ void appendExtra(CBuff* buff, const ElementMember& member, const AreaEffectParam
     switch (member.mExtra) {
     case Extra::kNone:
         return;
+    case Extra::kRainOfFire:
+        appendRainOfFire(buff, params, kRainOfFireShot);
+        return;
+    case Extra::kRainOfShadowFire:
+        appendRainOfFire(buff, params, kRainOfShadowFireShot);
+        [[fallthrough]];
     case Extra::kImpactSoundAtStrike: {
         Kiv::Gameplay::BuffScript* operation = buff->appendOperation();
         if (operation)

@@ -10,7 +10,16 @@
 namespace Kiv::Solvane::AreaEffectBuffs {
 
 enum class Emitter : uint8_t { kNone, kPulse, kStream };
-enum class Extra : uint8_t { kNone, kImpactSoundAtStrike, kSlamSoundOnApply, kOozeSoundAtStrike, kMechZone };
+// The rain of shadow fire is followed by the impact sound at the strike.
+enum class Extra : uint8_t {
+    kNone,
+    kImpactSoundAtStrike,
+    kSlamSoundOnApply,
+    kOozeSoundAtStrike,
+    kMechZone,
+    kRainOfFire,
+    kRainOfShadowFire
+};
 
 struct ElementMember {
     const char* mpName;

@@ -119,7 +119,7 @@ void buildOilZone(CBuff* buff)
 
     if (Kiv::Gameplay::BuffScript* reset = buff->appendOperation()) {
         reset->addTrigger(Kiv::Gameplay::OnApplyTrigger());
-        Kiv::Gameplay::ModifyVariableParams clear(kIgnitedVariable);
+        Kiv::Gameplay::BuffModifyVariableParams clear(kIgnitedVariable);
         clear.targetOwn().set(Kiv::Gameplay::makeIntValue(0));
         reset->addBlocks(Kiv::Gameplay::createBuildingBlocks(hashFnv1a("BB_ModifyInt"), &clear));
     }
@@ -128,7 +128,7 @@ void buildOilZone(CBuff* buff)
         if (!operation)
             continue;
         operation->addTrigger(Kiv::Gameplay::CustomEventTrigger(row.mpEvent));
-        Kiv::Gameplay::ModifyVariableParams mark(kIgnitedVariable);
+        Kiv::Gameplay::BuffModifyVariableParams mark(kIgnitedVariable);
         mark.targetOwn().set(Kiv::Gameplay::makeIntValue(1));
         Kiv::Gameplay::CustomBuffEventParams success;
         success.mEvent = hashFnv1a(row.mpSuccess);
@@ -137,7 +137,7 @@ void buildOilZone(CBuff* buff)
         Kiv::Gameplay::CompareCondition* notYet = Kiv::Gameplay::CompareCondition::create();
         if (notYet) {
             notYet->mOp = 2;
-            notYet->mValue.setVariable(kIgnitedVariable, 0);
+            notYet->mValue.setVariable(kIgnitedVariable, Kiv::Gameplay::kScopeOwnerVariables);
             notYet->mReference = Kiv::Gameplay::makeIntValue(0);
         }
         branch.mpCondition = notYet;

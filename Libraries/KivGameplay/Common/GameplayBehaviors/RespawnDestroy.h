@@ -70,6 +70,12 @@ class BB_DestroyActor : public BuffBlock {
 public:
     static constexpr uint32_t kHash = 0xe5d41141;
     void apply(EvalContext& context) override;
+    // A one-shot operation destroys as a first application does.
+    int32_t execute(EvalContext& context) override
+    {
+        apply(context);
+        return 1;
+    }
     int32_t mParams = 0;
 };
 

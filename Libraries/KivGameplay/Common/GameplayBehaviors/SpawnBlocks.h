@@ -55,6 +55,12 @@ public:
     static constexpr uint32_t kHash = 0xec8c4ae2;
     ~BB_SpawnActor() override;
     void apply(EvalContext& context) override;
+    // A one-shot operation spawns as a first application does.
+    int32_t execute(EvalContext& context) override
+    {
+        apply(context);
+        return 1;
+    }
     BuffSpawnActorParams mParams;
 };
 

@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/World/ActorQuerySorter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <functional>
 
@@ -83,34 +84,6 @@ LocalPlayerSlot* slotAt(uint32_t slot)
     return &gLocalPlayers.mSlots[slot];
 }
 
-// The pool slot of a component of one type by a multiply with the element
-// size's reciprocal (exact for the 32-bit offsets of a pool; checked all
-// the same, the division answering otherwise).
-class SlotDivider {
-public:
-    explicit SlotDivider(const ComponentType& type)
-        : mType(type)
-        , mReciprocal(type.mElementSize > 1 ? ~uint64_t(0) / type.mElementSize + 1 : 0)
-    {
-    }
-
-    uint32_t slotOf(const Component* component) const
-    {
-        const auto offset = reinterpret_cast<const uint8_t*>(component) - mType.mpPool;
-        if (offset >= 0 && uint64_t(offset) <= 0xffffffffu) {
-            const uint64_t quotient = uint64_t((static_cast<unsigned __int128>(uint64_t(offset)) * mReciprocal) >> 64);
-            const uint64_t start = quotient * mType.mElementSize;
-            if (start <= uint64_t(offset) && uint64_t(offset) - start < mType.mElementSize)
-                return uint32_t(quotient);
-        }
-        return mType.slotOf(component);
-    }
-
-private:
-    const ComponentType& mType;
-    uint64_t mReciprocal;
-};
-
 CActor* liveActor(LocalPlayerSlot& slot) { return componentAs<CActor>(slot.mActor.resolve()); }
 
 } // namespace
@@ -126,11 +99,6 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
     Component** actors = buffer.reserve(type->capacity());
     if (!actors)
         return 0;
-    const uint32_t live = enumerateComponents(actors, type->capacity(), CActor::sTypeIndex, false);
-    // The used part of the slot list is sorted lazily by the world frame;
-    // slot order is address order within the pool.
-    if (type->needsSort() && !std::is_sorted(actors, actors + live, std::less<Component*>()))
-        std::sort(actors, actors + live, std::less<Component*>());
 
     // The actors' world flags by pool position: the row of a pooled actor
     // is its type's base row plus its slot.
@@ -146,20 +114,30 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
         }
     }
 
-    // The state flags first, over the front of the list; the other rules
-    // then keep the matches (up to the maximum unless they are arranged).
+    // One pass over the used part of the slot list: live actors (none
+    // waiting for their destroy) whose state flags pass, in list order.
     uint64_t required, forbidden;
     filter.stateFlagRule(required, forbidden);
-    const SlotDivider slots(*type);
     auto** candidates = reinterpret_cast<CActor**>(actors);
+    const uint32_t used = std::min(type->used(), type->capacity());
+    const uint16_t* list = type->mpSlotList + type->firstUsedPosition();
+    uint64_t* pending = type->mpPendingBits;
+    uint8_t* pool = type->mpPool;
+    const uint64_t size = type->mElementSize;
     uint32_t passed = 0;
-    for (uint32_t i = 0; i < live; ++i) {
-        auto* actor = static_cast<CActor*>(actors[i]);
-        const uint32_t slot = slots.slotOf(actor);
+    for (uint32_t i = 0; i < used; ++i) {
+        const uint32_t slot = list[i];
+        if ((std::atomic_ref<uint64_t>(pending[slot / 64]).load(std::memory_order_relaxed) >> (slot % 64)) & 1)
+            continue;
         const uint64_t flags = slot < rowCount ? flagRows[slot] : 0;
         if ((flags & required) == required && (flags & forbidden) == 0)
-            candidates[passed++] = actor;
+            candidates[passed++] = static_cast<CActor*>(reinterpret_cast<Component*>(pool + slot * size));
     }
+    // The used part of the list is sorted lazily by the world frame; slot
+    // order is address order within the pool, and sorting the kept ones
+    // gives the order a sorted list would have kept.
+    if (type->needsSort() && !std::is_sorted(candidates, candidates + passed, std::less<CActor*>()))
+        std::sort(candidates, candidates + passed, std::less<CActor*>());
     if (!arranger)
         return filter.keepMatching(candidates, passed, out, maximum);
     const uint32_t kept = filter.keepMatching(candidates, passed, nullptr, passed);

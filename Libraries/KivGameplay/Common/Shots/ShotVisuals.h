@@ -1,8 +1,9 @@
 #pragma once
 // The presentation record a shot definition fills for the client: the
-// projectile effect, further effects, a flag word and two colours (red,
-// green, blue, alpha). The client tints the projectile effect with the
-// first colour; the second is kept by its shot presentation.
+// projectile effect, further effects, a flag word, two colours (red,
+// green, blue, alpha) and two effect values (-1: unset). The client tints
+// the projectile effect with the first colour; the second colour and the
+// effect values are kept by its shot presentation.
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -22,6 +23,7 @@ struct ShotVisuals {
     uint16_t mFlags = 0;
     ShotColour mTint;
     ShotColour mSecondColour;
+    float mEffectValues[2] = {-1.0f, -1.0f};
 };
 
 } // namespace Kiv::Gameplay

@@ -100,17 +100,24 @@ TEST_F(RespawnTest, DestroySelectors)
                           Case{"buff 2: an empty selection", 2, false, {}},
                           Case{"buff 2: the selection", 2, true, {"destroy 1", "destroy 1"}},
                           Case{"buff 7: nothing", 7, true, {}}}) {
-        SCOPED_TRACE(c.name);
-        EvalContext context;
-        context.init(mpHero);
-        if (c.selection) {
-            context.mSelection.add(mpGruntA);
-            context.mSelection.add(mpGruntB);
+        // A lasting operation applies the block, a one-shot one executes it:
+        // both destroy alike.
+        for (bool oneShot : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (oneShot ? ", one-shot" : ", applied"));
+            EvalContext context;
+            context.init(mpHero);
+            if (c.selection) {
+                context.mSelection.add(mpGruntA);
+                context.mSelection.add(mpGruntB);
+            }
+            BB_DestroyActor block;
+            block.mParams = c.selector;
+            if (oneShot)
+                EXPECT_EQ(block.execute(context), 1);
+            else
+                block.apply(context);
+            EXPECT_EQ(actions(), c.expected);
         }
-        BB_DestroyActor block;
-        block.mParams = c.selector;
-        block.apply(context);
-        EXPECT_EQ(actions(), c.expected);
     }
 }
 

@@ -420,11 +420,19 @@ TEST_F(SpawnTest, ArcWithoutSpreadPlacesEveryActorOnTheAxis)
 
 TEST_F(SpawnTest, BuffPlacementAlongTheBearersFacing)
 {
-    BB_SpawnActor block;
-    block.mParams = record<BuffSpawnActorParams>();
-    block.mParams.placeAlongBearerFacing(0.0f, 2.0f);
-    block.apply(mBuff);
-    EXPECT_EQ(spawnsOf(actions()), (Lines{"spawn (1.0 0.0 3.0) (1.0 0.0 0.0) 1"}));
+    // Applied by a lasting operation or executed by a one-shot one: the same
+    // spawn.
+    for (bool oneShot : {false, true}) {
+        SCOPED_TRACE(oneShot ? "one-shot" : "applied");
+        BB_SpawnActor block;
+        block.mParams = record<BuffSpawnActorParams>();
+        block.mParams.placeAlongBearerFacing(0.0f, 2.0f);
+        if (oneShot)
+            EXPECT_EQ(block.execute(mBuff), 1);
+        else
+            block.apply(mBuff);
+        EXPECT_EQ(spawnsOf(actions()), (Lines{"spawn (1.0 0.0 3.0) (1.0 0.0 0.0) 1"}));
+    }
 }
 
 TEST_F(SpawnTest, BuffBlockTeamsByMode)
