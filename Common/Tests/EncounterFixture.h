@@ -4,6 +4,7 @@
 // encounters and one chapter map, each written at its registered offsets.
 #include "Common/DesignData/DesignRecord.h"
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,7 +160,11 @@ public:
              << EncounterChapterMapLayout::kGoalWaveSpread << " i32 " << spec.goalSpread << "\n"
              << EncounterChapterMapLayout::kScoreSpread << " f32 " << spec.scoreSpread << "\n";
         for (uint32_t s = 0; s < 3; ++s) {
-            mOut << EncounterChapterMapLayout::kScoreTargets + 4 * s << " f32 " << spec.scoreTargets[s] << "\n";
+            mOut << EncounterChapterMapLayout::kScoreTargets + 4 * s;
+            if (std::isnan(spec.scoreTargets[s]))
+                mOut << " u32 0x7fc00000\n"; // the source has no NaN literal
+            else
+                mOut << " f32 " << spec.scoreTargets[s] << "\n";
             mOut << EncounterChapterMapLayout::kEnemyTypes + 8 * s << " i32 " << spec.types[s][0] << "\n";
             mOut << EncounterChapterMapLayout::kEnemyTypes + 8 * s + 4 << " i32 " << spec.types[s][1] << "\n";
         }
