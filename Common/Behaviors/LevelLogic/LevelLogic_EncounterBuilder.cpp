@@ -65,6 +65,7 @@ void spawnedOpponentsFilter(G::BlockContextRef, G::ActorQuery& query)
     query.setOption(G::ActorQuery::kSameTeam, false);
     query.setOption(G::ActorQuery::kOtherTeams, true);
     query.addRequiredBuff(Kiv::Base::hashFnv1a("Buff_SpawnedActor_Standard"), false);
+    query.includeStateFlag14(); // option 29
 }
 
 } // namespace ActorFilters
