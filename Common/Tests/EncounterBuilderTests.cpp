@@ -277,6 +277,22 @@ TEST(EncounterComposition, FaultyDataBuildsAFiniteEncounter)
     }
 }
 
+TEST(EncounterComposition, MissingChapterMapComposesNothingWithOneError)
+{
+    EncounterWorld world;
+    world.room(3, 1);
+    world.clearLog();
+    const EncounterPlan plan = composeIn(world);
+    EXPECT_EQ(plan.mGoalWaves, 1);
+    EXPECT_EQ(plan.mEnemyTypes, 0);
+    EXPECT_EQ(plan.mTotal, 0);
+    EXPECT_TRUE(plan.mSpawns.empty());
+    EXPECT_EQ(plan.mWaves, 0);
+    EXPECT_FALSE(plan.mbTimedWaves);
+    // The chapter-map lookup reports the missing record, once per read.
+    EXPECT_EQ(world.lines(Kiv::Base::kLogError).size(), 1u);
+}
+
 TEST(EncounterComposition, LogsTheGeneratedEncounter)
 {
     EncounterWorld world;
