@@ -9,7 +9,12 @@
 #include "Common/Tests/EncounterFixture.h"
 #include "Common/Tests/EncounterWorld.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
@@ -46,7 +51,8 @@ void buildListener(G::CLevelLogic* logic)
     G::ScratchArena scope;
     G::ScratchArena::open(&scope, &logic->mArena);
     for (uint32_t event : {EncounterIds::encounterSpawner_AllEnemiesDefeated, EncounterIds::waveEventId(0),
-                           EncounterIds::waveEventId(1)}) {
+                           EncounterIds::waveEventId(1), EncounterIds::waveEventId(2),
+                           EncounterIds::EndOfWaveReward}) {
         auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
         G::CallbackParams params;
         params.setCallback(&note, static_cast<int32_t>(event));
@@ -58,7 +64,7 @@ void buildListener(G::CLevelLogic* logic)
 
 class EncounterRun {
 public:
-    EncounterRun()
+    explicit EncounterRun(int32_t kind = 1) : mWorld(kind)
     {
         heard().clear();
         Testing::MapSpec map;
@@ -137,6 +143,85 @@ TEST(EncounterRun, WithoutEnemiesItWaitsUntilEndedForcedOrGracefully)
         EXPECT_EQ(heard(), (std::vector<uint32_t>{EncounterIds::waveEventId(0),
                                                   EncounterIds::encounterSpawner_AllEnemiesDefeated}));
         EXPECT_EQ(LevelVariables::getInt(EncounterIds::kScriptVar_EncounterBuilder_CommonCount, -1), 0);
+        EXPECT_EQ(logic.resolve(), nullptr);
+    }
+}
+
+// Stand-ins for spawned enemies: actors of the encounter's tracked set.
+struct Enemies {
+    explicit Enemies(EncounterRun& run) : mpRun(&run)
+    {
+        mpSet = G::componentAs<G::CActorSet>(G::createComponent(run.mWorld.world().mpLevel, G::CActorSet::sTypeIndex));
+        if (mpSet)
+            G::setSlotTag(mpSet, EncounterIds::encounterSpawner_Enemies);
+    }
+    G::CActor* add()
+    {
+        auto* actor = G::componentAs<G::CActor>(G::createComponent(mpRun->mWorld.world().mpLevel, G::CActor::sTypeIndex));
+        if (actor && mpSet)
+            mpSet->add(actor);
+        return actor;
+    }
+    static void kill(G::CActor* actor)
+    {
+        const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
+        G::changeWorldFlags(actor, 0x800, true);
+        Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, actor, static_cast<G::CActor*>(nullptr), int32_t(0),
+                                         0.0f, static_cast<const void*>(&direction));
+    }
+    EncounterRun* mpRun;
+    G::CActorSet* mpSet = nullptr;
+};
+
+void setOwn(G::WeakHandle& handle, uint32_t key, int32_t value)
+{
+    if (auto* logic = G::componentAs<G::CLevelLogic>(handle.resolve()))
+        G::ScriptVariables::applyToTable(&logic->mVariables, 1, key, value);
+}
+
+TEST(EncounterRun, ClearedWavesAdvanceAndTheLastDeathFinishesTheRoom)
+{
+    using namespace EncounterIds;
+    for (const int32_t kind : {1, 10}) {
+        SCOPED_TRACE(kind);
+        EncounterRun run(kind);
+        ASSERT_EQ(run.mLoaded, "");
+        G::WeakHandle logic = run.instantiate(Kiv::Base::hashFnv1a("Rogue_EncounterBuilder"));
+        run.raiseOnAll(LevelLogic_OnInstantiated);
+        run.frame(0.1f);
+        Enemies enemies(run);
+        G::CActor* first = enemies.add();
+        G::CActor* second = enemies.add();
+        ASSERT_TRUE(first && second);
+        // Wave 0's two are out; one enemy of the encounter is still to come.
+        setOwn(logic, encounterSpawner_RemainingEncounterEnemies, 1);
+        Enemies::kill(first);
+        EXPECT_EQ(ownInt(logic, encounterSpawner_RequestedWave), 0); // one still lives
+        Enemies::kill(second);
+        run.frame(0.1f);
+        EXPECT_EQ(ownInt(logic, encounterSpawner_RequestedWave), 1);
+        EXPECT_EQ(ownInt(logic, encounterSpawner_CurrentWave), 1);
+        if (kind == 10) {
+            // A hub waits for the end-of-wave reward to be picked.
+            EXPECT_EQ(heard(), (std::vector<uint32_t>{waveEventId(0), EndOfWaveReward}));
+            run.raiseOnAll(EndOfWaveRewardPicked);
+            run.frame(0.1f);
+            EXPECT_EQ(heard(), (std::vector<uint32_t>{waveEventId(0), EndOfWaveReward, waveEventId(1)}));
+        } else {
+            EXPECT_EQ(heard(), (std::vector<uint32_t>{waveEventId(0), waveEventId(1)}));
+        }
+        EXPECT_EQ(ownInt(logic, encounterSpawner_LastTriggeredWave), 1);
+
+        // The last enemy dies: the encounter count is 0, so the room finishes
+        // after its slow-motion beat.
+        G::CActor* last = enemies.add();
+        setOwn(logic, encounterSpawner_RemainingEncounterEnemies, 0);
+        heard().clear();
+        Enemies::kill(last);
+        for (int i = 0; i < 10; ++i)
+            run.frame(0.1f);
+        ASSERT_FALSE(heard().empty());
+        EXPECT_EQ(heard().back(), encounterSpawner_AllEnemiesDefeated);
         EXPECT_EQ(logic.resolve(), nullptr);
     }
 }
