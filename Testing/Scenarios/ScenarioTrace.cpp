@@ -179,6 +179,11 @@ const std::vector<Scenario>& allScenarios()
          "the entry mode's chapter loader on a host: a loaded state of an ended run in chapter 2 resets the chapter "
          "and the room index and switches to the home lair of the player's stage 0.1 s later",
          &runChapterLoader, nullptr},
+        {"encounter",
+         "a generated two-type encounter on a host: its generated lines, wave events with their ids, counters and "
+         "rank totals per frame as stand-in enemies die, the cleared finish; then the forced and graceful ends and "
+         "a hub mode waiting for its end-of-wave reward",
+         &runEncounter, nullptr},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "

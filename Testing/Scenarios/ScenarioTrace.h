@@ -94,6 +94,7 @@ void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void runHeroCore(ScenarioTrace& trace);
 void runRoomEvents(ScenarioTrace& trace);
 void runChapterLoader(ScenarioTrace& trace);
+void runEncounter(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
 void replayHeroLifetime(ScenarioTrace& trace, const std::string& frames);
