@@ -24,6 +24,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Actions/ActionTeleport.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
@@ -36,7 +37,9 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -233,6 +236,7 @@ struct StepScene {
                                                      });
         if (!scene.loaded())
             return;
+        registerPipelines(true, true); // a role's start-up registers them; without, a hit changes nothing
         std::vector<TestBuff> descriptors;
         for (const char* name : kBuffNames)
             descriptors.push_back({name, 0, 3, true});
@@ -260,6 +264,7 @@ struct StepScene {
     }
     ~StepScene()
     {
+        unregisterPipelines();
         clearBuildingBlockFactories();
         clearTimelineElementFactories();
         LevelLogicBlockRegistry::clear();
@@ -310,6 +315,15 @@ void apply(CActor* target, const char* buff, float duration, int32_t wordA = 0)
         .execute(false);
 }
 
+// Moves the enemy, facing the hero; its navigation agent, which places
+// the actor every frame, keeps the new place.
+void place(CActor* actor, const Kiv::Math::Vector3& at)
+{
+    ActionTeleport(ActorReference(actor), at, {0.0f, 0.0f, -1.0f}, -1, 0.0f).execute(false);
+    if (auto* agent = findChild<CNavAgent>(actor))
+        agent->setPosition(at);
+}
+
 // The ability at the enemy, aimed at its position.
 void play(StepScene& world, const char* ability)
 {
@@ -334,6 +348,8 @@ uint32_t runStep(StepScene& world, ScenarioWatch& watch, uint32_t& frame, float 
         if (running->mStateIndex != CAbility::kStateRunning) {
             trace.line("  frame %u (t %.3f): %s over", i, double(float(i) * delta), ability);
             world.traceHero(trace);
+            if (const auto* combat = findChild<CCombatable>(world.enemy))
+                trace.line("  enemy health %.1f", double(combat->getHealth()));
             return i;
         }
     }
@@ -404,12 +420,12 @@ void runAttackStep(ScenarioTrace& trace)
             world.traceHero(trace);
 
             trace.line("the enemy 4.4 ahead: just beyond the cone");
-            world.enemy->setTransformFromFacing({0.0f, 0.0f, 4.4f}, {0.0f, 0.0f, -1.0f});
+            place(world.enemy, {0.0f, 0.0f, 4.4f});
             play(world, "Zevrakin_Attack_Chain1");
             runStep(world, watch, frame, tick, "Zevrakin_Attack_Chain1", 60);
 
             trace.line("step 3 raises the final strike; under Fire for primaries and strikes");
-            world.enemy->setTransformFromFacing({0.0f, 0.0f, 1.2f}, {0.0f, 0.0f, -1.0f});
+            place(world.enemy, {0.0f, 0.0f, 1.2f});
             apply(world.hero, "Buff_Effect_Primary", -1.0f, int32_t(hashFnv1a("Fire")));
             apply(world.hero, "Buff_Effect_Strike", -1.0f, int32_t(hashFnv1a("Fire")));
             play(world, "Zevrakin_Attack_Chain3");
