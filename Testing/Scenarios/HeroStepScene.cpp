@@ -8,6 +8,8 @@
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
@@ -28,7 +30,9 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/World/CollisionWorld2D.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
@@ -53,6 +57,7 @@
 #include <string>
 #include <vector>
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -106,6 +111,10 @@ const char* eventName(uint32_t event)
                                                                        {"toolStart", "toolEnd"},
                                                                        {"specialStart", "specialEnd"},
                                                                        {"dashStart", "dashEnd"}};
+    if (event == hashFnv1a("OnSpecialStart"))
+        return "OnSpecialStart";
+    if (event == hashFnv1a("OnSpecialEnd"))
+        return "OnSpecialEnd";
     for (uint32_t kind = 0; kind < HeroCore::kAbilityKindCount; ++kind) {
         if (HeroCore::kKindEvents[kind].mStart == event)
             return kNames[kind][0];
@@ -120,6 +129,15 @@ void traceEvent(EvalContext&)
 {
     if (gpTrace)
         gpTrace->line("  %s event %s (%08x)", ScenarioWatch::phase(), eventName(Event), Event);
+}
+
+template <uint32_t Event>
+void listenTo(CBuff* buff)
+{
+    BuffScript* script = buff->appendOperation();
+    script->addTrigger(CustomEventTrigger::fromHash(Event));
+    CallbackBlockParams params{&traceEvent<Event>};
+    script->addBlocks(createBuildingBlocks(hashFnv1a("BB_Callback"), &params));
 }
 
 template <uint32_t Kind>
@@ -156,6 +174,9 @@ void buildProbe(CBuff* buff)
     dealt->addBlocks(createBuildingBlocks(hashFnv1a("BB_Callback"), &dealtParams));
     listen<HeroCore::kKindPrimary>(buff);
     listen<HeroCore::kKindStrike>(buff);
+    listen<HeroCore::kKindSpecial>(buff);
+    listenTo<hashFnv1a("OnSpecialStart")>(buff);
+    listenTo<hashFnv1a("OnSpecialEnd")>(buff);
 }
 
 void buildNothing(CBuff*) {}
@@ -214,6 +235,49 @@ void equip(CActor* actor)
         combat->linkAttributeSet();
 }
 
+
+// The hero's moves (lunges and dashes) are traced as they are ordered, then
+// handed on to the movement controller's own handler.
+MessageHandler gpfnAutoMove = nullptr;
+
+void traceAutoMove(Component* component, uint32_t hash, ...)
+{
+    va_list arguments;
+    va_start(arguments, hash);
+    auto* actor = va_arg(arguments, CActor*);
+    const auto* pointA = va_arg(arguments, const Kiv::Math::Vector3*);
+    const auto* pointB = va_arg(arguments, const Kiv::Math::Vector3*);
+    const double value = va_arg(arguments, double);
+    const uint32_t kind = va_arg(arguments, uint32_t);
+    va_end(arguments);
+    if (gpTrace && pointA)
+        gpTrace->line("  %s move to (%.2f, %.2f) speed %.2f kind %u", ScenarioWatch::phase(), double(pointA->x),
+                      double(pointA->z), value, unsigned(kind));
+    if (gpfnAutoMove)
+        gpfnAutoMove(component, hash, actor, pointA, pointB, value, kind);
+}
+
+// Puts the tracing handler in place of the controller's (restore: back).
+void hookAutoMove(bool restore)
+{
+    ComponentType* type = getComponentType(CMovementControllerAuthoritative::sTypeIndex);
+    if (!type)
+        return;
+    for (uint32_t i = 0; i < type->mMessageHandlerCount; ++i) {
+        if (type->mMessageHandlers[i].mHash != kMsgAutoMoveTo)
+            continue;
+        if (restore) {
+            if (gpfnAutoMove)
+                type->mMessageHandlers[i].mpHandler = gpfnAutoMove;
+            gpfnAutoMove = nullptr;
+        } else if (type->mMessageHandlers[i].mpHandler != &traceAutoMove) {
+            gpfnAutoMove = type->mMessageHandlers[i].mpHandler;
+            type->mMessageHandlers[i].mpHandler = &traceAutoMove;
+        }
+        return;
+    }
+}
+
 } // namespace
 
 const char* buffName(uint32_t hash)
@@ -225,6 +289,15 @@ const char* buffName(uint32_t hash)
 }
 
 void setTrace(ScenarioTrace* trace) { gpTrace = trace; }
+
+void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta)
+{
+    // The world tick's collision step comes before the frame's phases.
+    if (world.navigation())
+        if (CollisionWorld2D* collision = currentCollisionWorld())
+            collision->step();
+    watch.runFrame(world.scene, frame, delta);
+}
 
 Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), &registerSceneComponents), mbNavigation(navigation)
 {
@@ -267,7 +340,7 @@ Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), &registerSc
     if (navigation) {
         NavigationManager* manager = NavigationManager::create();
         NavMeshBuilder builder;
-        builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f);
+        builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f, -0.1f); // the mesh surface comes out 0.1 above the floor
         builder.setCellSize(0.25f);
         mMeshBlob = builder.buildBlob();
         if (!manager || mMeshBlob.empty())
@@ -279,14 +352,23 @@ Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), &registerSc
         if (slot == -1 || !mover)
             return;
         mover->setNavMeshSlot(slot);
+        // The mover moves the hero; the archetype's idle agent would put it back.
+        if (auto* agent = findChild<CNavAgent>(hero))
+            freeComponentNow(agent);
+        hookAutoMove(false);
+        // The enemy's body in the collision world, for the hitbox the special carries.
+        if (auto* body = static_cast<CPhysicsSimActor*>(createComponent(enemy, CPhysicsSimActor::sTypeIndex)))
+            body->init(0.5f, 1.0f);
     }
     mbReady = true;
 }
 
 Scene::~Scene()
 {
-    if (mbNavigation)
+    if (mbNavigation) {
+        hookAutoMove(true);
         NavigationManager::destroy();
+    }
     unregisterPipelines();
     clearBuildingBlockFactories();
     clearTimelineElementFactories();
@@ -341,9 +423,9 @@ void apply(CActor* target, const char* buff, float duration, int32_t wordA)
 }
 
 // The navigation agent places the actor every frame: it takes the new place.
-void place(CActor* actor, const Kiv::Math::Vector3& at)
+void place(CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing)
 {
-    ActionTeleport(ActorReference(actor), at, {0.0f, 0.0f, -1.0f}, -1, 0.0f).execute(false);
+    ActionTeleport(ActorReference(actor), at, facing, -1, 0.0f).execute(false);
     if (auto* agent = findChild<CNavAgent>(actor))
         agent->setPosition(at);
 }
@@ -367,7 +449,7 @@ uint32_t runStep(Scene& world, ScenarioWatch& watch, uint32_t& frame, float delt
         return 0;
     }
     for (uint32_t i = 1; i <= limit; ++i) {
-        watch.runFrame(world.scene, ++frame, delta);
+        step(world, watch, ++frame, delta);
         if (running->mStateIndex != CAbility::kStateRunning) {
             trace.line("  frame %u (t %.3f): %s over", i, double(float(i) * delta), ability);
             world.traceHero(trace);

@@ -47,6 +47,7 @@ struct Scene {
     Kiv::Gameplay::CAbility* ability(const char* name) const;
     void traceHero(ScenarioTrace& trace) const;
     void traceEnemy(ScenarioTrace& trace) const;
+    bool navigation() const { return mbNavigation; }
 
     ActorScene scene;
     Kiv::Gameplay::CActor* hero = nullptr;
@@ -61,8 +62,12 @@ private:
 // Applies the buff to the target for the duration (-1 without end), word A
 // as its first integer.
 void apply(Kiv::Gameplay::CActor* target, const char* buff, float duration, int32_t wordA = 0);
-// Moves the actor, facing -z, through a teleport its navigation agent keeps.
-void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at);
+// Moves the actor, facing the direction (-z by default), through a teleport
+// its navigation agent keeps.
+void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at,
+           const Kiv::Math::Vector3& facing = {0.0f, 0.0f, -1.0f});
+// One frame of the length; with navigation the collision world steps first.
+void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta);
 // The hero plays the ability at the enemy, aimed at its position.
 void play(Scene& world, const char* ability);
 // Runs frames of the length until the ability stops (at most the count),

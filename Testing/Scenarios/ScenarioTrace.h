@@ -96,6 +96,8 @@ void runRoomEvents(ScenarioTrace& trace);
 void runChapterLoader(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
+void runZevrakin(ScenarioTrace& trace);
+void replayZevrakin(ScenarioTrace& trace, const std::string& frames);
 void replayHeroLifetime(ScenarioTrace& trace, const std::string& frames);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
 void runDamage(ScenarioTrace& trace);

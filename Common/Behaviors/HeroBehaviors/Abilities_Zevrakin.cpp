@@ -356,7 +356,8 @@ void buildSpecial(G::CAbility* ability)
     G::AbilityIfParams dash;
     dash.mpCondition = inArena<HubLikeMode>();
     G::DashParams move;
-    move.setDestinationCallback(&zevrakinSpecialDestination, kSpecialDistance, false).setSpeed(kSpecialSpeed);
+    // The callback gives the stroke's end; no further offset along the path.
+    move.setDestinationCallback(&zevrakinSpecialDestination, 0.0f, false).setSpeed(kSpecialSpeed);
     move.setMaximumDistance(kSpecialMaximum).setSkipWallCheck(false).setWideWallCheck();
     G::DashParams clamped = move;
     move.setFollowNavMesh(false);
