@@ -16,6 +16,7 @@
 // among them).
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -114,7 +115,9 @@ void runAttackStep(ScenarioTrace& trace)
             apply(world.hero, "Buff_Effect_Strike", -1.0f, int32_t(hashFnv1a("Fire")));
             play(world, "Zevrakin_Attack_Chain3");
             world.traceHero(trace);
+            traceEffects(trace);
             runStep(world, watch, frame, tick, "Zevrakin_Attack_Chain3", 60);
+            traceEffects(trace);
             trace.line("  enemy buffs%s", world.buffsOf(world.enemy).c_str());
 
             trace.line("the chain after a dash: the dash attack, then step 2 within its tracker");
@@ -138,6 +141,12 @@ void runAttackStep(ScenarioTrace& trace)
             apply(world.hero, "Buff_PrimaryComboTracker_3", 0.5f);
             world.traceHero(trace);
 
+            trace.line("the element buffs end");
+            for (const char* name : {"Buff_Effect_Primary", "Buff_Effect_Strike"})
+                ActionCancelBuff(ActorReference(world.hero), hashFnv1a(name)).execute(false);
+            step(world, watch, ++frame, tick);
+            world.traceHero(trace);
+            traceEffects(trace);
             trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
             PeerInfoManager::removeAll();
         }

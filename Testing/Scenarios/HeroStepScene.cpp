@@ -8,6 +8,10 @@
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Client/Presentation/PresentationBlocks.h"
+#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivParticles/EffectInstance.h"
+#include "KivSound/SoundEvents.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -203,6 +207,7 @@ void linkScenarioBuffs()
 void registerSceneComponents(ComponentRegistry& registry)
 {
     registerGameplayComponents(registry);
+    registerPresentationComponents(registry);
     registerSolvaneComponents(registry);
 }
 
@@ -321,6 +326,7 @@ Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), &registerSc
     registerSharedBlocks();
     if (authority)
         registerAuthorityBlocks();
+    registerPresentationFactories(); // both ends show what they play
     HeroCore::linkDefinitions();
     Zevrakin::linkDefinitions();
     linkScenarioBuffs();
@@ -365,6 +371,9 @@ Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), &registerSc
 
 Scene::~Scene()
 {
+    Kiv::Particles::releaseAllEffects();
+    Kiv::Sound::clearStartedEvents();
+    Kiv::Sound::resetGlobalParameters();
     if (mbNavigation) {
         hookAutoMove(true);
         NavigationManager::destroy();
@@ -407,6 +416,19 @@ void Scene::traceHero(ScenarioTrace& trace) const
     trace.line("  hero at (%.2f, %.2f) facing (%.2f, %.2f) ability locks %d buffs%s", double(hero->getPosition().x),
                double(hero->getPosition().z), double(hero->getForward().x), double(hero->getForward().z),
                set ? set->mBlockCount : -1, buffsOf(hero).c_str());
+}
+
+void traceEffects(ScenarioTrace& trace)
+{
+    trace.line("  PARAM_PRIMARY_GLOBAL %.0f PARAM_STRIKE_GLOBAL %.0f", double(Kiv::Sound::globalParameter("PARAM_PRIMARY_GLOBAL")),
+               double(Kiv::Sound::globalParameter("PARAM_STRIKE_GLOBAL")));
+    for (const Kiv::Particles::EffectInstance* effect : Kiv::Particles::liveEffects()) {
+        if (effect->state() == Kiv::Particles::EffectState::Dead)
+            continue;
+        trace.line("  effect %s alpha %.2f radius %.2f option %u%s", effect->mPath.c_str(),
+                   double(effect->mInputs.alpha()), double(effect->mInputs.mRadius), unsigned(effect->sortField()),
+                   effect->state() == Kiv::Particles::EffectState::Stopping ? " stopping" : "");
+    }
 }
 
 void Scene::traceEnemy(ScenarioTrace& trace) const

@@ -68,6 +68,9 @@ void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at,
            const Kiv::Math::Vector3& facing = {0.0f, 0.0f, -1.0f});
 // One frame of the length; with navigation the collision world steps first.
 void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta);
+// The sound layer's primary and strike globals and the effects that still
+// play (path, alpha, radius, option).
+void traceEffects(ScenarioTrace& trace);
 // The hero plays the ability at the enemy, aimed at its position.
 void play(Scene& world, const char* ability);
 // Runs frames of the length until the ability stops (at most the count),
