@@ -194,6 +194,11 @@ const std::vector<Scenario>& allScenarios()
          "interrupted, an enemy in and just beyond the cone, the final strike under Fire, the tracker's re-apply; "
          "every frame the peer receives in hex",
          &runAttackStep, nullptr},
+        {"zevrakin",
+         "Zevrakin on a host with one remote peer on a flat floor: the chain by press timing, the dash attack after "
+         "a dash, the steps' damage and knockback, the lunge's reach, the special with its self-projectile, under the "
+         "mastery and cancelled early; every frame the peer receives in hex; its frames replay in a client world",
+         &runZevrakin, &replayZevrakin},
         {"ability_queue",
          "a player's press while the ability is busy waits in the controller's request queue, is retried every "
          "frame and plays once the first cast ends; a later press outwaits the queue; its frames replay in a client "

@@ -97,6 +97,8 @@ void runChapterLoader(ScenarioTrace& trace);
 void runEncounter(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
+void runZevrakin(ScenarioTrace& trace);
+void replayZevrakin(ScenarioTrace& trace, const std::string& frames);
 void replayHeroLifetime(ScenarioTrace& trace, const std::string& frames);
 void replayMatch(ScenarioTrace& trace, const std::string& frames);
 void runDamage(ScenarioTrace& trace);

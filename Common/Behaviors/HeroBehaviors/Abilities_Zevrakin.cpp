@@ -67,17 +67,6 @@ constexpr float kSpecialSpeed = 60.0f;
 constexpr float kSpecialMaximum = 8.0f;
 constexpr float kCoincide = 0.01f;
 
-// The records of the elements the engine's presentation and camera give.
-struct AttachPfxRecord {
-    uint32_t mEffectId;
-    uint8_t mbAttach;
-};
-struct PausePfxRecord {
-    float mDuration;
-    uint32_t mEffectId;
-    uint32_t mArgument;
-};
-
 enum Step : uint32_t { kChain1, kChain2, kChain3, kDashAttack };
 
 struct StepSpec {
@@ -213,7 +202,7 @@ void buildStep(G::CAbility* ability, Step step)
     G::ShakeCameraParams shake;
     fillShake(shake, step == kChain3 ? 1 : 0, true);
     G::LockAnimationsParams freeze{0.15f, 0, 1};
-    PausePfxRecord pause{0.15f, kStepEffects[step], 0};
+    G::PausePfxParams pause{0.15f, kStepEffects[step], 0};
     switch (step) {
     case kChain1:
         appendOnHitElements(onHit, ElementRecord{kDealDamage, &damage}, ElementRecord{kShakeCamera, &shake},
@@ -232,7 +221,7 @@ void buildStep(G::CAbility* ability, Step step)
 
     G::ValueSource recovery;
     recovery.setValue(G::makeFloatValue(spec.mRecovery));
-    AttachPfxRecord release{kStepEffects[step], 0};
+    G::AttachPfxParams release{kStepEffects[step], 0};
     G::ApplyBuffParams tracker = ownerBuff(spec.mpTracker ? spec.mpTracker : "", spec.mTrackerSeconds, false);
     G::LockAbilitiesElementParams unlock{0};
     G::LockMovementElementParams unlockMove{0, 0};
@@ -356,7 +345,8 @@ void buildSpecial(G::CAbility* ability)
     G::AbilityIfParams dash;
     dash.mpCondition = inArena<HubLikeMode>();
     G::DashParams move;
-    move.setDestinationCallback(&zevrakinSpecialDestination, kSpecialDistance, false).setSpeed(kSpecialSpeed);
+    // The callback gives the stroke's end; no further offset along the path.
+    move.setDestinationCallback(&zevrakinSpecialDestination, 0.0f, false).setSpeed(kSpecialSpeed);
     move.setMaximumDistance(kSpecialMaximum).setSkipWallCheck(false).setWideWallCheck();
     G::DashParams clamped = move;
     move.setFollowNavMesh(false);
@@ -367,7 +357,7 @@ void buildSpecial(G::CAbility* ability)
         dash.mElse.append(onMesh);
     G::ValueSource stroke2;
     stroke2.setValue(G::makeFloatValue(0.2f));
-    AttachPfxRecord release{kSpecialEffect, 0};
+    G::AttachPfxParams release{kSpecialEffect, 0};
     G::CustomBuffEventParams ended;
     ended.mEvent = hashFnv1a("OnSpecialEnd");
     ended.mTarget = 2;

@@ -39,4 +39,10 @@ bool CGameCamera::withdraw(uint32_t id)
     return false;
 }
 
+void CGameCamera::shake(const CameraShake& shake)
+{
+    mLastShake = shake;
+    ++mShakeCount;
+}
+
 } // namespace Kiv::Gameplay

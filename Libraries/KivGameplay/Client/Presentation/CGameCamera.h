@@ -35,6 +35,12 @@ struct CameraEntry {
     WeakHandle mFocus;
 };
 
+// The last shake asked of the camera: its kind and the four values as given.
+struct CameraShake {
+    uint32_t mKind = 0;
+    float mValues[4] = {};
+};
+
 class CGameCamera : public Component {
 public:
     static uint32_t sTypeIndex;
@@ -50,7 +56,12 @@ public:
     bool withdraw(uint32_t id);
     const CameraEntry* top() const { return mEntryCount ? &mEntries[mEntryCount - 1] : nullptr; }
 
+    // Takes the shake as given and counts it.
+    void shake(const CameraShake& shake);
+
     CameraOverride mOverride;
+    CameraShake mLastShake;
+    uint32_t mShakeCount = 0;
     uint32_t mOverrideWrites = 0;
     CameraEntry mEntries[kMaxEntries];
     uint32_t mEntryCount = 0;

@@ -3,7 +3,9 @@
 // (CParticleFX, the running instance of a ".pfx" file, attached to the actor
 // it plays on or standing in the world) and a sound emitter (CSoundEmitter,
 // one FMOD event, following its actor or left where it started). Headless
-// they keep what was asked and whether it still plays.
+// they keep what was asked and whether it still plays; an effect owns the
+// particle library's instance it was spawned with, a sound emitter's start
+// is recorded by the sound layer.
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
@@ -23,17 +25,34 @@ public:
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
 
+    CParticleFX() = default;
+    // Releases the instance.
+    ~CParticleFX();
+    CParticleFX(const CParticleFX&) = delete;
+    CParticleFX& operator=(const CParticleFX&) = delete;
+
     // Stops the effect: at once, or letting its particles run out.
     void stop(bool immediately);
+    // The effect stops following its actor and plays out where it is.
+    void detach();
+    // Holds the effect's playback for the seconds (the longer hold wins).
+    void pause(float seconds);
 
     const char* mpPath = nullptr;
     Kiv::Particles::EffectInstance* mpInstance = nullptr; // null while no instance is loaded
     Kiv::Math::Vector3 mPosition{0.0f, 0.0f, 0.0f};
     uint32_t mColour = 0xff000000u;
+    uint32_t mEffectId = 0; // the id an ability registered it under (0: none)
+    float mPausedFor = 0.0f;
     uint8_t mFlags = 0;
     uint8_t mbPlaying = 1;
     uint8_t mbStoppedAtOnce = 0;
+    uint8_t mbFollowing = 0;
 };
+
+// The actor's latest effect registered under the id; null for an id of 0
+// or none.
+CParticleFX* findEffect(Component* actor, uint32_t effectId);
 
 class CSoundEmitter : public Component, public WeakTarget {
 public:

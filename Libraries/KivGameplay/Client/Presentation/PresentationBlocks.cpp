@@ -17,6 +17,11 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/TypedValue.h"
+#include "KivParticles/EffectInstance.h"
+#include "KivSound/SoundEvents.h"
+
+#include <cstring>
+#include <vector>
 
 namespace Kiv::Gameplay {
 
@@ -28,7 +33,18 @@ float floatOr(const TypedValue32& value, Context& context, float fallback)
     return value.isSet() ? TypedValueDetail::evaluateWord(value, context, nullptr).asFloat() : fallback;
 }
 
-CParticleFX* startEffect(CActor* actor, const PfxParams& params)
+// 1 for an actor on another team than the local player's actor, else 0.
+float allyEnemyOf(const CActor* actor)
+{
+    const CActor* local = ActorHelpers::getLocalPlayerActor(0);
+    return actor && local && actor->mTeam != local->mTeam ? 1.0f : 0.0f;
+}
+
+// The effect on the actor, with its instance from the particle library fed
+// the record's inputs: colour (alpha times 255 as its fourth byte), radius,
+// size, lifetime ("Duration", -1 unlimited) and the option (sort) value.
+template <class Context>
+CParticleFX* startEffect(CActor* actor, const PfxParams& params, Context& context)
 {
     if (!actor)
         return nullptr;
@@ -40,6 +56,20 @@ CParticleFX* startEffect(CActor* actor, const PfxParams& params)
     effect->mColour = uint32_t(params.mColor[0]) | uint32_t(params.mColor[1]) << 8 |
                       uint32_t(params.mColor[2]) << 16 | uint32_t(params.mColor[3]) << 24;
     effect->mFlags = params.mFlags;
+    effect->mbFollowing = (params.mFlags & kPfxFollow) ? 1 : 0;
+    Kiv::Particles::EffectInstance* instance = Kiv::Particles::spawnEffect(params.mpPath);
+    instance->mInputs.mColor = effect->mColour;
+    if (params.mAlpha.isSet())
+        instance->mInputs.setAlpha(floatOr(params.mAlpha, context, 1.0f));
+    effect->mColour = instance->mInputs.mColor;
+    instance->mInputs.mAllyEnemy = allyEnemyOf(actor);
+    instance->mInputs.mRadius = floatOr(params.mRadius, context, 0.0f);
+    instance->mInputs.mSizeXY[0] = params.mSize[0];
+    instance->mInputs.mSizeXY[1] = params.mSize[1];
+    instance->mDuration = floatOr(params.mDuration, context, -1.0f);
+    instance->mbKillAtEnd = (params.mFlags & kPfxKillAtEnd) != 0;
+    applySortValue(params, *instance);
+    effect->mpInstance = instance;
     return effect;
 }
 
@@ -50,6 +80,8 @@ void stopEffect(WeakHandle& handle, const PfxParams& params)
     handle.reset();
 }
 
+// The emitter, and the event's start with its global and event parameters
+// handed to the sound layer.
 CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positional)
 {
     const bool attach = positional && (params.mFlags & kSoundFollow);
@@ -63,6 +95,12 @@ CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positio
     emitter->mbFollows = attach ? 1 : 0;
     if (actor)
         emitter->mPosition = actor->getPosition();
+    std::vector<Kiv::Sound::EventParameter> parameters;
+    for (const SoundParameterList* list : {&params.mGlobalParameters, &params.mEventParameters})
+        for (uint32_t i = 0; i < list->count(); ++i)
+            if ((*list)[i].mpName)
+                parameters.push_back({(*list)[i].mpName, (*list)[i].mValue});
+    Kiv::Sound::startEvent(emitter->mpEvent, parameters, attach);
     return emitter;
 }
 
@@ -175,8 +213,10 @@ void AB_LockAnimations::update(TimelineContext& context)
 void AB_PlayPfx::update(TimelineContext& context)
 {
     stopEffect(mEffect, mParams);
-    if (CParticleFX* effect = startEffect(context.getOwnerActor(), mParams))
+    if (CParticleFX* effect = startEffect(context.getOwnerActor(), mParams, context)) {
+        effect->mEffectId = mParams.mHandleVariable;
         mEffect.set(effect);
+    }
 }
 
 void AB_PlayPfx::finish(TimelineContext&) { stopEffect(mEffect, mParams); }
@@ -231,6 +271,45 @@ void AB_OverrideCamera::update(TimelineContext& context)
     else if ((mParams.mFlags & 2) && context.mpAbility)
         record.mFollow = context.mpAbility->mTarget;
     ++camera->mOverrideWrites;
+}
+
+void AB_AttachPfx::update(TimelineContext& context)
+{
+    if (mParams.mbAttach)
+        return;
+    if (CParticleFX* effect = findEffect(context.getOwnerActor(), mParams.mEffectId))
+        effect->detach();
+}
+
+void AB_ShakeCamera::update(TimelineContext& context)
+{
+    if (mParams.mPresetTier >= LevelShakeCameraParams::kNoTier)
+        return;
+    CameraShake shake;
+    shake.mKind = mParams.mShakeKind;
+    std::memcpy(shake.mValues, mParams.mValues, sizeof(shake.mValues));
+    if (PresentationLog::isOn())
+        PresentationLog::note("camera shake tier %u kind %u values %.3f %.3f %.3f %.3f on %012llx",
+                              unsigned(mParams.mPresetTier), unsigned(shake.mKind), double(shake.mValues[0]),
+                              double(shake.mValues[1]), double(shake.mValues[2]), double(shake.mValues[3]),
+                              idOf(context.getOwnerActor()));
+    if (!isFirstLocalPlayer(context.getOwnerActor()))
+        return;
+    if (CGameCamera* camera = CGameCamera::ofLocalPlayer(0))
+        camera->shake(shake);
+}
+
+void AB_PausePfx::update(TimelineContext& context)
+{
+    CActor* owner = context.getOwnerActor();
+    if (!owner)
+        return;
+    if (mParams.mEffectId == 0) {
+        sendToChildren(owner, PausePfxParams::kMsgPausePfx, double(mParams.mDuration), mParams.mArgument);
+        return;
+    }
+    if (CParticleFX* effect = findEffect(owner, mParams.mEffectId))
+        effect->pause(mParams.mDuration);
 }
 
 // ---- buff blocks ---------------------------------------------------------------
@@ -334,7 +413,7 @@ void BB_OverrideCamera::remove(EvalContext&)
 
 int32_t BB_PlayPfx::execute(EvalContext& context)
 {
-    CParticleFX* effect = startEffect(context.getBearer(), mParams);
+    CParticleFX* effect = startEffect(context.getBearer(), mParams, context);
     if (effect)
         effect->mColour = colourOf(mParams, context);
     notePfx("start", context.getBearer(), mParams, effect);
@@ -344,7 +423,7 @@ int32_t BB_PlayPfx::execute(EvalContext& context)
 void BB_PlayPfx::apply(EvalContext& context)
 {
     stopEffect(mEffect, mParams);
-    CParticleFX* effect = startEffect(context.getBearer(), mParams);
+    CParticleFX* effect = startEffect(context.getBearer(), mParams, context);
     if (effect) {
         effect->mColour = colourOf(mParams, context);
         mEffect.set(effect);
@@ -397,6 +476,9 @@ void registerPresentationFactories()
     registerTimelineElement(AB_Sound3D::kHash, &makeTimelineElement<AB_Sound3D, SoundParams>);
     registerTimelineElement(AB_OverrideCamera::kHash,
                             &makeTimelineElement<AB_OverrideCamera, OverrideCameraParams>);
+    registerTimelineElement(AB_AttachPfx::kHash, &makeTimelineElement<AB_AttachPfx, AttachPfxParams>);
+    registerTimelineElement(AB_ShakeCamera::kHash, &makeTimelineElement<AB_ShakeCamera, ShakeCameraParams>);
+    registerTimelineElement(AB_PausePfx::kHash, &makeTimelineElement<AB_PausePfx, PausePfxParams>);
     registerBuildingBlock(BB_HideMesh::kHash, &makeBuffBlock<BB_HideMesh, HideMeshParams>);
     registerBuildingBlock(BB_HidePlaque::kHash, &makeBuffBlock<BB_HidePlaque, HidePlaqueParams>);
     registerBuildingBlock(BB_ConfigMesh::kHash, &makeBuffBlock<BB_ConfigMesh, ConfigMeshParams>);

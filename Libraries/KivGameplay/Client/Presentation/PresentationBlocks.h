@@ -93,6 +93,33 @@ public:
     OverrideCameraParams mParams;
 };
 
+// An effect the ability registered under an id stops following the owner
+// (attach false) and plays out where it is; attach true leaves it.
+class AB_AttachPfx : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0xcbffeeb0;
+    void update(TimelineContext& context) override;
+    AttachPfxParams mParams;
+};
+
+// The shake the record's preset gives, for the local player's camera (the
+// values as given); a record without a tier shakes nothing.
+class AB_ShakeCamera : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0x7132c0fc;
+    void update(TimelineContext& context) override;
+    ShakeCameraParams mParams;
+};
+
+// Holds the effect registered under the id for the duration; with id 0 the
+// pause message goes to the owner's components instead.
+class AB_PausePfx : public TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0x85a02bab;
+    void update(TimelineContext& context) override;
+    PausePfxParams mParams;
+};
+
 class BB_HideMesh : public BuildingBlock {
 public:
     static constexpr uint32_t kHash = 0x3b036877;

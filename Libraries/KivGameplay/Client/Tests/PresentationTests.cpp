@@ -16,6 +16,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivParticles/EffectInstance.h"
+#include "KivSound/SoundEvents.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -271,4 +273,137 @@ TEST_F(PresentationTest, AnEffectRefreshedInPlaceTakesItsColourAgainAndTheLogSee
     EXPECT_EQ(gLogged[6].rfind("sound2d event:/Test/Flat", 0), 0u);
     EXPECT_EQ(gLogged[7].rfind("sound3d event:/Test/Placed", 0), 0u);
     gAlpha = 255;
+}
+
+TEST_F(PresentationTest, AnEffectStartSpawnsAnInstanceFedTheRecordsInputs)
+{
+    const size_t before = Kiv::Particles::liveEffects().size();
+    AB_PlayPfx play;
+    play.mParams.setPath("build://Effects/Test/Hand.pfx").setJoint("AttackPowersL").setFollow(true);
+    play.mParams.setRadius(0.5f).setColor(0x2080ff).setAlpha(0.3f).setSortValue(3).setSize(1.5f, 2.0f).setDuration(-1.0f);
+    TimelineContext ability = timeline();
+    play.update(ability);
+    ASSERT_EQ(Kiv::Particles::liveEffects().size(), before + 1);
+    const Kiv::Particles::EffectInstance* instance = Kiv::Particles::liveEffects().back();
+    EXPECT_EQ(instance->mPath, "build://Effects/Test/Hand.pfx");
+    EXPECT_FLOAT_EQ(instance->mInputs.mRadius, 0.5f);
+    EXPECT_EQ(instance->mInputs.mColor, (uint32_t(0.3f * 255.0f) << 24) | 0x2080ffu);
+    EXPECT_FLOAT_EQ(instance->mInputs.mSizeXY[0], 1.5f);
+    EXPECT_FLOAT_EQ(instance->mInputs.mSizeXY[1], 2.0f);
+    EXPECT_FLOAT_EQ(instance->mInputs.mAllyEnemy, 0.0f);
+    EXPECT_FLOAT_EQ(instance->mDuration, -1.0f) << "unlimited";
+    EXPECT_EQ(instance->sortField(), 3u);
+
+    // The ability's end stops it; the component's end releases the instance.
+    play.finish(ability);
+    EXPECT_EQ(instance->state(), Kiv::Particles::EffectState::Dead) << "kill at end is the default";
+    Component* effect = findChildOfType(mpActor, CParticleFX::sTypeIndex);
+    ASSERT_NE(effect, nullptr);
+    freeComponentNow(effect);
+    EXPECT_EQ(Kiv::Particles::liveEffects().size(), before);
+
+    // An effect on another team than the local player's is marked an enemy's.
+    CActor* other = mScene.spawnStandard("PresentedActor", {3, 0, 0}, {1, 0, 0});
+    ASSERT_NE(other, nullptr);
+    mpActor->mTeam = 1;
+    other->mTeam = 2;
+    ActorHelpers::setLocalPlayerActor(other, 0, 0);
+    BB_PlayPfx buffEffect;
+    buffEffect.mParams.setPath("build://Effects/Test/Mark.pfx").setDuration(2.0f);
+    EvalContext context = onActor();
+    buffEffect.apply(context);
+    ASSERT_EQ(Kiv::Particles::liveEffects().size(), before + 1);
+    EXPECT_FLOAT_EQ(Kiv::Particles::liveEffects().back()->mInputs.mAllyEnemy, 1.0f);
+    EXPECT_FLOAT_EQ(Kiv::Particles::liveEffects().back()->mDuration, 2.0f);
+}
+
+TEST_F(PresentationTest, RegisteredEffectsAreLetGoAndHeldByTheirId)
+{
+    constexpr uint32_t kId = 0xeeafd730;
+    AB_PlayPfx play;
+    play.mParams.setPath("build://Effects/Test/Swing.pfx").setAttachOrigin().setFollow(true).setHandleVariable(kId);
+    TimelineContext ability = timeline();
+    play.update(ability);
+    CParticleFX* effect = findEffect(mpActor, kId);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->mbFollowing, 1);
+    EXPECT_EQ(findEffect(mpActor, 0), nullptr) << "id 0 names no effect";
+    EXPECT_EQ(findEffect(mpActor, kId + 1), nullptr);
+
+    struct AttachCase {
+        uint8_t attach;
+        uint32_t id;
+        uint8_t following;
+    };
+    const AttachCase attachCases[] = {{1, kId, 1}, {0, kId + 1, 1}, {0, kId, 0}};
+    for (const AttachCase& c : attachCases) {
+        AB_AttachPfx attach;
+        attach.mParams = {c.id, c.attach};
+        attach.update(ability);
+        EXPECT_EQ(effect->mbFollowing, c.following) << "attach " << int(c.attach) << " id " << c.id;
+    }
+
+    AB_PausePfx pause;
+    pause.mParams = {0.15f, kId, 0};
+    pause.update(ability);
+    EXPECT_FLOAT_EQ(effect->mPausedFor, 0.15f);
+    pause.mParams.mDuration = 0.05f;
+    pause.update(ability);
+    EXPECT_FLOAT_EQ(effect->mPausedFor, 0.15f) << "the longer hold wins";
+    pause.mParams = {0.3f, 0, 7};
+    pause.update(ability); // the broadcast form reaches the components, not this effect
+    EXPECT_FLOAT_EQ(effect->mPausedFor, 0.15f);
+}
+
+TEST_F(PresentationTest, CameraShakesHandThePresetsValuesToTheLocalPlayersCamera)
+{
+    auto* camera = static_cast<CGameCamera*>(createComponent(mpActor, CGameCamera::sTypeIndex));
+    ASSERT_NE(camera, nullptr);
+    ActorHelpers::setLocalPlayerActor(mpActor, 0, 0);
+    TimelineContext ability = timeline();
+    for (uint32_t tier = 0; tier < ShakePreset::kTierCount; ++tier) {
+        AB_ShakeCamera shake;
+        ShakePreset::apply(shake.mParams, tier, true);
+        shake.update(ability);
+        EXPECT_EQ(camera->mShakeCount, tier + 1);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(camera->mLastShake.mValues[i], ShakePreset::kValues[tier][i]) << "tier " << tier;
+    }
+    // No tier (a clear enable flag, or a tier above 3): no shake.
+    AB_ShakeCamera none;
+    ShakePreset::apply(none.mParams, LevelShakeCameraParams::kNoTier, true);
+    none.update(ability);
+    EXPECT_EQ(camera->mShakeCount, ShakePreset::kTierCount);
+    // Another actor's ability does not shake the local player's camera.
+    ActorHelpers::clearLocalPlayers();
+    AB_ShakeCamera other;
+    ShakePreset::apply(other.mParams, 1, true);
+    other.update(ability);
+    EXPECT_EQ(camera->mShakeCount, ShakePreset::kTierCount);
+}
+
+TEST_F(PresentationTest, SoundStartsReachTheSoundLayerWithTheirParameters)
+{
+    Kiv::Sound::clearStartedEvents();
+    Kiv::Sound::resetGlobalParameters();
+    AB_Sound3D follow;
+    follow.mParams.setFMODEventPath("event:/Test/Swing");
+    TimelineContext ability = timeline();
+    follow.update(ability);
+    BB_Sound2D parameter;
+    parameter.mParams.setFMODEventPath("event:/DEBUG/DEBUG_PARAMETER_GLOBAL");
+    parameter.mParams.addGlobalParameter("PARAM_PRIMARY_GLOBAL", 2.0f);
+    EvalContext context = onActor();
+    parameter.execute(context);
+    const std::vector<Kiv::Sound::StartedEvent>& started = Kiv::Sound::startedEvents();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].mPath, "event:/Test/Swing");
+    EXPECT_TRUE(started[0].mbFollowing);
+    EXPECT_TRUE(started[0].mParameters.empty());
+    EXPECT_EQ(started[1].mPath, "event:/DEBUG/DEBUG_PARAMETER_GLOBAL");
+    EXPECT_FALSE(started[1].mbFollowing);
+    ASSERT_EQ(started[1].mParameters.size(), 1u);
+    EXPECT_FLOAT_EQ(Kiv::Sound::globalParameter("PARAM_PRIMARY_GLOBAL"), 2.0f);
+    Kiv::Sound::clearStartedEvents();
+    Kiv::Sound::resetGlobalParameters();
 }

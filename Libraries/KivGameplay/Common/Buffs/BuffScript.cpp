@@ -10,7 +10,9 @@ BuffScript::~BuffScript()
     }
     mpLastTrigger = nullptr;
     mTriggerCount = 0;
-    mBlocks = BuildingBlockList();
+    // The blocks live in the buff's arena, but some hold memory of their own
+    // (a sound's parameter list): their destructors run here.
+    mBlocks.clear();
 }
 
 BuffScript* BuffScript::create(Component* owner)

@@ -171,6 +171,23 @@ struct ShakeCameraParams : LevelShakeCameraParams {
     uint32_t mMode = 0;
 };
 
+// An ability's effect, registered under an id, let go of its actor (attach
+// false) or left as it is (attach true).
+struct AttachPfxParams {
+    uint32_t mEffectId = 0;
+    uint8_t mbAttach = 0;
+};
+
+// An ability's effect, registered under an id, held for the duration; with
+// id 0 the pause message goes to the owner's components with the argument.
+struct PausePfxParams {
+    static constexpr uint32_t kMsgPausePfx = 0x447d06f3; // (double duration, u32 argument)
+
+    float mDuration = 0.0f;
+    uint32_t mEffectId = 0;
+    uint32_t mArgument = 0;
+};
+
 // The four shake tiers.
 struct ShakePreset {
     static constexpr uint32_t kTierCount = 4;

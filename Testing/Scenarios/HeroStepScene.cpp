@@ -1,0 +1,486 @@
+// The hero-step scenes: the fixture, the listener buff and the step runner.
+#include "Testing/Scenarios/HeroStepScene.h"
+
+#include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/HeroBehaviors/Abilities_Zevrakin.h"
+#include "Common/Behaviors/HeroCore/AbilityEffects.h"
+#include "Common/Behaviors/HeroCoreBuffs.h"
+#include "Common/Components/SolvaneComponents.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Client/Presentation/PresentationBlocks.h"
+#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivParticles/EffectInstance.h"
+#include "KivSound/SoundEvents.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Actions/ActionTeleport.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Buffs/DamageTriggers.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/CNavAgent.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/DamagePipeline.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Components/CPhysicsSimActor.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/World/CollisionWorld2D.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/NavMeshBuilder.h"
+#include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/ScenarioProbe.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/TimeHooks.h"
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing::HeroStep {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Solvane;
+using Kiv::Base::hashFnv1a;
+
+
+const char* const kBuffNames[] = {
+    "Buff_AbilityEffect_PrimaryAttackTrigger",
+    "Buff_AbilityEffect_FinalStrikeTrigger",
+    "Buff_Engaged",
+    "Buff_PlayingExclusiveAbility",
+    "Buff_PrimaryComboTracker_1",
+    "Buff_PrimaryComboTracker_2",
+    "Buff_PrimaryComboTracker_3",
+    "Buff_Knockback_Marker",
+    "Buff_DashMarker",
+    "Buff_Effect_Primary",
+    "Buff_Effect_Strike",
+    "Buff_PrimaryEffect_Fire",
+    "Buff_AbilityEffect_Fire",
+    "Buff_Zevrakin_PreDashAttack_Effect",
+    "Buff_AbilityEffect_SpecialTrigger",
+    "Buff_Intangibility",
+    "Buff_Invulnerability",
+    "Buff_RefundSpecialIfCanceledEarly",
+    "Buff_IncreaseStance",
+    "Buff_Mastery_Zevrakin_007",
+    kProbe,
+};
+// Buffs the step applies that no content of this build defines yet.
+const char* const kStandIns[] = {"Buff_Engaged",        "Buff_PlayingExclusiveAbility",
+                                 "Buff_Knockback_Marker", "Buff_DashMarker",
+                                 "Buff_Intangibility",  "Buff_Invulnerability",
+                                 "Buff_IncreaseStance", "Buff_RefundSpecialIfCanceledEarly",
+                                 "Buff_Mastery_Zevrakin_007"};
+
+
+ScenarioTrace* gpTrace = nullptr;
+
+const char* eventName(uint32_t event)
+{
+    static const char* const kNames[HeroCore::kAbilityKindCount][2] = {{"primaryAttackStart", "primaryAttackEnd"},
+                                                                       {"finalStrikeStart", "finalStrikeEnd"},
+                                                                       {"toolStart", "toolEnd"},
+                                                                       {"specialStart", "specialEnd"},
+                                                                       {"dashStart", "dashEnd"}};
+    if (event == hashFnv1a("OnSpecialStart"))
+        return "OnSpecialStart";
+    if (event == hashFnv1a("OnSpecialEnd"))
+        return "OnSpecialEnd";
+    for (uint32_t kind = 0; kind < HeroCore::kAbilityKindCount; ++kind) {
+        if (HeroCore::kKindEvents[kind].mStart == event)
+            return kNames[kind][0];
+        if (HeroCore::kKindEvents[kind].mEnd == event)
+            return kNames[kind][1];
+    }
+    return "?";
+}
+
+template <uint32_t Event>
+void traceEvent(EvalContext&)
+{
+    if (gpTrace)
+        gpTrace->line("  %s event %s (%08x)", ScenarioWatch::phase(), eventName(Event), Event);
+}
+
+template <uint32_t Event>
+void listenTo(CBuff* buff)
+{
+    BuffScript* script = buff->appendOperation();
+    script->addTrigger(CustomEventTrigger::fromHash(Event));
+    CallbackBlockParams params{&traceEvent<Event>};
+    script->addBlocks(createBuildingBlocks(hashFnv1a("BB_Callback"), &params));
+}
+
+template <uint32_t Kind>
+void listen(CBuff* buff)
+{
+    constexpr uint32_t kEvents[2] = {HeroCore::kKindEvents[Kind].mStart, HeroCore::kKindEvents[Kind].mEnd};
+    BuffScript* start = buff->appendOperation();
+    start->addTrigger(CustomEventTrigger::fromHash(kEvents[0]));
+    CallbackBlockParams startParams{&traceEvent<kEvents[0]>};
+    start->addBlocks(createBuildingBlocks(hashFnv1a("BB_Callback"), &startParams));
+    BuffScript* end = buff->appendOperation();
+    end->addTrigger(CustomEventTrigger::fromHash(kEvents[1]));
+    CallbackBlockParams endParams{&traceEvent<kEvents[1]>};
+    end->addBlocks(createBuildingBlocks(hashFnv1a("BB_Callback"), &endParams));
+}
+
+// The damage the hero deals: its target, amount and flags.
+void traceDamage(EvalContext& context)
+{
+    const auto* damage = static_cast<const DamageRecord*>(context.mpDamageRecord);
+    if (!gpTrace || !damage)
+        return;
+    DamageRecord copy = *damage;
+    CActor* target = componentAs<CActor>(copy.mTarget.resolve());
+    gpTrace->line("  %s hero deals %.1f to %s, flags %llx", ScenarioWatch::phase(), double(copy.mBaseAmount[0]),
+                  target ? gpTrace->nameOf(target).c_str() : "-", static_cast<unsigned long long>(copy.mFlags));
+}
+
+void buildProbe(CBuff* buff)
+{
+    BuffScript* dealt = buff->appendOperation();
+    dealt->addTrigger(DealDamageTrigger());
+    CallbackBlockParams dealtParams{&traceDamage};
+    dealt->addBlocks(createBuildingBlocks(hashFnv1a("BB_Callback"), &dealtParams));
+    listen<HeroCore::kKindPrimary>(buff);
+    listen<HeroCore::kKindStrike>(buff);
+    listen<HeroCore::kKindSpecial>(buff);
+    listenTo<hashFnv1a("OnSpecialStart")>(buff);
+    listenTo<hashFnv1a("OnSpecialEnd")>(buff);
+}
+
+void buildNothing(CBuff*) {}
+
+void linkScenarioBuffs()
+{
+    static BuffDefinitionRecord probe{kProbe, &buildProbe, nullptr};
+    static BuffDefinitionRecord standIns[std::size(kStandIns)] = {};
+    static bool linked = false;
+    foldBuffDefinitions();
+    if (!linked) {
+        linkBuffDefinition(&probe);
+        for (size_t i = 0; i < std::size(kStandIns); ++i) {
+            if (!hasBuffDefinition(hashFnv1a(kStandIns[i]))) {
+                standIns[i] = {kStandIns[i], &buildNothing, nullptr};
+                linkBuffDefinition(&standIns[i]);
+            }
+        }
+        linked = true;
+    }
+    foldBuffDefinitions();
+}
+
+void registerSceneComponents(ComponentRegistry& registry)
+{
+    registerGameplayComponents(registry);
+    registerPresentationComponents(registry);
+    registerSolvaneComponents(registry);
+}
+
+std::vector<TestActor> sceneActors()
+{
+    TestActor hero;
+    hero.name = "Zevrakin";
+    hero.radius = 0.35f;
+    for (const char* ability : {"Zevrakin_Attack_Chain", "Zevrakin_Attack_Chain1", "Zevrakin_Attack_Chain2",
+                                "Zevrakin_Attack_Chain3", "Zevrakin_DashAttack", "Zevrakin_Special"}) {
+        // The chain holds the primary slot.
+        TestAbility entry(ability, std::string(ability) == "Zevrakin_Attack_Chain" ? "primary" : "");
+        entry.maxCharges = 100.0f;
+        hero.abilities.push_back(entry);
+    }
+    TestActor enemy;
+    enemy.name = "Enemy";
+    enemy.radius = 0.5f;
+    return {hero, enemy};
+}
+
+void equip(CActor* actor)
+{
+    auto* attributes = findChild<CAttributeSet>(actor);
+    if (!attributes)
+        attributes = componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex));
+    if (attributes)
+        attributes->initFromSchema("AttackStepHero");
+    if (auto* combat = componentAs<CCombatable>(createComponent(actor, CCombatable::sTypeIndex)))
+        combat->linkAttributeSet();
+}
+
+
+// The hero's moves (lunges and dashes) are traced as they are ordered, then
+// handed on to the movement controller's own handler.
+MessageHandler gpfnAutoMove = nullptr;
+
+void traceAutoMove(Component* component, uint32_t hash, ...)
+{
+    va_list arguments;
+    va_start(arguments, hash);
+    auto* actor = va_arg(arguments, CActor*);
+    const auto* pointA = va_arg(arguments, const Kiv::Math::Vector3*);
+    const auto* pointB = va_arg(arguments, const Kiv::Math::Vector3*);
+    const double value = va_arg(arguments, double);
+    const uint32_t kind = va_arg(arguments, uint32_t);
+    va_end(arguments);
+    if (gpTrace && pointA)
+        gpTrace->line("  %s move to (%.2f, %.2f) speed %.2f kind %u", ScenarioWatch::phase(), double(pointA->x),
+                      double(pointA->z), value, unsigned(kind));
+    if (gpfnAutoMove)
+        gpfnAutoMove(component, hash, actor, pointA, pointB, value, kind);
+}
+
+// Puts the tracing handler in place of the controller's (restore: back).
+void hookAutoMove(bool restore)
+{
+    ComponentType* type = getComponentType(CMovementControllerAuthoritative::sTypeIndex);
+    if (!type)
+        return;
+    for (uint32_t i = 0; i < type->mMessageHandlerCount; ++i) {
+        if (type->mMessageHandlers[i].mHash != kMsgAutoMoveTo)
+            continue;
+        if (restore) {
+            if (gpfnAutoMove)
+                type->mMessageHandlers[i].mpHandler = gpfnAutoMove;
+            gpfnAutoMove = nullptr;
+        } else if (type->mMessageHandlers[i].mpHandler != &traceAutoMove) {
+            gpfnAutoMove = type->mMessageHandlers[i].mpHandler;
+            type->mMessageHandlers[i].mpHandler = &traceAutoMove;
+        }
+        return;
+    }
+}
+
+} // namespace
+
+const char* buffName(uint32_t hash)
+{
+    for (const char* name : kBuffNames)
+        if (hashFnv1a(name) == hash)
+            return name;
+    return "?";
+}
+
+void setTrace(ScenarioTrace* trace) { gpTrace = trace; }
+
+void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta)
+{
+    // The world tick's collision step comes before the frame's phases.
+    if (world.navigation())
+        if (CollisionWorld2D* collision = currentCollisionWorld())
+            collision->step();
+    watch.runFrame(world.scene, frame, delta);
+}
+
+Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), &registerSceneComponents), mbNavigation(navigation)
+{
+    installTestAttributeSchema("AttackStepHero", {
+                                                     {0, "Health", 1000.0f, 0.0f, 1000.0f},
+                                                     {1, "HealthMax", 1000.0f, 0.0f, 1000.0f},
+                                                     {24, "AttackPrimary", 100.0f, 0.0f, 1000.0f},
+                                                     {25, "AttackChainEnd", 150.0f, 0.0f, 1000.0f},
+                                                     {26, "AttackSpecial", 80.7f, 0.0f, 1000.0f},
+                                                     {28, "AreaPrimary", 4.0f, 0.0f, 100.0f},
+                                                     {29, "AreaSpecial", 1.5f, 0.0f, 100.0f},
+                                                 });
+    if (!scene.loaded())
+        return;
+    registerPipelines(true, true); // a role's start-up registers them; without, a hit changes nothing
+    std::vector<TestBuff> descriptors;
+    for (const char* name : kBuffNames)
+        descriptors.push_back({name, 0, 3, true});
+    if (!loadBuffDescriptors(descriptors))
+        return;
+    registerSharedBlocks();
+    if (authority)
+        registerAuthorityBlocks();
+    registerPresentationFactories(); // both ends show what they play
+    HeroCore::linkDefinitions();
+    Zevrakin::linkDefinitions();
+    linkScenarioBuffs();
+    foldAbilityDefinitions();
+    foldShotDefinitions();
+    hero = scene.spawnStandard("Zevrakin");
+    enemy = scene.spawnStandard("Enemy", {0.0f, 0.0f, 4.3f});
+    if (!hero || !enemy)
+        return;
+    hero->setTransformFromFacing({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}); // facing the enemy
+    hero->mTeam = 1;
+    enemy->mTeam = 2;
+    changeWorldFlags(hero, ActorQuery::kStateFlag17, true);
+    changeWorldFlags(enemy, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true); // live, flag 0x20
+    equip(hero);
+    equip(enemy);
+    if (navigation) {
+        NavigationManager* manager = NavigationManager::create();
+        NavMeshBuilder builder;
+        builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f, -0.1f); // the mesh surface comes out 0.1 above the floor
+        builder.setCellSize(0.25f);
+        mMeshBlob = builder.buildBlob();
+        if (!manager || mMeshBlob.empty())
+            return;
+        const int32_t slot =
+            manager->addNavMesh(NavigationManager::kAnySlot, mMeshBlob.data(), uint32_t(mMeshBlob.size()));
+        auto* mover = static_cast<MovementController*>(
+            createComponent(hero, CMovementControllerAuthoritative::sTypeIndex));
+        if (slot == -1 || !mover)
+            return;
+        mover->setNavMeshSlot(slot);
+        // The mover moves the hero; the archetype's idle agent would put it back.
+        if (auto* agent = findChild<CNavAgent>(hero))
+            freeComponentNow(agent);
+        hookAutoMove(false);
+        // The enemy's body in the collision world, for the hitbox the special carries.
+        if (auto* body = static_cast<CPhysicsSimActor*>(createComponent(enemy, CPhysicsSimActor::sTypeIndex)))
+            body->init(0.5f, 1.0f);
+    }
+    mbReady = true;
+}
+
+Scene::~Scene()
+{
+    Kiv::Particles::releaseAllEffects();
+    Kiv::Sound::clearStartedEvents();
+    Kiv::Sound::resetGlobalParameters();
+    if (mbNavigation) {
+        hookAutoMove(true);
+        NavigationManager::destroy();
+    }
+    unregisterPipelines();
+    clearBuildingBlockFactories();
+    clearTimelineElementFactories();
+    LevelLogicBlockRegistry::clear();
+    ShotBlockRegistry::clear();
+    clearBuffDefinitions();
+    removeTestAttributeSchema();
+}
+
+std::string Scene::buffsOf(CActor* actor) const
+{
+    std::string list;
+    if (CBuffSet* set = findBuffSet(actor))
+        for (CBuff* buff = set->mpFirst; buff; buff = buff->mpNext)
+            if (buff->isActive()) {
+                char text[96];
+                const float left = buff->getRemaining();
+                if (buff->getDuration() < 0.0f)
+                    std::snprintf(text, sizeof text, " %s", buffName(getSlotTag(buff)));
+                else
+                    std::snprintf(text, sizeof text, " %s(%.3f)", buffName(getSlotTag(buff)), double(left));
+                list += text;
+            }
+    return list;
+}
+
+CAbility* Scene::ability(const char* name) const
+{
+    CAbilitySet* set = findChild<CAbilitySet>(hero);
+    return set ? set->findAbility(hashFnv1a(name)) : nullptr;
+}
+
+void Scene::traceHero(ScenarioTrace& trace) const
+{
+    CAbilitySet* set = findChild<CAbilitySet>(hero);
+    trace.line("  hero at (%.2f, %.2f) facing (%.2f, %.2f) ability locks %d buffs%s", double(hero->getPosition().x),
+               double(hero->getPosition().z), double(hero->getForward().x), double(hero->getForward().z),
+               set ? set->mBlockCount : -1, buffsOf(hero).c_str());
+}
+
+void traceEffects(ScenarioTrace& trace)
+{
+    trace.line("  PARAM_PRIMARY_GLOBAL %.0f PARAM_STRIKE_GLOBAL %.0f", double(Kiv::Sound::globalParameter("PARAM_PRIMARY_GLOBAL")),
+               double(Kiv::Sound::globalParameter("PARAM_STRIKE_GLOBAL")));
+    for (const Kiv::Particles::EffectInstance* effect : Kiv::Particles::liveEffects()) {
+        if (effect->state() == Kiv::Particles::EffectState::Dead)
+            continue;
+        trace.line("  effect %s alpha %.2f radius %.2f option %u%s", effect->mPath.c_str(),
+                   double(effect->mInputs.alpha()), double(effect->mInputs.mRadius), unsigned(effect->sortField()),
+                   effect->state() == Kiv::Particles::EffectState::Stopping ? " stopping" : "");
+    }
+}
+
+void Scene::traceEnemy(ScenarioTrace& trace) const
+{
+    if (const auto* combat = findChild<CCombatable>(enemy))
+        trace.line("  enemy health %.1f", double(combat->getHealth()));
+}
+
+void apply(CActor* target, const char* buff, float duration, int32_t wordA)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(target), hashFnv1a(buff), 0, wordA, 0, 0, duration, 1, 0.0f, 0.0f,
+                    0.0f, 0, 0)
+        .execute(false);
+}
+
+// The navigation agent places the actor every frame: it takes the new place.
+void place(CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing)
+{
+    ActionTeleport(ActorReference(actor), at, facing, -1, 0.0f).execute(false);
+    if (auto* agent = findChild<CNavAgent>(actor))
+        agent->setPosition(at);
+}
+
+void play(Scene& world, const char* ability)
+{
+    ActorReference target(world.enemy);
+    ActionPlayAbility(ActorReference(world.hero), target, world.enemy->getPosition(), int32_t(hashFnv1a(ability)))
+        .execute(false);
+}
+
+uint32_t runStep(Scene& world, ScenarioWatch& watch, uint32_t& frame, float delta, const char* ability,
+                 uint32_t limit)
+{
+    if (!gpTrace)
+        return 0;
+    ScenarioTrace& trace = *gpTrace;
+    CAbility* running = world.ability(ability);
+    if (!running) {
+        trace.line("  the hero has no %s", ability);
+        return 0;
+    }
+    for (uint32_t i = 1; i <= limit; ++i) {
+        step(world, watch, ++frame, delta);
+        if (running->mStateIndex != CAbility::kStateRunning) {
+            trace.line("  frame %u (t %.3f): %s over", i, double(float(i) * delta), ability);
+            world.traceHero(trace);
+            world.traceEnemy(trace);
+            return i;
+        }
+    }
+    trace.line("  %s still running after %u frames", ability, limit);
+    return limit;
+}
+
+} // namespace Kiv::Testing::HeroStep

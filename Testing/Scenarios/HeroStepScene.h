@@ -1,0 +1,83 @@
+#pragma once
+// The world of the hero-step scenarios: Zevrakin (attributes 24 to 29, a
+// 0.35 body, the chain in the primary slot) facing one enemy 4.3 ahead on
+// another team (a 0.5 body, actor flag 0x20), both with health, the damage
+// pipelines registered and the hero's content linked. A listener buff on the
+// hero traces the announcement events and the damage it deals. The host and
+// the replaying client build the same world, so the actors share world ids;
+// with navigation the hero stands on a flat floor and can lunge and dash.
+#include "KivBase/Math/Vector.h"
+#include "Testing/Scenarios/ActorScene.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Gameplay {
+class CAbility;
+class CActor;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Testing {
+
+class ScenarioTrace;
+class ScenarioWatch;
+
+namespace HeroStep {
+
+// The listener buff's name.
+constexpr const char* kProbe = "AttackStepScenario_Listener";
+
+// Where the listener writes (null: nowhere).
+void setTrace(ScenarioTrace* trace);
+// The buff's name among the scene's, else "?".
+const char* buffName(uint32_t hash);
+
+struct Scene {
+    // authority: the host's blocks and the hero's start; navigation: a flat
+    // floor of 40 x 40 around the origin the hero moves on.
+    Scene(bool authority, bool navigation);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The active buffs of the actor, " name(seconds left)" each.
+    std::string buffsOf(Kiv::Gameplay::CActor* actor) const;
+    Kiv::Gameplay::CAbility* ability(const char* name) const;
+    void traceHero(ScenarioTrace& trace) const;
+    void traceEnemy(ScenarioTrace& trace) const;
+    bool navigation() const { return mbNavigation; }
+
+    ActorScene scene;
+    Kiv::Gameplay::CActor* hero = nullptr;
+    Kiv::Gameplay::CActor* enemy = nullptr;
+    bool mbReady = false;
+
+private:
+    std::vector<uint8_t> mMeshBlob;
+    bool mbNavigation = false;
+};
+
+// Applies the buff to the target for the duration (-1 without end), word A
+// as its first integer.
+void apply(Kiv::Gameplay::CActor* target, const char* buff, float duration, int32_t wordA = 0);
+// Moves the actor, facing the direction (-z by default), through a teleport
+// its navigation agent keeps.
+void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at,
+           const Kiv::Math::Vector3& facing = {0.0f, 0.0f, -1.0f});
+// One frame of the length; with navigation the collision world steps first.
+void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta);
+// The sound layer's primary and strike globals and the effects that still
+// play (path, alpha, radius, option).
+void traceEffects(ScenarioTrace& trace);
+// The hero plays the ability at the enemy, aimed at its position.
+void play(Scene& world, const char* ability);
+// Runs frames of the length until the ability stops (at most the count),
+// then traces the hero and the enemy's health; answers the frames run.
+uint32_t runStep(Scene& world, ScenarioWatch& watch, uint32_t& frame, float delta, const char* ability,
+                 uint32_t limit);
+
+} // namespace HeroStep
+
+} // namespace Kiv::Testing
