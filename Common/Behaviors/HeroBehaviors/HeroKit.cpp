@@ -285,7 +285,8 @@ void configureArea(G::ActorQuery& query, G::CActor* hero, const Vector3* target,
                                                         : facing;
         query.setConeDirection(d.x, d.z);
     }
-    query.setUseBodyRadius(true, area.mBodyShare);
+    if (area.mBodyShare > 0.0f)
+        query.setUseBodyRadius(true, area.mBodyShare);
 }
 
 void configureArea(G::BlockContextRef context, G::ActorQuery& query, const Area& area)

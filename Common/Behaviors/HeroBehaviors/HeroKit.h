@@ -122,8 +122,8 @@ Kiv::Math::Vector3 groundDirectionOr(const Kiv::Math::Vector3& hero, const Kiv::
 // A hit area: a circle of the radius centred `ahead` along the hero's
 // facing, limited (half angle above 0) to a cone around the facing or, with
 // `towardTarget`, around the direction to the ability's target point. Other
-// teams only; an actor counts when `bodyShare` of its body reaches in. No
-// hero: the query matches nothing.
+// teams only; an actor counts when `bodyShare` of its body reaches in (0:
+// its centre must). No hero: the query matches nothing.
 struct Area {
     float mRadius;
     float mHalfAngle = 0.0f; // 0: no cone
