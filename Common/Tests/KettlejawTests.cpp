@@ -1,4 +1,5 @@
-// Kettlejaw's definitions: the 21 names, each ability's length with and
+// Kettlejaw's definitions: the names linked (the locator's buff by the hero
+// core's unit), each ability's length with and
 // without the shotgun mastery, the draws at both ends of the random range,
 // the dash shot's locator, the splash radius and special damage, and the
 // target searches (auto-aim reach and angle, "do not target", the marks).
@@ -33,7 +34,7 @@ Vector3 atDegrees(float degrees, float distance)
 
 } // namespace
 
-TEST_F(KettlejawTest, TheTwentyOneDefinitionsAreLinked)
+TEST_F(KettlejawTest, TheDefinitionsAreLinked)
 {
     const auto names = Kiv::Solvane::Testing::linkedNames();
     for (const char* name : {"Kettlejaw_Attack_Chain", "Kettlejaw_Attack_Chain1", "Kettlejaw_Attack_Chain2",

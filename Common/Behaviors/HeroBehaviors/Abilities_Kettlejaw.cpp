@@ -8,7 +8,6 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/HeroKit.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
-#include "Common/Behaviors/SharedBuffs/BlockerControlBuffs.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Helpers/ContentPredicates.h"
@@ -961,7 +960,6 @@ G::ShotDefinitionRecord gShots[] = {
     {kDashShot, &shotThunk<&buildDashShot>, nullptr},    {kSpecialShot, &shotThunk<&buildDirectShot>, nullptr},
     {kLobbedShot, &shotThunk<&buildLobbedShot>, nullptr},
 };
-G::BuffDefinitionRecord gLocator[] = {{kLocatorDestroy, &buffThunk<&BlockerControlBuffs::buildDestroyBearerOnEnd>, nullptr}};
 G::AbilityDefinitionRecord gSpecial[] = {{kSpecial, &abilityThunk<&buildSpecial>, nullptr}};
 
 bool gbLinked = false;
@@ -1148,7 +1146,8 @@ void linkDefinitions()
     Kiv::Solvane::linkDefinitions(std::span<G::BuffDefinitionRecord>(gPreDash));
     Kiv::Solvane::linkDefinitions(std::span<G::AbilityDefinitionRecord>(gTrigger));
     Kiv::Solvane::linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
-    Kiv::Solvane::linkDefinitions(std::span<G::BuffDefinitionRecord>(gLocator));
+    // The random locator's destroy-after-delay buff is linked by the hero
+    // core's locator unit.
     Kiv::Solvane::linkDefinitions(std::span<G::AbilityDefinitionRecord>(gSpecial));
 }
 
