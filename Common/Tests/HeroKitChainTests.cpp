@@ -65,3 +65,26 @@ TEST_F(HeroKitChainTest, EachChainNamesItsOwnStepsAndNoMissingFourth)
         EXPECT_EQ(entry(chain, "Chain4"), c.mbFourthStep ? hashFnv1a((hero + "_Attack_Chain4").c_str()) : 0u) << hero;
     }
 }
+
+TEST_F(HeroKitChainTest, EveryAbilityRunsToItsEndWithEnemiesInReachOrWithout)
+{
+    const char* abilities[] = {
+        "Jexamunde_Attack_Chain1",   "Jexamunde_Attack_Chain2",  "Jexamunde_Attack_Chain3",
+        "Jexamunde_Attack_Chain4",   "Jexamunde_DashAttack",     "Jexamunde_Special",
+        "Yuskavarin_Attack_Chain1",  "Yuskavarin_Attack_Chain2", "Yuskavarin_Attack_Chain3",
+        "Yuskavarin_DashAttack",     "Yuskavarin_Special",       "Praxton_Attack_Chain1",
+        "Praxton_Attack_Chain2",     "Praxton_Attack_Chain3",    "Praxton_Attack_Chain4",
+        "Praxton_DashAttack",        "Praxton_Special",          "UlveyDorsk_Attack_Chain1",
+        "UlveyDorsk_Attack_Chain2",  "UlveyDorsk_Attack_Chain3", "UlveyDorsk_DashAttack",
+        "UlveyDorsk_Special",        "Kettlejaw_Attack_Chain1",  "Kettlejaw_Attack_Chain2",
+        "Kettlejaw_Attack_Chain3",   "Kettlejaw_DashAttack",     "Kettlejaw_Special",
+    };
+    for (const char* name : abilities)
+        EXPECT_GT(framesToFinish(name, 1.0f / 30.0f), 0u) << name << " alone";
+    ASSERT_NE(enemy({1.2f, 0, 0}, 0.4f), nullptr);
+    ASSERT_NE(enemy({2.5f, 0, 0.5f}, 0.4f), nullptr);
+    ASSERT_NE(enemy({6.0f, 0, -1.0f}, 0.4f), nullptr);
+    mWorld.grant(mpHero, "Buff_Mastery_Kettlejaw_010");
+    for (const char* name : abilities)
+        EXPECT_GT(framesToFinish(name, 1.0f / 30.0f), 0u) << name << " among enemies";
+}
