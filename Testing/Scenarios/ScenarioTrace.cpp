@@ -290,6 +290,31 @@ const std::vector<Scenario>& allScenarios()
          "a spike's single hit, a pool's hits until the walker steps out, a slow expanded by a second entry, and "
          "a delayed explosion that destroys its carrier; its frames replay in a client world",
          &runHazards, &replayHazards},
+        {"jexamunde",
+         "Jexamunde's kit on a host with one remote peer: the four-step chain and the press past it, the dash "
+         "attack after a dash and the next step, the special among three enemies; every frame the peer receives "
+         "in hex; its frames replay in a client world",
+         &runJexamunde, &replayJexamunde},
+        {"yuskavarin",
+         "Yuskavarin's kit on a host with one remote peer: the three-step chain with the three strikes of the "
+         "last, the dash attack after a dash and the next step, the special among three enemies; every frame the "
+         "peer receives in hex; its frames replay in a client world",
+         &runYuskavarin, &replayYuskavarin},
+        {"praxton",
+         "Praxton's kit on a host with one remote peer: the four-step chain with the two blows of the last, the "
+         "dash attack after a dash and the next step, the flurry special among three enemies; every frame the peer "
+         "receives in hex; its frames replay in a client world",
+         &runPraxton, &replayPraxton},
+        {"ulveydorsk",
+         "Ulvey Dorsk's kit on a host with one remote peer: the three-step chain, the dash attack after a dash and "
+         "the next step, the puck special among three enemies until the pucks are gone; every frame the peer "
+         "receives in hex; its frames replay in a client world",
+         &runUlveyDorsk, &replayUlveyDorsk},
+        {"kettlejaw",
+         "Kettlejaw's kit on a host with one remote peer: the three shooting steps and their shots, the dash "
+         "attack after a dash and the next step, the twelve-volley special, until the shots are gone; every frame "
+         "the peer receives in hex; its frames replay in a client world",
+         &runKettlejaw, &replayKettlejaw},
     };
     return scenarios;
 }

@@ -153,5 +153,15 @@ void runTeleports(ScenarioTrace& trace);
 void replayTeleports(ScenarioTrace& trace, const std::string& frames);
 void runHazards(ScenarioTrace& trace);
 void replayHazards(ScenarioTrace& trace, const std::string& frames);
+void runJexamunde(ScenarioTrace& trace);
+void replayJexamunde(ScenarioTrace& trace, const std::string& frames);
+void runYuskavarin(ScenarioTrace& trace);
+void replayYuskavarin(ScenarioTrace& trace, const std::string& frames);
+void runPraxton(ScenarioTrace& trace);
+void replayPraxton(ScenarioTrace& trace, const std::string& frames);
+void runUlveyDorsk(ScenarioTrace& trace);
+void replayUlveyDorsk(ScenarioTrace& trace, const std::string& frames);
+void runKettlejaw(ScenarioTrace& trace);
+void replayKettlejaw(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
