@@ -329,6 +329,31 @@ const std::vector<Scenario>& allScenarios()
          "end, team choice, a strike's telegraph, impact and damage, a zone's ticks, an oil zone ignited into a "
          "flame wall once, a rain-of-fire fireball; its frames replay in a client world",
          &runElementAreas, &replayElementAreas},
+        {"jexamunde",
+         "Jexamunde's kit on a host with one remote peer: the four-step chain and the press past it, the dash "
+         "attack after a dash and the next step, the special among three enemies; every frame the peer receives "
+         "in hex; its frames replay in a client world",
+         &runJexamunde, &replayJexamunde},
+        {"yuskavarin",
+         "Yuskavarin's kit on a host with one remote peer: the three-step chain with the three strikes of the "
+         "last, the dash attack after a dash and the next step, the special among three enemies; every frame the "
+         "peer receives in hex; its frames replay in a client world",
+         &runYuskavarin, &replayYuskavarin},
+        {"praxton",
+         "Praxton's kit on a host with one remote peer: the four-step chain with the two blows of the last, the "
+         "dash attack after a dash and the next step, the flurry special among three enemies; every frame the peer "
+         "receives in hex; its frames replay in a client world",
+         &runPraxton, &replayPraxton},
+        {"ulveydorsk",
+         "Ulvey Dorsk's kit on a host with one remote peer: the three-step chain, the dash attack after a dash and "
+         "the next step, the puck special among three enemies until the pucks are gone; every frame the peer "
+         "receives in hex; its frames replay in a client world",
+         &runUlveyDorsk, &replayUlveyDorsk},
+        {"kettlejaw",
+         "Kettlejaw's kit on a host with one remote peer: the three shooting steps and their shots, the dash "
+         "attack after a dash and the next step, the twelve-volley special, until the shots are gone; every frame "
+         "the peer receives in hex; its frames replay in a client world",
+         &runKettlejaw, &replayKettlejaw},
     };
     return scenarios;
 }

@@ -168,5 +168,15 @@ void runScaling(ScenarioTrace& trace);
 void replayScaling(ScenarioTrace& trace, const std::string& frames);
 void runElementAreas(ScenarioTrace& trace);
 void replayElementAreas(ScenarioTrace& trace, const std::string& frames);
+void runJexamunde(ScenarioTrace& trace);
+void replayJexamunde(ScenarioTrace& trace, const std::string& frames);
+void runYuskavarin(ScenarioTrace& trace);
+void replayYuskavarin(ScenarioTrace& trace, const std::string& frames);
+void runPraxton(ScenarioTrace& trace);
+void replayPraxton(ScenarioTrace& trace, const std::string& frames);
+void runUlveyDorsk(ScenarioTrace& trace);
+void replayUlveyDorsk(ScenarioTrace& trace, const std::string& frames);
+void runKettlejaw(ScenarioTrace& trace);
+void replayKettlejaw(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
