@@ -87,7 +87,11 @@ protected:
         mpTarget = withAttributes(mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2));
         mpSource = withAttributes(mWorld.addActor(0, {3.0f, 0.0f, 0.0f}, 1));
     }
-    ~StatusEffectsTest() override { Kiv::Solvane::Testing::clearRegistries(); }
+    ~StatusEffectsTest() override
+    {
+        Kiv::Testing::removeTestAttributeSchema();
+        Kiv::Solvane::Testing::clearRegistries();
+    }
 
     CActor* withAttributes(CActor* actor)
     {
