@@ -170,6 +170,12 @@ const std::vector<Scenario>& allScenarios()
          "kind, a dodge and an invulnerable hit, ranked-enemy call-outs second by second, revive tokens on a new "
          "room, the transition fade at 5 s and the buff's end; every frame the peer receives in hex",
          &runHeroCore, nullptr},
+        {"status-effects",
+         "the status effects on a host with one remote peer: acid hits 0.2 s apart and at 0.6 s, heals with and "
+         "without an amount and under an artifact, a pickup lockout, boss stuns and the Mirefang locks, the player "
+         "stun on a boss and on a grunt, frost, flash freeze and slow, darkness pulses and its bonus, a light "
+         "shell; every frame the peer receives in hex",
+         &runStatusEffects, nullptr},
         {"room-events",
          "the five room events on a host in a room's order 5, 1, 2, 3, 4 (a second transition out refused), with "
          "the transition logic's done events raised by hand; per frame the room state, the active event, the "

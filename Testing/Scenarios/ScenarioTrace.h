@@ -92,6 +92,7 @@ void runMatch(ScenarioTrace& trace);
 void runActorState(ScenarioTrace& trace);
 void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void runHeroCore(ScenarioTrace& trace);
+void runStatusEffects(ScenarioTrace& trace);
 void runRoomEvents(ScenarioTrace& trace);
 void runChapterLoader(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
