@@ -176,6 +176,12 @@ const std::vector<Scenario>& allScenarios()
          "stun on a boss and on a grunt, frost, flash freeze and slow, darkness pulses and its bonus, a light "
          "shell; every frame the peer receives in hex",
          &runStatusEffects, nullptr},
+        {"perks",
+         "the hero combat perks on a host with one remote peer and a fixed draw: criticals once per hit, lowered by "
+         "the victim's defence; extra hits of a chain hit and a final strike; the recharge grant with and without "
+         "the Utility modifier; two revive tokens against three lethal hits; the power-up flourish for 0.1 s and "
+         "1.0 s; the mentor's departure; presentation lines and every frame the peer receives in hex",
+         &runPerks, nullptr},
         {"room-events",
          "the five room events on a host in a room's order 5, 1, 2, 3, 4 (a second transition out refused), with "
          "the transition logic's done events raised by hand; per frame the room state, the active event, the "

@@ -93,6 +93,7 @@ void runActorState(ScenarioTrace& trace);
 void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void runHeroCore(ScenarioTrace& trace);
 void runStatusEffects(ScenarioTrace& trace);
+void runPerks(ScenarioTrace& trace);
 void runRoomEvents(ScenarioTrace& trace);
 void runChapterLoader(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
