@@ -94,6 +94,7 @@ void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void runHeroCore(ScenarioTrace& trace);
 void runStatusEffects(ScenarioTrace& trace);
 void runPerks(ScenarioTrace& trace);
+void runCurrency(ScenarioTrace& trace);
 void runRoomEvents(ScenarioTrace& trace);
 void runChapterLoader(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
