@@ -173,12 +173,14 @@ const std::vector<Scenario>& allScenarios()
         {"room-events",
          "the five room events on a host in a room's order 5, 1, 2, 3, 4 (a second transition out refused), with "
          "the transition logic's done events raised by hand; per frame the room state, the active event, the "
-         "response counts, the events in raise order and the information lines",
-         &runRoomEvents, nullptr},
+         "response counts, the events in raise order, the information lines and the peer's frames in hex; its "
+         "frames replay in a client world",
+         &runRoomEvents, &replayRoomEvents},
         {"chapter-loader",
          "the entry mode's chapter loader on a host: a loaded state of an ended run in chapter 2 resets the chapter "
-         "and the room index and switches to the home lair of the player's stage 0.1 s later",
-         &runChapterLoader, nullptr},
+         "and the room index, saves and switches to the home lair of the player's stage 0.1 s later, the switch "
+         "frame in hex; its frames replay in a client world",
+         &runChapterLoader, &replayChapterLoader},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "
