@@ -1,13 +1,16 @@
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 
 #include "Common/Behaviors/ValueConditions.h"
+#include "Common/Blocks/BlockParams.h"
 
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/DelayBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
 #include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
@@ -22,6 +25,9 @@ namespace {
 constexpr uint32_t kLB_BreakFromBehaviorList = 0x0d5420ad;
 constexpr uint32_t kLB_If = 0x79522bab;
 constexpr uint32_t kLB_Trace = 0x350a775d;
+constexpr uint32_t kLB_ClearSelection = 0xfb8fd369;
+constexpr uint32_t kLB_SelectActorsFromFilter = 0xf0d90b48;
+constexpr uint32_t kLB_SetPlayerStat = 0x7ca4404b;
 
 G::LevelLogicBlock* create(uint32_t hash, const char* name, const void* params)
 {
@@ -42,6 +48,35 @@ G::LevelLogicBlock* delay(float seconds)
     G::DelayParams params;
     G::setFloatPair(params, seconds);
     return create(G::LB_Delay::kHash, "LB_Delay", &params);
+}
+
+G::LevelLogicBlock* selectFiltered(FilterFn filter)
+{
+    G::SelectActorsParams params;
+    params.setCircleFilter(filter, 0);
+    return create(kLB_SelectActorsFromFilter, "LB_SelectActorsFromFilter", &params);
+}
+
+G::LevelLogicBlock* clearSelection() { return create(kLB_ClearSelection, "LB_ClearSelection", nullptr); }
+
+G::LevelLogicBlock* setPlayerStat(uint32_t statistic, int32_t set, int32_t key, float value)
+{
+    IdSourceEntry params;
+    params.make(statistic, set, G::makeIntValue(key)).setSecondSource3(G::makeFloatValue(value));
+    return create(kLB_SetPlayerStat, "LB_SetPlayerStat", &params);
+}
+
+G::LevelLogicBlock* instantiate(const char* definition)
+{
+    G::InstantiateLevelLogicParams params;
+    params.mDefinitionId = G::makeIntValue(static_cast<int32_t>(Kiv::Base::hashFnv1a(definition)));
+    return create(G::LB_InstantiateLevelLogic::kHash, "LB_InstantiateLevelLogic", &params);
+}
+
+G::LevelLogicBlock* behaviorList(G::BuildingBlockList&& list)
+{
+    G::BuildingBlockList params = static_cast<G::BuildingBlockList&&>(list);
+    return create(G::LB_BehaviorList::kHash, "LB_BehaviorList", &params);
 }
 
 G::LevelLogicBlock* setLevelInt(uint32_t key, int32_t value)

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class ActorQuery;
 class BlockCondition;
+class BlockContextRef;
 struct BuildingBlockList;
 class CompareCondition;
 class LevelLogicBlock;
@@ -24,6 +26,7 @@ constexpr uint8_t kCompareLess = 4;
 using HashFn = Kiv::Gameplay::ValueWord (*)();
 using TextFn = void (*)(Kiv::Gameplay::LevelLogicRunContext& context, char* out, uint32_t capacity);
 using CallbackFn = uint32_t (*)(Kiv::Gameplay::LevelLogicRunContext& context);
+using FilterFn = void (*)(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 
 Kiv::Gameplay::LevelLogicBlock* delay(float seconds);
 // "LB_ModifyInt" on the level's variables: set or add a constant.
@@ -48,6 +51,18 @@ Kiv::Gameplay::LevelLogicBlock* ifThen(Kiv::Gameplay::BlockCondition* condition,
 Kiv::Gameplay::CompareCondition* compareLevelInt(uint32_t key, uint8_t op, int32_t constant);
 // The plain callback's answer is not 0.
 Kiv::Gameplay::CompareCondition* callbackIsSet(HashFn function);
+
+// "LB_SelectActorsFromFilter" with the preset (argument 0) and
+// "LB_ClearSelection".
+Kiv::Gameplay::LevelLogicBlock* selectFiltered(FilterFn filter);
+Kiv::Gameplay::LevelLogicBlock* clearSelection();
+// "LB_SetPlayerStat": the statistic of the set under the key, set to the
+// value on every selected actor.
+Kiv::Gameplay::LevelLogicBlock* setPlayerStat(uint32_t statistic, int32_t set, int32_t key, float value);
+// "LB_InstantiateLevelLogic" of the named definition.
+Kiv::Gameplay::LevelLogicBlock* instantiate(const char* definition);
+// "LB_BehaviorList" holding the list.
+Kiv::Gameplay::LevelLogicBlock* behaviorList(Kiv::Gameplay::BuildingBlockList&& list);
 
 void append(Kiv::Gameplay::LevelLogicCallback* node, Kiv::Gameplay::LevelLogicBlock* block);
 
