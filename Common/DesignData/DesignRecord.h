@@ -195,6 +195,69 @@ constexpr uint32_t kBehavior1Rooms = 55; // bool: rooms of behaviour 1
 constexpr uint32_t kBehavior2Rooms = 56; // bool: rooms of behaviour 2
 } // namespace EncounterEnemiesLayout
 
+// What the encounter roster and the generated encounters read.
+namespace EncounterChapterMapLayout {
+constexpr uint32_t kStageEarly = 136; // three floats: stage spawn value, veteran chance, champion chance
+constexpr uint32_t kStageMiddle = 148;
+constexpr uint32_t kStageLate = 160;
+constexpr uint32_t kStageStride = 12;
+constexpr uint32_t kGoalWaveBase = 204; // i32
+constexpr uint32_t kGoalWaveSpread = 208; // i32
+constexpr uint32_t kScoreTargets = 212; // three floats: early, middle, late
+constexpr uint32_t kScoreSpread = 224; // float
+constexpr uint32_t kEnemyTypes = 228; // three pairs of i32 (minimum, maximum): early, middle, late
+constexpr uint32_t kBossRoomEncounters = 256; // list of BossEncounter
+constexpr uint32_t kEnemies = 272; // list of EncounterEnemies
+} // namespace EncounterChapterMapLayout
+
+namespace EncounterEnemiesLayout {
+constexpr uint32_t kAddsCount = 4; // i32
+constexpr uint32_t kAddsFirstDelay = 8; // float seconds
+constexpr uint32_t kAddsInterval = 12; // float seconds; below 0 the spawn style's
+constexpr uint32_t kAddsArea = 16; // text
+constexpr uint32_t kWeight = 24; // i32
+constexpr uint32_t kExpand = 28; // bool: entered `weight` times with weight 1
+constexpr uint32_t kProfiles = 40; // list of references, each starting with a profile name
+constexpr uint32_t kComposition = 68; // enumeration 0..5
+constexpr uint32_t kMinGrade = 72; // i32, below 0 none
+constexpr uint32_t kMaxGrade = 76; // i32, below 0 none
+constexpr uint32_t kFirstGate = 84; // attribute id, then the i32 threshold at 88
+constexpr uint32_t kSecondGate = 92; // attribute id, then the i32 threshold at 96
+} // namespace EncounterEnemiesLayout
+
+namespace BossEncounterLayout {
+constexpr uint32_t kWeight = kEnabled;
+constexpr uint32_t kLogicName = 16; // text
+constexpr uint32_t kAddsEvents = 64; // three texts: adds A, B, C
+constexpr uint32_t kAddsRepeat = 88; // three bools
+constexpr uint32_t kAddsLists = 96; // three lists of EncounterEnemies
+} // namespace BossEncounterLayout
+
+namespace ActorScalingProfileLayout {
+constexpr uint32_t kSize = 152;
+constexpr uint32_t kActorName = 0; // text
+constexpr uint32_t kFirstBuff = 72; // text
+constexpr uint32_t kSecondBuff = 80; // text
+constexpr uint32_t kScore = 88; // float
+constexpr uint32_t kSpawnStyle = 96; // enumeration 0..7
+constexpr uint32_t kRankRule = 100; // enumeration 0..3
+constexpr uint32_t kEliteness = 112; // list of ActorEliteness
+constexpr uint32_t kGrades = 120; // list of ActorGrade
+} // namespace ActorScalingProfileLayout
+
+namespace ActorElitenessLayout {
+constexpr uint32_t kSize = 32;
+constexpr uint32_t kBuff = 0; // text
+constexpr uint32_t kScoreFactor = 8; // float
+constexpr uint32_t kFactors = 12; // four floats
+} // namespace ActorElitenessLayout
+
+namespace ActorGradeLayout {
+constexpr uint32_t kSize = 24;
+constexpr uint32_t kFactors = 0; // three floats
+constexpr uint32_t kBuff = 16; // text
+} // namespace ActorGradeLayout
+
 class DesignRecord {
 public:
     DesignRecord() = default;

@@ -71,6 +71,54 @@ bool SelectionCountCondition::evaluate(LevelLogicRunContext& context)
                    uint32_t(evaluateInt(mB, context)));
 }
 
+bool SourceHasBuffCondition::testActor(CActor* actor) const
+{
+    if (!actor)
+        return false;
+    return hasBuffStacks(actor, mBuff, mMinimumStacks) != (mNegate != 0);
+}
+
+bool SourceHasBuffCondition::evaluate(EvalContext& context) { return testActor(contextInstigator(context)); }
+
+ConditionGroup::ConditionGroup(std::initializer_list<BlockCondition*> conditions)
+{
+    for (BlockCondition* condition : conditions)
+        add(condition);
+}
+
+bool ConditionGroup::add(BlockCondition* condition)
+{
+    if (!condition)
+        return false;
+    for (BlockCondition*& slot : mConditions) {
+        if (!slot) {
+            slot = condition;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class Context>
+bool ConditionGroup::anyHolds(Context& context) const
+{
+    for (BlockCondition* condition : mConditions) {
+        if (condition && condition->evaluate(context))
+            return true;
+    }
+    return false;
+}
+
+bool AnyOfCondition::evaluate(TimelineContext& context) { return anyHolds(context); }
+bool AnyOfCondition::evaluate(EvalContext& context) { return anyHolds(context); }
+bool AnyOfCondition::evaluate(LevelLogicRunContext& context) { return anyHolds(context); }
+bool AnyOfCondition::evaluate(ShotContext& context) { return anyHolds(context); }
+
+bool NoneOfCondition::evaluate(TimelineContext& context) { return !anyHolds(context); }
+bool NoneOfCondition::evaluate(EvalContext& context) { return !anyHolds(context); }
+bool NoneOfCondition::evaluate(LevelLogicRunContext& context) { return !anyHolds(context); }
+bool NoneOfCondition::evaluate(ShotContext& context) { return !anyHolds(context); }
+
 // ---- queries -------------------------------------------------------------
 
 bool hasBuffStacks(CActor* actor, uint32_t buffHash, int32_t n)

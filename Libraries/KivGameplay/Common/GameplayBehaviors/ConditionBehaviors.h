@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace Kiv::Gameplay {
 
@@ -74,6 +75,65 @@ public:
     TypedValue32 mA;
     TypedValue32 mB;
     uint8_t mOp = 0;
+};
+
+// True when the buff's source actor (its instigator) carries the buff with
+// the name hash with at least the minimum stacks (0: carries it at all; -1:
+// at its maximum), inverted by negate; false, whatever negate says, when the
+// source actor no longer exists. Buff contexts only.
+class SourceHasBuffCondition : public BlockCondition {
+public:
+    SourceHasBuffCondition(uint32_t buff = 0, int32_t minimumStacks = 0, uint8_t negate = 0)
+        : mBuff(buff), mMinimumStacks(minimumStacks), mNegate(negate)
+    {
+    }
+    bool evaluate(EvalContext& context) override;
+    using BlockCondition::evaluate;
+
+    // The test on a given actor; false for null.
+    bool testActor(CActor* actor) const;
+
+    uint32_t mBuff;
+    int32_t mMinimumStacks;
+    uint8_t mNegate;
+};
+
+// Up to four conditions combined, evaluated in order in whatever context the
+// combination is asked in (an empty slot is skipped). Any-of holds when at
+// least one holds (stopping at the first that does), so it is false with no
+// conditions; none-of holds when none holds, so it is true with none.
+class ConditionGroup : public BlockCondition {
+public:
+    static constexpr uint32_t kMaxConditions = 4;
+
+    ConditionGroup() = default;
+    ConditionGroup(std::initializer_list<BlockCondition*> conditions);
+    // False when all four slots are taken or the condition is null.
+    bool add(BlockCondition* condition);
+
+    BlockCondition* mConditions[kMaxConditions] = {};
+
+protected:
+    template <class Context>
+    bool anyHolds(Context& context) const;
+};
+
+class AnyOfCondition : public ConditionGroup {
+public:
+    using ConditionGroup::ConditionGroup;
+    bool evaluate(TimelineContext& context) override;
+    bool evaluate(EvalContext& context) override;
+    bool evaluate(LevelLogicRunContext& context) override;
+    bool evaluate(ShotContext& context) override;
+};
+
+class NoneOfCondition : public ConditionGroup {
+public:
+    using ConditionGroup::ConditionGroup;
+    bool evaluate(TimelineContext& context) override;
+    bool evaluate(EvalContext& context) override;
+    bool evaluate(LevelLogicRunContext& context) override;
+    bool evaluate(ShotContext& context) override;
 };
 
 // Whether the actor's buff with the name hash has at least n stacks, or with

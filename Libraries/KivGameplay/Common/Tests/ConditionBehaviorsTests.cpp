@@ -123,6 +123,47 @@ TEST_F(BuffConditionTest, ActorFlagsAndSelectionCount)
     EXPECT_FALSE(between.evaluate(shot));
 }
 
+TEST_F(BuffConditionTest, SourceHasBuffTestsTheInstigatorAndFailsWithoutOne)
+{
+    const uint32_t plain = BuffWorld::tagOf(BuffWorld::kPlain); // at most 5 stacks
+    CActor* source = mScene.spawnStandard("BuffFoe", {8.0f, 0.0f, 0.0f});
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(apply(source, BuffWorld::kPlain, 2), nullptr);
+    // The bearer carries more stacks than the source: only the source counts.
+    ASSERT_NE(apply(mpHero, BuffWorld::kPlain, 5), nullptr);
+    CBuff* carried = apply(mpHero, BuffWorld::kKeep, 1, -1.0f, source);
+    ASSERT_NE(carried, nullptr);
+    EvalContext context;
+    context.init(carried);
+
+    struct Case {
+        int32_t minimum;
+        uint8_t negate;
+        bool expected;
+    };
+    const Case cases[] = {
+        {0, 0, true}, {2, 0, true}, {3, 0, false}, {-1, 0, false}, {0, 1, false}, {3, 1, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SourceHasBuffCondition(plain, c.minimum, c.negate).evaluate(context), c.expected)
+            << c.minimum << " negate " << int(c.negate);
+    EXPECT_TRUE(SourceHasBuffCondition(BuffWorld::tagOf(BuffWorld::kMine), 0, 1).evaluate(context));
+
+    // A buff applied by nobody, and one whose source is gone: false even negated.
+    CBuff* unsourced = apply(mpFoe, BuffWorld::kKeep, 1);
+    ASSERT_NE(unsourced, nullptr);
+    EvalContext alone;
+    alone.init(unsourced);
+    EXPECT_FALSE(SourceHasBuffCondition(plain, 0, 1).evaluate(alone));
+    source->destroy(0);
+    frame(0.1f); // the world lets go of it
+    EXPECT_FALSE(SourceHasBuffCondition(plain, 0, 0).evaluate(context));
+    EXPECT_FALSE(SourceHasBuffCondition(plain, 3, 1).evaluate(context));
+    // Not a condition of abilities, runs or shots.
+    LevelLogicRunContext run;
+    EXPECT_FALSE(SourceHasBuffCondition(plain, 0, 1).evaluate(run));
+}
+
 // ------------------------------------------------------------ branching
 
 // A condition whose answer the test sets, counting its evaluations.
@@ -179,6 +220,57 @@ private:
     std::string mName;
     Trace& mTrace;
 };
+
+TEST(ConditionGroupTest, AnyOfAndNoneOfCombineInEveryContext)
+{
+    struct Case {
+        std::vector<bool> answers;
+        bool any;
+    };
+    const Case cases[] = {
+        {{}, false}, {{false}, false}, {{true}, true}, {{false, false, false, false}, false},
+        {{false, false, false, true}, true}, {{true, false}, true},
+    };
+    for (const Case& c : cases) {
+        Switch switches[4];
+        AnyOfCondition any;
+        NoneOfCondition none;
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            switches[i].mbOn = c.answers[i];
+            EXPECT_TRUE(any.add(&switches[i]));
+            EXPECT_TRUE(none.add(&switches[i]));
+        }
+        EvalContext buff;
+        LevelLogicRunContext run;
+        ShotContext shot;
+        EXPECT_EQ(any.evaluate(buff), c.any) << c.answers.size();
+        EXPECT_EQ(any.evaluate(run), c.any);
+        EXPECT_EQ(any.evaluate(shot), c.any);
+        EXPECT_EQ(none.evaluate(buff), !c.any);
+        EXPECT_EQ(none.evaluate(run), !c.any);
+        EXPECT_EQ(none.evaluate(shot), !c.any);
+    }
+
+    // Any-of stops at the first that holds; a fifth or a null is refused.
+    Switch first, second, third, fourth, fifth;
+    AnyOfCondition full{&first, &second, &third, &fourth};
+    EXPECT_FALSE(full.add(&fifth));
+    EXPECT_FALSE(AnyOfCondition().add(nullptr));
+    EvalContext context;
+    EXPECT_TRUE(full.evaluate(context));
+    EXPECT_EQ(first.mCalls, 1);
+    EXPECT_EQ(second.mCalls, 0);
+
+    // Nested: none of (any of (a, b)) holds only when both are off.
+    Switch a, b;
+    a.mbOn = false;
+    b.mbOn = false;
+    AnyOfCondition either{&a, &b};
+    NoneOfCondition neither{&either};
+    EXPECT_TRUE(neither.evaluate(context));
+    b.mbOn = true;
+    EXPECT_FALSE(neither.evaluate(context));
+}
 
 TEST(BranchTest, TheBuffFormRecalculatesTheListTheConditionNamesNow)
 {
