@@ -86,6 +86,13 @@ G::LevelLogicBlock* setLevelInt(uint32_t key, int32_t value)
     return create(G::LB_ModifyInt::kHash, "LB_ModifyInt", &params);
 }
 
+G::LevelLogicBlock* setOwnInt(uint32_t key, int32_t value)
+{
+    G::ModifyVariableParams params(key);
+    params.targetOwn().set(G::makeIntValue(value));
+    return create(G::LB_ModifyInt::kHash, "LB_ModifyInt", &params);
+}
+
 G::LevelLogicBlock* addLevelInt(uint32_t key, int32_t value)
 {
     G::ModifyVariableParams params(key);
@@ -151,6 +158,28 @@ G::CompareCondition* compareLevelInt(uint32_t key, uint8_t op, int32_t constant)
     if (condition) {
         condition->mValue.setVariable(key, kLevelScope);
         condition->mReference.setConstant(static_cast<uint32_t>(constant));
+        condition->mOp = op;
+    }
+    return condition;
+}
+
+G::CompareCondition* compareOwnInt(uint32_t key, uint8_t op, int32_t constant)
+{
+    G::CompareCondition* condition = G::CompareCondition::create();
+    if (condition) {
+        condition->mValue.setVariable(key, 0);
+        condition->mReference.setConstant(static_cast<uint32_t>(constant));
+        condition->mOp = op;
+    }
+    return condition;
+}
+
+G::CompareCondition* compareConstant(int32_t value, uint8_t op)
+{
+    G::CompareCondition* condition = G::CompareCondition::create();
+    if (condition) {
+        condition->mValue.setConstant(static_cast<uint32_t>(value));
+        condition->mReference.setConstant(0);
         condition->mOp = op;
     }
     return condition;

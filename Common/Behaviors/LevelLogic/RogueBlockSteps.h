@@ -32,6 +32,8 @@ Kiv::Gameplay::LevelLogicBlock* delay(float seconds);
 // "LB_ModifyInt" on the level's variables: set or add a constant.
 Kiv::Gameplay::LevelLogicBlock* setLevelInt(uint32_t key, int32_t value);
 Kiv::Gameplay::LevelLogicBlock* addLevelInt(uint32_t key, int32_t value);
+// "LB_ModifyInt" setting the running logic's own variable.
+Kiv::Gameplay::LevelLogicBlock* setOwnInt(uint32_t key, int32_t value);
 // "LB_ModifyString" setting the level's variable to the callback's hash,
 // evaluated when the block runs.
 Kiv::Gameplay::LevelLogicBlock* setLevelName(uint32_t key, HashFn hash);
@@ -49,6 +51,10 @@ Kiv::Gameplay::LevelLogicBlock* switchGameMode(TextFn mode);
 Kiv::Gameplay::LevelLogicBlock* ifThen(Kiv::Gameplay::BlockCondition* condition, Kiv::Gameplay::BuildingBlockList&& then);
 // The level's variable compared (op) with a constant.
 Kiv::Gameplay::CompareCondition* compareLevelInt(uint32_t key, uint8_t op, int32_t constant);
+// The running logic's own variable compared (op) with a constant.
+Kiv::Gameplay::CompareCondition* compareOwnInt(uint32_t key, uint8_t op, int32_t constant);
+// The constant compared (op) with 0.
+Kiv::Gameplay::CompareCondition* compareConstant(int32_t value, uint8_t op);
 // The plain callback's answer is not 0.
 Kiv::Gameplay::CompareCondition* callbackIsSet(HashFn function);
 
