@@ -266,7 +266,9 @@ TEST(RunFlowDefinitions, EachUnitLinksTheGoldenListOnceAndInOrder)
             EXPECT_STREQ(levelLogicDefinitionName(hashFnv1a(names[i].c_str())), names[i].c_str());
         }
     }
-    // Instantiated by name, each builds nodes.
+    // Instantiated by name, each builds nodes (the controller in a mode
+    // that completes chapters).
+    flow.world().setModeByte(GameModeLayout::kChapterCompletion, 1);
     for (const auto& [unit, names] : units)
         for (const std::string& name : names) {
             SCOPED_TRACE(name);

@@ -13,8 +13,10 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 
 #include <cstring>
+#include <new>
 
 namespace Kiv::Solvane::RogueSteps {
 
@@ -194,6 +196,35 @@ G::CompareCondition* callbackIsSet(HashFn function)
         condition->mOp = 3; // !=
     }
     return condition;
+}
+
+G::LevelLogicBlock* ifThenElse(G::BlockCondition* condition, G::BuildingBlockList&& then,
+                               G::BuildingBlockList&& otherwise)
+{
+    if (!condition)
+        return nullptr;
+    G::IfParams params;
+    params.mpCondition = condition;
+    params.mThen = static_cast<G::BuildingBlockList&&>(then);
+    params.mElse = static_cast<G::BuildingBlockList&&>(otherwise);
+    return create(kLB_If, "LB_If", &params);
+}
+
+G::BlockCondition* selectionAbove(uint32_t count)
+{
+    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(G::SelectionCountCondition),
+                                             alignof(G::SelectionCountCondition));
+    auto* condition = memory ? new (memory) G::SelectionCountCondition() : nullptr;
+    if (condition)
+        condition->mA.setConstant(count);
+    return condition;
+}
+
+StepList& StepList::operator<<(G::LevelLogicBlock* block)
+{
+    if (block)
+        mList.append(block);
+    return *this;
 }
 
 void append(G::LevelLogicCallback* node, G::LevelLogicBlock* block)

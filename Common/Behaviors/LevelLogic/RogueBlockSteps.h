@@ -2,6 +2,7 @@
 // The level-logic steps the run flow's definitions are assembled from,
 // each created from the game's block registry while a build is open (null
 // when the registry does not know the block or the scratch scope is full).
+#include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
@@ -49,6 +50,20 @@ Kiv::Gameplay::LevelLogicBlock* callback(CallbackFn function);
 Kiv::Gameplay::LevelLogicBlock* switchGameMode(TextFn mode);
 // "LB_If" with the list as its then-list and no else-list.
 Kiv::Gameplay::LevelLogicBlock* ifThen(Kiv::Gameplay::BlockCondition* condition, Kiv::Gameplay::BuildingBlockList&& then);
+// "LB_If" with both lists; null without a condition.
+Kiv::Gameplay::LevelLogicBlock* ifThenElse(Kiv::Gameplay::BlockCondition* condition,
+                                           Kiv::Gameplay::BuildingBlockList&& then,
+                                           Kiv::Gameplay::BuildingBlockList&& otherwise);
+// The run's selection holds more than `count` actors.
+Kiv::Gameplay::BlockCondition* selectionAbove(uint32_t count);
+
+// A list assembled in order; null blocks are left out.
+struct StepList {
+    Kiv::Gameplay::BuildingBlockList mList;
+    StepList& operator<<(Kiv::Gameplay::LevelLogicBlock* block);
+    Kiv::Gameplay::BuildingBlockList take() { return static_cast<Kiv::Gameplay::BuildingBlockList&&>(mList); }
+};
+
 // The level's variable compared (op) with a constant.
 Kiv::Gameplay::CompareCondition* compareLevelInt(uint32_t key, uint8_t op, int32_t constant);
 // The running logic's own variable compared (op) with a constant.
