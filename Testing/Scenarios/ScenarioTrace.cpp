@@ -181,6 +181,12 @@ const std::vector<Scenario>& allScenarios()
          "and the room index, saves and switches to the home lair of the player's stage 0.1 s later, the switch "
          "frame in hex; its frames replay in a client world",
          &runChapterLoader, &replayChapterLoader},
+        {"chapter-room",
+         "a chapter's first room on a host with one remote peer: the controller's new run (reset, regeneration, "
+         "flow), the transition in, the entry room's clear and reward, the exits and their portals, two quick "
+         "transition-out requests; per frame the room's variables, events, saves, hero buffs and the peer's "
+         "frames in hex; its frames replay in a client world",
+         &runChapterRoom, &replayChapterRoom},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "

@@ -96,6 +96,8 @@ void runRoomEvents(ScenarioTrace& trace);
 void replayRoomEvents(ScenarioTrace& trace, const std::string& frames);
 void runChapterLoader(ScenarioTrace& trace);
 void replayChapterLoader(ScenarioTrace& trace, const std::string& frames);
+void runChapterRoom(ScenarioTrace& trace);
+void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
 void replayHeroLifetime(ScenarioTrace& trace, const std::string& frames);
