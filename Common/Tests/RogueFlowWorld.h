@@ -45,6 +45,7 @@ public:
         {RoomEvents::RogueEvent_OnRoomTransitionInStart, "InStart"},
         {RoomEvents::RogueEvent_OnRoomTransitionInComplete, "InComplete"},
         {ChapterFlowEvents::RogueEvent_OnRoomTransitionInRequest, "InRequest"},
+        {0xc13ae4d7, "AllHeroesDown"},
     };
     static constexpr uint32_t kRecorder = Kiv::Base::hashFnv1a("Test_RoomFlowRecorder");
 

@@ -187,6 +187,11 @@ const std::vector<Scenario>& allScenarios()
          "transition-out requests; per frame the room's variables, events, saves, hero buffs and the peer's "
          "frames in hex; its frames replay in a client world",
          &runChapterRoom, &replayChapterRoom},
+        {"boss-and-wipe",
+         "the Sewers boss room reached by a reapplied save: the boss's defeat queues each hero's artifacts, "
+         "currencies and extras with the chapter's reward screen; both heroes die and the wipe is announced "
+         "once, after which the flow and the tracker are gone",
+         &runBossAndWipe, nullptr},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "

@@ -98,6 +98,7 @@ void runChapterLoader(ScenarioTrace& trace);
 void replayChapterLoader(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoom(ScenarioTrace& trace);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
+void runBossAndWipe(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
 void replayHeroLifetime(ScenarioTrace& trace, const std::string& frames);
