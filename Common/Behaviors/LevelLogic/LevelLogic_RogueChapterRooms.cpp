@@ -564,7 +564,7 @@ void buildExits(G::CLevelLogic* logic)
     OwnSteps ending;
     ending << delay(2.0f) << raise(RogueEvent_OnChapterEndSequence, true);
     OwnSteps finalChapter;
-    finalChapter << selectTracked(Kiv::Base::hashFnv1a("Morthane"))
+    finalChapter << selectTracked(BossEvents::kMorthaneGroup)
                  << ifElse(selectionNotEmpty(), G::BuildingBlockList{}, ending.take());
     OwnSteps lastPortals;
     appendPortalLists(lastPortals, &currentEntryHash);

@@ -4,6 +4,7 @@
 // transition out; the exit portals it spawns, the break room's portal
 // approach, the portal actor's own logic and the endless arena. Boss and
 // mini-boss victories queue the reward lists of LevelLogic_RogueBossRewards.
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
@@ -32,14 +33,14 @@ constexpr uint32_t RogueEvent_OnEncounterLogicEnded = 0xd2287b96;
 constexpr uint32_t RogueEvent_OnRoomRewardCollected = 0x42d445c8;
 constexpr uint32_t RogueEvent_OnRoomRewardsDone = 0xc0cc1edc;
 constexpr uint32_t RogueEvent_OnRoomRewardsSpawned = 0x2e83ae04;
-constexpr uint32_t RogueEvent_OnBossDefeated = 0x747d18ad;
-constexpr uint32_t RogueEvent_OnMinibossDefeated = 0x52c1f24c;
+constexpr uint32_t RogueEvent_OnBossDefeated = BossEvents::RogueEvent_OnBossDefeated;
+constexpr uint32_t RogueEvent_OnMinibossDefeated = BossEvents::RogueEvent_OnMinibossDefeated;
 constexpr uint32_t RogueEvent_OnChapterEndSequence = 0xd15b6dd2;
 constexpr uint32_t RogueEvent_OnOstravelGreetingDone = 0x374bec7c;
 constexpr uint32_t RogueEvent_OnOstravelFarewellDone = 0x7b712832;
 constexpr uint32_t RogueEvent_OnChapterFinale = 0xd4ccb9f3;
 constexpr uint32_t RogueEvent_OnNarrativeLock = 0x5298aa8f;
-constexpr uint32_t LogicEvent_OnChapterComplete = 0xad967499;
+constexpr uint32_t LogicEvent_OnChapterComplete = BossEvents::LogicEvent_OnChapterComplete;
 constexpr uint32_t RogueEvent_OnRoomTransitionOutRequest = 0x5a0a353c;
 constexpr uint32_t RogueEvent_OnRoomTransitionInRequest = 0xce2307d3;
 constexpr uint32_t RogueEvent_OnRoomBoundsEntered = 0x06df641f;
