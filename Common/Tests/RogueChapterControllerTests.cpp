@@ -1,6 +1,7 @@
 // The chapter controller's start and wait: the build gate, where a loaded
 // chapter resumes by its room state, the wait for rejoining heroes, the
 // catch-up values of the local hero and the enemies' hidden armour count.
+#include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterSetup.h"
@@ -33,6 +34,12 @@ using Testing::RogueFlowWorld;
 namespace CC = ChapterController;
 
 const Kiv::Gameplay::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
+
+TEST(ChapterController, RegisteredUnderItsId)
+{
+    EXPECT_EQ(CC::kDefinitionId, Kiv::Base::hashFnv1a("Rogue_ChapterController"));
+    EXPECT_STREQ(levelLogicDefinitionName(CC::kDefinitionId), "Rogue_ChapterController");
+}
 
 TEST(ChapterController, HiddenArmourStacksByLivingAndDeadHeroes)
 {
