@@ -384,6 +384,13 @@ int32_t BB_Sound2D::execute(EvalContext& context)
     return 1;
 }
 
+int32_t BB_CompositeEvent::execute(EvalContext&)
+{
+    if (mParams.mpEvent && *mParams.mpEvent)
+        PresentationLog::note("composite %s %s flag %u", kNode, mParams.mpEvent, unsigned(mParams.mFlag));
+    return 1;
+}
+
 void registerPresentationFactories()
 {
     registerTimelineElement(AB_HideMesh::kHash, &makeTimelineElement<AB_HideMesh, HideMeshParams>);
@@ -405,6 +412,7 @@ void registerPresentationFactories()
     registerBuildingBlock(BB_PlayPfx::kHash, &makeBuffBlock<BB_PlayPfx, PfxParams>);
     registerBuildingBlock(BB_Sound3D::kHash, &makeBuffBlock<BB_Sound3D, SoundParams>);
     registerBuildingBlock(BB_Sound2D::kHash, &makeBuffBlock<BB_Sound2D, SoundParams>);
+    registerBuildingBlock(BB_CompositeEvent::kHash, &makeBuffBlock<BB_CompositeEvent, CompositeEventParams>);
 }
 
 } // namespace Kiv::Gameplay

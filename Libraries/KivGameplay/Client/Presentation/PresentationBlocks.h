@@ -166,6 +166,22 @@ public:
     SoundParams mParams;
 };
 
+// A user-interface event for the in-game view: the event's name (kept as
+// given) and a flag.
+struct CompositeEventParams {
+    const char* mpEvent = nullptr;
+    uint8_t mFlag = 0;
+};
+
+// Sends the named event to the scene-graph node "ingame-view".
+class BB_CompositeEvent : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x074d157f;
+    static constexpr const char* kNode = "ingame-view";
+    int32_t execute(EvalContext& context) override;
+    CompositeEventParams mParams;
+};
+
 // Registers the factories above under their hashes.
 void registerPresentationFactories();
 
