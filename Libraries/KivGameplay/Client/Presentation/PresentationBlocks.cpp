@@ -1,5 +1,8 @@
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 
+#include "KivGameplay/Client/Camera/CameraActions.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
@@ -391,6 +394,14 @@ int32_t BB_CompositeEvent::execute(EvalContext&)
     return 1;
 }
 
+uint32_t LB_AnimateCamera::execute(LevelLogicRunContext&)
+{
+    ActionCameraAnimate action(mParams.mFirst, mParams.mSecond, mParams.mThird, mParams.mpKeyframes,
+                               mParams.mpKeyframes ? mParams.mKeyframeCount : 0);
+    action.execute(false);
+    return 1;
+}
+
 void registerPresentationFactories()
 {
     registerTimelineElement(AB_HideMesh::kHash, &makeTimelineElement<AB_HideMesh, HideMeshParams>);
@@ -413,6 +424,8 @@ void registerPresentationFactories()
     registerBuildingBlock(BB_Sound3D::kHash, &makeBuffBlock<BB_Sound3D, SoundParams>);
     registerBuildingBlock(BB_Sound2D::kHash, &makeBuffBlock<BB_Sound2D, SoundParams>);
     registerBuildingBlock(BB_CompositeEvent::kHash, &makeBuffBlock<BB_CompositeEvent, CompositeEventParams>);
+    LevelLogicBlockRegistry::registerFactory(LB_AnimateCamera::kHash,
+                                             &makeLevelLogicBlock<LB_AnimateCamera, AnimateCameraParams>);
 }
 
 } // namespace Kiv::Gameplay
