@@ -190,8 +190,9 @@ const std::vector<Scenario>& allScenarios()
         {"room-events",
          "the five room events on a host in a room's order 5, 1, 2, 3, 4 (a second transition out refused), with "
          "the transition logic's done events raised by hand; per frame the room state, the active event, the "
-         "response counts, the events in raise order and the information lines",
-         &runRoomEvents, nullptr},
+         "response counts, the events in raise order, the information lines and the peer's frames in hex; its "
+         "frames replay in a client world",
+         &runRoomEvents, &replayRoomEvents},
         {"chapter-loader",
          "the entry mode's chapter loader on a host: a loaded state of an ended run in chapter 2 resets the chapter "
          "and the room index and switches to the home lair of the player's stage 0.1 s later",
@@ -201,6 +202,20 @@ const std::vector<Scenario>& allScenarios()
          "rank totals per frame as stand-in enemies die, the cleared finish; then the forced and graceful ends and "
          "a hub mode waiting for its end-of-wave reward",
          &runEncounter, nullptr},
+         "and the room index, saves and switches to the home lair of the player's stage 0.1 s later, the switch "
+         "frame in hex; its frames replay in a client world",
+         &runChapterLoader, &replayChapterLoader},
+        {"chapter-room",
+         "a chapter's first room on a host with one remote peer: the controller's new run (reset, regeneration, "
+         "flow), the transition in, the entry room's clear and reward, the exits and their portals, two quick "
+         "transition-out requests; per frame the room's variables, events, saves, hero buffs and the peer's "
+         "frames in hex; its frames replay in a client world",
+         &runChapterRoom, &replayChapterRoom},
+        {"boss-and-wipe",
+         "the Sewers boss room reached by a reapplied save: the boss's defeat queues each hero's artifacts, "
+         "currencies and extras with the chapter's reward screen; both heroes die and the wipe is announced "
+         "once, after which the flow and the tracker are gone",
+         &runBossAndWipe, nullptr},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "
