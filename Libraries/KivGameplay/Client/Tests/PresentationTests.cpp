@@ -406,6 +406,8 @@ TEST_F(PresentationTest, SoundStartsReachTheSoundLayerWithTheirParameters)
     EXPECT_FLOAT_EQ(Kiv::Sound::globalParameter("PARAM_PRIMARY_GLOBAL"), 2.0f);
     Kiv::Sound::clearStartedEvents();
     Kiv::Sound::resetGlobalParameters();
+}
+
 TEST_F(PresentationTest, ACompositeEventGoesToTheInGameViewByName)
 {
     PresentationLog::setSink(&logLine, nullptr);
