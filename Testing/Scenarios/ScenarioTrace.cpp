@@ -195,16 +195,14 @@ const std::vector<Scenario>& allScenarios()
          &runRoomEvents, &replayRoomEvents},
         {"chapter-loader",
          "the entry mode's chapter loader on a host: a loaded state of an ended run in chapter 2 resets the chapter "
-         "and the room index and switches to the home lair of the player's stage 0.1 s later",
-         &runChapterLoader, nullptr},
+         "and the room index, saves and switches to the home lair of the player's stage 0.1 s later, the switch "
+         "frame in hex; its frames replay in a client world",
+         &runChapterLoader, &replayChapterLoader},
         {"encounter",
          "a generated two-type encounter on a host: its generated lines, wave events with their ids, counters and "
          "rank totals per frame as stand-in enemies die, the cleared finish; then the forced and graceful ends and "
          "a hub mode waiting for its end-of-wave reward",
          &runEncounter, nullptr},
-         "and the room index, saves and switches to the home lair of the player's stage 0.1 s later, the switch "
-         "frame in hex; its frames replay in a client world",
-         &runChapterLoader, &replayChapterLoader},
         {"chapter-room",
          "a chapter's first room on a host with one remote peer: the controller's new run (reset, regeneration, "
          "flow), the transition in, the entry room's clear and reward, the exits and their portals, two quick "
