@@ -43,6 +43,7 @@ using Kiv::Base::hashFnv1a;
 
 namespace {
 
+
 constexpr uint32_t kApply = hashFnv1a("BB_ApplyBuff");
 constexpr uint32_t kCallback = hashFnv1a("BB_Callback");
 constexpr const char* kOpenSound = "event:/PC/Character_Portal_Open_01";
@@ -251,9 +252,9 @@ void addLogicBuff(G::CBuff* buff, int32_t t)
 
 // ---- 10, 11. shimmering and gauntlet portals
 
-void panelFilter(G::BlockContextRef, G::ActorQuery& query)
+void panelFilter(G::BlockContextRef context, G::ActorQuery& query)
 {
-    query.setRequireStateFlag0(true);
+    bearerCircle(context, query);
     query.includeStateFlag14();
     query.addExcludedBuff(kBuffPreventPortalUsage, false);
 }

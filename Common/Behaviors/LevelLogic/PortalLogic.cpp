@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
@@ -34,6 +35,7 @@ namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 
 namespace {
+
 
 constexpr uint32_t kSelect = hashFnv1a("BB_SelectActorsFromFilter");
 constexpr uint32_t kApply = hashFnv1a("BB_ApplyBuff");
@@ -144,9 +146,9 @@ void attach(G::BuffScript* operation, G::BuildingBlockList& list)
 
 // The portal's reach: either team, itself excluded, state flag 0 required,
 // no actor bearing the prevent-usage marker.
-void reachFilter(G::BlockContextRef, G::ActorQuery& query)
+void reachFilter(G::BlockContextRef context, G::ActorQuery& query)
 {
-    query.setRequireStateFlag0(true);
+    bearerCircle(context, query);
     query.addExcludedBuff(kBuffPreventPortalUsage, false);
 }
 
@@ -467,6 +469,15 @@ bool portalsUsable()
 {
     return !lairTaskPending() && levelInt(kRogueVar_BossRoom_CanOpenExitPortal, 1) != 0 &&
            levelInt(kRogueVar_PortalsReady, 0) == 1;
+}
+
+void bearerCircle(G::BlockContextRef context, G::ActorQuery& query)
+{
+    G::EvalContext* buff = context.buff();
+    G::CActor* bearer = buff ? buff->getBearer() : nullptr;
+    if (bearer)
+        query.setCircle(bearer->getPosition(), 0.0f);
+    query.setRequireStateFlag0(true);
 }
 
 G::BlockCondition* buffTest(BuffTest test)

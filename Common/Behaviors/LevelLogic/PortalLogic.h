@@ -12,7 +12,9 @@
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class ActorQuery;
 class BlockCondition;
+class BlockContextRef;
 class EvalContext;
 } // namespace Kiv::Gameplay
 
@@ -75,5 +77,8 @@ bool lairTaskPending();
 // scope; null outside a build.
 using BuffTest = bool (*)(Kiv::Gameplay::EvalContext& context);
 Kiv::Gameplay::BlockCondition* buffTest(BuffTest test);
+// A selection filter's circle around the buff's bearer, state flag 0
+// required (the radius is the selection record's).
+void bearerCircle(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 
 } // namespace Kiv::Solvane::RoguePortals

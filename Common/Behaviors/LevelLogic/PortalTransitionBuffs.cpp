@@ -2,6 +2,7 @@
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/PortalLogic.h"
 
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
@@ -19,6 +20,7 @@ namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 
 namespace {
+
 
 constexpr uint32_t kLockAbilities = hashFnv1a("BB_LockAbilities");
 constexpr uint32_t kLockMovement = hashFnv1a("BB_LockMovement");
@@ -46,7 +48,7 @@ void buildQueueTeleport(G::CBuff* buff)
 }
 
 // Either team, the bearer itself excluded, state flag 0 required.
-void aroundChosenPortal(G::BlockContextRef, G::ActorQuery& query) { query.setRequireStateFlag0(true); }
+void aroundChosenPortal(G::BlockContextRef context, G::ActorQuery& query) { bearerCircle(context, query); }
 
 void buildApplicator(G::CBuff* buff)
 {
