@@ -2,6 +2,7 @@
 // and its announcement, the vote between portals and the departure with its
 // transition variables, events and buffs; the portal panel; and the tables
 // of the portal kinds.
+#include "Common/Behaviors/GameBlocks.h"
 #include "Common/Behaviors/LevelLogic/PortalActor.h"
 #include "Common/Behaviors/LevelLogic/PortalLogic.h"
 #include "Common/Behaviors/LevelLogic/PortalTransitionBuffs.h"
@@ -21,6 +22,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
@@ -410,6 +412,38 @@ TEST_F(PortalWorld, AnUntakenShimmeringPortalCountsOnceWhenTheNextRoomIsEntered)
     run.mSelection.add(b);
     block.execute(run);
     EXPECT_EQ(getInt(kRogueVar_HasDeclined_Shimmering_Portal), 4);
+}
+
+struct PanelLog {
+    PanelLog() { Kiv::Base::gGameEventBus.subscribe(this, kEventHudElementVisibility, &onVisibility); }
+    ~PanelLog() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    static void onVisibility(void* self, int32_t element, bool visible)
+    {
+        static_cast<PanelLog*>(self)->events.push_back(std::to_string(element) + (visible ? " shown" : " hidden"));
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(PortalWorld, ThePanelOpensOnceAndClosesAfterTheHeroLeaves)
+{
+    CActor* one = hero(13.0f, 0.0f);
+    ASSERT_NE(one, nullptr);
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(one, 0, 0);
+    PanelLog log;
+    portal(5, 10.0f, 0.0f, 0.0f, 0.0f, 1);  // the Mice portal, within 4.6
+    portal(3, 16.0f, 0.0f);                 // a gauntlet portal, within 4.6 too
+    mWorld.run(2.0f);
+    EXPECT_EQ(LifeCycleWorld::stacks(one, "Buff_PortalType_Mice"), 1);
+    EXPECT_EQ(LifeCycleWorld::stacks(one, "Buff_PortalType_Gauntlet"), 1);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"32 shown", "32 shown"})) << "once per buff, not per re-application";
+    log.events.clear();
+    keepOut(one, 2.0f);
+    mWorld.run(0.45f);
+    EXPECT_EQ(LifeCycleWorld::stacks(one, "Buff_PortalType_Mice"), 0);
+    EXPECT_EQ(LifeCycleWorld::stacks(one, "Buff_PortalType_Gauntlet"), 0);
+    ASSERT_GE(log.events.size(), 2u);
+    for (const std::string& event : log.events)
+        EXPECT_EQ(event, "32 hidden");
 }
 
 TEST(PortalTables, TheKindsOfPortal)
