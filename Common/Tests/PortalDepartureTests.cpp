@@ -12,6 +12,7 @@
 #include "Common/Helpers/ShimmeringPortals.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Testing/Scenarios/ArenaFlowDriver.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 
 #include "KivBase/Components/ComponentPool.h"
@@ -412,6 +413,35 @@ TEST_F(PortalWorld, AnUntakenShimmeringPortalCountsOnceWhenTheNextRoomIsEntered)
     run.mSelection.add(b);
     block.execute(run);
     EXPECT_EQ(getInt(kRogueVar_HasDeclined_Shimmering_Portal), 4);
+}
+
+TEST_F(PortalWorld, TheArenaStageExitMovesEverybodyOnOncePortalsAreUsable)
+{
+    setInt(kRogueVar_PortalsReady, 0);
+    CActor* one = hero(-30.0f, 0.0f);
+    CActor* two = hero(30.0f, 0.0f);
+    CActor* exit = mWorld.spawn("Portal", {0.0f, 0.0f, 0.0f}, 0);
+    ASSERT_NE(exit, nullptr);
+    Kiv::Testing::ArenaFlowDriver::placeStageExit(exit, 2);
+    EXPECT_EQ(LifeCycleWorld::stacks(exit, "Buff_Rogue_Pseudo_Portal"), 1);
+    EXPECT_EQ(LifeCycleWorld::stacks(exit, "Buff_Rogue_Portal_Logic_RoomExit"), 0) << "the look has no logic";
+    mWorld.run(0.5f);
+    EXPECT_TRUE(heard().empty()) << "not before portals may be used";
+    setInt(kRogueVar_PortalChallengeActivated, 3);
+    setInt(kRogueVar_PortalsReady, 1);
+    mWorld.run(0.15f);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"next stage", "taken", "follow-up"}));
+    EXPECT_EQ(getInt(kScriptVar_Transitions_PortalType), 2);
+    EXPECT_EQ(getInt(kRogueVar_PortalChallengeActivated), 0);
+    for (CActor* actor : {one, two})
+        EXPECT_EQ(LifeCycleWorld::stacks(actor, "Buff_Rogue_Portal_PreventPortalUsage"), 1) << "wherever they stand";
+    EXPECT_EQ(LifeCycleWorld::stacks(exit, "Buff_Rogue_Portal_Logic_ReadyToMove_Applicator"), 1);
+
+    // The transition clears the move order's guard of the exit logic.
+    start("Rogue_Portal_Exit_Logic");
+    setInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated, 1);
+    Kiv::Testing::ArenaFlowDriver::activateTransition();
+    EXPECT_EQ(getInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated), 0);
 }
 
 struct PanelLog {
