@@ -171,6 +171,34 @@ TEST_F(NavComponentsTest, ATeleportCancelsAutoNavUnlessItIgnoresThem)
     }
 }
 
+// A teleport moves the actor and tells its subtree (as the teleport action
+// does); the agent's next step must not put the actor back, unless a
+// controller drives the agent (the controller places it then).
+TEST_F(NavComponentsTest, ATeleportedActorStaysWhereItWasSent)
+{
+    struct Case {
+        bool driven;
+        Vector3 agentAfter;
+    };
+    const Vector3 start{0.0f, 0.0f, 0.0f};
+    const Vector3 sent{4.0f, 0.0f, -3.0f};
+    for (const Case& c : {Case{false, sent}, Case{true, start}}) {
+        mpActor->setTransformFromFacing(start, {1.0f, 0.0f, 0.0f});
+        mpAgent->setPosition(start);
+        mpAgent->mFlags = CNavAgent::kFlagActive | CNavAgent::kFlagCycleTimer |
+                          (c.driven ? CNavAgent::kFlagDriven : uint8_t(0));
+        mpActor->setTransformFromFacing(sent, {0.0f, 0.0f, 1.0f});
+        sendToSubtree(mpActor, false, kMsgTeleport);
+        EXPECT_EQ(mpAgent->getPosition().x, c.agentAfter.x) << c.driven;
+        EXPECT_EQ(mpAgent->getPosition().z, c.agentAfter.z) << c.driven;
+        if (!c.driven) {
+            mpAgent->step(1.0f / 60.0f);
+            EXPECT_EQ(mpActor->getPosition().x, sent.x);
+            EXPECT_EQ(mpActor->getPosition().z, sent.z);
+        }
+    }
+}
+
 TEST_F(NavComponentsTest, AMeshThatCannotBeReadLeavesNoSlotAndNoName)
 {
     Kiv::Testing::LogCapture log;
