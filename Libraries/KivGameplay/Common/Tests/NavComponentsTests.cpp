@@ -295,14 +295,20 @@ TEST_F(NavComponentsTest, MoveOrdersKeepTheirContract)
         EXPECT_EQ(state.mFacing.z, 1.0f);
     }
 
-    // Steer: from -> to in the time, facing the second point.
-    ASSERT_TRUE(state.begin<SteerOrder>(Vector3{0.0f, 0.0f, 0.0f}, Vector3{2.0f, 0.0f, 0.0f},
-                                        Vector3{1.0f, 0.0f, 5.0f}, 1.0f));
-    EXPECT_FALSE(state.advance(-1, 0.5f));
-    EXPECT_NEAR(state.mPosition.x, 1.0f, 1e-5f);
+    // Steer (the dash): from -> to at the speed, facing along the direction
+    // it is given; a 6 m dash at speed 60 takes 0.1 s; no speed: at once.
+    ASSERT_TRUE(state.begin<SteerOrder>(Vector3{0.0f, 0.0f, 0.0f}, Vector3{6.0f, 0.0f, 0.0f},
+                                        Vector3{0.0f, 0.0f, 2.0f}, 60.0f));
+    EXPECT_FALSE(state.advance(-1, 0.05f));
+    EXPECT_NEAR(state.mPosition.x, 3.0f, 1e-4f);
     EXPECT_NEAR(state.mFacing.z, 1.0f, 1e-5f);
-    EXPECT_TRUE(state.advance(-1, 0.5f));
+    EXPECT_TRUE(state.advance(-1, 0.05f));
+    EXPECT_NEAR(state.mPosition.x, 6.0f, 1e-5f);
+    ASSERT_TRUE(state.begin<SteerOrder>(Vector3{0.0f, 0.0f, 0.0f}, Vector3{2.0f, 0.0f, 0.0f},
+                                        Vector3{0.0f, 0.0f, 0.0f}, 0.0f));
+    EXPECT_TRUE(state.advance(-1, 0.01f));
     EXPECT_NEAR(state.mPosition.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(state.mFacing.z, 1.0f, 1e-5f); // a zero direction keeps the facing
 
     // Chase: toward the actor at the speed; refused without one.
     ASSERT_TRUE(state.begin<ChaseOrder>(Vector3{0.0f, 0.0f, 0.0f}, target, 0u, 2.0f));
