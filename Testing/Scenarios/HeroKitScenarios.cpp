@@ -494,6 +494,9 @@ void replayKit(const Kit& kit, ScenarioTrace& trace, const std::string& frames)
     {
         KitScene world(kit, false);
         becomeReplayClient();
+        // A networked peer that does not simulate the hero: the host decides
+        // the chain's steps, the client only shows what it is sent.
+        setNetworkedSession(true);
         registerGamePackets();
         trace.line("client world of %s", kit.mpHero);
         if (world.ready(trace)) {
@@ -518,6 +521,7 @@ void replayKit(const Kit& kit, ScenarioTrace& trace, const std::string& frames)
         PacketRouter::instance().unregisterAll();
     }
     gpLog = nullptr;
+    setNetworkedSession(false);
     setClient(false);
 }
 

@@ -136,6 +136,15 @@ void CNavAgent::update(Component* component)
         agent->step(getFrameDelta());
 }
 
+void CNavAgent::onTeleport(Component* component, uint32_t, ...)
+{
+    auto* agent = static_cast<CNavAgent*>(component);
+    if (agent->mFlags & kFlagDriven)
+        return;
+    if (const CActor* actor = agent->owner())
+        agent->setPosition(actor->getPosition());
+}
+
 void CNavAgent::step(float delta)
 {
     if (!(mFlags & kFlagActive))

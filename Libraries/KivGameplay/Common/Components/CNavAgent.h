@@ -73,6 +73,10 @@ public:
     // call step themselves.
     static void update(Component* component);
     void step(float delta);
+    // A teleport of the actor: an agent no controller drives takes the
+    // actor's new place, so that its next update does not put the actor
+    // back. Driven agents are placed by their controller.
+    static void onTeleport(Component* component, uint32_t hash, ...);
 
     WeakHandle mNavMesh;
     const NavAgentDefinition* mpDefinition = nullptr;

@@ -113,6 +113,7 @@ void registerGameplayComponents(ComponentRegistry& registry)
     registerComponentClass<CNavMesh>(registry, "CNavMesh", 32);
     registerComponentClass<CNavAgent>(registry, "CNavAgent", 256);
     registry.setHandler(5, &CNavAgent::update, false);
+    registry.addMessageHandler(kMsgTeleport, &CNavAgent::onTeleport);
     registerComponentClass<COwner>(registry, "COwner", 128);
     registerComponentClass<CPhysicsSimActor>(registry, "CPhysicsSimActor", 256);
     registry.setHandler(5, &CPhysicsSimActor::update, false);

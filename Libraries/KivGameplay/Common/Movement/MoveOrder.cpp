@@ -194,8 +194,8 @@ bool StopAtOrder::advance(MovementState& state, float)
 
 // ---------------------------------------------------------------- steer
 
-SteerOrder::SteerOrder(const Vector3& from, const Vector3& to, const Vector3& faceTo, float duration)
-    : mFrom(from), mTo(to), mFaceTo(faceTo), mDuration(duration)
+SteerOrder::SteerOrder(const Vector3& from, const Vector3& to, const Vector3& facing, float speed)
+    : mFrom(from), mTo(to), mFacing(facing), mSpeed(speed)
 {
 }
 
@@ -208,10 +208,11 @@ bool SteerOrder::start(MovementState& state)
 bool SteerOrder::advance(MovementState& state, float delta)
 {
     mElapsed += delta;
-    const float t = mDuration > 0.0f ? std::min(mElapsed / mDuration, 1.0f) : 1.0f;
+    const float length = Ops::length(Ops::sub(mTo, mFrom));
+    const float duration = mSpeed > 0.0f ? length / mSpeed : 0.0f;
+    const float t = duration > 0.0f ? std::min(mElapsed / duration, 1.0f) : 1.0f;
     state.mPosition = Ops::add(Ops::scale(mFrom, 1.0f - t), Ops::scale(mTo, t));
-    const Vector3 toward = Ops::sub(mFaceTo, state.mPosition);
-    state.mFacing = normaliseOr({toward.x, 0.0f, toward.z}, state.mFacing);
+    state.mFacing = normaliseOr({mFacing.x, 0.0f, mFacing.z}, state.mFacing);
     return t >= 1.0f;
 }
 

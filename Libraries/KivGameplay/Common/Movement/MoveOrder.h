@@ -9,7 +9,8 @@
 //   follow      the agent's path toward an actor, re-aimed every frame; ends
 //               when the actor is gone or within `value`
 //   stop-at     places position and facing (flag 1: projected onto the mesh)
-//   steer       from -> to in `value` seconds, facing the second point
+//   steer       from -> to at speed `value` (at once without a speed),
+//               facing along the second vector (a direction)
 //   chase       toward an actor at speed `value`
 //   locator     toward an actor's "CenterBody" locator at speed `value`
 //   jump        a parabola from the start through the apex height to the
@@ -101,16 +102,16 @@ public:
 
 class SteerOrder : public MoveOrder {
 public:
-    SteerOrder(const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to, const Kiv::Math::Vector3& faceTo,
-               float duration);
+    SteerOrder(const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to, const Kiv::Math::Vector3& facing,
+               float speed);
     bool start(MovementState& state) override;
     bool advance(MovementState& state, float delta) override;
     Kiv::Math::Vector3 info(const Kiv::Math::Vector3&) const override { return mTo; }
 
     Kiv::Math::Vector3 mFrom;
     Kiv::Math::Vector3 mTo;
-    Kiv::Math::Vector3 mFaceTo;
-    float mDuration;
+    Kiv::Math::Vector3 mFacing;
+    float mSpeed;
     float mElapsed = 0.0f;
 };
 

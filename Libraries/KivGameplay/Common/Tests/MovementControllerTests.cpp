@@ -451,12 +451,19 @@ TEST_F(MovementControllerTest, AutomaticMovesBuildTheirOrderAndNeedAnActorWhereT
         EXPECT_EQ(authoritative->mState.order() != nullptr, c.ordered) << c.kind << " " << c.withActor;
         authoritative->resume();
     }
-    // Steering ends at point A after its time, facing point B.
+    // Steering (a dash) runs to point A at its speed and faces along the
+    // direction it is given: short of A after one step, at A after enough.
     authoritative->resetToActor(false);
-    sendToChildren(mpActor, kMsgAutoMoveTo, static_cast<CActor*>(nullptr), &pointA, &pointB, 1.0,
+    const Vector3 start = mpActor->getPosition();
+    const Vector3 facing{0.0f, 0.0f, 3.0f};
+    const float distance = planar(start, pointA);
+    ASSERT_GT(distance, 1.0f);
+    sendToChildren(mpActor, kMsgAutoMoveTo, static_cast<CActor*>(nullptr), &pointA, &facing, double(distance),
                    uint32_t(kAutoMoveSteer));
-    for (int i = 0; i < 4; ++i)
-        authoritative->step(0.25f);
+    authoritative->step(0.5f);
+    EXPECT_NEAR(planar(mpActor->getPosition(), pointA), distance * 0.5f, 0.15f);
+    authoritative->step(0.5f);
+    authoritative->step(0.25f);
     EXPECT_LT(planar(mpActor->getPosition(), pointA), 0.15f);
     EXPECT_NEAR(authoritative->mState.mFacing.z, 1.0f, 1e-4f);
 }

@@ -171,6 +171,34 @@ TEST_F(NavComponentsTest, ATeleportCancelsAutoNavUnlessItIgnoresThem)
     }
 }
 
+// A teleport moves the actor and tells its subtree (as the teleport action
+// does); the agent's next step must not put the actor back, unless a
+// controller drives the agent (the controller places it then).
+TEST_F(NavComponentsTest, ATeleportedActorStaysWhereItWasSent)
+{
+    struct Case {
+        bool driven;
+        Vector3 agentAfter;
+    };
+    const Vector3 start{0.0f, 0.0f, 0.0f};
+    const Vector3 sent{4.0f, 0.0f, -3.0f};
+    for (const Case& c : {Case{false, sent}, Case{true, start}}) {
+        mpActor->setTransformFromFacing(start, {1.0f, 0.0f, 0.0f});
+        mpAgent->setPosition(start);
+        mpAgent->mFlags = CNavAgent::kFlagActive | CNavAgent::kFlagCycleTimer |
+                          (c.driven ? CNavAgent::kFlagDriven : uint8_t(0));
+        mpActor->setTransformFromFacing(sent, {0.0f, 0.0f, 1.0f});
+        sendToSubtree(mpActor, false, kMsgTeleport);
+        EXPECT_EQ(mpAgent->getPosition().x, c.agentAfter.x) << c.driven;
+        EXPECT_EQ(mpAgent->getPosition().z, c.agentAfter.z) << c.driven;
+        if (!c.driven) {
+            mpAgent->step(1.0f / 60.0f);
+            EXPECT_EQ(mpActor->getPosition().x, sent.x);
+            EXPECT_EQ(mpActor->getPosition().z, sent.z);
+        }
+    }
+}
+
 TEST_F(NavComponentsTest, AMeshThatCannotBeReadLeavesNoSlotAndNoName)
 {
     Kiv::Testing::LogCapture log;
@@ -267,14 +295,20 @@ TEST_F(NavComponentsTest, MoveOrdersKeepTheirContract)
         EXPECT_EQ(state.mFacing.z, 1.0f);
     }
 
-    // Steer: from -> to in the time, facing the second point.
-    ASSERT_TRUE(state.begin<SteerOrder>(Vector3{0.0f, 0.0f, 0.0f}, Vector3{2.0f, 0.0f, 0.0f},
-                                        Vector3{1.0f, 0.0f, 5.0f}, 1.0f));
-    EXPECT_FALSE(state.advance(-1, 0.5f));
-    EXPECT_NEAR(state.mPosition.x, 1.0f, 1e-5f);
+    // Steer (the dash): from -> to at the speed, facing along the direction
+    // it is given; a 6 m dash at speed 60 takes 0.1 s; no speed: at once.
+    ASSERT_TRUE(state.begin<SteerOrder>(Vector3{0.0f, 0.0f, 0.0f}, Vector3{6.0f, 0.0f, 0.0f},
+                                        Vector3{0.0f, 0.0f, 2.0f}, 60.0f));
+    EXPECT_FALSE(state.advance(-1, 0.05f));
+    EXPECT_NEAR(state.mPosition.x, 3.0f, 1e-4f);
     EXPECT_NEAR(state.mFacing.z, 1.0f, 1e-5f);
-    EXPECT_TRUE(state.advance(-1, 0.5f));
+    EXPECT_TRUE(state.advance(-1, 0.05f));
+    EXPECT_NEAR(state.mPosition.x, 6.0f, 1e-5f);
+    ASSERT_TRUE(state.begin<SteerOrder>(Vector3{0.0f, 0.0f, 0.0f}, Vector3{2.0f, 0.0f, 0.0f},
+                                        Vector3{0.0f, 0.0f, 0.0f}, 0.0f));
+    EXPECT_TRUE(state.advance(-1, 0.01f));
     EXPECT_NEAR(state.mPosition.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(state.mFacing.z, 1.0f, 1e-5f); // a zero direction keeps the facing
 
     // Chase: toward the actor at the speed; refused without one.
     ASSERT_TRUE(state.begin<ChaseOrder>(Vector3{0.0f, 0.0f, 0.0f}, target, 0u, 2.0f));
