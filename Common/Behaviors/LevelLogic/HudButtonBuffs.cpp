@@ -4,6 +4,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
+#include "Common/Behaviors/LevelLogic/Interactables.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 
 #include <array>
@@ -58,10 +59,7 @@ void buildButtonBuff(G::CBuff* buff, int32_t element, bool saveParameters)
 
     Int32Param hide;
     hide.set(element);
-    G::BuffScript* end = handler(buff, G::OnEndTrigger());
-    if (end)
-        end->addTrigger(G::OnTimeOutTrigger());
-    add(end, "BB_HideHUDElement", &hide);
+    add(InteractionBlocks::addEndSources(buff->appendOperation()), "BB_HideHUDElement", &hide);
 }
 
 void linkDefinitions()
