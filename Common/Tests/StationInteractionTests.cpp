@@ -6,6 +6,11 @@
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/HudButtonBuffs.h"
 #include "Common/Behaviors/LevelLogic/StationInteraction.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -145,6 +150,51 @@ TEST_F(StationButtonTest, WithoutAuthorityEveryHeroGetsTheStationButton)
     volume(logic, G::LevelEvents::kOnVolumeInside, mpSecond);
     EXPECT_EQ(stacks(mpSecond, "Buff_Rogue_PermaUpgrade_Combat_ShowButton"), 1);
     EXPECT_TRUE(G::hasBuffDefinition(hashFnv1a(StationInteraction::kCabinetLockBuff)));
+}
+
+TEST_F(StationButtonTest, TheCabinetNeedsAHeroTheStationLevelAndNoLock)
+{
+    struct Case {
+        const char* what;
+        int32_t level;
+        bool breakRoom;
+        bool locked;
+        bool hero;
+        bool button;
+    };
+    const Case cases[] = {
+        {"level 1 in the lair", 1, false, false, true, true},
+        {"level 1 in a break room", 1, true, false, true, false},
+        {"level 2 in a break room", 2, true, false, true, true},
+        {"level 0", 0, false, false, true, false},
+        {"locked", 3, false, true, true, false},
+        {"not a hero", 3, false, false, false, false},
+    };
+    const char* button = "Buff_Rogue_PermaUpgrade_Artifact_ShowButton";
+    for (const Case& c : cases) {
+        G::CActor* hero = mWorld.addActor();
+        G::ActorHelpers::setLocalPlayerActor(hero, 0, 0);
+        CPlayerInfo* info = PlayerInfo::getOrCreate(hero);
+        ASSERT_NE(info, nullptr);
+        PlayerInfo::setInfoField(*info, 3, PlayerInfo::kStationLevelKey, static_cast<float>(c.level));
+        if (c.hero)
+            mWorld.grant(hero, "Buff_Vonnel");
+        if (c.locked)
+            mWorld.grant(hero, StationInteraction::kCabinetLockBuff);
+        PlannedRoom room;
+        room.mRoomType = c.breakRoom ? 4 : 1;
+        GameStatics::chapterPlan().mRooms = {room};
+        mWorld.setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 0);
+
+        G::WeakHandle logic = start("PermaUpgradeActor_Artifact");
+        volume(logic, G::LevelEvents::kOnVolumeInside, hero);
+        EXPECT_EQ(stacks(hero, button), c.button ? 1 : 0) << c.what;
+        ClosedStores closed;
+        volume(logic, G::LevelEvents::kOnVolumeExit, hero);
+        EXPECT_EQ(stacks(hero, button), 0) << c.what;
+        EXPECT_EQ(closed.mFor, std::vector<G::CActor*>{hero}) << c.what << ": the store closes anyway";
+    }
+    GameStatics::chapterPlan().mRooms.clear();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
 #include "Common/Behaviors/LevelLogic/Interactables.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerInfoOps.h"
+#include "Common/Helpers/RoomQueries.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
@@ -73,6 +75,23 @@ G::LevelLogicBlock* selectInside()
     return levelBlock("LB_SelectActorOfInterest", &inside);
 }
 
+class CabinetUsable : public G::BlockCondition {
+public:
+    using BlockCondition::evaluate;
+    bool evaluate(G::LevelLogicRunContext& context) override { return artifactCabinetUsable(context); }
+};
+
+// The actor that triggered the run is a hero.
+class TriggeredByHero : public G::BlockCondition {
+public:
+    using BlockCondition::evaluate;
+    bool evaluate(G::LevelLogicRunContext& context) override
+    {
+        auto* actor = G::componentAs<G::CActor>(context.mArgs.mActorA.resolve());
+        return actor && G::getBuffStacks(actor, hashFnv1a("Buff_Vonnel")) > 0;
+    }
+};
+
 template <const char* const* Name>
 void buildStationOf(G::CLevelLogic* logic)
 {
@@ -91,7 +110,8 @@ constexpr const char* kFortune = "Buff_Rogue_PermaUpgrade_Fortune_ShowButton";
 constexpr const char* kStats = "Buff_Rogue_LifetimeStats_ShowButton";
 constexpr const char* kShop = "Buff_Rogue_Shop_ShowButton";
 
-std::array<G::DefinitionListNode, 5> gLogics{{
+std::array<G::DefinitionListNode, 6> gLogics{{
+    {"PermaUpgradeActor_Artifact", &levelLogicThunk<&buildCabinet>, nullptr},
     {"PermaUpgradeActor_Combat", &levelLogicThunk<&buildStationOf<&kCombat>>, nullptr},
     {"PermaUpgradeActor_Vonnels", &levelLogicThunk<&buildStationOf<&kVonnels>>, nullptr},
     {"PermaUpgradeActor_Fortune", &levelLogicThunk<&buildStationOf<&kFortune>>, nullptr},
@@ -144,6 +164,37 @@ void buildStation(G::CLevelLogic* logic, uint32_t buttonBuff)
                                            nullptr);
 }
 
+bool artifactCabinetUsable(G::LevelLogicRunContext& context)
+{
+    G::CActor* candidate = SessionHelpers::isAuthority()
+                               ? G::ActorHelpers::getLocalPlayerActor(0, true)
+                               : (context.mSelection.count() > 0 ? G::targetAt(context.mSelection, 0) : nullptr);
+    if (!candidate)
+        return false;
+    const int32_t needed = RoomQueries::isBreakRoom() ? 2 : 1;
+    if (PlayerInfo::stationLevel(candidate) < needed)
+        return false;
+    return G::getBuffStacks(candidate, hashFnv1a(kCabinetLockBuff)) <= 0;
+}
+
+void buildCabinet(G::CLevelLogic* logic)
+{
+    if (!logic)
+        return;
+    const uint32_t button = hashFnv1a("Buff_Rogue_PermaUpgrade_Artifact_ShowButton");
+    G::IfParams usable;
+    usable.mpCondition = HeroCore::Build::make<CabinetUsable>();
+    usable.mThen.append(applyButton(button));
+    G::IfParams hero;
+    hero.mpCondition = HeroCore::Build::make<TriggeredByHero>();
+    hero.mThen.append(selectInside());
+    hero.mThen.append(levelBlock("LB_If", &usable));
+    auto* overlap = G::createCallback<G::LevelLogicCallback_VolumeInside>(logic);
+    append(overlap, levelBlock("LB_If", &hero));
+    append(overlap, levelBlock("LB_ClearSelection", nullptr));
+    buildPlainExit(logic, button);
+}
+
 void buildPlain(G::CLevelLogic* logic, uint32_t buttonBuff)
 {
     if (!logic)
@@ -152,7 +203,11 @@ void buildPlain(G::CLevelLogic* logic, uint32_t buttonBuff)
     append(overlap, selectInside());
     append(overlap, applyButton(buttonBuff));
     append(overlap, levelBlock("LB_ClearSelection", nullptr));
+    buildPlainExit(logic, buttonBuff);
+}
 
+void buildPlainExit(G::CLevelLogic* logic, uint32_t buttonBuff)
+{
     auto* exit = G::createCallback<G::LevelLogicCallback_VolumeExit>(logic);
     append(exit, selectInside());
     G::BuildingBlockList steps;
