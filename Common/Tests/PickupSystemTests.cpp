@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicValues.h"
 #include "KivGameplay/Common/Session/ActorSelection.h"
@@ -198,6 +199,33 @@ TEST_F(PickupSystemTest, StartingClearsTheRequestAndEveryHeroDownEndsTheService)
     spawned().clear();
     raise(PickupSystem::kSpawnRequestEvent);
     EXPECT_TRUE(spawned().empty()) << "the service is gone";
+}
+
+// The order the reset writes the request variables in, as created.
+std::vector<uint32_t>& writes()
+{
+    static std::vector<uint32_t> keys;
+    return keys;
+}
+
+G::LevelLogicBlock* recordWrite(const void* params)
+{
+    if (params)
+        writes().push_back(static_cast<const G::ModifyVariableParams*>(params)->mNameHash);
+    return G::makeLevelLogicBlock<G::LevelLogicBlock>(nullptr);
+}
+
+TEST_F(PickupSystemTest, TheResetWritesXZYThenTheValue)
+{
+    writes().clear();
+    G::LevelLogicBlockRegistry::clear();
+    for (const char* name : {"LB_ModifyFloat", "LB_ModifyInt"})
+        G::LevelLogicBlockRegistry::registerFactory(hashFnv1a(name), &recordWrite);
+    ASSERT_NE(start(), nullptr);
+    using namespace PickupSystem;
+    // The reset node, then the request's hand-over of the value.
+    EXPECT_EQ(writes(), (std::vector<uint32_t>{kRogueVar_PickupSpawnX, kRogueVar_PickupSpawnZ, kRogueVar_PickupSpawnY,
+                                               kRogueVar_PickupSpawnValue, PickupValue::kScriptVar_PickupValue}));
 }
 
 TEST_F(PickupSystemTest, ValueCallbacksReadThePickupsVariableOrZero)
