@@ -15,6 +15,12 @@ static_assert(PlayerInfo::kOnPlayerStatAdded == ActionIncPlayerStatField::kOnPla
 
 namespace PlayerInfo {
 
+int32_t stationLevel(Kiv::Gameplay::CActor* hero)
+{
+    const CPlayerInfo* info = hero ? Kiv::Gameplay::findChild<CPlayerInfo>(hero) : nullptr;
+    return info ? static_cast<int32_t>(infoField(*info, 3, kStationLevelKey)) : 0;
+}
+
 CPlayerInfo* getOrCreate(Kiv::Gameplay::CActor* actor)
 {
     if (!actor)

@@ -36,6 +36,11 @@ void setInfo(CPlayerInfo& info, const Kiv::Base::WString& name, const char* peer
              uint64_t disconnectTime, int32_t platformFamily, const char* platformUserId, float joinOffset);
 uint32_t platformFamily(const CPlayerInfo& info);
 
+// The hero's station level, kept as a keyed integer of info field 3 (its
+// player info is looked up, not created); 0 without one.
+inline constexpr uint32_t kStationLevelKey = 0x5f1a9c37u;
+int32_t stationLevel(Kiv::Gameplay::CActor* hero);
+
 // Fields 0 to 2 are floats; field 3 holds up to eight keyed integers (key 0
 // free), the integer part of the value stored. Fields above 3 hold nothing:
 // writes change nothing and reads give 0.

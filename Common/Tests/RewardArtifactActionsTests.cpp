@@ -46,7 +46,7 @@ void buildPlainBuff(CBuff*) {}
 
 Kiv::Gameplay::BuffDefinitionLink gGuitarLink{kGuitar, &buildArtifactBuff};
 Kiv::Gameplay::BuffDefinitionLink gManholeLink{kManhole, &buildArtifactBuff};
-Kiv::Gameplay::BuffDefinitionLink gLockLink{kLockBuff, &buildPlainBuff};
+// The lock buff's definition is the game's own (a plain marker).
 Kiv::Gameplay::BuffDefinitionLink gOtherLink{kOtherBuff, &buildPlainBuff};
 
 // Every action the queue applies, by kind.

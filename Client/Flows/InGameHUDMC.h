@@ -1,0 +1,49 @@
+#pragma once
+// The in-game HUD's model controller, as far as element visibility goes: one
+// bit per element of the HUD's element table, set and cleared by the game
+// event the HUD blocks publish. The interact button (element 27) is shown
+// only while the local player's hero carries the interact-button buff; a
+// use of the button then closes it and sends the hero's interaction.
+// Frame thread only.
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class CActor;
+}
+
+namespace Kiv::Solvane {
+
+class InGameHUDMC {
+public:
+    static constexpr int32_t kElementCount = 64;
+    static constexpr int32_t kInteractElement = 27;
+    static constexpr const char* kInteractButtonBuff = "Buff_Rogue_Interaction_ShowButton";
+
+    // What a use of the interact button sends for the hero.
+    using InteractionSender = void (*)(Kiv::Gameplay::CActor* hero);
+
+    // Listens to the visibility event while it lives.
+    explicit InGameHUDMC(InteractionSender sender = nullptr);
+    ~InGameHUDMC();
+    InGameHUDMC(const InGameHUDMC&) = delete;
+    InGameHUDMC& operator=(const InGameHUDMC&) = delete;
+
+    // The element's bit (an id outside the table is never visible); the
+    // interact button also needs the buff on the local hero.
+    bool isVisible(int32_t element) const;
+    // The event's handling: the bit of an id inside the table.
+    void setVisible(int32_t element, bool visible);
+
+    // A use of the interact button: with the buff on the local hero, closes
+    // the button and sends the hero's interaction (true); otherwise nothing
+    // (false).
+    bool useInteractButton();
+
+private:
+    static void onVisibility(void* self, int32_t element, bool visible);
+
+    uint64_t mVisible = 0;
+    InteractionSender mpSender = nullptr;
+};
+
+} // namespace Kiv::Solvane
