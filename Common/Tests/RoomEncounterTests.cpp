@@ -472,5 +472,104 @@ TEST(WaveLogic, StepsFireInShuffledOrderAPauseApart)
     }
 }
 
+// Deaths: only actors carrying "Buff_WaveMember" with this logic's wave id
+// count; the last one writes where it died and reports the logic finished;
+// after every hero is down nothing counts and the logic is gone.
+TEST(WaveLogic, CountsOnlyItsOwnMembersDeaths)
+{
+    static const G::BuffDescriptor kMember{"Buff_WaveMember", 0, 255, 0, 0, {}, 0};
+    const WaveSetSpec set{9, 0.0f, 1.0f, {{2, {"P"}}}}; // never spawns by itself
+    const WaveSetSpec other{9, 0.0f, 1.0f, {{1, {"P"}}}};
+    for (const bool heroesDown : {false, true}) {
+        SCOPED_TRACE(heroesDown);
+        RoomRun run(roomSource({{other, set}}));
+        ASSERT_EQ(run.mLoaded, "");
+        G::WeakHandle wave = run.instantiate(kWaveLogic, {{kScriptVar_Encounter_VariantIndex, 0},
+                                                          {kScriptVar_Encounter_WaveSetIndex, 1}});
+        auto* logic = G::componentAs<G::CLevelLogic>(wave.resolve());
+        ASSERT_NE(logic, nullptr);
+        ASSERT_EQ(ownInt(logic, WaveLogic::kScriptVar_Wave_Id), 2);
+        const auto actor = [&](int32_t stacks, Kiv::Math::Vector3 at) {
+            auto* created = G::componentAs<G::CActor>(G::createComponent(run.mWorld.world().mpLevel, G::CActor::sTypeIndex));
+            if (created) {
+                created->mTransform.m[12] = at.x;
+                created->mTransform.m[13] = at.y;
+                created->mTransform.m[14] = at.z;
+                if (stacks > 0)
+                    run.mWorld.world().addBuff(created, kMember, stacks);
+            }
+            return created;
+        };
+        const auto kill = [](G::CActor* victim) {
+            const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
+            Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, victim, static_cast<G::CActor*>(nullptr),
+                                             int32_t(0), 0.0f, static_cast<const void*>(&direction));
+        };
+        G::CActor* stranger = actor(0, {});
+        G::CActor* foreign = actor(1, {});
+        G::CActor* first = actor(2, {1.0f, 2.0f, 3.0f});
+        G::CActor* last = actor(2, {4.0f, 5.0f, 6.0f});
+        ASSERT_TRUE(stranger && foreign && first && last);
+        if (heroesDown) {
+            run.raiseOnAll(LogicEvent_OnAllHeroesDown);
+            kill(first);
+            EXPECT_EQ(ownInt(logic, WaveLogic::kScriptVar_Wave_MembersKilled), 0);
+            run.frames(1);
+            EXPECT_EQ(wave.resolve(), nullptr);
+            continue;
+        }
+        kill(stranger);
+        kill(foreign);
+        EXPECT_EQ(ownInt(logic, WaveLogic::kScriptVar_Wave_MembersKilled), 0);
+        kill(first);
+        EXPECT_EQ(ownInt(logic, WaveLogic::kScriptVar_Wave_MembersKilled), 1);
+        EXPECT_TRUE(heard().empty());
+        kill(last);
+        EXPECT_EQ(ownInt(logic, WaveLogic::kScriptVar_Wave_MembersKilled), 2);
+        EXPECT_EQ(heard(), std::vector<uint32_t>{LogicEvent_WaveLogicFinished});
+        EXPECT_FLOAT_EQ(LevelVariables::getFloat(WaveLogic::kRogueVar_EncounterEndPositionX, 0.0f), 4.0f);
+        EXPECT_FLOAT_EQ(LevelVariables::getFloat(WaveLogic::kRogueVar_EncounterEndPositionY, 0.0f), 5.0f);
+        EXPECT_FLOAT_EQ(LevelVariables::getFloat(WaveLogic::kRogueVar_EncounterEndPositionZ, 0.0f), 6.0f);
+        // A finished logic stays until the room ends it.
+        run.frames(1);
+        EXPECT_NE(wave.resolve(), nullptr);
+        run.raiseOnAll(LogicEvent_EndEncounter);
+        run.frames(1);
+        EXPECT_EQ(wave.resolve(), nullptr);
+    }
+}
+
+// Faults of the room data: a wave-set index past its list builds only the
+// end nodes with one error; a wave without spawn points picks locator 0
+// with one warning.
+TEST(WaveLogic, DataFaultsLogAndDoNotCrash)
+{
+    {
+        RoomRun run(roomSource({{{0, 0.0f, 1.0f, {{1, {"P"}}}}}}));
+        ASSERT_EQ(run.mLoaded, "");
+        G::WeakHandle wave = run.instantiate(kWaveLogic, {{kScriptVar_Encounter_VariantIndex, 0},
+                                                          {kScriptVar_Encounter_WaveSetIndex, 3}});
+        run.frames(5);
+        EXPECT_EQ(run.mWorld.lines(Kiv::Base::kLogError).size(), 1u);
+        EXPECT_NE(wave.resolve(), nullptr);
+        run.raiseOnAll(LogicEvent_ForceRoomEnd);
+        run.frames(1);
+        EXPECT_EQ(wave.resolve(), nullptr);
+    }
+    {
+        RoomRun run(roomSource({{{0, 0.0f, 1.0f, {{1, {}}}}}}));
+        ASSERT_EQ(run.mLoaded, "");
+        G::WeakHandle wave = run.instantiate(kWaveLogic, {{kScriptVar_Encounter_VariantIndex, 0},
+                                                          {kScriptVar_Encounter_WaveSetIndex, 0}});
+        run.frames(5);
+        EXPECT_NE(wave.resolve(), nullptr);
+        const std::vector<std::string> warnings = run.mWorld.lines(Kiv::Base::kLogWarning);
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [](const std::string& line) { return line.find("no spawn points") != std::string::npos; }),
+                  1);
+        EXPECT_EQ(run.mWorld.lines(Kiv::Base::kLogError).size(), 0u);
+    }
+}
+
 } // namespace
 } // namespace Kiv::Solvane
