@@ -4,18 +4,26 @@
 // requirement between wave sets, the deaths a wave logic counts and the
 // room's completion.
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/GameLevelLogicCallbacks.h"
+#include "Common/Behaviors/LevelLogic/RewardLogic.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/LevelLogic/WaveLogic.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/EncounterWorld.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 #include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/Math/ShuffleGenerator.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
@@ -29,6 +37,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,7 +133,7 @@ void buildListener(G::CLevelLogic* logic)
     G::ScratchArena scope;
     G::ScratchArena::open(&scope, &logic->mArena);
     for (uint32_t event : {LogicEvent_WaveLogicFinished, LogicEvent_EncounterCleared, LogicEvent_EncounterComplete,
-                           LogicEvent_ForceRoomEnd}) {
+                           LogicEvent_ForceRoomEnd, RewardLogic::LogicEvent_OnRoomRewardsComplete}) {
         auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
         G::CallbackParams params;
         params.setCallback(&note, static_cast<int32_t>(event));
@@ -568,6 +577,100 @@ TEST(WaveLogic, DataFaultsLogAndDoNotCrash)
                                 [](const std::string& line) { return line.find("no spawn points") != std::string::npos; }),
                   1);
         EXPECT_EQ(run.mWorld.lines(Kiv::Base::kLogError).size(), 0u);
+    }
+}
+
+// The reward phase: completion after rewards against the payload carriers,
+// after a departure against the players who stay, on a forced end; all
+// heroes down removes the reward actors without completing.
+// The payload stands in for the pickup chain's buff: a mark without blocks.
+Kiv::Gameplay::BuffDefinitionRecord gPayloadLink[] = {
+    {"Buff_GenericRewardPickup_Trigger_Payload", &markerBuffThunk, nullptr},
+};
+
+TEST(RewardLogic, CompletionAfterRewardsDeparturesAndRoomEnds)
+{
+    static bool linked = false;
+    if (!linked) {
+        linked = true;
+        linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gPayloadLink));
+    }
+    static const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 0, {}, 0};
+    static const G::BuffDescriptor kPayload{"Buff_GenericRewardPickup_Trigger_Payload", 0, 1, 0, 0, {}, 0};
+    enum Step { kReward, kLeave, kForceEnd, kHeroesDown };
+    struct Case {
+        const char* name;
+        int players;
+        std::vector<std::pair<Step, int>> steps; // the step and the player it concerns
+        int completions;                          // broadcasts heard
+        bool payloadsCancelled;
+        bool rewardActorGone;
+    };
+    const Case cases[] = {
+        {"one reward of two", 2, {{kReward, 0}}, 0, false, false},
+        {"both rewards", 2, {{kReward, 0}, {kReward, 1}}, 1, true, false},
+        {"three, one rewarded, another leaves", 3, {{kReward, 0}, {kLeave, 1}}, 0, false, false},
+        {"three, the rewarded one leaves", 3, {{kReward, 0}, {kLeave, 0}}, 0, false, false},
+        {"two, one rewarded, the other leaves", 2, {{kReward, 0}, {kLeave, 1}}, 1, false, false},
+        {"forced end without reward", 2, {{kForceEnd, 0}}, 1, false, false},
+        {"all heroes down", 2, {{kReward, 0}, {kHeroesDown, 0}}, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomRun run(roomSource({}));
+        ASSERT_EQ(run.mLoaded, "");
+        ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(
+            {{"Buff_Vonnel"}, {RewardLogic::kPayloadBuff}, {RewardLogic::kRewardsObtainedBuff}}));
+        std::vector<G::CActor*> heroes;
+        for (int i = 0; i < c.players; ++i) {
+            auto* hero = G::componentAs<G::CActor>(G::createComponent(run.mWorld.world().mpLevel, G::CActor::sTypeIndex));
+            ASSERT_NE(hero, nullptr);
+            G::createComponent(hero, CPlayerInfo::sTypeIndex);
+            G::changeWorldFlags(hero, 0x20 | 0x20000 | 0x1, true);
+            hero->mTeam = 1;
+            run.mWorld.world().addBuff(hero, kVonnel, 1);
+            run.mWorld.world().addBuff(hero, kPayload, 1);
+            heroes.push_back(hero);
+        }
+        auto* rewards = G::componentAs<G::CActorSet>(G::createComponent(run.mWorld.world().mpLevel, G::CActorSet::sTypeIndex));
+        ASSERT_NE(rewards, nullptr);
+        G::setSlotTag(rewards, Kiv::Base::hashFnv1a(RewardLogic::kRewardActorSet));
+        auto* pickup = G::componentAs<G::CActor>(G::createComponent(run.mWorld.world().mpLevel, G::CActor::sTypeIndex));
+        rewards->add(pickup);
+        G::WeakHandle pickupHandle(pickup);
+        G::WeakHandle logic = run.instantiate(RewardLogic::kDefinition);
+        ASSERT_NE(logic.resolve(), nullptr);
+
+        for (const auto& [step, who] : c.steps) {
+            if (step == kReward) {
+                Kiv::Base::gGameEventBus.publish(kOnRewardObtained, heroes[who]);
+            } else if (step == kLeave) {
+                const uint64_t id = G::getWorldId(heroes[who]);
+                Kiv::Base::gGameEventBus.publish(G::SessionEvents::kOnPrePlayerLeave, "uuid", &id, uint8_t(0));
+            } else {
+                run.raiseOnAll(step == kForceEnd ? LogicEvent_ForceRoomEnd : LogicEvent_OnAllHeroesDown);
+            }
+        }
+        run.frames(1);
+        EXPECT_EQ(std::count(heard().begin(), heard().end(), RewardLogic::LogicEvent_OnRoomRewardsComplete),
+                  c.completions);
+        const bool ended = c.completions > 0 || c.rewardActorGone;
+        EXPECT_EQ(logic.resolve() == nullptr, ended);
+        EXPECT_EQ(pickupHandle.resolve() == nullptr, c.rewardActorGone);
+        const uint32_t obtained = Kiv::Base::hashFnv1a(RewardLogic::kRewardsObtainedBuff);
+        const uint32_t payload = Kiv::Base::hashFnv1a(RewardLogic::kPayloadBuff);
+        for (size_t i = 0; i < heroes.size(); ++i) {
+            const G::CBuffSet* buffs = G::findBuffSet(heroes[i]);
+            ASSERT_NE(buffs, nullptr);
+            EXPECT_EQ(buffs->getStacks(payload) == 0, c.payloadsCancelled) << i;
+            // The marks are cleared when the phase completes.
+            if (c.completions > 0) {
+                EXPECT_EQ(buffs->getStacks(obtained), 0u) << i;
+            }
+        }
+        if (c.completions == 0 && !c.rewardActorGone && c.steps.size() == 1) {
+            EXPECT_EQ(G::findBuffSet(heroes[0])->getStacks(obtained), 1u) << "the rewarded hero is marked";
+        }
     }
 }
 
