@@ -30,6 +30,7 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 
 #include <gtest/gtest.h>
@@ -671,6 +672,52 @@ TEST(RewardLogic, CompletionAfterRewardsDeparturesAndRoomEnds)
         if (c.completions == 0 && !c.rewardActorGone && c.steps.size() == 1) {
             EXPECT_EQ(G::findBuffSet(heroes[0])->getStacks(obtained), 1u) << "the rewarded hero is marked";
         }
+    }
+}
+
+// The reward actor's locator: every hero, alive or dead, points at it once
+// it has lasted a second, nobody before; a
+// reapplication restarts nothing.
+TEST(RewardActorBuffs, LocatorPointsEveryHeroAfterOneSecond)
+{
+    static const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 0, {}, 0};
+    for (const bool reapply : {false, true}) {
+        SCOPED_TRACE(reapply);
+        RoomRun run(roomSource({}));
+        ASSERT_EQ(run.mLoaded, "");
+        // The pointer's data lets it reach dead heroes.
+        ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(
+            {{"Buff_Rogue_Rewards_Actor"}, {"Buff_PointToBestower", 0, 1, false, true}}));
+        const auto* locator = static_cast<const G::BuffDescriptor*>(
+            G::findNamedDefinition(Kiv::Base::hashFnv1a("Buff_Rogue_Rewards_Actor"), "*AllBuffs*"));
+        ASSERT_NE(locator, nullptr);
+        std::vector<G::CActor*> heroes;
+        for (const bool dead : {false, true}) {
+            auto* hero = G::componentAs<G::CActor>(G::createComponent(run.mWorld.world().mpLevel, G::CActor::sTypeIndex));
+            ASSERT_NE(hero, nullptr);
+            G::changeWorldFlags(hero, 0x20 | 0x20000 | 0x1, true);
+            run.mWorld.world().addBuff(hero, kVonnel, 1);
+            if (dead)
+                G::changeWorldFlags(hero, 0x800, true);
+            heroes.push_back(hero);
+        }
+        auto* pickup = G::componentAs<G::CActor>(G::createComponent(run.mWorld.world().mpLevel, G::CActor::sTypeIndex));
+        ASSERT_NE(pickup, nullptr);
+        run.mWorld.world().addBuff(pickup, *locator, 1);
+        const uint32_t pointer = Kiv::Base::hashFnv1a("Buff_PointToBestower");
+        const auto pointed = [&] {
+            int count = 0;
+            for (G::CActor* hero : heroes)
+                count += G::findBuffSet(hero)->getStacks(pointer) > 0 ? 1 : 0;
+            return count;
+        };
+        run.frames(5);
+        if (reapply)
+            run.mWorld.world().addBuff(pickup, *locator, 1);
+        run.frames(4);
+        EXPECT_EQ(pointed(), 0) << "0.9 s";
+        run.frames(2);
+        EXPECT_EQ(pointed(), 2) << "1.1 s: the dead hero too";
     }
 }
 

@@ -72,10 +72,6 @@ G::ValueWord playerCount(G::LevelLogicRunContext*, G::LevelLogicRunContext*)
 std::array<G::DefinitionListNode, 1> gLinks{{
     {"RewardLogic", &levelLogicThunk<&build>, nullptr},
 }};
-// The mark of a hero who obtained the room reward: a buff without blocks.
-std::array<G::BuffDefinitionRecord, 1> gBuffLinks{{
-    {kRewardsObtainedBuff, &markerBuffThunk, nullptr},
-}};
 static_assert(Kiv::Base::hashFnv1a("RewardLogic") == kDefinition);
 
 struct UnitLinker {
@@ -83,7 +79,6 @@ struct UnitLinker {
     {
         GameStatics::initialize();
         linkDefinitions(std::span<G::DefinitionListNode>(gLinks));
-        linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffLinks));
     }
 };
 
