@@ -5,6 +5,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Statics/SessionGlobals.h"
+#include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
@@ -363,5 +364,22 @@ float countHeroesWithFirstFlag(Kiv::Gameplay::EvalContext&)
 }
 
 } // namespace PartyHelpers
+
+namespace DesignHelpers {
+
+int32_t countPlayers()
+{
+    if (CPlayerInfo::sTypeIndex == Kiv::Gameplay::kNoTypeIndex)
+        return 0;
+    Kiv::Gameplay::ComponentQuery query;
+    query.mFlags = Kiv::Gameplay::kQueryType;
+    query.mTypeIndex = CPlayerInfo::sTypeIndex;
+    int32_t count = 0;
+    for (Kiv::Gameplay::ComponentIterator iterator(query); iterator.hasNext(); iterator.advance())
+        ++count;
+    return count;
+}
+
+} // namespace DesignHelpers
 
 } // namespace Kiv::Solvane

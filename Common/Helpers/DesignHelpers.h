@@ -131,4 +131,9 @@ void countHeroFlags(uint32_t& first, uint32_t& second);
 float countHeroesWithFirstFlag(Kiv::Gameplay::EvalContext& context);
 } // namespace PartyHelpers
 
+namespace DesignHelpers {
+// The players of the session: the live player-info components.
+int32_t countPlayers();
+} // namespace DesignHelpers
+
 } // namespace Kiv::Solvane

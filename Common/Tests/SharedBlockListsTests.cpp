@@ -1,6 +1,7 @@
 // The shared block-list helpers content builders call, and the integer
 // compare condition.
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/PickupBlocks.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Tests/ContentWorld.h"
@@ -12,6 +13,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -29,12 +31,20 @@ using Kiv::Gameplay::CompareCondition;
 namespace {
 
 constexpr const char* kNames[] = {"BB_ExpandDuration", "BB_SelectActorsFromFilter", "BB_ApplyBuff",
-                                  "BB_ClearSelection"};
+                                  "BB_ClearSelection", "BB_ShootProjectile", "BB_DestroyActor"};
+// The aim mode and the destroy selector the last shoot and destroy blocks
+// were made from.
+int gShotAim = -1;
+int gDestroySelector = -1;
 std::vector<std::pair<std::string, const BuildingBlock*>> gCreated;
 
 template <size_t I>
-BuildingBlock* recordPlain(const void*)
+BuildingBlock* recordPlain(const void* params)
 {
+    if (I == 4 && params)
+        gShotAim = static_cast<const Kiv::Gameplay::ShootProjectileParams*>(params)->mAimMode;
+    if (I == 5 && params)
+        gDestroySelector = *static_cast<const int32_t*>(params);
     BuildingBlock* block = Kiv::Gameplay::makeBuffBlock<BuildingBlock>(nullptr);
     gCreated.emplace_back(kNames[I], block);
     return block;
@@ -52,7 +62,7 @@ void registerRecorders(const std::string& missing)
     Kiv::Gameplay::clearBuildingBlockFactories();
     gCreated.clear();
     BuildingBlock* (*const plain[])(const void*) = {&recordPlain<0>, &recordPlain<1>, &recordPlain<2>,
-                                                    &recordPlain<3>};
+                                                    &recordPlain<3>, &recordPlain<4>, &recordPlain<5>};
     for (size_t i = 0; i < std::size(kNames); ++i)
         if (missing != kNames[i])
             Kiv::Gameplay::registerBuildingBlock(Kiv::Base::hashFnv1a(kNames[i]), plain[i]);
@@ -113,11 +123,21 @@ void buildSelectApply(CBuff* buff)
     BehaviorList::appendSelectApplyClear(gOperation->mBlocks, select, apply);
 }
 
+void buildSelectShootDestroy(CBuff* buff)
+{
+    gOperation = buff->appendOperation();
+    Kiv::Gameplay::SelectActorsParams select;
+    Kiv::Gameplay::ShootProjectileParams shoot(Kiv::Base::hashFnv1a("Shot_Whatever"), 0u);
+    shoot.aimAtSelectedActors();
+    gAnswered = PickupBlocks::appendSelectShootDestroy(gOperation, select, shoot, 0);
+}
+
 Kiv::Gameplay::BuffDefinitionRecord gRecords[] = {
     {"Test_Lists_Trigger", &buffThunk<&buildTrigger>, nullptr},
     {"Test_Lists_Expand", &buffThunk<&buildExpand>, nullptr},
     {"Test_Lists_IfChain", &buffThunk<&buildIfChain>, nullptr},
     {"Test_Lists_SelectApply", &buffThunk<&buildSelectApply>, nullptr},
+    {"Test_Lists_SelectShootDestroy", &buffThunk<&buildSelectShootDestroy>, nullptr},
 };
 
 class SharedBlockListsTest : public ::testing::Test {
@@ -220,6 +240,23 @@ TEST_F(SharedBlockListsTest, SelectApplyClearAppendsInOrderAndSkipsMissingBlocks
     ASSERT_NE(apply("Test_Lists_SelectApply"), nullptr);
     EXPECT_EQ(namesOf(gOperation->mBlocks),
               (std::vector<std::string>{"BB_SelectActorsFromFilter", "BB_ClearSelection"}));
+}
+
+TEST_F(SharedBlockListsTest, SelectShootDestroyAppendsBehindWhatTheOperationHolds)
+{
+    gShotAim = gDestroySelector = -1;
+    ASSERT_NE(apply("Test_Lists_SelectShootDestroy"), nullptr);
+    EXPECT_EQ(gAnswered, gOperation);
+    EXPECT_EQ(namesOf(gOperation->mBlocks),
+              (std::vector<std::string>{"BB_SelectActorsFromFilter", "BB_ShootProjectile", "BB_DestroyActor"}));
+    EXPECT_EQ(gShotAim, Kiv::Gameplay::ShootProjectileParams::kAimAtSelectedActors);
+    EXPECT_EQ(gDestroySelector, 0);
+
+    // A block without a factory leaves the other two in their order.
+    registerRecorders("BB_ShootProjectile");
+    ASSERT_NE(apply("Test_Lists_SelectShootDestroy"), nullptr);
+    EXPECT_EQ(namesOf(gOperation->mBlocks), (std::vector<std::string>{"BB_SelectActorsFromFilter", "BB_DestroyActor"}));
+    EXPECT_EQ(PickupBlocks::appendSelectShootDestroy(nullptr, {}, {}, 0), nullptr);
 }
 
 TEST(CompareCondition, OperatorsOnSignedIntegers)

@@ -1,0 +1,26 @@
+#pragma once
+// Block sequences shared by the pickup buffs: the reward pickups and the
+// coin pickups close the same way, selecting the heroes, shooting one
+// projectile at each and removing the pickup.
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class BuffScript;
+struct SelectActorsParams;
+struct ShootProjectileParams;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::PickupBlocks {
+
+// Creates "BB_SelectActorsFromFilter", "BB_ShootProjectile" and
+// "BB_DestroyActor" from the three records (the destroy record is the
+// block's selector, 0 the bearer) and appends them, in that order, to the
+// operation's block list; a name without a factory appends nothing. Only
+// while a definition builds (the scratch arena open). Answers the
+// operation, or null for a null operation.
+Kiv::Gameplay::BuffScript* appendSelectShootDestroy(Kiv::Gameplay::BuffScript* operation,
+                                                    const Kiv::Gameplay::SelectActorsParams& select,
+                                                    const Kiv::Gameplay::ShootProjectileParams& shoot,
+                                                    const int32_t& destroy);
+
+} // namespace Kiv::Solvane::PickupBlocks
