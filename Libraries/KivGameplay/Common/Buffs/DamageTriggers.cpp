@@ -123,12 +123,21 @@ bool DeathFilter::passes(const DeathRecord& death, CActor* bearer) const
 
 void PreDamageTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOnPreCalculateDamage, &damageHandler); }
 
-void PreDamageTrigger::damageHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
+namespace {
+
+// The actor that carries the owner, as EvalContext::getBearer answers it,
+// without a context.
+CActor* bearerOf(Component* owner)
 {
-    auto* trigger = static_cast<PreDamageTrigger*>(triggerOf(handler));
-    const auto* damage = eventRecord<const DamageRecord>(argument);
-    if (!damage)
-        return;
+    if (CBuff* buff = componentAs<CBuff>(owner))
+        return buff->getBearer();
+    return findActor(owner);
+}
+
+// The run of a damage trigger whose damage flags passed: the context, the
+// rest of the filter, the script. Kept apart like fireDealDamage below.
+[[gnu::noinline]] void fireDamage(PreDamageTrigger* trigger, Component* owner, const DamageRecord* damage)
+{
     EvalContext context;
     context.init(owner);
     CActor* bearer = context.getBearer();
@@ -148,13 +157,27 @@ void PreDamageTrigger::damageHandler(LocalEventHandler* handler, Component* owne
     trigger->runFire(context);
 }
 
+} // namespace
+
+void PreDamageTrigger::damageHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
+{
+    auto* trigger = static_cast<PreDamageTrigger*>(triggerOf(handler));
+    const auto* damage = eventRecord<const DamageRecord>(argument);
+    if (!damage)
+        return;
+    // The filter's flag test first (it reads the record only): most handlers
+    // stop there, before a context is built.
+    const DamageFilter& filter = trigger->mFilter;
+    if (!flagsPass(damage->mFlags, filter.mRequiredFlags, filter.mAnyFlags, filter.mExcludedFlags))
+        return;
+    fireDamage(trigger, owner, damage);
+}
+
 void PostDamageTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOnPostCalculateDamage, &postHandler); }
 
 void PostDamageTrigger::postHandler(LocalEventHandler* handler, Component* owner, uint32_t* eventHash, void* argument)
 {
-    EvalContext context;
-    context.init(owner);
-    if (getWorldFlags(context.getBearer()) & kNoPostDamageFlags)
+    if (getWorldFlags(bearerOf(owner)) & kNoPostDamageFlags)
         return;
     damageHandler(handler, owner, eventHash, argument);
 }

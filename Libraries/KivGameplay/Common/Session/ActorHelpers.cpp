@@ -18,6 +18,7 @@
 #include "KivGameplay/Common/Session/NavMeshLookup.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/ActorQuerySorter.h"
+#include "KivGameplay/Common/World/PlainActorTest.h"
 
 #include <algorithm>
 #include <atomic>
@@ -125,19 +126,43 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
     uint8_t* pool = type->mpPool;
     const uint64_t size = type->mElementSize;
     uint32_t passed = 0;
+    // Whether the kept slots came in ascending order, noted on the way.
+    bool ascending = true;
+    uint32_t previous = 0;
+    // A plain query is tested whole in the same pass: its rules hold per
+    // actor, so the matches of the walk are the matches of its candidates.
+    PlainActorTest plain;
+    const bool whole = plain.prepare(filter);
     for (uint32_t i = 0; i < used; ++i) {
         const uint32_t slot = list[i];
         if ((std::atomic_ref<uint64_t>(pending[slot / 64]).load(std::memory_order_relaxed) >> (slot % 64)) & 1)
             continue;
         const uint64_t flags = slot < rowCount ? flagRows[slot] : 0;
-        if ((flags & required) == required && (flags & forbidden) == 0)
-            candidates[passed++] = static_cast<CActor*>(reinterpret_cast<Component*>(pool + slot * size));
+        if ((flags & required) != required || (flags & forbidden) != 0)
+            continue;
+        auto* actor = static_cast<CActor*>(reinterpret_cast<Component*>(pool + slot * size));
+        if (whole && !plain.passes(actor))
+            continue;
+        ascending = ascending && (passed == 0 || slot > previous);
+        previous = slot;
+        candidates[passed++] = actor;
     }
     // The used part of the list is sorted lazily by the world frame; slot
     // order is address order within the pool, and sorting the kept ones
     // gives the order a sorted list would have kept.
-    if (type->needsSort() && !std::is_sorted(candidates, candidates + passed, std::less<CActor*>()))
+    if (type->needsSort() && !ascending)
         std::sort(candidates, candidates + passed, std::less<CActor*>());
+    if (whole) {
+        if (!arranger) {
+            const uint32_t count = std::min(passed, maximum);
+            std::copy(candidates, candidates + count, out);
+            return count;
+        }
+        const uint32_t sorted = ActorQuerySorter::apply(arranger, candidates, passed);
+        const uint32_t count = std::min(std::min(sorted, passed), maximum);
+        std::copy(candidates, candidates + count, out);
+        return count;
+    }
     if (!arranger)
         return filter.keepMatching(candidates, passed, out, maximum);
     const uint32_t kept = filter.keepMatching(candidates, passed, nullptr, passed);

@@ -2,10 +2,13 @@
 
 namespace Kiv::Gameplay {
 
+// Every operation keeps the entries from the count on empty (they start
+// empty, and remove empties the place it vacates), so only the used ones
+// need clearing.
 void ActorSelection::clear()
 {
-    for (WeakHandle& entry : mEntries)
-        entry.reset();
+    for (uint32_t i = 0; i < mCount && i < kCapacity; ++i)
+        mEntries[i].reset();
     mCount = 0;
 }
 

@@ -635,6 +635,80 @@ TEST_F(CollectorTest, ActorsWaitingForDestructionAreSkipped)
     EXPECT_EQ(collect(query, 10, nullptr), inSlotOrder({mActors[1], mActors[2], mActors[3], mActors[4]}));
 }
 
+// The collector walks plain queries (a circle, ring or capsule with the team
+// rules) on a folded copy of their rules: it must keep exactly the actors
+// the query's own test keeps, for every team rule and shape.
+TEST_F(CollectorTest, PlainQueriesKeepWhatTheRulesKeep)
+{
+    CActor* reference = mActors[1];
+    std::vector<CActor*> crowd = mActors;
+    crowd.push_back(spawn("Archer", {2.5f, 0.0f, 0.5f}, 2));
+    crowd.push_back(spawn("Grunt", {1.5f, 2.0f, -0.5f}, 2));
+    crowd.push_back(spawn("Archer", {3.5f, 0.0f, 1.2f}, 255));
+    crowd.push_back(spawn("Grunt", {0.5f, 0.0f, 0.0f}, 0));
+    crowd.push_back(spawn("Grunt", {-2.0f, 0.0f, 0.0f}, 3));
+    const std::vector<CActor*> bySlot = inSlotOrder(crowd);
+
+    struct Teams {
+        const char* name;
+        std::function<void(ActorQuery&)> configure;
+    };
+    const Teams teams[] = {
+        {"none", [](ActorQuery&) {}},
+        {"reference only as such", [&](ActorQuery& q) { q.mpReferenceActor = reference; }},
+        {"same", [&](ActorQuery& q) { q.setTeamRelations(true, false, false, reference); }},
+        {"same with reference", [&](ActorQuery& q) { q.setTeamRelations(true, false, true, reference); }},
+        {"others", [&](ActorQuery& q) { q.setTeamRelations(false, true, false, reference); }},
+        {"others with reference", [&](ActorQuery& q) { q.setTeamRelations(false, true, true, reference); }},
+        {"both", [&](ActorQuery& q) { q.setTeamRelations(true, true, false, reference); }},
+        {"reference only", [&](ActorQuery& q) { q.setTeamRelations(false, false, true, reference); }},
+        {"explicit team", [&](ActorQuery& q) { q.setTeamRelations(true, false, false, nullptr), q.setTeam(2); }},
+        {"no team known", [&](ActorQuery& q) { q.setTeamRelations(false, true, true, nullptr); }},
+        {"others without team zero",
+         [&](ActorQuery& q) {
+             q.setTeamRelations(false, true, false, reference);
+             q.excludeTeamZero();
+         }},
+    };
+    struct Shape {
+        const char* name;
+        std::function<void(ActorQuery&)> configure;
+    };
+    const Shape shapes[] = {
+        {"everywhere", [](ActorQuery&) {}},
+        {"circle", [](ActorQuery& q) { q.setCircle({1.0f, 0.0f, 0.0f}, 2.0f); }},
+        {"circle in 3d",
+         [](ActorQuery& q) {
+             q.setCircle({1.0f, 0.0f, 0.0f}, 2.0f);
+             q.setOption(ActorQuery::kFlatDistance, false);
+         }},
+        {"ring with bodies",
+         [](ActorQuery& q) {
+             q.setCircle({1.0f, 0.0f, 0.0f}, 2.5f);
+             q.setInnerRadius(1.0f);
+             q.setUseBodyRadius(true, 1.5f);
+         }},
+        {"ring", [](ActorQuery& q) { q.setCircle({1.0f, 0.0f, 0.0f}, 3.0f), q.setInnerRadius(1.2f); }},
+    };
+    for (const Teams& team : teams) {
+        for (const Shape& shape : shapes) {
+            for (bool capsule : {false, true}) {
+                SCOPED_TRACE(std::string(team.name) + ", " + shape.name + (capsule ? ", capsule" : ""));
+                ActorQuery base;
+                team.configure(base);
+                shape.configure(base);
+                ActorCapsuleQuery segment(base);
+                segment.setSegment({0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, 0.6f);
+                const ActorQuery& query = capsule ? static_cast<const ActorQuery&>(segment) : base;
+                EXPECT_EQ(collect(query, 32, nullptr), matching(query, bySlot));
+                const std::vector<CActor*> all = matching(query, bySlot);
+                const std::vector<CActor*> firstTwo(all.begin(), all.begin() + std::min<size_t>(2, all.size()));
+                EXPECT_EQ(collect(query, 2, nullptr), firstTwo);
+            }
+        }
+    }
+}
+
 TEST_F(CollectorTest, WithSortersEveryMatchIsSortedThenCut)
 {
     ActorQuery query;

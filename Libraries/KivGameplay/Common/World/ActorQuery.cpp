@@ -1,4 +1,5 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/PlainActorTest.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace Kiv::Gameplay {
 
@@ -228,6 +230,15 @@ uint32_t ActorQuery::keepMatching(CActor** actors, uint32_t count, CActor** out,
     const Reach shape = reach();
     CActor** kept = out ? out : actors;
     uint32_t keptCount = 0;
+    PlainActorTest plain;
+    if (plain.prepare(*this)) {
+        for (uint32_t i = 0; i < count && keptCount < maximum; ++i) {
+            CActor* actor = actors[i];
+            if (actor && plain.passes(actor))
+                kept[keptCount++] = actor;
+        }
+        return keptCount;
+    }
     for (uint32_t i = 0; i < count && keptCount < maximum; ++i) {
         CActor* actor = actors[i];
         if (actor && matchesBeyondFlags(actor, shape))
@@ -449,5 +460,56 @@ bool ActorCapsuleQuery::testCapsule(CActor* actor) const
                                      mSegmentStart.z + axis.z * s};
     return Kiv::Math::VectorOps::distanceSq(point, closest) <= reachSq;
 }
+
+// ------------------------------------------------------------ plain test
+
+bool PlainActorTest::prepare(const ActorQuery& query)
+{
+    if (query.mRadiusSquared == 0.0f || query.hasAdmittedActor() || query.mDefinitionId != 0 ||
+        query.mTagHash != 0 || query.mArchetypeId != 0 || query.hasOption(ActorQuery::kRequireVisible))
+        return false;
+    if ((query.hasOption(ActorQuery::kHasRequiredBuffs) && query.mRequiredBuffs.count() != 0) ||
+        (query.hasOption(ActorQuery::kHasExcludedBuffs) && query.mExcludedBuffs.count() != 0))
+        return false;
+    mpCapsule = nullptr;
+    if (typeid(query) == typeid(ActorCapsuleQuery))
+        mpCapsule = static_cast<const ActorCapsuleQuery*>(&query);
+    else if (typeid(query) != typeid(ActorQuery) || (query.mpReferenceActor && query.mConeCosine >= -1.0f))
+        return false;
+
+    mCenter = query.mCenter;
+    mRadiusSquared = query.mRadiusSquared;
+    mInnerRadiusSquared = query.mInnerRadiusSquared;
+    mOuter = std::sqrt(query.mRadiusSquared);
+    mInner = std::sqrt(query.mInnerRadiusSquared);
+    mBodyRadiusScale = query.mBodyRadiusScale;
+    mbRing = mRadiusSquared > 0.0f || mInnerRadiusSquared > 0.0f;
+    mbFlat = query.hasOption(ActorQuery::kFlatDistance);
+    mbBody = query.hasOption(ActorQuery::kUseBodyRadius);
+    mbExcludeTeamZero = query.hasOption(ActorQuery::kExcludeTeamZero);
+
+    // The team rules (passesTeamRules) folded: which teams pass, and whether
+    // the reference does.
+    mpReference = query.mpReferenceActor;
+    mTeam = ActorQuery::kNoTeam;
+    mMode = kAnyTeam;
+    mbReferencePasses = false;
+    const bool includeReference = query.hasOption(ActorQuery::kIncludeReference);
+    if (!query.hasOption(ActorQuery::kSameTeam | ActorQuery::kOtherTeams | ActorQuery::kIncludeReference))
+        return true;
+    mbReferencePasses = includeReference;
+    uint8_t queryTeam = query.mTeam;
+    if (queryTeam == ActorQuery::kNoTeam && query.mpReferenceActor)
+        queryTeam = query.mpReferenceActor->mTeam;
+    if (queryTeam == ActorQuery::kNoTeam)
+        return true;
+    mTeam = queryTeam;
+    const bool same = query.hasOption(ActorQuery::kSameTeam);
+    const bool other = query.hasOption(ActorQuery::kOtherTeams);
+    mMode = same ? (other ? kBothTeams : kSameTeam) : (other ? kOtherTeams : kReferenceOnly);
+    return true;
+}
+
+bool PlainActorTest::passesCapsule(CActor* actor) const { return mpCapsule->testCapsule(actor); }
 
 } // namespace Kiv::Gameplay

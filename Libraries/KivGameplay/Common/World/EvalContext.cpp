@@ -103,8 +103,17 @@ ActorSelection& TimelineContext::collectTargets(uint8_t set, ActorSelection& out
 
 void EvalContext::init(Component* owner)
 {
-    *this = EvalContext{};
+    // Field by field: the selection only clears the entries it used, where
+    // a fresh context copied over this one would write all of them twice.
     mpOwner = owner;
+    mpEventArgument = nullptr;
+    mpFirstActor = nullptr;
+    mpSecondActor = nullptr;
+    mEventWord = 0;
+    mpDamageRecord = nullptr;
+    mSelection.clear();
+    mEventInteger = 0;
+    mEventFloat = 0.0f;
     setAuthorityActor(getWorldId(owner));
 }
 
