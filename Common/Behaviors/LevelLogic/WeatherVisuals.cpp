@@ -104,7 +104,7 @@ double presentationSeconds(int32_t state)
     }
 }
 
-void updateWeatherPresentation(G::EvalContext& context)
+void presentWeather(int32_t& presented)
 {
     if (!G::isClient())
         return;
@@ -112,15 +112,23 @@ void updateWeatherPresentation(G::EvalContext& context)
         setWeatherIntensity(0, 0.0);
         return;
     }
-    G::CBuff* buff = context.getOwnerBuff();
-    const int32_t last = ownInt(buff, kCurrentWeatherState);
     const int32_t weather = RoomQueries::currentWeather();
-    if (weather == last)
+    if (weather == presented)
         return;
     const double seconds = presentationSeconds(weather);
     if (seconds >= 0.0)
         setWeatherIntensity(weather, seconds);
-    setOwnInt(buff, kCurrentWeatherState, weather);
+    presented = weather;
+}
+
+void updateWeatherPresentation(G::EvalContext& context)
+{
+    G::CBuff* buff = context.getOwnerBuff();
+    int32_t presented = ownInt(buff, kCurrentWeatherState);
+    const int32_t before = presented;
+    presentWeather(presented);
+    if (presented != before)
+        setOwnInt(buff, kCurrentWeatherState, presented);
 }
 
 void appendWeatherSoundIfs(G::BuildingBlockList& list, G::IfParams& first, G::IfParams& second, G::IfParams& third,

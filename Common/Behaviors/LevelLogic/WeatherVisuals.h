@@ -30,7 +30,9 @@ constexpr const char* kSoundHeavy = "event:/ENV/ENV_Weather_Command_Heavy";
 double presentationSeconds(int32_t state);
 
 // On a client: break rooms clear at once (state kept), else a change of the
-// weather is presented and remembered.
+// weather is presented and remembered in `presented`.
+void presentWeather(int32_t& presented);
+// The same over the buff's own currentWeatherState.
 void updateWeatherPresentation(Kiv::Gameplay::EvalContext& context);
 
 // One "BB_If" per record, in order, appended to the list.
