@@ -35,10 +35,12 @@ using Testing::hex;
 
 // Blocks the shared recorder does not describe, recorded with what the
 // tests read of them.
-G::LevelLogicBlock* recordDestroyActor(const void*)
+G::LevelLogicBlock* recordDestroyActor(const void* params)
 {
     G::LevelLogicBlock* block = G::makeLevelLogicBlock<G::LevelLogicBlock>(nullptr);
-    Testing::encounterBlockLines()[block] = "LB_DestroyActor";
+    // 1: every selected actor (0 would be the logic's own actor).
+    Testing::encounterBlockLines()[block] =
+        std::string("LB_DestroyActor ") + (params && *static_cast<const int32_t*>(params) == 1 ? "selected" : "owner");
     return block;
 }
 G::LevelLogicBlock* recordInstantiate(const void* params)
@@ -172,7 +174,7 @@ TEST(RoomHazards, OneSetSpawnsInListOrderAndEveryEndEventRemovesIt)
     size_t at = 0;
     for (const uint32_t event : RoomHazards::kEndEvents) {
         const std::string node = "Custom " + hex(event) + "\n  LB_SelectTrackedActors " + hex(hashFnv1a("roomHazard")) +
-                                 "\n  LB_DestroyActor\n  LB_DestroyThisLevelLogic\n";
+                                 "\n  LB_DestroyActor selected\n  LB_DestroyThisLevelLogic\n";
         const size_t found = dump.find(node, at);
         EXPECT_NE(found, std::string::npos) << hex(event) << "\n" << dump;
         at = found == std::string::npos ? at : found;

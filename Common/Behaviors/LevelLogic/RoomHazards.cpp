@@ -100,8 +100,8 @@ void buildHazardLogic(G::CLevelLogic* logic)
         auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
         const G::ActorNameFilter tracked(kTrackedSet, 0);
         RogueSteps::append(node, create("LB_SelectTrackedActors", &tracked));
-        const int32_t selected = 0;
-        RogueSteps::append(node, create("LB_DestroyActor", &selected));
+        const int32_t everySelected = 1;
+        RogueSteps::append(node, create("LB_DestroyActor", &everySelected));
         RogueSteps::append(node, RogueSteps::destroyThis());
     }
 }
