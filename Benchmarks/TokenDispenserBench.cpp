@@ -1,7 +1,8 @@
 // One run of a combat-director token dispenser (select one random actor
 // carrying the marker buff, give it the token, clear) over 384 actors of
 // which 100 carry the marker, against a plain loop over the same actors
-// that collects the marker bearers and picks one by index.
+// that collects the marker bearers and picks one by index; the pick alone
+// (no token given) is measured too.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Helpers/BlockListBuilders.h"
@@ -11,6 +12,7 @@
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -96,6 +98,13 @@ public:
         apply.mStacks = makeIntValue(1);
         apply.mTarget = kLevelTargetSelection;
         Kiv::Solvane::BehaviorList::appendLevelSelectApplyClear(mpNode, select, apply, nullptr);
+        // The same pick without the token, to tell the selection from the
+        // buff application.
+        mpSelectOnly = createCallback<LevelLogicCallback_Custom>(mpLogic, 2u);
+        mpSelectOnly->mBlocks.append(
+            LevelLogicBlockRegistry::create(hashFnv1a("LB_SelectActorsFromFilter"), "LB_SelectActorsFromFilter", &select));
+        mpSelectOnly->mBlocks.append(
+            LevelLogicBlockRegistry::create(hashFnv1a("LB_ClearSelection"), "LB_ClearSelection", nullptr));
         ScratchArena::close(&scope);
     }
     ~DispenserField()
@@ -107,6 +116,7 @@ public:
     Kiv::Solvane::Testing::SolvaneWorld mWorld;
     CLevelLogic* mpLogic = nullptr;
     LevelLogicCallback* mpNode = nullptr;
+    LevelLogicCallback* mpSelectOnly = nullptr;
 };
 
 void BM_TokenDispenserRun(benchmark::State& state)
@@ -117,6 +127,15 @@ void BM_TokenDispenserRun(benchmark::State& state)
         field.mpNode->run(args);
 }
 BENCHMARK(BM_TokenDispenserRun);
+
+void BM_TokenDispenserSelectionOnly(benchmark::State& state)
+{
+    DispenserField field;
+    const LevelEventArgs args{};
+    for (auto _ : state)
+        field.mpSelectOnly->run(args);
+}
+BENCHMARK(BM_TokenDispenserSelectionOnly);
 
 void BM_PlainMarkerPick(benchmark::State& state)
 {
