@@ -18,8 +18,9 @@ MusicRecorder::~MusicRecorder() { Kiv::Base::gGameEventBus.unsubscribe(this, kOn
 void MusicRecorder::onControlMusic(void* self, uint8_t command, float parameterA, float parameterB, const char* name,
                                    int8_t parameter)
 {
-    static_cast<MusicRecorder*>(self)->mCommands.push_back(
-        {command, parameterA, parameterB, name ? std::string(name) : std::string(), parameter});
+    auto* recorder = static_cast<MusicRecorder*>(self);
+    recorder->mCommands.push_back({command, parameterA, parameterB, name ? std::string(name) : std::string(), parameter,
+                                   recorder->mReader ? recorder->mReader() : std::string()});
 }
 
 } // namespace Kiv::Testing

@@ -49,11 +49,13 @@ engine_lines() { # file
   grep -e '^module ' -e '^stores' -e '^definitions ' -e '^world frame ' "$1"
 }
 
-# The ROOT bundle's hashed path and the symbols its one document defines.
+# The ROOT bundle's hashed path, its documents and the symbols they define.
 digest=$(printf 'ROOT.bundle' | md5sum | cut -c1-32 | tr 'a-f' 'A-F')
 root_path="build://${digest:0:2}/$digest"
-symbols=$(awk '$1 == "object" { print $3 }' "$sources/Definitions/Engine.def")
-[ -n "$symbols" ] || { echo "no symbols in $sources/Definitions/Engine.def"; exit 1; }
+documents=$(awk '$1 !~ /^#/ && NF >= 2 { print $2 }' "$sources/ROOT.bundle")
+document_count=$(printf '%s\n' $documents | grep -c .)
+symbols=$(for document in $documents; do awk '$1 == "object" { print $3 }' "$sources/$document"; done)
+[ -n "$symbols" ] || { echo "no symbols in the documents of $sources/ROOT.bundle"; exit 1; }
 
 for kind in Data Pack; do
   scenario="start-up with $kind"
@@ -77,9 +79,9 @@ for kind in Data Pack; do
   expect_line "$t" "stores bundleData animData meshData shaderData texData defData responseData"
   expect_line "$t" "module 2 none"
   expect_line "$t" "definitions load pool 0 done"
-  expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path entries 1"
-  [ "$(grep -c -e '^definitions document build://[0-9A-F][0-9A-F]/[0-9A-F]\{32\}$' "$t")" -eq 1 ] \
-    || fail "not one hashed definition document"
+  expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path entries $document_count"
+  [ "$(grep -c -e '^definitions document build://[0-9A-F][0-9A-F]/[0-9A-F]\{32\}$' "$t")" -eq "$document_count" ] \
+    || fail "not $document_count hashed definition documents"
   for symbol in $symbols; do
     expect_line "$t" "definitions pool 0 symbol $symbol found"
   done

@@ -1,8 +1,11 @@
 #include "Client/Helpers/PlayerAbilityController.h"
 
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 namespace Kiv::Gameplay {
@@ -12,6 +15,13 @@ bool PlayerAbilityController::playAbility(const WeakHandle& caster, const WeakHa
                                           uint8_t extraFlag)
 {
     ActorReference casterReference(caster);
+    if (CActor* actor = casterReference.resolve()) {
+        if ((getWorldFlags(actor) & kActorFlagDead) != 0)
+            return false;
+        const CBuffSet* buffs = findBuffSet(actor);
+        if (buffs && buffs->getStacks(kTrapperBuff) > 0)
+            return false;
+    }
     ActorReference targetReference(target);
     const int8_t type =
         targetReference.resolve() ? ActionPlayAbility::kAtActorAndPosition : ActionPlayAbility::kAtPosition;

@@ -172,6 +172,7 @@ const GameBlockRow kGameBlocks[] = {
     buff(0x5b65b2d5, BlockSet::kGuarded, &buffOf<Kiv::Solvane::BB_DealDamage>), // BB_DealDamage
     buff(0xd6dd6094, BlockSet::kShared, &buffOf<G::BB_DeselectBearer>), // BB_DeselectBearer
     buff(0xe5d41141, BlockSet::kAuthority, &buffOf<G::BB_DestroyActor>), // BB_DestroyActor
+    buff(0x43b7c084, BlockSet::kShared, &buffOf<Kiv::Solvane::BB_DisableAbility>), // BB_DisableAbility
     buff(0xc3bdd536, BlockSet::kShared, &G::createExpandDurationBlock), // BB_ExpandDuration
     buff(0x23850639, BlockSet::kShared, &buffOf<G::BB_If>), // BB_If
     buff(0x58f133f5, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_IncPlayerStat>), // BB_IncPlayerStat

@@ -3,7 +3,9 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroCore/AbilityEffects.h"
 #include "Common/Behaviors/HeroCore/HeroCoreDefinitions.h"
+#include "Common/Behaviors/HeroCore/PerkBuffs.h"
 #include "Common/Behaviors/HeroCore/ShimmeringBuffs.h"
+#include "Common/Behaviors/HeroCore/TrackerBuffs.h"
 
 #include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -311,7 +313,28 @@ const DefinitionRow kDefinitions[] = {
     {"Buff_Effect_Tool", &buffThunk<&buildEffectController<kKindTool>>},
     {"Buff_Effect_Special", &buffThunk<&buildEffectController<kKindSpecial>>},
     {"Buff_Effect_Dash", &buffThunk<&buildEffectController<kKindDash>>},
+    {"Buff_Ostravel", &buffThunk<&buildOstravel>},
+    {"Buff_Vonnel_CriticalHitter", &buffThunk<&buildCriticalHitter>},
+    {"Buff_Vonnel_CooldownOnAttack_Instance", &buffThunk<&buildCooldownOnAttack>},
+    {"Buff_Vonnel_InterceptDeath_Effect", &buffThunk<&buildInterceptDeathEffect>},
+    {"Buff_Vonnel_InterceptDeath", &buffThunk<&buildInterceptDeath>},
+    {"Buff_Vonnel_PowerUpGained_Effect", &buffThunk<&buildPowerUpGainedEffect>},
+    {"Buff_RecentlyTakenDamage_FromVonnel", &buffThunk<&buildRecentlyTakenDamage>},
+    {"Buff_SpectatorCamera", &buffThunk<&buildSpectatorCamera>},
+    {"Buff_ApplySpectatorCameraAfterDelay", &buffThunk<&buildApplySpectatorCameraAfterDelay>},
     {"Buff_Vonnel", &buffThunk<&buildVonnel>},
+    {"Buff_PowerCountTracker_Astral", &markerBuffThunk},
+    {"Buff_PowerCountTracker_Light", &markerBuffThunk},
+    {"Buff_PowerCountTracker_Dark", &markerBuffThunk},
+    {"Buff_PowerCountTracker_Flame", &markerBuffThunk},
+    {"Buff_PowerCountTracker_Ninja", &markerBuffThunk},
+    {"Buff_PowerCountTracker_Ooze", &markerBuffThunk},
+    {"Buff_PowerCountTracker_Zhelk", &markerBuffThunk},
+    {"Buff_PowerCountTracker_Water", &markerBuffThunk},
+    {"Buff_PowerCountTracker_Robotics", &markerBuffThunk},
+    {"Buff_Power_Metal_FirstCharge", &markerBuffThunk},
+    {"Buff_Vonnel_AcidResist", &buffThunk<&buildAcidResist>},
+    {"Buff_Vonnel_Hit_Reaction", &buffThunk<&buildHitReaction>},
     {"Buff_PrimaryComboTracker_1", &buffThunk<&buildComboTracker>},
     {"Buff_PrimaryComboTracker_2", &buffThunk<&buildComboTracker>},
     {"Buff_PrimaryComboTracker_3", &buffThunk<&buildComboTracker>},

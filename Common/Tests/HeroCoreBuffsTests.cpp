@@ -135,12 +135,11 @@ TEST_F(HeroCoreBuffsTest, ALifetimeBuffMarksTheHeroAndKeepsItsBuffsWhileItLasts)
     EXPECT_EQ(power->getId(), 0x18f21528u);
     EXPECT_LT(power->getRemaining(), 0.0f); // without end
 
-    // The base buff keeps its companions without end; those without a
-    // definition yet are not applied, and the rest still are.
-    for (const char* companion : {"Buff_FailsafeTransition_Controller", "Buff_Zhelk_OnHit_Effect_Control",
+    // The base buff keeps its companions without end.
+    for (const char* companion : {"Buff_Vonnel_Hit_Reaction", "Buff_Vonnel_CriticalHitter",
+                                  "Buff_FailsafeTransition_Controller", "Buff_Zhelk_OnHit_Effect_Control",
                                   "Buff_Flame_OnHit_Effect_Control", "Buff_Ooze_OnHit_Effect_Control"})
         EXPECT_EQ(stacksOf(mpHero, companion), 1) << companion;
-    EXPECT_EQ(stacksOf(mpHero, "Buff_Vonnel_CriticalHitter"), -1);
 
     lifetime->cancel();
     EXPECT_EQ(Kiv::Gameplay::getWorldFlags(mpHero) & praxton, 0u);

@@ -214,7 +214,11 @@ TEST_F(ToolKitWorld, HookKeepsItsTargetMarkerOnlyOnHeavyTargets)
     struct Case {
         const char* heavyMarker; // null: a normal enemy
         bool dashes;
-    } const cases[] = {{nullptr, false}, {"Buff_Miniboss", true}, {"Buff_Boss", true}, {"Buff_Dummy_Hit_Reaction", true}};
+        bool stunned; // a boss shrugs the stun off
+    } const cases[] = {{nullptr, false, true},
+                       {"Buff_Miniboss", true, true},
+                       {"Buff_Boss", true, false},
+                       {"Buff_Dummy_Hit_Reaction", true, true}};
     float distance = 3.0f;
     for (const Case& c : cases) {
         CActor* enemy = enemyAhead(distance);
@@ -226,7 +230,8 @@ TEST_F(ToolKitWorld, HookKeepsItsTargetMarkerOnlyOnHeavyTargets)
         Testing::shown().clear();
         ASSERT_TRUE(LifeCycleWorld::play(mpHero, "Ability_Common_002_Hook"));
         mWorld.run(0.35f);
-        EXPECT_EQ(LifeCycleWorld::stacks(enemy, "Buff_PlayerFacing_Stun"), 1) << (c.heavyMarker ? c.heavyMarker : "");
+        EXPECT_EQ(LifeCycleWorld::stacks(enemy, "Buff_PlayerFacing_Stun"), c.stunned ? 1 : 0)
+            << (c.heavyMarker ? c.heavyMarker : "");
         EXPECT_EQ(LifeCycleWorld::stacks(enemy, "BuffMarker_Ability_Common_002_Hook_Payload"), 1);
         EXPECT_EQ(LifeCycleWorld::stacks(enemy, "BuffMarker_Ability_Common_002_Hook_Target"), c.dashes ? 1 : 0);
         mWorld.run(0.35f);

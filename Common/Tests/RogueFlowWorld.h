@@ -5,6 +5,7 @@
 // that notes the room flow's broadcast events in the order they arrive.
 // Info lines are captured below the log threshold.
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -43,6 +44,8 @@ public:
         {RoomEvents::RogueEvent_OnRoomTransitionOutComplete, "OutComplete"},
         {RoomEvents::RogueEvent_OnRoomTransitionInStart, "InStart"},
         {RoomEvents::RogueEvent_OnRoomTransitionInComplete, "InComplete"},
+        {ChapterFlowEvents::RogueEvent_OnRoomTransitionInRequest, "InRequest"},
+        {0xc13ae4d7, "AllHeroesDown"},
     };
     static constexpr uint32_t kRecorder = Kiv::Base::hashFnv1a("Test_RoomFlowRecorder");
 

@@ -80,6 +80,10 @@ TEST(ActorQueryPresets, EachPresetSelectsItsPartOfTheCast)
         Kiv::Gameplay::changeWorldFlags(actor, member.flags, true);
         spawned.push_back(actor);
     }
+    // One hero of team 0.
+    CActor* teamless = world.spawn("Alive", {0.0f, 0.0f, 0.0f}, 0);
+    ASSERT_NE(teamless, nullptr);
+    Kiv::Gameplay::changeWorldFlags(teamless, kLive | kHero, true);
 
     struct Case {
         const char* preset;
@@ -96,6 +100,11 @@ TEST(ActorQueryPresets, EachPresetSelectsItsPartOfTheCast)
          {"Shell", "ShellUntargetable", "Staff"}},
         {"warStaffCarriers", &ActorQueryPresets::warStaffCarriers, {"Staff"}},
         {"enemies", &ActorQueryPresets::enemies, {"Foe"}},
+        // Team 0 is left out; hero-flagged actors of any other team pass dead
+        // or alive, buffs or not, but not without state flag 17.
+        {"roomEncounterActors",
+         &ActorQueryPresets::roomEncounterActors,
+         {"Alive", "Down", "Hidden", "Idle", "Shell", "Staff"}},
     };
     Kiv::Gameplay::EvalContext context;
     context.init(nullptr);
@@ -108,6 +117,9 @@ TEST(ActorQueryPresets, EachPresetSelectsItsPartOfTheCast)
             if (query.matches(spawned[i]))
                 selected.insert(cast[i].name);
         EXPECT_EQ(selected, c.selected);
+        if (c.function == &ActorQueryPresets::roomEncounterActors) {
+            EXPECT_FALSE(query.matches(teamless));
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // they drive the flex-hex manager, calling it in their order: the reset at
 // the side hub's set-up, a pair drawn and announced for each placed choice
 // actor, the vote opened, and the per-tick check that closes the vote on
-// time-out or once every player has voted. Ships nothing.
+// time-out or once every player has voted; and the stage exits: the exit
+// actor made a portal with the arena's forced logic, the look of a portal
+// elsewhere, and the transition raised on every level logic. Ships nothing.
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -27,6 +29,16 @@ public:
     // vote is closed or every player has voted, the timer is zeroed and the
     // vote closed.
     void tick(float seconds);
+
+    // The stage's way out: the portal look ("Buff_Rogue_Pseudo_Portal") and
+    // the forced logic that moves everybody on once portals may be used,
+    // both with the portal type as integer 1.
+    static void placeStageExit(Kiv::Gameplay::CActor* exitActor, int32_t portalType);
+    // An ordinary exit of the arena ("Buff_Rogue_Portal_Exit").
+    static void placeExit(Kiv::Gameplay::CActor* exitActor, int32_t portalType);
+    // A transition starts: the arena's and the room's transition events on
+    // every level logic.
+    static void activateTransition();
 
     float votingTimer() const { return mVotingTimer; }
     bool votingRunning() const { return mbRunning; }

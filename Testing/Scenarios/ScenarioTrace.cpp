@@ -170,20 +170,50 @@ const std::vector<Scenario>& allScenarios()
          "kind, a dodge and an invulnerable hit, ranked-enemy call-outs second by second, revive tokens on a new "
          "room, the transition fade at 5 s and the buff's end; every frame the peer receives in hex",
          &runHeroCore, nullptr},
+        {"status-effects",
+         "the status effects on a host with one remote peer: acid hits 0.2 s apart and at 0.6 s, heals with and "
+         "without an amount and under an artifact, a pickup lockout, boss stuns and the Mirefang locks, the player "
+         "stun on a boss and on a grunt, frost, flash freeze and slow, darkness pulses and its bonus, a light "
+         "shell; every frame the peer receives in hex",
+         &runStatusEffects, nullptr},
+        {"perks",
+         "the hero combat perks on a host with one remote peer and a fixed draw: criticals once per hit, lowered by "
+         "the victim's defence; extra hits of a chain hit and a final strike; the recharge grant with and without "
+         "the Utility modifier; two revive tokens against three lethal hits; the power-up flourish for 0.1 s and "
+         "1.0 s; the mentor's departure; presentation lines and every frame the peer receives in hex",
+         &runPerks, nullptr},
+        {"currency",
+         "the currency buffs on a host with one remote peer: scrap under the Coffers cap and without it, the "
+         "balance floor, dark coins with two modifiers and the tusk artifact, gated light coins, the debug "
+         "artifacts twice; the statistics after each step and every frame the peer receives in hex",
+         &runCurrency, nullptr},
         {"room-events",
          "the five room events on a host in a room's order 5, 1, 2, 3, 4 (a second transition out refused), with "
          "the transition logic's done events raised by hand; per frame the room state, the active event, the "
-         "response counts, the events in raise order and the information lines",
-         &runRoomEvents, nullptr},
+         "response counts, the events in raise order, the information lines and the peer's frames in hex; its "
+         "frames replay in a client world",
+         &runRoomEvents, &replayRoomEvents},
         {"chapter-loader",
          "the entry mode's chapter loader on a host: a loaded state of an ended run in chapter 2 resets the chapter "
-         "and the room index and switches to the home lair of the player's stage 0.1 s later",
-         &runChapterLoader, nullptr},
+         "and the room index, saves and switches to the home lair of the player's stage 0.1 s later, the switch "
+         "frame in hex; its frames replay in a client world",
+         &runChapterLoader, &replayChapterLoader},
         {"encounter",
          "a generated two-type encounter on a host: its generated lines, wave events with their ids, counters and "
          "rank totals per frame as stand-in enemies die, the cleared finish; then the forced and graceful ends and "
          "a hub mode waiting for its end-of-wave reward",
          &runEncounter, nullptr},
+        {"chapter-room",
+         "a chapter's first room on a host with one remote peer: the controller's new run (reset, regeneration, "
+         "flow), the transition in, the entry room's clear and reward, the exits and their portals, two quick "
+         "transition-out requests; per frame the room's variables, events, saves, hero buffs and the peer's "
+         "frames in hex; its frames replay in a client world",
+         &runChapterRoom, &replayChapterRoom},
+        {"boss-and-wipe",
+         "the Sewers boss room reached by a reapplied save: the boss's defeat queues each hero's artifacts, "
+         "currencies and extras with the chapter's reward screen; both heroes die and the wipe is announced "
+         "once, after which the flow and the tracker are gone",
+         &runBossAndWipe, nullptr},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "
@@ -329,6 +359,31 @@ const std::vector<Scenario>& allScenarios()
          "end, team choice, a strike's telegraph, impact and damage, a zone's ticks, an oil zone ignited into a "
          "flame wall once, a rain-of-fire fireball; its frames replay in a client world",
          &runElementAreas, &replayElementAreas},
+        {"jexamunde",
+         "Jexamunde's kit on a host with one remote peer: the four-step chain and the press past it, the dash "
+         "attack after a dash and the next step, the special among three enemies; every frame the peer receives "
+         "in hex; its frames replay in a client world",
+         &runJexamunde, &replayJexamunde},
+        {"yuskavarin",
+         "Yuskavarin's kit on a host with one remote peer: the three-step chain with the three strikes of the "
+         "last, the dash attack after a dash and the next step, the special among three enemies; every frame the "
+         "peer receives in hex; its frames replay in a client world",
+         &runYuskavarin, &replayYuskavarin},
+        {"praxton",
+         "Praxton's kit on a host with one remote peer: the four-step chain with the two blows of the last, the "
+         "dash attack after a dash and the next step, the flurry special among three enemies; every frame the peer "
+         "receives in hex; its frames replay in a client world",
+         &runPraxton, &replayPraxton},
+        {"ulveydorsk",
+         "Ulvey Dorsk's kit on a host with one remote peer: the three-step chain, the dash attack after a dash and "
+         "the next step, the puck special among three enemies until the pucks are gone; every frame the peer "
+         "receives in hex; its frames replay in a client world",
+         &runUlveyDorsk, &replayUlveyDorsk},
+        {"kettlejaw",
+         "Kettlejaw's kit on a host with one remote peer: the three shooting steps and their shots, the dash "
+         "attack after a dash and the next step, the twelve-volley special, until the shots are gone; every frame "
+         "the peer receives in hex; its frames replay in a client world",
+         &runKettlejaw, &replayKettlejaw},
     };
     return scenarios;
 }

@@ -14,7 +14,9 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "Testing/DesignImage.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -75,6 +77,9 @@ inline bool prepareWorld()
         return false;
     session->setLevel(level);
     registry->registerFactory(Archetype::kStrictActor, &plainActor);
+    // Targets are alive: the stun leaves bearers without health alone.
+    Kiv::Testing::installTestAttributeSchema("ToolsTarget", {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000.0f},
+                                                             {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000.0f}});
     return true;
 }
 
@@ -113,11 +118,18 @@ inline bool loadTuning()
     return image.load();
 }
 
-// Marks the actor spawned and targetable.
+// Marks the actor spawned and targetable and gives it health.
 inline void makeTargetable(Kiv::Gameplay::CActor* actor)
 {
-    if (actor)
-        Kiv::Gameplay::changeWorldFlags(actor, kTargetable | kSpawned, true);
+    using namespace Kiv::Gameplay;
+    if (!actor)
+        return;
+    changeWorldFlags(actor, kTargetable | kSpawned, true);
+    auto* attributes = findChild<CAttributeSet>(actor);
+    if (!attributes)
+        attributes = componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex));
+    if (attributes)
+        attributes->initFromSchema("ToolsTarget");
 }
 
 } // namespace Kiv::Solvane::Testing::ToolsStage

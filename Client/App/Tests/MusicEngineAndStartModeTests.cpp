@@ -6,6 +6,7 @@
 
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
+#include "Testing/MusicRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,25 @@ TEST(CompositeAudioEngine, CommandsChangeTheMusicState)
         EXPECT_EQ(engine.section(), step.section);
         EXPECT_EQ(engine.intensityStack(), step.stack);
     }
+}
+
+TEST(CompositeAudioEngine, TheMusicRecorderReadsTheEngineAfterEachCommand)
+{
+    SolvaneCompositeAudioEngine engine;
+    Kiv::Testing::MusicRecorder recorder;
+    recorder.setStateReader([&engine] {
+        return engine.playingTrack() + "/" + engine.section() + "/" + std::to_string(engine.intensityStack().size());
+    });
+    music(3, 0.8f, 0.0f, "track_sewers_main", 0);
+    music(5, 0.0f, 0.0f, nullptr, 2);
+    music(6, 0.0f, 0.0f, nullptr, 0);
+    music(4, 0.0f, 0.0f, "track_sewers_main", 0);
+    const std::vector<std::string> expected = {"track_sewers_main//0", "track_sewers_main/music_intensity_high/1",
+                                               "track_sewers_main//0", "//0"};
+    std::vector<std::string> states;
+    for (const Kiv::Testing::MusicCommand& command : recorder.commands())
+        states.push_back(command.state);
+    EXPECT_EQ(states, expected);
 }
 
 TEST(CompositeAudioEngine, VolumeFadesAndLoadedTracks)

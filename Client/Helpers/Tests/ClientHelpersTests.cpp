@@ -9,7 +9,11 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/Components/CFacingOverride.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -214,6 +218,40 @@ TEST_F(ClientHelpersTest, TheAbilityControllerMarksWhereThePlayWasIssued)
         EXPECT_EQ(bytes[31], c.networkedClient ? 0 : 1) << c.name;
         EXPECT_EQ(bytes[32], c.networkedClient ? uint8_t(getWorldId(mpActor)) : 0) << c.name;
     }
+}
+
+TEST_F(ClientHelpersTest, TheAbilityControllerRefusesADeadOrHeldCaster)
+{
+    CAbilitySet* set = findChild<CAbilitySet>(mpActor);
+    CAbility* skill = set->findChildAbility(Kiv::Base::hashFnv1a("Skill"));
+    setServer(true);
+    setClient(true);
+    PlayerAbilityController controller;
+    auto play = [&] {
+        skill->resetToReady();
+        mSink.clear();
+        const bool played = controller.playAbility(WeakHandle(mpActor), WeakHandle(), int32_t(skill->getId()),
+                                                   {2.0f, 0.0f, 2.0f}, 1, 0);
+        return played || !mSink.packets().empty();
+    };
+    changeWorldFlags(mpActor, kActorFlagDead, true);
+    EXPECT_FALSE(play());
+    changeWorldFlags(mpActor, kActorFlagDead, false);
+    EXPECT_TRUE(play());
+    // The trapper's stack holds the caster.
+    auto* buffs = findChild<CBuffSet>(mpActor);
+    if (!buffs)
+        buffs = static_cast<CBuffSet*>(createComponent(mpActor, CBuffSet::sTypeIndex));
+    ASSERT_NE(buffs, nullptr);
+    static const BuffDescriptor kTrapper{"Buff_RogueChapter_Trapper", 0, 1, 0, 0, {}, 0};
+    static BuffDefinitionLink sTrapperLink("Buff_RogueChapter_Trapper", [](CBuff*) {});
+    foldBuffDefinitions();
+    BuffApplyArgs args;
+    args.mpDescriptor = &kTrapper;
+    args.mStacks = 1;
+    bool created = false;
+    ASSERT_NE(buffs->applyBuff(created, args), nullptr);
+    EXPECT_FALSE(play());
 }
 
 TEST_F(ClientHelpersTest, TheClientPlayerControllerKeepsTheVisibilityItWasTold)

@@ -78,6 +78,15 @@ void enemies(G::BlockContextRef, G::ActorQuery& query)
     query.includeStateFlag14();
 }
 
+void roomEncounterActors(G::BlockContextRef, G::ActorQuery& query)
+{
+    query.excludeTeamZero();
+    query.setRequireStateFlag0(true);
+    query.setRequireStateFlag5(false);
+    query.includeStateFlag11();
+    query.includeStateFlag14();
+}
+
 void localPlayerZero(G::BlockContextRef, G::ActorQuery& query)
 {
     query.setAdmittedActor(G::ActorHelpers::getLocalPlayerActor(0, true));

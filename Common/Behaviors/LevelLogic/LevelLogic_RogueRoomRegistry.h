@@ -38,6 +38,9 @@ void deadHeroActorsWithoutHeroBuff(Kiv::Gameplay::BlockContextRef context, Kiv::
 void warStaffCarriers(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 // Living actors with state flag 5 bearing "Buff_EnemyActor".
 void enemies(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+// Hero-flagged actors outside team 0, living and dead, with or without
+// state flag 5 or 14; no buff filter.
+void roomEncounterActors(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 // Only local player slot 0's actor; without one (an inconsistency line is
 // written) the other options select.
 void localPlayerZero(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);

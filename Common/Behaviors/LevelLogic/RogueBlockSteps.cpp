@@ -1,17 +1,22 @@
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 
 #include "Common/Behaviors/ValueConditions.h"
+#include "Common/Blocks/BlockParams.h"
 
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/DelayBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
 #include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 
 #include <cstring>
+#include <new>
 
 namespace Kiv::Solvane::RogueSteps {
 
@@ -22,6 +27,9 @@ namespace {
 constexpr uint32_t kLB_BreakFromBehaviorList = 0x0d5420ad;
 constexpr uint32_t kLB_If = 0x79522bab;
 constexpr uint32_t kLB_Trace = 0x350a775d;
+constexpr uint32_t kLB_ClearSelection = 0xfb8fd369;
+constexpr uint32_t kLB_SelectActorsFromFilter = 0xf0d90b48;
+constexpr uint32_t kLB_SetPlayerStat = 0x7ca4404b;
 
 G::LevelLogicBlock* create(uint32_t hash, const char* name, const void* params)
 {
@@ -44,10 +52,46 @@ G::LevelLogicBlock* delay(float seconds)
     return create(G::LB_Delay::kHash, "LB_Delay", &params);
 }
 
+G::LevelLogicBlock* selectFiltered(FilterFn filter)
+{
+    G::SelectActorsParams params;
+    params.setCircleFilter(filter, 0);
+    return create(kLB_SelectActorsFromFilter, "LB_SelectActorsFromFilter", &params);
+}
+
+G::LevelLogicBlock* clearSelection() { return create(kLB_ClearSelection, "LB_ClearSelection", nullptr); }
+
+G::LevelLogicBlock* setPlayerStat(uint32_t statistic, int32_t set, int32_t key, float value)
+{
+    IdSourceEntry params;
+    params.make(statistic, set, G::makeIntValue(key)).setSecondSource3(G::makeFloatValue(value));
+    return create(kLB_SetPlayerStat, "LB_SetPlayerStat", &params);
+}
+
+G::LevelLogicBlock* instantiate(const char* definition)
+{
+    G::InstantiateLevelLogicParams params;
+    params.mDefinitionId = G::makeIntValue(static_cast<int32_t>(Kiv::Base::hashFnv1a(definition)));
+    return create(G::LB_InstantiateLevelLogic::kHash, "LB_InstantiateLevelLogic", &params);
+}
+
+G::LevelLogicBlock* behaviorList(G::BuildingBlockList&& list)
+{
+    G::BuildingBlockList params = static_cast<G::BuildingBlockList&&>(list);
+    return create(G::LB_BehaviorList::kHash, "LB_BehaviorList", &params);
+}
+
 G::LevelLogicBlock* setLevelInt(uint32_t key, int32_t value)
 {
     G::ModifyVariableParams params(key);
     params.targetLevel().set(G::makeIntValue(value));
+    return create(G::LB_ModifyInt::kHash, "LB_ModifyInt", &params);
+}
+
+G::LevelLogicBlock* setOwnInt(uint32_t key, int32_t value)
+{
+    G::ModifyVariableParams params(key);
+    params.targetOwn().set(G::makeIntValue(value));
     return create(G::LB_ModifyInt::kHash, "LB_ModifyInt", &params);
 }
 
@@ -121,6 +165,28 @@ G::CompareCondition* compareLevelInt(uint32_t key, uint8_t op, int32_t constant)
     return condition;
 }
 
+G::CompareCondition* compareOwnInt(uint32_t key, uint8_t op, int32_t constant)
+{
+    G::CompareCondition* condition = G::CompareCondition::create();
+    if (condition) {
+        condition->mValue.setVariable(key, 0);
+        condition->mReference.setConstant(static_cast<uint32_t>(constant));
+        condition->mOp = op;
+    }
+    return condition;
+}
+
+G::CompareCondition* compareConstant(int32_t value, uint8_t op)
+{
+    G::CompareCondition* condition = G::CompareCondition::create();
+    if (condition) {
+        condition->mValue.setConstant(static_cast<uint32_t>(value));
+        condition->mReference.setConstant(0);
+        condition->mOp = op;
+    }
+    return condition;
+}
+
 G::CompareCondition* callbackIsSet(HashFn function)
 {
     G::CompareCondition* condition = G::CompareCondition::create();
@@ -130,6 +196,35 @@ G::CompareCondition* callbackIsSet(HashFn function)
         condition->mOp = 3; // !=
     }
     return condition;
+}
+
+G::LevelLogicBlock* ifThenElse(G::BlockCondition* condition, G::BuildingBlockList&& then,
+                               G::BuildingBlockList&& otherwise)
+{
+    if (!condition)
+        return nullptr;
+    G::IfParams params;
+    params.mpCondition = condition;
+    params.mThen = static_cast<G::BuildingBlockList&&>(then);
+    params.mElse = static_cast<G::BuildingBlockList&&>(otherwise);
+    return create(kLB_If, "LB_If", &params);
+}
+
+G::BlockCondition* selectionAbove(uint32_t count)
+{
+    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(G::SelectionCountCondition),
+                                             alignof(G::SelectionCountCondition));
+    auto* condition = memory ? new (memory) G::SelectionCountCondition() : nullptr;
+    if (condition)
+        condition->mA.setConstant(count);
+    return condition;
+}
+
+StepList& StepList::operator<<(G::LevelLogicBlock* block)
+{
+    if (block)
+        mList.append(block);
+    return *this;
 }
 
 void append(G::LevelLogicCallback* node, G::LevelLogicBlock* block)

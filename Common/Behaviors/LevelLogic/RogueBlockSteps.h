@@ -2,12 +2,15 @@
 // The level-logic steps the run flow's definitions are assembled from,
 // each created from the game's block registry while a build is open (null
 // when the registry does not know the block or the scratch scope is full).
+#include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class ActorQuery;
 class BlockCondition;
+class BlockContextRef;
 struct BuildingBlockList;
 class CompareCondition;
 class LevelLogicBlock;
@@ -24,11 +27,14 @@ constexpr uint8_t kCompareLess = 4;
 using HashFn = Kiv::Gameplay::ValueWord (*)();
 using TextFn = void (*)(Kiv::Gameplay::LevelLogicRunContext& context, char* out, uint32_t capacity);
 using CallbackFn = uint32_t (*)(Kiv::Gameplay::LevelLogicRunContext& context);
+using FilterFn = void (*)(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 
 Kiv::Gameplay::LevelLogicBlock* delay(float seconds);
 // "LB_ModifyInt" on the level's variables: set or add a constant.
 Kiv::Gameplay::LevelLogicBlock* setLevelInt(uint32_t key, int32_t value);
 Kiv::Gameplay::LevelLogicBlock* addLevelInt(uint32_t key, int32_t value);
+// "LB_ModifyInt" setting the running logic's own variable.
+Kiv::Gameplay::LevelLogicBlock* setOwnInt(uint32_t key, int32_t value);
 // "LB_ModifyString" setting the level's variable to the callback's hash,
 // evaluated when the block runs.
 Kiv::Gameplay::LevelLogicBlock* setLevelName(uint32_t key, HashFn hash);
@@ -44,10 +50,40 @@ Kiv::Gameplay::LevelLogicBlock* callback(CallbackFn function);
 Kiv::Gameplay::LevelLogicBlock* switchGameMode(TextFn mode);
 // "LB_If" with the list as its then-list and no else-list.
 Kiv::Gameplay::LevelLogicBlock* ifThen(Kiv::Gameplay::BlockCondition* condition, Kiv::Gameplay::BuildingBlockList&& then);
+// "LB_If" with both lists; null without a condition.
+Kiv::Gameplay::LevelLogicBlock* ifThenElse(Kiv::Gameplay::BlockCondition* condition,
+                                           Kiv::Gameplay::BuildingBlockList&& then,
+                                           Kiv::Gameplay::BuildingBlockList&& otherwise);
+// The run's selection holds more than `count` actors.
+Kiv::Gameplay::BlockCondition* selectionAbove(uint32_t count);
+
+// A list assembled in order; null blocks are left out.
+struct StepList {
+    Kiv::Gameplay::BuildingBlockList mList;
+    StepList& operator<<(Kiv::Gameplay::LevelLogicBlock* block);
+    Kiv::Gameplay::BuildingBlockList take() { return static_cast<Kiv::Gameplay::BuildingBlockList&&>(mList); }
+};
+
 // The level's variable compared (op) with a constant.
 Kiv::Gameplay::CompareCondition* compareLevelInt(uint32_t key, uint8_t op, int32_t constant);
+// The running logic's own variable compared (op) with a constant.
+Kiv::Gameplay::CompareCondition* compareOwnInt(uint32_t key, uint8_t op, int32_t constant);
+// The constant compared (op) with 0.
+Kiv::Gameplay::CompareCondition* compareConstant(int32_t value, uint8_t op);
 // The plain callback's answer is not 0.
 Kiv::Gameplay::CompareCondition* callbackIsSet(HashFn function);
+
+// "LB_SelectActorsFromFilter" with the preset (argument 0) and
+// "LB_ClearSelection".
+Kiv::Gameplay::LevelLogicBlock* selectFiltered(FilterFn filter);
+Kiv::Gameplay::LevelLogicBlock* clearSelection();
+// "LB_SetPlayerStat": the statistic of the set under the key, set to the
+// value on every selected actor.
+Kiv::Gameplay::LevelLogicBlock* setPlayerStat(uint32_t statistic, int32_t set, int32_t key, float value);
+// "LB_InstantiateLevelLogic" of the named definition.
+Kiv::Gameplay::LevelLogicBlock* instantiate(const char* definition);
+// "LB_BehaviorList" holding the list.
+Kiv::Gameplay::LevelLogicBlock* behaviorList(Kiv::Gameplay::BuildingBlockList&& list);
 
 void append(Kiv::Gameplay::LevelLogicCallback* node, Kiv::Gameplay::LevelLogicBlock* block);
 

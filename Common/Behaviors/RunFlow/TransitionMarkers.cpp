@@ -19,7 +19,6 @@ void buildHideIndicator(Kiv::Gameplay::CBuff* buff) { BehaviorList::appendExpand
 Kiv::Gameplay::BuffDefinitionRecord gRecords[] = {
     {"Buff_FailsafeTransition_Controller", &markerBuffThunk, nullptr},
     {"Buff_Transition_Fade", &markerBuffThunk, nullptr},
-    {"Buff_Rogue_Portal_Logic_ReadyToMove_Marker", &markerBuffThunk, nullptr},
     {"Buff_HideHeroIndicator", &buffThunk<&buildHideIndicator>, nullptr},
 };
 

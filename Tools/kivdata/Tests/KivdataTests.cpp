@@ -1,5 +1,6 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/DesignData/StartupTypes.h"
 #include "KivBase/DataMgr/BundleTable.h"
 #include "KivBase/DataMgr/DefinitionLoader.h"
 #include "KivBase/DataMgr/DefinitionPoolOps.h"
@@ -180,6 +181,64 @@ TEST_F(MountedContent, ShippedDefinitionsLoad)
     float y;
     std::memcpy(&y, offset + 4, 4);
     EXPECT_EQ(y, 1.5f);
+}
+
+TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
+{
+    // The entry mode's level runs the chapter loader; each chapter's runs the
+    // controller, the transitions and the music, with its kind and prefix.
+    // The game's record types are known before the document loads.
+    Kiv::Solvane::registerStartupTypes();
+    mountBoth(KIVDATA_PACK_DIR, KIVDATA_DATA_DIR);
+    void* document = nullptr;
+    const uint64_t size = Kiv::VFS::loadFile("pack://Definitions/RunFlow.def", document, false);
+    ASSERT_GT(size, 0u);
+    const Kiv::DataMgr::Section blob = Kiv::DataMgr::findSection(document, size, Kiv::Testing::kDefinitionSection);
+    ASSERT_NE(blob.address, nullptr);
+    struct alignas(16) Block {
+        uint8_t bytes[8192];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(blob.address, blob.size));
+    Kiv::Base::memFreeArray(document);
+
+    struct Row {
+        const char* mode;
+        int32_t kind;
+        const char* prefix;
+        std::vector<std::string> logics;
+    };
+    const std::vector<std::string> chapter = {"Rogue_ChapterController", "RogueTransitions", "RogueMusic"};
+    const Row rows[] = {
+        {"*GameMode_Rogue_ChapterLoader*", 0, nullptr, {"Rogue_ChapterLoader"}},
+        {"*GameMode_Rogue_Sewers*", 1, "Sewers", chapter},
+        {"*GameMode_Rogue_Docks*", 2, "Docks", chapter},
+        {"*GameMode_Rogue_Streets*", 3, "Streets", chapter},
+        {"*GameMode_Rogue_Junkyard*", 4, "Junkyard", chapter},
+        {"*GameMode_Rogue_Rooftops*", 5, "Rooftops", chapter},
+    };
+    namespace Layout = Kiv::Solvane::GameModeLayout;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        const Kiv::Solvane::DesignRecord mode(pool.findByName(row.mode, &type), 656);
+        ASSERT_TRUE(mode.isValid());
+        EXPECT_EQ(type, &Kiv::Solvane::DesignTypes::gGameMode.value);
+        EXPECT_STREQ(mode.readText(Layout::kName), row.mode);
+        EXPECT_EQ(mode.readI32(Layout::kModeKind), row.kind);
+        if (row.prefix) {
+            EXPECT_STREQ(mode.readText(Layout::kRoomNamePrefix), row.prefix);
+        }
+        std::vector<std::string> logics;
+        for (uint32_t i = 0; i < mode.listCount(Layout::kLevelLogicLists); ++i) {
+            const Kiv::Solvane::DesignRecord entry(mode.listAt(Layout::kLevelLogicLists, i),
+                                                   Kiv::Solvane::StringEntryLayout::kSize);
+            logics.push_back(entry.readText(Kiv::Solvane::StringEntryLayout::kText));
+        }
+        EXPECT_EQ(logics, row.logics);
+    }
 }
 
 TEST_F(MountedContent, BuildsEveryKind)

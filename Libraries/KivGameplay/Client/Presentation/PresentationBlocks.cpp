@@ -1,5 +1,8 @@
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 
+#include "KivGameplay/Client/Camera/CameraActions.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
@@ -463,6 +466,21 @@ int32_t BB_Sound2D::execute(EvalContext& context)
     return 1;
 }
 
+int32_t BB_CompositeEvent::execute(EvalContext&)
+{
+    if (mParams.mpEvent && *mParams.mpEvent)
+        PresentationLog::note("composite %s %s flag %u", kNode, mParams.mpEvent, unsigned(mParams.mFlag));
+    return 1;
+}
+
+uint32_t LB_AnimateCamera::execute(LevelLogicRunContext&)
+{
+    ActionCameraAnimate action(mParams.mFirst, mParams.mSecond, mParams.mThird, mParams.mpKeyframes,
+                               mParams.mpKeyframes ? mParams.mKeyframeCount : 0);
+    action.execute(false);
+    return 1;
+}
+
 void registerPresentationFactories()
 {
     registerTimelineElement(AB_HideMesh::kHash, &makeTimelineElement<AB_HideMesh, HideMeshParams>);
@@ -487,6 +505,9 @@ void registerPresentationFactories()
     registerBuildingBlock(BB_PlayPfx::kHash, &makeBuffBlock<BB_PlayPfx, PfxParams>);
     registerBuildingBlock(BB_Sound3D::kHash, &makeBuffBlock<BB_Sound3D, SoundParams>);
     registerBuildingBlock(BB_Sound2D::kHash, &makeBuffBlock<BB_Sound2D, SoundParams>);
+    registerBuildingBlock(BB_CompositeEvent::kHash, &makeBuffBlock<BB_CompositeEvent, CompositeEventParams>);
+    LevelLogicBlockRegistry::registerFactory(LB_AnimateCamera::kHash,
+                                             &makeLevelLogicBlock<LB_AnimateCamera, AnimateCameraParams>);
 }
 
 } // namespace Kiv::Gameplay

@@ -4,7 +4,8 @@
 // representation, play its animations, effects and sounds, and move the
 // local player's camera. They are registered on clients only
 // (registerPresentationFactories) and change no simulated state; an actor
-// without the component a step needs is passed over.
+// without the component a step needs is passed over. A level logic's
+// camera animation (LB_AnimateCamera) executes the replicated action.
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
@@ -12,6 +13,7 @@
 #include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
 
 #include <cstdint>
 
@@ -191,6 +193,41 @@ public:
     static constexpr uint32_t kHash = 0x78a365eb;
     int32_t execute(EvalContext& context) override;
     SoundParams mParams;
+};
+
+// A user-interface event for the in-game view: the event's name (kept as
+// given) and a flag.
+struct CompositeEventParams {
+    const char* mpEvent = nullptr;
+    uint8_t mFlag = 0;
+};
+
+// Sends the named event to the scene-graph node "ingame-view".
+class BB_CompositeEvent : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x074d157f;
+    static constexpr const char* kNode = "ingame-view";
+    int32_t execute(EvalContext& context) override;
+    CompositeEventParams mParams;
+};
+
+// The camera animation a level logic plays: keyframes of 80 bytes each
+// (kept as given) and the three bytes of the animation.
+struct AnimateCameraParams {
+    const void* mpKeyframes = nullptr;
+    uint32_t mKeyframeCount = 0;
+    int8_t mFirst = 0;
+    int8_t mSecond = 0;
+    uint8_t mThird = 0;
+};
+
+// Executes the replicated camera animation; done at once.
+class LB_AnimateCamera : public LevelLogicBlock {
+public:
+    static constexpr uint32_t kHash = 0x33d37d9c;
+    using LevelLogicBlock::execute;
+    uint32_t execute(LevelLogicRunContext& context) override;
+    AnimateCameraParams mParams;
 };
 
 // Registers the factories above under their hashes.

@@ -6,6 +6,8 @@
 #include "KivGameplay/Client/Camera/CameraActions.h"
 #include "KivGameplay/Client/Camera/CameraRequests.h"
 #include "KivGameplay/Client/Networking/CameraPacketReceivers.h"
+#include "KivGameplay/Client/Presentation/PresentationBlocks.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/LogCapture.h"
@@ -199,6 +201,33 @@ TEST_F(CameraPacketsTest, AnimateReplicatesWhatTheClientReads)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].mKeyframes, frames);
     EXPECT_EQ(requests[0].mSecond, -1);
+}
+
+TEST_F(CameraPacketsTest, TheLevelLogicBlockPlaysAndSendsTheAnimation)
+{
+    const Bytes frames = keyframes(3);
+    setServer(true);
+    Kiv::Testing::RecordingPacketSink sink;
+    LB_AnimateCamera block;
+    block.mParams.mpKeyframes = frames.data();
+    block.mParams.mKeyframeCount = 3;
+    block.mParams.mFirst = 4;
+    block.mParams.mSecond = -2;
+    block.mParams.mThird = 7;
+    LevelLogicRunContext context;
+    EXPECT_EQ(block.execute(context), 1u);
+    setServer(false);
+    const auto sent = sink.packets();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].name, "PktCameraAnimate");
+    ASSERT_GE(sent[0].bytes.size(), 13u);
+    EXPECT_EQ(sent[0].bytes[0] | sent[0].bytes[1] << 8, 107);
+    EXPECT_EQ(int8_t(sent[0].bytes[3]), -2);
+    EXPECT_EQ(sent[0].bytes[4], 7);
+    // Applied here as well: the presentation has the request.
+    const auto requests = CameraRequests::takeAll();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].mKeyframes, frames);
 }
 
 TEST(CameraRequestsQueue, KeepsTheNewestWhenNobodyTakesThem)

@@ -407,3 +407,20 @@ TEST_F(PresentationTest, SoundStartsReachTheSoundLayerWithTheirParameters)
     Kiv::Sound::clearStartedEvents();
     Kiv::Sound::resetGlobalParameters();
 }
+
+TEST_F(PresentationTest, ACompositeEventGoesToTheInGameViewByName)
+{
+    PresentationLog::setSink(&logLine, nullptr);
+    gLogged.clear();
+    EvalContext context;
+    context.init(nullptr);
+    BB_CompositeEvent event;
+    event.mParams.mpEvent = "ShowWaitingForPlayers";
+    event.mParams.mFlag = 1;
+    EXPECT_EQ(event.execute(context), 1);
+    BB_CompositeEvent unnamed; // no name: nothing is sent
+    EXPECT_EQ(unnamed.execute(context), 1);
+    PresentationLog::setSink(nullptr, nullptr);
+    ASSERT_EQ(gLogged.size(), 1u);
+    EXPECT_EQ(gLogged[0], "composite ingame-view ShowWaitingForPlayers flag 1");
+}

@@ -119,6 +119,21 @@ bool NoneOfCondition::evaluate(EvalContext& context) { return !anyHolds(context)
 bool NoneOfCondition::evaluate(LevelLogicRunContext& context) { return !anyHolds(context); }
 bool NoneOfCondition::evaluate(ShotContext& context) { return !anyHolds(context); }
 
+template <class Context>
+bool AllOfCondition::allHold(Context& context) const
+{
+    for (BlockCondition* condition : mConditions) {
+        if (condition && !condition->evaluate(context))
+            return false;
+    }
+    return true;
+}
+
+bool AllOfCondition::evaluate(TimelineContext& context) { return allHold(context); }
+bool AllOfCondition::evaluate(EvalContext& context) { return allHold(context); }
+bool AllOfCondition::evaluate(LevelLogicRunContext& context) { return allHold(context); }
+bool AllOfCondition::evaluate(ShotContext& context) { return allHold(context); }
+
 // ---- queries -------------------------------------------------------------
 
 bool hasBuffStacks(CActor* actor, uint32_t buffHash, int32_t n)

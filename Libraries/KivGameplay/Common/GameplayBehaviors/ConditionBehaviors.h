@@ -101,7 +101,9 @@ public:
 // Up to four conditions combined, evaluated in order in whatever context the
 // combination is asked in (an empty slot is skipped). Any-of holds when at
 // least one holds (stopping at the first that does), so it is false with no
-// conditions; none-of holds when none holds, so it is true with none.
+// conditions; none-of holds when none holds, so it is true with none; all-of
+// holds when every present one holds (stopping at the first that does not),
+// so it is true with none.
 class ConditionGroup : public BlockCondition {
 public:
     static constexpr uint32_t kMaxConditions = 4;
@@ -134,6 +136,19 @@ public:
     bool evaluate(EvalContext& context) override;
     bool evaluate(LevelLogicRunContext& context) override;
     bool evaluate(ShotContext& context) override;
+};
+
+class AllOfCondition : public ConditionGroup {
+public:
+    using ConditionGroup::ConditionGroup;
+    bool evaluate(TimelineContext& context) override;
+    bool evaluate(EvalContext& context) override;
+    bool evaluate(LevelLogicRunContext& context) override;
+    bool evaluate(ShotContext& context) override;
+
+private:
+    template <class Context>
+    bool allHold(Context& context) const;
 };
 
 // Whether the actor's buff with the name hash has at least n stacks, or with

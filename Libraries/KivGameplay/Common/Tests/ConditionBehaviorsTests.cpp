@@ -226,19 +226,27 @@ TEST(ConditionGroupTest, AnyOfAndNoneOfCombineInEveryContext)
     struct Case {
         std::vector<bool> answers;
         bool any;
+        bool all;
     };
     const Case cases[] = {
-        {{}, false}, {{false}, false}, {{true}, true}, {{false, false, false, false}, false},
-        {{false, false, false, true}, true}, {{true, false}, true},
+        {{}, false, true},
+        {{false}, false, false},
+        {{true}, true, true},
+        {{false, false, false, false}, false, false},
+        {{false, false, false, true}, true, false},
+        {{true, false}, true, false},
+        {{true, true, true, true}, true, true},
     };
     for (const Case& c : cases) {
         Switch switches[4];
         AnyOfCondition any;
         NoneOfCondition none;
+        AllOfCondition all;
         for (size_t i = 0; i < c.answers.size(); ++i) {
             switches[i].mbOn = c.answers[i];
             EXPECT_TRUE(any.add(&switches[i]));
             EXPECT_TRUE(none.add(&switches[i]));
+            EXPECT_TRUE(all.add(&switches[i]));
         }
         EvalContext buff;
         LevelLogicRunContext run;
@@ -249,6 +257,9 @@ TEST(ConditionGroupTest, AnyOfAndNoneOfCombineInEveryContext)
         EXPECT_EQ(none.evaluate(buff), !c.any);
         EXPECT_EQ(none.evaluate(run), !c.any);
         EXPECT_EQ(none.evaluate(shot), !c.any);
+        EXPECT_EQ(all.evaluate(buff), c.all) << c.answers.size();
+        EXPECT_EQ(all.evaluate(run), c.all);
+        EXPECT_EQ(all.evaluate(shot), c.all);
     }
 
     // Any-of stops at the first that holds; a fifth or a null is refused.
@@ -260,6 +271,13 @@ TEST(ConditionGroupTest, AnyOfAndNoneOfCombineInEveryContext)
     EXPECT_TRUE(full.evaluate(context));
     EXPECT_EQ(first.mCalls, 1);
     EXPECT_EQ(second.mCalls, 0);
+
+    // All-of stops at the first that does not hold.
+    Switch on, off, after;
+    off.mbOn = false;
+    AllOfCondition both{&on, &off, &after};
+    EXPECT_FALSE(both.evaluate(context));
+    EXPECT_EQ(after.mCalls, 0);
 
     // Nested: none of (any of (a, b)) holds only when both are off.
     Switch a, b;

@@ -1,0 +1,33 @@
+#pragma once
+// What the final boss's level logic shares with the run flow: the events
+// the boss encounters raise, the final boss's actor group, and the builder
+// of seven "LB_If" blocks in a row.
+#include "KivBase/Hash/Fnv1a.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Kiv::Gameplay {
+struct BuildingBlockList;
+struct IfParams;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+
+namespace BossEvents {
+constexpr uint32_t LogicEvent_OnChapterComplete = 0xad967499;
+constexpr uint32_t RogueEvent_OnBossDefeated = 0x747d18ad;
+constexpr uint32_t RogueEvent_OnMinibossDefeated = 0x52c1f24c;
+constexpr uint32_t RogueMusicEvent_StateNormal = 0x8593076d;
+// The final boss encounter tracks its boss in this group.
+constexpr uint32_t kMorthaneGroup = Kiv::Base::hashFnv1a("Morthane");
+} // namespace BossEvents
+
+namespace LevelLogicList {
+// Seven "LB_If" blocks made from the seven records, appended in order (a
+// record's lists move into its block; a record without a condition makes
+// no block).
+void appendIfBlocks7(Kiv::Gameplay::BuildingBlockList& list, std::span<Kiv::Gameplay::IfParams, 7> records);
+} // namespace LevelLogicList
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,811 @@
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
+
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/LevelLogic/EncounterRoster.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBossRewards.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterFlow.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Blocks/AnnouncementBlocks.h"
+#include "Common/Blocks/BlockParams.h"
+#include "Common/Blocks/RewardBlocks.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "Common/Components/ResponseWorldFacts.h"
+#include "Common/Helpers/RogueHelpers.h"
+#include "Common/Helpers/RoomQueries.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Statics/LevelVariableKeys.h"
+
+#include "KivBase/Hash/Lookup2.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/RespawnDestroy.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace Kiv::Solvane {
+
+namespace G = Kiv::Gameplay;
+using namespace RogueSteps;
+using namespace ChapterFlowEvents;
+
+namespace GameModeHelpers {
+bool isRooftopsMode() { return modeKind() == 5; }
+} // namespace GameModeHelpers
+
+namespace ShimmeringKinds {
+bool stolenSlicesActivated()
+{
+    return LevelVariables::getInt(kRogueVar_HasActivated_Shimmering_StolenSlices, 0) == 1;
+}
+} // namespace ShimmeringKinds
+
+namespace LevelVariables {
+bool skipEncounters() { return GameModeHelpers::isUnlockAll(); }
+} // namespace LevelVariables
+
+namespace SessionHelpers {
+bool isLocalSession() { return G::CGameSession::findLive() == nullptr; }
+} // namespace SessionHelpers
+
+namespace ChapterFlow {
+
+namespace {
+
+constexpr uint32_t kLB_SpawnActor = 0x164a66e8;
+constexpr uint32_t kLB_ApplyBuff = 0xc3074731;
+constexpr uint32_t kLB_CancelBuff = 0x8fe36eab;
+constexpr uint32_t kLB_TrackSelectedActors = 0x98065820;
+constexpr uint32_t kLB_SelectTrackedActors = 0xa37b9448;
+constexpr uint32_t kLB_DestroyActor = 0x2f50dd87;
+constexpr uint32_t kLB_RespawnActor = 0x9f460901;
+constexpr uint32_t kLB_IncPlayerStat = 0x914ad437;
+constexpr uint32_t kLB_ResetRoomRewards = 0xda9da138;
+constexpr uint32_t kLB_QueueRewards = 0xc321bb15;
+constexpr uint32_t kLB_DisplayQueuedRewards = 0xd672a0f5;
+constexpr uint32_t kLB_Announcement = 0x41ee3583;
+constexpr uint32_t kLB_QueueAbility = 0x375c17cf;
+constexpr uint32_t kLB_If = 0x79522bab;
+
+constexpr uint32_t kRewardPickupLocatorlessArchetype = 0x6d6c42c9;
+constexpr uint32_t kBossPizzaLocator = 0xd5c5661b;
+constexpr uint32_t kMinibossPizzaLocator = 0x586c9420;
+constexpr uint32_t kOstravelLocator = 0x0fd683c3;
+constexpr uint32_t kStatHardModeWinsThisRun = 266;
+
+// Response concepts.
+constexpr uint32_t kLineClearedChallenge3 = 0x2cefa587;
+constexpr uint32_t kLineClearedChallenge = 0xcdcba665;
+constexpr uint32_t kLineBreakRoom1 = 0x1fe50644;
+constexpr uint32_t kLineBreakRoom2 = 0xe27a5b09;
+constexpr uint32_t kLineNextBreakRoom = 0xa575e05b;
+constexpr uint32_t kLineNextBossDocks = 0xc8601e12;
+constexpr uint32_t kLineOstravelGreeting = 0x5b1973cc;
+constexpr uint32_t kLineOstravelFarewell = 0xfc567f58;
+constexpr uint32_t kLineClosing = 0x3394c1a6;
+constexpr uint32_t kLinePortalInBreakRoom = 0x80df11c9;
+
+// ------------------------------------------------------------ conditions
+
+// A condition answered by a function of the run.
+class FlowCondition : public G::BlockCondition {
+public:
+    using Function = bool (*)(G::LevelLogicRunContext& context);
+    explicit FlowCondition(Function function) : mpFunction(function) {}
+    bool evaluate(G::LevelLogicRunContext& context) override { return mpFunction && mpFunction(context); }
+    using G::BlockCondition::evaluate;
+
+    Function mpFunction;
+};
+
+template <class T, class... Args>
+T* inScratch(Args&&... args)
+{
+    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(T), alignof(T));
+    return memory ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
+}
+
+template <bool (*F)()>
+bool plain(G::LevelLogicRunContext&)
+{
+    return F();
+}
+
+template <bool (*F)()>
+G::BlockCondition* when()
+{
+    return inScratch<FlowCondition>(&plain<F>);
+}
+
+G::BlockCondition* when(FlowCondition::Function function) { return inScratch<FlowCondition>(function); }
+
+bool isCurrentType(int32_t type) { return RoomQueries::currentEntry().mRoomType == type; }
+template <int32_t Type>
+bool currentTypeIs()
+{
+    return isCurrentType(Type);
+}
+template <int32_t Kind>
+bool secondaryIs()
+{
+    return RoomQueries::currentPortalSecondary() == Kind;
+}
+template <int32_t Type>
+bool nextTypeIs()
+{
+    return RoomQueries::nextRoomType() == Type;
+}
+bool isChallengeActive() { return RoomQueries::hasRoomChallenge(); }
+bool isLastRoom() { return RoomQueries::isAtOrPastLastRoom(); }
+bool hasSecondaryPortal() { return RoomQueries::currentPortalSecondary() != 1; }
+bool isStreetsOrJunkyard() { return ChapterHelpers::isLateChapter(); }
+bool isDocksMode() { return GameModeHelpers::modeKind() == 2; }
+bool skipEncountersFlag() { return LevelVariables::skipEncounters(); }
+bool skipRewardsFlag() { return skipRoomRewards(); }
+bool isRooftopsModeFlag() { return GameModeHelpers::isRooftopsMode(); }
+bool stolenSlicesFlag() { return ShimmeringKinds::stolenSlicesActivated(); }
+bool isLocalSessionFlag() { return SessionHelpers::isLocalSession(); }
+bool fewerThanNineVictories() { return morthaneNarrativeVictories() < 9; }
+bool startScriptedRoom(G::LevelLogicRunContext& context) { return RoomQueries::runScriptedRoomHooks(context); }
+bool isHeroTarget(G::LevelLogicRunContext& context)
+{
+    G::ActorFlagsCondition hero(1);
+    return hero.evaluate(context);
+}
+
+G::BlockCondition* selectionNotEmpty()
+{
+    auto* condition = inScratch<G::SelectionCountCondition>();
+    if (condition)
+        condition->mA.setConstant(0u); // n > 0
+    return condition;
+}
+
+// ------------------------------------------------------------ blocks
+
+G::LevelLogicBlock* create(uint32_t hash, const char* name, const void* params)
+{
+    return G::LevelLogicBlockRegistry::create(hash, name, params);
+}
+
+// A list assembled in order; null blocks are left out.
+struct Steps {
+    G::BuildingBlockList& mList;
+    Steps& operator<<(G::LevelLogicBlock* block)
+    {
+        if (block)
+            mList.append(block);
+        return *this;
+    }
+};
+
+struct OwnSteps {
+    G::BuildingBlockList mList;
+    OwnSteps& operator<<(G::LevelLogicBlock* block)
+    {
+        if (block)
+            mList.append(block);
+        return *this;
+    }
+    G::BuildingBlockList take() { return static_cast<G::BuildingBlockList&&>(mList); }
+};
+
+G::LevelLogicBlock* ifElse(G::BlockCondition* condition, G::BuildingBlockList&& then, G::BuildingBlockList&& otherwise)
+{
+    if (!condition)
+        return nullptr;
+    G::IfParams params;
+    params.mpCondition = condition;
+    params.mThen = static_cast<G::BuildingBlockList&&>(then);
+    params.mElse = static_cast<G::BuildingBlockList&&>(otherwise);
+    return create(kLB_If, "LB_If", &params);
+}
+
+G::LevelLogicBlock* ifOnly(G::BlockCondition* condition, G::BuildingBlockList&& then)
+{
+    return ifElse(condition, static_cast<G::BuildingBlockList&&>(then), G::BuildingBlockList{});
+}
+
+G::LevelLogicBlock* applyBuff(const char* name)
+{
+    G::ApplyBuffParams params(name);
+    return create(kLB_ApplyBuff, "LB_ApplyBuff", &params);
+}
+
+G::LevelLogicBlock* cancelBuff(const char* name)
+{
+    G::CancelBuffParams params;
+    params.mBuff = Kiv::Base::hashFnv1a(name);
+    params.mMode = 1;
+    return create(kLB_CancelBuff, "LB_CancelBuff", &params);
+}
+
+G::LevelLogicBlock* buffEvent(uint32_t event)
+{
+    G::CustomBuffEventParams params;
+    params.mEvent = event;
+    return create(G::LB_CustomBuffEvent::kHash, "LB_CustomBuffEvent", &params);
+}
+
+G::LevelLogicBlock* track(uint32_t group)
+{
+    G::ActorNameFilter params(group, 0);
+    return create(kLB_TrackSelectedActors, "LB_TrackSelectedActors", &params);
+}
+
+G::LevelLogicBlock* selectTracked(uint32_t group, uint8_t flag = 1)
+{
+    G::ActorNameFilter params(group, flag);
+    params.mbIncludeDead = 1;
+    return create(kLB_SelectTrackedActors, "LB_SelectTrackedActors", &params);
+}
+
+G::LevelLogicBlock* destroySelected()
+{
+    const int32_t mode = 1;
+    return create(kLB_DestroyActor, "LB_DestroyActor", &mode);
+}
+
+G::LevelLogicBlock* resetRoomRewards() { return create(kLB_ResetRoomRewards, "LB_ResetRoomRewards", nullptr); }
+
+G::LevelLogicBlock* response(uint32_t conceptHash, uint32_t noResponseEvent = 0, void (*done)(void*, bool) = nullptr)
+{
+    G::ResponseTriggerParams params(conceptHash);
+    if (noResponseEvent)
+        params.mFailEvent.setConstant(noResponseEvent);
+    params.mPreQueryCallback.mpfn = &RoomResponseCriteria::fill;
+    params.mCompletionCallback.mpfn = done;
+    params.mTarget = 0;
+    return create(G::LB_ResponseTrigger::kHash, "LB_ResponseTrigger", &params);
+}
+
+G::ValueWord wordOf(uint32_t value) { return G::ValueWord{value, 0}; }
+G::ValueWord rewardLocator() { return wordOf(RoomNames::currentRoomRewardHash()); }
+G::ValueWord portalLocator() { return wordOf(RoomNames::currentRoomPortalHash()); }
+G::ValueWord hardPortalLocator() { return wordOf(RoomNames::currentRoomHardPortalHash()); }
+G::ValueWord mainPortalKind() { return wordOf(static_cast<uint32_t>(RoomQueries::currentPortal())); }
+G::ValueWord secondaryPortalKind() { return wordOf(static_cast<uint32_t>(RoomQueries::currentPortalSecondary())); }
+G::ValueWord shimmeringPortalKind()
+{
+    return wordOf(static_cast<uint32_t>(RoomQueries::currentEntry().mPortalIfShimmering));
+}
+G::ValueWord currentEntryHash() { return wordOf(RoomNames::currentRoomEntryHash()); }
+G::ValueWord nextEntryHash() { return wordOf(RoomNames::nextRoomEntryHash()); }
+
+// "LB_SpawnActor" of the definition at a locator; joining the selection
+// when asked.
+G::LevelLogicBlock* spawnAt(const char* definition, uint32_t archetype, G::TypedValue32 locator, bool join)
+{
+    G::LevelSpawnActorParams params;
+    params.setActor(archetype, definition);
+    params.spawnAtLocator(locator);
+    if (join)
+        params.addToActorSet();
+    return create(kLB_SpawnActor, "LB_SpawnActor", &params);
+}
+
+G::TypedValue32 fixedLocator(uint32_t hash) { return G::makeIntValue(static_cast<int32_t>(hash)); }
+G::TypedValue32 locatorOf(G::ValueWord (*function)())
+{
+    G::TypedValue32 value;
+    value.setCallback(function);
+    return value;
+}
+
+void appendRewardPickup(OwnSteps& steps)
+{
+    steps << spawnAt("*GenericRewardPickup*", kRewardPickupLocatorlessArchetype, locatorOf(&rewardLocator), true)
+          << applyBuff("Buff_Rogue_Rewards_Actor") << applyBuff("Buff_Rogue_Rewards_All_Effect")
+          << track(kGroupRewardsActor);
+}
+
+G::LevelLogicBlock* pizzaDrop(uint32_t locator)
+{
+    OwnSteps drop;
+    drop << spawnAt("*Boss_PizzaPartyDropper*", kPizzaSpawnValue, fixedLocator(locator), false);
+    OwnSteps notStolen;
+    notStolen << ifElse(when<&stolenSlicesFlag>(), G::BuildingBlockList{}, drop.take());
+    return ifElse(when<&isRooftopsModeFlag>(), G::BuildingBlockList{}, notStolen.take());
+}
+
+G::LevelLogicBlock* queueRewards(QueueRewardsParams::Ids artifacts, QueueRewardsParams::Amounts currencies,
+                                 QueueRewardsParams::Amounts extras)
+{
+    QueueRewardsParams params;
+    params.mpIdsA = artifacts;
+    params.mpIdsB = &noRewards;
+    params.mpCurrencies = currencies;
+    params.mpMaterials = extras;
+    return create(kLB_QueueRewards, "LB_QueueRewards", &params);
+}
+
+G::LevelLogicBlock* displayRewards()
+{
+    DisplayQueuedRewardsParams params;
+    params.mpCallback = &rewardDisplayId;
+    return create(kLB_DisplayQueuedRewards, "LB_DisplayQueuedRewards", &params);
+}
+
+G::LevelLogicBlock* respawnAtSpawnLocator()
+{
+    G::RespawnParams params;
+    G::TypedValue32 locator;
+    locator.setVariable(kRogueVar_PlayerSpawnLocator, kLevelScope);
+    params.atLevelLocator(locator);
+    params.setReviveFlag();
+    return create(kLB_RespawnActor, "LB_RespawnActor", &params);
+}
+
+G::LevelLogicBlock* incHardModeWins()
+{
+    IdSourceEntry params;
+    params.make(kStatHardModeWinsThisRun, 0, G::makeIntValue(0)).setSecondSource(G::makeIntValue(1));
+    return create(kLB_IncPlayerStat, "LB_IncPlayerStat", &params);
+}
+
+G::LevelLogicBlock* announce(const char* name)
+{
+    AnnouncementParams params;
+    SymbolRef::fromName(params, name);
+    params.mbSideFromSecondActor = 1;
+    return create(kLB_Announcement, "LB_Announcement", &params);
+}
+
+G::LevelLogicBlock* queueAbility(const char* name)
+{
+    G::QueueAbilityBlockParams params;
+    params.mAbility = Kiv::Base::hashLookup2(name, static_cast<uint32_t>(std::strlen(name)), Kiv::Base::kLookup2TypeSeed);
+    return create(kLB_QueueAbility, "LB_QueueAbility", &params);
+}
+
+void raiseOnAll(uint32_t event)
+{
+    G::LevelEventArgs arguments;
+    G::CLevelLogic::fireOnAll(event, &arguments);
+}
+
+void raiseGreetingDone(void*, bool nothingPlayed)
+{
+    if (!nothingPlayed)
+        raiseOnAll(RogueEvent_OnOstravelGreetingDone);
+}
+void raiseFarewellDone(void*, bool nothingPlayed)
+{
+    if (!nothingPlayed)
+        raiseOnAll(RogueEvent_OnOstravelFarewellDone);
+}
+void raiseFinale(void*, bool nothingPlayed)
+{
+    if (!nothingPlayed)
+        raiseOnAll(RogueEvent_OnChapterFinale);
+}
+
+G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
+{
+    return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
+}
+
+// ------------------------------------------------------------ triggers
+
+void buildOpening(G::CLevelLogic* logic)
+{
+    auto* start = G::createCallback<G::LevelLogicCallback_Start>(logic);
+    OwnSteps roomVars;
+    roomVars << instantiate("Rogue_SetValidRoomVars");
+    append(start, ifOnly(compareLevelInt(kRogueVar_PlayerSpawnLocator, kCompareEqual, 0), roomVars.take()));
+    append(start, delay(0.1f));
+    append(start, callback(&EncounterRoster::prepareChapter));
+}
+
+void buildClear(G::CLevelLogic* logic)
+{
+    // T2: the room's enemies are beaten.
+    auto* request = on(logic, RogueEvent_OnRoomClearRequest);
+    append(request, instantiate("OnClearRoom"));
+    const std::pair<int32_t, uint32_t> lines[] = {
+        {3, kLineClearedChallenge3}, {1, kLineClearedChallenge}, {2, kLineClearedChallenge}};
+    for (const auto& [challenge, line] : lines) {
+        OwnSteps play;
+        play << response(line);
+        append(request, ifOnly(compareLevelInt(kRogueVar_CurrentRoomChallenge, kCompareEqual, challenge), play.take()));
+    }
+    // T3: the encounter has ended.
+    auto* complete = on(logic, EncounterIds::RogueEvent_OnEncounterComplete);
+    OwnSteps end;
+    end << selectFiltered(&ActorQueryPresets::roomEncounterActors)
+        << buffEvent(EncounterIds::LevelLogic_RoomEncounter_End) << clearSelection()
+        << raise(RogueEvent_OnRoomClearRequest, true);
+    append(complete, ifElse(compareLevelInt(kRogueVar_DebugEndlessArena, kCompareEqual, 1), G::BuildingBlockList{},
+                            end.take()));
+    // T4: an encounter logic has ended.
+    append(on(logic, RogueEvent_OnEncounterLogicEnded), raise(RogueEvent_OnRoomClearRequest, true));
+}
+
+void buildCleared(G::CLevelLogic* logic)
+{
+    // T5: the room is cleared: revive, hard-mode win, reward.
+    auto* cleared = on(logic, RoomEvents::RogueEvent_OnRoomClearComplete);
+    Steps steps{cleared->mBlocks};
+    {
+        OwnSteps local;
+        local << selectFiltered(&ActorQueryPresets::localPlayerZero);
+        OwnSteps everyone;
+        everyone << selectFiltered(&ActorQueryPresets::allHeroes);
+        OwnSteps shop;
+        shop << instantiate("Break_Room_Shop") << delay(1.0f)
+             << ifElse(when<&isLocalSessionFlag>(), local.take(), everyone.take()) << announce("ZoneEntry_BreakRoom")
+             << clearSelection() << response(kLineBreakRoom1) << response(kLineBreakRoom2);
+        steps << ifOnly(when<&currentTypeIs<4>>(), shop.take());
+    }
+    {
+        OwnSteps noneStanding;
+        noneStanding << resetRoomRewards();
+        OwnSteps boss;
+        boss << selectFiltered(&ActorQueryPresets::livingHeroes)
+             << ifElse(selectionNotEmpty(), G::BuildingBlockList{}, noneStanding.take());
+        OwnSteps other;
+        other << resetRoomRewards();
+        steps << ifElse(when<&currentTypeIs<6>>(), boss.take(), other.take());
+    }
+    steps << selectFiltered(&ActorQueryPresets::livingHeroes) << applyBuff("Buff_Invulnerability") << clearSelection();
+    {
+        OwnSteps revive;
+        revive << respawnAtSpawnLocator() << applyBuff("Buff_PainIsJustWeaknessLeavingTheBody_AndHealthToo")
+               << applyBuff("Buff_Invulnerability") << clearSelection() << delay(2.0f);
+        steps << selectFiltered(&ActorQueryPresets::deadHeroes) << ifOnly(selectionNotEmpty(), revive.take());
+    }
+    {
+        OwnSteps win;
+        win << silentTrace("LB_Trace granting currency STAT_HARDMODEWINS_THISRUN.")
+            << selectFiltered(&ActorQueryPresets::livingHeroes) << incHardModeWins() << clearSelection();
+        steps << ifOnly(when<&isChallengeActive>(), win.take());
+    }
+    {
+        OwnSteps skip;
+        skip << delay(1.0f) << raise(RogueEvent_OnRoomRewardsDone, false) << breakFromList();
+        steps << ifOnly(when<&skipRewardsFlag>(), skip.take());
+    }
+    steps << instantiate("RewardLogic");
+    {
+        OwnSteps hooks;
+        hooks << callback([](G::LevelLogicRunContext&) -> uint32_t {
+            ChapterEvents::publishFlowEvent(0, 0);
+            return 1;
+        });
+        steps << ifOnly(when<&isStreetsOrJunkyard>(), hooks.take());
+    }
+    {
+        OwnSteps entry;
+        appendRewardPickup(entry);
+        OwnSteps direct;
+        direct << callback(&assignRewardRecipients) << applyBuff("Buff_GenericRewardPickup_Trigger_Payload");
+        OwnSteps pickup;
+        appendRewardPickup(pickup);
+        OwnSteps other;
+        other << delay(2.0f) << selectFiltered(&ActorQueryPresets::allHeroes)
+              << ifElse(selectionNotEmpty(), direct.take(), pickup.take()) << clearSelection();
+        steps << ifElse(when<&currentTypeIs<2>>(), entry.take(), other.take());
+    }
+    steps << raise(RogueEvent_OnRoomRewardsSpawned, true);
+}
+
+void buildRewards(G::CLevelLogic* logic)
+{
+    // T6: the reward was taken.
+    auto* collected = on(logic, RogueEvent_OnRoomRewardCollected);
+    OwnSteps again;
+    again << resetRoomRewards() << selectTracked(kGroupRewardsActor) << destroySelected() << clearSelection()
+          << delay(1.0f) << instantiate("RewardLogic")
+          << spawnAt("*GenericRewardPickup*", kRewardPickupLocatorlessArchetype, locatorOf(&rewardLocator), true)
+          << applyBuff("Buff_Rogue_Rewards_All_Effect") << applyBuff("Buff_Rogue_Rewards_Actor")
+          << track(kGroupRewardsActor) << breakFromList();
+    append(collected, ifOnly(compareLevelInt(kRogueVar_RepeatRoomReward, kCompareEqual, 1), again.take()));
+    append(collected, raise(RogueEvent_OnRoomRewardsDone, false));
+    // T7: on to the exits.
+    auto* done = on(logic, RogueEvent_OnRoomRewardsDone);
+    Steps{done->mBlocks} << selectTracked(kGroupRewardsActor) << destroySelected() << clearSelection()
+                         << instantiate("OnBeforeEnableExits");
+    // T8: the boss is beaten.
+    auto* boss = on(logic, RogueEvent_OnBossDefeated);
+    OwnSteps bossRewards;
+    bossRewards << selectFiltered(&ActorQueryPresets::allHeroes) << applyBuff("Buff_BossStatRewards")
+                << buffEvent(RogueEvent_OnBossDefeated)
+                << queueRewards(&bossArtifactRewards, &bossCurrencyRewards, &bossExtraRewards) << displayRewards()
+                << pizzaDrop(kBossPizzaLocator);
+    append(boss, ifOnly(when<&currentTypeIs<6>>(), bossRewards.take()));
+    // T9: the mini-boss is beaten.
+    auto* miniboss = on(logic, RogueEvent_OnMinibossDefeated);
+    OwnSteps minibossRewards;
+    minibossRewards << selectFiltered(&ActorQueryPresets::livingHeroes)
+                    << queueRewards(&minibossArtifactRewards, &minibossCurrencyRewards, &minibossExtraRewards)
+                    << displayRewards() << buffEvent(RogueBuffEvent_OnMinibossRewards) << clearSelection()
+                    << pizzaDrop(kMinibossPizzaLocator);
+    append(miniboss, ifOnly(when<&currentTypeIs<5>>(), minibossRewards.take()));
+}
+
+void appendPortalLists(OwnSteps& steps, G::ValueWord (*destination)())
+{
+    steps << behaviorList(buildExitPortals(1, destination));
+    OwnSteps second;
+    second << behaviorList(buildExitPortals(0, destination));
+    steps << ifOnly(when<&hasSecondaryPortal>(), second.take());
+}
+
+void buildExits(G::CLevelLogic* logic)
+{
+    // T10: open the exits.
+    auto* exits = on(logic, RoomEvents::RogueEvent_OnRoomExitsEnabledComplete);
+    Steps steps{exits->mBlocks};
+    steps << delay(1.0f) << setLevelInt(kRogueVar_PortalChallengeActivated, 0);
+    {
+        OwnSteps stop;
+        stop << breakFromList();
+        steps << ifOnly(when<&currentTypeIs<4>>(), stop.take());
+    }
+    OwnSteps ending;
+    ending << delay(2.0f) << raise(RogueEvent_OnChapterEndSequence, true);
+    OwnSteps finalChapter;
+    finalChapter << selectTracked(BossEvents::kMorthaneGroup)
+                 << ifElse(selectionNotEmpty(), G::BuildingBlockList{}, ending.take());
+    OwnSteps lastPortals;
+    appendPortalLists(lastPortals, &currentEntryHash);
+    OwnSteps last;
+    last << ifElse(compareLevelInt(RogueVar_CurrentChapter, kCompareEqual, 5), finalChapter.take(), lastPortals.take());
+    OwnSteps next;
+    appendPortalLists(next, &nextEntryHash);
+    {
+        OwnSteps line;
+        line << response(kLineNextBreakRoom);
+        next << ifOnly(when<&nextTypeIs<4>>(), line.take());
+        OwnSteps docks;
+        docks << response(kLineNextBossDocks);
+        OwnSteps boss;
+        boss << ifOnly(when<&isDocksMode>(), docks.take());
+        next << ifOnly(when<&nextTypeIs<6>>(), boss.take());
+    }
+    steps << ifElse(when<&isLastRoom>(), last.take(), next.take());
+    steps << delay(0.8f) << setLevelInt(kRogueVar_ExitPortalsReady, 1);
+}
+
+void buildChapterEnd(G::CLevelLogic* logic)
+{
+    // T11: the mentor's farewell, or the finale at once.
+    auto* sequence = on(logic, RogueEvent_OnChapterEndSequence);
+    OwnSteps mentor;
+    mentor << spawnAt("*Ostravel*", kPizzaSpawnValue, fixedLocator(kOstravelLocator), true)
+           << applyBuff("Buff_EveryoneLookAtMe") << applyBuff("Ostravel_Narrative_Portal")
+           << applyBuff("Buff_HidePlaque") << queueAbility("Ostravel_IdleAnim") << track(kGroupOstravel)
+           << clearSelection() << response(kLineOstravelGreeting, RogueEvent_OnOstravelGreetingDone, &raiseGreetingDone);
+    OwnSteps finale;
+    finale << raise(RogueEvent_OnChapterFinale, true);
+    append(sequence, ifElse(when<&fewerThanNineVictories>(), mentor.take(), finale.take()));
+    // T12: the mentor leaves.
+    auto* greeting = on(logic, RogueEvent_OnOstravelGreetingDone);
+    Steps{greeting->mBlocks} << delay(5.3f) << selectTracked(kGroupOstravel, 0) << cancelBuff("Buff_EveryoneLookAtMe")
+                             << cancelBuff("Ostravel_Narrative_Portal") << clearSelection()
+                             << response(kLineOstravelFarewell, RogueEvent_OnOstravelFarewellDone, &raiseFarewellDone);
+    // T13: the closing line.
+    append(on(logic, RogueEvent_OnOstravelFarewellDone),
+           response(kLineClosing, RogueEvent_OnChapterFinale, &raiseFinale));
+    // T14: the chapter is complete.
+    auto* finaleNode = on(logic, RogueEvent_OnChapterFinale);
+    Steps{finaleNode->mBlocks} << raise(RogueEvent_OnNarrativeLock, true)
+                               << selectFiltered(&ActorQueryPresets::allHeroes)
+                               << applyBuff("Buff_VonnelPortalOnRunComplete") << delay(2.0f)
+                               << silentTrace("Morthane_PostCollectable_Unpause calling LogicEvent_OnChapterComplete")
+                               << raise(LogicEvent_OnChapterComplete, true);
+}
+
+uint32_t advanceRoomIndex(G::LevelLogicRunContext&)
+{
+    RoomQueries::advanceIndex();
+    return 1;
+}
+
+void buildTransitions(G::CLevelLogic* logic)
+{
+    // T15: a hero took an exit; a room is left once.
+    auto* out = on(logic, RogueEvent_OnRoomTransitionOutRequest);
+    OwnSteps once;
+    once << breakFromList();
+    Steps{out->mBlocks} << ifOnly(compareLevelInt(kRogueVar_TransitionOutRequested, kCompareEqual, 1), once.take())
+                        << setLevelInt(kRogueVar_TransitionOutRequested, 1) << callback(&advanceRoomIndex)
+                        << instantiate("OnTransitionOut");
+    // T16 to T18: into the next room.
+    append(on(logic, RogueEvent_OnRoomTransitionInRequest), instantiate("OnTransitionIn"));
+    append(on(logic, RoomEvents::RogueEvent_OnRoomTransitionInStart), callback(&EncounterRoster::prepareRoom));
+    auto* in = on(logic, RoomEvents::RogueEvent_OnRoomTransitionInComplete);
+    Steps{in->mBlocks} << selectFiltered(&ActorQueryPresets::allHeroes) << cancelBuff("Buff_Invulnerability")
+                       << buffEvent(Kiv::Base::hashFnv1a("BuffEvent_OnRoomEnter")) << clearSelection()
+                       << instantiate("OnEnterRoom");
+}
+
+void buildEncounterStart(G::CLevelLogic* logic)
+{
+    // T19: the room's encounter, first match wins.
+    auto* entered = on(logic, RoomEvents::RogueEvent_OnRoomEnterComplete);
+    Steps steps{entered->mBlocks};
+    steps << setLevelInt(kRogueVar_TransitionOutRequested, 0);
+    auto started = [](std::initializer_list<const char*> logics) {
+        OwnSteps list;
+        for (const char* name : logics)
+            list << instantiate(name);
+        list << breakFromList();
+        return list.take();
+    };
+    steps << ifOnly(compareLevelInt(kRogueVar_DebugEndlessArena, kCompareEqual, 1),
+                    started({"Rogue_Debug_EndlessArena", "RogueCombatDirector"}));
+    {
+        OwnSteps stop;
+        stop << breakFromList();
+        steps << ifOnly(when(&startScriptedRoom), stop.take());
+    }
+    steps << ifOnly(when<&currentTypeIs<6>>(), started({"Rogue_EncounterBuilder_Boss", "RogueCombatDirector"}));
+    steps << ifOnly(when<&currentTypeIs<5>>(), started({"Rogue_EncounterBuilder_Boss", "RogueCombatDirector"}));
+    {
+        OwnSteps skip;
+        skip << raise(RogueEvent_OnRoomClearRequest, true) << instantiate("RogueCombatDirector") << breakFromList();
+        steps << ifOnly(when<&skipEncountersFlag>(), skip.take());
+    }
+    steps << ifOnly(when<&currentTypeIs<3>>(), started({"Rogue_EncounterBuilder", "RogueCombatDirector",
+                                                       "EncounterBuilder_RandomAllies_QuellsynStandard"}));
+    steps << raise(RogueEvent_OnRoomClearRequest, true) << instantiate("RogueCombatDirector");
+}
+
+std::array<G::DefinitionListNode, 8> gLinks{{
+    {"Rogue_ChapterFlow", &levelLogicThunk<&buildChapterFlow>, nullptr},
+    {"Sewers_Break_Room_BreakPortalsApproach", &levelLogicThunk<&buildBreakPortalsApproach>, nullptr},
+    {"Docks_Break_Room_BreakPortalsApproach", &levelLogicThunk<&buildBreakPortalsApproach>, nullptr},
+    {"Streets_Break_Room_BreakPortalsApproach", &levelLogicThunk<&buildBreakPortalsApproach>, nullptr},
+    {"Rooftops_Break_Room_BreakPortalsApproach", &levelLogicThunk<&buildBreakPortalsApproach>, nullptr},
+    {"Junkyard_Break_Room_BreakPortalsApproach", &levelLogicThunk<&buildBreakPortalsApproach>, nullptr},
+    {"GenericActor_Portal", &levelLogicThunk<&buildPortalActor>, nullptr},
+    {"Rogue_Debug_EndlessArena", &levelLogicThunk<&buildEndlessArena>, nullptr},
+}};
+
+struct UnitLinker {
+    UnitLinker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::DefinitionListNode>(gLinks));
+    }
+};
+
+UnitLinker gLinker;
+
+// The spawn group of one portal at the locator.
+G::BuildingBlockList portalGroup(G::ValueWord (*locator)(), bool main, G::ValueWord (*destination)())
+{
+    G::ApplyBuffParams buff("Buff_Rogue_Portal_Exit");
+    buff.mDuration = G::makeFloatValue(-1.0f);
+    buff.mDurationScale = G::makeFloatValue(1.0f);
+    buff.mStacks = G::makeIntValue(1);
+    buff.mbAddStacks = 1;
+    buff.mFloatParam1 = G::makeIntValue(0);
+    buff.mFloatParam2 = G::makeIntValue(0);
+    buff.mFloatParam3 = G::makeFloatValue(main ? 1.0f : 0.0f);
+    buff.mIntParam1.setCallback(main ? &mainPortalKind : &secondaryPortalKind);
+    buff.mIntParam2.setCallback(&shimmeringPortalKind);
+    buff.mIntParam3.setCallback(destination);
+    buff.mIntParam4 = G::makeIntValue(0);
+    OwnSteps group;
+    group << spawnAt("*GenericActor_Portal*", kPortalSpawnValue, locatorOf(locator), true)
+          << create(kLB_ApplyBuff, "LB_ApplyBuff", &buff) << track(kGroupLeftoverActors) << clearSelection();
+    return group.take();
+}
+
+} // namespace
+
+G::BuildingBlockList buildExitPortals(int32_t main, G::ValueWord (*destination)())
+{
+    OwnSteps shimmering;
+    shimmering << ifElse(compareLevelInt(kRogueVar_HasDeclined_Shimmering_Portal, 0, 2), G::BuildingBlockList{},
+                         portalGroup(&hardPortalLocator, false, destination));
+    OwnSteps junkyard;
+    junkyard << ifOnly(when<&secondaryIs<16>>(), portalGroup(&hardPortalLocator, false, destination));
+    OwnSteps notShimmering;
+    notShimmering << ifElse(inScratch<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{
+                                when<&secondaryIs<3>>(), when<&secondaryIs<4>>()}),
+                            portalGroup(&hardPortalLocator, false, destination), junkyard.take());
+    OwnSteps second;
+    second << ifElse(when<&secondaryIs<5>>(), shimmering.take(), notShimmering.take());
+    OwnSteps list;
+    list << ifElse(compareConstant(main, 0), portalGroup(&portalLocator, true, destination), second.take());
+    return list.take();
+}
+
+bool skipRoomRewards()
+{
+    return GameModeHelpers::isTutorialMode() || RoomQueries::isAtOrPastLastRoom() || isCurrentType(4);
+}
+
+uint32_t assignRewardRecipients(G::LevelLogicRunContext& context)
+{
+    CSolvaneRoomRewardsManager* manager = CSolvaneRoomRewardsManager::find();
+    if (!manager)
+        return 1;
+    std::vector<G::CActor*> actors;
+    for (uint32_t i = 0; i < context.mSelection.count(); ++i)
+        if (auto* actor = G::componentAs<G::CActor>(context.mSelection.actorAt(i)))
+            actors.push_back(actor);
+    manager->setPlayers(actors.data(), static_cast<int32_t>(actors.size()));
+    return 1;
+}
+
+int32_t morthaneNarrativeVictories()
+{
+    return truncateToInt(std::round(PlayerProgression::attribute(257)));
+}
+
+void buildChapterFlow(G::CLevelLogic* logic)
+{
+    buildOpening(logic);
+    buildClear(logic);
+    buildCleared(logic);
+    buildRewards(logic);
+    buildExits(logic);
+    buildChapterEnd(logic);
+    buildTransitions(logic);
+    buildEncounterStart(logic);
+    // T20: bounds entered, nothing to do; T21: the party is wiped out.
+    on(logic, RogueEvent_OnRoomBoundsEntered);
+    append(on(logic, EncounterIds::LevelEvent_AllVonnelsDowned), destroyThis());
+}
+
+void buildBreakPortalsApproach(G::CLevelLogic* logic)
+{
+    append(G::createCallback<G::LevelLogicCallback_Start>(logic), setOwnInt(kLocalVar_PortalsSpawned, 0));
+    append(on(logic, RoomEvents::RogueEvent_OnRoomTransitionInComplete), setOwnInt(kLocalVar_PortalsSpawned, 0));
+    auto* enter = on(logic, onTriggerVolumeEnter);
+    OwnSteps once;
+    once << breakFromList();
+    OwnSteps spawn;
+    spawn << setOwnInt(kLocalVar_PortalsSpawned, 1);
+    appendPortalLists(spawn, &nextEntryHash);
+    spawn << delay(0.8f) << setLevelInt(kRogueVar_ExitPortalsReady, 1);
+    Steps{enter->mBlocks} << ifOnly(compareOwnInt(kLocalVar_PortalsSpawned, kCompareEqual, 1), once.take())
+                          << ifOnly(when(&isHeroTarget), spawn.take());
+}
+
+void buildPortalActor(G::CLevelLogic* logic)
+{
+    auto* enter = on(logic, onTriggerVolumeEnter);
+    OwnSteps line;
+    line << response(kLinePortalInBreakRoom);
+    OwnSteps hero;
+    hero << ifOnly(when(&isHeroTarget), line.take());
+    append(enter, ifOnly(when<&currentTypeIs<4>>(), hero.take()));
+}
+
+void buildEndlessArena(G::CLevelLogic* logic)
+{
+    append(G::createCallback<G::LevelLogicCallback_Start>(logic), instantiate("Rogue_EncounterBuilder"));
+    auto* complete = on(logic, EncounterIds::RogueEvent_OnEncounterComplete);
+    Steps{complete->mBlocks} << delay(1.0f) << selectFiltered(&ActorQueryPresets::allHeroes)
+                             << cancelBuff("Buff_Invulnerability") << clearSelection()
+                             << instantiate("Rogue_EncounterBuilder");
+    append(on(logic, RogueEvent_EndEndlessArena), destroyThis());
+}
+
+} // namespace ChapterFlow
+
+} // namespace Kiv::Solvane

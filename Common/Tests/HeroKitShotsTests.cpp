@@ -1,0 +1,117 @@
+// The shots of the two ranged kits built on a launched shot: lifetime,
+// scale, the stage written into the shot, and the presentation (the area
+// shot takes the first element strike the owner carries).
+#include "Common/Behaviors/HeroBehaviors/Abilities_Kettlejaw.h"
+#include "Common/Behaviors/HeroBehaviors/Abilities_UlveyDorsk.h"
+#include "Common/Tests/HeroKitWorld.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
+
+#include <cstring>
+#include <string>
+
+using namespace Kiv::Solvane;
+using Kiv::Base::hashFnv1a;
+using Kiv::Solvane::Testing::HeroKitWorld;
+
+namespace {
+
+class HeroKitShotsTest : public HeroKitWorld {
+protected:
+    void SetUp() override
+    {
+        UlveyDorsk::linkDefinitions();
+        Kettlejaw::linkDefinitions();
+        HeroKitWorld::SetUp();
+        Kiv::Gameplay::foldShotDefinitions();
+    }
+
+    // A shot of the definition launched by the hero, built.
+    Kiv::Gameplay::CShot* launch(const char* name, Kiv::Gameplay::ShotVisuals& visuals)
+    {
+        Kiv::Gameplay::CActor* carrier = mWorld.addActor(0, {0, 0, 0}, 1);
+        auto* shot = carrier ? static_cast<Kiv::Gameplay::CShot*>(
+                                   Kiv::Gameplay::createComponent(carrier, Kiv::Gameplay::CShot::sTypeIndex))
+                             : nullptr;
+        if (!shot)
+            return nullptr;
+        shot->mOwner.set(mpHero);
+        shot->mLauncher.set(mpHero);
+        Kiv::Gameplay::buildShot(hashFnv1a(name), shot, &visuals);
+        return shot;
+    }
+
+    static int32_t stageOf(Kiv::Gameplay::CShot* shot)
+    {
+        int32_t stage = -1;
+        if (const void* slot = shot->mVariables.find(Kettlejaw::kShotStage, false))
+            std::memcpy(&stage, slot, sizeof stage);
+        return stage;
+    }
+
+    static uint32_t packed(const Kiv::Gameplay::ShotColour& colour)
+    {
+        return uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16 | uint32_t(colour.a) << 24;
+    }
+};
+
+} // namespace
+
+TEST_F(HeroKitShotsTest, EveryPuckLivesItsFlightAndTakesTheHerosSpecialArea)
+{
+    for (const char* name : {"Shot_Puck_Ability", "Shot_Puck_Ability0", "Shot_Puck_Ability3", "Shot_Puck_Ability5"}) {
+        Kiv::Gameplay::ShotVisuals visuals;
+        Kiv::Gameplay::CShot* shot = launch(name, visuals);
+        ASSERT_NE(shot, nullptr) << name;
+        EXPECT_NEAR(shot->mLifetime, 450.0f / 65.0f + 0.1f, 1e-4f) << name;
+        EXPECT_FLOAT_EQ(shot->mRadiusScale, kAreaSpecial) << name;
+        EXPECT_EQ(shot->mbMarked, 1) << name;
+        ASSERT_NE(visuals.mpProjectileEffect, nullptr) << name;
+        EXPECT_NE(std::string(visuals.mpProjectileEffect).find("UlveyDorsk_Special_01_Core"), std::string::npos);
+        EXPECT_EQ(visuals.mFlags & 0xff, 1) << name;
+        EXPECT_EQ(visuals.mTint.a, 255) << name;
+    }
+}
+
+TEST_F(HeroKitShotsTest, KettlejawShotsCarryTheirStageLifetimeAndLook)
+{
+    struct Case {
+        const char* mpName;
+        int32_t mStage;
+        float mLifetime;
+        float mScale;
+    };
+    const Case cases[] = {
+        {"Kettlejaw_Shot_Bullet_Ability_Burst_1", 1, 5.0f, 1.0f},
+        {"Kettlejaw_Shot_Bullet_Ability_Burst_2", 2, 5.0f, 1.0f},
+        {"Kettlejaw_Shot_Bullet_Ability_AoE_3", 3, 5.0f, 1.0f},
+        {"Kettlejaw_Shot_Bullet_Ability_Pierce_3", 3, 10.0f, 1.0f},
+        {"Kettlejaw_DashAttack_Shot", -1, 5.0f, 1.0f},
+        {"Kettlejaw_Special_Shot", -1, 1.5f, 0.5f},
+        {"Kettlejaw_Special_Shot_Lobbed", -1, 1.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        Kiv::Gameplay::ShotVisuals visuals;
+        Kiv::Gameplay::CShot* shot = launch(c.mpName, visuals);
+        ASSERT_NE(shot, nullptr) << c.mpName;
+        EXPECT_EQ(stageOf(shot), c.mStage) << c.mpName;
+        EXPECT_FLOAT_EQ(shot->mLifetime, c.mLifetime) << c.mpName;
+        EXPECT_FLOAT_EQ(shot->mRadiusScale, c.mScale) << c.mpName;
+        EXPECT_NE(visuals.mpProjectileEffect, nullptr) << c.mpName;
+    }
+
+    // The area shot: the plain tint, then the first strike the owner carries.
+    Kiv::Gameplay::ShotVisuals plain;
+    ASSERT_NE(launch("Kettlejaw_Shot_Bullet_Ability_AoE_3", plain), nullptr);
+    EXPECT_EQ(packed(plain.mTint), 0xff00b3ffu);
+    EXPECT_EQ(plain.mpExtraEffects[0], nullptr);
+    mWorld.grant(mpHero, "Buff_Ooze_002_OozeStrike");
+    mWorld.grant(mpHero, "Buff_Flame_002_FlameStrike");
+    Kiv::Gameplay::ShotVisuals flame;
+    ASSERT_NE(launch("Kettlejaw_Shot_Bullet_Ability_AoE_3", flame), nullptr);
+    EXPECT_EQ(packed(flame.mTint), 0xff0c3fffu);
+    EXPECT_EQ(packed(flame.mSecondColour), 0xff0c3fffu);
+    ASSERT_NE(flame.mpExtraEffects[0], nullptr);
+    EXPECT_NE(std::string(flame.mpExtraEffects[0]).find("Fire_Trail"), std::string::npos);
+}

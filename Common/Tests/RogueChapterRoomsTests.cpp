@@ -1,0 +1,171 @@
+// The chapter flow on a headless chapter level: a room's road from the
+// transition-in request through enter, clear, reward and exits to the
+// transition out, the break room's skipped reward, the party wipe, and the
+// flow's own questions (reward skipping, narrative victories).
+#include "Common/Behaviors/HeroCoreBuffs.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
+#include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/PlayerSlots.h"
+#include "Common/Models/GameStateRecord.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/RogueFlowWorld.h"
+
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using Kiv::Gameplay::CActor;
+using Testing::RogueFlowWorld;
+namespace E = ChapterFlowEvents;
+
+const Kiv::Gameplay::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
+
+PlannedRoom room(int32_t id, int32_t type, int32_t secondary = 1)
+{
+    PlannedRoom entry = RogueFlowWorld::room(id, type);
+    entry.mPortalSecondary = secondary;
+    return entry;
+}
+
+class ChapterRoomsTest : public ::testing::Test {
+protected:
+    ChapterRoomsTest()
+    {
+        HeroCore::linkDefinitions();
+        Kiv::Gameplay::foldBuffDefinitions();
+        // The Sewers plan: entry; combat 5; break; combat 7; boss.
+        mFlow.at({room(0, 2), room(5, 3), room(0, 4), room(7, 3), room(0, 6)}, 0);
+        CPlayerInfo* info = nullptr;
+        mpHero = mFlow.world().addPlayer(&info);
+        if (mpHero) {
+            mpHero->mTeam = 1;
+            Kiv::Gameplay::changeWorldFlags(mpHero, 0x1 | 0x20 | 0x20000, true);
+            Kiv::Gameplay::createComponent(mpHero, Kiv::Gameplay::CBuffSet::sTypeIndex);
+            mFlow.world().addBuff(mpHero, kVonnel, 1);
+            PlayerSlots::assign(mpHero, 0);
+        }
+    }
+    ~ChapterRoomsTest() override { PlayerSlots::assign(nullptr, 0); }
+
+    void frames(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 0.0005f; t += 0.05f)
+            mFlow.frame(0.05f);
+    }
+    int32_t state() const { return mFlow.levelInt(kRogueVar_RoomState, -1); }
+    bool heard(const char* name)
+    {
+        const std::vector<std::string> events = mFlow.events();
+        return std::find(events.begin(), events.end(), name) != events.end();
+    }
+
+    RogueFlowWorld mFlow;
+    CActor* mpHero = nullptr;
+};
+
+TEST_F(ChapterRoomsTest, EntryRoomRunsFromTransitionInToTheSecondRoom)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_NE(mpHero, nullptr);
+    mFlow.instantiate("Rogue_ChapterFlow");
+    mFlow.frame(0.05f);
+    mFlow.raiseOnAll(E::RogueEvent_OnRoomTransitionInRequest);
+    mFlow.frame(0.05f);
+    EXPECT_EQ(state(), 5);
+    // The transition logic's done event: in, enter, and the entry room
+    // clears itself at once.
+    mFlow.raiseOnAll(RoomEvents::RogueEvent_OnRoomTransitionInDone);
+    frames(0.3f);
+    EXPECT_TRUE(heard("InComplete"));
+    EXPECT_TRUE(heard("EnterComplete"));
+    EXPECT_TRUE(heard("ClearComplete"));
+    EXPECT_EQ(state(), 2);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_TransitionOutRequested, -1), 0);
+    // The reward is taken: the exits open, the portals are ready 1.8 s later.
+    mFlow.raiseOnAll(E::RogueEvent_OnRoomRewardCollected);
+    frames(0.2f);
+    EXPECT_TRUE(heard("ExitsComplete"));
+    EXPECT_EQ(state(), 3);
+    frames(1.5f);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_ExitPortalsReady, -1), -1);
+    frames(0.4f);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_ExitPortalsReady, -1), 1);
+
+    // Two quick transition-out requests raise the index once.
+    mFlow.raiseOnAll(E::RogueEvent_OnRoomTransitionOutRequest);
+    mFlow.raiseOnAll(E::RogueEvent_OnRoomTransitionOutRequest);
+    frames(0.1f);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_CurrentRoomSequenceIndex, -1), 1);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_TransitionOutRequested, -1), 1);
+    EXPECT_EQ(state(), 4);
+    EXPECT_TRUE(heard("OutStart"));
+}
+
+TEST_F(ChapterRoomsTest, BreakRoomSkipsItsRewardAndOpensNoPortals)
+{
+    ASSERT_TRUE(mFlow.ready());
+    mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 2);
+    mFlow.world().setLevelInt(kRogueVar_RoomState, 1);
+    mFlow.instantiate("Rogue_ChapterFlow");
+    mFlow.frame(0.05f);
+    mFlow.raiseOnAll(E::RogueEvent_OnRoomClearRequest);
+    frames(0.2f);
+    EXPECT_TRUE(heard("ClearComplete"));
+    // The shop's second, then the reward is skipped a second later.
+    frames(2.2f);
+    EXPECT_TRUE(heard("ExitsComplete"));
+    frames(2.0f);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_ExitPortalsReady, -1), -1);
+}
+
+TEST_F(ChapterRoomsTest, PartyWipeEndsTheFlow)
+{
+    ASSERT_TRUE(mFlow.ready());
+    std::vector<Kiv::Gameplay::Component*> all(64);
+    const uint32_t before =
+        Kiv::Gameplay::enumerateComponents(all.data(), 64, Kiv::Gameplay::CLevelLogic::sTypeIndex, false);
+    mFlow.instantiate("Rogue_ChapterFlow");
+    frames(0.2f);
+    EXPECT_EQ(Kiv::Gameplay::enumerateComponents(all.data(), 64, Kiv::Gameplay::CLevelLogic::sTypeIndex, false),
+              before + 1);
+    mFlow.raiseOnAll(EncounterIds::LevelEvent_AllVonnelsDowned);
+    frames(0.1f);
+    EXPECT_EQ(Kiv::Gameplay::enumerateComponents(all.data(), 64, Kiv::Gameplay::CLevelLogic::sTypeIndex, false),
+              before);
+}
+
+TEST_F(ChapterRoomsTest, RewardSkippingAndNarrativeVictories)
+{
+    ASSERT_TRUE(mFlow.ready());
+    struct Case {
+        int32_t index;
+        bool skipped;
+    };
+    // Entry, combat: rewards; break: none; boss (the last room): none; past
+    // the plan: the last room.
+    const Case cases[] = {{0, false}, {1, false}, {2, true}, {4, true}, {9, true}, {-1, true}};
+    for (const Case& c : cases) {
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, c.index);
+        EXPECT_EQ(ChapterFlow::skipRoomRewards(), c.skipped) << c.index;
+    }
+    const std::pair<float, int32_t> victories[] = {{8.0f, 8}, {8.5f, 9}, {8.49f, 8}, {0.0f, 0}};
+    for (const auto& [value, rounded] : victories) {
+        GameStateRecord::instance()->mLifetime.mStats.setValue(257, 0, value);
+        EXPECT_EQ(ChapterFlow::morthaneNarrativeVictories(), rounded) << value;
+    }
+    GameStateRecord::instance()->mLifetime.mStats.setValue(257, 0, 0.0f);
+}
+
+} // namespace
+} // namespace Kiv::Solvane

@@ -1,0 +1,175 @@
+// The run's reset: the variables and hero statistics a run leaves behind
+// are cleared in one pass, the state is saved and the instance goes a
+// second later; the run-start wrapper saves twice and clears the run's
+// hard-mode wins; "RogueStats" hears room entries and changes nothing.
+#include "Common/Behaviors/HeroCoreBuffs.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueResetRunData.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/ChapterPlanPortals.h"
+#include "Common/Helpers/PlayerSlots.h"
+#include "Common/Models/ProgressionStore.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/RogueFlowWorld.h"
+
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using Kiv::Gameplay::CActor;
+using Testing::RogueFlowWorld;
+
+const Kiv::Gameplay::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
+
+struct Saves {
+    Saves() { Kiv::Base::gGameEventBus.subscribe(this, ProgressionStore::kSaveGameState, &on); }
+    ~Saves() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    Saves(const Saves&) = delete;
+    Saves& operator=(const Saves&) = delete;
+    static void on(void* self, GameStateRecord*, int32_t, uint32_t) { ++static_cast<Saves*>(self)->mCount; }
+    int mCount = 0;
+};
+
+class RunResetTest : public ::testing::Test {
+protected:
+    RunResetTest()
+    {
+        HeroCore::linkDefinitions();
+        Kiv::Gameplay::foldBuffDefinitions();
+        mpAlive = hero(false);
+        mpDead = hero(true);
+        PlayerSlots::assign(mpAlive, 0);
+    }
+    ~RunResetTest() override { PlayerSlots::assign(nullptr, 0); }
+
+    // A hero of team 1 with "Buff_Vonnel" and 250 coins of which 180 spent.
+    CActor* hero(bool dead)
+    {
+        CPlayerInfo* info = nullptr;
+        CActor* actor = mFlow.world().addPlayer(&info);
+        if (!actor || !info)
+            return nullptr;
+        actor->mTeam = 1;
+        Kiv::Gameplay::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000, true);
+        Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CBuffSet::sTypeIndex);
+        mFlow.world().addBuff(actor, kVonnel, 1);
+        if (dead)
+            Kiv::Gameplay::changeWorldFlags(actor, 0x800, true);
+        info->mRunStats.setValue(0, 0, 250.0f);
+        info->mRunStats.setValue(1, 0, 180.0f);
+        info->mRunStats.setValue(RunReset::kStatHardModeWinsThisRun, 0, 2.0f);
+        return actor;
+    }
+    static float stat(CActor* actor, uint32_t statistic)
+    {
+        const CPlayerInfo* info = actor ? Kiv::Gameplay::findChild<CPlayerInfo>(actor) : nullptr;
+        return info ? info->mRunStats.getValue(statistic, 0) : -1.0f;
+    }
+    static uint32_t logicCount()
+    {
+        std::vector<Kiv::Gameplay::Component*> all(64);
+        return Kiv::Gameplay::enumerateComponents(all.data(), 64, Kiv::Gameplay::CLevelLogic::sTypeIndex, false);
+    }
+    void run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 0.0005f; t += 0.05f)
+            mFlow.frame(0.05f);
+    }
+
+    RogueFlowWorld mFlow;
+    CActor* mpAlive = nullptr;
+    CActor* mpDead = nullptr;
+};
+
+TEST_F(RunResetTest, OneResetClearsTheRunsTracesAndKeepsChapterAndIndex)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_NE(mpAlive, nullptr);
+    ASSERT_NE(mpDead, nullptr);
+    auto& world = mFlow.world();
+    const std::vector<uint32_t> traces = {kRogueVar_CurrentLivingPlayers,
+                                          kRogueVar_CurrentDeadPlayers,
+                                          RogueVar_CurrentGeneratedChapter,
+                                          kRogueVar_CurrentRoomChallenge,
+                                          kRogueVar_CurrentRoomShimmering,
+                                          kRogueVar_CurrentRoomWeather,
+                                          kRogueVar_LastRoomWeather,
+                                          kRogueVar_CurrentRoomLightning,
+                                          kRogueVar_HasDeclined_Shimmering_Portal};
+    for (uint32_t key : traces)
+        world.setLevelInt(key, 3);
+    for (int32_t kind : {0, 7, 18}) {
+        world.setLevelInt(ShimmeringPortals::consumedFlagKey(kind), 1);
+        world.setLevelInt(ShimmeringPortals::activatedFlagKey(kind), 1);
+    }
+    world.setLevelInt(RogueVar_CurrentChapter, 2);
+    world.setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 4);
+    const size_t before = logicCount();
+    Saves saves;
+
+    mFlow.instantiate("RogueResetRunData");
+    mFlow.frame(0.05f);
+    for (uint32_t key : traces)
+        EXPECT_EQ(mFlow.levelInt(key, -1), 0) << std::hex << key;
+    for (int32_t kind = 0; kind < 19; ++kind) {
+        EXPECT_EQ(mFlow.levelInt(ShimmeringPortals::consumedFlagKey(kind), -1), 0) << kind;
+        EXPECT_EQ(mFlow.levelInt(ShimmeringPortals::activatedFlagKey(kind), -1), 0) << kind;
+    }
+    EXPECT_EQ(mFlow.levelInt(RogueVar_CurrentChapter, -1), 2);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_CurrentRoomSequenceIndex, -1), 4);
+    for (CActor* actor : {mpAlive, mpDead}) {
+        EXPECT_EQ(stat(actor, 0), 0.0f);
+        EXPECT_EQ(stat(actor, 1), 0.0f);
+        // The reset alone leaves the run's hard-mode wins.
+        EXPECT_EQ(stat(actor, RunReset::kStatHardModeWinsThisRun), 2.0f);
+    }
+    EXPECT_EQ(saves.mCount, 1);
+    // Gone once a second has passed, not before.
+    run(0.9f);
+    EXPECT_EQ(logicCount(), before + 1);
+    run(0.2f);
+    EXPECT_EQ(logicCount(), before);
+    EXPECT_EQ(saves.mCount, 1);
+}
+
+TEST_F(RunResetTest, RunStartSavesTwiceAndClearsTheHardModeWins)
+{
+    ASSERT_TRUE(mFlow.ready());
+    const size_t before = logicCount();
+    Saves saves;
+    mFlow.instantiate("RogueResetRunData_OnRunStart");
+    mFlow.frame(0.05f);
+    EXPECT_EQ(saves.mCount, 2);
+    for (CActor* actor : {mpAlive, mpDead}) {
+        EXPECT_EQ(stat(actor, 0), 0.0f);
+        EXPECT_EQ(stat(actor, RunReset::kStatHardModeWinsThisRun), 0.0f);
+    }
+    EXPECT_EQ(logicCount(), before + 2);
+    run(1.2f);
+    EXPECT_EQ(logicCount(), before);
+}
+
+TEST_F(RunResetTest, RoomEntriesLeaveRogueStatsAsItWas)
+{
+    ASSERT_TRUE(mFlow.ready());
+    mFlow.world().setLevelInt(kRogueVar_RoomState, 5);
+    mFlow.instantiate("RogueStats");
+    mFlow.raiseOnAll(RoomEvents::RogueEvent_OnRoomEnterStart);
+    mFlow.frame(0.05f);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_RoomState, -1), 5);
+    EXPECT_EQ(stat(mpAlive, 0), 250.0f);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
