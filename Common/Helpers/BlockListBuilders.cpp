@@ -34,6 +34,7 @@
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
 #include <cstring>
 #include <new>
@@ -220,6 +221,23 @@ void appendSelectApplyClear(BuildingBlockList& list, const Kiv::Gameplay::Select
                                   createBuffBlocks("BB_ClearSelection", nullptr)};
     for (BuildingBlockList& created : blocks)
         list.appendList(created);
+}
+
+void appendLevelSelectApplyClear(Kiv::Gameplay::LevelLogicCallback* node,
+                                 const Kiv::Gameplay::SelectActorsParams& select,
+                                 const Kiv::Gameplay::ApplyBuffParams& apply, const void* clear)
+{
+    if (!node)
+        return;
+    Kiv::Gameplay::LevelLogicBlock* blocks[] = {
+        Kiv::Gameplay::LevelLogicBlockRegistry::create(hashFnv1a("LB_SelectActorsFromFilter"),
+                                                       "LB_SelectActorsFromFilter", &select),
+        Kiv::Gameplay::LevelLogicBlockRegistry::create(hashFnv1a("LB_ApplyBuff"), "LB_ApplyBuff", &apply),
+        Kiv::Gameplay::LevelLogicBlockRegistry::create(hashFnv1a("LB_ClearSelection"), "LB_ClearSelection",
+                                                       clear)};
+    for (Kiv::Gameplay::LevelLogicBlock* block : blocks)
+        if (block)
+            node->mBlocks.append(block);
 }
 
 Kiv::Gameplay::BuffScript* appendHeapParam(Kiv::Gameplay::BuffScript* operation,

@@ -23,6 +23,7 @@ class CBuff;
 struct IfParams;
 struct SelectActorsParams;
 class LevelLogicBlock;
+class LevelLogicCallback;
 class ShotBlock;
 struct ShotVisuals;
 struct ApplyBuffParams;
@@ -84,6 +85,12 @@ void appendModifyEventCancel(BuildingBlockList& list, const Kiv::Gameplay::BuffM
 void appendSelectDamageIfIf(BuildingBlockList& list, const Kiv::Gameplay::SelectActorsParams& select,
                             const DealDamageParams& damage, Kiv::Gameplay::IfParams& first,
                             Kiv::Gameplay::IfParams& second);
+// "LB_SelectActorsFromFilter", "LB_ApplyBuff", "LB_ClearSelection" appended
+// to the node's list (a block that is not created is left out; the clear's
+// record may be null). Nothing for a null node.
+void appendLevelSelectApplyClear(Kiv::Gameplay::LevelLogicCallback* node,
+                                 const Kiv::Gameplay::SelectActorsParams& select,
+                                 const Kiv::Gameplay::ApplyBuffParams& apply, const void* clear);
 } // namespace BehaviorList
 
 // Each takes one parameter record per block, in block order (null for a

@@ -175,6 +175,7 @@ bool hasActivatedShimmeringPower1() { return isModifierActive(kRogueVar_HasActiv
 bool hasActivatedShimmeringPower2() { return isModifierActive(kRogueVar_HasActivated_Shimmering_Power2); }
 bool hasActivatedShimmeringPower3() { return isModifierActive(kRogueVar_HasActivated_Shimmering_Power3); }
 bool hasActivatedShimmeringPower4() { return isModifierActive(kRogueVar_HasActivated_Shimmering_Power4); }
+bool hasActivatedShimmeringStorms() { return isModifierActive(kRogueVar_HasActivated_Shimmering_Storms); }
 bool hasActivatedShimmeringPacing() { return isModifierActive(kRogueVar_HasActivated_Shimmering_Pacing); }
 bool hasActivatedShimmeringProjection() { return isModifierActive(kRogueVar_HasActivated_Shimmering_Projection); }
 bool hasActivatedShimmeringPlunderedPizza()

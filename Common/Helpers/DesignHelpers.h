@@ -62,6 +62,7 @@ bool hasActivatedShimmeringPower1();
 bool hasActivatedShimmeringPower2();
 bool hasActivatedShimmeringPower3();
 bool hasActivatedShimmeringPower4();
+bool hasActivatedShimmeringStorms();
 bool hasActivatedShimmeringPacing();
 bool hasActivatedShimmeringProjection();
 bool hasActivatedShimmeringPlunderedPizza();

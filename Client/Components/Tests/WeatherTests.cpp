@@ -2,7 +2,12 @@
 // to the level's presentation.
 #include "Client/Components/CLevelRep.h"
 #include "Client/Components/CWeather.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
+#include "Common/Behaviors/LevelLogic/WeatherVisuals.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "Common/Tests/SolvaneWorld.h"
 
 #include "KivBase/Components/ComponentPool.h"
@@ -11,6 +16,8 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Kiv::Solvane;
 using Kiv::Gameplay::componentAs;
@@ -92,6 +99,71 @@ TEST(Weather, IntensityReachesTheWeatherBelowTheLevelPresentation)
             EXPECT_DOUBLE_EQ(weather->mRate, c.target / 1.5);
             weather->advance(1.5);
             EXPECT_DOUBLE_EQ(weather->mIntensity, c.target);
+        }
+    }
+}
+
+// The weather buff's presentation step over the room's weather variables:
+// a change is sent once with its transition time, a break room is cleared
+// at once every run without changing the remembered state, and a pure
+// server sends nothing.
+TEST(Weather, PresentationFollowsTheRoomsWeather)
+{
+    struct Step {
+        int32_t weather;
+        int32_t forced;
+        int32_t roomType;
+        double target;   // -1: nothing sent
+        double rate;     // per second, when sent
+        int32_t presented;
+    };
+    struct Case {
+        const char* name;
+        bool client;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"rain, storm, rain", true, {{2, 0, 3, 0.33, 0.33 / 2.0, 2}, {3, 0, 3, 1.0, 0.67, 3}, {2, 0, 3, 0.33, -0.67 / 2.0, 2}}},
+        {"no change sends nothing", true, {{2, 0, 3, 0.33, 0.33 / 2.0, 2}, {2, 0, 3, -1.0, 0.0, 2}}},
+        {"first clear room sends nothing", true, {{0, 0, 3, -1.0, 0.0, 0}}},
+        {"debug override shows the storm", true, {{1, 1, 3, 1.0, 1.0, 3}}},
+        {"break room clears and keeps the state",
+         true,
+         {{2, 0, 3, 0.33, 0.33 / 2.0, 2}, {3, 0, 4, 0.0, 0.0, 2}, {3, 0, 4, 0.0, 0.0, 2}, {3, 0, 3, 1.0, 1.0, 3}}},
+        {"unknown state is remembered, not sent", true, {{5, 0, 3, -1.0, 0.0, 5}}},
+        {"a pure server", false, {{3, 0, 3, -1.0, 0.0, 0}, {3, 0, 4, -1.0, 0.0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::SolvaneWorld world(&registerWithClient);
+        ASSERT_TRUE(world.ready());
+        Kiv::Gameplay::setClient(c.client);
+        Kiv::Gameplay::setServer(!c.client);
+        auto* level = componentAs<Kiv::Gameplay::CLevel>(
+            Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CLevel::sTypeIndex, nullptr));
+        ASSERT_NE(level, nullptr);
+        auto* weather = componentAs<CWeather>(createComponent(createComponent(level, CLevelRep::sTypeIndex),
+                                                               CWeather::sTypeIndex));
+        ASSERT_NE(weather, nullptr);
+        int32_t presented = 0;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE(i);
+            Kiv::Gameplay::ScriptVariables::applyToTable(&level->mVariables, 1, kRogueVar_CurrentRoomWeather,
+                                                         step.weather);
+            Kiv::Gameplay::ScriptVariables::applyToTable(&level->mVariables, 1, RogueWeather::kDebugForceStorms,
+                                                         step.forced);
+            Kiv::Gameplay::ScriptVariables::applyToTable(&level->mVariables, 1, kRogueVar_RoomType, step.roomType);
+            weather->mTarget = -1.0;
+            RogueWeather::presentWeather(presented);
+            EXPECT_DOUBLE_EQ(weather->mTarget, step.target);
+            if (step.target > 0.0) {
+                EXPECT_NEAR(weather->mRate, step.rate, 1e-12);
+            }
+            EXPECT_EQ(presented, step.presented);
+            EXPECT_EQ(LevelVariables::getInt(kRogueVar_CurrentRoomWeather, -1), step.weather);
+            if (step.target >= 0.0)
+                weather->advance(10.0);
         }
     }
 }

@@ -1,0 +1,163 @@
+// One run of a combat-director token dispenser (select one random actor
+// carrying the marker buff, give it the token, clear) over 384 actors of
+// which 100 carry the marker, against a plain loop over the same actors
+// that collects the marker bearers and picks one by index; the pick alone
+// (no token given) is measured too.
+#include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/LevelLogic/CombatDirector.h"
+#include "Common/Helpers/BlockListBuilders.h"
+#include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using namespace Kiv::Gameplay;
+using Kiv::Base::hashFnv1a;
+
+namespace {
+
+constexpr uint32_t kActors = 384;
+constexpr uint32_t kMarked = 100;
+constexpr const char* kMarker = "Buff_Director_AbilityControl_Ultimate_Required";
+constexpr const char* kToken = "Buff_Director_AbilityControl_Ultimate_Token";
+
+void registerWithRoomForTheField(ComponentRegistry& registry)
+{
+    registry.setCapacityOverride(hashFnv1a("CActor"), kActors + 8);
+    registry.setCapacityOverride(hashFnv1a("CBuffSet"), kActors + 8);
+    registry.setCapacityOverride(hashFnv1a("CBuff"), 2 * kMarked + 64);
+    Kiv::Solvane::Testing::registerAllComponents(registry);
+}
+
+class DispenserField {
+public:
+    DispenserField() : mWorld(&registerWithRoomForTheField)
+    {
+        setServer(true);
+        setClient(true);
+        if (!Kiv::Testing::loadBuffDescriptors({{kMarker}, {kToken, 0, 1}}))
+            std::abort();
+        Kiv::Solvane::registerSharedBlocks();
+        Kiv::Solvane::registerAuthorityBlocks();
+        foldBuffDefinitions();
+        const auto* marker = static_cast<const BuffDescriptor*>(findNamedDefinition(hashFnv1a(kMarker), "*AllBuffs*"));
+        if (!marker)
+            std::abort();
+        for (uint32_t i = 0; i < kActors; ++i) {
+            auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+            auto* set = actor ? componentAs<CBuffSet>(createComponent(actor, CBuffSet::sTypeIndex)) : nullptr;
+            if (!set)
+                std::abort();
+            changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+            if (i % 4 == 0 && i / 4 < kMarked) {
+                BuffApplyArgs args;
+                args.mpDescriptor = marker;
+                args.mStacks = 1;
+                bool created = false;
+                set->applyBuff(created, args);
+            }
+        }
+        auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
+        mpLogic = level ? componentAs<CLevelLogic>(createComponent(level, CLevelLogic::sTypeIndex)) : nullptr;
+        if (!mpLogic)
+            std::abort();
+        ScratchArena scope;
+        ScratchArena::open(&scope, &mpLogic->mArena);
+        mpNode = createCallback<LevelLogicCallback_Custom>(mpLogic, 1u);
+        SelectActorsParams select;
+        select.setCircleFilter(&Kiv::Solvane::CombatDirector::requiredBuffFilterUltimate, 0);
+        select.setMaxCount(1);
+        select.setRandomOrder();
+        ApplyBuffParams apply(hashFnv1a(kToken));
+        apply.mDuration = makeFloatValue(30.0f);
+        apply.mDurationScale = makeFloatValue(1.0f);
+        apply.mStacks = makeIntValue(1);
+        apply.mTarget = kLevelTargetSelection;
+        Kiv::Solvane::BehaviorList::appendLevelSelectApplyClear(mpNode, select, apply, nullptr);
+        // The same pick without the token, to tell the selection from the
+        // buff application.
+        mpSelectOnly = createCallback<LevelLogicCallback_Custom>(mpLogic, 2u);
+        mpSelectOnly->mBlocks.append(
+            LevelLogicBlockRegistry::create(hashFnv1a("LB_SelectActorsFromFilter"), "LB_SelectActorsFromFilter", &select));
+        mpSelectOnly->mBlocks.append(
+            LevelLogicBlockRegistry::create(hashFnv1a("LB_ClearSelection"), "LB_ClearSelection", nullptr));
+        ScratchArena::close(&scope);
+    }
+    ~DispenserField()
+    {
+        setServer(false);
+        setClient(false);
+    }
+
+    Kiv::Solvane::Testing::SolvaneWorld mWorld;
+    CLevelLogic* mpLogic = nullptr;
+    LevelLogicCallback* mpNode = nullptr;
+    LevelLogicCallback* mpSelectOnly = nullptr;
+};
+
+void BM_TokenDispenserRun(benchmark::State& state)
+{
+    DispenserField field;
+    const LevelEventArgs args{};
+    for (auto _ : state)
+        field.mpNode->run(args);
+}
+BENCHMARK(BM_TokenDispenserRun);
+
+void BM_TokenDispenserSelectionOnly(benchmark::State& state)
+{
+    DispenserField field;
+    const LevelEventArgs args{};
+    for (auto _ : state)
+        field.mpSelectOnly->run(args);
+}
+BENCHMARK(BM_TokenDispenserSelectionOnly);
+
+void BM_PlainMarkerPick(benchmark::State& state)
+{
+    DispenserField field;
+    static Component* sActors[kActors + 8];
+    const uint32_t marker = hashFnv1a(kMarker);
+    std::vector<CActor*> bearers;
+    bearers.reserve(kActors);
+    for (auto _ : state) {
+        bearers.clear();
+        const uint32_t live = enumerateComponents(sActors, kActors + 8, CActor::sTypeIndex, false);
+        for (uint32_t i = 0; i < live; ++i) {
+            auto* actor = static_cast<CActor*>(sActors[i]);
+            CBuffSet* set = findBuffSet(actor);
+            if (set && set->hasBuff(marker))
+                bearers.push_back(actor);
+        }
+        CActor* picked =
+            bearers.empty() ? nullptr : bearers[static_cast<uint32_t>(Kiv::Base::drawRandom()) % bearers.size()];
+        benchmark::DoNotOptimize(picked);
+    }
+}
+BENCHMARK(BM_PlainMarkerPick);
+
+} // namespace

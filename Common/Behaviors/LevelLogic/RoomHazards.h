@@ -1,0 +1,62 @@
+#pragma once
+// "HazardLogic": places one hazard set of the current room, chosen at
+// random, at the room's locators and keeps the hazards in the level's
+// tracked set "roomHazard"; the first room-wide end event removes them and
+// the logic. Views of the room's hazard records are read where the logic is
+// built.
+#include "Common/DesignData/DesignRecord.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class CLevelLogic;
+}
+
+namespace Kiv::Solvane {
+
+// A hazard set: two null-terminated lists of hazards.
+namespace HazardSetLayout {
+constexpr uint32_t kSize = 16;
+constexpr uint32_t kPrimary = 0;
+constexpr uint32_t kSecondary = 8;
+} // namespace HazardSetLayout
+
+// One hazard: the actor to spawn and the locator it stands at.
+namespace HazardLayout {
+constexpr uint32_t kSize = 16;
+constexpr uint32_t kArchetype = 0; // text
+constexpr uint32_t kLocator = 8;   // text
+} // namespace HazardLayout
+
+// The room's eighth field: references to its hazard sets.
+namespace RoomLayout {
+constexpr uint32_t kSize = 72;
+constexpr uint32_t kHazardSets = 56;
+} // namespace RoomLayout
+
+namespace RoomHazards {
+
+// Kind words of the spawned hazards: the primary list, then the secondary.
+constexpr uint32_t kPrimaryKind = 0x6d6c42c9;
+constexpr uint32_t kSecondaryKind = 0xd2a23405;
+
+// Events that end the room's hazards, in the order their nodes are made.
+constexpr uint32_t kEndEvents[] = {
+    0xc13ae4d7, // every hero is down
+    0xb9548ff2, // the encounter is ended without completing
+    0xd967ba02, // the room is forced to end
+    0x039774d9, // the second forced end
+    0x43694f0e, // the players took a portal
+};
+
+constexpr const char* kTrackedSet = "roomHazard";
+constexpr float kSnapRadius = 0.1f;
+
+// The current room's design record; empty without one.
+DesignRecord currentRoom();
+
+void buildHazardLogic(Kiv::Gameplay::CLevelLogic* logic);
+
+} // namespace RoomHazards
+
+} // namespace Kiv::Solvane
