@@ -272,6 +272,11 @@ const std::vector<Scenario>& allScenarios()
          "step is pending, the arrow's alpha by distance and its end with its bestower and on the room's "
          "transition; its frames replay in the peer's client",
          &runGuidance, &replayGuidance},
+        {"enhancements",
+         "enhancement pickups on a host with one remote peer: the spawn lock, a pickup taken and destroyed, tier "
+         "texts to the controlling player only, the pickup and text lockouts, the three-stack limit, a pickup "
+         "without its enhancement; every packet in hex; its frames replay in the peer's client",
+         &runEnhancements, &replayEnhancements},
         {"stations",
          "the station markers on a host with one remote peer: call-attention pointers, the tutorial steps with "
          "their statistics and reminders, the dreamer gift, radar bits and the dialog marker; its frames replay "

@@ -162,6 +162,8 @@ void runProps(ScenarioTrace& trace);
 void replayProps(ScenarioTrace& trace, const std::string& frames);
 void runGuidance(ScenarioTrace& trace);
 void replayGuidance(ScenarioTrace& trace, const std::string& frames);
+void runEnhancements(ScenarioTrace& trace);
+void replayEnhancements(ScenarioTrace& trace, const std::string& frames);
 void runStations(ScenarioTrace& trace);
 void replayStations(ScenarioTrace& trace, const std::string& frames);
 void runScaling(ScenarioTrace& trace);
