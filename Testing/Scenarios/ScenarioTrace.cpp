@@ -277,6 +277,11 @@ const std::vector<Scenario>& allScenarios()
          "texts to the controlling player only, the pickup and text lockouts, the three-stack limit, a pickup "
          "without its enhancement; every packet in hex; its frames replay in the peer's client",
          &runEnhancements, &replayEnhancements},
+        {"shimmering",
+         "shimmering run modifiers on a host with one remote peer: Coffers' scrap cap, Dashes' charge limit, the "
+         "total count, the run-end portals' sound and effect; every packet in hex; its frames replay in the peer's "
+         "client",
+         &runShimmering, &replayShimmering},
         {"stations",
          "the station markers on a host with one remote peer: call-attention pointers, the tutorial steps with "
          "their statistics and reminders, the dreamer gift, radar bits and the dialog marker; its frames replay "

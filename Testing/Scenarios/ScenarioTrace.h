@@ -164,6 +164,8 @@ void runGuidance(ScenarioTrace& trace);
 void replayGuidance(ScenarioTrace& trace, const std::string& frames);
 void runEnhancements(ScenarioTrace& trace);
 void replayEnhancements(ScenarioTrace& trace, const std::string& frames);
+void runShimmering(ScenarioTrace& trace);
+void replayShimmering(ScenarioTrace& trace, const std::string& frames);
 void runStations(ScenarioTrace& trace);
 void replayStations(ScenarioTrace& trace, const std::string& frames);
 void runScaling(ScenarioTrace& trace);
