@@ -69,6 +69,10 @@ inline std::string presentationDetail(uint32_t kind, const void* params)
     if (kind == K::kHideMesh || kind == K::kBuffHideMesh)
         return static_cast<const Kiv::Gameplay::HideMeshParams*>(params)->mFirst ? "show" : "hide";
     if (kind == K::kPlayAnimation) {
+        // An animation chosen when it plays has no id to show here.
+        if (static_cast<const Kiv::Gameplay::PlayAnimationParams*>(params)->mAnimation.kind() !=
+            Kiv::Gameplay::kValueConstant)
+            return "computed";
         char text[16];
         std::snprintf(text, sizeof text, "%08x",
                       static_cast<const Kiv::Gameplay::PlayAnimationParams*>(params)->mAnimation.constant());

@@ -282,6 +282,12 @@ const std::vector<Scenario>& allScenarios()
          "total count, the run-end portals' sound and effect; every packet in hex; its frames replay in the peer's "
          "client",
          &runShimmering, &replayShimmering},
+        {"hero-transitions",
+         "the heroes' shared abilities on a host with one remote peer in a room without named locators: the "
+         "transition runs wait for the ready marker and play the room's or the portal's sound, the arrival, the "
+         "leaps, hit reaction and stun, the blocker ejection and the dialogue run until cancelled; every packet in "
+         "hex; its frames replay in the peer's client",
+         &runHeroTransitions, &replayHeroTransitions},
         {"stations",
          "the station markers on a host with one remote peer: call-attention pointers, the tutorial steps with "
          "their statistics and reminders, the dreamer gift, radar bits and the dialog marker; its frames replay "

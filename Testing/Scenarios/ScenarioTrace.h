@@ -166,6 +166,8 @@ void runEnhancements(ScenarioTrace& trace);
 void replayEnhancements(ScenarioTrace& trace, const std::string& frames);
 void runShimmering(ScenarioTrace& trace);
 void replayShimmering(ScenarioTrace& trace, const std::string& frames);
+void runHeroTransitions(ScenarioTrace& trace);
+void replayHeroTransitions(ScenarioTrace& trace, const std::string& frames);
 void runStations(ScenarioTrace& trace);
 void replayStations(ScenarioTrace& trace, const std::string& frames);
 void runScaling(ScenarioTrace& trace);
