@@ -8,6 +8,7 @@
 namespace Kiv::Gameplay {
 class BlockCondition;
 class CBuff;
+class CLevelLogic;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::EnhancementPickups {
@@ -21,9 +22,13 @@ constexpr uint32_t kMoveSpeedSlot = 1;
 constexpr uint32_t kMoveSpeedTiersKey = 0x0acdde22;
 constexpr float kTextLockoutSeconds = 0.3f;
 constexpr float kSpawnLockSeconds = 1.0f;
+// The refusal texts' kinds.
+constexpr int8_t kTextAtMaximum = 0;
+constexpr int8_t kTextLockedOut = 1;
 
 // True when the bearer carries the buff with exactly the stacks (a bearer
-// without it counts 0). In the open scratch scope; null without one.
+// without it counts 0); in a level-logic run the event's actor does. In the
+// open scratch scope; null without one.
 Kiv::Gameplay::BlockCondition* exactStacks(uint32_t buff, int32_t stacks);
 
 // The three tier values of the design record under the key (its first three
@@ -36,7 +41,16 @@ void readTiers(uint32_t key, float (&tiers)[3]);
 void buildTiered(Kiv::Gameplay::CBuff* buff, uint32_t self, const float (&tiers)[3], uint8_t attribute,
                  uint32_t slot);
 
-// Links the ten buff definitions (once).
+// The pickup's level logic: on a touch (the toucher first, the pickup
+// second) it ignores a pickup under its spawn lock, refuses a hero under the
+// pickup lockout (text kind 1) or with three stacks of the enhancement (kind
+// 0), a refusal's text held back while the text lockout lasts and renewing
+// it; otherwise it takes the pickup, locks the hero out and adds a stack of
+// the enhancement, showing the text kind with the new tier. Texts show only
+// to the player controlling the hero.
+void enhancementPickupLogic(Kiv::Gameplay::CLevelLogic* logic, const char* enhancement, int8_t textKind);
+
+// Links the ten buff definitions, then the five pickup logics (once).
 void linkDefinitions();
 
 } // namespace Kiv::Solvane::EnhancementPickups

@@ -1,5 +1,6 @@
 #include "Common/Behaviors/GameBlockParams.h"
 
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -44,6 +45,11 @@ bool BuffStackCondition::evaluate(Kiv::Gameplay::EvalContext& context)
 bool BuffStackCondition::evaluate(Kiv::Gameplay::TimelineContext& context)
 {
     return testActor(context.getOwnerActor());
+}
+
+bool BuffStackCondition::evaluate(Kiv::Gameplay::LevelLogicRunContext& context)
+{
+    return testActor(Kiv::Gameplay::handleActor(mbSecondActor ? context.mArgs.mActorB : context.mArgs.mActorA));
 }
 
 } // namespace Kiv::Solvane

@@ -80,11 +80,15 @@ public:
     bool testActor(Kiv::Gameplay::CActor* actor) const;
     bool evaluate(Kiv::Gameplay::EvalContext& context) override;
     bool evaluate(Kiv::Gameplay::TimelineContext& context) override;
+    // In a level-logic run: the event's actor, or with mbSecondActor the
+    // event's second actor (a stale handle counts as no actor).
+    bool evaluate(Kiv::Gameplay::LevelLogicRunContext& context) override;
     using BlockCondition::evaluate;
 
     uint32_t mBuff;
     int32_t mMinimumStacks;
     uint8_t mInvert;
+    uint8_t mbSecondActor = 0;
 };
 
 } // namespace Kiv::Solvane

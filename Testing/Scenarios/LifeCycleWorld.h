@@ -69,6 +69,10 @@ inline std::string presentationDetail(uint32_t kind, const void* params)
     if (kind == K::kHideMesh || kind == K::kBuffHideMesh)
         return static_cast<const Kiv::Gameplay::HideMeshParams*>(params)->mFirst ? "show" : "hide";
     if (kind == K::kPlayAnimation) {
+        // An animation chosen when it plays has no id to show here.
+        if (static_cast<const Kiv::Gameplay::PlayAnimationParams*>(params)->mAnimation.kind() !=
+            Kiv::Gameplay::kValueConstant)
+            return "computed";
         char text[16];
         std::snprintf(text, sizeof text, "%08x",
                       static_cast<const Kiv::Gameplay::PlayAnimationParams*>(params)->mAnimation.constant());
@@ -224,10 +228,12 @@ inline const std::vector<std::string>& namedBuffs()
 
 class LifeCycleWorld {
 public:
-    // Descriptors are loaded for the content's buffs and the extra names. A
-    // world that is not the host is a client that gets the host's packets.
+    // Descriptors are loaded for the content's buffs and the extra names (one
+    // stack each, unless `descriptors` gives the name's own). A world that is
+    // not the host is a client that gets the host's packets.
     explicit LifeCycleWorld(const std::vector<Kiv::Testing::TestActor>& actors,
-                            const std::vector<std::string>& extraBuffs = {}, bool host = true)
+                            const std::vector<std::string>& extraBuffs = {}, bool host = true,
+                            const std::vector<Kiv::Testing::TestBuff>& descriptors = {})
         : mTimebase(1, 1, true), mScene(actors, &registerComponents)
     {
         using namespace Kiv::Gameplay;
@@ -253,11 +259,19 @@ public:
         foldBuffDefinitions();
         foldAbilityDefinitions();
         foldShotDefinitions();
-        std::vector<Kiv::Testing::TestBuff> buffs;
+        std::vector<Kiv::Testing::TestBuff> buffs = descriptors;
+        const auto own = [&](const std::string& name) {
+            for (const Kiv::Testing::TestBuff& buff : descriptors)
+                if (buff.name == name)
+                    return true;
+            return false;
+        };
         for (const std::string& name : namedBuffs())
-            buffs.push_back({name, 0, 1, true, false, false});
+            if (!own(name))
+                buffs.push_back({name, 0, 1, true, false, false});
         for (const std::string& name : extraBuffs)
-            buffs.push_back({name, 0, 1, true, false, false});
+            if (!own(name))
+                buffs.push_back({name, 0, 1, true, false, false});
         mbReady = mScene.loaded() && Kiv::Testing::loadBuffDescriptors(buffs);
     }
     ~LifeCycleWorld()

@@ -302,6 +302,22 @@ const std::vector<Scenario>& allScenarios()
          "step is pending, the arrow's alpha by distance and its end with its bestower and on the room's "
          "transition; its frames replay in the peer's client",
          &runGuidance, &replayGuidance},
+        {"enhancements",
+         "enhancement pickups on a host with one remote peer: the spawn lock, a pickup taken and destroyed, tier "
+         "texts to the controlling player only, the pickup and text lockouts, the three-stack limit, a pickup "
+         "without its enhancement; every packet in hex; its frames replay in the peer's client",
+         &runEnhancements, &replayEnhancements},
+        {"shimmering",
+         "shimmering run modifiers on a host with one remote peer: Coffers' scrap cap, Dashes' charge limit, the "
+         "total count, the run-end portals' sound and effect; every packet in hex; its frames replay in the peer's "
+         "client",
+         &runShimmering, &replayShimmering},
+        {"hero-transitions",
+         "the heroes' shared abilities on a host with one remote peer in a room without named locators: the "
+         "transition runs wait for the ready marker and play the room's or the portal's sound, the arrival, the "
+         "leaps, hit reaction and stun, the blocker ejection and the dialogue run until cancelled; every packet in "
+         "hex; its frames replay in the peer's client",
+         &runHeroTransitions, &replayHeroTransitions},
         {"stations",
          "the station markers on a host with one remote peer: call-attention pointers, the tutorial steps with "
          "their statistics and reminders, the dreamer gift, radar bits and the dialog marker; its frames replay "
