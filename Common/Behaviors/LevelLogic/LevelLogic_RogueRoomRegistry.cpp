@@ -675,6 +675,7 @@ constexpr uint32_t kSloMoBossVictoryTag = 0xac6433c5; // "SloMo_BossVictory"
 G::LevelLogicBlock* lockActors()
 {
     G::ApplyBuffParams params("Buff_Cinematic_LockActor");
+    params.mTarget = G::kLevelTargetSelection;
     return G::LevelLogicBlockRegistry::create(kLB_ApplyBuff, "LB_ApplyBuff", &params);
 }
 
@@ -808,6 +809,7 @@ G::BuildingBlockList bossVictoryBlocks()
 {
     G::ApplyBuffParams invulnerable("Buff_Invulnerability");
     invulnerable.mIntParam4 = G::makeIntValue(static_cast<int32_t>(kSloMoBossVictoryTag));
+    invulnerable.mTarget = G::kLevelTargetSelection;
     StepList list;
     list << selectFiltered(&ActorQueryPresets::allHeroes)
          << G::LevelLogicBlockRegistry::create(kLB_ApplyBuff, "LB_ApplyBuff", &invulnerable) << clearSelection()
