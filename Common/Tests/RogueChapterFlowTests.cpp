@@ -276,7 +276,10 @@ TEST(RunFlowDefinitions, EachUnitLinksTheGoldenListOnceAndInOrder)
             auto* logic = handle.resolve() ? Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevelLogic>(handle.resolve())
                                            : nullptr;
             ASSERT_NE(logic, nullptr);
-            EXPECT_GT(logic->callbackCount(), 0u);
+            if (name != "Rogue_DontDoADamnThing") // built empty on purpose
+                EXPECT_GT(logic->callbackCount(), 0u);
+            else
+                EXPECT_EQ(logic->callbackCount(), 0u);
         }
 }
 

@@ -9,10 +9,32 @@
 #include "Common/Helpers/RoomQueries.h"
 #include "Common/Models/GameModeDefinition.h"
 
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
+#include "Common/Behaviors/LevelLogic/PortalLogic.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/ValueConditions.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Statics/GameStatics.h"
+
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
+#include <array>
+#include "KivBase/Hash/Lookup2.h"
+
 #include <cstring>
+#include <new>
+#include <span>
+#include <utility>
 
 namespace Kiv::Solvane {
 
@@ -411,5 +433,394 @@ bool chapterCompletionFlag()
 }
 
 } // namespace GameModeHelpers
+
+// ------------------------------------------------------------ room volumes
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+using namespace RogueSteps;
+
+constexpr uint32_t kOnTriggerVolumeEnter = 0xaef43438;
+
+G::ValueWord tutorialWord() { return G::ValueWord{GameModeHelpers::isTutorialMode() ? 1u : 0u, 0}; }
+
+template <class T, class... Args>
+T* inScratch(Args&&... args)
+{
+    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(T), alignof(T));
+    return memory ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
+}
+
+// The run's target actor exists and carries the hero bit.
+G::BlockCondition* targetIsHero() { return inScratch<G::ActorFlagsCondition>(1u); }
+
+G::LevelLogicCallback* onVolumeEnter(G::CLevelLogic* logic)
+{
+    return G::createCallback<G::LevelLogicCallback_Custom>(logic, kOnTriggerVolumeEnter);
+}
+
+G::LevelLogicBlock* selectTarget()
+{
+    G::ActorOfInterestParams params;
+    return G::LevelLogicBlockRegistry::create(G::LB_SelectActorOfInterest::kHash, "LB_SelectActorOfInterest",
+                                              &params);
+}
+
+G::LevelLogicBlock* boundsBuffEvent(uint32_t nameHash)
+{
+    G::CustomBuffEventParams params;
+    params.mEvent = RoomBounds::RogueBuffEvent_OnRoomBoundsEntered;
+    params.mFlag = 1;
+    params.mValue3 = nameHash;
+    params.mTarget = 1; // posted: raised on the hero's buffs here and on the peers
+    return G::LevelLogicBlockRegistry::create(G::LB_CustomBuffEvent::kHash, "LB_CustomBuffEvent", &params);
+}
+
+struct BoundsRoom {
+    const char* mpName;
+    bool mbOutsideTutorial;
+    bool mbTutorialOnly;
+};
+
+constexpr std::array<BoundsRoom, 99> kBoundsRooms{{
+    {"Sewers_Entry_Room_Bounds", false, false},
+    {"Sewers_Break_Room_Bounds", false, false},
+    {"Sewers_Miniboss_Room_Bounds", false, false},
+    {"Sewers_Boss_Room_Bounds", false, false},
+    {"Sewers_Room_01_Bounds", false, false},
+    {"Sewers_Room_02_Bounds", false, false},
+    {"Sewers_Room_03_Bounds", false, false},
+    {"Sewers_Room_04_Bounds", false, false},
+    {"Sewers_Room_05_Bounds", false, false},
+    {"Sewers_Room_06_Bounds", false, false},
+    {"Sewers_Room_07_Bounds", false, false},
+    {"Sewers_Room_08_Bounds", false, false},
+    {"Sewers_Room_09_Bounds", false, false},
+    {"Sewers_Room_10_Bounds", false, false},
+    {"Sewers_Room_11_Bounds", false, false},
+    {"Sewers_Room_12_Bounds", false, false},
+    {"Sewers_Room_13_Bounds", false, false},
+    {"Sewers_Room_14_Bounds", false, false},
+    {"Sewers_Room_15_Bounds", false, false},
+    {"Docks_Entry_Room_Bounds", false, false},
+    {"Docks_Break_Room_Bounds", false, false},
+    {"Docks_Miniboss_Room_Bounds", false, false},
+    {"Docks_Boss_Room_Bounds", false, false},
+    {"Docks_Room_01_Bounds", false, false},
+    {"Docks_Room_02_Bounds", false, false},
+    {"Docks_Room_03_Bounds", false, false},
+    {"Docks_Room_04_Bounds", false, false},
+    {"Docks_Room_05_Bounds", false, false},
+    {"Docks_Room_06_Bounds", false, false},
+    {"Docks_Room_07_Bounds", false, false},
+    {"Docks_Room_08_Bounds", false, false},
+    {"Docks_Room_09_Bounds", false, false},
+    {"Docks_Room_10_Bounds", false, false},
+    {"Docks_Room_11_Bounds", false, false},
+    {"Docks_Room_12_Bounds", false, false},
+    {"Docks_Room_13_Bounds", false, false},
+    {"Docks_Room_14_Bounds", false, false},
+    {"Docks_Room_15_Bounds", false, false},
+    {"Docks_Room_16_Bounds", false, false},
+    {"Streets_Entry_Room_Bounds", false, false},
+    {"Streets_Break_Room_Bounds", false, false},
+    {"Streets_Miniboss_Room_Bounds", false, false},
+    {"Streets_Boss_Room_Bounds", false, false},
+    {"Streets_Room_01_Bounds", false, false},
+    {"Streets_Room_02_Bounds", false, false},
+    {"Streets_Room_03_Bounds", false, false},
+    {"Streets_Room_04_Bounds", false, false},
+    {"Streets_Room_05_Bounds", false, false},
+    {"Streets_Room_06_Bounds", false, false},
+    {"Streets_Room_07_Bounds", false, false},
+    {"Streets_Room_08_Bounds", false, false},
+    {"Streets_Room_09_Bounds", false, false},
+    {"Streets_Room_10_Bounds", false, false},
+    {"Streets_Room_11_Bounds", false, false},
+    {"Streets_Room_12_Bounds", false, false},
+    {"Streets_Room_13_Bounds", false, false},
+    {"Streets_Room_14_Bounds", false, false},
+    {"Streets_Room_15_Bounds", false, false},
+    {"Junkyard_Entry_Room_Bounds", false, false},
+    {"Junkyard_Break_Room_Bounds", false, false},
+    {"Junkyard_Miniboss_Room_Bounds", false, false},
+    {"Junkyard_Boss_Room_Bounds", false, false},
+    {"Junkyard_Room_01_Bounds", false, false},
+    {"Junkyard_Room_02_Bounds", false, false},
+    {"Junkyard_Room_03_Bounds", false, false},
+    {"Junkyard_Room_04_Bounds", false, false},
+    {"Junkyard_Room_05_Bounds", false, false},
+    {"Junkyard_Room_06_Bounds", false, false},
+    {"Junkyard_Room_07_Bounds", false, false},
+    {"Junkyard_Room_08_Bounds", false, false},
+    {"Junkyard_Room_09_Bounds", false, false},
+    {"Junkyard_Room_10_Bounds", false, false},
+    {"Junkyard_Room_11_Bounds", false, false},
+    {"Junkyard_Room_12_Bounds", false, false},
+    {"Junkyard_Room_13_Bounds", false, false},
+    {"Junkyard_Room_14_Bounds", false, false},
+    {"Junkyard_Room_15_Bounds", false, false},
+    {"Rooftops_Entry_Room_Bounds", true, false},
+    {"Rooftops_Break_Room_Bounds", false, false},
+    {"Rooftops_Miniboss_Room_Bounds", false, false},
+    {"Rooftops_Boss_Room_Bounds", false, false},
+    {"Rooftops_Room_01_Bounds", false, false},
+    {"Rooftops_Room_02_Bounds", false, false},
+    {"Rooftops_Room_03_Bounds", false, false},
+    {"Rooftops_Room_04_Bounds", false, false},
+    {"Rooftops_Room_05_Bounds", false, false},
+    {"Rooftops_Room_06_Bounds", false, false},
+    {"Rooftops_Room_07_Bounds", false, false},
+    {"Rooftops_Room_08_Bounds", false, false},
+    {"Rooftops_Room_09_Bounds", false, false},
+    {"Rooftops_Room_10_Bounds", false, false},
+    {"Rooftops_Room_11_Bounds", false, false},
+    {"Rooftops_Room_12_Bounds", false, false},
+    {"Rooftops_Room_13_Bounds", false, false},
+    {"Rooftops_Room_14_Bounds", false, false},
+    {"Rooftops_Room_15_Bounds", false, false},
+    {"Rooftops_Room_100_Bounds", false, true},
+    {"Combat_Bounds", false, false},
+    {"Break_Bounds", false, false},
+}};
+
+constexpr std::array<const char*, 15> kEncounterTriggers{
+    "ch1r1_EncounterTrigger",  "ch1r2_EncounterTrigger",  "ch1r3_EncounterTrigger",  "ch1r4_EncounterTrigger",
+    "ch1r5_EncounterTrigger",  "ch1r6_EncounterTrigger",  "ch1r7_EncounterTrigger",  "ch1r8_EncounterTrigger",
+    "ch1r9_EncounterTrigger",  "ch1r10_EncounterTrigger", "ch1r11_EncounterTrigger", "ch1r12_EncounterTrigger",
+    "ch1r13_EncounterTrigger", "ch1r14_EncounterTrigger", "ch1r15_EncounterTrigger",
+};
+
+template <size_t I>
+void buildBoundsRoom(G::CLevelLogic* logic)
+{
+    RoomBounds::build(logic, kBoundsRooms[I].mpName, kBoundsRooms[I].mbOutsideTutorial,
+                      kBoundsRooms[I].mbTutorialOnly);
+}
+
+void buildEncounterTrigger(G::CLevelLogic* logic) { EncounterTrigger::build(logic); }
+
+// The encounter triggers first, then the bounds in the table's order.
+std::array<G::DefinitionListNode, kEncounterTriggers.size() + kBoundsRooms.size()> gVolumeLinks = []() {
+    std::array<G::DefinitionListNode, kEncounterTriggers.size() + kBoundsRooms.size()> links{};
+    size_t at = 0;
+    for (const char* name : kEncounterTriggers)
+        links[at++] = {name, &levelLogicThunk<&buildEncounterTrigger>, nullptr};
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((links[at++] = {kBoundsRooms[I].mpName, &levelLogicThunk<&buildBoundsRoom<I>>, nullptr}), ...);
+    }(std::make_index_sequence<kBoundsRooms.size()>{});
+    return links;
+}();
+
+struct VolumeLinker {
+    VolumeLinker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::DefinitionListNode>(gVolumeLinks));
+    }
+};
+
+VolumeLinker gVolumeLinker;
+
+} // namespace
+
+namespace RoomBounds {
+
+void build(G::CLevelLogic* logic, const char* name, bool outsideTutorial, bool tutorialOnly)
+{
+    auto* enter = onVolumeEnter(logic);
+    if (!enter)
+        return;
+    StepList announce;
+    announce << selectTarget() << boundsBuffEvent(Kiv::Base::hashFnv1a(name ? name : "")) << clearSelection()
+             << raise(RogueEvent_OnRoomBoundsEntered, true);
+    StepList hero;
+    if (outsideTutorial)
+        hero << ifThenElse(callbackIsSet(&tutorialWord), G::BuildingBlockList{}, announce.take());
+    else if (tutorialOnly)
+        hero << ifThenElse(callbackIsSet(&tutorialWord), announce.take(), G::BuildingBlockList{});
+    else
+        hero.mList = announce.take();
+    append(enter, ifThenElse(targetIsHero(), hero.take(), G::BuildingBlockList{}));
+}
+
+} // namespace RoomBounds
+
+namespace EncounterTrigger {
+
+void build(G::CLevelLogic* logic)
+{
+    auto* enter = onVolumeEnter(logic);
+    if (!enter)
+        return;
+    StepList entered;
+    entered << raise(RogueEvent_OnEncounterTriggerEntered, true);
+    append(enter, ifThenElse(targetIsHero(), entered.take(), G::BuildingBlockList{}));
+}
+
+} // namespace EncounterTrigger
+
+// ------------------------------------------------------------ narrative and slow motion
+
+namespace {
+
+constexpr uint32_t kLB_ApplyBuff = 0xc3074731;
+constexpr uint32_t kLB_CancelBuff = 0x8fe36eab;
+constexpr uint32_t kLB_QueueAbility = 0x375c17cf;
+constexpr uint32_t kLB_SelectTrackedActors = 0xa37b9448;
+constexpr uint32_t kChapterWithoutIdle = 7;
+constexpr uint32_t kSloMoBossVictoryTag = 0xac6433c5; // "SloMo_BossVictory"
+
+G::LevelLogicBlock* lockActors()
+{
+    G::ApplyBuffParams params("Buff_Cinematic_LockActor");
+    params.mTarget = G::kLevelTargetSelection;
+    return G::LevelLogicBlockRegistry::create(kLB_ApplyBuff, "LB_ApplyBuff", &params);
+}
+
+G::LevelLogicBlock* releaseActors()
+{
+    G::CancelBuffParams params;
+    params.mBuff = Kiv::Base::hashFnv1a("Buff_Cinematic_LockActor");
+    params.mMode = 1;
+    return G::LevelLogicBlockRegistry::create(kLB_CancelBuff, "LB_CancelBuff", &params);
+}
+
+G::LevelLogicBlock* playIdle()
+{
+    constexpr const char* kName = "Actor_PlayIdle";
+    G::QueueAbilityBlockParams params;
+    params.mAbility =
+        Kiv::Base::hashLookup2(kName, static_cast<uint32_t>(std::strlen(kName)), Kiv::Base::kLookup2TypeSeed);
+    params.mFlags[0] = 1;
+    params.mFlags[1] = 1;
+    return G::LevelLogicBlockRegistry::create(kLB_QueueAbility, "LB_QueueAbility", &params);
+}
+
+G::LevelLogicBlock* reloadUpgradeActors()
+{
+    G::CustomBuffEventParams params;
+    params.mEvent = Kiv::Base::hashFnv1a("HomeLairUpgradeActorReload");
+    return G::LevelLogicBlockRegistry::create(G::LB_CustomBuffEvent::kHash, "LB_CustomBuffEvent", &params);
+}
+
+G::LevelLogicBlock* selectUpgradeActors()
+{
+    G::ActorNameFilter params(Kiv::Base::hashFnv1a("HomeLairUpgradeActors"), 1);
+    return G::LevelLogicBlockRegistry::create(kLB_SelectTrackedActors, "LB_SelectTrackedActors", &params);
+}
+
+G::LevelLogicBlock* setSpeed(float speed, float blend, uint32_t variable)
+{
+    SetSimulationSpeedParams params;
+    params.mTargetSpeed = speed;
+    params.mDuration = blend;
+    params.mVariableHash = variable;
+    params.mVariableValue = 0;
+    return G::LevelLogicBlockRegistry::create(LB_SetSimulationSpeed::kHash, "LB_SetSimulationSpeed", &params);
+}
+
+// The speed sequence behind the lock: 0.01 for 0.003 s of game time, 0.125
+// for `hold`, then back to 1.0 over `blend` s of real time.
+G::LevelLogicBlock* speedSequence(float hold, float blend)
+{
+    StepList sequence;
+    sequence << setLevelInt(SloMo::kRogueVar_SloMoActive, 1) << setSpeed(0.01f, 0.0f, 0) << delay(0.003f)
+             << setSpeed(0.125f, 0.0f, 0) << delay(hold) << setSpeed(1.0f, blend, SloMo::kRogueVar_SloMoActive);
+    return ifThenElse(compareLevelInt(SloMo::kRogueVar_SloMoActive, kCompareEqual, 0), sequence.take(),
+                      G::BuildingBlockList{});
+}
+
+G::BuildingBlockList only(G::LevelLogicBlock* block)
+{
+    StepList list;
+    list << block;
+    return list.take();
+}
+
+void buildNothing(G::CLevelLogic*) {}
+
+std::array<G::DefinitionListNode, 2> gNarrativeLinks{{
+    {"Rogue_NarrativeControl", &levelLogicThunk<&NarrativeControl::build>, nullptr},
+    {"Rogue_DontDoADamnThing", &levelLogicThunk<&buildNothing>, nullptr},
+}};
+
+struct NarrativeLinker {
+    NarrativeLinker() { linkDefinitions(std::span<G::DefinitionListNode>(gNarrativeLinks)); }
+};
+
+NarrativeLinker gNarrativeLinker;
+
+} // namespace
+
+namespace NarrativeControl {
+
+void build(G::CLevelLogic* logic)
+{
+    auto* lock = G::createCallback<G::LevelLogicCallback_Custom>(logic, RogueEvent_OnNarrativeLock);
+    auto* pause = G::createCallback<G::LevelLogicCallback_Custom>(logic, RogueEvent_OnNarrativePause);
+    auto* resume = G::createCallback<G::LevelLogicCallback_Custom>(logic, RogueEvent_OnNarrativeResume);
+    if (!lock || !pause || !resume)
+        return;
+
+    append(lock, selectFiltered(&ActorQueryPresets::heroesNotForcedIdle));
+    append(lock, ifThenElse(compareLevelInt(RogueVar_CurrentChapter, kCompareEqual, kChapterWithoutIdle),
+                            G::BuildingBlockList{}, only(playIdle())));
+    StepList locks;
+    locks << clearSelection() << selectFiltered(&ActorQueryPresets::allHeroes) << lockActors() << clearSelection()
+          << selectFiltered(&ActorQueryPresets::enemies) << lockActors() << clearSelection();
+    G::BuildingBlockList lockList = locks.take();
+    lock->mBlocks.appendList(lockList);
+
+    append(pause, raise(RogueEvent_OnNarrativeLock, false));
+    append(pause, setLevelInt(RoguePortals::kRogueVar_NarrativePaused, 1));
+
+    // The storm comes back only in an entered room (not a cleared one) that
+    // has lightning.
+    auto storm = [] {
+        StepList innermost;
+        innermost << instantiate("RogueWeather_LightningStorm_Default");
+        StepList notCleared2;
+        notCleared2 << ifThenElse(compareLevelInt(kRogueVar_RoomState, kCompareEqual, 2), G::BuildingBlockList{},
+                                  innermost.take());
+        StepList lightning;
+        lightning << ifThenElse(compareLevelInt(kRogueVar_CurrentRoomLightning, kCompareEqual, 1),
+                                notCleared2.take(), G::BuildingBlockList{});
+        StepList notCleared;
+        notCleared << ifThenElse(compareLevelInt(kRogueVar_RoomState, kCompareEqual, 2), G::BuildingBlockList{},
+                                 lightning.take());
+        return ifThenElse(compareLevelInt(kRogueVar_RoomState, kCompareEqual, 1), notCleared.take(),
+                          G::BuildingBlockList{});
+    };
+    StepList release;
+    release << setLevelInt(RoguePortals::kRogueVar_NarrativePaused, 0) << selectFiltered(&ActorQueryPresets::allHeroes)
+            << releaseActors() << clearSelection() << selectFiltered(&ActorQueryPresets::enemies) << releaseActors()
+            << clearSelection() << selectUpgradeActors() << reloadUpgradeActors() << clearSelection() << storm();
+    G::BuildingBlockList releaseList = release.take();
+    resume->mBlocks.appendList(releaseList);
+}
+
+} // namespace NarrativeControl
+
+namespace SloMo {
+
+G::BuildingBlockList bossVictoryBlocks()
+{
+    G::ApplyBuffParams invulnerable("Buff_Invulnerability");
+    invulnerable.mIntParam4 = G::makeIntValue(static_cast<int32_t>(kSloMoBossVictoryTag));
+    invulnerable.mTarget = G::kLevelTargetSelection;
+    StepList list;
+    list << selectFiltered(&ActorQueryPresets::allHeroes)
+         << G::LevelLogicBlockRegistry::create(kLB_ApplyBuff, "LB_ApplyBuff", &invulnerable) << clearSelection()
+         << speedSequence(0.1875f, 3.0f);
+    return list.take();
+}
+
+G::BuildingBlockList chapterEndBlocks() { return only(speedSequence(0.0875f, 1.8f)); }
+G::BuildingBlockList shortBlocks() { return only(speedSequence(0.0625f, 1.5f)); }
+G::BuildingBlockList mediumBlocks() { return only(speedSequence(0.0625f, 2.0f)); }
+
+} // namespace SloMo
 
 } // namespace Kiv::Solvane

@@ -6,13 +6,15 @@
 // Frame thread only.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "KivGameplay/Common/World/BuildingBlock.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Kiv::Gameplay {
 class ActorQuery;
-}
+class CLevelLogic;
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
 
@@ -151,5 +153,44 @@ namespace GameModeHelpers {
 // The current mode's chapter-completion flag; false without a mode.
 bool chapterCompletionFlag();
 } // namespace GameModeHelpers
+
+// The room-bounds volumes: a hero entering one is announced to its own buffs
+// (the buff event carries the hash of the definition's name, posted so the
+// peers hear it too) and to every level logic (the hero as target actor).
+namespace RoomBounds {
+constexpr uint32_t RogueBuffEvent_OnRoomBoundsEntered = 0x492dbbc7;
+constexpr uint32_t RogueEvent_OnRoomBoundsEntered = 0x06df641f;
+// outsideTutorial: announce only outside a tutorial mode; tutorialOnly: only
+// in one. Without either flag every hero is announced.
+void build(Kiv::Gameplay::CLevelLogic* logic, const char* name, bool outsideTutorial, bool tutorialOnly);
+} // namespace RoomBounds
+
+// The encounter-trigger volumes: a hero entering one raises the event on
+// every level logic.
+namespace EncounterTrigger {
+constexpr uint32_t RogueEvent_OnEncounterTriggerEntered = 0xeb3cdb70;
+void build(Kiv::Gameplay::CLevelLogic* logic);
+} // namespace EncounterTrigger
+
+// Narrative pauses: "Rogue_NarrativeControl" idles and locks heroes and
+// enemies while a dialogue holds the game and releases them when it ends.
+namespace NarrativeControl {
+constexpr uint32_t RogueEvent_OnNarrativePause = 0x4f10c4ad;
+constexpr uint32_t RogueEvent_OnNarrativeResume = 0x9a3482ec;
+constexpr uint32_t RogueEvent_OnNarrativeLock = 0x5298aa8f;
+void build(Kiv::Gameplay::CLevelLogic* logic);
+} // namespace NarrativeControl
+
+// Slow-motion sequences, built into the scratch arena of the definition
+// being built. A sequence runs only while none runs (the level's
+// kRogueVar_SloMoActive is 0) and its last speed step clears the lock; the
+// boss-victory form also makes the heroes invulnerable, lock or not.
+namespace SloMo {
+constexpr uint32_t kRogueVar_SloMoActive = 0x31854b67;
+Kiv::Gameplay::BuildingBlockList bossVictoryBlocks();
+Kiv::Gameplay::BuildingBlockList chapterEndBlocks();
+Kiv::Gameplay::BuildingBlockList shortBlocks();
+Kiv::Gameplay::BuildingBlockList mediumBlocks();
+} // namespace SloMo
 
 } // namespace Kiv::Solvane
