@@ -228,6 +228,7 @@ G::LevelLogicBlock* ifOnly(G::BlockCondition* condition, G::BuildingBlockList&& 
 G::LevelLogicBlock* applyBuff(const char* name)
 {
     G::ApplyBuffParams params(name);
+    params.mTarget = G::kLevelTargetSelection; // the run's selection; the default target applies nothing
     return create(kLB_ApplyBuff, "LB_ApplyBuff", &params);
 }
 
