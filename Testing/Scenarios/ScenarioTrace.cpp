@@ -209,6 +209,11 @@ const std::vector<Scenario>& allScenarios()
          "transition-out requests; per frame the room's variables, events, saves, hero buffs and the peer's "
          "frames in hex; its frames replay in a client world",
          &runChapterRoom, &replayChapterRoom},
+        {"portals",
+         "room exits on a host with one remote peer: one hero of two steps into a hard portal, the ten-second "
+         "countdown held by a narrative pause, the departure with its transition variables and buffs; per frame "
+         "the exit variables, the buffs and the peer's frames in hex; its frames replay in a client world",
+         &runPortals, &replayPortals},
         {"boss-and-wipe",
          "the Sewers boss room reached by a reapplied save: the boss's defeat queues each hero's artifacts, "
          "currencies and extras with the chapter's reward screen; both heroes die and the wipe is announced "
