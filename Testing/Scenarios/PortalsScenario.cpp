@@ -262,12 +262,17 @@ void replayPortals(ScenarioTrace& trace, const std::string& frames)
     {
         LifeCycleWorld world({plain("Hero"), plain("Portal")}, kBuffs, false);
         becomeReplayClient();
+        // A networked peer that simulates none of the host's actors: it shows
+        // what it is sent and sends nothing back.
+        Kiv::Gameplay::setNetworkedSession(true);
         S::registerGamePackets();
         Kiv::Gameplay::Component* level = levelOf();
         const Cast cast = castOf(world);
         if (!world.ready() || !level || !cast.ready()) {
             trace.line("world not ready");
             Kiv::Gameplay::PacketRouter::instance().unregisterAll();
+            Kiv::Gameplay::setNetworkedSession(false);
+            Kiv::Gameplay::setClient(false);
             return;
         }
         RecordingConnection own;
@@ -282,6 +287,7 @@ void replayPortals(ScenarioTrace& trace, const std::string& frames)
         }
     }
     Kiv::Gameplay::PacketRouter::instance().unregisterAll();
+    Kiv::Gameplay::setNetworkedSession(false);
     Kiv::Gameplay::setClient(false);
 }
 
