@@ -30,6 +30,7 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cstring>
 #include <string>
