@@ -9,6 +9,7 @@
 #include "Common/Behaviors/LevelLogic/PortalTypeBuffs.h"
 #include "Common/Behaviors/LevelLogic/RoomChallenge.h"
 #include "Common/Behaviors/LevelLogic/RoomExitCountdown.h"
+#include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Helpers/ShimmeringPortals.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -340,9 +341,9 @@ TEST_F(PortalWorld, NothingWhilePortalsAreNotUsable)
     };
     const Case cases[] = {
         {kRogueVar_PortalsReady, 0},
-        {kRogueVar_LairTutorial_SecondDragon, 1},
-        {kRogueVar_LairTutorial_FirstDreamer, 1},
-        {kRogueVar_LairTutorial_FirstArtifact, 1},
+        {GuidanceBuffs::kDragonStep, 1},
+        {GuidanceBuffs::kDreamerStep, 1},
+        {GuidanceBuffs::kArtifactStep, 1},
         {kRogueVar_BossRoom_CanOpenExitPortal, 0},
     };
     setInt(RogueVar_CurrentPlayerCount, 1);

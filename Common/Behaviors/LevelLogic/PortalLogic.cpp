@@ -5,6 +5,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/PortalTransitionBuffs.h"
 #include "Common/Behaviors/LevelLogic/RoomChallenge.h"
+#include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/RoomQueries.h"
@@ -461,8 +462,7 @@ float logicReach(int32_t t, int32_t roomType, int32_t chapter)
 
 bool lairTaskPending()
 {
-    return levelInt(kRogueVar_LairTutorial_SecondDragon, 0) == 1 || levelInt(kRogueVar_LairTutorial_FirstDreamer, 0) == 1 ||
-           levelInt(kRogueVar_LairTutorial_FirstArtifact, 0) == 1;
+    return GuidanceBuffs::anyStepPending();
 }
 
 bool portalsUsable()

@@ -45,9 +45,6 @@ inline constexpr uint32_t kEventTriggerPortalEvents = Kiv::Base::hashFnv1a("Trig
 
 // Level variables.
 inline constexpr uint32_t kRogueVar_NarrativePaused = 0x4f10c4ad; // also the level event starting a pause
-inline constexpr uint32_t kRogueVar_LairTutorial_SecondDragon = 0x62021127;
-inline constexpr uint32_t kRogueVar_LairTutorial_FirstDreamer = 0x2e549377;
-inline constexpr uint32_t kRogueVar_LairTutorial_FirstArtifact = 0x2c2d4fb3;
 
 inline constexpr uint32_t kBuffPortalMarker = Kiv::Base::hashFnv1a("Buff_Rogue_Portal_Logic_Marker");
 inline constexpr uint32_t kBuffPreventPortalUsage = Kiv::Base::hashFnv1a("Buff_Rogue_Portal_PreventPortalUsage");

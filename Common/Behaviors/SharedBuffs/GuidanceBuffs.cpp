@@ -189,10 +189,11 @@ void clearShopBits(G::EvalContext& context)
 
 } // namespace
 
-bool anyStepPending(G::EvalContext&)
+bool anyStepPending()
 {
     return variable(kDragonStep) == 1 || variable(kDreamerStep) == 1 || variable(kArtifactStep) == 1;
 }
+bool anyStepPending(G::EvalContext&) { return anyStepPending(); }
 bool dragonStepPending(G::EvalContext&) { return variable(kDragonStep) == 1; }
 bool dreamerStepPending(G::EvalContext&) { return variable(kDreamerStep) == 1; }
 bool artifactStepPending(G::EvalContext&) { return variable(kArtifactStep) == 1; }

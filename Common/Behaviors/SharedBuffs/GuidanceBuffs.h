@@ -19,6 +19,8 @@ constexpr uint32_t kDragonStep = 0x62021127;
 constexpr uint32_t kDreamerStep = 0x2e549377;
 constexpr uint32_t kArtifactStep = 0x2c2d4fb3;
 
+// Whether any of the three steps is pending (the portals wait for it too).
+bool anyStepPending();
 bool anyStepPending(Kiv::Gameplay::EvalContext& context);
 bool dragonStepPending(Kiv::Gameplay::EvalContext& context);
 bool dreamerStepPending(Kiv::Gameplay::EvalContext& context);
