@@ -173,7 +173,7 @@ StepList& StepList::clearSelection() { return element(kClearSelection, nullptr);
 
 StepList& StepList::release(uint32_t effectId)
 {
-    AttachPfxRecord record{effectId, 0};
+    G::AttachPfxParams record{effectId, 0};
     return element(kAttachPfx, &record);
 }
 
@@ -211,7 +211,7 @@ StepList& StepList::freeze(float seconds)
 
 StepList& StepList::pausePfx(float seconds, uint32_t effectId)
 {
-    PausePfxRecord record{seconds, effectId, 0};
+    G::PausePfxParams record{seconds, effectId, 0};
     return element(kPausePfx, &record);
 }
 

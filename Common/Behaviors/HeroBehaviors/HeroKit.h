@@ -28,17 +28,6 @@ struct PfxParams;
 
 namespace Kiv::Solvane::HeroKit {
 
-// The records of the effect elements the engine's presentation gives.
-struct AttachPfxRecord {
-    uint32_t mEffectId;
-    uint8_t mbAttach;
-};
-struct PausePfxRecord {
-    float mDuration;
-    uint32_t mEffectId;
-    uint32_t mArgument;
-};
-
 using ValueFn = Kiv::Gameplay::ValueWord (*)(Kiv::Gameplay::TimelineContext& context);
 using FilterFn = void (*)(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 using KnockbackFn = void (*)(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CActor* target,
