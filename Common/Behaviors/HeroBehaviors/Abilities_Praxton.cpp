@@ -6,7 +6,6 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/HeroKit.h"
 #include "Common/Helpers/ContentPredicates.h"
-#include "Common/Helpers/HeroAbilities.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -259,8 +258,7 @@ const Linker gLinker;
 
 G::ValueWord praxtonLunge(G::TimelineContext& context)
 {
-    return G::ValueWord::ofFloat(
-        HeroAbilities::dashDistance(context, dashMarkerMaximum(context.getOwnerActor()), kLungeStop));
+    return lungeValue(context, kLungeStop);
 }
 
 G::ValueWord praxtonPrimaryDamage80(G::TimelineContext& context)

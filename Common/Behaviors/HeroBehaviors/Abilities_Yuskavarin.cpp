@@ -6,7 +6,6 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/HeroKit.h"
 #include "Common/Helpers/ContentPredicates.h"
-#include "Common/Helpers/HeroAbilities.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
@@ -237,8 +236,7 @@ const Linker gLinker;
 
 G::ValueWord yuskavarinLunge(G::TimelineContext& context)
 {
-    return G::ValueWord::ofFloat(
-        HeroAbilities::dashDistance(context, dashMarkerMaximum(context.getOwnerActor()), kLungeStop));
+    return lungeValue(context, kLungeStop);
 }
 
 void yuskavarinFrontCircle(G::BlockContextRef context, G::ActorQuery& query)

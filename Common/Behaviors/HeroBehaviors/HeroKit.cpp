@@ -311,6 +311,12 @@ bool carries(const G::CActor* actor, uint32_t buffHash)
 
 float dashMarkerMaximum(const G::CActor* hero) { return carries(hero, kDashMarker) ? 2.5f : 1.5f; }
 
+G::ValueWord lungeValue(G::TimelineContext& context, float stop)
+{
+    return G::ValueWord::ofFloat(
+        HeroAbilities::dashDistance(context, dashMarkerMaximum(context.getOwnerActor()), stop));
+}
+
 // ---- chain and confirmation ---------------------------------------------
 
 namespace {

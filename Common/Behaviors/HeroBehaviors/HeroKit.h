@@ -130,6 +130,8 @@ float filterAttribute(Kiv::Gameplay::BlockContextRef context, uint32_t attribute
 // The lunge: `lungeDistance` with the maximum by "Buff_DashMarker" (2.5
 // with it, 1.5 without) and the stop factor.
 float dashMarkerMaximum(const Kiv::Gameplay::CActor* hero);
+// The owner's lunge distance with that maximum and `stop`, as a timeline value.
+Kiv::Gameplay::ValueWord lungeValue(Kiv::Gameplay::TimelineContext& context, float stop);
 bool carries(const Kiv::Gameplay::CActor* actor, uint32_t buffHash);
 
 // The chain ability: primary start condition, the steps in its memory
