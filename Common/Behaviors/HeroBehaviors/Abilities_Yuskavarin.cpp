@@ -26,6 +26,7 @@ using AttackStep::kAreaSpecial;
 using AttackStep::kAttackChainEnd;
 using AttackStep::kAttackPrimary;
 using AttackStep::kAttackSpecial;
+using AttackStep::stepBuilder;
 using Kiv::Base::hashFnv1a;
 
 namespace {
@@ -158,19 +159,6 @@ void buildDashAttack(G::CAbility* ability)
     list.branch(third).tracker("Buff_PrimaryComboTracker_1", kDashTrackerSeconds).unlock();
 }
 
-template <uint32_t Step>
-void buildStepAbility(G::CAbility* ability)
-{
-    if (!ability)
-        return;
-    if (Step < 2)
-        buildSwing(ability, Step);
-    else if (Step == 2)
-        buildFinisher(ability);
-    else
-        buildDashAttack(ability);
-}
-
 void buildChainAbility(G::CAbility* ability)
 {
     buildChain(ability, {kSteps[0], kSteps[1], kSteps[2], nullptr, kSteps[3]});
@@ -217,10 +205,10 @@ void buildSpecial(G::CAbility* ability)
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {kChain, &abilityThunk<&buildChainAbility>, nullptr},
-    {kSteps[0], &abilityThunk<&buildStepAbility<0>>, nullptr},
-    {kSteps[1], &abilityThunk<&buildStepAbility<1>>, nullptr},
-    {kSteps[2], &abilityThunk<&buildStepAbility<2>>, nullptr},
-    {kSteps[3], &abilityThunk<&buildStepAbility<3>>, nullptr},
+    {kSteps[0], &abilityThunk<&stepBuilder<&buildSwing, 0u>>, nullptr},
+    {kSteps[1], &abilityThunk<&stepBuilder<&buildSwing, 1u>>, nullptr},
+    {kSteps[2], &abilityThunk<&buildFinisher>, nullptr},
+    {kSteps[3], &abilityThunk<&buildDashAttack>, nullptr},
     {kSpecial, &abilityThunk<&buildSpecial>, nullptr},
 };
 G::BuffDefinitionRecord gBuffs[] = {{kPreDashEffect, &buffThunk<&buildPreDash>, nullptr}};
