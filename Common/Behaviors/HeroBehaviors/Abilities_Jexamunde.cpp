@@ -5,7 +5,6 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/HeroKit.h"
 #include "Common/Helpers/ContentPredicates.h"
-#include "Common/Helpers/HeroAbilities.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
@@ -139,13 +138,6 @@ void buildStep(G::CAbility* ability, Step step)
     list.unlock();
 }
 
-template <Step S>
-void buildStepAbility(G::CAbility* ability)
-{
-    if (ability)
-        buildStep(ability, S);
-}
-
 void buildChainAbility(G::CAbility* ability)
 {
     buildChain(ability, {kSteps[kChain1], kSteps[kChain2], kSteps[kChain3], kSteps[kChain4], kSteps[kDashAttack]});
@@ -185,11 +177,11 @@ void buildSpecial(G::CAbility* ability)
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {kChain, &abilityThunk<&buildChainAbility>, nullptr},
-    {kSteps[kChain1], &abilityThunk<&buildStepAbility<kChain1>>, nullptr},
-    {kSteps[kChain2], &abilityThunk<&buildStepAbility<kChain2>>, nullptr},
-    {kSteps[kChain3], &abilityThunk<&buildStepAbility<kChain3>>, nullptr},
-    {kSteps[kChain4], &abilityThunk<&buildStepAbility<kChain4>>, nullptr},
-    {kSteps[kDashAttack], &abilityThunk<&buildStepAbility<kDashAttack>>, nullptr},
+    {kSteps[kChain1], &abilityThunk<&AttackStep::stepBuilder<&buildStep, kChain1>>, nullptr},
+    {kSteps[kChain2], &abilityThunk<&AttackStep::stepBuilder<&buildStep, kChain2>>, nullptr},
+    {kSteps[kChain3], &abilityThunk<&AttackStep::stepBuilder<&buildStep, kChain3>>, nullptr},
+    {kSteps[kChain4], &abilityThunk<&AttackStep::stepBuilder<&buildStep, kChain4>>, nullptr},
+    {kSteps[kDashAttack], &abilityThunk<&AttackStep::stepBuilder<&buildStep, kDashAttack>>, nullptr},
     {kSpecial, &abilityThunk<&buildSpecial>, nullptr},
 };
 G::BuffDefinitionRecord gBuffs[] = {{kPreDashEffect, &buffThunk<&buildPreDash>, nullptr}};
@@ -205,8 +197,7 @@ const Linker gLinker;
 
 G::ValueWord jexamundeLunge(G::TimelineContext& context)
 {
-    return G::ValueWord::ofFloat(
-        HeroAbilities::dashDistance(context, dashMarkerMaximum(context.getOwnerActor()), kLungeStop));
+    return lungeValue(context, kLungeStop);
 }
 
 void jexamundeAimedCone(G::BlockContextRef context, G::ActorQuery& query)

@@ -386,13 +386,6 @@ void buildStep(G::CAbility* ability, uint32_t step)
     list.unlock();
 }
 
-template <uint32_t Step>
-void buildStepAbility(G::CAbility* ability)
-{
-    if (ability)
-        buildStep(ability, Step);
-}
-
 void buildChainAbility(G::CAbility* ability)
 {
     buildChain(ability, {kSteps[0], kSteps[1], kSteps[2], nullptr, kDashAttack});
@@ -947,9 +940,9 @@ G::BuffDefinitionRecord gFirstBuffs[] = {
 };
 G::AbilityDefinitionRecord gSteps[] = {
     {kChain, &abilityThunk<&buildChainAbility>, nullptr},
-    {kSteps[0], &abilityThunk<&buildStepAbility<0>>, nullptr},
-    {kSteps[1], &abilityThunk<&buildStepAbility<1>>, nullptr},
-    {kSteps[2], &abilityThunk<&buildStepAbility<2>>, nullptr},
+    {kSteps[0], &abilityThunk<&AttackStep::stepBuilder<&buildStep, 0>>, nullptr},
+    {kSteps[1], &abilityThunk<&AttackStep::stepBuilder<&buildStep, 1>>, nullptr},
+    {kSteps[2], &abilityThunk<&AttackStep::stepBuilder<&buildStep, 2>>, nullptr},
     {kDashAttack, &abilityThunk<&buildDashAttack>, nullptr},
 };
 G::BuffDefinitionRecord gPreDash[] = {{kPreDashEffect, &buffThunk<&buildPreDash>, nullptr}};

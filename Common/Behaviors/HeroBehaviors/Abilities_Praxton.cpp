@@ -6,7 +6,6 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/HeroKit.h"
 #include "Common/Helpers/ContentPredicates.h"
-#include "Common/Helpers/HeroAbilities.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -30,6 +29,7 @@ using AttackStep::kAreaSpecial;
 using AttackStep::kAttackChainEnd;
 using AttackStep::kAttackPrimary;
 using AttackStep::kAttackSpecial;
+using AttackStep::stepBuilder;
 using AttackStep::ownerFacingDirection;
 using Kiv::Base::hashFnv1a;
 
@@ -151,21 +151,6 @@ void buildDashAttack(G::CAbility* ability)
     list.release(effect).tracker("Buff_PrimaryComboTracker_1", kDashTrackerSeconds).wait(0.1f).unlock();
 }
 
-template <uint32_t Step>
-void buildStepAbility(G::CAbility* ability)
-{
-    if (!ability)
-        return;
-    if (Step < 2)
-        buildSwing(ability, Step);
-    else if (Step == 2)
-        buildHeavy(ability);
-    else if (Step == 3)
-        buildFinalStrike(ability);
-    else
-        buildDashAttack(ability);
-}
-
 void buildChainAbility(G::CAbility* ability)
 {
     buildChain(ability, {kSteps[0], kSteps[1], kSteps[2], kSteps[3], kSteps[4]});
@@ -236,11 +221,11 @@ void buildSpecial(G::CAbility* ability)
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {kChain, &abilityThunk<&buildChainAbility>, nullptr},
-    {kSteps[0], &abilityThunk<&buildStepAbility<0>>, nullptr},
-    {kSteps[1], &abilityThunk<&buildStepAbility<1>>, nullptr},
-    {kSteps[2], &abilityThunk<&buildStepAbility<2>>, nullptr},
-    {kSteps[3], &abilityThunk<&buildStepAbility<3>>, nullptr},
-    {kSteps[4], &abilityThunk<&buildStepAbility<4>>, nullptr},
+    {kSteps[0], &abilityThunk<&stepBuilder<&buildSwing, 0u>>, nullptr},
+    {kSteps[1], &abilityThunk<&stepBuilder<&buildSwing, 1u>>, nullptr},
+    {kSteps[2], &abilityThunk<&buildHeavy>, nullptr},
+    {kSteps[3], &abilityThunk<&buildFinalStrike>, nullptr},
+    {kSteps[4], &abilityThunk<&buildDashAttack>, nullptr},
 };
 G::BuffDefinitionRecord gBuffs[] = {{kPreDashEffect, &buffThunk<&buildPreDash>, nullptr}};
 G::AbilityDefinitionRecord gLater[] = {
@@ -259,8 +244,7 @@ const Linker gLinker;
 
 G::ValueWord praxtonLunge(G::TimelineContext& context)
 {
-    return G::ValueWord::ofFloat(
-        HeroAbilities::dashDistance(context, dashMarkerMaximum(context.getOwnerActor()), kLungeStop));
+    return lungeValue(context, kLungeStop);
 }
 
 G::ValueWord praxtonPrimaryDamage80(G::TimelineContext& context)

@@ -6,7 +6,6 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/HeroKit.h"
 #include "Common/Helpers/ContentPredicates.h"
-#include "Common/Helpers/HeroAbilities.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
@@ -27,6 +26,7 @@ using AttackStep::kAreaSpecial;
 using AttackStep::kAttackChainEnd;
 using AttackStep::kAttackPrimary;
 using AttackStep::kAttackSpecial;
+using AttackStep::stepBuilder;
 using Kiv::Base::hashFnv1a;
 
 namespace {
@@ -159,19 +159,6 @@ void buildDashAttack(G::CAbility* ability)
     list.branch(third).tracker("Buff_PrimaryComboTracker_1", kDashTrackerSeconds).unlock();
 }
 
-template <uint32_t Step>
-void buildStepAbility(G::CAbility* ability)
-{
-    if (!ability)
-        return;
-    if (Step < 2)
-        buildSwing(ability, Step);
-    else if (Step == 2)
-        buildFinisher(ability);
-    else
-        buildDashAttack(ability);
-}
-
 void buildChainAbility(G::CAbility* ability)
 {
     buildChain(ability, {kSteps[0], kSteps[1], kSteps[2], nullptr, kSteps[3]});
@@ -218,10 +205,10 @@ void buildSpecial(G::CAbility* ability)
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {kChain, &abilityThunk<&buildChainAbility>, nullptr},
-    {kSteps[0], &abilityThunk<&buildStepAbility<0>>, nullptr},
-    {kSteps[1], &abilityThunk<&buildStepAbility<1>>, nullptr},
-    {kSteps[2], &abilityThunk<&buildStepAbility<2>>, nullptr},
-    {kSteps[3], &abilityThunk<&buildStepAbility<3>>, nullptr},
+    {kSteps[0], &abilityThunk<&stepBuilder<&buildSwing, 0u>>, nullptr},
+    {kSteps[1], &abilityThunk<&stepBuilder<&buildSwing, 1u>>, nullptr},
+    {kSteps[2], &abilityThunk<&buildFinisher>, nullptr},
+    {kSteps[3], &abilityThunk<&buildDashAttack>, nullptr},
     {kSpecial, &abilityThunk<&buildSpecial>, nullptr},
 };
 G::BuffDefinitionRecord gBuffs[] = {{kPreDashEffect, &buffThunk<&buildPreDash>, nullptr}};
@@ -237,8 +224,7 @@ const Linker gLinker;
 
 G::ValueWord yuskavarinLunge(G::TimelineContext& context)
 {
-    return G::ValueWord::ofFloat(
-        HeroAbilities::dashDistance(context, dashMarkerMaximum(context.getOwnerActor()), kLungeStop));
+    return lungeValue(context, kLungeStop);
 }
 
 void yuskavarinFrontCircle(G::BlockContextRef context, G::ActorQuery& query)

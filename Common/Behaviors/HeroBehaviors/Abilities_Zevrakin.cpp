@@ -264,13 +264,6 @@ void buildStep(G::CAbility* ability, Step step)
     }
 }
 
-template <Step S>
-void buildStepAbility(G::CAbility* ability)
-{
-    if (ability)
-        buildStep(ability, S);
-}
-
 void writeStep(G::BehaviorMemory* memory, const char* key, const char* ability)
 {
     const uint32_t value = hashFnv1a(ability);
@@ -426,10 +419,10 @@ void buildSelfProjectile(G::CShot* shot, void*)
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {kChain, &abilityThunk<&buildChain>, nullptr},
-    {kSteps[kChain1], &abilityThunk<&buildStepAbility<kChain1>>, nullptr},
-    {kSteps[kChain2], &abilityThunk<&buildStepAbility<kChain2>>, nullptr},
-    {kSteps[kChain3], &abilityThunk<&buildStepAbility<kChain3>>, nullptr},
-    {kSteps[kDashAttack], &abilityThunk<&buildStepAbility<kDashAttack>>, nullptr},
+    {kSteps[kChain1], &abilityThunk<&stepBuilder<&buildStep, kChain1>>, nullptr},
+    {kSteps[kChain2], &abilityThunk<&stepBuilder<&buildStep, kChain2>>, nullptr},
+    {kSteps[kChain3], &abilityThunk<&stepBuilder<&buildStep, kChain3>>, nullptr},
+    {kSteps[kDashAttack], &abilityThunk<&stepBuilder<&buildStep, kDashAttack>>, nullptr},
 };
 G::BuffDefinitionRecord gBuffs[] = {{kPreDashEffect, &buffThunk<&buildPreDashEffect>, nullptr}};
 G::ShotDefinitionRecord gShots[] = {{kSelfProjectile, &shotThunk<&buildSelfProjectile>, nullptr}};

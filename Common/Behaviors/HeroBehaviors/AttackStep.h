@@ -14,6 +14,7 @@
 namespace Kiv::Gameplay {
 class ActorQuery;
 class BlockContextRef;
+class CAbility;
 class CActor;
 class TimelineContext;
 struct AbilityIfParams;
@@ -110,5 +111,14 @@ Kiv::Gameplay::CActor* filterOwner(const Kiv::Gameplay::BlockContextRef& context
 // Fills a shake record from a tier (0 to 3); a clear enable flag, or a tier
 // above 3, gives tier 4: no shake.
 void fillShake(Kiv::Gameplay::LevelShakeCameraParams& record, uint32_t tier, bool enabled);
+
+// A hero file's step builder `Build(ability, Step)` as the definition builder
+// of one chain step.
+template <auto Build, auto Step>
+void stepBuilder(Kiv::Gameplay::CAbility* ability)
+{
+    if (ability)
+        Build(ability, Step);
+}
 
 } // namespace Kiv::Solvane::AttackStep

@@ -173,7 +173,7 @@ StepList& StepList::clearSelection() { return element(kClearSelection, nullptr);
 
 StepList& StepList::release(uint32_t effectId)
 {
-    AttachPfxRecord record{effectId, 0};
+    G::AttachPfxParams record{effectId, 0};
     return element(kAttachPfx, &record);
 }
 
@@ -211,7 +211,7 @@ StepList& StepList::freeze(float seconds)
 
 StepList& StepList::pausePfx(float seconds, uint32_t effectId)
 {
-    PausePfxRecord record{seconds, effectId, 0};
+    G::PausePfxParams record{seconds, effectId, 0};
     return element(kPausePfx, &record);
 }
 
@@ -310,6 +310,12 @@ bool carries(const G::CActor* actor, uint32_t buffHash)
 }
 
 float dashMarkerMaximum(const G::CActor* hero) { return carries(hero, kDashMarker) ? 2.5f : 1.5f; }
+
+G::ValueWord lungeValue(G::TimelineContext& context, float stop)
+{
+    return G::ValueWord::ofFloat(
+        HeroAbilities::dashDistance(context, dashMarkerMaximum(context.getOwnerActor()), stop));
+}
 
 // ---- chain and confirmation ---------------------------------------------
 

@@ -28,17 +28,6 @@ struct PfxParams;
 
 namespace Kiv::Solvane::HeroKit {
 
-// The records of the effect elements the engine's presentation gives.
-struct AttachPfxRecord {
-    uint32_t mEffectId;
-    uint8_t mbAttach;
-};
-struct PausePfxRecord {
-    float mDuration;
-    uint32_t mEffectId;
-    uint32_t mArgument;
-};
-
 using ValueFn = Kiv::Gameplay::ValueWord (*)(Kiv::Gameplay::TimelineContext& context);
 using FilterFn = void (*)(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 using KnockbackFn = void (*)(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CActor* target,
@@ -141,6 +130,8 @@ float filterAttribute(Kiv::Gameplay::BlockContextRef context, uint32_t attribute
 // The lunge: `lungeDistance` with the maximum by "Buff_DashMarker" (2.5
 // with it, 1.5 without) and the stop factor.
 float dashMarkerMaximum(const Kiv::Gameplay::CActor* hero);
+// The owner's lunge distance with that maximum and `stop`, as a timeline value.
+Kiv::Gameplay::ValueWord lungeValue(Kiv::Gameplay::TimelineContext& context, float stop);
 bool carries(const Kiv::Gameplay::CActor* actor, uint32_t buffHash);
 
 // The chain ability: primary start condition, the steps in its memory
