@@ -48,6 +48,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/SceneTeardown.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/TimeHooks.h"
 
@@ -210,13 +211,7 @@ struct PerkScene {
     }
     ~PerkScene()
     {
-        unregisterPipelines();
-        clearBuildingBlockFactories();
-        clearTimelineElementFactories();
-        LevelLogicBlockRegistry::clear();
-        ShotBlockRegistry::clear();
-        clearBuffDefinitions();
-        removeTestAttributeSchema();
+        clearSceneDefinitions();
     }
 
     CActor* spawn(const char* name, const Kiv::Math::Vector3& at, uint8_t team)

@@ -46,6 +46,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/SceneTeardown.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/TimeHooks.h"
 
@@ -198,13 +199,7 @@ struct StatusScene {
     }
     ~StatusScene()
     {
-        unregisterPipelines();
-        clearBuildingBlockFactories();
-        clearTimelineElementFactories();
-        LevelLogicBlockRegistry::clear();
-        ShotBlockRegistry::clear();
-        clearBuffDefinitions();
-        removeTestAttributeSchema();
+        clearSceneDefinitions();
     }
 
     CActor* spawn(const char* name, const Kiv::Math::Vector3& at, uint8_t team)
