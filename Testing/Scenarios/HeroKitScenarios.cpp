@@ -57,6 +57,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/SceneTeardown.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TimeHooks.h"
@@ -293,13 +294,7 @@ struct KitScene {
     }
     ~KitScene()
     {
-        unregisterPipelines();
-        clearBuildingBlockFactories();
-        clearTimelineElementFactories();
-        LevelLogicBlockRegistry::clear();
-        ShotBlockRegistry::clear();
-        clearBuffDefinitions();
-        removeTestAttributeSchema();
+        clearSceneDefinitions();
     }
 
     bool ready(ScenarioTrace& trace)

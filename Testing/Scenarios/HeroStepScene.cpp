@@ -55,6 +55,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/SceneTeardown.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/TimeHooks.h"
 #include <cstdlib>
@@ -378,13 +379,7 @@ Scene::~Scene()
         hookAutoMove(true);
         NavigationManager::destroy();
     }
-    unregisterPipelines();
-    clearBuildingBlockFactories();
-    clearTimelineElementFactories();
-    LevelLogicBlockRegistry::clear();
-    ShotBlockRegistry::clear();
-    clearBuffDefinitions();
-    removeTestAttributeSchema();
+    clearSceneDefinitions();
 }
 
 std::string Scene::buffsOf(CActor* actor) const

@@ -22,6 +22,7 @@
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/PropFixtures.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoomReplay.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
 
@@ -211,23 +212,7 @@ void replayHeroTransitions(ScenarioTrace& trace, const std::string& recorded)
 {
     {
         TransitionRoom room(trace, false);
-        becomeReplayClient();
-        if (room.ready) {
-            ActorHelpers::setLocalPlayerActor(room.cast.find("Kettlejaw"), 0, 0);
-            room.traceLog(trace);
-            room.frames(trace, 1);
-            trace.line("client world");
-            RecordingConnection own;
-            traceReceivedPackets(trace, own);
-            own.feed(trace, recorded, [&]() {
-                ActionQueue::flush();
-                room.world.frame(0.0f);
-                room.cast.listChanges();
-            });
-            ActionQueue::flush();
-            room.traceLog(trace);
-            trace.line("own connection received %zu packets", own.count());
-        }
+        replayIntoRoom(trace, room, recorded);
     }
     PacketRouter::instance().unregisterAll();
     trace.line("end");

@@ -48,6 +48,8 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/SceneFighter.h"
+#include "Testing/Scenarios/SceneTeardown.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/TimeHooks.h"
 
@@ -210,27 +212,12 @@ struct PerkScene {
     }
     ~PerkScene()
     {
-        unregisterPipelines();
-        clearBuildingBlockFactories();
-        clearTimelineElementFactories();
-        LevelLogicBlockRegistry::clear();
-        ShotBlockRegistry::clear();
-        clearBuffDefinitions();
-        removeTestAttributeSchema();
+        clearSceneDefinitions();
     }
 
     CActor* spawn(const char* name, const Kiv::Math::Vector3& at, uint8_t team)
     {
-        CActor* actor = scene.spawnStandard(name, at);
-        if (!actor)
-            return nullptr;
-        actor->mTeam = team;
-        changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
-        if (!findChild<CAttributeSet>(actor))
-            createComponent(actor, CAttributeSet::sTypeIndex);
-        if (auto* attributes = findChild<CAttributeSet>(actor))
-            attributes->initFromSchema("Perks");
-        return actor;
+        return spawnSceneFighter(scene, name, at, team, "Perks");
     }
     void traceHero(ScenarioTrace& trace) const
     {

@@ -19,6 +19,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoomReplay.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
 
@@ -204,23 +205,7 @@ void replayShimmering(ScenarioTrace& trace, const std::string& recorded)
 {
     {
         ShimmerRoom room(trace, false);
-        becomeReplayClient();
-        if (room.ready) {
-            ActorHelpers::setLocalPlayerActor(room.cast.find("Kettlejaw"), 0, 0);
-            room.traceLog(trace);
-            room.frames(trace, 1);
-            trace.line("client world");
-            RecordingConnection own;
-            traceReceivedPackets(trace, own);
-            own.feed(trace, recorded, [&]() {
-                ActionQueue::flush();
-                room.world.frame(0.0f);
-                room.cast.listChanges();
-            });
-            ActionQueue::flush();
-            room.traceLog(trace);
-            trace.line("own connection received %zu packets", own.count());
-        }
+        replayIntoRoom(trace, room, recorded);
     }
     PacketRouter::instance().unregisterAll();
     trace.line("end");

@@ -1,0 +1,23 @@
+#include "Testing/Scenarios/SceneTeardown.h"
+
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/DamagePipeline.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
+
+namespace Kiv::Testing {
+
+void clearSceneDefinitions()
+{
+    using namespace Kiv::Gameplay;
+    unregisterPipelines();
+    clearBuildingBlockFactories();
+    clearTimelineElementFactories();
+    LevelLogicBlockRegistry::clear();
+    ShotBlockRegistry::clear();
+    clearBuffDefinitions();
+    removeTestAttributeSchema();
+}
+
+} // namespace Kiv::Testing

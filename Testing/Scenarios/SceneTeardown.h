@@ -1,0 +1,10 @@
+#pragma once
+// What a headless combat scene leaves behind, cleared in one go: the damage
+// and heal pipelines, the block and timeline factories, the level-logic and
+// shot block registries, the buff definitions and the test attribute schema.
+
+namespace Kiv::Testing {
+
+void clearSceneDefinitions();
+
+} // namespace Kiv::Testing
