@@ -431,4 +431,49 @@ constexpr uint32_t kCurrency = 4; // DesignEnum75
 constexpr uint32_t kAmount = 8; // i32
 } // namespace PermanentUpgradeLevelLayout
 
+// A hand-made room: its encounter variants, hazard sets and level logics.
+namespace RoomLayout {
+constexpr uint32_t kName = 0;             // text
+constexpr uint32_t kCompletionLabel = 16; // text
+constexpr uint32_t kVariants = 32;        // list of Encounter
+constexpr uint32_t kHazardSets = 56;      // list of references to HazardSet
+constexpr uint32_t kLevelLogics = 64;     // list of references (definition names)
+constexpr uint32_t kSize = 72;
+} // namespace RoomLayout
+
+namespace EncounterLayout {
+constexpr uint32_t kWaveSets = 0; // list of references to EncounterWave
+constexpr uint32_t kSize = 8;
+} // namespace EncounterLayout
+
+namespace EncounterWaveLayout {
+constexpr uint32_t kRequirement = 0; // i32: wave logics that must have finished
+constexpr uint32_t kStartDelay = 4;  // f32 seconds
+constexpr uint32_t kStepPause = 8;   // f32 seconds
+constexpr uint32_t kWaves = 16;      // list of references to SpawnGroup
+constexpr uint32_t kSize = 24;
+} // namespace EncounterWaveLayout
+
+namespace SpawnGroupLayout {
+constexpr uint32_t kStepCount = 0;     // i32, the first of the group's counts
+constexpr uint32_t kArchetype = 16;    // text
+constexpr uint32_t kScatterRadius = 28; // f32
+constexpr uint32_t kSpawnPoints = 40;  // list of references (locator names)
+constexpr uint32_t kSize = 48;
+} // namespace SpawnGroupLayout
+
+// A hazard set: two null-terminated lists of hazards.
+namespace HazardSetLayout {
+constexpr uint32_t kSize = 16;
+constexpr uint32_t kPrimary = 0;
+constexpr uint32_t kSecondary = 8;
+} // namespace HazardSetLayout
+
+// One hazard: the actor to spawn and the locator it stands at.
+namespace HazardLayout {
+constexpr uint32_t kSize = 16;
+constexpr uint32_t kArchetype = 0; // text
+constexpr uint32_t kLocator = 8;   // text
+} // namespace HazardLayout
+
 } // namespace Kiv::Solvane

@@ -3,6 +3,7 @@
 // the wave logics it starts, the shuffled spawn steps of a wave logic, the
 // requirement between wave sets, the deaths a wave logic counts and the
 // room's completion.
+#include "Common/DesignData/ArenaRecords.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicCallbacks.h"
@@ -245,8 +246,8 @@ TEST(RoomData, ViewsReadTheRoomRecords)
     EXPECT_EQ(wave.readI32(SpawnGroupLayout::kStepCount), 2);
     EXPECT_STREQ(wave.readText(SpawnGroupLayout::kArchetype), "Enemy_Test");
     EXPECT_FLOAT_EQ(wave.readF32(SpawnGroupLayout::kScatterRadius), 1.5f);
-    EXPECT_STREQ(RoomData::referenceName(wave, SpawnGroupLayout::kSpawnPoints, 1), "B");
-    EXPECT_EQ(RoomData::referenceName(wave, SpawnGroupLayout::kSpawnPoints, 2), nullptr);
+    EXPECT_STREQ(ArenaRecords::referenceName(wave, SpawnGroupLayout::kSpawnPoints, 1), "B");
+    EXPECT_EQ(ArenaRecords::referenceName(wave, SpawnGroupLayout::kSpawnPoints, 2), nullptr);
 
     // Another room of the sequence names no record.
     GameStatics::chapterPlan().mRoomSequence = {Kiv::Base::hashFnv1a("Room_Missing")};

@@ -4,6 +4,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_EncounterBuilder.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterSteps.h"
 #include "Common/Behaviors/ValueConditions.h"
+#include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/RoomQueries.h"
@@ -15,7 +16,6 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
 #include <array>
-#include <cstring>
 #include <span>
 
 namespace Kiv::Solvane {
@@ -28,25 +28,17 @@ namespace RoomData {
 
 namespace {
 
-DesignRecord findOfType(uint32_t id, const Kiv::RTTI::TypeInfo& expected)
-{
-    const G::DefinitionPools* pools = G::getDefinitionPools();
-    const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* data = pools && id ? pools->find(0, id, &type) : nullptr;
-    return DesignRecord::ofType(data, type, expected);
-}
-
-DesignRecord referenced(const DesignRecord& record, uint32_t offset, int32_t index, const Kiv::RTTI::TypeInfo& type)
+DesignRecord referenced(const DesignRecord& record, uint32_t offset, int32_t index, const Kiv::RTTI::StructType& type)
 {
     if (index < 0)
         return {};
-    const char* name = referenceName(record, offset, static_cast<uint32_t>(index));
-    return name ? findOfType(Kiv::Base::hashFnv1a(name), type) : DesignRecord();
+    const char* name = ArenaRecords::referenceName(record, offset, static_cast<uint32_t>(index));
+    return name ? ArenaRecords::findNamed(name, type) : DesignRecord();
 }
 
 } // namespace
 
-DesignRecord roomById(uint32_t id) { return findOfType(id, DesignTypes::gRoom.value); }
+DesignRecord roomById(uint32_t id) { return ArenaRecords::find(id, DesignTypes::gRoom); }
 
 DesignRecord currentRoom() { return roomById(static_cast<uint32_t>(RoomQueries::currentSequenceElement())); }
 
@@ -56,33 +48,21 @@ DesignRecord variant(const DesignRecord& room, int32_t index)
 {
     if (index < 0)
         return {};
-    const void* at = room.listAt(RoomLayout::kVariants, static_cast<uint32_t>(index));
-    return at ? DesignRecord(at, EncounterLayout::kSize) : DesignRecord();
+    return ArenaRecords::element(room, RoomLayout::kVariants, static_cast<uint32_t>(index), EncounterLayout::kSize);
 }
 
 uint32_t waveSetCount(const DesignRecord& encounter) { return encounter.listCount(EncounterLayout::kWaveSets); }
 
 DesignRecord waveSet(const DesignRecord& encounter, int32_t index)
 {
-    return referenced(encounter, EncounterLayout::kWaveSets, index, DesignTypes::gEncounterWave.value);
+    return referenced(encounter, EncounterLayout::kWaveSets, index, DesignTypes::gEncounterWave);
 }
 
 uint32_t waveCount(const DesignRecord& set) { return set.listCount(EncounterWaveLayout::kWaves); }
 
 DesignRecord wave(const DesignRecord& set, int32_t index)
 {
-    return referenced(set, EncounterWaveLayout::kWaves, index, DesignTypes::gSpawnGroup.value);
-}
-
-const char* referenceName(const DesignRecord& record, uint32_t offset, uint32_t index)
-{
-    const void* entry = record.listAt(offset, index);
-    if (!entry)
-        return nullptr;
-    // A reference is a record whose first field is the referenced name.
-    const char* name = nullptr;
-    std::memcpy(&name, entry, sizeof name);
-    return name;
+    return referenced(set, EncounterWaveLayout::kWaves, index, DesignTypes::gSpawnGroup);
 }
 
 } // namespace RoomData
@@ -150,7 +130,7 @@ void build(G::CLevelLogic* logic)
     append(start, levelName(kRogueVar_EncounterLabel, nameHash));
     append(start, ifThen(compareLevel(kRogueVar_SkipEncounter, kEqual, 1), {raise(LogicEvent_ForceRoomEnd, true)}));
     for (uint32_t i = 0; i < room.listCount(RoomLayout::kLevelLogics); ++i)
-        append(start, instantiate(textHash(RoomData::referenceName(room, RoomLayout::kLevelLogics, i)), {}));
+        append(start, instantiate(textHash(ArenaRecords::referenceName(room, RoomLayout::kLevelLogics, i)), {}));
     if (failed) {
         append(start, destroyThis());
         return;

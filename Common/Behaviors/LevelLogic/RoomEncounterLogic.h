@@ -21,36 +21,6 @@ class CLevelLogic;
 
 namespace Kiv::Solvane {
 
-namespace RoomLayout {
-constexpr uint32_t kName = 0;             // text
-constexpr uint32_t kCompletionLabel = 16; // text
-constexpr uint32_t kVariants = 32;        // list of Encounter
-constexpr uint32_t kHazardSets = 56;      // list of references to HazardSet
-constexpr uint32_t kLevelLogics = 64;     // list of references (definition names)
-constexpr uint32_t kSize = 72;
-} // namespace RoomLayout
-
-namespace EncounterLayout {
-constexpr uint32_t kWaveSets = 0; // list of references to EncounterWave
-constexpr uint32_t kSize = 8;
-} // namespace EncounterLayout
-
-namespace EncounterWaveLayout {
-constexpr uint32_t kRequirement = 0; // i32: wave logics that must have finished
-constexpr uint32_t kStartDelay = 4;  // f32 seconds
-constexpr uint32_t kStepPause = 8;   // f32 seconds
-constexpr uint32_t kWaves = 16;      // list of references to SpawnGroup
-constexpr uint32_t kSize = 24;
-} // namespace EncounterWaveLayout
-
-namespace SpawnGroupLayout {
-constexpr uint32_t kStepCount = 0;     // i32, the first of the group's counts
-constexpr uint32_t kArchetype = 16;    // text
-constexpr uint32_t kScatterRadius = 28; // f32
-constexpr uint32_t kSpawnPoints = 40;  // list of references (locator names)
-constexpr uint32_t kSize = 48;
-} // namespace SpawnGroupLayout
-
 namespace RoomEncounterIds {
 // Variables of the encounter logic (scope 0); the two indices are copied
 // into every wave logic it starts.
@@ -98,8 +68,6 @@ uint32_t waveSetCount(const DesignRecord& encounter);
 DesignRecord waveSet(const DesignRecord& encounter, int32_t index);
 uint32_t waveCount(const DesignRecord& waveSet);
 DesignRecord wave(const DesignRecord& waveSet, int32_t index);
-// The name a reference list's element carries; null past the list.
-const char* referenceName(const DesignRecord& record, uint32_t offset, uint32_t index);
 } // namespace RoomData
 
 namespace RoomEncounter {

@@ -2,6 +2,7 @@
 
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/RoomQueries.h"
@@ -54,7 +55,7 @@ void spawnList(G::LevelLogicCallback* node, const DesignRecord& set, uint32_t li
 // or its sets are missing.
 DesignRecord chooseSet()
 {
-    const DesignRecord room = currentRoom();
+    const DesignRecord room = RoomData::currentRoom();
     const uint32_t count = room.listCount(RoomLayout::kHazardSets);
     if (count == 0) {
         Kiv::Base::logMessage(Kiv::Base::kLogWarning, kUnit, __LINE__,
@@ -82,11 +83,6 @@ struct UnitLinker {
 UnitLinker gLinker;
 
 } // namespace
-
-DesignRecord currentRoom()
-{
-    return ArenaRecords::find(static_cast<uint32_t>(RoomQueries::currentSequenceElement()), DesignTypes::gRoom);
-}
 
 void buildHazardLogic(G::CLevelLogic* logic)
 {

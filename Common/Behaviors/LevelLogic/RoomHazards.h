@@ -14,26 +14,6 @@ class CLevelLogic;
 
 namespace Kiv::Solvane {
 
-// A hazard set: two null-terminated lists of hazards.
-namespace HazardSetLayout {
-constexpr uint32_t kSize = 16;
-constexpr uint32_t kPrimary = 0;
-constexpr uint32_t kSecondary = 8;
-} // namespace HazardSetLayout
-
-// One hazard: the actor to spawn and the locator it stands at.
-namespace HazardLayout {
-constexpr uint32_t kSize = 16;
-constexpr uint32_t kArchetype = 0; // text
-constexpr uint32_t kLocator = 8;   // text
-} // namespace HazardLayout
-
-// The room's eighth field: references to its hazard sets.
-namespace RoomLayout {
-constexpr uint32_t kSize = 72;
-constexpr uint32_t kHazardSets = 56;
-} // namespace RoomLayout
-
 namespace RoomHazards {
 
 // Kind words of the spawned hazards: the primary list, then the secondary.
@@ -51,9 +31,6 @@ constexpr uint32_t kEndEvents[] = {
 
 constexpr const char* kTrackedSet = "roomHazard";
 constexpr float kSnapRadius = 0.1f;
-
-// The current room's design record; empty without one.
-DesignRecord currentRoom();
 
 void buildHazardLogic(Kiv::Gameplay::CLevelLogic* logic);
 
