@@ -84,7 +84,6 @@ constexpr uint32_t kLB_QueueRewards = 0xc321bb15;
 constexpr uint32_t kLB_DisplayQueuedRewards = 0xd672a0f5;
 constexpr uint32_t kLB_Announcement = 0x41ee3583;
 constexpr uint32_t kLB_QueueAbility = 0x375c17cf;
-constexpr uint32_t kLB_If = 0x79522bab;
 
 constexpr uint32_t kRewardPickupLocatorlessArchetype = 0x6d6c42c9;
 constexpr uint32_t kBossPizzaLocator = 0xd5c5661b;
@@ -198,31 +197,9 @@ struct Steps {
     }
 };
 
-struct OwnSteps {
-    G::BuildingBlockList mList;
-    OwnSteps& operator<<(G::LevelLogicBlock* block)
-    {
-        if (block)
-            mList.append(block);
-        return *this;
-    }
-    G::BuildingBlockList take() { return static_cast<G::BuildingBlockList&&>(mList); }
-};
-
-G::LevelLogicBlock* ifElse(G::BlockCondition* condition, G::BuildingBlockList&& then, G::BuildingBlockList&& otherwise)
-{
-    if (!condition)
-        return nullptr;
-    G::IfParams params;
-    params.mpCondition = condition;
-    params.mThen = static_cast<G::BuildingBlockList&&>(then);
-    params.mElse = static_cast<G::BuildingBlockList&&>(otherwise);
-    return create(kLB_If, "LB_If", &params);
-}
-
 G::LevelLogicBlock* ifOnly(G::BlockCondition* condition, G::BuildingBlockList&& then)
 {
-    return ifElse(condition, static_cast<G::BuildingBlockList&&>(then), G::BuildingBlockList{});
+    return ifThenElse(condition, static_cast<G::BuildingBlockList&&>(then), G::BuildingBlockList{});
 }
 
 G::LevelLogicBlock* applyBuff(const char* name)
@@ -238,13 +215,6 @@ G::LevelLogicBlock* cancelBuff(const char* name)
     params.mBuff = Kiv::Base::hashFnv1a(name);
     params.mMode = 1;
     return create(kLB_CancelBuff, "LB_CancelBuff", &params);
-}
-
-G::LevelLogicBlock* buffEvent(uint32_t event)
-{
-    G::CustomBuffEventParams params;
-    params.mEvent = event;
-    return create(G::LB_CustomBuffEvent::kHash, "LB_CustomBuffEvent", &params);
 }
 
 G::LevelLogicBlock* track(uint32_t group)
@@ -312,7 +282,7 @@ G::TypedValue32 locatorOf(G::ValueWord (*function)())
     return value;
 }
 
-void appendRewardPickup(OwnSteps& steps)
+void appendRewardPickup(StepList& steps)
 {
     steps << spawnAt("*GenericRewardPickup*", kRewardPickupLocatorlessArchetype, locatorOf(&rewardLocator), true)
           << applyBuff("Buff_Rogue_Rewards_Actor") << applyBuff("Buff_Rogue_Rewards_All_Effect")
@@ -321,11 +291,11 @@ void appendRewardPickup(OwnSteps& steps)
 
 G::LevelLogicBlock* pizzaDrop(uint32_t locator)
 {
-    OwnSteps drop;
+    StepList drop;
     drop << spawnAt("*Boss_PizzaPartyDropper*", kPizzaSpawnValue, fixedLocator(locator), false);
-    OwnSteps notStolen;
-    notStolen << ifElse(when<&stolenSlicesFlag>(), G::BuildingBlockList{}, drop.take());
-    return ifElse(when<&isRooftopsModeFlag>(), G::BuildingBlockList{}, notStolen.take());
+    StepList notStolen;
+    notStolen << ifThenElse(when<&stolenSlicesFlag>(), G::BuildingBlockList{}, drop.take());
+    return ifThenElse(when<&isRooftopsModeFlag>(), G::BuildingBlockList{}, notStolen.take());
 }
 
 G::LevelLogicBlock* queueRewards(QueueRewardsParams::Ids artifacts, QueueRewardsParams::Amounts currencies,
@@ -410,7 +380,7 @@ G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
 void buildOpening(G::CLevelLogic* logic)
 {
     auto* start = G::createCallback<G::LevelLogicCallback_Start>(logic);
-    OwnSteps roomVars;
+    StepList roomVars;
     roomVars << instantiate("Rogue_SetValidRoomVars");
     append(start, ifOnly(compareLevelInt(kRogueVar_PlayerSpawnLocator, kCompareEqual, 0), roomVars.take()));
     append(start, delay(0.1f));
@@ -425,17 +395,17 @@ void buildClear(G::CLevelLogic* logic)
     const std::pair<int32_t, uint32_t> lines[] = {
         {3, kLineClearedChallenge3}, {1, kLineClearedChallenge}, {2, kLineClearedChallenge}};
     for (const auto& [challenge, line] : lines) {
-        OwnSteps play;
+        StepList play;
         play << response(line);
         append(request, ifOnly(compareLevelInt(kRogueVar_CurrentRoomChallenge, kCompareEqual, challenge), play.take()));
     }
     // T3: the encounter has ended.
     auto* complete = on(logic, EncounterIds::RogueEvent_OnEncounterComplete);
-    OwnSteps end;
+    StepList end;
     end << selectFiltered(&ActorQueryPresets::roomEncounterActors)
         << buffEvent(EncounterIds::LevelLogic_RoomEncounter_End) << clearSelection()
         << raise(RogueEvent_OnRoomClearRequest, true);
-    append(complete, ifElse(compareLevelInt(kRogueVar_DebugEndlessArena, kCompareEqual, 1), G::BuildingBlockList{},
+    append(complete, ifThenElse(compareLevelInt(kRogueVar_DebugEndlessArena, kCompareEqual, 1), G::BuildingBlockList{},
                             end.take()));
     // T4: an encounter logic has ended.
     append(on(logic, RogueEvent_OnEncounterLogicEnded), raise(RogueEvent_OnRoomClearRequest, true));
@@ -447,47 +417,47 @@ void buildCleared(G::CLevelLogic* logic)
     auto* cleared = on(logic, RoomEvents::RogueEvent_OnRoomClearComplete);
     Steps steps{cleared->mBlocks};
     {
-        OwnSteps local;
+        StepList local;
         local << selectFiltered(&ActorQueryPresets::localPlayerZero);
-        OwnSteps everyone;
+        StepList everyone;
         everyone << selectFiltered(&ActorQueryPresets::allHeroes);
-        OwnSteps shop;
+        StepList shop;
         shop << instantiate("Break_Room_Shop") << delay(1.0f)
-             << ifElse(when<&isLocalSessionFlag>(), local.take(), everyone.take()) << announce("ZoneEntry_BreakRoom")
+             << ifThenElse(when<&isLocalSessionFlag>(), local.take(), everyone.take()) << announce("ZoneEntry_BreakRoom")
              << clearSelection() << response(kLineBreakRoom1) << response(kLineBreakRoom2);
         steps << ifOnly(when<&currentTypeIs<4>>(), shop.take());
     }
     {
-        OwnSteps noneStanding;
+        StepList noneStanding;
         noneStanding << resetRoomRewards();
-        OwnSteps boss;
+        StepList boss;
         boss << selectFiltered(&ActorQueryPresets::livingHeroes)
-             << ifElse(selectionNotEmpty(), G::BuildingBlockList{}, noneStanding.take());
-        OwnSteps other;
+             << ifThenElse(selectionNotEmpty(), G::BuildingBlockList{}, noneStanding.take());
+        StepList other;
         other << resetRoomRewards();
-        steps << ifElse(when<&currentTypeIs<6>>(), boss.take(), other.take());
+        steps << ifThenElse(when<&currentTypeIs<6>>(), boss.take(), other.take());
     }
     steps << selectFiltered(&ActorQueryPresets::livingHeroes) << applyBuff("Buff_Invulnerability") << clearSelection();
     {
-        OwnSteps revive;
+        StepList revive;
         revive << respawnAtSpawnLocator() << applyBuff("Buff_PainIsJustWeaknessLeavingTheBody_AndHealthToo")
                << applyBuff("Buff_Invulnerability") << clearSelection() << delay(2.0f);
         steps << selectFiltered(&ActorQueryPresets::deadHeroes) << ifOnly(selectionNotEmpty(), revive.take());
     }
     {
-        OwnSteps win;
+        StepList win;
         win << silentTrace("LB_Trace granting currency STAT_HARDMODEWINS_THISRUN.")
             << selectFiltered(&ActorQueryPresets::livingHeroes) << incHardModeWins() << clearSelection();
         steps << ifOnly(when<&isChallengeActive>(), win.take());
     }
     {
-        OwnSteps skip;
+        StepList skip;
         skip << delay(1.0f) << raise(RogueEvent_OnRoomRewardsDone, false) << breakFromList();
         steps << ifOnly(when<&skipRewardsFlag>(), skip.take());
     }
     steps << instantiate("RewardLogic");
     {
-        OwnSteps hooks;
+        StepList hooks;
         hooks << callback([](G::LevelLogicRunContext&) -> uint32_t {
             ChapterEvents::publishFlowEvent(0, 0);
             return 1;
@@ -495,16 +465,16 @@ void buildCleared(G::CLevelLogic* logic)
         steps << ifOnly(when<&isStreetsOrJunkyard>(), hooks.take());
     }
     {
-        OwnSteps entry;
+        StepList entry;
         appendRewardPickup(entry);
-        OwnSteps direct;
+        StepList direct;
         direct << callback(&assignRewardRecipients) << applyBuff("Buff_GenericRewardPickup_Trigger_Payload");
-        OwnSteps pickup;
+        StepList pickup;
         appendRewardPickup(pickup);
-        OwnSteps other;
+        StepList other;
         other << delay(2.0f) << selectFiltered(&ActorQueryPresets::allHeroes)
-              << ifElse(selectionNotEmpty(), direct.take(), pickup.take()) << clearSelection();
-        steps << ifElse(when<&currentTypeIs<2>>(), entry.take(), other.take());
+              << ifThenElse(selectionNotEmpty(), direct.take(), pickup.take()) << clearSelection();
+        steps << ifThenElse(when<&currentTypeIs<2>>(), entry.take(), other.take());
     }
     steps << raise(RogueEvent_OnRoomRewardsSpawned, true);
 }
@@ -513,7 +483,7 @@ void buildRewards(G::CLevelLogic* logic)
 {
     // T6: the reward was taken.
     auto* collected = on(logic, RogueEvent_OnRoomRewardCollected);
-    OwnSteps again;
+    StepList again;
     again << resetRoomRewards() << selectTracked(kGroupRewardsActor) << destroySelected() << clearSelection()
           << delay(1.0f) << instantiate("RewardLogic")
           << spawnAt("*GenericRewardPickup*", kRewardPickupLocatorlessArchetype, locatorOf(&rewardLocator), true)
@@ -527,7 +497,7 @@ void buildRewards(G::CLevelLogic* logic)
                          << instantiate("OnBeforeEnableExits");
     // T8: the boss is beaten.
     auto* boss = on(logic, RogueEvent_OnBossDefeated);
-    OwnSteps bossRewards;
+    StepList bossRewards;
     bossRewards << selectFiltered(&ActorQueryPresets::allHeroes) << applyBuff("Buff_BossStatRewards")
                 << buffEvent(RogueEvent_OnBossDefeated)
                 << queueRewards(&bossArtifactRewards, &bossCurrencyRewards, &bossExtraRewards) << displayRewards()
@@ -535,7 +505,7 @@ void buildRewards(G::CLevelLogic* logic)
     append(boss, ifOnly(when<&currentTypeIs<6>>(), bossRewards.take()));
     // T9: the mini-boss is beaten.
     auto* miniboss = on(logic, RogueEvent_OnMinibossDefeated);
-    OwnSteps minibossRewards;
+    StepList minibossRewards;
     minibossRewards << selectFiltered(&ActorQueryPresets::livingHeroes)
                     << queueRewards(&minibossArtifactRewards, &minibossCurrencyRewards, &minibossExtraRewards)
                     << displayRewards() << buffEvent(RogueBuffEvent_OnMinibossRewards) << clearSelection()
@@ -543,10 +513,10 @@ void buildRewards(G::CLevelLogic* logic)
     append(miniboss, ifOnly(when<&currentTypeIs<5>>(), minibossRewards.take()));
 }
 
-void appendPortalLists(OwnSteps& steps, G::ValueWord (*destination)())
+void appendPortalLists(StepList& steps, G::ValueWord (*destination)())
 {
     steps << behaviorList(buildExitPortals(1, destination));
-    OwnSteps second;
+    StepList second;
     second << behaviorList(buildExitPortals(0, destination));
     steps << ifOnly(when<&hasSecondaryPortal>(), second.take());
 }
@@ -558,32 +528,32 @@ void buildExits(G::CLevelLogic* logic)
     Steps steps{exits->mBlocks};
     steps << delay(1.0f) << setLevelInt(kRogueVar_PortalChallengeActivated, 0);
     {
-        OwnSteps stop;
+        StepList stop;
         stop << breakFromList();
         steps << ifOnly(when<&currentTypeIs<4>>(), stop.take());
     }
-    OwnSteps ending;
+    StepList ending;
     ending << delay(2.0f) << raise(RogueEvent_OnChapterEndSequence, true);
-    OwnSteps finalChapter;
+    StepList finalChapter;
     finalChapter << selectTracked(BossEvents::kMorthaneGroup)
-                 << ifElse(selectionNotEmpty(), G::BuildingBlockList{}, ending.take());
-    OwnSteps lastPortals;
+                 << ifThenElse(selectionNotEmpty(), G::BuildingBlockList{}, ending.take());
+    StepList lastPortals;
     appendPortalLists(lastPortals, &currentEntryHash);
-    OwnSteps last;
-    last << ifElse(compareLevelInt(RogueVar_CurrentChapter, kCompareEqual, 5), finalChapter.take(), lastPortals.take());
-    OwnSteps next;
+    StepList last;
+    last << ifThenElse(compareLevelInt(RogueVar_CurrentChapter, kCompareEqual, 5), finalChapter.take(), lastPortals.take());
+    StepList next;
     appendPortalLists(next, &nextEntryHash);
     {
-        OwnSteps line;
+        StepList line;
         line << response(kLineNextBreakRoom);
         next << ifOnly(when<&nextTypeIs<4>>(), line.take());
-        OwnSteps docks;
+        StepList docks;
         docks << response(kLineNextBossDocks);
-        OwnSteps boss;
+        StepList boss;
         boss << ifOnly(when<&isDocksMode>(), docks.take());
         next << ifOnly(when<&nextTypeIs<6>>(), boss.take());
     }
-    steps << ifElse(when<&isLastRoom>(), last.take(), next.take());
+    steps << ifThenElse(when<&isLastRoom>(), last.take(), next.take());
     steps << delay(0.8f) << setLevelInt(kRogueVar_ExitPortalsReady, 1);
 }
 
@@ -591,14 +561,14 @@ void buildChapterEnd(G::CLevelLogic* logic)
 {
     // T11: the mentor's farewell, or the finale at once.
     auto* sequence = on(logic, RogueEvent_OnChapterEndSequence);
-    OwnSteps mentor;
+    StepList mentor;
     mentor << spawnAt("*Ostravel*", kPizzaSpawnValue, fixedLocator(kOstravelLocator), true)
            << applyBuff("Buff_EveryoneLookAtMe") << applyBuff("Ostravel_Narrative_Portal")
            << applyBuff("Buff_HidePlaque") << queueAbility("Ostravel_IdleAnim") << track(kGroupOstravel)
            << clearSelection() << response(kLineOstravelGreeting, RogueEvent_OnOstravelGreetingDone, &raiseGreetingDone);
-    OwnSteps finale;
+    StepList finale;
     finale << raise(RogueEvent_OnChapterFinale, true);
-    append(sequence, ifElse(when<&fewerThanNineVictories>(), mentor.take(), finale.take()));
+    append(sequence, ifThenElse(when<&fewerThanNineVictories>(), mentor.take(), finale.take()));
     // T12: the mentor leaves.
     auto* greeting = on(logic, RogueEvent_OnOstravelGreetingDone);
     Steps{greeting->mBlocks} << delay(5.3f) << selectTracked(kGroupOstravel, 0) << cancelBuff("Buff_EveryoneLookAtMe")
@@ -626,7 +596,7 @@ void buildTransitions(G::CLevelLogic* logic)
 {
     // T15: a hero took an exit; a room is left once.
     auto* out = on(logic, RogueEvent_OnRoomTransitionOutRequest);
-    OwnSteps once;
+    StepList once;
     once << breakFromList();
     Steps{out->mBlocks} << ifOnly(compareLevelInt(kRogueVar_TransitionOutRequested, kCompareEqual, 1), once.take())
                         << setLevelInt(kRogueVar_TransitionOutRequested, 1) << callback(&advanceRoomIndex)
@@ -647,7 +617,7 @@ void buildEncounterStart(G::CLevelLogic* logic)
     Steps steps{entered->mBlocks};
     steps << setLevelInt(kRogueVar_TransitionOutRequested, 0);
     auto started = [](std::initializer_list<const char*> logics) {
-        OwnSteps list;
+        StepList list;
         for (const char* name : logics)
             list << instantiate(name);
         list << breakFromList();
@@ -656,14 +626,14 @@ void buildEncounterStart(G::CLevelLogic* logic)
     steps << ifOnly(compareLevelInt(kRogueVar_DebugEndlessArena, kCompareEqual, 1),
                     started({"Rogue_Debug_EndlessArena", "RogueCombatDirector"}));
     {
-        OwnSteps stop;
+        StepList stop;
         stop << breakFromList();
         steps << ifOnly(when(&startScriptedRoom), stop.take());
     }
     steps << ifOnly(when<&currentTypeIs<6>>(), started({"Rogue_EncounterBuilder_Boss", "RogueCombatDirector"}));
     steps << ifOnly(when<&currentTypeIs<5>>(), started({"Rogue_EncounterBuilder_Boss", "RogueCombatDirector"}));
     {
-        OwnSteps skip;
+        StepList skip;
         skip << raise(RogueEvent_OnRoomClearRequest, true) << instantiate("RogueCombatDirector") << breakFromList();
         steps << ifOnly(when<&skipEncountersFlag>(), skip.take());
     }
@@ -708,7 +678,7 @@ G::BuildingBlockList portalGroup(G::ValueWord (*locator)(), bool main, G::ValueW
     buff.mIntParam2.setCallback(&shimmeringPortalKind);
     buff.mIntParam3.setCallback(destination);
     buff.mIntParam4 = G::makeIntValue(0);
-    OwnSteps group;
+    StepList group;
     group << spawnAt("*GenericActor_Portal*", kPortalSpawnValue, locatorOf(locator), true)
           << create(kLB_ApplyBuff, "LB_ApplyBuff", &buff) << track(kGroupLeftoverActors) << clearSelection();
     return group.take();
@@ -718,19 +688,19 @@ G::BuildingBlockList portalGroup(G::ValueWord (*locator)(), bool main, G::ValueW
 
 G::BuildingBlockList buildExitPortals(int32_t main, G::ValueWord (*destination)())
 {
-    OwnSteps shimmering;
-    shimmering << ifElse(compareLevelInt(kRogueVar_HasDeclined_Shimmering_Portal, 0, 2), G::BuildingBlockList{},
+    StepList shimmering;
+    shimmering << ifThenElse(compareLevelInt(kRogueVar_HasDeclined_Shimmering_Portal, 0, 2), G::BuildingBlockList{},
                          portalGroup(&hardPortalLocator, false, destination));
-    OwnSteps junkyard;
+    StepList junkyard;
     junkyard << ifOnly(when<&secondaryIs<16>>(), portalGroup(&hardPortalLocator, false, destination));
-    OwnSteps notShimmering;
-    notShimmering << ifElse(inScratch<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{
+    StepList notShimmering;
+    notShimmering << ifThenElse(inScratch<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{
                                 when<&secondaryIs<3>>(), when<&secondaryIs<4>>()}),
                             portalGroup(&hardPortalLocator, false, destination), junkyard.take());
-    OwnSteps second;
-    second << ifElse(when<&secondaryIs<5>>(), shimmering.take(), notShimmering.take());
-    OwnSteps list;
-    list << ifElse(compareConstant(main, 0), portalGroup(&portalLocator, true, destination), second.take());
+    StepList second;
+    second << ifThenElse(when<&secondaryIs<5>>(), shimmering.take(), notShimmering.take());
+    StepList list;
+    list << ifThenElse(compareConstant(main, 0), portalGroup(&portalLocator, true, destination), second.take());
     return list.take();
 }
 
@@ -777,9 +747,9 @@ void buildBreakPortalsApproach(G::CLevelLogic* logic)
     append(G::createCallback<G::LevelLogicCallback_Start>(logic), setOwnInt(kLocalVar_PortalsSpawned, 0));
     append(on(logic, RoomEvents::RogueEvent_OnRoomTransitionInComplete), setOwnInt(kLocalVar_PortalsSpawned, 0));
     auto* enter = on(logic, onTriggerVolumeEnter);
-    OwnSteps once;
+    StepList once;
     once << breakFromList();
-    OwnSteps spawn;
+    StepList spawn;
     spawn << setOwnInt(kLocalVar_PortalsSpawned, 1);
     appendPortalLists(spawn, &nextEntryHash);
     spawn << delay(0.8f) << setLevelInt(kRogueVar_ExitPortalsReady, 1);
@@ -790,9 +760,9 @@ void buildBreakPortalsApproach(G::CLevelLogic* logic)
 void buildPortalActor(G::CLevelLogic* logic)
 {
     auto* enter = on(logic, onTriggerVolumeEnter);
-    OwnSteps line;
+    StepList line;
     line << response(kLinePortalInBreakRoom);
-    OwnSteps hero;
+    StepList hero;
     hero << ifOnly(when(&isHeroTarget), line.take());
     append(enter, ifOnly(when<&currentTypeIs<4>>(), hero.take()));
 }

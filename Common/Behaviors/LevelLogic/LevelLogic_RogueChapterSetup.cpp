@@ -31,7 +31,6 @@ using namespace RogueSteps;
 
 namespace {
 
-constexpr uint32_t kLB_If = 0x79522bab;
 
 G::ValueWord flagWord(bool value) { return G::ValueWord{value ? 1u : 0u, 0}; }
 G::ValueWord isTutorial() { return flagWord(GameModeHelpers::isTutorialMode()); }
@@ -44,31 +43,9 @@ int32_t runRevision()
     return mode ? mode->record().readI32(GameModeLayout::kSaveCompatibility) : 0;
 }
 
-G::LevelLogicBlock* ifElse(G::BlockCondition* condition, G::BuildingBlockList&& then, G::BuildingBlockList&& otherwise)
-{
-    if (!condition)
-        return nullptr;
-    G::IfParams params;
-    params.mpCondition = condition;
-    params.mThen = static_cast<G::BuildingBlockList&&>(then);
-    params.mElse = static_cast<G::BuildingBlockList&&>(otherwise);
-    return G::LevelLogicBlockRegistry::create(kLB_If, "LB_If", &params);
-}
-
-struct OwnSteps {
-    G::BuildingBlockList mList;
-    OwnSteps& operator<<(G::LevelLogicBlock* block)
-    {
-        if (block)
-            mList.append(block);
-        return *this;
-    }
-    G::BuildingBlockList take() { return static_cast<G::BuildingBlockList&&>(mList); }
-};
-
 G::BuildingBlockList resetAndRegenerate()
 {
-    OwnSteps steps;
+    StepList steps;
     steps << instantiate("RogueResetRunData_OnRunStart") << instantiate("Rogue_Chapter_Setup_Regenerate");
     return steps.take();
 }
@@ -80,7 +57,7 @@ G::LevelLogicBlock* ifSelectionNotEmpty(G::BuildingBlockList&& then, G::Building
     auto* condition = memory ? new (memory) G::SelectionCountCondition() : nullptr;
     if (condition)
         condition->mA.setConstant(0u); // n > 0
-    return ifElse(condition, static_cast<G::BuildingBlockList&&>(then), static_cast<G::BuildingBlockList&&>(otherwise));
+    return ifThenElse(condition, static_cast<G::BuildingBlockList&&>(then), static_cast<G::BuildingBlockList&&>(otherwise));
 }
 
 std::array<G::DefinitionListNode, 3> gLinks{{
@@ -116,28 +93,28 @@ void buildSetup(G::CLevelLogic* logic)
 
     // Another chapter of a run in progress regenerates only; the first
     // chapter starts a new run.
-    OwnSteps generatedElsewhere;
+    StepList generatedElsewhere;
     {
-        OwnSteps sewers;
+        StepList sewers;
         sewers << instantiate("RogueResetRunData_OnRunStart");
-        generatedElsewhere << ifElse(compareConstant(kind - 1, kCompareEqual), sewers.take(), G::BuildingBlockList{})
+        generatedElsewhere << ifThenElse(compareConstant(kind - 1, kCompareEqual), sewers.take(), G::BuildingBlockList{})
                            << instantiate("Rogue_Chapter_Setup_Regenerate");
     }
-    OwnSteps generatedHere;
-    OwnSteps byGenerated;
-    byGenerated << ifElse(compareLevelInt(RogueVar_CurrentGeneratedChapter, kCompareEqual, kind), generatedHere.take(),
+    StepList generatedHere;
+    StepList byGenerated;
+    byGenerated << ifThenElse(compareLevelInt(RogueVar_CurrentGeneratedChapter, kCompareEqual, kind), generatedHere.take(),
                           generatedElsewhere.take());
-    OwnSteps ended;
+    StepList ended;
     ended << instantiate("Rogue_Chapter_Setup_Regenerate");
-    OwnSteps chosen;
+    StepList chosen;
     chosen << instantiate("RogueResetRunData_OnRunStart")
-           << ifElse(compareLevelInt(kRogueVar_CurrentRoomSequenceIndex, kCompareLess, 0), ended.take(),
+           << ifThenElse(compareLevelInt(kRogueVar_CurrentRoomSequenceIndex, kCompareLess, 0), ended.take(),
                      G::BuildingBlockList{});
-    OwnSteps notMismatch;
-    notMismatch << ifElse(callbackIsSet(&isDirectStart), chosen.take(), byGenerated.take());
-    OwnSteps notTutorial;
-    notTutorial << ifElse(callbackIsSet(&mustRegenerate), resetAndRegenerate(), notMismatch.take());
-    append(start, ifElse(callbackIsSet(&isTutorial), resetAndRegenerate(), notTutorial.take()));
+    StepList notMismatch;
+    notMismatch << ifThenElse(callbackIsSet(&isDirectStart), chosen.take(), byGenerated.take());
+    StepList notTutorial;
+    notTutorial << ifThenElse(callbackIsSet(&mustRegenerate), resetAndRegenerate(), notMismatch.take());
+    append(start, ifThenElse(callbackIsSet(&isTutorial), resetAndRegenerate(), notTutorial.take()));
     append(start, instantiate("Rogue_ChapterFlow"));
     append(start, destroyThis());
     append(G::createCallback<G::LevelLogicCallback_Custom>(logic, EncounterIds::LevelEvent_AllVonnelsDowned),
@@ -153,7 +130,7 @@ void buildRegenerate(G::CLevelLogic* logic)
     append(start, callback(&regenerateRoomSequence));
     append(start, setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 0));
     append(start, setLevelInt(RogueVar_GeneratedRunRevision, runRevision()));
-    OwnSteps state;
+    StepList state;
     state << setLevelInt(kRogueVar_RoomState, 0);
     append(start, behaviorList(state.take()));
     append(start, callback(&saveGameStateCallback));
@@ -165,9 +142,9 @@ void buildVonnelTracker(G::CLevelLogic* logic)
     auto* tick = G::createCallback<G::LevelLogicCallback_Timer>(logic, G::makeFloatValue(1.0f), 0u, 0u, false);
     if (!tick)
         return;
-    OwnSteps wiped;
+    StepList wiped;
     wiped << raise(EncounterIds::LevelEvent_AllVonnelsDowned, true) << destroyThis();
-    OwnSteps noneStanding;
+    StepList noneStanding;
     noneStanding << clearSelection() << selectFiltered(&ActorQueryPresets::deadHeroes)
                  << ifSelectionNotEmpty(wiped.take(), G::BuildingBlockList{});
     append(tick, selectFiltered(&ActorQueryPresets::livingHeroes));

@@ -42,7 +42,6 @@ namespace RoomEvents {
 namespace {
 
 constexpr uint32_t kLB_ClearSelection = 0xfb8fd369;
-constexpr uint32_t kLB_SelectActorsFromFilter = 0xf0d90b48;
 
 struct EventRow {
     const char* mpName;
@@ -87,19 +86,7 @@ G::LevelLogicBlock* responseTrigger(uint32_t conceptHash)
     return create(G::LB_ResponseTrigger::kHash, "LB_ResponseTrigger", &params);
 }
 
-G::LevelLogicBlock* selectHeroes()
-{
-    G::SelectActorsParams params;
-    params.setCircleFilter(&ActorQueryPresets::allHeroes, 0);
-    return create(kLB_SelectActorsFromFilter, "LB_SelectActorsFromFilter", &params);
-}
-
-G::LevelLogicBlock* heroBuffEvent(uint32_t event)
-{
-    G::CustomBuffEventParams params;
-    params.mEvent = event;
-    return create(G::LB_CustomBuffEvent::kHash, "LB_CustomBuffEvent", &params);
-}
+G::LevelLogicBlock* selectHeroes() { return selectFiltered(&ActorQueryPresets::allHeroes); }
 
 // Refused: the instance removes itself as soon as it starts.
 void buildRefusal(G::CLevelLogic* logic)
@@ -150,7 +137,7 @@ void buildBeginTriggers(G::CLevelLogic* logic, int32_t n, const EventRow& row)
     if (n == 4) {
         auto* heroes = onEvent(logic, RoomEvent_Begin);
         append(heroes, selectHeroes());
-        append(heroes, heroBuffEvent(kBuffEventTransitionOutStart));
+        append(heroes, buffEvent(kBuffEventTransitionOutStart));
         append(heroes, create(kLB_ClearSelection, "LB_ClearSelection", nullptr));
     }
     buildStateTrigger(logic, n, false);

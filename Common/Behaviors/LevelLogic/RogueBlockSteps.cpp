@@ -5,6 +5,7 @@
 
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/DelayBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
@@ -60,6 +61,13 @@ G::LevelLogicBlock* selectFiltered(FilterFn filter)
 }
 
 G::LevelLogicBlock* clearSelection() { return create(kLB_ClearSelection, "LB_ClearSelection", nullptr); }
+
+G::LevelLogicBlock* buffEvent(uint32_t event)
+{
+    G::CustomBuffEventParams params;
+    params.mEvent = event;
+    return create(G::LB_CustomBuffEvent::kHash, "LB_CustomBuffEvent", &params);
+}
 
 G::LevelLogicBlock* setPlayerStat(uint32_t statistic, int32_t set, int32_t key, float value)
 {

@@ -77,6 +77,8 @@ Kiv::Gameplay::CompareCondition* callbackIsSet(HashFn function);
 // "LB_ClearSelection".
 Kiv::Gameplay::LevelLogicBlock* selectFiltered(FilterFn filter);
 Kiv::Gameplay::LevelLogicBlock* clearSelection();
+// "LB_CustomBuffEvent": the event raised on every selected actor's buffs.
+Kiv::Gameplay::LevelLogicBlock* buffEvent(uint32_t event);
 // "LB_SetPlayerStat": the statistic of the set under the key, set to the
 // value on every selected actor.
 Kiv::Gameplay::LevelLogicBlock* setPlayerStat(uint32_t statistic, int32_t set, int32_t key, float value);

@@ -69,8 +69,6 @@ namespace {
 constexpr const char* kChallengeNames[] = {"Challenge: Normal", "Challenge: Hard", "Challenge: Very Hard",
                                            "Challenge: Shimmering"};
 
-constexpr uint32_t kLB_ClearSelection = 0xfb8fd369;
-constexpr uint32_t kLB_SelectActorsFromFilter = 0xf0d90b48;
 constexpr uint32_t kLB_IncPlayerStat = 0x914ad437;
 constexpr int32_t kRunStatSet = 0;
 
@@ -79,27 +77,13 @@ G::LevelLogicBlock* create(uint32_t hash, const char* name, const void* params)
     return G::LevelLogicBlockRegistry::create(hash, name, params);
 }
 
-G::LevelLogicBlock* clearSelection() { return create(kLB_ClearSelection, "LB_ClearSelection", nullptr); }
-
-G::LevelLogicBlock* selectHeroes()
-{
-    G::SelectActorsParams params;
-    params.setCircleFilter(&ActorQueryPresets::allHeroes, 0);
-    return create(kLB_SelectActorsFromFilter, "LB_SelectActorsFromFilter", &params);
-}
+G::LevelLogicBlock* selectHeroes() { return selectFiltered(&ActorQueryPresets::allHeroes); }
 
 G::LevelLogicBlock* countForEachSelected(uint32_t statistic)
 {
     IdSourceEntry entry;
     entry.make(statistic, kRunStatSet, G::makeIntValue(0)).setSecondSource(G::makeIntValue(1));
     return create(kLB_IncPlayerStat, "LB_IncPlayerStat", &entry);
-}
-
-G::LevelLogicBlock* heroBuffEvent(uint32_t event)
-{
-    G::CustomBuffEventParams params;
-    params.mEvent = event;
-    return create(G::LB_CustomBuffEvent::kHash, "LB_CustomBuffEvent", &params);
 }
 
 uint32_t applyShimmeringType(G::LevelLogicRunContext&)
@@ -137,7 +121,7 @@ G::LevelLogicBlock* challengeBranch(int32_t challenge, uint32_t statistic, uint3
     then.append(selectHeroes());
     then.append(countForEachSelected(statistic));
     then.append(raise(event, true));
-    then.append(heroBuffEvent(event));
+    then.append(buffEvent(event));
     then.append(clearSelection());
     then.append(setLevelInt(kRogueVar_CurrentRoomChallenge, challenge));
     then.append(setLevelInt(kRogueVar_PortalChallengeActivated, challenge));

@@ -34,7 +34,6 @@ using Kiv::Base::hashFnv1a;
 
 namespace {
 
-constexpr uint32_t kLB_ClearSelection = 0xfb8fd369;
 constexpr uint32_t kLB_SelectActorsFromFilter = 0xf0d90b48;
 constexpr uint32_t kLB_Announcement = 0x41ee3583;
 constexpr uint32_t kLB_DisplayQueuedRewards = 0xd672a0f5;
@@ -57,8 +56,6 @@ G::LevelLogicBlock* create(uint32_t hash, const char* name, const void* params)
 {
     return G::LevelLogicBlockRegistry::create(hash, name, params);
 }
-
-G::LevelLogicBlock* clearSelection() { return create(kLB_ClearSelection, "LB_ClearSelection", nullptr); }
 
 G::LevelLogicBlock* select(G::SelectActorsParams::CircleFilter filter)
 {
