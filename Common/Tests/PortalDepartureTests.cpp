@@ -295,12 +295,16 @@ TEST_F(PortalWorld, TheVoteBetweenPortals)
         std::vector<std::string> events;
         int32_t portalType; // the type recorded last
     };
+    const std::vector<std::string> kOnce{"transition", "taken", "follow-up"};
     const Case cases[] = {
-        // The first portal to act on the order takes it back (the move order
-        // is reset when a portal is taken), so a tie sends one departure.
-        {"two ordinary portals tie: the first to look acts", 2, 2, 1, 1, {"transition", "taken", "follow-up"}, 2},
-        {"the majority wins", 2, 2, 2, 1, {"transition", "taken", "follow-up"}, 2},
-        {"a hard portal does not act on a tie", 3, 2, 1, 1, {"transition", "taken", "follow-up"}, 2},
+        // The first portal to act on the order takes it back and keeps
+        // every hero out of the portals for 2 s, so the second portal finds
+        // nobody in reach: a tie between two ordinary portals sends one
+        // departure, never two transition requests.
+        {"two ordinary portals tie: the first to look acts", 2, 6, 1, 1, kOnce, 6},
+        {"the majority wins", 3, 4, 2, 1, kOnce, 3},
+        {"the majority wins before a tying ordinary portal looks", 2, 3, 1, 2, kOnce, 3},
+        {"a hard portal does not act on a tie", 3, 2, 1, 1, kOnce, 2},
         {"two hard portals on a tie: nobody leaves", 3, 4, 1, 1, {}, -99},
     };
     for (const Case& c : cases) {
