@@ -13,6 +13,13 @@
 #include "Common/Helpers/ShimmeringPortals.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Actions/HudActions.h"
+#include "Common/Components/CGameMode.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivGameplay/Common/Components/CResponseManager.h"
 #include "Testing/Scenarios/ArenaFlowDriver.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 
@@ -447,6 +454,189 @@ TEST_F(PortalWorld, TheArenaStageExitMovesEverybodyOnOncePortalsAreUsable)
     setInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated, 1);
     Kiv::Testing::ArenaFlowDriver::activateTransition();
     EXPECT_EQ(getInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated), 0);
+}
+
+
+// Announcements shown and hidden on the HUD, as "id q" and "hidden".
+struct AnnouncementLog {
+    AnnouncementLog()
+    {
+        Kiv::Base::gGameEventBus.subscribe(this, kOnAnnouncement, &onShown);
+        Kiv::Base::gGameEventBus.subscribe(this, kOnCancelAnnouncement, &onHidden);
+    }
+    ~AnnouncementLog() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    static void onShown(void* self, uint32_t id, CActor*, CActor*, int8_t, uint32_t q, uint32_t, uint32_t, uint8_t)
+    {
+        const char* name = "?";
+        for (const char* known : {"RoomExit_Countdown", "GoingTo_SubLair_Countdown", "GoingTo_HomeLair_Countdown"})
+            if (Kiv::Base::hashFnv1a(known) == id)
+                name = known;
+        static_cast<AnnouncementLog*>(self)->events.push_back(std::string(name) + " " + std::to_string(q));
+    }
+    static void onHidden(void* self) { static_cast<AnnouncementLog*>(self)->events.push_back("hidden"); }
+    std::vector<std::string> events;
+};
+
+// The room plan's current entry for the test, emptied afterwards.
+struct CurrentRoom {
+    explicit CurrentRoom(int32_t roomType)
+    {
+        PlannedRoom entry;
+        entry.mRoomType = roomType;
+        GameStatics::chapterPlan().mRooms = {entry};
+        LevelVariables::setInt(kRogueVar_CurrentRoomSequenceIndex, 0);
+    }
+    ~CurrentRoom() { GameStatics::chapterPlan().mRooms.clear(); }
+};
+
+// A game mode of the kind, alive for the scope.
+struct ModeOfKind {
+    explicit ModeOfKind(int32_t kind) : mBytes(GameModeLayout::kSize, 0)
+    {
+        Kiv::Base::writeU32(mBytes.data() + GameModeLayout::kModeKind, static_cast<uint32_t>(kind));
+        mpMode = Kiv::Gameplay::componentAs<CGameMode>(Kiv::Gameplay::spawnComponent(CGameMode::sTypeIndex, nullptr));
+        if (mpMode)
+            mpMode->mMode = GameModeDefinition(mBytes.data());
+    }
+    ~ModeOfKind()
+    {
+        if (mpMode)
+            Kiv::Gameplay::freeComponentNow(mpMode);
+    }
+    std::vector<uint8_t> mBytes;
+    CGameMode* mpMode = nullptr;
+};
+
+TEST_F(PortalWorld, TheCountdownAnnouncementNamesWhereThePortalLeads)
+{
+    struct Case {
+        const char* what;
+        int32_t kind;
+        int32_t type;
+        int32_t heroes;
+        float seconds; // up to the first departure
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"a room exit", 1, 2, 2, 11.5f, {"RoomExit_Countdown 10", "hidden"}},
+        {"the sub-lair portal", 1, 19, 2, 11.5f, {"GoingTo_SubLair_Countdown 10", "hidden"}},
+        {"in the home lair's mode", 9, 2, 2, 11.5f, {"GoingTo_HomeLair_Countdown 10", "hidden"}},
+        {"a single hero: no countdown to show", 1, 2, 1, 0.5f, {"hidden"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard().clear();
+        ModeOfKind mode(c.kind);
+        AnnouncementLog log;
+        setInt(RogueVar_CurrentPlayerCount, c.heroes);
+        setInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated, 0);
+        setInt(kScriptVar_Transitions_ExitLogicActive, 0);
+        setInt(kScriptVar_Transitions_LatestProximitiedPortalType, -1);
+        Kiv::Gameplay::CLevelLogic* exitLogic = start("Rogue_Portal_Exit_Logic");
+        std::vector<CActor*> placed{portal(c.type, 10.0f, 0.0f), hero(10.5f, 0.0f)};
+        if (c.heroes == 2)
+            placed.push_back(hero(-20.0f, 0.0f));
+        mWorld.run(c.seconds);
+        EXPECT_EQ(log.events, c.shown);
+        EXPECT_FALSE(heard().empty()) << "the portal was taken";
+        for (CActor* actor : placed)
+            destroy(actor);
+        if (exitLogic)
+            exitLogic->stop();
+        mWorld.frame();
+    }
+}
+
+// Asks of the response manager: the concept of each query.
+class ConceptLog : public Kiv::Gameplay::ResponseManagerDelegate {
+public:
+    uint64_t prepare(Kiv::Gameplay::CResponseManager&, Kiv::Gameplay::ResponseFactSet& criteria,
+                     const Kiv::Gameplay::ResponseCallbacks&, uint64_t extra) override
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "response %08x", criteria.mEvent);
+        heard().push_back(text);
+        return extra;
+    }
+    void playEvent(Kiv::Gameplay::CResponseManager&, uint32_t) override {}
+    void playScene(Kiv::Gameplay::CResponseManager&, const char*, uint32_t) override {}
+    void playSound(Kiv::Gameplay::CResponseManager&, const char*, float, uint32_t) override {}
+    void playVoice(Kiv::Gameplay::CResponseManager&, const char*, const char*, float, uint32_t) override {}
+    bool isBusy(Kiv::Gameplay::CResponseManager&) override { return false; }
+};
+
+TEST_F(PortalWorld, LeavingABreakRoomAsksForTheFarewellFirst)
+{
+    struct Case {
+        int32_t roomType;
+        std::vector<std::string> events;
+        int32_t leaving;
+        int32_t exitingBuff;
+    };
+    const Case cases[] = {
+        // No line answers the farewell here, so the move follows at once.
+        {4, {"response 0d0191bd", "move", "transition", "taken", "follow-up"}, 1, 1},
+        {3, {"transition", "taken", "follow-up"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roomType);
+        heard().clear();
+        CurrentRoom room(c.roomType);
+        auto* manager = Kiv::Gameplay::componentAs<Kiv::Gameplay::CResponseManager>(
+            Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CResponseManager::sTypeIndex, mpLevel));
+        ASSERT_NE(manager, nullptr);
+        ConceptLog delegate;
+        manager->setDelegate(&delegate);
+        setInt(RogueVar_CurrentPlayerCount, 2);
+        setInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated, 0);
+        setInt(kScriptVar_Transitions_ExitLogicActive, 0);
+        Kiv::Gameplay::CLevelLogic* exitLogic = start("Rogue_Portal_Exit_Logic");
+        CActor* in = hero(10.5f, 0.0f);
+        std::vector<CActor*> placed{portal(2, 10.0f, 0.0f), in, hero(-20.0f, 0.0f)};
+        mWorld.run(11.5f);
+        EXPECT_EQ(heard(), c.events);
+        EXPECT_EQ(getInt(kScriptVar_Transitions_LeavingBreakRoom), c.leaving);
+        EXPECT_EQ(LifeCycleWorld::stacks(in, "Buff_RoguePortal_ExitingBreakRoom"), c.exitingBuff);
+        manager->setDelegate(nullptr);
+        Kiv::Gameplay::freeComponentNow(manager);
+        for (CActor* actor : placed)
+            destroy(actor);
+        if (exitLogic)
+            exitLogic->stop();
+        mWorld.frame();
+    }
+}
+
+TEST_F(PortalWorld, AGuidingPortalPointsTheHeroesToItself)
+{
+    struct Case {
+        const char* what;
+        float guidance;
+        int32_t roomType;
+        bool pointed;
+    };
+    const Case cases[] = {
+        {"a guiding portal", 1.0f, 3, true},
+        {"the flag at 0.5 or below", 0.5f, 3, false},
+        {"no guidance in a room of type 2", 1.0f, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentRoom room(c.roomType);
+        setInt(kRogueVar_PortalsReady, 0); // nobody leaves meanwhile
+        CActor* far = hero(-30.0f, 0.0f);
+        CActor* exit = mWorld.spawn("Portal", {10.0f, 0.0f, 0.0f}, 0);
+        ASSERT_NE(exit, nullptr);
+        Kiv::Gameplay::ActionApplyBuff apply(Kiv::Gameplay::ActorReference{exit}, Kiv::Gameplay::ActorReference{exit},
+                                             kBuffPortalExit, 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, c.guidance, 2, 0);
+        apply.execute(false);
+        mWorld.run(1.1f);
+        EXPECT_EQ(LifeCycleWorld::stacks(far, "Buff_PointToBestower") > 0, c.pointed);
+        destroy(far);
+        destroy(exit);
+        mWorld.frame();
+        setInt(kRogueVar_PortalsReady, 1);
+    }
 }
 
 struct PanelLog {
