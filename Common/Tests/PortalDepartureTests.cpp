@@ -3,6 +3,8 @@
 // transition variables, events and buffs; the portal panel; and the tables
 // of the portal kinds.
 #include "Common/Behaviors/GameBlocks.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
 #include "Common/Behaviors/LevelLogic/PortalActor.h"
 #include "Common/Behaviors/LevelLogic/PortalLogic.h"
 #include "Common/Behaviors/LevelLogic/PortalTransitionBuffs.h"
@@ -27,6 +29,9 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
@@ -44,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,6 +110,32 @@ void buildRecorder(Kiv::Gameplay::CLevelLogic* logic)
     }
     ScratchArena::close(&scope);
 }
+
+// A buff on the heroes noting the room challenge events it is told of.
+void noteBuffEvent(Kiv::Gameplay::EvalContext& context)
+{
+    (void)context;
+    heard().push_back("hero buff told");
+}
+
+void buildChallengeListener(Kiv::Gameplay::CBuff* buff)
+{
+    for (uint32_t event : {Rogue_Room_ShimmeringChallengeStarted, Rogue_Room_HardChallengeStarted}) {
+        Kiv::Gameplay::BuildingBlockList list;
+        Kiv::Gameplay::CallbackBlockParams params{&noteBuffEvent};
+        Steps::block(list, Kiv::Base::hashFnv1a("BB_Callback"), &params);
+        if (Kiv::Gameplay::BuffScript* operation =
+                Steps::operation(buff, Kiv::Gameplay::CustomEventTrigger::fromHash(event)))
+            operation->addBlocks(std::move(list));
+    }
+}
+
+Kiv::Gameplay::BuffDefinitionRecord gListener[] = {
+    {"Test_ChallengeListener", &buffThunk<&buildChallengeListener>, nullptr}};
+struct ListenerLink {
+    ListenerLink() { linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gListener)); }
+};
+const ListenerLink gListenerLink;
 
 class PortalWorld : public ::testing::Test {
 protected:
@@ -196,7 +228,7 @@ protected:
                            "Buff_Radar_GauntletPortal", "Buff_Radar_ShimmeringPortal", "Buff_PointToBestower",
                            "Buff_QueueRoomTransitionAbility", "Buff_QueueRoomTransitionAbilityAnimationMarker",
                            "Buff_RoguePortal_TookGauntletPortal", "Buff_RoguePortal_TookShimmeringPortal",
-                           "Buff_RoguePortal_ExitingBreakRoom"}};
+                           "Buff_RoguePortal_ExitingBreakRoom", "Test_ChallengeListener"}};
     Kiv::Gameplay::Component* mpLevel = nullptr;
 };
 
@@ -636,6 +668,32 @@ TEST_F(PortalWorld, AGuidingPortalPointsTheHeroesToItself)
         destroy(exit);
         mWorld.frame();
         setInt(kRogueVar_PortalsReady, 1);
+    }
+}
+
+TEST_F(PortalWorld, TheRoomChallengeIsToldToEveryHerosBuffs)
+{
+    struct Case {
+        int32_t pending;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {3, {"hero buff told", "hero buff told"}},
+        {2, {"hero buff told", "hero buff told"}},
+        {1, {"hero buff told", "hero buff told"}},
+        {0, {}},
+    };
+    CurrentRoom room(3);
+    start("RoguePortals");
+    for (CActor* actor : {hero(-20.0f, 0.0f), hero(20.0f, 0.0f)})
+        LifeCycleWorld::apply(actor, "Test_ChallengeListener");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pending);
+        heard().clear();
+        setInt(kRogueVar_PortalChallengeActivated, c.pending);
+        Kiv::Gameplay::LevelEventArgs arguments;
+        Kiv::Gameplay::CLevelLogic::fireOnAll(RoomEvents::RogueEvent_OnRoomTransitionInStart, &arguments);
+        EXPECT_EQ(heard(), c.events);
     }
 }
 
