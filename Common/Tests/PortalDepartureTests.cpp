@@ -38,6 +38,7 @@
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -695,6 +696,39 @@ TEST_F(PortalWorld, TheRoomChallengeIsToldToEveryHerosBuffs)
         Kiv::Gameplay::CLevelLogic::fireOnAll(RoomEvents::RogueEvent_OnRoomTransitionInStart, &arguments);
         EXPECT_EQ(heard(), c.events);
     }
+}
+
+TEST_F(PortalWorld, TheQueuedTeleportLocksAbilitiesForItsTwoTenthsOfASecond)
+{
+    CActor* one = hero(-20.0f, 0.0f);
+    ASSERT_NE(one, nullptr);
+    auto* abilities = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAbilitySet>(
+        Kiv::Gameplay::createComponent(one, Kiv::Gameplay::CAbilitySet::sTypeIndex));
+    ASSERT_NE(abilities, nullptr);
+    LifeCycleWorld::apply(one, "Buff_Rogue_Portal_QueueTeleport", 0.2f);
+    EXPECT_TRUE(abilities->isBlocked());
+    mWorld.run(0.1f);
+    EXPECT_TRUE(abilities->isBlocked());
+    mWorld.run(0.15f);
+    EXPECT_EQ(LifeCycleWorld::stacks(one, "Buff_Rogue_Portal_QueueTeleport"), 0);
+    EXPECT_FALSE(abilities->isBlocked()) << "unlocked when it ends";
+}
+
+TEST_F(PortalWorld, AfterTheMoveOrderFurtherTicksDoNothing)
+{
+    setInt(RogueVar_CurrentPlayerCount, 2);
+    start("Rogue_Portal_Exit_Logic");
+    portal(2, 10.0f, 0.0f);
+    hero(10.5f, 0.0f);
+    hero(-20.0f, 0.0f);
+    mWorld.run(3.4f);
+    EXPECT_EQ(getInt(kScriptVar_Transitions_ExitTimerCount), 6);
+    // The order stands (as after a finished countdown): the ticks neither
+    // count on nor finish again.
+    setInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated, 1);
+    mWorld.run(12.0f);
+    EXPECT_EQ(getInt(kScriptVar_Transitions_ExitTimerCount), 6);
+    EXPECT_TRUE(heard().empty());
 }
 
 struct PanelLog {
