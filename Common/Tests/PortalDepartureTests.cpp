@@ -3,6 +3,7 @@
 // transition variables, events and buffs; the portal panel; and the tables
 // of the portal kinds.
 #include "Common/Behaviors/GameBlocks.h"
+#include "Common/Behaviors/HeroSharedAbilities.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
 #include "Common/Behaviors/LevelLogic/PortalActor.h"
@@ -38,7 +39,7 @@
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
-#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -698,22 +699,6 @@ TEST_F(PortalWorld, TheRoomChallengeIsToldToEveryHerosBuffs)
     }
 }
 
-TEST_F(PortalWorld, TheQueuedTeleportLocksAbilitiesForItsTwoTenthsOfASecond)
-{
-    CActor* one = hero(-20.0f, 0.0f);
-    ASSERT_NE(one, nullptr);
-    auto* abilities = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAbilitySet>(
-        Kiv::Gameplay::createComponent(one, Kiv::Gameplay::CAbilitySet::sTypeIndex));
-    ASSERT_NE(abilities, nullptr);
-    LifeCycleWorld::apply(one, "Buff_Rogue_Portal_QueueTeleport", 0.2f);
-    EXPECT_TRUE(abilities->isBlocked());
-    mWorld.run(0.1f);
-    EXPECT_TRUE(abilities->isBlocked());
-    mWorld.run(0.15f);
-    EXPECT_EQ(LifeCycleWorld::stacks(one, "Buff_Rogue_Portal_QueueTeleport"), 0);
-    EXPECT_FALSE(abilities->isBlocked()) << "unlocked when it ends";
-}
-
 TEST_F(PortalWorld, AfterTheMoveOrderFurtherTicksDoNothing)
 {
     setInt(RogueVar_CurrentPlayerCount, 2);
@@ -729,6 +714,29 @@ TEST_F(PortalWorld, AfterTheMoveOrderFurtherTicksDoNothing)
     mWorld.run(12.0f);
     EXPECT_EQ(getInt(kScriptVar_Transitions_ExitTimerCount), 6);
     EXPECT_TRUE(heard().empty());
+}
+
+TEST(PortalTransition, TheQueuedTeleportCancelsTheAbilityAHeroWasCasting)
+{
+    HeroSharedAbilities::linkDefinitions();
+    Kiv::Testing::TestActor actor = plain("Hero");
+    Kiv::Testing::TestAbility ejection("Vonnel_BlockerEjection");
+    ejection.maxCharges = 100.0f;
+    actor.abilities.push_back(ejection);
+    LifeCycleWorld world({actor}, {"Buff_Rogue_Portal_QueueTeleport"});
+    ASSERT_TRUE(world.ready());
+    CActor* one = world.spawn("Hero", {0.0f, 0.0f, 0.0f}, 1);
+    ASSERT_NE(one, nullptr);
+    ASSERT_TRUE(LifeCycleWorld::play(one, "Vonnel_BlockerEjection"));
+    world.frame();
+    Kiv::Gameplay::CAbility* casting = LifeCycleWorld::ability(one, "Vonnel_BlockerEjection");
+    ASSERT_NE(casting, nullptr);
+    ASSERT_TRUE(casting->isRunning());
+    LifeCycleWorld::apply(one, "Buff_Rogue_Portal_QueueTeleport", 0.2f);
+    EXPECT_FALSE(casting->isRunning()) << "cancelled";
+    EXPECT_TRUE(LifeCycleWorld::abilitiesOf(one)->isBlocked()) << "locked for the teleport";
+    world.run(0.25f);
+    EXPECT_FALSE(LifeCycleWorld::abilitiesOf(one)->isBlocked()) << "usable again once it ended";
 }
 
 struct PanelLog {
