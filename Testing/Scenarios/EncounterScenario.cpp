@@ -106,7 +106,10 @@ const char* const kBuffs[] = {
     "Buff_GracefulDespawn_AfterDuration",
     "Buff_Invulnerability",
     "Buff_Shimmering_Enemy_Pacing",
+    "Test_EncounterWatch",
 };
+
+constexpr const char* kWatch = "Test_EncounterWatch";
 
 std::vector<std::string>& heard()
 {
@@ -143,6 +146,30 @@ void buildListener(G::CLevelLogic* logic)
 
 void buildNothing(G::CBuff*) {}
 
+// What the watch buffs heard: the encounter's start and end buff events.
+std::vector<std::string>& watched()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void onWatched(G::LocalEventHandler*, G::Component* owner, uint32_t* eventHash, void*)
+{
+    G::CActor* bearer = static_cast<G::CBuff*>(owner)->getBearer();
+    char line[128];
+    std::snprintf(line, sizeof line, "#%llu heard %s",
+                  static_cast<unsigned long long>(bearer ? G::getWorldId(bearer) : 0),
+                  *eventHash == LevelLogic_RoomEncounter_Start ? "LevelLogic_RoomEncounter_Start"
+                                                                : "LevelLogic_RoomEncounter_End");
+    watched().push_back(line);
+}
+
+void buildWatch(G::CBuff* buff)
+{
+    for (uint32_t event : {LevelLogic_RoomEncounter_Start, LevelLogic_RoomEncounter_End})
+        buff->mEvents.subscribe(event, G::LocalEventHandler::make(nullptr, 0, &onWatched));
+}
+
 // Marker definitions for the buffs no unit defines (kept for the process:
 // the links hold the names).
 void linkMarkerBuffs()
@@ -151,7 +178,7 @@ void linkMarkerBuffs()
     G::foldBuffDefinitions();
     for (const char* name : kBuffs)
         if (!G::hasBuffDefinition(Kiv::Base::hashFnv1a(name)))
-            links.emplace_back(name, &buildNothing);
+            links.emplace_back(name, name == kWatch ? &buildWatch : &buildNothing);
     G::foldBuffDefinitions();
 }
 
@@ -313,6 +340,7 @@ public:
     {
         S::Testing::clearRegistries();
         heard().clear();
+        watched().clear();
         G::setServer(false);
         G::setClient(false);
     }
@@ -330,22 +358,35 @@ public:
         return G::WeakHandle(logic);
     }
 
-    // A hero of the AI actor archetype, made and spawned as the host makes
-    // actors (the peer gets both), on team 1 with the hero buff.
-    G::CActor* addHero(const Kiv::Math::Vector3& at)
+    // An actor of the AI actor archetype, made and spawned as the host makes
+    // actors (the peer gets both), on the team with the buffs.
+    static G::CActor* addActor(const char* definition, uint8_t team, const Kiv::Math::Vector3& at,
+                               std::initializer_list<const char*> buffs)
     {
-        G::ActionActorCreate create(S::Archetype::kAIActor, Kiv::Base::hashFnv1a(kHeroDefinition), 0, 0,
+        G::ActionActorCreate create(S::Archetype::kAIActor, Kiv::Base::hashFnv1a(definition), 0, 0,
                                     Kiv::Math::Vector3{0.0f, 0.0f, 0.0f}, Kiv::Math::Vector3{1.0f, 0.0f, 0.0f}, 1);
         create.execute(false);
-        G::CActor* hero = create.mActor.resolve();
+        G::CActor* actor = create.mActor.resolve();
+        if (!actor)
+            return nullptr;
+        G::ActionSetTeam(create.mActor, team).execute(false);
+        G::ActionActorSpawn(create.mActor, at, Kiv::Math::Vector3{0.0f, 0.0f, 1.0f}, 0).execute(false);
+        for (const char* buff : buffs)
+            G::ActionApplyBuff(actor, actor, Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0,
+                               0)
+                .execute(false);
+        return actor;
+    }
+    // A hero: the player flags, the hero buff and the watch.
+    static G::CActor* addHero(const Kiv::Math::Vector3& at)
+    {
+        G::CActor* hero = addActor(kHeroDefinition, 1, at, {});
         if (!hero)
             return nullptr;
-        G::ActionSetTeam(create.mActor, 1).execute(false);
-        G::ActionActorSpawn(create.mActor, at, Kiv::Math::Vector3{0.0f, 0.0f, 1.0f}, 0).execute(false);
         G::changeWorldFlags(hero, 0x1 | 0x20 | 0x20000, true);
-        G::ActionApplyBuff(hero, hero, Kiv::Base::hashFnv1a("Buff_Vonnel"), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f,
-                           0, 0)
-            .execute(false);
+        for (const char* buff : {"Buff_Vonnel", kWatch})
+            G::ActionApplyBuff(hero, hero, Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
         return hero;
     }
 
@@ -401,8 +442,16 @@ public:
             return false;
         const Kiv::Math::Vector3 spots[2] = {{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
         for (const Kiv::Math::Vector3& at : spots)
-            if (!mScene.addHero(at))
+            if (!EncounterScene::addHero(at))
                 return false;
+        // A spawned opponent outside the encounter's tracked set (another
+        // logic's), watching.
+        G::CActor* stray = EncounterScene::addActor("Enemy_Grunt", 2, {0.0f, 0.0f, 9.0f},
+                                                    {"Buff_SpawnedActor_Standard", kWatch});
+        if (!stray)
+            return false;
+        mTrace.line("a spawned opponent outside the encounter: Enemy_Grunt #%llu",
+                    static_cast<unsigned long long>(G::getWorldId(stray)));
         G::ActionQueue::flush();
         mRoll.list();
         return true;
@@ -480,8 +529,15 @@ public:
                         level(kScriptVar_EncounterBuilder_ChampionCount));
         for (; mHeardSeen < heard().size(); ++mHeardSeen)
             mTrace.line("  heard %s", heard()[mHeardSeen].c_str());
+        writeWatched();
         writeLines();
         mRoll.list();
+    }
+    void writeWatched()
+    {
+        for (const std::string& line : watched())
+            mTrace.line("  buff event: %s", line.c_str());
+        watched().clear();
     }
     void writeProblems()
     {
@@ -508,6 +564,7 @@ public:
         mLogic = mScene.start(Kiv::Base::hashFnv1a("Rogue_EncounterBuilder"));
         writeLines();
         raise(LevelLogic_OnInstantiated, "LevelLogic_OnInstantiated");
+        writeWatched();
     }
     void finish() { mTrace.line("the peer received %zu packets", mPeer.count()); }
 
