@@ -10,11 +10,13 @@
 // forced, graceful, and a hub mode that waits for its end-of-wave reward.
 // The cleared run's frames replay in a client world, which shows the same
 // actors and buffs and sends nothing back.
+#include "Client/App/GamePackets.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_EncounterBuilder.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/EncounterFixture.h"
@@ -529,6 +531,10 @@ public:
                         level(kScriptVar_EncounterBuilder_ChampionCount));
         for (; mHeardSeen < heard().size(); ++mHeardSeen)
             mTrace.line("  heard %s", heard()[mHeardSeen].c_str());
+        const double speed = S::getSimulationSpeed();
+        if (speed != mSpeed)
+            mTrace.line("  simulation speed %.4f", speed);
+        mSpeed = speed;
         writeWatched();
         writeLines();
         mRoll.list();
@@ -591,6 +597,7 @@ private:
     G::WeakHandle mSet;
     size_t mHeardSeen = 0;
     size_t mLinesSeen = 0;
+    double mSpeed = 1.0;
 };
 
 void runCleared(ScenarioTrace& trace)
@@ -658,12 +665,17 @@ void replayEncounter(ScenarioTrace& trace, const std::string& frames)
         // The scene is built: from here the client only takes the host's word.
         G::setNetworkedSession(true);
         G::registerClientPackets();
+        S::registerGamePackets();
         RecordingConnection own;
         Roll roll(trace);
         trace.line("client world");
+        double speed = S::getSimulationSpeed();
         own.feed(trace, frames, [&] {
             G::ActionQueue::flush();
             roll.list();
+            if (S::getSimulationSpeed() != speed)
+                trace.line("  simulation speed %.4f", S::getSimulationSpeed());
+            speed = S::getSimulationSpeed();
         });
         G::ActionQueue::flush();
         trace.line("own connection received %zu packets", own.count());
