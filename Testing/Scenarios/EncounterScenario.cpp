@@ -4,9 +4,10 @@
 // real enemies of the AI actor archetype from their actor records at the
 // room's clearings; the trace shows the generated lines, the wave events
 // with their ids, frame by frame the wave counters and the rank totals,
-// each actor with its buffs and their overrides, and every packet the peer
-// gets in hex. The driver kills the living enemies once a wave is fully out,
-// until the room finishes with its slow-motion beat. Then the early ends:
+// each actor with its place, buffs and their overrides, and every packet
+// the peer gets in hex. The driver kills the living enemies once a wave is
+// fully out, until the room finishes with its slow-motion beat. Then the
+// early ends:
 // forced, graceful, and a hub mode that waits for its end-of-wave reward.
 // The cleared run's frames replay in a client world, which shows the same
 // actors and buffs and sends nothing back.
@@ -268,9 +269,10 @@ private:
     static std::string stateOf(G::CActor* actor)
     {
         char text[200];
-        std::snprintf(text, sizeof text, "%s #%llu team %d%s:", definitionName(actor->mDefinitionId),
-                      static_cast<unsigned long long>(G::getWorldId(actor)), int(actor->getTeam()),
-                      (G::getWorldFlags(actor) & kDeadFlag) ? " dead" : "");
+        const Kiv::Math::Vector3 at = actor->getPosition();
+        std::snprintf(text, sizeof text, "%s #%llu team %d at (%.1f, %.1f)%s:", definitionName(actor->mDefinitionId),
+                      static_cast<unsigned long long>(G::getWorldId(actor)), int(actor->getTeam()), double(at.x),
+                      double(at.z), (G::getWorldFlags(actor) & kDeadFlag) ? " dead" : "");
         std::string line = text;
         G::CBuffSet* set = G::findBuffSet(actor);
         bool any = false;
