@@ -1,8 +1,10 @@
 // One run of a combat-director token dispenser (select one random actor
 // carrying the marker buff, give it the token, clear) over 384 actors of
 // which 100 carry the marker, against a plain loop over the same actors
-// that collects the marker bearers and picks one by index; the pick alone
-// (no token given) is measured too.
+// that collects the marker bearers and picks one by index, both without and
+// with giving the picked actor the token through its buff set (the fair
+// comparison: the same application); the pick alone (no token given) is
+// measured too.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Helpers/BlockListBuilders.h"
@@ -99,10 +101,15 @@ public:
         apply.mTarget = kLevelTargetSelection;
         Kiv::Solvane::BehaviorList::appendLevelSelectApplyClear(mpNode, select, apply, nullptr);
         // The same pick without the token, to tell the selection from the
-        // buff application.
+        // buff application (a record of its own: the blocks above took
+        // theirs).
         mpSelectOnly = createCallback<LevelLogicCallback_Custom>(mpLogic, 2u);
-        mpSelectOnly->mBlocks.append(
-            LevelLogicBlockRegistry::create(hashFnv1a("LB_SelectActorsFromFilter"), "LB_SelectActorsFromFilter", &select));
+        SelectActorsParams pickOnly;
+        pickOnly.setCircleFilter(&Kiv::Solvane::CombatDirector::requiredBuffFilterUltimate, 0);
+        pickOnly.setMaxCount(1);
+        pickOnly.setRandomOrder();
+        mpSelectOnly->mBlocks.append(LevelLogicBlockRegistry::create(hashFnv1a("LB_SelectActorsFromFilter"),
+                                                                     "LB_SelectActorsFromFilter", &pickOnly));
         mpSelectOnly->mBlocks.append(
             LevelLogicBlockRegistry::create(hashFnv1a("LB_ClearSelection"), "LB_ClearSelection", nullptr));
         ScratchArena::close(&scope);
@@ -159,5 +166,37 @@ void BM_PlainMarkerPick(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlainMarkerPick);
+
+void BM_PlainMarkerPickAndToken(benchmark::State& state)
+{
+    DispenserField field;
+    static Component* sActors[kActors + 8];
+    const uint32_t marker = hashFnv1a(kMarker);
+    const auto* token = static_cast<const BuffDescriptor*>(findNamedDefinition(hashFnv1a(kToken), "*AllBuffs*"));
+    if (!token)
+        std::abort();
+    std::vector<CActor*> bearers;
+    bearers.reserve(kActors);
+    for (auto _ : state) {
+        bearers.clear();
+        const uint32_t live = enumerateComponents(sActors, kActors + 8, CActor::sTypeIndex, false);
+        for (uint32_t i = 0; i < live; ++i) {
+            auto* actor = static_cast<CActor*>(sActors[i]);
+            CBuffSet* set = findBuffSet(actor);
+            if (set && set->hasBuff(marker))
+                bearers.push_back(actor);
+        }
+        if (bearers.empty())
+            continue;
+        CActor* picked = bearers[static_cast<uint32_t>(Kiv::Base::drawRandom()) % bearers.size()];
+        BuffApplyArgs args;
+        args.mpDescriptor = token;
+        args.mStacks = 1;
+        args.mDuration = 30.0f;
+        bool created = false;
+        benchmark::DoNotOptimize(findBuffSet(picked)->applyBuff(created, args));
+    }
+}
+BENCHMARK(BM_PlainMarkerPickAndToken);
 
 } // namespace

@@ -215,6 +215,12 @@ const std::vector<Scenario>& allScenarios()
          "countdown held by a narrative pause, the departure with its transition variables and buffs; per frame "
          "the exit variables, the buffs and the peer's frames in hex; its frames replay in a client world",
          &runPortals, &replayPortals},
+        {"weather",
+         "room weather on a host with one remote peer: a run of rooms with set weather states and chapter chances, "
+         "the last-room copies, the weather and its lightning roll with its log line, the rain and lightning "
+         "statistics per hero, the storm logic and the storm announcements 4 s after entry or the boss fight; the "
+         "peer's frames in hex; its frames replay in a client world",
+         &runWeather, &replayWeather},
         {"boss-and-wipe",
          "the Sewers boss room reached by a reapplied save: the boss's defeat queues each hero's artifacts, "
          "currencies and extras with the chapter's reward screen; both heroes die and the wipe is announced "

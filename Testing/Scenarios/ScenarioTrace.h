@@ -105,6 +105,8 @@ void runChapterRoom(ScenarioTrace& trace);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
 void runPortals(ScenarioTrace& trace);
 void replayPortals(ScenarioTrace& trace, const std::string& frames);
+void runWeather(ScenarioTrace& trace);
+void replayWeather(ScenarioTrace& trace, const std::string& frames);
 void runBossAndWipe(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
