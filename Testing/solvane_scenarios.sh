@@ -80,15 +80,16 @@ awk '
   END { exit (bad || !shut || !last || shut < last) }' "$t" || fail "ticks, drains and shutdown out of order"
 expect_order "$t" "applicationWillTerminate" "shutdown"
 
-# --- No sleeping: the same ticks at once.
+# --- No sleeping: 600 ticks, ten seconds when paced at 60 Hz, in a fraction
+# of that (a wide margin, so a loaded machine's start-up does not count).
 scenario="fps 0"
 start=$(date +%s%N)
-run fast --frames 120 --fps 0 --trace "$work/fast.trace"
+run fast --frames 600 --fps 0 --trace "$work/fast.trace"
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$rc" -eq 0 ] || fail "exit code $rc"
-[ "$(count_lines "$work/fast.trace" 'tick [0-9]*')" -eq 120 ] || fail "not 120 ticks"
-[ "$(count_lines "$work/fast.trace" 'drain [0-9]*')" -eq 120 ] || fail "not 120 drains"
-[ "$elapsed_ms" -lt 1950 ] || fail "took $elapsed_ms ms without sleeping"
+[ "$(count_lines "$work/fast.trace" 'tick [0-9]*')" -eq 600 ] || fail "not 600 ticks"
+[ "$(count_lines "$work/fast.trace" 'drain [0-9]*')" -eq 600 ] || fail "not 600 drains"
+[ "$elapsed_ms" -lt 7000 ] || fail "took $elapsed_ms ms without sleeping"
 
 # --- The frame thread runs while the host runs; SIGTERM ends the run cleanly.
 scenario="frame thread and SIGTERM"
