@@ -180,6 +180,8 @@ void runHeroTransitions(ScenarioTrace& trace);
 void replayHeroTransitions(ScenarioTrace& trace, const std::string& frames);
 void runStations(ScenarioTrace& trace);
 void replayStations(ScenarioTrace& trace, const std::string& frames);
+void runCoins(ScenarioTrace& trace);
+void replayCoins(ScenarioTrace& trace, const std::string& frames);
 void runScaling(ScenarioTrace& trace);
 void replayScaling(ScenarioTrace& trace, const std::string& frames);
 void runElementAreas(ScenarioTrace& trace);
