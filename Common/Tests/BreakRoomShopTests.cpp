@@ -129,7 +129,7 @@ Kiv::Math::Matrix4 at(float x, float z)
 // local player's.
 class BreakRoom {
 public:
-    BreakRoom(int32_t kind, bool visitorLoaded, bool authority = true, int heroes = 2)
+    BreakRoom(int32_t kind, bool visitorLoaded, bool authority = true, int heroes = 2, bool markers = true)
     {
         gLogicHeard = gHeroesHeard = 0;
         G::setServer(true);
@@ -158,7 +158,7 @@ public:
         EXPECT_NE(locators, nullptr);
         float x = 0.0f;
         for (const Shop::SpawnRow& row : Shop::kSpawnRows)
-            if (locators)
+            if (locators && markers)
                 locators->setLocator(row.mLocator, at(x += 3.0f, 5.0f), 0, true);
 
         Testing::clearRegistries();
@@ -265,6 +265,20 @@ TEST_F(BreakRoomShopTest, TheVisitorComesOnlyInTheSecondChapterWithItsData)
         EXPECT_EQ(gLogicHeard, 1) << "the shop-entered event reaches every level logic once";
         EXPECT_EQ(gHeroesHeard, 2) << "and every hero's buffs once";
     }
+}
+
+TEST_F(BreakRoomShopTest, ARoomWithoutItsMarkersSpawnsNothingAndStillAnnouncesTheShop)
+{
+    BreakRoom room(2, true, true, 2, false);
+    ASSERT_NE(room.start("Break_Room_Shop"), nullptr);
+    EXPECT_TRUE(room.tracked().empty());
+    EXPECT_EQ(gLogicHeard, 1);
+    EXPECT_EQ(gHeroesHeard, 2);
+    for (G::CActor* hero : room.mHeroes)
+        EXPECT_EQ(BreakRoom::stacks(hero, "Buff_Shop_Effect"), 0) << "the empty selection gets nothing";
+    G::LevelEventArgs arguments;
+    G::CLevelLogic::fireOnAll(Shop::kTransitionOutEvent, &arguments);
+    G::ActionQueue::flush();
 }
 
 TEST_F(BreakRoomShopTest, TheTransitionOutClosesEveryStoreAndRemovesWhatWasSpawned)
