@@ -411,6 +411,11 @@ const std::vector<Scenario>& allScenarios()
          "payload per hero with its announcement, currency buff, sound and statistic, a coin whose hero is gone; "
          "every packet in hex; its frames replay in the peer's client",
          &runCoins, &replayCoins},
+        {"breakroom",
+         "the break room's shop on a host with one remote peer in the second story chapter: the shopkeeper, the "
+         "visitor, the shop and the artifact station spawned and tracked, the shop-entered event, the greeting of a "
+         "hero becoming ready and the transition out; every packet in hex; its frames replay in the peer's client",
+         &runBreakroom, &replayBreakroom},
     };
     return scenarios;
 }

@@ -182,6 +182,8 @@ void runStations(ScenarioTrace& trace);
 void replayStations(ScenarioTrace& trace, const std::string& frames);
 void runCoins(ScenarioTrace& trace);
 void replayCoins(ScenarioTrace& trace, const std::string& frames);
+void runBreakroom(ScenarioTrace& trace);
+void replayBreakroom(ScenarioTrace& trace, const std::string& frames);
 void runScaling(ScenarioTrace& trace);
 void replayScaling(ScenarioTrace& trace, const std::string& frames);
 void runElementAreas(ScenarioTrace& trace);
