@@ -13,6 +13,7 @@
 #include "Common/Actions/HudActions.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
 #include "Common/Components/CGameMode.h"
+#include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/Archetypes.h"
@@ -121,6 +122,15 @@ struct BreakroomWorld {
         level = addSessionLevel();
         if (!level || !level->getLocatorSet())
             return;
+        // The visitor is a dialogue partner: the level's dialogue table names
+        // its data record.
+        auto* dialogues = componentAs<Kiv::Solvane::CSolvaneInteractionManagerDelegate>(
+            createComponent(level, Kiv::Solvane::CSolvaneInteractionManagerDelegate::sTypeIndex));
+        Kiv::Base::HashPair* entry = dialogues ? dialogues->mTable.insert(hashFnv1a(Shop::kSpawnRows[1].mpSymbol)) : nullptr;
+        if (!entry)
+            return;
+        const Kiv::Solvane::CSolvaneInteractionManagerDelegate::Entry visitor{Shop::kSpawnRows[1].mpSymbol};
+        entry->index = dialogues->mTable.append(&visitor);
         float x = 0.0f;
         for (const Shop::SpawnRow& row : Shop::kSpawnRows)
             level->getLocatorSet()->setLocator(row.mLocator, at(x += 3.0f, 6.0f), 0, true);
