@@ -6,8 +6,8 @@
 // sounds, shows its vanishing, shoots three gold coins and goes; each hero
 // reached gets one payload (its effect, the announcement, the currency buff
 // for 0.1 s, the collect sound, "dark_coins" raised by the amount) which
-// ends itself. A second pickup's coin whose hero is gone detonates at the
-// end of its lifetime without payload. Every packet the peer gets is traced
+// ends itself. A second pickup's coin whose hero is gone detonates where
+// the hero was, without payload. Every packet the peer gets is traced
 // in hex. The replay feeds the frames into a client world that simulates
 // none of the host's actors: the same buffs come and go, and nothing is
 // sent back.
@@ -220,7 +220,7 @@ void runSteps(ScenarioTrace& trace, CoinWorld& coins)
     trace.line("the coins fly to the heroes");
     coins.frames(trace, 18);
 
-    trace.line("the second pickup: Unnamed goes as its coins leave; that coin detonates at its lifetime's end");
+    trace.line("the second pickup: Unnamed goes as its coins leave; that coin pays nobody");
     CLevelLogic* second = startOn(coins.level, cast.find("SecondPickup"));
     if (!second)
         return;
