@@ -412,6 +412,17 @@ const std::vector<Scenario>& allScenarios()
          "attack after a dash and the next step, the twelve-volley special, until the shots are gone; every frame "
          "the peer receives in hex; its frames replay in a client world",
          &runKettlejaw, &replayKettlejaw},
+        {"coins",
+         "the dragon-coin pickup on a host with one remote peer and three heroes: walking in does nothing, the "
+         "collect request 0.2 s later, the poll and the one-second hold, the vanish and three gold coins, one "
+         "payload per hero with its announcement, currency buff, sound and statistic, a coin whose hero is gone; "
+         "every packet in hex; its frames replay in the peer's client",
+         &runCoins, &replayCoins},
+        {"breakroom",
+         "the break room's shop on a host with one remote peer in the second story chapter: the shopkeeper, the "
+         "visitor, the shop and the artifact station spawned and tracked, the shop-entered event, the greeting of a "
+         "hero becoming ready and the transition out; every packet in hex; its frames replay in the peer's client",
+         &runBreakroom, &replayBreakroom},
     };
     return scenarios;
 }

@@ -8,6 +8,8 @@ namespace Kiv::Gameplay {
 class BuffScript;
 struct SelectActorsParams;
 struct ShootProjectileParams;
+struct PfxParams;
+struct SoundParams;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::PickupBlocks {
@@ -19,6 +21,24 @@ namespace Kiv::Solvane::PickupBlocks {
 // while a definition builds (the scratch arena open). Answers the
 // operation, or null for a null operation.
 Kiv::Gameplay::BuffScript* appendSelectShootDestroy(Kiv::Gameplay::BuffScript* operation,
+                                                    const Kiv::Gameplay::SelectActorsParams& select,
+                                                    const Kiv::Gameplay::ShootProjectileParams& shoot,
+                                                    const int32_t& destroy);
+
+} // namespace Kiv::Solvane::PickupBlocks
+
+// ---- the coin pickups' vanish ----------------------------------------------
+
+namespace Kiv::Solvane::PickupBlocks {
+
+// Creates "BB_Sound3D", "BB_PlayPfx", "BB_SelectActorsFromFilter",
+// "BB_ShootProjectile" and "BB_DestroyActor" from the five records and
+// appends them, in that order, to the operation's block list: the pickup
+// sounds and shows its vanishing, shoots at every selected actor and goes.
+// Same rules as above.
+Kiv::Gameplay::BuffScript* appendVanishShootDestroy(Kiv::Gameplay::BuffScript* operation,
+                                                    const Kiv::Gameplay::SoundParams& sound,
+                                                    const Kiv::Gameplay::PfxParams& effect,
                                                     const Kiv::Gameplay::SelectActorsParams& select,
                                                     const Kiv::Gameplay::ShootProjectileParams& shoot,
                                                     const int32_t& destroy);

@@ -43,6 +43,10 @@ void ActionActorCreate::apply()
     if (!actor)
         return;
     actor->setArchetypeId(mArchetypeHash);
+    // The name the spawn gave is the actor's tag: queries and tables find it
+    // by that name.
+    if (mNameHash != 0)
+        setSlotTag(actor, mNameHash);
     changeWorldFlags(actor, kActorFlagNetworked, true);
     if (mGuid != 0) {
         GameplayWorld* world = getGameplayWorld();

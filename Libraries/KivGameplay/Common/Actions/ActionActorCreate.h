@@ -1,6 +1,7 @@
 #pragma once
 // Builds an actor from an archetype under the session's level: the actor is
-// networked, takes the world id the action carries (when not 0) and its
+// networked, takes the world id the action carries (when not 0) and the
+// name it carries as its tag (when not 0), and its
 // children get MsgActorCreated; "gameEvent_onActorCreated" follows. The new
 // actor is in mActor afterwards. Replicated as "PktActorCreate" while the
 // level and the networked actor exist.

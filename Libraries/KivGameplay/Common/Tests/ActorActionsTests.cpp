@@ -84,6 +84,7 @@ TEST_F(ActorActionsTest, CreateBuildsANetworkedActorUnderTheLevelWithTheGivenId)
     EXPECT_EQ(idOf(actor), 0x5000u);
     EXPECT_EQ(actor->parent(), mpLevel);
     EXPECT_EQ(actor->mArchetypeId, StandardActorArchetype);
+    EXPECT_EQ(getSlotTag(actor), 0x1234u) << "the name given is the actor's tag";
     EXPECT_TRUE(getWorldFlags(actor) & kActorFlagNetworked);
     EXPECT_EQ(gEvents, std::vector<std::string>{"created " + std::to_string(0x5000)});
     const auto bytes = onlyPacket("PktActorCreate");
@@ -103,6 +104,7 @@ TEST_F(ActorActionsTest, CreateBuildsANetworkedActorUnderTheLevelWithTheGivenId)
     CActor* received = findActorByGuid(0x6000);
     ASSERT_NE(received, nullptr);
     EXPECT_EQ(received->parent(), mpLevel);
+    EXPECT_EQ(getSlotTag(received), 0x1234u);
     EXPECT_EQ(mSink.count(), 0u); // received: never sent on
 }
 
