@@ -2,7 +2,8 @@
 // recording blocks: each operation's trigger and each block with what its
 // record holds (effect path, joint, flags, colour and value slots; the hero
 // selection; the applied buff), compared with a golden file
-// (KIV_WRITE_GOLDEN=1 writes it anew).
+// (KIV_WRITE_GOLDEN=1 writes it anew); reapplying an effect buff starts
+// no second effect.
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RewardActorBuffs.h"
 #include "Common/Tests/DesignWorld.h"
@@ -19,6 +20,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +43,10 @@ const char* const kBuffs[] = {
     "Buff_Rogue_Rewards_Actor",       "Buff_Catching_Up",
 };
 
+int gEffectStarts = 0;
+
 struct RecordedPfx : G::BuildingBlock {
+    void apply(G::EvalContext&) override { ++gEffectStarts; }
     G::PfxParams mParams;
 };
 struct RecordedSelect : G::BuildingBlock {
@@ -141,6 +146,19 @@ TEST(RewardActorBuffDump, EightDefinitionsMatchTheGoldenFile)
             out << "\n";
         }
     }
+    // A reapplication starts no effect again.
+    for (const char* name : {"Buff_Rogue_Pickupable_Actor", "Buff_Rogue_Rewards_All_Effect"}) {
+        SCOPED_TRACE(name);
+        const G::BuffDescriptor descriptor{name, 0, 1, 0, 0, {}, 0};
+        G::BuffApplyArgs args;
+        args.mpDescriptor = &descriptor;
+        bool made = true;
+        const int before = gEffectStarts;
+        EXPECT_NE(G::findBuffSet(bearer)->applyBuff(made, args), nullptr);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(gEffectStarts, before);
+    }
+    EXPECT_EQ(gEffectStarts, 4) << "one start per effect buff";
     G::clearBuildingBlockFactories();
 
     const std::string path = std::string(KIV_SOURCE_ROOT) + "/Common/Tests/RewardActorBuffs.golden";
