@@ -199,6 +199,7 @@ const GameBlockRow kGameBlocks[] = {
     buff(0xa95d31b5, BlockSet::kShared, &buffOf<Kiv::Solvane::BB_SetLoadoutOverride>), // BB_SetLoadoutOverride
     buff(0xb16079e6, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_Ping>), // BB_Ping
     buff(0x66a3ce6d, BlockSet::kGuarded, &buffOf<G::BB_QueueAbility>), // BB_QueueAbility
+    buff(0x9ed362b0, BlockSet::kShared, &buffOf<Kiv::Solvane::BB_RequestRoomRewards>), // BB_RequestRoomRewards
     buff(0xe4e37ccf, BlockSet::kShared, &buffOf<G::BB_RespawnActor>), // BB_RespawnActor
     buff(0xf6fef677, BlockSet::kAuthority, &buffOf<G::BB_ResponseTrigger>), // BB_ResponseTrigger
     buff(0x32eed0a8, BlockSet::kShared, &buffOf<G::BB_RevealActor>), // BB_RevealActor

@@ -57,7 +57,9 @@ struct PoolRecord {
 
 class DesignWorld {
 public:
-    DesignWorld()
+    // The registration may set pool capacities (benchmarks with crowds).
+    explicit DesignWorld(void (*registration)(Kiv::Gameplay::ComponentRegistry&) = &registerAllComponents)
+        : mWorld(registration)
     {
         mModeBytes.assign(GameModeLayout::kSize, 0);
         SessionGlobals::instance().reset();

@@ -585,18 +585,8 @@ TEST(WaveLogic, DataFaultsLogAndDoNotCrash)
 // The reward phase: completion after rewards against the payload carriers,
 // after a departure against the players who stay, on a forced end; all
 // heroes down removes the reward actors without completing.
-// The payload stands in for the pickup chain's buff: a mark without blocks.
-Kiv::Gameplay::BuffDefinitionRecord gPayloadLink[] = {
-    {"Buff_GenericRewardPickup_Trigger_Payload", &markerBuffThunk, nullptr},
-};
-
 TEST(RewardLogic, CompletionAfterRewardsDeparturesAndRoomEnds)
 {
-    static bool linked = false;
-    if (!linked) {
-        linked = true;
-        linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gPayloadLink));
-    }
     static const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 0, {}, 0};
     static const G::BuffDescriptor kPayload{"Buff_GenericRewardPickup_Trigger_Payload", 0, 1, 0, 0, {}, 0};
     enum Step { kReward, kLeave, kForceEnd, kHeroesDown };

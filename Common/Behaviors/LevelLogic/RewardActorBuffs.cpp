@@ -6,11 +6,13 @@
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -51,10 +53,59 @@ G::BuffScript* appendLocatorOperation(G::CBuff* buff)
 
 void buildLocator(G::CBuff* buff) { appendLocatorOperation(buff); }
 
+G::PfxParams bearerEffect(const char* path, bool full)
+{
+    G::PfxParams effect;
+    effect.setPath(path).setJointHash("CenterBody").setKillAtEnd(true);
+    if (full)
+        effect.setColorFloat(1.0f, 1.0f, 1.0f).setAlpha(0.1f).setDuration(-1.0f).setRadius(0.2f);
+    return effect;
+}
+
 namespace {
 
-std::array<G::BuffDefinitionRecord, 3> gLinks{{
+// The effect on the bearer while the buff lasts.
+void appendEffect(G::CBuff* buff, const char* path, bool full)
+{
+    const G::PfxParams effect = bearerEffect(path, full);
+    Steps::block(Steps::operation(buff, G::WhileActiveTrigger()), PresentationKind::kBuffPlayPfx, &effect);
+}
+
+template <const char* const* Path>
+void buildRewardEffect(G::CBuff* buff)
+{
+    appendEffect(buff, *Path, true);
+}
+
+} // namespace
+
+void buildPickupableActor(G::CBuff* buff)
+{
+    appendEffect(buff, kPickupableEffect, true);
+    appendLocatorOperation(buff);
+}
+
+void buildDragonCoinEffect(G::CBuff* buff) { appendEffect(buff, kDragonCoinEffect, false); }
+
+void buildDragonCoinActor(G::CBuff* buff)
+{
+    const G::ApplyBuffParams effect = Steps::bearerApply(Kiv::Base::hashFnv1a("Buff_DragonCoin_Effect"));
+    Steps::block(Steps::operation(buff, G::WhileActiveTrigger()), Kiv::Base::hashFnv1a("BB_ApplyBuff"), &effect);
+    appendLocatorOperation(buff);
+}
+
+namespace {
+
+constexpr const char* kPowerEffectPath = kPowerEffect;
+constexpr const char* kAllEffectPath = kAllEffect;
+
+std::array<G::BuffDefinitionRecord, 8> gLinks{{
     {"Buff_Rewards_Obtained", &markerBuffThunk, nullptr},
+    {"Buff_Rogue_Pickupable_Actor", &buffThunk<&buildPickupableActor>, nullptr},
+    {"Buff_DragonCoin_Effect", &buffThunk<&buildDragonCoinEffect>, nullptr},
+    {"Buff_Rogue_Rewards_Actor_DragonCoin", &buffThunk<&buildDragonCoinActor>, nullptr},
+    {"Buff_Rogue_Rewards_Power_Effect", &buffThunk<&buildRewardEffect<&kPowerEffectPath>>, nullptr},
+    {"Buff_Rogue_Rewards_All_Effect", &buffThunk<&buildRewardEffect<&kAllEffectPath>>, nullptr},
     {"Buff_Rogue_Rewards_Actor", &buffThunk<&buildLocator>, nullptr},
     {"Buff_Catching_Up", &buffThunk<&buildLocator>, nullptr},
 }};

@@ -4,6 +4,7 @@
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
@@ -11,6 +12,8 @@
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -85,9 +88,10 @@ void stopEffect(WeakHandle& handle, const PfxParams& params)
 
 // The emitter, and the event's start with its global and event parameters
 // handed to the sound layer.
-CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positional)
+CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positional,
+                          const Kiv::Math::Vector3* at = nullptr)
 {
-    const bool attach = positional && (params.mFlags & kSoundFollow);
+    const bool attach = positional && actor && (params.mFlags & kSoundFollow);
     Component* parent = attach ? static_cast<Component*>(actor) : nullptr;
     auto* emitter = static_cast<CSoundEmitter*>(parent ? createComponent(parent, CSoundEmitter::sTypeIndex)
                                                        : spawnComponent(CSoundEmitter::sTypeIndex, nullptr));
@@ -96,7 +100,9 @@ CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positio
     emitter->mpEvent = params.pathCount() ? params.mpEventPaths[0] : params.mpDefinitionName;
     emitter->mbPositional = positional ? 1 : 0;
     emitter->mbFollows = attach ? 1 : 0;
-    if (actor)
+    if (at)
+        emitter->mPosition = *at;
+    else if (actor)
         emitter->mPosition = actor->getPosition();
     std::vector<Kiv::Sound::EventParameter> parameters;
     for (const SoundParameterList* list : {&params.mGlobalParameters, &params.mEventParameters})
@@ -466,6 +472,34 @@ int32_t BB_Sound2D::execute(EvalContext& context)
     return 1;
 }
 
+uint32_t SB_Sound3D::execute(ShotContext& context)
+{
+    if (!context.mpShot)
+        return 1;
+    const Kiv::Math::Vector3 at = context.mpShot->getPosition();
+    startSound(nullptr, mParams, true, &at);
+    if (PresentationLog::isOn()) {
+        const char* event = mParams.pathCount() ? mParams.mpEventPaths[0] : mParams.mpDefinitionName;
+        PresentationLog::note("shot sound3d %s at (%g %g %g)", event ? event : "(none)", double(at.x), double(at.y),
+                              double(at.z));
+    }
+    return 1;
+}
+
+int32_t BB_SetPlaqueTextOverlay::execute(EvalContext& context)
+{
+    CActor* bearer = context.getBearer();
+    CActorRep* rep = CActorRep::of(bearer);
+    if (!rep || !mParams.mpText)
+        return 1;
+    const bool direct = (mParams.mExtra & 1) != 0;
+    if (rep->setPlaqueOverlay(mParams.mKey, mParams.mpText, static_cast<uint32_t>(mParams.mOption), direct)
+        && PresentationLog::isOn())
+        PresentationLog::note("plaque text %s on %08x style %d%s at %012llx", mParams.mpText, unsigned(mParams.mKey),
+                              int(mParams.mOption), direct ? " direct" : "", idOf(bearer));
+    return 1;
+}
+
 int32_t BB_CompositeEvent::execute(EvalContext&)
 {
     if (mParams.mpEvent && *mParams.mpEvent)
@@ -506,8 +540,14 @@ void registerPresentationFactories()
     registerBuildingBlock(BB_Sound3D::kHash, &makeBuffBlock<BB_Sound3D, SoundParams>);
     registerBuildingBlock(BB_Sound2D::kHash, &makeBuffBlock<BB_Sound2D, SoundParams>);
     registerBuildingBlock(BB_CompositeEvent::kHash, &makeBuffBlock<BB_CompositeEvent, CompositeEventParams>);
+    registerBuildingBlock(BB_SetPlaqueTextOverlay::kHash,
+                          &makeBuffBlock<BB_SetPlaqueTextOverlay, PlaqueTextOverlayParams>);
+    ShotBlockRegistry::registerFactory(SB_Sound3D::kHash, &makeShotBlock<SB_Sound3D, SoundParams>);
     LevelLogicBlockRegistry::registerFactory(LB_AnimateCamera::kHash,
                                              &makeLevelLogicBlock<LB_AnimateCamera, AnimateCameraParams>);
 }
 
 } // namespace Kiv::Gameplay
+
+static_assert(Kiv::Base::hashFnv1a("SB_Sound3D") == Kiv::Gameplay::SB_Sound3D::kHash);
+static_assert(Kiv::Base::hashFnv1a("BB_SetPlaqueTextOverlay") == Kiv::Gameplay::BB_SetPlaqueTextOverlay::kHash);

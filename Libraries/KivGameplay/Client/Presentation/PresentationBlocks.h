@@ -7,6 +7,8 @@
 // without the component a step needs is passed over. A level logic's
 // camera animation (LB_AnimateCamera) executes the replicated action.
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
+#include "KivGameplay/Common/Blocks/ShotBlock.h"
+#include "KivGameplay/Common/GameplayBehaviors/FlyoutText.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
@@ -193,6 +195,24 @@ public:
     static constexpr uint32_t kHash = 0x78a365eb;
     int32_t execute(EvalContext& context) override;
     SoundParams mParams;
+};
+
+// Plays the event once where the shot is now.
+class SB_Sound3D : public ShotBlock {
+public:
+    static constexpr uint32_t kHash = 0x3add032b;
+    using ShotBlock::execute;
+    uint32_t execute(ShotContext& context) override;
+    SoundParams mParams;
+};
+
+// Writes the record's text key on the named label of the bearer's plaque
+// (the plaque itself with the direct flag), with the style when not 0.
+class BB_SetPlaqueTextOverlay : public BuildingBlock {
+public:
+    static constexpr uint32_t kHash = 0x0a6a8b4b;
+    int32_t execute(EvalContext& context) override;
+    PlaqueTextOverlayParams mParams;
 };
 
 // A user-interface event for the in-game view: the event's name (kept as

@@ -10,7 +10,9 @@
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -423,4 +425,72 @@ TEST_F(PresentationTest, ACompositeEventGoesToTheInGameViewByName)
     PresentationLog::setSink(nullptr, nullptr);
     ASSERT_EQ(gLogged.size(), 1u);
     EXPECT_EQ(gLogged[0], "composite ingame-view ShowWaitingForPlayers flag 1");
+}
+
+// Plaque texts: one entry per label (a later text replaces the label's),
+// the direct entry apart from the labels, a full table refuses a new label,
+// and nothing without a representation or a text.
+TEST_F(PresentationTest, PlaqueTextsGoOnTheirLabelsOrThePlaqueItself)
+{
+    EvalContext context = onActor();
+    const auto write = [&](const char* text, uint32_t label, int32_t style, bool direct) {
+        BB_SetPlaqueTextOverlay block;
+        block.mParams.init(text, label, style);
+        block.mParams.mExtra = direct ? 1 : 0;
+        EXPECT_EQ(block.execute(context), 1);
+    };
+    write("portal_name_hard", 11, 3, false);
+    write("portal_subtext", 22, 0, true);
+    write("portal_name_shimmering", 11, 0, false);
+    ASSERT_EQ(mpRep->mPlaqueOverlayCount, 2u);
+    const CActorRep::PlaqueOverlay* named = mpRep->plaqueOverlay(11, false);
+    ASSERT_NE(named, nullptr);
+    EXPECT_STREQ(named->mpKey, "portal_name_shimmering");
+    EXPECT_EQ(named->mStyle, 0u);
+    const CActorRep::PlaqueOverlay* direct = mpRep->plaqueOverlay(0, true);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_STREQ(direct->mpKey, "portal_subtext");
+    EXPECT_EQ(mpRep->plaqueOverlay(22, false), nullptr) << "the direct text names no label";
+
+    write(nullptr, 33, 0, false);
+    EXPECT_EQ(mpRep->mPlaqueOverlayCount, 2u) << "no text, nothing written";
+    write("a", 33, 0, false);
+    write("b", 44, 0, false);
+    write("c", 55, 0, false);
+    EXPECT_EQ(mpRep->mPlaqueOverlayCount, CActorRep::kPlaqueOverlayCount);
+    EXPECT_EQ(mpRep->plaqueOverlay(55, false), nullptr) << "the table is full";
+
+    EvalContext nobody;
+    nobody.init(nullptr);
+    BB_SetPlaqueTextOverlay orphan;
+    orphan.mParams.init("x", 1, 0);
+    EXPECT_EQ(orphan.execute(nobody), 1);
+}
+
+// A shot's sound plays once where the shot is, following nothing.
+TEST_F(PresentationTest, AShotSoundPlaysOnceAtTheShotsPosition)
+{
+    Kiv::Sound::clearStartedEvents();
+    PresentationLog::setSink(&logLine, nullptr);
+    gLogged.clear();
+    auto* shot = static_cast<CShot*>(spawnComponent(CShot::sTypeIndex, nullptr));
+    ASSERT_NE(shot, nullptr);
+    shot->mTransform.m[12] = 3.0f;
+    shot->mTransform.m[14] = -2.0f;
+    ShotContext context;
+    context.init(shot, 0.0f);
+    SB_Sound3D sound;
+    sound.mParams.setFMODEventPath("event:/UI/Test_Open");
+    EXPECT_EQ(sound.execute(context), 1u);
+    ShotContext empty;
+    empty.init(nullptr, 0.0f);
+    EXPECT_EQ(sound.execute(empty), 1u) << "no shot, no sound";
+    PresentationLog::setSink(nullptr, nullptr);
+    const std::vector<Kiv::Sound::StartedEvent>& started = Kiv::Sound::startedEvents();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].mPath, "event:/UI/Test_Open");
+    EXPECT_FALSE(started[0].mbFollowing);
+    ASSERT_EQ(gLogged.size(), 1u);
+    EXPECT_EQ(gLogged[0], "shot sound3d event:/UI/Test_Open at (3 0 -2)");
+    Kiv::Sound::clearStartedEvents();
 }

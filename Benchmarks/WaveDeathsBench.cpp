@@ -1,0 +1,221 @@
+// Eight wave logics of one room hear 384 of their members die (48 each, the
+// wave id as the members' "Buff_WaveMember" stacks): every death runs the
+// death node of all eight, which test the stop flag, the member buff and the
+// wave id before counting. Against a plain loop that does the same tests
+// (the stop flag, the buff's stacks on the dying actor, the same wave id)
+// and counts, per death and logic. Expected within 2x.
+#include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
+#include "Common/Behaviors/LevelLogic/WaveLogic.h"
+#include "Common/DesignData/ArenaRecords.h"
+#include "Common/Tests/BlockRecorder.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/DesignWorld.h"
+#include "KivBase/Components/ComponentRegistry.h"
+#include "Tools/kivdata/DefinitionSource.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Kiv::Solvane;
+namespace G = Kiv::Gameplay;
+
+namespace {
+
+constexpr int32_t kLogics = 8;
+constexpr int32_t kPerLogic = 48;
+constexpr uint32_t kMemberBuff = Kiv::Base::hashFnv1a("Buff_WaveMember");
+const G::BuffDescriptor kMember{"Buff_WaveMember", 0, 255, 0, 0, {}, 0};
+
+// One variant of eight wave sets, each one wave of 48 steps that never
+// starts by itself (its requirement is never met).
+std::string roomSource()
+{
+    std::ostringstream out;
+    out << "object StringEntry PointRef\n0 text P\nend\n";
+    std::string sets;
+    for (int32_t s = 0; s < kLogics; ++s) {
+        const std::string group = "Group_" + std::to_string(s);
+        out << "object SpawnGroup " << group << "\n"
+            << SpawnGroupLayout::kStepCount << " i32 " << kPerLogic << "\n"
+            << SpawnGroupLayout::kArchetype << " text Enemy_Test\n"
+            << SpawnGroupLayout::kScatterRadius << " f32 1.5\n"
+            << SpawnGroupLayout::kSpawnPoints << " list PointRef\nend\n";
+        out << "object StringEntry GroupRef" << s << "\n0 text " << group << "\nend\n";
+        const std::string set = "Set_" + std::to_string(s);
+        out << "object EncounterWave " << set << "\n"
+            << EncounterWaveLayout::kRequirement << " i32 99\n"
+            << EncounterWaveLayout::kStartDelay << " f32 0\n"
+            << EncounterWaveLayout::kStepPause << " f32 1\n"
+            << EncounterWaveLayout::kWaves << " list GroupRef" << s << "\nend\n";
+        out << "object StringEntry SetRef" << s << "\n0 text " << set << "\nend\n";
+        sets += " SetRef" + std::to_string(s);
+    }
+    out << "object Encounter Variant_0\n" << EncounterLayout::kWaveSets << " list" << sets << "\nend\n";
+    out << "object Room Room_Bench\n"
+        << RoomLayout::kName << " text Room_Bench\n"
+        << RoomLayout::kCompletionLabel << " text Room_Bench_Exit\n"
+        << RoomLayout::kVariants << " list Variant_0\n"
+        << RoomLayout::kLevelLogics << " list\nend\n";
+    return out.str();
+}
+
+void quietSink(Kiv::Base::LogLevel, const char*, int, const char*) {}
+
+void registerCrowd(G::ComponentRegistry& registry)
+{
+    for (const char* type : {"CActor", "CBuffSet", "CBuff"})
+        registry.setCapacityOverride(Kiv::Base::hashFnv1a(type), 1024);
+    Testing::registerAllComponents(registry);
+}
+
+// The room records compiled and loaded into definition pool 0; the error
+// text, empty on success.
+std::string loadRoom(std::string& blob)
+{
+    std::string error;
+    if (!Kiv::Tools::compileDefinitions(roomSource(), "waves", 0, blob, error))
+        return error;
+    G::DefinitionPools* pools = G::getDefinitionPools();
+    if (!pools || !pools->pool(0) || !pools->pool(0)->loadBlob(blob.data(), blob.size()))
+        return "the pool refused the blob";
+    return {};
+}
+
+struct WaveRoom {
+    WaveRoom()
+    {
+        mWorld.addLevel();
+        mWorld.setModeI32(GameModeLayout::kModeKind, 1);
+        mWorld.addMode();
+        mLoaded = loadRoom(mBlob);
+        if (!mLoaded.empty())
+            return;
+        GameStatics::chapterPlan().mRoomSequence = {Kiv::Base::hashFnv1a("Room_Bench")};
+        mWorld.setLevelInt(kRogueVar_CurrentRoom, 0);
+        registerSharedBlocks();
+        registerAuthorityBlocks();
+        G::LevelLogicDefinitionRegistry::registerAll();
+        for (int32_t s = 0; s < kLogics; ++s) {
+            auto* logic = G::componentAs<G::CLevelLogic>(
+                G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+            if (!logic)
+                return;
+            G::ScriptVariables::applyToTable(&logic->mVariables, 1, RoomEncounterIds::kScriptVar_Encounter_VariantIndex,
+                                             int32_t(0));
+            G::ScriptVariables::applyToTable(&logic->mVariables, 1,
+                                             RoomEncounterIds::kScriptVar_Encounter_WaveSetIndex, s);
+            logic->start(nullptr, Kiv::Base::hashFnv1a("WaveLogic"));
+            mLogics.push_back(logic);
+        }
+        for (int32_t i = 0; i < kLogics * kPerLogic; ++i) {
+            auto* actor = G::componentAs<G::CActor>(G::createComponent(mWorld.mpLevel, G::CActor::sTypeIndex));
+            if (!actor)
+                return;
+            mWorld.addBuff(actor, kMember, i % kLogics + 1);
+            mMembers.push_back(actor);
+        }
+    }
+    ~WaveRoom()
+    {
+        Testing::clearRegistries();
+        GameStatics::chapterPlan().mRoomSequence.clear();
+    }
+    bool ready() const { return mLoaded.empty() && mMembers.size() == size_t(kLogics * kPerLogic); }
+    void resetCounts()
+    {
+        for (G::CLevelLogic* logic : mLogics)
+            G::ScriptVariables::applyToTable(&logic->mVariables, 1, WaveLogic::kScriptVar_Wave_MembersKilled,
+                                             int32_t(0));
+    }
+
+    Testing::DesignWorld mWorld{&registerCrowd};
+    std::string mBlob;
+    std::string mLoaded = "not loaded";
+    std::vector<G::CLevelLogic*> mLogics;
+    std::vector<G::CActor*> mMembers;
+};
+
+// One room for both benchmarks, kept to the end of the process.
+WaveRoom& waveRoom()
+{
+    const Kiv::Base::LogSink sink = Kiv::Base::getLogSink();
+    Kiv::Base::setLogSink(&quietSink);
+    static WaveRoom* room = new WaveRoom();
+    Kiv::Base::setLogSink(sink);
+    return *room;
+}
+
+void BM_WaveDeathsThroughNodes(benchmark::State& state)
+{
+    const Kiv::Base::LogSink sink = Kiv::Base::getLogSink();
+    Kiv::Base::setLogSink(&quietSink);
+    {
+        WaveRoom& room = waveRoom();
+        if (!room.ready()) {
+            state.SkipWithError(("room not ready: " + room.mLoaded).c_str());
+        } else {
+            const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
+            for (auto _ : state) {
+                room.resetCounts();
+                for (G::CActor* actor : room.mMembers)
+                    Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, actor, static_cast<G::CActor*>(nullptr),
+                                                     int32_t(0), 0.0f, static_cast<const void*>(&direction));
+            }
+            state.SetItemsProcessed(int64_t(state.iterations()) * kLogics * kPerLogic);
+        }
+    }
+    Kiv::Base::setLogSink(sink);
+}
+BENCHMARK(BM_WaveDeathsThroughNodes);
+
+void BM_WaveDeathsPlainLoop(benchmark::State& state)
+{
+    const Kiv::Base::LogSink sink = Kiv::Base::getLogSink();
+    Kiv::Base::setLogSink(&quietSink);
+    {
+        WaveRoom& room = waveRoom();
+        if (!room.ready()) {
+            state.SkipWithError("room not ready");
+        } else {
+            int32_t stopped[kLogics] = {};
+            int32_t killed[kLogics] = {};
+            int32_t finished = 0;
+            for (auto _ : state) {
+                std::memset(killed, 0, sizeof killed);
+                for (G::CActor* actor : room.mMembers) {
+                    for (int32_t s = 0; s < kLogics; ++s) {
+                        if (stopped[s] != 0)
+                            continue;
+                        const G::CBuffSet* buffs = G::findBuffSet(actor);
+                        const int32_t stacks = buffs ? static_cast<int32_t>(buffs->getStacks(kMemberBuff)) : 0;
+                        if (stacks > 0 && stacks == s + 1 && ++killed[s] >= kPerLogic)
+                            ++finished;
+                    }
+                }
+                benchmark::DoNotOptimize(finished);
+            }
+            state.SetItemsProcessed(int64_t(state.iterations()) * kLogics * kPerLogic);
+        }
+    }
+    Kiv::Base::setLogSink(sink);
+}
+BENCHMARK(BM_WaveDeathsPlainLoop);
+
+} // namespace
