@@ -62,6 +62,17 @@ bool miceRoom()
 
 } // namespace
 
+Decision odds(int32_t level, bool smallNibbots, bool largeNibbots)
+{
+    Decision out;
+    out.mLevel = level;
+    const auto l = static_cast<float>(level);
+    out.mR = 0.65f - 0.05f * l;
+    out.mS = out.mR + 0.3f + 0.01f * l;
+    out.mB = (smallNibbots && largeNibbots) ? 0.05f + 0.04f * l : 0.0f;
+    return out;
+}
+
 Decision decide(const Variant& variant)
 {
     Decision out;
@@ -79,10 +90,10 @@ Decision decide(const Variant& variant)
     const bool n = PlayerProgression::isUnlocked(kStatSmallNibbots, 5.0f);
     const bool m = PlayerProgression::isUnlocked(kStatLargeNibbots, 3.0f) && GameModeHelpers::modeKind() != 1;
     out.mLevel = upgradeLevel(out.mBonus, perLevelBonus());
-    const auto level = static_cast<float>(out.mLevel);
-    out.mR = 0.65f - 0.05f * level;
-    out.mS = out.mR + 0.3f + 0.01f * level;
-    out.mB = (n && m) ? 0.05f + 0.04f * level : 0.0f;
+    const Decision chances = odds(out.mLevel, n, m);
+    out.mR = chances.mR;
+    out.mS = chances.mS;
+    out.mB = chances.mB;
     out.mX = GameRandom::unit() * ((n ? out.mS : out.mR) + out.mB);
     if (out.mX >= out.mR)
         out.mGrade = out.mX >= out.mS ? 'D' : 'C';

@@ -47,6 +47,8 @@ struct Decision {
 int32_t upgradeLevel(float bonus, float perLevel);
 // The tuning record's per-level bonus; 0 without the record.
 float perLevelBonus();
+// R, S and b of the level: mR, mS and mB of the answer.
+Decision odds(int32_t level, bool smallNibbots, bool largeNibbots);
 // The build's draws and decision, in their order.
 Decision decide(const Variant& variant);
 
