@@ -203,6 +203,11 @@ const std::vector<Scenario>& allScenarios()
          "rank totals per frame as stand-in enemies die, the cleared finish; then the forced and graceful ends and "
          "a hub mode waiting for its end-of-wave reward",
          &runEncounter, nullptr},
+        {"miniboss",
+         "a mini-boss room on a host: the encounter start, the Nightwatch set's spawners and adds in an ordinary and "
+         "a hard room, a repeating slot restarting after its adds died, the victory ending every adds spawner, and a "
+         "wipe; per frame the level logics, spawn variables, events heard and warnings",
+         &runMiniboss, nullptr},
         {"chapter-room",
          "a chapter's first room on a host with one remote peer: the controller's new run (reset, regeneration, "
          "flow), the transition in, the entry room's clear and reward, the exits and their portals, two quick "
