@@ -6,7 +6,10 @@
 // mini-bosses and adds join their tracked sets and die: a repeating slot
 // restarts its spawner 0.5 s after its adds died, the last mini-boss ends
 // the fight and every adds spawner with it. An ordinary room, a hard room
-// (two bosses, two waves of adds B, the random allies), and a wipe.
+// (two bosses, two waves of adds B, the random allies), and a wipe. The
+// ordinary room's peer frames are printed in hex; the replay feeds them to
+// a client world, which ends with the host's spawn variables and sends
+// nothing back.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
@@ -34,6 +37,13 @@
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/WorldSession.h"
+#include "Client/App/GamePackets.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstring>
@@ -226,6 +236,14 @@ public:
         for (; mHeardSeen < heard().size(); ++mHeardSeen)
             trace.line("  heard %s", heard()[mHeardSeen].c_str());
         writeLines(trace);
+        if (mpPeer) {
+            const std::vector<SentPacket> packets = mpPeer->packets();
+            for (; mFramesSeen < packets.size(); ++mFramesSeen) {
+                const char* name = enginePacketName(packets[mFramesSeen].bytes);
+                trace.line("  sent %s: %s", name ? name : packets[mFramesSeen].name.c_str(),
+                           hexPacked(packets[mFramesSeen].bytes).c_str());
+            }
+        }
     }
     void writeLines(ScenarioTrace& trace)
     {
@@ -287,15 +305,42 @@ public:
     size_t mHeardSeen = 0;
     size_t mLinesSeen = 0;
     std::string mLastState;
+    const RecordingConnection* mpPeer = nullptr;
+    size_t mFramesSeen = 0;
 };
 
-void runRoom(ScenarioTrace& trace, int32_t challenge)
+// The spawn variables a peer receives.
+void writeVariables(ScenarioTrace& trace)
+{
+    using namespace S::EncounterHelperIds;
+    using namespace S::EncounterSpawner;
+    trace.line("variables: profile 0x%08x count %d rank %d delay %.2f locator 0x%08x team %d despawn %.2f extra set "
+               "0x%08x ring %d adds reset %d",
+               static_cast<uint32_t>(MinibossHost::level(kScriptVar_EncounterBuilder_Profile)),
+               MinibossHost::level(kScriptVar_EncounterBuilder_SpawnCount),
+               MinibossHost::level(kScriptVar_EncounterBuilder_Rank),
+               static_cast<double>(S::LevelVariables::getFloat(kScriptVar_EncounterBuilder_SpawnDelay, -99.0f)),
+               static_cast<uint32_t>(MinibossHost::level(kScriptVar_EncounterBuilder_SpawnLocator)),
+               MinibossHost::level(kScriptVar_EncounterBuilder_Team),
+               static_cast<double>(S::LevelVariables::getFloat(kScriptVar_EncounterBuilder_DespawnAfter, -99.0f)),
+               static_cast<uint32_t>(MinibossHost::level(kScriptVar_EncounterBuilder_ExtraTrackedSet)),
+               MinibossHost::level(kScriptVar_EncounterBuilder_RingPlacement),
+               MinibossHost::level(S::MinibossAdds::kScriptVar_EncounterBuilder_AddsReset));
+}
+
+void runRoom(ScenarioTrace& trace, int32_t challenge, bool recorded)
 {
     trace.line("== room challenge %d", challenge);
     MinibossHost host(challenge);
     if (!host.ready()) {
         trace.line("world not ready: %s", host.mLoaded.c_str());
         return;
+    }
+    G::setServer(true);
+    RecordingConnection peer;
+    if (recorded) {
+        peer.recordFramesOf(trace, "miniboss");
+        host.mpPeer = &peer;
     }
     host.begin(trace);
     host.frames(trace, 45, true);
@@ -309,6 +354,10 @@ void runRoom(ScenarioTrace& trace, int32_t challenge)
         host.join(trace, S::MinibossSets::trackedMinibossesSet, hard ? 2 : 1, "the mini-bosses");
     host.kill(trace, bosses);
     host.frames(trace, 6, true);
+    writeVariables(trace);
+    if (recorded)
+        trace.line("peer received %zu packets", peer.count());
+    G::setServer(false);
 }
 
 void runWipe(ScenarioTrace& trace)
@@ -331,9 +380,34 @@ void runWipe(ScenarioTrace& trace)
 
 void runMiniboss(ScenarioTrace& trace)
 {
-    runRoom(trace, 0);
-    runRoom(trace, 1);
+    runRoom(trace, 0, true);
+    runRoom(trace, 1, false);
     runWipe(trace);
+    trace.line("end");
+}
+
+void replayMiniboss(ScenarioTrace& trace, const std::string& frames)
+{
+    {
+        MinibossHost client(0);
+        if (!client.ready()) {
+            trace.line("world not ready: %s", client.mLoaded.c_str());
+            return;
+        }
+        becomeReplayClient();
+        S::registerGamePackets();
+        G::setNetworkedSession(true);
+        RecordingConnection own;
+        trace.line("client world");
+        writeVariables(trace);
+        own.feed(trace, frames, [] { G::ActionQueue::flush(); });
+        trace.line("client variables");
+        writeVariables(trace);
+        trace.line("own connection received %zu packets", own.count());
+        G::setNetworkedSession(false);
+    }
+    G::PacketRouter::instance().unregisterAll();
+    G::setClient(false);
     trace.line("end");
 }
 
