@@ -155,7 +155,7 @@ std::string flat(const std::string& text)
 
 class MinibossHost {
 public:
-    explicit MinibossHost(int32_t challenge) : mWorld(1, 23)
+    explicit MinibossHost(int32_t challenge) : mWorld(1, 9)
     {
         heard().clear();
         mLoaded = mWorld.load(minibossSource());
@@ -170,6 +170,8 @@ public:
         mWorld.room(5, 0, 7, 3);
         roster.selectForRoom(chapter);
         mWorld.world().setLevelInt(S::kRogueVar_CurrentRoomChallenge, challenge);
+        // Every unlock passes, so the hard room's allies may come.
+        mWorld.world().setLevelInt(S::GameModeHelpers::kUnlockAllVariable, 1);
     }
     ~MinibossHost()
     {
@@ -360,18 +362,16 @@ void runRoom(ScenarioTrace& trace, int32_t challenge, bool recorded)
     G::setServer(false);
 }
 
-void runWipe(ScenarioTrace& trace)
+void runEarlyEnd(ScenarioTrace& trace, uint32_t event, const char* name)
 {
-    trace.line("== every hero is down");
+    trace.line("== %s", name);
     MinibossHost host(0);
     if (!host.ready())
         return;
     host.begin(trace);
     host.frames(trace, 2, true);
-    host.raise(trace, LogicEvent_OnAllHeroesDown, "LogicEvent_OnAllHeroesDown");
+    host.raise(trace, event, name);
     host.frames(trace, 1);
-    host.raise(trace, S::EncounterHelperIds::LogicEvent_ForceMinibossEncounterComplete,
-               "LogicEvent_ForceMinibossEncounterComplete");
     host.raise(trace, encounterSpawner_AllEnemiesDefeated, "encounterSpawner_AllEnemiesDefeated");
     host.frames(trace, 1);
 }
@@ -382,7 +382,9 @@ void runMiniboss(ScenarioTrace& trace)
 {
     runRoom(trace, 0, true);
     runRoom(trace, 1, false);
-    runWipe(trace);
+    runEarlyEnd(trace, LogicEvent_OnAllHeroesDown, "LogicEvent_OnAllHeroesDown");
+    runEarlyEnd(trace, S::EncounterHelperIds::LogicEvent_ForceMinibossEncounterComplete,
+                "LogicEvent_ForceMinibossEncounterComplete");
     trace.line("end");
 }
 
