@@ -57,7 +57,8 @@ std::string bossSource(const BossLists& boss)
     std::ostringstream out;
     out << source.text();
     out << addsEntry("AddOne", 2, 1) << addsEntry("AddTwo", 3, 1) << addsEntry("AddThree", 4, 1)
-        << addsEntry("AddOff1", 5, 0) << addsEntry("AddOff2", 6, 0) << addsEntry("AddBare", 7, 1, false);
+        << addsEntry("AddOff1", 5, 0) << addsEntry("AddOff2", 6, 0) << addsEntry("AddBare", 7, 1, false)
+        << addsEntry("AddNegative", -3, 1);
     out << "object BossEncounter BossTest\n"
         << BossEncounterLayout::kWeight << " i32 1\n"
         << BossEncounterLayout::kRoomId << " i32 7\n"
@@ -122,6 +123,8 @@ TEST(MinibossAdds, SpawnersOverTheirSlot)
          {"LB_ModifyInt scope 0 0x7ae12734 := 6\n"}},
         {"an entry without a profile spawns nothing", {.slots = {{"AddBare", "AddOne"}, {}, {}}}, 1, 1, 2, 1,
          {"LB_ModifyInt scope 0 0x7ae12734 := 2\n"}},
+        {"an entry with a count below 1 spawns nothing", {.slots = {{"AddNegative", "AddTwo"}, {}, {}}}, 1, 1, 3, 1,
+         {"LB_ModifyInt scope 0 0x7ae12734 := 3\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

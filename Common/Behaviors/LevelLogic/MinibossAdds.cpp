@@ -84,6 +84,12 @@ int32_t addEntryStep(G::CLevelLogic* logic, EncounterRoster& roster, uint32_t sl
     const int32_t composition = record.readI32(EncounterEnemiesLayout::kComposition);
     const int32_t rank = (composition >= 2 && composition <= 4) ? 1 : composition == 5 ? 2 : 0;
     const int32_t count = record.readI32(EncounterEnemiesLayout::kAddsCount);
+    if (count < 1) {
+        // A count below 1 would make a timed spawn's limit endless.
+        Kiv::Base::logMessage(Kiv::Base::kLogWarning, kLogUnit, __LINE__,
+                              "Mini-boss adds: an entry of slot %u has the count %d; it spawns nothing", slot, count);
+        return 0;
+    }
     const float firstDelay = record.readF32(EncounterEnemiesLayout::kAddsFirstDelay);
     const float interval = record.readF32(EncounterEnemiesLayout::kAddsInterval);
     const char* areaName = record.readText(EncounterEnemiesLayout::kAddsArea);
