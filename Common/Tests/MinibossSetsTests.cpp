@@ -4,6 +4,7 @@
 // only firing and actor test with the real blocks.
 #include "Common/Behaviors/LevelLogic/MinibossSets.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/AttributeSet.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -204,6 +205,90 @@ TEST(MinibossSets, GauntletStagesFireOnceWhenArmed)
     run.frames(1);
     EXPECT_EQ(heard().size(), 2u);
     heard().clear();
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+constexpr uint32_t kEndListener = Kiv::Base::hashFnv1a("Test_FightEndListener");
+
+std::vector<uint32_t>& ends()
+{
+    static std::vector<uint32_t> events;
+    return events;
+}
+
+uint32_t noteEnd(G::LevelLogicRunContext&, int32_t event)
+{
+    ends().push_back(static_cast<uint32_t>(event));
+    return 1;
+}
+
+void buildEndListener(G::CLevelLogic* logic)
+{
+    G::ScratchArena scope;
+    G::ScratchArena::open(&scope, &logic->mArena);
+    for (uint32_t event : {EncounterIds::encounterSpawner_AllEnemiesDefeated,
+                           EncounterHelperIds::LogicEvent_MinibossEncounterComplete}) {
+        auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
+        G::CallbackParams params;
+        params.setCallback(&noteEnd, static_cast<int32_t>(event));
+        if (node)
+            node->mBlocks.append(G::LevelLogicBlockRegistry::create(G::LB_Callback::kHash, "LB_Callback", &params));
+    }
+    G::ScratchArena::close(&scope);
+}
+
+// The fight's frame with the real blocks: the victory comes with the last
+// mini-boss of the set, the fight stays afterwards; a forced completion and
+// a wipe end it.
+TEST(MinibossSets, TheFightEndsWithItsLastMinibossOrFromOutside)
+{
+    struct Case {
+        const char* what;
+        int bosses;
+        uint32_t outside; // 0: the bosses die
+        std::vector<uint32_t> heard;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"two bosses: the victory with the second", 2, 0, {EncounterIds::encounterSpawner_AllEnemiesDefeated}, true},
+        {"forced completion", 1, EncounterHelperIds::LogicEvent_ForceMinibossEncounterComplete,
+         {EncounterHelperIds::LogicEvent_MinibossEncounterComplete}, false},
+        {"every hero down", 1, EncounterIds::LogicEvent_OnAllHeroesDown, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Testing::MinibossRunWorld run;
+        ends().clear();
+        G::LevelLogicDefinitionRegistry::registerDefinition(kEndListener, &buildEndListener);
+        run.start(kEndListener);
+        std::vector<G::CActor*> bosses;
+        for (int i = 0; i < c.bosses; ++i)
+            bosses.push_back(run.addTracked(trackedMinibossesSet));
+        G::WeakHandle fight = run.start(Kiv::Base::hashFnv1a("Miniboss_LurkingMenace"));
+        ASSERT_NE(fight.resolve(), nullptr);
+        if (auto* logic = G::componentAs<G::CLevelLogic>(fight.resolve())) {
+            G::LevelEventArgs arguments;
+            logic->fire(EncounterIds::LevelLogic_OnInstantiated, &arguments);
+        }
+        run.frames(2);
+        if (c.outside) {
+            run.raiseOnAll(c.outside);
+        } else {
+            Testing::MinibossRunWorld::kill(bosses[0]);
+            run.frames(3);
+            EXPECT_TRUE(ends().empty()) << "one mini-boss is left";
+            Testing::MinibossRunWorld::kill(bosses[1]);
+        }
+        run.frames(5);
+        EXPECT_EQ(ends(), c.heard);
+        EXPECT_EQ(fight.resolve() != nullptr, c.stays);
+        ends().clear();
+    }
 }
 
 } // namespace
