@@ -204,6 +204,12 @@ const std::vector<Scenario>& allScenarios()
          "the cleared finish, every packet the peer gets in hex; then the forced and graceful ends and a hub mode "
          "waiting for its end-of-wave reward; its frames replay in a client world",
          &runEncounter, &replayEncounter},
+        {"miniboss",
+         "a mini-boss room on a host: the encounter start, the Nightwatch set's spawners and adds in an ordinary and "
+         "a hard room, a repeating slot restarting after its adds died, the victory ending every adds spawner, and a "
+         "wipe; per frame the level logics, spawn variables, events heard, warnings and the peer's frames in hex; "
+         "its frames replay in a client world",
+         &runMiniboss, &replayMiniboss},
         {"chapter-room",
          "a chapter's first room on a host with one remote peer: the controller's new run (reset, regeneration, "
          "flow), the transition in, the entry room's clear and reward, the exits and their portals, two quick "

@@ -100,6 +100,8 @@ void replayRoomEvents(ScenarioTrace& trace, const std::string& frames);
 void runChapterLoader(ScenarioTrace& trace);
 void runEncounter(ScenarioTrace& trace);
 void replayEncounter(ScenarioTrace& trace, const std::string& frames);
+void runMiniboss(ScenarioTrace& trace);
+void replayMiniboss(ScenarioTrace& trace, const std::string& frames);
 void replayChapterLoader(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoom(ScenarioTrace& trace);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
