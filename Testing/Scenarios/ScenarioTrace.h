@@ -102,6 +102,8 @@ void runEncounter(ScenarioTrace& trace);
 void replayChapterLoader(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoom(ScenarioTrace& trace);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
+void runChapterRoad(ScenarioTrace& trace);
+void replayChapterRoad(ScenarioTrace& trace, const std::string& frames);
 void runPortals(ScenarioTrace& trace);
 void replayPortals(ScenarioTrace& trace, const std::string& frames);
 void runBossAndWipe(ScenarioTrace& trace);
