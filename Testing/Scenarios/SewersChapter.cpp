@@ -37,6 +37,20 @@ const char* const kMarkers[] = {"Entry",       "Entry_1",     "Entry_2",
 constexpr uint32_t kCrateArchetype = 4;
 constexpr uint32_t kLineArchetype = 1;
 
+// An actor without a definition record that can carry buffs, at the
+// spawn's place.
+G::Component* createRoomActor(const uint32_t*, const void* record)
+{
+    const auto* params = static_cast<const G::ActorSpawnParams*>(record);
+    auto* actor = params ? G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr)) : nullptr;
+    if (!actor)
+        return nullptr;
+    actor->mDefinitionId = params->mDefinitionId;
+    actor->setTransformFromFacing(params->mPosition, params->mFacing);
+    G::createComponent(actor, G::CBuffSet::sTypeIndex);
+    return actor;
+}
+
 const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
 const G::BuffDescriptor kFade{"Buff_Transition_Fade", 0, 1, 0, 1, {}, 0};
 const G::BuffDescriptor kFailsafe{"Buff_FailsafeTransition_Controller", 0, 1, 0, 1, {}, 0};
@@ -80,7 +94,7 @@ void SewersChapter::build()
     // actor here.
     if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
         for (uint32_t archetype : {kCrateArchetype, kLineArchetype, Kiv::Solvane::ChapterFlow::kPortalSpawnValue})
-            registry->registerFactory(archetype, &G::createStandardActor);
+            registry->registerFactory(archetype, &createRoomActor);
 }
 
 G::CActor* SewersChapter::addHero(const char* lifetimeBuff)
