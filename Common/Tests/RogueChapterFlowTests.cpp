@@ -222,19 +222,40 @@ TEST(ChapterLoader, EveryLoadStartsItsOwnRun)
 
 // ------------------------------------------------------------ registration
 
-std::vector<std::pair<std::string, std::vector<std::string>>> readGolden()
+struct GoldenUnit {
+    std::string mName;
+    std::vector<std::string> mLevels;
+    std::vector<std::string> mBuffs;
+};
+
+std::vector<GoldenUnit> readGolden()
 {
     std::ifstream in(std::string(KIV_SOURCE_ROOT) + "/Common/Tests/RunFlowDefinitions.golden");
-    std::vector<std::pair<std::string, std::vector<std::string>>> units;
+    std::vector<GoldenUnit> units;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#')
             continue;
         if (line.rfind("unit ", 0) == 0)
-            units.push_back({line.substr(5), {}});
+            units.push_back({line.substr(5), {}, {}});
         else if (!units.empty() && line.rfind("level ", 0) == 0)
-            units.back().second.push_back(line.substr(6));
+            units.back().mLevels.push_back(line.substr(6));
+        else if (!units.empty() && line.rfind("buff ", 0) == 0)
+            units.back().mBuffs.push_back(line.substr(5));
     }
     return units;
+}
+
+// The names of a unit appear in the list once each and one after another.
+void expectInOrder(const std::vector<std::string>& linked, const std::vector<std::string>& names)
+{
+    const auto first = std::find(linked.begin(), linked.end(), names.front());
+    ASSERT_NE(first, linked.end());
+    ASSERT_GE(std::distance(first, linked.end()), std::ptrdiff_t(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(*(first + std::ptrdiff_t(i)), names[i]);
+        EXPECT_EQ(std::count(linked.begin(), linked.end(), names[i]), 1);
+    }
 }
 
 TEST(RunFlowDefinitions, EachUnitLinksTheGoldenListOnceAndInOrder)
@@ -244,39 +265,44 @@ TEST(RunFlowDefinitions, EachUnitLinksTheGoldenListOnceAndInOrder)
     std::vector<std::string> linked;
     for (const auto* node = Kiv::Gameplay::LevelLogicDefinitionRegistry::list(); node; node = node->mpNext)
         linked.insert(linked.begin(), node->mpName ? node->mpName : ""); // the head is the latest
-    std::set<std::string> otherLists;
+    std::vector<std::string> buffs;
     for (const auto* record = Kiv::Gameplay::getBuffDefinitionList(); record; record = record->mpNext)
-        otherLists.insert(record->mpName);
+        buffs.insert(buffs.begin(), record->mpName ? record->mpName : "");
+    std::set<std::string> otherLists(buffs.begin(), buffs.end());
     for (const auto* record = Kiv::Gameplay::getShotDefinitionList(); record; record = record->mpNext)
         otherLists.insert(record->mpName);
 
     RogueFlowWorld flow; // folds the list into the registry
     ASSERT_TRUE(flow.ready());
-    for (const auto& [unit, names] : units) {
-        SCOPED_TRACE(unit);
-        ASSERT_FALSE(names.empty());
-        const auto first = std::find(linked.begin(), linked.end(), names.front());
-        ASSERT_NE(first, linked.end());
-        ASSERT_GE(std::distance(first, linked.end()), std::ptrdiff_t(names.size()));
-        for (size_t i = 0; i < names.size(); ++i) {
-            SCOPED_TRACE(names[i]);
-            EXPECT_EQ(*(first + std::ptrdiff_t(i)), names[i]);
-            EXPECT_EQ(std::count(linked.begin(), linked.end(), names[i]), 1);
-            EXPECT_EQ(otherLists.count(names[i]), 0u);
-            EXPECT_STREQ(levelLogicDefinitionName(hashFnv1a(names[i].c_str())), names[i].c_str());
+    for (const GoldenUnit& unit : units) {
+        SCOPED_TRACE(unit.mName);
+        ASSERT_FALSE(unit.mLevels.empty());
+        expectInOrder(linked, unit.mLevels);
+        for (const std::string& name : unit.mLevels) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(otherLists.count(name), 0u);
+            EXPECT_STREQ(levelLogicDefinitionName(hashFnv1a(name.c_str())), name.c_str());
+        }
+        if (!unit.mBuffs.empty())
+            expectInOrder(buffs, unit.mBuffs);
+        for (const std::string& name : unit.mBuffs) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(std::count(linked.begin(), linked.end(), name), 0);
+            EXPECT_STREQ(buffDefinitionName(hashFnv1a(name.c_str())), name.c_str());
         }
     }
     // Instantiated by name, each builds nodes (the controller in a mode
     // that completes chapters).
     flow.world().setModeByte(GameModeLayout::kChapterCompletion, 1);
-    for (const auto& [unit, names] : units)
-        for (const std::string& name : names) {
+    const std::set<std::string> builtEmpty = {"Rogue_DontDoADamnThing", "RogueCamera"}; // on purpose
+    for (const GoldenUnit& unit : units)
+        for (const std::string& name : unit.mLevels) {
             SCOPED_TRACE(name);
             Kiv::Gameplay::WeakHandle handle = flow.instantiate(name.c_str());
             auto* logic = handle.resolve() ? Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevelLogic>(handle.resolve())
                                            : nullptr;
             ASSERT_NE(logic, nullptr);
-            if (name != "Rogue_DontDoADamnThing") // built empty on purpose
+            if (builtEmpty.count(name) == 0)
                 EXPECT_GT(logic->callbackCount(), 0u);
             else
                 EXPECT_EQ(logic->callbackCount(), 0u);

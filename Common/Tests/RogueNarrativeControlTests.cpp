@@ -6,6 +6,7 @@
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -91,6 +92,9 @@ protected:
     NarrativeControlTest()
     {
         HeroCore::linkDefinitions();
+        // An applied buff needs its record in "*AllBuffs*": without it the
+        // lock is sent but never lands on the actor.
+        Kiv::Testing::loadBuffDescriptors({{"Buff_Cinematic_LockActor", 0, 1, false, false}});
         G::foldBuffDefinitions();
         G::LevelLogicDefinitionRegistry::registerDefinition(kSloMoTest, &buildSloMoTest);
         mpHero = actor(0x1 | 0x20 | 0x20000, {&kVonnel});
@@ -123,6 +127,12 @@ protected:
             if (a.mBuff == kLock && a.mpTarget == actor)
                 return true;
         return false;
+    }
+    // The actor carries the lock now.
+    static bool carriesLock(G::CActor* actor)
+    {
+        const G::CBuffSet* set = actor ? G::findChild<G::CBuffSet>(actor) : nullptr;
+        return set && set->findByTag(kLock, 0) != nullptr;
     }
     // One frame of `real` seconds; game time runs at the current speed.
     void frame(float real)
@@ -158,6 +168,8 @@ TEST_F(NarrativeControlTest, APauseLocksHeroesAndEnemiesUntilTheResume)
     EXPECT_TRUE(locked(mpHero));
     EXPECT_TRUE(locked(mpCalm)) << "a hero not forced to idle is locked all the same";
     EXPECT_TRUE(locked(mpEnemy));
+    for (G::CActor* actor : {mpHero, mpCalm, mpEnemy})
+        EXPECT_TRUE(carriesLock(actor));
 
     // An enemy spawned during the lock stays free.
     G::CActor* late = actor(0x20 | 0x20000, {&kEnemyActor});
@@ -168,6 +180,8 @@ TEST_F(NarrativeControlTest, APauseLocksHeroesAndEnemiesUntilTheResume)
     mFlow.raiseOnAll(NarrativeControl::RogueEvent_OnNarrativeResume);
     step();
     EXPECT_EQ(mFlow.levelInt(RoguePortals::kRogueVar_NarrativePaused, -1), 0);
+    for (G::CActor* actor : {mpHero, mpCalm, mpEnemy})
+        EXPECT_FALSE(carriesLock(actor)) << "the resume releases every lock it took";
 
     // A resume with nothing locked changes nothing; a broadcast lock without
     // a pause locks all the same.

@@ -216,6 +216,13 @@ const std::vector<Scenario>& allScenarios()
          "transition-out requests; per frame the room's variables, events, saves, hero buffs and the peer's "
          "frames in hex; its frames replay in a client world",
          &runChapterRoom, &replayChapterRoom},
+        {"chapter-road",
+         "a chapter walked from its first room to its boss room on a host with one remote peer: transitions with "
+         "fades, the narrative pause and its locks, the intermission ending once both heroes are in the new "
+         "bounds, crates and boundary lines per room, the break room's approach; per frame the room state and "
+         "index, the transition variables as marker names, events, actors, the presentation log and the peer's "
+         "frames in hex; its frames replay in a client world",
+         &runChapterRoad, &replayChapterRoad},
         {"portals",
          "room exits on a host with one remote peer: one hero of two steps into a hard portal, the ten-second "
          "countdown held by a narrative pause, the departure with its transition variables and buffs; per frame "

@@ -105,6 +105,8 @@ void replayMiniboss(ScenarioTrace& trace, const std::string& frames);
 void replayChapterLoader(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoom(ScenarioTrace& trace);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
+void runChapterRoad(ScenarioTrace& trace);
+void replayChapterRoad(ScenarioTrace& trace, const std::string& frames);
 void runPortals(ScenarioTrace& trace);
 void replayPortals(ScenarioTrace& trace, const std::string& frames);
 void runWeather(ScenarioTrace& trace);

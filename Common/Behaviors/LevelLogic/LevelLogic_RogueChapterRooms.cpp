@@ -1,5 +1,6 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
 
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/LevelLogic/EncounterRoster.h"
@@ -34,6 +35,9 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 
 #include <array>
@@ -661,7 +665,79 @@ struct UnitLinker {
     }
 };
 
+// The mentor standing in his portal: the astral glow and the portal effect
+// last as long as the buff; its end plays the departure and removes him.
+G::PfxParams astralGlow(float duration)
+{
+    G::PfxParams glow;
+    glow.setPath("build://Effects/Characters/Allies/Ostravel/Ostravel_Astral_Idle/Ostravel_Astral_Idle.pfx");
+    glow.setDuration(duration);
+    glow.setFollow(false).setParentToActor(false);
+    glow.setSortValue(11);
+    return glow;
+}
+
+G::SoundParams sound(const char* event)
+{
+    G::SoundParams record(0);
+    record.setFMODEventPath(event);
+    return record;
+}
+
+void buildOstravelPortal(G::CBuff* buff)
+{
+    G::WhileActiveTrigger lasting;
+    lasting.mbRestartOnChange = 1; // a reapplication starts it again
+    const G::PfxParams idle = astralGlow(-1.0f);
+    Solvane::Steps::block(Solvane::Steps::operation(buff, lasting), PresentationKind::kBuffPlayPfx, &idle);
+
+    G::BuffScript* leaving = Solvane::Steps::operation(buff, G::OnEndTrigger());
+    const G::SoundParams departure = sound("event:/PC/Character_Spawn_Astral_Lair");
+    Solvane::Steps::block(leaving, PresentationKind::kBuffSound3D, &departure);
+    const G::PfxParams flash = astralGlow(0.4f);
+    Solvane::Steps::block(leaving, PresentationKind::kBuffPlayPfx, &flash);
+    const int32_t bearer = 0;
+    Solvane::Steps::block(leaving, G::BB_DestroyActor::kHash, &bearer);
+
+    G::BuffScript* portal = Solvane::Steps::operation(buff, lasting);
+    const G::SoundParams opening = sound("event:/PC/Character_Portal_Open_Narrative");
+    Solvane::Steps::block(portal, PresentationKind::kBuffSound3D, &opening);
+    G::PfxParams gate;
+    gate.setPath("build://Effects/Environment/Portal/Level_Portal.pfx");
+    gate.setJointHash("PortalSpawn").setFollow(true);
+    gate.setColorFloat(0.44f, 0.13f, 0.78f);
+    gate.setScale(1.1f);
+    Solvane::Steps::block(portal, PresentationKind::kBuffPlayPfx, &gate);
+}
+
+// The mentor's idle pose between his locks.
+void buildOstravelIdle(G::CAbility* ability)
+{
+    G::Timeline& list = ability->mTimeline;
+    Solvane::Steps::lockMovement(list, true);
+    Solvane::Steps::lockAbilities(list, true);
+    Solvane::Steps::playAnimation(list, Kiv::Base::hashFnv1a("idle"), 1);
+    Solvane::Steps::lockMovement(list, false);
+    Solvane::Steps::lockAbilities(list, false);
+}
+
+G::BuffDefinitionRecord gBuffs[] = {
+    {"Ostravel_Narrative_Portal", &buffThunk<&buildOstravelPortal>, nullptr},
+};
+G::AbilityDefinitionRecord gAbilities[] = {
+    {"Ostravel_IdleAnim", &abilityThunk<&buildOstravelIdle>, nullptr},
+};
+
+struct MentorLinker {
+    MentorLinker()
+    {
+        linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
+    }
+};
+
 UnitLinker gLinker;
+MentorLinker gMentorLinker;
 
 // The spawn group of one portal at the locator.
 G::BuildingBlockList portalGroup(G::ValueWord (*locator)(), bool main, G::ValueWord (*destination)())

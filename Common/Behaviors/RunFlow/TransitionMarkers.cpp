@@ -1,7 +1,4 @@
-// The room-transition buffs every hero keeps and the hero indicator's hide
-// marker, as least definitions until the run flow's own content lands:
-// markers that build nothing, except that the hide marker re-applied is
-// only ever lengthened.
+// The hero indicator's hide marker: re-applied, it is only ever lengthened.
 #include "Common/Behaviors/RunFlow/TransitionMarkers.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -17,8 +14,6 @@ namespace {
 void buildHideIndicator(Kiv::Gameplay::CBuff* buff) { BehaviorList::appendExpandDuration(buff); }
 
 Kiv::Gameplay::BuffDefinitionRecord gRecords[] = {
-    {"Buff_FailsafeTransition_Controller", &markerBuffThunk, nullptr},
-    {"Buff_Transition_Fade", &markerBuffThunk, nullptr},
     {"Buff_HideHeroIndicator", &buffThunk<&buildHideIndicator>, nullptr},
 };
 

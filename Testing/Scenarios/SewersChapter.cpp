@@ -1,0 +1,139 @@
+#include "Testing/Scenarios/SewersChapter.h"
+
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
+#include "Common/Tests/RogueFlowWorld.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+
+#include <string>
+
+namespace Kiv::Testing {
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+using Kiv::Solvane::Testing::RogueFlowWorld;
+
+// The rooms' marker prefixes and bounds, in plan order.
+const char* const kPrefixes[] = {"Sewers_Entry_Room_", "Sewers_Room_05_", "Sewers_Break_Room_", "Sewers_Room_07_",
+                                 "Sewers_Boss_Room_"};
+const char* const kBounds[] = {"Sewers_Entry_Room_Bounds", "Sewers_Room_05_Bounds", "Sewers_Break_Room_Bounds",
+                               "Sewers_Room_07_Bounds", "Sewers_Boss_Room_Bounds"};
+const char* const kMarkers[] = {"Entry",       "Entry_1",     "Entry_2",
+                                "Entry_3",     "Entry_4",     "Portal",
+                                "PortalHard",  "Reward",      "Destructible_Small_Crate",
+                                "Destructible_Large_Crate",   "Boundary_Entry", "Boundary_Exit"};
+
+// The values the transition spawns crates and boundary lines with.
+constexpr uint32_t kCrateArchetype = 4;
+constexpr uint32_t kLineArchetype = 1;
+
+// An actor without a definition record that can carry buffs, at the
+// spawn's place.
+G::Component* createRoomActor(const uint32_t*, const void* record)
+{
+    const auto* params = static_cast<const G::ActorSpawnParams*>(record);
+    auto* actor = params ? G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr)) : nullptr;
+    if (!actor)
+        return nullptr;
+    actor->mDefinitionId = params->mDefinitionId;
+    actor->setTransformFromFacing(params->mPosition, params->mFacing);
+    G::createComponent(actor, G::CBuffSet::sTypeIndex);
+    return actor;
+}
+
+const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
+const G::BuffDescriptor kFade{"Buff_Transition_Fade", 0, 1, 0, 1, {}, 0};
+const G::BuffDescriptor kFailsafe{"Buff_FailsafeTransition_Controller", 0, 1, 0, 1, {}, 0};
+
+} // namespace
+
+std::vector<Kiv::Solvane::PlannedRoom> SewersChapter::plan()
+{
+    return {RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3), RogueFlowWorld::room(0, 4),
+            RogueFlowWorld::room(7, 3), RogueFlowWorld::room(0, 6)};
+}
+
+const char* SewersChapter::boundsName(int32_t index)
+{
+    return index >= 0 && index < static_cast<int32_t>(std::size(kBounds)) ? kBounds[index] : "";
+}
+
+SewersChapter::SewersChapter(RogueFlowWorld& flow) : mFlow(flow) {}
+
+void SewersChapter::build()
+{
+    G::CLevel* level = G::CLevel::findLive();
+    G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    if (!locators)
+        return;
+    // Room n lies along x at 100 n; its markers one metre apart along z.
+    for (size_t room = 0; room < std::size(kPrefixes); ++room)
+        for (size_t marker = 0; marker < std::size(kMarkers); ++marker) {
+            Kiv::Math::Matrix4 at{};
+            at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+            at.m[12] = 100.0f * static_cast<float>(room);
+            at.m[14] = static_cast<float>(marker);
+            const std::string name = std::string(kPrefixes[room]) + kMarkers[marker];
+            locators->setLocator(Kiv::Base::hashFnv1a(name.c_str()), at, 0, true);
+        }
+    mApproach = mFlow.instantiate("Sewers_Break_Room_BreakPortalsApproach");
+    // Spawned actors join the session's level.
+    if (G::CGameSession* session = mFlow.world().addSession())
+        session->setLevel(level);
+    // What the rooms spawn (crates, boundary lines, portals) is a standard
+    // actor here.
+    if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
+        for (uint32_t archetype : {kCrateArchetype, kLineArchetype, Kiv::Solvane::ChapterFlow::kPortalSpawnValue})
+            registry->registerFactory(archetype, &createRoomActor);
+}
+
+G::CActor* SewersChapter::addHero(const char* lifetimeBuff)
+{
+    G::CActor* actor = mFlow.world().addPlayer();
+    if (!actor)
+        return nullptr;
+    actor->mTeam = 1;
+    G::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000, true);
+    G::createComponent(actor, G::CBuffSet::sTypeIndex);
+    mKinds.push_back(G::BuffDescriptor{lifetimeBuff, 0, 1, 0, 1, {}, 0});
+    mFlow.world().addBuff(actor, kVonnel, 1);
+    mFlow.world().addBuff(actor, mKinds.back(), 1);
+    mFlow.world().addBuff(actor, kFade, 1);
+    mFlow.world().addBuff(actor, kFailsafe, 1);
+    return actor;
+}
+
+void SewersChapter::fire(G::CLevelLogic* logic, G::CActor* hero)
+{
+    if (!logic)
+        return;
+    G::LevelEventArgs arguments;
+    arguments.mActorA = G::WeakHandle(hero);
+    logic->fire(Kiv::Solvane::ChapterFlowEvents::onTriggerVolumeEnter, &arguments);
+}
+
+void SewersChapter::enterBounds(int32_t index, G::CActor* hero)
+{
+    G::WeakHandle volume = mFlow.instantiate(boundsName(index));
+    auto* logic = volume.resolve() ? G::componentAs<G::CLevelLogic>(volume.resolve()) : nullptr;
+    fire(logic, hero);
+    if (logic)
+        logic->destroy(0);
+}
+
+void SewersChapter::enterApproach(G::CActor* hero)
+{
+    fire(mApproach.resolve() ? G::componentAs<G::CLevelLogic>(mApproach.resolve()) : nullptr, hero);
+}
+
+} // namespace Kiv::Testing

@@ -1,0 +1,57 @@
+#pragma once
+// The Sewers chapter fixture for the run-flow scenarios: the plan (entry;
+// combat 5; break; combat 7; boss), the markers of every room at their own
+// places (entries, crates, boundary lines, portals), the rooms' bounds
+// volumes and the break room's approach volume as level logics, and the
+// two heroes Zevrakin and Praxton with the buffs every hero carries through
+// the rooms. Test support only.
+#include "Common/Helpers/ChapterPlan.h"
+#include "KivBase/Components/WeakHandle.h"
+
+#include "KivGameplay/Common/Components/CBuff.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace Kiv::Gameplay {
+class CActor;
+class CLevelLogic;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::Testing {
+class RogueFlowWorld;
+}
+
+namespace Kiv::Testing {
+
+class SewersChapter {
+public:
+    static std::vector<Kiv::Solvane::PlannedRoom> plan();
+    // The name of room n's bounds volume ("Sewers_..._Bounds").
+    static const char* boundsName(int32_t index);
+
+    explicit SewersChapter(Kiv::Solvane::Testing::RogueFlowWorld& flow);
+
+    // The locators of every room, the bounds volumes and the approach.
+    void build();
+    // A hero of the kind (its lifetime buff, a text that outlives the
+    // fixture) with "Buff_Vonnel",
+    // "Buff_Transition_Fade" and "Buff_FailsafeTransition_Controller".
+    Kiv::Gameplay::CActor* addHero(const char* lifetimeBuff);
+    // The room's bounds volume announces the hero (as on stepping in).
+    void enterBounds(int32_t index, Kiv::Gameplay::CActor* hero);
+    // The break room's approach volume sees the hero step in.
+    void enterApproach(Kiv::Gameplay::CActor* hero);
+
+private:
+    void fire(Kiv::Gameplay::CLevelLogic* logic, Kiv::Gameplay::CActor* hero);
+
+    Kiv::Solvane::Testing::RogueFlowWorld& mFlow;
+    Kiv::Gameplay::WeakHandle mApproach;
+    // The lifetime buffs' records live as long as the fixture (the buffs
+    // keep them).
+    std::deque<Kiv::Gameplay::BuffDescriptor> mKinds;
+};
+
+} // namespace Kiv::Testing
