@@ -9,9 +9,11 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerSlots.h"
 #include "Common/Helpers/RogueHelpers.h"
+#include "Common/Models/ProgressionStore.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -88,6 +90,8 @@ protected:
         mFlow.world().setLevelInt(RogueVar_CurrentGeneratedChapter, 1);
         mFlow.world().setLevelInt(RogueVar_GeneratedRunRevision, 5);
         mFlow.world().setLevelInt(kRogueVar_RoomState, state);
+        // The chapter's start applies the saved run again.
+        ProgressionStore::captureLevelState();
     }
     void run(float seconds)
     {
@@ -189,6 +193,56 @@ TEST_F(ChapterControllerTest, CountsLivingAndDeadHeroesEveryHalfSecond)
     run(0.5f);
     EXPECT_EQ(mFlow.levelInt(kRogueVar_CurrentLivingPlayers, -1), 0);
     EXPECT_EQ(mFlow.levelInt(kRogueVar_CurrentDeadPlayers, -1), 2);
+}
+
+// The enemies' hidden armour follows the counts of the same tick: 60
+// stacks for two living heroes, topped down to 15 when one of them falls,
+// and cancelled once a single player is left in the chapter. Heroes and
+// other actors without the enemy mark never get it.
+TEST_F(ChapterControllerTest, HiddenArmourIsAppliedToEnemiesWithinHalfASecond)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(
+        {{"Buff_Vonnel"}, {"Buff_EnemyActor"}, {"Buff_ActorScaling_HiddenArmor", 0, 1000}}));
+    const Kiv::Gameplay::BuffDescriptor enemyMark{"Buff_EnemyActor", 0, 1, 0, 1, {}, 0};
+    CActor* first = hero();
+    ASSERT_NE(hero(), nullptr);
+    auto spawnActor = [&](bool enemy) {
+        auto* actor = Kiv::Gameplay::componentAs<CActor>(
+            Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
+        if (!actor)
+            return actor;
+        // Bit 17 marks an actor every selection may see.
+        Kiv::Gameplay::changeWorldFlags(actor, 0x20 | 0x20000, true);
+        Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CBuffSet::sTypeIndex);
+        if (enemy)
+            mFlow.world().addBuff(actor, enemyMark, 1);
+        return actor;
+    };
+    CActor* enemy = spawnActor(true);
+    ASSERT_TRUE(Kiv::Gameplay::findBuffSet(enemy)->hasBuff(Kiv::Base::hashFnv1a("Buff_EnemyActor")));
+    CActor* bystander = spawnActor(false);
+    ASSERT_NE(bystander, nullptr);
+    const uint32_t armour = Kiv::Base::hashFnv1a("Buff_ActorScaling_HiddenArmor");
+    auto stacks = [&](CActor* actor) {
+        const Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(actor);
+        return set ? static_cast<int32_t>(set->getStacks(armour)) : -1;
+    };
+    savedRun(3);
+    mFlow.instantiate("Rogue_ChapterController");
+    run(0.1f);
+    // Two heroes became ready.
+    mFlow.world().setLevelInt(RogueVar_CurrentPlayerCount, 2);
+    run(0.5f);
+    EXPECT_EQ(stacks(enemy), 60);
+    EXPECT_EQ(stacks(first), 0);
+    EXPECT_EQ(stacks(bystander), 0);
+    Kiv::Gameplay::changeWorldFlags(first, 0x800, true);
+    run(0.5f);
+    EXPECT_EQ(stacks(enemy), 15);
+    mFlow.world().setLevelInt(RogueVar_CurrentPlayerCount, 1);
+    run(0.5f);
+    EXPECT_EQ(stacks(enemy), 0);
 }
 
 } // namespace
