@@ -1,8 +1,8 @@
 // The chapter controller's half-second tick over 4 heroes (one dead) and
 // 380 enemies: three selections, the living and dead counts written, the
 // hidden armour topped up on every enemy (add flag 0); against a plain loop
-// doing the same filter tests on the same actors and the same buff
-// applications through their buff sets. Expected within 2x. A selection
+// doing the same filter tests on the same actors and the same replicated
+// buff applications. Expected within 2x. A selection
 // holds 144 actors, so both forms arm the first 144 enemies.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
@@ -20,6 +20,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldSetup.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -133,7 +134,6 @@ struct Chapter {
                 mpTick = timer;
         if (!mpTick)
             std::abort();
-        mpArmour = static_cast<const BuffDescriptor*>(findNamedDefinition(kArmour, "*AllBuffs*"));
     }
     static void frame()
     {
@@ -162,7 +162,6 @@ struct Chapter {
     CLevel* mpLevel = nullptr;
     CLevelLogic* mpLogic = nullptr;
     LevelLogicCallback* mpTick = nullptr;
-    const BuffDescriptor* mpArmour = nullptr;
     std::vector<CActor*> mActors;
 };
 
@@ -209,13 +208,12 @@ void BM_ChapterControllerPlainLoop(benchmark::State& state)
                 has(findBuffSet(actor), kEnemyMark))
                 enemies.push_back(actor);
         const int32_t stacks = Kiv::Solvane::ChapterController::hiddenArmorStacksFor(living, dead);
+        // The same replicated application the block makes, topped up.
         for (CActor* enemy : enemies) {
-            CBuffSet* set = findBuffSet(enemy);
-            BuffApplyArgs args;
-            args.mpDescriptor = c.mpArmour;
-            args.mStacks = stacks - static_cast<int32_t>(set->getStacks(kArmour));
-            bool created = false;
-            set->applyBuff(created, args);
+            const int32_t missing = stacks - static_cast<int32_t>(findBuffSet(enemy)->getStacks(kArmour));
+            ActionApplyBuff action(ActorReference::fromGuid(0), ActorReference(enemy), kArmour, 0, 0, 0, 0, -1.0f,
+                                   missing, 0.0f, 0.0f, 0.0f, 0, 0);
+            action.execute(false);
         }
         benchmark::DoNotOptimize(living + dead);
     }

@@ -1,17 +1,27 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueResetRunData.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/HeroCore/HeroBuild.h"
+#include "Common/Behaviors/LevelLogic/GameLevelLogicCallbacks.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
+#include "Common/Helpers/RogueHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
+#include <string>
 
 namespace Kiv::Solvane::RunReset {
 
@@ -20,12 +30,121 @@ using namespace RogueSteps;
 
 namespace {
 
+constexpr uint32_t kLB_ApplyBuff = 0xc3074731;
+
 constexpr uint32_t kStatCoins = 0;
 constexpr uint32_t kStatSpentCoins = 1;
 
-std::array<G::DefinitionListNode, 2> gLinks{{
+void copyText(const char* text, char* out, uint32_t capacity)
+{
+    if (!out || capacity == 0)
+        return;
+    const size_t length = std::min<size_t>(text ? std::strlen(text) : 0, capacity - 1);
+    if (length)
+        std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+void homeLairText(G::LevelLogicRunContext&, char* out, uint32_t capacity)
+{
+    copyText(ChapterHelpers::homeLairModeName(), out, capacity);
+}
+void subLairText(G::LevelLogicRunContext&, char* out, uint32_t capacity)
+{
+    copyText(ChapterHelpers::subLairModeName(), out, capacity);
+}
+void currentChapterText(G::LevelLogicRunContext&, char* out, uint32_t capacity)
+{
+    copyText(ChapterSuccession::currentChapterGameModeName().c_str(), out, capacity);
+}
+
+uint32_t clearModeChoiceFlag(G::LevelLogicRunContext&)
+{
+    PlayMenu::setDirectStart(0);
+    return 1;
+}
+
+G::LevelLogicBlock* applyToSelection(const char* buff)
+{
+    G::ApplyBuffParams params(buff);
+    params.mTarget = G::kLevelTargetSelection;
+    return G::LevelLogicBlockRegistry::create(kLB_ApplyBuff, "LB_ApplyBuff", &params);
+}
+
+// A won run: the run is marked ended, the heroes see the end screen, the
+// run is reset and saved; closing the screen takes everyone on.
+void buildVictory(G::CLevelLogic* logic, int32_t screen, TextFn destination)
+{
+    auto* start = G::createCallback<G::LevelLogicCallback_Start>(logic);
+    append(start, selectFiltered(&ActorQueryPresets::allHeroes));
+    append(start, setLevelInt(kRogueVar_CurrentRoomSequenceIndex, -1));
+    append(start, setLevelInt(RogueVar_CurrentChapter, 0));
+    append(start, applyToSelection(screen == kVictoryScreen ? "Buff_ShowVictoryScreen" : "Buff_ShowArenaEndRunScreen"));
+    append(start, instantiate("RogueResetRunData"));
+    append(start, callback(&clearModeChoiceFlag));
+    append(start, selectFiltered(&ActorQueryPresets::allHeroes));
+    append(start, callback(&RunHelpers::clearRunEndMarkers));
+    append(start, clearSelection());
+    append(start, callback(&saveGameStateCallback));
+    append(start, clearSelection());
+
+    auto* closed = G::createCallback<LevelLogicCallback_ClosedHudElement>(logic, static_cast<uint32_t>(screen));
+    append(closed, switchGameMode(destination));
+    append(closed, destroyThis());
+}
+
+// A lost run: reset, marked ended, saved and sent on at once.
+void buildDefeat(G::CLevelLogic* logic, TextFn destination)
+{
+    auto* start = G::createCallback<G::LevelLogicCallback_Start>(logic);
+    append(start, instantiate("RogueResetRunData"));
+    append(start, callback(&clearModeChoiceFlag));
+    append(start, setLevelInt(kRogueVar_CurrentRoomSequenceIndex, -1));
+    append(start, setLevelInt(RogueVar_CurrentChapter, 0));
+    append(start, callback(&saveGameStateCallback));
+    append(start, switchGameMode(destination));
+    append(start, destroyThis());
+}
+
+void buildDefeatToSameChapter(G::CLevelLogic* logic)
+{
+    auto* start = G::createCallback<G::LevelLogicCallback_Start>(logic);
+    append(start, instantiate("RogueResetRunData"));
+    append(start, setLevelInt(kRogueVar_CurrentRoomSequenceIndex, -1));
+    append(start, callback(&saveGameStateCallback));
+    append(start, switchGameMode(&currentChapterText));
+    append(start, destroyThis());
+}
+
+// The screen shows on the device of a local player whose hero bears it.
+void buildEndScreenBuff(G::CBuff* buff, int32_t screen)
+{
+    Int32Param show;
+    show.set(screen);
+    HeroCore::Build::add(HeroCore::Build::handler(buff, G::OnApplyTrigger()), "BB_ShowHUDElement", &show);
+}
+
+void victoryLair(G::CLevelLogic* logic) { buildVictory(logic, kVictoryScreen, &homeLairText); }
+void victorySublair(G::CLevelLogic* logic) { buildVictory(logic, kArenaEndScreen, &subLairText); }
+void defeatLair(G::CLevelLogic* logic) { buildDefeat(logic, &homeLairText); }
+void defeatSublair(G::CLevelLogic* logic) { buildDefeat(logic, &subLairText); }
+void showVictory(G::CBuff* buff) { buildEndScreenBuff(buff, kVictoryScreen); }
+void showArenaEnd(G::CBuff* buff) { buildEndScreenBuff(buff, kArenaEndScreen); }
+void showDemoEnd(G::CBuff* buff) { buildEndScreenBuff(buff, kDemoEndScreen); }
+
+std::array<G::DefinitionListNode, 7> gLinks{{
     {"RogueResetRunData", &levelLogicThunk<&buildResetRunData>, nullptr},
     {"RogueResetRunData_OnRunStart", &levelLogicThunk<&buildResetRunDataOnRunStart>, nullptr},
+    {"RogueResetRunData_OnSuccessfulRun_AndReturnToLair", &levelLogicThunk<&victoryLair>, nullptr},
+    {"RogueResetRunData_OnSuccessfulRun_AndReturnToSublair", &levelLogicThunk<&victorySublair>, nullptr},
+    {"RogueResetRunData_OnDefeat_AndReturnToLair", &levelLogicThunk<&defeatLair>, nullptr},
+    {"RogueResetRunData_OnDefeat_AndReturnToSublair", &levelLogicThunk<&defeatSublair>, nullptr},
+    {"RogueResetRunData_OnDefeat_AndReturnToSameChapter", &levelLogicThunk<&buildDefeatToSameChapter>, nullptr},
+}};
+
+std::array<G::BuffDefinitionRecord, 3> gBuffs{{
+    {"Buff_ShowVictoryScreen", &buffThunk<&showVictory>, nullptr},
+    {"Buff_ShowArenaEndRunScreen", &buffThunk<&showArenaEnd>, nullptr},
+    {"Buff_ShowDemoEndScreen", &buffThunk<&showDemoEnd>, nullptr},
 }};
 
 struct UnitLinker {
@@ -33,6 +152,7 @@ struct UnitLinker {
     {
         GameStatics::initialize();
         linkDefinitions(std::span<G::DefinitionListNode>(gLinks));
+        linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
     }
 };
 
