@@ -416,7 +416,8 @@ TEST(ChapterControllerRun, ACompletedChapterLeadsToTheNext)
         for (float t = 0.0f; t < 0.8f; t += 0.05f)
             flow.frame(0.05f);
         EXPECT_EQ(flow.levelInt(RogueVar_CurrentChapter, -9), c.nextChapter);
-        EXPECT_EQ(flow.levelInt(kRogueVar_CurrentRoomSequenceIndex, -9), 0);
+        // The last chapter's success ends the run: its index goes to -1.
+        EXPECT_EQ(flow.levelInt(kRogueVar_CurrentRoomSequenceIndex, -9), c.mode ? 0 : -1);
         EXPECT_EQ(info->mRunStats.getValue(11, static_cast<uint32_t>(c.kind)), 1.0f);
         if (c.mode) {
             ASSERT_EQ(switches.mModes.size(), 1u);
