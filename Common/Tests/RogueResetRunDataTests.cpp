@@ -270,5 +270,59 @@ TEST_F(RunResetTest, ADefeatSwitchesAtOnce)
     }
 }
 
+
+// ---------------------------------------------------------- the demo's end
+
+// Every hero gets the demo end screen within half a second; closing it on
+// the host kills the players; with one hero dead then, every player dies
+// again 30 s later (a second raise starts the wait again); with two dead,
+// no countdown starts.
+TEST_F(RunResetTest, TheDemoEndsOnItsScreen)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel"}, {"Buff_ShowDemoEndScreen", 0, 1, false, true}}));
+    const uint32_t screen = Kiv::Base::hashFnv1a("Buff_ShowDemoEndScreen");
+    const uint32_t countdown = Kiv::Base::hashFnv1a("TriggerEndOfDemoCountdown");
+    auto dead = [](CActor* actor) { return (Kiv::Gameplay::getWorldFlags(actor) & 0x800) != 0; };
+    auto revive = [](CActor* actor) { Kiv::Gameplay::changeWorldFlags(actor, 0x800, false); };
+    // Bit 18 marks a player's actor.
+    for (CActor* actor : {mpAlive, mpDead})
+        Kiv::Gameplay::changeWorldFlags(actor, 0x40000, true);
+
+    // Two heroes, one of them already down: both see the screen.
+    Kiv::Gameplay::WeakHandle logic = mFlow.instantiate("RogueResetRunData_OnSuccesfulDemoRun");
+    run(0.4f);
+    EXPECT_FALSE(Kiv::Gameplay::findBuffSet(mpAlive)->hasBuff(screen));
+    run(0.2f);
+    for (CActor* actor : {mpAlive, mpDead})
+        EXPECT_TRUE(Kiv::Gameplay::findBuffSet(actor)->hasBuff(screen));
+
+    // Two heroes dead after the closing: no countdown.
+    Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(34), mpAlive);
+    run(0.1f);
+    EXPECT_TRUE(dead(mpAlive));
+    revive(mpAlive);
+    revive(mpDead);
+    run(31.0f);
+    EXPECT_FALSE(dead(mpAlive));
+
+    // One hero dead after the closing (the other one is not a hero any
+    // more): the countdown, restarted by a second raise.
+    Kiv::Gameplay::changeWorldFlags(mpDead, 0x1, false);
+    Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(34), mpAlive);
+    run(0.1f);
+    ASSERT_TRUE(dead(mpAlive));
+    revive(mpAlive);
+    run(20.0f);
+    auto* demo = Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevelLogic>(logic.resolve());
+    ASSERT_NE(demo, nullptr);
+    Kiv::Gameplay::LevelEventArgs arguments;
+    demo->fire(countdown, &arguments);
+    run(15.0f);
+    EXPECT_FALSE(dead(mpAlive)) << "the second raise started the wait again";
+    run(15.5f);
+    EXPECT_TRUE(dead(mpAlive));
+}
+
 } // namespace
 } // namespace Kiv::Solvane

@@ -8,16 +8,26 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Actions/ActionActorDie.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
 #include <algorithm>
+#include <new>
 #include <array>
 #include <cstring>
 #include <span>
@@ -131,7 +141,61 @@ void showVictory(G::CBuff* buff) { buildEndScreenBuff(buff, kVictoryScreen); }
 void showArenaEnd(G::CBuff* buff) { buildEndScreenBuff(buff, kArenaEndScreen); }
 void showDemoEnd(G::CBuff* buff) { buildEndScreenBuff(buff, kDemoEndScreen); }
 
-std::array<G::DefinitionListNode, 7> gLinks{{
+// ---------------------------------------------------------- the demo's end
+
+constexpr uint32_t kCountdownEvent = Kiv::Base::hashFnv1a("TriggerEndOfDemoCountdown");
+constexpr int32_t kCountdownSeconds = 30;
+
+void dieWithoutKiller(G::CActor* actor)
+{
+    if (!actor || (G::getWorldFlags(actor) & 0x800))
+        return;
+    G::ActionActorDie(G::ActorReference(actor), G::ActorReference(), 0, Kiv::Math::Vector3{}, 0.0f).execute(false);
+}
+
+// Every selected hero one level ends in gets the demo end screen, unless
+// it already holds it at full stacks.
+G::LevelLogicBlock* selectOwnTarget()
+{
+    G::ActorOfInterestParams params;
+    return G::LevelLogicBlockRegistry::create(G::LB_SelectActorOfInterest::kHash, "LB_SelectActorOfInterest", &params);
+}
+
+void buildDemoEnd(G::CLevelLogic* logic)
+{
+    auto* refresh = G::createCallback<G::LevelLogicCallback_Timer>(logic, G::makeFloatValue(0.5f), 0u, 0u, false);
+    append(refresh, selectFiltered(&ActorQueryPresets::allHeroes));
+    append(refresh, callback(&DemoEnd::applyDemoEndScreenBuff));
+    append(refresh, clearSelection());
+
+    auto* closed = G::createCallback<LevelLogicCallback_ClosedHudElement>(logic, static_cast<uint32_t>(kDemoEndScreen));
+    append(closed, selectOwnTarget());
+    append(closed, callback(&DemoEnd::killPlayersOnDemoScreenClosed));
+    append(closed, clearSelection());
+    append(closed, selectFiltered(&ActorQueryPresets::deadHeroes));
+    G::SelectionCountCondition* one =
+        G::ScratchArena::current() ? new (G::ScratchArena::allocate(G::ScratchArena::current(),
+                                                                    sizeof(G::SelectionCountCondition),
+                                                                    alignof(G::SelectionCountCondition)))
+                                         G::SelectionCountCondition()
+                                   : nullptr;
+    if (one) {
+        one->mOp = kCompareEqual;
+        one->mA = G::makeIntValue(1);
+    }
+    StepList countdown;
+    countdown << silentTrace("[RogueResetRunData_OnSuccesfulDemoRun] Triggering countdown to go back to home lair")
+              << raise(kCountdownEvent, false);
+    append(closed, ifThen(one, countdown.take()));
+    append(closed, clearSelection());
+
+    auto* timer = G::createCallback<G::LevelLogicCallback_Timer>(
+        logic, G::makeFloatValue(static_cast<float>(kCountdownSeconds)), kCountdownEvent, 0u, true);
+    append(timer, silentTrace("[RogueResetRunData_OnSuccesfulDemoRun] Countdown done - killing all players"));
+    append(timer, callback(&DemoEnd::killAllPlayers));
+}
+
+std::array<G::DefinitionListNode, 8> gLinks{{
     {"RogueResetRunData", &levelLogicThunk<&buildResetRunData>, nullptr},
     {"RogueResetRunData_OnRunStart", &levelLogicThunk<&buildResetRunDataOnRunStart>, nullptr},
     {"RogueResetRunData_OnSuccessfulRun_AndReturnToLair", &levelLogicThunk<&victoryLair>, nullptr},
@@ -139,6 +203,7 @@ std::array<G::DefinitionListNode, 7> gLinks{{
     {"RogueResetRunData_OnDefeat_AndReturnToLair", &levelLogicThunk<&defeatLair>, nullptr},
     {"RogueResetRunData_OnDefeat_AndReturnToSublair", &levelLogicThunk<&defeatSublair>, nullptr},
     {"RogueResetRunData_OnDefeat_AndReturnToSameChapter", &levelLogicThunk<&buildDefeatToSameChapter>, nullptr},
+    {"RogueResetRunData_OnSuccesfulDemoRun", &levelLogicThunk<&buildDemoEnd>, nullptr},
 }};
 
 std::array<G::BuffDefinitionRecord, 3> gBuffs{{
@@ -204,3 +269,47 @@ void buildResetRunDataOnRunStart(G::CLevelLogic* logic)
 }
 
 } // namespace Kiv::Solvane::RunReset
+
+namespace Kiv::Solvane::DemoEnd {
+
+namespace G = Kiv::Gameplay;
+
+uint32_t applyDemoEndScreenBuff(G::LevelLogicRunContext& context)
+{
+    const uint32_t screen = Kiv::Base::hashFnv1a("Buff_ShowDemoEndScreen");
+    for (uint32_t i = 0; i < context.mSelection.count(); ++i) {
+        auto* actor = G::componentAs<G::CActor>(context.mSelection.actorAt(i));
+        if (!actor || G::hasBuffStacks(actor, screen, -1))
+            continue;
+        G::ActionApplyBuff(G::ActorReference(actor), G::ActorReference(actor), screen, 0, 0, 0, 0, -1.0f, 1, 0.0f,
+                           0.0f, 0.0f, 0, 0)
+            .execute(false);
+    }
+    return 1;
+}
+
+uint32_t killPlayersOnDemoScreenClosed(G::LevelLogicRunContext& context)
+{
+    return SessionHelpers::isAuthority() ? killAllPlayers(context) : killSelectedPlayers(context);
+}
+
+uint32_t killAllPlayers(G::LevelLogicRunContext&)
+{
+    G::ActorQuery query;
+    query.setOption(1ull << 8, true);
+    query.setOption(1ull << 29, true);
+    G::CActor* found[64] = {};
+    const uint32_t count = G::collectActorsMatching(query, found, 64, nullptr);
+    for (uint32_t i = 0; i < count; ++i)
+        RunReset::dieWithoutKiller(found[i]);
+    return 1;
+}
+
+uint32_t killSelectedPlayers(G::LevelLogicRunContext& context)
+{
+    for (uint32_t i = 0; i < context.mSelection.count(); ++i)
+        RunReset::dieWithoutKiller(G::componentAs<G::CActor>(context.mSelection.actorAt(i)));
+    return 1;
+}
+
+} // namespace Kiv::Solvane::DemoEnd

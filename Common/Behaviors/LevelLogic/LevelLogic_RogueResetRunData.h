@@ -13,7 +13,8 @@
 
 namespace Kiv::Gameplay {
 class CLevelLogic;
-}
+struct LevelLogicRunContext;
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
 
@@ -32,5 +33,18 @@ constexpr int32_t kArenaEndScreen = 36;
 void buildResetRunData(Kiv::Gameplay::CLevelLogic* logic);
 void buildResetRunDataOnRunStart(Kiv::Gameplay::CLevelLogic* logic);
 } // namespace RunReset
+
+// "RogueResetRunData_OnSuccesfulDemoRun": every hero sees the demo end
+// screen; closing it kills the players and, when one hero is then dead,
+// kills every player again 30 s later. "LB_Callback" functions:
+namespace DemoEnd {
+// The screen on every selected hero that does not hold it at full stacks.
+uint32_t applyDemoEndScreenBuff(Kiv::Gameplay::LevelLogicRunContext& context);
+// The authority kills every player, any other peer its selected ones.
+uint32_t killPlayersOnDemoScreenClosed(Kiv::Gameplay::LevelLogicRunContext& context);
+// Every living player actor dies without a killer.
+uint32_t killAllPlayers(Kiv::Gameplay::LevelLogicRunContext& context);
+uint32_t killSelectedPlayers(Kiv::Gameplay::LevelLogicRunContext& context);
+} // namespace DemoEnd
 
 } // namespace Kiv::Solvane
