@@ -105,6 +105,7 @@ void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
 void runPortals(ScenarioTrace& trace);
 void replayPortals(ScenarioTrace& trace, const std::string& frames);
 void runBossAndWipe(ScenarioTrace& trace);
+void runDefeat(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
 void runZevrakin(ScenarioTrace& trace);
