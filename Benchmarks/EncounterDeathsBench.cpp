@@ -1,8 +1,9 @@
 // The generated encounter's two all-dead nodes as 384 tracked enemies die
-// one after another (each death walks the tracked set until it meets a
-// living member; the last death runs both nodes, which stop at their
-// remaining-count tests), against a plain loop doing the same walk over the
-// same members' dead flags once per death. Expected within 2x.
+// one after another (each node scans the tracked set for a living member,
+// starting where it last found one; the last death runs both nodes, which
+// stop at their remaining-count tests), against a plain loop testing the
+// same members' dead flags from the front once per death. Expected within
+// 2x.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_EncounterBuilder.h"
 #include "Common/Components/ComponentCapacities.h"

@@ -345,6 +345,8 @@ TEST(EncounterBuilderDump, NodesMatchTheGoldenDump)
         uint32_t seed;
         MapSpec map;
         std::vector<std::string> enemies;
+        int32_t state = 1;
+        bool power4 = false;
     };
     MapSpec twoTypes;
     twoTypes.goalBase = 2;
@@ -355,10 +357,34 @@ TEST(EncounterBuilderDump, NodesMatchTheGoldenDump)
     single.goalSpread = 0;
     single.types[0][0] = single.types[0][1] = 1;
     single.scoreTargets[0] = 30.0f;
+    MapSpec staged; // one type at every stage
+    staged.goalBase = 1;
+    staged.goalSpread = 0;
+    MapSpec threeTypes;
+    threeTypes.goalBase = 1;
+    threeTypes.goalSpread = 0;
+    threeTypes.types[0][0] = threeTypes.types[0][1] = 3;
+    MapSpec threeWaves;
+    threeWaves.goalBase = 3;
+    threeWaves.goalSpread = 0;
+    threeWaves.types[0][0] = threeWaves.types[0][1] = 1;
+    threeWaves.scoreTargets[0] = 50.0f;
+    MapSpec timedWaves = twoTypes; // this seed draws timed waves
+    timedWaves.goalSpread = 0;
+    for (MapSpec* map : {&staged, &threeTypes})
+        for (auto& types : map->types)
+            types[0] = types[1] = map == &staged ? 1 : 3;
     const Case cases[] = {
         {"two types over two or three waves", 1, 3, twoTypes, {"EntryComp0", "EntryComp2"}},
         {"one type in one wave, kind 3", 3, 5, single, {"EntryComp1"}},
         {"no entry", 1, 1, single, {}},
+        {"chapter state 4: the middle stage", 1, 2, staged, {"EntryComp0"}, 4},
+        {"chapter state 7: the late stage", 1, 2, staged, {"EntryComp0"}, 7},
+        {"Power4 over three types", 1, 4, threeTypes, {"EntryComp0", "EntryComp0", "EntryComp0"}, 1, true},
+        {"composition 5: champions only", 1, 6, single, {"EntryComp5"}},
+        {"composition 3: no commons", 1, 6, single, {"EntryComp3"}},
+        {"five commons over three waves", 1, 1, threeWaves, {"EntryComp1"}},
+        {"two waves, timed", 1, 9, timedWaves, {"EntryComp0", "EntryComp2"}},
     };
     std::ostringstream out;
     out << "# Generated encounters: per case its title, then each node with its\n"
@@ -367,7 +393,9 @@ TEST(EncounterBuilderDump, NodesMatchTheGoldenDump)
     for (const Case& c : cases) {
         EncounterWorld world(c.kind, c.seed);
         ASSERT_EQ(world.load(builderSource(c.map, c.enemies)), "");
-        world.room(3, 1);
+        world.room(3, c.state);
+        if (c.power4)
+            world.world().setLevelInt(kRogueVar_HasActivated_Shimmering_Power4, 1);
         EncounterRoster::instance().selectForRoom(ChapterHelpers::encounterChapterMap());
         Testing::EncounterRecorder recorder;
         BuiltLogic logic(world);

@@ -3,6 +3,9 @@
 // transition variables, events and buffs; the portal panel; and the tables
 // of the portal kinds.
 #include "Common/Behaviors/GameBlocks.h"
+#include "Common/Behaviors/HeroSharedAbilities.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
 #include "Common/Behaviors/LevelLogic/PortalActor.h"
 #include "Common/Behaviors/LevelLogic/PortalLogic.h"
 #include "Common/Behaviors/LevelLogic/PortalTransitionBuffs.h"
@@ -13,6 +16,13 @@
 #include "Common/Helpers/ShimmeringPortals.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Actions/HudActions.h"
+#include "Common/Components/CGameMode.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivGameplay/Common/Components/CResponseManager.h"
 #include "Testing/Scenarios/ArenaFlowDriver.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 
@@ -20,12 +30,16 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -37,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -97,6 +112,32 @@ void buildRecorder(Kiv::Gameplay::CLevelLogic* logic)
     }
     ScratchArena::close(&scope);
 }
+
+// A buff on the heroes noting the room challenge events it is told of.
+void noteBuffEvent(Kiv::Gameplay::EvalContext& context)
+{
+    (void)context;
+    heard().push_back("hero buff told");
+}
+
+void buildChallengeListener(Kiv::Gameplay::CBuff* buff)
+{
+    for (uint32_t event : {Rogue_Room_ShimmeringChallengeStarted, Rogue_Room_HardChallengeStarted}) {
+        Kiv::Gameplay::BuildingBlockList list;
+        Kiv::Gameplay::CallbackBlockParams params{&noteBuffEvent};
+        Steps::block(list, Kiv::Base::hashFnv1a("BB_Callback"), &params);
+        if (Kiv::Gameplay::BuffScript* operation =
+                Steps::operation(buff, Kiv::Gameplay::CustomEventTrigger::fromHash(event)))
+            operation->addBlocks(std::move(list));
+    }
+}
+
+Kiv::Gameplay::BuffDefinitionRecord gListener[] = {
+    {"Test_ChallengeListener", &buffThunk<&buildChallengeListener>, nullptr}};
+struct ListenerLink {
+    ListenerLink() { linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gListener)); }
+};
+const ListenerLink gListenerLink;
 
 class PortalWorld : public ::testing::Test {
 protected:
@@ -189,7 +230,7 @@ protected:
                            "Buff_Radar_GauntletPortal", "Buff_Radar_ShimmeringPortal", "Buff_PointToBestower",
                            "Buff_QueueRoomTransitionAbility", "Buff_QueueRoomTransitionAbilityAnimationMarker",
                            "Buff_RoguePortal_TookGauntletPortal", "Buff_RoguePortal_TookShimmeringPortal",
-                           "Buff_RoguePortal_ExitingBreakRoom"}};
+                           "Buff_RoguePortal_ExitingBreakRoom", "Test_ChallengeListener"}};
     Kiv::Gameplay::Component* mpLevel = nullptr;
 };
 
@@ -295,12 +336,16 @@ TEST_F(PortalWorld, TheVoteBetweenPortals)
         std::vector<std::string> events;
         int32_t portalType; // the type recorded last
     };
+    const std::vector<std::string> kOnce{"transition", "taken", "follow-up"};
     const Case cases[] = {
-        // The first portal to act on the order takes it back (the move order
-        // is reset when a portal is taken), so a tie sends one departure.
-        {"two ordinary portals tie: the first to look acts", 2, 2, 1, 1, {"transition", "taken", "follow-up"}, 2},
-        {"the majority wins", 2, 2, 2, 1, {"transition", "taken", "follow-up"}, 2},
-        {"a hard portal does not act on a tie", 3, 2, 1, 1, {"transition", "taken", "follow-up"}, 2},
+        // The first portal to act on the order takes it back and keeps
+        // every hero out of the portals for 2 s, so the second portal finds
+        // nobody in reach: a tie between two ordinary portals sends one
+        // departure, never two transition requests.
+        {"two ordinary portals tie: the first to look acts", 2, 6, 1, 1, kOnce, 6},
+        {"the majority wins", 3, 4, 2, 1, kOnce, 3},
+        {"the majority wins before a tying ordinary portal looks", 2, 3, 1, 2, kOnce, 3},
+        {"a hard portal does not act on a tie", 3, 2, 1, 1, kOnce, 2},
         {"two hard portals on a tie: nobody leaves", 3, 4, 1, 1, {}, -99},
     };
     for (const Case& c : cases) {
@@ -443,6 +488,255 @@ TEST_F(PortalWorld, TheArenaStageExitMovesEverybodyOnOncePortalsAreUsable)
     setInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated, 1);
     Kiv::Testing::ArenaFlowDriver::activateTransition();
     EXPECT_EQ(getInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated), 0);
+}
+
+
+// Announcements shown and hidden on the HUD, as "id q" and "hidden".
+struct AnnouncementLog {
+    AnnouncementLog()
+    {
+        Kiv::Base::gGameEventBus.subscribe(this, kOnAnnouncement, &onShown);
+        Kiv::Base::gGameEventBus.subscribe(this, kOnCancelAnnouncement, &onHidden);
+    }
+    ~AnnouncementLog() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    static void onShown(void* self, uint32_t id, CActor*, CActor*, int8_t, uint32_t q, uint32_t, uint32_t, uint8_t)
+    {
+        const char* name = "?";
+        for (const char* known : {"RoomExit_Countdown", "GoingTo_SubLair_Countdown", "GoingTo_HomeLair_Countdown"})
+            if (Kiv::Base::hashFnv1a(known) == id)
+                name = known;
+        static_cast<AnnouncementLog*>(self)->events.push_back(std::string(name) + " " + std::to_string(q));
+    }
+    static void onHidden(void* self) { static_cast<AnnouncementLog*>(self)->events.push_back("hidden"); }
+    std::vector<std::string> events;
+};
+
+// The room plan's current entry for the test, emptied afterwards.
+struct CurrentRoom {
+    explicit CurrentRoom(int32_t roomType)
+    {
+        PlannedRoom entry;
+        entry.mRoomType = roomType;
+        GameStatics::chapterPlan().mRooms = {entry};
+        LevelVariables::setInt(kRogueVar_CurrentRoomSequenceIndex, 0);
+    }
+    ~CurrentRoom() { GameStatics::chapterPlan().mRooms.clear(); }
+};
+
+// A game mode of the kind, alive for the scope.
+struct ModeOfKind {
+    explicit ModeOfKind(int32_t kind) : mBytes(GameModeLayout::kSize, 0)
+    {
+        Kiv::Base::writeU32(mBytes.data() + GameModeLayout::kModeKind, static_cast<uint32_t>(kind));
+        mpMode = Kiv::Gameplay::componentAs<CGameMode>(Kiv::Gameplay::spawnComponent(CGameMode::sTypeIndex, nullptr));
+        if (mpMode)
+            mpMode->mMode = GameModeDefinition(mBytes.data());
+    }
+    ~ModeOfKind()
+    {
+        if (mpMode)
+            Kiv::Gameplay::freeComponentNow(mpMode);
+    }
+    std::vector<uint8_t> mBytes;
+    CGameMode* mpMode = nullptr;
+};
+
+TEST_F(PortalWorld, TheCountdownAnnouncementNamesWhereThePortalLeads)
+{
+    struct Case {
+        const char* what;
+        int32_t kind;
+        int32_t type;
+        int32_t heroes;
+        float seconds; // up to the first departure
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"a room exit", 1, 2, 2, 11.5f, {"RoomExit_Countdown 10", "hidden"}},
+        {"the sub-lair portal", 1, 19, 2, 11.5f, {"GoingTo_SubLair_Countdown 10", "hidden"}},
+        {"in the home lair's mode", 9, 2, 2, 11.5f, {"GoingTo_HomeLair_Countdown 10", "hidden"}},
+        {"a single hero: no countdown to show", 1, 2, 1, 0.5f, {"hidden"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard().clear();
+        ModeOfKind mode(c.kind);
+        AnnouncementLog log;
+        setInt(RogueVar_CurrentPlayerCount, c.heroes);
+        setInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated, 0);
+        setInt(kScriptVar_Transitions_ExitLogicActive, 0);
+        setInt(kScriptVar_Transitions_LatestProximitiedPortalType, -1);
+        Kiv::Gameplay::CLevelLogic* exitLogic = start("Rogue_Portal_Exit_Logic");
+        std::vector<CActor*> placed{portal(c.type, 10.0f, 0.0f), hero(10.5f, 0.0f)};
+        if (c.heroes == 2)
+            placed.push_back(hero(-20.0f, 0.0f));
+        mWorld.run(c.seconds);
+        EXPECT_EQ(log.events, c.shown);
+        EXPECT_FALSE(heard().empty()) << "the portal was taken";
+        for (CActor* actor : placed)
+            destroy(actor);
+        if (exitLogic)
+            exitLogic->stop();
+        mWorld.frame();
+    }
+}
+
+// Asks of the response manager: the concept of each query.
+class ConceptLog : public Kiv::Gameplay::ResponseManagerDelegate {
+public:
+    uint64_t prepare(Kiv::Gameplay::CResponseManager&, Kiv::Gameplay::ResponseFactSet& criteria,
+                     const Kiv::Gameplay::ResponseCallbacks&, uint64_t extra) override
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "response %08x", criteria.mEvent);
+        heard().push_back(text);
+        return extra;
+    }
+    void playEvent(Kiv::Gameplay::CResponseManager&, uint32_t) override {}
+    void playScene(Kiv::Gameplay::CResponseManager&, const char*, uint32_t) override {}
+    void playSound(Kiv::Gameplay::CResponseManager&, const char*, float, uint32_t) override {}
+    void playVoice(Kiv::Gameplay::CResponseManager&, const char*, const char*, float, uint32_t) override {}
+    bool isBusy(Kiv::Gameplay::CResponseManager&) override { return false; }
+};
+
+TEST_F(PortalWorld, LeavingABreakRoomAsksForTheFarewellFirst)
+{
+    struct Case {
+        int32_t roomType;
+        std::vector<std::string> events;
+        int32_t leaving;
+        int32_t exitingBuff;
+    };
+    const Case cases[] = {
+        // No line answers the farewell here, so the move follows at once.
+        {4, {"response 0d0191bd", "move", "transition", "taken", "follow-up"}, 1, 1},
+        {3, {"transition", "taken", "follow-up"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roomType);
+        heard().clear();
+        CurrentRoom room(c.roomType);
+        auto* manager = Kiv::Gameplay::componentAs<Kiv::Gameplay::CResponseManager>(
+            Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CResponseManager::sTypeIndex, mpLevel));
+        ASSERT_NE(manager, nullptr);
+        ConceptLog delegate;
+        manager->setDelegate(&delegate);
+        setInt(RogueVar_CurrentPlayerCount, 2);
+        setInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated, 0);
+        setInt(kScriptVar_Transitions_ExitLogicActive, 0);
+        Kiv::Gameplay::CLevelLogic* exitLogic = start("Rogue_Portal_Exit_Logic");
+        CActor* in = hero(10.5f, 0.0f);
+        std::vector<CActor*> placed{portal(2, 10.0f, 0.0f), in, hero(-20.0f, 0.0f)};
+        mWorld.run(11.5f);
+        EXPECT_EQ(heard(), c.events);
+        EXPECT_EQ(getInt(kScriptVar_Transitions_LeavingBreakRoom), c.leaving);
+        EXPECT_EQ(LifeCycleWorld::stacks(in, "Buff_RoguePortal_ExitingBreakRoom"), c.exitingBuff);
+        manager->setDelegate(nullptr);
+        Kiv::Gameplay::freeComponentNow(manager);
+        for (CActor* actor : placed)
+            destroy(actor);
+        if (exitLogic)
+            exitLogic->stop();
+        mWorld.frame();
+    }
+}
+
+TEST_F(PortalWorld, AGuidingPortalPointsTheHeroesToItself)
+{
+    struct Case {
+        const char* what;
+        float guidance;
+        int32_t roomType;
+        bool pointed;
+    };
+    const Case cases[] = {
+        {"a guiding portal", 1.0f, 3, true},
+        {"the flag at 0.5 or below", 0.5f, 3, false},
+        {"no guidance in a room of type 2", 1.0f, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentRoom room(c.roomType);
+        setInt(kRogueVar_PortalsReady, 0); // nobody leaves meanwhile
+        CActor* far = hero(-30.0f, 0.0f);
+        CActor* exit = mWorld.spawn("Portal", {10.0f, 0.0f, 0.0f}, 0);
+        ASSERT_NE(exit, nullptr);
+        Kiv::Gameplay::ActionApplyBuff apply(Kiv::Gameplay::ActorReference{exit}, Kiv::Gameplay::ActorReference{exit},
+                                             kBuffPortalExit, 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, c.guidance, 2, 0);
+        apply.execute(false);
+        mWorld.run(1.1f);
+        EXPECT_EQ(LifeCycleWorld::stacks(far, "Buff_PointToBestower") > 0, c.pointed);
+        destroy(far);
+        destroy(exit);
+        mWorld.frame();
+        setInt(kRogueVar_PortalsReady, 1);
+    }
+}
+
+TEST_F(PortalWorld, TheRoomChallengeIsToldToEveryHerosBuffs)
+{
+    struct Case {
+        int32_t pending;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {3, {"hero buff told", "hero buff told"}},
+        {2, {"hero buff told", "hero buff told"}},
+        {1, {"hero buff told", "hero buff told"}},
+        {0, {}},
+    };
+    CurrentRoom room(3);
+    start("RoguePortals");
+    for (CActor* actor : {hero(-20.0f, 0.0f), hero(20.0f, 0.0f)})
+        LifeCycleWorld::apply(actor, "Test_ChallengeListener");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pending);
+        heard().clear();
+        setInt(kRogueVar_PortalChallengeActivated, c.pending);
+        Kiv::Gameplay::LevelEventArgs arguments;
+        Kiv::Gameplay::CLevelLogic::fireOnAll(RoomEvents::RogueEvent_OnRoomTransitionInStart, &arguments);
+        EXPECT_EQ(heard(), c.events);
+    }
+}
+
+TEST_F(PortalWorld, AfterTheMoveOrderFurtherTicksDoNothing)
+{
+    setInt(RogueVar_CurrentPlayerCount, 2);
+    start("Rogue_Portal_Exit_Logic");
+    portal(2, 10.0f, 0.0f);
+    hero(10.5f, 0.0f);
+    hero(-20.0f, 0.0f);
+    mWorld.run(3.4f);
+    EXPECT_EQ(getInt(kScriptVar_Transitions_ExitTimerCount), 6);
+    // The order stands (as after a finished countdown): the ticks neither
+    // count on nor finish again.
+    setInt(kScriptVar_Transitions_MoveToNextRoomTriggerActivated, 1);
+    mWorld.run(12.0f);
+    EXPECT_EQ(getInt(kScriptVar_Transitions_ExitTimerCount), 6);
+    EXPECT_TRUE(heard().empty());
+}
+
+TEST(PortalTransition, TheQueuedTeleportCancelsTheAbilityAHeroWasCasting)
+{
+    HeroSharedAbilities::linkDefinitions();
+    Kiv::Testing::TestActor actor = plain("Hero");
+    Kiv::Testing::TestAbility ejection("Vonnel_BlockerEjection");
+    ejection.maxCharges = 100.0f;
+    actor.abilities.push_back(ejection);
+    LifeCycleWorld world({actor}, {"Buff_Rogue_Portal_QueueTeleport"});
+    ASSERT_TRUE(world.ready());
+    CActor* one = world.spawn("Hero", {0.0f, 0.0f, 0.0f}, 1);
+    ASSERT_NE(one, nullptr);
+    ASSERT_TRUE(LifeCycleWorld::play(one, "Vonnel_BlockerEjection"));
+    world.frame();
+    Kiv::Gameplay::CAbility* casting = LifeCycleWorld::ability(one, "Vonnel_BlockerEjection");
+    ASSERT_NE(casting, nullptr);
+    ASSERT_TRUE(casting->isRunning());
+    LifeCycleWorld::apply(one, "Buff_Rogue_Portal_QueueTeleport", 0.2f);
+    EXPECT_FALSE(casting->isRunning()) << "cancelled";
+    EXPECT_TRUE(LifeCycleWorld::abilitiesOf(one)->isBlocked()) << "locked for the teleport";
+    world.run(0.25f);
+    EXPECT_FALSE(LifeCycleWorld::abilitiesOf(one)->isBlocked()) << "usable again once it ended";
 }
 
 struct PanelLog {

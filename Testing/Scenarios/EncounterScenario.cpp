@@ -1,32 +1,66 @@
-// The generated encounter on a host ("encounter"), on the fake clock with
-// the log captured from level 1: a two-type encounter over compiled chapter
-// records, its generated lines, its wave events with their ids, and, frame
-// by frame, the wave counters and the rank totals. Stand-ins for the
-// spawned enemies join the encounter's tracked set and die wave by wave
-// until the room finishes with its slow-motion beat. Then the early ends:
+// The generated encounter on a host with one remote peer ("encounter"), on
+// the fake clock with the log captured from level 1: two heroes and a
+// two-type encounter over compiled chapter records. The spawn steps spawn
+// real enemies of the AI actor archetype from their actor records at the
+// room's clearings; the trace shows the generated lines, the wave events
+// with their ids, frame by frame the wave counters and the rank totals,
+// each actor with its place, buffs and their overrides, and every packet
+// the peer gets in hex. The driver kills the living enemies once a wave is
+// fully out, until the room finishes with its slow-motion beat. Then the
+// early ends:
 // forced, graceful, and a hub mode that waits for its end-of-wave reward.
+// The cleared run's frames replay in a client world, which shows the same
+// actors and buffs and sends nothing back.
+#include "Client/App/GamePackets.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_EncounterBuilder.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/EncounterFixture.h"
 #include "Common/Tests/EncounterWorld.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
+#include "KivGameplay/Common/Actions/ActionActorDie.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/PacketsClient.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstring>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +76,8 @@ namespace S = Kiv::Solvane;
 using namespace Kiv::Solvane::EncounterIds;
 
 constexpr uint32_t kListener = Kiv::Base::hashFnv1a("Test_EncounterScenarioListener");
+constexpr const char* kHeroDefinition = "Test_EncounterHero";
+constexpr uint64_t kDeadFlag = 0x800;
 
 struct Heard {
     uint32_t mEvent;
@@ -55,6 +91,28 @@ const Heard kHeard[] = {
     {EndOfWaveReward, "EndOfWaveReward"},
     {encounterSpawner_AllEnemiesDefeated, "encounterSpawner_AllEnemiesDefeated"},
 };
+
+// Every buff the heroes carry or the encounter applies; none does anything
+// here, the trace shows who bears which with what overrides.
+const char* const kBuffs[] = {
+    "Buff_Vonnel",
+    "Buff_SpawnedActor_Standard",
+    "Buff_ActorScaling_Base",
+    "Buff_Elite_Veteran",
+    "Buff_Elite_Champion",
+    "Buff_Grade_Brute",
+    "Buff_NarrativeMarker_CommonEnemy",
+    "Buff_NarrativeMarker_VeteranEnemy",
+    "Buff_NarrativeMarker_ChampionEnemy",
+    "Buff_GracefulDespawn",
+    "Buff_GracefulDespawn_Marker",
+    "Buff_GracefulDespawn_AfterDuration",
+    "Buff_Invulnerability",
+    "Buff_Shimmering_Enemy_Pacing",
+    "Test_EncounterWatch",
+};
+
+constexpr const char* kWatch = "Test_EncounterWatch";
 
 std::vector<std::string>& heard()
 {
@@ -89,6 +147,54 @@ void buildListener(G::CLevelLogic* logic)
     G::ScratchArena::close(&scope);
 }
 
+void buildNothing(G::CBuff*) {}
+
+// What the watch buffs heard: the encounter's start and end buff events.
+std::vector<std::string>& watched()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void onWatched(G::LocalEventHandler*, G::Component* owner, uint32_t* eventHash, void*)
+{
+    G::CActor* bearer = static_cast<G::CBuff*>(owner)->getBearer();
+    char line[128];
+    std::snprintf(line, sizeof line, "#%llu heard %s",
+                  static_cast<unsigned long long>(bearer ? G::getWorldId(bearer) : 0),
+                  *eventHash == LevelLogic_RoomEncounter_Start ? "LevelLogic_RoomEncounter_Start"
+                                                                : "LevelLogic_RoomEncounter_End");
+    watched().push_back(line);
+}
+
+void buildWatch(G::CBuff* buff)
+{
+    for (uint32_t event : {LevelLogic_RoomEncounter_Start, LevelLogic_RoomEncounter_End})
+        buff->mEvents.subscribe(event, G::LocalEventHandler::make(nullptr, 0, &onWatched));
+}
+
+// Marker definitions for the buffs no unit defines (kept for the process:
+// the links hold the names).
+void linkMarkerBuffs()
+{
+    static std::deque<G::BuffDefinitionLink> links;
+    G::foldBuffDefinitions();
+    for (const char* name : kBuffs)
+        if (!G::hasBuffDefinition(Kiv::Base::hashFnv1a(name)))
+            links.emplace_back(name, name == kWatch ? &buildWatch : &buildNothing);
+    G::foldBuffDefinitions();
+}
+
+// An actor record of the AI actor archetype: body, speed, no attributes.
+void actorRecord(std::string& text, const char* name, float radius)
+{
+    char record[256];
+    std::snprintf(record, sizeof record, "object Actor %s\n%u f32 %g\n%u f32 1\n%u f32 4.5\nend\n", name,
+                  unsigned(S::ActorLayout::kBodyRadius), double(radius), unsigned(S::ActorLayout::kBodyScale),
+                  unsigned(S::ActorLayout::kMoveSpeed));
+    text += record;
+}
+
 std::string encounterSource()
 {
     S::Testing::EncounterSource source;
@@ -108,7 +214,11 @@ std::string encounterSource()
     map.scoreTargets[0] = 60.0f;
     map.enemies = {"EntryGrunts", "EntryBrutes"};
     source.map(S::Testing::EncounterWorld::kMapName, map);
-    return source.text();
+    std::string text = source.text();
+    actorRecord(text, "Enemy_Grunt", 0.5f);
+    actorRecord(text, "Enemy_Brute", 0.9f);
+    actorRecord(text, kHeroDefinition, 0.6f);
+    return text;
 }
 
 std::string flat(const std::string& text)
@@ -119,29 +229,129 @@ std::string flat(const std::string& text)
     return out;
 }
 
-class EncounterHost {
+const char* definitionName(uint32_t id)
+{
+    for (const char* name : {"Enemy_Grunt", "Enemy_Brute", kHeroDefinition})
+        if (Kiv::Base::hashFnv1a(name) == id)
+            return name;
+    return "?";
+}
+
+// Every actor of the world by world id, named "<definition> #<id>", with
+// its team, dead flag and buffs (with their non-zero overrides); after each
+// frame the lines that changed.
+class Roll {
 public:
-    explicit EncounterHost(int32_t kind) : mWorld(kind, 11)
+    explicit Roll(ScenarioTrace& trace) : mTrace(trace) {}
+
+    void list()
+    {
+        G::Component* all[128];
+        const uint32_t count = G::enumerateComponents(all, 128, G::CActor::sTypeIndex, false);
+        std::map<uint64_t, std::string> now;
+        for (uint32_t i = 0; i < count; ++i) {
+            auto* actor = G::componentAs<G::CActor>(all[i]);
+            if (actor)
+                now[G::getWorldId(actor)] = stateOf(actor);
+        }
+        for (const auto& [id, line] : now) {
+            auto known = mLast.find(id);
+            if (known == mLast.end() || known->second != line)
+                mTrace.line("  actor %s", line.c_str());
+        }
+        for (const auto& [id, line] : mLast)
+            if (!now.count(id))
+                mTrace.line("  actor #%llu is gone", static_cast<unsigned long long>(id));
+        mLast = std::move(now);
+    }
+
+private:
+    static std::string stateOf(G::CActor* actor)
+    {
+        char text[200];
+        const Kiv::Math::Vector3 at = actor->getPosition();
+        std::snprintf(text, sizeof text, "%s #%llu team %d at (%.1f, %.1f)%s:", definitionName(actor->mDefinitionId),
+                      static_cast<unsigned long long>(G::getWorldId(actor)), int(actor->getTeam()), double(at.x),
+                      double(at.z), (G::getWorldFlags(actor) & kDeadFlag) ? " dead" : "");
+        std::string line = text;
+        G::CBuffSet* set = G::findBuffSet(actor);
+        bool any = false;
+        for (G::CBuff* buff : set ? set->listBuffs() : std::vector<G::CBuff*>{}) {
+            if (!buff->isActive())
+                continue;
+            any = true;
+            line += std::string(" ") + (buff->getName() ? buff->getName() : "?");
+            const float floats[3] = {buff->getFloatParam1(), buff->getFloatParam2(), buff->getFloatParam3()};
+            const int32_t ints[4] = {buff->getIntParam1(), buff->getIntParam2(), buff->getIntParam3(),
+                                     buff->getIntParam4()};
+            std::string overrides;
+            for (int i = 0; i < 3; ++i)
+                if (floats[i] != 0.0f) {
+                    std::snprintf(text, sizeof text, " %d=%g", i + 1, double(floats[i]));
+                    overrides += text;
+                }
+            for (int i = 0; i < 4; ++i)
+                if (ints[i] != 0) {
+                    std::snprintf(text, sizeof text, " %d=0x%08x", i + 4, static_cast<uint32_t>(ints[i]));
+                    overrides += text;
+                }
+            if (!overrides.empty())
+                line += " [" + overrides.substr(1) + "]";
+        }
+        if (!any)
+            line += " no buffs";
+        return line;
+    }
+
+    ScenarioTrace& mTrace;
+    std::map<uint64_t, std::string> mLast;
+};
+
+// The level of a generated encounter: its records (the encounter's, the
+// enemies' and the heroes' actors), the game's archetypes, the buffs and
+// the room's clearings. A host also has the level-logic definitions, the
+// listener and two heroes.
+class EncounterScene {
+public:
+    EncounterScene(int32_t kind, bool host) : mWorld(kind, 11)
     {
         heard().clear();
         mLoaded = mWorld.load(encounterSource());
         mWorld.room(3, 1);
+        // Made actors go into the session's level.
+        mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+        if (mpSession)
+            mpSession->setLevel(mWorld.world().mpLevel);
+        G::setServer(host);
+        G::setClient(true);
+        S::registerArchetypes();
+        linkMarkerBuffs();
+        std::vector<TestBuff> descriptors;
+        for (const char* name : kBuffs)
+            descriptors.push_back({name, 0, 1, true, false, false});
+        mbBuffs = loadBuffDescriptors(descriptors);
+        addClearings();
+        G::seedSpawnShuffles(7);
+        if (!host)
+            return;
         S::registerSharedBlocks();
         S::registerAuthorityBlocks();
         G::LevelLogicDefinitionRegistry::registerAll();
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         start(kListener);
-        mpSet = G::componentAs<G::CActorSet>(G::createComponent(mWorld.world().mpLevel, G::CActorSet::sTypeIndex));
-        if (mpSet)
-            G::setSlotTag(mpSet, encounterSpawner_Enemies);
     }
-    ~EncounterHost()
+    ~EncounterScene()
     {
         S::Testing::clearRegistries();
         heard().clear();
+        watched().clear();
+        G::setServer(false);
+        G::setClient(false);
     }
+    EncounterScene(const EncounterScene&) = delete;
+    EncounterScene& operator=(const EncounterScene&) = delete;
 
-    bool ready() { return mLoaded.empty() && mWorld.ready() && mpSet; }
+    bool ready() { return mLoaded.empty() && mbBuffs && mpSession && mWorld.ready(); }
 
     G::WeakHandle start(uint32_t definition)
     {
@@ -151,13 +361,113 @@ public:
             logic->start(nullptr, definition);
         return G::WeakHandle(logic);
     }
-    void raise(ScenarioTrace& trace, uint32_t event, const char* name)
+
+    // An actor of the AI actor archetype, made and spawned as the host makes
+    // actors (the peer gets both), on the team with the buffs.
+    static G::CActor* addActor(const char* definition, uint8_t team, const Kiv::Math::Vector3& at,
+                               std::initializer_list<const char*> buffs)
     {
-        trace.line("raise %s (0x%08x) on every level logic", name, event);
+        G::ActionActorCreate create(S::Archetype::kAIActor, Kiv::Base::hashFnv1a(definition), 0, 0,
+                                    Kiv::Math::Vector3{0.0f, 0.0f, 0.0f}, Kiv::Math::Vector3{1.0f, 0.0f, 0.0f}, 1);
+        create.execute(false);
+        G::CActor* actor = create.mActor.resolve();
+        if (!actor)
+            return nullptr;
+        G::ActionSetTeam(create.mActor, team).execute(false);
+        G::ActionActorSpawn(create.mActor, at, Kiv::Math::Vector3{0.0f, 0.0f, 1.0f}, 0).execute(false);
+        for (const char* buff : buffs)
+            G::ActionApplyBuff(actor, actor, Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0,
+                               0)
+                .execute(false);
+        return actor;
+    }
+    // A hero: the player flags, the hero buff and the watch.
+    static G::CActor* addHero(const Kiv::Math::Vector3& at)
+    {
+        G::CActor* hero = addActor(kHeroDefinition, 1, at, {});
+        if (!hero)
+            return nullptr;
+        G::changeWorldFlags(hero, 0x1 | 0x20 | 0x20000, true);
+        for (const char* buff : {"Buff_Vonnel", kWatch})
+            G::ActionApplyBuff(hero, hero, Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
+        return hero;
+    }
+
+    S::Testing::EncounterWorld mWorld;
+    std::string mLoaded;
+
+private:
+    void addClearings()
+    {
+        G::CLevel* level = mWorld.world().mpLevel;
+        G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+        if (!locators)
+            return;
+        const struct {
+            const char* mpName;
+            float mX;
+            float mZ;
+            bool mbElite;
+        } spots[] = {{"Clearing_North", 0.0f, 6.0f, false},
+                     {"Clearing_East", 6.0f, 0.0f, false},
+                     {"Clearing_West", -6.0f, 0.0f, false},
+                     {"Clearing_Elite", 0.0f, -6.0f, true}};
+        for (const auto& spot : spots) {
+            const uint32_t name = Kiv::Base::hashFnv1a(spot.mpName);
+            const Kiv::Math::Matrix4 transform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, spot.mX, 0, spot.mZ, 1}};
+            locators->setLocator(name, transform, 0, true);
+            locators->addAlias(name, spot.mbElite ? S::RoomNames::currentRoomEliteClearingHash()
+                                                  : S::RoomNames::currentRoomClearingHash());
+        }
+    }
+
+    G::CGameSession* mpSession = nullptr;
+    bool mbBuffs = false;
+};
+
+class EncounterHost {
+public:
+    EncounterHost(ScenarioTrace& trace, int32_t kind, bool recorded)
+        : mTrace(trace), mScene(kind, true), mRoll(trace)
+    {
+        if (recorded)
+            mPeer.recordFramesOf(trace, "encounter");
+        mPeer.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
+            const char* name = enginePacketName(packet.bytes);
+            trace.line("  -> peer: %s %s", name ? name : packet.name.c_str(), hexPacked(packet.bytes).c_str());
+        });
+    }
+    ~EncounterHost() { G::ActionQueue::flush(); }
+
+    bool ready()
+    {
+        if (!mScene.ready())
+            return false;
+        const Kiv::Math::Vector3 spots[2] = {{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+        for (const Kiv::Math::Vector3& at : spots)
+            if (!EncounterScene::addHero(at))
+                return false;
+        // A spawned opponent outside the encounter's tracked set (another
+        // logic's), watching.
+        G::CActor* stray = EncounterScene::addActor("Enemy_Grunt", 2, {0.0f, 0.0f, 9.0f},
+                                                    {"Buff_SpawnedActor_Standard", kWatch});
+        if (!stray)
+            return false;
+        mTrace.line("a spawned opponent outside the encounter: Enemy_Grunt #%llu",
+                    static_cast<unsigned long long>(G::getWorldId(stray)));
+        G::ActionQueue::flush();
+        mRoll.list();
+        return true;
+    }
+
+    void raise(uint32_t event, const char* name)
+    {
+        mTrace.line("raise %s (0x%08x) on every level logic", name, event);
         G::LevelEventArgs arguments;
         G::CLevelLogic::fireOnAll(event, &arguments);
     }
-    void frames(ScenarioTrace& trace, int count)
+    void frames(int count)
     {
         for (int i = 0; i < count; ++i) {
             const float delta = 0.1f;
@@ -165,78 +475,112 @@ public:
             G::beginWorldFrame(milliseconds, milliseconds, G::getFrameNumber() + 1, delta, delta);
             G::updateWorld();
             G::lateUpdateWorld();
-            writeFrame(trace);
+            G::ActionQueue::flush();
+            writeFrame();
         }
     }
-    void writeFrame(ScenarioTrace& trace)
+    // Frames until the logic is gone (a frame more), the named event was
+    // heard or the limit; once a wave is fully out its living enemies die,
+    // one a frame.
+    void clear(int limit, const char* until = nullptr)
     {
-        auto* logic = G::componentAs<G::CLevelLogic>(mLogic.resolve());
-        if (logic)
-            trace.line("frame at %.1f s: wave %d requested %d triggered %d remaining %d (wave) %d (encounter) of %d; "
-                       "common %d veteran %d champion %d",
-                       static_cast<double>(G::getWorldTime()), own(logic, encounterSpawner_CurrentWave),
-                       own(logic, encounterSpawner_RequestedWave), own(logic, encounterSpawner_LastTriggeredWave),
-                       own(logic, encounterSpawner_RemainingWaveEnemies),
-                       own(logic, encounterSpawner_RemainingEncounterEnemies),
-                       own(logic, encounterSpawner_TotalEncounterEnemies), level(kScriptVar_EncounterBuilder_CommonCount),
-                       level(kScriptVar_EncounterBuilder_VeteranCount), level(kScriptVar_EncounterBuilder_ChampionCount));
+        for (int i = 0; i < limit && logic() && !wasHeard(until); ++i) {
+            frames(1);
+            G::CLevelLogic* running = logic();
+            if (running && own(running, encounterSpawner_RemainingWaveEnemies) == 0)
+                killOne();
+        }
+        frames(1);
+    }
+    static bool wasHeard(const char* name)
+    {
+        for (const std::string& entry : heard())
+            if (name && entry.rfind(name, 0) == 0)
+                return true;
+        return false;
+    }
+    void killOne()
+    {
+        G::CActorSet* set = G::findTrackedActorSet(mSet, encounterSpawner_Enemies);
+        for (uint32_t i = 0; set && i < set->getCount(); ++i) {
+            G::CActor* enemy = set->get(i);
+            if (!enemy || (G::getWorldFlags(enemy) & kDeadFlag))
+                continue;
+            mTrace.line("%s #%llu dies", definitionName(enemy->mDefinitionId),
+                        static_cast<unsigned long long>(G::getWorldId(enemy)));
+            G::ActionActorDie(enemy, nullptr, 0, Kiv::Math::Vector3{0.0f, 0.0f, 1.0f}, 1.0f).execute(false);
+            G::ActionQueue::flush();
+            return;
+        }
+    }
+    void writeFrame()
+    {
+        G::CLevelLogic* running = logic();
+        if (running)
+            mTrace.line("frame at %.1f s: wave %d requested %d triggered %d remaining %d (wave) %d (encounter) of "
+                        "%d; common %d veteran %d champion %d",
+                        static_cast<double>(G::getWorldTime()), own(running, encounterSpawner_CurrentWave),
+                        own(running, encounterSpawner_RequestedWave), own(running, encounterSpawner_LastTriggeredWave),
+                        own(running, encounterSpawner_RemainingWaveEnemies),
+                        own(running, encounterSpawner_RemainingEncounterEnemies),
+                        own(running, encounterSpawner_TotalEncounterEnemies),
+                        level(kScriptVar_EncounterBuilder_CommonCount), level(kScriptVar_EncounterBuilder_VeteranCount),
+                        level(kScriptVar_EncounterBuilder_ChampionCount));
         else
-            trace.line("frame at %.1f s: the encounter logic is gone; common %d veteran %d champion %d",
-                       static_cast<double>(G::getWorldTime()), level(kScriptVar_EncounterBuilder_CommonCount),
-                       level(kScriptVar_EncounterBuilder_VeteranCount), level(kScriptVar_EncounterBuilder_ChampionCount));
+            mTrace.line("frame at %.1f s: the encounter logic is gone; common %d veteran %d champion %d",
+                        static_cast<double>(G::getWorldTime()), level(kScriptVar_EncounterBuilder_CommonCount),
+                        level(kScriptVar_EncounterBuilder_VeteranCount),
+                        level(kScriptVar_EncounterBuilder_ChampionCount));
         for (; mHeardSeen < heard().size(); ++mHeardSeen)
-            trace.line("  heard %s", heard()[mHeardSeen].c_str());
-        writeLines(trace);
+            mTrace.line("  heard %s", heard()[mHeardSeen].c_str());
+        const double speed = S::getSimulationSpeed();
+        if (speed != mSpeed)
+            mTrace.line("  simulation speed %.4f", speed);
+        mSpeed = speed;
+        writeWatched();
+        writeLines();
+        mRoll.list();
     }
-    void writeLines(ScenarioTrace& trace)
+    void writeWatched()
     {
-        const std::vector<std::string> lines = mWorld.lines(Kiv::Base::kLogInfo);
+        for (const std::string& line : watched())
+            mTrace.line("  buff event: %s", line.c_str());
+        watched().clear();
+    }
+    void writeProblems()
+    {
+        for (Kiv::Base::LogLevel level : {Kiv::Base::kLogWarning, Kiv::Base::kLogError})
+            for (const std::string& line : mScene.mWorld.lines(level))
+                mTrace.line("  problem %s", flat(line).c_str());
+    }
+    void writeLines()
+    {
+        const std::vector<std::string> lines = mScene.mWorld.lines(Kiv::Base::kLogInfo);
         for (; mLinesSeen < lines.size(); ++mLinesSeen)
-            trace.line("  log %s", flat(lines[mLinesSeen]).c_str());
+            mTrace.line("  log %s", flat(lines[mLinesSeen]).c_str());
     }
-    // Stand-ins for the spawned enemies of a wave: actors of the tracked set.
-    std::vector<G::CActor*> enemies(ScenarioTrace& trace, int count)
-    {
-        std::vector<G::CActor*> out;
-        for (int i = 0; i < count; ++i) {
-            auto* actor = G::componentAs<G::CActor>(G::createComponent(mWorld.world().mpLevel, G::CActor::sTypeIndex));
-            if (actor) {
-                mpSet->add(actor);
-                out.push_back(actor);
-            }
-        }
-        trace.line("%d enemies join encounterSpawner_Enemies (0x%08x)", count, encounterSpawner_Enemies);
-        return out;
-    }
-    void kill(ScenarioTrace& trace, const std::vector<G::CActor*>& actors)
-    {
-        trace.line("%zu enemies die", actors.size());
-        const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
-        for (G::CActor* actor : actors) {
-            G::changeWorldFlags(actor, 0x800, true);
-            Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, actor, static_cast<G::CActor*>(nullptr),
-                                             int32_t(0), 0.0f, static_cast<const void*>(&direction));
-        }
-    }
-    // What the spawn steps would have left: the counts still to come.
-    void setRemaining(ScenarioTrace& trace, int32_t wave, int32_t encounter)
-    {
-        trace.line("remaining set to %d (wave) %d (encounter)", wave, encounter);
-        if (auto* logic = G::componentAs<G::CLevelLogic>(mLogic.resolve())) {
-            G::ScriptVariables::applyToTable(&logic->mVariables, 1, encounterSpawner_RemainingWaveEnemies, wave);
-            G::ScriptVariables::applyToTable(&logic->mVariables, 1, encounterSpawner_RemainingEncounterEnemies,
-                                             encounter);
-        }
-    }
-    void instantiate(ScenarioTrace& trace)
+    // A hub kind leaves the room's picks to its own steps: a hub run picks
+    // as a chapter room, then becomes the hub.
+    void instantiate(int32_t hubKind = 0)
     {
         S::EncounterRoster::instance().selectForRoom(S::ChapterHelpers::encounterChapterMap());
-        trace.line("instantiate Rogue_EncounterBuilder");
-        mLogic = start(Kiv::Base::hashFnv1a("Rogue_EncounterBuilder"));
-        writeLines(trace);
-        raise(trace, LevelLogic_OnInstantiated, "LevelLogic_OnInstantiated");
+        if (hubKind != 0) {
+            mTrace.line("the room's picks made, the mode becomes kind %d", hubKind);
+            mScene.mWorld.world().setModeI32(S::GameModeLayout::kModeKind, hubKind);
+        }
+        mTrace.line("instantiate Rogue_EncounterBuilder");
+        mLogic = mScene.start(Kiv::Base::hashFnv1a("Rogue_EncounterBuilder"));
+        writeLines();
+        raise(LevelLogic_OnInstantiated, "LevelLogic_OnInstantiated");
+        writeWatched();
     }
+    void finish() { mTrace.line("the peer received %zu packets", mPeer.count()); }
 
+    std::string loaded() const { return mScene.mLoaded; }
+    const char* why() { return !mScene.ready() ? (mScene.mWorld.ready() ? " (buffs)" : " (world)") : " (heroes)"; }
+
+private:
+    G::CLevelLogic* logic() { return G::componentAs<G::CLevelLogic>(mLogic.resolve()); }
     static int32_t own(G::CLevelLogic* logic, uint32_t key)
     {
         const void* stored = logic->mVariables.find(key, false);
@@ -247,62 +591,58 @@ public:
     }
     static int32_t level(uint32_t key) { return S::LevelVariables::getInt(key, -99); }
 
-    S::Testing::EncounterWorld mWorld;
-    std::string mLoaded;
-    G::CActorSet* mpSet = nullptr;
+    ScenarioTrace& mTrace;
+    EncounterScene mScene;
+    RecordingConnection mPeer;
+    Roll mRoll;
     G::WeakHandle mLogic;
+    G::WeakHandle mSet;
     size_t mHeardSeen = 0;
     size_t mLinesSeen = 0;
+    double mSpeed = 1.0;
 };
 
 void runCleared(ScenarioTrace& trace)
 {
     trace.line("== a cleared encounter, mode kind 1");
-    EncounterHost host(1);
+    EncounterHost host(trace, 1, true);
     if (!host.ready()) {
-        trace.line("world not ready: %s", host.mLoaded.c_str());
+        trace.line("world not ready: %s%s", host.loaded().c_str(), host.why());
+        host.writeProblems();
         return;
     }
-    host.instantiate(trace);
-    host.frames(trace, 3);
-    // Wave 0 is out and dies; one enemy is still to come in wave 1.
-    host.setRemaining(trace, 0, 1);
-    const std::vector<G::CActor*> first = host.enemies(trace, 2);
-    host.kill(trace, first);
-    host.frames(trace, 2);
-    host.setRemaining(trace, 0, 0);
-    const std::vector<G::CActor*> last = host.enemies(trace, 1);
-    host.kill(trace, last);
-    host.frames(trace, 6);
+    host.instantiate();
+    host.clear(120);
+    host.finish();
 }
 
 void runEarlyEnd(ScenarioTrace& trace, uint32_t event, const char* name)
 {
     trace.line("== %s", name);
-    EncounterHost host(1);
+    EncounterHost host(trace, 1, false);
     if (!host.ready())
         return;
-    host.instantiate(trace);
-    host.frames(trace, 2);
-    host.raise(trace, event, name);
-    host.frames(trace, 2);
+    host.instantiate();
+    host.frames(24);
+    host.raise(event, name);
+    host.frames(2);
+    host.finish();
 }
 
 void runHub(ScenarioTrace& trace)
 {
     trace.line("== a hub mode (kind 10) waits for the end-of-wave reward");
-    EncounterHost host(10);
+    EncounterHost host(trace, 1, false);
     if (!host.ready())
         return;
-    host.instantiate(trace);
-    host.frames(trace, 2);
-    host.setRemaining(trace, 0, 1);
-    host.kill(trace, host.enemies(trace, 1));
-    host.frames(trace, 2);
-    host.raise(trace, EndOfWaveRewardPicked, "EndOfWaveRewardPicked");
-    host.frames(trace, 1);
-    host.raise(trace, encounterSpawner_ForceEndEncounter, "encounterSpawner_ForceEndEncounter");
-    host.frames(trace, 1);
+    host.instantiate(10);
+    host.clear(60, "EndOfWaveReward");
+    host.frames(3);
+    host.raise(EndOfWaveRewardPicked, "EndOfWaveRewardPicked");
+    host.frames(12);
+    host.raise(encounterSpawner_ForceEndEncounter, "encounterSpawner_ForceEndEncounter");
+    host.frames(2);
+    host.finish();
 }
 
 } // namespace
@@ -313,6 +653,37 @@ void runEncounter(ScenarioTrace& trace)
     runEarlyEnd(trace, encounterSpawner_ForceEndEncounter, "encounterSpawner_ForceEndEncounter");
     runEarlyEnd(trace, encounterSpawner_GracefulEndEncounter, "encounterSpawner_GracefulEndEncounter");
     runHub(trace);
+    trace.line("end");
+}
+
+void replayEncounter(ScenarioTrace& trace, const std::string& frames)
+{
+    {
+        EncounterScene scene(1, false);
+        if (!scene.ready()) {
+            trace.line("world not ready: %s", scene.mLoaded.c_str());
+            return;
+        }
+        // The scene is built: from here the client only takes the host's word.
+        G::setNetworkedSession(true);
+        G::registerClientPackets();
+        S::registerGamePackets();
+        RecordingConnection own;
+        Roll roll(trace);
+        trace.line("client world");
+        double speed = S::getSimulationSpeed();
+        own.feed(trace, frames, [&] {
+            G::ActionQueue::flush();
+            roll.list();
+            if (S::getSimulationSpeed() != speed)
+                trace.line("  simulation speed %.4f", S::getSimulationSpeed());
+            speed = S::getSimulationSpeed();
+        });
+        G::ActionQueue::flush();
+        trace.line("own connection received %zu packets", own.count());
+    }
+    G::PacketRouter::instance().unregisterAll();
+    G::setNetworkedSession(false);
     trace.line("end");
 }
 

@@ -199,10 +199,11 @@ const std::vector<Scenario>& allScenarios()
          "frame in hex; its frames replay in a client world",
          &runChapterLoader, &replayChapterLoader},
         {"encounter",
-         "a generated two-type encounter on a host: its generated lines, wave events with their ids, counters and "
-         "rank totals per frame as stand-in enemies die, the cleared finish; then the forced and graceful ends and "
-         "a hub mode waiting for its end-of-wave reward",
-         &runEncounter, nullptr},
+         "a generated two-type encounter on a host with two heroes: its generated lines, wave events with their "
+         "ids, counters and rank totals per frame, the spawned enemies with their buffs and overrides as they die, "
+         "the cleared finish, every packet the peer gets in hex; then the forced and graceful ends and a hub mode "
+         "waiting for its end-of-wave reward; its frames replay in a client world",
+         &runEncounter, &replayEncounter},
         {"chapter-room",
          "a chapter's first room on a host with one remote peer: the controller's new run (reset, regeneration, "
          "flow), the transition in, the entry room's clear and reward, the exits and their portals, two quick "

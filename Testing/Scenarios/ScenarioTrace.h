@@ -99,6 +99,7 @@ void runRoomEvents(ScenarioTrace& trace);
 void replayRoomEvents(ScenarioTrace& trace, const std::string& frames);
 void runChapterLoader(ScenarioTrace& trace);
 void runEncounter(ScenarioTrace& trace);
+void replayEncounter(ScenarioTrace& trace, const std::string& frames);
 void replayChapterLoader(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoom(ScenarioTrace& trace);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);

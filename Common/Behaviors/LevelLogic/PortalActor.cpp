@@ -220,8 +220,10 @@ void addLook(G::CBuff* buff, int32_t t, const Room& room, bool withMarker)
         glow.setFloatParameter("ThatOneSewersRoom", sewersRoom ? 1.0f : 0.0f);
         glow.setFloatParameter2("Vertical", low ? 0.4f : 0.8f);
         glow.setFloatParameter3("IntensityMultiplier", 1.5f);
-        glow.setColorParameter("ExitLightColor",
-                               room.mbFirstChapter ? (204u | (153u << 8) | (76u << 16)) : (255u | (179u << 8) | (102u << 16)));
+        // Red, green, blue and an opaque alpha, one byte each from the low end.
+        glow.setColorParameter("ExitLightColor", room.mbFirstChapter
+                                                     ? (204u | (153u << 8) | (76u << 16) | (255u << 24))
+                                                     : (255u | (179u << 8) | (102u << 16) | (255u << 24)));
         Steps::pfx(list, glow);
     }
     Steps::perFrame(buff, list);

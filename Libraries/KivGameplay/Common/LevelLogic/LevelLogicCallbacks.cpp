@@ -264,14 +264,18 @@ void onTrackedActorDeath(void* subscriber, CActor* victim, CActor*, int32_t, flo
     const uint64_t victimId = getWorldId(victim);
     bool member = false;
     const uint32_t count = set->getCount();
-    for (uint32_t i = 0; i < count; ++i) {
+    // One pass over every member, from where the last living one was found.
+    const uint32_t start = node->mScanStart < count ? node->mScanStart : 0;
+    for (uint32_t step = 0, i = start; step < count; ++step, i = i + 1 < count ? i + 1 : 0) {
         CActor* actor = set->get(i);
         if (!actor)
             continue;
-        if (getWorldId(actor) == victimId)
+        if (getWorldId(actor) == victimId) {
             member = true;
-        else if (!(getWorldFlags(actor) & kDeadFlag))
+        } else if (!(getWorldFlags(actor) & kDeadFlag)) {
+            node->mScanStart = i;
             return;
+        }
     }
     if (member)
         node->run(LevelEventArgs{});

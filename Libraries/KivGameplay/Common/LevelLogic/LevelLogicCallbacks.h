@@ -191,7 +191,9 @@ public:
 };
 
 // Runs with empty arguments when the death of a member of the named actor
-// set (below the level) leaves no member alive.
+// set (below the level) leaves no member alive. Each death's scan starts at
+// the member last found alive, so members dying in set order cost one step
+// each; the answer is the same from any starting member.
 class LevelLogicCallback_AllTrackedActorsDead : public LevelLogicCallback {
 public:
     LevelLogicCallback_AllTrackedActorsDead(CLevelLogic* owner, uint32_t setHash)
@@ -202,6 +204,7 @@ public:
     void attach(CLevelLogic* owner) override;
 
     uint32_t mSetHash;
+    uint32_t mScanStart = 0;
     WeakHandle mSet;
 };
 

@@ -384,6 +384,64 @@ TEST_F(LevelLogicCallbackTest, AllTrackedActorsDeadFiresOnTheLastLivingMember)
     EXPECT_EQ(gSeen.mRuns, 2); // the first node again, not the missing one
 }
 
+// The scan for a living member starts where the last one was found: members
+// revived or added behind that point, victims behind it and a set cleared
+// and refilled must all count as they would from the front.
+TEST_F(LevelLogicCallbackTest, AllTrackedActorsDeadAnswersAlikeFromAnyScanStart)
+{
+    struct Step {
+        // 'd' dies, 'k' is marked dead without an event, 'r' revives, 'c'
+        // clears the set and adds the named members again.
+        char mOp;
+        const char* mMembers;
+    };
+    struct Case {
+        const char* mpName;
+        std::vector<Step> mSteps;
+        int mRuns;
+    };
+    const Case cases[] = {
+        {"in set order", {{'d', "a"}, {'d', "b"}, {'d', "c"}, {'d', "d"}}, 1},
+        {"in reverse order", {{'d', "d"}, {'d', "c"}, {'d', "b"}, {'d', "a"}}, 1},
+        {"a member revived behind the scan start", {{'d', "a"}, {'d', "b"}, {'d', "c"}, {'r', "a"}, {'d', "d"}}, 0},
+        {"the revived member dies last", {{'d', "abc"}, {'r', "a"}, {'d', "d"}, {'d', "a"}}, 1},
+        {"the last victim sits behind the scan start", {{'d', "ab"}, {'k', "cd"}, {'r', "a"}, {'d', "a"}}, 1},
+        {"a refilled set shorter than the scan start", {{'d', "abc"}, {'c', "ab"}, {'d', "b"}, {'r', "c"}, {'d', "a"}}, 2},
+        {"a dead outsider after all died", {{'d', "abcd"}, {'c', "ab"}, {'d', "c"}}, 1},
+    };
+    const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        const uint32_t setHash = hashFnv1a(c.mpName);
+        auto* node = createCallback<LevelLogicCallback_AllTrackedActorsDead>(logic(), setHash);
+        node->mBlocks.append(mFixture.callback(&recordArgs));
+        CActor* actors[4] = {};
+        for (int i = 0; i < 4; ++i)
+            actors[i] = spawn({float(i), 0.0f, 0.0f});
+        CActorSet* set = trackedSet(setHash);
+        for (CActor* actor : actors)
+            set->add(actor);
+        gSeen = {};
+        for (const Step& step : c.mSteps) {
+            if (step.mOp == 'c')
+                set->clear();
+            for (const char* name = step.mMembers; *name; ++name) {
+                CActor* actor = actors[*name - 'a'];
+                if (step.mOp == 'c') {
+                    set->add(actor);
+                    continue;
+                }
+                changeWorldFlags(actor, 0x800, step.mOp != 'r');
+                if (step.mOp == 'd')
+                    Kiv::Base::gGameEventBus.publish(kEventOnActorDeath, actor, static_cast<CActor*>(nullptr),
+                                                     int32_t(0), 0.0f, static_cast<const void*>(&direction));
+            }
+        }
+        EXPECT_EQ(gSeen.mRuns, c.mRuns);
+        Kiv::Base::gGameEventBus.unsubscribeAll(node);
+    }
+}
+
 TEST(LevelLogicCallbackTimer, Limits)
 {
     struct Case {
