@@ -8,6 +8,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueResetRunData.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneTagManager.h"
+#include "Common/Actions/HudActions.h"
 #include "Common/Helpers/PlayerSlots.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RogueHelpers.h"
@@ -492,6 +493,56 @@ TEST(ChapterControllerRun, APartyWipeEndsTheChapter)
         PlayerProgression::clearFlag(17);
         PlayerProgression::clearFlag(34);
     }
+}
+
+
+// ----------------------------------------------- portal lines, shop radar
+
+// The portal lines leave their story flags even without a line; the radar
+// flag follows the radar's event and the closing of its element; closing
+// element 29 raises the radar only while local player 0's hero has an
+// artifact it has not seen.
+TEST_F(ChapterControllerTest, PortalFlagsAndTheShopRadar)
+{
+    ASSERT_TRUE(mFlow.ready());
+    CActor* first = hero();
+    ASSERT_NE(first, nullptr);
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(first, 0, 0);
+    savedRun(3);
+    for (uint32_t bit : {18u, 19u, 38u})
+        PlayerProgression::clearFlag(bit);
+    mFlow.instantiate("Rogue_ChapterController");
+    run(0.1f);
+
+    mFlow.raiseOnAll(0xcb8200eb);
+    run(0.05f);
+    EXPECT_TRUE(PlayerProgression::testFlag(18));
+    EXPECT_FALSE(PlayerProgression::testFlag(19));
+    mFlow.raiseOnAll(0x9f660b2d);
+    run(0.05f);
+    EXPECT_TRUE(PlayerProgression::testFlag(19));
+
+    mFlow.raiseOnAll(CC::RogueEvent_ShowShopRadar);
+    run(0.05f);
+    EXPECT_TRUE(PlayerProgression::testFlag(38));
+    Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(25), first);
+    run(0.05f);
+    EXPECT_FALSE(PlayerProgression::testFlag(38));
+
+    // Every artifact seen: nothing.
+    CPlayerInfo* info = PlayerInfo::find(first);
+    ASSERT_NE(info, nullptr);
+    info->mLifetimeStats.setValue(265, Kiv::Base::hashFnv1a("Artifact_A"), 1.0f);
+    Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(29), first);
+    run(0.05f);
+    EXPECT_FALSE(PlayerProgression::testFlag(38));
+    // One not yet seen: the radar comes on.
+    info->mLifetimeStats.setValue(265, Kiv::Base::hashFnv1a("Artifact_B"), 0.0f);
+    Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(29), first);
+    run(0.05f);
+    EXPECT_TRUE(PlayerProgression::testFlag(38));
+    for (uint32_t bit : {18u, 19u, 38u})
+        PlayerProgression::clearFlag(bit);
 }
 
 } // namespace
