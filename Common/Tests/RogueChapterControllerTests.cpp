@@ -21,6 +21,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -543,6 +544,33 @@ TEST_F(ChapterControllerTest, PortalFlagsAndTheShopRadar)
     EXPECT_TRUE(PlayerProgression::testFlag(38));
     for (uint32_t bit : {18u, 19u, 38u})
         PlayerProgression::clearFlag(bit);
+}
+
+
+// A hero's death adds one to the run's deaths; another actor's
+// death changes nothing.
+TEST_F(ChapterControllerTest, OnlyHeroDeathsAreCounted)
+{
+    ASSERT_TRUE(mFlow.ready());
+    CActor* first = hero();
+    ASSERT_NE(first, nullptr);
+    auto* enemy = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_NE(enemy, nullptr);
+    savedRun(3);
+    mFlow.instantiate("Rogue_ChapterController");
+    run(0.1f);
+    mFlow.world().setLevelInt(RogueVar_TotalPlayerDeaths, 4);
+    const auto die = [](CActor* actor) {
+        Kiv::Gameplay::ActionActorDie(Kiv::Gameplay::ActorReference(actor), Kiv::Gameplay::ActorReference(), 0,
+                                      Kiv::Math::Vector3{}, 0.0f)
+            .execute(true);
+    };
+    die(enemy);
+    run(0.05f);
+    EXPECT_EQ(mFlow.levelInt(RogueVar_TotalPlayerDeaths, -1), 4);
+    die(first);
+    run(0.05f);
+    EXPECT_EQ(mFlow.levelInt(RogueVar_TotalPlayerDeaths, -1), 5);
 }
 
 } // namespace
