@@ -40,8 +40,15 @@ void InGameHUDMC::setVisible(int32_t element, bool visible)
 {
     if (!inTable(element))
         return;
-    const uint64_t bit = uint64_t(1) << element;
-    mVisible = visible ? (mVisible | bit) : (mVisible & ~bit);
+    const uint64_t before = mVisible;
+    // The run's end screens: 41 shows or hides every element, 34 opens the
+    // demo end screen.
+    const uint64_t bits = element == kAllElements ? ~uint64_t(0) : uint64_t(1) << element;
+    if (element == kDemoEndElement && visible)
+        mbDemoEndOpened = true;
+    mVisible = visible ? (mVisible | bits) : (mVisible & ~bits);
+    if (mVisible != before)
+        ++mMaskChanges;
 }
 
 bool InGameHUDMC::isVisible(int32_t element) const

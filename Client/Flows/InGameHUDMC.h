@@ -34,6 +34,16 @@ public:
     // The event's handling: the bit of an id inside the table.
     void setVisible(int32_t element, bool visible);
 
+    // --- the run's end screens
+    static constexpr int32_t kAllElements = 41;
+    static constexpr int32_t kDemoEndElement = 34;
+    // The element bits as the view shows them (41 stands for all of them).
+    uint64_t elementMask() const { return mVisible; }
+    // How many times the mask changed (the view refreshes on each).
+    uint32_t maskChanges() const { return mMaskChanges; }
+    // Element 34 shown: the demo end screen opened for the local hero.
+    bool demoEndOpened() const { return mbDemoEndOpened; }
+
     // A use of the interact button: with the buff on the local hero, closes
     // the button and sends the hero's interaction (true); otherwise nothing
     // (false).
@@ -43,6 +53,8 @@ private:
     static void onVisibility(void* self, int32_t element, bool visible);
 
     uint64_t mVisible = 0;
+    uint32_t mMaskChanges = 0;
+    bool mbDemoEndOpened = false;
     InteractionSender mpSender = nullptr;
 };
 

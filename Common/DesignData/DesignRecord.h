@@ -67,6 +67,11 @@ constexpr uint32_t kDebugRoomVars = 571; // bool
 constexpr uint32_t kRoomNamePrefix = 592; // text
 } // namespace GameModeLayout
 
+// Whether a lost story run starts its chapter again instead of going home.
+namespace GameModeLayout {
+constexpr uint32_t kReturnToSameChapterOnDefeat = 572; // bool
+} // namespace GameModeLayout
+
 namespace EncounterChapterMapLayout {
 constexpr uint32_t kSize = 280;
 } // namespace EncounterChapterMapLayout

@@ -7,11 +7,14 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Models/GameStateRecord.h"
+#include "Common/Models/ProgressionTransfer.h"
 #include "Common/Statics/SessionGlobals.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
@@ -226,6 +229,31 @@ bool hostFlag(uint32_t bit, uint32_t extra)
         return PlayerInfo::find(host) && profileBit(bit);
     }
     return (static_cast<uint32_t>(profile().mFtue) >> (bit % 32) & 1) != 0;
+}
+
+void setFlag(uint32_t bit)
+{
+    FactsRecord& facts = profile().mNarrative;
+    if (bit / 8 < FactsRecord::kBitBytes)
+        facts.mBits[bit / 8] = static_cast<uint8_t>(facts.mBits[bit / 8] | (1u << (bit % 8)));
+}
+
+void clearFlag(uint32_t bit)
+{
+    FactsRecord& facts = profile().mNarrative;
+    if (bit / 8 < FactsRecord::kBitBytes)
+        facts.mBits[bit / 8] = static_cast<uint8_t>(facts.mBits[bit / 8] & ~(1u << (bit % 8)));
+}
+
+bool testFlag(uint32_t bit) { return profileBit(bit); }
+
+uint32_t applyToHero(Kiv::Gameplay::LevelLogicRunContext& context)
+{
+    Component* hero = context.mArgs.mActorA.resolve();
+    auto* actor = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(hero);
+    if (!actor || !Kiv::Gameplay::ActorHelpers::isLocalPlayerActor(actor))
+        return 1;
+    return onRestorePlayerProgression(context);
 }
 
 bool profileBit(uint32_t bit)

@@ -9,7 +9,8 @@
 
 namespace Kiv::Gameplay {
 class Component;
-}
+struct LevelLogicRunContext;
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
 
@@ -65,6 +66,14 @@ bool isUnlocked(uint32_t attribute, float threshold);
 // The record of the name in definition pool 0 passes both of its unlock
 // tests (the second only runs when the first passes); false without it.
 bool isDefinitionUnlocked(uint32_t nameHash);
+// The profile's story flags (byte bit / 8, bit bit mod 8); bits past the
+// end are neither set nor read.
+void setFlag(uint32_t bit);
+void clearFlag(uint32_t bit);
+bool testFlag(uint32_t bit);
+// "LB_Callback" function: the saved progression goes onto the run's target
+// hero when it is a local player's hero; nothing for any other actor.
+uint32_t applyToHero(Kiv::Gameplay::LevelLogicRunContext& context);
 } // namespace PlayerProgression
 
 namespace PlayerStats {

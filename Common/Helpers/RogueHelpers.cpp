@@ -29,6 +29,9 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CScriptMemory.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
@@ -85,6 +88,8 @@ bool flag564() { return modeRecord().readBool(GameModeLayout::kFlag564); }
 bool flag568() { return modeRecord().readBool(GameModeLayout::kFlag568); }
 bool flag569() { return modeRecord().readBool(GameModeLayout::kFlag569); }
 bool isTutorialMode() { return flag564(); }
+
+bool returnToSameChapterOnDefeat() { return modeRecord().readBool(GameModeLayout::kReturnToSameChapterOnDefeat); }
 
 bool isUnlockAll()
 {
@@ -227,6 +232,60 @@ bool hasHostLeft(const Kiv::Gameplay::LevelLogicRunContext& context)
 }
 
 } // namespace RunGuards
+
+namespace PlayerIdentity {
+
+bool localHeroMatchesLocalPlayer()
+{
+    Kiv::Gameplay::CActor* hero = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0, false);
+    const CPlayerInfo* info = hero ? PlayerInfo::find(hero) : nullptr;
+    return info && !info->mPeerId.empty() && info->mPeerId == Kiv::Gameplay::ActorHelpers::getLocalPlayerUuid(0);
+}
+
+} // namespace PlayerIdentity
+
+namespace KeyedDefinitions {
+
+bool contains(uint32_t key)
+{
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    return key != 0 && pools && pools->find(0, key, &type) != nullptr;
+}
+
+} // namespace KeyedDefinitions
+
+namespace RunHelpers {
+
+uint32_t disconnectSelectedPlayers(Kiv::Gameplay::LevelLogicRunContext& context)
+{
+    constexpr uint8_t kLeaveReason = 6;
+    for (uint32_t i = 0; i < context.mSelection.count(); ++i) {
+        Kiv::Gameplay::Component* hero = context.mSelection.actorAt(i);
+        CPlayerInfo* info = hero ? PlayerInfo::find(hero) : nullptr;
+        if (!info)
+            continue;
+        Kiv::Gameplay::ActionPlayerLeave(info->mPeerId.c_str(), Kiv::Gameplay::getWorldId(hero), kLeaveReason)
+            .execute(false);
+    }
+    return 1;
+}
+
+uint32_t clearRunEndMarkers(Kiv::Gameplay::LevelLogicRunContext&)
+{
+    constexpr size_t kMaxPlayers = 4;
+    Kiv::Gameplay::Component* players[kMaxPlayers] = {};
+    const uint32_t count = Kiv::Gameplay::enumerateComponents(players, kMaxPlayers, CPlayerInfo::sTypeIndex, false);
+    for (uint32_t i = 0; i < count; ++i) {
+        Kiv::Gameplay::Component* owner = players[i] ? players[i]->parent() : nullptr;
+        if (Kiv::Gameplay::BehaviorMemory* memory = owner ? Kiv::Gameplay::findScriptMemory(owner) : nullptr) {
+            Kiv::Gameplay::ScriptVariables::applyToTable(memory, 1, kRunEndMarker, int32_t(0));
+        }
+    }
+    return 1;
+}
+
+} // namespace RunHelpers
 
 namespace SessionHelpers {
 

@@ -39,6 +39,8 @@ bool isUnlockAll();
 // The current mode's tutorial setting (the same setting keeps room rewards
 // off): its first mode flag.
 bool isTutorialMode();
+// The current mode sends a lost run back to its own chapter.
+bool returnToSameChapterOnDefeat();
 } // namespace GameModeHelpers
 
 // A copy of an "EncounterChapterMap" record; zero-filled when none applies.
@@ -87,6 +89,28 @@ bool isSaveMismatch();
 // actor) is the host.
 bool hasHostLeft(const Kiv::Gameplay::LevelLogicRunContext& context);
 } // namespace RunGuards
+
+namespace PlayerIdentity {
+// The player id kept on local player 0's hero is not empty and is local
+// player 0's.
+bool localHeroMatchesLocalPlayer();
+} // namespace PlayerIdentity
+
+namespace KeyedDefinitions {
+// Definition pool 0 holds a record under the key.
+bool contains(uint32_t key);
+} // namespace KeyedDefinitions
+
+namespace RunHelpers {
+// "LB_Callback" function: every selected hero's player leaves the session
+// (replicated, leave reason 6); actors without a player are passed over.
+uint32_t disconnectSelectedPlayers(Kiv::Gameplay::LevelLogicRunContext& context);
+// "LB_Callback" function: every player's script memory (at most four)
+// forgets the run-end marker.
+uint32_t clearRunEndMarkers(Kiv::Gameplay::LevelLogicRunContext& context);
+// The marker a run's end leaves in a player's script memory.
+constexpr uint32_t kRunEndMarker = 0x1263f12d;
+} // namespace RunHelpers
 
 namespace SessionHelpers {
 // A CGameSession with its session object.

@@ -7,13 +7,17 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
 #include "Common/Helpers/PlayerSlots.h"
+#include "Common/Helpers/RogueHelpers.h"
 #include "Common/Models/ProgressionStore.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Common/Actions/HudActions.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -169,6 +173,155 @@ TEST_F(RunResetTest, RoomEntriesLeaveRogueStatsAsItWas)
     mFlow.frame(0.05f);
     EXPECT_EQ(mFlow.levelInt(kRogueVar_RoomState, -1), 5);
     EXPECT_EQ(stat(mpAlive, 0), 250.0f);
+}
+
+
+// ---------------------------------------------------------------- run ends
+
+struct Switches {
+    Switches()
+    {
+        Kiv::Base::gGameEventBus.subscribe(this, Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, &on);
+    }
+    ~Switches() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    Switches(const Switches&) = delete;
+    Switches& operator=(const Switches&) = delete;
+    static void on(void* self, const char* mode) { static_cast<Switches*>(self)->mModes.push_back(mode); }
+    std::vector<std::string> mModes;
+};
+
+// A won run marks the run as ended, shows its screen on every hero, dead
+// or alive, saves twice and waits; only the closing of its own screen
+// takes everyone to the home lair of the player's stage.
+TEST_F(RunResetTest, AVictoryWaitsForItsScreenToClose)
+{
+    ASSERT_TRUE(mFlow.ready());
+    // The screen's data lets it reach dead heroes.
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel"}, {"Buff_ShowVictoryScreen", 0, 1, false, true}}));
+    const struct {
+        float stage;
+        const char* lair;
+    } stages[] = {{7.5f, "*GameMode_HomeLair_8*"}, {11.0f, "*GameMode_HomeLair_8*"}, {0.0f, "*GameMode_HomeLair_0*"}};
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.lair);
+        GameStateRecord::instance()->mLifetime.mStats.setValue(257, 0, stage.stage);
+        mFlow.world().setLevelInt(RogueVar_CurrentChapter, 5);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 3);
+        Saves saves;
+        Switches switches;
+        Kiv::Gameplay::WeakHandle logic = mFlow.instantiate("RogueResetRunData_OnSuccessfulRun_AndReturnToLair");
+        run(0.1f);
+        EXPECT_EQ(saves.mCount, 2);
+        EXPECT_EQ(mFlow.levelInt(kRogueVar_CurrentRoomSequenceIndex, 9), -1);
+        EXPECT_EQ(mFlow.levelInt(RogueVar_CurrentChapter, 9), 0);
+        for (CActor* actor : {mpAlive, mpDead}) {
+            const Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(actor);
+            ASSERT_NE(set, nullptr);
+            EXPECT_TRUE(set->hasBuff(Kiv::Base::hashFnv1a("Buff_ShowVictoryScreen")));
+        }
+        Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(36), mpAlive);
+        run(0.1f);
+        EXPECT_TRUE(switches.mModes.empty());
+        EXPECT_NE(logic.resolve(), nullptr);
+        Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(26), mpDead);
+        run(0.1f);
+        ASSERT_EQ(switches.mModes.size(), 1u);
+        EXPECT_EQ(switches.mModes[0], stage.lair);
+        EXPECT_EQ(logic.resolve(), nullptr);
+        run(1.2f);
+    }
+    GameStateRecord::instance()->mLifetime.mStats.setValue(257, 0, 0.0f);
+}
+
+// A lost run resets, marks the run as ended (the same chapter keeps its
+// number), saves twice and switches at once.
+TEST_F(RunResetTest, ADefeatSwitchesAtOnce)
+{
+    struct Case {
+        const char* definition;
+        const char* mode;
+        int32_t chapter;
+    };
+    const Case cases[] = {
+        {"RogueResetRunData_OnDefeat_AndReturnToLair", "*GameMode_HomeLair_0*", 0},
+        {"RogueResetRunData_OnDefeat_AndReturnToSublair", "*GameMode_SubLair_Base*", 0},
+        {"RogueResetRunData_OnDefeat_AndReturnToSameChapter", "*GameMode_Rogue_Sewers*", 1},
+    };
+    ASSERT_TRUE(mFlow.ready());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        mFlow.world().setLevelInt(RogueVar_CurrentChapter, 1);
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 3);
+        PlayMenu::setDirectStart(1);
+        Saves saves;
+        Switches switches;
+        Kiv::Gameplay::WeakHandle logic = mFlow.instantiate(c.definition);
+        run(0.1f);
+        EXPECT_EQ(saves.mCount, 2);
+        EXPECT_EQ(mFlow.levelInt(kRogueVar_CurrentRoomSequenceIndex, 9), -1);
+        EXPECT_EQ(mFlow.levelInt(RogueVar_CurrentChapter, 9), c.chapter);
+        ASSERT_EQ(switches.mModes.size(), 1u);
+        EXPECT_EQ(switches.mModes[0], c.mode);
+        EXPECT_EQ(logic.resolve(), nullptr);
+        // Only a return to the same chapter keeps the mode choice.
+        EXPECT_EQ(PlayMenu::isDirectStart(), c.chapter == 1 ? 1 : 0);
+        PlayMenu::setDirectStart(0);
+        run(1.2f);
+    }
+}
+
+
+// ---------------------------------------------------------- the demo's end
+
+// Every hero gets the demo end screen within half a second; closing it on
+// the host kills the players; with one hero dead then, every player dies
+// again 30 s later (a second raise starts the wait again); with two dead,
+// no countdown starts.
+TEST_F(RunResetTest, TheDemoEndsOnItsScreen)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel"}, {"Buff_ShowDemoEndScreen", 0, 1, false, true}}));
+    const uint32_t screen = Kiv::Base::hashFnv1a("Buff_ShowDemoEndScreen");
+    const uint32_t countdown = Kiv::Base::hashFnv1a("TriggerEndOfDemoCountdown");
+    auto dead = [](CActor* actor) { return (Kiv::Gameplay::getWorldFlags(actor) & 0x800) != 0; };
+    auto revive = [](CActor* actor) { Kiv::Gameplay::changeWorldFlags(actor, 0x800, false); };
+    // Bit 18 marks a player's actor.
+    for (CActor* actor : {mpAlive, mpDead})
+        Kiv::Gameplay::changeWorldFlags(actor, 0x40000, true);
+
+    // Two heroes, one of them already down: both see the screen.
+    Kiv::Gameplay::WeakHandle logic = mFlow.instantiate("RogueResetRunData_OnSuccesfulDemoRun");
+    run(0.4f);
+    EXPECT_FALSE(Kiv::Gameplay::findBuffSet(mpAlive)->hasBuff(screen));
+    run(0.2f);
+    for (CActor* actor : {mpAlive, mpDead})
+        EXPECT_TRUE(Kiv::Gameplay::findBuffSet(actor)->hasBuff(screen));
+
+    // Two heroes dead after the closing: no countdown.
+    Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(34), mpAlive);
+    run(0.1f);
+    EXPECT_TRUE(dead(mpAlive));
+    revive(mpAlive);
+    revive(mpDead);
+    run(31.0f);
+    EXPECT_FALSE(dead(mpAlive));
+
+    // One hero dead after the closing (the other one is not a hero any
+    // more): the countdown, restarted by a second raise.
+    Kiv::Gameplay::changeWorldFlags(mpDead, 0x1, false);
+    Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(34), mpAlive);
+    run(0.1f);
+    ASSERT_TRUE(dead(mpAlive));
+    revive(mpAlive);
+    run(20.0f);
+    auto* demo = Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevelLogic>(logic.resolve());
+    ASSERT_NE(demo, nullptr);
+    Kiv::Gameplay::LevelEventArgs arguments;
+    demo->fire(countdown, &arguments);
+    run(15.0f);
+    EXPECT_FALSE(dead(mpAlive)) << "the second raise started the wait again";
+    run(15.5f);
+    EXPECT_TRUE(dead(mpAlive));
 }
 
 } // namespace

@@ -239,6 +239,12 @@ const std::vector<Scenario>& allScenarios()
          "currencies and extras with the chapter's reward screen; both heroes die and the wipe is announced "
          "once, after which the flow and the tracker are gone",
          &runBossAndWipe, nullptr},
+        {"defeat",
+         "party wipes from reapplied saves: the Docks boss room with its portal closed (boss line and count, the "
+         "lair reset a second after the line), the same returning to the chapter, and a combat room whose portal "
+         "flag is 0 (the general line, the reset three seconds later); per frame the story flags, boss defeats, "
+         "saves and the mode switch",
+         &runDefeat, nullptr},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "

@@ -112,6 +112,7 @@ void replayPortals(ScenarioTrace& trace, const std::string& frames);
 void runWeather(ScenarioTrace& trace);
 void replayWeather(ScenarioTrace& trace, const std::string& frames);
 void runBossAndWipe(ScenarioTrace& trace);
+void runDefeat(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
 void runZevrakin(ScenarioTrace& trace);

@@ -42,6 +42,27 @@ TEST(InGameHUDMC, ElementsFollowTheEventAndIdsOutsideTheTableAreIgnored)
     EXPECT_FALSE(hud.isVisible(64));
 }
 
+// Element 41 stands for every element; the view refreshes only on a real
+// change; showing element 34 opens the demo end screen, hiding it does not.
+TEST(InGameHUDMC, AllElementsAndTheDemoEndScreen)
+{
+    InGameHUDMC hud;
+    publish(26, true);
+    EXPECT_EQ(hud.elementMask(), uint64_t(1) << 26);
+    publish(26, true);
+    EXPECT_EQ(hud.maskChanges(), 1u);
+    publish(InGameHUDMC::kAllElements, false);
+    EXPECT_EQ(hud.elementMask(), 0u);
+    publish(InGameHUDMC::kAllElements, true);
+    EXPECT_TRUE(hud.isVisible(9));
+    EXPECT_TRUE(hud.isVisible(63));
+    EXPECT_EQ(hud.maskChanges(), 3u);
+    publish(InGameHUDMC::kDemoEndElement, false);
+    EXPECT_FALSE(hud.demoEndOpened());
+    publish(InGameHUDMC::kDemoEndElement, true);
+    EXPECT_TRUE(hud.demoEndOpened());
+}
+
 TEST(InGameHUDMC, TheInteractButtonNeedsTheBuffOnTheLocalHero)
 {
     sent().clear();

@@ -9,6 +9,12 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicCallbacks.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/GameBlocks.h"
+#include "Common/Blocks/AnnouncementBlocks.h"
+#include "Common/Blocks/BlockParams.h"
+#include "Common/Blocks/PlayerStatBlocks.h"
+#include "Common/Models/ProgressionStore.h"
+#include "Common/Models/ProgressionTransfer.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/ResponseWorldFacts.h"
@@ -22,21 +28,32 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 
+#include "KivGameplay/Common/Actions/ActionPlayerLeave.h"
+#include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/RespawnDestroy.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicValues.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 
+#include "KivBase/Hash/Lookup2.h"
+#include "KivBase/Math/Random.h"
+
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
+#include <string>
 #include <cmath>
 #include <new>
 
@@ -143,9 +160,11 @@ G::LevelLogicBlock* selectTarget()
     return create(G::LB_SelectActorOfInterest::kHash, "LB_SelectActorOfInterest", &params);
 }
 
+// On the run's selection: the record's default target applies nothing.
 G::LevelLogicBlock* applyBuff(const char* name)
 {
     G::ApplyBuffParams params(name);
+    params.mTarget = G::kLevelTargetSelection;
     return create(kLB_ApplyBuff, "LB_ApplyBuff", &params);
 }
 
@@ -205,6 +224,627 @@ G::TypedValue32 selectionSizeValue()
 
 G::LevelLogicBlock* raiseOwn(uint32_t event) { return raise(event, false); }
 
+// ------------------------------------------------ shared block builders
+
+constexpr int32_t kHudAllElements = 41;
+constexpr uint32_t kLB_SelectTrackedActors = hashFnv1a("LB_SelectTrackedActors");
+constexpr uint32_t kLB_IncPlayerStat = 0x914ad437;
+constexpr uint32_t kLB_Announcement = 0x41ee3583;
+constexpr uint32_t kLB_ModifySolvaneTag = 0x1c67c934;
+
+class FixedCondition : public G::BlockCondition {
+public:
+    explicit FixedCondition(bool value) : mbValue(value) {}
+    bool evaluate(G::LevelLogicRunContext&) override { return mbValue; }
+    using G::BlockCondition::evaluate;
+    bool mbValue;
+};
+G::BlockCondition* fixed(bool value) { return inScratch<FixedCondition>(value); }
+
+// The run's target (actor A) carries the hero flag.
+class TargetIsHero : public G::BlockCondition {
+public:
+    bool evaluate(G::LevelLogicRunContext& context) override
+    {
+        G::Component* target = G::contextActorA(context);
+        return target && (G::getWorldFlags(target) & 0x1) != 0;
+    }
+    using G::BlockCondition::evaluate;
+};
+
+// The first selected actor's category statistic (set 0), cut to an
+// integer.
+int32_t categoryOf(G::LevelLogicRunContext& context, uint32_t statistic)
+{
+    G::Component* first = context.mSelection.count() > 0 ? context.mSelection.actorAt(0) : nullptr;
+    const CPlayerInfo* info = first ? PlayerInfo::find(first) : nullptr;
+    return info ? truncateToInt(info->mRunStats.getValue(statistic, 0)) : 0;
+}
+
+class SelectedHasCategory : public G::BlockCondition {
+public:
+    explicit SelectedHasCategory(uint32_t statistic) : mStatistic(statistic) {}
+    bool evaluate(G::LevelLogicRunContext& context) override { return categoryOf(context, mStatistic) == 1; }
+    using G::BlockCondition::evaluate;
+    uint32_t mStatistic;
+};
+
+class SelectedHasCategories : public G::BlockCondition {
+public:
+    bool evaluate(G::LevelLogicRunContext& context) override { return hasPowerCategories(context); }
+    using G::BlockCondition::evaluate;
+};
+
+G::LevelLogicBlock* responseWith(uint32_t conceptHash, uint32_t noneEvent, void (*done)(void*, bool))
+{
+    G::ResponseTriggerParams params(conceptHash);
+    if (noneEvent)
+        params.mFailEvent.setConstant(noneEvent);
+    params.mPreQueryCallback.mpfn = &RoomResponseCriteria::fill;
+    params.mCompletionCallback.mpfn = done;
+    params.mTarget = 0;
+    return create(G::LB_ResponseTrigger::kHash, "LB_ResponseTrigger", &params);
+}
+
+G::LevelLogicBlock* hideHud(int32_t element)
+{
+    HudElementParams params;
+    params.mElement = element;
+    return create(LB_HideHUDElement::kHash, "LB_HideHUDElement", &params);
+}
+
+G::LevelLogicBlock* postedBuffEvent(uint32_t event, bool post)
+{
+    G::CustomBuffEventParams params;
+    params.mEvent = event;
+    params.mTarget = post ? 1 : 0;
+    return create(G::LB_CustomBuffEvent::kHash, "LB_CustomBuffEvent", &params);
+}
+
+G::LevelLogicBlock* addTag(uint32_t tag)
+{
+    SolvaneTagParams params;
+    params.mTagIndex = tag;
+    params.mOperation = 1;
+    return create(kLB_ModifySolvaneTag, "LB_ModifySolvaneTag", &params);
+}
+
+G::LevelLogicBlock* countStat(uint32_t statistic, int32_t set, const G::TypedValue32& key)
+{
+    IdSourceEntry params;
+    params.make(statistic, set, key).setSecondSource(G::makeIntValue(1));
+    return create(kLB_IncPlayerStat, "LB_IncPlayerStat", &params);
+}
+
+G::LevelLogicBlock* trackSelected(uint32_t group)
+{
+    G::ActorNameFilter tracked(group, 0);
+    return create(kLB_TrackSelectedActors, "LB_TrackSelectedActors", &tracked);
+}
+
+G::LevelLogicBlock* selectTracked(uint32_t group, uint8_t flag)
+{
+    G::ActorNameFilter params(group, flag);
+    params.mbIncludeDead = 1;
+    return create(kLB_SelectTrackedActors, "LB_SelectTrackedActors", &params);
+}
+
+template <uint32_t Bit>
+uint32_t setFlagStep(G::LevelLogicRunContext&)
+{
+    PlayerProgression::setFlag(Bit);
+    return 1;
+}
+template <uint32_t Bit>
+uint32_t clearFlagStep(G::LevelLogicRunContext&)
+{
+    PlayerProgression::clearFlag(Bit);
+    return 1;
+}
+
+void raiseOnAll(uint32_t event)
+{
+    G::LevelEventArgs arguments;
+    G::CLevelLogic::fireOnAll(event, &arguments);
+}
+
+void fireRaiseDefeatLineDone(void* user, bool nothingPlayed) { raiseDefeatLineDone(user, nothingPlayed); }
+
+
+// ------------------------------------------ completion and defeat (T1-T4)
+
+constexpr uint32_t kStatBossDeaths = 9;
+constexpr uint32_t kStatClears = 11;
+constexpr uint32_t kFadeOutBuffEvent = 0x32f928a8;
+constexpr uint32_t kConceptOnDefeat = 0x9e996c23;
+
+G::ValueWord nextChapterWord() { return G::ValueWord{static_cast<uint32_t>(ChapterSuccession::nextChapterNumber()), 0}; }
+
+void copyText(const std::string& text, char* out, uint32_t capacity)
+{
+    if (!out || capacity == 0)
+        return;
+    const size_t length = std::min<size_t>(text.size(), capacity - 1);
+    std::memcpy(out, text.data(), length);
+    out[length] = '\0';
+}
+void junkyardModeText(G::LevelLogicRunContext&, char* out, uint32_t capacity)
+{
+    copyText("*GameMode_Rogue_Junkyard*", out, capacity);
+}
+void nextModeText(G::LevelLogicRunContext&, char* out, uint32_t capacity)
+{
+    copyText(ChapterSuccession::nextChapterGameModeName(), out, capacity);
+}
+bool tookJunkyard() { return tookJunkyardPortal(); }
+bool isBossRoom() { return roomIs<6>(); }
+bool returnsToSameChapter() { return GameModeHelpers::returnToSameChapterOnDefeat(); }
+
+// T1: the chapter is complete.
+void buildCompletion(G::CLevelLogic* logic)
+{
+    auto* done = G::createCallback<G::LevelLogicCallback_Custom>(logic, kChapterCompleteEvent);
+    append(done, delay(0.4f));
+    append(done, selectFiltered(&ActorQueryPresets::allHeroes));
+    append(done, postedBuffEvent(kFadeOutBuffEvent, true));
+    append(done, clearSelection());
+    append(done, delay(0.3f));
+    G::TypedValue32 chapter;
+    chapter.setVariable(RogueVar_CurrentChapter, kLevelScope);
+    StepList clears;
+    clears << selectFiltered(&ActorQueryPresets::allHeroes) << countStat(kStatClears, 2, chapter) << clearSelection();
+    append(done, ifThenElse(compareLevelInt(RogueVar_CurrentChapter, kCompareEqual, 0), G::BuildingBlockList{},
+                            clears.take()));
+    append(done, setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 0));
+    StepList junkyard;
+    junkyard << setLevelInt(RogueVar_CurrentChapter, 4);
+    StepList next;
+    next << setLevelIntFrom(RogueVar_CurrentChapter, plainValue(&nextChapterWord));
+    append(done, ifThenElse(when(&tookJunkyard), junkyard.take(), next.take()));
+    StepList success;
+    success << instantiate("RogueResetRunData_OnSuccessfulRun_AndReturnToLair") << destroyThis();
+    append(done, ifThen(compareLevelInt(RogueVar_CurrentChapter, kCompareEqual, 0), success.take()));
+    append(done, callback(&saveGameStateCallback));
+    StepList toJunkyard;
+    toJunkyard << switchGameMode(&junkyardModeText);
+    StepList toNext;
+    toNext << switchGameMode(&nextModeText);
+    append(done, ifThenElse(when(&tookJunkyard), toJunkyard.take(), toNext.take()));
+    append(done, destroyThis());
+}
+
+// T2: a hero's death is counted and saved.
+void buildDeaths(G::CLevelLogic* logic)
+{
+    auto* death = G::createCallback<G::LevelLogicCallback_ActorDeath>(logic);
+    StepList counted;
+    counted << addLevelInt(RogueVar_TotalPlayerDeaths, 1) << callback(&saveGameStateCallback);
+    append(death, ifThen(inScratch<TargetIsHero>(), counted.take()));
+}
+
+struct BossDefeatRow {
+    int32_t mKind;
+    uint32_t (*mClear)(G::LevelLogicRunContext&);
+    uint32_t (*mSet)(G::LevelLogicRunContext&);
+    uint32_t mBossKey;
+    uint32_t mConcept;
+};
+const BossDefeatRow kBossDefeats[] = {
+    {1, &clearFlagStep<1>, &setFlagStep<33>, hashFnv1a("*Mirefang*"), 0x5982580a},
+    {2, &clearFlagStep<3>, &setFlagStep<34>, hashFnv1a("*Boss_Zorva*"), 0x81f60503},
+    {3, &clearFlagStep<7>, &setFlagStep<35>, hashFnv1a("*Tazlo*"), 0x89b1934a},
+    {4, &clearFlagStep<9>, &setFlagStep<36>, hashFnv1a("*GrimVelkMech*"), 0xdd2dc00c},
+    {5, &clearFlagStep<11>, &setFlagStep<37>, hashFnv1a("*Morthane*"), 0x8eb69ed5},
+};
+const BossDefeatRow kRuzzDefeat{4, &clearFlagStep<42>, &setFlagStep<41>, hashFnv1a("*Ruzz*"), 0x6a667991};
+
+G::BuildingBlockList bossDefeatList(const BossDefeatRow& row)
+{
+    StepList list;
+    list << callback(row.mClear) << callback(row.mSet) << selectFiltered(&ActorQueryPresets::allHeroes)
+         << countStat(kStatBossDeaths, 1, G::makeIntValue(static_cast<int32_t>(row.mBossKey))) << clearSelection()
+         << responseWith(row.mConcept, RogueEvent_DefeatLineDone, &fireRaiseDefeatLineDone);
+    return list.take();
+}
+
+G::LevelLogicBlock* generalDefeatLine()
+{
+    return responseWith(kConceptOnDefeat, RogueEvent_DefeatLineDone, &fireRaiseDefeatLineDone);
+}
+
+// T3: the party is down; T4: its line is over.
+void buildDefeat(G::CLevelLogic* logic)
+{
+    auto* down = G::createCallback<G::LevelLogicCallback_Custom>(logic, LevelEvent_AllVonnelsDowned);
+    append(down, instantiate("RogueMusic_Defeat"));
+    append(down, delay(1.0f));
+    append(down, selectFiltered(&ActorQueryPresets::allHeroes));
+    append(down, postedBuffEvent(hashFnv1a("LevelLogic_AllVonnelsDowned"), false));
+    append(down, clearSelection());
+    const int32_t kind = GameModeHelpers::modeKind();
+    // A boss room of a kind outside the chapters asks the general line, so
+    // that the defeat never waits for a line nobody asked.
+    StepList bosses;
+    bool known = false;
+    for (const BossDefeatRow& row : kBossDefeats) {
+        bosses << ifThen(compareConstant(kind == row.mKind ? 1 : 0, 3), bossDefeatList(row));
+        known = known || kind == row.mKind;
+    }
+    if (!known)
+        bosses << generalDefeatLine();
+    StepList generalInBossRoom;
+    generalInBossRoom << generalDefeatLine();
+    StepList closed;
+    closed << ifThenElse(when(&isBossRoom), bosses.take(), generalInBossRoom.take());
+    StepList ruzz;
+    if (kind == kRuzzDefeat.mKind)
+        ruzz.mList = bossDefeatList(kRuzzDefeat);
+    else
+        ruzz << generalDefeatLine();
+    StepList general;
+    general << generalDefeatLine();
+    StepList open;
+    open << ifThenElse(when(&roomIs<5>), ruzz.take(), general.take());
+    append(down, ifThenElse(compareLevelInt(kRogueVar_BossRoom_CanOpenExitPortal, kCompareEqual, 0), closed.take(),
+                            open.take()));
+
+    auto* over = G::createCallback<G::LevelLogicCallback_Custom>(logic, RogueEvent_DefeatLineDone);
+    StepList shortWait;
+    shortWait << delay(1.0f);
+    StepList longWait;
+    longWait << delay(3.0f);
+    append(over, ifThenElse(when(&isBossRoom), shortWait.take(), longWait.take()));
+    append(over, callback(&setFlagStep<17>));
+    append(over, selectFiltered(&ActorQueryPresets::allHeroes));
+    append(over, callback(&RunHelpers::clearRunEndMarkers));
+    append(over, clearSelection());
+    StepList same;
+    same << instantiate("RogueResetRunData_OnDefeat_AndReturnToSameChapter") << destroyThis();
+    append(over, ifThen(when(&returnsToSameChapter), same.take()));
+    append(over, instantiate("RogueResetRunData_OnDefeat_AndReturnToLair"));
+    append(over, destroyThis());
+}
+
+// --------------------------------------------------- moment lines (T9-T40)
+
+struct LineRow {
+    uint32_t mEvent;
+    uint32_t mConcept;
+};
+const LineRow kMomentLines[] = {
+    {0x0961b67d, 0x33e1f4ce}, {0x748dc779, 0x79995601}, {0x557307c2, 0x14ac3caa}, {0xb93c081d, 0xa77be0c5},
+    {0x2ce806d4, 0xdf49d33c}, {0x6bfae54c, 0xf8a104c4}, {0xdec13bb1, 0xbd24773f}, {0x7ddfa7ba, 0x6cbbf4a4},
+    {0x9034e0d5, 0x546017c7}, {0x4471b8ec, 0x759ccbae}, {0xb3998b8e, 0x850a0f78}, {0xbe2dca54, 0x1efdc31e},
+};
+const LineRow kEnemyLines[] = {
+    {0x4a6a5cef, 0x24921623}, {0x8931e974, 0xd2b58e58}, {0xb0f90d97, 0xa43a48ab},
+    {0xc2447bde, 0x8a380602}, {0xdcff9868, 0x58c3ed2c}, {0x792374ee, 0x10ba55fa},
+};
+
+void buildLines(G::CLevelLogic* logic, std::span<const LineRow> rows)
+{
+    for (const LineRow& row : rows)
+        append(G::createCallback<G::LevelLogicCallback_Custom>(logic, row.mEvent), response(row.mConcept));
+}
+
+// T21, T22: the portal lines, each leaving a story flag.
+void buildPortalLines(G::CLevelLogic* logic)
+{
+    auto* first = G::createCallback<G::LevelLogicCallback_Custom>(logic, 0xcb8200eb);
+    append(first, response(0x594ab574));
+    append(first, callback(&setFlagStep<18>));
+    auto* second = G::createCallback<G::LevelLogicCallback_Custom>(logic, 0x9f660b2d);
+    append(second, response(0x762debda));
+    append(second, callback(&setFlagStep<19>));
+}
+
+uint32_t raiseShopRadarStep(G::LevelLogicRunContext&)
+{
+    raiseShopRadarIfUnseenArtifacts();
+    return 1;
+}
+
+// T23-T26: the shop radar.
+void buildShopRadar(G::CLevelLogic* logic)
+{
+    const uint32_t shop = hashFnv1a("shopActor");
+    auto* on = G::createCallback<G::LevelLogicCallback_Custom>(logic, RogueEvent_ShowShopRadar);
+    if (on)
+        ShopRadar::appendRadarBlocks(on->mBlocks, callback(&setFlagStep<38>), selectTracked(shop, 1),
+                                     postedBuffEvent(hashFnv1a("ReloadArtifactStationRadar"), false), clearSelection());
+    auto* closed = G::createCallback<LevelLogicCallback_ClosedHudElement>(logic, 25u);
+    if (closed)
+        ShopRadar::appendRadarBlocks(closed->mBlocks, callback(&clearFlagStep<38>), selectTracked(shop, 1),
+                                     postedBuffEvent(hashFnv1a("ReloadArtifactStationRadar"), false), clearSelection());
+    append(G::createCallback<LevelLogicCallback_CloseNarrativeDialog>(logic), callback(&raiseShopRadarStep));
+    append(G::createCallback<LevelLogicCallback_ClosedHudElement>(logic, 29u), callback(&raiseShopRadarStep));
+}
+
+
+// ------------------------------------ run-start bookkeeping (T29 A-C, T30-T42)
+
+struct Category {
+    uint32_t mStatistic;
+    uint32_t mTag;
+};
+constexpr Category kFlame{251, 2};
+constexpr Category kOoze{252, 13};
+constexpr Category kAstral{253, 32};
+constexpr Category kWater{254, 7};
+constexpr Category kZhelk{255, 46};
+constexpr Category kNinja{256, 20};
+constexpr Category kMetal{328, 56};
+
+void grant(StepList& steps, const Category& category)
+{
+    steps << addTag(category.mTag) << setPlayerStat(category.mStatistic, 0, 0, 1.0f);
+}
+
+struct HeroCategories {
+    uint32_t mBuff;
+    Category mFixed[2];
+    Category mRing[5];
+};
+const HeroCategories kHeroCategories[] = {
+    {hashFnv1a("Buff_Zevrakin_LifetimeBuff"), {kZhelk, kNinja}, {kOoze, kFlame, kAstral, kMetal, kWater}},
+    {hashFnv1a("Buff_Praxton_LifetimeBuff"), {kFlame, kWater}, {kOoze, kAstral, kZhelk, kMetal, kNinja}},
+    {hashFnv1a("Buff_Jexamunde_LifetimeBuff"), {kZhelk, kOoze}, {kWater, kFlame, kAstral, kMetal, kNinja}},
+    {hashFnv1a("Buff_Yuskavarin_LifetimeBuff"), {kWater, kAstral}, {kOoze, kFlame, kZhelk, kMetal, kNinja}},
+    {hashFnv1a("Buff_UlveyDorsk_LifetimeBuff"), {kFlame, kAstral}, {kOoze, kWater, kZhelk, kMetal, kNinja}},
+    {hashFnv1a("Buff_Kettlejaw_LifetimeBuff"), {kZhelk, kMetal}, {kWater, kFlame, kOoze, kAstral, kNinja}},
+};
+
+struct ArtifactCategory {
+    uint32_t mBuff;
+    Category mCategory;
+};
+const ArtifactCategory kArtifactCategories[] = {
+    {hashFnv1a("Buff_PermaUpgrade_Artifact_001_ManholeCover"), kWater},
+    {hashFnv1a("Buff_PermaUpgrade_Artifact_002_ThornKeepMedallion"), kFlame},
+    {hashFnv1a("Buff_PermaUpgrade_Artifact_003_BrokenOozeContainer"), kOoze},
+    {hashFnv1a("Buff_PermaUpgrade_Artifact_004_SwordOfOskel"), kZhelk},
+    {hashFnv1a("Buff_PermaUpgrade_Artifact_005_Tessen"), kNinja},
+    {hashFnv1a("Buff_PermaUpgrade_Artifact_006_MysticalSealOfProtection"), kAstral},
+    {hashFnv1a("Buff_PermaUpgrade_Artifact_023_Cybernetics"), kMetal},
+};
+
+constexpr uint32_t kPowerCategoryTag = 142;
+
+// Step A of a hero becoming ready: its power categories. The rolls and the
+// two story flags are taken now, when the chapter level builds the
+// controller.
+void appendPowerCategories(G::LevelLogicCallback* ready)
+{
+    StepList keep;
+    for (const Category& category : {kFlame, kWater, kOoze, kZhelk, kAstral, kNinja, kMetal}) {
+        StepList tag;
+        tag << addTag(category.mTag);
+        keep << ifThen(inScratch<SelectedHasCategory>(category.mStatistic), tag.take());
+    }
+    StepList start;
+    for (const Category& category : {kZhelk, kOoze, kFlame, kAstral, kNinja, kWater, kMetal})
+        start << setPlayerStat(category.mStatistic, 0, 0, 0.0f);
+    for (const ArtifactCategory& artifact : kArtifactCategories) {
+        StepList granted;
+        grant(granted, artifact.mCategory);
+        start << ifThen(inScratch<SelectedHasBuff>(artifact.mBuff), granted.take());
+    }
+    StepList portalTag;
+    portalTag << addTag(kPowerCategoryTag);
+    start << ifThen(inScratch<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{
+                        fixed(PlayerProgression::testFlag(18)), fixed(PlayerProgression::testFlag(19))}),
+                    portalTag.take());
+    for (const HeroCategories& hero : kHeroCategories) {
+        const int32_t roll = static_cast<int32_t>(Kiv::Base::drawRandom() % 5u);
+        StepList list;
+        grant(list, hero.mFixed[0]);
+        grant(list, hero.mFixed[1]);
+        list << setLevelInt(kRogueVar_PowerCategoryRoll, roll);
+        for (int32_t ring = 0; ring < 5; ++ring) {
+            const bool hit = ring < 4 ? (roll >= ring && roll <= ring + 1) : (roll == 0 || roll == 4);
+            StepList granted;
+            grant(granted, hero.mRing[ring]);
+            list << ifThen(fixed(hit), granted.take());
+        }
+        start << ifThen(inScratch<SelectedHasBuff>(hero.mBuff), list.take());
+    }
+    append(ready, ifThenElse(inScratch<SelectedHasCategories>(), keep.take(), start.take()));
+}
+
+struct ChapterOpening {
+    int32_t mKind;
+    uint32_t mVariable;
+    uint32_t mConcept;
+    uint32_t mZoneEvent;
+    void (*mDone)(void*, bool);
+    uint32_t (*mFlag)(G::LevelLogicRunContext&);
+    const char* mpAnnouncement;
+};
+void raiseSewers(void* user, bool nothingPlayed) { raiseZoneEntrySewers(user, nothingPlayed); }
+void raiseDocks(void* user, bool nothingPlayed) { raiseZoneEntryDocks(user, nothingPlayed); }
+void raiseStreets(void* user, bool nothingPlayed) { raiseZoneEntryStreets(user, nothingPlayed); }
+void raiseJunkyard(void* user, bool nothingPlayed) { raiseZoneEntryJunkyard(user, nothingPlayed); }
+void raiseRooftops(void* user, bool nothingPlayed) { raiseZoneEntryRooftops(user, nothingPlayed); }
+const ChapterOpening kOpenings[] = {
+    {1, kAnnouncementVariables[0], 0xb731fd20, RogueEvent_ShowZoneEntry_Sewers, &raiseSewers, &setFlagStep<12>,
+     "ZoneEntry_Sewers"},
+    {2, kAnnouncementVariables[1], 0x0243a69f, RogueEvent_ShowZoneEntry_Docks, &raiseDocks, &setFlagStep<14>,
+     "ZoneEntry_Docks"},
+    {3, kAnnouncementVariables[2], 0x6b7e5b83, RogueEvent_ShowZoneEntry_Streets, &raiseStreets, &setFlagStep<15>,
+     "ZoneEntry_Streets"},
+    {4, kAnnouncementVariables[3], 0x4a086707, RogueEvent_ShowZoneEntry_Junkyard, &raiseJunkyard, &setFlagStep<43>,
+     "ZoneEntry_Junkyard"},
+    {5, kAnnouncementVariables[4], 0xed687e73, RogueEvent_ShowZoneEntry_Rooftops, &raiseRooftops, &setFlagStep<16>,
+     "ZoneEntry_Rooftops"},
+};
+
+constexpr uint32_t kRunStartBuffEvent = 0x10cc40b8;
+constexpr uint32_t kStatsClearedAtRunStart[] = {0, 1, 29, 30};
+
+bool localSession() { return SessionHelpers::isLocalSession(); }
+
+// Step B: the chapter's opening in its entry room, and in the Sewers the
+// start of the run's bookkeeping.
+void appendChapterOpening(G::LevelLogicCallback* ready)
+{
+    const int32_t kind = GameModeHelpers::modeKind();
+    for (const ChapterOpening& opening : kOpenings) {
+        StepList online;
+        online << setLevelInt(opening.mVariable, 0);
+        StepList announce;
+        announce << ifThenElse(when(&localSession), G::BuildingBlockList{}, online.take())
+                 << responseWith(opening.mConcept, opening.mZoneEvent, opening.mDone);
+        StepList entry;
+        entry << ifThen(compareLevelInt(opening.mVariable, kCompareEqual, 1), announce.take())
+              << callback(opening.mFlag);
+        if (opening.mKind == 1) {
+            for (uint32_t statistic : kStatsClearedAtRunStart)
+                entry << setPlayerStat(statistic, 0, 0, 0.0f);
+            entry << trackSelected(kTrackedPlayersSet) << postedBuffEvent(kRunStartBuffEvent, true)
+                  << clearSelection();
+        }
+        StepList room;
+        room << ifThen(when(&roomIs<2>), entry.take());
+        append(ready, ifThen(compareConstant(kind == opening.mKind ? 1 : 0, 3), room.take()));
+    }
+}
+
+G::LevelLogicBlock* announcement(const char* name)
+{
+    AnnouncementParams params;
+    SymbolRef::fromName(params, name);
+    params.mbPerSelectedActor = 1;
+    return create(kLB_Announcement, "LB_Announcement", &params);
+}
+
+// T30-T34: the chapters' zone entries.
+void buildZoneEntries(G::CLevelLogic* logic)
+{
+    for (const ChapterOpening& opening : kOpenings) {
+        auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, opening.mZoneEvent);
+        StepList local;
+        local << setLevelInt(opening.mVariable, 0) << selectFiltered(&ActorQueryPresets::localPlayerZero);
+        StepList online;
+        online << selectFiltered(&ActorQueryPresets::allHeroes);
+        append(node, ifThenElse(when(&localSession), local.take(), online.take()));
+        append(node, announcement(opening.mpAnnouncement));
+        append(node, clearSelection());
+    }
+}
+
+// T41, T42: every hero is credited with every crate.
+void buildCrates(G::CLevelLogic* logic)
+{
+    const std::pair<uint32_t, uint32_t> crates[] = {{RogueEvent_CrateDestroyed, 196},
+                                                    {RogueEvent_LargeCrateDestroyed, 197}};
+    for (const auto& [event, statistic] : crates) {
+        auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
+        append(node, selectFiltered(&ActorQueryPresets::allHeroes));
+        append(node, countStat(statistic, 1, G::makeIntValue(0)));
+        append(node, countStat(198, 1, G::makeIntValue(0)));
+        append(node, clearSelection());
+    }
+}
+
+// T43: dead heroes come back at the spawn locator; T44: a revival slows
+// time in a local session.
+void buildRespawns(G::CLevelLogic* logic)
+{
+    auto* respawn = G::createCallback<G::LevelLogicCallback_Custom>(logic, RogueEvent_RespawnDeadHeroes);
+    append(respawn, delay(0.5f));
+    append(respawn, selectFiltered(&ActorQueryPresets::deadHeroes));
+    G::RespawnParams params;
+    G::TypedValue32 locator;
+    locator.setVariable(kRogueVar_PlayerSpawnLocator, kLevelScope);
+    params.atLevelLocator(locator);
+    StepList back;
+    back << create(kLB_RespawnActor, "LB_RespawnActor", &params);
+    append(respawn, ifThen(selectionAbove(0), back.take()));
+
+    auto* revived = G::createCallback<G::LevelLogicCallback_Custom>(logic, RogueEvent_HeroRevived);
+    StepList slow;
+    slow << behaviorList(SloMo::chapterEndBlocks());
+    append(revived, ifThen(when(&localSession), slow.take()));
+}
+
+
+// ------------------------------------------------------ entry-room allies
+
+constexpr uint32_t kLB_SpawnActor = hashFnv1a("LB_SpawnActor");
+constexpr uint32_t kLB_QueueAbility = hashFnv1a("LB_QueueAbility");
+constexpr uint32_t kRoomActorsSet = 0x303f7eb2;
+
+G::LevelLogicBlock* applyUnlimited(const char* name, uint32_t seventh)
+{
+    G::ApplyBuffParams params(name);
+    params.mDuration = G::makeFloatValue(-1.0f);
+    params.mDurationScale = G::makeFloatValue(1.0f);
+    params.mTarget = G::kLevelTargetSelection;
+    if (seventh)
+        params.mIntParam4 = G::makeIntValue(static_cast<int32_t>(seventh));
+    return create(kLB_ApplyBuff, "LB_ApplyBuff", &params);
+}
+
+// Exactly one actor selected and its definition known: it can be talked to.
+class SingleKnownSelected : public G::BlockCondition {
+public:
+    bool evaluate(G::LevelLogicRunContext& context) override
+    {
+        if (context.mSelection.count() != 1)
+            return false;
+        auto* actor = G::componentAs<G::CActor>(context.mSelection.actorAt(0));
+        return actor && KeyedDefinitions::contains(actor->mArchetypeId);
+    }
+    using G::BlockCondition::evaluate;
+};
+
+G::BuildingBlockList allyList(const char* name, uint32_t value, uint32_t locator, const char* spawnTag, bool idle)
+{
+    G::LevelSpawnActorParams spawn;
+    spawn.setActor(value, name);
+    spawn.spawnAtLocator(G::makeIntValue(static_cast<int32_t>(locator)));
+    spawn.setHashedName(name);
+    spawn.addToActorSet();
+    StepList talk;
+    talk << applyUnlimited("Buff_HasDialog", 0) << applyUnlimited("Buff_Rogue_Interactable_Npc", 0);
+    StepList dialog;
+    dialog << ifThen(inScratch<SingleKnownSelected>(), talk.take());
+    StepList list;
+    list << create(kLB_SpawnActor, "LB_SpawnActor", &spawn) << applyUnlimited("Buff_Intangibility", 0)
+         << applyUnlimited("Buff_Invulnerability", hashFnv1a(spawnTag)) << trackSelected(kRoomActorsSet)
+         << behaviorList(dialog.take());
+    if (idle) {
+        G::QueueAbilityBlockParams queue;
+        queue.mAbility = Kiv::Base::hashLookup2("Hulvo_IdleAnim", 14, Kiv::Base::kLookup2TypeSeed);
+        list << create(kLB_QueueAbility, "LB_QueueAbility", &queue);
+    }
+    list << clearSelection();
+    return list.take();
+}
+
+bool hulvo() { return hulvoAvailable(); }
+bool orrisk() { return orriskAvailable(); }
+bool localHeroIsLocal() { return localHeroIsLocalPlayers(); }
+
+// T46: the allies that wait in the first two chapters' entry rooms.
+void buildAllies(G::CLevelLogic* logic)
+{
+    auto* ready = G::createCallback<G::LevelLogicCallback_HeroReady>(logic);
+    const int32_t kind = GameModeHelpers::modeKind();
+    StepList hulvoSpawn;
+    hulvoSpawn << ifThen(when(&hulvo), allyList("*Hulvo*", 0x6d6c42c9, 0xfda1da22, "SpawnHulvo", true));
+    StepList orriskSpawn;
+    orriskSpawn << ifThen(when(&orrisk), allyList("*Orrisk*", 0x6d6c42c9, 0x60fdaf46, "Spawn Orrisk", false));
+    StepList local;
+    local << ifThen(compareConstant(kind == 1 ? 1 : 0, 3), hulvoSpawn.take())
+          << ifThen(compareConstant(kind == 2 ? 1 : 0, 3), orriskSpawn.take());
+    StepList entry;
+    entry << ifThen(when(&localHeroIsLocal), local.take());
+    StepList list;
+    list << ifThen(when(&roomIs<2>), entry.take());
+    append(ready, behaviorList(list.take()));
+}
+
 // T5: the chapter starts.
 void buildStart(G::CLevelLogic* logic)
 {
@@ -220,7 +860,8 @@ void buildStart(G::CLevelLogic* logic)
     StepList tutorial;
     tutorial << instantiate("Rogue_SetDebugRoomVars");
     StepList setup;
-    setup << silentTrace("ChapterSetup - !Rogue_IsTutorial") << raiseOwn(kChapterSetupEvent)
+    setup << callback(&onReapplyProgressionStore) << silentTrace("ChapterSetup - !Rogue_IsTutorial")
+          << raiseOwn(kChapterSetupEvent)
           << callback(&saveGameStateCallback);
     StepList debugVars;
     debugVars << instantiate("Rogue_SetDebugRoomVars");
@@ -276,14 +917,12 @@ void buildSetup(G::CLevelLogic* logic)
                              run.take()));
 }
 
-uint32_t saveAndLeaveIfHost(G::LevelLogicRunContext& context)
-{
-    if (!RunGuards::hasHostLeft(context))
-        return 1;
-    LevelVariables::setInt(kRogueVar_CurrentRoomSequenceIndex, -1);
-    saveGameStateCallback(context);
-    return 1;
-}
+// The leaving hero belongs to the host.
+class HostLeaving : public G::BlockCondition {
+public:
+    bool evaluate(G::LevelLogicRunContext& context) override { return RunGuards::hasHostLeft(context); }
+    using G::BlockCondition::evaluate;
+};
 
 // T7 and T8: a player leaves or connects.
 void buildPlayers(G::CLevelLogic* logic)
@@ -296,8 +935,11 @@ void buildPlayers(G::CLevelLogic* logic)
         append(leave, ifThen(inScratch<TargetHasBuff>(hero.mBuff), line.take()));
     }
     append(leave, addLevelInt(RogueVar_CurrentPlayerCount, -1));
+    StepList hostLeft;
+    hostLeft << setLevelInt(kRogueVar_CurrentRoomSequenceIndex, -1) << callback(&saveGameStateCallback)
+             << selectFiltered(&ActorQueryPresets::allHeroes) << callback(&RunHelpers::disconnectSelectedPlayers);
     StepList save;
-    save << callback(&saveGameStateCallback) << callback(&saveAndLeaveIfHost);
+    save << callback(&saveGameStateCallback) << ifThen(inScratch<HostLeaving>(), hostLeft.take());
     append(leave, ifThenElse(when(&roomIs<4>), G::BuildingBlockList{}, save.take()));
 
     auto* connect = G::createCallback<G::LevelLogicCallback_PlayerConnected>(logic);
@@ -331,6 +973,12 @@ void buildWait(G::CLevelLogic* logic)
 }
 
 uint32_t markEquippedArtifactCallback(G::LevelLogicRunContext&) { return 1; }
+
+uint32_t applyToHeroCallback(G::LevelLogicRunContext& context)
+{
+    PlayerProgression::applyToHero(context);
+    return 1;
+}
 
 // T29: a hero is ready.
 void buildHeroReady(G::CLevelLogic* logic)
@@ -366,8 +1014,8 @@ void buildHeroReady(G::CLevelLogic* logic)
     }
     append(ready, ifThenElse(compareLevelInt(RogueVar_CurrentPlayerCount, kCompareEqual, 1), first.take(),
                              named.take()));
-    // The hero's progression, power categories and the chapter's opening
-    // are the run-start bookkeeping's places.
+    append(ready, callback(&applyToHeroCallback));
+    appendPowerCategories(ready);
     append(ready, selectTarget());
     append(ready, applyBuff("Buff_Transition_Fade"));
     {
@@ -375,6 +1023,10 @@ void buildHeroReady(G::CLevelLogic* logic)
         hook.mEvent = hashFnv1a("MysteriousGofu_Hook");
         append(ready, create(G::LB_CustomBuffEvent::kHash, "LB_CustomBuffEvent", &hook));
     }
+    appendChapterOpening(ready);
+    StepList hud;
+    hud << hideHud(kHudAllElements);
+    append(ready, ifThen(when(&isTutorial), hud.take()));
     {
         G::ActorNameFilter tracked(kTrackedPlayersSet, 0);
         append(ready, create(kLB_TrackSelectedActors, "LB_TrackSelectedActors", &tracked));
@@ -406,6 +1058,7 @@ void buildCounts(G::CLevelLogic* logic)
     armour.mDurationScale = G::makeFloatValue(1.0f);
     armour.mStacks.setCallback(&hiddenArmorWord);
     armour.mbAddStacks = 0;
+    armour.mTarget = G::kLevelTargetSelection;
     StepList apply;
     apply << create(kLB_ApplyBuff, "LB_ApplyBuff", &armour);
     StepList remove;
@@ -458,17 +1111,119 @@ int32_t hiddenArmorStacks()
                                 LevelVariables::getInt(kRogueVar_CurrentDeadPlayers, 0));
 }
 
+bool tookJunkyardPortal() { return LevelVariables::getInt(kScriptVar_Transitions_PortalType, -1) == 16; }
+
+void raiseDefeatLineDone(void*, bool nothingPlayed)
+{
+    if (!nothingPlayed)
+        raiseOnAll(RogueEvent_DefeatLineDone);
+}
+void raiseZoneEntrySewers(void*, bool nothingPlayed)
+{
+    if (!nothingPlayed)
+        raiseOnAll(RogueEvent_ShowZoneEntry_Sewers);
+}
+void raiseZoneEntryDocks(void*, bool nothingPlayed)
+{
+    if (!nothingPlayed)
+        raiseOnAll(RogueEvent_ShowZoneEntry_Docks);
+}
+void raiseZoneEntryStreets(void*, bool nothingPlayed)
+{
+    if (!nothingPlayed)
+        raiseOnAll(RogueEvent_ShowZoneEntry_Streets);
+}
+void raiseZoneEntryJunkyard(void*, bool nothingPlayed)
+{
+    if (!nothingPlayed)
+        raiseOnAll(RogueEvent_ShowZoneEntry_Junkyard);
+}
+void raiseZoneEntryRooftops(void*, bool nothingPlayed)
+{
+    if (!nothingPlayed)
+        raiseOnAll(RogueEvent_ShowZoneEntry_Rooftops);
+}
+
+void raiseShopRadarIfUnseenArtifacts()
+{
+    constexpr uint32_t kStatArtifactSeen = 265;
+    G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0, false);
+    const CPlayerInfo* info = hero ? PlayerInfo::find(hero) : nullptr;
+    if (!info)
+        return;
+    for (uint32_t key : info->mLifetimeStats.contextKeys(kStatArtifactSeen))
+        if (info->mLifetimeStats.getValue(kStatArtifactSeen, key) == 0.0f) {
+            raiseOnAll(RogueEvent_ShowShopRadar);
+            return;
+        }
+}
+
+bool localHeroIsLocalPlayers() { return PlayerIdentity::localHeroMatchesLocalPlayer(); }
+
+namespace {
+bool allyAvailable(uint32_t boss, uint32_t ally)
+{
+    constexpr uint32_t kStatBossKills = 8;
+    G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0, false);
+    const CPlayerInfo* info = hero ? PlayerInfo::find(hero) : nullptr;
+    if (!info || truncateToInt(info->mLifetimeStats.getValue(kStatBossKills, boss)) <= 0)
+        return false;
+    return KeyedDefinitions::contains(ally);
+}
+} // namespace
+
+bool hulvoAvailable() { return allyAvailable(hashFnv1a("*Mirefang*"), hashFnv1a("*Hulvo*")); }
+bool orriskAvailable() { return allyAvailable(hashFnv1a("*Boss_Zorva*"), hashFnv1a("*Orrisk*")); }
+
+bool hasPowerCategories(G::LevelLogicRunContext& context)
+{
+    int32_t held = 0;
+    for (uint32_t statistic : {251u, 255u, 256u, 253u, 254u, 252u, 328u})
+        held += categoryOf(context, statistic);
+    return held > 3;
+}
+
+bool hasPowerCategory(G::LevelLogicRunContext& context, uint32_t statistic)
+{
+    return categoryOf(context, statistic) == 1;
+}
+
 void build(G::CLevelLogic* logic)
 {
     const GameModeDefinition* mode = GameModeHelpers::currentModeOrNull();
     if (!mode || !mode->record().readBool(GameModeLayout::kChapterCompletion))
         return;
-    buildStart(logic);
-    buildSetup(logic);
-    buildPlayers(logic);
-    buildWait(logic);
-    buildHeroReady(logic);
-    buildCounts(logic);
+    buildCompletion(logic); // T1
+    buildDeaths(logic); // T2
+    buildDefeat(logic); // T3, T4
+    buildStart(logic); // T5
+    buildSetup(logic); // T6
+    buildPlayers(logic); // T7, T8
+    buildLines(logic, kMomentLines); // T9-T20
+    buildPortalLines(logic); // T21, T22
+    buildShopRadar(logic); // T23-T26
+    buildWait(logic); // T27, T28
+    buildHeroReady(logic); // T29
+    buildZoneEntries(logic); // T30-T34
+    buildLines(logic, kEnemyLines); // T35-T40
+    buildCrates(logic); // T41, T42
+    buildRespawns(logic); // T43, T44
+    buildCounts(logic); // T45
+    buildAllies(logic); // T46
+}
+
+} // namespace Kiv::Solvane::ChapterController
+
+namespace Kiv::Solvane::ShopRadar {
+
+namespace G = Kiv::Gameplay;
+
+void appendRadarBlocks(G::BuildingBlockList& list, G::LevelLogicBlock* flag, G::LevelLogicBlock* select,
+                       G::LevelLogicBlock* event, G::LevelLogicBlock* clear)
+{
+    for (G::LevelLogicBlock* block : {flag, select, event, clear})
+        if (block)
+            list.append(block);
 }
 
 } // namespace Kiv::Solvane::ChapterController

@@ -1,13 +1,17 @@
 #pragma once
 // "Rogue_ChapterController": starts a chapter when its level starts, waits
 // for heroes that rejoin a run in progress, places every hero that becomes
-// ready, keeps the player counts and the enemies' hidden armour, and
-// reacts to players that join or leave. Built only in a mode that
-// completes chapters.
+// ready and starts its run bookkeeping (power categories, the chapter's
+// opening), keeps the player counts and the enemies' hidden armour, plays
+// the moment lines, switches the shop radar, respawns heroes, ends the
+// chapter on its completion or the party's defeat, and reacts to players
+// that join or leave. Built only in a mode that completes chapters.
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+struct BuildingBlockList;
 class CLevelLogic;
+class LevelLogicBlock;
 struct LevelLogicRunContext;
 } // namespace Kiv::Gameplay
 
@@ -15,6 +19,7 @@ namespace Kiv::Solvane {
 
 constexpr uint32_t kRogueVar_WaitingForPlayers = 0x387d39f0;
 constexpr uint32_t kRogueVar_CatchUpLevel = 0x65378025;
+constexpr uint32_t kRogueVar_PowerCategoryRoll = 0xbe573245;
 
 namespace ChapterController {
 constexpr uint32_t kDefinitionId = 0xf1470d6b;
@@ -23,6 +28,44 @@ constexpr uint32_t RogueEvent_EntryRoomReached = 0x3b2348dd;
 constexpr uint32_t kTrackedPlayersSet = 0x0d9873c7;
 // Statistic 230: power rewards offered.
 constexpr uint32_t kStatPowerRewardsOffered = 230;
+
+constexpr uint32_t kChapterCompleteEvent = 0xad967499;
+constexpr uint32_t LevelEvent_AllVonnelsDowned = 0xc13ae4d7;
+constexpr uint32_t RogueEvent_DefeatLineDone = 0x24171884;
+constexpr uint32_t RogueEvent_ShowShopRadar = 0x2fa4dfab;
+constexpr uint32_t RogueEvent_RespawnDeadHeroes = 0x973dda01;
+constexpr uint32_t RogueEvent_HeroRevived = 0xadca905c;
+constexpr uint32_t RogueEvent_ShowZoneEntry_Sewers = 0x492303ff;
+constexpr uint32_t RogueEvent_ShowZoneEntry_Docks = 0x4e9ae790;
+constexpr uint32_t RogueEvent_ShowZoneEntry_Streets = 0x2e8caef0;
+constexpr uint32_t RogueEvent_ShowZoneEntry_Junkyard = 0xf66bdc02;
+constexpr uint32_t RogueEvent_ShowZoneEntry_Rooftops = 0x40f5daba;
+constexpr uint32_t RogueEvent_CrateDestroyed = 0xa5f4d2bc;
+constexpr uint32_t RogueEvent_LargeCrateDestroyed = 0x04dd05a4;
+
+// "kScriptVar_Transitions_PortalType" is 16: the party took the Junkyard's
+// portal.
+bool tookJunkyardPortal();
+// Response completions: the event on every level logic once a line played.
+void raiseDefeatLineDone(void* user, bool nothingPlayed);
+void raiseZoneEntrySewers(void* user, bool nothingPlayed);
+void raiseZoneEntryDocks(void* user, bool nothingPlayed);
+void raiseZoneEntryStreets(void* user, bool nothingPlayed);
+void raiseZoneEntryJunkyard(void* user, bool nothingPlayed);
+void raiseZoneEntryRooftops(void* user, bool nothingPlayed);
+// Raises the shop radar when local player 0's hero has artifacts it has
+// not seen yet.
+void raiseShopRadarIfUnseenArtifacts();
+// The identifier kept for local player 0's hero is that of local player 0.
+bool localHeroIsLocalPlayers();
+// Local player 0's hero has beaten the ally's boss and the ally's
+// definition is known.
+bool hulvoAvailable();
+bool orriskAvailable();
+// The first selected actor holds more than three power categories; holds
+// the category of the statistic.
+bool hasPowerCategories(Kiv::Gameplay::LevelLogicRunContext& context);
+bool hasPowerCategory(Kiv::Gameplay::LevelLogicRunContext& context, uint32_t statistic);
 
 // The local hero's statistic 230 (0 without a hero), and 0.8 of it rounded
 // up.
@@ -37,5 +80,13 @@ int32_t hiddenArmorStacksFor(int32_t living, int32_t dead);
 
 void build(Kiv::Gameplay::CLevelLogic* logic);
 } // namespace ChapterController
+
+namespace ShopRadar {
+// The radar's four blocks: the flag callback, the selection of the shop's
+// tracked actors, the radar's buff event and the clear.
+void appendRadarBlocks(Kiv::Gameplay::BuildingBlockList& list, Kiv::Gameplay::LevelLogicBlock* flag,
+                       Kiv::Gameplay::LevelLogicBlock* select, Kiv::Gameplay::LevelLogicBlock* event,
+                       Kiv::Gameplay::LevelLogicBlock* clear);
+} // namespace ShopRadar
 
 } // namespace Kiv::Solvane

@@ -1,0 +1,24 @@
+#pragma once
+// A chance: true when a uniform draw r = draw / 2^31 from the process
+// source is at most p. p is evaluated in the caller's context; p <= 0 can
+// still pass on a draw of exactly 0, p >= 1 always passes.
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/World/TypedValue.h"
+
+namespace Kiv::Gameplay {
+
+class ChanceCondition : public BlockCondition {
+public:
+    explicit ChanceCondition(const TypedValue32& chance) : mChance(chance) {}
+    bool evaluate(TimelineContext& context) override;
+    bool evaluate(EvalContext& context) override;
+    bool evaluate(LevelLogicRunContext& context) override;
+    bool evaluate(ShotContext& context) override;
+
+    // One draw against p.
+    static bool roll(float chance);
+
+    TypedValue32 mChance;
+};
+
+} // namespace Kiv::Gameplay
