@@ -75,7 +75,17 @@ uint32_t ComponentQuery::scanSlots(Component** out, uint32_t maximum, QueryCurso
         end = world->mSlotCount;
     uint32_t position = cursor.mPosition;
     uint32_t found = 0;
+    const bool byId = (mFlags & kQueryId) != 0;
+    const uint64_t id = mId & kWorldIdMask;
     for (; position < end && found < maximum; ++position) {
+        // An id query (a lookup of one component) skips to the next slot
+        // holding the id before the full test.
+        if (byId) {
+            while (position < end && (world->mpIds[position] & kWorldIdMask) != id)
+                ++position;
+            if (position == end)
+                break;
+        }
         if (!slotMatches(position))
             continue;
         Component* instance = world->instanceAt(position);

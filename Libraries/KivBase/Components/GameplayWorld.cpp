@@ -20,7 +20,8 @@ void setGameplayWorld(GameplayWorld* world) { gWorld = world; }
 
 int32_t GameplayWorld::worldSlotOf(const Component* component) const
 {
-    const ComponentType* type = Component::typeOf(component);
+    // The type read inline: every world-table access of a component asks.
+    const ComponentType* type = component ? component->type() : nullptr;
     if (!type || !type->hasWorldTables() || type->mTypeIndex >= mBaseSlotCount || !hasTables())
         return -1;
     const int32_t base = mpBaseSlots[type->mTypeIndex];

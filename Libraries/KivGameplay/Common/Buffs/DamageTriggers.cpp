@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cstring>
+#include <optional>
 
 namespace Kiv::Gameplay {
 
@@ -49,6 +50,24 @@ bool slotPasses(uint32_t slot, const DamageRecord& damage, CActor* attacker)
 }
 
 bool hasWorldFlag(const CActor* party, uint64_t flag) { return party && (getWorldFlags(party) & flag) != 0; }
+
+// The handler record's trigger and the event's record, read inline: the
+// damage events run every trigger of a buff on every hit.
+template <class Trigger>
+Trigger* triggerIn(const LocalEventHandler* handler)
+{
+    void* target;
+    std::memcpy(&target, handler->mState, sizeof(target));
+    return static_cast<Trigger*>(static_cast<ScriptTrigger*>(target));
+}
+
+const DamageRecord* damageIn(const void* argument)
+{
+    uint64_t word = 0;
+    if (argument)
+        std::memcpy(&word, argument, sizeof(word));
+    return reinterpret_cast<const DamageRecord*>(static_cast<uintptr_t>(word));
+}
 
 } // namespace
 
@@ -125,6 +144,38 @@ void PreDamageTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOn
 
 namespace {
 
+// The context of a damage trigger's run, kept per thread and nesting depth
+// (a run may deal damage again): a fresh context writes its whole
+// selection, which costs a hit more than the rest of the run, where init
+// resets what the last run used. Deeper runs take a context of their own.
+class RunContext {
+public:
+    RunContext() : mDepth(sDepth++) {}
+    ~RunContext() { --sDepth; }
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
+
+    EvalContext& get()
+    {
+        if (mDepth < kDepths)
+            return sContexts[mDepth];
+        if (!mOwn)
+            mOwn.emplace();
+        return *mOwn;
+    }
+
+private:
+    static constexpr uint32_t kDepths = 4;
+    static thread_local uint32_t sDepth;
+    static thread_local EvalContext sContexts[kDepths];
+
+    uint32_t mDepth;
+    std::optional<EvalContext> mOwn;
+};
+
+thread_local uint32_t RunContext::sDepth = 0;
+thread_local EvalContext RunContext::sContexts[RunContext::kDepths];
+
 // The actor that carries the owner, as EvalContext::getBearer answers it,
 // without a context.
 CActor* bearerOf(Component* owner)
@@ -138,7 +189,8 @@ CActor* bearerOf(Component* owner)
 // rest of the filter, the script. Kept apart like fireDealDamage below.
 [[gnu::noinline]] void fireDamage(PreDamageTrigger* trigger, Component* owner, const DamageRecord* damage)
 {
-    EvalContext context;
+    RunContext run;
+    EvalContext& context = run.get();
     context.init(owner);
     CActor* bearer = context.getBearer();
     if (!trigger->mFilter.passes(*damage, context.getOwnerBuff(), bearer))
@@ -161,8 +213,8 @@ CActor* bearerOf(Component* owner)
 
 void PreDamageTrigger::damageHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
 {
-    auto* trigger = static_cast<PreDamageTrigger*>(triggerOf(handler));
-    const auto* damage = eventRecord<const DamageRecord>(argument);
+    auto* trigger = triggerIn<PreDamageTrigger>(handler);
+    const DamageRecord* damage = damageIn(argument);
     if (!damage)
         return;
     // The filter's flag test first (it reads the record only): most handlers
@@ -188,7 +240,8 @@ namespace {
 // the filter, which most hits stop at, needs no context on the stack.
 [[gnu::noinline]] void fireDealDamage(DealDamageTrigger* trigger, Component* owner, const DamageRecord* damage)
 {
-    EvalContext context;
+    RunContext run;
+    EvalContext& context = run.get();
     context.init(owner);
     context.mpDamageRecord = damage;
     if (CActor* victim = resolveActor(damage->mTarget))
@@ -199,8 +252,8 @@ namespace {
 
 void dealDamageHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void* argument)
 {
-    auto* trigger = static_cast<DealDamageTrigger*>(static_cast<ScriptTrigger*>(handler->target()));
-    const auto* damage = eventRecord<const DamageRecord>(argument);
+    auto* trigger = triggerIn<DealDamageTrigger>(handler);
+    const DamageRecord* damage = damageIn(argument);
     if (!damage || !(damage->amount() > 0.0f))
         return;
     if (trigger->mSourceAbilityId != 0 && trigger->mSourceAbilityId != damage->mSourceAbilityId)

@@ -709,6 +709,83 @@ TEST_F(BuffScriptTest, ReceiveTriggersMakeTheAttackerTheFirstActor)
     }
 }
 
+namespace {
+
+// A block that selects its run's first actor, then deals damage again
+// through the same buff (nested runs, deeper than a few levels), and
+// notes what its own context holds once the nested run has returned.
+struct NestedRun {
+    const void* damage;
+    uint32_t selectedOnEntry;
+    uint32_t selectedAfter;
+    bool sameDamageAfter;
+    bool sameFirstActorAfter;
+};
+std::vector<NestedRun> gNestedRuns;
+CBuff* gNestingBuff = nullptr;
+CActor* gNestingVictim = nullptr;
+uint32_t gNestingDepth = 0;
+constexpr uint32_t kNestingDepth = 7;
+
+class NestingBlock : public BuildingBlock {
+public:
+    int32_t execute(EvalContext& context) override
+    {
+        const void* damage = context.mpDamageRecord;
+        CActor* first = context.mpFirstActor;
+        const uint32_t onEntry = context.mSelection.count();
+        context.mSelection.add(first);
+        const size_t index = gNestedRuns.size();
+        gNestedRuns.push_back({damage, onEntry, 0, false, false});
+        if (gNestingDepth + 1 < kNestingDepth) {
+            ++gNestingDepth;
+            DamageRecord inner = damageOf(nullptr, gNestingVictim, 1.0f);
+            gNestingBuff->raiseEvent(BuffEvents::kOnDealDamage, reinterpret_cast<uintptr_t>(&inner), true);
+            --gNestingDepth;
+        }
+        NestedRun& run = gNestedRuns[index];
+        run.selectedAfter = context.mSelection.count();
+        run.sameDamageAfter = context.mpDamageRecord == damage;
+        run.sameFirstActorAfter = context.mpFirstActor == first;
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST_F(BuffScriptTest, NestedDamageRunsKeepEachRunsOwnContext)
+{
+    gNestedRuns.clear();
+    gNestingBuff = mpBuff;
+    gNestingVictim = mpFoe;
+    gNestingDepth = 0;
+    BuffScript* script = BuffScript::create(mpBuff);
+    ASSERT_NE(script, nullptr);
+    void* memory = ScratchArena::allocate(&mScope, sizeof(NestingBlock), alignof(NestingBlock));
+    BuildingBlockList blocks;
+    blocks.append(new (memory) NestingBlock());
+    script->addBlocks(std::move(blocks));
+    mScripts.push_back(script);
+    script->addTrigger(DealDamageTrigger());
+
+    // Twice: the second hit's runs must start as clean as the first's.
+    for (int hit = 0; hit < 2; ++hit) {
+        gNestedRuns.clear();
+        DamageRecord outer = damageOf(mpHero, mpFoe, 5.0f);
+        raiseRecord(BuffEvents::kOnDealDamage, &outer);
+        ASSERT_EQ(gNestedRuns.size(), kNestingDepth) << hit;
+        EXPECT_EQ(gNestedRuns[0].damage, &outer);
+        for (size_t i = 0; i < gNestedRuns.size(); ++i) {
+            const NestedRun& run = gNestedRuns[i];
+            EXPECT_NE(run.damage, nullptr) << hit << " " << i;
+            EXPECT_EQ(run.selectedOnEntry, 0u) << hit << " " << i;
+            EXPECT_EQ(run.selectedAfter, 1u) << hit << " " << i;
+            EXPECT_TRUE(run.sameDamageAfter) << hit << " " << i;
+            EXPECT_TRUE(run.sameFirstActorAfter) << hit << " " << i;
+        }
+    }
+}
+
 TEST_F(BuffScriptTest, DeathFilterRejectsAVictimWithoutBuffSet)
 {
     DeathTrigger trigger;
