@@ -25,6 +25,7 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/PlayerStats.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
@@ -602,13 +603,19 @@ void runRoom(ScenarioTrace& trace, int32_t challenge, bool recorded)
         return;
     }
     RecordingConnection peer;
-    if (recorded) {
+    if (recorded)
         peer.recordFramesOf(trace, "miniboss");
-        host.mpPeer = &peer;
-    }
-    if (!host.addHeroes(trace))
+    host.mpPeer = &peer;
+    // Runs started is kept as a float: the reached statistic takes its
+    // whole part.
+    const S::MetaRecord saved = S::GameStateRecord::instance()->mLifetime;
+    S::GameStateRecord::instance()->mLifetime.mStats.setValue(S::EncounterHelperIds::kAttributeRunsStarted, 0, 3.75f);
+    const bool heroes = host.addHeroes(trace);
+    if (heroes)
+        host.begin(trace);
+    S::GameStateRecord::instance()->mLifetime = saved;
+    if (!heroes)
         return;
-    host.begin(trace);
     host.frames(trace, 45, true);
     const bool hard = challenge == 1 || challenge == 2;
     const char* spawner = hard ? "Rogue_EncounterBuilder_Boss_SpawnAdds_B" : "Rogue_EncounterBuilder_Boss_SpawnAdds_A";
@@ -616,8 +623,7 @@ void runRoom(ScenarioTrace& trace, int32_t challenge, bool recorded)
     host.frames(trace, 8, true);
     host.kill(trace, S::MinibossSets::trackedMinibossesSet, "the mini-bosses");
     host.frames(trace, 6, true);
-    if (recorded)
-        trace.line("peer received %zu packets", peer.count());
+    trace.line("peer received %zu packets", peer.count());
 }
 
 void runEarlyEnd(ScenarioTrace& trace, uint32_t event, const char* name)
