@@ -140,6 +140,11 @@ TEST(MinibossAdds, SpawnersOverTheirSlot)
         EXPECT_EQ(world.lines(Kiv::Base::kLogWarning).size(), c.warnings);
         if (c.groups == 0) {
             EXPECT_FALSE(holds(dump, "AllTrackedActorsDead"));
+        } else {
+            // A spawn without delay counts itself off at once: the counters
+            // must hold the sum before the first spawn node runs.
+            const std::string counters = "0x7ae12734 := " + std::to_string(c.sum) + "\n";
+            EXPECT_LT(dump.find(counters), dump.find("LB_SpawnActor")) << dump;
         }
     }
 }

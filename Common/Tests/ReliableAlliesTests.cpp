@@ -4,6 +4,7 @@
 #include "Common/Behaviors/LevelLogic/ReliableAllies.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <deque>
 #include <limits>
 
@@ -120,6 +122,29 @@ TEST(ReliableAllies, WhetherAlliesComeAndWhichGrade)
             EXPECT_EQ(decision.mAllySet, EncounterHelpers::uniqueSetName(1 << 30, 10000.0f, "uniqueAlliesHash"));
         }
     }
+}
+
+// The tuning is an upgrade record known by its id; its bonus field is the
+// per-level bonus the level divides by (the room transitions scale the
+// upgrade's stacks by the same value).
+TEST(ReliableAllies, TheTuningRecordsBonusGivesTheLevel)
+{
+    Testing::EncounterWorld world;
+    std::ostringstream source;
+    source << "object PermaUpgrade ReliableTuning\n"
+           << PermaUpgradeLayout::kBonus << " f32 0.25\n"
+           << PermaUpgradeLayout::kValue2 << " f32 9\nend\n";
+    ASSERT_EQ(world.load(source.str()), "");
+    EXPECT_FLOAT_EQ(perLevelBonus(), 0.0f); // not under the tuning's id yet
+    G::DefinitionPool* pool = G::getDefinitionPools()->pool(0);
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    void* record = pool->findByName("ReliableTuning", &type);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(pool->registerSymbolHash(kReliableAlliesTuning, record, type), G::DefinitionPool::kNoIndex);
+    EXPECT_FLOAT_EQ(perLevelBonus(), 0.25f);
+    LevelVariables::setFloat(kRogueVar_ReliableAlliesBonus, 0.6f);
+    ScriptedDraws draws({0.5, 0.5, 0.9});
+    EXPECT_EQ(decide(Variant{true, false, 1.0f}).mLevel, 2); // the debug variant always sends
 }
 
 TEST(ReliableAllies, UpgradeLevelAndOdds)

@@ -1,24 +1,31 @@
-// A mini-boss room on a host ("miniboss"), on the fake clock: the room's
-// encounter names "Miniboss_Nightwatch"; "Rogue_EncounterBuilder_Boss"
-// starts it, the set spawns its mini-bosses and adds through the profile
-// spawner and the adds spawners. Per frame the level logics alive, the
-// spawn variables, the events heard and the log. Stand-ins for the
-// mini-bosses and adds join their tracked sets and die: a repeating slot
-// restarts its spawner 0.5 s after its adds died, the last mini-boss ends
-// the fight and every adds spawner with it. An ordinary room, a hard room
-// (two bosses, two waves of adds B, the random allies), and a wipe. The
-// ordinary room's peer frames are printed in hex; the replay feeds them to
-// a client world, which ends with the host's spawn variables and sends
-// nothing back.
+// A mini-boss room on a host with one remote peer ("miniboss"), on the fake
+// clock: the room's encounter names "Miniboss_Nightwatch";
+// "Rogue_EncounterBuilder_Boss" starts it, the set spawns its mini-bosses
+// and adds through the profile spawner and the adds spawners. The world is
+// the encounter's: a game session, the game's archetypes, actor records, two
+// heroes made through the replicated actions. Per frame the level logics
+// alive, the spawn variables, the events heard, the buff events the heroes
+// heard, the simulation speed, every actor with its buffs and the log. The
+// spawned adds and mini-bosses die: a repeating slot restarts its spawner
+// 0.5 s after its adds died, the last mini-boss ends the fight and every
+// adds spawner with it. An ordinary room, a hard room (two bosses, two waves
+// of adds B, the random allies), and a wipe. The ordinary room's peer frames
+// are printed in hex; the replay feeds them to a client world, which ends
+// with the host's actors and buffs and sends nothing back.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/LevelLogic/EncounterRoster.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/MinibossAdds.h"
 #include "Common/Behaviors/LevelLogic/MinibossSets.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/MenuPause.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
@@ -28,7 +35,17 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
+#include "KivGameplay/Common/Actions/ActionActorDie.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
@@ -36,10 +53,16 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldSession.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 #include "Client/App/GamePackets.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/PacketsClient.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
@@ -47,6 +70,8 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstring>
+#include <deque>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,6 +128,159 @@ void buildListener(G::CLevelLogic* logic)
     G::ScratchArena::close(&scope);
 }
 
+constexpr const char* kHeroDefinition = "Test_MinibossHero";
+constexpr const char* kBossDefinition = "Enemy_Nightwatch";
+constexpr const char* kAddDefinition = "Enemy_Add";
+constexpr const char* kBossProfile = "*Profile_Miniboss_Nightwatch*";
+constexpr uint32_t kBossProfileId = 0x335b5d02;
+constexpr uint64_t kDeadFlag = 0x800;
+constexpr const char* kWatch = "Test_MinibossWatch";
+
+// Every buff the heroes carry or the fight applies; none does anything
+// here, the trace shows who bears which with what overrides.
+const char* const kBuffs[] = {
+    "Buff_Vonnel",
+    "Buff_SpawnedActor_Standard",
+    "Buff_ActorScaling_Base",
+    "Buff_Elite_Veteran",
+    "Buff_Elite_Champion",
+    "Buff_NarrativeMarker_CommonEnemy",
+    "Buff_NarrativeMarker_VeteranEnemy",
+    "Buff_NarrativeMarker_ChampionEnemy",
+    "Buff_NarrativeMarker_Miniboss",
+    "Buff_GracefulDespawn",
+    "Buff_GracefulDespawn_Marker",
+    "Buff_GracefulDespawn_AfterDuration",
+    "Buff_Invulnerability",
+    "Buff_BossStatRewards",
+    "Buff_Shimmering_Enemy_Pacing",
+    kWatch,
+};
+
+void buildNothing(G::CBuff*) {}
+
+// What the heroes' watch buffs heard: the encounter's start and end events.
+std::vector<std::string>& watched()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void onWatched(G::LocalEventHandler*, G::Component* owner, uint32_t* eventHash, void*)
+{
+    G::CActor* bearer = static_cast<G::CBuff*>(owner)->getBearer();
+    char line[128];
+    std::snprintf(line, sizeof line, "#%llu heard %s",
+                  static_cast<unsigned long long>(bearer ? G::getWorldId(bearer) : 0),
+                  *eventHash == LevelLogic_RoomEncounter_Start ? "LevelLogic_RoomEncounter_Start"
+                                                                : "LevelLogic_RoomEncounter_End");
+    watched().push_back(line);
+}
+
+void buildWatch(G::CBuff* buff)
+{
+    for (uint32_t event : {LevelLogic_RoomEncounter_Start, LevelLogic_RoomEncounter_End})
+        buff->mEvents.subscribe(event, G::LocalEventHandler::make(nullptr, 0, &onWatched));
+}
+
+// Marker definitions for the buffs no unit defines (kept for the process:
+// the links hold the names).
+void linkMarkerBuffs()
+{
+    static std::deque<G::BuffDefinitionLink> links;
+    G::foldBuffDefinitions();
+    for (const char* name : kBuffs)
+        if (!G::hasBuffDefinition(Kiv::Base::hashFnv1a(name)))
+            links.emplace_back(name, name == kWatch ? &buildWatch : &buildNothing);
+    G::foldBuffDefinitions();
+}
+
+// An actor record of the AI actor archetype: body, speed, no attributes.
+std::string actorRecord(const char* name, float radius)
+{
+    char record[256];
+    std::snprintf(record, sizeof record, "object Actor %s\n%u f32 %g\n%u f32 1\n%u f32 4.5\nend\n", name,
+                  unsigned(S::ActorLayout::kBodyRadius), double(radius), unsigned(S::ActorLayout::kBodyScale),
+                  unsigned(S::ActorLayout::kMoveSpeed));
+    return record;
+}
+
+const char* definitionName(uint32_t id)
+{
+    for (const char* name : {kAddDefinition, kBossDefinition, kHeroDefinition})
+        if (Kiv::Base::hashFnv1a(name) == id)
+            return name;
+    return "?";
+}
+
+// Every actor of the world by world id, named "<definition> #<id>", with
+// its team, dead flag and buffs (with their non-zero overrides); after each
+// frame the lines that changed.
+class Roll {
+public:
+    explicit Roll(ScenarioTrace& trace) : mTrace(trace) {}
+
+    void list()
+    {
+        G::Component* all[128];
+        const uint32_t count = G::enumerateComponents(all, 128, G::CActor::sTypeIndex, false);
+        std::map<uint64_t, std::string> now;
+        for (uint32_t i = 0; i < count; ++i)
+            if (auto* actor = G::componentAs<G::CActor>(all[i]))
+                now[G::getWorldId(actor)] = stateOf(actor);
+        for (const auto& [id, line] : now) {
+            auto known = mLast.find(id);
+            if (known == mLast.end() || known->second != line)
+                mTrace.line("  actor %s", line.c_str());
+        }
+        for (const auto& [id, line] : mLast)
+            if (!now.count(id))
+                mTrace.line("  actor #%llu is gone", static_cast<unsigned long long>(id));
+        mLast = std::move(now);
+    }
+
+private:
+    static std::string stateOf(G::CActor* actor)
+    {
+        char text[200];
+        const Kiv::Math::Vector3 at = actor->getPosition();
+        std::snprintf(text, sizeof text, "%s #%llu team %d at (%.1f, %.1f)%s:", definitionName(actor->mDefinitionId),
+                      static_cast<unsigned long long>(G::getWorldId(actor)), int(actor->getTeam()), double(at.x),
+                      double(at.z), (G::getWorldFlags(actor) & kDeadFlag) ? " dead" : "");
+        std::string line = text;
+        G::CBuffSet* set = G::findBuffSet(actor);
+        bool any = false;
+        for (G::CBuff* buff : set ? set->listBuffs() : std::vector<G::CBuff*>{}) {
+            if (!buff->isActive())
+                continue;
+            any = true;
+            line += std::string(" ") + (buff->getName() ? buff->getName() : "?");
+            const float floats[3] = {buff->getFloatParam1(), buff->getFloatParam2(), buff->getFloatParam3()};
+            const int32_t ints[4] = {buff->getIntParam1(), buff->getIntParam2(), buff->getIntParam3(),
+                                     buff->getIntParam4()};
+            std::string overrides;
+            for (int i = 0; i < 3; ++i)
+                if (floats[i] != 0.0f) {
+                    std::snprintf(text, sizeof text, " %d=%g", i + 1, double(floats[i]));
+                    overrides += text;
+                }
+            for (int i = 0; i < 4; ++i)
+                if (ints[i] != 0) {
+                    std::snprintf(text, sizeof text, " %d=0x%08x", i + 4, static_cast<uint32_t>(ints[i]));
+                    overrides += text;
+                }
+            if (!overrides.empty())
+                line += " [" + overrides.substr(1) + "]";
+        }
+        if (!any)
+            line += " no buffs";
+        return line;
+    }
+
+    ScenarioTrace& mTrace;
+    std::map<uint64_t, std::string> mLast;
+};
+
 std::string addsEntry(const std::string& name, int32_t count)
 {
     std::ostringstream out;
@@ -124,7 +302,8 @@ std::string addsEntry(const std::string& name, int32_t count)
 std::string minibossSource()
 {
     S::Testing::EncounterSource source;
-    source.profile({.name = "ProfAdd", .actor = "Enemy_Add", .style = 0});
+    source.profile({.name = "ProfAdd", .actor = kAddDefinition, .style = 0});
+    source.profile({.name = kBossProfile, .actor = kBossDefinition, .style = 0});
     std::ostringstream out;
     out << source.text() << addsEntry("AddGrunts", 2) << addsEntry("AddGuards", 1);
     out << "object BossEncounter BossEncounter\n"
@@ -141,7 +320,8 @@ std::string minibossSource()
     map.minibosses = {"BossEncounter"};
     S::Testing::EncounterSource tail;
     tail.map(S::Testing::EncounterWorld::kMapName, map);
-    out << tail.text();
+    out << tail.text() << actorRecord(kAddDefinition, 0.5f) << actorRecord(kBossDefinition, 1.2f)
+        << actorRecord(kHeroDefinition, 0.6f);
     return out.str();
 }
 
@@ -153,12 +333,35 @@ std::string flat(const std::string& text)
     return out;
 }
 
+// The mini-boss room's world: the encounter records, the actor records,
+// the game's archetypes, the buffs, the room's locators and a game
+// session. A host also has the level-logic definitions, the listener, the
+// room's picks and two heroes.
 class MinibossHost {
 public:
-    explicit MinibossHost(int32_t challenge) : mWorld(1, 9)
+    MinibossHost(ScenarioTrace& trace, int32_t challenge, bool host) : mWorld(1, 9), mRoll(trace)
     {
         heard().clear();
+        watched().clear();
         mLoaded = mWorld.load(minibossSource());
+        mbKeyed = keyProfile();
+        mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+        if (mpSession)
+            mpSession->setLevel(mWorld.world().mpLevel);
+        G::setServer(host);
+        G::setClient(true);
+        S::registerArchetypes();
+        linkMarkerBuffs();
+        std::vector<TestBuff> descriptors;
+        for (const char* name : kBuffs)
+            descriptors.push_back({name, 0, 1, true, false, false});
+        mbBuffs = loadBuffDescriptors(descriptors);
+        // The room first: the locators' aliases are the current room's.
+        mWorld.room(5, 0, 7, 3);
+        addLocators();
+        G::seedSpawnShuffles(7);
+        if (!host)
+            return;
         S::registerSharedBlocks();
         S::registerAuthorityBlocks();
         G::LevelLogicDefinitionRegistry::registerAll();
@@ -167,7 +370,6 @@ public:
         S::EncounterRoster& roster = S::EncounterRoster::instance();
         const S::EncounterChapterMap chapter = S::ChapterHelpers::encounterChapterMap();
         roster.loadChapter(chapter);
-        mWorld.room(5, 0, 7, 3);
         roster.selectForRoom(chapter);
         mWorld.world().setLevelInt(S::kRogueVar_CurrentRoomChallenge, challenge);
         // Every unlock passes, so the hard room's allies may come.
@@ -175,11 +377,44 @@ public:
     }
     ~MinibossHost()
     {
+        G::ActionQueue::flush();
         S::Testing::clearRegistries();
         heard().clear();
+        watched().clear();
+        G::setServer(false);
+        G::setClient(false);
+    }
+    MinibossHost(const MinibossHost&) = delete;
+    MinibossHost& operator=(const MinibossHost&) = delete;
+
+    bool worldReady() { return mLoaded.empty() && mbKeyed && mbBuffs && mpSession && mWorld.ready(); }
+    bool ready() { return worldReady() && S::EncounterRoster::instance().selectedMiniboss(); }
+    const char* why()
+    {
+        return !mLoaded.empty() ? "records" : !mbKeyed ? "profile key" : !mbBuffs ? "buffs" : !mpSession ? "session"
+                                                                                    : "miniboss";
     }
 
-    bool ready() { return mLoaded.empty() && mWorld.ready() && S::EncounterRoster::instance().selectedMiniboss(); }
+    // Two heroes made as the host makes actors (the peer gets them): the
+    // player flags, the hero buff and the watch.
+    bool addHeroes(ScenarioTrace& trace)
+    {
+        for (float x : {-1.0f, 1.0f}) {
+            G::CActor* hero = addActor(kHeroDefinition, 1, {x, 0.0f, 0.0f});
+            if (!hero)
+                return false;
+            G::changeWorldFlags(hero, 0x1 | 0x20 | 0x20000, true);
+            for (const char* buff : {"Buff_Vonnel", kWatch})
+                G::ActionApplyBuff(hero, hero, Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0,
+                                   0)
+                    .execute(false);
+        }
+        G::ActionQueue::flush();
+        trace.line("two heroes; profile attribute 10 (runs started) %.2f",
+                   static_cast<double>(S::PlayerProgression::attribute(S::EncounterHelperIds::kAttributeRunsStarted)));
+        mRoll.list();
+        return true;
+    }
 
     G::WeakHandle start(uint32_t definition)
     {
@@ -197,12 +432,14 @@ public:
         G::LevelEventArgs arguments;
         if (auto* logic = G::componentAs<G::CLevelLogic>(boss.resolve()))
             logic->fire(LevelLogic_OnInstantiated, &arguments);
+        G::ActionQueue::flush();
     }
     void raise(ScenarioTrace& trace, uint32_t event, const char* name)
     {
         trace.line("raise %s (0x%08x) on every level logic", name, event);
         G::LevelEventArgs arguments;
         G::CLevelLogic::fireOnAll(event, &arguments);
+        G::ActionQueue::flush();
     }
     void frames(ScenarioTrace& trace, int count, bool quiet = false)
     {
@@ -212,6 +449,7 @@ public:
             G::beginWorldFrame(milliseconds, milliseconds, G::getFrameNumber() + 1, delta, delta);
             G::updateWorld();
             G::lateUpdateWorld();
+            G::ActionQueue::flush();
             writeFrame(trace, quiet && i + 1 < count);
         }
     }
@@ -237,7 +475,15 @@ public:
         mLastState = state;
         for (; mHeardSeen < heard().size(); ++mHeardSeen)
             trace.line("  heard %s", heard()[mHeardSeen].c_str());
+        for (const std::string& line : watched())
+            trace.line("  buff event: %s", line.c_str());
+        watched().clear();
+        const double speed = S::getSimulationSpeed();
+        if (speed != mSpeed)
+            trace.line("  simulation speed %.4f", speed);
+        mSpeed = speed;
         writeLines(trace);
+        mRoll.list();
         if (mpPeer) {
             const std::vector<SentPacket> packets = mpPeer->packets();
             for (; mFramesSeen < packets.size(); ++mFramesSeen) {
@@ -249,42 +495,26 @@ public:
     }
     void writeLines(ScenarioTrace& trace)
     {
-        const std::vector<std::string> lines = mWorld.lines(Kiv::Base::kLogWarning);
+        const std::vector<std::string> lines = mWorld.lines(Kiv::Base::kLogInfo);
         for (; mLinesSeen < lines.size(); ++mLinesSeen)
             trace.line("  log %s", flat(lines[mLinesSeen]).c_str());
     }
-    // Stand-ins joining a tracked set (made when missing).
-    std::vector<G::CActor*> join(ScenarioTrace& trace, uint32_t set, int count, const char* what)
+    // The living members of a tracked set die, through the replicated
+    // death action.
+    void kill(ScenarioTrace& trace, uint32_t set, const char* what)
     {
         G::CActorSet* group = G::findTrackedSet(set);
-        if (!group) {
-            group = G::componentAs<G::CActorSet>(G::createComponent(mWorld.world().mpLevel, G::CActorSet::sTypeIndex));
-            if (group)
-                G::setSlotTag(group, set);
-        }
-        std::vector<G::CActor*> out;
-        for (int i = 0; i < count && group; ++i) {
-            auto* actor = G::componentAs<G::CActor>(G::createComponent(mWorld.world().mpLevel, G::CActor::sTypeIndex));
-            if (actor) {
-                group->add(actor);
-                out.push_back(actor);
-            }
-        }
-        trace.line("%d stand-ins for %s join set 0x%08x", count, what, set);
-        return out;
-    }
-    void kill(ScenarioTrace& trace, const std::vector<G::CActor*>& actors)
-    {
-        trace.line("%zu die", actors.size());
-        const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
-        for (G::CActor* actor : actors) {
-            G::changeWorldFlags(actor, 0x800, true);
-            Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, actor, static_cast<G::CActor*>(nullptr),
-                                             int32_t(0), 0.0f, static_cast<const void*>(&direction));
+        std::vector<G::CActor*> living;
+        for (uint32_t i = 0; group && i < group->getCount(); ++i)
+            if (G::CActor* actor = group->get(i); actor && !(G::getWorldFlags(actor) & kDeadFlag))
+                living.push_back(actor);
+        trace.line("%zu of %s (set 0x%08x) die", living.size(), what, set);
+        for (G::CActor* actor : living) {
+            G::ActionActorDie(actor, nullptr, 0, Kiv::Math::Vector3{0.0f, 0.0f, 1.0f}, 1.0f).execute(false);
+            G::ActionQueue::flush();
         }
     }
-    // The adds spawner of the definition: its set, with its remaining count
-    // put to 0 (what its spawns would have left).
+    // The tracked set of the adds spawner of the definition.
     uint32_t addsSet(const char* spawner)
     {
         const uint32_t key = Kiv::Base::hashFnv1a(spawner);
@@ -292,7 +522,6 @@ public:
             auto* logic = G::componentAs<G::CLevelLogic>(child);
             if (!logic || G::getSlotTag(logic) != key)
                 continue;
-            G::ScriptVariables::applyToTable(&logic->mVariables, 1, encounterSpawner_RemainingEncounterEnemies, 0);
             for (G::LevelLogicCallback* node = logic->firstCallback(); node; node = node->mpNext)
                 if (auto* dead = dynamic_cast<G::LevelLogicCallback_AllTrackedActorsDead*>(node))
                     return dead->mSetHash;
@@ -304,69 +533,104 @@ public:
 
     S::Testing::EncounterWorld mWorld;
     std::string mLoaded;
+    const RecordingConnection* mpPeer = nullptr;
+    Roll mRoll;
+
+private:
+    // A mini-boss profile is known to the room only by its id: the record
+    // of the name is put under that id too.
+    static bool keyProfile()
+    {
+        G::DefinitionPools* pools = G::getDefinitionPools();
+        G::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        void* record = pool ? pool->findByName(kBossProfile, &type) : nullptr;
+        return record && pool->registerSymbolHash(kBossProfileId, record, type) != G::DefinitionPool::kNoIndex;
+    }
+    // An AI actor from its record, made and spawned as the host makes actors.
+    static G::CActor* addActor(const char* definition, uint8_t team, const Kiv::Math::Vector3& at)
+    {
+        G::ActionActorCreate create(S::Archetype::kAIActor, Kiv::Base::hashFnv1a(definition), 0, 0,
+                                    Kiv::Math::Vector3{0.0f, 0.0f, 0.0f}, Kiv::Math::Vector3{1.0f, 0.0f, 0.0f}, 1);
+        create.execute(false);
+        if (!create.mActor.resolve())
+            return nullptr;
+        G::ActionSetTeam(create.mActor, team).execute(false);
+        G::ActionActorSpawn(create.mActor, at, Kiv::Math::Vector3{0.0f, 0.0f, 1.0f}, 0).execute(false);
+        return create.mActor.resolve();
+    }
+    void addLocators()
+    {
+        G::CLevel* level = mWorld.world().mpLevel;
+        G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+        if (!locators)
+            return;
+        const struct {
+            const char* mpName;
+            float mX;
+            float mZ;
+            uint32_t mAlias;
+        } spots[] = {{"Clearing_North", 0.0f, 6.0f, S::RoomNames::currentRoomClearingHash()},
+                     {"Clearing_East", 6.0f, 0.0f, S::RoomNames::currentRoomClearingHash()},
+                     {"Clearing_West", -6.0f, 0.0f, S::RoomNames::currentRoomClearingHash()},
+                     {"Spot_MinibossA", 0.0f, 9.0f, S::RoomNames::currentRoomMinibossHashA()},
+                     {"Spot_MinibossB", -4.0f, 9.0f, S::RoomNames::currentRoomMinibossHashB()},
+                     {"Spot_MinibossC", 4.0f, 9.0f, S::RoomNames::currentRoomMinibossHashC()}};
+        for (const auto& spot : spots) {
+            const uint32_t name = Kiv::Base::hashFnv1a(spot.mpName);
+            const Kiv::Math::Matrix4 transform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, spot.mX, 0, spot.mZ, 1}};
+            locators->setLocator(name, transform, 0, true);
+            locators->addAlias(name, spot.mAlias);
+        }
+    }
+
+    G::CGameSession* mpSession = nullptr;
+    bool mbKeyed = false;
+    bool mbBuffs = false;
     size_t mHeardSeen = 0;
     size_t mLinesSeen = 0;
     std::string mLastState;
-    const RecordingConnection* mpPeer = nullptr;
     size_t mFramesSeen = 0;
+    double mSpeed = 1.0;
 };
-
-// The spawn variables a peer receives.
-void writeVariables(ScenarioTrace& trace)
-{
-    using namespace S::EncounterHelperIds;
-    using namespace S::EncounterSpawner;
-    trace.line("variables: profile 0x%08x count %d rank %d delay %.2f locator 0x%08x team %d despawn %.2f extra set "
-               "0x%08x ring %d adds reset %d",
-               static_cast<uint32_t>(MinibossHost::level(kScriptVar_EncounterBuilder_Profile)),
-               MinibossHost::level(kScriptVar_EncounterBuilder_SpawnCount),
-               MinibossHost::level(kScriptVar_EncounterBuilder_Rank),
-               static_cast<double>(S::LevelVariables::getFloat(kScriptVar_EncounterBuilder_SpawnDelay, -99.0f)),
-               static_cast<uint32_t>(MinibossHost::level(kScriptVar_EncounterBuilder_SpawnLocator)),
-               MinibossHost::level(kScriptVar_EncounterBuilder_Team),
-               static_cast<double>(S::LevelVariables::getFloat(kScriptVar_EncounterBuilder_DespawnAfter, -99.0f)),
-               static_cast<uint32_t>(MinibossHost::level(kScriptVar_EncounterBuilder_ExtraTrackedSet)),
-               MinibossHost::level(kScriptVar_EncounterBuilder_RingPlacement),
-               MinibossHost::level(S::MinibossAdds::kScriptVar_EncounterBuilder_AddsReset));
-}
 
 void runRoom(ScenarioTrace& trace, int32_t challenge, bool recorded)
 {
     trace.line("== room challenge %d", challenge);
-    MinibossHost host(challenge);
+    MinibossHost host(trace, challenge, true);
     if (!host.ready()) {
-        trace.line("world not ready: %s", host.mLoaded.c_str());
+        trace.line("world not ready (%s): %s", host.why(), host.mLoaded.c_str());
         return;
     }
-    G::setServer(true);
     RecordingConnection peer;
-    if (recorded) {
+    if (recorded)
         peer.recordFramesOf(trace, "miniboss");
-        host.mpPeer = &peer;
-    }
-    host.begin(trace);
+    host.mpPeer = &peer;
+    // Runs started is kept as a float: the reached statistic takes its
+    // whole part.
+    const S::MetaRecord saved = S::GameStateRecord::instance()->mLifetime;
+    S::GameStateRecord::instance()->mLifetime.mStats.setValue(S::EncounterHelperIds::kAttributeRunsStarted, 0, 3.75f);
+    const bool heroes = host.addHeroes(trace);
+    if (heroes)
+        host.begin(trace);
+    S::GameStateRecord::instance()->mLifetime = saved;
+    if (!heroes)
+        return;
     host.frames(trace, 45, true);
     const bool hard = challenge == 1 || challenge == 2;
     const char* spawner = hard ? "Rogue_EncounterBuilder_Boss_SpawnAdds_B" : "Rogue_EncounterBuilder_Boss_SpawnAdds_A";
-    const uint32_t adds = host.addsSet(spawner);
-    trace.line("the adds of %s die", spawner);
-    host.kill(trace, host.join(trace, adds, hard ? 1 : 2, "adds"));
+    host.kill(trace, host.addsSet(spawner), spawner);
     host.frames(trace, 8, true);
-    const std::vector<G::CActor*> bosses =
-        host.join(trace, S::MinibossSets::trackedMinibossesSet, hard ? 2 : 1, "the mini-bosses");
-    host.kill(trace, bosses);
+    host.kill(trace, S::MinibossSets::trackedMinibossesSet, "the mini-bosses");
     host.frames(trace, 6, true);
-    writeVariables(trace);
-    if (recorded)
-        trace.line("peer received %zu packets", peer.count());
-    G::setServer(false);
+    trace.line("peer received %zu packets", peer.count());
 }
 
 void runEarlyEnd(ScenarioTrace& trace, uint32_t event, const char* name)
 {
     trace.line("== %s", name);
-    MinibossHost host(0);
-    if (!host.ready())
+    MinibossHost host(trace, 0, true);
+    if (!host.ready() || !host.addHeroes(trace))
         return;
     host.begin(trace);
     host.frames(trace, 2, true);
@@ -391,25 +655,30 @@ void runMiniboss(ScenarioTrace& trace)
 void replayMiniboss(ScenarioTrace& trace, const std::string& frames)
 {
     {
-        MinibossHost client(0);
-        if (!client.ready()) {
-            trace.line("world not ready: %s", client.mLoaded.c_str());
+        MinibossHost client(trace, 0, false);
+        if (!client.worldReady()) {
+            trace.line("world not ready (%s): %s", client.why(), client.mLoaded.c_str());
             return;
         }
-        becomeReplayClient();
-        S::registerGamePackets();
+        // The scene is built: from here the client only takes the host's word.
         G::setNetworkedSession(true);
+        G::registerClientPackets();
+        S::registerGamePackets();
         RecordingConnection own;
         trace.line("client world");
-        writeVariables(trace);
-        own.feed(trace, frames, [] { G::ActionQueue::flush(); });
-        trace.line("client variables");
-        writeVariables(trace);
+        double speed = S::getSimulationSpeed();
+        own.feed(trace, frames, [&] {
+            G::ActionQueue::flush();
+            client.mRoll.list();
+            if (S::getSimulationSpeed() != speed)
+                trace.line("  simulation speed %.4f", S::getSimulationSpeed());
+            speed = S::getSimulationSpeed();
+        });
+        G::ActionQueue::flush();
         trace.line("own connection received %zu packets", own.count());
         G::setNetworkedSession(false);
     }
     G::PacketRouter::instance().unregisterAll();
-    G::setClient(false);
     trace.line("end");
 }
 

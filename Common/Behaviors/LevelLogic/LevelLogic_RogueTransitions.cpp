@@ -6,6 +6,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueCamera.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/ReliableAllies.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Behaviors/ValueConditions.h"
@@ -264,9 +265,7 @@ G::ValueWord reliableAlliesValue(G::LevelLogicRunContext& context)
         if (set)
             most = std::max(most, set->getStacks(kReliableAllies));
     }
-    const DesignRecord tuning = ArenaRecords::find(kReliableAlliesTuning, DesignTypes::gPermaUpgrade);
-    const float factor = tuning.isValid() ? tuning.readF32(PermaUpgradeLayout::kBonus) : 0.0f;
-    return G::ValueWord::ofFloat(static_cast<float>(most) * factor);
+    return G::ValueWord::ofFloat(static_cast<float>(most) * ReliableAllies::perLevelBonus());
 }
 
 namespace {

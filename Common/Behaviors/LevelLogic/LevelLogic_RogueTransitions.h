@@ -37,7 +37,6 @@ constexpr uint32_t kGroupLeftoverActors = 0x0e6e2f6c;
 constexpr uint32_t kFixedExitLocator = 0x00a87ebd;
 constexpr uint32_t kDefaultExitLocator = 0x38162377;
 constexpr int32_t kFixedExitPortalType = 19;
-constexpr uint32_t kReliableAlliesTuning = 0xc1628b93;
 constexpr uint32_t kStatRoomTransitions = 218;
 
 constexpr float kFadeSeconds = 0.24f;

@@ -195,7 +195,8 @@ void buildSpawner(G::CLevelLogic* logic, uint32_t slot)
     }
     const uint32_t set =
         EncounterHelpers::uniqueSetName(GameRandom::draw(), 10000.0f, ("Enemies" + std::to_string(slot)).c_str());
-    appendCounterResets(onEvent(logic, LevelLogic_OnInstantiated));
+    G::LevelLogicCallback* resets = onEvent(logic, LevelLogic_OnInstantiated);
+    appendCounterResets(resets);
     LevelVariables::setInt(kScriptVar_EncounterBuilder_AddsReset, 0);
     bool allowRebuild = roster.slot(slot).mSource.size() != roster.slot(slot).mCandidates.size();
     int32_t sum = 0;
@@ -213,8 +214,11 @@ void buildSpawner(G::CLevelLogic* logic, uint32_t slot)
     G::LevelLogicCallback* start = onEvent(logic, LevelLogic_OnInstantiated);
     append(start, trackSelected(set));
     append(start, RogueSteps::ifThen(EncounterHelpers::constantCondition(repeating), repeat.take()));
-    append(start, RogueSteps::setOwnInt(encounterSpawner_TotalEncounterEnemies, sum));
-    append(start, RogueSteps::setOwnInt(encounterSpawner_RemainingEncounterEnemies, sum));
+    // The counters start at the sum before the spawn nodes run: a spawn
+    // without delay counts itself off at once, and counters set after it
+    // would never come down to 0, so the spawner would never end.
+    append(resets, RogueSteps::setOwnInt(encounterSpawner_TotalEncounterEnemies, sum));
+    append(resets, RogueSteps::setOwnInt(encounterSpawner_RemainingEncounterEnemies, sum));
 
     auto* dead = G::createCallback<G::LevelLogicCallback_AllTrackedActorsDead>(logic, set);
     append(dead, RogueSteps::ifThen(EncounterHelpers::constantCondition(repeating), single(RogueSteps::raise(set, true))));

@@ -7,6 +7,9 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/ValueConditions.h"
+#include "Common/DesignData/ArenaRecords.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/PlayerStats.h"
@@ -16,7 +19,6 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/GameplayBehaviors/DelayBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
-#include "KivBase/World/DefinitionPools.h"
 
 #include <array>
 #include <cmath>
@@ -43,13 +45,8 @@ int32_t upgradeLevel(float bonus, float perLevel)
 
 float perLevelBonus()
 {
-    const G::DefinitionPools* pools = G::getDefinitionPools();
-    const void* data = pools ? pools->find(0, kReliableAlliesTuning, nullptr) : nullptr;
-    if (!data)
-        return 0.0f;
-    float value = 0.0f;
-    std::memcpy(&value, static_cast<const uint8_t*>(data) + kTuningPerLevelBonus, sizeof value);
-    return value;
+    const DesignRecord tuning = ArenaRecords::find(kReliableAlliesTuning, DesignTypes::gPermaUpgrade);
+    return tuning.isValid() ? tuning.readF32(PermaUpgradeLayout::kBonus) : 0.0f;
 }
 
 namespace {

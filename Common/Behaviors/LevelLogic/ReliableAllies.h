@@ -14,9 +14,9 @@ namespace Kiv::Solvane {
 namespace ReliableAllies {
 
 constexpr uint32_t kRogueVar_ReliableAlliesBonus = 0x6d5ae29e;
-// The tuning record's data symbol and its per-level bonus (a float).
+// The tuning record's data symbol: an upgrade record whose bonus is the
+// per-level bonus.
 constexpr uint32_t kReliableAlliesTuning = 0xc1628b93;
-constexpr uint32_t kTuningPerLevelBonus = 0;
 
 constexpr uint32_t kStatUnlock = 135;
 constexpr uint32_t kStatSmallNibbots = 137;
@@ -45,7 +45,8 @@ struct Decision {
 // The upgrade level of the bonus for the tuning's per-level bonus: 0 when
 // that is not positive, the quotient not finite, or below 0.
 int32_t upgradeLevel(float bonus, float perLevel);
-// The tuning record's per-level bonus; 0 without the record.
+// The tuning record's per-level bonus; 0 without the record. The room
+// transitions scale the upgrade's stacks by the same value.
 float perLevelBonus();
 // R, S and b of the level: mR, mS and mB of the answer.
 Decision odds(int32_t level, bool smallNibbots, bool largeNibbots);
