@@ -11,12 +11,17 @@
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +192,43 @@ TEST(CameraController, TheSessionTestAndTheSpawnPosition)
     EXPECT_FLOAT_EQ(origin.x, 0.0f);
     EXPECT_FLOAT_EQ(origin.z, 0.0f);
     EXPECT_FLOAT_EQ(CameraController::spawnPosition(nullptr, nullptr).x, 0.0f);
+}
+
+TEST(CameraController, TheFilterFindsTheCameraInAnyState)
+{
+    // The camera actor carries the control buff; whether it is intangible or
+    // flagged dead, the next hero-ready must still find it, or a second
+    // camera would be spawned. An actor without the buff is never found.
+    struct Case {
+        const char* name;
+        bool buff;
+        uint64_t flags;
+        uint32_t found;
+    };
+    const Case cases[] = {
+        {"plain camera", true, 0, 1},
+        {"intangible camera", true, G::ActorStateFlags::Intangible, 1},
+        {"camera flagged dead", true, G::ActorStateFlags::Dead, 1},
+        {"actor without the buff", false, G::ActorStateFlags::Intangible, 0},
+    };
+    const G::BuffDescriptor control{"Buff_CouchCoopCameraControl", 0, 1, 0, 1, {}, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RogueFlowWorld flow;
+        ASSERT_TRUE(flow.ready());
+        G::CActor* actor = flow.world().addPlayer();
+        ASSERT_NE(actor, nullptr);
+        G::changeWorldFlags(actor, G::ActorQuery::kStateFlag5 | G::kActorFlagSpawned | c.flags, true);
+        G::createComponent(actor, G::CBuffSet::sTypeIndex);
+        if (c.buff)
+            flow.world().addBuff(actor, control, 1);
+        G::ActorQuery query;
+        query.setCircle({0.0f, 0.0f, 0.0f}, 1000.0f);
+        G::LevelLogicRunContext run;
+        CameraController::cameraActorFilter(G::BlockContextRef(run), query);
+        G::CActor* found[4] = {};
+        EXPECT_EQ(G::collectActorsMatching(query, found, 4, nullptr), c.found);
+    }
 }
 
 } // namespace

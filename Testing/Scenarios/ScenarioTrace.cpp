@@ -223,6 +223,12 @@ const std::vector<Scenario>& allScenarios()
          "index, the transition variables as marker names, events, actors, the presentation log and the peer's "
          "frames in hex; its frames replay in a client world",
          &runChapterRoad, &replayChapterRoad},
+        {"camera",
+         "the run flow's camera: the couch co-op camera actor in three sessions (two local players on the "
+         "authority, one local player, an online client), then the Docks boss room's intro on a host with one "
+         "remote peer (the narrative lock, the seven HUD hides, the camera flight) with the header and inflated "
+         "keyframes of its PktCameraAnimate and the peer's frames in hex; its frames replay in a client world",
+         &runCamera, &replayCamera},
         {"portals",
          "room exits on a host with one remote peer: one hero of two steps into a hard portal, the ten-second "
          "countdown held by a narrative pause, the departure with its transition variables and buffs; per frame "

@@ -107,6 +107,8 @@ void runChapterRoom(ScenarioTrace& trace);
 void replayChapterRoom(ScenarioTrace& trace, const std::string& frames);
 void runChapterRoad(ScenarioTrace& trace);
 void replayChapterRoad(ScenarioTrace& trace, const std::string& frames);
+void runCamera(ScenarioTrace& trace);
+void replayCamera(ScenarioTrace& trace, const std::string& frames);
 void runPortals(ScenarioTrace& trace);
 void replayPortals(ScenarioTrace& trace, const std::string& frames);
 void runWeather(ScenarioTrace& trace);

@@ -34,6 +34,21 @@ struct Object {
     int line;
 };
 
+// A named list of objects of one type: a null-terminated array of pointers
+// of its own, named as a symbol like an object.
+struct NamedList {
+    std::string typeName;
+    std::string name;
+    const Kiv::RTTI::TypeInfo* type;
+    std::vector<std::pair<std::string, int>> elements; // object name, line
+    int line;
+};
+
+struct Source {
+    std::vector<Object> objects;
+    std::vector<NamedList> lists;
+};
+
 uint32_t widthOf(const std::string& kind)
 {
     if (kind == "u8" || kind == "bool")
@@ -95,11 +110,12 @@ bool parseScalar(const Field& field, uint8_t* at)
 }
 
 // Reads the objects and their fields; checks everything that needs no layout.
-bool parseObjects(const std::string& text, const std::string& where0, std::vector<Object>& objects,
-                  std::string& error)
+bool parseObjects(const std::string& text, const std::string& where0, Source& source, std::string& error)
 {
+    std::vector<Object>& objects = source.objects;
     std::istringstream lines(text);
     Object* open = nullptr;
+    NamedList* openList = nullptr;
     int number = 0;
     auto where = [&](int line) { return where0 + ":" + std::to_string(line) + ": "; };
     for (std::string line; std::getline(lines, line);) {
@@ -112,6 +128,57 @@ bool parseObjects(const std::string& text, const std::string& where0, std::vecto
         std::istringstream words(line);
         std::string head;
         words >> head;
+        if (openList) {
+            if (head == "end") {
+                openList = nullptr;
+                continue;
+            }
+            for (std::string element = head; !element.empty(); element.clear(), words >> element)
+                openList->elements.emplace_back(element, number);
+            continue;
+        }
+        if (head == "list") {
+            if (open) {
+                error = where(number) + "object \"" + open->name + "\" has no end";
+                return false;
+            }
+            NamedList list;
+            list.line = number;
+            std::string extra;
+            if (!(words >> list.typeName >> list.name) || (words >> extra)) {
+                error = where(number) + "expected: list <Type> <Name>";
+                return false;
+            }
+            list.type = Kiv::RTTI::findType(Kiv::Base::hashLookup2(
+                list.typeName.data(), uint32_t(list.typeName.size()), Kiv::Base::kLookup2TypeSeed));
+            if (!list.type || list.type->kind() != Kiv::RTTI::kTypeStruct) {
+                error = where(number) + "\"" + list.typeName + "\" is not a registered record type";
+                return false;
+            }
+            // The loader keeps only symbols of known types.
+            const std::string listType = list.typeName + "**";
+            if (!Kiv::RTTI::findType(Kiv::Base::hashLookup2(listType.data(), uint32_t(listType.size()),
+                                                            Kiv::Base::kLookup2TypeSeed))) {
+                error = where(number) + "\"" + list.typeName + "\" has no registered list type";
+                return false;
+            }
+            // A list opened again gathers more entries: each block adds its
+            // own lines.
+            for (NamedList& other : source.lists) {
+                if (other.name != list.name)
+                    continue;
+                if (other.type != list.type) {
+                    error = where(number) + "list \"" + list.name + "\" was opened with type " + other.typeName;
+                    return false;
+                }
+                openList = &other;
+            }
+            if (!openList) {
+                source.lists.push_back(list);
+                openList = &source.lists.back();
+            }
+            continue;
+        }
         if (head == "object") {
             if (open) {
                 error = where(number) + "object \"" + open->name + "\" has no end";
@@ -183,6 +250,18 @@ bool parseObjects(const std::string& text, const std::string& where0, std::vecto
         error = where(open->line) + "object \"" + open->name + "\" has no end";
         return false;
     }
+    if (openList) {
+        error = where(openList->line) + "list \"" + openList->name + "\" has no end";
+        return false;
+    }
+    for (const NamedList& list : source.lists) {
+        for (const Object& object : objects) {
+            if (object.name == list.name) {
+                error = where(list.line) + "\"" + list.name + "\" names both an object and a list";
+                return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -192,14 +271,20 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
                         std::string& error)
 {
     Kiv::Solvane::registerStartupTypes();
-    std::vector<Object> objects;
-    if (!parseObjects(text, name, objects, error))
+    Source source;
+    if (!parseObjects(text, name, source, error))
         return false;
+    std::vector<Object>& objects = source.objects;
     auto where = [&](int line) { return name + ":" + std::to_string(line) + ": "; };
     // The loader registers no more names than this from one blob.
     constexpr size_t kMaxObjects = 512;
     if (objects.size() > kMaxObjects) {
         error = where(objects[kMaxObjects].line) + "more than " + std::to_string(kMaxObjects) + " objects";
+        return false;
+    }
+    if (objects.size() + source.lists.size() > kMaxObjects) {
+        error = where(source.lists[kMaxObjects - objects.size()].line) + "more than " + std::to_string(kMaxObjects) +
+                " objects and lists";
         return false;
     }
 
@@ -252,6 +337,32 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
             }
         }
     }
+    // The named lists after everything else, each an 8-aligned array of
+    // pointers ended by a null pointer.
+    std::vector<uint32_t> listOffsets;
+    for (const NamedList& list : source.lists) {
+        while (image.size() % 8)
+            image.push_back('\0');
+        const uint32_t array = uint32_t(image.size());
+        listOffsets.push_back(array);
+        uint32_t index = 0;
+        for (const auto& [element, line] : list.elements) {
+            const Object* target = nullptr;
+            for (const Object& object : objects)
+                if (object.name == element)
+                    target = &object;
+            if (!target) {
+                error = where(line) + "no object \"" + element + "\"";
+                return false;
+            }
+            if (target->type != list.type) {
+                error = where(line) + "\"" + element + "\" is not a " + list.typeName;
+                return false;
+            }
+            patches.push_back({array + 8 * index++, target->offset});
+        }
+        image.append(8 * (size_t(index) + 1), '\0');
+    }
     if (image.size() > 0x7fffffffu) {
         error = name + ": the definitions take more than 2 GiB";
         return false;
@@ -263,6 +374,9 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     writer.addPatches(patches);
     for (const Object& object : objects)
         writer.addSymbol(object.offset, object.type->nameHash, object.name);
+    for (size_t i = 0; i < source.lists.size(); ++i)
+        writer.addSymbol(listOffsets[i], Kiv::Testing::BlobWriter::typeHash(source.lists[i].typeName + "**"),
+                         source.lists[i].name);
     blob = writer.bytes();
     return true;
 }

@@ -6,6 +6,9 @@
 //   object <Type> <Name>
 //   <offset> <kind> <value>
 //   end
+//   list <Type> <Name>
+//   <object name> <object name> ...
+//   end
 //
 // Each object takes its type's size and alignment (objects are laid out in
 // order, then the texts). Field kinds: u8, bool (true/false), i32, u32
@@ -14,6 +17,12 @@
 // (a T** field: the names of the objects it holds, separated by spaces, made
 // into an array of pointers ended by a null pointer; no names give an empty
 // list). Unset bytes are zero.
+//
+// A named list is a symbol of its own: a null-terminated array of pointers
+// to objects of its type (in any order in the source), laid out after the
+// objects and texts. Its lines hold object names separated by spaces; a list
+// opened again under the same name and type adds its entries after the
+// earlier ones, so separate blocks can feed one list.
 #include <cstdint>
 #include <string>
 

@@ -48,6 +48,10 @@ namespace CameraController {
 void cameraActorFilter(G::BlockContextRef, G::ActorQuery& query)
 {
     query.addRequiredBuff(hashFnv1a("Buff_CouchCoopCameraControl"), false);
+    // The camera actor is found whatever its state: intangible or flagged
+    // dead, it still stands for the one camera.
+    query.includeStateFlag11();
+    query.includeStateFlag14();
 }
 
 Kiv::Math::Vector3 spawnPosition(G::LevelLogicRunContext* first, G::LevelLogicRunContext* second)

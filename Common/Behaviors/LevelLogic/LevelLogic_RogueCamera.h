@@ -25,7 +25,8 @@ bool isLocalCoopAuthority();
 } // namespace SessionHelpers
 
 namespace CameraController {
-// Actors carrying "Buff_CouchCoopCameraControl".
+// Actors carrying "Buff_CouchCoopCameraControl", intangible and dead ones
+// included.
 void cameraActorFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 // The ready hero's x and z at height 0; the origin when the hero is gone.
 Kiv::Math::Vector3 spawnPosition(Kiv::Gameplay::LevelLogicRunContext* first, Kiv::Gameplay::LevelLogicRunContext* second);

@@ -11,6 +11,7 @@
 #include "KivBase/DataMgr/Stores/DefinitionStore.h"
 #include "KivBase/Memory/Memory.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivRTTI/Data/DecodeSlot.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "KivRTTI/Data/Section.h"
@@ -374,6 +375,14 @@ TEST(KivdataDefinitions, BadSources)
         {"object Collider A\n40 ref B\nend", "d:2: no object \"B\""},
         {"object GameMode A\n640 list A B\nend", "d:2: no object \"B\""},
         {"object Vector2 A\nx f32 1\nend", "d:2: expected: <offset> <kind> <value>"},
+        {"list Nothing L\nend", "d:1: \"Nothing\" is not a registered record type"},
+        {"list Vector2\nend", "d:1: expected: list <Type> <Name>"},
+        {"list Vector2 L\nA", "d:1: list \"L\" has no end"},
+        {"object Vector2 A\nlist Vector2 L\nend", "d:2: object \"A\" has no end"},
+        {"list Vector2 L\nA B\nend\nobject Vector2 A\nend", "d:2: no object \"B\""},
+        {"object Vector3 A\nend\nlist Vector2 L\nA\nend", "d:4: \"A\" is not a Vector2"},
+        {"list Vector2 L\nend\nlist Vector3 L\nend", "d:3: list \"L\" was opened with type Vector2"},
+        {"object Vector2 L\nend\nlist Vector2 L\nend", "d:3: \"L\" names both an object and a list"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -390,6 +399,13 @@ TEST(KivdataDefinitions, BadSources)
     std::string error;
     EXPECT_FALSE(compileDefinitions(many, "d", 0, blob, error));
     EXPECT_NE(error.find("more than 512 objects"), std::string::npos) << error;
+
+    std::string crowded;
+    for (int i = 0; i < 512; ++i)
+        crowded += "object Vector2 v" + std::to_string(i) + "\nend\n";
+    crowded += "list Vector2 L\nv0\nend\n";
+    EXPECT_FALSE(compileDefinitions(crowded, "d", 0, blob, error));
+    EXPECT_NE(error.find("d:1025: more than 512 objects and lists"), std::string::npos) << error;
 }
 
 TEST(KivdataDefinitions, LayoutTextsAndReferences)
@@ -497,6 +513,110 @@ TEST(KivdataDefinitions, ListsOfObjects)
     std::memcpy(&empty, pool.data() + 608, 8);
     EXPECT_NE(empty, nullptr); // an empty array, not a null field
     EXPECT_EQ(mode.listCount(616), 0u);
+}
+
+TEST(KivdataDefinitions, NamedListsGatherTheirBlocks)
+{
+    // Two blocks feed one list, in source order; an entry may come before its
+    // object and may repeat; an empty list is a lone null pointer.
+    const std::string source = "list Vector2 Points\n"
+                               "B\n"
+                               "end\n"
+                               "object Vector2 A\n0 f32 1\nend\n"
+                               "object Vector2 B\n0 f32 2\nend\n"
+                               "list Vector2 Points\n"
+                               "# a comment inside a block\n"
+                               "A   B\n"
+                               "end\n"
+                               "list Vector2 Nothing\nend\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+
+    struct alignas(16) Block {
+        uint8_t bytes[2048];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    const auto* points = static_cast<void* const*>(pool.findByName("Points", nullptr));
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(points) % 8, 0u);
+    EXPECT_EQ(points[0], pool.findByName("B", nullptr));
+    EXPECT_EQ(points[1], pool.findByName("A", nullptr));
+    EXPECT_EQ(points[2], pool.findByName("B", nullptr));
+    EXPECT_EQ(points[3], nullptr);
+    float x;
+    std::memcpy(&x, points[1], 4);
+    EXPECT_EQ(x, 1.0f);
+    const auto* nothing = static_cast<void* const*>(pool.findByName("Nothing", nullptr));
+    ASSERT_NE(nothing, nullptr);
+    EXPECT_EQ(nothing[0], nullptr);
+}
+
+TEST_F(MountedContent, ShippedBuffDescriptors)
+{
+    // Every buff of the run flow that actions apply by name has its record in
+    // the shipped "*AllBuffs*"; the end screens and the transition buffs also
+    // reach dead heroes.
+    mountBoth(KIVDATA_PACK_DIR, KIVDATA_DATA_DIR);
+    void* document = nullptr;
+    const uint64_t size = Kiv::VFS::loadFile("pack://Definitions/Buffs.def", document, false);
+    ASSERT_GT(size, 0u);
+    const Kiv::DataMgr::Section blob = Kiv::DataMgr::findSection(document, size, Kiv::Testing::kDefinitionSection);
+    ASSERT_NE(blob.address, nullptr);
+    struct alignas(16) Block {
+        uint8_t bytes[16384];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(blob.address, blob.size));
+    Kiv::Base::memFreeArray(document);
+
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const auto* all = static_cast<const Kiv::Gameplay::BuffDescriptor* const*>(pool.findByName("*AllBuffs*", &type));
+    ASSERT_NE(all, nullptr);
+    auto find = [&](const std::string& name) -> const Kiv::Gameplay::BuffDescriptor* {
+        for (auto* const* entry = all; *entry; ++entry)
+            if (name == (*entry)->mpName)
+                return *entry;
+        return nullptr;
+    };
+    struct Row {
+        const char* name;
+        bool persistent;
+    };
+    const Row rows[] = {
+        {"Buff_RogueChapter_Trapper", false},
+        {"Ostravel_Narrative_Portal", false},
+        {"Buff_QueueRoomTransitionAbility", true},
+        {"Buff_QueueRoomTransitionAbilityAnimationMarker", true},
+        {"Buff_FailsafeTransition_Controller", true},
+        {"Buff_FailsafeTransition_WrongRoomMarker", true},
+        {"Buff_OnForceTransitionState", true},
+        {"Buff_Transition_Fade", true},
+        {"Buff_FadeToBlack_Controller", true},
+        {"Buff_BoundaryLine_Entry", true},
+        {"Buff_BoundaryLine_Exit", true},
+        {"Buff_ShowVictoryScreen", true},
+        {"Buff_ShowArenaEndRunScreen", true},
+        {"Buff_ShowDemoEndScreen", true},
+        {"Buff_Player_TestingGrounds", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Kiv::Gameplay::BuffDescriptor* buff = find(row.name);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_EQ(pool.findByName(row.name, &type), buff);
+        EXPECT_EQ(type, &Kiv::RTTI::Engine::gBuff.value);
+        EXPECT_EQ(buff->mStackingMode, 0);
+        EXPECT_EQ(buff->mMaxStacks, 1u);
+        EXPECT_EQ(buff->mbRemoveAtZero, 0);
+        EXPECT_EQ(buff->mbPersistent, row.persistent ? 1 : 0);
+        EXPECT_EQ(buff->mbServerExpiry, 0);
+    }
 }
 
 namespace {
