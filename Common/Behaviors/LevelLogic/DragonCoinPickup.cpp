@@ -230,12 +230,6 @@ void buildCoinShot(G::CShot* shot, void* presentation)
     }
     shot->mLaunchSpeed = 0.2f;
     shot->setLifetime(1.0f);
-    // The lifetime's end is linked first: a shot keeps calling its first
-    // trigger after it detonated, and a coin must pay its hero only once.
-    if (auto* expired = inShotArena<G::ShotTrigger_Expire>(shot)) {
-        detonate(expired);
-        shot->addTrigger(expired);
-    }
     if (auto* reach = inShotArena<G::ShotTrigger_ReachTarget>(shot)) {
         G::ApplyBuffParams payload(hashFnv1a(kPayloadBuff));
         payload.mDuration = G::makeFloatValue(-1.0f);
@@ -246,6 +240,10 @@ void buildCoinShot(G::CShot* shot, void* presentation)
         shotBlock(reach, "SB_ApplyBuff", &payload);
         detonate(reach);
         shot->addTrigger(reach);
+    }
+    if (auto* expired = inShotArena<G::ShotTrigger_Expire>(shot)) {
+        detonate(expired);
+        shot->addTrigger(expired);
     }
     shot->setMarked(1);
 }

@@ -158,8 +158,11 @@ void CShot::launchAtActor(uint32_t definitionId, CActor* owner, CActor* launcher
 template <class Hook>
 void CShot::raise(bool all, Hook hook)
 {
+    // A detonation ends the walk before the next trigger, and a walk that
+    // begins after one calls no trigger at all: a finished shot delivers
+    // nothing twice.
     for (ShotTrigger* trigger = mpFirstTrigger; trigger; trigger = trigger->mpNext) {
-        if (!all && trigger != mpFirstTrigger && mFinishTime > 0.0)
+        if (!all && mFinishTime > 0.0)
             break;
         hook(trigger);
     }

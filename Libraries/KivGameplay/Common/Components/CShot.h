@@ -226,8 +226,8 @@ public:
     Kiv::Base::LinearArena mArena;
 
 private:
-    // Calls the hook on the triggers in list order; unless `all`, stops
-    // before the next trigger once the finish time is set.
+    // Calls the hook on the triggers in list order; unless `all`, calls no
+    // trigger once the finish time is set (before the first as well).
     template <class Hook>
     void raise(bool all, Hook hook);
     // Snaps onto the end position when the shot has reached or passed it

@@ -16,6 +16,8 @@
 #include "KivGameplay/Common/Actions/ActionLeaveVisibilityVolume.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ShotPacketReceivers.h"
+#include "KivGameplay/Common/Blocks/ShotBlock.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
 #include "KivGameplay/Common/Components/CPhysicsSimActor.h"
@@ -108,6 +110,82 @@ void buildStill(CShot* shot, void*)
 const ShotDefinitionLink kRecorded{"FlightTest_Recorded", &buildRecorded};
 const ShotDefinitionLink kStill{"FlightTest_Still", &buildStill};
 
+// What the triggers of the paying shots delivered, one word a payment.
+std::string gPaid;
+
+class PayBlock : public ShotBlock {
+public:
+    explicit PayBlock(const char* word) : mpWord(word) {}
+    uint32_t execute(ShotContext&) override
+    {
+        gPaid += mpWord;
+        return 1;
+    }
+    const char* mpWord;
+};
+
+// Detonates its shot where it is: finally, or only for show as a machine
+// that does not simulate the shot does.
+class DetonateBlock : public ShotBlock {
+public:
+    explicit DetonateBlock(bool final) : mbFinal(final) {}
+    uint32_t execute(ShotContext& context) override
+    {
+        context.mpShot->detonate(0, context.mpShot->getPosition(), mbFinal);
+        return 1;
+    }
+    bool mbFinal;
+};
+
+template <class T, class... Args>
+T* inArena(CShot* shot, Args... args)
+{
+    void* memory = shot->getArena().allocate(sizeof(T), 8);
+    return memory ? new (memory) T(args...) : nullptr;
+}
+
+// A trigger that pays its word, then detonates (finally, for show, or not).
+enum class Ends { kFinally, kForShow, kNever };
+template <class Trigger>
+void addPayingTrigger(CShot* shot, const char* word, Ends ends)
+{
+    auto* trigger = inArena<Trigger>(shot);
+    trigger->mBlocks.append(inArena<PayBlock>(shot, word));
+    if (ends != Ends::kNever)
+        trigger->mBlocks.append(inArena<DetonateBlock>(shot, ends == Ends::kFinally));
+    shot->addTrigger(trigger);
+}
+
+// No motion, half a second to live.
+void buildReachThenExpire(CShot* shot, void*)
+{
+    shot->setLifetime(0.5f);
+    addPayingTrigger<ShotTrigger_ReachTarget>(shot, "reach;", Ends::kFinally);
+    addPayingTrigger<ShotTrigger_Expire>(shot, "expire;", Ends::kFinally);
+}
+void buildExpireThenReach(CShot* shot, void*)
+{
+    shot->setLifetime(0.5f);
+    addPayingTrigger<ShotTrigger_Expire>(shot, "expire;", Ends::kFinally);
+    addPayingTrigger<ShotTrigger_ReachTarget>(shot, "reach;", Ends::kFinally);
+}
+void buildReachForShow(CShot* shot, void*)
+{
+    shot->setLifetime(0.5f);
+    addPayingTrigger<ShotTrigger_ReachTarget>(shot, "reach;", Ends::kForShow);
+    addPayingTrigger<ShotTrigger_Expire>(shot, "expire;", Ends::kFinally);
+}
+void buildReachNeverEnds(CShot* shot, void*)
+{
+    shot->setLifetime(0.5f);
+    addPayingTrigger<ShotTrigger_ReachTarget>(shot, "reach;", Ends::kNever);
+    addPayingTrigger<ShotTrigger_Expire>(shot, "expire;", Ends::kFinally);
+}
+const ShotDefinitionLink kReachThenExpire{"FlightTest_ReachThenExpire", &buildReachThenExpire};
+const ShotDefinitionLink kExpireThenReach{"FlightTest_ExpireThenReach", &buildExpireThenReach};
+const ShotDefinitionLink kReachForShow{"FlightTest_ReachForShow", &buildReachForShow};
+const ShotDefinitionLink kReachNeverEnds{"FlightTest_ReachNeverEnds", &buildReachNeverEnds};
+
 // A probe child of shots that counts the shot messages.
 class CShotProbe : public Component {
 public:
@@ -157,6 +235,7 @@ protected:
         gHooks.clear();
         gMessages.clear();
         gFinalFlags.clear();
+        gPaid.clear();
         StepMotion::sSteps = 0;
         StepMotion::sResult = kShotKeepFlying;
         setServer(true);
@@ -347,7 +426,7 @@ TEST_F(FlightTest, DetonationsAndTheFinish)
     frame(0.1f);
     EXPECT_EQ(count(CShot::kMsgShotFinished), 1);
     EXPECT_TRUE(alive(shot));
-    EXPECT_EQ(gHooks, "update;update;") << "hooks stop after the first trigger once finished";
+    EXPECT_EQ(gHooks, "") << "a finished shot raises no trigger, its first one included";
     // A final detonation after the finish was told: gone in the late phase.
     shot->detonate(0, {9, 0, 0}, true);
     frame(0.1f);
@@ -391,6 +470,41 @@ TEST_F(FlightTest, AFinalDetonationOfAShotThatNeverArrivesEndsAfterTheWait)
     EXPECT_TRUE(alive(second));
     frame(0.125f); // past 0.2 s after the detonation
     EXPECT_FALSE(alive(second));
+}
+
+TEST_F(FlightTest, ADetonatedShotDeliversNothingTwice)
+{
+    struct Case {
+        const char* definition;
+        Vector3 aim; // from the origin: 0.1 is within reach at once
+        int frames;
+        const char* paid;
+        bool alive;
+    };
+    const Case cases[] = {
+        {"FlightTest_ReachThenExpire", {0.1f, 0, 0}, 4, "reach;", false},
+        {"FlightTest_ExpireThenReach", {0.1f, 0, 0}, 4, "reach;", false},
+        {"FlightTest_ReachThenExpire", {50, 0, 0}, 8, "expire;", false},
+        // Detonated for show only, it waits for its lifetime's end silently.
+        {"FlightTest_ReachForShow", {0.1f, 0, 0}, 3, "reach;", true},
+        {"FlightTest_ReachForShow", {0.1f, 0, 0}, 8, "reach;", false},
+        // Never detonated: its triggers are tested at every update.
+        {"FlightTest_ReachNeverEnds", {0.1f, 0, 0}, 3, "reach;reach;reach;", true},
+    };
+    CActor* gunner = actor("Gunner", {0, 0, 50});
+    for (const Case& c : cases) {
+        gPaid.clear();
+        CShot* shot = shoot(c.definition, gunner, {0, 0, 0}, c.aim);
+        ASSERT_NE(shot, nullptr) << c.definition;
+        for (int i = 0; i < c.frames; ++i)
+            frame(0.1f);
+        EXPECT_EQ(gPaid, c.paid) << c.definition << " over " << c.frames << " frames";
+        EXPECT_EQ(alive(shot), c.alive) << c.definition << " over " << c.frames << " frames";
+        if (alive(shot)) {
+            shot->destroy(0);
+            frame(0.1f);
+        }
+    }
 }
 
 TEST_F(FlightTest, GrowthTargetsAndVariables)
