@@ -144,6 +144,20 @@ SpawnStyle spawnStyle(const DesignRecord& profile, int32_t rank)
     return style;
 }
 
+int32_t gradeOfKind(int32_t kind)
+{
+    switch (kind) {
+    case 2:
+        return 2;
+    case 3:
+        return 3;
+    case 5:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
 void appendSpawnBlocks(G::LevelLogicCallback* node, uint32_t trackedSet, const SpawnSpec& spec)
 {
     if (!node)
