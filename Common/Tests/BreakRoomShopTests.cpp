@@ -14,6 +14,7 @@
 #include "Common/Tests/ArchetypeWorld.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
+#include "Common/Tests/EventListener.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
@@ -66,14 +67,7 @@ void heardByHero(G::EvalContext&) { ++gHeroesHeard; }
 
 void buildListener(G::CLevelLogic* logic)
 {
-    G::ScratchArena scope;
-    G::ScratchArena::open(&scope, &logic->mArena);
-    auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, Shop::kShopEnteredEvent);
-    G::CallbackParams params;
-    params.setCallback(&heardByLogic, 0);
-    if (node)
-        node->mBlocks.append(G::LevelLogicBlockRegistry::create(G::LB_Callback::kHash, "LB_Callback", &params));
-    G::ScratchArena::close(&scope);
+    Testing::buildEventCallback(logic, Shop::kShopEnteredEvent, &heardByLogic);
 }
 
 void buildEar(G::CBuff* buff)

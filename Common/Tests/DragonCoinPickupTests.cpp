@@ -10,6 +10,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
+#include "Common/Tests/EventListener.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -49,14 +50,7 @@ uint32_t obtained(G::LevelLogicRunContext& context, int32_t)
 
 void buildListener(G::CLevelLogic* logic)
 {
-    G::ScratchArena scope;
-    G::ScratchArena::open(&scope, &logic->mArena);
-    auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, Coin::kCoinObtainedEvent);
-    G::CallbackParams params;
-    params.setCallback(&obtained, 0);
-    if (node)
-        node->mBlocks.append(G::LevelLogicBlockRegistry::create(G::LB_Callback::kHash, "LB_Callback", &params));
-    G::ScratchArena::close(&scope);
+    Testing::buildEventCallback(logic, Coin::kCoinObtainedEvent, &obtained);
 }
 
 // What the payload's run dispatched.

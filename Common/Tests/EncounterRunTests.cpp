@@ -8,6 +8,7 @@
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/EncounterFixture.h"
 #include "Common/Tests/EncounterWorld.h"
+#include "Common/Tests/EventListener.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -31,42 +32,22 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 using Testing::EncounterWorld;
+using Testing::heardEvents;
 
 constexpr uint32_t kListener = Kiv::Base::hashFnv1a("Test_EncounterListener");
 
-std::vector<uint32_t>& heard()
-{
-    static std::vector<uint32_t> events;
-    return events;
-}
-
-uint32_t note(G::LevelLogicRunContext&, int32_t event)
-{
-    heard().push_back(static_cast<uint32_t>(event));
-    return 1;
-}
-
 void buildListener(G::CLevelLogic* logic)
 {
-    G::ScratchArena scope;
-    G::ScratchArena::open(&scope, &logic->mArena);
-    for (uint32_t event : {EncounterIds::encounterSpawner_AllEnemiesDefeated, EncounterIds::waveEventId(0),
-                           EncounterIds::waveEventId(1), EncounterIds::waveEventId(2),
-                           EncounterIds::EndOfWaveReward}) {
-        auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
-        G::CallbackParams params;
-        params.setCallback(&note, static_cast<int32_t>(event));
-        if (node)
-            node->mBlocks.append(G::LevelLogicBlockRegistry::create(G::LB_Callback::kHash, "LB_Callback", &params));
-    }
-    G::ScratchArena::close(&scope);
+    Testing::buildEventListener(logic, {EncounterIds::encounterSpawner_AllEnemiesDefeated, EncounterIds::waveEventId(0),
+                                        EncounterIds::waveEventId(1), EncounterIds::waveEventId(2),
+                                        EncounterIds::EndOfWaveReward});
 }
 
 class EncounterRun {
 public:
     explicit EncounterRun(int32_t kind = 1) : mWorld(kind)
     {
-        heard().clear();
+        heardEvents().clear();
         Testing::MapSpec map;
         map.goalBase = 1;
         map.goalSpread = 0;
@@ -82,7 +63,7 @@ public:
     ~EncounterRun()
     {
         Testing::clearRegistries();
-        heard().clear();
+        heardEvents().clear();
     }
 
     G::WeakHandle instantiate(uint32_t definition)
@@ -134,14 +115,14 @@ TEST(EncounterRun, WithoutEnemiesItWaitsUntilEndedForcedOrGracefully)
         EXPECT_EQ(ownInt(logic, EncounterIds::encounterSpawner_CurrentWave), 0);
         EXPECT_EQ(ownInt(logic, EncounterIds::encounterSpawner_LastTriggeredWave), 0);
         EXPECT_EQ(ownInt(logic, EncounterIds::encounterSpawner_TotalEncounterEnemies), 0);
-        EXPECT_EQ(heard(), (std::vector<uint32_t>{EncounterIds::waveEventId(0)}));
+        EXPECT_EQ(heardEvents(), (std::vector<uint32_t>{EncounterIds::waveEventId(0)}));
         EXPECT_EQ(run.mWorld.lines(Kiv::Base::kLogWarning).size(), 1u); // nothing to compose
 
         run.raiseOnAll(end);
         for (int i = 0; i < 5; ++i)
             run.frame(0.1f);
-        EXPECT_EQ(heard(), (std::vector<uint32_t>{EncounterIds::waveEventId(0),
-                                                  EncounterIds::encounterSpawner_AllEnemiesDefeated}));
+        EXPECT_EQ(heardEvents(), (std::vector<uint32_t>{EncounterIds::waveEventId(0),
+                                                        EncounterIds::encounterSpawner_AllEnemiesDefeated}));
         EXPECT_EQ(LevelVariables::getInt(EncounterIds::kScriptVar_EncounterBuilder_CommonCount, -1), 0);
         EXPECT_EQ(logic.resolve(), nullptr);
     }
@@ -203,12 +184,12 @@ TEST(EncounterRun, ClearedWavesAdvanceAndTheLastDeathFinishesTheRoom)
         EXPECT_EQ(ownInt(logic, encounterSpawner_CurrentWave), 1);
         if (kind == 10) {
             // A hub waits for the end-of-wave reward to be picked.
-            EXPECT_EQ(heard(), (std::vector<uint32_t>{waveEventId(0), EndOfWaveReward}));
+            EXPECT_EQ(heardEvents(), (std::vector<uint32_t>{waveEventId(0), EndOfWaveReward}));
             run.raiseOnAll(EndOfWaveRewardPicked);
             run.frame(0.1f);
-            EXPECT_EQ(heard(), (std::vector<uint32_t>{waveEventId(0), EndOfWaveReward, waveEventId(1)}));
+            EXPECT_EQ(heardEvents(), (std::vector<uint32_t>{waveEventId(0), EndOfWaveReward, waveEventId(1)}));
         } else {
-            EXPECT_EQ(heard(), (std::vector<uint32_t>{waveEventId(0), waveEventId(1)}));
+            EXPECT_EQ(heardEvents(), (std::vector<uint32_t>{waveEventId(0), waveEventId(1)}));
         }
         EXPECT_EQ(ownInt(logic, encounterSpawner_LastTriggeredWave), 1);
 
@@ -216,12 +197,12 @@ TEST(EncounterRun, ClearedWavesAdvanceAndTheLastDeathFinishesTheRoom)
         // after its slow-motion beat.
         G::CActor* last = enemies.add();
         setOwn(logic, encounterSpawner_RemainingEncounterEnemies, 0);
-        heard().clear();
+        heardEvents().clear();
         Enemies::kill(last);
         for (int i = 0; i < 10; ++i)
             run.frame(0.1f);
-        ASSERT_FALSE(heard().empty());
-        EXPECT_EQ(heard().back(), encounterSpawner_AllEnemiesDefeated);
+        ASSERT_FALSE(heardEvents().empty());
+        EXPECT_EQ(heardEvents().back(), encounterSpawner_AllEnemiesDefeated);
         EXPECT_EQ(logic.resolve(), nullptr);
     }
 }

@@ -8,6 +8,7 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/AttributeSet.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/EventListener.h"
 #include "Common/Tests/MinibossDump.h"
 #include "Common/Tests/MinibossRunWorld.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 using namespace MinibossSets;
+using Testing::heardEvents;
 using Testing::holds;
 
 std::string goldenPath() { return std::string(KIV_SOURCE_ROOT) + "/Common/Tests/MinibossSets.golden"; }
@@ -134,36 +136,16 @@ struct Stage {
 
 constexpr uint32_t kStageListener = Kiv::Base::hashFnv1a("Test_StageListener");
 
-std::vector<uint32_t>& heard()
-{
-    static std::vector<uint32_t> events;
-    return events;
-}
-
-uint32_t note(G::LevelLogicRunContext&, int32_t event)
-{
-    heard().push_back(static_cast<uint32_t>(event));
-    return 1;
-}
-
 void buildListener(G::CLevelLogic* logic)
 {
-    G::ScratchArena scope;
-    G::ScratchArena::open(&scope, &logic->mArena);
-    for (uint32_t event : {Docks_Room_07_GauntletStage1, Docks_Room_07_GauntletStage2, Docks_Room_07_GauntletStage3}) {
-        auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
-        G::CallbackParams params;
-        params.setCallback(&note, static_cast<int32_t>(event));
-        if (node)
-            node->mBlocks.append(G::LevelLogicBlockRegistry::create(G::LB_Callback::kHash, "LB_Callback", &params));
-    }
-    G::ScratchArena::close(&scope);
+    Testing::buildEventListener(
+        logic, {Docks_Room_07_GauntletStage1, Docks_Room_07_GauntletStage2, Docks_Room_07_GauntletStage3});
 }
 
 TEST(MinibossSets, GauntletStagesFireOnceWhenArmed)
 {
     Testing::MinibossRunWorld run;
-    heard().clear();
+    heardEvents().clear();
     G::LevelLogicDefinitionRegistry::registerDefinition(kStageListener, &buildListener);
     run.start(kStageListener);
     G::WeakHandle one = run.start(Kiv::Base::hashFnv1a("Docks_Room_07_Gauntlet1"));
@@ -182,29 +164,29 @@ TEST(MinibossSets, GauntletStagesFireOnceWhenArmed)
     // Not armed yet: nothing, and the stage is not used up.
     enter(one, hero);
     run.frames(1);
-    EXPECT_TRUE(heard().empty());
+    EXPECT_TRUE(heardEvents().empty());
     LevelVariables::setInt(kScriptVar_Docks_Room_07_GauntletArmed, 1);
     // An actor without bit 0 does nothing either.
     enter(one, other);
     run.frames(1);
-    EXPECT_TRUE(heard().empty());
+    EXPECT_TRUE(heardEvents().empty());
     enter(one, hero);
     run.frames(1);
-    EXPECT_EQ(heard(), (std::vector<uint32_t>{Docks_Room_07_GauntletStage1}));
+    EXPECT_EQ(heardEvents(), (std::vector<uint32_t>{Docks_Room_07_GauntletStage1}));
     EXPECT_EQ(Testing::MinibossRunWorld::ownInt(one, kScriptVar_Gauntlet_Triggered), 1);
     // A second entry does nothing; the other stage fires on its own.
     enter(one, hero);
     enter(two, hero);
     run.frames(1);
-    EXPECT_EQ(heard(), (std::vector<uint32_t>{Docks_Room_07_GauntletStage1, Docks_Room_07_GauntletStage2}));
+    EXPECT_EQ(heardEvents(), (std::vector<uint32_t>{Docks_Room_07_GauntletStage1, Docks_Room_07_GauntletStage2}));
     // A stage started after the arming disarms the room.
     G::WeakHandle three = run.start(Kiv::Base::hashFnv1a("Docks_Room_07_Gauntlet3"));
     run.frames(1);
     EXPECT_EQ(LevelVariables::getInt(kScriptVar_Docks_Room_07_GauntletArmed, -7), 0);
     enter(three, hero);
     run.frames(1);
-    EXPECT_EQ(heard().size(), 2u);
-    heard().clear();
+    EXPECT_EQ(heardEvents().size(), 2u);
+    heardEvents().clear();
 }
 
 } // namespace

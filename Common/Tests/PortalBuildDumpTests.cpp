@@ -6,6 +6,7 @@
 // its selection sends, compared with a golden file (KIV_WRITE_GOLDEN=1
 // writes it anew). The blocks are recording stand-ins, so nothing runs.
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Tests/DumpValues.h"
 #include "Common/Behaviors/LevelLogic/PortalActor.h"
 #include "Common/Behaviors/LevelLogic/RoomChallenge.h"
 #include "Common/Behaviors/LevelLogic/RoomExitCountdown.h"
@@ -54,6 +55,8 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
+using Testing::floatText;
+using Testing::intText;
 
 std::map<const void*, std::string>& blockLines()
 {
@@ -80,27 +83,6 @@ std::string nameOf(uint32_t hash)
     return text;
 }
 
-std::string real(const G::TypedValue32& value)
-{
-    if (value.kind() == G::kValueNone)
-        return "-";
-    if (value.kind() != G::kValueConstant)
-        return "cb";
-    const uint32_t bits = value.constant();
-    float f = 0.0f;
-    std::memcpy(&f, &bits, sizeof f);
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(f));
-    return text;
-}
-
-std::string integer(const G::TypedValue32& value)
-{
-    if (value.kind() == G::kValueNone)
-        return "-";
-    return value.kind() == G::kValueConstant ? std::to_string(static_cast<int32_t>(value.constant())) : "cb";
-}
-
 std::string pfx(const G::PfxParams& p)
 {
     char text[160];
@@ -109,10 +91,10 @@ std::string pfx(const G::PfxParams& p)
                   p.mSortValue);
     std::string out = std::string("Pfx ") + (p.mpPath ? p.mpPath : "-") + " at " +
                       (p.attachMode() == G::kPfxAttachJointHash ? nameOf(p.mJointHash) : "origin") + text +
-                      " scale " + real(p.mScale);
+                      " scale " + floatText(p.mScale);
     for (int i = 0; i < 3; ++i)
         if (p.mpFloatParameterNames[i])
-            out += std::string(" ") + p.mpFloatParameterNames[i] + "=" + real(p.mFloatParameters[i]);
+            out += std::string(" ") + p.mpFloatParameterNames[i] + "=" + floatText(p.mFloatParameters[i]);
     for (int i = 0; i < 3; ++i)
         if (p.mpColorParameterNames[i]) {
             char colour[16];
@@ -130,12 +112,12 @@ std::string describe(const char* name, const void* params)
     if (kind == "BB_ApplyBuff") {
         const auto* p = static_cast<const G::ApplyBuffParams*>(params);
         return "Apply " + nameOf(p->mBuff.constant()) + " target " + std::to_string(p->mTarget) + " d " +
-               real(p->mDuration) + " i1 " + integer(p->mIntParam1) +
+               floatText(p->mDuration) + " i1 " + intText(p->mIntParam1) +
                (p->mpfnAdjustValues ? " with the portal's exit position" : "");
     }
     if (kind == "BB_SelectActorsFromFilter") {
         const auto* p = static_cast<const G::SelectActorsParams*>(params);
-        return "Select r " + real(p->mRadius) + (p->mpfnCircleFilter ? " filtered" : "");
+        return "Select r " + floatText(p->mRadius) + (p->mpfnCircleFilter ? " filtered" : "");
     }
     if (kind == "BB_SetPlaqueTextOverlay") {
         const auto* p = static_cast<const G::PlaqueTextOverlayParams*>(params);
@@ -189,7 +171,7 @@ std::string trigger(G::ScriptTrigger* t)
     if (dynamic_cast<G::OnApplyTrigger*>(t))
         return "on apply";
     if (auto* x = dynamic_cast<G::RepeatingTimerTrigger*>(t))
-        return "every " + real(x->mInterval) + " s mode " + std::to_string(x->mMode);
+        return "every " + floatText(x->mInterval) + " s mode " + std::to_string(x->mMode);
     if (auto* x = dynamic_cast<G::CustomEventTrigger*>(t))
         return "on " + nameOf(x->mEventHash);
     return "?";

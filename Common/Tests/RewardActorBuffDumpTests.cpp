@@ -7,6 +7,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RewardActorBuffs.h"
 #include "Common/Tests/DesignWorld.h"
+#include "Common/Tests/DumpValues.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
@@ -36,6 +37,8 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
+using Testing::floatText;
+using Testing::intText;
 
 const char* const kBuffs[] = {
     "Buff_Rewards_Obtained",          "Buff_Rogue_Pickupable_Actor",     "Buff_DragonCoin_Effect",
@@ -56,23 +59,6 @@ struct RecordedApply : G::BuildingBlock {
     G::ApplyBuffParams mParams;
 };
 
-std::string real(const G::TypedValue32& value)
-{
-    if (value.kind() != G::kValueConstant)
-        return value.isSet() ? "cb" : "-";
-    const uint32_t bits = value.constant();
-    float number = 0.0f;
-    std::memcpy(&number, &bits, sizeof number);
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", double(number));
-    return text;
-}
-
-std::string integer(const G::TypedValue32& value)
-{
-    return value.kind() == G::kValueConstant ? std::to_string(int32_t(value.constant())) : value.isSet() ? "cb" : "-";
-}
-
 std::string nameOf(uint32_t hash)
 {
     for (const char* name : {"CenterBody", "Buff_PointToBestower", "Buff_DragonCoin_Effect"})
@@ -91,8 +77,8 @@ std::string block(G::BuildingBlock* b)
         std::snprintf(text, sizeof text, " flags 0x%02x colour %u %u %u %u", unsigned(p.mFlags), unsigned(p.mColor[0]),
                       unsigned(p.mColor[1]), unsigned(p.mColor[2]), unsigned(p.mColor[3]));
         return std::string("PlayPfx(") + (p.mpPath ? p.mpPath : "-") + " attach " + std::to_string(p.attachMode())
-            + " joint " + nameOf(p.mJointHash) + text + " slot2 " + real(p.mRadius) + " slot5 " + real(p.mAlpha)
-            + " slot6 " + real(p.mDuration) + ")";
+            + " joint " + nameOf(p.mJointHash) + text + " slot2 " + floatText(p.mRadius) + " slot5 "
+            + floatText(p.mAlpha) + " slot6 " + floatText(p.mDuration) + ")";
     }
     if (auto* x = dynamic_cast<RecordedSelect*>(b)) {
         const bool heroes = x->mParams.mpfnCircleFilter == &ActorQueryPresets::allHeroes;
@@ -101,7 +87,7 @@ std::string block(G::BuildingBlock* b)
     if (auto* x = dynamic_cast<RecordedApply*>(b)) {
         const G::ApplyBuffParams& p = x->mParams;
         return "Apply(" + nameOf(p.mBuff.constant()) + " target " + std::to_string(p.mTarget) + " d "
-            + real(p.mDuration) + " scale " + real(p.mDurationScale) + " stacks " + integer(p.mStacks)
+            + floatText(p.mDuration) + " scale " + floatText(p.mDurationScale) + " stacks " + intText(p.mStacks)
             + (p.mpfnAdjustSource ? " source cb" : "") + ")";
     }
     return "?";
@@ -110,7 +96,7 @@ std::string block(G::BuildingBlock* b)
 std::string trigger(G::ScriptTrigger* t)
 {
     if (auto* x = dynamic_cast<G::RepeatingTimerTrigger*>(t))
-        return "Timer(" + real(x->mInterval) + " mode " + std::to_string(x->mMode) + ")";
+        return "Timer(" + floatText(x->mInterval) + " mode " + std::to_string(x->mMode) + ")";
     if (dynamic_cast<G::WhileActiveTrigger*>(t))
         return "WhileActive";
     return "?";

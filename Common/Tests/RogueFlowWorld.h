@@ -113,6 +113,13 @@ public:
     }
 
     int32_t levelInt(uint32_t key, int32_t fallback) const { return LevelVariables::getInt(key, fallback); }
+    // The level's variable as text: "-" when unset.
+    std::string levelText(uint32_t key) const
+    {
+        constexpr int32_t kAbsent = -12345;
+        const int32_t value = levelInt(key, kAbsent);
+        return value == kAbsent ? std::string("-") : std::to_string(value);
+    }
     std::vector<std::string> events() const { return heard(); }
     std::vector<std::string> infoLines() const
     {

@@ -14,6 +14,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
+#include "Common/Tests/DumpValues.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
@@ -51,6 +52,7 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
+using Testing::floatText;
 
 const char* const kNames[] = {
     "Buff_DragonStation_CallAttention", "Buff_DreamerStation_CallAttention", "Buff_ArtifactStation_CallAttention",
@@ -71,17 +73,6 @@ std::string nameOf(uint32_t hash)
     return text;
 }
 
-std::string real(const G::TypedValue32& value)
-{
-    if (value.kind() == G::kValueNone)
-        return "-";
-    if (value.kind() != G::kValueConstant)
-        return "cb";
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", double(G::ValueWord{value.constant(), 0}.asFloat()));
-    return text;
-}
-
 // The blocks made while a dump builds, each with its line.
 std::map<const void*, std::string>& lines()
 {
@@ -96,17 +87,17 @@ std::string describe(const std::string& name, const void* params)
         char text[160];
         std::snprintf(text, sizeof text, " attach %u killAtEnd %d colour %u %u %u alpha %s radius %s", p.attachMode(),
                       (p.mFlags & G::kPfxKillAtEnd) ? 1 : 0, p.mColor[0], p.mColor[1], p.mColor[2],
-                      real(p.mAlpha).c_str(), real(p.mRadius).c_str());
+                      floatText(p.mAlpha).c_str(), floatText(p.mRadius).c_str());
         std::string out = std::string("Pfx(") + (p.mpPath ? p.mpPath : "-") + text;
         for (int i = 0; i < 3; ++i)
             if (p.mpFloatParameterNames[i])
-                out += std::string(" ") + p.mpFloatParameterNames[i] + " " + real(p.mFloatParameters[i]);
+                out += std::string(" ") + p.mpFloatParameterNames[i] + " " + floatText(p.mFloatParameters[i]);
         return out + ")";
     }
     if (name == "BB_ApplyBuff") {
         const auto& p = *static_cast<const G::ApplyBuffParams*>(params);
         return "Apply(" + nameOf(p.mBuff.constant()) + " target " + std::to_string(p.mTarget) + " d " +
-               real(p.mDuration) + " scale " + real(p.mDurationScale) + " stacks " +
+               floatText(p.mDuration) + " scale " + floatText(p.mDurationScale) + " stacks " +
                std::to_string(int32_t(p.mStacks.constant())) + ")";
     }
     if (name == "BB_CancelBuff") {
@@ -172,7 +163,7 @@ std::string trigger(const G::ScriptTrigger* t)
 {
     char text[64];
     if (const auto* repeat = dynamic_cast<const G::RepeatingTimerTrigger*>(t)) {
-        std::snprintf(text, sizeof text, "Every(%s mode %u)", real(repeat->mInterval).c_str(), repeat->mMode);
+        std::snprintf(text, sizeof text, "Every(%s mode %u)", floatText(repeat->mInterval).c_str(), repeat->mMode);
         return text;
     }
     if (const auto* delay = dynamic_cast<const G::DelayedFireTrigger*>(t)) {

@@ -41,6 +41,7 @@
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/PropFixtures.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoomReplay.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
 
@@ -207,9 +208,7 @@ void apply(ScenarioTrace& trace, CActor* target, const char* buff)
     if (!target)
         return;
     trace.line("  -- apply %s", buff);
-    ActionApplyBuff action(ActorReference{target}, ActorReference{target}, hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1,
-                           0.0f, 0.0f, 0.0f, 0, 0);
-    action.execute(false);
+    LifeCycleWorld::apply(target, buff);
 }
 
 void runSteps(ScenarioTrace& trace, BreakroomWorld& room)
@@ -243,14 +242,8 @@ void runBreakroom(ScenarioTrace& trace)
         trace.line("world not loaded");
         return;
     }
-    ActorHelpers::setLocalPlayerActor(room.cast.find("Praxton"), 0, 0);
-    changeWorldFlags(room.cast.find("Praxton"), kActorFlagLocalPlayer, true);
     RecordingConnection connection;
-    connection.recordFramesOf(trace, "breakroom");
-    PeerInfo peer;
-    peer.mActor = getWorldId(room.cast.find("Kettlejaw"));
-    PeerInfoManager::addPeer(connection.id(), peer);
-    traceReceivedPackets(trace, connection);
+    hostForPeer(trace, room, connection, "breakroom");
     for (const char* name : {"Praxton", "Kettlejaw"})
         apply(trace, room.cast.find(name), "Buff_Vonnel");
     room.frames(trace, 1);
@@ -268,25 +261,7 @@ void replayBreakroom(ScenarioTrace& trace, const std::string& recorded)
         BreakroomWorld room(trace, false);
         becomeReplayClient();
         Kiv::Solvane::registerGamePackets();
-        if (room.ready) {
-            // A networked peer that simulates none of the host's actors: it
-            // shows what it is sent and sends nothing back.
-            setNetworkedSession(true);
-            ActorHelpers::setLocalPlayerActor(room.cast.find("Kettlejaw"), 0, 0);
-            changeWorldFlags(room.cast.find("Kettlejaw"), kActorFlagLocalPlayer, true);
-            room.frames(trace, 1);
-            trace.line("client world");
-            RecordingConnection own;
-            traceReceivedPackets(trace, own);
-            own.feed(trace, recorded, [&]() {
-                ActionQueue::flush();
-                room.world.frame(0.0f);
-                room.trackCreated();
-                room.cast.listChanges();
-            });
-            ActionQueue::flush();
-            trace.line("own connection received %zu packets", own.count());
-        }
+        replayIntoNetworkedRoom(trace, room, recorded, [&]() { room.trackCreated(); });
     }
     PacketRouter::instance().unregisterAll();
     setNetworkedSession(false);

@@ -22,6 +22,7 @@
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoomFlowDriver.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -54,14 +55,6 @@ namespace {
 namespace S = Kiv::Solvane;
 namespace G = Kiv::Gameplay;
 using S::Testing::RogueFlowWorld;
-
-constexpr int32_t kAbsent = -12345;
-
-std::string valueText(RogueFlowWorld& flow, uint32_t key)
-{
-    const int32_t value = flow.levelInt(key, kAbsent);
-    return value == kAbsent ? std::string("-") : std::to_string(value);
-}
 
 // The marker names a transition variable may hold, by hash.
 std::string markerName(uint32_t hash)
@@ -115,16 +108,6 @@ const Variable kNamed[] = {
     {"entry 4", S::kScriptVar_Transitions_CurrentRoom_NamedEntry4},
 };
 
-std::string buffsOf(G::CActor* actor)
-{
-    std::string text;
-    const G::CBuffSet* set = actor ? G::findChild<G::CBuffSet>(actor) : nullptr;
-    for (const G::CBuff* buff = set ? set->mpFirst : nullptr; buff; buff = buff->mpNext)
-        if (buff->isActive())
-            text += std::string(" ") + buff->getName();
-    return text;
-}
-
 // The actors other than the heroes: id, definition and buffs.
 std::vector<std::string> roomActors(G::CActor* const (&heroes)[2])
 {
@@ -137,7 +120,7 @@ std::vector<std::string> roomActors(G::CActor* const (&heroes)[2])
             continue;
         char head[64];
         std::snprintf(head, sizeof head, "actor %08x archetype %u:", actor->mDefinitionId, actor->mArchetypeId);
-        std::string line = head + buffsOf(actor);
+        std::string line = head + activeBuffNames(actor);
         const G::CBuffSet* set = G::findChild<G::CBuffSet>(actor);
         if (const G::CBuff* exit = set ? set->findByTag(Kiv::Base::hashFnv1a("Buff_BoundaryLine_Exit"), 0) : nullptr) {
             const int32_t state = S::RoomTransitions::trackedRoomState(exit);
@@ -164,12 +147,12 @@ public:
     {
         std::string room;
         for (const Variable& variable : kRoom)
-            room += std::string(" ") + variable.mpName + "=" + valueText(mFlow, variable.mKey);
+            room += std::string(" ") + variable.mpName + "=" + mFlow.levelText(variable.mKey);
         std::string named;
         for (const Variable& variable : kNamed)
             named += std::string(" ") + variable.mpName + "=" + markerName(levelWord(variable.mKey));
-        named += " force=" + valueText(mFlow, S::kScriptVar_Transitions_CurrentRoom_ForceTransition) +
-                 " paused=" + valueText(mFlow, 0x4f10c4ad);
+        named += " force=" + mFlow.levelText(S::kScriptVar_Transitions_CurrentRoom_ForceTransition) +
+                 " paused=" + mFlow.levelText(0x4f10c4ad);
         if (room != mRoom || named != mNamed) {
             mTrace.line("frame %d:%s", number, room.c_str());
             mTrace.line("  transition:%s", named.c_str());
@@ -182,7 +165,7 @@ public:
         for (; mPresented < mPresentation.size(); ++mPresented)
             mTrace.line("  presentation: %s", mPresentation[mPresented].c_str());
         for (int i = 0; i < 2; ++i) {
-            const std::string buffs = buffsOf(heroes[i]);
+            const std::string buffs = activeBuffNames(heroes[i]);
             if (buffs != mBuffs[i])
                 mTrace.line("  hero %d buffs:%s", i + 1, buffs.c_str());
             mBuffs[i] = buffs;
@@ -235,7 +218,7 @@ private:
 void writeVariables(ScenarioTrace& trace, RogueFlowWorld& flow)
 {
     for (const Variable& variable : kRoom)
-        trace.line("  %s %s", variable.mpName, valueText(flow, variable.mKey).c_str());
+        trace.line("  %s %s", variable.mpName, flow.levelText(variable.mKey).c_str());
 }
 
 // The buffs the flow applies through actions need their records.

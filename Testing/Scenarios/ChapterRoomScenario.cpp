@@ -25,6 +25,7 @@
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoomFlowDriver.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -94,24 +95,6 @@ const Variable kLocal[] = {
     {"portals ready", S::kRogueVar_ExitPortalsReady},
 };
 
-constexpr int32_t kAbsent = -12345;
-
-std::string valueText(RogueFlowWorld& flow, uint32_t key)
-{
-    const int32_t value = flow.levelInt(key, kAbsent);
-    return value == kAbsent ? std::string("-") : std::to_string(value);
-}
-
-std::string buffsOf(Kiv::Gameplay::CActor* actor)
-{
-    std::string text;
-    const Kiv::Gameplay::CBuffSet* set = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(actor) : nullptr;
-    for (const Kiv::Gameplay::CBuff* buff = set ? set->mpFirst : nullptr; buff; buff = buff->mpNext)
-        if (buff->isActive())
-            text += std::string(" ") + buff->getName();
-    return text;
-}
-
 class Recorder {
 public:
     Recorder(ScenarioTrace& trace, RogueFlowWorld& flow, const RecordingConnection& peer)
@@ -122,11 +105,11 @@ public:
     {
         std::string line = "frame " + std::to_string(number) + ":";
         for (const Variable& variable : kRegistered)
-            line += std::string(" ") + variable.mpName + "=" + valueText(mFlow, variable.mKey);
+            line += std::string(" ") + variable.mpName + "=" + mFlow.levelText(variable.mKey);
         mTrace.line("%s", line.c_str());
         line = "  local:";
         for (const Variable& variable : kLocal)
-            line += std::string(" ") + variable.mpName + "=" + valueText(mFlow, variable.mKey);
+            line += std::string(" ") + variable.mpName + "=" + mFlow.levelText(variable.mKey);
         mTrace.line("%s", line.c_str());
         const std::vector<std::string> events = mFlow.events();
         for (; mEvents < events.size(); ++mEvents)
@@ -134,7 +117,7 @@ public:
         for (; mSaves < saves.mCount; ++mSaves)
             mTrace.line("  save");
         for (int i = 0; i < 2; ++i) {
-            const std::string buffs = buffsOf(heroes[i]);
+            const std::string buffs = activeBuffNames(heroes[i]);
             if (buffs != mBuffs[i])
                 mTrace.line("  hero %d buffs:%s", i + 1, buffs.c_str());
             mBuffs[i] = buffs;
@@ -184,7 +167,7 @@ void setUpMode(RogueFlowWorld& flow)
 void writeVariables(ScenarioTrace& trace, RogueFlowWorld& flow)
 {
     for (const Variable& variable : kRegistered)
-        trace.line("  %s %s", variable.mpName, valueText(flow, variable.mKey).c_str());
+        trace.line("  %s %s", variable.mpName, flow.levelText(variable.mKey).c_str());
 }
 
 } // namespace

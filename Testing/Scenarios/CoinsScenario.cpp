@@ -34,6 +34,7 @@
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/PropFixtures.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoomReplay.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
 
@@ -176,9 +177,7 @@ void apply(ScenarioTrace& trace, CActor* target, const char* buff)
     if (!target)
         return;
     trace.line("  -- apply %s", buff);
-    ActionApplyBuff action(ActorReference{target}, ActorReference{target}, hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1,
-                           0.0f, 0.0f, 0.0f, 0, 0);
-    action.execute(false);
+    LifeCycleWorld::apply(target, buff);
 }
 
 CLevelLogic* startOn(CLevel* level, CActor* pickup)
@@ -245,14 +244,8 @@ void runCoins(ScenarioTrace& trace)
         return;
     }
     // This machine controls Praxton; Kettlejaw is the remote peer's.
-    ActorHelpers::setLocalPlayerActor(coins.cast.find("Praxton"), 0, 0);
-    changeWorldFlags(coins.cast.find("Praxton"), kActorFlagLocalPlayer, true);
     RecordingConnection connection;
-    connection.recordFramesOf(trace, "coins");
-    PeerInfo peer;
-    peer.mActor = getWorldId(coins.cast.find("Kettlejaw"));
-    PeerInfoManager::addPeer(connection.id(), peer);
-    traceReceivedPackets(trace, connection);
+    hostForPeer(trace, coins, connection, "coins");
     for (const char* name : {"Praxton", "Kettlejaw", "Unnamed"})
         apply(trace, coins.cast.find(name), "Buff_Vonnel");
     coins.frames(trace, 1);
@@ -270,26 +263,7 @@ void replayCoins(ScenarioTrace& trace, const std::string& recorded)
         CoinWorld coins(trace, false);
         becomeReplayClient();
         Kiv::Solvane::registerGamePackets();
-        if (coins.ready) {
-            // A networked peer that simulates none of the host's actors: it
-            // shows what it is sent and sends nothing back.
-            setNetworkedSession(true);
-            ActorHelpers::setLocalPlayerActor(coins.cast.find("Kettlejaw"), 0, 0);
-            changeWorldFlags(coins.cast.find("Kettlejaw"), kActorFlagLocalPlayer, true);
-            coins.frames(trace, 1);
-            trace.line("client world");
-            RecordingConnection own;
-            traceReceivedPackets(trace, own);
-            // A still frame after each recorded one lets the actors the
-            // host destroyed go.
-            own.feed(trace, recorded, [&]() {
-                ActionQueue::flush();
-                coins.world.frame(0.0f);
-                coins.cast.listChanges();
-            });
-            ActionQueue::flush();
-            trace.line("own connection received %zu packets", own.count());
-        }
+        replayIntoNetworkedRoom(trace, coins, recorded, [] {});
     }
     PacketRouter::instance().unregisterAll();
     setNetworkedSession(false);

@@ -25,6 +25,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -103,42 +104,6 @@ const Variable kRegistered[] = {
     {"RoomShimmering", S::kRogueVar_CurrentRoomShimmering},
     {"LeavingBreakRoom", S::kScriptVar_Transitions_LeavingBreakRoom},
 };
-
-constexpr int32_t kAbsent = -12345;
-
-int32_t levelInt(uint32_t key)
-{
-    Kiv::Gameplay::BehaviorMemory* memory = Kiv::Gameplay::CLevel::findLiveMemory();
-    const void* value = memory ? memory->find(key, false) : nullptr;
-    int32_t out = kAbsent;
-    if (value)
-        std::memcpy(&out, value, sizeof out);
-    return out;
-}
-
-void setLevelInt(uint32_t key, int32_t value)
-{
-    Kiv::Gameplay::BehaviorMemory* memory = Kiv::Gameplay::CLevel::findLiveMemory();
-    void* slot = memory ? memory->find(key, true) : nullptr;
-    if (slot)
-        std::memcpy(slot, &value, sizeof value);
-}
-
-std::string valueText(uint32_t key)
-{
-    const int32_t value = levelInt(key);
-    return value == kAbsent ? std::string("-") : std::to_string(value);
-}
-
-std::string buffsOf(CActor* actor)
-{
-    std::string text;
-    const Kiv::Gameplay::CBuffSet* set = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(actor) : nullptr;
-    for (const Kiv::Gameplay::CBuff* buff = set ? set->mpFirst : nullptr; buff; buff = buff->mpNext)
-        if (buff->isActive())
-            text += std::string(" ") + buff->getName();
-    return text;
-}
 
 // The two heroes and the portal, spawned in one order on host and client so
 // their ids match.
@@ -263,7 +228,7 @@ public:
     {
         std::string line;
         for (size_t i = 0; i < std::size(kRegistered); ++i) {
-            const std::string value = valueText(kRegistered[i].mKey);
+            const std::string value = liveLevelText(kRegistered[i].mKey);
             if (value != mValues[i])
                 line += std::string(" ") + kRegistered[i].mpName + "=" + value;
             mValues[i] = value;
@@ -277,7 +242,7 @@ public:
         CActor* const actors[4] = {mCast.mpHeroes[0], mCast.mpHeroes[1], mCast.mpPortal, mCast.mpSecondPortal};
         const char* const names[4] = {"hero 1", "hero 2", "portal", "second portal"};
         for (int i = 0; i < 4; ++i) {
-            const std::string buffs = buffsOf(actors[i]);
+            const std::string buffs = activeBuffNames(actors[i]);
             if (buffs != mBuffs[i])
                 lines.push_back(std::string("  ") + names[i] + " buffs:" + buffs);
             mBuffs[i] = buffs;
@@ -309,9 +274,9 @@ private:
 void writeEnd(ScenarioTrace& trace, const Cast& cast)
 {
     for (const Variable& variable : kRegistered)
-        trace.line("  %s %s", variable.mpName, valueText(variable.mKey).c_str());
+        trace.line("  %s %s", variable.mpName, liveLevelText(variable.mKey).c_str());
     for (int i = 0; i < 2; ++i)
-        trace.line("  hero %d buffs:%s", i + 1, buffsOf(cast.mpHeroes[i]).c_str());
+        trace.line("  hero %d buffs:%s", i + 1, activeBuffNames(cast.mpHeroes[i]).c_str());
 }
 
 // Frames until the level hears the transition (at most `limit`), each
@@ -336,7 +301,7 @@ int runUntilTransition(LifeCycleWorld& world, Recorder& recorder, int& frame, in
 void runOn(ScenarioTrace& trace, LifeCycleWorld& world, Recorder& recorder, int& frame)
 {
     trace.line("the room's portals close; the clock runs on %g s", double(kRunOnFrames) * double(kStep));
-    setLevelInt(P::kRogueVar_PortalsReady, 0);
+    setLiveLevelInt(P::kRogueVar_PortalsReady, 0);
     for (int i = 0; i < kRunOnFrames; ++i) {
         world.frame(kStep);
         recorder.frame("frame " + std::to_string(++frame) + ":");
@@ -350,20 +315,20 @@ void roomChallenges(ScenarioTrace& trace, LifeCycleWorld& world, Kiv::Gameplay::
     S::PlannedRoom entry;
     entry.mRoomIfShimmering = 3;
     S::GameStatics::chapterPlan().mRooms = {entry};
-    setLevelInt(S::kRogueVar_CurrentRoomSequenceIndex, 0);
+    setLiveLevelInt(S::kRogueVar_CurrentRoomSequenceIndex, 0);
     Kiv::Gameplay::CLevelLogic* portals = startLogic(level, "RoguePortals");
     for (int32_t pending : {3, 2, 1, 0, 7}) {
         Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
         trace.line("a room entered with the pending challenge %d", pending);
-        setLevelInt(S::kRogueVar_PortalChallengeActivated, pending);
-        setLevelInt(P::kRogueVar_PortalsReady, 1);
+        setLiveLevelInt(S::kRogueVar_PortalChallengeActivated, pending);
+        setLiveLevelInt(P::kRogueVar_PortalsReady, 1);
         Kiv::Gameplay::LevelEventArgs arguments;
         Kiv::Gameplay::CLevelLogic::fireOnAll(S::RoomEvents::RogueEvent_OnRoomTransitionInStart, &arguments);
         world.frame(kStep);
         for (const Kiv::Testing::LoggedMessage& message : log.messages())
             if (message.level == Kiv::Base::kLogInfo && message.text.find("The room ") == 0)
                 heard().push_back("log: " + message.text.substr(0, message.text.size() - 1));
-        heard().push_back("portals ready " + valueText(P::kRogueVar_PortalsReady));
+        heard().push_back("portals ready " + liveLevelText(P::kRogueVar_PortalsReady));
         recorder.frame("frame " + std::to_string(++frame) + ":");
     }
     if (portals)
@@ -398,8 +363,8 @@ void runPortals(ScenarioTrace& trace)
     // The first hero's screen shows the portal panel.
     Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(cast.mpHeroes[0], 0, 0);
     PanelLog panel;
-    setLevelInt(P::kRogueVar_PortalsReady, 1);
-    setLevelInt(S::RogueVar_CurrentPlayerCount, 2);
+    setLiveLevelInt(P::kRogueVar_PortalsReady, 1);
+    setLiveLevelInt(S::RogueVar_CurrentPlayerCount, 2);
     // The second hero stays away; the first is kept out for half a second.
     world.apply(cast.mpHeroes[0], "Buff_Rogue_Portal_PreventPortalUsage", 0.45f);
     Kiv::Gameplay::CLevelLogic* exitLogic = startLogic(level, "Rogue_Portal_Exit_Logic");
@@ -412,11 +377,11 @@ void runPortals(ScenarioTrace& trace)
     runUntilTransition(world, recorder, frame, 130, [&](int now) {
         if (now == start + 40) {
             trace.line("a narrative pause for 1 s");
-            setLevelInt(P::kRogueVar_NarrativePaused, 1);
+            setLiveLevelInt(P::kRogueVar_NarrativePaused, 1);
         }
         if (now == start + 50) {
             trace.line("the pause ends");
-            setLevelInt(P::kRogueVar_NarrativePaused, 0);
+            setLiveLevelInt(P::kRogueVar_NarrativePaused, 0);
         }
     });
     runOn(trace, world, recorder, frame);
@@ -437,12 +402,12 @@ void runPortals(ScenarioTrace& trace)
     S::PlannedRoom breakRoom;
     breakRoom.mRoomType = 4;
     S::GameStatics::chapterPlan().mRooms = {breakRoom};
-    setLevelInt(S::kRogueVar_CurrentRoomSequenceIndex, 0);
-    setLevelInt(S::RogueVar_CurrentPlayerCount, 1);
+    setLiveLevelInt(S::kRogueVar_CurrentRoomSequenceIndex, 0);
+    setLiveLevelInt(S::RogueVar_CurrentPlayerCount, 1);
     if (exitLogic)
         exitLogic->stop();
     startLogic(level, "Rogue_Portal_Exit_Logic");
-    setLevelInt(P::kRogueVar_PortalsReady, 1);
+    setLiveLevelInt(P::kRogueVar_PortalsReady, 1);
     Kiv::Gameplay::ActionApplyBuff second(Kiv::Gameplay::ActorReference{cast.mpSecondPortal},
                                           Kiv::Gameplay::ActorReference{cast.mpSecondPortal}, P::kBuffPortalExit, 0, 0,
                                           0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 2, 0);

@@ -3,8 +3,18 @@
 // "Kettlejaw". A room is any scenario fixture with `ready`, `world`, `cast`,
 // `frames(trace, n)` and `traceLog(trace)`. A still frame after each recorded
 // frame lets the actors the host destroyed go.
+//
+// `hostForPeer` and `replayIntoNetworkedRoom` are the two sides of a room
+// shared by two machines: the host controls "Praxton" and records what it
+// sends to the peer controlling "Kettlejaw"; the peer, a networked session,
+// simulates none of the host's actors, shows what it is sent and sends
+// nothing back (the caller ends the networked session after the room).
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
@@ -32,6 +42,44 @@ void replayIntoRoom(ScenarioTrace& trace, Room& room, const std::string& recorde
     });
     Kiv::Gameplay::ActionQueue::flush();
     room.traceLog(trace);
+    trace.line("own connection received %zu packets", own.count());
+}
+
+// The host's side: marks "Praxton" this machine's player, records the frames
+// sent to the peer under `frames` and traces the packets the connection gets.
+template <class Room>
+void hostForPeer(ScenarioTrace& trace, Room& room, RecordingConnection& connection, const char* frames)
+{
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(room.cast.find("Praxton"), 0, 0);
+    Kiv::Gameplay::changeWorldFlags(room.cast.find("Praxton"), Kiv::Gameplay::kActorFlagLocalPlayer, true);
+    connection.recordFramesOf(trace, frames);
+    Kiv::Gameplay::PeerInfo peer;
+    peer.mActor = Kiv::Gameplay::getWorldId(room.cast.find("Kettlejaw"));
+    Kiv::Gameplay::PeerInfoManager::addPeer(connection.id(), peer);
+    traceReceivedPackets(trace, connection);
+}
+
+// The peer's side, once its room is built: `afterFrame` runs after the still
+// frame that follows each recorded one, before the cast's changes are listed.
+template <class Room, class AfterFrame>
+void replayIntoNetworkedRoom(ScenarioTrace& trace, Room& room, const std::string& recorded, AfterFrame afterFrame)
+{
+    if (!room.ready)
+        return;
+    Kiv::Gameplay::setNetworkedSession(true);
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(room.cast.find("Kettlejaw"), 0, 0);
+    Kiv::Gameplay::changeWorldFlags(room.cast.find("Kettlejaw"), Kiv::Gameplay::kActorFlagLocalPlayer, true);
+    room.frames(trace, 1);
+    trace.line("client world");
+    RecordingConnection own;
+    traceReceivedPackets(trace, own);
+    own.feed(trace, recorded, [&]() {
+        Kiv::Gameplay::ActionQueue::flush();
+        room.world.frame(0.0f);
+        afterFrame();
+        room.cast.listChanges();
+    });
+    Kiv::Gameplay::ActionQueue::flush();
     trace.line("own connection received %zu packets", own.count());
 }
 

@@ -156,9 +156,7 @@ void apply(ScenarioTrace& trace, CActor* target, const char* buff)
     if (!target)
         return;
     trace.line("  -- apply %s", buff);
-    ActionApplyBuff action(ActorReference{target}, ActorReference{target}, hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1,
-                           0.0f, 0.0f, 0.0f, 0, 0);
-    action.execute(false);
+    LifeCycleWorld::apply(target, buff);
 }
 
 void cancel(ScenarioTrace& trace, CActor* target, const char* buff)

@@ -25,6 +25,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/ToolsStage.h"
@@ -137,32 +138,6 @@ const Variable kRegistered[] = {
     {"lightning", S::kRogueVar_CurrentRoomLightning},
     {"lastLightning", S::kRogueVar_LastRoomLightning},
 };
-
-constexpr int32_t kAbsent = -12345;
-
-int32_t levelInt(uint32_t key)
-{
-    Kiv::Gameplay::BehaviorMemory* memory = Kiv::Gameplay::CLevel::findLiveMemory();
-    const void* value = memory ? memory->find(key, false) : nullptr;
-    int32_t out = kAbsent;
-    if (value)
-        std::memcpy(&out, value, sizeof out);
-    return out;
-}
-
-void setLevelInt(uint32_t key, int32_t value)
-{
-    Kiv::Gameplay::BehaviorMemory* memory = Kiv::Gameplay::CLevel::findLiveMemory();
-    void* slot = memory ? memory->find(key, true) : nullptr;
-    if (slot)
-        std::memcpy(slot, &value, sizeof value);
-}
-
-std::string valueText(uint32_t key)
-{
-    const int32_t value = levelInt(key);
-    return value == kAbsent ? std::string("-") : std::to_string(value);
-}
 
 const char* logicName(uint32_t hash)
 {
@@ -295,7 +270,7 @@ public:
         std::vector<std::string> lines;
         std::string line;
         for (size_t i = 0; i < std::size(kRegistered); ++i) {
-            const std::string value = valueText(kRegistered[i].mKey);
+            const std::string value = liveLevelText(kRegistered[i].mKey);
             if (value != mValues[i])
                 line += std::string(" ") + kRegistered[i].mpName + "=" + value;
             mValues[i] = value;
@@ -398,7 +373,7 @@ void writeEnd(ScenarioTrace& trace, CActor* const (&heroes)[2])
 {
     trace.line("  weather actors at%s", weatherActors().c_str());
     for (const Variable& variable : kRegistered)
-        trace.line("  %s %s", variable.mpName, valueText(variable.mKey).c_str());
+        trace.line("  %s %s", variable.mpName, liveLevelText(variable.mKey).c_str());
     for (int i = 0; i < 2; ++i)
         trace.line("  hero %d lightning rooms %.0f rain rooms %.0f", i + 1,
                    double(statOf(heroes[i], W::kStatRoomsWithLightning)),
@@ -427,7 +402,7 @@ void runWeather(ScenarioTrace& trace)
     }
     S::GameStateRecord::instance()->mLifetime.mStats.clear();
     S::GameStatics::chapterPlan().mRooms = plannedRooms();
-    setLevelInt(S::kRogueVar_CurrentRoomSequenceIndex, 0);
+    setLiveLevelInt(S::kRogueVar_CurrentRoomSequenceIndex, 0);
     Kiv::Base::setRandomSource(&nextDraw);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "weather");
@@ -445,8 +420,8 @@ void runWeather(ScenarioTrace& trace)
     for (size_t index = 0; index < std::size(kRooms); ++index) {
         const Room& room = kRooms[index];
         trace.line("room %zu: %s (type %d, weather %d)", index + 1, room.mpName, room.mType, room.mWeather);
-        setLevelInt(S::kRogueVar_CurrentRoomSequenceIndex, int32_t(index));
-        setLevelInt(S::kRogueVar_HasActivated_Shimmering_Storms, room.mbStorms ? 1 : 0);
+        setLiveLevelInt(S::kRogueVar_CurrentRoomSequenceIndex, int32_t(index));
+        setLiveLevelInt(S::kRogueVar_HasActivated_Shimmering_Storms, room.mbStorms ? 1 : 0);
         stage.setModeKind(room.mModeKind);
         S::GameStateRecord::instance()->mLifetime.mStats.setValue(W::kStatStoryVictory, 0, room.mStoryVictory);
         draws().clear();

@@ -115,23 +115,6 @@ G::LevelLogicBlock* selectActorOfInterest()
     return create(G::LB_SelectActorOfInterest::kHash, "LB_SelectActorOfInterest", &params);
 }
 
-G::ApplyBuffParams applyDefaults(uint32_t buff)
-{
-    G::ApplyBuffParams params(buff);
-    params.mDuration = G::makeFloatValue(-1.0f);
-    params.mDurationScale = G::makeFloatValue(1.0f);
-    params.mStacks = G::makeIntValue(1);
-    params.mFloatParam1 = G::makeFloatValue(0.0f);
-    params.mFloatParam2 = G::makeFloatValue(0.0f);
-    params.mFloatParam3 = G::makeFloatValue(0.0f);
-    params.mIntParam1 = G::makeIntValue(0);
-    params.mIntParam2 = G::makeIntValue(0);
-    params.mIntParam3 = G::makeIntValue(0);
-    params.mIntParam4 = G::makeIntValue(0);
-    params.mTarget = G::kLevelTargetSelection;
-    return params;
-}
-
 G::LevelLogicBlock* applyBuff(const G::ApplyBuffParams& params)
 {
     return create(Kiv::Base::hashFnv1a("LB_ApplyBuff"), "LB_ApplyBuff", &params);

@@ -5,6 +5,7 @@
 // open): arguments are fixed then, and the blocks live with the built
 // level logic. A block the registry cannot create is left out of its list.
 // Names are passed as their FNV-1a hashes unless an argument is a text.
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -78,7 +79,7 @@ Kiv::Gameplay::LevelLogicBlock* trackSelected(uint32_t set);
 Kiv::Gameplay::LevelLogicBlock* selectActorOfInterest();
 // "LB_ApplyBuff" on the selection: own duration, scale 1, one stack, every
 // override 0.
-Kiv::Gameplay::ApplyBuffParams applyDefaults(uint32_t buff);
+using RogueSteps::applyDefaults;
 Kiv::Gameplay::LevelLogicBlock* applyBuff(const Kiv::Gameplay::ApplyBuffParams& params);
 // "Buff_GracefulDespawn" with override four as given.
 Kiv::Gameplay::LevelLogicBlock* gracefulDespawn(int32_t overrideFour);

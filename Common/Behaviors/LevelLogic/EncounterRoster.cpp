@@ -1,6 +1,7 @@
 #include "Common/Behaviors/LevelLogic/EncounterRoster.h"
 
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Helpers/GameRandom.h"
@@ -42,20 +43,6 @@ int32_t entryWeight(const EnemyEntryCopy& entry)
 {
     const DesignRecord record = entry.record();
     return record.readBool(EncounterEnemiesLayout::kExpand) ? 1 : record.readI32(EncounterEnemiesLayout::kWeight);
-}
-
-int32_t defaultGrade(int32_t kind)
-{
-    switch (kind) {
-    case 2:
-        return 2;
-    case 3:
-        return 3;
-    case 5:
-        return 4;
-    default:
-        return 1;
-    }
 }
 
 const void* findProfile(uint32_t id)
@@ -372,7 +359,7 @@ RankProfiles EncounterRoster::pickRankProfiles(uint32_t index)
     const int32_t minimum = entry ? entry->record().readI32(EncounterEnemiesLayout::kMinGrade) : -1;
     const int32_t maximum = entry ? entry->record().readI32(EncounterEnemiesLayout::kMaxGrade) : -1;
     for (int32_t rank = kRankCommon; rank <= kRankChampion; ++rank) {
-        int32_t grade = defaultGrade(GameModeHelpers::modeKind());
+        int32_t grade = EncounterSpawner::gradeOfKind(GameModeHelpers::modeKind());
         if (minimum >= 0 && minimum > grade)
             grade = minimum;
         if (maximum >= 0 && maximum < grade)

@@ -2,6 +2,7 @@
 
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Components/CArenaManager.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -26,6 +27,7 @@ namespace Kiv::Solvane::EncounterSpawner {
 
 namespace G = Kiv::Gameplay;
 using namespace EncounterIds;
+using RogueSteps::applyDefaults;
 
 namespace {
 
@@ -68,25 +70,6 @@ G::LevelLogicBlock* addOwnInt(uint32_t key, int32_t value)
     G::ModifyVariableParams params(key);
     params.targetOwn().add(G::makeIntValue(value));
     return create("LB_ModifyInt", &params);
-}
-
-// "LB_ApplyBuff" on the selection with the buff's own duration, scale 1,
-// one stack and every override 0.
-G::ApplyBuffParams applyDefaults(uint32_t buff)
-{
-    G::ApplyBuffParams params(buff);
-    params.mDuration = G::makeFloatValue(-1.0f);
-    params.mDurationScale = G::makeFloatValue(1.0f);
-    params.mStacks = G::makeIntValue(1);
-    params.mFloatParam1 = G::makeFloatValue(0.0f);
-    params.mFloatParam2 = G::makeFloatValue(0.0f);
-    params.mFloatParam3 = G::makeFloatValue(0.0f);
-    params.mIntParam1 = G::makeIntValue(0);
-    params.mIntParam2 = G::makeIntValue(0);
-    params.mIntParam3 = G::makeIntValue(0);
-    params.mIntParam4 = G::makeIntValue(0);
-    params.mTarget = G::kLevelTargetSelection;
-    return params;
 }
 
 void appendApply(G::BuildingBlockList& list, const G::ApplyBuffParams& params)
@@ -159,6 +142,20 @@ SpawnStyle spawnStyle(const DesignRecord& profile, int32_t rank)
     if (rank > 0)
         style.mStyleValue = 1.0f;
     return style;
+}
+
+int32_t gradeOfKind(int32_t kind)
+{
+    switch (kind) {
+    case 2:
+        return 2;
+    case 3:
+        return 3;
+    case 5:
+        return 4;
+    default:
+        return 1;
+    }
 }
 
 void appendSpawnBlocks(G::LevelLogicCallback* node, uint32_t trackedSet, const SpawnSpec& spec)

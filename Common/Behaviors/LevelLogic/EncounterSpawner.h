@@ -80,6 +80,9 @@ struct SpawnSpec {
     SpawnFlags mFlags;
 };
 
+// The grade of the actors spawned in a game mode of the kind: 2 -> 2,
+// 3 -> 3, 5 -> 4, anything else 1.
+int32_t gradeOfKind(int32_t kind);
 // The profile's spawn style with the hub-kind and rank rules.
 SpawnStyle spawnStyle(const DesignRecord& profile, int32_t rank);
 

@@ -40,6 +40,7 @@ namespace Kiv::Solvane {
 
 namespace G = Kiv::Gameplay;
 using namespace EncounterIds;
+using RogueSteps::applyDefaults;
 
 uint32_t EncounterIds::waveEventId(int32_t wave)
 {
@@ -371,23 +372,6 @@ G::LevelLogicBlock* buffEvent(uint32_t event)
     G::CustomBuffEventParams params;
     params.mEvent = event;
     return create("LB_CustomBuffEvent", &params);
-}
-
-G::ApplyBuffParams applyDefaults(uint32_t buff)
-{
-    G::ApplyBuffParams params(buff);
-    params.mDuration = G::makeFloatValue(-1.0f);
-    params.mDurationScale = G::makeFloatValue(1.0f);
-    params.mStacks = G::makeIntValue(1);
-    params.mFloatParam1 = G::makeFloatValue(0.0f);
-    params.mFloatParam2 = G::makeFloatValue(0.0f);
-    params.mFloatParam3 = G::makeFloatValue(0.0f);
-    params.mIntParam1 = G::makeIntValue(0);
-    params.mIntParam2 = G::makeIntValue(0);
-    params.mIntParam3 = G::makeIntValue(0);
-    params.mIntParam4 = G::makeIntValue(0);
-    params.mTarget = G::kLevelTargetSelection;
-    return params;
 }
 
 G::LevelLogicBlock* invulnerability(const char* reason)

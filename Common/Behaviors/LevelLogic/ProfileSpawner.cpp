@@ -33,20 +33,6 @@ int32_t spawnRankOf(int32_t rankNumber)
     return rankNumber == 5 ? 2 : 0;
 }
 
-int32_t gradeOfKind(int32_t kind)
-{
-    switch (kind) {
-    case 2:
-        return 2;
-    case 3:
-        return 3;
-    case 5:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
 SpawnPlan plan()
 {
     SpawnPlan out;

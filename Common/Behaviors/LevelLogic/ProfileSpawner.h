@@ -37,7 +37,7 @@ struct SpawnPlan {
 // 3 or 4 -> 1, 5 -> 2, anything else 0.
 int32_t spawnRankOf(int32_t rankNumber);
 // The grade of the game mode's kind.
-int32_t gradeOfKind(int32_t kind);
+using EncounterSpawner::gradeOfKind;
 // Reads the inputs and takes the build's random decisions (the interval,
 // then the tracked set) in that order.
 SpawnPlan plan();

@@ -228,6 +228,23 @@ G::BlockCondition* selectionAbove(uint32_t count)
     return condition;
 }
 
+G::ApplyBuffParams applyDefaults(uint32_t buff)
+{
+    G::ApplyBuffParams params(buff);
+    params.mDuration = G::makeFloatValue(-1.0f);
+    params.mDurationScale = G::makeFloatValue(1.0f);
+    params.mStacks = G::makeIntValue(1);
+    params.mFloatParam1 = G::makeFloatValue(0.0f);
+    params.mFloatParam2 = G::makeFloatValue(0.0f);
+    params.mFloatParam3 = G::makeFloatValue(0.0f);
+    params.mIntParam1 = G::makeIntValue(0);
+    params.mIntParam2 = G::makeIntValue(0);
+    params.mIntParam3 = G::makeIntValue(0);
+    params.mIntParam4 = G::makeIntValue(0);
+    params.mTarget = G::kLevelTargetSelection;
+    return params;
+}
+
 StepList& StepList::operator<<(G::LevelLogicBlock* block)
 {
     if (block)

@@ -9,6 +9,7 @@
 
 namespace Kiv::Gameplay {
 class ActorQuery;
+struct ApplyBuffParams;
 class BlockCondition;
 class BlockContextRef;
 struct BuildingBlockList;
@@ -82,6 +83,9 @@ Kiv::Gameplay::LevelLogicBlock* buffEvent(uint32_t event);
 // "LB_SetPlayerStat": the statistic of the set under the key, set to the
 // value on every selected actor.
 Kiv::Gameplay::LevelLogicBlock* setPlayerStat(uint32_t statistic, int32_t set, int32_t key, float value);
+// Parameters of "LB_ApplyBuff" on the selection: the buff's own duration,
+// scale 1, one stack and every override 0.
+Kiv::Gameplay::ApplyBuffParams applyDefaults(uint32_t buff);
 // "LB_InstantiateLevelLogic" of the named definition.
 Kiv::Gameplay::LevelLogicBlock* instantiate(const char* definition);
 // "LB_BehaviorList" holding the list.
