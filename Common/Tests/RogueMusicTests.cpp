@@ -168,6 +168,19 @@ TEST(RunMusic, RoomEntryPicksDialogueInTheBossRoomUntilTheEncounterAsksForNormal
     EXPECT_EQ(music.take(), (std::vector<std::string>{"3  6", "5  0"}));
 }
 
+TEST(RunMusic, AReadyHeroGetsTheCurrentMusic)
+{
+    MusicListener music;
+    RogueFlowWorld flow("Docks", 2);
+    ASSERT_TRUE(flow.ready());
+    placeAt(flow, 3, 5);
+    flow.instantiate("RogueMusic");
+    Kiv::Gameplay::CActor* hero = flow.world().addPlayer();
+    ASSERT_NE(hero, nullptr);
+    Kiv::Base::gGameEventBus.publish(Kiv::Gameplay::kEventOnHeroReady, hero);
+    EXPECT_EQ(music.take(), (std::vector<std::string>{"3 track_docks_main 6", "5 track_docks_main 2"}));
+}
+
 TEST(RunMusic, OneShotsPlayTheirTrackAndLeaveAfterASecond)
 {
     const struct {
