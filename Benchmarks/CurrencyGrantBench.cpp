@@ -2,7 +2,10 @@
 // killed by a hero of a party of two (a sure common-coin drop, so every
 // death selects the party and applies the coins to both), against a plain
 // loop that makes the same decisions (the chance roll, the killer's team,
-// the party query) and the same applications. Expected within 2x.
+// the party query) and the same applications. Expected within 2x; measured
+// at about 6x, the difference being the engine's delivery of every death to
+// every carrier's buff (384 x 384 handler runs per frame), which the plain
+// loop does not pay.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/CurrencyGrant.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
