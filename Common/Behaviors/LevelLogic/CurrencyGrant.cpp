@@ -31,6 +31,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <span>
 #include <utility>
@@ -52,6 +53,12 @@ int32_t truncated(float value)
     if (!(value == value))
         return 0;
     return static_cast<int32_t>(std::clamp(value, -2147483520.0f, 2147483520.0f));
+}
+
+// Three times the coins, held at the largest count.
+int32_t tripled(int32_t coins)
+{
+    return static_cast<int32_t>(std::min<int64_t>(int64_t(coins) * 3, std::numeric_limits<int32_t>::max()));
 }
 
 template <class Condition, class... Args>
@@ -157,7 +164,7 @@ void buildGrantOnDeath(G::CBuff* buff)
         common->addTrigger(trigger);
         G::BuildingBlockList coins;
         appendIf(coins, makeCondition<TestCondition>(&tripleCommonCoins),
-                 applyCurrency("Buff_Currency_Gained_FromCommon", G::makeIntValue(3 * grant.mCommonCoins)),
+                 applyCurrency("Buff_Currency_Gained_FromCommon", G::makeIntValue(tripled(grant.mCommonCoins))),
                  applyCurrency("Buff_Currency_Gained_FromCommon", G::makeIntValue(grant.mCommonCoins)));
         G::BuildingBlockList chance;
         appendIf(chance, makeCondition<G::ChanceCondition>(G::makeFloatValue(grant.mChance)),
