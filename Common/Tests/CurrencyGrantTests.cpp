@@ -190,6 +190,13 @@ TEST_F(CurrencyGrantDeathTest, AChampionGivesEliteAndCommonCoins)
     EXPECT_GE(coins(mHeroes[1], "Buff_Currency_Gained_FromCommon"), 8);
 }
 
+TEST_F(CurrencyGrantDeathTest, AHugeAmountHoldsAtTheLargestCount)
+{
+    applyGrant(2.0e9f, 1.0f);
+    die(mHeroes[0]);
+    EXPECT_GE(coins(mHeroes[0], "Buff_Currency_Gained_FromCommon"), 1600000000);
+}
+
 TEST_F(CurrencyGrantDeathTest, NoCoinsWithoutAHeroKillerOrFromABoss)
 {
     const struct {
