@@ -245,6 +245,11 @@ const std::vector<Scenario>& allScenarios()
          "flag is 0 (the general line, the reset three seconds later); per frame the story flags, boss defeats, "
          "saves and the mode switch",
          &runDefeat, nullptr},
+        {"sewers-walk",
+         "the sewers room walk on a host with two heroes: the first portal a second after the level is created, "
+         "both heroes in it in one tenth (one move and its standard-output line), the walk through the boss "
+         "room, a late hero sent to the entrance, and past the last room no portal",
+         &runSewersWalk, nullptr},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "

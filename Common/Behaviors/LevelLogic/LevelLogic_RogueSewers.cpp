@@ -127,13 +127,17 @@ bool isMobilityLocked(G::EvalContext& context)
     return set && set->hasBuff(hashFnv1a("Buff_MobilityForceLockout"));
 }
 
-void entrancePosition(const G::BlockContextRef& context, G::CActor*, Kiv::Math::Vector3& position)
+void entrancePosition(const G::BlockContextRef& context, G::CActor* actor, Kiv::Math::Vector3& position)
 {
     G::EvalContext* eval = context.buff();
     const G::CBuff* buff = eval ? eval->getOwnerBuff() : nullptr;
     const uint32_t hash = buff ? static_cast<uint32_t>(buff->getIntParam4()) : 0u;
-    if (hash == 0)
+    if (hash == 0) {
+        // No room named (past the last one): the hero stays where it is.
+        if (actor)
+            position = actor->getPosition();
         return;
+    }
     G::CLevel* level = G::CLevel::findLive();
     if (!level)
         return;

@@ -47,9 +47,9 @@ void portalFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQu
 void portalTouchFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 bool hasSelection(Kiv::Gameplay::EvalContext& context);
 bool isMobilityLocked(Kiv::Gameplay::EvalContext& context);
-// The entrance whose hash the buff carries in its fourth integer; nothing
-// written without a hash or a level, the zero position for an unknown
-// locator.
+// The entrance whose hash the buff carries in its fourth integer: the
+// actor's own position without a hash (no room named), nothing written
+// without a level, the zero position for an unknown locator.
 void entrancePosition(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CActor* actor,
                       Kiv::Math::Vector3& position);
 
