@@ -114,6 +114,7 @@ void replayWeather(ScenarioTrace& trace, const std::string& frames);
 void runBossAndWipe(ScenarioTrace& trace);
 void runDefeat(ScenarioTrace& trace);
 void runSewersWalk(ScenarioTrace& trace);
+void runFullRun(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
 void runZevrakin(ScenarioTrace& trace);
