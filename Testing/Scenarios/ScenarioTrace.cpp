@@ -251,6 +251,17 @@ const std::vector<Scenario>& allScenarios()
          "flag is 0 (the general line, the reset three seconds later); per frame the story flags, boss defeats, "
          "saves and the mode switch",
          &runDefeat, nullptr},
+        {"sewers-walk",
+         "the sewers room walk on a host with two heroes: the first portal a second after the level is created, "
+         "both heroes in it in one tenth (one move and its standard-output line), the walk through the boss "
+         "room, a late hero sent to the entrance, and past the last room no portal",
+         &runSewersWalk, nullptr},
+        {"full-run",
+         "a run's chapter completions on a host with two heroes, each from a reapplied save in its boss room: "
+         "the Sewers to the Docks, the Docks to the Streets, the Streets by the Junkyard portal to the Junkyard, "
+         "the Junkyard to the Rooftops, and the Rooftops ending the run; per frame the chapter, room index, "
+         "clears, saves and the switch",
+         &runFullRun, nullptr},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "

@@ -115,6 +115,8 @@ void runWeather(ScenarioTrace& trace);
 void replayWeather(ScenarioTrace& trace, const std::string& frames);
 void runBossAndWipe(ScenarioTrace& trace);
 void runDefeat(ScenarioTrace& trace);
+void runSewersWalk(ScenarioTrace& trace);
+void runFullRun(ScenarioTrace& trace);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
 void runZevrakin(ScenarioTrace& trace);
