@@ -2,6 +2,7 @@
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivRTTI/Data/DefinitionPool.h"
 #include "KivRTTI/Schema/TypeRegistration.h"
 
 namespace Kiv::Solvane::ArenaRecords {
@@ -31,6 +32,38 @@ DesignRecord element(const DesignRecord& record, uint32_t listOffset, uint32_t i
 {
     const void* entry = record.listAt(listOffset, index);
     return entry ? DesignRecord(entry, size) : DesignRecord();
+}
+
+namespace {
+
+// The type a loaded record was registered with in any pool; null when none.
+const Kiv::RTTI::TypeInfo* registeredType(const void* data)
+{
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    if (!pools || !data)
+        return nullptr;
+    for (uint32_t i = 0; i < pools->poolCount(); ++i) {
+        const Kiv::Gameplay::DefinitionPool* pool = pools->pool(static_cast<int32_t>(i));
+        if (const Kiv::RTTI::TypeInfo* type = pool ? pool->typeOf(data) : nullptr)
+            return type;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DesignRecord elementOfType(const DesignRecord& record, uint32_t listOffset, uint32_t index,
+                           const Kiv::RTTI::StructType& type)
+{
+    const void* entry = record.listAt(listOffset, index);
+    return entry ? DesignRecord::ofType(entry, registeredType(entry), type.value) : DesignRecord();
+}
+
+bool elementHasOtherType(const DesignRecord& record, uint32_t listOffset, uint32_t index,
+                         const Kiv::RTTI::StructType& type)
+{
+    const void* entry = record.listAt(listOffset, index);
+    return entry && registeredType(entry) != &type.value;
 }
 
 } // namespace Kiv::Solvane::ArenaRecords

@@ -108,6 +108,15 @@ DesignRecord findNamed(const char* name, const Kiv::RTTI::StructType& type);
 const char* referenceName(const DesignRecord& record, uint32_t listOffset, uint32_t index);
 // Element `index` of a list of records of `size` bytes; empty past the end.
 DesignRecord element(const DesignRecord& record, uint32_t listOffset, uint32_t index, uint32_t size);
+// Element `index` of a list of records when it is a record of `type`; empty
+// past the end, and empty when the element is not a registered record of
+// that type (a list in the data may point at a record of any type).
+DesignRecord elementOfType(const DesignRecord& record, uint32_t listOffset, uint32_t index,
+                           const Kiv::RTTI::StructType& type);
+// Whether element `index` of a list points at a record that is not of
+// `type` (false past the end).
+bool elementHasOtherType(const DesignRecord& record, uint32_t listOffset, uint32_t index,
+                         const Kiv::RTTI::StructType& type);
 
 } // namespace ArenaRecords
 

@@ -369,6 +369,74 @@ TEST(RoomEncounter, NoRoomRecordLogsOnceAndEnds)
     EXPECT_EQ(run.mWorld.lines(Kiv::Base::kLogError).size(), 1u);
 }
 
+// A list of the room data may point at a record of any type: a variant
+// that is a reference, a wave-set or wave list naming the record itself
+// instead of a reference to it, spawn points or level logics naming other
+// records. The view gives nothing with one Error line, the encounter runs
+// without crashing, and the next world is built and run as usual.
+TEST(RoomData, ListsOfTheWrongRecordTypeGiveEmptyViews)
+{
+    struct Case {
+        const char* name;
+        uint32_t offset; // field of the object below whose list is replaced
+        const char* object;
+        const char* list;
+    };
+    const Case cases[] = {
+        {"variant is a reference", RoomLayout::kVariants, "Room_Test", "RefSet"},
+        {"wave set is not a reference", EncounterLayout::kWaveSets, "Variant", "Set"},
+        {"wave is not a reference", EncounterWaveLayout::kWaves, "Set", "Group"},
+        {"spawn point is not a reference", SpawnGroupLayout::kSpawnPoints, "Group", "Variant"},
+        {"level logic is not a reference", RoomLayout::kLevelLogics, "Room_Test", "Variant"},
+        {"well formed", 0xffffffffu, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto list = [&](const char* object, uint32_t offset, const char* names) {
+            const bool replaced = offset == c.offset && std::strcmp(object, c.object) == 0;
+            return std::to_string(offset) + " list " + (replaced ? c.list : names) + "\n";
+        };
+        std::ostringstream source;
+        source << "object StringEntry RefP\n0 text P\nend\n"
+               << "object SpawnGroup Group\n" << SpawnGroupLayout::kStepCount << " i32 1\n"
+               << SpawnGroupLayout::kArchetype << " text Enemy_Test\n"
+               << list("Group", SpawnGroupLayout::kSpawnPoints, "RefP") << "end\n"
+               << "object StringEntry RefGroup\n0 text Group\nend\n"
+               << "object EncounterWave Set\n" << EncounterWaveLayout::kStepPause << " f32 1\n"
+               << list("Set", EncounterWaveLayout::kWaves, "RefGroup") << "end\n"
+               << "object StringEntry RefSet\n0 text Set\nend\n"
+               << "object Encounter Variant\n" << list("Variant", EncounterLayout::kWaveSets, "RefSet") << "end\n"
+               << "object Room Room_Test\n" << RoomLayout::kName << " text Room_Test\n"
+               << list("Room_Test", RoomLayout::kVariants, "Variant")
+               << list("Room_Test", RoomLayout::kLevelLogics, "") << "end\n";
+        RoomRun run(source.str());
+        ASSERT_EQ(run.mLoaded, "");
+        G::WeakHandle encounter = run.instantiate(kEncounterLogic);
+        run.raiseOnAll(LogicEvent_StartEncounterWaves);
+        run.frames(3);
+        const std::vector<std::string> errors = run.mWorld.lines(Kiv::Base::kLogError);
+        const auto typeErrors = std::count_if(errors.begin(), errors.end(), [](const std::string& line) {
+            return line.find("is not a record of type") != std::string::npos;
+        });
+        const bool wellFormed = c.offset == 0xffffffffu;
+        EXPECT_EQ(typeErrors, wellFormed ? 0 : 1);
+        const std::vector<G::CLevelLogic*> waves = run.logicsOf(kWaveLogic);
+        // Only a variant that is no Encounter starts no wave logic; a wave
+        // set or wave that is not a reference leaves its logic with
+        // nothing to spawn.
+        EXPECT_EQ(waves.size(), c.offset == RoomLayout::kVariants ? 0u : 1u);
+        if (wellFormed || c.offset == SpawnGroupLayout::kSpawnPoints) {
+            ASSERT_EQ(waves.size(), 1u);
+            EXPECT_EQ(ownInt(waves[0], WaveLogic::kScriptVar_Wave_UsedSpawnPoints), 1) << "the step spawned";
+        }
+        if (c.offset == RoomLayout::kVariants) {
+            EXPECT_FALSE(RoomData::variant(RoomData::currentRoom(), 0).isValid());
+        } else {
+            EXPECT_NE(encounter.resolve(), nullptr);
+        }
+    }
+}
+
 // After every hero is down the finished reports are no longer counted.
 TEST(RoomEncounter, HeroesDownStopsTheCount)
 {

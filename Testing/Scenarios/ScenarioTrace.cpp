@@ -198,6 +198,13 @@ const std::vector<Scenario>& allScenarios()
          "and the room index, saves and switches to the home lair of the player's stage 0.1 s later, the switch "
          "frame in hex; its frames replay in a client world",
          &runChapterLoader, &replayChapterLoader},
+        {"roomwaves",
+         "a hand-made room's encounter on a host: one variant's three wave sets (requirements 0, 0, 2) started "
+         "by one event, per frame the wave logics' spawn state, the real enemies with their member stacks as they "
+         "die, the finished count, the events heard, the completion label and end position, every packet the peer "
+         "gets in hex; then the short cases (second start, skip, heroes down, another wave's death, 33 spawn "
+         "points, data faults); its frames replay in a client world",
+         &runRoomWaves, &replayRoomWaves},
         {"encounter",
          "a generated two-type encounter on a host with two heroes: its generated lines, wave events with their "
          "ids, counters and rank totals per frame, the spawned enemies with their buffs and overrides as they die, "

@@ -98,6 +98,8 @@ void runCurrency(ScenarioTrace& trace);
 void runRoomEvents(ScenarioTrace& trace);
 void replayRoomEvents(ScenarioTrace& trace, const std::string& frames);
 void runChapterLoader(ScenarioTrace& trace);
+void runRoomWaves(ScenarioTrace& trace);
+void replayRoomWaves(ScenarioTrace& trace, const std::string& frames);
 void runEncounter(ScenarioTrace& trace);
 void replayEncounter(ScenarioTrace& trace, const std::string& frames);
 void runMiniboss(ScenarioTrace& trace);

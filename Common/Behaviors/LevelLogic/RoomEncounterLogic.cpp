@@ -12,6 +12,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
@@ -28,15 +29,37 @@ namespace RoomData {
 
 namespace {
 
-DesignRecord referenced(const DesignRecord& record, uint32_t offset, int32_t index, const Kiv::RTTI::StructType& type)
+constexpr const char* kViewLogUnit = "Common/Behaviors/LevelLogic/RoomEncounterLogic.cpp";
+
+// Element `index` of a list of `type` records; a list element of another
+// type (the data may point a list at any record) is empty, with one Error.
+DesignRecord typedElement(const DesignRecord& record, uint32_t offset, int32_t index, const Kiv::RTTI::StructType& type)
 {
     if (index < 0)
         return {};
-    const char* name = ArenaRecords::referenceName(record, offset, static_cast<uint32_t>(index));
+    const auto at = static_cast<uint32_t>(index);
+    if (ArenaRecords::elementHasOtherType(record, offset, at, type)) {
+        Kiv::Base::logMessage(Kiv::Base::kLogError, kViewLogUnit, __LINE__,
+                              "room data: element %d of the list at offset %u is not a record of type 0x%08x; it is ignored",
+                              index, offset, type.value.nameHash);
+        return {};
+    }
+    return ArenaRecords::elementOfType(record, offset, at, type);
+}
+
+DesignRecord referenced(const DesignRecord& record, uint32_t offset, int32_t index, const Kiv::RTTI::StructType& type)
+{
+    const DesignRecord entry = typedElement(record, offset, index, Kiv::RTTI::Engine::gStringEntry);
+    const char* name = entry.readText(StringEntryLayout::kText);
     return name ? ArenaRecords::findNamed(name, type) : DesignRecord();
 }
 
 } // namespace
+
+const char* referenceName(const DesignRecord& record, uint32_t offset, int32_t index)
+{
+    return typedElement(record, offset, index, Kiv::RTTI::Engine::gStringEntry).readText(StringEntryLayout::kText);
+}
 
 DesignRecord roomById(uint32_t id) { return ArenaRecords::find(id, DesignTypes::gRoom); }
 
@@ -46,9 +69,7 @@ uint32_t variantCount(const DesignRecord& room) { return room.listCount(RoomLayo
 
 DesignRecord variant(const DesignRecord& room, int32_t index)
 {
-    if (index < 0)
-        return {};
-    return ArenaRecords::element(room, RoomLayout::kVariants, static_cast<uint32_t>(index), EncounterLayout::kSize);
+    return typedElement(room, RoomLayout::kVariants, index, DesignTypes::gEncounter);
 }
 
 uint32_t waveSetCount(const DesignRecord& encounter) { return encounter.listCount(EncounterLayout::kWaveSets); }
@@ -130,7 +151,7 @@ void build(G::CLevelLogic* logic)
     append(start, levelName(kRogueVar_EncounterLabel, nameHash));
     append(start, ifThen(compareLevel(kRogueVar_SkipEncounter, kEqual, 1), {raise(LogicEvent_ForceRoomEnd, true)}));
     for (uint32_t i = 0; i < room.listCount(RoomLayout::kLevelLogics); ++i)
-        append(start, instantiate(textHash(ArenaRecords::referenceName(room, RoomLayout::kLevelLogics, i)), {}));
+        append(start, instantiate(textHash(RoomData::referenceName(room, RoomLayout::kLevelLogics, static_cast<int32_t>(i))), {}));
     if (failed) {
         append(start, destroyThis());
         return;

@@ -60,7 +60,8 @@ DesignRecord currentRoom();
 // another type.
 DesignRecord roomById(uint32_t id);
 uint32_t variantCount(const DesignRecord& room);
-// The variant (an Encounter); empty past the list.
+// The variant (an Encounter); empty past the list, and empty with one Error
+// line when the list points at a record of another type.
 DesignRecord variant(const DesignRecord& room, int32_t index);
 uint32_t waveSetCount(const DesignRecord& encounter);
 // The wave set (an EncounterWave) the reference names; empty when the
@@ -68,6 +69,9 @@ uint32_t waveSetCount(const DesignRecord& encounter);
 DesignRecord waveSet(const DesignRecord& encounter, int32_t index);
 uint32_t waveCount(const DesignRecord& waveSet);
 DesignRecord wave(const DesignRecord& waveSet, int32_t index);
+// The name a list of references holds at `index`; null past the list or
+// when the element is not a reference (one Error line).
+const char* referenceName(const DesignRecord& record, uint32_t offset, int32_t index);
 } // namespace RoomData
 
 namespace RoomEncounter {

@@ -210,7 +210,7 @@ G::ValueWord pickSpawnPoint(G::LevelLogicRunContext* first, G::LevelLogicRunCont
     uint32_t used = static_cast<uint32_t>(ScriptMemory::getInt(*context, kScriptVar_Wave_UsedSpawnPoints, 0));
     const int32_t index = choosePoint(count, used);
     ScriptMemory::setInt(*context, kScriptVar_Wave_UsedSpawnPoints, static_cast<int32_t>(used));
-    const char* name = ArenaRecords::referenceName(wave, SpawnGroupLayout::kSpawnPoints, static_cast<uint32_t>(index));
+    const char* name = RoomData::referenceName(wave, SpawnGroupLayout::kSpawnPoints, index);
     return G::ValueWord::ofInt(static_cast<int32_t>(Kiv::Base::hashFnv1a(name)));
 }
 

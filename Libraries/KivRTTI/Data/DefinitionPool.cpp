@@ -97,4 +97,16 @@ void* DefinitionPool::find(uint32_t nameHash, const Kiv::RTTI::TypeInfo** outTyp
     return value->object;
 }
 
+const Kiv::RTTI::TypeInfo* DefinitionPool::typeOf(const void* object) const
+{
+    if (!object)
+        return nullptr;
+    for (uint32_t i = 0; i < mRegistry.valueCount(); ++i) {
+        const auto* value = static_cast<const Value*>(mRegistry.value(i));
+        if (value && value->object == object)
+            return value->type;
+    }
+    return nullptr;
+}
+
 } // namespace Kiv::Gameplay

@@ -54,6 +54,11 @@ public:
     // type record goes to `outType` when given.
     void* findByName(const char* name, const Kiv::RTTI::TypeInfo** outType) const;
     void* find(uint32_t nameHash, const Kiv::RTTI::TypeInfo** outType) const;
+    // The type record an object was registered with (the first registration
+    // of that address), null when the address names no registered object.
+    // A walk over every registration: for checks of untrusted data, not for
+    // hot paths.
+    const Kiv::RTTI::TypeInfo* typeOf(const void* object) const;
 
     // Moves whenever any pool is given memory, forgets its objects or
     // registers one: whoever keeps what it looked up compares it to know its

@@ -323,6 +323,24 @@ TEST_F(PoolFixture, RegistersByHashBesideNames)
     EXPECT_EQ(type, colorType());
 }
 
+// Lists in design data point at records by address only; the pool answers
+// which type an address was registered with.
+TEST_F(PoolFixture, AnswersTheTypeAnAddressWasRegisteredWith)
+{
+    int a = 0;
+    int b = 0;
+    int unregistered = 0;
+    mPool.registerSymbol("Alpha", &a, vector2Type());
+    mPool.registerSymbol("Beta", &b, colorType());
+    mPool.registerSymbol("BetaAgain", &b, vector2Type());
+    EXPECT_EQ(mPool.typeOf(&a), vector2Type());
+    EXPECT_EQ(mPool.typeOf(&b), colorType()); // the first registration of the address
+    EXPECT_EQ(mPool.typeOf(&unregistered), nullptr);
+    EXPECT_EQ(mPool.typeOf(nullptr), nullptr);
+    mPool.clear();
+    EXPECT_EQ(mPool.typeOf(&a), nullptr);
+}
+
 TEST_F(PoolFixture, TheChangeCountMovesOnEveryRegistrationAndReset)
 {
     int a = 0;
