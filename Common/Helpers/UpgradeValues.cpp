@@ -228,6 +228,15 @@ int32_t upgradeLevel(CActor* actor, uint32_t buff)
 
 uint32_t levelIndex(int32_t level) { return level >= 1 && level <= 3 ? uint32_t(level) : 0; }
 
+float bonusTimesStacks(const DesignRecord& upgrade, CActor* actor)
+{
+    if (!upgrade.isValid())
+        return 0.0f;
+    const uint32_t buff = Rows::textHash(upgrade, PermaUpgradeLayout::kBuffName);
+    const int32_t count = stacksOf(actor, buff);
+    return bonusOf(upgrade) * static_cast<float>(count > 0 ? count : 0);
+}
+
 float valueByLevel(CActor* actor, int32_t pool, uint32_t rowKey, uint32_t levelBuff, uint32_t firstEntry)
 {
     const DesignRecord row = Rows::powerStats(pool, rowKey);

@@ -69,6 +69,9 @@ int32_t upgradeLevel(Kiv::Gameplay::CActor* actor, uint32_t buff);
 int32_t stacksOf(Kiv::Gameplay::CActor* actor, uint32_t buff);
 // 1, 2 or 3 for those levels, 0 for any other.
 uint32_t levelIndex(int32_t level);
+// The upgrade record's bonus times the actor's stacks of the buff it names
+// (a negative count reads as 0); 0 for an empty record.
+float bonusTimesStacks(const DesignRecord& upgrade, Kiv::Gameplay::CActor* actor);
 
 // Entry (firstEntry + level index) of the row, as a float.
 float valueByLevel(Kiv::Gameplay::CActor* actor, int32_t pool, uint32_t rowKey, uint32_t levelBuff,

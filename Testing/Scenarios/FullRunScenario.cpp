@@ -14,6 +14,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/SaveAndModeWatch.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
 
@@ -36,25 +37,7 @@ using S::Testing::RogueFlowWorld;
 
 const Kiv::Gameplay::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
 
-struct Watch {
-    Watch()
-    {
-        Kiv::Base::gGameEventBus.subscribe(this, S::ProgressionStore::kSaveGameState, &onSave);
-        Kiv::Base::gGameEventBus.subscribe(this, Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, &onSwitch);
-    }
-    ~Watch() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-    static void onSave(void* self, S::GameStateRecord*, int32_t, uint32_t)
-    {
-        static_cast<Watch*>(self)->mNotes.push_back("save");
-    }
-    static void onSwitch(void* self, const char* mode)
-    {
-        static_cast<Watch*>(self)->mNotes.push_back(std::string("switch ") + mode);
-    }
-    std::vector<std::string> mNotes;
-};
+using Watch = SaveAndModeWatch;
 
 struct Chapter {
     const char* mpName;

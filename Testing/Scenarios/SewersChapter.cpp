@@ -37,9 +37,13 @@ const char* const kMarkers[] = {"Entry",       "Entry_1",     "Entry_2",
 constexpr uint32_t kCrateArchetype = 4;
 constexpr uint32_t kLineArchetype = 1;
 
-// An actor without a definition record that can carry buffs, at the
-// spawn's place.
-G::Component* createRoomActor(const uint32_t*, const void* record)
+const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
+const G::BuffDescriptor kFade{"Buff_Transition_Fade", 0, 1, 0, 1, {}, 0};
+const G::BuffDescriptor kFailsafe{"Buff_FailsafeTransition_Controller", 0, 1, 0, 1, {}, 0};
+
+} // namespace
+
+G::Component* createBuffCarryingActor(const uint32_t*, const void* record)
 {
     const auto* params = static_cast<const G::ActorSpawnParams*>(record);
     auto* actor = params ? G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr)) : nullptr;
@@ -50,12 +54,6 @@ G::Component* createRoomActor(const uint32_t*, const void* record)
     G::createComponent(actor, G::CBuffSet::sTypeIndex);
     return actor;
 }
-
-const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
-const G::BuffDescriptor kFade{"Buff_Transition_Fade", 0, 1, 0, 1, {}, 0};
-const G::BuffDescriptor kFailsafe{"Buff_FailsafeTransition_Controller", 0, 1, 0, 1, {}, 0};
-
-} // namespace
 
 std::vector<Kiv::Solvane::PlannedRoom> SewersChapter::plan()
 {
@@ -94,7 +92,7 @@ void SewersChapter::build()
     // actor here.
     if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
         for (uint32_t archetype : {kCrateArchetype, kLineArchetype, Kiv::Solvane::ChapterFlow::kPortalSpawnValue})
-            registry->registerFactory(archetype, &createRoomActor);
+            registry->registerFactory(archetype, &createBuffCarryingActor);
 }
 
 G::CActor* SewersChapter::addHero(const char* lifetimeBuff)

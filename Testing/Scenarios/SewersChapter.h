@@ -17,6 +17,7 @@
 namespace Kiv::Gameplay {
 class CActor;
 class CLevelLogic;
+class Component;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::Testing {
@@ -24,6 +25,10 @@ class RogueFlowWorld;
 }
 
 namespace Kiv::Testing {
+
+// Archetype factory of the sewers scenes: an actor without a definition
+// record that can carry buffs, at the spawn's place.
+Kiv::Gameplay::Component* createBuffCarryingActor(const uint32_t*, const void* record);
 
 class SewersChapter {
 public:

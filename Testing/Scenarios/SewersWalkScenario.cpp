@@ -9,6 +9,7 @@
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/SewersChapter.h"
 #include "Testing/TimeHooks.h"
 
 #include "KivBase/Events/EventBus.h"
@@ -42,19 +43,6 @@ using Kiv::Base::hashFnv1a;
 using S::Testing::RogueFlowWorld;
 
 constexpr float kExitZ = 10.0f;
-
-// What the walk spawns is a plain actor that can carry buffs.
-G::Component* createPortal(const uint32_t*, const void* record)
-{
-    const auto* params = static_cast<const G::ActorSpawnParams*>(record);
-    auto* actor = params ? G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr)) : nullptr;
-    if (!actor)
-        return nullptr;
-    actor->mDefinitionId = params->mDefinitionId;
-    actor->setTransformFromFacing(params->mPosition, params->mFacing);
-    G::createComponent(actor, G::CBuffSet::sTypeIndex);
-    return actor;
-}
 
 // Room n's entrance at (100 n, 0, 0), its exit at (100 n, 0, 10).
 void placeRooms()
@@ -148,7 +136,7 @@ struct Walk {
         if (G::CGameSession* session = flow.world().addSession())
             session->setLevel(G::CLevel::findLive());
         if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
-            registry->registerFactory(0, &createPortal);
+            registry->registerFactory(0, &createBuffCarryingActor);
         for (int i = 0; i < 2; ++i)
             if (G::CActor* hero = addHero())
                 heroes.push_back(hero);

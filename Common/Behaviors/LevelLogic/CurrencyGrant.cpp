@@ -257,13 +257,8 @@ bool tripleCommonCoins(G::EvalContext& context)
 {
     if (!ActorHelpers::definitionHasTag(context.getBearer(), kTripleKind))
         return false;
-    const DesignRecord upgrade = DesignRows::permaUpgrade(0, kCommonCoinChanceUpgrade);
-    float value = 0.0f;
-    if (upgrade.isValid()) {
-        const uint32_t buff = DesignRows::textHash(upgrade, PermaUpgradeLayout::kBuffName);
-        value = upgrade.readF32(PermaUpgradeLayout::kBonus)
-                * static_cast<float>(UpgradeValues::stacksOf(context.mpSecondActor, buff));
-    }
+    const float value = UpgradeValues::bonusTimesStacks(DesignRows::permaUpgrade(0, kCommonCoinChanceUpgrade),
+                                                       context.mpSecondActor);
     return std::rand() % 101 <= truncated(value);
 }
 

@@ -52,9 +52,6 @@ constexpr const char* kDespawnPfx = "build://Effects/UI/RewardDrop_Despawn/Rewar
 constexpr const char* kShotPfx = "build://Effects/UI/RewardDrop_Shot/RewardDrop_Shot.pfx";
 constexpr float kFlightSeconds = 0.7f;
 
-// A fraction in [0, 1) from the C generator.
-float draw() { return static_cast<float>(std::rand()) / 2147483648.0f; }
-
 // The despawn effect at the bearer's body centre, ended by a kill, placed
 // once (neither following nor parented).
 G::PfxParams despawnEffect()
@@ -69,26 +66,6 @@ G::SelectActorsParams allHeroes()
     G::SelectActorsParams heroes;
     heroes.setCircleFilter(&ActorQueryPresets::allHeroes, 0);
     return heroes;
-}
-
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
-}
-
-void shotBlock(G::ShotTrigger* trigger, const char* name, const void* params)
-{
-    if (G::ShotBlock* block = G::ShotBlockRegistry::create(hashFnv1a(name), name, params))
-        trigger->mBlocks.append(block);
-}
-
-void detonate(G::ShotTrigger* trigger)
-{
-    ShotDetonateParams params;
-    params.mForceFlag = 1;
-    shotBlock(trigger, "SB_Detonate", &params);
 }
 
 std::array<G::DefinitionListNode, 1> gLogics{{
@@ -116,8 +93,8 @@ const Linker gLinker;
 
 Arc arcFor(float u1, float u2, float u3, float u4)
 {
-    const float spread = 0.4f + 0.8f * u2;
-    return {0.15f + 0.35f * u1, spread * (2.0f * u4 - 1.0f), std::numbers::pi_v<float> / (4.5f + 2.0f * u3)};
+    const PickupBlocks::RewardArc arc = PickupBlocks::rewardArc(u1, u2, u3, u4);
+    return {arc.mFraction, arc.mLateral, arc.mElevation};
 }
 
 bool firstTimeMode(G::EvalContext&) { return GameModeHelpers::isTutorialMode(); }
@@ -218,34 +195,13 @@ void buildCoinShot(G::CShot* shot, void* presentation)
         visuals->mSecondColour.b = 0;
         visuals->mFlags = 0x0100;
     }
-    if (!shot)
-        return;
-    const float u1 = draw();
-    const float u2 = draw();
-    const float u3 = draw();
-    if (auto* motion = G::createShotMotion<G::ArcShotMotion>(shot)) {
-        motion->setStart(shot, kFlightSeconds);
-        const Arc arc = arcFor(u1, u2, u3, draw());
-        motion->addControlPoint(shot, arc.mFraction, arc.mSide, arc.mElevation);
-    }
-    shot->mLaunchSpeed = 0.2f;
-    shot->setLifetime(1.0f);
-    if (auto* reach = inShotArena<G::ShotTrigger_ReachTarget>(shot)) {
-        G::ApplyBuffParams payload(hashFnv1a(kPayloadBuff));
-        payload.mDuration = G::makeFloatValue(-1.0f);
-        payload.mDurationScale = G::makeFloatValue(1.0f);
-        payload.mStacks = G::makeIntValue(1);
-        payload.mTarget = G::kTargetsSelection;
-        payload.mIntParam1 = G::makeIntValue(0);
-        shotBlock(reach, "SB_ApplyBuff", &payload);
-        detonate(reach);
-        shot->addTrigger(reach);
-    }
-    if (auto* expired = inShotArena<G::ShotTrigger_Expire>(shot)) {
-        detonate(expired);
-        shot->addTrigger(expired);
-    }
-    shot->setMarked(1);
+    G::ApplyBuffParams payload(hashFnv1a(kPayloadBuff));
+    payload.mDuration = G::makeFloatValue(-1.0f);
+    payload.mDurationScale = G::makeFloatValue(1.0f);
+    payload.mStacks = G::makeIntValue(1);
+    payload.mTarget = G::kTargetsSelection;
+    payload.mIntParam1 = G::makeIntValue(0);
+    PickupBlocks::buildRewardShot(shot, {kFlightSeconds, 0.2f, 1.0f}, nullptr, payload);
 }
 
 void linkDefinitions()

@@ -178,28 +178,6 @@ constexpr uint32_t kSelect = hashFnv1a("BB_SelectActorsFromFilter");
 
 // ---- the shot
 
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
-}
-
-void shotBlock(G::ShotTrigger* trigger, const char* name, const void* record)
-{
-    if (G::ShotBlock* block = G::ShotBlockRegistry::create(hashFnv1a(name), name, record))
-        trigger->mBlocks.append(block);
-}
-
-void detonate(G::ShotTrigger* trigger)
-{
-    ShotDetonateParams record;
-    record.mForceFlag = 1;
-    shotBlock(trigger, "SB_Detonate", &record);
-}
-
-float draw() { return static_cast<float>(std::rand()) / 2147483648.0f; }
-
 void fillVisuals(G::ShotVisuals* visuals)
 {
     if (!visuals)
@@ -246,9 +224,8 @@ static_assert(hashFnv1a("GenericRewardPickup") == kDefinition);
 
 ArcPoint arcPoint(float u1, float u2, float u3, float u4)
 {
-    constexpr float kPi = 3.14159265358979f;
-    const float spread = 0.4f + 0.8f * u2;
-    return ArcPoint{0.15f + 0.35f * u1, spread * (2.0f * u4 - 1.0f), kPi / (4.5f + 2.0f * u3)};
+    const PickupBlocks::RewardArc arc = PickupBlocks::rewardArc(u1, u2, u3, u4);
+    return ArcPoint{arc.mFraction, arc.mLateral, arc.mElevation};
 }
 
 void build(G::CLevelLogic* logic)
@@ -298,36 +275,14 @@ void buildTrigger(G::CBuff* buff)
 void buildShot(G::CShot* shot, void* presentation)
 {
     fillVisuals(static_cast<G::ShotVisuals*>(presentation));
-    if (!shot)
-        return;
-    const float u1 = draw();
-    const float u2 = draw();
-    const float u3 = draw();
-    if (auto* motion = G::createShotMotion<G::ArcShotMotion>(shot)) {
-        motion->setStart(shot, kFlightSeconds);
-        const ArcPoint point = arcPoint(u1, u2, u3, draw());
-        motion->addControlPoint(shot, point.mFraction, point.mLateral, point.mElevation);
-    }
-    shot->mLaunchSpeed = kShotSpeed;
-    shot->setLifetime(kShotLifetime);
-    if (auto* reach = inShotArena<G::ShotTrigger_ReachTarget>(shot)) {
-        G::SoundParams sound;
-        sound.setFMODEventPath(kArrivalSound);
-        shotBlock(reach, "SB_Sound3D", &sound);
-        G::ApplyBuffParams payload = G::ApplyBuffParams::forShot(hashFnv1a(kPayloadBuff));
-        payload.mTarget = G::kShotTargetContextActor;
-        payload.mDuration = G::makeFloatValue(-1.0f);
-        payload.mDurationScale = G::makeFloatValue(1.0f);
-        payload.mStacks = G::makeIntValue(1);
-        shotBlock(reach, "SB_ApplyBuff", &payload);
-        detonate(reach);
-        shot->addTrigger(reach);
-    }
-    if (auto* expire = inShotArena<G::ShotTrigger_Expire>(shot)) {
-        detonate(expire);
-        shot->addTrigger(expire);
-    }
-    shot->setMarked(1);
+    G::SoundParams sound;
+    sound.setFMODEventPath(kArrivalSound);
+    G::ApplyBuffParams payload = G::ApplyBuffParams::forShot(hashFnv1a(kPayloadBuff));
+    payload.mTarget = G::kShotTargetContextActor;
+    payload.mDuration = G::makeFloatValue(-1.0f);
+    payload.mDurationScale = G::makeFloatValue(1.0f);
+    payload.mStacks = G::makeIntValue(1);
+    PickupBlocks::buildRewardShot(shot, {kFlightSeconds, kShotSpeed, kShotLifetime}, &sound, payload);
 }
 
 void buildPayload(G::CBuff* buff)

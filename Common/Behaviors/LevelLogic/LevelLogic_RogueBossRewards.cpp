@@ -118,11 +118,7 @@ Amounts3 balancedAmounts(G::CActor* hero)
 // stacks of its buff.
 float scrappyBossesValue(G::CActor* hero)
 {
-    const DesignRecord row = DesignRows::permaUpgrade(0, kUpgradeScrappyBosses);
-    if (!row.isValid())
-        return 0.0f;
-    const uint32_t buff = DesignRows::textHash(row, PermaUpgradeLayout::kBuffName);
-    return row.readF32(PermaUpgradeLayout::kBonus) * static_cast<float>(stacks(hero, buff));
+    return UpgradeValues::bonusTimesStacks(DesignRows::permaUpgrade(0, kUpgradeScrappyBosses), hero);
 }
 
 // Kinds 4 and 13 go only to this machine's own hero where it simulates.

@@ -5,6 +5,19 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "Common/Blocks/ShotBlocks.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/ShotBlock.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
+#include "KivGameplay/Common/Shots/ArcShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+
+#include <cstdlib>
+#include <new>
+#include <numbers>
 
 namespace Kiv::Solvane::PickupBlocks {
 
@@ -53,6 +66,74 @@ Kiv::Gameplay::BuffScript* appendVanishShootDestroy(Kiv::Gameplay::BuffScript* o
     for (Kiv::Gameplay::BuildingBlockList& created : blocks)
         operation->mBlocks.appendList(created);
     return operation;
+}
+
+} // namespace Kiv::Solvane::PickupBlocks
+
+namespace Kiv::Solvane::PickupBlocks {
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+using Kiv::Base::hashFnv1a;
+
+template <class T>
+T* inShotArena(G::CShot* shot)
+{
+    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
+    return memory ? new (memory) T() : nullptr;
+}
+
+void shotBlock(G::ShotTrigger* trigger, const char* name, const void* record)
+{
+    if (G::ShotBlock* block = G::ShotBlockRegistry::create(hashFnv1a(name), name, record))
+        trigger->mBlocks.append(block);
+}
+
+void detonate(G::ShotTrigger* trigger)
+{
+    ShotDetonateParams record;
+    record.mForceFlag = 1;
+    shotBlock(trigger, "SB_Detonate", &record);
+}
+
+float draw() { return static_cast<float>(std::rand()) / 2147483648.0f; }
+
+} // namespace
+
+RewardArc rewardArc(float u1, float u2, float u3, float u4)
+{
+    const float spread = 0.4f + 0.8f * u2;
+    return {0.15f + 0.35f * u1, spread * (2.0f * u4 - 1.0f), std::numbers::pi_v<float> / (4.5f + 2.0f * u3)};
+}
+
+void buildRewardShot(G::CShot* shot, const RewardFlight& flight, const G::SoundParams* arrival,
+                     const G::ApplyBuffParams& payload)
+{
+    if (!shot)
+        return;
+    const float u1 = draw();
+    const float u2 = draw();
+    const float u3 = draw();
+    if (auto* motion = G::createShotMotion<G::ArcShotMotion>(shot)) {
+        motion->setStart(shot, flight.mFlightSeconds);
+        const RewardArc arc = rewardArc(u1, u2, u3, draw());
+        motion->addControlPoint(shot, arc.mFraction, arc.mLateral, arc.mElevation);
+    }
+    shot->mLaunchSpeed = flight.mLaunchSpeed;
+    shot->setLifetime(flight.mLifetime);
+    if (auto* reach = inShotArena<G::ShotTrigger_ReachTarget>(shot)) {
+        if (arrival)
+            shotBlock(reach, "SB_Sound3D", arrival);
+        shotBlock(reach, "SB_ApplyBuff", &payload);
+        detonate(reach);
+        shot->addTrigger(reach);
+    }
+    if (auto* expire = inShotArena<G::ShotTrigger_Expire>(shot)) {
+        detonate(expire);
+        shot->addTrigger(expire);
+    }
+    shot->setMarked(1);
 }
 
 } // namespace Kiv::Solvane::PickupBlocks

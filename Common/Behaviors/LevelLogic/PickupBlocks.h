@@ -6,6 +6,8 @@
 
 namespace Kiv::Gameplay {
 class BuffScript;
+class CShot;
+struct ApplyBuffParams;
 struct SelectActorsParams;
 struct ShootProjectileParams;
 struct PfxParams;
@@ -42,5 +44,36 @@ Kiv::Gameplay::BuffScript* appendVanishShootDestroy(Kiv::Gameplay::BuffScript* o
                                                     const Kiv::Gameplay::SelectActorsParams& select,
                                                     const Kiv::Gameplay::ShootProjectileParams& shoot,
                                                     const int32_t& destroy);
+
+} // namespace Kiv::Solvane::PickupBlocks
+
+// ---- the reward shot -------------------------------------------------------
+
+namespace Kiv::Solvane::PickupBlocks {
+
+// The flight of a pickup's reward shot toward a hero.
+struct RewardFlight {
+    float mFlightSeconds = 0.0f;
+    float mLaunchSpeed = 0.0f;
+    float mLifetime = 0.0f;
+};
+
+// The control point of a reward shot's arc from four draws u1..u4 in
+// [0, 1): the fraction of the way, the sideways angle and the elevation
+// angle (radians).
+struct RewardArc {
+    float mFraction;
+    float mLateral;
+    float mElevation;
+};
+RewardArc rewardArc(float u1, float u2, float u3, float u4);
+
+// Builds the reward shot: an arc over the flight's seconds bent through the
+// control point of four draws of std::rand, the flight's speed and lifetime; on
+// reaching its target it plays the arrival sound (when given), applies the
+// payload and detonates; on expiring it detonates. Marks the shot. A null
+// shot builds nothing.
+void buildRewardShot(Kiv::Gameplay::CShot* shot, const RewardFlight& flight,
+                     const Kiv::Gameplay::SoundParams* arrival, const Kiv::Gameplay::ApplyBuffParams& payload);
 
 } // namespace Kiv::Solvane::PickupBlocks
