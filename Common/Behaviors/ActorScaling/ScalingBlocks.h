@@ -54,18 +54,20 @@ inline Kiv::Gameplay::CancelBuffParams cancelOnBearer(const char* name)
 
 // A condition object of the given type in the open scratch scope; null
 // without a scope or room.
-template <class Condition>
-Condition* makeCondition()
+template <class Condition, class... Args>
+Condition* makeCondition(Args&&... args)
 {
     void* memory = Kiv::Gameplay::ScratchArena::allocate(Kiv::Gameplay::ScratchArena::current(), sizeof(Condition),
                                                          alignof(Condition));
-    return memory ? new (memory) Condition() : nullptr;
+    return memory ? new (memory) Condition(std::forward<Args>(args)...) : nullptr;
 }
 
 // The answer of a buff-context function as a block condition.
 class FunctionCondition : public Kiv::Gameplay::BlockCondition {
 public:
     using Function = bool (*)(Kiv::Gameplay::EvalContext& context);
+    FunctionCondition() = default;
+    explicit FunctionCondition(Function function) : mpFunction(function) {}
     using Kiv::Gameplay::BlockCondition::evaluate;
     bool evaluate(Kiv::Gameplay::EvalContext& context) override { return mpFunction && mpFunction(context); }
 

@@ -1,5 +1,6 @@
 #include "Common/Behaviors/LevelLogic/CurrencyGrant.h"
 
+#include "Common/Behaviors/ActorScaling/ScalingBlocks.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
@@ -40,6 +41,10 @@ namespace Kiv::Solvane::CurrencyGrant {
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
+using ActorScaling::Blocks::append;
+using ActorScaling::Blocks::appendIf;
+using ActorScaling::Blocks::FunctionCondition;
+using ActorScaling::Blocks::makeCondition;
 
 namespace {
 
@@ -59,39 +64,6 @@ int32_t truncated(float value)
 int32_t tripled(int32_t coins)
 {
     return static_cast<int32_t>(std::min<int64_t>(int64_t(coins) * 3, std::numeric_limits<int32_t>::max()));
-}
-
-template <class Condition, class... Args>
-Condition* makeCondition(Args&&... args)
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(Condition), alignof(Condition));
-    return memory ? new (memory) Condition(std::forward<Args>(args)...) : nullptr;
-}
-
-class TestCondition : public G::BlockCondition {
-public:
-    using Function = bool (*)(G::EvalContext& context);
-    explicit TestCondition(Function function) : mpFunction(function) {}
-    using G::BlockCondition::evaluate;
-    bool evaluate(G::EvalContext& context) override { return mpFunction && mpFunction(context); }
-
-    Function mpFunction;
-};
-
-void append(G::BuildingBlockList& list, const char* block, const void* params)
-{
-    G::BuildingBlockList made = G::createBuildingBlocks(hashFnv1a(block), params);
-    list.appendList(made);
-}
-
-void appendIf(G::BuildingBlockList& list, G::BlockCondition* condition, G::BuildingBlockList&& then,
-              G::BuildingBlockList&& otherwise)
-{
-    G::IfParams params;
-    params.mpCondition = condition;
-    params.mThen = std::move(then);
-    params.mElse = std::move(otherwise);
-    append(list, "BB_If", &params);
 }
 
 G::BuildingBlockList applyCurrency(const char* buff, const G::TypedValue32& coins)
@@ -121,7 +93,7 @@ G::BuildingBlockList toHeroes(G::BuildingBlockList&& grant)
     append(party, "BB_SelectActorsFromFilter", &heroes);
     party.appendList(grant);
     append(party, "BB_ClearSelection", nullptr);
-    appendIf(list, makeCondition<TestCondition>(&killerOnTeam1), std::move(party), G::BuildingBlockList{});
+    appendIf(list, makeCondition<FunctionCondition>(&killerOnTeam1), std::move(party), G::BuildingBlockList{});
     return list;
 }
 
@@ -130,7 +102,7 @@ G::BuildingBlockList eliteByGrade(const char* champion, const char* veteran)
     G::TypedValue32 coins;
     coins.setCallback(&eliteCoinAmount);
     G::BuildingBlockList list;
-    appendIf(list, makeCondition<TestCondition>(&ActorPredicates::bearerIsElite2), applyCurrency(champion, coins),
+    appendIf(list, makeCondition<FunctionCondition>(&ActorPredicates::bearerIsElite2), applyCurrency(champion, coins),
              applyCurrency(veteran, coins));
     return list;
 }
@@ -147,13 +119,13 @@ void buildGrantOnDeath(G::CBuff* buff)
         trigger.mFilter.mbVictimIsBearer = 1;
         elite->addTrigger(trigger);
         G::BuildingBlockList choice;
-        appendIf(choice, makeCondition<TestCondition>(&darkCoinChoice),
+        appendIf(choice, makeCondition<FunctionCondition>(&darkCoinChoice),
                  eliteByGrade("Buff_Currency_Gained_DarkCoins_FromChampion",
                               "Buff_Currency_Gained_DarkCoins_FromVeteran"),
                  eliteByGrade("Buff_Currency_Gained_LightCoins_FromChampion",
                               "Buff_Currency_Gained_LightCoins_FromVeteran"));
         G::BuildingBlockList list;
-        appendIf(list, makeCondition<TestCondition>(&ActorPredicates::bearerIsElite), toHeroes(std::move(choice)),
+        appendIf(list, makeCondition<FunctionCondition>(&ActorPredicates::bearerIsElite), toHeroes(std::move(choice)),
                  G::BuildingBlockList{});
         elite->addBlocks(std::move(list));
     }
@@ -163,7 +135,7 @@ void buildGrantOnDeath(G::CBuff* buff)
         trigger.mFilter.mbVictimIsBearer = 1;
         common->addTrigger(trigger);
         G::BuildingBlockList coins;
-        appendIf(coins, makeCondition<TestCondition>(&tripleCommonCoins),
+        appendIf(coins, makeCondition<FunctionCondition>(&tripleCommonCoins),
                  applyCurrency("Buff_Currency_Gained_FromCommon", G::makeIntValue(tripled(grant.mCommonCoins))),
                  applyCurrency("Buff_Currency_Gained_FromCommon", G::makeIntValue(grant.mCommonCoins)));
         G::BuildingBlockList chance;

@@ -41,28 +41,6 @@ using EncounterSpawner::kScriptVar_EncounterBuilder_RingPlacement;
 using EncounterSpawner::kScriptVar_EncounterBuilder_Team;
 using RogueSteps::StepList;
 
-bool RandomChanceCondition::decide(int draw, float chance)
-{
-    return GameRandom::unitOf(draw) <= chance;
-}
-
-bool RandomChanceCondition::evaluate(G::LevelLogicRunContext& context)
-{
-    const int draw = GameRandom::draw(); // drawn first, whatever the chance
-    return decide(draw, G::evaluateFloat(mChance, context));
-}
-
-RandomChanceCondition* RandomChanceCondition::make(const G::TypedValue32& chance)
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(RandomChanceCondition),
-                                             alignof(RandomChanceCondition));
-    if (!memory)
-        return nullptr;
-    auto* condition = new (memory) RandomChanceCondition();
-    condition->mChance = chance;
-    return condition;
-}
-
 namespace EncounterSteps {
 
 namespace {

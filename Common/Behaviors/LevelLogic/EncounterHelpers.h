@@ -6,6 +6,7 @@
 // level logic. A block the registry cannot create is left out of its list.
 // Names are passed as their FNV-1a hashes unless an argument is a text.
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/Powers/ChanceCondition.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -44,22 +45,8 @@ constexpr uint32_t kAttributeRunsStarted = 10;
 constexpr uint32_t kTrackedPlayersSet = Kiv::Base::hashFnv1a("trackedPlayersSet");
 } // namespace EncounterHelperIds
 
-// A condition drawing one random number per evaluation: true when the draw
-// as a fraction of 2^31 is at most the chance (a constant, a callback or a
-// variable read as a float; unset reads 0).
-class RandomChanceCondition : public Kiv::Gameplay::BlockCondition {
-public:
-    using Kiv::Gameplay::BlockCondition::evaluate;
-    bool evaluate(Kiv::Gameplay::LevelLogicRunContext& context) override;
-    ~RandomChanceCondition() override { mChance = Kiv::Gameplay::TypedValue32(); }
-
-    // The decision for one draw and chance.
-    static bool decide(int draw, float chance);
-    // Built in the current scratch scope; null when it is full.
-    static RandomChanceCondition* make(const Kiv::Gameplay::TypedValue32& chance);
-
-    Kiv::Gameplay::TypedValue32 mChance;
-};
+// The helpers' random chance is the game's one chance condition.
+using RandomChanceCondition = Kiv::Gameplay::ChanceCondition;
 
 // The blocks the helpers and the mini-boss content are made of (null when
 // the registry cannot create one).

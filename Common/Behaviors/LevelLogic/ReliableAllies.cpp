@@ -1,3 +1,4 @@
+#include "Common/Behaviors/ActorScaling/ScalingBlocks.h"
 #include "Common/Behaviors/LevelLogic/ReliableAllies.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -160,7 +161,7 @@ void appendThanks(G::LevelLogicCallback* node, const GradeRow& grade)
     append(node, incPlayerStat(kStatAny));
     append(node, incPlayerStat(grade.mStatistic));
     append(node, RogueSteps::clearSelection());
-    append(node, RogueSteps::ifThenElse(RandomChanceCondition::make(G::makeFloatValue(0.5f)),
+    append(node, RogueSteps::ifThenElse(ActorScaling::Blocks::makeCondition<RandomChanceCondition>(G::makeFloatValue(0.5f)),
                                         single(response(grade.mFirstConcept)), single(response(grade.mSecondConcept))));
 }
 
