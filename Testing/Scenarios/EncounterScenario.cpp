@@ -148,44 +148,6 @@ void buildListener(G::CLevelLogic* logic)
     G::ScratchArena::close(&scope);
 }
 
-void buildNothing(G::CBuff*) {}
-
-// What the watch buffs heard: the encounter's start and end buff events.
-std::vector<std::string>& watched()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void onWatched(G::LocalEventHandler*, G::Component* owner, uint32_t* eventHash, void*)
-{
-    G::CActor* bearer = static_cast<G::CBuff*>(owner)->getBearer();
-    char line[128];
-    std::snprintf(line, sizeof line, "#%llu heard %s",
-                  static_cast<unsigned long long>(bearer ? G::getWorldId(bearer) : 0),
-                  *eventHash == LevelLogic_RoomEncounter_Start ? "LevelLogic_RoomEncounter_Start"
-                                                                : "LevelLogic_RoomEncounter_End");
-    watched().push_back(line);
-}
-
-void buildWatch(G::CBuff* buff)
-{
-    for (uint32_t event : {LevelLogic_RoomEncounter_Start, LevelLogic_RoomEncounter_End})
-        buff->mEvents.subscribe(event, G::LocalEventHandler::make(nullptr, 0, &onWatched));
-}
-
-// Marker definitions for the buffs no unit defines (kept for the process:
-// the links hold the names).
-void linkMarkerBuffs()
-{
-    static std::deque<G::BuffDefinitionLink> links;
-    G::foldBuffDefinitions();
-    for (const char* name : kBuffs)
-        if (!G::hasBuffDefinition(Kiv::Base::hashFnv1a(name)))
-            links.emplace_back(name, name == kWatch ? &buildWatch : &buildNothing);
-    G::foldBuffDefinitions();
-}
-
 std::string encounterSource()
 {
     S::Testing::EncounterSource source;
@@ -253,7 +215,7 @@ public:
         G::setServer(host);
         G::setClient(true);
         S::registerArchetypes();
-        linkMarkerBuffs();
+        linkMarkerBuffs(kBuffs, kWatch);
         std::vector<TestBuff> descriptors;
         for (const char* name : kBuffs)
             descriptors.push_back({name, 0, 1, true, false, false});
@@ -272,7 +234,7 @@ public:
     {
         S::Testing::clearRegistries();
         heard().clear();
-        watched().clear();
+        watchedEncounterEvents().clear();
         G::setServer(false);
         G::setClient(false);
     }
@@ -471,9 +433,9 @@ public:
     }
     void writeWatched()
     {
-        for (const std::string& line : watched())
+        for (const std::string& line : watchedEncounterEvents())
             mTrace.line("  buff event: %s", line.c_str());
-        watched().clear();
+        watchedEncounterEvents().clear();
     }
     void writeProblems()
     {

@@ -1,5 +1,6 @@
 #include "Testing/Scenarios/EncounterScene.h"
 
+#include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -8,14 +9,57 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstdio>
+#include <deque>
 #include <vector>
 
 namespace Kiv::Testing {
 
 namespace G = Kiv::Gameplay;
 namespace S = Kiv::Solvane;
+
+namespace {
+
+using namespace Kiv::Solvane::EncounterIds;
+
+void buildNothing(G::CBuff*) {}
+
+void onWatched(G::LocalEventHandler*, G::Component* owner, uint32_t* eventHash, void*)
+{
+    G::CActor* bearer = static_cast<G::CBuff*>(owner)->getBearer();
+    char line[128];
+    std::snprintf(line, sizeof line, "#%llu heard %s",
+                  static_cast<unsigned long long>(bearer ? G::getWorldId(bearer) : 0),
+                  *eventHash == LevelLogic_RoomEncounter_Start ? "LevelLogic_RoomEncounter_Start"
+                                                                : "LevelLogic_RoomEncounter_End");
+    watchedEncounterEvents().push_back(line);
+}
+
+void buildWatch(G::CBuff* buff)
+{
+    for (uint32_t event : {LevelLogic_RoomEncounter_Start, LevelLogic_RoomEncounter_End})
+        buff->mEvents.subscribe(event, G::LocalEventHandler::make(nullptr, 0, &onWatched));
+}
+
+} // namespace
+
+std::vector<std::string>& watchedEncounterEvents()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void linkMarkerBuffs(std::span<const char* const> names, const char* watch)
+{
+    static std::deque<G::BuffDefinitionLink> links;
+    G::foldBuffDefinitions();
+    for (const char* name : names)
+        if (!G::hasBuffDefinition(Kiv::Base::hashFnv1a(name)))
+            links.emplace_back(name, name == watch ? &buildWatch : &buildNothing);
+    G::foldBuffDefinitions();
+}
 
 std::string aiActorRecord(const char* name, float radius)
 {

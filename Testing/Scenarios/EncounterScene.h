@@ -8,13 +8,24 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class CActor;
 }
 
 namespace Kiv::Testing {
+
+// What the watch buffs heard, one "#<bearer> heard <event>" line for each
+// start and end of a room encounter.
+std::vector<std::string>& watchedEncounterEvents();
+
+// Marker definitions for the buffs among names no unit defines, the one named
+// watch hearing the room encounter's start and end (kept for the process:
+// the links hold the names).
+void linkMarkerBuffs(std::span<const char* const> names, const char* watch);
 
 // The world flag of a dead actor.
 constexpr uint64_t kEncounterDeadFlag = 0x800;

@@ -158,44 +158,6 @@ const char* const kBuffs[] = {
     kWatch,
 };
 
-void buildNothing(G::CBuff*) {}
-
-// What the heroes' watch buffs heard: the encounter's start and end events.
-std::vector<std::string>& watched()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void onWatched(G::LocalEventHandler*, G::Component* owner, uint32_t* eventHash, void*)
-{
-    G::CActor* bearer = static_cast<G::CBuff*>(owner)->getBearer();
-    char line[128];
-    std::snprintf(line, sizeof line, "#%llu heard %s",
-                  static_cast<unsigned long long>(bearer ? G::getWorldId(bearer) : 0),
-                  *eventHash == LevelLogic_RoomEncounter_Start ? "LevelLogic_RoomEncounter_Start"
-                                                                : "LevelLogic_RoomEncounter_End");
-    watched().push_back(line);
-}
-
-void buildWatch(G::CBuff* buff)
-{
-    for (uint32_t event : {LevelLogic_RoomEncounter_Start, LevelLogic_RoomEncounter_End})
-        buff->mEvents.subscribe(event, G::LocalEventHandler::make(nullptr, 0, &onWatched));
-}
-
-// Marker definitions for the buffs no unit defines (kept for the process:
-// the links hold the names).
-void linkMarkerBuffs()
-{
-    static std::deque<G::BuffDefinitionLink> links;
-    G::foldBuffDefinitions();
-    for (const char* name : kBuffs)
-        if (!G::hasBuffDefinition(Kiv::Base::hashFnv1a(name)))
-            links.emplace_back(name, name == kWatch ? &buildWatch : &buildNothing);
-    G::foldBuffDefinitions();
-}
-
 const char* definitionName(uint32_t id)
 {
     return nameOfHash(id, {kAddDefinition, kBossDefinition, kHeroDefinition});
@@ -272,7 +234,7 @@ public:
     MinibossHost(ScenarioTrace& trace, int32_t challenge, bool host) : mWorld(1, 9), mRoll(trace)
     {
         heard().clear();
-        watched().clear();
+        watchedEncounterEvents().clear();
         mLoaded = mWorld.load(minibossSource());
         mbKeyed = keyProfile();
         mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
@@ -281,7 +243,7 @@ public:
         G::setServer(host);
         G::setClient(true);
         S::registerArchetypes();
-        linkMarkerBuffs();
+        linkMarkerBuffs(kBuffs, kWatch);
         std::vector<TestBuff> descriptors;
         for (const char* name : kBuffs)
             descriptors.push_back({name, 0, 1, true, false, false});
@@ -310,7 +272,7 @@ public:
         G::ActionQueue::flush();
         S::Testing::clearRegistries();
         heard().clear();
-        watched().clear();
+        watchedEncounterEvents().clear();
         G::setServer(false);
         G::setClient(false);
     }
@@ -405,9 +367,9 @@ public:
         mLastState = state;
         for (; mHeardSeen < heard().size(); ++mHeardSeen)
             trace.line("  heard %s", heard()[mHeardSeen].c_str());
-        for (const std::string& line : watched())
+        for (const std::string& line : watchedEncounterEvents())
             trace.line("  buff event: %s", line.c_str());
-        watched().clear();
+        watchedEncounterEvents().clear();
         const double speed = S::getSimulationSpeed();
         if (speed != mSpeed)
             trace.line("  simulation speed %.4f", speed);
