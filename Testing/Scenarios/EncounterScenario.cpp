@@ -53,6 +53,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/EncounterScene.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -147,54 +148,6 @@ void buildListener(G::CLevelLogic* logic)
     G::ScratchArena::close(&scope);
 }
 
-void buildNothing(G::CBuff*) {}
-
-// What the watch buffs heard: the encounter's start and end buff events.
-std::vector<std::string>& watched()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void onWatched(G::LocalEventHandler*, G::Component* owner, uint32_t* eventHash, void*)
-{
-    G::CActor* bearer = static_cast<G::CBuff*>(owner)->getBearer();
-    char line[128];
-    std::snprintf(line, sizeof line, "#%llu heard %s",
-                  static_cast<unsigned long long>(bearer ? G::getWorldId(bearer) : 0),
-                  *eventHash == LevelLogic_RoomEncounter_Start ? "LevelLogic_RoomEncounter_Start"
-                                                                : "LevelLogic_RoomEncounter_End");
-    watched().push_back(line);
-}
-
-void buildWatch(G::CBuff* buff)
-{
-    for (uint32_t event : {LevelLogic_RoomEncounter_Start, LevelLogic_RoomEncounter_End})
-        buff->mEvents.subscribe(event, G::LocalEventHandler::make(nullptr, 0, &onWatched));
-}
-
-// Marker definitions for the buffs no unit defines (kept for the process:
-// the links hold the names).
-void linkMarkerBuffs()
-{
-    static std::deque<G::BuffDefinitionLink> links;
-    G::foldBuffDefinitions();
-    for (const char* name : kBuffs)
-        if (!G::hasBuffDefinition(Kiv::Base::hashFnv1a(name)))
-            links.emplace_back(name, name == kWatch ? &buildWatch : &buildNothing);
-    G::foldBuffDefinitions();
-}
-
-// An actor record of the AI actor archetype: body, speed, no attributes.
-void actorRecord(std::string& text, const char* name, float radius)
-{
-    char record[256];
-    std::snprintf(record, sizeof record, "object Actor %s\n%u f32 %g\n%u f32 1\n%u f32 4.5\nend\n", name,
-                  unsigned(S::ActorLayout::kBodyRadius), double(radius), unsigned(S::ActorLayout::kBodyScale),
-                  unsigned(S::ActorLayout::kMoveSpeed));
-    text += record;
-}
-
 std::string encounterSource()
 {
     S::Testing::EncounterSource source;
@@ -215,9 +168,9 @@ std::string encounterSource()
     map.enemies = {"EntryGrunts", "EntryBrutes"};
     source.map(S::Testing::EncounterWorld::kMapName, map);
     std::string text = source.text();
-    actorRecord(text, "Enemy_Grunt", 0.5f);
-    actorRecord(text, "Enemy_Brute", 0.9f);
-    actorRecord(text, kHeroDefinition, 0.6f);
+    text += aiActorRecord("Enemy_Grunt", 0.5f);
+    text += aiActorRecord("Enemy_Brute", 0.9f);
+    text += aiActorRecord(kHeroDefinition, 0.6f);
     return text;
 }
 
@@ -231,80 +184,17 @@ std::string flat(const std::string& text)
 
 const char* definitionName(uint32_t id)
 {
-    for (const char* name : {"Enemy_Grunt", "Enemy_Brute", kHeroDefinition})
-        if (Kiv::Base::hashFnv1a(name) == id)
-            return name;
-    return "?";
+    return nameOfHash(id, {"Enemy_Grunt", "Enemy_Brute", kHeroDefinition});
 }
 
 // Every actor of the world by world id, named "<definition> #<id>", with
 // its team, dead flag and buffs (with their non-zero overrides); after each
 // frame the lines that changed.
-class Roll {
-public:
-    explicit Roll(ScenarioTrace& trace) : mTrace(trace) {}
-
-    void list()
+struct Roll : ActorRoll {
+    explicit Roll(ScenarioTrace& trace)
+        : ActorRoll(trace, [](G::CActor* actor) { return actorWithBuffs(actor, definitionName(actor->mDefinitionId)); })
     {
-        G::Component* all[128];
-        const uint32_t count = G::enumerateComponents(all, 128, G::CActor::sTypeIndex, false);
-        std::map<uint64_t, std::string> now;
-        for (uint32_t i = 0; i < count; ++i) {
-            auto* actor = G::componentAs<G::CActor>(all[i]);
-            if (actor)
-                now[G::getWorldId(actor)] = stateOf(actor);
-        }
-        for (const auto& [id, line] : now) {
-            auto known = mLast.find(id);
-            if (known == mLast.end() || known->second != line)
-                mTrace.line("  actor %s", line.c_str());
-        }
-        for (const auto& [id, line] : mLast)
-            if (!now.count(id))
-                mTrace.line("  actor #%llu is gone", static_cast<unsigned long long>(id));
-        mLast = std::move(now);
     }
-
-private:
-    static std::string stateOf(G::CActor* actor)
-    {
-        char text[200];
-        const Kiv::Math::Vector3 at = actor->getPosition();
-        std::snprintf(text, sizeof text, "%s #%llu team %d at (%.1f, %.1f)%s:", definitionName(actor->mDefinitionId),
-                      static_cast<unsigned long long>(G::getWorldId(actor)), int(actor->getTeam()), double(at.x),
-                      double(at.z), (G::getWorldFlags(actor) & kDeadFlag) ? " dead" : "");
-        std::string line = text;
-        G::CBuffSet* set = G::findBuffSet(actor);
-        bool any = false;
-        for (G::CBuff* buff : set ? set->listBuffs() : std::vector<G::CBuff*>{}) {
-            if (!buff->isActive())
-                continue;
-            any = true;
-            line += std::string(" ") + (buff->getName() ? buff->getName() : "?");
-            const float floats[3] = {buff->getFloatParam1(), buff->getFloatParam2(), buff->getFloatParam3()};
-            const int32_t ints[4] = {buff->getIntParam1(), buff->getIntParam2(), buff->getIntParam3(),
-                                     buff->getIntParam4()};
-            std::string overrides;
-            for (int i = 0; i < 3; ++i)
-                if (floats[i] != 0.0f) {
-                    std::snprintf(text, sizeof text, " %d=%g", i + 1, double(floats[i]));
-                    overrides += text;
-                }
-            for (int i = 0; i < 4; ++i)
-                if (ints[i] != 0) {
-                    std::snprintf(text, sizeof text, " %d=0x%08x", i + 4, static_cast<uint32_t>(ints[i]));
-                    overrides += text;
-                }
-            if (!overrides.empty())
-                line += " [" + overrides.substr(1) + "]";
-        }
-        if (!any)
-            line += " no buffs";
-        return line;
-    }
-
-    ScenarioTrace& mTrace;
-    std::map<uint64_t, std::string> mLast;
 };
 
 // The level of a generated encounter: its records (the encounter's, the
@@ -325,7 +215,7 @@ public:
         G::setServer(host);
         G::setClient(true);
         S::registerArchetypes();
-        linkMarkerBuffs();
+        linkMarkerBuffs(kBuffs, kWatch);
         std::vector<TestBuff> descriptors;
         for (const char* name : kBuffs)
             descriptors.push_back({name, 0, 1, true, false, false});
@@ -344,7 +234,7 @@ public:
     {
         S::Testing::clearRegistries();
         heard().clear();
-        watched().clear();
+        watchedEncounterEvents().clear();
         G::setServer(false);
         G::setClient(false);
     }
@@ -543,9 +433,9 @@ public:
     }
     void writeWatched()
     {
-        for (const std::string& line : watched())
+        for (const std::string& line : watchedEncounterEvents())
             mTrace.line("  buff event: %s", line.c_str());
-        watched().clear();
+        watchedEncounterEvents().clear();
     }
     void writeProblems()
     {

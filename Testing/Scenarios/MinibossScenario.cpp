@@ -57,6 +57,7 @@
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/EncounterScene.h"
 #include "Client/App/GamePackets.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -157,128 +158,19 @@ const char* const kBuffs[] = {
     kWatch,
 };
 
-void buildNothing(G::CBuff*) {}
-
-// What the heroes' watch buffs heard: the encounter's start and end events.
-std::vector<std::string>& watched()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void onWatched(G::LocalEventHandler*, G::Component* owner, uint32_t* eventHash, void*)
-{
-    G::CActor* bearer = static_cast<G::CBuff*>(owner)->getBearer();
-    char line[128];
-    std::snprintf(line, sizeof line, "#%llu heard %s",
-                  static_cast<unsigned long long>(bearer ? G::getWorldId(bearer) : 0),
-                  *eventHash == LevelLogic_RoomEncounter_Start ? "LevelLogic_RoomEncounter_Start"
-                                                                : "LevelLogic_RoomEncounter_End");
-    watched().push_back(line);
-}
-
-void buildWatch(G::CBuff* buff)
-{
-    for (uint32_t event : {LevelLogic_RoomEncounter_Start, LevelLogic_RoomEncounter_End})
-        buff->mEvents.subscribe(event, G::LocalEventHandler::make(nullptr, 0, &onWatched));
-}
-
-// Marker definitions for the buffs no unit defines (kept for the process:
-// the links hold the names).
-void linkMarkerBuffs()
-{
-    static std::deque<G::BuffDefinitionLink> links;
-    G::foldBuffDefinitions();
-    for (const char* name : kBuffs)
-        if (!G::hasBuffDefinition(Kiv::Base::hashFnv1a(name)))
-            links.emplace_back(name, name == kWatch ? &buildWatch : &buildNothing);
-    G::foldBuffDefinitions();
-}
-
-// An actor record of the AI actor archetype: body, speed, no attributes.
-std::string actorRecord(const char* name, float radius)
-{
-    char record[256];
-    std::snprintf(record, sizeof record, "object Actor %s\n%u f32 %g\n%u f32 1\n%u f32 4.5\nend\n", name,
-                  unsigned(S::ActorLayout::kBodyRadius), double(radius), unsigned(S::ActorLayout::kBodyScale),
-                  unsigned(S::ActorLayout::kMoveSpeed));
-    return record;
-}
-
 const char* definitionName(uint32_t id)
 {
-    for (const char* name : {kAddDefinition, kBossDefinition, kHeroDefinition})
-        if (Kiv::Base::hashFnv1a(name) == id)
-            return name;
-    return "?";
+    return nameOfHash(id, {kAddDefinition, kBossDefinition, kHeroDefinition});
 }
 
 // Every actor of the world by world id, named "<definition> #<id>", with
 // its team, dead flag and buffs (with their non-zero overrides); after each
 // frame the lines that changed.
-class Roll {
-public:
-    explicit Roll(ScenarioTrace& trace) : mTrace(trace) {}
-
-    void list()
+struct Roll : ActorRoll {
+    explicit Roll(ScenarioTrace& trace)
+        : ActorRoll(trace, [](G::CActor* actor) { return actorWithBuffs(actor, definitionName(actor->mDefinitionId)); })
     {
-        G::Component* all[128];
-        const uint32_t count = G::enumerateComponents(all, 128, G::CActor::sTypeIndex, false);
-        std::map<uint64_t, std::string> now;
-        for (uint32_t i = 0; i < count; ++i)
-            if (auto* actor = G::componentAs<G::CActor>(all[i]))
-                now[G::getWorldId(actor)] = stateOf(actor);
-        for (const auto& [id, line] : now) {
-            auto known = mLast.find(id);
-            if (known == mLast.end() || known->second != line)
-                mTrace.line("  actor %s", line.c_str());
-        }
-        for (const auto& [id, line] : mLast)
-            if (!now.count(id))
-                mTrace.line("  actor #%llu is gone", static_cast<unsigned long long>(id));
-        mLast = std::move(now);
     }
-
-private:
-    static std::string stateOf(G::CActor* actor)
-    {
-        char text[200];
-        const Kiv::Math::Vector3 at = actor->getPosition();
-        std::snprintf(text, sizeof text, "%s #%llu team %d at (%.1f, %.1f)%s:", definitionName(actor->mDefinitionId),
-                      static_cast<unsigned long long>(G::getWorldId(actor)), int(actor->getTeam()), double(at.x),
-                      double(at.z), (G::getWorldFlags(actor) & kDeadFlag) ? " dead" : "");
-        std::string line = text;
-        G::CBuffSet* set = G::findBuffSet(actor);
-        bool any = false;
-        for (G::CBuff* buff : set ? set->listBuffs() : std::vector<G::CBuff*>{}) {
-            if (!buff->isActive())
-                continue;
-            any = true;
-            line += std::string(" ") + (buff->getName() ? buff->getName() : "?");
-            const float floats[3] = {buff->getFloatParam1(), buff->getFloatParam2(), buff->getFloatParam3()};
-            const int32_t ints[4] = {buff->getIntParam1(), buff->getIntParam2(), buff->getIntParam3(),
-                                     buff->getIntParam4()};
-            std::string overrides;
-            for (int i = 0; i < 3; ++i)
-                if (floats[i] != 0.0f) {
-                    std::snprintf(text, sizeof text, " %d=%g", i + 1, double(floats[i]));
-                    overrides += text;
-                }
-            for (int i = 0; i < 4; ++i)
-                if (ints[i] != 0) {
-                    std::snprintf(text, sizeof text, " %d=0x%08x", i + 4, static_cast<uint32_t>(ints[i]));
-                    overrides += text;
-                }
-            if (!overrides.empty())
-                line += " [" + overrides.substr(1) + "]";
-        }
-        if (!any)
-            line += " no buffs";
-        return line;
-    }
-
-    ScenarioTrace& mTrace;
-    std::map<uint64_t, std::string> mLast;
 };
 
 std::string addsEntry(const std::string& name, int32_t count)
@@ -320,8 +212,8 @@ std::string minibossSource()
     map.minibosses = {"BossEncounter"};
     S::Testing::EncounterSource tail;
     tail.map(S::Testing::EncounterWorld::kMapName, map);
-    out << tail.text() << actorRecord(kAddDefinition, 0.5f) << actorRecord(kBossDefinition, 1.2f)
-        << actorRecord(kHeroDefinition, 0.6f);
+    out << tail.text() << aiActorRecord(kAddDefinition, 0.5f) << aiActorRecord(kBossDefinition, 1.2f)
+        << aiActorRecord(kHeroDefinition, 0.6f);
     return out.str();
 }
 
@@ -342,7 +234,7 @@ public:
     MinibossHost(ScenarioTrace& trace, int32_t challenge, bool host) : mWorld(1, 9), mRoll(trace)
     {
         heard().clear();
-        watched().clear();
+        watchedEncounterEvents().clear();
         mLoaded = mWorld.load(minibossSource());
         mbKeyed = keyProfile();
         mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
@@ -351,7 +243,7 @@ public:
         G::setServer(host);
         G::setClient(true);
         S::registerArchetypes();
-        linkMarkerBuffs();
+        linkMarkerBuffs(kBuffs, kWatch);
         std::vector<TestBuff> descriptors;
         for (const char* name : kBuffs)
             descriptors.push_back({name, 0, 1, true, false, false});
@@ -380,7 +272,7 @@ public:
         G::ActionQueue::flush();
         S::Testing::clearRegistries();
         heard().clear();
-        watched().clear();
+        watchedEncounterEvents().clear();
         G::setServer(false);
         G::setClient(false);
     }
@@ -475,9 +367,9 @@ public:
         mLastState = state;
         for (; mHeardSeen < heard().size(); ++mHeardSeen)
             trace.line("  heard %s", heard()[mHeardSeen].c_str());
-        for (const std::string& line : watched())
+        for (const std::string& line : watchedEncounterEvents())
             trace.line("  buff event: %s", line.c_str());
-        watched().clear();
+        watchedEncounterEvents().clear();
         const double speed = S::getSimulationSpeed();
         if (speed != mSpeed)
             trace.line("  simulation speed %.4f", speed);

@@ -42,6 +42,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/EncounterScene.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -162,13 +163,8 @@ std::string roomSource(const std::vector<SetSpec>& sets)
     out += std::string("object Room ") + kRoom + "\n" + std::to_string(S::RoomLayout::kName) + " text " + kRoom
            + "\n" + std::to_string(S::RoomLayout::kCompletionLabel) + " text Room_Waves_Exit\n"
            + std::to_string(S::RoomLayout::kVariants) + " list Variant_0\nend\n";
-    for (const char* enemy : {"Enemy_Grunt", "Enemy_Brute"}) {
-        char record[200];
-        std::snprintf(record, sizeof record, "object Actor %s\n%u f32 0.5\n%u f32 1\n%u f32 4.5\nend\n", enemy,
-                      unsigned(S::ActorLayout::kBodyRadius), unsigned(S::ActorLayout::kBodyScale),
-                      unsigned(S::ActorLayout::kMoveSpeed));
-        out += record;
-    }
+    for (const char* enemy : {"Enemy_Grunt", "Enemy_Brute"})
+        out += aiActorRecord(enemy, 0.5f);
     return out;
 }
 
@@ -183,36 +179,13 @@ std::vector<SetSpec> mainSets()
 
 const char* enemyName(uint32_t id)
 {
-    for (const char* name : {"Enemy_Grunt", "Enemy_Brute"})
-        if (Kiv::Base::hashFnv1a(name) == id)
-            return name;
-    return "?";
+    return nameOfHash(id, {"Enemy_Grunt", "Enemy_Brute"});
 }
 
 // Every actor by world id with its place, dead flag and member stacks; after
 // each frame the lines that changed.
-class Roll {
-public:
-    explicit Roll(ScenarioTrace& trace) : mTrace(trace) {}
-
-    void list()
-    {
-        G::Component* all[128];
-        const uint32_t count = G::enumerateComponents(all, 128, G::CActor::sTypeIndex, false);
-        std::map<uint64_t, std::string> now;
-        for (uint32_t i = 0; i < count; ++i)
-            if (auto* actor = G::componentAs<G::CActor>(all[i]))
-                now[G::getWorldId(actor)] = stateOf(actor);
-        for (const auto& [id, line] : now) {
-            auto known = mLast.find(id);
-            if (known == mLast.end() || known->second != line)
-                mTrace.line("  actor %s", line.c_str());
-        }
-        for (const auto& [id, line] : mLast)
-            if (!now.count(id))
-                mTrace.line("  actor #%llu is gone", static_cast<unsigned long long>(id));
-        mLast = std::move(now);
-    }
+struct Roll : ActorRoll {
+    explicit Roll(ScenarioTrace& trace) : ActorRoll(trace, &stateOf) {}
 
 private:
     static std::string stateOf(G::CActor* actor)
@@ -227,9 +200,6 @@ private:
                       set ? set->getStacks(Kiv::Base::hashFnv1a(S::WaveLogic::kMemberBuff)) : 0u);
         return text;
     }
-
-    ScenarioTrace& mTrace;
-    std::map<uint64_t, std::string> mLast;
 };
 
 // The room's level: records, archetypes, buffs, spawn points; a host also
