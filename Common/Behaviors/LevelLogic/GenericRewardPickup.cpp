@@ -68,13 +68,6 @@ using namespace RogueSteps;
 constexpr uint8_t kCompareGreaterOrEqual = 1;
 constexpr uint64_t kHeroFlag = 1; // world flag bit 0
 
-template <class T, class... Args>
-T* inScratch(Args&&... args)
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(T), alignof(T));
-    return memory ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
-}
-
 G::LevelLogicBlock* createLevelBlock(const char* name, const void* params)
 {
     return G::LevelLogicBlockRegistry::create(hashFnv1a(name), name, params);
@@ -127,7 +120,7 @@ G::LevelLogicBlock* applyTriggerToPickup()
 }
 
 // Only heroes collect.
-G::LevelLogicBlock* ifHero(StepList& then) { return ifThen(inScratch<G::ActorFlagsCondition>(kHeroFlag), then.take()); }
+G::LevelLogicBlock* ifHero(StepList& then) { return ifThen(RogueSteps::inScratch<G::ActorFlagsCondition>(kHeroFlag), then.take()); }
 
 void buildEnter(G::CLevelLogic* logic)
 {

@@ -93,13 +93,6 @@ const HeroRow kHeroes[] = {
      0x05a2c020},
 };
 
-template <class T, class... Args>
-T* inScratch(Args&&... args)
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(T), alignof(T));
-    return memory ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
-}
-
 // The run's target (actor A) carries the buff.
 class TargetHasBuff : public G::BlockCondition {
 public:
@@ -135,7 +128,7 @@ public:
     using G::BlockCondition::evaluate;
     Function mpFunction;
 };
-G::BlockCondition* when(FlowCondition::Function function) { return inScratch<FlowCondition>(function); }
+G::BlockCondition* when(FlowCondition::Function function) { return RogueSteps::inScratch<FlowCondition>(function); }
 
 bool isTutorial() { return GameModeHelpers::isTutorialMode(); }
 bool isModeChoice() { return PlayMenu::isDirectStart() != 0; }
@@ -239,7 +232,7 @@ public:
     using G::BlockCondition::evaluate;
     bool mbValue;
 };
-G::BlockCondition* fixed(bool value) { return inScratch<FixedCondition>(value); }
+G::BlockCondition* fixed(bool value) { return RogueSteps::inScratch<FixedCondition>(value); }
 
 // The run's target (actor A) carries the hero flag.
 class TargetIsHero : public G::BlockCondition {
@@ -419,7 +412,7 @@ void buildDeaths(G::CLevelLogic* logic)
     auto* death = G::createCallback<G::LevelLogicCallback_ActorDeath>(logic);
     StepList counted;
     counted << addLevelInt(RogueVar_TotalPlayerDeaths, 1) << callback(&saveGameStateCallback);
-    append(death, ifThen(inScratch<TargetIsHero>(), counted.take()));
+    append(death, ifThen(RogueSteps::inScratch<TargetIsHero>(), counted.take()));
 }
 
 struct BossDefeatRow {
@@ -619,7 +612,7 @@ void appendPowerCategories(G::LevelLogicCallback* ready)
     for (const Category& category : {kFlame, kWater, kOoze, kZhelk, kAstral, kNinja, kMetal}) {
         StepList tag;
         tag << addTag(category.mTag);
-        keep << ifThen(inScratch<SelectedHasCategory>(category.mStatistic), tag.take());
+        keep << ifThen(RogueSteps::inScratch<SelectedHasCategory>(category.mStatistic), tag.take());
     }
     StepList start;
     for (const Category& category : {kZhelk, kOoze, kFlame, kAstral, kNinja, kWater, kMetal})
@@ -627,11 +620,11 @@ void appendPowerCategories(G::LevelLogicCallback* ready)
     for (const ArtifactCategory& artifact : kArtifactCategories) {
         StepList granted;
         grant(granted, artifact.mCategory);
-        start << ifThen(inScratch<SelectedHasBuff>(artifact.mBuff), granted.take());
+        start << ifThen(RogueSteps::inScratch<SelectedHasBuff>(artifact.mBuff), granted.take());
     }
     StepList portalTag;
     portalTag << addTag(kPowerCategoryTag);
-    start << ifThen(inScratch<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{
+    start << ifThen(RogueSteps::inScratch<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{
                         fixed(PlayerProgression::testFlag(18)), fixed(PlayerProgression::testFlag(19))}),
                     portalTag.take());
     for (const HeroCategories& hero : kHeroCategories) {
@@ -646,9 +639,9 @@ void appendPowerCategories(G::LevelLogicCallback* ready)
             grant(granted, hero.mRing[ring]);
             list << ifThen(fixed(hit), granted.take());
         }
-        start << ifThen(inScratch<SelectedHasBuff>(hero.mBuff), list.take());
+        start << ifThen(RogueSteps::inScratch<SelectedHasBuff>(hero.mBuff), list.take());
     }
-    append(ready, ifThenElse(inScratch<SelectedHasCategories>(), keep.take(), start.take()));
+    append(ready, ifThenElse(RogueSteps::inScratch<SelectedHasCategories>(), keep.take(), start.take()));
 }
 
 struct ChapterOpening {
@@ -808,7 +801,7 @@ G::BuildingBlockList allyList(const char* name, uint32_t value, uint32_t locator
     StepList talk;
     talk << applyUnlimited("Buff_HasDialog", 0) << applyUnlimited("Buff_Rogue_Interactable_Npc", 0);
     StepList dialog;
-    dialog << ifThen(inScratch<SingleKnownSelected>(), talk.take());
+    dialog << ifThen(RogueSteps::inScratch<SingleKnownSelected>(), talk.take());
     StepList list;
     list << create(kLB_SpawnActor, "LB_SpawnActor", &spawn) << applyUnlimited("Buff_Intangibility", 0)
          << applyUnlimited("Buff_Invulnerability", hashFnv1a(spawnTag)) << trackSelected(kRoomActorsSet)
@@ -932,14 +925,14 @@ void buildPlayers(G::CLevelLogic* logic)
     for (const HeroRow& hero : kHeroes) {
         StepList line;
         line << response(hero.mLeaveLine);
-        append(leave, ifThen(inScratch<TargetHasBuff>(hero.mBuff), line.take()));
+        append(leave, ifThen(RogueSteps::inScratch<TargetHasBuff>(hero.mBuff), line.take()));
     }
     append(leave, addLevelInt(RogueVar_CurrentPlayerCount, -1));
     StepList hostLeft;
     hostLeft << setLevelInt(kRogueVar_CurrentRoomSequenceIndex, -1) << callback(&saveGameStateCallback)
              << selectFiltered(&ActorQueryPresets::allHeroes) << callback(&RunHelpers::disconnectSelectedPlayers);
     StepList save;
-    save << callback(&saveGameStateCallback) << ifThen(inScratch<HostLeaving>(), hostLeft.take());
+    save << callback(&saveGameStateCallback) << ifThen(RogueSteps::inScratch<HostLeaving>(), hostLeft.take());
     append(leave, ifThenElse(when(&roomIs<4>), G::BuildingBlockList{}, save.take()));
 
     auto* connect = G::createCallback<G::LevelLogicCallback_PlayerConnected>(logic);
@@ -948,7 +941,7 @@ void buildPlayers(G::CLevelLogic* logic)
     for (const HeroRow& hero : kHeroes) {
         StepList line;
         line << response(hero.mJoinLine);
-        greet << ifThen(inScratch<TargetHasBuff>(hero.mBuff), line.take());
+        greet << ifThen(RogueSteps::inScratch<TargetHasBuff>(hero.mBuff), line.take());
     }
     greet << clearSelection();
     append(connect, ifThen(compareLevelInt(kRogueVar_ShouldSkipJoinNarrative, kCompareEqual, 0), greet.take()));
@@ -998,7 +991,7 @@ void buildHeroReady(G::CLevelLogic* logic)
     later << ifThenElse(when(&isFirstRoom), G::BuildingBlockList{}, cleared.take());
     StepList joined;
     joined << silentTrace("ChapterSetup - Nothing to wait for") << ifThen(when(&catchUpDue), catchUp.take())
-           << ifThenElse(inScratch<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{
+           << ifThenElse(RogueSteps::inScratch<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{
                              when(&roomIs<4>), when(&roomIs<1>)}),
                          G::BuildingBlockList{}, later.take());
     append(ready, ifThenElse(compareLevelInt(kRogueVar_WaitingForPlayers, kCompareEqual, 1), G::BuildingBlockList{},
@@ -1010,7 +1003,7 @@ void buildHeroReady(G::CLevelLogic* logic)
     for (const HeroRow& hero : kHeroes) {
         StepList place;
         place << respawnAt(hero.mEntry);
-        named << ifThen(inScratch<SelectedHasBuff>(hero.mBuff), place.take());
+        named << ifThen(RogueSteps::inScratch<SelectedHasBuff>(hero.mBuff), place.take());
     }
     append(ready, ifThenElse(compareLevelInt(RogueVar_CurrentPlayerCount, kCompareEqual, 1), first.take(),
                              named.take()));

@@ -120,13 +120,6 @@ public:
     Function mpFunction;
 };
 
-template <class T, class... Args>
-T* inScratch(Args&&... args)
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(T), alignof(T));
-    return memory ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
-}
-
 template <bool (*F)()>
 bool plain(G::LevelLogicRunContext&)
 {
@@ -136,10 +129,10 @@ bool plain(G::LevelLogicRunContext&)
 template <bool (*F)()>
 G::BlockCondition* when()
 {
-    return inScratch<FlowCondition>(&plain<F>);
+    return RogueSteps::inScratch<FlowCondition>(&plain<F>);
 }
 
-G::BlockCondition* when(FlowCondition::Function function) { return inScratch<FlowCondition>(function); }
+G::BlockCondition* when(FlowCondition::Function function) { return RogueSteps::inScratch<FlowCondition>(function); }
 
 bool isCurrentType(int32_t type) { return RoomQueries::currentEntry().mRoomType == type; }
 template <int32_t Type>
@@ -177,7 +170,7 @@ bool isHeroTarget(G::LevelLogicRunContext& context)
 
 G::BlockCondition* selectionNotEmpty()
 {
-    auto* condition = inScratch<G::SelectionCountCondition>();
+    auto* condition = RogueSteps::inScratch<G::SelectionCountCondition>();
     if (condition)
         condition->mA.setConstant(0u); // n > 0
     return condition;
@@ -770,7 +763,7 @@ G::BuildingBlockList buildExitPortals(int32_t main, G::ValueWord (*destination)(
     StepList junkyard;
     junkyard << ifOnly(when<&secondaryIs<16>>(), portalGroup(&hardPortalLocator, false, destination));
     StepList notShimmering;
-    notShimmering << ifThenElse(inScratch<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{
+    notShimmering << ifThenElse(RogueSteps::inScratch<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{
                                 when<&secondaryIs<3>>(), when<&secondaryIs<4>>()}),
                             portalGroup(&hardPortalLocator, false, destination), junkyard.take());
     StepList second;

@@ -445,15 +445,8 @@ constexpr uint32_t kOnTriggerVolumeEnter = 0xaef43438;
 
 G::ValueWord tutorialWord() { return G::ValueWord{GameModeHelpers::isTutorialMode() ? 1u : 0u, 0}; }
 
-template <class T, class... Args>
-T* inScratch(Args&&... args)
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(T), alignof(T));
-    return memory ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
-}
-
 // The run's target actor exists and carries the hero bit.
-G::BlockCondition* targetIsHero() { return inScratch<G::ActorFlagsCondition>(1u); }
+G::BlockCondition* targetIsHero() { return RogueSteps::inScratch<G::ActorFlagsCondition>(1u); }
 
 G::LevelLogicCallback* onVolumeEnter(G::CLevelLogic* logic)
 {

@@ -2,10 +2,13 @@
 // The level-logic steps the run flow's definitions are assembled from,
 // each created from the game's block registry while a build is open (null
 // when the registry does not know the block or the scratch scope is full).
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
+#include <new>
+#include <utility>
 
 namespace Kiv::Gameplay {
 class ActorQuery;
@@ -28,6 +31,15 @@ constexpr uint8_t kCompareLess = 4;
 using HashFn = Kiv::Gameplay::ValueWord (*)();
 using TextFn = void (*)(Kiv::Gameplay::LevelLogicRunContext& context, char* out, uint32_t capacity);
 using CallbackFn = uint32_t (*)(Kiv::Gameplay::LevelLogicRunContext& context);
+
+// A T (a condition, say) built in the open scratch scope; null without a
+// scope or room.
+template <class T, class... Args>
+T* inScratch(Args&&... args)
+{
+    void* memory = Kiv::Gameplay::ScratchArena::allocate(Kiv::Gameplay::ScratchArena::current(), sizeof(T), alignof(T));
+    return memory ? new (memory) T(std::forward<Args>(args)...) : nullptr;
+}
 using FilterFn = void (*)(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 
 Kiv::Gameplay::LevelLogicBlock* delay(float seconds);

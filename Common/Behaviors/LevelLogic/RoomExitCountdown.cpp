@@ -120,16 +120,9 @@ G::LevelLogicBlock* showCountdown()
     return ifElse(callbackIsSet(&inHomeLairMode), std::move(homeLair), std::move(otherwise));
 }
 
-template <class Condition>
-Condition* make()
-{
-    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(Condition), alignof(Condition));
-    return memory ? new (memory) Condition() : nullptr;
-}
-
 G::SelectionCountCondition* selected(uint8_t op, const G::TypedValue32& a)
 {
-    auto* condition = make<G::SelectionCountCondition>();
+    auto* condition = RogueSteps::inScratch<G::SelectionCountCondition>();
     if (condition) {
         condition->mOp = op;
         condition->mA = a;
@@ -164,8 +157,8 @@ void buildPlayerCount(G::CLevelLogic* logic)
     someone.append(select(&ActorQueryPresets::allHeroes));
     G::TypedValue32 nearExit;
     nearExit.setVariable(kScriptVar_Transitions_PlayersNearExit, kLevelScope);
-    auto* notAll = make<G::NoneOfCondition>();
-    auto* spread = make<G::AllOfCondition>();
+    auto* notAll = RogueSteps::inScratch<G::NoneOfCondition>();
+    auto* spread = RogueSteps::inScratch<G::AllOfCondition>();
     if (notAll && spread) {
         notAll->add(selected(2, nearExit));
         spread->add(selected(0, G::makeIntValue(1)));
