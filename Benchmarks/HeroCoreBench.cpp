@@ -18,6 +18,8 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -94,14 +96,6 @@ BENCHMARK(BM_HeroBaseDealDamageBaseline);
 
 constexpr uint32_t kCrowd = 384;
 
-// A world whose pools hold the crowd, their buff sets and their markers.
-void registerCrowdComponents(Kiv::Gameplay::ComponentRegistry& registry)
-{
-    for (const char* type : {"CActor", "CBuffSet", "CBuff"})
-        registry.setCapacityOverride(hashFnv1a(type), 1024);
-    Testing::registerAllComponents(registry);
-}
-
 const Kiv::Gameplay::BuffDescriptor kChampionMarker{"Buff_NarrativeMarker_ChampionEnemy", 0, 1, 0, 0, {}, 0};
 const Kiv::Gameplay::BuffDescriptor kContext{"Buff_Vonnel", 0, 1, 0, 0, {}, 0};
 
@@ -146,7 +140,7 @@ struct Crowd {
         return Kiv::Gameplay::findBuffSet(actor)->applyBuff(created, args) != nullptr;
     }
 
-    Testing::SolvaneWorld world{&registerCrowdComponents};
+    Testing::SolvaneWorld world{&Kiv::Bench::registerCrowdComponents};
     CActor* hero = nullptr;
     Kiv::Gameplay::EvalContext context;
     std::vector<CActor*> actors;
