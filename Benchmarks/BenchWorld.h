@@ -1,8 +1,15 @@
 #pragma once
 // World set-up shared by the crowd benchmarks.
 #include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace Kiv::Bench {
 
@@ -13,6 +20,21 @@ inline void registerCrowdComponents(Kiv::Gameplay::ComponentRegistry& registry)
     for (const char* type : {"CActor", "CBuffSet", "CBuff"})
         registry.setCapacityOverride(Kiv::Base::hashFnv1a(type), 1024);
     Kiv::Solvane::Testing::registerAllComponents(registry);
+}
+
+// A live actor of the team at the position facing the direction, with state
+// flags 5 and 17 and the extra flags set; aborts when the pool is full.
+inline Kiv::Gameplay::CActor* spawnPlacedActor(const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing,
+    float radius, uint8_t team, uint64_t extraFlags = 0)
+{
+    using namespace Kiv::Gameplay;
+    auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+    if (!actor)
+        std::abort();
+    actor->init(1, at, facing, radius, 1.0f);
+    actor->mTeam = team;
+    changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17 | extraFlags, true);
+    return actor;
 }
 
 } // namespace Kiv::Bench
