@@ -5,7 +5,9 @@
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
 #include <cstdint>
@@ -35,6 +37,30 @@ inline Kiv::Gameplay::CActor* spawnPlacedActor(const Kiv::Math::Vector3& at, con
     actor->mTeam = team;
     changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17 | extraFlags, true);
     return actor;
+}
+
+// A crowd member: a live actor of the team with a buff set, at the position
+// facing +x, with state flags 5 and 17 set; null when a pool is full.
+inline Kiv::Gameplay::CActor* addCrowdActor(Kiv::Math::Vector3 position, uint8_t team)
+{
+    using namespace Kiv::Gameplay;
+    auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+    if (!actor || !createComponent(actor, CBuffSet::sTypeIndex))
+        return nullptr;
+    actor->setTransformFromFacing(position, {1.0f, 0.0f, 0.0f});
+    actor->mTeam = team;
+    changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+    return actor;
+}
+
+// One stack of the buff applied to a crowd member; whether it took.
+inline bool carryBuff(Kiv::Gameplay::CActor* actor, const Kiv::Gameplay::BuffDescriptor& descriptor)
+{
+    Kiv::Gameplay::BuffApplyArgs args;
+    args.mpDescriptor = &descriptor;
+    args.mStacks = 1;
+    bool created = false;
+    return Kiv::Gameplay::findBuffSet(actor)->applyBuff(created, args) != nullptr;
 }
 
 } // namespace Kiv::Bench

@@ -104,41 +104,20 @@ struct Crowd {
     {
         HeroCore::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
-        hero = add({0.0f, 0.0f, 0.0f}, 1);
-        if (!hero || !carry(hero, kContext))
+        hero = Kiv::Bench::addCrowdActor({0.0f, 0.0f, 0.0f}, 1);
+        if (!hero || !Kiv::Bench::carryBuff(hero, kContext))
             return;
         Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(hero);
         context.init(set->findByNetId(set->getNetId(hashFnv1a("Buff_Vonnel"))));
         for (uint32_t i = 0; i < kCrowd - 1; ++i) {
             const float x = float(i % 24) * 1.2f, z = float(i / 24) * 1.2f;
-            CActor* actor = add({x, 0.0f, z}, i % 5 == 0 ? 1 : 2);
-            if (!actor || (i % 3 == 0 && !carry(actor, kChampionMarker)))
+            CActor* actor = Kiv::Bench::addCrowdActor({x, 0.0f, z}, i % 5 == 0 ? 1 : 2);
+            if (!actor || (i % 3 == 0 && !Kiv::Bench::carryBuff(actor, kChampionMarker)))
                 return;
             actors.push_back(actor);
         }
     }
     bool ready() const { return actors.size() == kCrowd - 1; }
-
-    // A live actor with a buff set.
-    static CActor* add(Kiv::Math::Vector3 position, uint8_t team)
-    {
-        using namespace Kiv::Gameplay;
-        auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
-        if (!actor || !createComponent(actor, CBuffSet::sTypeIndex))
-            return nullptr;
-        actor->setTransformFromFacing(position, {1.0f, 0.0f, 0.0f});
-        actor->mTeam = team;
-        changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
-        return actor;
-    }
-    static bool carry(CActor* actor, const Kiv::Gameplay::BuffDescriptor& descriptor)
-    {
-        Kiv::Gameplay::BuffApplyArgs args;
-        args.mpDescriptor = &descriptor;
-        args.mStacks = 1;
-        bool created = false;
-        return Kiv::Gameplay::findBuffSet(actor)->applyBuff(created, args) != nullptr;
-    }
 
     Testing::SolvaneWorld world{&Kiv::Bench::registerCrowdComponents};
     CActor* hero = nullptr;
