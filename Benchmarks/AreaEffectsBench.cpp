@@ -16,6 +16,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,14 +52,10 @@ public:
             return static_cast<float>((state >> 8) & 0xffff) / 65535.0f * 40.0f;
         };
         for (uint32_t i = 0; i < kActors; ++i) {
-            auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
-            if (!actor)
-                std::abort();
             const float x = i == 0 ? 20.0f : next();
             const float z = i == 0 ? 20.0f : next();
-            actor->init(1, {x, 0.0f, z}, {0.0f, 0.0f, 1.0f}, 0.5f, 1.0f);
-            actor->mTeam = static_cast<uint8_t>(1 + i % 2);
-            changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+            auto* actor = Kiv::Bench::spawnPlacedActor(
+                {x, 0.0f, z}, {0.0f, 0.0f, 1.0f}, 0.5f, static_cast<uint8_t>(1 + i % 2));
             mActors.push_back(actor);
         }
         mVariables.mValues[kVarLifetime] = 6.0f;

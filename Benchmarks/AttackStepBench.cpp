@@ -22,6 +22,8 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -60,21 +62,11 @@ public:
             state = state * 1103515245u + 12345u;
             return static_cast<float>((state >> 8) & 0xffff) / 65535.0f * 12.0f - 6.0f;
         };
-        mpHero = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
-        if (!mpHero)
-            std::abort();
-        mpHero->init(1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 0.35f, 1.0f);
-        mpHero->mTeam = 1;
-        changeWorldFlags(mpHero, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+        mpHero = Kiv::Bench::spawnPlacedActor({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 0.35f, 1);
         for (uint32_t i = 1; i < kActors; ++i) {
-            auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
-            if (!actor)
-                std::abort();
             const float x = next();
             const float z = next();
-            actor->init(1, {x, 0.0f, z}, {0.0f, 0.0f, 1.0f}, 0.5f, 1.0f);
-            actor->mTeam = static_cast<uint8_t>(1 + i % 2);
-            changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+            Kiv::Bench::spawnPlacedActor({x, 0.0f, z}, {0.0f, 0.0f, 1.0f}, 0.5f, static_cast<uint8_t>(1 + i % 2));
         }
     }
     ~StepField()

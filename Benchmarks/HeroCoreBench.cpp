@@ -18,6 +18,8 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -94,14 +96,6 @@ BENCHMARK(BM_HeroBaseDealDamageBaseline);
 
 constexpr uint32_t kCrowd = 384;
 
-// A world whose pools hold the crowd, their buff sets and their markers.
-void registerCrowdComponents(Kiv::Gameplay::ComponentRegistry& registry)
-{
-    for (const char* type : {"CActor", "CBuffSet", "CBuff"})
-        registry.setCapacityOverride(hashFnv1a(type), 1024);
-    Testing::registerAllComponents(registry);
-}
-
 const Kiv::Gameplay::BuffDescriptor kChampionMarker{"Buff_NarrativeMarker_ChampionEnemy", 0, 1, 0, 0, {}, 0};
 const Kiv::Gameplay::BuffDescriptor kContext{"Buff_Vonnel", 0, 1, 0, 0, {}, 0};
 
@@ -110,43 +104,22 @@ struct Crowd {
     {
         HeroCore::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
-        hero = add({0.0f, 0.0f, 0.0f}, 1);
-        if (!hero || !carry(hero, kContext))
+        hero = Kiv::Bench::addCrowdActor({0.0f, 0.0f, 0.0f}, 1);
+        if (!hero || !Kiv::Bench::carryBuff(hero, kContext))
             return;
         Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(hero);
         context.init(set->findByNetId(set->getNetId(hashFnv1a("Buff_Vonnel"))));
         for (uint32_t i = 0; i < kCrowd - 1; ++i) {
             const float x = float(i % 24) * 1.2f, z = float(i / 24) * 1.2f;
-            CActor* actor = add({x, 0.0f, z}, i % 5 == 0 ? 1 : 2);
-            if (!actor || (i % 3 == 0 && !carry(actor, kChampionMarker)))
+            CActor* actor = Kiv::Bench::addCrowdActor({x, 0.0f, z}, i % 5 == 0 ? 1 : 2);
+            if (!actor || (i % 3 == 0 && !Kiv::Bench::carryBuff(actor, kChampionMarker)))
                 return;
             actors.push_back(actor);
         }
     }
     bool ready() const { return actors.size() == kCrowd - 1; }
 
-    // A live actor with a buff set.
-    static CActor* add(Kiv::Math::Vector3 position, uint8_t team)
-    {
-        using namespace Kiv::Gameplay;
-        auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
-        if (!actor || !createComponent(actor, CBuffSet::sTypeIndex))
-            return nullptr;
-        actor->setTransformFromFacing(position, {1.0f, 0.0f, 0.0f});
-        actor->mTeam = team;
-        changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
-        return actor;
-    }
-    static bool carry(CActor* actor, const Kiv::Gameplay::BuffDescriptor& descriptor)
-    {
-        Kiv::Gameplay::BuffApplyArgs args;
-        args.mpDescriptor = &descriptor;
-        args.mStacks = 1;
-        bool created = false;
-        return Kiv::Gameplay::findBuffSet(actor)->applyBuff(created, args) != nullptr;
-    }
-
-    Testing::SolvaneWorld world{&registerCrowdComponents};
+    Testing::SolvaneWorld world{&Kiv::Bench::registerCrowdComponents};
     CActor* hero = nullptr;
     Kiv::Gameplay::EvalContext context;
     std::vector<CActor*> actors;

@@ -14,6 +14,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -61,13 +63,7 @@ public:
 private:
     static CActor* spawnActor(const Vector3& at, uint8_t team)
     {
-        auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
-        if (!actor)
-            std::abort();
-        actor->init(1, at, {1.0f, 0.0f, 0.0f}, 0.5f, 1.0f);
-        actor->mTeam = team;
-        changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17 | 0x20, true);
-        return actor;
+        return Kiv::Bench::spawnPlacedActor(at, {1.0f, 0.0f, 0.0f}, 0.5f, team, 0x20);
     }
 };
 

@@ -30,6 +30,8 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/BlobWriter.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -125,13 +127,6 @@ BENCHMARK(BM_CriticalHitterBaseline);
 
 constexpr uint32_t kCrowd = 384;
 
-void registerCrowdComponents(Kiv::Gameplay::ComponentRegistry& registry)
-{
-    for (const char* type : {"CActor", "CBuffSet", "CBuff"})
-        registry.setCapacityOverride(hashFnv1a(type), 1024);
-    Testing::registerAllComponents(registry);
-}
-
 const Kiv::Gameplay::BuffDescriptor kDarkness{"Buff_PlayerFacing_Darkness", 0, 9, 0, 0, {}, 0};
 const Kiv::Gameplay::BuffDescriptor kLingering{"Buff_Astral_023_LingeringDarkness", 0, 3, 0, 0, {}, 0};
 void buildCarried(Kiv::Gameplay::CBuff*) {}
@@ -212,7 +207,7 @@ struct DarkCrowd {
         return Kiv::Gameplay::findBuffSet(actor)->applyBuff(created, args);
     }
 
-    Testing::SolvaneWorld world{&registerCrowdComponents};
+    Testing::SolvaneWorld world{&Kiv::Bench::registerCrowdComponents};
     CActor* source = nullptr;
     std::vector<CActor*> actors;
     std::vector<Kiv::Gameplay::BuffScript*> pulses;

@@ -14,6 +14,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -67,14 +69,8 @@ public:
 private:
     static CActor* spawnActor(const Vector3& at, uint8_t team, bool flag0)
     {
-        auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
-        if (!actor)
-            std::abort();
-        actor->init(1, at, {1.0f, 0.0f, 0.0f}, 0.5f, 1.0f);
-        actor->mTeam = team;
-        const uint64_t flags = ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17 | 0x20;
-        changeWorldFlags(actor, flags | (flag0 ? ActorQuery::kStateFlag0 : 0), true);
-        return actor;
+        return Kiv::Bench::spawnPlacedActor(
+            at, {1.0f, 0.0f, 0.0f}, 0.5f, team, 0x20 | (flag0 ? ActorQuery::kStateFlag0 : 0));
     }
 };
 

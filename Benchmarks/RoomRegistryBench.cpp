@@ -18,6 +18,8 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,13 +34,6 @@ namespace {
 
 constexpr uint32_t kCrowd = 384;
 const Kiv::Gameplay::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 0, {}, 0};
-
-void registerCrowdComponents(Kiv::Gameplay::ComponentRegistry& registry)
-{
-    for (const char* type : {"CActor", "CBuffSet", "CBuff"})
-        registry.setCapacityOverride(hashFnv1a(type), 1024);
-    Testing::registerAllComponents(registry);
-}
 
 struct HeroCrowd {
     HeroCrowd()
@@ -67,7 +62,7 @@ struct HeroCrowd {
     }
     bool ready() const { return actors.size() == kCrowd; }
 
-    Testing::SolvaneWorld world{&registerCrowdComponents};
+    Testing::SolvaneWorld world{&Kiv::Bench::registerCrowdComponents};
     std::vector<CActor*> actors;
 };
 

@@ -19,6 +19,8 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -51,42 +53,22 @@ struct Crowd {
         HeroCore::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
         for (uint32_t i = 0; i < kCrowd; ++i) {
-            CActor* actor = add({float(i % 24), 0.0f, float(i / 24)}, i < 4 ? 1 : 2);
+            CActor* actor = Kiv::Bench::addCrowdActor({float(i % 24), 0.0f, float(i / 24)}, i < 4 ? 1 : 2);
             if (!actor)
                 return;
-            if (i % 7 == 0 && !carry(actor, kMarker))
+            if (i % 7 == 0 && !Kiv::Bench::carryBuff(actor, kMarker))
                 return;
             actors.push_back(actor);
         }
         if (transition) {
             for (uint32_t i = 0; i < 4; ++i)
-                carry(actors[i], kFailsafe);
-            carry(actors[4], kEntryLine);
-            carry(actors[5], kExitLine);
-            carry(actors[6], kBlack);
+                Kiv::Bench::carryBuff(actors[i], kFailsafe);
+            Kiv::Bench::carryBuff(actors[4], kEntryLine);
+            Kiv::Bench::carryBuff(actors[5], kExitLine);
+            Kiv::Bench::carryBuff(actors[6], kBlack);
         }
     }
     bool ready() const { return actors.size() == kCrowd; }
-
-    static CActor* add(Kiv::Math::Vector3 position, uint8_t team)
-    {
-        using namespace Kiv::Gameplay;
-        auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
-        if (!actor || !createComponent(actor, CBuffSet::sTypeIndex))
-            return nullptr;
-        actor->setTransformFromFacing(position, {1.0f, 0.0f, 0.0f});
-        actor->mTeam = team;
-        changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
-        return actor;
-    }
-    static bool carry(CActor* actor, const Kiv::Gameplay::BuffDescriptor& descriptor)
-    {
-        Kiv::Gameplay::BuffApplyArgs args;
-        args.mpDescriptor = &descriptor;
-        args.mStacks = 1;
-        bool created = false;
-        return Kiv::Gameplay::findBuffSet(actor)->applyBuff(created, args) != nullptr;
-    }
 
     Testing::SolvaneWorld world{&registerCrowdComponents};
     std::vector<CActor*> actors;

@@ -15,6 +15,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -48,12 +50,8 @@ public:
             return static_cast<float>((state >> 8) & 0xffff) / 65535.0f * 100.0f;
         };
         for (uint32_t i = 0; i < kActors; ++i) {
-            auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
-            if (!actor)
-                std::abort();
-            actor->init(1, {next(), 0.0f, next()}, {0.0f, 0.0f, 1.0f}, 0.5f, 1.0f);
-            actor->mTeam = static_cast<uint8_t>(1 + i % 2);
-            changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+            Kiv::Bench::spawnPlacedActor(
+                {next(), 0.0f, next()}, {0.0f, 0.0f, 1.0f}, 0.5f, static_cast<uint8_t>(1 + i % 2));
         }
     }
     ~SelectionField()

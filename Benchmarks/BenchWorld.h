@@ -1,0 +1,66 @@
+#pragma once
+// World set-up shared by the crowd benchmarks.
+#include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace Kiv::Bench {
+
+// A world whose pools hold a crowd of up to 1024 actors, their buff sets and
+// their markers.
+inline void registerCrowdComponents(Kiv::Gameplay::ComponentRegistry& registry)
+{
+    for (const char* type : {"CActor", "CBuffSet", "CBuff"})
+        registry.setCapacityOverride(Kiv::Base::hashFnv1a(type), 1024);
+    Kiv::Solvane::Testing::registerAllComponents(registry);
+}
+
+// A live actor of the team at the position facing the direction, with state
+// flags 5 and 17 and the extra flags set; aborts when the pool is full.
+inline Kiv::Gameplay::CActor* spawnPlacedActor(const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing,
+    float radius, uint8_t team, uint64_t extraFlags = 0)
+{
+    using namespace Kiv::Gameplay;
+    auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+    if (!actor)
+        std::abort();
+    actor->init(1, at, facing, radius, 1.0f);
+    actor->mTeam = team;
+    changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17 | extraFlags, true);
+    return actor;
+}
+
+// A crowd member: a live actor of the team with a buff set, at the position
+// facing +x, with state flags 5 and 17 set; null when a pool is full.
+inline Kiv::Gameplay::CActor* addCrowdActor(Kiv::Math::Vector3 position, uint8_t team)
+{
+    using namespace Kiv::Gameplay;
+    auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+    if (!actor || !createComponent(actor, CBuffSet::sTypeIndex))
+        return nullptr;
+    actor->setTransformFromFacing(position, {1.0f, 0.0f, 0.0f});
+    actor->mTeam = team;
+    changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+    return actor;
+}
+
+// One stack of the buff applied to a crowd member; whether it took.
+inline bool carryBuff(Kiv::Gameplay::CActor* actor, const Kiv::Gameplay::BuffDescriptor& descriptor)
+{
+    Kiv::Gameplay::BuffApplyArgs args;
+    args.mpDescriptor = &descriptor;
+    args.mStacks = 1;
+    bool created = false;
+    return Kiv::Gameplay::findBuffSet(actor)->applyBuff(created, args) != nullptr;
+}
+
+} // namespace Kiv::Bench
