@@ -4,6 +4,7 @@
 
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/HeroBehaviors/HeroKit.h"
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
@@ -45,6 +46,8 @@ namespace Kiv::Solvane::Zevrakin {
 
 namespace G = Kiv::Gameplay;
 using namespace AttackStep;
+using HeroKit::kDebugEvent;
+using HeroKit::kEnemyFlag;
 using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
 
@@ -57,9 +60,6 @@ constexpr const char* kPreDashEffect = "Buff_Zevrakin_PreDashAttack_Effect";
 constexpr const char* kSelfProjectile = "Zevrakin_Special_SelfProjectile";
 constexpr const char* kSpecial = "Zevrakin_Special";
 
-constexpr uint32_t kDashMarker = hashFnv1a("Buff_DashMarker");
-constexpr uint64_t kEnemyFlag = 0x20;
-constexpr const char* kDebugEvent = "event:/DEBUG/BEEPS/DEBUG_EVENT";
 constexpr float kLungeSeconds = 0.2f;
 constexpr float kStopFactor = 0.6f;
 constexpr float kSpecialDistance = 6.0f;
@@ -439,8 +439,7 @@ const Linker gLinker;
 
 float lungeMaximum(G::CActor* hero)
 {
-    const G::CBuffSet* buffs = hero ? G::findBuffSet(hero) : nullptr;
-    return buffs && buffs->getStacks(kDashMarker) > 0 ? 2.5f : 1.5f;
+    return HeroKit::dashMarkerMaximum(hero);
 }
 
 G::ValueWord zevrakinLunge(G::TimelineContext& context)
