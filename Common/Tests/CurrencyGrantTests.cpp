@@ -456,6 +456,30 @@ TEST_F(GrantShotTest, TwoActorsTouchedTogetherGetOneHit)
     EXPECT_FALSE(shotAlive(shot));
 }
 
+TEST_F(GrantShotTest, AnOwnerGoneBeforeTheContactLeavesItsTeamInForce)
+{
+    CActor* owner = body({0.0f, 0.0f, 50.0f}, 1);
+    CActor* mate = body({0.3f, 0.0f, 0.0f}, 1);
+    ASSERT_TRUE(owner && mate);
+    Kiv::Gameplay::CShot* shot = launch(owner, owner, 4);
+    ASSERT_NE(shot, nullptr);
+    Kiv::Gameplay::detachAndFree(owner);
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_TRUE(hits().empty()) << "the team taken at launch still keeps the owner's mates out";
+    ASSERT_TRUE(shotAlive(shot));
+
+    CActor* foe = body({-0.3f, 0.0f, 0.0f}, 2);
+    ASSERT_NE(foe, nullptr);
+    frame(0.1f);
+    const auto applied = hits();
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].mpTarget, foe);
+    EXPECT_EQ(applied[0].mCoins, 4);
+    frame(0.1f);
+    EXPECT_FALSE(shotAlive(shot)) << "detonated on the contact";
+}
+
 TEST(CurrencyGrant, TheHitBuffHasNoDefinition)
 {
     EXPECT_EQ(buffDefinitionName(kShotHitBuff), nullptr);
