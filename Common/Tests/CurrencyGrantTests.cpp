@@ -1,26 +1,40 @@
 // Coins for kills: the amounts fixed when the grant is applied, the elite
-// amounts, the killer and hero tests, and a death in a small party.
+// amounts, the killer and hero tests, a death in a small party, and the
+// grant shot flying in a small world with bodies.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/CurrencyGrant.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
 
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CPhysicsSimActor.h"
+#include "KivGameplay/Common/Components/CPhysicsSimShot.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Shots/LobShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
+#include "KivGameplay/Common/World/CollisionWorld2D.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -84,6 +98,7 @@ struct CurrencyApplications : Kiv::Gameplay::ActionDispatchObserver {
         uint32_t mBuff;
         CActor* mpTarget;
         int32_t mCoins;
+        float mDuration;
     };
     CurrencyApplications() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
     ~CurrencyApplications() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
@@ -92,7 +107,7 @@ struct CurrencyApplications : Kiv::Gameplay::ActionDispatchObserver {
         if (const auto* apply = dynamic_cast<const Kiv::Gameplay::ActionApplyBuff*>(&action)) {
             auto copy = apply->mTarget;
             if (apply->mBuffHash != hashFnv1a("Buff_Currency_GrantOnDeath"))
-                mGrants.push_back({apply->mBuffHash, copy.resolve(), apply->mIntParam1});
+                mGrants.push_back({apply->mBuffHash, copy.resolve(), apply->mIntParam1, apply->mDuration});
         }
     }
     std::vector<Grant> mGrants;
@@ -235,6 +250,240 @@ TEST_F(CurrencyGrantDeathTest, KillerTestOnTheSelection)
 TEST(CurrencyGrant, RegisteredUnderItsName)
 {
     EXPECT_STREQ(buffDefinitionName(hashFnv1a("Buff_Currency_GrantOnDeath")), "Buff_Currency_GrantOnDeath");
+}
+
+// ---- the grant shot ---------------------------------------------------------
+
+constexpr uint32_t kShotHitBuff = 0xa7d06a81;
+
+Kiv::Testing::TestActor shotActor(const char* name)
+{
+    Kiv::Testing::TestActor actor;
+    actor.name = name;
+    return actor;
+}
+
+// A world with bodies: the shot is launched by name from the origin toward
+// +x and touches whatever body overlaps it there.
+class GrantShotTest : public ::testing::Test {
+protected:
+    GrantShotTest() : mScene({shotActor("Thrower"), shotActor("Bystander")}) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(mScene.loaded());
+        registerSharedBlocks();
+        registerAuthorityBlocks();
+        Kiv::Gameplay::foldShotDefinitions();
+        Kiv::Gameplay::setServer(true);
+        Kiv::Gameplay::setClient(true);
+        frame(0.1f); // the clock runs: launches happen after time 0
+    }
+    void TearDown() override
+    {
+        Kiv::Gameplay::clearShotDefinitions();
+        Kiv::Solvane::Testing::clearRegistries();
+        Kiv::Gameplay::setServer(false);
+        Kiv::Gameplay::setClient(false);
+    }
+
+    void frame(float dt)
+    {
+        mScene.advance(dt);
+        if (Kiv::Gameplay::CollisionWorld2D* world = Kiv::Gameplay::currentCollisionWorld())
+            world->step();
+        Kiv::Gameplay::updateWorld();
+        Kiv::Gameplay::lateUpdateWorld();
+    }
+    // An actor of the team with a body of radius 0.5.
+    CActor* body(const Kiv::Math::Vector3& position, uint8_t team)
+    {
+        CActor* actor = mScene.spawnStandard("Bystander", position);
+        if (!actor)
+            return nullptr;
+        actor->mTeam = team;
+        auto* physics = static_cast<Kiv::Gameplay::CPhysicsSimActor*>(
+            Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CPhysicsSimActor::sTypeIndex));
+        physics->init(0.5f, 1.0f);
+        return actor;
+    }
+    // The shot with its integer value, launched by the owner from the
+    // launcher, built by name.
+    Kiv::Gameplay::CShot* launch(CActor* owner, CActor* launcher, int32_t value,
+                                 Kiv::Gameplay::ShotVisuals* visuals = nullptr)
+    {
+        auto* shot = Kiv::Gameplay::componentAs<Kiv::Gameplay::CShot>(
+            Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CShot::sTypeIndex, nullptr));
+        if (!shot)
+            return nullptr;
+        shot->mSourceCharges = value;
+        shot->launchToLocation(hashFnv1a("Buff_Currency_GrantOnDeath_Shot"), owner, launcher, {0.0f, 0.0f, 0.0f},
+                               {5.0f, 0.0f, 0.0f}, nullptr, visuals);
+        mShotId = Kiv::Gameplay::getWorldId(shot);
+        return shot;
+    }
+    bool shotAlive(Kiv::Gameplay::CShot* shot) const { return Kiv::Gameplay::findShotById(mShotId) == shot; }
+    std::vector<CurrencyApplications::Grant> hits() const
+    {
+        std::vector<CurrencyApplications::Grant> out;
+        for (const auto& grant : mApplied.mGrants)
+            if (grant.mBuff == kShotHitBuff)
+                out.push_back(grant);
+        return out;
+    }
+
+    Kiv::Testing::ActorScene mScene;
+    CurrencyApplications mApplied;
+    uint64_t mShotId = 0;
+};
+
+TEST_F(GrantShotTest, BuildsASlowMarkedLobWithItsLook)
+{
+    CActor* thrower = mScene.spawnStandard("Thrower", {0.0f, 0.0f, 50.0f});
+    ASSERT_NE(thrower, nullptr);
+    Kiv::Gameplay::ShotVisuals visuals;
+    Kiv::Gameplay::CShot* shot = launch(thrower, thrower, 3, &visuals);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_STREQ(shotDefinitionName(hashFnv1a("Buff_Currency_GrantOnDeath_Shot")), "Buff_Currency_GrantOnDeath_Shot");
+    EXPECT_STREQ(visuals.mpProjectileEffect, "build://Effects/Prototyping/FromEmberwake/Fireball/Fireball.pfx");
+    EXPECT_FLOAT_EQ(shot->getLaunchSpeed(), 0.05f);
+    EXPECT_FLOAT_EQ(shot->mLifetime, 0.5f);
+    EXPECT_EQ(shot->mbMarked, 1);
+    EXPECT_NE(dynamic_cast<Kiv::Gameplay::LobShotMotion*>(shot->getMotion()), nullptr);
+    EXPECT_NE(Kiv::Gameplay::findChild<Kiv::Gameplay::CPhysicsSimShot>(shot), nullptr) << "contacts need a body";
+
+    // The contact trigger first; every end of the flight detonates.
+    auto* contact = dynamic_cast<Kiv::Gameplay::ShotTrigger_Hit*>(shot->getFirstTrigger());
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contact->mBlocks.mCount, 2u); // apply, detonate
+    EXPECT_EQ(contact->mFlagMask, 0u);
+    std::vector<std::string> ends;
+    for (Kiv::Gameplay::ShotTrigger* t = contact->mpNext; t; t = t->mpNext) {
+        EXPECT_EQ(t->mBlocks.mCount, 1u);
+        ends.push_back(dynamic_cast<Kiv::Gameplay::ShotTrigger_MotionStopped*>(t)    ? "stopped"
+                       : dynamic_cast<Kiv::Gameplay::ShotTrigger_MotionFinished*>(t) ? "finished"
+                       : dynamic_cast<Kiv::Gameplay::ShotTrigger_Expire*>(t)         ? "expire"
+                       : dynamic_cast<Kiv::Gameplay::ShotTrigger_WorldContact*>(t)   ? "level"
+                                                                                      : "?");
+    }
+    EXPECT_EQ(ends, (std::vector<std::string>{"stopped", "finished", "expire", "level"}));
+
+    // Untouched, it ends with its lifetime.
+    for (int i = 0; i < 4; ++i)
+        frame(0.1f);
+    EXPECT_TRUE(shotAlive(shot));
+    frame(0.2f);
+    frame(0.1f);
+    EXPECT_FALSE(shotAlive(shot));
+    EXPECT_TRUE(hits().empty());
+}
+
+TEST_F(GrantShotTest, ContactAppliesTheHitWithTheShotsValueThenDetonatesOnce)
+{
+    enum Who { kOther, kNoTeam, kTeamMate, kOwnerWithoutTeam, kOwnerWithTeam, kLauncher };
+    const struct Case {
+        const char* what;
+        Who touched;
+        bool applied;
+    } cases[] = {
+        {"an actor of another team", kOther, true},
+        {"an actor of no team", kNoTeam, true},
+        {"the owner's team mate", kTeamMate, false},
+        {"the owner, who has no team", kOwnerWithoutTeam, true},
+        {"the owner, of its own team", kOwnerWithTeam, false},
+        {"the actor it was fired from", kLauncher, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mApplied.mGrants.clear();
+        // Owner and launcher stand away from the shot unless touched.
+        const bool ownerTouched = c.touched == kOwnerWithoutTeam || c.touched == kOwnerWithTeam;
+        CActor* owner = body({0.0f, 0.0f, ownerTouched ? 0.3f : 50.0f}, c.touched == kOwnerWithoutTeam ? 255 : 1);
+        CActor* launcher = body({0.0f, 0.0f, c.touched == kLauncher ? 0.3f : -50.0f}, 2);
+        CActor* touched = ownerTouched                ? owner
+                          : c.touched == kLauncher    ? launcher
+                          : c.touched == kOther       ? body({0.3f, 0.0f, 0.0f}, 2)
+                          : c.touched == kNoTeam      ? body({0.3f, 0.0f, 0.0f}, 255)
+                                                      : body({0.3f, 0.0f, 0.0f}, 1);
+        ASSERT_TRUE(owner && launcher && touched);
+        Kiv::Gameplay::CShot* shot = launch(owner, launcher, 17);
+        ASSERT_NE(shot, nullptr);
+        frame(0.1f);
+        frame(0.1f);
+
+        const auto applied = hits();
+        if (c.applied) {
+            ASSERT_EQ(applied.size(), 1u);
+            EXPECT_EQ(applied[0].mpTarget, touched);
+            EXPECT_EQ(applied[0].mCoins, 17); // the shot's own value as the hit's first integer
+            EXPECT_FLOAT_EQ(applied[0].mDuration, 0.1f);
+            EXPECT_FALSE(shotAlive(shot)) << "detonated on the contact";
+        } else {
+            EXPECT_TRUE(applied.empty());
+            EXPECT_TRUE(shotAlive(shot)) << "flies on to the end of its lifetime";
+        }
+        // No definition carries the hit buff: nothing stays on the actor.
+        const auto* buffs = Kiv::Gameplay::findBuffSet(touched);
+        EXPECT_EQ(buffs ? buffs->getStacks(kShotHitBuff) : 0u, 0u);
+
+        for (int i = 0; i < 6; ++i)
+            frame(0.1f);
+        EXPECT_FALSE(shotAlive(shot));
+        EXPECT_EQ(hits().size(), c.applied ? 1u : 0u);
+        std::vector<CActor*> placed = {owner, launcher};
+        if (touched != owner && touched != launcher)
+            placed.push_back(touched);
+        for (CActor* actor : placed)
+            Kiv::Gameplay::detachAndFree(actor);
+        frame(0.1f);
+    }
+}
+
+TEST_F(GrantShotTest, TwoActorsTouchedTogetherGetOneHit)
+{
+    CActor* thrower = mScene.spawnStandard("Thrower", {0.0f, 0.0f, 50.0f});
+    CActor* first = body({0.3f, 0.0f, 0.0f}, 2);
+    CActor* second = body({-0.3f, 0.0f, 0.0f}, 2);
+    ASSERT_TRUE(thrower && first && second);
+    Kiv::Gameplay::CShot* shot = launch(thrower, thrower, 0);
+    ASSERT_NE(shot, nullptr);
+    for (int i = 0; i < 3; ++i)
+        frame(0.1f);
+    const auto applied = hits();
+    ASSERT_EQ(applied.size(), 1u) << "the first contact detonates the shot; the second is not answered";
+    EXPECT_TRUE(applied[0].mpTarget == first || applied[0].mpTarget == second);
+    EXPECT_EQ(applied[0].mCoins, 0);
+    EXPECT_FALSE(shotAlive(shot));
+}
+
+TEST_F(GrantShotTest, AnOwnerGoneBeforeTheContactLeavesItsTeamInForce)
+{
+    CActor* owner = body({0.0f, 0.0f, 50.0f}, 1);
+    CActor* mate = body({0.3f, 0.0f, 0.0f}, 1);
+    ASSERT_TRUE(owner && mate);
+    Kiv::Gameplay::CShot* shot = launch(owner, owner, 4);
+    ASSERT_NE(shot, nullptr);
+    Kiv::Gameplay::detachAndFree(owner);
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_TRUE(hits().empty()) << "the team taken at launch still keeps the owner's mates out";
+    ASSERT_TRUE(shotAlive(shot));
+
+    CActor* foe = body({-0.3f, 0.0f, 0.0f}, 2);
+    ASSERT_NE(foe, nullptr);
+    frame(0.1f);
+    const auto applied = hits();
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].mpTarget, foe);
+    EXPECT_EQ(applied[0].mCoins, 4);
+    frame(0.1f);
+    EXPECT_FALSE(shotAlive(shot)) << "detonated on the contact";
+}
+
+TEST(CurrencyGrant, TheHitBuffHasNoDefinition)
+{
+    EXPECT_EQ(buffDefinitionName(kShotHitBuff), nullptr);
+    EXPECT_EQ(Kiv::Gameplay::findNamedDefinition(kShotHitBuff, "*AllBuffs*"), nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/LevelLogic/RunFilters.h"
 #include "Common/Behaviors/Powers/ChanceCondition.h"
+#include "Common/Blocks/ShotBlocks.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/GameplayHelpers.h"
@@ -15,16 +16,24 @@
 #include "Common/Statics/GameStatics.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/Shots/LobShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/Shots/ShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -147,13 +156,84 @@ void buildGrantOnDeath(G::CBuff* buff)
     }
 }
 
+// ---- the grant shot ----------------------------------------------------------
+
+// The buff the shot applies on contact. No buff definition carries this id,
+// so the application finds no descriptor and leaves the actor as it is.
+constexpr uint32_t kShotHitBuff = 0xa7d06a81; // "Buff_GrantOnDeathShot_Hit"
+constexpr const char* kShotEffect = "build://Effects/Prototyping/FromEmberwake/Fireball/Fireball.pfx";
+constexpr float kShotSpeed = 0.05f;
+constexpr float kShotLifetime = 0.5f;
+constexpr float kShotHitDuration = 0.1f;
+
+// A trigger made in the shot's arena (it lives and dies with the shot).
+template <class Trigger>
+Trigger* shotTrigger(G::CShot* shot)
+{
+    void* memory = shot->getArena().allocate(sizeof(Trigger), alignof(Trigger) < 8 ? 8 : alignof(Trigger));
+    return memory ? new (memory) Trigger() : nullptr;
+}
+
+void appendShotBlock(G::ShotTrigger* trigger, const char* name, const void* record)
+{
+    if (G::ShotBlock* block = G::ShotBlockRegistry::create(hashFnv1a(name), name, record))
+        trigger->mBlocks.append(block);
+}
+
+// Links the trigger behind the shot's others with one "SB_Detonate" last.
+void addDetonating(G::CShot* shot, G::ShotTrigger* trigger)
+{
+    if (!trigger)
+        return;
+    const ShotDetonateParams detonate;
+    appendShotBlock(trigger, "SB_Detonate", &detonate);
+    shot->addTrigger(trigger);
+}
+
+// A slow lob that, on touching an actor of another team than its owner (or
+// the owner itself; never the actor it was fired from), applies the hit buff
+// with the shot's integer value and detonates; any other end of its flight
+// detonates it as well.
+void buildGrantShot(G::CShot* shot, void* presentation)
+{
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation))
+        visuals->mpProjectileEffect = kShotEffect;
+    if (!shot)
+        return;
+    shot->mLaunchSpeed = kShotSpeed;
+    shot->setLifetime(kShotLifetime);
+    // The lob leaves from the launch point itself (no added start height).
+    G::createShotMotion<G::LobShotMotion>(shot);
+
+    if (auto* contact = shotTrigger<G::ShotTrigger_Hit>(shot)) {
+        G::ShotTrigger::bindComponent(contact, shot, 0);
+        contact->mbSameTeam = 0;
+        contact->mbAllowLauncher = 0;
+        contact->mbAllowOwner = 1;
+        G::ApplyBuffParams hit = G::ApplyBuffParams::forShot(kShotHitBuff);
+        hit.mDuration = G::makeFloatValue(kShotHitDuration);
+        hit.mIntParam1 = G::makeIntValue(shot->mSourceCharges);
+        hit.mTarget = G::kShotTargetContextActor;
+        appendShotBlock(contact, "SB_ApplyBuff", &hit);
+        addDetonating(shot, contact);
+    }
+    addDetonating(shot, shotTrigger<G::ShotTrigger_MotionStopped>(shot));
+    addDetonating(shot, shotTrigger<G::ShotTrigger_MotionFinished>(shot));
+    addDetonating(shot, shotTrigger<G::ShotTrigger_Expire>(shot));
+    if (auto* level = shotTrigger<G::ShotTrigger_WorldContact>(shot))
+        addDetonating(shot, G::ShotTrigger::bindComponent(level, shot));
+    shot->setMarked(1);
+}
+
 std::array<G::BuffDefinitionRecord, 1> gLinks{{{kCurrencyGrantOnDeath, &buffThunk<&buildGrantOnDeath>, nullptr}}};
+std::array<G::ShotDefinitionRecord, 1> gShotLinks{{{kGrantOnDeathShot, &shotThunk<&buildGrantShot>, nullptr}}};
 
 struct UnitLinker {
     UnitLinker()
     {
         GameStatics::initialize();
         linkDefinitions(std::span<G::BuffDefinitionRecord>(gLinks));
+        linkDefinitions(std::span<G::ShotDefinitionRecord>(gShotLinks));
     }
 };
 

@@ -3,7 +3,10 @@
 // the party coins when its bearer dies by a hero's hand. Elites (veterans
 // and champions) give dark or light coins scaled by the area's balancer;
 // common coins drop with a chance, in an amount fixed when the buff is
-// applied. Every hero gets the same count from one death. Frame thread only.
+// applied. Every hero gets the same count from one death. Beside it the
+// unit links the shot "Buff_Currency_GrantOnDeath_Shot", a slow lob that
+// applies a short hit buff carrying the shot's integer value to the actor it
+// touches and detonates. Frame thread only.
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
@@ -14,6 +17,8 @@ class EvalContext;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::CurrencyGrant {
+
+constexpr const char* kGrantOnDeathShot = "Buff_Currency_GrantOnDeath_Shot";
 
 // The actor record's coins-on-death amount (integer) and coin chance (float).
 constexpr uint32_t kDesignAmountOffset = 114 * 4;
