@@ -656,13 +656,23 @@ void runPayload(ScenarioTrace& trace, bool obtained)
     room.frames(trace, 1);
     if (!obtained) {
         room.manager->mPlayers[0].mbRequested = 0;
-        trace.line("  -- the recipients' asks are reset; a late player's machine names its hero");
+        trace.line("  -- the recipients' asks are reset");
         room.traceState(trace);
-        PeerInfo late;
-        late.mActor = 99;
-        Kiv::Base::gGameEventBus.publish(SessionEvents::kOnPeerInfoChanged, &late);
-        ActionQueue::flush();
-        room.frames(trace, 1);
+        // A buff set hears the change of the peer record whose actor it
+        // belongs to: a late player's record reaches only its own hero.
+        const struct {
+            const char* mpWhat;
+            uint64_t mActor;
+        } changes[] = {{"a late player's machine names its own hero", 99},
+                       {"the peer record of Praxton's machine changes", getWorldId(room.cast.find("Praxton"))}};
+        for (const auto& change : changes) {
+            trace.line("%s: onPeerInfoChanged", change.mpWhat);
+            PeerInfo record;
+            record.mActor = change.mActor;
+            Kiv::Base::gGameEventBus.publish(SessionEvents::kOnPeerInfoChanged, &record);
+            ActionQueue::flush();
+            room.frames(trace, 1);
+        }
     }
     trace.line("connection received %zu packets", connection.count());
     PeerInfoManager::removeAll();
