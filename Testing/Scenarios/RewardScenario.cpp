@@ -41,7 +41,6 @@
 #include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/CShot.h"
-#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -359,6 +358,10 @@ struct RewardWorld {
                 line += std::string(" ") + name + (manager->mPlayers[i].mbRequested ? " asked" : " waits");
             }
         }
+        int carriers = 0;
+        for (const char* hero : {"Praxton", "Kettlejaw"})
+            carriers += LifeCycleWorld::stacks(cast.find(hero), Pickup::kPayloadBuff) > 0 ? 1 : 0;
+        line += "; payload carriers " + std::to_string(carriers);
         auto* logic = componentAs<CLevelLogic>(rewardLogicHandle.resolve());
         line += "; RewardLogic ";
         line += logic ? "obtained " + ownInt(logic, Reward::kScriptVar_RewardLogic_RewardsObtained) : "not running";
