@@ -24,12 +24,15 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
+#include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/LevelLogic/EngineLevelLogicBlocks.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ResponseDatabase.h"
+#include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Shots/ArcShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -413,6 +416,52 @@ TEST(GenericRewardPickup, ShotDrawsFourValuesAndSetsItselfUp)
     }
     EXPECT_EQ(std::rand(), sequence[8]) << "eight draws for two shots";
     EXPECT_NE(lateral[0], lateral[1]);
+}
+
+// In a room of type 2 a response that starts holds the collection back until
+// the response manager reports it over; then the pickup collects.
+TEST(GenericRewardPickup, PlayedResponseCollectsWhenItIsOver)
+{
+    struct Lines : G::ResponseManagerDelegate {
+        uint64_t prepare(G::CResponseManager&, G::ResponseFactSet&, const G::ResponseCallbacks&, uint64_t extra) override
+        {
+            return extra;
+        }
+        void playEvent(G::CResponseManager&, uint32_t) override {}
+        void playScene(G::CResponseManager&, const char*, uint32_t) override {}
+        void playSound(G::CResponseManager&, const char*, float, uint32_t) override { ++played; }
+        void playVoice(G::CResponseManager&, const char*, const char*, float, uint32_t) override {}
+        bool isBusy(G::CResponseManager&) override { return false; }
+        int played = 0;
+    } lines;
+    static constexpr const char* kDocument =
+        R"({"responses": {"pickup": {"name": "PickupLines", "lines": [{"type": "sound", "resource": "SFX/Pickup"}]}}})";
+    PickupRun run(1, 2);
+    ASSERT_TRUE(run.mLoaded);
+    G::ResponseRuleSystem* system = G::ResponseRuleSystem::create();
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(system->loadDocument("pickup.response", kDocument, std::strlen(kDocument)));
+    G::ResponseRule rule;
+    rule.mEvent = ResponseConcept_RewardPickup;
+    rule.mResponse = hashFnv1a("PickupLines");
+    system->database().addRule(rule);
+    auto* responses = static_cast<G::CResponseManager*>(
+        G::createComponent(run.mWorld.world().mpLevel, G::CResponseManager::sTypeIndex));
+    ASSERT_NE(responses, nullptr);
+    responses->setDelegate(&lines);
+    G::CActor* pickup = run.actor(false);
+    G::CLevelLogic* logic = run.instantiate(kDefinition, pickup);
+    run.enter(logic, run.actor(true));
+    EXPECT_EQ(PickupRun::collected(logic), 1);
+    EXPECT_TRUE(profileBit13());
+    responses->update(0.1f);
+    EXPECT_EQ(lines.played, 1);
+    EXPECT_EQ(std::count(heard().begin(), heard().end(), kCollectedHeard), 0) << "still playing";
+    responses->update(0.1f);
+    EXPECT_EQ(std::count(heard().begin(), heard().end(), kCollectedHeard), 1) << "over: collected";
+    EXPECT_EQ(PickupRun::stacks(pickup, kTriggerBuff), 1u);
+    G::freeComponentNow(responses);
+    G::ResponseRuleSystem::destroy();
 }
 
 } // namespace

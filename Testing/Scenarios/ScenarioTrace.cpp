@@ -466,6 +466,13 @@ const std::vector<Scenario>& allScenarios()
          "visitor, the shop and the artifact station spawned and tracked, the shop-entered event, the greeting of a "
          "hero becoming ready and the transition out; every packet in hex; its frames replay in the peer's client",
          &runBreakroom, &replayBreakroom},
+        {"reward",
+         "a cleared room's reward pickup on a host with one remote peer and two heroes: a hero walks in, the "
+         "collect order on every level logic, the trigger's polls, the vanish, the recipients, two shots with "
+         "their own draws, the payloads and the reward requests, and the reward phase completing on the second "
+         "reward; then rooms of type 2, a first-time mode, a hero who has the reward and a peer change; every "
+         "packet in hex; its frames replay in the peer's client",
+         &runReward, &replayReward},
     };
     return scenarios;
 }

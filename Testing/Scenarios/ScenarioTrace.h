@@ -198,6 +198,8 @@ void runCoins(ScenarioTrace& trace);
 void replayCoins(ScenarioTrace& trace, const std::string& frames);
 void runBreakroom(ScenarioTrace& trace);
 void replayBreakroom(ScenarioTrace& trace, const std::string& frames);
+void runReward(ScenarioTrace& trace);
+void replayReward(ScenarioTrace& trace, const std::string& frames);
 void runScaling(ScenarioTrace& trace);
 void replayScaling(ScenarioTrace& trace, const std::string& frames);
 void runElementAreas(ScenarioTrace& trace);

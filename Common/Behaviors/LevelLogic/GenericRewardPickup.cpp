@@ -90,8 +90,10 @@ G::CompareCondition* modeKindAtLeastOne()
     return condition;
 }
 
-// The response's report: whatever played counts as a nonzero result.
-void onResponseOver(void*, bool nothingPlayed) { RewardPickupCallbacks::onResponseFinished(nothingPlayed ? 0 : 1); }
+// The response manager reports true once the response is over with nothing
+// more to play (no follow-up started), false while a follow-up plays on
+// (it reports again when that one ends): the finished callback's result.
+void onResponseOver(void*, bool over) { RewardPickupCallbacks::onResponseFinished(over ? 1 : 0); }
 
 G::LevelLogicBlock* pickupResponse()
 {
