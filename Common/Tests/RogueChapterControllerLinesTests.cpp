@@ -11,6 +11,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterSetup.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/PlayerSlots.h"
 #include "Common/Helpers/PlayerStats.h"
@@ -18,16 +19,21 @@
 #include "Common/Models/AttributeSet.h"
 #include "Common/Models/ProgressionStore.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/ArchetypeWorld.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/DesignImage.h"
 #include "Testing/RecordingSessionDelegate.h"
 
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -514,6 +520,118 @@ TEST(ChapterControllerLines, ARevivalSlowsTimeOnlyInALocalSession)
         chapter.mFlow.raiseOnAll(CC::RogueEvent_HeroRevived);
         chapter.run(0.05f);
         EXPECT_EQ(chapter.levelInt(SloMo::kRogueVar_SloMoActive, 0), c.slowed);
+    }
+}
+
+// ------------------------------------------------------------------ allies
+
+// The actors created, with their name and place.
+class Created : public G::ActionDispatchObserver {
+public:
+    Created() { G::ActionQueue::setDispatchObserver(this); }
+    ~Created() override { G::ActionQueue::setDispatchObserver(nullptr); }
+    Created(const Created&) = delete;
+    Created& operator=(const Created&) = delete;
+    void onApplied(const G::GameplayAction& action) override
+    {
+        if (const auto* create = dynamic_cast<const G::ActionActorCreate*>(&action))
+            mActors.push_back(*create);
+    }
+    std::vector<G::ActionActorCreate> mActors;
+};
+
+// In the entry room of the first two chapters, an ally waits once local
+// player 0 (whose hero is its own) has beaten the ally's boss and the
+// ally's data is known: one for every hero that becomes ready there.
+TEST(ChapterControllerLines, AlliesWaitInTheFirstTwoEntryRooms)
+{
+    struct Case {
+        const char* what;
+        int32_t kind;
+        int32_t index; // 0 the entry room
+        const char* beaten; // the boss local player 0 has beaten, or null
+        bool known; // the allies' data is loaded
+        bool ownHero; // local player 0's identity matches its hero's
+        int readyHeroes;
+        const char* ally; // null: none
+        uint32_t locator;
+    };
+    const Case cases[] = {
+        {"Sewers", 1, 0, "*Mirefang*", true, true, 1, "*Hulvo*", 0xfda1da22},
+        {"Sewers, two heroes ready", 1, 0, "*Mirefang*", true, true, 2, "*Hulvo*", 0xfda1da22},
+        {"Sewers, boss not beaten", 1, 0, nullptr, true, true, 1, nullptr, 0},
+        {"Sewers, the other boss beaten", 1, 0, "*Boss_Zorva*", true, true, 1, nullptr, 0},
+        {"Sewers, ally unknown", 1, 0, "*Mirefang*", false, true, 1, nullptr, 0},
+        {"Sewers, someone else's hero", 1, 0, "*Mirefang*", true, false, 1, nullptr, 0},
+        {"Sewers combat room", 1, 1, "*Mirefang*", true, true, 1, nullptr, 0},
+        {"Docks", 2, 0, "*Boss_Zorva*", true, true, 1, "*Orrisk*", 0x60fdaf46},
+        {"Streets", 3, 0, "*Boss_Zorva*", true, true, 1, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chapter chapter(c.kind, {RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3)}, c.index);
+        ASSERT_TRUE(chapter.ready());
+        G::CLocatorSet* locators = chapter.mFlow.world().mpLevel->getLocatorSet();
+        ASSERT_NE(locators, nullptr);
+        float x = 0.0f;
+        for (uint32_t locator : {0xfda1da22u, 0x60fdaf46u}) {
+            Kiv::Math::Matrix4 transform{};
+            transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
+            transform.m[12] = x += 4.0f;
+            locators->setLocator(locator, transform, 0, true);
+        }
+        // The allies are made by the game's archetypes, under the session's
+        // level.
+        registerArchetypes();
+        if (G::CGameSession* session = chapter.mFlow.world().addSession())
+            session->setLevel(chapter.mFlow.world().mpLevel);
+        Kiv::Testing::DesignImage image;
+        if (c.known) {
+            for (const char* name : {"*Hulvo*", "*Orrisk*"}) {
+                Testing::ActorFixture actor;
+                actor.name = name;
+                Testing::writeActor(image, actor);
+            }
+            ASSERT_TRUE(image.load());
+        }
+        CPlayerInfo* info = nullptr;
+        CActor* first = chapter.hero(&info);
+        ASSERT_NE(info, nullptr);
+        CActor* second = chapter.hero();
+        ASSERT_NE(second, nullptr);
+        info->mPeerId = "peer-a";
+        G::ActorHelpers::setLocalPlayerUuid(0, c.ownHero ? "peer-a" : "peer-b");
+        chapter.savedRun(3);
+        chapter.start();
+        chapter.run(0.05f);
+        // Local player 0's record of the boss, as the run's progression
+        // left it on the hero.
+        if (c.beaten)
+            info->mLifetimeStats.setValue(8, hashFnv1a(c.beaten), 1.0f);
+        Created created;
+        chapter.ready(first);
+        if (c.readyHeroes == 2)
+            chapter.ready(second);
+        chapter.run(0.1f);
+        std::vector<G::ActionActorCreate> allies;
+        for (const G::ActionActorCreate& made : created.mActors)
+            if (made.mNameHash == hashFnv1a("*Hulvo*") || made.mNameHash == hashFnv1a("*Orrisk*"))
+                allies.push_back(made);
+        ASSERT_EQ(allies.size(), c.ally ? static_cast<size_t>(c.readyHeroes) : 0u);
+        Kiv::Math::Matrix4 spot{};
+        if (c.ally) {
+            ASSERT_TRUE(locators->getTransform(c.locator, spot, true));
+        }
+        for (const G::ActionActorCreate& ally : allies) {
+            EXPECT_EQ(ally.mNameHash, hashFnv1a(c.ally));
+            const auto* actor = G::componentAs<CActor>(G::ActorReference(ally.mActor).resolve());
+            ASSERT_NE(actor, nullptr);
+            EXPECT_FLOAT_EQ(actor->getPosition().x, spot.m[12]);
+        }
+        // They go with the room's other actors at the next transition.
+        G::CActorSet* roomActors = G::findTrackedSet(0x303f7eb2);
+        EXPECT_EQ(roomActors ? roomActors->getCount() : 0u, allies.size());
+        G::ActorHelpers::clearLocalPlayers();
     }
 }
 
