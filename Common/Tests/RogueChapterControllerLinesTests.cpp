@@ -22,6 +22,7 @@
 #include "Common/Tests/ArchetypeWorld.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/DesignImage.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/RecordingSessionDelegate.h"
 
 #include "KivBase/Events/EventBus.h"
@@ -585,6 +586,8 @@ TEST(ChapterControllerLines, AlliesWaitInTheFirstTwoEntryRooms)
         registerArchetypes();
         if (G::CGameSession* session = chapter.mFlow.world().addSession())
             session->setLevel(chapter.mFlow.world().mpLevel);
+        ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel"}, {"Buff_HasDialog"}, {"Buff_Rogue_Interactable_Npc"},
+                                                       {"Buff_Intangibility"}, {"Buff_Invulnerability"}}));
         Kiv::Testing::DesignImage image;
         if (c.known) {
             for (const char* name : {"*Hulvo*", "*Orrisk*"}) {
@@ -624,9 +627,11 @@ TEST(ChapterControllerLines, AlliesWaitInTheFirstTwoEntryRooms)
         }
         for (const G::ActionActorCreate& ally : allies) {
             EXPECT_EQ(ally.mNameHash, hashFnv1a(c.ally));
-            const auto* actor = G::componentAs<CActor>(G::ActorReference(ally.mActor).resolve());
+            auto* actor = G::componentAs<CActor>(G::ActorReference(ally.mActor).resolve());
             ASSERT_NE(actor, nullptr);
             EXPECT_FLOAT_EQ(actor->getPosition().x, spot.m[12]);
+            // Its data is known: it can be talked to.
+            EXPECT_GT(G::getBuffStacks(actor, hashFnv1a("Buff_HasDialog")), 0);
         }
         // They go with the room's other actors at the next transition.
         G::CActorSet* roomActors = G::findTrackedSet(0x303f7eb2);

@@ -789,7 +789,7 @@ public:
         if (context.mSelection.count() != 1)
             return false;
         auto* actor = G::componentAs<G::CActor>(context.mSelection.actorAt(0));
-        return actor && KeyedDefinitions::contains(actor->mArchetypeId);
+        return actor && KeyedDefinitions::contains(actor->mDefinitionId);
     }
     using G::BlockCondition::evaluate;
 };
