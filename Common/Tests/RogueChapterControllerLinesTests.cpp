@@ -418,6 +418,38 @@ TEST(ChapterControllerLines, ZoneEntryWithoutALine)
     }
 }
 
+// The five zone-entry completions: each shows its own chapter's entry once
+// its line is over, and nothing while the line still has a follow-up.
+TEST(ChapterControllerLines, ZoneEntryCompletionsShowTheirChapter)
+{
+    struct Row {
+        void (*done)(void*, bool);
+        const char* announcement;
+    };
+    const Row rows[] = {
+        {&CC::raiseZoneEntrySewers, "ZoneEntry_Sewers"},     {&CC::raiseZoneEntryDocks, "ZoneEntry_Docks"},
+        {&CC::raiseZoneEntryStreets, "ZoneEntry_Streets"},   {&CC::raiseZoneEntryJunkyard, "ZoneEntry_Junkyard"},
+        {&CC::raiseZoneEntryRooftops, "ZoneEntry_Rooftops"},
+    };
+    Chapter chapter(3, {RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3)}, 1);
+    ASSERT_TRUE(chapter.ready());
+    ASSERT_NE(chapter.hero(), nullptr);
+    chapter.savedRun(3);
+    chapter.start();
+    chapter.run(0.1f);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.announcement);
+        Announcements announced;
+        row.done(nullptr, false);
+        chapter.run(0.05f);
+        EXPECT_TRUE(announced.mSent.empty());
+        row.done(nullptr, true);
+        chapter.run(0.05f);
+        ASSERT_EQ(announced.mSent.size(), 1u);
+        EXPECT_EQ(announced.mSent[0].mId, hashFnv1a(row.announcement));
+    }
+}
+
 // A wipe in a combat room whose general line is found: the reset waits for
 // the line to end, then 3 s.
 TEST(ChapterControllerLines, TheDefeatResetFollowsTheSpokenLine)
