@@ -19,6 +19,7 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/ResponseWorldFacts.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
@@ -32,6 +33,8 @@
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
@@ -341,7 +344,7 @@ void raiseOnAll(uint32_t event)
     G::CLevelLogic::fireOnAll(event, &arguments);
 }
 
-void fireRaiseDefeatLineDone(void* user, bool nothingPlayed) { raiseDefeatLineDone(user, nothingPlayed); }
+void fireRaiseDefeatLineDone(void* user, bool lineOver) { raiseDefeatLineDone(user, lineOver); }
 
 
 // ------------------------------------------ completion and defeat (T1-T4)
@@ -653,11 +656,11 @@ struct ChapterOpening {
     uint32_t (*mFlag)(G::LevelLogicRunContext&);
     const char* mpAnnouncement;
 };
-void raiseSewers(void* user, bool nothingPlayed) { raiseZoneEntrySewers(user, nothingPlayed); }
-void raiseDocks(void* user, bool nothingPlayed) { raiseZoneEntryDocks(user, nothingPlayed); }
-void raiseStreets(void* user, bool nothingPlayed) { raiseZoneEntryStreets(user, nothingPlayed); }
-void raiseJunkyard(void* user, bool nothingPlayed) { raiseZoneEntryJunkyard(user, nothingPlayed); }
-void raiseRooftops(void* user, bool nothingPlayed) { raiseZoneEntryRooftops(user, nothingPlayed); }
+void raiseSewers(void* user, bool lineOver) { raiseZoneEntrySewers(user, lineOver); }
+void raiseDocks(void* user, bool lineOver) { raiseZoneEntryDocks(user, lineOver); }
+void raiseStreets(void* user, bool lineOver) { raiseZoneEntryStreets(user, lineOver); }
+void raiseJunkyard(void* user, bool lineOver) { raiseZoneEntryJunkyard(user, lineOver); }
+void raiseRooftops(void* user, bool lineOver) { raiseZoneEntryRooftops(user, lineOver); }
 const ChapterOpening kOpenings[] = {
     {1, kAnnouncementVariables[0], 0xb731fd20, RogueEvent_ShowZoneEntry_Sewers, &raiseSewers, &setFlagStep<12>,
      "ZoneEntry_Sewers"},
@@ -786,7 +789,7 @@ public:
         if (context.mSelection.count() != 1)
             return false;
         auto* actor = G::componentAs<G::CActor>(context.mSelection.actorAt(0));
-        return actor && KeyedDefinitions::contains(actor->mArchetypeId);
+        return actor && KeyedDefinitions::contains(actor->mDefinitionId);
     }
     using G::BlockCondition::evaluate;
 };
@@ -965,7 +968,11 @@ void buildWait(G::CLevelLogic* logic)
     append(ready, ifThen(compareLevelInt(kRogueVar_WaitingForPlayers, kCompareEqual, 1), rejoined.take()));
 }
 
-uint32_t markEquippedArtifactCallback(G::LevelLogicRunContext&) { return 1; }
+uint32_t markEquippedArtifactCallback(G::LevelLogicRunContext& context)
+{
+    markEquippedArtifact(context);
+    return 1;
+}
 
 uint32_t applyToHeroCallback(G::LevelLogicRunContext& context)
 {
@@ -1106,34 +1113,34 @@ int32_t hiddenArmorStacks()
 
 bool tookJunkyardPortal() { return LevelVariables::getInt(kScriptVar_Transitions_PortalType, -1) == 16; }
 
-void raiseDefeatLineDone(void*, bool nothingPlayed)
+void raiseDefeatLineDone(void*, bool lineOver)
 {
-    if (!nothingPlayed)
+    if (lineOver)
         raiseOnAll(RogueEvent_DefeatLineDone);
 }
-void raiseZoneEntrySewers(void*, bool nothingPlayed)
+void raiseZoneEntrySewers(void*, bool lineOver)
 {
-    if (!nothingPlayed)
+    if (lineOver)
         raiseOnAll(RogueEvent_ShowZoneEntry_Sewers);
 }
-void raiseZoneEntryDocks(void*, bool nothingPlayed)
+void raiseZoneEntryDocks(void*, bool lineOver)
 {
-    if (!nothingPlayed)
+    if (lineOver)
         raiseOnAll(RogueEvent_ShowZoneEntry_Docks);
 }
-void raiseZoneEntryStreets(void*, bool nothingPlayed)
+void raiseZoneEntryStreets(void*, bool lineOver)
 {
-    if (!nothingPlayed)
+    if (lineOver)
         raiseOnAll(RogueEvent_ShowZoneEntry_Streets);
 }
-void raiseZoneEntryJunkyard(void*, bool nothingPlayed)
+void raiseZoneEntryJunkyard(void*, bool lineOver)
 {
-    if (!nothingPlayed)
+    if (lineOver)
         raiseOnAll(RogueEvent_ShowZoneEntry_Junkyard);
 }
-void raiseZoneEntryRooftops(void*, bool nothingPlayed)
+void raiseZoneEntryRooftops(void*, bool lineOver)
 {
-    if (!nothingPlayed)
+    if (lineOver)
         raiseOnAll(RogueEvent_ShowZoneEntry_Rooftops);
 }
 
@@ -1152,6 +1159,19 @@ void raiseShopRadarIfUnseenArtifacts()
 }
 
 bool localHeroIsLocalPlayers() { return PlayerIdentity::localHeroMatchesLocalPlayer(); }
+
+void markEquippedArtifact(G::LevelLogicRunContext& context)
+{
+    G::CActor* actor = context.mSelection.count() > 0 ? G::componentAs<G::CActor>(context.mSelection.actorAt(0))
+                                                       : nullptr;
+    const G::CBuff* equipped = actor ? equippedArtifactBuff(actor) : nullptr;
+    CPlayerInfo* info = equipped ? PlayerInfo::find(actor) : nullptr;
+    if (!info)
+        return;
+    const uint32_t attribute = PlayerStats::attributeForArtifact(G::getSlotTag(equipped));
+    if (attribute != kInvalidAttribute)
+        info->mRunStats.setValue(attribute, 0, 1.0f);
+}
 
 namespace {
 bool allyAvailable(uint32_t boss, uint32_t ally)

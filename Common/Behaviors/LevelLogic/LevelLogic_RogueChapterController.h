@@ -46,13 +46,15 @@ constexpr uint32_t RogueEvent_LargeCrateDestroyed = 0x04dd05a4;
 // "kScriptVar_Transitions_PortalType" is 16: the party took the Junkyard's
 // portal.
 bool tookJunkyardPortal();
-// Response completions: the event on every level logic once a line played.
-void raiseDefeatLineDone(void* user, bool nothingPlayed);
-void raiseZoneEntrySewers(void* user, bool nothingPlayed);
-void raiseZoneEntryDocks(void* user, bool nothingPlayed);
-void raiseZoneEntryStreets(void* user, bool nothingPlayed);
-void raiseZoneEntryJunkyard(void* user, bool nothingPlayed);
-void raiseZoneEntryRooftops(void* user, bool nothingPlayed);
+// Response completions: the event on every level logic once the line is
+// over (the responder's non-zero answer); nothing while a follow-up of the
+// line is still to come (zero).
+void raiseDefeatLineDone(void* user, bool lineOver);
+void raiseZoneEntrySewers(void* user, bool lineOver);
+void raiseZoneEntryDocks(void* user, bool lineOver);
+void raiseZoneEntryStreets(void* user, bool lineOver);
+void raiseZoneEntryJunkyard(void* user, bool lineOver);
+void raiseZoneEntryRooftops(void* user, bool lineOver);
 // Raises the shop radar when local player 0's hero has artifacts it has
 // not seen yet.
 void raiseShopRadarIfUnseenArtifacts();
@@ -62,6 +64,11 @@ bool localHeroIsLocalPlayers();
 // definition is known.
 bool hulvoAvailable();
 bool orriskAvailable();
+// The first selected actor's equipped artifact (its buff's name) is
+// recorded as equipped this run: the artifact's attribute in the player's
+// run set becomes 1. Nothing without a selection, an equipped artifact or
+// a player component, nor for a buff that is no artifact.
+void markEquippedArtifact(Kiv::Gameplay::LevelLogicRunContext& context);
 // The first selected actor holds more than three power categories; holds
 // the category of the statistic.
 bool hasPowerCategories(Kiv::Gameplay::LevelLogicRunContext& context);

@@ -26,6 +26,7 @@
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/GameSessionDelegate.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
@@ -68,7 +69,15 @@ bool skipEncounters() { return GameModeHelpers::isUnlockAll(); }
 } // namespace LevelVariables
 
 namespace SessionHelpers {
-bool isLocalSession() { return G::CGameSession::findLive() == nullptr; }
+// No session, or the session says it is local (single player, couch co-op).
+bool isLocalSession()
+{
+    const G::CGameSession* session = G::CGameSession::findLive();
+    if (!session)
+        return true;
+    const G::GameSessionDelegate* delegate = session->getDelegate();
+    return delegate && delegate->isLocalSession();
+}
 } // namespace SessionHelpers
 
 namespace ChapterFlow {
