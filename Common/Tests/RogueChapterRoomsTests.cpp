@@ -9,6 +9,7 @@
 #include "Common/Helpers/PlayerSlots.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 
 #include "KivBase/Components/ComponentPool.h"
@@ -165,6 +166,39 @@ TEST_F(ChapterRoomsTest, RewardSkippingAndNarrativeVictories)
         EXPECT_EQ(ChapterFlow::morthaneNarrativeVictories(), rounded) << value;
     }
     GameStateRecord::instance()->mLifetime.mStats.setValue(257, 0, 0.0f);
+}
+
+// The mentor's lines lead on only when the responder says the line is over
+// (true); a call with false leaves the flow waiting.
+TEST_F(ChapterRoomsTest, MentorLineCompletionsLeadOnOnceTheLineIsOver)
+{
+    ASSERT_TRUE(mFlow.ready());
+    struct Row {
+        void (*done)(void*, bool);
+        uint32_t event;
+    };
+    const Row rows[] = {
+        {&ChapterFlow::raiseOstravelGreetingDone, E::RogueEvent_OnOstravelGreetingDone},
+        {&ChapterFlow::raiseOstravelFarewellDone, E::RogueEvent_OnOstravelFarewellDone},
+        {&ChapterFlow::raiseChapterFinale, E::RogueEvent_OnChapterFinale},
+    };
+    Kiv::Gameplay::LevelLogicDefinitionRegistry::registerDefinition(
+        Kiv::Base::hashFnv1a("Test_MentorLineListener"), [](Kiv::Gameplay::CLevelLogic* logic) {
+            Testing::buildEventListener(logic, {E::RogueEvent_OnOstravelGreetingDone, E::RogueEvent_OnOstravelFarewellDone,
+                                                E::RogueEvent_OnChapterFinale});
+        });
+    Testing::heardEvents().clear();
+    mFlow.instantiate("Test_MentorLineListener");
+    for (const Row& row : rows) {
+        Testing::heardEvents().clear();
+        row.done(nullptr, false);
+        frames(0.1f);
+        EXPECT_TRUE(Testing::heardEvents().empty()) << std::hex << row.event;
+        row.done(nullptr, true);
+        frames(0.1f);
+        EXPECT_EQ(Testing::heardEvents(), std::vector<uint32_t>{row.event}) << std::hex << row.event;
+    }
+    Testing::heardEvents().clear();
 }
 
 } // namespace

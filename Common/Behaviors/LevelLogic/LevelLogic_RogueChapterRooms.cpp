@@ -360,22 +360,6 @@ void raiseOnAll(uint32_t event)
     G::CLevelLogic::fireOnAll(event, &arguments);
 }
 
-void raiseGreetingDone(void*, bool nothingPlayed)
-{
-    if (!nothingPlayed)
-        raiseOnAll(RogueEvent_OnOstravelGreetingDone);
-}
-void raiseFarewellDone(void*, bool nothingPlayed)
-{
-    if (!nothingPlayed)
-        raiseOnAll(RogueEvent_OnOstravelFarewellDone);
-}
-void raiseFinale(void*, bool nothingPlayed)
-{
-    if (!nothingPlayed)
-        raiseOnAll(RogueEvent_OnChapterFinale);
-}
-
 G::LevelLogicCallback* on(G::CLevelLogic* logic, uint32_t event)
 {
     return G::createCallback<G::LevelLogicCallback_Custom>(logic, event);
@@ -571,7 +555,7 @@ void buildChapterEnd(G::CLevelLogic* logic)
     mentor << spawnAt("*Ostravel*", kPizzaSpawnValue, fixedLocator(kOstravelLocator), true)
            << applyBuff("Buff_EveryoneLookAtMe") << applyBuff("Ostravel_Narrative_Portal")
            << applyBuff("Buff_HidePlaque") << queueAbility("Ostravel_IdleAnim") << track(kGroupOstravel)
-           << clearSelection() << response(kLineOstravelGreeting, RogueEvent_OnOstravelGreetingDone, &raiseGreetingDone);
+           << clearSelection() << response(kLineOstravelGreeting, RogueEvent_OnOstravelGreetingDone, &raiseOstravelGreetingDone);
     StepList finale;
     finale << raise(RogueEvent_OnChapterFinale, true);
     append(sequence, ifThenElse(when<&fewerThanNineVictories>(), mentor.take(), finale.take()));
@@ -579,10 +563,10 @@ void buildChapterEnd(G::CLevelLogic* logic)
     auto* greeting = on(logic, RogueEvent_OnOstravelGreetingDone);
     Steps{greeting->mBlocks} << delay(5.3f) << selectTracked(kGroupOstravel, 0) << cancelBuff("Buff_EveryoneLookAtMe")
                              << cancelBuff("Ostravel_Narrative_Portal") << clearSelection()
-                             << response(kLineOstravelFarewell, RogueEvent_OnOstravelFarewellDone, &raiseFarewellDone);
+                             << response(kLineOstravelFarewell, RogueEvent_OnOstravelFarewellDone, &raiseOstravelFarewellDone);
     // T13: the closing line.
     append(on(logic, RogueEvent_OnOstravelFarewellDone),
-           response(kLineClosing, RogueEvent_OnChapterFinale, &raiseFinale));
+           response(kLineClosing, RogueEvent_OnChapterFinale, &raiseChapterFinale));
     // T14: the chapter is complete.
     auto* finaleNode = on(logic, RogueEvent_OnChapterFinale);
     Steps{finaleNode->mBlocks} << raise(RogueEvent_OnNarrativeLock, true)
@@ -763,6 +747,24 @@ G::BuildingBlockList portalGroup(G::ValueWord (*locator)(), bool main, G::ValueW
 }
 
 } // namespace
+
+// A line's completion: the responder calls it with true once the line is
+// over and nothing more plays, and only then does the flow go on.
+void raiseOstravelGreetingDone(void*, bool lineOver)
+{
+    if (lineOver)
+        raiseOnAll(RogueEvent_OnOstravelGreetingDone);
+}
+void raiseOstravelFarewellDone(void*, bool lineOver)
+{
+    if (lineOver)
+        raiseOnAll(RogueEvent_OnOstravelFarewellDone);
+}
+void raiseChapterFinale(void*, bool lineOver)
+{
+    if (lineOver)
+        raiseOnAll(RogueEvent_OnChapterFinale);
+}
 
 G::BuildingBlockList buildExitPortals(int32_t main, G::ValueWord (*destination)())
 {

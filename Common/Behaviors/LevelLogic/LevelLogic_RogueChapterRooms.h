@@ -92,6 +92,11 @@ bool skipRoomRewards();
 uint32_t assignRewardRecipients(Kiv::Gameplay::LevelLogicRunContext& context);
 // The profile's narrative victories over the final boss, rounded.
 int32_t morthaneNarrativeVictories();
+// The mentor's greeting, farewell and closing lines' completions: each
+// raises its event on every level logic once the line is over (true).
+void raiseOstravelGreetingDone(void*, bool lineOver);
+void raiseOstravelFarewellDone(void*, bool lineOver);
+void raiseChapterFinale(void*, bool lineOver);
 
 void buildChapterFlow(Kiv::Gameplay::CLevelLogic* logic);
 void buildBreakPortalsApproach(Kiv::Gameplay::CLevelLogic* logic);

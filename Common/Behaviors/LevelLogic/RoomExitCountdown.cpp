@@ -224,9 +224,9 @@ void buildCheck(G::CLevelLogic* logic)
     append(check, ifThen(compareLevelInt(kRogueVar_NarrativePaused, kCompareEqual, 0), std::move(running)));
 }
 
-void onLeaveResponseOver(void*, bool played)
+void onLeaveResponseOver(void*, bool lineOver)
 {
-    if (!played)
+    if (!lineOver)
         return;
     G::LevelEventArgs arguments;
     G::CLevelLogic::fireOnAll(Rogue_RoomExit_MoveToNextRoom, &arguments);
