@@ -1,29 +1,68 @@
-// A run's chapter completions on a host with two heroes, each chapter from a
-// reapplied save in its boss room: the Sewers lead to the Docks, the Docks
-// to the Streets, the Streets through the Junkyard portal to the Junkyard,
-// the Junkyard to the Rooftops, and the Rooftops end the run (index -1, no
-// switch). Per frame the chapter and room index, the heroes' clears of the
-// chapter, the saves, the mode switch and whether the controller lives.
+// A run from chapter to chapter on a host with one remote peer. Each
+// chapter is the level its mode switch leads to, rebuilt from the saved
+// state the switch leaves (as a client does on a mode switch) in its boss
+// room with two heroes, Zevrakin on the host and Praxton on the peer:
+// the room's music, then the chapter's completion (the fade-out, the
+// clears, the save and the switch). The Sewers lead to the Docks, the
+// Docks to the Streets, the Streets through the Junkyard portal to the
+// Junkyard, the Junkyard to the Rooftops; the Rooftops end the run: the
+// victory screen on both devices, and the remote player's close request
+// takes everyone to the home lair. Per frame of 0.05 s: the room variables,
+// the heroes' clears and buffs, the presentation (fades), the saves with
+// the saved index and chapter, the switch, the music engine's track and
+// section, the HUD element mask and the peer's frames in hex. The replay
+// feeds the frames to a client world that rebuilds its chapter on each
+// switch and ends with the same variables, buffs and pending switch,
+// sending nothing.
+#include "Client/App/ClientBlocks.h"
+#include "Client/App/GamePackets.h"
+#include "Client/App/SolvaneCompositeAudioEngine.h"
+#include "Client/Flows/InGameHUDMC.h"
+#include "Common/Actions/HudActions.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterSetup.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
 #include "Common/Components/CPlayerInfo.h"
-#include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/GameStateStore.h"
 #include "Common/Helpers/PlayerSlots.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Models/ProgressionStore.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/LevelProbe.h"
+#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/SewersChapter.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/TimeHooks.h"
 
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Events/EventBus.h"
-#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
+#include "KivBase/Components/GameplayWorld.h"
+#include "KivGameplay/Client/Presentation/PresentationBlocks.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActorReference.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,12 +71,10 @@ namespace Kiv::Testing {
 namespace {
 
 namespace S = Kiv::Solvane;
+namespace G = Kiv::Gameplay;
 namespace CC = Kiv::Solvane::ChapterController;
+using S::Testing::DesignWorld;
 using S::Testing::RogueFlowWorld;
-
-const Kiv::Gameplay::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
-
-using Watch = SaveAndModeWatch;
 
 struct Chapter {
     const char* mpName;
@@ -45,68 +82,326 @@ struct Chapter {
     int32_t mPortalType; // -1: not set
 };
 
-void runChapter(ScenarioTrace& trace, const Chapter& chapter)
-{
-    trace.line("-- %s boss room completed", chapter.mpName);
-    RogueFlowWorld flow(chapter.mpName, chapter.mKind);
-    if (!flow.ready()) {
-        trace.line("world not ready");
-        return;
-    }
-    Kiv::Gameplay::foldBuffDefinitions();
-    flow.world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
-    flow.world().setModeI32(S::GameModeLayout::kSaveCompatibility, 5);
-    flow.at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 6)}, 1);
-    std::vector<S::CPlayerInfo*> infos;
-    std::vector<Kiv::Gameplay::CActor*> heroes;
-    for (int i = 0; i < 2; ++i) {
-        S::CPlayerInfo* info = nullptr;
-        Kiv::Gameplay::CActor* actor = flow.world().addPlayer(&info);
-        if (!actor || !info)
-            return;
-        Kiv::Gameplay::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000, true);
-        flow.world().addBuff(actor, kVonnel, 1);
-        heroes.push_back(actor);
-        infos.push_back(info);
-    }
-    S::PlayerSlots::assign(heroes[0], 0);
-    flow.world().setLevelInt(S::RogueVar_CurrentGeneratedChapter, chapter.mKind);
-    flow.world().setLevelInt(S::RogueVar_GeneratedRunRevision, 5);
-    flow.world().setLevelInt(S::RogueVar_CurrentChapter, chapter.mKind);
-    flow.world().setLevelInt(S::kRogueVar_RoomState, 3);
-    if (chapter.mPortalType >= 0)
-        flow.world().setLevelInt(S::kScriptVar_Transitions_PortalType, chapter.mPortalType);
-    S::ProgressionStore::captureLevelState();
-    Kiv::Gameplay::WeakHandle controller = flow.instantiate("Rogue_ChapterController");
-    for (int i = 0; i < 4; ++i)
-        flow.frame(0.05f);
+const Chapter kChapters[] = {
+    {"Sewers", 1, -1}, {"Docks", 2, -1}, {"Streets", 3, 16}, {"Junkyard", 4, -1}, {"Rooftops", 5, -1},
+};
+constexpr size_t kChapterCount = std::size(kChapters);
 
-    Watch watch;
-    trace.line("chapter complete");
-    flow.raiseOnAll(CC::kChapterCompleteEvent);
-    std::string last;
-    size_t notes = 0;
-    bool alive = true;
-    for (int frame = 1; frame <= 30; ++frame) {
-        flow.frame(0.05f);
-        std::string now = "chapter " + std::to_string(flow.levelInt(S::RogueVar_CurrentChapter, -9)) + " index " +
-                          std::to_string(flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -9)) + " clears";
-        for (S::CPlayerInfo* info : infos)
-            now += " " + std::to_string(static_cast<int>(
-                              info->mRunStats.getValue(11, static_cast<uint32_t>(chapter.mKind))));
-        if (now != last) {
-            trace.line("t=%.2f %s", 0.05f * static_cast<float>(frame), now.c_str());
-            last = now;
-        }
-        for (; notes < watch.mNotes.size(); ++notes)
-            trace.line("t=%.2f %s", 0.05f * static_cast<float>(frame), watch.mNotes[notes].c_str());
-        if (alive && !controller.resolve()) {
-            trace.line("t=%.2f controller gone", 0.05f * static_cast<float>(frame));
-            alive = false;
+// The victory screen's element.
+constexpr int32_t kVictoryScreen = 26;
+// Both machines give the chapter's heroes the same world ids.
+constexpr uint64_t kHeroIdBase = 0x40000;
+
+struct Variable {
+    const char* mpName;
+    uint32_t mKey;
+};
+// The registered ones reach the peer.
+const Variable kRegistered[] = {
+    {"state", S::kRogueVar_RoomState},
+    {"index", S::kRogueVar_CurrentRoomSequenceIndex},
+    {"chapter", S::RogueVar_CurrentChapter},
+};
+
+// The chapter's level in its boss room (entry; boss) with its two heroes,
+// as both machines build it.
+struct ChapterStage {
+    ChapterStage(const Chapter& chapter, size_t number)
+        : mpFlow(std::make_unique<RogueFlowWorld>(chapter.mpName, chapter.mKind)), mFixture(*mpFlow)
+    {
+        if (!mpFlow->ready())
+            return;
+        loadBuffDescriptors({{"Buff_ShowVictoryScreen", 0, 1, false, true}});
+        G::foldBuffDefinitions();
+        mpFlow->world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
+        mpFlow->world().setModeI32(S::GameModeLayout::kSaveCompatibility, 5);
+        mpFlow->at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 6)}, 1);
+        // The saved state of the boss room, as the level is rebuilt from it.
+        DesignWorld& world = mpFlow->world();
+        world.setLevelInt(S::RogueVar_CurrentGeneratedChapter, chapter.mKind);
+        world.setLevelInt(S::RogueVar_GeneratedRunRevision, 5);
+        world.setLevelInt(S::RogueVar_CurrentChapter, chapter.mKind);
+        world.setLevelInt(S::kRogueVar_RoomState, 3);
+        world.setLevelInt(S::kRogueVar_RoomType, 6);
+        if (chapter.mPortalType >= 0)
+            world.setLevelInt(S::kScriptVar_Transitions_PortalType, chapter.mPortalType);
+        // Every machine shows its own HUD.
+        S::registerClientBlocks();
+        G::setNextWorldId(kHeroIdBase * (number + 1));
+        // The heroes' saved data is loaded.
+        installTestAttributeSchema("FullRunHero", {{S::SavePoint::kDataLoadedAttribute, "DataLoaded", 0.0f, 0.0f, 1.0f}});
+        mbSchema = true;
+        mHeroes[0] = mFixture.addHero("Buff_Zevrakin_LifetimeBuff");
+        mHeroes[1] = mFixture.addHero("Buff_Praxton_LifetimeBuff");
+        mbReady = mHeroes[0] && mHeroes[1];
+        for (G::CActor* hero : mHeroes) {
+            auto* attributes =
+                hero ? G::componentAs<G::CAttributeSet>(G::createComponent(hero, G::CAttributeSet::sTypeIndex)) : nullptr;
+            if (attributes) {
+                attributes->initFromSchema("FullRunHero");
+                attributes->setBase(S::SavePoint::kDataLoadedAttribute, 1.0f);
+            }
+            mbReady = mbReady && attributes;
         }
     }
-    S::PlayerSlots::assign(nullptr, 0);
+    ~ChapterStage()
+    {
+        if (mbSchema)
+            removeTestAttributeSchema();
+    }
+    ChapterStage(const ChapterStage&) = delete;
+    ChapterStage& operator=(const ChapterStage&) = delete;
+    RogueFlowWorld& flow() { return *mpFlow; }
+
+    // Built before the fixture, which keeps a reference to it.
+    std::unique_ptr<RogueFlowWorld> mpFlow;
+    SewersChapter mFixture;
+    G::CActor* mHeroes[2] = {nullptr, nullptr};
+    bool mbReady = false;
+    bool mbSchema = false;
+};
+
+const char* packetName(const std::vector<uint8_t>& bytes)
+{
+    if (const char* name = enginePacketName(bytes))
+        return name;
+    if (bytes.size() < 2)
+        return nullptr;
+    const uint32_t id = Kiv::Base::readU16(bytes.data());
+    uint32_t count = 0;
+    const S::GamePacketRow* rows = S::gamePacketRows(count);
+    for (uint32_t i = 0; i < count; ++i)
+        if (rows[i].mId == id)
+            return rows[i].mpName;
+    return nullptr;
 }
+
+// What either machine shows of the run, line by line as it changes.
+class RunView {
+public:
+    RunView(ScenarioTrace& trace, const S::SolvaneCompositeAudioEngine& engine, const S::InGameHUDMC& hud)
+        : mTrace(trace), mEngine(engine), mHud(hud)
+    {
+        G::PresentationLog::setSink(&present, this);
+    }
+    ~RunView() { G::PresentationLog::setSink(nullptr, nullptr); }
+    RunView(const RunView&) = delete;
+    RunView& operator=(const RunView&) = delete;
+
+    void startChapter(ChapterStage& stage, uint32_t kind)
+    {
+        mpStage = &stage;
+        mKind = kind;
+        mLast.clear();
+        for (std::string& buffs : mBuffs)
+            buffs.clear();
+        mEvents = 0;
+    }
+    // `when` heads each line.
+    void show(const char* when)
+    {
+        if (!mpStage)
+            return;
+        RogueFlowWorld& flow = mpStage->flow();
+        std::string now;
+        for (const Variable& variable : kRegistered)
+            now += std::string(now.empty() ? "" : " ") + variable.mpName + " " + flow.levelText(variable.mKey);
+        now += " clears";
+        for (G::CActor* hero : mpStage->mHeroes) {
+            const S::CPlayerInfo* info = hero ? G::findChild<S::CPlayerInfo>(hero) : nullptr;
+            now += " " + std::to_string(info ? static_cast<int>(info->mRunStats.getValue(11, mKind)) : -1);
+        }
+        if (now != mLast)
+            mTrace.line("%s %s", when, now.c_str());
+        mLast = now;
+        const std::vector<std::string> events = flow.events();
+        for (; mEvents < events.size(); ++mEvents)
+            mTrace.line("%s event %s", when, events[mEvents].c_str());
+        for (int i = 0; i < 2; ++i) {
+            const std::string buffs = activeBuffNames(mpStage->mHeroes[i]);
+            if (buffs != mBuffs[i])
+                mTrace.line("%s hero %d buffs:%s", when, i + 1, buffs.c_str());
+            mBuffs[i] = buffs;
+        }
+        for (; mPresented < mPresentation.size(); ++mPresented)
+            mTrace.line("%s presentation: %s", when, mPresentation[mPresented].c_str());
+        for (; mNotes < mWatch.mNotes.size(); ++mNotes) {
+            if (mWatch.mNotes[mNotes] == "save") {
+                const S::RunRecord& saved = S::GameStateRecord::instance()->mLevel;
+                mTrace.line("%s save: index %d chapter %d", when, saved.mCurrentRoomSequenceIndex,
+                            saved.mCurrentChapter);
+            } else {
+                mTrace.line("%s %s", when, mWatch.mNotes[mNotes].c_str());
+            }
+        }
+        const std::string music = "music " + quoted(mEngine.playingTrack()) + " section " + quoted(mEngine.section());
+        if (music != mMusic)
+            mTrace.line("%s %s", when, music.c_str());
+        mMusic = music;
+        if (mHud.elementMask() != mMask)
+            mTrace.line("%s HUD mask %016llx", when, static_cast<unsigned long long>(mHud.elementMask()));
+        mMask = mHud.elementMask();
+    }
+    size_t switches() const
+    {
+        size_t count = 0;
+        for (const std::string& note : mWatch.mNotes)
+            count += note.rfind("switch", 0) == 0 ? 1 : 0;
+        return count;
+    }
+    std::string lastSwitch() const
+    {
+        for (auto note = mWatch.mNotes.rbegin(); note != mWatch.mNotes.rend(); ++note)
+            if (note->rfind("switch ", 0) == 0)
+                return note->substr(7);
+        return "";
+    }
+    std::string variables() const
+    {
+        std::string text;
+        for (const Variable& variable : kRegistered)
+            text += std::string(" ") + variable.mpName + " " + mpStage->flow().levelText(variable.mKey);
+        return text;
+    }
+
+private:
+    static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+    static void present(void* self, const char* line)
+    {
+        if (!std::strstr(line, "v_Hero_Indicator"))
+            static_cast<RunView*>(self)->mPresentation.push_back(line);
+    }
+
+    ScenarioTrace& mTrace;
+    const S::SolvaneCompositeAudioEngine& mEngine;
+    const S::InGameHUDMC& mHud;
+    SaveAndModeWatch mWatch;
+    ChapterStage* mpStage = nullptr;
+    uint32_t mKind = 0;
+    std::string mLast;
+    std::string mBuffs[2];
+    size_t mEvents = 0;
+    std::vector<std::string> mPresentation;
+    size_t mPresented = 0;
+    size_t mNotes = 0;
+    std::string mMusic;
+    uint64_t mMask = 0;
+};
+
+void traceSent(ScenarioTrace& trace, const RecordingConnection& peer, size_t& sent, const char* when)
+{
+    const std::vector<SentPacket> packets = peer.packets();
+    for (; sent < packets.size(); ++sent) {
+        const char* name = packetName(packets[sent].bytes);
+        trace.line("%s sent %s (%zu bytes): %s", when, name ? name : packets[sent].name.c_str(),
+                   packets[sent].bytes.size(), hexPacked(packets[sent].bytes).c_str());
+    }
+}
+
+// The remote player closes the victory screen: its machine sends the close
+// request, which the host applies as received.
+void remoteClosesScreen(ScenarioTrace& trace, G::CActor* remoteHero)
+{
+    std::vector<uint8_t> packet(S::ActionCloseHUDElement::kPacketSize, 0);
+    Kiv::Base::writeU16(packet.data(), S::ActionCloseHUDElement::kPacketId);
+    packet[2] = static_cast<uint8_t>(kVictoryScreen);
+    Kiv::Base::writeU64(packet.data() + 3, G::getWorldId(remoteHero));
+    trace.line("remote player sends PktCloseHUDElement: %s", hexPacked(packet).c_str());
+    S::ActionCloseHUDElement(packet[2], G::ActorReference::fromGuid(Kiv::Base::readU64(packet.data() + 3)))
+        .execute(true);
+}
+
+class HostRun {
+public:
+    explicit HostRun(ScenarioTrace& trace) : mTrace(trace), mView(trace, mEngine, mHud)
+    {
+        mPeer.recordFramesOf(trace, "full-run");
+    }
+
+    void chapter(size_t number)
+    {
+        const Chapter& chapter = kChapters[number];
+        mTrace.line("-- %s: boss room from the saved state", chapter.mpName);
+        ChapterStage stage(chapter, number);
+        if (!stage.mbReady) {
+            mTrace.line("world not ready");
+            return;
+        }
+        RogueFlowWorld& flow = stage.flow();
+        G::CActor* local = stage.mHeroes[0];
+        G::CActor* remote = stage.mHeroes[1];
+        S::PlayerSlots::assign(local, 0);
+        G::ActorHelpers::setLocalPlayerActor(local, 0, 0);
+        G::changeWorldFlags(local, G::kActorFlagLocalPlayer, true);
+        G::PeerInfoManager::removeAll();
+        G::PeerInfo peer;
+        peer.mActor = G::getWorldId(remote);
+        G::PeerInfoManager::addPeer(mPeer.id(), peer);
+        // A new level leaves the roles as a fresh world has them.
+        G::setServer(true);
+        S::ProgressionStore::captureLevelState();
+        mView.startChapter(stage, static_cast<uint32_t>(chapter.mKind));
+
+        mTrace.line("instantiate RogueMusic; the heroes enter the room");
+        flow.instantiate("RogueMusic");
+        flow.raiseOnAll(S::RoomEvents::RogueEvent_OnRoomEnterStart);
+        mTrace.line("instantiate Rogue_ChapterController");
+        G::WeakHandle handle = flow.instantiate("Rogue_ChapterController");
+        int frame = 0;
+        for (G::CActor* hero : stage.mHeroes) {
+            mTrace.line("hero %d ready", hero == local ? 1 : 2);
+            Kiv::Base::gGameEventBus.publish(G::kEventOnHeroReady, hero);
+            step(flow, "set-up", ++frame);
+        }
+        while (frame < 4)
+            step(flow, "set-up", ++frame);
+
+        mTrace.line("chapter complete");
+        flow.raiseOnAll(CC::kChapterCompleteEvent);
+        const size_t switches = mView.switches();
+        bool alive = true, closed = false;
+        bool switched = false;
+        for (int frame = 1; frame <= 60 && !switched; ++frame) {
+            step(flow, "+", frame);
+            switched = mView.switches() > switches;
+            if (alive && !handle.resolve()) {
+                mTrace.line("+%.2f s controller gone", 0.05 * frame);
+                alive = false;
+            }
+            if (!closed && !alive && mHud.isVisible(kVictoryScreen)) {
+                remoteClosesScreen(mTrace, remote);
+                closed = true;
+            }
+        }
+        S::PlayerSlots::assign(nullptr, 0);
+        G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
+        G::PeerInfoManager::removeAll();
+    }
+
+    void finish()
+    {
+        mTrace.line("peer received %zu packets", mPeer.count());
+    }
+
+private:
+    // Frames of the set-up are "set-up 0.05 s", frames after the completion "+0.05 s".
+    void step(RogueFlowWorld& flow, const char* phase, int frame)
+    {
+        flow.frame(0.05f);
+        G::ActionQueue::flush();
+        char when[32];
+        std::snprintf(when, sizeof when, "%s%s%.2f s", phase, phase[0] == '+' ? "" : " ", 0.05 * frame);
+        mView.show(when);
+        traceSent(mTrace, mPeer, mSent, when);
+    }
+
+    ScenarioTrace& mTrace;
+    S::SolvaneCompositeAudioEngine mEngine;
+    S::InGameHUDMC mHud;
+    RecordingConnection mPeer;
+    RunView mView;
+    size_t mSent = 0;
+};
 
 } // namespace
 
@@ -114,15 +409,80 @@ void runFullRun(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
-    const Chapter chapters[] = {
-        {"Sewers", 1, -1},
-        {"Docks", 2, -1},
-        {"Streets", 3, 16},
-        {"Junkyard", 4, -1},
-        {"Rooftops", 5, -1},
-    };
-    for (const Chapter& chapter : chapters)
-        runChapter(trace, chapter);
+    G::registerPresentationFactories();
+    G::setServer(true);
+    {
+        HostRun run(trace);
+        for (size_t number = 0; number < kChapterCount; ++number)
+            run.chapter(number);
+        run.finish();
+    }
+    G::setServer(false);
+}
+
+void replayFullRun(ScenarioTrace& trace, const std::string& frames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    S::HeroCore::linkDefinitions();
+    G::registerPresentationFactories();
+    {
+        S::SolvaneCompositeAudioEngine engine;
+        S::InGameHUDMC hud;
+        RunView view(trace, engine, hud);
+        size_t number = 0;
+        std::unique_ptr<ChapterStage> stage;
+        auto build = [&]() {
+            trace.line("-- client: %s", kChapters[number].mpName);
+            stage = std::make_unique<ChapterStage>(kChapters[number], number);
+            if (!stage->mbReady) {
+                trace.line("world not ready");
+                return false;
+            }
+            // A new level leaves the roles as a fresh world has them.
+            G::setServer(false);
+            G::setClient(true);
+            G::setNetworkedSession(true);
+            G::ActorHelpers::setLocalPlayerActor(stage->mHeroes[1], 0, 0);
+            G::changeWorldFlags(stage->mHeroes[1], G::kActorFlagLocalPlayer, true);
+            view.startChapter(*stage, static_cast<uint32_t>(kChapters[number].mKind));
+            return true;
+        };
+        if (!build())
+            return;
+        becomeReplayClient();
+        S::registerGamePackets();
+        RecordingConnection own;
+        size_t switches = 0;
+        int fed = 0;
+        own.feed(trace, frames, [&]() {
+            G::ActionQueue::flush();
+            stage->flow().frame(0.0f);
+            ++fed;
+            char when[32];
+            std::snprintf(when, sizeof when, "frame %d", fed);
+            view.show(when);
+            // A mode switch: the client's next level is the next chapter's.
+            if (view.switches() > switches) {
+                switches = view.switches();
+                trace.line("client:%s, pending switch %s", view.variables().c_str(), view.lastSwitch().c_str());
+                if (number + 1 < kChapterCount) {
+                    G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
+                    stage.reset();
+                    ++number;
+                    build();
+                }
+            }
+        });
+        G::setNetworkedSession(false);
+        G::ActionQueue::flush();
+        trace.line("client variables:%s", view.variables().c_str());
+        trace.line("client pending switch %s", view.lastSwitch().c_str());
+        trace.line("own connection received %zu packets", own.count());
+        G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
+        stage.reset();
+    }
+    G::PacketRouter::instance().unregisterAll();
+    G::setClient(false);
 }
 
 } // namespace Kiv::Testing

@@ -268,7 +268,7 @@ const std::vector<Scenario>& allScenarios()
          "the Sewers to the Docks, the Docks to the Streets, the Streets by the Junkyard portal to the Junkyard, "
          "the Junkyard to the Rooftops, and the Rooftops ending the run; per frame the chapter, room index, "
          "clears, saves and the switch",
-         &runFullRun, nullptr},
+         &runFullRun, &replayFullRun},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "
