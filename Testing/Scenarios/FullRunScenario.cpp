@@ -1,19 +1,22 @@
 // A run from chapter to chapter on a host with one remote peer. Each
 // chapter is the level its mode switch leads to, rebuilt from the saved
 // state the switch leaves (as a client does on a mode switch) in its boss
-// room with two heroes, Zevrakin on the host and Praxton on the peer:
-// the room's music, then the chapter's completion (the fade-out, the
-// clears, the save and the switch). The Sewers lead to the Docks, the
-// Docks to the Streets, the Streets through the Junkyard portal to the
-// Junkyard, the Junkyard to the Rooftops; the Rooftops end the run: the
+// room with two heroes, Zevrakin on the host and Praxton on the peer: the
+// room's music as the heroes enter, each hero ready, then the chapter's
+// completion (0.4 s, the fade-out, 0.3 s, the clears, the save and the
+// switch). The Sewers lead to the Docks, the Docks to the Streets, the
+// Streets through the Junkyard portal to the Junkyard, the Junkyard to the
+// Rooftops. The Rooftops' last room, with no final boss and 8 narrative
+// victories, plays its end sequence (the mentor, his farewell 5.3 s later,
+// the finale, the lock, the chapter's completion); the run ends with the
 // victory screen on both devices, and the remote player's close request
 // takes everyone to the home lair. Per frame of 0.05 s: the room variables,
-// the heroes' clears and buffs, the presentation (fades), the saves with
-// the saved index and chapter, the switch, the music engine's track and
-// section, the HUD element mask and the peer's frames in hex. The replay
-// feeds the frames to a client world that rebuilds its chapter on each
-// switch and ends with the same variables, buffs and pending switch,
-// sending nothing.
+// the heroes' clears and buffs, the end sequence's events, the spawned
+// actors, the presentation (fades), the saves with the level they hold,
+// the switch, the music engine's track and section, the HUD element mask
+// and the peer's frames in hex. The replay feeds the frames to a client
+// world that rebuilds its chapter on each switch and ends with the same
+// variables, buffs and pending switch, sending nothing.
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/GamePackets.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
@@ -21,6 +24,7 @@
 #include "Common/Actions/HudActions.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterSetup.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -30,6 +34,7 @@
 #include "Common/Models/ProgressionStore.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
@@ -53,13 +58,18 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -80,11 +90,50 @@ struct Chapter {
     const char* mpName;
     int32_t mKind;
     int32_t mPortalType; // -1: not set
+    // The chapter's flow runs its last room's end sequence (the heroes'
+    // narrative victories over the final boss); otherwise the boss room's
+    // completion is raised.
+    int32_t mEndSequenceVictories; // -1: no end sequence
 };
 
 const Chapter kChapters[] = {
-    {"Sewers", 1, -1}, {"Docks", 2, -1}, {"Streets", 3, 16}, {"Junkyard", 4, -1}, {"Rooftops", 5, -1},
+    {"Sewers", 1, -1, -1}, {"Docks", 2, -1, -1}, {"Streets", 3, 16, -1}, {"Junkyard", 4, -1, -1},
+    {"Rooftops", 5, -1, 8},
 };
+
+// The lifetime statistic of the narrative victories over the final boss.
+constexpr uint32_t kStatNarrativeVictories = 257;
+
+// The events of the last room's end sequence, as the listener hears them.
+const struct {
+    uint32_t mEvent;
+    const char* mpName;
+} kEndEvents[] = {
+    {S::ChapterFlowEvents::RogueEvent_OnChapterEndSequence, "end sequence"},
+    {S::ChapterFlowEvents::RogueEvent_OnOstravelGreetingDone, "mentor greeting done"},
+    {S::ChapterFlowEvents::RogueEvent_OnOstravelFarewellDone, "mentor farewell done"},
+    {S::ChapterFlowEvents::RogueEvent_OnChapterFinale, "finale"},
+    {S::ChapterFlowEvents::RogueEvent_OnNarrativeLock, "narrative lock"},
+    {S::ChapterFlowEvents::LogicEvent_OnChapterComplete, "chapter complete"},
+};
+// Where the last room places the mentor.
+constexpr uint32_t kMentorLocator = 0x0fd683c3;
+constexpr uint32_t kEndListener = Kiv::Base::hashFnv1a("Test_FullRunEndListener");
+
+void buildEndListener(G::CLevelLogic* logic)
+{
+    std::initializer_list<uint32_t> events = {kEndEvents[0].mEvent, kEndEvents[1].mEvent, kEndEvents[2].mEvent,
+                                              kEndEvents[3].mEvent, kEndEvents[4].mEvent, kEndEvents[5].mEvent};
+    S::Testing::buildEventListener(logic, events);
+}
+
+const char* endEventName(uint32_t event)
+{
+    for (const auto& row : kEndEvents)
+        if (row.mEvent == event)
+            return row.mpName;
+    return "?";
+}
 constexpr size_t kChapterCount = std::size(kChapters);
 
 // The victory screen's element.
@@ -111,7 +160,12 @@ struct ChapterStage {
     {
         if (!mpFlow->ready())
             return;
-        loadBuffDescriptors({{"Buff_ShowVictoryScreen", 0, 1, false, true}});
+        // The buffs the run's end applies through actions need their records.
+        loadBuffDescriptors({{"Buff_ShowVictoryScreen", 0, 1, false, true},
+                             {"Buff_EveryoneLookAtMe"},
+                             {"Ostravel_Narrative_Portal"},
+                             {"Buff_HidePlaque"},
+                             {"Buff_VonnelPortalOnRunComplete"}});
         G::foldBuffDefinitions();
         mpFlow->world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
         mpFlow->world().setModeI32(S::GameModeLayout::kSaveCompatibility, 5);
@@ -179,12 +233,19 @@ const char* packetName(const std::vector<uint8_t>& bytes)
 // What either machine shows of the run, line by line as it changes.
 class RunView {
 public:
-    RunView(ScenarioTrace& trace, const S::SolvaneCompositeAudioEngine& engine, const S::InGameHUDMC& hud)
-        : mTrace(trace), mEngine(engine), mHud(hud)
+    // `host`: the saves are this machine's own, with the level they hold;
+    // a client only hears of the saves it is sent.
+    RunView(ScenarioTrace& trace, const S::SolvaneCompositeAudioEngine& engine, const S::InGameHUDMC& hud, bool host)
+        : mTrace(trace), mEngine(engine), mHud(hud), mbHost(host)
     {
         G::PresentationLog::setSink(&present, this);
+        Kiv::Base::gGameEventBus.subscribe(this, S::ProgressionStore::kSaveGameState, &onSave);
     }
-    ~RunView() { G::PresentationLog::setSink(nullptr, nullptr); }
+    ~RunView()
+    {
+        Kiv::Base::gGameEventBus.unsubscribeAll(this);
+        G::PresentationLog::setSink(nullptr, nullptr);
+    }
     RunView(const RunView&) = delete;
     RunView& operator=(const RunView&) = delete;
 
@@ -196,6 +257,9 @@ public:
         for (std::string& buffs : mBuffs)
             buffs.clear();
         mEvents = 0;
+        S::Testing::heardEvents().clear();
+        mHeard = 0;
+        mActors.clear();
     }
     // `when` heads each line.
     void show(const char* when)
@@ -223,13 +287,24 @@ public:
                 mTrace.line("%s hero %d buffs:%s", when, i + 1, buffs.c_str());
             mBuffs[i] = buffs;
         }
+        const std::vector<uint32_t>& heard = S::Testing::heardEvents();
+        for (; mHeard < heard.size(); ++mHeard)
+            mTrace.line("%s event %s", when, endEventName(heard[mHeard]));
+        const std::vector<std::string> actors = otherActors();
+        for (const std::string& actor : actors)
+            if (std::find(mActors.begin(), mActors.end(), actor) == mActors.end())
+                mTrace.line("%s %s", when, actor.c_str());
+        mActors = actors;
         for (; mPresented < mPresentation.size(); ++mPresented)
             mTrace.line("%s presentation: %s", when, mPresentation[mPresented].c_str());
         for (; mNotes < mWatch.mNotes.size(); ++mNotes) {
             if (mWatch.mNotes[mNotes] == "save") {
-                const S::RunRecord& saved = S::GameStateRecord::instance()->mLevel;
-                mTrace.line("%s save: index %d chapter %d", when, saved.mCurrentRoomSequenceIndex,
-                            saved.mCurrentChapter);
+                const std::string saved = mSaved < mSavedLevels.size() ? mSavedLevels[mSaved] : "?";
+                ++mSaved;
+                if (mbHost)
+                    mTrace.line("%s save: %s", when, saved.c_str());
+                else
+                    mTrace.line("%s save received", when);
             } else {
                 mTrace.line("%s %s", when, mWatch.mNotes[mNotes].c_str());
             }
@@ -265,6 +340,33 @@ public:
     }
 
 private:
+    // The actors besides the heroes (the level's own and the spawned ones):
+    // definition and buffs.
+    std::vector<std::string> otherActors() const
+    {
+        std::vector<G::Component*> all(512);
+        const uint32_t n = G::enumerateComponents(all.data(), 512, G::CActor::sTypeIndex, false);
+        std::vector<std::string> lines;
+        for (uint32_t i = 0; i < n; ++i) {
+            auto* actor = G::componentAs<G::CActor>(all[i]);
+            if (!actor || actor == mpStage->mHeroes[0] || actor == mpStage->mHeroes[1])
+                continue;
+            char head[48];
+            std::snprintf(head, sizeof head, "actor %08x:", actor->mDefinitionId);
+            lines.push_back(head + activeBuffNames(actor));
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+    // The level state the save holds.
+    static void onSave(void* self, S::GameStateRecord* state, int32_t, uint32_t)
+    {
+        const S::RunRecord* level = state ? &state->mLevel : nullptr;
+        static_cast<RunView*>(self)->mSavedLevels.push_back(
+            level ? "index " + std::to_string(level->mCurrentRoomSequenceIndex) + " chapter " +
+                        std::to_string(level->mCurrentChapter)
+                  : std::string("no state"));
+    }
     static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
     static void present(void* self, const char* line)
     {
@@ -275,15 +377,20 @@ private:
     ScenarioTrace& mTrace;
     const S::SolvaneCompositeAudioEngine& mEngine;
     const S::InGameHUDMC& mHud;
+    const bool mbHost;
     SaveAndModeWatch mWatch;
     ChapterStage* mpStage = nullptr;
     uint32_t mKind = 0;
     std::string mLast;
     std::string mBuffs[2];
     size_t mEvents = 0;
+    size_t mHeard = 0;
+    std::vector<std::string> mActors;
     std::vector<std::string> mPresentation;
     size_t mPresented = 0;
     size_t mNotes = 0;
+    std::vector<std::string> mSavedLevels;
+    size_t mSaved = 0;
     std::string mMusic;
     uint64_t mMask = 0;
 };
@@ -311,9 +418,32 @@ void remoteClosesScreen(ScenarioTrace& trace, G::CActor* remoteHero)
         .execute(true);
 }
 
+// What the last room spawns (the mentor) is a standard actor on both machines.
+void registerSpawnedActors()
+{
+    if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
+        registry->registerFactory(S::ChapterFlow::kPizzaSpawnValue, &createBuffCarryingActor);
+}
+
+// The mentor's place in the last room, and what the room spawns (the mentor)
+// is a standard actor joining the session's level.
+void placeMentorPortal(RogueFlowWorld& flow)
+{
+    G::CLevel* level = G::CLevel::findLive();
+    G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    if (!locators)
+        return;
+    Kiv::Math::Matrix4 at{};
+    at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+    locators->setLocator(kMentorLocator, at, 0, true);
+    if (G::CGameSession* session = flow.world().addSession())
+        session->setLevel(level);
+    registerSpawnedActors();
+}
+
 class HostRun {
 public:
-    explicit HostRun(ScenarioTrace& trace) : mTrace(trace), mView(trace, mEngine, mHud)
+    explicit HostRun(ScenarioTrace& trace) : mTrace(trace), mView(trace, mEngine, mHud, true)
     {
         mPeer.recordFramesOf(trace, "full-run");
     }
@@ -345,6 +475,15 @@ public:
         mTrace.line("instantiate RogueMusic; the heroes enter the room");
         flow.instantiate("RogueMusic");
         flow.raiseOnAll(S::RoomEvents::RogueEvent_OnRoomEnterStart);
+        const bool ending = chapter.mEndSequenceVictories >= 0;
+        if (ending) {
+            mTrace.line("narrative victories %d; the last room has no Morthane", chapter.mEndSequenceVictories);
+            S::GameStateRecord::instance()->mLifetime.mStats.setValue(
+                kStatNarrativeVictories, 0, static_cast<float>(chapter.mEndSequenceVictories));
+            G::LevelLogicDefinitionRegistry::registerDefinition(kEndListener, &buildEndListener);
+            flow.instantiate("Test_FullRunEndListener");
+            placeMentorPortal(flow);
+        }
         mTrace.line("instantiate Rogue_ChapterController");
         G::WeakHandle handle = flow.instantiate("Rogue_ChapterController");
         int frame = 0;
@@ -356,16 +495,20 @@ public:
         while (frame < 4)
             step(flow, "set-up", ++frame);
 
-        mTrace.line("chapter complete");
-        flow.raiseOnAll(CC::kChapterCompleteEvent);
+        if (!ending) {
+            mTrace.line("chapter complete");
+            flow.raiseOnAll(CC::kChapterCompleteEvent);
+        }
         const size_t switches = mView.switches();
         bool alive = true, closed = false;
         bool switched = false;
-        for (int frame = 1; frame <= 60 && !switched; ++frame) {
-            step(flow, "+", frame);
+        const char* phase = ending ? "set-up" : "+";
+        for (int more = 1; more <= 400 && !switched; ++more) {
+            const int frame = ending ? 4 + more : more;
+            step(flow, phase, frame);
             switched = mView.switches() > switches;
             if (alive && !handle.resolve()) {
-                mTrace.line("+%.2f s controller gone", 0.05 * frame);
+                mTrace.line("%s%s%.2f s controller gone", phase, ending ? " " : "", 0.05 * frame);
                 alive = false;
             }
             if (!closed && !alive && mHud.isVisible(kVictoryScreen)) {
@@ -373,6 +516,8 @@ public:
                 closed = true;
             }
         }
+        if (ending)
+            S::GameStateRecord::instance()->mLifetime.mStats.setValue(kStatNarrativeVictories, 0, 0.0f);
         S::PlayerSlots::assign(nullptr, 0);
         G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
         G::PeerInfoManager::removeAll();
@@ -428,7 +573,7 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
     {
         S::SolvaneCompositeAudioEngine engine;
         S::InGameHUDMC hud;
-        RunView view(trace, engine, hud);
+        RunView view(trace, engine, hud, false);
         size_t number = 0;
         std::unique_ptr<ChapterStage> stage;
         auto build = [&]() {
@@ -444,6 +589,8 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
             G::setNetworkedSession(true);
             G::ActorHelpers::setLocalPlayerActor(stage->mHeroes[1], 0, 0);
             G::changeWorldFlags(stage->mHeroes[1], G::kActorFlagLocalPlayer, true);
+            if (kChapters[number].mEndSequenceVictories >= 0)
+                registerSpawnedActors();
             view.startChapter(*stage, static_cast<uint32_t>(kChapters[number].mKind));
             return true;
         };
