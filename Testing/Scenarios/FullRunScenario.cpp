@@ -28,6 +28,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterSetup.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/CSolvaneTagManager.h"
 #include "Common/Helpers/GameStateStore.h"
 #include "Common/Helpers/PlayerSlots.h"
 #include "Common/Models/GameStateRecord.h"
@@ -103,6 +104,30 @@ const Chapter kChapters[] = {
 
 // The lifetime statistic of the narrative victories over the final boss.
 constexpr uint32_t kStatNarrativeVictories = 257;
+
+// The power categories a hero holds: run statistics (key 0) at 1.
+const struct {
+    uint32_t mStatistic;
+    const char* mpName;
+} kCategories[] = {
+    {251, "flame"}, {252, "ooze"}, {253, "astral"}, {254, "water"}, {255, "zhelk"}, {256, "ninja"}, {328, "metal"},
+};
+
+// " categories: ... tags: ..." of the hero.
+std::string categoriesAndTags(G::CActor* hero)
+{
+    const S::CPlayerInfo* info = hero ? G::findChild<S::CPlayerInfo>(hero) : nullptr;
+    std::string text = " categories:";
+    for (const auto& category : kCategories)
+        if (info && info->mRunStats.getValue(category.mStatistic, 0) == 1.0f)
+            text += std::string(" ") + category.mpName;
+    text += "; tags:";
+    const S::CSolvaneTagManager* tags = hero ? S::CSolvaneTagManager::findOn(hero) : nullptr;
+    for (int32_t tag = 0; tags && tag < static_cast<int32_t>(S::CSolvaneTagManager::kTagCount); ++tag)
+        if (tags->count(tag) > 0)
+            text += " " + std::to_string(tag) + (tags->count(tag) > 1 ? "x" + std::to_string(tags->count(tag)) : "");
+    return text;
+}
 
 // The events of the last room's end sequence, as the listener hears them.
 const struct {
@@ -191,6 +216,9 @@ struct ChapterStage {
         for (G::CActor* hero : mHeroes) {
             auto* attributes =
                 hero ? G::componentAs<G::CAttributeSet>(G::createComponent(hero, G::CAttributeSet::sTypeIndex)) : nullptr;
+            // The hero's tags.
+            if (hero)
+                G::createComponent(hero, S::CSolvaneTagManager::sTypeIndex);
             if (attributes) {
                 attributes->initFromSchema("FullRunHero");
                 attributes->setBase(S::SavePoint::kDataLoadedAttribute, 1.0f);
@@ -256,6 +284,8 @@ public:
         mLast.clear();
         for (std::string& buffs : mBuffs)
             buffs.clear();
+        for (std::string& powers : mPowers)
+            powers.clear();
         mEvents = 0;
         S::Testing::heardEvents().clear();
         mHeard = 0;
@@ -286,6 +316,10 @@ public:
             if (buffs != mBuffs[i])
                 mTrace.line("%s hero %d buffs:%s", when, i + 1, buffs.c_str());
             mBuffs[i] = buffs;
+            const std::string powers = categoriesAndTags(mpStage->mHeroes[i]);
+            if (powers != mPowers[i])
+                mTrace.line("%s hero %d%s", when, i + 1, powers.c_str());
+            mPowers[i] = powers;
         }
         const std::vector<uint32_t>& heard = S::Testing::heardEvents();
         for (; mHeard < heard.size(); ++mHeard)
@@ -383,6 +417,7 @@ private:
     uint32_t mKind = 0;
     std::string mLast;
     std::string mBuffs[2];
+    std::string mPowers[2];
     size_t mEvents = 0;
     size_t mHeard = 0;
     std::vector<std::string> mActors;
