@@ -1,22 +1,26 @@
 // A run from chapter to chapter on a host with one remote peer. Each
 // chapter is the level its mode switch leads to, rebuilt from the saved
-// state the switch leaves (as a client does on a mode switch) in its boss
-// room with two heroes, Zevrakin on the host and Praxton on the peer: the
-// room's music as the heroes enter, each hero ready, then the chapter's
-// completion (0.4 s, the fade-out, 0.3 s, the clears, the save and the
-// switch). The Sewers lead to the Docks, the Docks to the Streets, the
-// Streets through the Junkyard portal to the Junkyard, the Junkyard to the
-// Rooftops. The Rooftops' last room, with no final boss and 8 narrative
-// victories, plays its end sequence (the mentor, his farewell 5.3 s later,
-// the finale, the lock, the chapter's completion); the run ends with the
-// victory screen on both devices, and the remote player's close request
-// takes everyone to the home lair. Per frame of 0.05 s: the room variables,
-// the heroes' clears and buffs, the end sequence's events, the spawned
-// actors, the presentation (fades), the saves with the level they hold,
-// the switch, the music engine's track and section, the HUD element mask
-// and the peer's frames in hex. The replay feeds the frames to a client
-// world that rebuilds its chapter on each switch and ends with the same
-// variables, buffs and pending switch, sending nothing.
+// state the switch leaves (as a client does on a mode switch), with two
+// heroes, Zevrakin on the host and Praxton on the peer. In the entry room:
+// the room's music, each hero ready (categories and tags, the chapter's
+// zone entry, and in the Sewers alone the run's start clearing the run
+// statistics the heroes carry); the exits open. The walk between is not
+// played: the heroes stand in the boss room and the music follows. Then
+// the chapter's completion (0.4 s, the fade-out, 0.3 s, the clears, the
+// save and the switch): the Sewers lead to the Docks, the Docks to the
+// Streets, the Streets through the Junkyard portal to the Junkyard, the
+// Junkyard to the Rooftops. The Rooftops' last room, with no final boss and
+// 8 narrative victories, plays its end sequence when its exits open (the
+// mentor, his farewell 5.3 s later, the finale, the lock, the chapter's
+// completion); the run ends with the victory screen on both devices, and
+// the remote player's close request takes everyone to the home lair.
+// Per frame of 0.05 s: the room variables, the heroes' clears, buffs, run
+// statistics, categories and tags, the opening's and the end sequence's
+// events, the spawned actors, the presentation (fades), the saves with the
+// level they hold, the switch, the music engine's track and section, the
+// HUD element mask and the peer's frames in hex. The replay feeds the
+// frames to a client world that rebuilds its chapter on each switch and
+// ends with the same variables, buffs and pending switch, sending nothing.
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/GamePackets.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
@@ -27,6 +31,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterSetup.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueEvents.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueMusic.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneTagManager.h"
 #include "Common/Helpers/GameStateStore.h"
@@ -66,6 +71,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -105,6 +111,9 @@ const Chapter kChapters[] = {
 // The lifetime statistic of the narrative victories over the final boss.
 constexpr uint32_t kStatNarrativeVictories = 257;
 
+// The run statistics (key 0) a new run clears.
+constexpr uint32_t kRunStartStatistics[] = {0, 1, 29, 30};
+
 // The power categories a hero holds: run statistics (key 0) at 1.
 const struct {
     uint32_t mStatistic;
@@ -117,7 +126,10 @@ const struct {
 std::string categoriesAndTags(G::CActor* hero)
 {
     const S::CPlayerInfo* info = hero ? G::findChild<S::CPlayerInfo>(hero) : nullptr;
-    std::string text = " categories:";
+    std::string text = " run statistics";
+    for (uint32_t statistic : kRunStartStatistics)
+        text += " " + std::to_string(info ? static_cast<int>(info->mRunStats.getValue(statistic, 0)) : -1);
+    text += "; categories:";
     for (const auto& category : kCategories)
         if (info && info->mRunStats.getValue(category.mStatistic, 0) == 1.0f)
             text += std::string(" ") + category.mpName;
@@ -129,11 +141,17 @@ std::string categoriesAndTags(G::CActor* hero)
     return text;
 }
 
-// The events of the last room's end sequence, as the listener hears them.
+// The events of the chapter's opening and of the last room's end sequence,
+// as the listener hears them.
 const struct {
     uint32_t mEvent;
     const char* mpName;
 } kEndEvents[] = {
+    {CC::RogueEvent_ShowZoneEntry_Sewers, "zone entry Sewers"},
+    {CC::RogueEvent_ShowZoneEntry_Docks, "zone entry Docks"},
+    {CC::RogueEvent_ShowZoneEntry_Streets, "zone entry Streets"},
+    {CC::RogueEvent_ShowZoneEntry_Junkyard, "zone entry Junkyard"},
+    {CC::RogueEvent_ShowZoneEntry_Rooftops, "zone entry Rooftops"},
     {S::ChapterFlowEvents::RogueEvent_OnChapterEndSequence, "end sequence"},
     {S::ChapterFlowEvents::RogueEvent_OnOstravelGreetingDone, "mentor greeting done"},
     {S::ChapterFlowEvents::RogueEvent_OnOstravelFarewellDone, "mentor farewell done"},
@@ -147,9 +165,11 @@ constexpr uint32_t kEndListener = Kiv::Base::hashFnv1a("Test_FullRunEndListener"
 
 void buildEndListener(G::CLevelLogic* logic)
 {
-    std::initializer_list<uint32_t> events = {kEndEvents[0].mEvent, kEndEvents[1].mEvent, kEndEvents[2].mEvent,
-                                              kEndEvents[3].mEvent, kEndEvents[4].mEvent, kEndEvents[5].mEvent};
-    S::Testing::buildEventListener(logic, events);
+    Kiv::Gameplay::ScratchArena scope;
+    Kiv::Gameplay::ScratchArena::open(&scope, &logic->mArena);
+    for (const auto& row : kEndEvents)
+        S::Testing::appendEventCallback(logic, row.mEvent, &S::Testing::noteHeardEvent, static_cast<int32_t>(row.mEvent));
+    Kiv::Gameplay::ScratchArena::close(&scope);
 }
 
 const char* endEventName(uint32_t event)
@@ -194,14 +214,14 @@ struct ChapterStage {
         G::foldBuffDefinitions();
         mpFlow->world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
         mpFlow->world().setModeI32(S::GameModeLayout::kSaveCompatibility, 5);
-        mpFlow->at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 6)}, 1);
-        // The saved state of the boss room, as the level is rebuilt from it.
+        mpFlow->at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 6)}, 0);
+        // The saved state of the entry room, as the level is rebuilt from it.
         DesignWorld& world = mpFlow->world();
         world.setLevelInt(S::RogueVar_CurrentGeneratedChapter, chapter.mKind);
         world.setLevelInt(S::RogueVar_GeneratedRunRevision, 5);
         world.setLevelInt(S::RogueVar_CurrentChapter, chapter.mKind);
         world.setLevelInt(S::kRogueVar_RoomState, 3);
-        world.setLevelInt(S::kRogueVar_RoomType, 6);
+        world.setLevelInt(S::kRogueVar_RoomType, 2);
         if (chapter.mPortalType >= 0)
             world.setLevelInt(S::kScriptVar_Transitions_PortalType, chapter.mPortalType);
         // Every machine shows its own HUD.
@@ -441,7 +461,9 @@ void traceSent(ScenarioTrace& trace, const RecordingConnection& peer, size_t& se
 }
 
 // The remote player closes the victory screen: its machine sends the close
-// request, which the host applies as received.
+// request. The game registers no receiver for it (the receiving side is a
+// dedicated server's), so the host applies the packet's element and actor
+// here as a receiver would, on this machine only.
 void remoteClosesScreen(ScenarioTrace& trace, G::CActor* remoteHero)
 {
     std::vector<uint8_t> packet(S::ActionCloseHUDElement::kPacketSize, 0);
@@ -486,7 +508,7 @@ public:
     void chapter(size_t number)
     {
         const Chapter& chapter = kChapters[number];
-        mTrace.line("-- %s: boss room from the saved state", chapter.mpName);
+        mTrace.line("-- %s: entry room from the saved state", chapter.mpName);
         ChapterStage stage(chapter, number);
         if (!stage.mbReady) {
             mTrace.line("world not ready");
@@ -507,7 +529,7 @@ public:
         S::ProgressionStore::captureLevelState();
         mView.startChapter(stage, static_cast<uint32_t>(chapter.mKind));
 
-        mTrace.line("instantiate RogueMusic; the heroes enter the room");
+        mTrace.line("instantiate RogueMusic; the heroes enter the entry room");
         flow.instantiate("RogueMusic");
         flow.raiseOnAll(S::RoomEvents::RogueEvent_OnRoomEnterStart);
         const bool ending = chapter.mEndSequenceVictories >= 0;
@@ -515,20 +537,42 @@ public:
             mTrace.line("narrative victories %d; the last room has no Morthane", chapter.mEndSequenceVictories);
             S::GameStateRecord::instance()->mLifetime.mStats.setValue(
                 kStatNarrativeVictories, 0, static_cast<float>(chapter.mEndSequenceVictories));
-            G::LevelLogicDefinitionRegistry::registerDefinition(kEndListener, &buildEndListener);
-            flow.instantiate("Test_FullRunEndListener");
             placeMentorPortal(flow);
         }
+        G::LevelLogicDefinitionRegistry::registerDefinition(kEndListener, &buildEndListener);
+        flow.instantiate("Test_FullRunEndListener");
+        // What the heroes carry from earlier chapters: coins, coins spent
+        // and two run counters.
+        for (G::CActor* hero : stage.mHeroes)
+            if (S::CPlayerInfo* info = G::findChild<S::CPlayerInfo>(hero))
+                for (uint32_t statistic : kRunStartStatistics)
+                    info->mRunStats.setValue(statistic, 0, 5.0f);
         mTrace.line("instantiate Rogue_ChapterController");
         G::WeakHandle handle = flow.instantiate("Rogue_ChapterController");
+        mView.show("at 0.00 s");
         int frame = 0;
         for (G::CActor* hero : stage.mHeroes) {
             mTrace.line("hero %d ready", hero == local ? 1 : 2);
             Kiv::Base::gGameEventBus.publish(G::kEventOnHeroReady, hero);
-            step(flow, "set-up", ++frame);
+            step(flow, "at", ++frame);
         }
-        while (frame < 4)
-            step(flow, "set-up", ++frame);
+        // The entry room's exits open and their portals get ready.
+        while (frame < 60 && flow.levelInt(S::kRogueVar_ExitPortalsReady, 0) != 1)
+            step(flow, "at", ++frame);
+
+        // The walk through the rooms between is not played here: the heroes
+        // take the portal and stand in the boss room, and the music follows.
+        mTrace.line("the heroes reach the boss room");
+        flow.world().setLevelInt(S::kRogueVar_ExitPortalsReady, 0);
+        G::ScriptVariables::modifyLevelVariable(G::ScriptVariables::kOpSet, S::kRogueVar_CurrentRoomSequenceIndex, int32_t(1));
+        G::ScriptVariables::modifyLevelVariable(G::ScriptVariables::kOpSet, S::kRogueVar_RoomType, int32_t(6));
+        flow.raiseOnAll(S::RunMusic::kEventRefresh);
+        for (int more = 0; more < 2; ++more)
+            step(flow, "at", ++frame);
+        if (ending) {
+            mTrace.line("the boss room's exits open");
+            flow.raiseOnAll(S::RoomEvents::RogueEvent_OnRoomExitsEnabledComplete);
+        }
 
         if (!ending) {
             mTrace.line("chapter complete");
@@ -537,9 +581,10 @@ public:
         const size_t switches = mView.switches();
         bool alive = true, closed = false;
         bool switched = false;
-        const char* phase = ending ? "set-up" : "+";
+        const char* phase = ending ? "at" : "+";
+        const int base = ending ? frame : 0;
         for (int more = 1; more <= 400 && !switched; ++more) {
-            const int frame = ending ? 4 + more : more;
+            const int frame = base + more;
             step(flow, phase, frame);
             switched = mView.switches() > switches;
             if (alive && !handle.resolve()) {
@@ -564,7 +609,7 @@ public:
     }
 
 private:
-    // Frames of the set-up are "set-up 0.05 s", frames after the completion "+0.05 s".
+    // Frames are "at 0.05 s" from the chapter's start, "+0.05 s" after a raised completion.
     void step(RogueFlowWorld& flow, const char* phase, int frame)
     {
         flow.frame(0.05f);
