@@ -264,11 +264,12 @@ const std::vector<Scenario>& allScenarios()
          "room, a late hero sent to the entrance, and past the last room no portal",
          &runSewersWalk, nullptr},
         {"full-run",
-         "a run's chapter completions on a host with two heroes, each from a reapplied save in its boss room: "
+         "a run on a host with one remote peer, each chapter rebuilt in its boss room from the saved state: "
          "the Sewers to the Docks, the Docks to the Streets, the Streets by the Junkyard portal to the Junkyard, "
-         "the Junkyard to the Rooftops, and the Rooftops ending the run; per frame the chapter, room index, "
-         "clears, saves and the switch",
-         &runFullRun, nullptr},
+         "the Junkyard to the Rooftops, whose end sequence ends the run on the victory screen closed by the peer; "
+         "per frame the variables, clears, buffs, saves, switch, music, HUD mask and the peer's frames in hex; "
+         "its frames replay in a client world that rebuilds its chapter on each switch",
+         &runFullRun, &replayFullRun},
         {"hero-lifetime",
          "the six hero lifetime buffs on a host with one remote peer: identity bits, the base and power buffs "
          "without end, tags kept past the end and raised again, the indicator's alpha by player and under the hide "

@@ -119,6 +119,7 @@ void runBossAndWipe(ScenarioTrace& trace);
 void runDefeat(ScenarioTrace& trace);
 void runSewersWalk(ScenarioTrace& trace);
 void runFullRun(ScenarioTrace& trace);
+void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
 void runZevrakin(ScenarioTrace& trace);
