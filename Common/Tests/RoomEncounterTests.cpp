@@ -495,14 +495,23 @@ TEST(WaveLogic, ChoosePointDrawsThreeTimesThenTakesTheFirstFree)
 
 // A wave set of waves with 2 and 1 steps: three slots, the event of wave 0
 // twice and of wave 1 once, in the order of a Fisher-Yates pass of the
-// shuffle engine, one step pause apart; the first comes on the first tick
-// of the requirement check plus the start delay.
+// shuffle engine, one step pause apart (the first frame at or past it, for
+// every step alike, a pause of one frame too); the first comes on the first
+// tick of the requirement check plus the start delay.
 TEST(WaveLogic, StepsFireInShuffledOrderAPauseApart)
 {
-    for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
-        SCOPED_TRACE(seed);
+    struct Case {
+        uint32_t seed;
+        float pause;
+        int gapFrames; // of 0.1 s
+    };
+    const Case cases[] = {{1, 0.95f, 10}, {2, 0.95f, 10}, {3, 0.95f, 10}, {4, 0.95f, 10},
+                          {1, 0.1f, 1},   {2, 0.2f, 2},   {3, 0.45f, 5}};
+    for (const Case& c : cases) {
+        const uint32_t seed = c.seed;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " pause " << c.pause);
         // Four points per wave: each of the three steps finds a free bit.
-        const WaveSetSpec set{0, 0.25f, 0.95f, {{2, {"P0", "P1", "P2", "P3"}}, {1, {"Q0", "Q1", "Q2", "Q3"}}}};
+        const WaveSetSpec set{0, 0.25f, c.pause, {{2, {"P0", "P1", "P2", "P3"}}, {1, {"Q0", "Q1", "Q2", "Q3"}}}};
         RoomRun run(roomSource({{set}}), seed);
         ASSERT_EQ(run.mLoaded, "");
         std::vector<int32_t> expected = {0, 0, 1};
@@ -538,16 +547,13 @@ TEST(WaveLogic, StepsFireInShuffledOrderAPauseApart)
             trace << frame << ":" << index << " ";
         SCOPED_TRACE(trace.str());
         // Tick at 0.1 s (frame 1), then 0.25 s: the first step on frame 4,
-        // the next ones 0.95 s apart (a resumed delay counts the frame it
-        // starts in: nine or ten frames); nothing after the third.
+        // the next ones the pause apart; nothing after the third.
         ASSERT_EQ(steps.size(), 3u);
         EXPECT_EQ(steps[0].first, 4);
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(steps[i].second, expected[i]) << i;
-        for (size_t i = 1; i < 3; ++i) {
-            EXPECT_GE(steps[i].first - steps[i - 1].first, 9);
-            EXPECT_LE(steps[i].first - steps[i - 1].first, 10);
-        }
+        for (size_t i = 1; i < 3; ++i)
+            EXPECT_EQ(steps[i].first - steps[i - 1].first, c.gapFrames) << i;
     }
 }
 
