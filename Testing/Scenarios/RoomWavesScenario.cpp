@@ -607,7 +607,8 @@ private:
                 continue;
             WaveWatch& watch = mWatch[id];
             watch.mSet = own(logic, kScriptVar_Encounter_WaveSetIndex);
-            const bool known = watch.mSet >= 0 && size_t(watch.mSet) < mSets.size();
+            const bool known = logic->mVariables.find(S::WaveLogic::kScriptVar_Wave_Id, false) && watch.mSet >= 0
+                               && size_t(watch.mSet) < mSets.size();
             const int32_t waves = known ? static_cast<int32_t>(mSets[size_t(watch.mSet)].mWaves.size()) : 0;
             watch.mSlots = slotOrder(logic, own(logic, S::WaveLogic::kScriptVar_Wave_MembersTotal), waves);
             std::string order;
@@ -621,7 +622,7 @@ private:
                 if (S::LevelVariables::getInt(kRogueVar_EncounterWaveLogicsFinished, 0) >= set.mRequirement)
                     watch.mRequirementHeld = now;
             } else {
-                say("  wave logic set %d: no such set, no spawn slots", watch.mSet);
+                say("  wave logic set %d: built no wave set, no spawn slots", watch.mSet);
             }
         }
     }
@@ -776,6 +777,7 @@ void runCases(ScenarioTrace& trace)
         {"variant -2 is a failed choice", {one}, 0, -2, -1, kNothing},
         {"a room id with no record", {one}, 0, -7, -1, kNothing},
         {"wave set 3 of 1 builds only the end nodes", {one}, 0, 0, 3, kNothing},
+        {"variant 4 of 1 in a wave logic builds only the end nodes", {one}, 0, 4, 0, kNothing},
         {"a wave without spawn points spawns nothing", {pointless}, 0, 0, -1, kNothing},
     };
     for (const Case& c : cases) {
