@@ -679,6 +679,7 @@ TEST(RewardLogic, CompletionAfterRewardsDeparturesAndRoomEnds)
         {"three, the rewarded one leaves", 3, {{kReward, 0}, {kLeave, 0}}, 0, false, false},
         {"two, one rewarded, the other leaves", 2, {{kReward, 0}, {kLeave, 1}}, 1, false, false},
         {"forced end without reward", 2, {{kForceEnd, 0}}, 1, false, false},
+        {"forced end after one reward", 2, {{kReward, 0}, {kForceEnd, 0}}, 1, false, false},
         {"all heroes down", 2, {{kReward, 0}, {kHeroesDown, 0}}, 0, false, true},
     };
     for (const Case& c : cases) {
@@ -741,13 +742,19 @@ TEST(RewardLogic, CompletionAfterRewardsDeparturesAndRoomEnds)
 }
 
 // The reward actor's locator: every hero, alive or dead, points at it once
-// it has lasted a second, nobody before; a
-// reapplication restarts nothing.
+// it has lasted a second, nobody before; a reapplication restarts nothing;
+// an actor gone within the second never gets pointed at.
 TEST(RewardActorBuffs, LocatorPointsEveryHeroAfterOneSecond)
 {
     static const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 0, {}, 0};
-    for (const bool reapply : {false, true}) {
-        SCOPED_TRACE(reapply);
+    struct Case {
+        const char* name;
+        bool reapply;   // at 0.5 s
+        bool destroyed; // at 0.5 s
+    };
+    const Case cases[] = {{"plain", false, false}, {"reapplied", true, false}, {"gone within the second", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         RoomRun run(roomSource({}));
         ASSERT_EQ(run.mLoaded, "");
         // The pointer's data lets it reach dead heroes.
@@ -776,12 +783,21 @@ TEST(RewardActorBuffs, LocatorPointsEveryHeroAfterOneSecond)
                 count += G::findBuffSet(hero)->getStacks(pointer) > 0 ? 1 : 0;
             return count;
         };
+        G::WeakHandle pickupHandle(pickup);
         run.frames(5);
-        if (reapply)
+        if (c.reapply)
             run.mWorld.world().addBuff(pickup, *locator, 1);
+        if (c.destroyed)
+            pickup->destroy(0);
         run.frames(4);
         EXPECT_EQ(pointed(), 0) << "0.9 s";
         run.frames(2);
+        if (c.destroyed) {
+            EXPECT_EQ(pickupHandle.resolve(), nullptr);
+            run.frames(10);
+            EXPECT_EQ(pointed(), 0) << "2.1 s: the actor lived half a second";
+            continue;
+        }
         EXPECT_EQ(pointed(), 2) << "1.1 s: the dead hero too";
     }
 }
