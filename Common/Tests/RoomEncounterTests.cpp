@@ -624,6 +624,48 @@ TEST(WaveLogic, CountsOnlyItsOwnMembersDeaths)
     }
 }
 
+// A restart despawns the tracked members, clears the kill count and the used
+// points, and plays the wave set again from its first slot once the
+// requirement check ticks.
+TEST(WaveLogic, RestartDespawnsAndPlaysTheSetAgain)
+{
+    static const G::BuffDescriptor kMember{"Buff_WaveMember", 0, 255, 0, 0, {}, 0};
+    const WaveSetSpec set{0, 0.0f, 0.2f, {{2, {"P0", "P1"}}}};
+    RoomRun run(roomSource({{set}}));
+    ASSERT_EQ(run.mLoaded, "");
+    G::WeakHandle wave = run.instantiate(kWaveLogic, {{kScriptVar_Encounter_VariantIndex, 0},
+                                                      {kScriptVar_Encounter_WaveSetIndex, 0}});
+    auto* logic = G::componentAs<G::CLevelLogic>(wave.resolve());
+    ASSERT_NE(logic, nullptr);
+    const auto used = [&] { return ownInt(logic, WaveLogic::kScriptVar_Wave_UsedSpawnPoints); };
+    run.frames(3);
+    ASSERT_EQ(used(), 3) << "both steps out";
+
+    // A member of the logic, tracked as the spawn step tracks it, dies.
+    auto* member = G::componentAs<G::CActor>(G::createComponent(run.mWorld.world().mpLevel, G::CActor::sTypeIndex));
+    auto* tracked = G::componentAs<G::CActorSet>(G::createComponent(run.mWorld.world().mpLevel, G::CActorSet::sTypeIndex));
+    ASSERT_TRUE(member && tracked);
+    run.mWorld.world().addBuff(member, kMember, 1);
+    G::setSlotTag(tracked, Kiv::Base::hashFnv1a(WaveLogic::kMemberSet));
+    tracked->add(member);
+    G::WeakHandle memberHandle(member);
+    const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
+    Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, member, static_cast<G::CActor*>(nullptr), int32_t(0), 0.0f,
+                                     static_cast<const void*>(&direction));
+    ASSERT_EQ(ownInt(logic, WaveLogic::kScriptVar_Wave_MembersKilled), 1);
+
+    run.raiseOnAll(LogicEvent_RestartWaves);
+    EXPECT_EQ(ownInt(logic, WaveLogic::kScriptVar_Wave_MembersKilled), 0);
+    EXPECT_EQ(ownInt(logic, kScriptVar_Encounter_Stopped), 0);
+    EXPECT_EQ(used(), 0);
+    run.frames(1);
+    EXPECT_EQ(memberHandle.resolve(), nullptr) << "the member is despawned";
+    EXPECT_NE(wave.resolve(), nullptr) << "the logic lives on";
+    EXPECT_EQ(used(), 1) << "the first step again, on the first tick";
+    run.frames(2);
+    EXPECT_EQ(used(), 3) << "and the second a pause later";
+}
+
 // Faults of the room data: a wave-set index past its list builds only the
 // end nodes with one error; a wave without spawn points picks locator 0
 // with one warning.
