@@ -495,14 +495,23 @@ TEST(WaveLogic, ChoosePointDrawsThreeTimesThenTakesTheFirstFree)
 
 // A wave set of waves with 2 and 1 steps: three slots, the event of wave 0
 // twice and of wave 1 once, in the order of a Fisher-Yates pass of the
-// shuffle engine, one step pause apart; the first comes on the first tick
-// of the requirement check plus the start delay.
+// shuffle engine, one step pause apart (the first frame at or past it, for
+// every step alike, a pause of one frame too); the first comes on the first
+// tick of the requirement check plus the start delay.
 TEST(WaveLogic, StepsFireInShuffledOrderAPauseApart)
 {
-    for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
-        SCOPED_TRACE(seed);
+    struct Case {
+        uint32_t seed;
+        float pause;
+        int gapFrames; // of 0.1 s
+    };
+    const Case cases[] = {{1, 0.95f, 10}, {2, 0.95f, 10}, {3, 0.95f, 10}, {4, 0.95f, 10},
+                          {1, 0.1f, 1},   {2, 0.2f, 2},   {3, 0.45f, 5}};
+    for (const Case& c : cases) {
+        const uint32_t seed = c.seed;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " pause " << c.pause);
         // Four points per wave: each of the three steps finds a free bit.
-        const WaveSetSpec set{0, 0.25f, 0.95f, {{2, {"P0", "P1", "P2", "P3"}}, {1, {"Q0", "Q1", "Q2", "Q3"}}}};
+        const WaveSetSpec set{0, 0.25f, c.pause, {{2, {"P0", "P1", "P2", "P3"}}, {1, {"Q0", "Q1", "Q2", "Q3"}}}};
         RoomRun run(roomSource({{set}}), seed);
         ASSERT_EQ(run.mLoaded, "");
         std::vector<int32_t> expected = {0, 0, 1};
@@ -538,16 +547,13 @@ TEST(WaveLogic, StepsFireInShuffledOrderAPauseApart)
             trace << frame << ":" << index << " ";
         SCOPED_TRACE(trace.str());
         // Tick at 0.1 s (frame 1), then 0.25 s: the first step on frame 4,
-        // the next ones 0.95 s apart (a resumed delay counts the frame it
-        // starts in: nine or ten frames); nothing after the third.
+        // the next ones the pause apart; nothing after the third.
         ASSERT_EQ(steps.size(), 3u);
         EXPECT_EQ(steps[0].first, 4);
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(steps[i].second, expected[i]) << i;
-        for (size_t i = 1; i < 3; ++i) {
-            EXPECT_GE(steps[i].first - steps[i - 1].first, 9);
-            EXPECT_LE(steps[i].first - steps[i - 1].first, 10);
-        }
+        for (size_t i = 1; i < 3; ++i)
+            EXPECT_EQ(steps[i].first - steps[i - 1].first, c.gapFrames) << i;
     }
 }
 
@@ -618,6 +624,48 @@ TEST(WaveLogic, CountsOnlyItsOwnMembersDeaths)
     }
 }
 
+// A restart despawns the tracked members, clears the kill count and the used
+// points, and plays the wave set again from its first slot once the
+// requirement check ticks.
+TEST(WaveLogic, RestartDespawnsAndPlaysTheSetAgain)
+{
+    static const G::BuffDescriptor kMember{"Buff_WaveMember", 0, 255, 0, 0, {}, 0};
+    const WaveSetSpec set{0, 0.0f, 0.2f, {{2, {"P0", "P1"}}}};
+    RoomRun run(roomSource({{set}}));
+    ASSERT_EQ(run.mLoaded, "");
+    G::WeakHandle wave = run.instantiate(kWaveLogic, {{kScriptVar_Encounter_VariantIndex, 0},
+                                                      {kScriptVar_Encounter_WaveSetIndex, 0}});
+    auto* logic = G::componentAs<G::CLevelLogic>(wave.resolve());
+    ASSERT_NE(logic, nullptr);
+    const auto used = [&] { return ownInt(logic, WaveLogic::kScriptVar_Wave_UsedSpawnPoints); };
+    run.frames(3);
+    ASSERT_EQ(used(), 3) << "both steps out";
+
+    // A member of the logic, tracked as the spawn step tracks it, dies.
+    auto* member = G::componentAs<G::CActor>(G::createComponent(run.mWorld.world().mpLevel, G::CActor::sTypeIndex));
+    auto* tracked = G::componentAs<G::CActorSet>(G::createComponent(run.mWorld.world().mpLevel, G::CActorSet::sTypeIndex));
+    ASSERT_TRUE(member && tracked);
+    run.mWorld.world().addBuff(member, kMember, 1);
+    G::setSlotTag(tracked, Kiv::Base::hashFnv1a(WaveLogic::kMemberSet));
+    tracked->add(member);
+    G::WeakHandle memberHandle(member);
+    const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
+    Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, member, static_cast<G::CActor*>(nullptr), int32_t(0), 0.0f,
+                                     static_cast<const void*>(&direction));
+    ASSERT_EQ(ownInt(logic, WaveLogic::kScriptVar_Wave_MembersKilled), 1);
+
+    run.raiseOnAll(LogicEvent_RestartWaves);
+    EXPECT_EQ(ownInt(logic, WaveLogic::kScriptVar_Wave_MembersKilled), 0);
+    EXPECT_EQ(ownInt(logic, kScriptVar_Encounter_Stopped), 0);
+    EXPECT_EQ(used(), 0);
+    run.frames(1);
+    EXPECT_EQ(memberHandle.resolve(), nullptr) << "the member is despawned";
+    EXPECT_NE(wave.resolve(), nullptr) << "the logic lives on";
+    EXPECT_EQ(used(), 1) << "the first step again, on the first tick";
+    run.frames(2);
+    EXPECT_EQ(used(), 3) << "and the second a pause later";
+}
+
 // Faults of the room data: a wave-set index past its list builds only the
 // end nodes with one error; a wave without spawn points picks locator 0
 // with one warning.
@@ -673,6 +721,7 @@ TEST(RewardLogic, CompletionAfterRewardsDeparturesAndRoomEnds)
         {"three, the rewarded one leaves", 3, {{kReward, 0}, {kLeave, 0}}, 0, false, false},
         {"two, one rewarded, the other leaves", 2, {{kReward, 0}, {kLeave, 1}}, 1, false, false},
         {"forced end without reward", 2, {{kForceEnd, 0}}, 1, false, false},
+        {"forced end after one reward", 2, {{kReward, 0}, {kForceEnd, 0}}, 1, false, false},
         {"all heroes down", 2, {{kReward, 0}, {kHeroesDown, 0}}, 0, false, true},
     };
     for (const Case& c : cases) {
@@ -735,13 +784,19 @@ TEST(RewardLogic, CompletionAfterRewardsDeparturesAndRoomEnds)
 }
 
 // The reward actor's locator: every hero, alive or dead, points at it once
-// it has lasted a second, nobody before; a
-// reapplication restarts nothing.
+// it has lasted a second, nobody before; a reapplication restarts nothing;
+// an actor gone within the second never gets pointed at.
 TEST(RewardActorBuffs, LocatorPointsEveryHeroAfterOneSecond)
 {
     static const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 0, {}, 0};
-    for (const bool reapply : {false, true}) {
-        SCOPED_TRACE(reapply);
+    struct Case {
+        const char* name;
+        bool reapply;   // at 0.5 s
+        bool destroyed; // at 0.5 s
+    };
+    const Case cases[] = {{"plain", false, false}, {"reapplied", true, false}, {"gone within the second", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         RoomRun run(roomSource({}));
         ASSERT_EQ(run.mLoaded, "");
         // The pointer's data lets it reach dead heroes.
@@ -770,12 +825,21 @@ TEST(RewardActorBuffs, LocatorPointsEveryHeroAfterOneSecond)
                 count += G::findBuffSet(hero)->getStacks(pointer) > 0 ? 1 : 0;
             return count;
         };
+        G::WeakHandle pickupHandle(pickup);
         run.frames(5);
-        if (reapply)
+        if (c.reapply)
             run.mWorld.world().addBuff(pickup, *locator, 1);
+        if (c.destroyed)
+            pickup->destroy(0);
         run.frames(4);
         EXPECT_EQ(pointed(), 0) << "0.9 s";
         run.frames(2);
+        if (c.destroyed) {
+            EXPECT_EQ(pickupHandle.resolve(), nullptr);
+            run.frames(10);
+            EXPECT_EQ(pointed(), 0) << "2.1 s: the actor lived half a second";
+            continue;
+        }
         EXPECT_EQ(pointed(), 2) << "1.1 s: the dead hero too";
     }
 }

@@ -2,8 +2,12 @@
 
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/Archetypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -59,6 +63,18 @@ void linkMarkerBuffs(std::span<const char* const> names, const char* watch)
         if (!G::hasBuffDefinition(Kiv::Base::hashFnv1a(name)))
             links.emplace_back(name, name == watch ? &buildWatch : &buildNothing);
     G::foldBuffDefinitions();
+}
+
+G::CActor* addSceneActor(const char* definition, uint8_t team, const Kiv::Math::Vector3& at)
+{
+    G::ActionActorCreate create(S::Archetype::kAIActor, Kiv::Base::hashFnv1a(definition), 0, 0,
+                                Kiv::Math::Vector3{0.0f, 0.0f, 0.0f}, Kiv::Math::Vector3{1.0f, 0.0f, 0.0f}, 1);
+    create.execute(false);
+    if (!create.mActor.resolve())
+        return nullptr;
+    G::ActionSetTeam(create.mActor, team).execute(false);
+    G::ActionActorSpawn(create.mActor, at, Kiv::Math::Vector3{0.0f, 0.0f, 1.0f}, 0).execute(false);
+    return create.mActor.resolve();
 }
 
 std::string aiActorRecord(const char* name, float radius)

@@ -15,6 +15,9 @@
 namespace Kiv::Gameplay {
 class CActor;
 }
+namespace Kiv::Math {
+struct Vector3;
+}
 
 namespace Kiv::Testing {
 
@@ -29,6 +32,11 @@ void linkMarkerBuffs(std::span<const char* const> names, const char* watch);
 
 // The world flag of a dead actor.
 constexpr uint64_t kEncounterDeadFlag = 0x800;
+
+// An actor of the AI actor archetype from its record, made, put on the team
+// and spawned at the point as the host makes actors (a peer gets all
+// three); null when it cannot be made.
+Kiv::Gameplay::CActor* addSceneActor(const char* definition, uint8_t team, const Kiv::Math::Vector3& at);
 
 // An actor record of the AI actor archetype: body, speed, no attributes.
 std::string aiActorRecord(const char* name, float radius);

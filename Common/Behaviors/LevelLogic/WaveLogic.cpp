@@ -263,8 +263,13 @@ void build(G::CLevelLogic* logic)
         std::uniform_int_distribution<size_t> draw(0, slots.size() - i - 1);
         std::swap(slots[i], slots[i + draw(engine)]);
     }
+    // The handlers are linked last slot first. A logic resumes its nodes in
+    // link order once a frame, so a handler whose run a later node started
+    // in this frame's pass would be resumed in that same pass and count the
+    // frame twice: every step after the first would come a frame early, and
+    // a pause of one frame or less would fire the whole chain at once.
     const float pause = set.readF32(EncounterWaveLayout::kStepPause);
-    for (size_t j = 0; j < slots.size(); ++j) {
+    for (size_t j = slots.size(); j-- > 0;) {
         G::LevelLogicCallback* handler = onEvent(logic, spawnHandlerEvent(static_cast<int32_t>(j)));
         append(handler, raise(slots[j], false));
         append(handler, delay(pause));
