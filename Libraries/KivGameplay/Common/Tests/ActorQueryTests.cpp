@@ -766,10 +766,16 @@ TEST_F(CollectorTest, BuffListQueriesKeepWhatTheRulesKeep)
 {
     CActor* source = mActors[0];
     const uint64_t sourceId = getWorldId(source);
+    // Other children on either side of the buff set: the walk must find the
+    // set wherever it sits among them.
     auto withBuffs = [&](const Vector3& at, uint8_t team, std::vector<std::pair<const char*, uint64_t>> buffs,
                          bool endFirst = false) {
         CActor* actor = spawn("Grunt", at, team);
+        if (team == 2)
+            getOrAddScriptMemory(actor);
         auto* set = componentAs<CBuffSet>(createComponent(actor, CBuffSet::sTypeIndex));
+        if (team == 1)
+            getOrAddScriptMemory(actor);
         EXPECT_NE(set, nullptr);
         for (const auto& [name, from] : buffs) {
             auto* buff = static_cast<CBuff*>(createComponent(set, CBuff::sTypeIndex));

@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/PlainActorTest.h"
 
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
@@ -532,7 +533,18 @@ bool PlainActorTest::passesCapsule(CActor* actor) const { return mpCapsule->test
 
 bool PlainActorTest::passesBuffs(CActor* actor) const
 {
-    const CBuffSet* buffs = findChild<CBuffSet>(actor);
+    // The set found as findChild does, with the child's type read in place.
+    const CBuffSet* buffs = nullptr;
+    const uint32_t setType = CBuffSet::sTypeIndex;
+    if (setType != kNoTypeIndex) {
+        for (Component* child = actor->firstChild(); child; child = child->nextSibling()) {
+            const ComponentType* type = child->type();
+            if (type && type->mTypeIndex == setType) {
+                buffs = static_cast<const CBuffSet*>(child);
+                break;
+            }
+        }
+    }
     // Most actors hold no buff at all: that answers without a search.
     if (mbOneRequiredBuff)
         return buffs && buffs->mpFirst && buffs->hasBuffFrom(mRequiredBuff, mRequiredBuffSource, nullptr);
