@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Kiv::Solvane;
@@ -100,14 +101,34 @@ void BM_IntermissionPollBaseline(benchmark::State& state)
     }
     const uint32_t marker = hashFnv1a("Buff_FailsafeTransition_WrongRoomMarker");
     CActor* found[kCrowd];
-    for (auto _ : state) {
+    auto poll = [&]() {
         uint32_t count = 0;
         for (CActor* actor : crowd.actors) {
             Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(actor);
             if (set && set->hasBuff(marker))
                 found[count++] = actor;
         }
-        benchmark::DoNotOptimize(count);
+        return count;
+    };
+    // The loop must find the actors the poll finds (the poll answers them
+    // in pool order, the loop in the order they were made).
+    {
+        Kiv::Gameplay::LevelLogicRunContext run;
+        Kiv::Gameplay::ActorQuery query;
+        RoomTransitions::wrongRoomActors(Kiv::Gameplay::BlockContextRef(run), query);
+        CActor* polled[kCrowd];
+        const uint32_t expected = Kiv::Gameplay::collectActorsMatching(query, polled, kCrowd, nullptr);
+        const uint32_t count = poll();
+        std::vector<CActor*> mine(found, found + count);
+        std::sort(mine.begin(), mine.end());
+        std::sort(polled, polled + expected);
+        if (count != expected || !std::equal(polled, polled + expected, mine.begin())) {
+            state.SkipWithError("the loop and the poll disagree");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(poll());
         benchmark::DoNotOptimize(found);
     }
 }

@@ -101,6 +101,9 @@ public:
             owner.append(list->mpFirst);
             owner.clear();
         }
+        // The elements lived in the arena's blocks: the owner hands them
+        // back before the arena goes.
+        mArena.reset(false);
         clearTimelineElementFactories();
         resetWorld();
         shutdownGameplayWorld();

@@ -15,6 +15,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -33,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -144,6 +146,19 @@ void BM_TokenDispenserSelectionOnly(benchmark::State& state)
 }
 BENCHMARK(BM_TokenDispenserSelectionOnly);
 
+// The bearers the plain loops collect must be the actors the dispenser's
+// query matches, in the same order (it then shuffles them all and keeps the
+// first; the loops draw one index instead).
+bool sameBearers(const std::vector<CActor*>& bearers)
+{
+    LevelLogicRunContext run;
+    ActorQuery query;
+    Kiv::Solvane::CombatDirector::requiredBuffFilterUltimate(BlockContextRef(run), query);
+    CActor* matched[kActors];
+    const uint32_t count = collectActorsMatching(query, matched, kActors, nullptr);
+    return count == bearers.size() && std::equal(bearers.begin(), bearers.end(), matched);
+}
+
 void BM_PlainMarkerPick(benchmark::State& state)
 {
     DispenserField field;
@@ -151,6 +166,7 @@ void BM_PlainMarkerPick(benchmark::State& state)
     const uint32_t marker = hashFnv1a(kMarker);
     std::vector<CActor*> bearers;
     bearers.reserve(kActors);
+    bool checked = false;
     for (auto _ : state) {
         bearers.clear();
         const uint32_t live = enumerateComponents(sActors, kActors + 8, CActor::sTypeIndex, false);
@@ -159,6 +175,10 @@ void BM_PlainMarkerPick(benchmark::State& state)
             CBuffSet* set = findBuffSet(actor);
             if (set && set->hasBuff(marker))
                 bearers.push_back(actor);
+        }
+        if (!checked && !(checked = sameBearers(bearers))) {
+            state.SkipWithError("the loop and the query disagree");
+            break;
         }
         CActor* picked =
             bearers.empty() ? nullptr : bearers[static_cast<uint32_t>(Kiv::Base::drawRandom()) % bearers.size()];
@@ -177,6 +197,7 @@ void BM_PlainMarkerPickAndToken(benchmark::State& state)
         std::abort();
     std::vector<CActor*> bearers;
     bearers.reserve(kActors);
+    bool checked = false;
     for (auto _ : state) {
         bearers.clear();
         const uint32_t live = enumerateComponents(sActors, kActors + 8, CActor::sTypeIndex, false);
@@ -185,6 +206,10 @@ void BM_PlainMarkerPickAndToken(benchmark::State& state)
             CBuffSet* set = findBuffSet(actor);
             if (set && set->hasBuff(marker))
                 bearers.push_back(actor);
+        }
+        if (!checked && !(checked = sameBearers(bearers))) {
+            state.SkipWithError("the loop and the query disagree");
+            break;
         }
         if (bearers.empty())
             continue;

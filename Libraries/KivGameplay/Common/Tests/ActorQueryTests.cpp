@@ -105,6 +105,55 @@ TEST(ActorQueryConstruction, CopiesOwnTheirBuffLists)
     EXPECT_EQ(capsule.getRadius(), 0.0f);
 }
 
+// Short lists keep their ids in the list itself, longer ones on the heap: a
+// copy, an assignment either way across that border, a self-assignment and
+// a clear must each leave a list that holds exactly its own ids (under the
+// sanitizers: no double free, no leak, no write past the inline ids).
+TEST(ActorQueryConstruction, BuffListsAcrossTheInlineBorder)
+{
+    const auto filled = [](uint32_t count, uint32_t base) {
+        BuffIdList list;
+        for (uint32_t i = 0; i < count; ++i)
+            EXPECT_TRUE(list.add(base + i));
+        return list;
+    };
+    const auto holds = [](const BuffIdList& list, uint32_t count, uint32_t base) {
+        if (list.count() != count)
+            return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (list[i] != base + i)
+                return false;
+        }
+        return true;
+    };
+    constexpr uint32_t kBorder = BuffIdList::kInlineIds;
+    const uint32_t counts[] = {0, 1, kBorder, kBorder + 1, 3 * kBorder + 1};
+    for (uint32_t from : counts) {
+        for (uint32_t to : counts) {
+            SCOPED_TRACE(std::to_string(from) + " ids over " + std::to_string(to));
+            const BuffIdList source = filled(from, 100);
+            BuffIdList copy(source);
+            EXPECT_TRUE(holds(copy, from, 100));
+            BuffIdList target = filled(to, 500);
+            target = source;
+            EXPECT_TRUE(holds(target, from, 100));
+            const BuffIdList& alias = target;
+            target = alias;
+            EXPECT_TRUE(holds(target, from, 100));
+            // The copies are their own: growing one leaves the others.
+            for (uint32_t i = 0; i < to; ++i)
+                target.add(900 + i);
+            EXPECT_TRUE(holds(source, from, 100));
+            EXPECT_TRUE(holds(copy, from, 100));
+            EXPECT_EQ(target.count(), from + to);
+            target.clear();
+            EXPECT_EQ(target.count(), 0u);
+            EXPECT_TRUE(target.add(7));
+            EXPECT_TRUE(holds(target, 1, 7));
+        }
+    }
+}
+
 // --- A scene of bare actors ----------------------------------------------------
 
 std::vector<Kiv::Testing::TestActor> queryActors()
@@ -705,6 +754,113 @@ TEST_F(CollectorTest, PlainQueriesKeepWhatTheRulesKeep)
                 const std::vector<CActor*> firstTwo(all.begin(), all.begin() + std::min<size_t>(2, all.size()));
                 EXPECT_EQ(collect(query, 2, nullptr), firstTwo);
             }
+        }
+    }
+}
+
+// Queries with buff lists are walked on the folded rules too (one required
+// buff asked directly, other lists through the query's own test): every list
+// form, with the team rules and a circle on top, keeps exactly what the
+// query's own rules keep, cut or shuffled alike.
+TEST_F(CollectorTest, BuffListQueriesKeepWhatTheRulesKeep)
+{
+    CActor* source = mActors[0];
+    const uint64_t sourceId = getWorldId(source);
+    // Other children on either side of the buff set: the walk must find the
+    // set wherever it sits among them.
+    auto withBuffs = [&](const Vector3& at, uint8_t team, std::vector<std::pair<const char*, uint64_t>> buffs,
+                         bool endFirst = false) {
+        CActor* actor = spawn("Grunt", at, team);
+        if (team == 2)
+            getOrAddScriptMemory(actor);
+        auto* set = componentAs<CBuffSet>(createComponent(actor, CBuffSet::sTypeIndex));
+        if (team == 1)
+            getOrAddScriptMemory(actor);
+        EXPECT_NE(set, nullptr);
+        for (const auto& [name, from] : buffs) {
+            auto* buff = static_cast<CBuff*>(createComponent(set, CBuff::sTypeIndex));
+            buff->init(from, name, nullptr, 0, 1, -1.0f);
+            set->appendBuff(buff);
+        }
+        if (endFirst && set->mpFirst)
+            set->mpFirst->end();
+        return actor;
+    };
+    CActor* emptySet = withBuffs({0.5f, 0.0f, 0.0f}, 2, {});
+    CActor* sourced = withBuffs({1.5f, 0.0f, 0.0f}, 2, {{"Burn", sourceId}});
+    CActor* burning = withBuffs({2.5f, 0.0f, 0.0f}, 1, {{"Burn", 0}});
+    CActor* both = withBuffs({3.5f, 0.0f, 0.0f}, 2, {{"Freeze", 0}, {"Burn", 0}});
+    CActor* ended = withBuffs({-1.0f, 0.0f, 0.0f}, 2, {{"Burn", 0}}, true);
+    CActor* endedThenLive = withBuffs({-2.0f, 0.0f, 0.0f}, 1, {{"Burn", 0}, {"Burn", 0}}, true);
+    CActor* frozen = withBuffs({6.0f, 0.0f, 0.0f}, 2, {{"Freeze", 0}});
+    std::vector<CActor*> crowd = mActors; // no buff set at all
+    crowd.insert(crowd.end(), {emptySet, sourced, burning, both, ended, endedThenLive, frozen});
+    const std::vector<CActor*> bySlot = inSlotOrder(crowd);
+    const uint32_t burn = hashFnv1a("Burn");
+    const uint32_t freeze = hashFnv1a("Freeze");
+
+    struct Lists {
+        const char* name;
+        std::function<void(ActorQuery&)> configure;
+        std::vector<CActor*> expected; // with no other rule
+    };
+    const Lists lists[] = {
+        {"one required", [&](ActorQuery& q) { q.addRequiredBuff(burn, false); },
+         {sourced, burning, both, endedThenLive}},
+        {"one required, any", [&](ActorQuery& q) { q.addRequiredBuff(freeze, true); }, {both, frozen}},
+        {"one required from a source", [&](ActorQuery& q) { q.addRequiredBuff(burn, sourceId, false); }, {sourced}},
+        {"two required", [&](ActorQuery& q) { q.addRequiredBuff(burn, false), q.addRequiredBuff(freeze, false); },
+         {both}},
+        {"either required", [&](ActorQuery& q) { q.addRequiredBuff(burn, true), q.addRequiredBuff(freeze, true); },
+         {sourced, burning, both, endedThenLive, frozen}},
+        {"one excluded", [&](ActorQuery& q) { q.addExcludedBuff(burn, false); },
+         {source, mActors[1], mActors[2], mActors[3], mActors[4], emptySet, ended, frozen}},
+        {"one required, one excluded",
+         [&](ActorQuery& q) { q.addRequiredBuff(burn, false), q.addExcludedBuff(freeze, false); },
+         {sourced, burning, endedThenLive}},
+        {"one required, then an empty excluded list",
+         [&](ActorQuery& q) {
+             q.addRequiredBuff(burn, false);
+             q.mOptions |= ActorQuery::kHasExcludedBuffs;
+         },
+         {sourced, burning, both, endedThenLive}},
+        {"an empty required list", [&](ActorQuery& q) { q.mOptions |= ActorQuery::kHasRequiredBuffs; }, crowd},
+    };
+    struct Rules {
+        const char* name;
+        std::function<void(ActorQuery&)> configure;
+    };
+    const Rules rules[] = {
+        {"no other rule", [](ActorQuery&) {}},
+        {"others of the source", [&](ActorQuery& q) { q.setTeamRelations(false, true, false, source); }},
+        {"circle", [](ActorQuery& q) { q.setCircle({1.0f, 0.0f, 0.0f}, 2.2f); }},
+        {"capsule", [](ActorQuery&) {}},
+    };
+    for (const Lists& list : lists) {
+        for (const Rules& rule : rules) {
+            SCOPED_TRACE(std::string(list.name) + ", " + rule.name);
+            ActorQuery base;
+            list.configure(base);
+            rule.configure(base);
+            ActorCapsuleQuery segment(base);
+            segment.setSegment({-3.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 0.6f);
+            const bool capsule = std::string(rule.name) == "capsule";
+            const ActorQuery& query = capsule ? static_cast<const ActorQuery&>(segment) : base;
+            const std::vector<CActor*> all = matching(query, bySlot);
+            if (&rule == &rules[0]) {
+                EXPECT_EQ(all, inSlotOrder(list.expected));
+            }
+            EXPECT_EQ(collect(query, 32, nullptr), all);
+            const std::vector<CActor*> firstTwo(all.begin(), all.begin() + std::min<size_t>(2, all.size()));
+            EXPECT_EQ(collect(query, 2, nullptr), firstTwo);
+            // The shuffle sees the same matches in the same order, so the
+            // same seed picks the same actor.
+            std::vector<CActor*> shuffled = all;
+            ShuffleSorter::seedThisThread(11);
+            getSharedShuffleSorter()->sort(shuffled.data(), uint32_t(shuffled.size()));
+            ShuffleSorter::seedThisThread(11);
+            const std::vector<CActor*> picked = collect(query, 1, getSharedShuffleSorter());
+            EXPECT_EQ(picked, std::vector<CActor*>(shuffled.begin(), shuffled.begin() + std::min<size_t>(1, all.size())));
         }
     }
 }

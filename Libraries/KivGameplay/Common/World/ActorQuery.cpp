@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/PlainActorTest.h"
 
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
@@ -45,7 +46,11 @@ bool holdsBuff(const CBuffSet* buffs, uint32_t buffId, uint64_t source)
 
 } // namespace
 
-BuffIdList::~BuffIdList() { Kiv::Base::memFreeArray(mpIds); }
+BuffIdList::~BuffIdList()
+{
+    if (!isInline())
+        Kiv::Base::memFreeArray(mpIds);
+}
 
 BuffIdList::BuffIdList(const BuffIdList& other) { *this = other; }
 
@@ -56,14 +61,17 @@ BuffIdList& BuffIdList::operator=(const BuffIdList& other)
     clear();
     if (other.mCount == 0)
         return *this;
-    mpIds = static_cast<uint32_t*>(Kiv::Base::memAllocArray(sizeof(uint32_t) * size_t(other.mCount)));
-    if (!mpIds) {
-        KIV_LOG(Kiv::Base::kLogError, "ActorQuery: no memory to copy %u buff ids", other.mCount);
-        return *this;
+    if (other.mCount > kInlineIds) {
+        auto* ids = static_cast<uint32_t*>(Kiv::Base::memAllocArray(sizeof(uint32_t) * size_t(other.mCount)));
+        if (!ids) {
+            KIV_LOG(Kiv::Base::kLogError, "ActorQuery: no memory to copy %u buff ids", other.mCount);
+            return *this;
+        }
+        mpIds = ids;
+        mCapacity = other.mCount;
     }
     std::memcpy(mpIds, other.mpIds, sizeof(uint32_t) * size_t(other.mCount));
     mCount = other.mCount;
-    mCapacity = other.mCount;
     return *this;
 }
 
@@ -83,7 +91,8 @@ bool BuffIdList::add(uint32_t id)
         }
         if (mCount)
             std::memcpy(ids, mpIds, sizeof(uint32_t) * size_t(mCount));
-        Kiv::Base::memFreeArray(mpIds);
+        if (!isInline())
+            Kiv::Base::memFreeArray(mpIds);
         mpIds = ids;
         mCapacity = uint32_t(capacity);
     }
@@ -93,10 +102,11 @@ bool BuffIdList::add(uint32_t id)
 
 void BuffIdList::clear()
 {
-    Kiv::Base::memFreeArray(mpIds);
-    mpIds = nullptr;
+    if (!isInline())
+        Kiv::Base::memFreeArray(mpIds);
+    mpIds = mInline;
     mCount = 0;
-    mCapacity = 0;
+    mCapacity = kInlineIds;
 }
 
 ActorQuery::ActorQuery() = default;
@@ -362,12 +372,16 @@ bool ActorQuery::passesTeamRules(CActor* actor) const
 
 bool ActorQuery::passesBuffLists(CActor* actor) const
 {
+    return !hasBuffLists() || passesBuffLists(findChild<CBuffSet>(actor));
+}
+
+bool ActorQuery::passesBuffLists(const CBuffSet* buffs) const
+{
     const bool any = hasOption(kAnyBuff);
-    const bool required = hasOption(kHasRequiredBuffs) && mRequiredBuffs.count() != 0;
-    const bool excluded = hasOption(kHasExcludedBuffs) && mExcludedBuffs.count() != 0;
+    const bool required = requiresBuffs();
+    const bool excluded = excludesBuffs();
     if (!required && !excluded)
         return true;
-    const CBuffSet* buffs = findChild<CBuffSet>(actor);
 
     if (required) {
         if (any) {
@@ -468,9 +482,14 @@ bool PlainActorTest::prepare(const ActorQuery& query)
     if (query.mRadiusSquared == 0.0f || query.hasAdmittedActor() || query.mDefinitionId != 0 ||
         query.mTagHash != 0 || query.mArchetypeId != 0 || query.hasOption(ActorQuery::kRequireVisible))
         return false;
-    if ((query.hasOption(ActorQuery::kHasRequiredBuffs) && query.mRequiredBuffs.count() != 0) ||
-        (query.hasOption(ActorQuery::kHasExcludedBuffs) && query.mExcludedBuffs.count() != 0))
-        return false;
+    // The buff lists: one required buff (the usual marker test) is asked
+    // directly; other lists go through the query's own test.
+    mpBuffLists = query.hasBuffLists() ? &query : nullptr;
+    mbOneRequiredBuff = mpBuffLists && query.mRequiredBuffs.count() == 1 &&
+                        query.hasOption(ActorQuery::kHasRequiredBuffs) &&
+                        !(query.hasOption(ActorQuery::kHasExcludedBuffs) && query.mExcludedBuffs.count() != 0);
+    mRequiredBuff = mbOneRequiredBuff ? query.mRequiredBuffs[0] : 0;
+    mRequiredBuffSource = query.mRequiredBuffSource;
     mpCapsule = nullptr;
     if (typeid(query) == typeid(ActorCapsuleQuery))
         mpCapsule = static_cast<const ActorCapsuleQuery*>(&query);
@@ -511,5 +530,25 @@ bool PlainActorTest::prepare(const ActorQuery& query)
 }
 
 bool PlainActorTest::passesCapsule(CActor* actor) const { return mpCapsule->testCapsule(actor); }
+
+bool PlainActorTest::passesBuffs(CActor* actor) const
+{
+    // The set found as findChild does, with the child's type read in place.
+    const CBuffSet* buffs = nullptr;
+    const uint32_t setType = CBuffSet::sTypeIndex;
+    if (setType != kNoTypeIndex) {
+        for (Component* child = actor->firstChild(); child; child = child->nextSibling()) {
+            const ComponentType* type = child->type();
+            if (type && type->mTypeIndex == setType) {
+                buffs = static_cast<const CBuffSet*>(child);
+                break;
+            }
+        }
+    }
+    // Most actors hold no buff at all: that answers without a search.
+    if (mbOneRequiredBuff)
+        return buffs && buffs->mpFirst && buffs->hasBuffFrom(mRequiredBuff, mRequiredBuffSource, nullptr);
+    return mpBuffLists->passesBuffLists(buffs);
+}
 
 } // namespace Kiv::Gameplay

@@ -16,10 +16,15 @@
 namespace Kiv::Gameplay {
 
 class CActor;
+class CBuffSet;
 
-// A growable list of 32-bit buff ids, owned by its query.
+// A growable list of 32-bit buff ids, owned by its query. The first few
+// ids live in the list itself, so the usual query (one or two buffs, built
+// on the stack for every run) allocates nothing.
 class BuffIdList {
 public:
+    static constexpr uint32_t kInlineIds = 4;
+
     BuffIdList() = default;
     ~BuffIdList();
     BuffIdList(const BuffIdList& other);
@@ -34,9 +39,12 @@ public:
     uint32_t operator[](uint32_t index) const { return mpIds[index]; }
 
 private:
-    uint32_t* mpIds = nullptr;
+    bool isInline() const { return mpIds == mInline; }
+
+    uint32_t* mpIds = mInline;
     uint32_t mCount = 0;
-    uint32_t mCapacity = 0;
+    uint32_t mCapacity = kInlineIds;
+    uint32_t mInline[kInlineIds] = {};
 };
 
 class ActorQuery {
@@ -103,6 +111,12 @@ public:
     // of actors; the walk stops once maximum are kept. Answers the count.
     uint32_t keepMatching(CActor** actors, uint32_t count, CActor** out, uint32_t maximum) const;
     virtual bool testCone(CActor* actor) const;
+    // The required and excluded buff lists alone (the actor not null).
+    bool passesBuffLists(CActor* actor) const;
+    // The same test given the actor's buff set (null: the actor has none).
+    bool passesBuffLists(const CBuffSet* buffs) const;
+    // Whether either buff list takes part in the rules.
+    bool hasBuffLists() const { return requiresBuffs() || excludesBuffs(); }
     // The outer radius (the square root of mRadiusSquared).
     virtual float getRadius() const;
 
@@ -186,6 +200,9 @@ protected:
     float bodyReach(const CActor* actor) const;
 
 private:
+    bool requiresBuffs() const { return hasOption(kHasRequiredBuffs) && mRequiredBuffs.count() != 0; }
+    bool excludesBuffs() const { return hasOption(kHasExcludedBuffs) && mExcludedBuffs.count() != 0; }
+
     // The outer and inner radius (square roots of the squared ones), taken
     // once per walk.
     struct Reach {
@@ -196,7 +213,6 @@ private:
     // Every rule but the state flags (the actor not null).
     bool matchesBeyondFlags(CActor* actor, const Reach& reach) const;
     bool passesTeamRules(CActor* actor) const;
-    bool passesBuffLists(CActor* actor) const;
 };
 
 // A query whose shape test is a capsule (a segment with a radius) in place

@@ -1,9 +1,10 @@
 #pragma once
 // The rules of a plain actor query folded for a walk over many actors. Most
-// collections ask for a circle or ring (or a capsule) and the team rules
-// only: no admitted actor, no definition, tag or archetype, no active cone,
-// no buff lists, no sight test. For those, passes() answers what
-// ActorQuery's own rules answer, inline and without virtual calls.
+// collections ask for a circle or ring (or a capsule), the team rules and
+// perhaps the buff lists only: no admitted actor, no definition, tag or
+// archetype, no active cone, no sight test. For those, passes() answers what
+// ActorQuery's own rules answer, in the same order (the buff lists, the only
+// component lookups, last), inline and without virtual calls.
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
@@ -25,7 +26,9 @@ public:
             return false;
         if (!passesTeams(actor))
             return false;
-        return !mpCapsule || passesCapsule(actor);
+        if (mpCapsule && !passesCapsule(actor))
+            return false;
+        return !mpBuffLists || passesBuffs(actor);
     }
 
 private:
@@ -88,8 +91,14 @@ private:
     }
 
     bool passesCapsule(CActor* actor) const;
+    bool passesBuffs(CActor* actor) const;
 
     const ActorCapsuleQuery* mpCapsule = nullptr;
+    // The query whose buff lists are tested; null when it has none.
+    const ActorQuery* mpBuffLists = nullptr;
+    uint64_t mRequiredBuffSource = 0;
+    uint32_t mRequiredBuff = 0;
+    bool mbOneRequiredBuff = false;
     const CActor* mpReference = nullptr;
     Kiv::Math::Vector3 mCenter = Kiv::Math::Vector3::kZero;
     float mRadiusSquared = 0.0f;
