@@ -426,7 +426,8 @@ void CBuff::end()
 void CBuff::raiseEvent(uint32_t eventHash, uint64_t argument, bool guard)
 {
     // Nothing to run, whatever the buff's state: most events of most buffs.
-    if (!mEvents.hasHandlers(eventHash))
+    const std::vector<LocalEventHandler>* live = mEvents.find(eventHash);
+    if (!live || live->empty())
         return;
     // The buff's state byte, found once: its world row does not move.
     const uint8_t* state = nullptr;
@@ -435,8 +436,8 @@ void CBuff::raiseEvent(uint32_t eventHash, uint64_t argument, bool guard)
         const int32_t row = world ? world->worldSlotOf(this) : -1;
         state = row >= 0 ? &world->mpBytes[row] : nullptr;
     }
-    raiseLocalEvent(mEvents, this, eventHash, argument,
-                    [state](Component*) { return state != nullptr && *state != 0; });
+    raiseLocalEventFrom(mEvents, live, this, eventHash, argument,
+                        [state](Component*) { return state != nullptr && *state != 0; });
 }
 
 const char* CBuff::getName() const { return mpDescriptor ? mpDescriptor->mpName : nullptr; }
