@@ -2,16 +2,22 @@
 // killed by a hero of a party of two (a sure common-coin drop, so every
 // death selects the party and applies the coins to both), against a plain
 // loop that makes the same decisions (the chance roll, the killer's team,
-// the party query) and the same applications. Expected within 2x; measured
-// at about 6x, the difference being the engine's delivery of every death to
-// every carrier's buff (384 x 384 handler runs per frame), which the plain
-// loop does not pay.
+// the party query) and the same applications. Expected within 2x. The
+// engine still delivers every death to every carrier's buff (384 x 384
+// handler runs per frame, all but one stopped by the trigger's filter),
+// which the plain loop does not pay.
+//
+// A coin buff ends as soon as it is applied and stays in its set until the
+// frame's sweep; each iteration is one frame, so the sweep follows it
+// (untimed), after checking that every death paid both heroes.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/CurrencyGrant.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/Powers/ChanceCondition.h"
 #include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
@@ -108,6 +114,23 @@ struct Battle {
     std::vector<CActor*> enemies;
 };
 
+// The frame's end for the heroes: their ended coin buffs swept and freed.
+// False unless each hero got exactly one application per death.
+bool endFrame(Battle& battle)
+{
+    bool paid = true;
+    for (CActor* hero : battle.heroes) {
+        Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(hero);
+        uint32_t ended = 0;
+        for (Kiv::Gameplay::CBuff* buff = set->mpFirst; buff; buff = buff->mpNext)
+            ended += buff->isActive() ? 0 : 1;
+        paid = paid && ended == kEnemies;
+        Kiv::Gameplay::CBuffSet::update(set);
+    }
+    Kiv::Gameplay::processPendingDestroys(Kiv::Gameplay::getComponentType(Kiv::Gameplay::CBuff::sTypeIndex));
+    return paid;
+}
+
 void BM_CurrencyGrantDeaths(benchmark::State& state)
 {
     Battle battle;
@@ -120,6 +143,10 @@ void BM_CurrencyGrantDeaths(benchmark::State& state)
             Kiv::Base::gGameEventBus.publish(Kiv::Gameplay::ActorLifecycle::kOnActorDeath, battle.enemies[i],
                                              battle.heroes[i % kHeroes], int32_t(0), 0.0f,
                                              static_cast<const void*>(nullptr));
+        state.PauseTiming();
+        if (!endFrame(battle))
+            state.SkipWithError("a death did not pay both heroes");
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kEnemies);
 }
@@ -160,6 +187,10 @@ void BM_CurrencyGrantPlainLoop(benchmark::State& state)
             for (uint32_t h = 0; h < count; ++h)
                 coins.applyTo(context, found[h], 0, 0, nullptr, true, 0);
         }
+        state.PauseTiming();
+        if (!endFrame(battle))
+            state.SkipWithError("a death did not pay both heroes");
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kEnemies);
 }

@@ -4,6 +4,15 @@
 // wave id before counting. Against a plain loop that does the same tests
 // (the stop flag, the buff's stacks on the dying actor, the same wave id)
 // and counts, per death and logic. Expected within 2x.
+//
+// The plain loop is leaner than the nodes in three ways, kept as they are:
+// the nodes read the member buff's stacks twice per death and logic (the
+// member test and the wave test are two conditions), where the loop reads
+// them once; the nodes read the stop flag, the wave id and the count from
+// the logic's variables, the loop from local arrays; and the 48th member of
+// a logic makes the node write the end position and raise the finished
+// event to every logic, where the loop adds one. The member buffs have no
+// death handler, so the deaths reach only the eight nodes.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/LevelLogic/WaveLogic.h"

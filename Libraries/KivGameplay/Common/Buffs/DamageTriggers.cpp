@@ -108,6 +108,12 @@ bool DeathFilter::passes(const DeathRecord& death, CActor* bearer) const
 {
     CActor* victim = death.mpVictim;
     CActor* killer = death.mpKiller;
+    // The tests read nothing but the record and the actors, so the cheapest
+    // go first: most buffs hear the deaths of actors other than their own.
+    if (mbVictimIsBearer && (!victim || victim != bearer))
+        return false;
+    if (mbKillerIsBearer && (!killer || killer != bearer))
+        return false;
     if (mVictimTag != 0 && (!victim || getSlotTag(victim) != mVictimTag))
         return false;
     if (mVictimBuff != 0) {
@@ -115,11 +121,8 @@ bool DeathFilter::passes(const DeathRecord& death, CActor* bearer) const
         if (!buffs || !buffs->hasBuff(mVictimBuff))
             return false;
     }
-    if (mbVictimIsBearer && (!victim || victim != bearer))
-        return false;
-    if (mbKillerIsBearer && (!killer || killer != bearer))
-        return false;
-    const CCombatable* combat = findChild<CCombatable>(victim);
+    const bool needsCombat = mbAssist || mVictimCombatGroup != 0 || mKillerAbility != 0;
+    const CCombatable* combat = needsCombat ? findChild<CCombatable>(victim) : nullptr;
     if (mbAssist) {
         if (!bearer || killer == bearer || !combat ||
             !combat->wasDamagedBy(getWorldId(bearer), 0, kAssistSeconds))
@@ -144,7 +147,7 @@ void PreDamageTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOn
 
 namespace {
 
-// The context of a damage trigger's run, kept per thread and nesting depth
+// The context of a damage or death trigger's run, kept per thread and nesting depth
 // (a run may deal damage again): a fresh context writes its whole
 // selection, which costs a hit more than the rest of the run, where init
 // resets what the last run used. Deeper runs take a context of their own.
@@ -272,10 +275,13 @@ void deathHandler(LocalEventHandler* handler, Component* owner, uint32_t*, void*
     const auto* death = eventRecord<const DeathRecord>(argument);
     if (!death)
         return;
-    EvalContext context;
-    context.init(owner);
-    if (!trigger->mFilter.passes(*death, context.getBearer()))
+    // The filter first, with no context built: every death reaches every
+    // death trigger, and most stop here.
+    if (!trigger->mFilter.passes(*death, bearerOf(owner)))
         return;
+    RunContext run;
+    EvalContext& context = run.get();
+    context.init(owner);
     context.mpFirstActor = death->mpVictim;
     context.mpSecondActor = death->mpKiller;
     context.mEventWord = death->mWord;

@@ -142,7 +142,10 @@ void CBuff::registerHandlers(ComponentRegistry& registry)
     registry.addMessageHandler(kMsgBuffNotify, &relayBuffNotify);
 }
 
-CBuff::CBuff() : mArena(&ArenaBlockPool::takeBlock, kArenaBlockSize) {}
+CBuff::CBuff() : mArena(&ArenaBlockPool::takeBlock, kArenaBlockSize)
+{
+    mEvents.setFirstHandlerHook(&CBuff::onFirstHandler, this);
+}
 
 CBuff::~CBuff()
 {
@@ -187,13 +190,32 @@ void CBuff::init(uint64_t instigatorId, const char* name, const BuffDescriptor* 
 void CBuff::subscribeGameEvents()
 {
     Kiv::Base::EventBus& bus = Kiv::Base::gGameEventBus;
-    bus.subscribe(this, BuffGameEvents::kOnActorDeath, &onActorDeath, 0, "CBuff", "gameEvent_onActorDeath");
+    // Deaths reach only the buffs with a handler for them: every death
+    // would otherwise visit every buff of the world. A buff joins when it
+    // takes its first handler (onFirstHandler), mostly while its definition
+    // builds, right after this.
+    mbRelaysGameEvents = 1;
+    if (mEvents.hasHandlers(BuffEvents::kOnActorDeath))
+        subscribeDeaths();
     bus.subscribe(this, BuffGameEvents::kOnPostActorDeath, &onPostActorDeath, 0, "CBuff",
                   "gameEvent_onPostActorDeath");
     bus.subscribe(this, BuffGameEvents::kOnLocalPlayerSet, &onLocalPlayerSet, 0, "CBuff",
                   "gameEvent_onLocalPlayerSet");
     bus.subscribe(this, BuffGameEvents::kOnMatchEnd, &onMatchEnd, 0, "CBuff", "gameEvent_onMatchEnd");
     bus.subscribe(this, BuffGameEvents::kOnPostMatchEnd, &onPostMatchEnd, 0, "CBuff", "gameEvent_onPostMatchEnd");
+}
+
+void CBuff::subscribeDeaths()
+{
+    Kiv::Base::gGameEventBus.subscribe(this, BuffGameEvents::kOnActorDeath, &onActorDeath, 0, "CBuff",
+                                       "gameEvent_onActorDeath");
+}
+
+void CBuff::onFirstHandler(void* context, uint32_t eventHash)
+{
+    auto* buff = static_cast<CBuff*>(context);
+    if (eventHash == BuffEvents::kOnActorDeath && buff->mbRelaysGameEvents)
+        buff->subscribeDeaths();
 }
 
 void CBuff::start()
@@ -403,6 +425,10 @@ void CBuff::end()
 
 void CBuff::raiseEvent(uint32_t eventHash, uint64_t argument, bool guard)
 {
+    // Nothing to run, whatever the buff's state: most events of most buffs.
+    const std::vector<LocalEventHandler>* live = mEvents.find(eventHash);
+    if (!live || live->empty())
+        return;
     // The buff's state byte, found once: its world row does not move.
     const uint8_t* state = nullptr;
     if (guard) {
@@ -410,8 +436,8 @@ void CBuff::raiseEvent(uint32_t eventHash, uint64_t argument, bool guard)
         const int32_t row = world ? world->worldSlotOf(this) : -1;
         state = row >= 0 ? &world->mpBytes[row] : nullptr;
     }
-    raiseLocalEvent(mEvents, this, eventHash, argument,
-                    [state](Component*) { return state != nullptr && *state != 0; });
+    raiseLocalEventFrom(mEvents, live, this, eventHash, argument,
+                        [state](Component*) { return state != nullptr && *state != 0; });
 }
 
 const char* CBuff::getName() const { return mpDescriptor ? mpDescriptor->mpName : nullptr; }

@@ -82,7 +82,8 @@ public:
     // negative); maximum stacks from the descriptor; the requested stacks
     // capped there (the current stacks stay 0 until the buff starts); the
     // name's FNV-1a hash as tag; the descriptor's server-expiry flag; then
-    // subscribes the buff to the game events it relays.
+    // subscribes the buff to the game events it relays (to the actor deaths
+    // only while it has an "onActorDeath" handler, from its first one on).
     void init(uint64_t instigatorId, const char* name, const BuffDescriptor* descriptor, uint32_t dataKey,
               int32_t initialStacks, float duration);
     // Stacks := the requested stacks within 0..maximum; then onApply.
@@ -209,6 +210,13 @@ private:
     void raiseStacksChanged(int32_t delta);
     bool removeAtZero() const { return mpDescriptor && mpDescriptor->mbRemoveAtZero; }
     void subscribeGameEvents();
+    void subscribeDeaths();
+    // The event table's hook: a buff relaying game events joins the death
+    // event once it has a handler for it.
+    static void onFirstHandler(void* context, uint32_t eventHash);
+
+    // Set once the buff relays game events (after init).
+    uint8_t mbRelaysGameEvents = 0;
 };
 
 } // namespace Kiv::Gameplay

@@ -112,9 +112,21 @@ void onPeerInfoChanged(void* subscriber, PeerInfo* peer)
         set->raiseOnAll(BuffEvents::kOnPeerInfoChanged, 0);
 }
 
+// Whether the buff is active and carries the tag, read from its one world
+// row (a buff without a row reads as active with tag 0, as isActive and
+// getSlotTag answer it): the searches ask this of every buff of a set.
+bool activeWithTag(const CBuff* buff, uint32_t tag)
+{
+    const GameplayWorld* world = getGameplayWorld();
+    const int32_t row = world ? world->worldSlotOf(buff) : -1;
+    if (row < 0)
+        return tag == 0;
+    return world->mpBytes[row] == 0 && world->mpTags[row] == tag;
+}
+
 bool matches(const CBuff* buff, uint32_t tag, uint64_t instigatorId)
 {
-    return buff->isActive() && getSlotTag(buff) == tag && (instigatorId == 0 || buff->mInstigatorId == instigatorId);
+    return activeWithTag(buff, tag) && (instigatorId == 0 || buff->mInstigatorId == instigatorId);
 }
 
 } // namespace
@@ -184,7 +196,7 @@ CBuff* CBuffSet::applyBuff(bool& created, const BuffApplyArgs& args)
     if (descriptor->mStackingMode != 2) {
         const uint64_t instigator = descriptor->mStackingMode == 1 ? args.mInstigatorId : 0;
         for (CBuff* buff = mpFirst; buff; buff = buff->mpNext) {
-            if (!buff->isActive() || getSlotTag(buff) != tag)
+            if (!activeWithTag(buff, tag))
                 continue;
             if (descriptor->mStackingMode == 1 && buff->mInstigatorId != instigator)
                 continue;

@@ -10,13 +10,13 @@
 
 namespace Kiv::Gameplay {
 
+// The raise over the event's list as the caller found it (null for none).
 template <class EndedTest>
-void raiseLocalEvent(LocalEventTable& table, Component* owner, uint32_t eventHash, uint64_t argument,
-                     EndedTest hasEnded)
+void raiseLocalEventFrom(LocalEventTable& table, const std::vector<LocalEventHandler>* live, Component* owner,
+                         uint32_t eventHash, uint64_t argument, EndedTest hasEnded)
 {
     if (hasEnded(owner))
         return;
-    const std::vector<LocalEventHandler>* live = table.find(eventHash);
     const std::size_t count = live ? live->size() : 0;
     uint32_t keys = table.keyCount();
     for (std::size_t i = 0; i < count; ++i) {
@@ -36,6 +36,13 @@ void raiseLocalEvent(LocalEventTable& table, Component* owner, uint32_t eventHas
         if (hasEnded(owner))
             return;
     }
+}
+
+template <class EndedTest>
+void raiseLocalEvent(LocalEventTable& table, Component* owner, uint32_t eventHash, uint64_t argument,
+                     EndedTest hasEnded)
+{
+    raiseLocalEventFrom(table, table.find(eventHash), owner, eventHash, argument, hasEnded);
 }
 
 } // namespace Kiv::Gameplay

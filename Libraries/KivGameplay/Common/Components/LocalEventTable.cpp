@@ -69,11 +69,14 @@ std::vector<LocalEventHandler>* LocalEventTable::find(uint32_t eventHash)
 void LocalEventTable::subscribe(uint32_t eventHash, const LocalEventHandler& handler)
 {
     const uint32_t position = lowerBound(eventHash);
-    if (position == keyCount() || mKeys[position] != eventHash) {
+    const bool first = position == keyCount() || mKeys[position] != eventHash;
+    if (first) {
         mKeys.insert(mKeys.begin() + position, eventHash);
         mLists.insert(mLists.begin() + position, std::vector<LocalEventHandler>());
     }
     mLists[position].push_back(handler);
+    if (first && mpfnFirstHandler)
+        mpfnFirstHandler(mpHookContext, eventHash);
 }
 
 void LocalEventTable::fire(Component* owner, uint32_t eventHash, void* argument)

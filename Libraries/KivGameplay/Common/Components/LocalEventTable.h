@@ -31,9 +31,25 @@ public:
     // Whether the owner has ended (a buff that ended, was cancelled or
     // removed).
     using EndedTest = bool (*)(Component* owner);
+    // Told once per event, right after the table took the event's first
+    // handler: the owner's index of the events it has handlers for.
+    using FirstHandlerHook = void (*)(void* context, uint32_t eventHash);
 
-    // Appends the handler to the event's list (made when the event is new).
-    // A handler subscribed twice runs twice.
+    // Sets the hook (null for none) and the context it is called with.
+    void setFirstHandlerHook(FirstHandlerHook hook, void* context)
+    {
+        mpfnFirstHandler = hook;
+        mpHookContext = context;
+    }
+    // Whether the event has a handler.
+    bool hasHandlers(uint32_t eventHash) const
+    {
+        const std::vector<LocalEventHandler>* list = find(eventHash);
+        return list && !list->empty();
+    }
+
+    // Appends the handler to the event's list (made when the event is new,
+    // then the hook is told). A handler subscribed twice runs twice.
     void subscribe(uint32_t eventHash, const LocalEventHandler& handler);
     // Calls the event's handlers in subscription order with the argument,
     // working on a copy of the list: handlers subscribed meanwhile run from
@@ -60,6 +76,8 @@ public:
 private:
     std::vector<uint32_t> mKeys; // strictly ascending
     std::vector<std::vector<LocalEventHandler>> mLists; // parallel to mKeys
+    FirstHandlerHook mpfnFirstHandler = nullptr;
+    void* mpHookContext = nullptr;
 };
 
 } // namespace Kiv::Gameplay

@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
 #include <cstring>
+#include <optional>
 
 namespace Kiv::Gameplay {
 
@@ -49,6 +50,42 @@ LevelEventArgs argsOf(CActor* first, CActor* second)
     args.mActorB.set(second);
     return args;
 }
+
+// The context of a node's run, kept per thread and nesting depth (a run may
+// raise an event that runs another node): a fresh context writes its whole
+// selection and frame stack, which costs a short run (a death that is not
+// the node's business) more than its blocks. Deeper runs take their own.
+class NodeRunContext {
+public:
+    NodeRunContext() : mDepth(sDepth++) {}
+    ~NodeRunContext() { --sDepth; }
+    NodeRunContext(const NodeRunContext&) = delete;
+    NodeRunContext& operator=(const NodeRunContext&) = delete;
+
+    // The context with an empty selection; the caller prepares the rest.
+    LevelLogicRunContext& get()
+    {
+        if (mDepth >= kDepths) {
+            if (!mOwn)
+                mOwn.emplace();
+            return *mOwn;
+        }
+        LevelLogicRunContext& context = sContexts[mDepth];
+        context.mSelection.clear();
+        return context;
+    }
+
+private:
+    static constexpr uint32_t kDepths = 4;
+    static thread_local uint32_t sDepth;
+    static thread_local LevelLogicRunContext sContexts[kDepths];
+
+    uint32_t mDepth;
+    std::optional<LevelLogicRunContext> mOwn;
+};
+
+thread_local uint32_t NodeRunContext::sDepth = 0;
+thread_local LevelLogicRunContext NodeRunContext::sContexts[NodeRunContext::kDepths];
 
 // A fresh context of the owner for evaluating a node's values.
 void prepareValueContext(LevelLogicRunContext& context, CLevelLogic* owner, const LevelEventArgs& args)
@@ -122,7 +159,8 @@ bool LevelLogicCallback::step(LevelLogicRunContext& context)
 
 void LevelLogicCallback::run(const LevelEventArgs& args)
 {
-    LevelLogicRunContext context;
+    NodeRunContext run;
+    LevelLogicRunContext& context = run.get();
     prepareValueContext(context, mpOwner, args);
     if (step(context))
         return;

@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
+#include "KivGameplay/Common/Buffs/ScriptTrigger.h"
 #include "KivGameplay/Common/Components/BuffGameEvents.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -518,4 +520,149 @@ TEST_F(DurationBlocksTest, SetDurationMakesAnEndlessBuffCountDown)
     EXPECT_NE(getWorldFlags(buff) & CBuff::kFlagInfinite, 0u);
     run(3.0f);
     EXPECT_TRUE(buff->isActive());
+}
+
+namespace {
+
+// What the first buff's death handler does while the first death is being
+// delivered.
+enum class DuringDeath { kNothing, kGiveSecondAHandler, kEndSecond, kDestroySecond, kNestedDeath, kApplyRecorded };
+
+struct DeathProbe {
+    CBuff* mpFirst = nullptr;
+    CBuff* mpSecond = nullptr;
+    CActor* mpHero = nullptr;
+    CActor* mpFoe = nullptr;
+    DuringDeath mAction = DuringDeath::kNothing;
+    bool mbActed = false;
+    CBuff* mpApplied = nullptr;
+    std::vector<std::string> mLog;
+    std::function<CBuff*()> mApply; // applies a recorded buff to the hero
+};
+DeathProbe gDeaths;
+
+void logDeath(LocalEventHandler*, Component* owner, uint32_t*, void* argument);
+
+void subscribeDeathLog(CBuff* buff)
+{
+    buff->mEvents.subscribe(BuffEvents::kOnActorDeath, LocalEventHandler::make(nullptr, 0, &logDeath));
+}
+
+void logDeath(LocalEventHandler*, Component* owner, uint32_t*, void* argument)
+{
+    const auto* record = eventRecord<const DeathRecord>(argument);
+    const std::string who = owner == gDeaths.mpFirst ? "first" : owner == gDeaths.mpSecond ? "second" : "other";
+    const std::string victim = record && record->mpVictim == gDeaths.mpFoe ? "foe" : "hero";
+    const std::string killer = !record || !record->mpKiller ? "nobody" : record->mpKiller == gDeaths.mpHero ? "hero" : "foe";
+    gDeaths.mLog.push_back(who + ": " + victim + " by " + killer);
+    if (owner != gDeaths.mpFirst || gDeaths.mbActed)
+        return;
+    gDeaths.mbActed = true;
+    switch (gDeaths.mAction) {
+    case DuringDeath::kNothing:
+        break;
+    case DuringDeath::kGiveSecondAHandler:
+        subscribeDeathLog(gDeaths.mpSecond);
+        break;
+    case DuringDeath::kEndSecond:
+        gDeaths.mpSecond->end();
+        break;
+    case DuringDeath::kDestroySecond:
+        freeComponentNow(gDeaths.mpSecond);
+        gDeaths.mpSecond = nullptr;
+        break;
+    case DuringDeath::kNestedDeath:
+        Kiv::Base::gGameEventBus.publish(BuffGameEvents::kOnActorDeath, gDeaths.mpHero, static_cast<CActor*>(nullptr),
+                                         int32_t(0), 0.0f, static_cast<const void*>(nullptr));
+        break;
+    case DuringDeath::kApplyRecorded:
+        gDeaths.mpApplied = gDeaths.mApply();
+        break;
+    }
+}
+
+} // namespace
+
+TEST_F(BuffTest, DeathsReachTheBuffsThatHandleThemAsTheyStandDuringTheDelivery)
+{
+    struct Case {
+        const char* name;
+        bool firstHandles;
+        bool secondHandles;
+        DuringDeath action;
+        // The deliveries of a foe's death by the hero, then of a second one.
+        Names firstDeath;
+        Names secondDeath;
+    };
+    const Case cases[] = {
+        {"a buff without a death handler hears nothing", true, false, DuringDeath::kNothing,
+         {"first: foe by hero"}, {"first: foe by hero"}},
+        {"neither handles", false, false, DuringDeath::kNothing, {}, {}},
+        {"both handle, in the order they were made", true, true, DuringDeath::kNothing,
+         {"first: foe by hero", "second: foe by hero"}, {"first: foe by hero", "second: foe by hero"}},
+        {"a first handler gained during the delivery runs in it", true, false, DuringDeath::kGiveSecondAHandler,
+         {"first: foe by hero", "second: foe by hero"}, {"first: foe by hero", "second: foe by hero"}},
+        {"a buff ended during the delivery is skipped", true, true, DuringDeath::kEndSecond,
+         {"first: foe by hero"}, {"first: foe by hero"}},
+        {"a buff destroyed during the delivery is skipped", true, true, DuringDeath::kDestroySecond,
+         {"first: foe by hero"}, {"first: foe by hero"}},
+        {"a nested death is delivered whole first", true, true, DuringDeath::kNestedDeath,
+         {"first: foe by hero", "first: hero by nobody", "second: hero by nobody", "second: foe by hero"},
+         {"first: foe by hero", "second: foe by hero"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gDeaths = {};
+        gDeaths.mpHero = mpHero;
+        gDeaths.mpFoe = mpFoe;
+        gDeaths.mAction = c.action;
+        // Buffs with no definition behind them: no handler until given one.
+        const auto* descriptor = static_cast<const BuffDescriptor*>(findNamedDefinition(tagOf(kKeep), "*AllBuffs*"));
+        for (CBuff** slot : {&gDeaths.mpFirst, &gDeaths.mpSecond}) {
+            CBuffSet* set = buffsOf(slot == &gDeaths.mpFirst ? mpHero : mpFoe);
+            auto* buff = componentAs<CBuff>(createComponent(set, CBuff::sTypeIndex));
+            ASSERT_NE(buff, nullptr);
+            buff->init(0, "Test_Bare", descriptor, 0, 1, -1.0f);
+            set->appendBuff(buff);
+            *slot = buff;
+        }
+        if (c.firstHandles)
+            subscribeDeathLog(gDeaths.mpFirst);
+        if (c.secondHandles)
+            subscribeDeathLog(gDeaths.mpSecond);
+        publishDeath(BuffGameEvents::kOnActorDeath, mpFoe, mpHero);
+        EXPECT_EQ(gDeaths.mLog, c.firstDeath);
+        gDeaths.mLog.clear();
+        publishDeath(BuffGameEvents::kOnActorDeath, mpFoe, mpHero);
+        EXPECT_EQ(gDeaths.mLog, c.secondDeath);
+        for (CBuff* buff : {gDeaths.mpFirst, gDeaths.mpSecond})
+            if (buff)
+                freeComponentNow(buff);
+    }
+}
+
+TEST_F(BuffTest, ABuffMadeDuringADeathsDeliveryHearsThatDeath)
+{
+    // As a definition builds its handlers, the buff joins the delivery under
+    // way, like any buff made before it.
+    gDeaths = {};
+    gDeaths.mpHero = mpHero;
+    gDeaths.mpFoe = mpFoe;
+    gDeaths.mAction = DuringDeath::kApplyRecorded;
+    gDeaths.mApply = [this] { return apply(mpHero, kKeep, 1); };
+    const auto* descriptor = static_cast<const BuffDescriptor*>(findNamedDefinition(tagOf(kKeep), "*AllBuffs*"));
+    auto* first = componentAs<CBuff>(createComponent(buffsOf(mpFoe), CBuff::sTypeIndex));
+    ASSERT_NE(first, nullptr);
+    first->init(0, "Test_Bare", descriptor, 0, 1, -1.0f);
+    buffsOf(mpFoe)->appendBuff(first);
+    gDeaths.mpFirst = first;
+    subscribeDeathLog(first);
+    BuffRecorder::reset();
+    publishDeath(BuffGameEvents::kOnActorDeath, mpFoe, mpHero);
+    ASSERT_NE(gDeaths.mpApplied, nullptr);
+    EXPECT_EQ(BuffRecorder::names(gDeaths.mpApplied), (Names{"onApply", "onReceiveBuff", "onActorDeath"}));
+    publishDeath(BuffGameEvents::kOnActorDeath, mpFoe, mpHero);
+    EXPECT_EQ(BuffRecorder::names(gDeaths.mpApplied),
+              (Names{"onApply", "onReceiveBuff", "onActorDeath", "onActorDeath"}));
+    freeComponentNow(first);
 }

@@ -305,6 +305,109 @@ TEST_F(LevelLogicCallbackTest, ActorDeathFiltersAndArguments)
     }
 }
 
+// Nested node runs: node i (event kNestBase + i) checks that its run starts
+// with an empty selection, selects its own actor, runs node i + 1, then
+// checks that its selection and arguments are still its own.
+constexpr uint32_t kNestBase = 0x0badf000;
+struct NestProbe {
+    CLevelLogic* mpLogic = nullptr;
+    std::vector<CActor*> mActors;
+    uint32_t mDepth = 0;
+    std::vector<std::string> mFaults;
+    int mRuns = 0;
+};
+NestProbe gNest;
+
+uint32_t nestedRun(LevelLogicRunContext& context)
+{
+    const uint32_t level = context.mArgs.mValue;
+    ++gNest.mRuns;
+    if (context.mSelection.count() != 0)
+        gNest.mFaults.push_back("level " + std::to_string(level) + " started with a selection");
+    context.mSelection.add(gNest.mActors[level]);
+    if (level + 1 < gNest.mDepth) {
+        LevelEventArgs inner;
+        inner.mValue = level + 1;
+        inner.mActorA.set(gNest.mActors[level + 1]);
+        gNest.mpLogic->fire(kNestBase + level + 1, &inner);
+    }
+    if (context.mArgs.mValue != level || context.mArgs.mActorA.resolve() != gNest.mActors[level])
+        gNest.mFaults.push_back("level " + std::to_string(level) + " lost its arguments");
+    if (context.mSelection.count() != 1 || context.mSelection.actorAt(0) != gNest.mActors[level])
+        gNest.mFaults.push_back("level " + std::to_string(level) + " lost its selection");
+    return 1;
+}
+
+TEST_F(LevelLogicCallbackTest, NestedRunsKeepEachRunsOwnContext)
+{
+    // The nodes' contexts are kept for a few nesting levels; deeper runs
+    // take their own. Every depth must behave alike, and a later run starts
+    // clean after the deepest one.
+    constexpr uint32_t kMost = 7;
+    gNest = {};
+    gNest.mpLogic = logic();
+    for (uint32_t i = 0; i < kMost; ++i) {
+        gNest.mActors.push_back(spawn({float(i), 0.0f, 0.0f}));
+        auto* node = createCallback<LevelLogicCallback_Custom>(logic(), kNestBase + i);
+        ASSERT_NE(node, nullptr);
+        node->mBlocks.append(mFixture.callback(&nestedRun));
+    }
+    for (const uint32_t depth : {1u, 2u, 4u, 5u, kMost, 1u}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        gNest.mDepth = depth;
+        gNest.mRuns = 0;
+        gNest.mFaults.clear();
+        LevelEventArgs outer;
+        outer.mActorA.set(gNest.mActors[0]);
+        fire(kNestBase, outer);
+        EXPECT_EQ(gNest.mRuns, int(depth));
+        EXPECT_EQ(gNest.mFaults, std::vector<std::string>{});
+    }
+}
+
+TEST_F(LevelLogicCallbackTest, ASuspendedRunKeepsItsSelectionWhileOtherRunsComeAndGo)
+{
+    // A run that waits keeps the selection and arguments it had; the runs
+    // that start meanwhile start with nothing selected.
+    static CActor* sFirst = nullptr;
+    static CActor* sOther = nullptr;
+    static std::vector<std::string> sSeen;
+    sSeen.clear();
+    sFirst = spawn();
+    sOther = spawn({2.0f, 0.0f, 0.0f});
+    auto* waiting = createCallback<LevelLogicCallback_Custom>(logic(), kCustom);
+    auto* other = createCallback<LevelLogicCallback_Custom>(logic(), kCustom + 1);
+    ASSERT_TRUE(waiting && other);
+    DelayParams wait;
+    setFloatPair(wait, 1.0f);
+    waiting->mBlocks.append(mFixture.callback(+[](LevelLogicRunContext& context) -> uint32_t {
+        context.mSelection.add(sFirst);
+        return 1;
+    }));
+    waiting->mBlocks.append(mFixture.build<LB_Delay>(wait));
+    waiting->mBlocks.append(mFixture.callback(+[](LevelLogicRunContext& context) -> uint32_t {
+        const bool own = context.mSelection.count() == 1 && context.mSelection.actorAt(0) == sFirst;
+        sSeen.push_back(std::string("resumed ") + (own ? "with its selection" : "without its selection") +
+                        " value " + std::to_string(context.mArgs.mValue));
+        return 1;
+    }));
+    other->mBlocks.append(mFixture.callback(+[](LevelLogicRunContext& context) -> uint32_t {
+        sSeen.push_back("other starts with " + std::to_string(context.mSelection.count()));
+        context.mSelection.add(sOther);
+        return 1;
+    }));
+    LevelEventArgs args;
+    args.mValue = 9;
+    fire(kCustom, args);
+    fire(kCustom + 1);
+    fire(kCustom + 1);
+    frame(0.5f);
+    frame(0.5f);
+    frame(0.5f);
+    EXPECT_EQ(sSeen, (std::vector<std::string>{"other starts with 0", "other starts with 0",
+                                               "resumed with its selection value 9"}));
+}
+
 TEST_F(LevelLogicCallbackTest, HeroReadyAndPrePlayerLeaveTakeTheirActors)
 {
     auto* hero = createCallback<LevelLogicCallback_HeroReady>(logic());
