@@ -1,10 +1,13 @@
 // 10,000 stage-start records of ActionArenaAnalyticsStageStart, its apply
-// (the game event) plus its replicate (the 78-byte packet), against writing
-// the same 78 bytes with memcpy and handing them to one sendPacket call (the
-// aim: within 2x); and the same records executed through the action queue,
-// whose lock and dispatch come on top. All send into a sink that only counts
-// the bytes.
+// (the game event) plus its replicate (the 78-byte packet), against the same
+// by hand: publishing the same event with the same arguments on the game
+// bus, writing the same 78 bytes with memcpy and handing them to one
+// sendPacket call (the aim: within 2x); and the same records executed
+// through the action queue, whose lock and dispatch come on top. All send
+// into a sink that only counts the bytes.
 #include "Common/Actions/ArenaActions.h"
+#include "Common/Actions/ArenaEvents.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -102,6 +105,8 @@ void BM_StageStartMemcpyAndSend(benchmark::State& state)
             uint8_t packet[78] = {};
             const uint16_t id = 234;
             const auto stage = uint32_t(i);
+            Kiv::Base::gGameEventBus.publish(Kiv::Solvane::kEventArenaStageStart, challenge, stage, room.c_str(),
+                                             level);
             std::memcpy(packet, &id, 2);
             std::memcpy(packet + 2, &challenge, 4);
             std::memcpy(packet + 6, &stage, 4);

@@ -6,6 +6,7 @@
 #include "Common/Helpers/ArenaPortals.h"
 #include "KivBase/Codec/LittleEndian.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Kiv::Solvane {
@@ -17,10 +18,26 @@ using Kiv::Base::writeU32;
 
 // The bounded copy into a text field of a packet that starts zeroed: at most
 // size - 1 characters up to the text's first NUL; the rest stays zero. (The
-// records go out at every stage; this skips the frame's second fill.)
+// records go out at every stage; this skips the frame's second fill.) Eight
+// characters at a time while none of them is a NUL, then one by one: names
+// are short, and a scan and a copy through the C library cost more than
+// the copy itself.
 void putText(uint8_t* at, uint32_t size, const std::string& text)
 {
-    std::memcpy(at, text.c_str(), strnlen(text.c_str(), size - 1));
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const char* source = text.data();
+    const size_t limit = std::min<size_t>(text.size(), size - 1);
+    size_t count = 0;
+    for (; count + 8 <= limit; count += 8) {
+        uint64_t word;
+        std::memcpy(&word, source + count, sizeof(word));
+        if (((word - kOnes) & ~word & kHighs) != 0)
+            break; // a NUL among these eight
+        std::memcpy(at + count, &word, sizeof(word));
+    }
+    for (; count < limit && source[count] != '\0'; ++count)
+        at[count] = static_cast<uint8_t>(source[count]);
 }
 
 } // namespace

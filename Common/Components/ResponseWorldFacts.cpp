@@ -125,11 +125,11 @@ constexpr BitFact kBitFacts[] = {
     {49, 0x40e16f92}, {50, 0xaba30d88}, {51, 0xff183a93}, {52, 0x2866f827}, {53, 0xdc3bbb4b},
 };
 
-// The lifetime statistics of the host's profile, each attribute's entry
-// found once per query.
+// The lifetime statistics of the host's profile (none: every value 0), each
+// attribute's entry found once per query.
 class ProfileReader {
 public:
-    explicit ProfileReader(const AttributeSet& stats) : mStats(stats) {}
+    explicit ProfileReader(const AttributeSet* stats) : mpStats(stats) {}
     float value(uint32_t attribute, uint32_t context)
     {
         const AttributeValues* entry = nullptr;
@@ -139,7 +139,7 @@ public:
         if (i < mCount) {
             entry = mEntries[i];
         } else {
-            entry = mStats.findEntry(attribute);
+            entry = mpStats ? mpStats->findEntry(attribute) : nullptr;
             if (mCount < kSlots) {
                 mIds[mCount] = attribute;
                 mEntries[mCount++] = entry;
@@ -150,11 +150,14 @@ public:
 
 private:
     static constexpr uint32_t kSlots = 12;
-    const AttributeSet& mStats;
+    const AttributeSet* mpStats;
     uint32_t mIds[kSlots] = {};
     const AttributeValues* mEntries[kSlots] = {};
     uint32_t mCount = 0;
 };
+
+// The most players writeHeroes reads.
+constexpr uint32_t kMaxPlayers = 16;
 
 class ManagerSink : public Sink {
 public:
@@ -177,7 +180,7 @@ void writeCurrentRoomSymbol(FactList& sink)
 
 void writeHeroes(FactList& sink, CActor* host)
 {
-    Kiv::Gameplay::Component* infos[16] = {};
+    Kiv::Gameplay::Component* infos[kMaxPlayers]; // the first `count` are written
     const uint32_t count = Kiv::Gameplay::enumerateComponents(infos, std::size(infos), CPlayerInfo::sTypeIndex, false);
     uint32_t players = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -197,9 +200,9 @@ void writeHeroes(FactList& sink, CActor* host)
     sink.setNumber(kPlayerCount, float(players));
 }
 
-void writeMode(FactList& sink, const ModeFields& fields)
+void writeMode(FactList& sink, const GameModeDefinition& mode, const ModeFields& fields)
 {
-    const int32_t kind = GameModeHelpers::modeKind();
+    const int32_t kind = mode.record().readI32(GameModeLayout::kModeKind);
     sink.setBool(kHasOptions, fields.mOptions != 0);
     sink.setBool(kKindHub, kind == 0 || kind == 9);
     for (const KindFact& entry : kKindFacts)
@@ -225,8 +228,9 @@ void writeRoom(FactList& sink)
 void writeProfile(FactList& sink, CActor* host)
 {
     auto* info = host ? Kiv::Gameplay::findChild<CPlayerInfo>(host) : nullptr;
+    // One reader for the profile's and the arena's statistics.
+    ProfileReader lifetime(info ? &info->mLifetimeStats : nullptr);
     if (info) {
-        ProfileReader lifetime(info->mLifetimeStats);
         for (const StatFact& entry : kProfileFacts)
             sink.setNumber(entry.fact, lifetime.value(entry.attribute, entry.context));
         sink.setNumber(kArtifactCount, float(info->mArtifactIds.count()));
@@ -242,7 +246,6 @@ void writeProfile(FactList& sink, CActor* host)
         sink.setBool(entry.fact, carried);
     }
     if (info) {
-        ProfileReader lifetime(info->mLifetimeStats);
         for (const StatFact& entry : kArenaFacts)
             sink.setNumber(entry.fact, lifetime.value(entry.attribute, entry.context));
     }
@@ -277,7 +280,7 @@ void collect(FactList& sink)
     }
     CActor* host = Kiv::Gameplay::componentAs<CActor>(SessionGlobals::instance().hostPlayerHandle().resolve());
     writeHeroes(sink, host);
-    writeMode(sink, fields);
+    writeMode(sink, *mode, fields);
     writeRoom(sink);
     if (host)
         writeProfile(sink, host);

@@ -257,3 +257,48 @@ TEST(ArenaAnalytics, TheManagerSendsItsRecords)
     arena.advanceStage();
     EXPECT_EQ(events.take(), (std::vector<std::string>{"start 0", "end 0 2 failure"}));
 }
+
+// The room name's field across the word boundaries of the copy: at most 63
+// characters, up to the name's first NUL, the rest of the field zero.
+TEST(ArenaActions, StageStartRoomNameStopsAtItsLimitAndItsFirstNul)
+{
+    using namespace std::string_literals;
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_+=*&%$#@!";
+    struct Case {
+        std::string room;
+        size_t copied;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"a", 1},
+        {alphabet.substr(0, 7), 7},
+        {alphabet.substr(0, 8), 8},
+        {alphabet.substr(0, 9), 9},
+        {alphabet.substr(0, 16), 16},
+        {alphabet.substr(0, 55), 55},
+        {alphabet.substr(0, 56), 56},
+        {alphabet.substr(0, 62), 62},
+        {alphabet.substr(0, 63), 63},
+        {alphabet.substr(0, 64), 63},
+        {alphabet.substr(0, 70), 63},
+        {"\0abcdefghij"s, 0},
+        {"abc\0defghij"s, 3},
+        {"abcdefgh\0ijkl"s, 8},
+        {"abcdefghijklmno\0pq"s, 15},
+        {alphabet.substr(0, 62) + "\0z"s, 62},
+        {alphabet.substr(0, 63) + "\0z"s, 63},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.room.size()) + " characters, " + std::to_string(c.copied) + " copied");
+        RecordingPacketSink sink;
+        ActionArenaAnalyticsStageStart(7, 3, 12, c.room).replicate();
+        const auto packets = sink.packets();
+        ASSERT_EQ(packets.size(), 1u);
+        Bytes expected = packet(234, 78);
+        putU32(expected, 2, 7);
+        putU32(expected, 6, 3);
+        putU32(expected, 10, 12);
+        putText(expected, 14, c.room.substr(0, c.copied));
+        EXPECT_EQ(packets[0].bytes, expected);
+    }
+}

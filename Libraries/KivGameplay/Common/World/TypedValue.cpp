@@ -16,22 +16,22 @@ using namespace TypedValueEvaluation;
 
 namespace TypedValueDetail {
 
-ValueWord evaluateWord(const TypedValue32& value, EvalContext& context, CActor* subject)
+ValueWord evaluateWord(const TypedValue32& value, EvalContext& context, CActor* subject) noexcept
 {
     return evaluateIn(value, context, subject);
 }
 
-ValueWord evaluateWord(const TypedValue32& value, LevelLogicRunContext& context, CActor*)
+ValueWord evaluateWord(const TypedValue32& value, LevelLogicRunContext& context, CActor*) noexcept
 {
     return evaluateInRun(value, context);
 }
 
-ValueWord evaluateWord(const TypedValue32& value, TimelineContext& context, CActor* subject)
+ValueWord evaluateWord(const TypedValue32& value, TimelineContext& context, CActor* subject) noexcept
 {
     return evaluateIn(value, context, subject);
 }
 
-ValueWord evaluateWord(const TypedValue32& value, ShotContext& context, CActor* subject)
+ValueWord evaluateWord(const TypedValue32& value, ShotContext& context, CActor* subject) noexcept
 {
     return evaluateIn(value, context, subject);
 }

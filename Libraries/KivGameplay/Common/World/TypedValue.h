@@ -253,12 +253,14 @@ static_assert(sizeof(TypedValue32) == 16 && sizeof(TypedVec3) == 24);
 static_assert(sizeof(TypedValue8) == 16 && sizeof(TypedValue64) == 16 && sizeof(TypedVec2) == 16);
 
 // The 32-bit evaluators read a constant in place; other kinds go through
-// the evaluation of their context (TypedValue.cpp).
+// the evaluation of their context (TypedValue.cpp). Those never throw: said
+// so, a caller's loop keeps its running values in registers across the call
+// instead of spilling them on every value for an unwinding edge.
 namespace TypedValueDetail {
-ValueWord evaluateWord(const TypedValue32& value, EvalContext& context, CActor* subject);
-ValueWord evaluateWord(const TypedValue32& value, LevelLogicRunContext& context, CActor* subject);
-ValueWord evaluateWord(const TypedValue32& value, TimelineContext& context, CActor* subject);
-ValueWord evaluateWord(const TypedValue32& value, ShotContext& context, CActor* subject);
+ValueWord evaluateWord(const TypedValue32& value, EvalContext& context, CActor* subject) noexcept;
+ValueWord evaluateWord(const TypedValue32& value, LevelLogicRunContext& context, CActor* subject) noexcept;
+ValueWord evaluateWord(const TypedValue32& value, TimelineContext& context, CActor* subject) noexcept;
+ValueWord evaluateWord(const TypedValue32& value, ShotContext& context, CActor* subject) noexcept;
 } // namespace TypedValueDetail
 
 template <>
