@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -58,6 +59,19 @@ inline void buildEventListener(Kiv::Gameplay::CLevelLogic* logic, std::initializ
     Kiv::Gameplay::ScratchArena::open(&scope, &logic->mArena);
     for (uint32_t event : events)
         appendEventCallback(logic, event, &noteHeardEvent, static_cast<int32_t>(event));
+    Kiv::Gameplay::ScratchArena::close(&scope);
+}
+
+// Builds one "LB_Callback" per row of a table whose rows name an `mEvent`,
+// calling `callback` with the row's index when that event is raised.
+template <typename Row, size_t N>
+void buildIndexedListener(Kiv::Gameplay::CLevelLogic* logic, const Row (&rows)[N],
+                          uint32_t (*callback)(Kiv::Gameplay::LevelLogicRunContext&, int32_t))
+{
+    Kiv::Gameplay::ScratchArena scope;
+    Kiv::Gameplay::ScratchArena::open(&scope, &logic->mArena);
+    for (size_t i = 0; i < N; ++i)
+        appendEventCallback(logic, rows[i].mEvent, callback, static_cast<int32_t>(i));
     Kiv::Gameplay::ScratchArena::close(&scope);
 }
 

@@ -21,6 +21,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Tests/EventListener.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "Testing/Scenarios/ArenaFlowDriver.h"
@@ -101,16 +102,7 @@ uint32_t note(Kiv::Gameplay::LevelLogicRunContext&, int32_t index)
 void buildRecorder(Kiv::Gameplay::CLevelLogic* logic)
 {
     using namespace Kiv::Gameplay;
-    ScratchArena scope;
-    ScratchArena::open(&scope, &logic->mArena);
-    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kHeard)); ++i) {
-        auto* node = createCallback<LevelLogicCallback_Custom>(logic, kHeard[i].mEvent);
-        CallbackParams params;
-        params.setCallback(&note, i);
-        if (node)
-            node->mBlocks.append(LevelLogicBlockRegistry::create(LB_Callback::kHash, "LB_Callback", &params));
-    }
-    ScratchArena::close(&scope);
+    Testing::buildIndexedListener(logic, kHeard, &note);
 }
 
 // A buff on the heroes noting the room challenge events it is told of.

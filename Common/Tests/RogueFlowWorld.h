@@ -13,6 +13,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/DesignWorld.h"
+#include "Common/Tests/EventListener.h"
 
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -148,17 +149,7 @@ private:
     }
     static void buildRecorder(Kiv::Gameplay::CLevelLogic* logic)
     {
-        using namespace Kiv::Gameplay;
-        ScratchArena scope;
-        ScratchArena::open(&scope, &logic->mArena);
-        for (int32_t i = 0; i < static_cast<int32_t>(std::size(kHeard)); ++i) {
-            auto* node = createCallback<LevelLogicCallback_Custom>(logic, kHeard[i].mEvent);
-            CallbackParams params;
-            params.setCallback(&note, i);
-            if (node)
-                node->mBlocks.append(LevelLogicBlockRegistry::create(LB_Callback::kHash, "LB_Callback", &params));
-        }
-        ScratchArena::close(&scope);
+        buildIndexedListener(logic, kHeard, &note);
     }
     static void clearPlan()
     {

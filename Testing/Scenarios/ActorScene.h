@@ -57,6 +57,15 @@ struct TestActor {
     std::string navMesh;
 };
 
+// An actor of the name without a body (radius 0).
+inline TestActor bodilessActor(const char* name)
+{
+    TestActor actor;
+    actor.name = name;
+    actor.radius = 0.0f;
+    return actor;
+}
+
 // A DEF0 blob holding the actor definitions, each under its name.
 std::string actorDefinitionBlob(const std::vector<TestActor>& actors);
 

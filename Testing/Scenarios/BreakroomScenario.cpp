@@ -60,14 +60,6 @@ namespace Shop = Kiv::Solvane::BreakRoomShop;
 
 constexpr float kDelta = 0.05f;
 
-TestActor plain(const char* name)
-{
-    TestActor actor;
-    actor.name = name;
-    actor.radius = 0.0f;
-    return actor;
-}
-
 std::vector<std::string> shopBuffs()
 {
     return {"Buff_HasDialog", "Buff_Rogue_Interactable_Npc", "Buff_Shop_Effect"};
@@ -102,7 +94,7 @@ struct Announcements {
 
 struct BreakroomWorld {
     BreakroomWorld(ScenarioTrace& trace, bool host)
-        : linked((Shop::linkDefinitions(), true)), world({plain("Hero")}, shopBuffs(), host), cast(trace)
+        : linked((Shop::linkDefinitions(), true)), world({bodilessActor("Hero")}, shopBuffs(), host), cast(trace)
     {
         if (!world.ready())
             return;

@@ -56,14 +56,6 @@ namespace Coin = Kiv::Solvane::DragonCoinPickup;
 constexpr float kDelta = 0.05f;
 constexpr uint32_t kVolumeEnter = 0xaef43438; // LevelLogic_OnTriggerVolumeEnter
 
-TestActor plain(const char* name)
-{
-    TestActor actor;
-    actor.name = name;
-    actor.radius = 0.0f;
-    return actor;
-}
-
 std::vector<std::string> coinBuffs()
 {
     return {Coin::kTriggerBuff, Coin::kFireShotBuff, Coin::kPayloadBuff, Coin::kCurrencyBuff};
@@ -120,7 +112,7 @@ struct Announcements {
 
 struct CoinWorld {
     CoinWorld(ScenarioTrace& trace, bool host)
-        : linked((Coin::linkDefinitions(), true)), world({plain("Pickup"), plain("Hero")}, coinBuffs(), host),
+        : linked((Coin::linkDefinitions(), true)), world({bodilessActor("Pickup"), bodilessActor("Hero")}, coinBuffs(), host),
           cast(trace)
     {
         if (!world.ready())

@@ -46,14 +46,6 @@ constexpr const char* kDamage = "Buff_Enhancement_DamageBoost";
 constexpr const char* kSpeed = "Buff_Enhancement_MovespeedBoost";
 constexpr const char* kLockout = "Buff_Enhancement_PickupLockout";
 
-TestActor plain(const char* name)
-{
-    TestActor actor;
-    actor.name = name;
-    actor.radius = 0.0f;
-    return actor;
-}
-
 bool linkContent()
 {
     Kiv::Solvane::EnhancementPickups::linkDefinitions();
@@ -64,7 +56,7 @@ bool linkContent()
 struct PickupRoom {
     PickupRoom(ScenarioTrace& trace, bool host)
         : log(), linked(linkContent()),
-          world({plain("Hero"), plain("Pickup")},
+          world({bodilessActor("Hero"), bodilessActor("Pickup")},
                 {kDamage, kSpeed, kLockout, "Buff_Enhancement_TextLockout", "Buff_Pickup_SpawnLock"}, host,
                 {{kDamage, 0, 3, true}, {kSpeed, 0, 3, true}}),
           cast(trace), mTrace(trace)

@@ -37,14 +37,6 @@ using Kiv::Solvane::Testing::LifeCycleWorld;
 
 constexpr float kDelta = 0.05f;
 
-TestActor plain(const char* name)
-{
-    TestActor actor;
-    actor.name = name;
-    actor.radius = 0.0f;
-    return actor;
-}
-
 std::vector<std::string> guidanceBuffs()
 {
     return {"Buff_Rogue_GuideToBestower", "Buff_PointToBestower", "Buff_PointToBestower_ExtraTutorial",
@@ -53,7 +45,7 @@ std::vector<std::string> guidanceBuffs()
 
 struct GuidanceWorld {
     GuidanceWorld(ScenarioTrace& trace, bool host)
-        : world({plain("Guide"), plain("Hero")}, guidanceBuffs(), host), cast(trace)
+        : world({bodilessActor("Guide"), bodilessActor("Hero")}, guidanceBuffs(), host), cast(trace)
     {
         if (!world.ready())
             return;

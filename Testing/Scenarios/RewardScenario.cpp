@@ -27,6 +27,7 @@
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/EventListener.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -121,16 +122,7 @@ uint32_t note(LevelLogicRunContext& context, int32_t index)
 
 void buildListener(CLevelLogic* logic)
 {
-    ScratchArena scope;
-    ScratchArena::open(&scope, &logic->mArena);
-    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kHeard)); ++i) {
-        auto* node = createCallback<LevelLogicCallback_Custom>(logic, kHeard[i].mEvent);
-        CallbackParams params;
-        params.setCallback(&note, i);
-        if (node)
-            node->mBlocks.append(LevelLogicBlockRegistry::create(LB_Callback::kHash, "LB_Callback", &params));
-    }
-    ScratchArena::close(&scope);
+    Kiv::Solvane::Testing::buildIndexedListener(logic, kHeard, &note);
 }
 
 // ---- the trigger's polls: a block beside every actor selection
@@ -205,14 +197,6 @@ struct OfferWatch {
 
 // ---- the world both sides build alike
 
-TestActor plain(const char* name)
-{
-    TestActor actor;
-    actor.name = name;
-    actor.radius = 0.0f;
-    return actor;
-}
-
 std::vector<std::string> rewardBuffs()
 {
     return {Pickup::kTriggerBuff, Pickup::kPayloadBuff, Pickup::kFireShotBuff, Reward::kRewardsObtainedBuff};
@@ -227,7 +211,7 @@ bool profileBit13() { return (Kiv::Solvane::GameStateRecord::instance()->mLifeti
 
 struct RewardWorld {
     RewardWorld(ScenarioTrace& trace, bool host, const RoomSetup& setup)
-        : linked(linkUnits()), world({plain("Pickup"), plain("Hero")}, rewardBuffs(), host), cast(trace)
+        : linked(linkUnits()), world({bodilessActor("Pickup"), bodilessActor("Hero")}, rewardBuffs(), host), cast(trace)
     {
         gpTrace = &trace;
         listeners().clear();

@@ -49,14 +49,6 @@ namespace F = ActorStateFlags;
 constexpr float kDelta = 0.05f;
 constexpr uint32_t kTutorialComplete = hashFnv1a("BuffEvent_OnAdditionalTutorialComplete");
 
-TestActor plain(const char* name)
-{
-    TestActor actor;
-    actor.name = name;
-    actor.radius = 0.0f;
-    return actor;
-}
-
 std::vector<std::string> stationBuffs()
 {
     return {"Buff_DragonStation_CallAttention", "Buff_ArtifactStation_CallAttention",
@@ -91,7 +83,7 @@ std::string extraOf(CActor* actor)
 
 struct StationWorld {
     StationWorld(ScenarioTrace& trace, bool host)
-        : world({plain("Station"), plain("Hero")}, stationBuffs(), host), cast(trace)
+        : world({bodilessActor("Station"), bodilessActor("Hero")}, stationBuffs(), host), cast(trace)
     {
         if (!world.ready())
             return;
