@@ -1,9 +1,10 @@
 // One zone damage tick's selection (the area's current radius from its
 // variables, the query shaped for team mode 0 with body reach 0.65, and the
-// collection over 384 live actors) against a plain squared-distance and
-// team loop over the same positions; and the per-frame curves of 100 zones
-// (radius, damage, telegraph fade, ring growth, area fade and colour)
-// against the same formulas written inline. All four in one run.
+// collection over 384 live actors) against a plain loop making the same
+// flag, team and distance decisions over the same actors; and the per-frame
+// curves of 100 zones (radius, damage, telegraph fade, ring growth, area
+// fade and colour) against the same formulas written inline. All four in
+// one run.
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -90,29 +92,55 @@ void BM_AreaDamageSelection(benchmark::State& state)
 }
 BENCHMARK(BM_AreaDamageSelection);
 
+// The same decisions written out: every actor's state flags (from its flag
+// row), team and flat distance against the zone's current radius plus 0.65
+// of its body radius, reading each actor where it lives.
 void BM_AreaDamageSelectionBaseline(benchmark::State& state)
 {
     Field field;
-    struct Plain {
-        float x, z;
-        uint8_t team;
-    };
-    std::vector<Plain> plain;
+    std::vector<Kiv::Bench::FlaggedActor> all;
     for (CActor* actor : field.mActors)
-        plain.push_back({actor->getPosition().x, actor->getPosition().z, actor->mTeam});
-    const Plain centre = plain[0];
-    uint32_t out[kActors];
+        all.push_back(Kiv::Bench::withFlagRow(actor));
+    all = Kiv::Bench::inPoolOrder(std::move(all));
+    const uint64_t required = ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17;
+    const uint64_t forbidden = ActorQuery::kStateFlag11 | ActorQuery::kStateFlag14;
+    CActor* out[kActors];
+    auto select = [&]() {
+        const CActor* bearer = field.mActors[0];
+        const Kiv::Math::Vector3 centre = bearer->getPosition();
+        const float radius = radiusAt(field.mVariables, 3.5f);
+        uint32_t count = 0;
+        for (const Kiv::Bench::FlaggedActor& entry : all) {
+            const uint64_t flags = *entry.mpFlags;
+            if ((flags & required) != required || (flags & forbidden) != 0)
+                continue;
+            CActor* actor = entry.mpActor;
+            if (actor->mTeam == bearer->mTeam)
+                continue;
+            const Kiv::Math::Vector3 p = actor->getPosition();
+            const float dx = p.x - centre.x;
+            const float dz = p.z - centre.z;
+            const float reach = radius + 0.65f * actor->getBodyRadius();
+            if (dx * dx + dz * dz <= reach * reach)
+                out[count++] = actor;
+        }
+        return count;
+    };
+    // The loop must find the actors the selection finds, in the same order.
+    {
+        ActorQuery query;
+        AreaQueryShape::configure(query, field.mActors[0], 0, false, radiusAt(field.mVariables, 3.5f));
+        CActor* selected[kActors];
+        const uint32_t expected = collectActorsMatching(query, selected, kActors, nullptr);
+        const uint32_t count = select();
+        if (count != expected || !std::equal(out, out + count, selected)) {
+            state.SkipWithError("the loop and the selection disagree");
+            return;
+        }
+    }
     uint32_t found = 0;
     for (auto _ : state) {
-        const float r = 6.0f + 0.5f * 3.0f;
-        const float squared = r * r;
-        found = 0;
-        for (uint32_t i = 1; i < plain.size(); ++i) {
-            const float dx = plain[i].x - centre.x;
-            const float dz = plain[i].z - centre.z;
-            if (plain[i].team != centre.team && dx * dx + dz * dz <= squared)
-                out[found++] = i;
-        }
+        found = select();
         benchmark::DoNotOptimize(out);
     }
     state.counters["selected"] = found;

@@ -1,8 +1,8 @@
 // One beam damage selection over 384 actors: the segment query the beam
 // builds each tick (other teams, a 10-unit segment from a damage offset,
 // the style's thickness, body radii counted) collected by the engine,
-// against a plain loop doing the same capsule test and team check over the
-// same actors. Expected within 2x of the plain loop.
+// against a plain loop making the same flag, team and capsule decisions
+// over the same actors. Expected within 2x of the plain loop.
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -87,27 +88,62 @@ void BM_BeamSegmentSelection(benchmark::State& state)
 }
 BENCHMARK(BM_BeamSegmentSelection);
 
+// The same decisions written out over every actor the query walks (the
+// caster too): state flags from each actor's flag row, team, then the
+// distance to the segment against the thickness plus the body radius,
+// reading each actor where it lives.
 void BM_PlainCapsuleLoop(benchmark::State& state)
 {
     BeamField field;
-    std::vector<CActor*> out(kActors);
+    std::vector<Kiv::Bench::FlaggedActor> all{Kiv::Bench::withFlagRow(field.mpCaster)};
+    for (CActor* actor : field.mActors)
+        all.push_back(Kiv::Bench::withFlagRow(actor));
+    all = Kiv::Bench::inPoolOrder(std::move(all));
+    const uint64_t required = ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17 | 0x20;
+    const uint64_t forbidden = ActorQuery::kStateFlag11 | ActorQuery::kStateFlag14;
+    std::vector<CActor*> out(kActors + 1);
     const float dx = kEnd.x - kStart.x;
     const float dz = kEnd.z - kStart.z;
     const float lengthSquared = dx * dx + dz * dz;
-    uint32_t found = 0;
-    for (auto _ : state) {
-        found = 0;
-        for (CActor* actor : field.mActors) {
-            if (actor->mTeam == field.mpCaster->mTeam)
+    auto select = [&]() {
+        const uint8_t team = field.mpCaster->mTeam;
+        uint32_t count = 0;
+        for (const Kiv::Bench::FlaggedActor& entry : all) {
+            const uint64_t flags = *entry.mpFlags;
+            if ((flags & required) != required || (flags & forbidden) != 0)
+                continue;
+            CActor* actor = entry.mpActor;
+            if (actor->mTeam == team)
                 continue;
             const Vector3 p = actor->getPosition();
             const float t = std::clamp(((p.x - kStart.x) * dx + (p.z - kStart.z) * dz) / lengthSquared, 0.0f, 1.0f);
             const float ex = p.x - (kStart.x + t * dx);
             const float ez = p.z - (kStart.z + t * dz);
-            const float reach = kThickness + 0.5f;
+            const float reach = kThickness + actor->getBodyRadius();
             if (ex * ex + ez * ez <= reach * reach)
-                out[found++] = actor;
+                out[count++] = actor;
         }
+        return count;
+    };
+    // The loop must find the actors the beam's query finds, in order.
+    {
+        ActorQuery base;
+        base.setTeamRelations(false, true, false, field.mpCaster);
+        base.setUseBodyRadius(true, 1.0f);
+        base.mRequiredStateFlags |= 0x20;
+        ActorCapsuleQuery query(base);
+        query.setSegment(kStart, kEnd, kThickness);
+        std::vector<CActor*> matched(kActors + 1);
+        const uint32_t expected = collectActorsMatching(query, matched.data(), kActors + 1, nullptr);
+        const uint32_t count = select();
+        if (count != expected || !std::equal(out.begin(), out.begin() + count, matched.begin())) {
+            state.SkipWithError("the loop and the beam's query disagree");
+            return;
+        }
+    }
+    uint32_t found = 0;
+    for (auto _ : state) {
+        found = select();
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["matches"] = found;

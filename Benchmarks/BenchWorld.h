@@ -2,6 +2,7 @@
 // World set-up shared by the crowd benchmarks.
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -10,8 +11,11 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 namespace Kiv::Bench {
 
@@ -61,6 +65,33 @@ inline bool carryBuff(Kiv::Gameplay::CActor* actor, const Kiv::Gameplay::BuffDes
     args.mStacks = 1;
     bool created = false;
     return Kiv::Gameplay::findBuffSet(actor)->applyBuff(created, args) != nullptr;
+}
+
+// An actor with its row of world flags, for plain loops that test the state
+// flags the way the queries do: the row stays put while the actor lives, so
+// it is found once and read live on every pass.
+struct FlaggedActor {
+    Kiv::Gameplay::CActor* mpActor;
+    const uint64_t* mpFlags;
+};
+
+// The actor with its flag row; aborts when the actor has none.
+inline FlaggedActor withFlagRow(Kiv::Gameplay::CActor* actor)
+{
+    const Kiv::Gameplay::GameplayWorld* world = Kiv::Gameplay::getGameplayWorld();
+    const int32_t row = world && world->hasTables() ? world->worldSlotOf(actor) : -1;
+    if (row < 0)
+        std::abort();
+    return {actor, world->mpFlagMasks + row};
+}
+
+// The actors with their flag rows in pool order (the order a query answers
+// them in: by address within the pool).
+inline std::vector<FlaggedActor> inPoolOrder(std::vector<FlaggedActor> actors)
+{
+    std::sort(actors.begin(), actors.end(),
+              [](const FlaggedActor& a, const FlaggedActor& b) { return std::less<>()(a.mpActor, b.mpActor); });
+    return actors;
 }
 
 } // namespace Kiv::Bench

@@ -1,8 +1,8 @@
 // 64 landmine checks over 384 actors: each mine's enemy query (other teams
 // than the mine's, a circle of the trigger radius on the mine, targetable
-// actors) collected by the engine, against a plain loop doing the same
-// squared-distance and team test over the same actors. Expected within 2x
-// of the plain loop.
+// actors) collected by the engine, against a plain loop making the same
+// flag, team and squared-distance decisions over the same actors. Expected
+// within 2x of the plain loop.
 #include "Common/Behaviors/Tools/Tools.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
@@ -18,8 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -88,28 +90,59 @@ void BM_LandmineChecks(benchmark::State& state)
 }
 BENCHMARK(BM_LandmineChecks);
 
+// The same decisions written out per mine over every actor the query
+// walks (the mines too): state flags from each actor's flag row, then team
+// and flat distance, reading each actor where it lives.
 void BM_PlainMineLoop(benchmark::State& state)
 {
     MineField field;
     const float radius = Kiv::Solvane::Tools::LandmineConstants::triggerRadius();
+    std::vector<Kiv::Bench::FlaggedActor> all;
+    for (CActor* mine : field.mMines)
+        all.push_back(Kiv::Bench::withFlagRow(mine));
+    for (CActor* actor : field.mActors)
+        all.push_back(Kiv::Bench::withFlagRow(actor));
+    all = Kiv::Bench::inPoolOrder(std::move(all));
+    const uint64_t required = ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17 | 0x20;
+    const uint64_t forbidden = ActorQuery::kStateFlag11 | ActorQuery::kStateFlag14;
     std::vector<CActor*> out(kActors + kMines);
+    auto check = [&](const CActor* mine) {
+        const Vector3 m = mine->getPosition();
+        uint32_t count = 0;
+        for (const Kiv::Bench::FlaggedActor& entry : all) {
+            const uint64_t flags = *entry.mpFlags;
+            if ((flags & required) != required || (flags & forbidden) != 0)
+                continue;
+            CActor* actor = entry.mpActor;
+            if (actor->mTeam == mine->mTeam)
+                continue;
+            const Vector3 p = actor->getPosition();
+            const float dx = p.x - m.x;
+            const float dz = p.z - m.z;
+            if (dx * dx + dz * dz <= radius * radius)
+                out[count++] = actor;
+        }
+        return count;
+    };
+    // Each mine's loop must find the actors its query finds, in order.
+    for (CActor* mine : field.mMines) {
+        ActorQuery query;
+        query.setTeamRelations(false, true, false, mine);
+        query.setCircle(mine->getPosition(), radius);
+        query.mRequiredStateFlags |= 0x20;
+        std::vector<CActor*> matched(kActors + kMines);
+        const uint32_t expected = collectActorsMatching(query, matched.data(), kActors + kMines, nullptr);
+        const uint32_t count = check(mine);
+        if (count != expected || !std::equal(out.begin(), out.begin() + count, matched.begin())) {
+            state.SkipWithError("the loop and the mine queries disagree");
+            return;
+        }
+    }
     uint32_t found = 0;
     for (auto _ : state) {
         found = 0;
-        for (CActor* mine : field.mMines) {
-            const Vector3 m = mine->getPosition();
-            uint32_t count = 0;
-            for (CActor* actor : field.mActors) {
-                if (actor->mTeam == mine->mTeam)
-                    continue;
-                const Vector3 p = actor->getPosition();
-                const float dx = p.x - m.x;
-                const float dz = p.z - m.z;
-                if (dx * dx + dz * dz <= radius * radius)
-                    out[count++] = actor;
-            }
-            found += count;
-        }
+        for (CActor* mine : field.mMines)
+            found += check(mine);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["matches"] = found;

@@ -87,6 +87,53 @@ LocalPlayerSlot* slotAt(uint32_t slot)
 
 CActor* liveActor(LocalPlayerSlot& slot) { return componentAs<CActor>(slot.mActor.resolve()); }
 
+// The pool an actor collection walks, and the state-flag rule.
+struct PoolWalk {
+    const uint16_t* mpList = nullptr;
+    uint32_t mUsed = 0;
+    uint64_t* mpPending = nullptr;
+    uint8_t* mpPool = nullptr;
+    uint64_t mSize = 0;
+    const uint64_t* mpFlagRows = nullptr;
+    uint32_t mRowCount = 0;
+    uint64_t mRequired = 0;
+    uint64_t mForbidden = 0;
+};
+
+// The live actors of the used list whose state flags pass (and, when Whole,
+// that pass the plain test of kind K), in list order; notes whether their
+// slots came ascending.
+template <PlainActorTest::Kind K, bool Whole>
+uint32_t walkPool(const PoolWalk& pool, const PlainActorTest& rules, CActor** candidates, bool& ascending)
+{
+    // Copies of the walk's own, which the stores below cannot touch: they
+    // stay in registers.
+    const PoolWalk walk = pool;
+    const PlainActorTest plain = rules;
+    uint32_t passed = 0;
+    uint32_t previous = 0;
+    bool rising = true;
+    for (uint32_t i = 0; i < walk.mUsed; ++i) {
+        const uint32_t slot = walk.mpList[i];
+        if ((std::atomic_ref<uint64_t>(walk.mpPending[slot / 64]).load(std::memory_order_relaxed) >> (slot % 64)) &
+            1)
+            continue;
+        const uint64_t flags = slot < walk.mRowCount ? walk.mpFlagRows[slot] : 0;
+        if ((flags & walk.mRequired) != walk.mRequired || (flags & walk.mForbidden) != 0)
+            continue;
+        auto* actor = static_cast<CActor*>(reinterpret_cast<Component*>(walk.mpPool + slot * walk.mSize));
+        if constexpr (Whole) {
+            if (!plain.passesAs<K>(actor))
+                continue;
+        }
+        rising = rising && (passed == 0 || slot > previous);
+        previous = slot;
+        candidates[passed++] = actor;
+    }
+    ascending = rising;
+    return passed;
+}
+
 } // namespace
 
 uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t maximum, ActorQuerySorter* arranger)
@@ -117,36 +164,33 @@ uint32_t collectActorsMatching(const ActorQuery& filter, CActor** out, uint32_t 
 
     // One pass over the used part of the slot list: live actors (none
     // waiting for their destroy) whose state flags pass, in list order.
-    uint64_t required, forbidden;
-    filter.stateFlagRule(required, forbidden);
+    PoolWalk walk;
+    filter.stateFlagRule(walk.mRequired, walk.mForbidden);
     auto** candidates = reinterpret_cast<CActor**>(actors);
-    const uint32_t used = std::min(type->used(), type->capacity());
-    const uint16_t* list = type->mpSlotList + type->firstUsedPosition();
-    uint64_t* pending = type->mpPendingBits;
-    uint8_t* pool = type->mpPool;
-    const uint64_t size = type->mElementSize;
-    uint32_t passed = 0;
-    // Whether the kept slots came in ascending order, noted on the way.
-    bool ascending = true;
-    uint32_t previous = 0;
+    walk.mUsed = std::min(type->used(), type->capacity());
+    walk.mpList = type->mpSlotList + type->firstUsedPosition();
+    walk.mpPending = type->mpPendingBits;
+    walk.mpPool = type->mpPool;
+    walk.mSize = type->mElementSize;
+    walk.mpFlagRows = flagRows;
+    walk.mRowCount = rowCount;
     // A plain query is tested whole in the same pass: its rules hold per
     // actor, so the matches of the walk are the matches of its candidates.
+    // The usual shapes get a walk of their own.
     PlainActorTest plain;
     const bool whole = plain.prepare(filter);
-    for (uint32_t i = 0; i < used; ++i) {
-        const uint32_t slot = list[i];
-        if ((std::atomic_ref<uint64_t>(pending[slot / 64]).load(std::memory_order_relaxed) >> (slot % 64)) & 1)
-            continue;
-        const uint64_t flags = slot < rowCount ? flagRows[slot] : 0;
-        if ((flags & required) != required || (flags & forbidden) != 0)
-            continue;
-        auto* actor = static_cast<CActor*>(reinterpret_cast<Component*>(pool + slot * size));
-        if (whole && !plain.passes(actor))
-            continue;
-        ascending = ascending && (passed == 0 || slot > previous);
-        previous = slot;
-        candidates[passed++] = actor;
-    }
+    bool ascending = true;
+    uint32_t passed = 0;
+    if (!whole)
+        passed = walkPool<PlainActorTest::kGeneral, false>(walk, plain, candidates, ascending);
+    else if (plain.kind() == PlainActorTest::kCircle)
+        passed = walkPool<PlainActorTest::kCircle, true>(walk, plain, candidates, ascending);
+    else if (plain.kind() == PlainActorTest::kCircleBodies)
+        passed = walkPool<PlainActorTest::kCircleBodies, true>(walk, plain, candidates, ascending);
+    else if (plain.kind() == PlainActorTest::kCapsule)
+        passed = walkPool<PlainActorTest::kCapsule, true>(walk, plain, candidates, ascending);
+    else
+        passed = walkPool<PlainActorTest::kGeneral, true>(walk, plain, candidates, ascending);
     // The used part of the list is sorted lazily by the world frame; slot
     // order is address order within the pool, and sorting the kept ones
     // gives the order a sorted list would have kept.

@@ -718,6 +718,17 @@ TEST_F(CollectorTest, PlainQueriesKeepWhatTheRulesKeep)
              q.setTeamRelations(false, true, false, reference);
              q.excludeTeamZero();
          }},
+        {"same as another team's included reference",
+         [&](ActorQuery& q) { q.setTeamRelations(true, false, true, reference), q.setTeam(2); }},
+        {"reference only of another team",
+         [&](ActorQuery& q) { q.setTeamRelations(false, false, true, reference), q.setTeam(2); }},
+        {"both with a team-zero reference, without team zero",
+         [&](ActorQuery& q) {
+             q.setTeamRelations(true, true, true, crowd[8]);
+             q.excludeTeamZero();
+         }},
+        {"others with a team-zero reference",
+         [&](ActorQuery& q) { q.setTeamRelations(false, true, true, crowd[8]); }},
     };
     struct Shape {
         const char* name;
@@ -731,6 +742,11 @@ TEST_F(CollectorTest, PlainQueriesKeepWhatTheRulesKeep)
              q.setCircle({1.0f, 0.0f, 0.0f}, 2.0f);
              q.setOption(ActorQuery::kFlatDistance, false);
          }},
+        {"circle with bodies",
+         [](ActorQuery& q) {
+             q.setCircle({1.0f, 0.0f, 0.0f}, 2.0f);
+             q.setUseBodyRadius(true, 1.5f);
+         }},
         {"ring with bodies",
          [](ActorQuery& q) {
              q.setCircle({1.0f, 0.0f, 0.0f}, 2.5f);
@@ -739,16 +755,29 @@ TEST_F(CollectorTest, PlainQueriesKeepWhatTheRulesKeep)
          }},
         {"ring", [](ActorQuery& q) { q.setCircle({1.0f, 0.0f, 0.0f}, 3.0f), q.setInnerRadius(1.2f); }},
     };
+    // No capsule, then segments along x, of no length, and slanted in
+    // height (so flat distance moves the actors onto the centre's height).
+    struct Segment {
+        const char* name;
+        Vector3 start, end;
+        float radius;
+    };
+    const Segment segments[] = {
+        {"", {}, {}, -1.0f},
+        {", capsule", {0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, 0.6f},
+        {", point capsule", {2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 1.0f},
+        {", slanted capsule", {4.0f, 1.0f, -1.0f}, {0.0f, -0.5f, 1.0f}, 0.8f},
+    };
     for (const Teams& team : teams) {
         for (const Shape& shape : shapes) {
-            for (bool capsule : {false, true}) {
-                SCOPED_TRACE(std::string(team.name) + ", " + shape.name + (capsule ? ", capsule" : ""));
+            for (const Segment& capsule : segments) {
+                SCOPED_TRACE(std::string(team.name) + ", " + shape.name + capsule.name);
                 ActorQuery base;
                 team.configure(base);
                 shape.configure(base);
                 ActorCapsuleQuery segment(base);
-                segment.setSegment({0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, 0.6f);
-                const ActorQuery& query = capsule ? static_cast<const ActorQuery&>(segment) : base;
+                segment.setSegment(capsule.start, capsule.end, capsule.radius);
+                const ActorQuery& query = capsule.radius >= 0.0f ? static_cast<const ActorQuery&>(segment) : base;
                 EXPECT_EQ(collect(query, 32, nullptr), matching(query, bySlot));
                 const std::vector<CActor*> all = matching(query, bySlot);
                 const std::vector<CActor*> firstTwo(all.begin(), all.begin() + std::min<size_t>(2, all.size()));

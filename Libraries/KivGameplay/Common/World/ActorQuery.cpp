@@ -490,11 +490,18 @@ bool PlainActorTest::prepare(const ActorQuery& query)
                         !(query.hasOption(ActorQuery::kHasExcludedBuffs) && query.mExcludedBuffs.count() != 0);
     mRequiredBuff = mbOneRequiredBuff ? query.mRequiredBuffs[0] : 0;
     mRequiredBuffSource = query.mRequiredBuffSource;
-    mpCapsule = nullptr;
-    if (typeid(query) == typeid(ActorCapsuleQuery))
-        mpCapsule = static_cast<const ActorCapsuleQuery*>(&query);
-    else if (typeid(query) != typeid(ActorQuery) || (query.mpReferenceActor && query.mConeCosine >= -1.0f))
+    mbCapsule = false;
+    if (typeid(query) == typeid(ActorCapsuleQuery)) {
+        const auto& capsule = static_cast<const ActorCapsuleQuery&>(query);
+        mbCapsule = true;
+        mSegmentStart = capsule.mSegmentStart;
+        mSegmentEnd = capsule.mSegmentEnd;
+        mAxis = {mSegmentEnd.x - mSegmentStart.x, mSegmentEnd.y - mSegmentStart.y, mSegmentEnd.z - mSegmentStart.z};
+        mLengthSq = mAxis.x * mAxis.x + mAxis.y * mAxis.y + mAxis.z * mAxis.z;
+        mCapsuleRadius = capsule.mCapsuleRadius;
+    } else if (typeid(query) != typeid(ActorQuery) || (query.mpReferenceActor && query.mConeCosine >= -1.0f)) {
         return false;
+    }
 
     mCenter = query.mCenter;
     mRadiusSquared = query.mRadiusSquared;
@@ -507,29 +514,56 @@ bool PlainActorTest::prepare(const ActorQuery& query)
     mbBody = query.hasOption(ActorQuery::kUseBodyRadius);
     mbExcludeTeamZero = query.hasOption(ActorQuery::kExcludeTeamZero);
 
-    // The team rules (passesTeamRules) folded: which teams pass, and whether
-    // the reference does.
+    // The team rules (passesTeamRules) folded: whether the query's team
+    // passes, whether the others do, and the reference's own answer.
     mpReference = query.mpReferenceActor;
     mTeam = ActorQuery::kNoTeam;
-    mMode = kAnyTeam;
-    mbReferencePasses = false;
-    const bool includeReference = query.hasOption(ActorQuery::kIncludeReference);
-    if (!query.hasOption(ActorQuery::kSameTeam | ActorQuery::kOtherTeams | ActorQuery::kIncludeReference))
-        return true;
-    mbReferencePasses = includeReference;
-    uint8_t queryTeam = query.mTeam;
-    if (queryTeam == ActorQuery::kNoTeam && query.mpReferenceActor)
-        queryTeam = query.mpReferenceActor->mTeam;
-    if (queryTeam == ActorQuery::kNoTeam)
-        return true;
-    mTeam = queryTeam;
-    const bool same = query.hasOption(ActorQuery::kSameTeam);
-    const bool other = query.hasOption(ActorQuery::kOtherTeams);
-    mMode = same ? (other ? kBothTeams : kSameTeam) : (other ? kOtherTeams : kReferenceOnly);
+    bool sameTeamPasses = true;
+    bool otherTeamsPass = true;
+    bool referencePasses = false;
+    if (query.hasOption(ActorQuery::kSameTeam | ActorQuery::kOtherTeams | ActorQuery::kIncludeReference)) {
+        referencePasses = query.hasOption(ActorQuery::kIncludeReference);
+        uint8_t queryTeam = query.mTeam;
+        if (queryTeam == ActorQuery::kNoTeam && mpReference)
+            queryTeam = mpReference->mTeam;
+        if (queryTeam != ActorQuery::kNoTeam) {
+            mTeam = queryTeam;
+            sameTeamPasses = query.hasOption(ActorQuery::kSameTeam);
+            otherTeamsPass = query.hasOption(ActorQuery::kOtherTeams);
+            // Without the other teams the included reference must be of the
+            // query's team.
+            if (!otherTeamsPass && mpReference && mpReference->mTeam != mTeam)
+                referencePasses = false;
+        }
+    }
+    // One bit per team: the others' answer, the query's team's own, and
+    // team zero refused under its rule.
+    for (uint64_t& word : mTeamsPassing)
+        word = otherTeamsPass ? ~0ull : 0ull;
+    const uint64_t teamBit = 1ull << (mTeam % 64);
+    if (sameTeamPasses)
+        mTeamsPassing[mTeam / 64] |= teamBit;
+    else
+        mTeamsPassing[mTeam / 64] &= ~teamBit;
+    if (mbExcludeTeamZero)
+        mTeamsPassing[0] &= ~1ull;
+    // The team-zero rule comes before the team rules, for the reference too.
+    if (mbExcludeTeamZero && mpReference && mpReference->mTeam == 0)
+        referencePasses = false;
+    mbReferencePasses = referencePasses;
+
+    // The specialised kinds: an outer circle alone (no inner radius) or a
+    // capsule alone, without buff lists.
+    mKind = kGeneral;
+    if (!mpBuffLists) {
+        const bool circle = mRadiusSquared > 0.0f && !(mInnerRadiusSquared > 0.0f);
+        if (mbCapsule && !mbRing)
+            mKind = kCapsule;
+        else if (!mbCapsule && circle)
+            mKind = mbBody ? kCircleBodies : kCircle;
+    }
     return true;
 }
-
-bool PlainActorTest::passesCapsule(CActor* actor) const { return mpCapsule->testCapsule(actor); }
 
 bool PlainActorTest::passesBuffs(CActor* actor) const
 {

@@ -3,8 +3,9 @@
 // collections ask for a circle or ring (or a capsule), the team rules and
 // perhaps the buff lists only: no admitted actor, no definition, tag or
 // archetype, no active cone, no sight test. For those, passes() answers what
-// ActorQuery's own rules answer, in the same order (the buff lists, the only
-// component lookups, last), inline and without virtual calls.
+// ActorQuery's own rules answer (the buff lists, the only component lookups,
+// still last), inline and without virtual calls; the usual circles and
+// capsules have walks of their own (kind(), passesAs()).
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
@@ -17,23 +18,49 @@ public:
     // Folds the query; false when it needs its full rules.
     bool prepare(const ActorQuery& query);
 
-    // Every rule but the state flags (the actor not null).
+    // The rule sets a walk can be specialised for: the shape tests the
+    // query asks for, known when the walk is compiled.
+    enum Kind : uint8_t {
+        kCircle,       // a circle without bodies, no buff lists
+        kCircleBodies, // a circle with bodies, no buff lists
+        kCapsule,      // a capsule (no circle), no buff lists
+        kGeneral,      // anything else: every test asked at run time
+    };
+    Kind kind() const { return mKind; }
+
+    // passes() for a walk specialised to the kind (the query prepared is of
+    // that kind).
+    template <Kind K> [[gnu::always_inline]] bool passesAs(CActor* actor) const
+    {
+        if constexpr (K == kGeneral) {
+            return passes(actor);
+        } else {
+            if (!passesTeams(actor))
+                return false;
+            if constexpr (K == kCapsule)
+                return passesCapsule(actor);
+            else
+                return passesCircle<K == kCircleBodies>(actor);
+        }
+    }
+
+    // Every rule but the state flags (the actor not null). The team rules
+    // come first (they read one byte and turn away most actors), then the
+    // shapes; all are plain tests of the actor's own fields, so their order
+    // does not change the answer. The buff lists, the only component
+    // lookups, stay last.
     [[gnu::always_inline]] bool passes(CActor* actor) const
     {
-        if (mbRing && !passesRing(actor))
-            return false;
-        if (mbExcludeTeamZero && actor->mTeam == 0)
-            return false;
         if (!passesTeams(actor))
             return false;
-        if (mpCapsule && !passesCapsule(actor))
+        if (mbRing && !passesRing(actor))
+            return false;
+        if (mbCapsule && !passesCapsule(actor))
             return false;
         return !mpBuffLists || passesBuffs(actor);
     }
 
 private:
-    enum TeamMode : uint8_t { kAnyTeam, kSameTeam, kOtherTeams, kBothTeams, kReferenceOnly };
-
     [[gnu::always_inline]] bool passesRing(const CActor* actor) const
     {
         Kiv::Math::Vector3 point = actor->getPosition();
@@ -65,35 +92,64 @@ private:
         return true;
     }
 
-    [[gnu::always_inline]] bool passesTeams(const CActor* actor) const
+    // The outer circle alone (no inner radius), flat or not.
+    template <bool Bodies> [[gnu::always_inline]] bool passesCircle(const CActor* actor) const
     {
-        const bool isReference = actor == mpReference;
-        if (mTeam == ActorQuery::kNoTeam)
-            return !isReference || mbReferencePasses;
-        const bool sameTeam = actor->mTeam == mTeam;
-        switch (mMode) {
-        case kSameTeam:
-            if (!sameTeam)
-                return false;
-            break;
-        case kOtherTeams:
-            // A same-team actor passes only as the included reference.
-            if (sameTeam)
-                return isReference && mbReferencePasses;
-            break;
-        case kReferenceOnly:
-            return sameTeam && isReference && mbReferencePasses;
-        case kAnyTeam:
-        case kBothTeams:
-            break;
+        Kiv::Math::Vector3 point = actor->getPosition();
+        if (mbFlat)
+            point.y = mCenter.y;
+        const float dx = point.x - mCenter.x;
+        const float dy = point.y - mCenter.y;
+        const float dz = point.z - mCenter.z;
+        const float distanceSq = dx * dx + dy * dy + dz * dz;
+        // Written as the ring test's refusal, so a distance that is not a
+        // number passes here as it does there.
+        if constexpr (Bodies) {
+            const float reach = mOuter + mBodyRadiusScale * actor->getBodyRadius();
+            return !(distanceSq > reach * reach);
+        } else {
+            return !(distanceSq > mRadiusSquared);
         }
-        return !isReference || mbReferencePasses;
     }
 
-    bool passesCapsule(CActor* actor) const;
+    // The team rules and the team-zero rule folded by prepare: the
+    // reference's answer, and one bit per team for everybody else.
+    [[gnu::always_inline]] bool passesTeams(const CActor* actor) const
+    {
+        if (actor == mpReference)
+            return mbReferencePasses;
+        const uint8_t team = actor->mTeam;
+        return (mTeamsPassing[team / 64] >> (team % 64)) & 1;
+    }
+
+    // The capsule test of ActorCapsuleQuery::testCapsule with the segment's
+    // axis and squared length taken once: the same arithmetic, so the same
+    // answers.
+    [[gnu::always_inline]] bool passesCapsule(const CActor* actor) const
+    {
+        Kiv::Math::Vector3 point = actor->getPosition();
+        if (mbFlat)
+            point.y = mCenter.y;
+        const float reach = mCapsuleRadius + (mbBody ? mBodyRadiusScale * actor->getBodyRadius() : 0.0f);
+        const float t = (point.x - mSegmentStart.x) * mAxis.x + (point.y - mSegmentStart.y) * mAxis.y +
+                        (point.z - mSegmentStart.z) * mAxis.z;
+        Kiv::Math::Vector3 closest;
+        if (t <= 0.0f) {
+            closest = mSegmentStart;
+        } else if (t >= mLengthSq) {
+            closest = mSegmentEnd;
+        } else {
+            const float s = t / mLengthSq;
+            closest = {mSegmentStart.x + mAxis.x * s, mSegmentStart.y + mAxis.y * s, mSegmentStart.z + mAxis.z * s};
+        }
+        const float dx = point.x - closest.x;
+        const float dy = point.y - closest.y;
+        const float dz = point.z - closest.z;
+        return dx * dx + dy * dy + dz * dz <= reach * reach;
+    }
+
     bool passesBuffs(CActor* actor) const;
 
-    const ActorCapsuleQuery* mpCapsule = nullptr;
     // The query whose buff lists are tested; null when it has none.
     const ActorQuery* mpBuffLists = nullptr;
     uint64_t mRequiredBuffSource = 0;
@@ -106,9 +162,16 @@ private:
     float mOuter = 0.0f;
     float mInner = 0.0f;
     float mBodyRadiusScale = 0.0f;
+    Kiv::Math::Vector3 mSegmentStart = Kiv::Math::Vector3::kZero;
+    Kiv::Math::Vector3 mSegmentEnd = Kiv::Math::Vector3::kZero;
+    Kiv::Math::Vector3 mAxis = Kiv::Math::Vector3::kZero;
+    float mLengthSq = 0.0f;
+    float mCapsuleRadius = 0.0f;
     uint8_t mTeam = ActorQuery::kNoTeam;
-    TeamMode mMode = kAnyTeam;
     bool mbReferencePasses = false;
+    uint64_t mTeamsPassing[4] = {~0ull, ~0ull, ~0ull, ~0ull};
+    bool mbCapsule = false;
+    Kind mKind = kGeneral;
     bool mbRing = false;
     bool mbFlat = false;
     bool mbBody = false;
