@@ -19,7 +19,9 @@
 // events, the spawned actors, the presentation (fades), the saves with the
 // level they hold, the switch, the music engine's track and section, the
 // HUD element mask and the peer's frames in hex. The replay feeds the
-// frames to a client world that rebuilds its chapter on each switch and
+// frames to a client world that rebuilds its chapter on each switch as an
+// online client's session (only the blocks a client may run, the actors the
+// host creates joining its level: the mentor comes and goes there too) and
 // ends with the same variables, buffs and pending switch, sending nothing.
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/GamePackets.h"
@@ -345,9 +347,22 @@ public:
         for (; mHeard < heard.size(); ++mHeard)
             mTrace.line("%s event %s", when, endEventName(heard[mHeard]));
         const std::vector<std::string> actors = otherActors();
+        std::vector<std::string> gone;
         for (const std::string& actor : actors)
             if (std::find(mActors.begin(), mActors.end(), actor) == mActors.end())
                 mTrace.line("%s %s", when, actor.c_str());
+        // A destroyed actor: fewer actors of its definition than before.
+        auto countOf = [](const std::vector<std::string>& lines, const std::string& head) {
+            return std::count_if(lines.begin(), lines.end(),
+                                 [&](const std::string& line) { return line.rfind(head + ":", 0) == 0; });
+        };
+        for (const std::string& actor : mActors) {
+            const std::string head = actor.substr(0, actor.find(':'));
+            if (countOf(mActors, head) > countOf(actors, head) && std::find(gone.begin(), gone.end(), head) == gone.end()) {
+                mTrace.line("%s %s gone", when, head.c_str());
+                gone.push_back(head);
+            }
+        }
         mActors = actors;
         for (; mPresented < mPresentation.size(); ++mPresented)
             mTrace.line("%s presentation: %s", when, mPresentation[mPresented].c_str());
@@ -482,8 +497,20 @@ void registerSpawnedActors()
         registry->registerFactory(S::ChapterFlow::kPizzaSpawnValue, &createBuffCarryingActor);
 }
 
-// The mentor's place in the last room, and what the room spawns (the mentor)
-// is a standard actor joining the session's level.
+// What the last room spawns (the mentor) is a standard actor joining the
+// session's level, on the host as on the client, which builds the actors
+// the host creates.
+void joinSpawnedActors(RogueFlowWorld& flow)
+{
+    G::CLevel* level = G::CLevel::findLive();
+    if (!level)
+        return;
+    if (G::CGameSession* session = flow.world().addSession())
+        session->setLevel(level);
+    registerSpawnedActors();
+}
+
+// The mentor's place in the last room.
 void placeMentorPortal(RogueFlowWorld& flow)
 {
     G::CLevel* level = G::CLevel::findLive();
@@ -493,9 +520,7 @@ void placeMentorPortal(RogueFlowWorld& flow)
     Kiv::Math::Matrix4 at{};
     at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
     locators->setLocator(kMentorLocator, at, 0, true);
-    if (G::CGameSession* session = flow.world().addSession())
-        session->setLevel(level);
-    registerSpawnedActors();
+    joinSpawnedActors(flow);
 }
 
 class HostRun {
@@ -667,10 +692,15 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
             G::setServer(false);
             G::setClient(true);
             G::setNetworkedSession(true);
+            // An online client's session knows only the blocks a client may
+            // run: the host's world changes come to it as frames.
+            S::Testing::clearRegistries();
+            S::registerSharedBlocks();
+            S::registerClientBlocks();
             G::ActorHelpers::setLocalPlayerActor(stage->mHeroes[1], 0, 0);
             G::changeWorldFlags(stage->mHeroes[1], G::kActorFlagLocalPlayer, true);
-            if (kChapters[number].mEndSequenceVictories >= 0)
-                registerSpawnedActors();
+            // The actors the host creates join the client's level.
+            joinSpawnedActors(stage->flow());
             view.startChapter(*stage, static_cast<uint32_t>(kChapters[number].mKind));
             return true;
         };
@@ -679,6 +709,10 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
         becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
+        own.setObserver([&](const RecordingConnection&, const SentPacket& packet) {
+            const char* name = packetName(packet.bytes);
+            trace.line("client sent %s: %s", name ? name : packet.name.c_str(), hexPacked(packet.bytes).c_str());
+        });
         size_t switches = 0;
         int fed = 0;
         own.feed(trace, frames, [&]() {
