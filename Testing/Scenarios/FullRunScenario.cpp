@@ -4,7 +4,10 @@
 // heroes, Zevrakin on the host and Praxton on the peer. In the entry room:
 // the room's music, each hero ready (categories and tags, the chapter's
 // zone entry, and in the Sewers alone the run's start clearing the run
-// statistics the heroes carry); the exits open. The walk between is not
+// statistics the heroes carry); the exits open. In the Sewers the heroes
+// walk the fixture's rooms (entry; combat; break; combat; boss): the driver
+// stands in for the transitions, encounters, boss, rewards and portals, and
+// each room's entry plays its music. In the later chapters the walk is not
 // played: the heroes stand in the boss room and the music follows. Then
 // the chapter's completion (0.4 s, the fade-out, 0.3 s, the clears, the
 // save and the switch): the Sewers lead to the Docks, the Docks to the
@@ -49,6 +52,7 @@
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoomFlowDriver.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SewersChapter.h"
@@ -103,11 +107,15 @@ struct Chapter {
     // narrative victories over the final boss); otherwise the boss room's
     // completion is raised.
     int32_t mEndSequenceVictories; // -1: no end sequence
+    // The heroes walk from the entry room through every room to the boss
+    // room (the Sewers fixture's plan); otherwise the plan is the entry
+    // room and the boss room, and the heroes are put in the boss room.
+    bool mbWalk;
 };
 
 const Chapter kChapters[] = {
-    {"Sewers", 1, -1, -1}, {"Docks", 2, -1, -1}, {"Streets", 3, 16, -1}, {"Junkyard", 4, -1, -1},
-    {"Rooftops", 5, -1, 8},
+    {"Sewers", 1, -1, -1, true}, {"Docks", 2, -1, -1, false}, {"Streets", 3, 16, -1, false},
+    {"Junkyard", 4, -1, -1, false}, {"Rooftops", 5, -1, 8, false},
 };
 
 // The lifetime statistic of the narrative victories over the final boss.
@@ -154,6 +162,7 @@ const struct {
     {CC::RogueEvent_ShowZoneEntry_Streets, "zone entry Streets"},
     {CC::RogueEvent_ShowZoneEntry_Junkyard, "zone entry Junkyard"},
     {CC::RogueEvent_ShowZoneEntry_Rooftops, "zone entry Rooftops"},
+    {S::ChapterFlowEvents::RogueEvent_OnRoomRewardsSpawned, "rewards spawned"},
     {S::ChapterFlowEvents::RogueEvent_OnChapterEndSequence, "end sequence"},
     {S::ChapterFlowEvents::RogueEvent_OnOstravelGreetingDone, "mentor greeting done"},
     {S::ChapterFlowEvents::RogueEvent_OnOstravelFarewellDone, "mentor farewell done"},
@@ -207,16 +216,22 @@ struct ChapterStage {
     {
         if (!mpFlow->ready())
             return;
-        // The buffs the run's end applies through actions need their records.
+        // The buffs the rooms (the heroes' shield between a room's clear
+        // and the next room) and the run's end apply through actions need
+        // their records.
         loadBuffDescriptors({{"Buff_ShowVictoryScreen", 0, 1, false, true},
                              {"Buff_EveryoneLookAtMe"},
                              {"Ostravel_Narrative_Portal"},
                              {"Buff_HidePlaque"},
-                             {"Buff_VonnelPortalOnRunComplete"}});
+                             {"Buff_VonnelPortalOnRunComplete"},
+                             {"Buff_Invulnerability", 0, 1, false, true}});
         G::foldBuffDefinitions();
         mpFlow->world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
         mpFlow->world().setModeI32(S::GameModeLayout::kSaveCompatibility, 5);
-        mpFlow->at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 6)}, 0);
+        if (chapter.mbWalk)
+            mpFlow->at(SewersChapter::plan(), 0);
+        else
+            mpFlow->at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 6)}, 0);
         // The saved state of the entry room, as the level is rebuilt from it.
         DesignWorld& world = mpFlow->world();
         world.setLevelInt(S::RogueVar_CurrentGeneratedChapter, chapter.mKind);
@@ -347,21 +362,15 @@ public:
         for (; mHeard < heard.size(); ++mHeard)
             mTrace.line("%s event %s", when, endEventName(heard[mHeard]));
         const std::vector<std::string> actors = otherActors();
-        std::vector<std::string> gone;
         for (const std::string& actor : actors)
             if (std::find(mActors.begin(), mActors.end(), actor) == mActors.end())
                 mTrace.line("%s %s", when, actor.c_str());
-        // A destroyed actor: fewer actors of its definition than before.
-        auto countOf = [](const std::vector<std::string>& lines, const std::string& head) {
-            return std::count_if(lines.begin(), lines.end(),
-                                 [&](const std::string& line) { return line.rfind(head + ":", 0) == 0; });
-        };
+        // A destroyed actor: its world id is gone.
         for (const std::string& actor : mActors) {
             const std::string head = actor.substr(0, actor.find(':'));
-            if (countOf(mActors, head) > countOf(actors, head) && std::find(gone.begin(), gone.end(), head) == gone.end()) {
+            if (std::none_of(actors.begin(), actors.end(),
+                             [&](const std::string& line) { return line.rfind(head + ":", 0) == 0; }))
                 mTrace.line("%s %s gone", when, head.c_str());
-                gone.push_back(head);
-            }
         }
         mActors = actors;
         for (; mPresented < mPresentation.size(); ++mPresented)
@@ -410,7 +419,7 @@ public:
 
 private:
     // The actors besides the heroes (the level's own and the spawned ones):
-    // definition and buffs.
+    // world id (the same on both machines), definition and buffs.
     std::vector<std::string> otherActors() const
     {
         std::vector<G::Component*> all(512);
@@ -420,8 +429,9 @@ private:
             auto* actor = G::componentAs<G::CActor>(all[i]);
             if (!actor || actor == mpStage->mHeroes[0] || actor == mpStage->mHeroes[1])
                 continue;
-            char head[48];
-            std::snprintf(head, sizeof head, "actor %08x:", actor->mDefinitionId);
+            char head[64];
+            std::snprintf(head, sizeof head, "actor %llx %08x:", static_cast<unsigned long long>(G::getWorldId(actor)),
+                          actor->mDefinitionId);
             lines.push_back(head + activeBuffNames(actor));
         }
         std::sort(lines.begin(), lines.end());
@@ -497,21 +507,26 @@ void registerSpawnedActors()
         registry->registerFactory(S::ChapterFlow::kPizzaSpawnValue, &createBuffCarryingActor);
 }
 
-// What the last room spawns (the mentor) is a standard actor joining the
-// session's level, on the host as on the client, which builds the actors
-// the host creates.
-void joinSpawnedActors(RogueFlowWorld& flow)
+// The level's session, which the spawned actors join, on the host as on
+// the client, which builds the actors the host creates. A walked chapter
+// has the Sewers fixture's rooms: their markers, the break room's approach,
+// and what the rooms spawn (crates, lines, portals); what the last room
+// spawns (the mentor) is a standard actor too.
+void joinLevel(ChapterStage& stage, const Chapter& chapter)
 {
     G::CLevel* level = G::CLevel::findLive();
     if (!level)
         return;
-    if (G::CGameSession* session = flow.world().addSession())
+    if (chapter.mbWalk) {
+        stage.mFixture.build();
+    } else if (G::CGameSession* session = stage.flow().world().addSession()) {
         session->setLevel(level);
+    }
     registerSpawnedActors();
 }
 
 // The mentor's place in the last room.
-void placeMentorPortal(RogueFlowWorld& flow)
+void placeMentorPortal()
 {
     G::CLevel* level = G::CLevel::findLive();
     G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
@@ -520,7 +535,6 @@ void placeMentorPortal(RogueFlowWorld& flow)
     Kiv::Math::Matrix4 at{};
     at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
     locators->setLocator(kMentorLocator, at, 0, true);
-    joinSpawnedActors(flow);
 }
 
 class HostRun {
@@ -554,6 +568,7 @@ public:
         S::ProgressionStore::captureLevelState();
         mView.startChapter(stage, static_cast<uint32_t>(chapter.mKind));
 
+        joinLevel(stage, chapter);
         mTrace.line("instantiate RogueMusic; the heroes enter the entry room");
         flow.instantiate("RogueMusic");
         flow.raiseOnAll(S::RoomEvents::RogueEvent_OnRoomEnterStart);
@@ -562,7 +577,7 @@ public:
             mTrace.line("narrative victories %d; the last room has no Morthane", chapter.mEndSequenceVictories);
             S::GameStateRecord::instance()->mLifetime.mStats.setValue(
                 kStatNarrativeVictories, 0, static_cast<float>(chapter.mEndSequenceVictories));
-            placeMentorPortal(flow);
+            placeMentorPortal();
         }
         G::LevelLogicDefinitionRegistry::registerDefinition(kEndListener, &buildEndListener);
         flow.instantiate("Test_FullRunEndListener");
@@ -585,15 +600,20 @@ public:
         while (frame < 60 && flow.levelInt(S::kRogueVar_ExitPortalsReady, 0) != 1)
             step(flow, "at", ++frame);
 
-        // The walk through the rooms between is not played here: the heroes
-        // take the portal and stand in the boss room, and the music follows.
-        mTrace.line("the heroes reach the boss room");
-        flow.world().setLevelInt(S::kRogueVar_ExitPortalsReady, 0);
-        G::ScriptVariables::modifyLevelVariable(G::ScriptVariables::kOpSet, S::kRogueVar_CurrentRoomSequenceIndex, int32_t(1));
-        G::ScriptVariables::modifyLevelVariable(G::ScriptVariables::kOpSet, S::kRogueVar_RoomType, int32_t(6));
-        flow.raiseOnAll(S::RunMusic::kEventRefresh);
-        for (int more = 0; more < 2; ++more)
-            step(flow, "at", ++frame);
+        if (chapter.mbWalk) {
+            walk(stage, frame);
+        } else {
+            // The walk is not played here: the heroes take the portal and
+            // stand in the boss room, and the music follows.
+            mTrace.line("the heroes reach the boss room");
+            flow.world().setLevelInt(S::kRogueVar_ExitPortalsReady, 0);
+            G::ScriptVariables::modifyLevelVariable(G::ScriptVariables::kOpSet, S::kRogueVar_CurrentRoomSequenceIndex,
+                                                    int32_t(1));
+            G::ScriptVariables::modifyLevelVariable(G::ScriptVariables::kOpSet, S::kRogueVar_RoomType, int32_t(6));
+            flow.raiseOnAll(S::RunMusic::kEventRefresh);
+            for (int more = 0; more < 2; ++more)
+                step(flow, "at", ++frame);
+        }
         if (ending) {
             mTrace.line("the boss room's exits open");
             flow.raiseOnAll(S::RoomEvents::RogueEvent_OnRoomExitsEnabledComplete);
@@ -634,6 +654,75 @@ public:
     }
 
 private:
+    // From the entry room's open portals through every room of the plan to
+    // the boss room's open portals. The driver stands in for the transition
+    // logic, the encounters, the boss, the rewards and the portal; in the
+    // break room the heroes step into the approach, which opens its portals.
+    void walk(ChapterStage& stage, int& frame)
+    {
+        RogueFlowWorld& flow = stage.flow();
+        const std::vector<S::PlannedRoom> plan = SewersChapter::plan();
+        const int32_t last = static_cast<int32_t>(plan.size()) - 1;
+        auto typeAt = [&](int32_t index) {
+            return index >= 0 && index <= last ? plan[static_cast<size_t>(index)].mRoomType : 0;
+        };
+        RoomFlowDriver driver;
+        const std::vector<uint32_t>& heard = S::Testing::heardEvents();
+        size_t seen = flow.events().size(), seenHeard = heard.size();
+        int32_t left = -1, approached = -1;
+        for (int more = 0; more < 1200; ++more) {
+            const int32_t index = flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1);
+            const bool open = flow.levelInt(S::kRogueVar_RoomState, -1) == 3;
+            const bool portals = flow.levelInt(S::kRogueVar_ExitPortalsReady, 0) == 1;
+            if (open && portals && index == last) {
+                mTrace.line("the boss room's portals are ready");
+                return;
+            }
+            if (open && portals && left != index) {
+                mTrace.line("driver: the heroes take the portal of room %d", index);
+                flow.world().setLevelInt(S::kRogueVar_ExitPortalsReady, 0);
+                driver.takePortal(1);
+                left = index;
+            }
+            step(flow, "at", ++frame);
+            const int32_t type = typeAt(flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1));
+            const std::vector<std::string> events = flow.events();
+            for (; seen < events.size(); ++seen) {
+                const std::string& event = events[seen];
+                if (event == "OutStart") {
+                    mTrace.line("driver: transition out done");
+                    driver.transitionOutDone();
+                } else if (event == "OutComplete") {
+                    // The transition logic carries the heroes over and asks
+                    // for the way in.
+                    mTrace.line("the heroes are carried to room %d", flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1));
+                    flow.raiseOnAll(S::ChapterFlowEvents::RogueEvent_OnRoomTransitionInRequest);
+                } else if (event == "InStart") {
+                    mTrace.line("driver: transition in done");
+                    driver.transitionInDone();
+                } else if (event == "EnterComplete" && type == 6) {
+                    mTrace.line("driver: boss defeated, encounter complete");
+                    driver.bossDefeated();
+                    driver.encounterComplete();
+                } else if (event == "EnterComplete" && type == 3) {
+                    mTrace.line("driver: encounter complete");
+                    driver.encounterComplete();
+                } else if (event == "ExitsComplete" && type == 4 && approached != index) {
+                    mTrace.line("fixture: the heroes step into the break room's approach");
+                    stage.mFixture.enterApproach(stage.mHeroes[1]);
+                    stage.mFixture.enterApproach(stage.mHeroes[0]);
+                    approached = index;
+                }
+            }
+            for (; seenHeard < heard.size(); ++seenHeard)
+                if (heard[seenHeard] == S::ChapterFlowEvents::RogueEvent_OnRoomRewardsSpawned) {
+                    mTrace.line("driver: reward collected");
+                    driver.rewardCollected();
+                }
+        }
+        mTrace.line("the walk stalls in room %d", flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1));
+    }
+
     // Frames are "at 0.05 s" from the chapter's start, "+0.05 s" after a raised completion.
     void step(RogueFlowWorld& flow, const char* phase, int frame)
     {
@@ -700,7 +789,7 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
             G::ActorHelpers::setLocalPlayerActor(stage->mHeroes[1], 0, 0);
             G::changeWorldFlags(stage->mHeroes[1], G::kActorFlagLocalPlayer, true);
             // The actors the host creates join the client's level.
-            joinSpawnedActors(stage->flow());
+            joinLevel(*stage, kChapters[number]);
             view.startChapter(*stage, static_cast<uint32_t>(kChapters[number].mKind));
             return true;
         };
