@@ -14,7 +14,8 @@
 // Streets, the Streets through the Junkyard portal to the Junkyard, the
 // Junkyard to the Rooftops. The Rooftops' last room, with no final boss and
 // 8 narrative victories, plays its end sequence when its exits open (the
-// mentor, his farewell 5.3 s later, the finale, the lock, the chapter's
+// mentor, his farewell 5.3 s later, played by the room's responder as a
+// line of 2 s whose end leads on, the finale, the lock, the chapter's
 // completion); the run ends with the victory screen on both devices, and
 // the remote player's close request takes everyone to the home lair.
 // Per frame of 0.05 s: the room variables, the heroes' clears, buffs, run
@@ -62,6 +63,7 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Components/GameplayWorld.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -73,10 +75,14 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CResponseManager.h"
+#include "KivGameplay/Common/Components/ResponseManagerDelegate.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/Session/ResponseDatabase.h"
+#include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -87,6 +93,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -537,6 +544,77 @@ void placeMentorPortal()
     locators->setLocator(kMentorLocator, at, 0, true);
 }
 
+// The last room's responder knows one line, the mentor's farewell: a sound
+// of 2 s. The other lines find no rule and lead on at once.
+constexpr uint32_t kFarewellConcept = 0xfc567f58;
+constexpr float kFarewellSeconds = 2.0f;
+constexpr const char* kFarewellDocument = R"({
+  "responses": {"farewell": {"name": "OstravelFarewellLines", "lines": [{"type": "sound", "resource": "VO/Ostravel_Farewell"}]}},
+  "rules": {}
+})";
+
+class FarewellVoice : public G::ResponseManagerDelegate {
+public:
+    // What it played since asked last.
+    std::vector<std::string> takeNotes() { return std::exchange(mNotes, {}); }
+    uint64_t prepare(G::CResponseManager&, G::ResponseFactSet&, const G::ResponseCallbacks&, uint64_t extra) override
+    {
+        return extra;
+    }
+    void playEvent(G::CResponseManager&, uint32_t) override {}
+    void playScene(G::CResponseManager&, const char*, uint32_t) override {}
+    void playSound(G::CResponseManager&, const char* resource, float, uint32_t) override
+    {
+        char note[96];
+        std::snprintf(note, sizeof note, "responder plays %s for %.1f s", resource, double(kFarewellSeconds));
+        mNotes.push_back(note);
+        mEnd = Kiv::Gameplay::getWorldTime() + kFarewellSeconds;
+    }
+    void playVoice(G::CResponseManager&, const char*, const char*, float, uint32_t) override {}
+    bool isBusy(G::CResponseManager&) override { return Kiv::Gameplay::getWorldTime() < mEnd - 0.001f; }
+
+private:
+    std::vector<std::string> mNotes;
+    float mEnd = 0.0f;
+};
+
+// The responder of the last room, with its one rule, for as long as the
+// chapter lasts.
+class FarewellResponder {
+public:
+    FarewellResponder()
+    {
+        G::CLevel* level = G::CLevel::findLive();
+        mpSystem = G::ResponseRuleSystem::create();
+        if (!level || !mpSystem ||
+            !mpSystem->loadDocument("fullrun.response", kFarewellDocument, std::strlen(kFarewellDocument)))
+            return;
+        G::ResponseRule rule;
+        rule.mName = Kiv::Base::hashFnv1a("OstravelFarewellRule");
+        rule.mEvent = kFarewellConcept;
+        rule.mResponse = Kiv::Base::hashFnv1a("OstravelFarewellLines");
+        mpSystem->database().addRule(rule);
+        mpManager = G::componentAs<G::CResponseManager>(G::createComponent(level, G::CResponseManager::sTypeIndex));
+        if (mpManager)
+            mpManager->setDelegate(&mVoice);
+    }
+    ~FarewellResponder()
+    {
+        if (mpManager)
+            G::freeComponentNow(mpManager);
+        if (mpSystem)
+            G::ResponseRuleSystem::destroy();
+    }
+    FarewellResponder(const FarewellResponder&) = delete;
+    FarewellResponder& operator=(const FarewellResponder&) = delete;
+    FarewellVoice& voice() { return mVoice; }
+
+private:
+    FarewellVoice mVoice;
+    G::ResponseRuleSystem* mpSystem = nullptr;
+    G::CResponseManager* mpManager = nullptr;
+};
+
 class HostRun {
 public:
     explicit HostRun(ScenarioTrace& trace) : mTrace(trace), mView(trace, mEngine, mHud, true)
@@ -573,11 +651,14 @@ public:
         flow.instantiate("RogueMusic");
         flow.raiseOnAll(S::RoomEvents::RogueEvent_OnRoomEnterStart);
         const bool ending = chapter.mEndSequenceVictories >= 0;
+        std::unique_ptr<FarewellResponder> responder;
         if (ending) {
             mTrace.line("narrative victories %d; the last room has no Morthane", chapter.mEndSequenceVictories);
             S::GameStateRecord::instance()->mLifetime.mStats.setValue(
                 kStatNarrativeVictories, 0, static_cast<float>(chapter.mEndSequenceVictories));
             placeMentorPortal();
+            responder = std::make_unique<FarewellResponder>();
+            mpVoice = &responder->voice();
         }
         G::LevelLogicDefinitionRegistry::registerDefinition(kEndListener, &buildEndListener);
         flow.instantiate("Test_FullRunEndListener");
@@ -643,6 +724,7 @@ public:
         }
         if (ending)
             S::GameStateRecord::instance()->mLifetime.mStats.setValue(kStatNarrativeVictories, 0, 0.0f);
+        mpVoice = nullptr;
         S::PlayerSlots::assign(nullptr, 0);
         G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
         G::PeerInfoManager::removeAll();
@@ -730,6 +812,9 @@ private:
         G::ActionQueue::flush();
         char when[32];
         std::snprintf(when, sizeof when, "%s%s%.2f s", phase, phase[0] == '+' ? "" : " ", 0.05 * frame);
+        if (mpVoice)
+            for (const std::string& note : mpVoice->takeNotes())
+                mTrace.line("%s %s", when, note.c_str());
         mView.show(when);
         traceSent(mTrace, mPeer, mSent, when);
     }
@@ -740,6 +825,7 @@ private:
     RecordingConnection mPeer;
     RunView mView;
     size_t mSent = 0;
+    FarewellVoice* mpVoice = nullptr;
 };
 
 } // namespace
