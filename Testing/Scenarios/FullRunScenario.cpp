@@ -549,7 +549,8 @@ void placeMentorPortal()
 constexpr uint32_t kFarewellConcept = 0xfc567f58;
 constexpr float kFarewellSeconds = 2.0f;
 constexpr const char* kFarewellDocument = R"({
-  "responses": {"farewell": {"name": "OstravelFarewellLines", "lines": [{"type": "sound", "resource": "VO/Ostravel_Farewell"}]}},
+  "responses": {"farewell": {"name": "OstravelFarewellLines",
+                             "lines": [{"type": "sound", "resource": "VO/Ostravel_Farewell"}]}},
   "rules": {}
 })";
 
@@ -777,7 +778,8 @@ private:
                 } else if (event == "OutComplete") {
                     // The transition logic carries the heroes over and asks
                     // for the way in.
-                    mTrace.line("the heroes are carried to room %d", flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1));
+                    mTrace.line("the heroes are carried to room %d",
+                                flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1));
                     flow.raiseOnAll(S::ChapterFlowEvents::RogueEvent_OnRoomTransitionInRequest);
                 } else if (event == "InStart") {
                     mTrace.line("driver: transition in done");
