@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <vector>
 
@@ -86,8 +87,10 @@ void addArtifact(CPlayerInfo* info, uint32_t artifactId)
             ++counts[at];
         return;
     }
+    // Every machine adds the artifact; the server's mark reaches the peers,
+    // so a client keeps its own mark local.
     ActionMarkArtifactSeen seen(Kiv::Gameplay::findActor(info), artifactId, 0);
-    seen.execute(false);
+    seen.execute(!Kiv::Gameplay::isServer());
     // The seen action may not touch the list; look again before inserting.
     const uint32_t position = PlayerInfo::sortedPosition(ids.data(), ids.count(), artifactId);
     if (position < ids.count() && ids[position] == artifactId)

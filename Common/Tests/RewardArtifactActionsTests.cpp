@@ -587,3 +587,31 @@ TEST_F(RewardActionsTest, CeremonyOnThePlayersMachineAddsArtifactsAndShowsIt)
     Kiv::Base::gGameEventBus.unsubscribeAll(&seen);
     Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
 }
+
+// Every machine adds the artifacts a ceremony brings; only the server's
+// seen mark goes out, so a client does not send the server its own change
+// back.
+TEST_F(RewardActionsTest, OnlyTheServerSendsTheSeenMarkOfAnArtifactTheCeremonyAdds)
+{
+    struct Case {
+        const char* name;
+        bool server;
+        size_t marks;
+    };
+    const Case cases[] = {{"server", true, 1}, {"client", false, 0}};
+    uint32_t artifact = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kiv::Gameplay::setServer(c.server);
+        Kiv::Gameplay::setClient(!c.server);
+        mSink.clear();
+        ActionDisplayQueuedRewards ceremony(mpPlayer);
+        ceremony.mArtifactC = ++artifact;
+        ceremony.execute(true);
+        EXPECT_TRUE(PlayerInfo::hasArtifact(mpPlayer, artifact));
+        size_t marks = 0;
+        for (const auto& packet : mSink.packets())
+            marks += Kiv::Base::readU16(packet.bytes.data()) == ActionMarkArtifactSeen::kPacketId ? 1 : 0;
+        EXPECT_EQ(marks, c.marks);
+    }
+}

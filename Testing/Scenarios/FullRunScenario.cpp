@@ -4,14 +4,18 @@
 // heroes, Zevrakin on the host and Praxton on the peer. In the entry room:
 // the room's music, each hero ready (categories and tags, the chapter's
 // zone entry, and in the Sewers alone the run's start clearing the run
-// statistics the heroes carry); the exits open. The walk between is not
+// statistics the heroes carry); the exits open. In the Sewers the heroes
+// walk the fixture's rooms (entry; combat; break; combat; boss): the driver
+// stands in for the transitions, encounters, boss, rewards and portals, and
+// each room's entry plays its music. In the later chapters the walk is not
 // played: the heroes stand in the boss room and the music follows. Then
 // the chapter's completion (0.4 s, the fade-out, 0.3 s, the clears, the
 // save and the switch): the Sewers lead to the Docks, the Docks to the
 // Streets, the Streets through the Junkyard portal to the Junkyard, the
 // Junkyard to the Rooftops. The Rooftops' last room, with no final boss and
 // 8 narrative victories, plays its end sequence when its exits open (the
-// mentor, his farewell 5.3 s later, the finale, the lock, the chapter's
+// mentor, his farewell 5.3 s later, played by the room's responder as a
+// line of 2 s whose end leads on, the finale, the lock, the chapter's
 // completion); the run ends with the victory screen on both devices, and
 // the remote player's close request takes everyone to the home lair.
 // Per frame of 0.05 s: the room variables, the heroes' clears, buffs, run
@@ -19,7 +23,9 @@
 // events, the spawned actors, the presentation (fades), the saves with the
 // level they hold, the switch, the music engine's track and section, the
 // HUD element mask and the peer's frames in hex. The replay feeds the
-// frames to a client world that rebuilds its chapter on each switch and
+// frames to a client world that rebuilds its chapter on each switch as an
+// online client's session (only the blocks a client may run, the actors the
+// host creates joining its level: the mentor comes and goes there too) and
 // ends with the same variables, buffs and pending switch, sending nothing.
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/GamePackets.h"
@@ -47,6 +53,7 @@
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoomFlowDriver.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SewersChapter.h"
@@ -56,6 +63,7 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Components/GameplayWorld.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -67,10 +75,14 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CResponseManager.h"
+#include "KivGameplay/Common/Components/ResponseManagerDelegate.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/Session/ResponseDatabase.h"
+#include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -81,6 +93,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -101,11 +114,15 @@ struct Chapter {
     // narrative victories over the final boss); otherwise the boss room's
     // completion is raised.
     int32_t mEndSequenceVictories; // -1: no end sequence
+    // The heroes walk from the entry room through every room to the boss
+    // room (the Sewers fixture's plan); otherwise the plan is the entry
+    // room and the boss room, and the heroes are put in the boss room.
+    bool mbWalk;
 };
 
 const Chapter kChapters[] = {
-    {"Sewers", 1, -1, -1}, {"Docks", 2, -1, -1}, {"Streets", 3, 16, -1}, {"Junkyard", 4, -1, -1},
-    {"Rooftops", 5, -1, 8},
+    {"Sewers", 1, -1, -1, true}, {"Docks", 2, -1, -1, false}, {"Streets", 3, 16, -1, false},
+    {"Junkyard", 4, -1, -1, false}, {"Rooftops", 5, -1, 8, false},
 };
 
 // The lifetime statistic of the narrative victories over the final boss.
@@ -152,6 +169,7 @@ const struct {
     {CC::RogueEvent_ShowZoneEntry_Streets, "zone entry Streets"},
     {CC::RogueEvent_ShowZoneEntry_Junkyard, "zone entry Junkyard"},
     {CC::RogueEvent_ShowZoneEntry_Rooftops, "zone entry Rooftops"},
+    {S::ChapterFlowEvents::RogueEvent_OnRoomRewardsSpawned, "rewards spawned"},
     {S::ChapterFlowEvents::RogueEvent_OnChapterEndSequence, "end sequence"},
     {S::ChapterFlowEvents::RogueEvent_OnOstravelGreetingDone, "mentor greeting done"},
     {S::ChapterFlowEvents::RogueEvent_OnOstravelFarewellDone, "mentor farewell done"},
@@ -205,16 +223,22 @@ struct ChapterStage {
     {
         if (!mpFlow->ready())
             return;
-        // The buffs the run's end applies through actions need their records.
+        // The buffs the rooms (the heroes' shield between a room's clear
+        // and the next room) and the run's end apply through actions need
+        // their records.
         loadBuffDescriptors({{"Buff_ShowVictoryScreen", 0, 1, false, true},
                              {"Buff_EveryoneLookAtMe"},
                              {"Ostravel_Narrative_Portal"},
                              {"Buff_HidePlaque"},
-                             {"Buff_VonnelPortalOnRunComplete"}});
+                             {"Buff_VonnelPortalOnRunComplete"},
+                             {"Buff_Invulnerability", 0, 1, false, true}});
         G::foldBuffDefinitions();
         mpFlow->world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
         mpFlow->world().setModeI32(S::GameModeLayout::kSaveCompatibility, 5);
-        mpFlow->at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 6)}, 0);
+        if (chapter.mbWalk)
+            mpFlow->at(SewersChapter::plan(), 0);
+        else
+            mpFlow->at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 6)}, 0);
         // The saved state of the entry room, as the level is rebuilt from it.
         DesignWorld& world = mpFlow->world();
         world.setLevelInt(S::RogueVar_CurrentGeneratedChapter, chapter.mKind);
@@ -348,6 +372,13 @@ public:
         for (const std::string& actor : actors)
             if (std::find(mActors.begin(), mActors.end(), actor) == mActors.end())
                 mTrace.line("%s %s", when, actor.c_str());
+        // A destroyed actor: its world id is gone.
+        for (const std::string& actor : mActors) {
+            const std::string head = actor.substr(0, actor.find(':'));
+            if (std::none_of(actors.begin(), actors.end(),
+                             [&](const std::string& line) { return line.rfind(head + ":", 0) == 0; }))
+                mTrace.line("%s %s gone", when, head.c_str());
+        }
         mActors = actors;
         for (; mPresented < mPresentation.size(); ++mPresented)
             mTrace.line("%s presentation: %s", when, mPresentation[mPresented].c_str());
@@ -395,7 +426,7 @@ public:
 
 private:
     // The actors besides the heroes (the level's own and the spawned ones):
-    // definition and buffs.
+    // world id (the same on both machines), definition and buffs.
     std::vector<std::string> otherActors() const
     {
         std::vector<G::Component*> all(512);
@@ -405,8 +436,9 @@ private:
             auto* actor = G::componentAs<G::CActor>(all[i]);
             if (!actor || actor == mpStage->mHeroes[0] || actor == mpStage->mHeroes[1])
                 continue;
-            char head[48];
-            std::snprintf(head, sizeof head, "actor %08x:", actor->mDefinitionId);
+            char head[64];
+            std::snprintf(head, sizeof head, "actor %llx %08x:", static_cast<unsigned long long>(G::getWorldId(actor)),
+                          actor->mDefinitionId);
             lines.push_back(head + activeBuffNames(actor));
         }
         std::sort(lines.begin(), lines.end());
@@ -482,9 +514,26 @@ void registerSpawnedActors()
         registry->registerFactory(S::ChapterFlow::kPizzaSpawnValue, &createBuffCarryingActor);
 }
 
-// The mentor's place in the last room, and what the room spawns (the mentor)
-// is a standard actor joining the session's level.
-void placeMentorPortal(RogueFlowWorld& flow)
+// The level's session, which the spawned actors join, on the host as on
+// the client, which builds the actors the host creates. A walked chapter
+// has the Sewers fixture's rooms: their markers, the break room's approach,
+// and what the rooms spawn (crates, lines, portals); what the last room
+// spawns (the mentor) is a standard actor too.
+void joinLevel(ChapterStage& stage, const Chapter& chapter)
+{
+    G::CLevel* level = G::CLevel::findLive();
+    if (!level)
+        return;
+    if (chapter.mbWalk) {
+        stage.mFixture.build();
+    } else if (G::CGameSession* session = stage.flow().world().addSession()) {
+        session->setLevel(level);
+    }
+    registerSpawnedActors();
+}
+
+// The mentor's place in the last room.
+void placeMentorPortal()
 {
     G::CLevel* level = G::CLevel::findLive();
     G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
@@ -493,10 +542,79 @@ void placeMentorPortal(RogueFlowWorld& flow)
     Kiv::Math::Matrix4 at{};
     at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
     locators->setLocator(kMentorLocator, at, 0, true);
-    if (G::CGameSession* session = flow.world().addSession())
-        session->setLevel(level);
-    registerSpawnedActors();
 }
+
+// The last room's responder knows one line, the mentor's farewell: a sound
+// of 2 s. The other lines find no rule and lead on at once.
+constexpr uint32_t kFarewellConcept = 0xfc567f58;
+constexpr float kFarewellSeconds = 2.0f;
+constexpr const char* kFarewellDocument = R"({
+  "responses": {"farewell": {"name": "OstravelFarewellLines",
+                             "lines": [{"type": "sound", "resource": "VO/Ostravel_Farewell"}]}},
+  "rules": {}
+})";
+
+class FarewellVoice : public G::ResponseManagerDelegate {
+public:
+    // What it played since asked last.
+    std::vector<std::string> takeNotes() { return std::exchange(mNotes, {}); }
+    uint64_t prepare(G::CResponseManager&, G::ResponseFactSet&, const G::ResponseCallbacks&, uint64_t extra) override
+    {
+        return extra;
+    }
+    void playEvent(G::CResponseManager&, uint32_t) override {}
+    void playScene(G::CResponseManager&, const char*, uint32_t) override {}
+    void playSound(G::CResponseManager&, const char* resource, float, uint32_t) override
+    {
+        char note[96];
+        std::snprintf(note, sizeof note, "responder plays %s for %.1f s", resource, double(kFarewellSeconds));
+        mNotes.push_back(note);
+        mEnd = Kiv::Gameplay::getWorldTime() + kFarewellSeconds;
+    }
+    void playVoice(G::CResponseManager&, const char*, const char*, float, uint32_t) override {}
+    bool isBusy(G::CResponseManager&) override { return Kiv::Gameplay::getWorldTime() < mEnd - 0.001f; }
+
+private:
+    std::vector<std::string> mNotes;
+    float mEnd = 0.0f;
+};
+
+// The responder of the last room, with its one rule, for as long as the
+// chapter lasts.
+class FarewellResponder {
+public:
+    FarewellResponder()
+    {
+        G::CLevel* level = G::CLevel::findLive();
+        mpSystem = G::ResponseRuleSystem::create();
+        if (!level || !mpSystem ||
+            !mpSystem->loadDocument("fullrun.response", kFarewellDocument, std::strlen(kFarewellDocument)))
+            return;
+        G::ResponseRule rule;
+        rule.mName = Kiv::Base::hashFnv1a("OstravelFarewellRule");
+        rule.mEvent = kFarewellConcept;
+        rule.mResponse = Kiv::Base::hashFnv1a("OstravelFarewellLines");
+        mpSystem->database().addRule(rule);
+        mpManager = G::componentAs<G::CResponseManager>(G::createComponent(level, G::CResponseManager::sTypeIndex));
+        if (mpManager)
+            mpManager->setDelegate(&mVoice);
+    }
+    ~FarewellResponder()
+    {
+        if (mpManager)
+            G::freeComponentNow(mpManager);
+        if (mpSystem)
+            G::ResponseRuleSystem::destroy();
+    }
+    FarewellResponder(const FarewellResponder&) = delete;
+    FarewellResponder& operator=(const FarewellResponder&) = delete;
+    FarewellVoice& voice() { return mVoice; }
+
+private:
+    FarewellVoice mVoice;
+    G::ResponseRuleSystem* mpSystem = nullptr;
+    G::CResponseManager* mpManager = nullptr;
+};
 
 class HostRun {
 public:
@@ -529,15 +647,19 @@ public:
         S::ProgressionStore::captureLevelState();
         mView.startChapter(stage, static_cast<uint32_t>(chapter.mKind));
 
+        joinLevel(stage, chapter);
         mTrace.line("instantiate RogueMusic; the heroes enter the entry room");
         flow.instantiate("RogueMusic");
         flow.raiseOnAll(S::RoomEvents::RogueEvent_OnRoomEnterStart);
         const bool ending = chapter.mEndSequenceVictories >= 0;
+        std::unique_ptr<FarewellResponder> responder;
         if (ending) {
             mTrace.line("narrative victories %d; the last room has no Morthane", chapter.mEndSequenceVictories);
             S::GameStateRecord::instance()->mLifetime.mStats.setValue(
                 kStatNarrativeVictories, 0, static_cast<float>(chapter.mEndSequenceVictories));
-            placeMentorPortal(flow);
+            placeMentorPortal();
+            responder = std::make_unique<FarewellResponder>();
+            mpVoice = &responder->voice();
         }
         G::LevelLogicDefinitionRegistry::registerDefinition(kEndListener, &buildEndListener);
         flow.instantiate("Test_FullRunEndListener");
@@ -560,15 +682,20 @@ public:
         while (frame < 60 && flow.levelInt(S::kRogueVar_ExitPortalsReady, 0) != 1)
             step(flow, "at", ++frame);
 
-        // The walk through the rooms between is not played here: the heroes
-        // take the portal and stand in the boss room, and the music follows.
-        mTrace.line("the heroes reach the boss room");
-        flow.world().setLevelInt(S::kRogueVar_ExitPortalsReady, 0);
-        G::ScriptVariables::modifyLevelVariable(G::ScriptVariables::kOpSet, S::kRogueVar_CurrentRoomSequenceIndex, int32_t(1));
-        G::ScriptVariables::modifyLevelVariable(G::ScriptVariables::kOpSet, S::kRogueVar_RoomType, int32_t(6));
-        flow.raiseOnAll(S::RunMusic::kEventRefresh);
-        for (int more = 0; more < 2; ++more)
-            step(flow, "at", ++frame);
+        if (chapter.mbWalk) {
+            walk(stage, frame);
+        } else {
+            // The walk is not played here: the heroes take the portal and
+            // stand in the boss room, and the music follows.
+            mTrace.line("the heroes reach the boss room");
+            flow.world().setLevelInt(S::kRogueVar_ExitPortalsReady, 0);
+            G::ScriptVariables::modifyLevelVariable(G::ScriptVariables::kOpSet, S::kRogueVar_CurrentRoomSequenceIndex,
+                                                    int32_t(1));
+            G::ScriptVariables::modifyLevelVariable(G::ScriptVariables::kOpSet, S::kRogueVar_RoomType, int32_t(6));
+            flow.raiseOnAll(S::RunMusic::kEventRefresh);
+            for (int more = 0; more < 2; ++more)
+                step(flow, "at", ++frame);
+        }
         if (ending) {
             mTrace.line("the boss room's exits open");
             flow.raiseOnAll(S::RoomEvents::RogueEvent_OnRoomExitsEnabledComplete);
@@ -598,6 +725,7 @@ public:
         }
         if (ending)
             S::GameStateRecord::instance()->mLifetime.mStats.setValue(kStatNarrativeVictories, 0, 0.0f);
+        mpVoice = nullptr;
         S::PlayerSlots::assign(nullptr, 0);
         G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
         G::PeerInfoManager::removeAll();
@@ -609,6 +737,76 @@ public:
     }
 
 private:
+    // From the entry room's open portals through every room of the plan to
+    // the boss room's open portals. The driver stands in for the transition
+    // logic, the encounters, the boss, the rewards and the portal; in the
+    // break room the heroes step into the approach, which opens its portals.
+    void walk(ChapterStage& stage, int& frame)
+    {
+        RogueFlowWorld& flow = stage.flow();
+        const std::vector<S::PlannedRoom> plan = SewersChapter::plan();
+        const int32_t last = static_cast<int32_t>(plan.size()) - 1;
+        auto typeAt = [&](int32_t index) {
+            return index >= 0 && index <= last ? plan[static_cast<size_t>(index)].mRoomType : 0;
+        };
+        RoomFlowDriver driver;
+        const std::vector<uint32_t>& heard = S::Testing::heardEvents();
+        size_t seen = flow.events().size(), seenHeard = heard.size();
+        int32_t left = -1, approached = -1;
+        for (int more = 0; more < 1200; ++more) {
+            const int32_t index = flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1);
+            const bool open = flow.levelInt(S::kRogueVar_RoomState, -1) == 3;
+            const bool portals = flow.levelInt(S::kRogueVar_ExitPortalsReady, 0) == 1;
+            if (open && portals && index == last) {
+                mTrace.line("the boss room's portals are ready");
+                return;
+            }
+            if (open && portals && left != index) {
+                mTrace.line("driver: the heroes take the portal of room %d", index);
+                flow.world().setLevelInt(S::kRogueVar_ExitPortalsReady, 0);
+                driver.takePortal(1);
+                left = index;
+            }
+            step(flow, "at", ++frame);
+            const int32_t type = typeAt(flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1));
+            const std::vector<std::string> events = flow.events();
+            for (; seen < events.size(); ++seen) {
+                const std::string& event = events[seen];
+                if (event == "OutStart") {
+                    mTrace.line("driver: transition out done");
+                    driver.transitionOutDone();
+                } else if (event == "OutComplete") {
+                    // The transition logic carries the heroes over and asks
+                    // for the way in.
+                    mTrace.line("the heroes are carried to room %d",
+                                flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1));
+                    flow.raiseOnAll(S::ChapterFlowEvents::RogueEvent_OnRoomTransitionInRequest);
+                } else if (event == "InStart") {
+                    mTrace.line("driver: transition in done");
+                    driver.transitionInDone();
+                } else if (event == "EnterComplete" && type == 6) {
+                    mTrace.line("driver: boss defeated, encounter complete");
+                    driver.bossDefeated();
+                    driver.encounterComplete();
+                } else if (event == "EnterComplete" && type == 3) {
+                    mTrace.line("driver: encounter complete");
+                    driver.encounterComplete();
+                } else if (event == "ExitsComplete" && type == 4 && approached != index) {
+                    mTrace.line("fixture: the heroes step into the break room's approach");
+                    stage.mFixture.enterApproach(stage.mHeroes[1]);
+                    stage.mFixture.enterApproach(stage.mHeroes[0]);
+                    approached = index;
+                }
+            }
+            for (; seenHeard < heard.size(); ++seenHeard)
+                if (heard[seenHeard] == S::ChapterFlowEvents::RogueEvent_OnRoomRewardsSpawned) {
+                    mTrace.line("driver: reward collected");
+                    driver.rewardCollected();
+                }
+        }
+        mTrace.line("the walk stalls in room %d", flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1));
+    }
+
     // Frames are "at 0.05 s" from the chapter's start, "+0.05 s" after a raised completion.
     void step(RogueFlowWorld& flow, const char* phase, int frame)
     {
@@ -616,6 +814,9 @@ private:
         G::ActionQueue::flush();
         char when[32];
         std::snprintf(when, sizeof when, "%s%s%.2f s", phase, phase[0] == '+' ? "" : " ", 0.05 * frame);
+        if (mpVoice)
+            for (const std::string& note : mpVoice->takeNotes())
+                mTrace.line("%s %s", when, note.c_str());
         mView.show(when);
         traceSent(mTrace, mPeer, mSent, when);
     }
@@ -626,6 +827,7 @@ private:
     RecordingConnection mPeer;
     RunView mView;
     size_t mSent = 0;
+    FarewellVoice* mpVoice = nullptr;
 };
 
 } // namespace
@@ -667,10 +869,15 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
             G::setServer(false);
             G::setClient(true);
             G::setNetworkedSession(true);
+            // An online client's session knows only the blocks a client may
+            // run: the host's world changes come to it as frames.
+            S::Testing::clearRegistries();
+            S::registerSharedBlocks();
+            S::registerClientBlocks();
             G::ActorHelpers::setLocalPlayerActor(stage->mHeroes[1], 0, 0);
             G::changeWorldFlags(stage->mHeroes[1], G::kActorFlagLocalPlayer, true);
-            if (kChapters[number].mEndSequenceVictories >= 0)
-                registerSpawnedActors();
+            // The actors the host creates join the client's level.
+            joinLevel(*stage, kChapters[number]);
             view.startChapter(*stage, static_cast<uint32_t>(kChapters[number].mKind));
             return true;
         };
@@ -679,6 +886,10 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
         becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
+        own.setObserver([&](const RecordingConnection&, const SentPacket& packet) {
+            const char* name = packetName(packet.bytes);
+            trace.line("client sent %s: %s", name ? name : packet.name.c_str(), hexPacked(packet.bytes).c_str());
+        });
         size_t switches = 0;
         int fed = 0;
         own.feed(trace, frames, [&]() {
