@@ -5,13 +5,11 @@
 // (the stop flag, the buff's stacks on the dying actor, the same wave id)
 // and counts, per death and logic. Expected within 2x.
 //
-// The plain loop is leaner than the nodes in three ways, kept as they are:
-// the nodes read the member buff's stacks twice per death and logic (the
-// member test and the wave test are two conditions), where the loop reads
-// them once; the nodes read the stop flag, the wave id and the count from
-// the logic's variables, the loop from local arrays; and the 48th member of
-// a logic makes the node write the end position and raise the finished
-// event to every logic, where the loop adds one. The member buffs have no
+// Both sides do the same work at a logic's 48th member: the end position
+// (the dying actor's) written to the level's three variables and the
+// finished event raised on every level logic with the node's arguments. The
+// plain loop keeps the stop flags, wave ids and counts in local arrays where
+// the nodes keep them in each logic's variables. The member buffs have no
 // death handler, so the deaths reach only the eight nodes.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
@@ -28,6 +26,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
@@ -171,6 +170,16 @@ WaveRoom& waveRoom()
     return *room;
 }
 
+// Every member dies once, heard by the eight death nodes.
+void dieThroughNodes(WaveRoom& room)
+{
+    const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
+    room.resetCounts();
+    for (G::CActor* actor : room.mMembers)
+        Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, actor, static_cast<G::CActor*>(nullptr), int32_t(0),
+                                         0.0f, static_cast<const void*>(&direction));
+}
+
 void BM_WaveDeathsThroughNodes(benchmark::State& state)
 {
     const Kiv::Base::LogSink sink = Kiv::Base::getLogSink();
@@ -180,19 +189,69 @@ void BM_WaveDeathsThroughNodes(benchmark::State& state)
         if (!room.ready()) {
             state.SkipWithError(("room not ready: " + room.mLoaded).c_str());
         } else {
-            const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
-            for (auto _ : state) {
-                room.resetCounts();
-                for (G::CActor* actor : room.mMembers)
-                    Kiv::Base::gGameEventBus.publish(G::kEventOnActorDeath, actor, static_cast<G::CActor*>(nullptr),
-                                                     int32_t(0), 0.0f, static_cast<const void*>(&direction));
-            }
+            for (auto _ : state)
+                dieThroughNodes(room);
             state.SetItemsProcessed(int64_t(state.iterations()) * kLogics * kPerLogic);
         }
     }
     Kiv::Base::setLogSink(sink);
 }
 BENCHMARK(BM_WaveDeathsThroughNodes);
+
+// What a logic's last member does besides counting: the end position on
+// the level, the finished event on every logic.
+void finishWave(G::CLevelLogic* logic, G::CActor* actor)
+{
+    const Kiv::Math::Vector3 at = actor->getPosition();
+    G::BehaviorMemory* level = G::CLevel::findLiveMemory();
+    G::ScriptVariables::applyToTable(level, G::ScriptVariables::kOpSet, WaveLogic::kRogueVar_EncounterEndPositionX, at.x);
+    G::ScriptVariables::applyToTable(level, G::ScriptVariables::kOpSet, WaveLogic::kRogueVar_EncounterEndPositionY, at.y);
+    G::ScriptVariables::applyToTable(level, G::ScriptVariables::kOpSet, WaveLogic::kRogueVar_EncounterEndPositionZ, at.z);
+    G::LevelEventArgs arguments;
+    arguments.mActorA.set(actor);
+    arguments.mValue = G::getSlotTag(logic);
+    G::CLevelLogic::fireOnAll(RoomEncounterIds::LogicEvent_WaveLogicFinished, &arguments);
+}
+
+// The same deaths by hand: per death and logic, the stop flag, the member
+// buff's stacks and the wave id, then the count. Answers the logics that
+// finished.
+int32_t dieThroughLoop(WaveRoom& room, const int32_t (&stopped)[kLogics], int32_t (&killed)[kLogics])
+{
+    int32_t finished = 0;
+    std::memset(killed, 0, sizeof killed);
+    for (G::CActor* actor : room.mMembers) {
+        for (int32_t s = 0; s < kLogics; ++s) {
+            if (stopped[s] != 0)
+                continue;
+            const G::CBuffSet* buffs = G::findBuffSet(actor);
+            const int32_t stacks = buffs ? static_cast<int32_t>(buffs->getStacks(kMemberBuff)) : 0;
+            if (stacks > 0 && stacks == s + 1 && ++killed[s] >= kPerLogic) {
+                finishWave(room.mLogics[size_t(s)], actor);
+                ++finished;
+            }
+        }
+    }
+    return finished;
+}
+
+// Whether one pass of each side counts the same members per logic.
+bool sameCounts(WaveRoom& room)
+{
+    const int32_t stopped[kLogics] = {};
+    int32_t killed[kLogics] = {};
+    dieThroughNodes(room);
+    if (dieThroughLoop(room, stopped, killed) != kLogics)
+        return false;
+    for (int32_t s = 0; s < kLogics; ++s) {
+        int32_t counted = -1;
+        if (const void* value = room.mLogics[size_t(s)]->mVariables.find(WaveLogic::kScriptVar_Wave_MembersKilled, false))
+            std::memcpy(&counted, value, sizeof counted);
+        if (counted != killed[s] || counted != kPerLogic)
+            return false;
+    }
+    return true;
+}
 
 void BM_WaveDeathsPlainLoop(benchmark::State& state)
 {
@@ -202,24 +261,13 @@ void BM_WaveDeathsPlainLoop(benchmark::State& state)
         WaveRoom& room = waveRoom();
         if (!room.ready()) {
             state.SkipWithError("room not ready");
+        } else if (!sameCounts(room)) {
+            state.SkipWithError("the plain loop counts other members than the nodes");
         } else {
-            int32_t stopped[kLogics] = {};
+            const int32_t stopped[kLogics] = {};
             int32_t killed[kLogics] = {};
-            int32_t finished = 0;
-            for (auto _ : state) {
-                std::memset(killed, 0, sizeof killed);
-                for (G::CActor* actor : room.mMembers) {
-                    for (int32_t s = 0; s < kLogics; ++s) {
-                        if (stopped[s] != 0)
-                            continue;
-                        const G::CBuffSet* buffs = G::findBuffSet(actor);
-                        const int32_t stacks = buffs ? static_cast<int32_t>(buffs->getStacks(kMemberBuff)) : 0;
-                        if (stacks > 0 && stacks == s + 1 && ++killed[s] >= kPerLogic)
-                            ++finished;
-                    }
-                }
-                benchmark::DoNotOptimize(finished);
-            }
+            for (auto _ : state)
+                benchmark::DoNotOptimize(dieThroughLoop(room, stopped, killed));
             state.SetItemsProcessed(int64_t(state.iterations()) * kLogics * kPerLogic);
         }
     }

@@ -203,12 +203,24 @@ bool CompareCondition::compare(uint8_t op, int32_t value, int32_t reference, int
 
 namespace {
 
+// A constant and a value not given are read in place; other kinds go
+// through their context's evaluation.
+template <class Context>
+int32_t intOf(const TypedValue32& typed, Context& context)
+{
+    if (typed.kind() == kValueConstant)
+        return static_cast<int32_t>(typed.constant());
+    if (typed.kind() == kValueNone)
+        return 0;
+    return TypedValueDetail::evaluateWord(typed, context, nullptr).asInt();
+}
+
 template <class Context>
 bool compareIn(const CompareCondition& condition, Context& context)
 {
-    const int32_t value = TypedValueDetail::evaluateWord(condition.mValue, context, nullptr).asInt();
-    const int32_t reference = TypedValueDetail::evaluateWord(condition.mReference, context, nullptr).asInt();
-    const int32_t upper = TypedValueDetail::evaluateWord(condition.mUpper, context, nullptr).asInt();
+    const int32_t value = intOf(condition.mValue, context);
+    const int32_t reference = intOf(condition.mReference, context);
+    const int32_t upper = intOf(condition.mUpper, context);
     return CompareCondition::compare(condition.mOp, value, reference, upper);
 }
 

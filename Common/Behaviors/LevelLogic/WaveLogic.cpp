@@ -4,6 +4,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterSteps.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -81,16 +82,20 @@ G::ValueWord eventPosition(G::LevelLogicRunContext* first, G::LevelLogicRunConte
     return G::ValueWord::ofFloat(Axis == 0 ? at.x : Axis == 1 ? at.y : at.z);
 }
 
-G::CompareCondition* memberCondition(uint8_t op)
-{
-    G::CompareCondition* condition = G::CompareCondition::create();
-    if (condition) {
-        G::setLevelLogicCallback(condition->mValue, G::kValueCallbackContext,
-                                 G::LevelLogicValueFn<G::ValueWord>(&memberStacks));
-        condition->mOp = op;
+// The event actor is a member of this logic's wave: its "Buff_WaveMember"
+// stacks, read once, are above 0 and equal the logic's wave id.
+class SameWaveMemberCondition : public G::BlockCondition {
+public:
+    SameWaveMemberCondition() { mWaveId.setVariable(kScriptVar_Wave_Id, 0); }
+    using G::BlockCondition::evaluate;
+    bool evaluate(G::LevelLogicRunContext& context) override
+    {
+        const int32_t stacks = memberStacks(&context, &context).asInt();
+        return stacks > 0 && stacks == mWaveId.evaluateIntInLevel(context, nullptr);
     }
-    return condition;
-}
+
+    G::TypedValue32 mWaveId;
+};
 
 template <int Axis>
 Block* endPosition(uint32_t key)
@@ -293,24 +298,23 @@ void build(G::CLevelLogic* logic)
                           raise(spawnHandlerEvent(0), false)}));
 
     // Deaths of this logic's own members.
+    // Every death asks, in this order: the logic is not stopped, the actor
+    // carries the member buff, its stacks are the logic's wave id.
     auto* death = G::createCallback<G::LevelLogicCallback_ActorDeath>(logic);
-    G::CompareCondition* sameWave = memberCondition(kEqual);
-    if (sameWave)
-        sameWave->mReference.setVariable(kScriptVar_Wave_Id, 0);
-    G::CompareCondition* isMember = memberCondition(0);
-    if (isMember)
-        isMember->mReference.setConstant(0);
-    append(death,
-           ifThen(compareOwn(kScriptVar_Encounter_Stopped, kEqual, 0),
-                  {ifThen(isMember,
-                          {ifThen(sameWave,
-                                  {ownInt(kScriptVar_Wave_MembersKilled, 1, true),
+    G::CompareCondition* running = compareOwn(kScriptVar_Encounter_Stopped, kEqual, 0);
+    auto* member = RogueSteps::inScratch<SameWaveMemberCondition>();
+    auto* counted = running && member ? RogueSteps::inScratch<G::AllOfCondition>() : nullptr;
+    if (counted) {
+        counted->add(running);
+        counted->add(member);
+    }
+    append(death, ifThen(counted, {ownInt(kScriptVar_Wave_MembersKilled, 1, true),
                                    ifThen(compareOwnVariables(kScriptVar_Wave_MembersKilled, kGreaterOrEqual,
                                                               kScriptVar_Wave_MembersTotal),
                                           {endPosition<0>(kRogueVar_EncounterEndPositionX),
                                            endPosition<1>(kRogueVar_EncounterEndPositionY),
                                            endPosition<2>(kRogueVar_EncounterEndPositionZ),
-                                           raise(LogicEvent_WaveLogicFinished, true)})})})}));
+                                           raise(LogicEvent_WaveLogicFinished, true)})}));
 
     buildEndNodes(logic);
     G::LevelLogicCallback* restart = onEvent(logic, LogicEvent_RestartWaves);

@@ -86,7 +86,9 @@ uint32_t ComponentQuery::scanSlots(Component** out, uint32_t maximum, QueryCurso
             if (position == end)
                 break;
         }
-        if (!slotMatches(position))
+        // A free or dead slot matches no query: a sparse pool costs one read
+        // per empty slot.
+        if (!isLiveWorldId(world->mpIds[position]) || !slotMatches(position))
             continue;
         Component* instance = world->instanceAt(position);
         if (!instance)

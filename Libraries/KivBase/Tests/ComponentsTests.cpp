@@ -658,6 +658,25 @@ TEST_F(ComponentsQuery, TypeWithoutTablesFindsNothingAndDeadSlotsDoNotMatch)
     ComponentQuery tagged = baseQuery(0x1 | 0x4);
     EXPECT_EQ(tagged.count(), 1u);
     EXPECT_EQ(tagged.first(), mNodes[1]);
+
+    // Freed slots between live ones (node 1 takes its child 4 along) are
+    // passed over by every kind of scan, and the live slots after them are
+    // still found.
+    freeComponentNow(mNodes[1]);
+    const QueryCase cases[] = {
+        {"type", 0x1, {0, 2}},
+        {"none", 0x0, {0, 2, -1}},
+        {"id of the freed", 0x1 | 0x2, {}},
+        {"tag", 0x1 | 0x4, {}},
+        {"parent", 0x1 | 0x20, {2}},
+        {"byte range", 0x1 | 0x40, {2}},
+    };
+    for (const QueryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComponentQuery query = baseQuery(c.flags);
+        Component* found[16] = {};
+        EXPECT_EQ(indexesOf(found, query.collect(found, 16)), c.expected);
+    }
 }
 
 TEST_F(ComponentsQuery, ChildModeWalksOnlyTheDirectChildren)
