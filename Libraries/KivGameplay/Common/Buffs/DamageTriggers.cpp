@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 
 #include "KivBase/Components/GameplayWorld.h"
+#include "KivGameplay/Common/Blocks/KeptRunContext.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
@@ -14,7 +15,6 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cstring>
-#include <optional>
 
 namespace Kiv::Gameplay {
 
@@ -147,37 +147,9 @@ void PreDamageTrigger::bind(Component* owner) { subscribe(owner, BuffEvents::kOn
 
 namespace {
 
-// The context of a damage or death trigger's run, kept per thread and nesting depth
-// (a run may deal damage again): a fresh context writes its whole
-// selection, which costs a hit more than the rest of the run, where init
-// resets what the last run used. Deeper runs take a context of their own.
-class RunContext {
-public:
-    RunContext() : mDepth(sDepth++) {}
-    ~RunContext() { --sDepth; }
-    RunContext(const RunContext&) = delete;
-    RunContext& operator=(const RunContext&) = delete;
-
-    EvalContext& get()
-    {
-        if (mDepth < kDepths)
-            return sContexts[mDepth];
-        if (!mOwn)
-            mOwn.emplace();
-        return *mOwn;
-    }
-
-private:
-    static constexpr uint32_t kDepths = 4;
-    static thread_local uint32_t sDepth;
-    static thread_local EvalContext sContexts[kDepths];
-
-    uint32_t mDepth;
-    std::optional<EvalContext> mOwn;
-};
-
-thread_local uint32_t RunContext::sDepth = 0;
-thread_local EvalContext RunContext::sContexts[RunContext::kDepths];
+// The context of a damage or death trigger's run, kept per thread and
+// nesting depth: init resets only what the last run at its depth used.
+using RunContext = KeptRunContext<EvalContext>;
 
 // The actor that carries the owner, as EvalContext::getBearer answers it,
 // without a context.

@@ -6,6 +6,7 @@
 #include "KivBase/Math/Matrix4.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Blocks/BlockList.h"
+#include "KivGameplay/Common/Blocks/KeptRunContext.h"
 #include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -19,7 +20,6 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
 #include <cstring>
-#include <optional>
 
 namespace Kiv::Gameplay {
 
@@ -51,41 +51,20 @@ LevelEventArgs argsOf(CActor* first, CActor* second)
     return args;
 }
 
-// The context of a node's run, kept per thread and nesting depth (a run may
-// raise an event that runs another node): a fresh context writes its whole
-// selection and frame stack, which costs a short run (a death that is not
-// the node's business) more than its blocks. Deeper runs take their own.
+// The context of a node's run, kept per thread and nesting depth, with an
+// empty selection; the caller prepares the rest.
 class NodeRunContext {
 public:
-    NodeRunContext() : mDepth(sDepth++) {}
-    ~NodeRunContext() { --sDepth; }
-    NodeRunContext(const NodeRunContext&) = delete;
-    NodeRunContext& operator=(const NodeRunContext&) = delete;
-
-    // The context with an empty selection; the caller prepares the rest.
     LevelLogicRunContext& get()
     {
-        if (mDepth >= kDepths) {
-            if (!mOwn)
-                mOwn.emplace();
-            return *mOwn;
-        }
-        LevelLogicRunContext& context = sContexts[mDepth];
+        LevelLogicRunContext& context = mKept.get();
         context.mSelection.clear();
         return context;
     }
 
 private:
-    static constexpr uint32_t kDepths = 4;
-    static thread_local uint32_t sDepth;
-    static thread_local LevelLogicRunContext sContexts[kDepths];
-
-    uint32_t mDepth;
-    std::optional<LevelLogicRunContext> mOwn;
+    KeptRunContext<LevelLogicRunContext> mKept;
 };
-
-thread_local uint32_t NodeRunContext::sDepth = 0;
-thread_local LevelLogicRunContext NodeRunContext::sContexts[NodeRunContext::kDepths];
 
 // A fresh context of the owner for evaluating a node's values.
 void prepareValueContext(LevelLogicRunContext& context, CLevelLogic* owner, const LevelEventArgs& args)
