@@ -78,6 +78,7 @@ using namespace Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::CPlayerInfo;
 using Kiv::Solvane::CSolvaneRoomRewardsManager;
+using Kiv::Solvane::Testing::CastSpot;
 using Kiv::Solvane::Testing::LifeCycleWorld;
 namespace Pickup = Kiv::Solvane::GenericRewardPickup;
 namespace Reward = Kiv::Solvane::RewardLogic;
@@ -241,26 +242,17 @@ struct RewardWorld {
         manager = componentAs<CSolvaneRoomRewardsManager>(spawnComponent(CSolvaneRoomRewardsManager::sTypeIndex, nullptr));
         if (!manager)
             return;
-        const struct {
-            const char* definition;
-            const char* name;
-            Kiv::Math::Vector3 at;
-            uint8_t team;
-        } layout[] = {{"Pickup", "Pickup", {0, 0, 0}, 0},
-                      {"Hero", "Praxton", {4, 0, 0}, 1},
-                      {"Hero", "Kettlejaw", {0, 0, 4}, 1}};
-        for (const auto& entry : layout) {
-            CActor* actor = world.spawn(entry.definition, entry.at, entry.team);
-            if (!actor)
-                return;
-            if (entry.team == 1) {
-                changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17,
-                                 true);
-                if (!componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex)))
-                    return;
-            }
-            cast.track(actor, entry.name);
-        }
+        const CastSpot layout[] = {{"Pickup", "Pickup", {0, 0, 0}, 0},
+                                   {"Hero", "Praxton", {4, 0, 0}, 1},
+                                   {"Hero", "Kettlejaw", {0, 0, 4}, 1}};
+        const auto dress = [](CActor* actor, const CastSpot& spot) {
+            if (spot.team != 1)
+                return true;
+            changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+            return componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex)) != nullptr;
+        };
+        if (!spawnCast(world, cast, layout, dress))
+            return;
         Kiv::Solvane::GameStateRecord::instance()->mLifetime.mNarrative.mBits[1] = 0;
         ready = true;
     }
