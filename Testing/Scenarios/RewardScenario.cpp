@@ -549,6 +549,18 @@ void runMain(ScenarioTrace& trace)
 
 // ---- the short sections
 
+// The pickup's room without the room's reward logic, one listener, both
+// heroes carrying Buff_Vonnel, and Praxton walking in a frame later.
+void walkInWithoutRewardLogic(RewardWorld& room, ScenarioTrace& trace)
+{
+    room.listen(1);
+    room.startRoom(trace, false);
+    for (const char* name : {"Praxton", "Kettlejaw"})
+        LifeCycleWorld::apply(room.cast.find(name), "Buff_Vonnel");
+    room.frames(trace, 1);
+    room.enter(trace, "Praxton");
+}
+
 void runRoomType2(ScenarioTrace& trace, bool withResponse)
 {
     trace.line(withResponse ? "== room of type 2, a response starts: collected when it finishes"
@@ -573,12 +585,7 @@ void runRoomType2(ScenarioTrace& trace, bool withResponse)
         if (responses)
             responses->setDelegate(&delegate);
     }
-    room.listen(1);
-    room.startRoom(trace, false);
-    for (const char* name : {"Praxton", "Kettlejaw"})
-        LifeCycleWorld::apply(room.cast.find(name), "Buff_Vonnel");
-    room.frames(trace, 1);
-    room.enter(trace, "Praxton");
+    walkInWithoutRewardLogic(room, trace);
     room.frames(trace, 4);
     if (!withResponse) {
         trace.line("a finished response with result 0 collects nothing: %u",
@@ -598,12 +605,7 @@ void runFirstTime(ScenarioTrace& trace)
     RewardWorld room(trace, true, {0, 1});
     if (!room.ready)
         return;
-    room.listen(1);
-    room.startRoom(trace, false);
-    for (const char* name : {"Praxton", "Kettlejaw"})
-        LifeCycleWorld::apply(room.cast.find(name), "Buff_Vonnel");
-    room.frames(trace, 1);
-    room.enter(trace, "Praxton");
+    walkInWithoutRewardLogic(room, trace);
     room.frames(trace, 2);
     room.raiseOnAll(trace, Pickup::LogicEvent_CollectRewardPickups, "LogicEvent_CollectRewardPickups");
     room.frames(trace, 19);
