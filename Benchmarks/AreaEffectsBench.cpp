@@ -109,22 +109,9 @@ void BM_AreaDamageSelectionBaseline(benchmark::State& state)
         const CActor* bearer = field.mActors[0];
         const Kiv::Math::Vector3 centre = bearer->getPosition();
         const float radius = radiusAt(field.mVariables, 3.5f);
-        uint32_t count = 0;
-        for (const Kiv::Bench::FlaggedActor& entry : all) {
-            const uint64_t flags = *entry.mpFlags;
-            if ((flags & required) != required || (flags & forbidden) != 0)
-                continue;
-            CActor* actor = entry.mpActor;
-            if (actor->mTeam == bearer->mTeam)
-                continue;
-            const Kiv::Math::Vector3 p = actor->getPosition();
-            const float dx = p.x - centre.x;
-            const float dz = p.z - centre.z;
-            const float reach = radius + 0.65f * actor->getBodyRadius();
-            if (dx * dx + dz * dz <= reach * reach)
-                out[count++] = actor;
-        }
-        return count;
+        return Kiv::Bench::selectOpposing(all, required, forbidden, bearer->mTeam, out, [&](CActor* actor) {
+            return Kiv::Bench::withinFlatReach(actor->getPosition(), centre, radius + 0.65f * actor->getBodyRadius());
+        });
     };
     // The loop must find the actors the selection finds, in the same order.
     {
@@ -133,7 +120,7 @@ void BM_AreaDamageSelectionBaseline(benchmark::State& state)
         CActor* selected[kActors];
         const uint32_t expected = collectActorsMatching(query, selected, kActors, nullptr);
         const uint32_t count = select();
-        if (count != expected || !std::equal(out, out + count, selected)) {
+        if (!Kiv::Bench::sameActors(out, count, selected, expected)) {
             state.SkipWithError("the loop and the selection disagree");
             return;
         }

@@ -69,18 +69,26 @@ private:
     }
 };
 
+// The beam's query: the caster's opponents carrying flag 0x20 whose bodies
+// the segment's capsule reaches.
+ActorCapsuleQuery beamQuery(CActor* caster)
+{
+    ActorQuery base;
+    base.setTeamRelations(false, true, false, caster);
+    base.setUseBodyRadius(true, 1.0f);
+    base.mRequiredStateFlags |= 0x20;
+    ActorCapsuleQuery query(base);
+    query.setSegment(kStart, kEnd, kThickness);
+    return query;
+}
+
 void BM_BeamSegmentSelection(benchmark::State& state)
 {
     BeamField field;
     std::vector<CActor*> out(kActors);
     uint32_t found = 0;
     for (auto _ : state) {
-        ActorQuery base;
-        base.setTeamRelations(false, true, false, field.mpCaster);
-        base.setUseBodyRadius(true, 1.0f);
-        base.mRequiredStateFlags |= 0x20;
-        ActorCapsuleQuery query(base);
-        query.setSegment(kStart, kEnd, kThickness);
+        const ActorCapsuleQuery query = beamQuery(field.mpCaster);
         found = collectActorsMatching(query, out.data(), kActors, nullptr);
         benchmark::DoNotOptimize(out.data());
     }
@@ -107,36 +115,22 @@ void BM_PlainCapsuleLoop(benchmark::State& state)
     const float lengthSquared = dx * dx + dz * dz;
     auto select = [&]() {
         const uint8_t team = field.mpCaster->mTeam;
-        uint32_t count = 0;
-        for (const Kiv::Bench::FlaggedActor& entry : all) {
-            const uint64_t flags = *entry.mpFlags;
-            if ((flags & required) != required || (flags & forbidden) != 0)
-                continue;
-            CActor* actor = entry.mpActor;
-            if (actor->mTeam == team)
-                continue;
+        return Kiv::Bench::selectOpposing(all, required, forbidden, team, out.data(), [&](CActor* actor) {
             const Vector3 p = actor->getPosition();
             const float t = std::clamp(((p.x - kStart.x) * dx + (p.z - kStart.z) * dz) / lengthSquared, 0.0f, 1.0f);
             const float ex = p.x - (kStart.x + t * dx);
             const float ez = p.z - (kStart.z + t * dz);
             const float reach = kThickness + actor->getBodyRadius();
-            if (ex * ex + ez * ez <= reach * reach)
-                out[count++] = actor;
-        }
-        return count;
+            return ex * ex + ez * ez <= reach * reach;
+        });
     };
     // The loop must find the actors the beam's query finds, in order.
     {
-        ActorQuery base;
-        base.setTeamRelations(false, true, false, field.mpCaster);
-        base.setUseBodyRadius(true, 1.0f);
-        base.mRequiredStateFlags |= 0x20;
-        ActorCapsuleQuery query(base);
-        query.setSegment(kStart, kEnd, kThickness);
+        const ActorCapsuleQuery query = beamQuery(field.mpCaster);
         std::vector<CActor*> matched(kActors + 1);
         const uint32_t expected = collectActorsMatching(query, matched.data(), kActors + 1, nullptr);
         const uint32_t count = select();
-        if (count != expected || !std::equal(out.begin(), out.begin() + count, matched.begin())) {
+        if (!Kiv::Bench::sameActors(out.data(), count, matched.data(), expected)) {
             state.SkipWithError("the loop and the beam's query disagree");
             return;
         }

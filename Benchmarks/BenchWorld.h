@@ -94,4 +94,41 @@ inline std::vector<FlaggedActor> inPoolOrder(std::vector<FlaggedActor> actors)
     return actors;
 }
 
+// The plain loops' walk, deciding as the queries do: each of the actors whose
+// flag row (read live) has every required and no forbidden flag, who is not
+// on the team and for whom near(actor) holds is written to out, in walk
+// order; the count written.
+template <class Near>
+uint32_t selectOpposing(const std::vector<FlaggedActor>& actors, uint64_t required, uint64_t forbidden, uint8_t team,
+                        Kiv::Gameplay::CActor** out, Near&& near)
+{
+    uint32_t count = 0;
+    for (const FlaggedActor& entry : actors) {
+        const uint64_t flags = *entry.mpFlags;
+        if ((flags & required) != required || (flags & forbidden) != 0)
+            continue;
+        Kiv::Gameplay::CActor* actor = entry.mpActor;
+        if (actor->mTeam != team && near(actor))
+            out[count++] = actor;
+    }
+    return count;
+}
+
+// Whether the point lies within reach of the centre on the ground plane
+// (x and z; height is not looked at).
+inline bool withinFlatReach(const Kiv::Math::Vector3& point, const Kiv::Math::Vector3& centre, float reach)
+{
+    const float dx = point.x - centre.x;
+    const float dz = point.z - centre.z;
+    return dx * dx + dz * dz <= reach * reach;
+}
+
+// The check a baseline makes once before it is timed: its loop found the
+// query's actors, the same ones in the same order.
+inline bool sameActors(Kiv::Gameplay::CActor* const* loop, uint32_t count, Kiv::Gameplay::CActor* const* query,
+                       uint32_t expected)
+{
+    return count == expected && std::equal(loop, loop + count, query);
+}
+
 } // namespace Kiv::Bench

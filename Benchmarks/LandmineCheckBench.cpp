@@ -108,21 +108,9 @@ void BM_PlainMineLoop(benchmark::State& state)
     std::vector<CActor*> out(kActors + kMines);
     auto check = [&](const CActor* mine) {
         const Vector3 m = mine->getPosition();
-        uint32_t count = 0;
-        for (const Kiv::Bench::FlaggedActor& entry : all) {
-            const uint64_t flags = *entry.mpFlags;
-            if ((flags & required) != required || (flags & forbidden) != 0)
-                continue;
-            CActor* actor = entry.mpActor;
-            if (actor->mTeam == mine->mTeam)
-                continue;
-            const Vector3 p = actor->getPosition();
-            const float dx = p.x - m.x;
-            const float dz = p.z - m.z;
-            if (dx * dx + dz * dz <= radius * radius)
-                out[count++] = actor;
-        }
-        return count;
+        return Kiv::Bench::selectOpposing(all, required, forbidden, mine->mTeam, out.data(), [&](CActor* actor) {
+            return Kiv::Bench::withinFlatReach(actor->getPosition(), m, radius);
+        });
     };
     // Each mine's loop must find the actors its query finds, in order.
     for (CActor* mine : field.mMines) {
@@ -133,7 +121,7 @@ void BM_PlainMineLoop(benchmark::State& state)
         std::vector<CActor*> matched(kActors + kMines);
         const uint32_t expected = collectActorsMatching(query, matched.data(), kActors + kMines, nullptr);
         const uint32_t count = check(mine);
-        if (count != expected || !std::equal(out.begin(), out.begin() + count, matched.begin())) {
+        if (!Kiv::Bench::sameActors(out.data(), count, matched.data(), expected)) {
             state.SkipWithError("the loop and the mine queries disagree");
             return;
         }

@@ -112,12 +112,8 @@ void BM_PlainPortalReachLoop(benchmark::State& state)
             const Vector3 m = portal->getPosition();
             uint32_t count = 0;
             for (CActor* actor : room.mAll) {
-                if ((getWorldFlags(actor) & ActorQuery::kStateFlag0) == 0)
-                    continue;
-                const Vector3 p = actor->getPosition();
-                const float dx = p.x - m.x;
-                const float dz = p.z - m.z;
-                if (dx * dx + dz * dz <= radius * radius)
+                if ((getWorldFlags(actor) & ActorQuery::kStateFlag0) != 0 &&
+                    Kiv::Bench::withinFlatReach(actor->getPosition(), m, radius))
                     out[count++] = actor;
             }
             found += count;

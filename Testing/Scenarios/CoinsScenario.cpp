@@ -50,6 +50,7 @@ namespace {
 using namespace Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::CPlayerInfo;
+using Kiv::Solvane::Testing::CastSpot;
 using Kiv::Solvane::Testing::LifeCycleWorld;
 namespace Coin = Kiv::Solvane::DragonCoinPickup;
 
@@ -121,26 +122,17 @@ struct CoinWorld {
         level = addSessionLevel();
         if (!level)
             return;
-        const struct {
-            const char* definition;
-            const char* name;
-            Kiv::Math::Vector3 at;
-            uint8_t team;
-        } layout[] = {{"Pickup", "Pickup", {0, 0, 0}, 0},
-                      {"Hero", "Praxton", {6, 0, 0}, 1},
-                      {"Hero", "Kettlejaw", {0, 0, 6}, 1},
-                      {"Hero", "Unnamed", {-6, 0, 0}, 1},
-                      {"Pickup", "SecondPickup", {0, 0, -6}, 0}};
-        for (const auto& entry : layout) {
-            CActor* actor = world.spawn(entry.definition, entry.at, entry.team);
-            if (!actor)
-                return;
-            changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17,
-                             true);
-            if (entry.team == 1 && !componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex)))
-                return;
-            cast.track(actor, entry.name);
-        }
+        const CastSpot layout[] = {{"Pickup", "Pickup", {0, 0, 0}, 0},
+                                   {"Hero", "Praxton", {6, 0, 0}, 1},
+                                   {"Hero", "Kettlejaw", {0, 0, 6}, 1},
+                                   {"Hero", "Unnamed", {-6, 0, 0}, 1},
+                                   {"Pickup", "SecondPickup", {0, 0, -6}, 0}};
+        const auto dress = [](CActor* actor, const CastSpot& spot) {
+            changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+            return spot.team != 1 || componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex));
+        };
+        if (!spawnCast(world, cast, layout, dress))
+            return;
         cast.setExtra(&extraOf);
         ready = true;
     }

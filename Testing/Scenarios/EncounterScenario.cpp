@@ -25,12 +25,9 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
-#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
-#include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
@@ -257,14 +254,9 @@ public:
     static G::CActor* addActor(const char* definition, uint8_t team, const Kiv::Math::Vector3& at,
                                std::initializer_list<const char*> buffs)
     {
-        G::ActionActorCreate create(S::Archetype::kAIActor, Kiv::Base::hashFnv1a(definition), 0, 0,
-                                    Kiv::Math::Vector3{0.0f, 0.0f, 0.0f}, Kiv::Math::Vector3{1.0f, 0.0f, 0.0f}, 1);
-        create.execute(false);
-        G::CActor* actor = create.mActor.resolve();
+        G::CActor* actor = addSceneActor(definition, team, at);
         if (!actor)
             return nullptr;
-        G::ActionSetTeam(create.mActor, team).execute(false);
-        G::ActionActorSpawn(create.mActor, at, Kiv::Math::Vector3{0.0f, 0.0f, 1.0f}, 0).execute(false);
         for (const char* buff : buffs)
             G::ActionApplyBuff(actor, actor, Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0,
                                0)

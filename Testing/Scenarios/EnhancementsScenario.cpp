@@ -39,6 +39,7 @@ namespace {
 using namespace Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::CPickup;
+using Kiv::Solvane::Testing::CastSpot;
 using Kiv::Solvane::Testing::LifeCycleWorld;
 
 constexpr float kDelta = 0.05f;
@@ -63,35 +64,30 @@ struct PickupRoom {
     {
         if (!world.ready())
             return;
-        const struct {
-            const char* definition;
-            const char* name;
-            Kiv::Math::Vector3 at;
-            uint8_t team;
+        struct PickupSpot : CastSpot {
             const char* logic;
-        } layout[] = {
-            {"Hero", "Praxton", {0, 0, 0}, 1, nullptr},
-            {"Hero", "Kettlejaw", {0, 0, 4}, 1, nullptr},
-            {"Pickup", "Damage1", {2, 0, 0}, 3, "Enhancement_DamageBoost_T1_OnPickup"},
-            {"Pickup", "Damage2", {3, 0, 0}, 3, "Enhancement_DamageBoost_T1_OnPickup"},
-            {"Pickup", "Damage3", {4, 0, 0}, 3, "Enhancement_DamageBoost_T1_OnPickup"},
-            {"Pickup", "Damage4", {5, 0, 0}, 3, "Enhancement_DamageBoost_T1_OnPickup"},
-            {"Pickup", "Damage5", {5, 0, 2}, 3, "Enhancement_DamageBoost_T1_OnPickup"},
-            {"Pickup", "Speed", {6, 0, 0}, 3, "Enhancement_MovespeedBoost_T1_OnPickup"},
-            {"Pickup", "Surge", {7, 0, 0}, 3, "TriggerEvent_Pickup_SurgeDamage"},
         };
-        for (const auto& entry : layout) {
-            CActor* actor = world.spawn(entry.definition, entry.at, entry.team);
-            if (!actor)
-                return;
-            if (entry.logic) {
-                auto* pickup = static_cast<CPickup*>(createComponent(actor, CPickup::sTypeIndex));
-                if (!pickup)
-                    return;
-                pickup->init(entry.logic, actor, 1.0f);
-            }
-            cast.track(actor, entry.name);
-        }
+        const PickupSpot layout[] = {
+            {{"Hero", "Praxton", {0, 0, 0}, 1}, nullptr},
+            {{"Hero", "Kettlejaw", {0, 0, 4}, 1}, nullptr},
+            {{"Pickup", "Damage1", {2, 0, 0}, 3}, "Enhancement_DamageBoost_T1_OnPickup"},
+            {{"Pickup", "Damage2", {3, 0, 0}, 3}, "Enhancement_DamageBoost_T1_OnPickup"},
+            {{"Pickup", "Damage3", {4, 0, 0}, 3}, "Enhancement_DamageBoost_T1_OnPickup"},
+            {{"Pickup", "Damage4", {5, 0, 0}, 3}, "Enhancement_DamageBoost_T1_OnPickup"},
+            {{"Pickup", "Damage5", {5, 0, 2}, 3}, "Enhancement_DamageBoost_T1_OnPickup"},
+            {{"Pickup", "Speed", {6, 0, 0}, 3}, "Enhancement_MovespeedBoost_T1_OnPickup"},
+            {{"Pickup", "Surge", {7, 0, 0}, 3}, "TriggerEvent_Pickup_SurgeDamage"},
+        };
+        const auto dress = [](CActor* actor, const PickupSpot& spot) {
+            if (!spot.logic)
+                return true;
+            auto* pickup = static_cast<CPickup*>(createComponent(actor, CPickup::sTypeIndex));
+            if (pickup)
+                pickup->init(spot.logic, actor, 1.0f);
+            return pickup != nullptr;
+        };
+        if (!spawnCast(world, cast, layout, dress))
+            return;
         Kiv::Base::gGameEventBus.subscribe(this, kEventOnShowFlyoutText, &PickupRoom::onText);
         ready = true;
     }

@@ -31,8 +31,10 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/TrackedCast.h"
 #include "Testing/TimeHooks.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <deque>
 #include <new>
@@ -370,6 +372,31 @@ private:
     Kiv::Testing::ActorScene mScene;
     bool mbReady = false;
 };
+
+// One named actor of a scenario's cast: its test definition, the name it is
+// traced by, where it stands and its team.
+struct CastSpot {
+    const char* definition;
+    const char* name;
+    Kiv::Math::Vector3 at;
+    uint8_t team;
+};
+
+// Spawns each spot's actor in order, readies it with dress(actor, spot) and
+// tracks it under the spot's name; false, stopping there, when an actor cannot
+// be spawned or readied. A spot may be a CastSpot or a struct made from one.
+template <class Spot, size_t N, class Dress>
+bool spawnCast(LifeCycleWorld& world, Kiv::Testing::TrackedCast& cast, const Spot (&spots)[N], Dress&& dress)
+{
+    for (const Spot& spot : spots) {
+        const CastSpot& place = spot;
+        Kiv::Gameplay::CActor* actor = world.spawn(place.definition, place.at, place.team);
+        if (!actor || !dress(actor, spot))
+            return false;
+        cast.track(actor, place.name);
+    }
+    return true;
+}
 
 } // namespace Kiv::Solvane::Testing
 

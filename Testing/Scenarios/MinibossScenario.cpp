@@ -35,11 +35,8 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
-#include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
-#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
-#include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -292,7 +289,7 @@ public:
     bool addHeroes(ScenarioTrace& trace)
     {
         for (float x : {-1.0f, 1.0f}) {
-            G::CActor* hero = addActor(kHeroDefinition, 1, {x, 0.0f, 0.0f});
+            G::CActor* hero = addSceneActor(kHeroDefinition, 1, {x, 0.0f, 0.0f});
             if (!hero)
                 return false;
             G::changeWorldFlags(hero, 0x1 | 0x20 | 0x20000, true);
@@ -438,18 +435,6 @@ private:
         const Kiv::RTTI::TypeInfo* type = nullptr;
         void* record = pool ? pool->findByName(kBossProfile, &type) : nullptr;
         return record && pool->registerSymbolHash(kBossProfileId, record, type) != G::DefinitionPool::kNoIndex;
-    }
-    // An AI actor from its record, made and spawned as the host makes actors.
-    static G::CActor* addActor(const char* definition, uint8_t team, const Kiv::Math::Vector3& at)
-    {
-        G::ActionActorCreate create(S::Archetype::kAIActor, Kiv::Base::hashFnv1a(definition), 0, 0,
-                                    Kiv::Math::Vector3{0.0f, 0.0f, 0.0f}, Kiv::Math::Vector3{1.0f, 0.0f, 0.0f}, 1);
-        create.execute(false);
-        if (!create.mActor.resolve())
-            return nullptr;
-        G::ActionSetTeam(create.mActor, team).execute(false);
-        G::ActionActorSpawn(create.mActor, at, Kiv::Math::Vector3{0.0f, 0.0f, 1.0f}, 0).execute(false);
-        return create.mActor.resolve();
     }
     void addLocators()
     {

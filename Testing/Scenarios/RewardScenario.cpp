@@ -78,6 +78,7 @@ using namespace Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::CPlayerInfo;
 using Kiv::Solvane::CSolvaneRoomRewardsManager;
+using Kiv::Solvane::Testing::CastSpot;
 using Kiv::Solvane::Testing::LifeCycleWorld;
 namespace Pickup = Kiv::Solvane::GenericRewardPickup;
 namespace Reward = Kiv::Solvane::RewardLogic;
@@ -241,26 +242,17 @@ struct RewardWorld {
         manager = componentAs<CSolvaneRoomRewardsManager>(spawnComponent(CSolvaneRoomRewardsManager::sTypeIndex, nullptr));
         if (!manager)
             return;
-        const struct {
-            const char* definition;
-            const char* name;
-            Kiv::Math::Vector3 at;
-            uint8_t team;
-        } layout[] = {{"Pickup", "Pickup", {0, 0, 0}, 0},
-                      {"Hero", "Praxton", {4, 0, 0}, 1},
-                      {"Hero", "Kettlejaw", {0, 0, 4}, 1}};
-        for (const auto& entry : layout) {
-            CActor* actor = world.spawn(entry.definition, entry.at, entry.team);
-            if (!actor)
-                return;
-            if (entry.team == 1) {
-                changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17,
-                                 true);
-                if (!componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex)))
-                    return;
-            }
-            cast.track(actor, entry.name);
-        }
+        const CastSpot layout[] = {{"Pickup", "Pickup", {0, 0, 0}, 0},
+                                   {"Hero", "Praxton", {4, 0, 0}, 1},
+                                   {"Hero", "Kettlejaw", {0, 0, 4}, 1}};
+        const auto dress = [](CActor* actor, const CastSpot& spot) {
+            if (spot.team != 1)
+                return true;
+            changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+            return componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex)) != nullptr;
+        };
+        if (!spawnCast(world, cast, layout, dress))
+            return;
         Kiv::Solvane::GameStateRecord::instance()->mLifetime.mNarrative.mBits[1] = 0;
         ready = true;
     }
@@ -557,6 +549,18 @@ void runMain(ScenarioTrace& trace)
 
 // ---- the short sections
 
+// The pickup's room without the room's reward logic, one listener, both
+// heroes carrying Buff_Vonnel, and Praxton walking in a frame later.
+void walkInWithoutRewardLogic(RewardWorld& room, ScenarioTrace& trace)
+{
+    room.listen(1);
+    room.startRoom(trace, false);
+    for (const char* name : {"Praxton", "Kettlejaw"})
+        LifeCycleWorld::apply(room.cast.find(name), "Buff_Vonnel");
+    room.frames(trace, 1);
+    room.enter(trace, "Praxton");
+}
+
 void runRoomType2(ScenarioTrace& trace, bool withResponse)
 {
     trace.line(withResponse ? "== room of type 2, a response starts: collected when it finishes"
@@ -581,12 +585,7 @@ void runRoomType2(ScenarioTrace& trace, bool withResponse)
         if (responses)
             responses->setDelegate(&delegate);
     }
-    room.listen(1);
-    room.startRoom(trace, false);
-    for (const char* name : {"Praxton", "Kettlejaw"})
-        LifeCycleWorld::apply(room.cast.find(name), "Buff_Vonnel");
-    room.frames(trace, 1);
-    room.enter(trace, "Praxton");
+    walkInWithoutRewardLogic(room, trace);
     room.frames(trace, 4);
     if (!withResponse) {
         trace.line("a finished response with result 0 collects nothing: %u",
@@ -606,12 +605,7 @@ void runFirstTime(ScenarioTrace& trace)
     RewardWorld room(trace, true, {0, 1});
     if (!room.ready)
         return;
-    room.listen(1);
-    room.startRoom(trace, false);
-    for (const char* name : {"Praxton", "Kettlejaw"})
-        LifeCycleWorld::apply(room.cast.find(name), "Buff_Vonnel");
-    room.frames(trace, 1);
-    room.enter(trace, "Praxton");
+    walkInWithoutRewardLogic(room, trace);
     room.frames(trace, 2);
     room.raiseOnAll(trace, Pickup::LogicEvent_CollectRewardPickups, "LogicEvent_CollectRewardPickups");
     room.frames(trace, 19);

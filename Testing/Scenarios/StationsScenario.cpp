@@ -43,6 +43,7 @@ namespace {
 using namespace Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using Kiv::Solvane::CPlayerInfo;
+using Kiv::Solvane::Testing::CastSpot;
 using Kiv::Solvane::Testing::LifeCycleWorld;
 namespace F = ActorStateFlags;
 
@@ -90,25 +91,16 @@ struct StationWorld {
         level = addSessionLevel();
         if (!level)
             return;
-        const struct {
-            const char* definition;
-            const char* name;
-            Kiv::Math::Vector3 at;
-            uint8_t team;
-        } layout[] = {{"Station", "DragonStation", {0, 0, 0}, 2},
-                      {"Station", "ArtifactStation", {10, 0, 0}, 2},
-                      {"Hero", "Praxton", {4, 0, 4}, 1},
-                      {"Hero", "Guest", {-4, 0, 4}, 1}};
-        for (const auto& entry : layout) {
-            CActor* actor = world.spawn(entry.definition, entry.at, entry.team);
-            if (!actor)
-                return;
-            changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17,
-                             true);
-            if (entry.team == 1 && !componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex)))
-                return;
-            cast.track(actor, entry.name);
-        }
+        const CastSpot layout[] = {{"Station", "DragonStation", {0, 0, 0}, 2},
+                                   {"Station", "ArtifactStation", {10, 0, 0}, 2},
+                                   {"Hero", "Praxton", {4, 0, 4}, 1},
+                                   {"Hero", "Guest", {-4, 0, 4}, 1}};
+        const auto dress = [](CActor* actor, const CastSpot& spot) {
+            changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+            return spot.team != 1 || componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex));
+        };
+        if (!spawnCast(world, cast, layout, dress))
+            return;
         cast.setExtra(&extraOf);
         // The fixture players: Praxton's statistic s is 3.7 and its
         // attribute 10 is 2; the guest's attributes 4 and 10 are 0 and 3.

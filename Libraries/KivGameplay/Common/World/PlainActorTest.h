@@ -61,7 +61,9 @@ public:
     }
 
 private:
-    [[gnu::always_inline]] bool passesRing(const CActor* actor) const
+    // The squared distance of the actor from the centre, the height left out
+    // when the query is flat.
+    [[gnu::always_inline]] float distanceSqFromCenter(const CActor* actor) const
     {
         Kiv::Math::Vector3 point = actor->getPosition();
         if (mbFlat)
@@ -69,7 +71,12 @@ private:
         const float dx = point.x - mCenter.x;
         const float dy = point.y - mCenter.y;
         const float dz = point.z - mCenter.z;
-        const float distanceSq = dx * dx + dy * dy + dz * dz;
+        return dx * dx + dy * dy + dz * dz;
+    }
+
+    [[gnu::always_inline]] bool passesRing(const CActor* actor) const
+    {
+        const float distanceSq = distanceSqFromCenter(actor);
         const float body = mbBody ? mBodyRadiusScale * actor->getBodyRadius() : 0.0f;
         if (mRadiusSquared > 0.0f) {
             if (mbBody) {
@@ -95,13 +102,7 @@ private:
     // The outer circle alone (no inner radius), flat or not.
     template <bool Bodies> [[gnu::always_inline]] bool passesCircle(const CActor* actor) const
     {
-        Kiv::Math::Vector3 point = actor->getPosition();
-        if (mbFlat)
-            point.y = mCenter.y;
-        const float dx = point.x - mCenter.x;
-        const float dy = point.y - mCenter.y;
-        const float dz = point.z - mCenter.z;
-        const float distanceSq = dx * dx + dy * dy + dz * dz;
+        const float distanceSq = distanceSqFromCenter(actor);
         // Written as the ring test's refusal, so a distance that is not a
         // number passes here as it does there.
         if constexpr (Bodies) {
