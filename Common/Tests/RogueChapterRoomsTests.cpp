@@ -5,17 +5,27 @@
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/PlayerSlots.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +47,41 @@ PlannedRoom room(int32_t id, int32_t type, int32_t secondary = 1)
     PlannedRoom entry = RogueFlowWorld::room(id, type);
     entry.mPortalSecondary = secondary;
     return entry;
+}
+
+// The exit-portal list of one test instance: main (1) or second (0) portal,
+// bound for the next room's entry.
+int32_t gPortalMain = 1;
+Kiv::Gameplay::ValueWord nextEntryWord() { return Kiv::Gameplay::ValueWord{RoomNames::nextRoomEntryHash(), 0}; }
+void buildExitPortalTest(Kiv::Gameplay::CLevelLogic* logic)
+{
+    Kiv::Gameplay::ScratchArena scope;
+    Kiv::Gameplay::ScratchArena::open(&scope, &logic->mArena);
+    if (auto* start = Kiv::Gameplay::createCallback<Kiv::Gameplay::LevelLogicCallback_Start>(logic)) {
+        Kiv::Gameplay::BuildingBlockList list = ChapterFlow::buildExitPortals(gPortalMain, &nextEntryWord);
+        start->mBlocks.appendList(list);
+    }
+    Kiv::Gameplay::ScratchArena::close(&scope);
+}
+
+// Portals spawned by the list: a plain actor with a buff set.
+std::vector<CActor*>& spawnedPortals()
+{
+    static std::vector<CActor*> actors;
+    return actors;
+}
+Kiv::Gameplay::Component* spawnPortal(const uint32_t*, const void* record)
+{
+    const auto* params = static_cast<const Kiv::Gameplay::ActorSpawnParams*>(record);
+    auto* actor = params ? Kiv::Gameplay::componentAs<CActor>(
+                               Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr))
+                         : nullptr;
+    if (!actor)
+        return nullptr;
+    actor->setTransformFromFacing(params->mPosition, params->mFacing);
+    Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CBuffSet::sTypeIndex);
+    spawnedPortals().push_back(actor);
+    return actor;
 }
 
 class ChapterRoomsTest : public ::testing::Test {
@@ -199,6 +244,71 @@ TEST_F(ChapterRoomsTest, MentorLineCompletionsLeadOnOnceTheLineIsOver)
         EXPECT_EQ(Testing::heardEvents(), std::vector<uint32_t>{row.event}) << std::hex << row.event;
     }
     Testing::heardEvents().clear();
+}
+
+
+// Each exit portal the list spawns stands at its room's portal locator and
+// carries "Buff_Rogue_Portal_Exit" with the room's values: main flag, portal
+// kind, shimmering kind and the destination's entry hash.
+TEST_F(ChapterRoomsTest, ExitPortalsCarryTheExitBuffWithTheRoomsValues)
+{
+    ASSERT_TRUE(mFlow.ready());
+    PlannedRoom entry = room(0, 2, 4);
+    entry.mPortal = 3;
+    entry.mPortalIfShimmering = 2;
+    mFlow.at({entry, room(5, 3), room(0, 4), room(7, 3), room(0, 6)}, 0);
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Rogue_Portal_Exit", 0, 1, false, true}}));
+    Kiv::Gameplay::foldBuffDefinitions();
+    Kiv::Gameplay::CLevel* level = Kiv::Gameplay::CLevel::findLive();
+    Kiv::Gameplay::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    ASSERT_NE(locators, nullptr);
+    Kiv::Gameplay::CGameSession* session = mFlow.world().addSession();
+    ASSERT_NE(session, nullptr);
+    session->setLevel(level);
+    Kiv::Gameplay::ArchetypeRegistry* registry = Kiv::Gameplay::getArchetypeRegistry();
+    ASSERT_NE(registry, nullptr);
+    registry->registerFactory(ChapterFlow::kPortalSpawnValue, &spawnPortal);
+    Kiv::Gameplay::LevelLogicDefinitionRegistry::registerDefinition(Kiv::Base::hashFnv1a("Test_ExitPortals"),
+                                                                    &buildExitPortalTest);
+    struct Row {
+        int32_t main;
+        const char* locator;
+        float x, z;
+        float mainFlag;
+        int32_t kind;
+    };
+    const Row rows[] = {
+        {1, "Sewers_Entry_Room_Portal", 12.0f, -7.0f, 1.0f, 3},
+        {0, "Sewers_Entry_Room_PortalHard", -4.0f, 9.0f, 0.0f, 4},
+    };
+    for (const Row& row : rows) {
+        Kiv::Math::Matrix4 at{};
+        at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+        at.m[12] = row.x;
+        at.m[14] = row.z;
+        locators->setLocator(Kiv::Base::hashFnv1a(row.locator), at, 0, true);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locator);
+        spawnedPortals().clear();
+        gPortalMain = row.main;
+        mFlow.instantiate("Test_ExitPortals");
+        frames(0.1f);
+        ASSERT_EQ(spawnedPortals().size(), 1u);
+        CActor* portal = spawnedPortals().front();
+        EXPECT_FLOAT_EQ(portal->getPosition().x, row.x);
+        EXPECT_FLOAT_EQ(portal->getPosition().z, row.z);
+        auto* set = Kiv::Gameplay::findBuffSet(portal);
+        ASSERT_NE(set, nullptr);
+        Kiv::Gameplay::CBuff* buff = set->findByTag(Kiv::Base::hashFnv1a("Buff_Rogue_Portal_Exit"), 0);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_FLOAT_EQ(buff->getFloatParam3(), row.mainFlag);
+        EXPECT_EQ(buff->getIntParam1(), row.kind);
+        EXPECT_EQ(buff->getIntParam2(), 2);
+        EXPECT_EQ(static_cast<uint32_t>(buff->getIntParam3()), RoomNames::nextRoomEntryHash());
+        EXPECT_NE(RoomNames::nextRoomEntryHash(), 0u);
+    }
+    spawnedPortals().clear();
 }
 
 } // namespace

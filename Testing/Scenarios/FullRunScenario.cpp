@@ -224,9 +224,10 @@ struct ChapterStage {
         if (!mpFlow->ready())
             return;
         // The buffs the rooms (the heroes' shield between a room's clear
-        // and the next room) and the run's end apply through actions need
-        // their records.
+        // and the next room, the exit portals' buff) and the run's end apply
+        // through actions need their records.
         loadBuffDescriptors({{"Buff_ShowVictoryScreen", 0, 1, false, true},
+                             {"Buff_Rogue_Portal_Exit", 0, 1, false, true},
                              {"Buff_EveryoneLookAtMe"},
                              {"Ostravel_Narrative_Portal"},
                              {"Buff_HidePlaque"},

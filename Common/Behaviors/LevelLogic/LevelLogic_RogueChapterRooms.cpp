@@ -740,6 +740,7 @@ G::BuildingBlockList portalGroup(G::ValueWord (*locator)(), bool main, G::ValueW
     buff.mIntParam2.setCallback(&shimmeringPortalKind);
     buff.mIntParam3.setCallback(destination);
     buff.mIntParam4 = G::makeIntValue(0);
+    buff.mTarget = G::kLevelTargetSelection; // the portal just spawned into the selection
     StepList group;
     group << spawnAt("*GenericActor_Portal*", kPortalSpawnValue, locatorOf(locator), true)
           << create(kLB_ApplyBuff, "LB_ApplyBuff", &buff) << track(kGroupLeftoverActors) << clearSelection();
