@@ -159,23 +159,29 @@ bool sameBearers(const std::vector<CActor*>& bearers)
     return count == bearers.size() && std::equal(bearers.begin(), bearers.end(), matched);
 }
 
+// The marker's bearers in pool order, as the plain loops collect them.
+void collectBearers(std::vector<CActor*>& bearers, uint32_t marker)
+{
+    static Component* sActors[kActors + 8];
+    bearers.clear();
+    const uint32_t live = enumerateComponents(sActors, kActors + 8, CActor::sTypeIndex, false);
+    for (uint32_t i = 0; i < live; ++i) {
+        auto* actor = static_cast<CActor*>(sActors[i]);
+        CBuffSet* set = findBuffSet(actor);
+        if (set && set->hasBuff(marker))
+            bearers.push_back(actor);
+    }
+}
+
 void BM_PlainMarkerPick(benchmark::State& state)
 {
     DispenserField field;
-    static Component* sActors[kActors + 8];
     const uint32_t marker = hashFnv1a(kMarker);
     std::vector<CActor*> bearers;
     bearers.reserve(kActors);
     bool checked = false;
     for (auto _ : state) {
-        bearers.clear();
-        const uint32_t live = enumerateComponents(sActors, kActors + 8, CActor::sTypeIndex, false);
-        for (uint32_t i = 0; i < live; ++i) {
-            auto* actor = static_cast<CActor*>(sActors[i]);
-            CBuffSet* set = findBuffSet(actor);
-            if (set && set->hasBuff(marker))
-                bearers.push_back(actor);
-        }
+        collectBearers(bearers, marker);
         if (!checked && !(checked = sameBearers(bearers))) {
             state.SkipWithError("the loop and the query disagree");
             break;
@@ -190,7 +196,6 @@ BENCHMARK(BM_PlainMarkerPick);
 void BM_PlainMarkerPickAndToken(benchmark::State& state)
 {
     DispenserField field;
-    static Component* sActors[kActors + 8];
     const uint32_t marker = hashFnv1a(kMarker);
     const auto* token = static_cast<const BuffDescriptor*>(findNamedDefinition(hashFnv1a(kToken), "*AllBuffs*"));
     if (!token)
@@ -199,14 +204,7 @@ void BM_PlainMarkerPickAndToken(benchmark::State& state)
     bearers.reserve(kActors);
     bool checked = false;
     for (auto _ : state) {
-        bearers.clear();
-        const uint32_t live = enumerateComponents(sActors, kActors + 8, CActor::sTypeIndex, false);
-        for (uint32_t i = 0; i < live; ++i) {
-            auto* actor = static_cast<CActor*>(sActors[i]);
-            CBuffSet* set = findBuffSet(actor);
-            if (set && set->hasBuff(marker))
-                bearers.push_back(actor);
-        }
+        collectBearers(bearers, marker);
         if (!checked && !(checked = sameBearers(bearers))) {
             state.SkipWithError("the loop and the query disagree");
             break;

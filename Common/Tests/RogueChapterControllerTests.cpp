@@ -16,6 +16,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Common/Tests/SwitchListener.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
 #include "KivBase/Components/ComponentPool.h"
@@ -353,21 +354,28 @@ TEST_F(ChapterControllerTest, CratesAreCountedForEveryHero)
 
 // ------------------------------------------------- completion and defeat
 
-class SwitchListener {
-public:
-    SwitchListener()
-    {
-        Kiv::Base::gGameEventBus.subscribe(this, Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, &onSwitch);
-    }
-    ~SwitchListener() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
-    SwitchListener(const SwitchListener&) = delete;
-    SwitchListener& operator=(const SwitchListener&) = delete;
+using Testing::SwitchListener;
 
-    std::vector<std::string> mModes;
-
-private:
-    static void onSwitch(void* self, const char* mode) { static_cast<SwitchListener*>(self)->mModes.push_back(mode); }
-};
+// A saved run of the chapter and revision in its second room (of the type),
+// with one hero; the set-up keeps its plan. Answers the hero's player
+// information (null when the hero could not be made).
+CPlayerInfo* savedBossRoomWithHero(RogueFlowWorld& flow, int32_t kind, int32_t roomType)
+{
+    flow.world().setModeByte(GameModeLayout::kChapterCompletion, 1);
+    flow.at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, roomType)}, 1);
+    CPlayerInfo* info = nullptr;
+    CActor* actor = flow.world().addPlayer(&info);
+    if (!info)
+        return nullptr;
+    Kiv::Gameplay::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000, true);
+    flow.world().addBuff(actor, kVonnel, 1);
+    flow.world().setModeI32(GameModeLayout::kSaveCompatibility, 5);
+    flow.world().setLevelInt(RogueVar_CurrentGeneratedChapter, kind);
+    flow.world().setLevelInt(RogueVar_GeneratedRunRevision, 5);
+    flow.world().setLevelInt(RogueVar_CurrentChapter, kind);
+    flow.world().setLevelInt(kRogueVar_RoomState, 3);
+    return info;
+}
 
 // A completed chapter leads to the next one (or the Junkyard after its
 // portal), counts a clear of the completed chapter for every hero and
@@ -394,19 +402,8 @@ TEST(ChapterControllerRun, ACompletedChapterLeadsToTheNext)
         SCOPED_TRACE(c.what);
         RogueFlowWorld flow("Sewers", c.kind);
         ASSERT_TRUE(flow.ready());
-        flow.world().setModeByte(GameModeLayout::kChapterCompletion, 1);
-        flow.at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 6)}, 1);
-        CPlayerInfo* info = nullptr;
-        CActor* actor = flow.world().addPlayer(&info);
+        CPlayerInfo* info = savedBossRoomWithHero(flow, c.kind, 6);
         ASSERT_NE(info, nullptr);
-        Kiv::Gameplay::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000, true);
-        flow.world().addBuff(actor, kVonnel, 1);
-        // A saved run of this chapter and revision: the set-up keeps its plan.
-        flow.world().setModeI32(GameModeLayout::kSaveCompatibility, 5);
-        flow.world().setLevelInt(RogueVar_CurrentGeneratedChapter, c.kind);
-        flow.world().setLevelInt(RogueVar_GeneratedRunRevision, 5);
-        flow.world().setLevelInt(RogueVar_CurrentChapter, c.kind);
-        flow.world().setLevelInt(kRogueVar_RoomState, 3);
         if (c.portalType >= 0)
             flow.world().setLevelInt(kScriptVar_Transitions_PortalType, c.portalType);
         ProgressionStore::captureLevelState();
@@ -455,19 +452,8 @@ TEST(ChapterControllerRun, APartyWipeEndsTheChapter)
         SCOPED_TRACE(c.what);
         RogueFlowWorld flow("Docks", c.kind);
         ASSERT_TRUE(flow.ready());
-        flow.world().setModeByte(GameModeLayout::kChapterCompletion, 1);
-        flow.at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, c.roomType)}, 1);
-        CPlayerInfo* info = nullptr;
-        CActor* actor = flow.world().addPlayer(&info);
+        CPlayerInfo* info = savedBossRoomWithHero(flow, c.kind, c.roomType);
         ASSERT_NE(info, nullptr);
-        Kiv::Gameplay::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000, true);
-        flow.world().addBuff(actor, kVonnel, 1);
-        // A saved run of this chapter and revision: the set-up keeps its plan.
-        flow.world().setModeI32(GameModeLayout::kSaveCompatibility, 5);
-        flow.world().setLevelInt(RogueVar_CurrentGeneratedChapter, c.kind);
-        flow.world().setLevelInt(RogueVar_GeneratedRunRevision, 5);
-        flow.world().setLevelInt(RogueVar_CurrentChapter, c.kind);
-        flow.world().setLevelInt(kRogueVar_RoomState, 3);
         ProgressionStore::captureLevelState();
         PlayerProgression::setFlag(3);
         PlayerProgression::clearFlag(34);

@@ -8,6 +8,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Common/Tests/SwitchListener.h"
 
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
@@ -143,21 +144,7 @@ TEST(RoomVariables, TheDebugFormNamesTheEntryRoom)
 
 // ------------------------------------------------------------ chapter loader
 
-class SwitchListener {
-public:
-    SwitchListener()
-    {
-        Kiv::Base::gGameEventBus.subscribe(this, Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, &onSwitch);
-    }
-    ~SwitchListener() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
-    SwitchListener(const SwitchListener&) = delete;
-    SwitchListener& operator=(const SwitchListener&) = delete;
-
-    std::vector<std::string> mModes;
-
-private:
-    static void onSwitch(void* self, const char* mode) { static_cast<SwitchListener*>(self)->mModes.push_back(mode); }
-};
+using Testing::SwitchListener;
 
 TEST(ChapterLoader, ALoadedStateLeadsToItsChapterOrTheHomeLair)
 {

@@ -12,6 +12,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Common/Tests/SwitchListener.h"
 #include "Common/Actions/HudActions.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
@@ -178,17 +179,6 @@ TEST_F(RunResetTest, RoomEntriesLeaveRogueStatsAsItWas)
 
 // ---------------------------------------------------------------- run ends
 
-struct Switches {
-    Switches()
-    {
-        Kiv::Base::gGameEventBus.subscribe(this, Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, &on);
-    }
-    ~Switches() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
-    Switches(const Switches&) = delete;
-    Switches& operator=(const Switches&) = delete;
-    static void on(void* self, const char* mode) { static_cast<Switches*>(self)->mModes.push_back(mode); }
-    std::vector<std::string> mModes;
-};
 
 // A won run marks the run as ended, shows its screen on every hero, dead
 // or alive, saves twice and waits; only the closing of its own screen
@@ -208,7 +198,7 @@ TEST_F(RunResetTest, AVictoryWaitsForItsScreenToClose)
         mFlow.world().setLevelInt(RogueVar_CurrentChapter, 5);
         mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 3);
         Saves saves;
-        Switches switches;
+        Testing::SwitchListener switches;
         Kiv::Gameplay::WeakHandle logic = mFlow.instantiate("RogueResetRunData_OnSuccessfulRun_AndReturnToLair");
         run(0.1f);
         EXPECT_EQ(saves.mCount, 2);
@@ -254,7 +244,7 @@ TEST_F(RunResetTest, ADefeatSwitchesAtOnce)
         mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 3);
         PlayMenu::setDirectStart(1);
         Saves saves;
-        Switches switches;
+        Testing::SwitchListener switches;
         Kiv::Gameplay::WeakHandle logic = mFlow.instantiate(c.definition);
         run(0.1f);
         EXPECT_EQ(saves.mCount, 2);

@@ -1,25 +1,41 @@
 #include "Common/Behaviors/LevelLogic/PickupBlocks.h"
 
-#include "KivBase/Hash/Fnv1a.h"
-#include "KivGameplay/Common/Buffs/BuffScript.h"
-#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
-#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
-#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "Common/Blocks/ShotBlocks.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Shots/ArcShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <numbers>
 
 namespace Kiv::Solvane::PickupBlocks {
+
+namespace {
+
+// Appends the created blocks in order (all created before any is appended,
+// so every record's copy is taken while the arena is open).
+template <std::size_t N>
+Kiv::Gameplay::BuffScript* appendAll(Kiv::Gameplay::BuffScript* operation, Kiv::Gameplay::BuildingBlockList (&blocks)[N])
+{
+    for (Kiv::Gameplay::BuildingBlockList& created : blocks)
+        operation->mBlocks.appendList(created);
+    return operation;
+}
+
+} // namespace
 
 Kiv::Gameplay::BuffScript* appendSelectShootDestroy(Kiv::Gameplay::BuffScript* operation,
                                                     const Kiv::Gameplay::SelectActorsParams& select,
@@ -28,26 +44,14 @@ Kiv::Gameplay::BuffScript* appendSelectShootDestroy(Kiv::Gameplay::BuffScript* o
 {
     if (!operation)
         return nullptr;
-    // Every block is created before any is appended, so the records' copies
-    // are all taken while the arena is open.
     Kiv::Gameplay::BuildingBlockList blocks[] = {
         Kiv::Gameplay::createBuildingBlocks(Kiv::Base::hashFnv1a("BB_SelectActorsFromFilter"), &select),
         Kiv::Gameplay::createBuildingBlocks(Kiv::Base::hashFnv1a("BB_ShootProjectile"), &shoot),
         Kiv::Gameplay::createBuildingBlocks(Kiv::Base::hashFnv1a("BB_DestroyActor"), &destroy)};
-    for (Kiv::Gameplay::BuildingBlockList& created : blocks)
-        operation->mBlocks.appendList(created);
-    return operation;
+    return appendAll(operation, blocks);
 }
 
-} // namespace Kiv::Solvane::PickupBlocks
-
-// ---- the coin pickups' vanish ----------------------------------------------
-
-#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
-#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
-
-namespace Kiv::Solvane::PickupBlocks {
-
+// The coin pickups' vanish.
 Kiv::Gameplay::BuffScript* appendVanishShootDestroy(Kiv::Gameplay::BuffScript* operation,
                                                     const Kiv::Gameplay::SoundParams& sound,
                                                     const Kiv::Gameplay::PfxParams& effect,
@@ -63,14 +67,8 @@ Kiv::Gameplay::BuffScript* appendVanishShootDestroy(Kiv::Gameplay::BuffScript* o
         Kiv::Gameplay::createBuildingBlocks(Kiv::Base::hashFnv1a("BB_SelectActorsFromFilter"), &select),
         Kiv::Gameplay::createBuildingBlocks(Kiv::Base::hashFnv1a("BB_ShootProjectile"), &shoot),
         Kiv::Gameplay::createBuildingBlocks(Kiv::Base::hashFnv1a("BB_DestroyActor"), &destroy)};
-    for (Kiv::Gameplay::BuildingBlockList& created : blocks)
-        operation->mBlocks.appendList(created);
-    return operation;
+    return appendAll(operation, blocks);
 }
-
-} // namespace Kiv::Solvane::PickupBlocks
-
-namespace Kiv::Solvane::PickupBlocks {
 
 namespace {
 
