@@ -8,7 +8,10 @@ target_include_directories(kiv_options INTERFACE
   ${PROJECT_SOURCE_DIR}/Libraries ${PROJECT_SOURCE_DIR})
 target_compile_options(kiv_options INTERFACE
   -Wall -Wextra -fno-fast-math
-  -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+  # No absolute path of the checkout in macros or debug information, so the
+  # compiler cache serves a clone in any folder (see CMakeLists.txt).
+  -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=
+  -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
 if(KIV_WERROR)
   target_compile_options(kiv_options INTERFACE -Werror)
 endif()
@@ -51,6 +54,73 @@ function(kiv_add_module name)
   endif()
 endfunction()
 
+# Test programs of sanitizer builds compile at a lower optimisation level and
+# with line tables only (enough for the sanitizers' reports): the sanitizers
+# check them as well, and the compiler spends a third of the time on them.
+# The libraries keep the build type's level.
+set(KIV_SANITIZED_TEST_FLAGS -Og -g1 CACHE STRING "Compile options of test code in sanitizer builds")
+function(kiv_test_code target)
+  if(KIV_SANITIZE)
+    target_compile_options(${target} PRIVATE ${KIV_SANITIZED_TEST_FLAGS})
+  endif()
+endfunction()
+
+# The thread-sanitizer run needs only the programs holding concurrency suites:
+# the target "concurrency_tests" builds those, and with
+# KIV_CONCURRENCY_TESTS_ONLY each program is made of its concurrency test
+# files and its support files alone.
+option(KIV_CONCURRENCY_TESTS_ONLY "Make the test programs of the concurrency suites only" OFF)
+if(KIV_BUILD_TESTS)
+  add_custom_target(concurrency_tests)
+endif()
+
+# Of the test sources SRCS, those a program is made of: all of them, or with
+# KIV_CONCURRENCY_TESTS_ONLY the files naming a concurrency suite and the
+# support files (those not ending in Tests.cpp). FOUND tells whether any file
+# names a concurrency suite.
+function(kiv_test_sources out found)
+  set(kept "")
+  set(any FALSE)
+  foreach(src IN LISTS ARGN)
+    if(NOT src MATCHES "Tests\\.cpp$")
+      list(APPEND kept ${src})
+      continue()
+    endif()
+    file(STRINGS ${src} hits REGEX "TEST[A-Z_]*\\(.*Concurrency" LIMIT_COUNT 1)
+    if(KIV_CONCURRENCY_TESTS_ONLY)
+      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+    endif()
+    if(hits)
+      set(any TRUE)
+    endif()
+    if(hits OR NOT KIV_CONCURRENCY_TESTS_ONLY)
+      list(APPEND kept ${src})
+    endif()
+  endforeach()
+  set(${out} "${kept}" PARENT_SCOPE)
+  set(${found} ${any} PARENT_SCOPE)
+endfunction()
+
+# Registers a module's test program with CTest: suites named *Concurrency*
+# under the label "concurrency", the rest under LABELS with ENV (not in a
+# concurrency-only build). CONCURRENT: the program holds concurrency suites.
+function(kiv_register_tests target labels env concurrent)
+  kiv_test_code(${target})
+  if(concurrent)
+    add_dependencies(concurrency_tests ${target})
+  endif()
+  gtest_discover_tests(${target}
+    TEST_FILTER "*Concurrency*"
+    PROPERTIES LABELS concurrency TIMEOUT 120
+    DISCOVERY_TIMEOUT 60)
+  if(NOT KIV_CONCURRENCY_TESTS_ONLY)
+    gtest_discover_tests(${target}
+      TEST_FILTER "-*Concurrency*"
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120
+      DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
 # Test executables are made once every library exists, so a module's tests
 # may use Testing/ (which itself links the libraries).
 function(kiv_add_module_tests_deferred)
@@ -66,20 +136,12 @@ function(kiv_add_module_tests_deferred)
       set(labels ${name})
     endif()
     file(GLOB tsrcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-    if(NOT tsrcs)
+    kiv_test_sources(tsrcs concurrent ${tsrcs})
+    if(NOT tsrcs OR (KIV_CONCURRENCY_TESTS_ONLY AND NOT concurrent))
       continue()
     endif()
     add_executable(${name}Tests ${tsrcs})
     target_link_libraries(${name}Tests PRIVATE ${name} KivTesting ${deps} GTest::gtest GTest::gtest_main)
-    # Golden files and other test inputs are read from the source tree.
-    target_compile_definitions(${name}Tests PRIVATE KIV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-    gtest_discover_tests(${name}Tests
-      TEST_FILTER "*Concurrency*"
-      PROPERTIES LABELS concurrency TIMEOUT 120
-      DISCOVERY_TIMEOUT 60)
-    gtest_discover_tests(${name}Tests
-      TEST_FILTER "-*Concurrency*"
-      PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120
-      DISCOVERY_TIMEOUT 60)
+    kiv_register_tests(${name}Tests "${labels}" "${env}" ${concurrent})
   endforeach()
 endfunction()

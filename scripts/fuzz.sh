@@ -30,7 +30,10 @@ jobs="${FUZZ_JOBS:-4}"
 bash "$root/scripts/setup.sh"
 
 build="$root/build/fuzz"
+# -O1 with line tables, as fuzzing builds usually are: quick to compile, and
+# the reports still name every line.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DKIV_FUZZ=ON -DKIV_BUILD_TESTS=OFF -DKIV_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" --target fuzz_all -j "${KIV_BUILD_JOBS:-$(nproc)}"

@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/Behavior/CompositeNodes.h"
 #include "KivGameplay/Common/Behavior/DecoratorNodes.h"
 #include "Testing/Scenarios/TreePrinter.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ std::string outlineOf(const char* treeName)
 // The golden file's sections by their heading.
 std::map<std::string, std::string> goldenSections()
 {
-    return Kiv::Testing::readOutlineSections(std::string(KIV_SOURCE_ROOT) + "/Common/Tests/AiTreeOutlines.golden");
+    return Kiv::Testing::readOutlineSections(Kiv::Testing::sourcePath("Common/Tests/AiTreeOutlines.golden"));
 }
 
 const char* const kTrees[] = {"TS_Daggers", "TS_Shuriken", "SuperSoldier", "TS_Sword", "TS_Spear", "RabidRat",

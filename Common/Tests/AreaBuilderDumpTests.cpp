@@ -39,6 +39,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/DesignImage.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -438,7 +439,7 @@ TEST_F(AreaBuilderDumpTest, EveryBuilderMatchesItsGoldenDump)
     freeComponentNow(level);
     freeComponentNow(shot);
 
-    const std::string path = std::string(KIV_SOURCE_ROOT) + "/Common/Tests/AreaBuilders.golden";
+    const std::string path = Kiv::Testing::sourcePath("Common/Tests/AreaBuilders.golden");
     if (std::getenv("KIV_WRITE_GOLDEN"))
         std::ofstream(path) << mOut.str();
     std::ifstream in(path);

@@ -6,6 +6,7 @@
 #include "KivGameplay/Common/Behavior/BehaviorTree.h"
 #include "KivGameplay/Common/Behavior/BehaviorTreeBuilder.h"
 #include "Testing/Scenarios/TreePrinter.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ std::string outlineOf(const char* treeName)
 TEST(BossTreeOutlineTest, EachTreeBuiltByNameEqualsItsOutline)
 {
     const std::map<std::string, std::string> golden =
-        Kiv::Testing::readOutlineSections(std::string(KIV_SOURCE_ROOT) + "/Common/Tests/BossTreeOutlines.golden");
+        Kiv::Testing::readOutlineSections(Kiv::Testing::sourcePath("Common/Tests/BossTreeOutlines.golden"));
     for (const char* name : kTrees) {
         auto found = golden.find(name);
         ASSERT_NE(found, golden.end()) << name;

@@ -2,6 +2,7 @@
 #include "Common/Tests/DesignTypesFixture.h"
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/PrimitiveTypes.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ struct GoldenLine {
 // kind, name, size, alignment, table count.
 std::vector<GoldenLine> golden()
 {
-    std::ifstream in(std::string(KIV_SOURCE_ROOT) + "/Common/Tests/DesignTypes.golden");
+    std::ifstream in(Kiv::Testing::sourcePath("Common/Tests/DesignTypes.golden"));
     std::vector<GoldenLine> lines;
     GoldenLine line;
     while (in >> line.kind >> line.name >> line.size >> line.alignment >> line.count)

@@ -11,6 +11,7 @@
 #include "Common/Tests/EncounterWorld.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -335,7 +336,7 @@ public:
     Kiv::Gameplay::CLevelLogic* mpLogic = nullptr;
 };
 
-std::string goldenPath() { return std::string(KIV_SOURCE_ROOT) + "/Common/Tests/EncounterBuilder.golden"; }
+std::string goldenPath() { return Kiv::Testing::sourcePath("Common/Tests/EncounterBuilder.golden"); }
 
 TEST(EncounterBuilderDump, NodesMatchTheGoldenDump)
 {

@@ -11,6 +11,7 @@
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/MinibossDump.h"
 #include "Common/Tests/MinibossRunWorld.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ using namespace MinibossSets;
 using Testing::heardEvents;
 using Testing::holds;
 
-std::string goldenPath() { return std::string(KIV_SOURCE_ROOT) + "/Common/Tests/MinibossSets.golden"; }
+std::string goldenPath() { return Kiv::Testing::sourcePath("Common/Tests/MinibossSets.golden"); }
 
 std::string dumpSet(Testing::EncounterWorld& world, const char* name)
 {

@@ -38,6 +38,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -266,7 +267,7 @@ protected:
     std::vector<uint8_t> mModeBytes;
 };
 
-std::string goldenPath() { return std::string(KIV_SOURCE_ROOT) + "/Common/Tests/PortalBuilds.golden"; }
+std::string goldenPath() { return Kiv::Testing::sourcePath("Common/Tests/PortalBuilds.golden"); }
 
 TEST_F(PortalBuildDump, EveryPortalKindMatchesTheGoldenDump)
 {

@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ namespace {
 // unit -> "kind name" lines, in file order.
 std::vector<std::pair<std::string, std::vector<std::string>>> readGolden()
 {
-    std::ifstream in(std::string(KIV_SOURCE_ROOT) + "/Common/Tests/ContentDefinitions.golden");
+    std::ifstream in(Kiv::Testing::sourcePath("Common/Tests/ContentDefinitions.golden"));
     std::vector<std::pair<std::string, std::vector<std::string>>> units;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#')

@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/CResponder.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -400,7 +401,7 @@ TEST_F(WorldFactsTest, AFullFixtureMatchesTheGoldenDump)
     std::ostringstream dump;
     for (const std::string& line : facts().mLines)
         dump << line << "\n";
-    const std::string path = std::string(KIV_SOURCE_ROOT) + "/Common/Tests/WorldFacts.golden";
+    const std::string path = Kiv::Testing::sourcePath("Common/Tests/WorldFacts.golden");
     if (std::getenv("KIV_WRITE_GOLDEN"))
         std::ofstream(path) << dump.str();
     std::ifstream in(path);

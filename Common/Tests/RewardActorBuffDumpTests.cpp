@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ TEST(RewardActorBuffDump, EightDefinitionsMatchTheGoldenFile)
     EXPECT_EQ(gEffectStarts, 4) << "one start per effect buff";
     G::clearBuildingBlockFactories();
 
-    const std::string path = std::string(KIV_SOURCE_ROOT) + "/Common/Tests/RewardActorBuffs.golden";
+    const std::string path = Kiv::Testing::sourcePath("Common/Tests/RewardActorBuffs.golden");
     if (std::getenv("KIV_WRITE_GOLDEN"))
         std::ofstream(path) << out.str();
     std::ifstream in(path);

@@ -17,6 +17,8 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Testing/SourceTree.h"
+
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -217,7 +219,7 @@ struct GoldenUnit {
 
 std::vector<GoldenUnit> readGolden()
 {
-    std::ifstream in(std::string(KIV_SOURCE_ROOT) + "/Common/Tests/RunFlowDefinitions.golden");
+    std::ifstream in(Kiv::Testing::sourcePath("Common/Tests/RunFlowDefinitions.golden"));
     std::vector<GoldenUnit> units;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#')

@@ -36,6 +36,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -291,7 +292,7 @@ TEST_F(StationEffectsTest, BuildsMatchTheGoldenDump)
             dumpList(out, operation->mBlocks, 2);
         }
     }
-    const std::string path = std::string(KIV_SOURCE_ROOT) + "/Common/Tests/StationEffects.golden";
+    const std::string path = Kiv::Testing::sourcePath("Common/Tests/StationEffects.golden");
     if (std::getenv("KIV_WRITE_GOLDEN"))
         std::ofstream(path) << out.str();
     std::ifstream in(path);

@@ -26,6 +26,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/AiTreeScene.h"
 #include "Testing/Scenarios/TreePrinter.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -303,7 +304,7 @@ const std::vector<std::string>& knownNames()
 // The golden file's sections by their heading.
 std::map<std::string, std::string> goldenOutlines()
 {
-    std::ifstream in(std::string(KIV_SOURCE_ROOT) + "/Common/Tests/UnifiedTreeOutlines.golden");
+    std::ifstream in(Kiv::Testing::sourcePath("Common/Tests/UnifiedTreeOutlines.golden"));
     std::map<std::string, std::string> sections;
     std::string line;
     std::string* current = nullptr;

@@ -19,6 +19,7 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Tools/kivdata/DefinitionSource.h"
+#include "Testing/SourceTree.h"
 
 #include <cstring>
 #include <fstream>
@@ -161,7 +162,7 @@ bool readFixture(const std::string& text, Fixture& fixture, std::string& error)
 
 void runPlan(ScenarioTrace& trace, uint32_t seed)
 {
-    const std::string path = std::string(KIV_SOURCE_ROOT) + "/Testing/Scenarios/Fixtures/plan.txt";
+    const std::string path = Kiv::Testing::sourcePath("Testing/Scenarios/Fixtures/plan.txt");
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();

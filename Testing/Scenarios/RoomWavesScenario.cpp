@@ -751,9 +751,7 @@ void runCases(ScenarioTrace& trace)
     const SetSpec one{0, 0.0f, 0.2f, {{1, "Enemy_Grunt", {"Spawn_A"}}}};
     std::vector<std::string> many;
     for (int i = 0; i < 33; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Spawn_%02d", i);
-        many.push_back(name);
+        many.push_back((i < 10 ? "Spawn_0" : "Spawn_") + std::to_string(i));
     }
     const SetSpec never{9, 0.0f, 0.2f, {{1, "Enemy_Grunt", {"Spawn_B"}}}};
     const SetSpec thirtyThree{0, 0.0f, 0.1f, {{33, "Enemy_Grunt", many}}};

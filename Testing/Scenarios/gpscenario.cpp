@@ -10,6 +10,7 @@
 //                                     replay recorded frames in a client world;
 //                                     golden file NAME.replay.trace
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/SourceTree.h"
 
 #include <cstdio>
 #include <cstring>
@@ -43,7 +44,7 @@ std::vector<std::string> splitLines(const std::string& text)
 // difference.
 int check(const std::string& goldenName, const ScenarioTrace& trace)
 {
-    const std::string path = std::string(KIV_SOURCE_ROOT) + "/Testing/Scenarios/Golden/" + goldenName + ".trace";
+    const std::string path = Kiv::Testing::sourcePath("Testing/Scenarios/Golden/") + goldenName + ".trace";
     std::ifstream file(path);
     if (!file) {
         std::fprintf(stderr, "gpscenario: cannot read %s\n", path.c_str());

@@ -9,6 +9,7 @@
 #include "Platform/Metal/MTLRenderPipeline.h"
 #include "Platform/Metal/MTLTexture.h"
 #include "Platform/Metal/MetalDevice.h"
+#include "Testing/SourceTree.h"
 
 #include <cstring>
 #include <fstream>
@@ -28,9 +29,10 @@ constexpr uint32_t kHeight = 128;
 // The scenes' functions, compiled from Shaders/ and packed when the probe is built.
 bool readLibraryFile(std::vector<uint8_t>& bytes, std::string& error)
 {
-    std::ifstream in(KIV_METAL_PROBE_LIBRARY, std::ios::binary);
+    const std::string path = Kiv::Testing::buildPath("Testing/metalprobe/metalprobe.mtlb");
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = std::string("cannot read the probe's shader library \"") + KIV_METAL_PROBE_LIBRARY + "\"";
+        error = "cannot read the probe's shader library \"" + path + "\"";
         return false;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -13,6 +13,7 @@
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/Metal/PngWriter.h"
 #include "Testing/metalprobe/MetalScenes.h"
+#include "Testing/SourceTree.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,7 @@ using namespace Kiv::Testing;
 // The probe's leak checker ignores Mesa's own process-long allocations.
 extern "C" const char* __lsan_default_options()
 {
-    return "suppressions=" KIV_SOURCE_ROOT "/Testing/lsan-mesa.supp:print_suppressions=0";
+    return Kiv::Testing::kMesaLeakOptions;
 }
 
 namespace {
@@ -135,7 +136,7 @@ int main(int argc, char** argv)
             std::printf("%-24s written to %s\n", scene.name, path.c_str());
             continue;
         }
-        const std::string golden = std::string(KIV_SOURCE_ROOT) + "/Testing/Golden/metal/" + scene.name + ".png";
+        const std::string golden = Kiv::Testing::sourcePath("Testing/Golden/metal/") + scene.name + ".png";
         const GoldenMatch match = matchGolden(image, golden, goldenFailureDir(), exact);
         std::printf("%-24s %s%s\n", scene.name, match.bMatch ? "ok" : "MISMATCH: ", match.message.c_str());
         failures += match.bMatch ? 0 : 1;

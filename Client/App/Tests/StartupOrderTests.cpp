@@ -10,6 +10,7 @@
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldSetup.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ TEST_F(StartupOrder, TheTypeTableMatchesTheGoldenListing)
         if (name && std::string(name) == rows[gameCount - 1].mpName)
             break; // the game's client types follow
     }
-    const std::string path = std::string(KIV_SOURCE_ROOT) + "/Client/App/Tests/Golden/component_types.txt";
+    const std::string path = Kiv::Testing::sourcePath("Client/App/Tests/Golden/component_types.txt");
     std::ifstream file(path);
     ASSERT_TRUE(file.good()) << path;
     const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -11,6 +11,7 @@
 #include "Platform/Metal/MetalHost.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/LogCapture.h"
+#include "Testing/SourceTree.h"
 #include "Testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +170,7 @@ TEST_F(MetalCases, CapturedFramesMatchTheClearScene)
     ASSERT_TRUE(MetalHost::setValue("metal_capture_dir", dir.path()));
     Kiv::Testing::RgbaImage golden;
     std::string error;
-    ASSERT_TRUE(Kiv::Testing::readPng(std::string(KIV_SOURCE_ROOT) + "/Testing/Golden/metal/01-clear.png", golden, error));
+    ASSERT_TRUE(Kiv::Testing::readPng(Kiv::Testing::sourcePath("Testing/Golden/metal/01-clear.png"), golden, error));
     std::vector<uint8_t> bgra = golden.rgba;
     for (size_t i = 0; i < bgra.size(); i += 4)
         std::swap(bgra[i], bgra[i + 2]);
@@ -194,7 +195,7 @@ TEST_F(MetalCases, CapturedFramesMatchTheClearScene)
                 EXPECT_TRUE(Kiv::Testing::readPng(dir.file(name), image, readError)) << readError;
                 return image;
             }(),
-            std::string(KIV_SOURCE_ROOT) + "/Testing/Golden/metal/01-clear.png", Kiv::Testing::goldenFailureDir(), true);
+            Kiv::Testing::sourcePath("Testing/Golden/metal/01-clear.png"), Kiv::Testing::goldenFailureDir(), true);
         EXPECT_TRUE(match.bMatch) << name << ": " << match.message;
     }
 }

@@ -2,6 +2,7 @@
 #include "Platform/Metal/MetalDevice.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/metalprobe/MetalScenes.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST_P(MetalScene, MatchesItsGolden)
     SceneImage image;
     std::string error;
     ASSERT_TRUE(renderMetalScene(device, GetParam().number, image, error)) << error;
-    const std::string golden = std::string(KIV_SOURCE_ROOT) + "/Testing/Golden/metal/" + GetParam().name + ".png";
+    const std::string golden = Kiv::Testing::sourcePath("Testing/Golden/metal/") + GetParam().name + ".png";
     // The clear and the copy state their values: exact.
     const bool exact = GetParam().number == 1 || GetParam().number == 12;
     const GoldenMatch match = matchGolden(image, golden, goldenFailureDir(), exact);

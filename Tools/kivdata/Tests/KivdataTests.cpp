@@ -21,6 +21,7 @@
 #include "KivVFS/UrlText.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/PackWriter.h"
+#include "Testing/SourceTree.h"
 #include "Testing/TempDir.h"
 #include "Tools/kivdata/BundleSource.h"
 #include "Tools/kivdata/ContentBuild.h"
@@ -42,6 +43,11 @@
 using namespace Kiv::Tools;
 
 namespace {
+
+// The data sources of the checkout and the two folders the build packed them into.
+std::string sourcesDir() { return Kiv::Testing::sourcePath("Data"); }
+std::string packDir() { return Kiv::Testing::buildPath("Pack"); }
+std::string dataDir() { return Kiv::Testing::buildPath("Data"); }
 
 std::string readFile(const std::string& path)
 {
@@ -117,7 +123,7 @@ std::vector<ManifestEntry> shippedManifest()
 {
     std::vector<ManifestEntry> entries;
     std::string error;
-    EXPECT_TRUE(parseManifest(readFile(KIVDATA_SOURCES_DIR "/Manifest.txt"), "Manifest.txt", entries, error)) << error;
+    EXPECT_TRUE(parseManifest(readFile(sourcesDir() + "/Manifest.txt"), "Manifest.txt", entries, error)) << error;
     return entries;
 }
 
@@ -127,12 +133,12 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
 {
     const std::vector<ManifestEntry> entries = shippedManifest();
     ASSERT_FALSE(entries.empty());
-    mountBoth(KIVDATA_PACK_DIR, KIVDATA_DATA_DIR);
+    mountBoth(packDir(), dataDir());
 
     std::set<std::string> packs;
     for (const ManifestEntry& entry : entries) {
         SCOPED_TRACE(entry.path);
-        const std::string source = readFile(std::string(KIVDATA_SOURCES_DIR "/") + entry.path);
+        const std::string source = readFile((sourcesDir() + "/") + entry.path);
         std::string expected;
         std::string error;
         ASSERT_TRUE(contentBytes(entry, source, expected, error)) << error;
@@ -143,12 +149,12 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
         EXPECT_EQ(readBoth("data", entry.path), expected);
         packs.insert(Kiv::Testing::PackWriter::hashedName("build://" + entry.path).substr(0, 2) + ".pack");
     }
-    EXPECT_EQ(filesIn(KIVDATA_PACK_DIR), packs); // one pack per prefix, nothing else
+    EXPECT_EQ(filesIn(packDir()), packs); // one pack per prefix, nothing else
 }
 
 TEST_F(MountedContent, ShippedDefinitionsLoad)
 {
-    mountBoth(KIVDATA_PACK_DIR, KIVDATA_DATA_DIR);
+    mountBoth(packDir(), dataDir());
     void* document = nullptr;
     const uint64_t size = Kiv::VFS::loadFile("pack://Definitions/Engine.def", document, false);
     ASSERT_GT(size, 0u);
@@ -190,7 +196,7 @@ TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
     // controller, the transitions and the music, with its kind and prefix.
     // The game's record types are known before the document loads.
     Kiv::Solvane::registerStartupTypes();
-    mountBoth(KIVDATA_PACK_DIR, KIVDATA_DATA_DIR);
+    mountBoth(packDir(), dataDir());
     void* document = nullptr;
     const uint64_t size = Kiv::VFS::loadFile("pack://Definitions/RunFlow.def", document, false);
     ASSERT_GT(size, 0u);
@@ -560,7 +566,7 @@ TEST_F(MountedContent, ShippedBuffDescriptors)
     // Every buff of the run flow that actions apply by name has its record in
     // the shipped "*AllBuffs*"; the end screens and the transition buffs also
     // reach dead heroes.
-    mountBoth(KIVDATA_PACK_DIR, KIVDATA_DATA_DIR);
+    mountBoth(packDir(), dataDir());
     void* document = nullptr;
     const uint64_t size = Kiv::VFS::loadFile("pack://Definitions/Buffs.def", document, false);
     ASSERT_GT(size, 0u);
@@ -643,7 +649,7 @@ TEST(KivdataRootBundle, TheDefinitionLoaderReadsItFromEitherFolder)
     for (const bool pack : {false, true}) {
         SCOPED_TRACE(pack ? "Pack" : "Data");
         Kiv::VFS::createFileSystem(false);
-        ASSERT_TRUE(Kiv::VFS::mount("build", pack ? KIVDATA_PACK_DIR : KIVDATA_DATA_DIR, pack));
+        ASSERT_TRUE(Kiv::VFS::mount("build", (pack ? packDir() : dataDir()).c_str(), pack));
         // The bundle is stored under its hashed path only.
         EXPECT_TRUE(Kiv::VFS::exists(hashed("build://ROOT.bundle").c_str()));
         EXPECT_FALSE(Kiv::VFS::exists("build://ROOT.bundle"));

@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/LevelLogic/SuspendedRunPool.h"
 #include "KivGameplay/Common/Tests/LevelLogicTestSupport.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST(LevelLogicCallbacksScenario, RepeatTimerAndCustomNodesOverSixteenFrames)
         }
     }
 
-    const std::string path = KIV_SOURCE_ROOT "/Libraries/KivGameplay/Common/Tests/LevelLogicCallbacksScenario.txt";
+    const std::string path = Kiv::Testing::sourcePath("Libraries/KivGameplay/Common/Tests/LevelLogicCallbacksScenario.txt");
     const std::vector<std::string> expected = readLines(path);
     ASSERT_FALSE(expected.empty()) << "expected text missing: " << path;
     EXPECT_EQ(lines, expected);

@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST(LevelLogicScenario, RunResumeRestartAndCancelOverFiveFrames)
         lines.push_back(line.str());
     }
 
-    const std::string path = KIV_SOURCE_ROOT "/Libraries/KivGameplay/Common/Tests/LevelLogicScenario.txt";
+    const std::string path = Kiv::Testing::sourcePath("Libraries/KivGameplay/Common/Tests/LevelLogicScenario.txt");
     const std::vector<std::string> expected = readLines(path);
     ASSERT_FALSE(expected.empty()) << "expected text missing: " << path;
     EXPECT_EQ(lines, expected);

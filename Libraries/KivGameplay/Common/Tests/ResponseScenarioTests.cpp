@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Session/ResponseSelection.h"
 #include "KivVFS/FileSystem.h"
 #include "Testing/PackWriter.h"
+#include "Testing/SourceTree.h"
 #include "Testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ namespace {
 using namespace Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 
-const std::string kTests = KIV_SOURCE_ROOT "/Libraries/KivGameplay/Common/Tests/";
+const std::string kTests = Kiv::Testing::sourcePath("Libraries/KivGameplay/Common/Tests/");
 const char kNarrative[] = "build://Narrative/Narrative.response";
 
 std::string readFile(const std::string& path)

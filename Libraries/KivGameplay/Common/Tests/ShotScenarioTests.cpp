@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -313,7 +314,7 @@ void runScenario(Traces& out)
 // The golden file beside this source.
 std::string findGolden()
 {
-    return KIV_SOURCE_ROOT "/Libraries/KivGameplay/Common/Tests/ShotScenario.csv";
+    return Kiv::Testing::sourcePath("Libraries/KivGameplay/Common/Tests/ShotScenario.csv");
 }
 
 std::vector<std::string> readLines(const std::string& path)

@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,8 @@ TEST(SpawnScenario, StandardActorTraceMatchesTheGoldenFile)
     for (Component* child = hero->firstChild(); child; child = child->nextSibling())
         record("child", classOf(child), child->firstChild() ? "with children" : "no children");
 
-    std::vector<std::string> expected = readLines(KIV_SOURCE_ROOT "/Libraries/KivGameplay/Common/Tests/SpawnScenario.csv");
-    ASSERT_FALSE(expected.empty()) << "golden file missing: " << KIV_SOURCE_ROOT "/Libraries/KivGameplay/Common/Tests/SpawnScenario.csv";
+    std::vector<std::string> expected = readLines(Kiv::Testing::sourcePath("Libraries/KivGameplay/Common/Tests/SpawnScenario.csv").c_str());
+    ASSERT_FALSE(expected.empty()) << "golden file missing: " << Kiv::Testing::sourcePath("Libraries/KivGameplay/Common/Tests/SpawnScenario.csv");
     ASSERT_EQ(expected.front(), "step,kind,subject,detail");
     expected.erase(expected.begin());
     std::ostringstream actual;
