@@ -65,6 +65,15 @@ function(kiv_test_code target)
   endif()
 endfunction()
 
+# The precompiled header every test program shares: GoogleTest and the
+# standard headers most test files include, parsed once per build.
+function(kiv_add_test_headers)
+  add_library(KivTestHeaders STATIC ${PROJECT_SOURCE_DIR}/Testing/TestHeaders.cpp)
+  target_link_libraries(KivTestHeaders PUBLIC kiv_options GTest::gtest)
+  kiv_test_code(KivTestHeaders)
+  target_precompile_headers(KivTestHeaders PRIVATE <gtest/gtest.h> <string> <vector> <map> <memory> <functional>)
+endfunction()
+
 # The thread-sanitizer run needs only the programs holding concurrency suites:
 # the target "concurrency_tests" builds those, and with
 # KIV_CONCURRENCY_TESTS_ONLY each program is made of its concurrency test
@@ -106,6 +115,7 @@ endfunction()
 # concurrency-only build). CONCURRENT: the program holds concurrency suites.
 function(kiv_register_tests target labels env concurrent)
   kiv_test_code(${target})
+  target_precompile_headers(${target} REUSE_FROM KivTestHeaders)
   if(concurrent)
     add_dependencies(concurrency_tests ${target})
   endif()
