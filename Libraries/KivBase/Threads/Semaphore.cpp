@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace Kiv::Base {
@@ -16,6 +17,10 @@ namespace {
 
 std::atomic<int> gNameCounter{0};
 std::atomic<bool> gNamedAvailable{true};
+// The C library keeps its open named semaphores in one tree behind a lock of
+// its own, which the thread checker cannot see; opening and closing under
+// this lock too orders the tree's changes where the checker sees them.
+std::mutex gNamedLock;
 
 // A name already taken (by another process of the same id, or someone's
 // squatting file) is skipped rather than shared.
@@ -33,14 +38,16 @@ bool Semaphore::open()
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             int number = gNameCounter.fetch_add(1) + 1;
             snprintf(mName, sizeof(mName), "/s-%d-%d", static_cast<int>(getpid()), number);
+            std::lock_guard lock(gNamedLock);
             sem_t* semaphore = sem_open(mName, O_CREAT | O_EXCL, 0700, 0);
+            const int error = errno;
             if (semaphore != SEM_FAILED) {
                 sem_unlink(mName);
                 mpSemaphore = semaphore;
                 mbNamed = true;
                 return true;
             }
-            if (errno != EEXIST)
+            if (error != EEXIST)
                 break;
         }
     }
@@ -58,10 +65,12 @@ void Semaphore::close()
 {
     if (!mpSemaphore)
         return;
-    if (mbNamed)
+    if (mbNamed) {
+        std::lock_guard lock(gNamedLock);
         sem_close(mpSemaphore);
-    else
+    } else {
         sem_destroy(mpSemaphore);
+    }
     mpSemaphore = nullptr;
     mbNamed = false;
     mName[0] = '\0';
