@@ -520,6 +520,11 @@ else
   [ $? -eq 0 ] || fail "the first client's exit code"
   status_of first >"$work/first.status"
   expect_order "$work/first.status" "net: joined revision=[0-9]* peer=[0-9]*" "net: world-sync"
+  # Another peer's join is not the client's own: each client reports its join once.
+  for client in first second; do
+    joins=$(count_lines "$work/$client.out" "net: joined revision=[0-9]* peer=[0-9]*")
+    [ "$joins" -eq 1 ] || fail "the $client client reported $joins joins, not one"
+  done
   expect_order "$work/first.status" "net: world-sync" "net: rtt_ms=[0-9]*"
   rtts=$(count_lines "$work/first.status" "net: rtt_ms=[0-9]*")
   [ "$rtts" -ge 3 ] && [ "$rtts" -le 6 ] || fail "$rtts round trips in 10 s, not one every 2 s"

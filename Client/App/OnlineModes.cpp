@@ -200,15 +200,15 @@ private:
     }
     static void onRevision(void* self, uint32_t revision)
     {
-        auto* mode = static_cast<ClientMode*>(self);
-        mode->mRevision = revision;
-        mode->mbJoinPending = true;
+        // Every peer's join carries the server's revision; only the local
+        // peer's own join is reported (reportChanges).
+        static_cast<ClientMode*>(self)->mRevision = revision;
     }
 
     void forgetSession()
     {
         mPeers.clear();
-        mbJoinPending = false;
+        mReportedPeer = kNoPeer;
         mbWorldSynced = false;
         mLocalActor = 0;
     }
@@ -218,8 +218,8 @@ private:
     {
         char line[160];
         const Kiv::Gameplay::PeerInfo* local = PeerInfoManager::localPeer();
-        if (mbJoinPending && local) {
-            mbJoinPending = false;
+        if (local && local->mPeerId != mReportedPeer) {
+            mReportedPeer = local->mPeerId;
             std::snprintf(line, sizeof(line), "net: joined revision=%u peer=%d", unsigned(mRevision),
                           int(local->mPeerId));
             printLine(nullptr, line);
@@ -266,7 +266,9 @@ private:
     std::map<int32_t, std::string> mPeers;
     uint32_t mRevision = 0;
     uint64_t mLocalActor = 0;
-    bool mbJoinPending = false;
+    // The local peer whose join was reported, once per session.
+    static constexpr int32_t kNoPeer = -1;
+    int32_t mReportedPeer = kNoPeer;
     bool mbWorldSynced = false;
     bool mbWorldStarted = false;
 };
