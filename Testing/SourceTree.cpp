@@ -2,20 +2,20 @@
 
 namespace Kiv::Testing {
 
-std::string sourcePath(std::string_view relative)
+namespace {
+
+std::string joined(const char* root, std::string_view relative)
 {
-    std::string path(sourceRoot());
+    std::string path(root);
     path += '/';
     path += relative;
     return path;
 }
 
-std::string buildPath(std::string_view relative)
-{
-    std::string path(buildRoot());
-    path += '/';
-    path += relative;
-    return path;
-}
+} // namespace
+
+std::string sourcePath(std::string_view relative) { return joined(sourceRoot(), relative); }
+
+std::string buildPath(std::string_view relative) { return joined(buildRoot(), relative); }
 
 } // namespace Kiv::Testing

@@ -138,7 +138,7 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
     std::set<std::string> packs;
     for (const ManifestEntry& entry : entries) {
         SCOPED_TRACE(entry.path);
-        const std::string source = readFile((sourcesDir() + "/") + entry.path);
+        const std::string source = readFile(sourcesDir() + "/" + entry.path);
         std::string expected;
         std::string error;
         ASSERT_TRUE(contentBytes(entry, source, expected, error)) << error;

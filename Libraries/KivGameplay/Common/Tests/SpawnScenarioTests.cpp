@@ -141,8 +141,9 @@ TEST(SpawnScenario, StandardActorTraceMatchesTheGoldenFile)
     for (Component* child = hero->firstChild(); child; child = child->nextSibling())
         record("child", classOf(child), child->firstChild() ? "with children" : "no children");
 
-    std::vector<std::string> expected = readLines(Kiv::Testing::sourcePath("Libraries/KivGameplay/Common/Tests/SpawnScenario.csv").c_str());
-    ASSERT_FALSE(expected.empty()) << "golden file missing: " << Kiv::Testing::sourcePath("Libraries/KivGameplay/Common/Tests/SpawnScenario.csv");
+    const std::string golden = Kiv::Testing::sourcePath("Libraries/KivGameplay/Common/Tests/SpawnScenario.csv");
+    std::vector<std::string> expected = readLines(golden.c_str());
+    ASSERT_FALSE(expected.empty()) << "golden file missing: " << golden;
     ASSERT_EQ(expected.front(), "step,kind,subject,detail");
     expected.erase(expected.begin());
     std::ostringstream actual;
