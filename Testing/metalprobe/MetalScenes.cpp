@@ -26,7 +26,8 @@ namespace {
 constexpr uint32_t kWidth = 256;
 constexpr uint32_t kHeight = 128;
 
-// The scenes' functions, compiled from Shaders/ and packed when the probe is built.
+// The scenes' functions, compiled from Shaders/ and packed when the probe is
+// built, at the path Testing/metalprobe/CMakeLists.txt gives them.
 bool readLibraryFile(std::vector<uint8_t>& bytes, std::string& error)
 {
     const std::string path = Kiv::Testing::buildPath("Testing/metalprobe/metalprobe.mtlb");
