@@ -5,7 +5,7 @@
 namespace Kiv::Solvane {
 
 // Registers the client's buff blocks ("BB_ShowHUDElement",
-// "BB_HideHUDElement") and level-logic blocks ("LB_ShowHUDElement",
+// "BB_HideHUDElement", "BB_DisableAbility", "BB_RequestRoomRewards") and level-logic blocks ("LB_ShowHUDElement",
 // "LB_HideHUDElement", "LB_JoystickDemo" and the three notify blocks); each
 // factory builds its block in the scratch arena with a copy of the record.
 void registerClientBlocks();

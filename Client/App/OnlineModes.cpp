@@ -1,5 +1,6 @@
 #include "Client/App/OnlineModes.h"
 
+#include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneClientGame.h"
@@ -70,6 +71,44 @@ void sendWorldSyncStart(int32_t peerId)
     sendStartWorldSync(peerId, float(Kiv::Base::ticksToSeconds(ticks - gServerStartTicks)));
 }
 
+// The offline host: this process is server and client of a local session.
+class HostMode : public OnlineMode {
+public:
+    bool start()
+    {
+        mbWorldStarted = true;
+        if (!startRole(GameRole::kHost, roleWorldConfig()))
+            return false;
+        mGame.initialise();
+        auto* session = static_cast<Kiv::Gameplay::CGameSession*>(
+            Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CGameSession::sTypeIndex, nullptr));
+        if (!session) {
+            KIV_LOG(Kiv::Base::kLogError, "Solvane: no game session; local play does not start");
+            return false;
+        }
+        mpSession = session;
+        mpSession->start(new SolvaneClientGameSessionDelegateLocalCoop(), "local", "");
+        return true;
+    }
+    ~HostMode() override
+    {
+        if (mpSession) {
+            mpSession->destroy(0);
+            Kiv::Gameplay::processPendingDestroys(
+                Kiv::Gameplay::getComponentType(Kiv::Gameplay::CGameSession::sTypeIndex));
+        }
+        if (mbWorldStarted)
+            stopRole(GameRole::kHost);
+    }
+    void update(float) override {}
+    void pump() override {}
+
+private:
+    SolvaneClientGame mGame;
+    Kiv::Gameplay::CGameSession* mpSession = nullptr;
+    bool mbWorldStarted = false;
+};
+
 class ServerMode : public OnlineMode {
 public:
     bool start(const OnlineOptions& options)
@@ -89,12 +128,11 @@ public:
         config.peerTimeoutSeconds = Kiv::Gameplay::GameServer::kHelloTimeoutSeconds;
         config.maxPeers = settings.mMaxPeers;
         config.immediateActions = 1;
-        Kiv::Gameplay::startWorld(config);
         mbWorldStarted = true;
-        Kiv::Gameplay::setServer(true);
-        Kiv::Gameplay::setClient(false);
-        // The client's own table applies what clients send, local-only.
-        Kiv::Gameplay::registerAllClientPackets();
+        if (!startRole(GameRole::kServer, config))
+            return false;
+        startSession(GameRole::kServer);
+        mbSessionStarted = true;
         Kiv::Base::highResTicks(gServerStartTicks);
         mpServer = std::make_unique<Kiv::Gameplay::GameServer>(settings);
         mpServer->setWorldSyncStarter(&sendWorldSyncStart);
@@ -106,9 +144,10 @@ public:
     ~ServerMode() override
     {
         mpServer.reset();
+        if (mbSessionStarted)
+            stopSession(GameRole::kServer);
         if (mbWorldStarted)
-            Kiv::Gameplay::stopWorld();
-        Kiv::Gameplay::setServer(false);
+            stopRole(GameRole::kServer);
         Kiv::Gameplay::shutdownSockets();
     }
     void update(float) override { mpServer->update(0); }
@@ -117,6 +156,7 @@ public:
 private:
     std::unique_ptr<Kiv::Gameplay::GameServer> mpServer;
     bool mbWorldStarted = false;
+    bool mbSessionStarted = false;
 };
 
 class ClientMode : public OnlineMode {
@@ -131,11 +171,9 @@ public:
             session = Kiv::Base::IniSettings::getString(options.mConfigPath.c_str(), "Network", "session", "").c_str();
 
         Kiv::Gameplay::initSockets();
-        // The game's world start record: networking on, 5, -1, 1, option 1,
-        // networked-client flag 0.
-        const Kiv::Gameplay::WorldConfig config{1, 5, -1, 1, 1, 0};
-        Kiv::Gameplay::startClientGameplay(config);
         mbWorldStarted = true;
+        if (!startRole(GameRole::kClient, roleWorldConfig()))
+            return false;
         mGame.initialise();
 
         // The game session exists before the first packet can arrive.
@@ -173,7 +211,7 @@ public:
                 Kiv::Gameplay::getComponentType(Kiv::Gameplay::CGameSession::sTypeIndex));
         }
         if (mbWorldStarted)
-            Kiv::Gameplay::stopWorld();
+            stopRole(GameRole::kClient);
         Kiv::Gameplay::shutdownSockets();
     }
 
@@ -315,6 +353,10 @@ std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options)
         KIV_LOG(Kiv::Base::kLogError, "Solvane: online play did not start");
         return nullptr;
     }
+    auto mode = std::make_unique<HostMode>();
+    if (mode->start())
+        return mode;
+    KIV_LOG(Kiv::Base::kLogError, "Solvane: local play did not start");
     return nullptr;
 }
 

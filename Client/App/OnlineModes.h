@@ -1,11 +1,13 @@
 #pragma once
-// The two online modes of the solvane process, chosen on the command line:
+// The modes of the solvane process, chosen on the command line:
+//   (neither flag)       the host: server and client of a local session
 //   --server PORT        a game server on [Server] bind (0: any free port)
 //   --connect HOST:PORT  a client of that server
 // with --session TEXT, --player-name TEXT, --player-uuid UUID and --config
-// STARTUP_INI ([Network] and [Server]). Each mode starts on the frame
-// thread's first frame and runs inside the frame; both print their status
-// lines to stdout ("net: ..." and "server: ...").
+// STARTUP_INI ([Network] and [Server]). Each mode starts its world through
+// the role start-up on the frame thread's first frame and runs inside the
+// frame; the online modes print their status lines to stdout ("net: ..."
+// and "server: ...").
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,8 +50,8 @@ public:
     // Once a frame after the frame's actions were flushed.
     virtual void pump() = 0;
 
-    // The mode the options ask for; null when offline or when it cannot
-    // start (the reason is logged).
+    // The mode the options ask for; null when it cannot start (the reason is
+    // logged).
     static std::unique_ptr<OnlineMode> create(const OnlineOptions& options);
 };
 

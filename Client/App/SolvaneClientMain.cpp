@@ -3,12 +3,7 @@
 #include "Client/App/DefinitionReport.h"
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineModes.h"
-#include "Client/Components/CLevelRep.h"
-#include "Client/Helpers/DeathSink.h"
-#include "KivGameplay/Client/Presentation/PresentationComponents.h"
-#include "Client/Components/ClientComponentCapacities.h"
-#include "Common/Components/ComponentCapacities.h"
-#include "Common/Components/SolvaneComponents.h"
+#include "Client/App/RoleStartup.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/DataMgr/Scheduler.h"
@@ -179,7 +174,7 @@ void SolvaneClientMain::startEngineModules()
     Kiv::DataMgr::createDataCoreModule(false);
     Kiv::Input::createInputModule();
     Kiv::Rasterizer::createPresentationModule(kSoundMemorySize, 0, nullptr);
-    Kiv::Gameplay::createWorldModule(kWorldBlockSize, &SolvaneClientMain::registerComponentClasses, kWorldFlags,
+    Kiv::Gameplay::createWorldModule(kWorldBlockSize, &registerComponentTypes, kWorldFlags,
                                      kWorldReservedBytes, kDefinitionPoolBytes);
     Kiv::Base::createEmptyModule();
     Kiv::Base::startModules();
@@ -231,22 +226,6 @@ void SolvaneClientMain::stopEngineModules()
 Kiv::DataMgr::Scheduler* SolvaneClientMain::scheduler() const
 {
     return mpDataCoreModule ? mpDataCoreModule->scheduler() : nullptr;
-}
-
-void SolvaneClientMain::registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry)
-{
-    // The pool capacity overrides first (the first setting for a name wins),
-    // then the types: the engine's, the engine's client types, the game's
-    // common types and the game's client types. A type's index is its place
-    // in this order, and every world phase visits the types in it.
-    setCommonComponentCapacities(registry);
-    setClientComponentCapacities(registry);
-    Kiv::Gameplay::registerGameplayComponents(registry);
-    Kiv::Gameplay::registerClientGameplayComponents(registry);
-    registerCommonComponentTypes(registry);
-    registerClientComponents(registry);
-    Kiv::Gameplay::registerPresentationComponents(registry);
-    registerDeathSinker(registry);
 }
 
 void SolvaneClientMain::suspend()

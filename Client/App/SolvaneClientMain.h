@@ -23,10 +23,6 @@ class DataCoreModule;
 class Scheduler;
 } // namespace Kiv::DataMgr
 
-namespace Kiv::Gameplay {
-class ComponentRegistry;
-}
-
 namespace Kiv::Solvane {
 
 class OnlineMode;
@@ -100,10 +96,6 @@ public:
     // The tick rate that "--fps" asks for (60 when absent or not 0..1000).
     static int32_t tickRateFromArguments();
 
-    // The world's registration callback: the game's pool capacities, the
-    // engine's gameplay components, then the game's components.
-    static void registerComponentClasses(Kiv::Gameplay::ComponentRegistry& registry);
-
     // The modules kept after start-up (kinds 3, 4, 1 and 2; 2 is never
     // registered); null outside init .. shutdown.
     Kiv::Base::EngineModule* worldModule() const { return mpWorldModule; }
@@ -126,8 +118,8 @@ private:
     Kiv::DataMgr::Scheduler* scheduler() const;
 
     FrameThread mFrameThread;
-    // The server or client mode of "--server" / "--connect", made on the
-    // first frame; null offline.
+    // The host, server or client mode, made on the first frame; null when it
+    // could not start.
     std::unique_ptr<OnlineMode> mpOnline;
     bool mbOnlineChecked = false;
     Kiv::Base::FrameClock mClock;

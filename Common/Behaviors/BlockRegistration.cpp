@@ -172,7 +172,6 @@ const GameBlockRow kGameBlocks[] = {
     buff(0x5b65b2d5, BlockSet::kGuarded, &buffOf<Kiv::Solvane::BB_DealDamage>), // BB_DealDamage
     buff(0xd6dd6094, BlockSet::kShared, &buffOf<G::BB_DeselectBearer>), // BB_DeselectBearer
     buff(0xe5d41141, BlockSet::kAuthority, &buffOf<G::BB_DestroyActor>), // BB_DestroyActor
-    buff(0x43b7c084, BlockSet::kShared, &buffOf<Kiv::Solvane::BB_DisableAbility>), // BB_DisableAbility
     buff(0xc3bdd536, BlockSet::kShared, &G::createExpandDurationBlock), // BB_ExpandDuration
     buff(0x23850639, BlockSet::kShared, &buffOf<G::BB_If>), // BB_If
     buff(0x58f133f5, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_IncPlayerStat>), // BB_IncPlayerStat
@@ -199,7 +198,6 @@ const GameBlockRow kGameBlocks[] = {
     buff(0xa95d31b5, BlockSet::kShared, &buffOf<Kiv::Solvane::BB_SetLoadoutOverride>), // BB_SetLoadoutOverride
     buff(0xb16079e6, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_Ping>), // BB_Ping
     buff(0x66a3ce6d, BlockSet::kGuarded, &buffOf<G::BB_QueueAbility>), // BB_QueueAbility
-    buff(0x9ed362b0, BlockSet::kShared, &buffOf<Kiv::Solvane::BB_RequestRoomRewards>), // BB_RequestRoomRewards
     buff(0xe4e37ccf, BlockSet::kShared, &buffOf<G::BB_RespawnActor>), // BB_RespawnActor
     buff(0xf6fef677, BlockSet::kAuthority, &buffOf<G::BB_ResponseTrigger>), // BB_ResponseTrigger
     buff(0x32eed0a8, BlockSet::kShared, &buffOf<G::BB_RevealActor>), // BB_RevealActor

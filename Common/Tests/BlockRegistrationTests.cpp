@@ -114,7 +114,6 @@ const ExpectedBlock kExpected[] = {
     {"BB_DealDamage", 0x5b65b2d5, GameBlockKind::kBuffBlock, BlockSet::kGuarded},
     {"BB_DeselectBearer", 0xd6dd6094, GameBlockKind::kBuffBlock, BlockSet::kShared},
     {"BB_DestroyActor", 0xe5d41141, GameBlockKind::kBuffBlock, BlockSet::kAuthority},
-    {"BB_DisableAbility", 0x43b7c084, GameBlockKind::kBuffBlock, BlockSet::kShared},
     {"BB_ExpandDuration", 0xc3bdd536, GameBlockKind::kBuffBlock, BlockSet::kShared},
     {"BB_If", 0x23850639, GameBlockKind::kBuffBlock, BlockSet::kShared},
     {"BB_IncPlayerStat", 0x58f133f5, GameBlockKind::kBuffBlock, BlockSet::kAuthority},
@@ -141,7 +140,6 @@ const ExpectedBlock kExpected[] = {
     {"BB_OverrideBearerValue", 0xa95d31b5, GameBlockKind::kBuffBlock, BlockSet::kShared},
     {"BB_Ping", 0xb16079e6, GameBlockKind::kBuffBlock, BlockSet::kAuthority},
     {"BB_QueueAbility", 0x66a3ce6d, GameBlockKind::kBuffBlock, BlockSet::kGuarded},
-    {"BB_RequestRoomRewards", 0x9ed362b0, GameBlockKind::kBuffBlock, BlockSet::kShared},
     {"BB_RespawnActor", 0xe4e37ccf, GameBlockKind::kBuffBlock, BlockSet::kShared},
     {"BB_ResponseTrigger", 0xf6fef677, GameBlockKind::kBuffBlock, BlockSet::kAuthority},
     {"BB_RevealActor", 0x32eed0a8, GameBlockKind::kBuffBlock, BlockSet::kShared},
@@ -428,13 +426,13 @@ TEST(GameBlockTable, KeysSetsAndKindsAreThoseOfTheGameBlockList)
         expected.push_back({entry.mKey, entry.mKind, entry.mSet});
     std::sort(registered.begin(), registered.end());
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(registered.size(), 214u);
+    EXPECT_EQ(registered.size(), 212u);
     EXPECT_TRUE(registered == expected);
     EXPECT_TRUE(std::adjacent_find(expected.begin(), expected.end()) == expected.end());
 
     EXPECT_EQ(countsOf({BlockSet::kOption}), (Counts{1, 0, 0, 0}));
     EXPECT_EQ(countsOf({BlockSet::kGuarded}), (Counts{15, 22, 0, 6}));
-    EXPECT_EQ(countsOf({BlockSet::kShared}), (Counts{29, 28, 32, 9}));
+    EXPECT_EQ(countsOf({BlockSet::kShared}), (Counts{29, 26, 32, 9}));
     EXPECT_EQ(countsOf({BlockSet::kAuthority}), (Counts{6, 16, 47, 3}));
 }
 
@@ -442,8 +440,8 @@ TEST_F(BlockRegistrationTest, ALocalSessionRegistersEveryBlock)
 {
     startSession(SessionKind::kLocal);
     const Counts counts = countCreatable();
-    EXPECT_EQ(counts, (Counts{51, 66, 79, 18}));
-    EXPECT_EQ(total(counts), 214u);
+    EXPECT_EQ(counts, (Counts{51, 64, 79, 18}));
+    EXPECT_EQ(total(counts), 212u);
     EXPECT_EQ(LevelLogicBlockRegistry::entryCount(), 79u);
     EXPECT_EQ(ShotBlockRegistry::entryCount(), 18u);
 }
@@ -452,8 +450,8 @@ TEST_F(BlockRegistrationTest, AnOnlineClientRegistersTheOptionAndSharedSetsOnly)
 {
     startSession(SessionKind::kOnlineClient);
     const Counts counts = countCreatable();
-    EXPECT_EQ(counts, (Counts{30, 28, 32, 9}));
-    EXPECT_EQ(total(counts), 99u);
+    EXPECT_EQ(counts, (Counts{30, 26, 32, 9}));
+    EXPECT_EQ(total(counts), 97u);
     EXPECT_EQ(createBuildingBlocks(0xb74036a3, nullptr).mCount, 0u); // BB_ApplyBuff
     BuildingBlockList branch = createBuildingBlocks(0x23850639, nullptr); // BB_If
     ASSERT_EQ(branch.mCount, 1u);
@@ -466,12 +464,12 @@ TEST_F(BlockRegistrationTest, AnOnlineClientRegistersTheOptionAndSharedSetsOnly)
 TEST_F(BlockRegistrationTest, TheNetworkedClientFlagAddsTheGuardedSetToAnOnlineClientOnly)
 {
     startSession(SessionKind::kOnlineClient, {true, true});
-    EXPECT_EQ(total(countCreatable()), 142u);
-    EXPECT_EQ(countCreatable(), (Counts{45, 50, 32, 15}));
+    EXPECT_EQ(total(countCreatable()), 140u);
+    EXPECT_EQ(countCreatable(), (Counts{45, 48, 32, 15}));
     endSession();
 
     startSession(SessionKind::kLocal, {true, true});
-    EXPECT_EQ(total(countCreatable()), 214u);
+    EXPECT_EQ(total(countCreatable()), 212u);
     EXPECT_EQ(LevelLogicBlockRegistry::entryCount(), 79u);
     EXPECT_EQ(ShotBlockRegistry::entryCount(), 18u);
 }
@@ -480,12 +478,12 @@ TEST_F(BlockRegistrationTest, WithoutTheWorldOptionDashBelongsToTheAuthority)
 {
     startSession(SessionKind::kLocal, {false, false});
     EXPECT_TRUE(creates("AB_Dash"));
-    EXPECT_EQ(total(countCreatable()), 214u);
+    EXPECT_EQ(total(countCreatable()), 212u);
     endSession();
 
     startSession(SessionKind::kOnlineClient, {false, false});
     EXPECT_FALSE(creates("AB_Dash"));
-    EXPECT_EQ(total(countCreatable()), 98u);
+    EXPECT_EQ(total(countCreatable()), 96u);
 }
 
 TEST_F(BlockRegistrationTest, SessionsThatFollowEachOtherRegisterIntoEmptyTables)

@@ -3,6 +3,7 @@
 // waits for a hero, hands the recipients to the rewards manager, shoots at
 // every hero and removes the pickup, the payload's request, and the shot's
 // arc draws and set-up.
+#include "Client/App/ClientBlocks.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/GenericRewardPickup.h"
 #include "Common/Blocks/ShotBlocks.h"
@@ -116,6 +117,7 @@ public:
         G::setServer(true);
         registerSharedBlocks();
         registerAuthorityBlocks();
+        registerClientBlocks();
         G::LevelLogicDefinitionRegistry::registerAll();
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         G::foldShotDefinitions();

@@ -6,6 +6,7 @@
 // stepped by whole frames, and recording stand-ins for the presentation
 // elements and blocks: each run is kept with its kind, a detail and the
 // world time.
+#include "Client/App/ClientBlocks.h"
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -245,6 +246,7 @@ public:
         registerSharedBlocks();
         if (host)
             registerAuthorityBlocks();
+        registerClientBlocks();
         registerShownPresentation();
         foldBuffDefinitions();
         for (const std::string& name : namedBuffs())

@@ -1,6 +1,7 @@
 // The world as the game starts it: the game's pool capacities are set
 // before the engine's types register, the engine's types follow in their
 // order, and the game's own types come after them.
+#include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -95,7 +96,7 @@ protected:
         // The answer is about the world's worker queues, which this test
         // does without.
         static_cast<void>(Kiv::Gameplay::initGameplayWorld(
-            SolvaneClientMain::kWorldBlockSize, &SolvaneClientMain::registerComponentClasses, false,
+            SolvaneClientMain::kWorldBlockSize, &Kiv::Solvane::registerComponentTypes, false,
             SolvaneClientMain::kWorldReservedBytes, SolvaneClientMain::kDefinitionPoolBytes));
         mbReady = Kiv::Gameplay::getComponentTypes().mCount > 0;
     }

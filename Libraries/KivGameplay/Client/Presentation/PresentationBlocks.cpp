@@ -1,5 +1,7 @@
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 
+#include "KivGameplay/Common/World/WorldRoles.h"
+
 #include "KivGameplay/Client/Camera/CameraActions.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 
@@ -52,7 +54,8 @@ float allyEnemyOf(const CActor* actor)
 template <class Context>
 CParticleFX* startEffect(CActor* actor, const PfxParams& params, Context& context)
 {
-    if (!actor)
+    // A process that does not present (a dedicated server) shows nothing.
+    if (!actor || !isClient())
         return nullptr;
     auto* effect = static_cast<CParticleFX*>(createComponent(actor, CParticleFX::sTypeIndex));
     if (!effect)
@@ -91,6 +94,8 @@ void stopEffect(WeakHandle& handle, const PfxParams& params)
 CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positional,
                           const Kiv::Math::Vector3* at = nullptr)
 {
+    if (!isClient())
+        return nullptr;
     const bool attach = positional && actor && (params.mFlags & kSoundFollow);
     Component* parent = attach ? static_cast<Component*>(actor) : nullptr;
     auto* emitter = static_cast<CSoundEmitter*>(parent ? createComponent(parent, CSoundEmitter::sTypeIndex)

@@ -1,6 +1,7 @@
 // The presentation components and blocks content drives on a client.
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
@@ -58,6 +59,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mScene.loaded());
+        // Presentation runs where the process is a client.
+        setClient(true);
         mpActor = mScene.spawnStandard("PresentedActor", {0, 0, 0}, {1, 0, 0});
         ASSERT_NE(mpActor, nullptr);
         mpRep = static_cast<CActorRep*>(createComponent(mpActor, CActorRep::sTypeIndex));
@@ -71,6 +74,7 @@ protected:
     {
         Kiv::Base::setRandomSource(nullptr);
         ActorHelpers::clearLocalPlayers();
+        setClient(false);
     }
 
     TimelineContext timeline()

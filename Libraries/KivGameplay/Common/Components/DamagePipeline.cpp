@@ -116,6 +116,16 @@ void unregisterPipelines()
     gpRegistry = nullptr;
 }
 
+bool hasPipeline(uint32_t kind)
+{
+    if (!gpRegistry)
+        return false;
+    for (const Pipeline& pipeline : *gpRegistry)
+        if (pipeline.mKind == kind)
+            return true;
+    return false;
+}
+
 namespace {
 
 DamageRecord* dispatchKind(uint32_t kind, DamageRecord& record)

@@ -49,6 +49,8 @@ void registerPipelines(bool damage, bool heal);
 bool registerPipeline(uint32_t kind, PipelineStage* const* stages, uint32_t count);
 // Destroys every stage, every pipeline and the registry.
 void unregisterPipelines();
+// Whether a pipeline of the kind is registered.
+bool hasPipeline(uint32_t kind);
 
 // Runs the first damage pipeline on the record. Null, running nothing, when
 // the victim is gone; otherwise the record (also when no damage pipeline is

@@ -387,29 +387,4 @@ uint32_t LB_QueueAbility::execute(LevelLogicRunContext& context)
     return kBlockDone;
 }
 
-void registerAbilityBehaviors()
-{
-    registerTimelineElement(AB_ModifyAbilityCharge::kHash,
-                            &makeTimelineElement<AB_ModifyAbilityCharge, ModifyAbilityChargeParams>);
-    registerBuildingBlock(BB_ModifyAbilityCharge::kHash,
-                          &makeBuffBlock<BB_ModifyAbilityCharge, ModifyAbilityChargeParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_ModifyAbilityCharge::kHash,
-                                             &makeLevelLogicBlock<LB_ModifyAbilityCharge, ModifyAbilityChargeParams>);
-    ShotBlockRegistry::registerFactory(SB_ModifyAbilityCharge::kHash,
-                                       &makeShotBlock<SB_ModifyAbilityCharge, ModifyAbilityChargeParams>);
-    registerBuildingBlock(BB_ModifyAbilityMaxCharges::kHash,
-                          &makeBuffBlock<BB_ModifyAbilityMaxCharges, ModifyAbilityLimitParams>);
-    registerBuildingBlock(BB_ModifyAbilityMaxCooldowns::kHash,
-                          &makeBuffBlock<BB_ModifyAbilityMaxCooldowns, ModifyAbilityLimitParams>);
-    registerBuildingBlock(BB_ModifyAbilityRange::kHash, &makeBuffBlock<BB_ModifyAbilityRange, ModifyAbilityLimitParams>);
-    registerBuildingBlock(BB_SwapAbilityAlias::kHash, &makeBuffBlock<BB_SwapAbilityAlias, AbilityKeyPairParams>);
-    registerTimelineElement(AB_AddAbility::kHash, &makeTimelineElement<AB_AddAbility, AddAbilityParams>);
-    registerBuildingBlock(BB_AddAbility::kHash, &makeBuffBlock<BB_AddAbility, AddAbilityParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_AddAbility::kHash, &makeLevelLogicBlock<LB_AddAbility, AddAbilityParams>);
-    registerTimelineElement(AB_QueueAbility::kHash, &makeTimelineElement<AB_QueueAbility, QueueAbilityBlockParams>);
-    registerBuildingBlock(BB_QueueAbility::kHash, &makeBuffBlock<BB_QueueAbility, QueueAbilityBlockParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_QueueAbility::kHash,
-                                             &makeLevelLogicBlock<LB_QueueAbility, QueueAbilityBlockParams>);
-}
-
 } // namespace Kiv::Gameplay

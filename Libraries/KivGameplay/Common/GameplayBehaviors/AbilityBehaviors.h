@@ -293,7 +293,4 @@ public:
 // as the queue records' search option does.
 CActor* findQueueTarget(CActor* actor, float range, bool searchOption);
 
-// Registers the factories of every block above under its hash.
-void registerAbilityBehaviors();
-
 } // namespace Kiv::Gameplay

@@ -524,33 +524,4 @@ uint32_t SB_CustomBuffEvent::execute(ShotContext& context)
     return kBlockDone;
 }
 
-void registerBuffBehaviors()
-{
-    registerTimelineElement(AB_ApplyBuff::kHash, &makeTimelineElement<AB_ApplyBuff, ApplyBuffParams>);
-    registerTimelineElement(AB_ApplyBuffLocal::kHash, &makeTimelineElement<AB_ApplyBuffLocal, ApplyBuffParams>);
-    registerTimelineElement(AB_ApplyBuffUngated::kHash, &makeTimelineElement<AB_ApplyBuffUngated, ApplyBuffParams>);
-    registerBuildingBlock(BB_ApplyBuff::kHash, &makeBuffBlock<BB_ApplyBuff, ApplyBuffParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_ApplyBuff::kHash, &makeLevelLogicBlock<LB_ApplyBuff, ApplyBuffParams>);
-    ShotBlockRegistry::registerFactory(SB_ApplyBuff::kHash, &makeShotBlock<SB_ApplyBuff, ApplyBuffParams>);
-    registerBuildingBlock(BB_ApplyNamedBuffToSource::kHash,
-                          &makeBuffBlock<BB_ApplyNamedBuffToSource, ApplyNamedBuffParams>);
-    registerTimelineElement(AB_CancelBuff::kHash, &makeTimelineElement<AB_CancelBuff, CancelBuffParams>);
-    registerBuildingBlock(BB_CancelBuff::kHash, &makeBuffBlock<BB_CancelBuff, CancelBuffParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_CancelBuff::kHash,
-                                             &makeLevelLogicBlock<LB_CancelBuff, CancelBuffParams>);
-    registerBuildingBlock(BB_CancelThisBuff::kHash, &makeBuffBlock<BB_CancelThisBuff>);
-    registerTimelineElement(AB_ModifyBuffDuration::kHash,
-                            &makeTimelineElement<AB_ModifyBuffDuration, ModifyBuffDurationParams>);
-    registerBuildingBlock(BB_ModifyBuffDuration::kHash,
-                          &makeBuffBlock<BB_ModifyBuffDuration, ModifyBuffDurationParams>);
-    registerBuildingBlock(BB_ModifyBuffStacks::kHash, &makeBuffBlock<BB_ModifyBuffStacks, ModifyBuffStacksParams>);
-    registerTimelineElement(AB_CustomBuffEvent::kHash,
-                            &makeTimelineElement<AB_CustomBuffEvent, CustomBuffEventParams>);
-    registerBuildingBlock(BB_CustomBuffEvent::kHash, &makeBuffBlock<BB_CustomBuffEvent, CustomBuffEventParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_CustomBuffEvent::kHash,
-                                             &makeLevelLogicBlock<LB_CustomBuffEvent, CustomBuffEventParams>);
-    ShotBlockRegistry::registerFactory(SB_CustomBuffEvent::kHash,
-                                       &makeShotBlock<SB_CustomBuffEvent, CustomBuffEventParams>);
-}
-
 } // namespace Kiv::Gameplay

@@ -330,7 +330,4 @@ public:
     CustomBuffEventParams mParams;
 };
 
-// Registers the factories of every block above under its hash.
-void registerBuffBehaviors();
-
 } // namespace Kiv::Gameplay

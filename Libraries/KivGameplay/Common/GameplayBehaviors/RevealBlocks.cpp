@@ -92,12 +92,4 @@ void BB_SuppressVisibility::remove(EvalContext& context)
         visibility->setSeesAllies(1);
 }
 
-void registerRevealBlocks()
-{
-    LevelLogicBlockRegistry::registerFactory(LB_RevealActor::kHash, &makeLevelLogicBlock<LB_RevealActor, RevealActorParams>);
-    registerTimelineElement(AB_RevealActor::kHash, &makeTimelineElement<AB_RevealActor, RevealActorParams>);
-    registerBuildingBlock(BB_RevealActor::kHash, &makeBuffBlock<BB_RevealActor, RevealActorParams>);
-    registerBuildingBlock(BB_SuppressVisibility::kHash, &makeBuffBlock<BB_SuppressVisibility>);
-}
-
 } // namespace Kiv::Gameplay

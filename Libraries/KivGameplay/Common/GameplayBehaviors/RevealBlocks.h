@@ -72,7 +72,4 @@ public:
     void remove(EvalContext& context) override;
 };
 
-// Registers the four blocks' factories under their keys.
-void registerRevealBlocks();
-
 } // namespace Kiv::Gameplay

@@ -1,0 +1,135 @@
+#include "Client/App/RoleStartup.h"
+
+#include "Client/App/ClientBlocks.h"
+#include "Client/App/ClientTimelineElements.h"
+#include "Client/Components/CLevelRep.h"
+#include "Client/Components/ClientComponentCapacities.h"
+#include "Client/Helpers/ActorFacing.h"
+#include "Client/Helpers/CClientPlayerController.h"
+#include "Client/Helpers/DeathSink.h"
+#include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Components/ComponentCapacities.h"
+#include "Common/Components/SolvaneComponents.h"
+#include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/GameModule.h"
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Client/ClientGameplayComponents.h"
+#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Common/Components/CFacingOverride.h"
+#include "KivGameplay/Common/Components/DamagePipeline.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Networking/PacketIds.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/World/WorldSession.h"
+
+namespace Kiv::Solvane {
+
+namespace G = Kiv::Gameplay;
+
+const char* roleName(GameRole role)
+{
+    switch (role) {
+    case GameRole::kHost:
+        return "host";
+    case GameRole::kServer:
+        return "server";
+    case GameRole::kClient:
+        return "client";
+    }
+    return "?";
+}
+
+bool roleHasAuthority(GameRole role) { return role != GameRole::kClient; }
+
+bool rolePresents(GameRole role) { return role != GameRole::kServer; }
+
+G::WorldConfig roleWorldConfig()
+{
+    return G::WorldConfig{1, 5, -1, 1, 1, 0};
+}
+
+void registerComponentTypes(G::ComponentRegistry& registry)
+{
+    setCommonComponentCapacities(registry);
+    setClientComponentCapacities(registry);
+    G::registerGameplayComponents(registry);
+    G::registerClientGameplayComponents(registry);
+    registerCommonComponentTypes(registry);
+    registerClientComponents(registry);
+    G::registerClientHelperComponents(registry);
+    G::registerPresentationComponents(registry);
+    registerDeathSinker(registry);
+}
+
+void applyRoleFlags(GameRole role)
+{
+    G::setServer(roleHasAuthority(role));
+    G::setClient(rolePresents(role));
+}
+
+bool startRole(GameRole role, const G::WorldConfig& config)
+{
+    applyRoleFlags(role);
+    G::ArchetypeRegistry* registry = nullptr;
+    if (rolePresents(role)) {
+        registry = G::startClientGameplay(config);
+    } else {
+        registry = G::startWorld(config);
+        // The client's own table applies what clients send, local-only
+        // (once per process: the packet table outlives the world).
+        if (!G::PacketRouter::instance().isRegistered(G::Packets::kPeerJoined.mId))
+            G::registerAllClientPackets();
+    }
+    G::registerPipelines(true, true);
+    if (rolePresents(role))
+        G::installActorFacingUpdate();
+    if (!registry) {
+        KIV_LOG(Kiv::Base::kLogError, "Solvane: the %s world did not start", roleName(role));
+        return false;
+    }
+    return true;
+}
+
+void stopRole(GameRole)
+{
+    G::CFacingOverride::setActorFacingUpdate(nullptr);
+    G::unregisterPipelines();
+    G::stopWorld();
+    G::setServer(false);
+    G::setClient(false);
+    G::setLocalPlayerAuthority(false);
+    G::setNetworkedSession(false);
+}
+
+void startSession(GameRole role)
+{
+    // Types first (attribute schema, behaviour registry, the archetype
+    // registry the world start made), then the game's block registrars, the
+    // client's own blocks, the archetypes (their extensions only where this
+    // process holds the authority) and the static definitions.
+    applyRoleFlags(role);
+    registerGameplayTypes();
+    registerSharedBlocks();
+    if (roleHasAuthority(role))
+        registerAuthorityBlocks();
+    registerClientBlocks();
+    registerClientTimelineElements();
+    G::registerBuiltinArchetypes();
+    registerArchetypes();
+    if (roleHasAuthority(role))
+        registerArchetypeExtensions();
+    registerDefinitions();
+}
+
+void stopSession(GameRole)
+{
+    clearRegistries();
+    unregisterGameplayTypes();
+    G::setServer(false);
+    G::setClient(false);
+}
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,176 @@
+// What each role's start-up installs: the same type table everywhere, the
+// damage and heal pipelines, the role flags, the facing update where the
+// role presents, the schema, the archetypes and the blocks a session of the
+// role may create.
+#include "Client/App/RoleStartup.h"
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Helpers/Archetypes.h"
+#include "KivBase/Arena/LinearArena.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Abilities/TimelineElement.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
+#include "KivGameplay/Common/Blocks/ShotBlock.h"
+#include "KivGameplay/Common/Components/CFacingOverride.h"
+#include "KivGameplay/Common/Components/DamagePipeline.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/AttributeSchema.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/RoleWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kiv::Solvane::GameRole;
+using Kiv::Solvane::GameBlockKind;
+namespace G = Kiv::Gameplay;
+
+// Blocks of the game's table a session can create, by kind (timeline
+// elements, buff blocks, level-logic blocks, shot blocks).
+using Counts = std::array<uint32_t, 4>;
+
+bool creates(GameBlockKind kind, uint32_t key)
+{
+    switch (kind) {
+    case GameBlockKind::kTimelineElement:
+        if (G::TimelineElement* element = G::createTimelineElement(key, nullptr)) {
+            element->~TimelineElement();
+            return true;
+        }
+        return false;
+    case GameBlockKind::kBuffBlock:
+        return G::createBuildingBlocks(key, nullptr).mCount > 0;
+    case GameBlockKind::kLevelLogicBlock:
+        if (G::LevelLogicBlock* block = G::LevelLogicBlockRegistry::create(key, "", nullptr)) {
+            block->~LevelLogicBlock();
+            return true;
+        }
+        return false;
+    case GameBlockKind::kShotBlock:
+        if (G::ShotBlock* block = G::ShotBlockRegistry::create(key, "", nullptr)) {
+            block->~ShotBlock();
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+Counts creatableGameBlocks()
+{
+    Counts counts{};
+    for (const Kiv::Solvane::GameBlockRow& row : Kiv::Solvane::gameBlockTable())
+        if (creates(row.mKind, row.mKey))
+            ++counts[static_cast<size_t>(row.mKind)];
+    return counts;
+}
+
+std::vector<uint32_t> typeHashes()
+{
+    std::vector<uint32_t> hashes;
+    const G::ComponentTypeTable table = G::getComponentTypes();
+    for (uint32_t i = 0; i < table.mCount; ++i)
+        hashes.push_back(table.mpTypes[i].mNameHash);
+    return hashes;
+}
+
+struct RoleCase {
+    GameRole mRole;
+    bool mbServer;
+    bool mbClient;
+    bool mbFacingUpdate;
+    bool mbArchetypeExtensions;
+    // The game's blocks: 211 in the table of a local session plus
+    // "BB_LockMovement", the engine's movement lock the game registers with
+    // its shared set; an online client takes the option and shared sets.
+    Counts mGameBlocks;
+};
+
+const RoleCase kRoles[] = {
+    {GameRole::kHost, true, true, true, true, {51, 64, 79, 18}},
+    {GameRole::kServer, true, false, false, true, {51, 64, 79, 18}},
+    {GameRole::kClient, false, true, true, false, {30, 26, 32, 9}},
+};
+
+class RoleStartup : public ::testing::TestWithParam<RoleCase> {
+protected:
+    void SetUp() override { G::ScratchArena::open(&mScope, &mArena); }
+    void TearDown() override
+    {
+        G::ScratchArena::close(&mScope);
+        mArena.reset(false);
+    }
+
+    Kiv::Base::LinearArena mArena{&Kiv::Base::LinearArena::growHeap, 16384};
+    G::ScratchArena mScope{};
+};
+
+TEST_P(RoleStartup, InstallsWhatTheRoleNeeds)
+{
+    const RoleCase& role = GetParam();
+    std::vector<uint32_t> hostTypes;
+    {
+        Kiv::Testing::RoleWorld host(GameRole::kHost, {.mbSession = false});
+        hostTypes = typeHashes();
+    }
+    {
+        Kiv::Testing::RoleWorld world(role.mRole);
+        ASSERT_TRUE(world.ready());
+        // Roles and services.
+        EXPECT_EQ(G::isServer(), role.mbServer);
+        EXPECT_EQ(G::isClient(), role.mbClient);
+        EXPECT_TRUE(G::hasPipeline(G::DamagePipeline::kDamageKind));
+        EXPECT_TRUE(G::hasPipeline(G::DamagePipeline::kHealKind));
+        EXPECT_EQ(G::CFacingOverride::getActorFacingUpdate() != nullptr, role.mbFacingUpdate);
+
+        // One type table for every role, presentation types included.
+        EXPECT_EQ(typeHashes(), hostTypes);
+        for (const char* name : {"CParticleFX", "CClientPlayerController", "CGameSession", "CActor"}) {
+            bool found = false;
+            for (uint32_t hash : hostTypes)
+                found = found || hash == Kiv::Base::hashFnv1a(name);
+            EXPECT_TRUE(found) << name;
+        }
+
+        // The session: schema, archetypes, blocks.
+        ASSERT_NE(G::AttributeSchema::get(), nullptr);
+        EXPECT_NE(G::AttributeSchema::get()->findLayout(Kiv::Solvane::kDefaultAttributeSchemaName), nullptr);
+        const G::ArchetypeRegistry* archetypes = G::getArchetypeRegistry();
+        ASSERT_NE(archetypes, nullptr);
+        EXPECT_NE(archetypes->findFactory(G::StandardActorArchetype), nullptr);
+        EXPECT_NE(archetypes->findFactory(Kiv::Solvane::Archetype::kPlayerHero), nullptr);
+        EXPECT_EQ(archetypes->decoratorCount(Kiv::Solvane::Archetype::kPlayerHero) > 0, role.mbArchetypeExtensions);
+        EXPECT_EQ(creatableGameBlocks(), role.mGameBlocks);
+        // The client's own blocks and elements, in every role.
+        EXPECT_TRUE(creates(GameBlockKind::kBuffBlock, Kiv::Base::hashFnv1a("BB_PlayPfx")));
+        EXPECT_TRUE(creates(GameBlockKind::kBuffBlock, 0x43b7c084));  // "BB_DisableAbility"
+        EXPECT_TRUE(creates(GameBlockKind::kBuffBlock, 0x9ed362b0));  // "BB_RequestRoomRewards"
+        EXPECT_TRUE(creates(GameBlockKind::kTimelineElement, 0xeec79cd5)); // "AB_ApplyBuffLocal"
+    }
+    // Everything undone.
+    EXPECT_FALSE(G::isServer());
+    EXPECT_FALSE(G::isClient());
+    EXPECT_FALSE(G::hasPipeline(G::DamagePipeline::kDamageKind));
+    EXPECT_EQ(G::CFacingOverride::getActorFacingUpdate(), nullptr);
+    EXPECT_EQ(G::AttributeSchema::get(), nullptr);
+    EXPECT_EQ(G::LevelLogicBlockRegistry::entryCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRole, RoleStartup, ::testing::ValuesIn(kRoles),
+                         [](const ::testing::TestParamInfo<RoleCase>& info) {
+                             return std::string(Kiv::Solvane::roleName(info.param.mRole));
+                         });
+
+} // namespace
