@@ -1,15 +1,10 @@
 #pragma once
-// The steps a game session's set-up and tear-down run, in the order the
-// session delegates call them.
-//
-// Local (or local co-op) session: registerGameplayTypes, enableServerRole,
-// the client role on, registerSharedBlocks and registerAuthorityBlocks, the
-// client's own blocks, the archetypes and their extensions,
-// registerDefinitions. Tear-down: clearRegistries, the client role off,
-// disableServerRole, unregisterGameplayTypes.
-//
-// Online client: the same without enableServerRole, the authority
-// registrar, the archetype extensions and disableServerRole.
+// The steps a game session's set-up and tear-down run. The role start-up
+// (the client application's startSession and stopSession) calls them in
+// order: registerGameplayTypes, the game's block registrars (the authority's
+// only where the role holds the authority), the client's own blocks, the
+// archetypes and, with the authority, their extensions, registerDefinitions;
+// at the end clearRegistries, then unregisterGameplayTypes.
 //
 // Frame thread only.
 #include <cstdint>
