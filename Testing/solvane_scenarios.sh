@@ -487,6 +487,28 @@ stop_bg() { # pid
 }
 # The status lines of a process, in order.
 status_of() { grep -E '^(net|server|proxy): ' "$work/$1.out"; }
+# What the server counted from a client by packet id ("ID:N,..."), once the
+# client's connection is gone: the first report for the peer the client
+# joined as (a later connection may take its peer id).
+sent_by() { # client
+  local peer
+  peer=$(grep -m1 '^net: joined ' "$work/$1.out" | sed 's/.* peer=//')
+  [ -n "$peer" ] || return 0
+  wait_for "grep -q '^server: received peer=$peer ' '$work/server.out'" || return 0
+  grep -m1 "^server: received peer=$peer " "$work/server.out" | sed 's/.* ids=//'
+}
+# Why a client's packets are more than a client's own: its hello once, its
+# pings and perhaps its leave; nothing for any actor. Empty when they are not.
+unlike_a_client() { # ids
+  echo "$1" | tr ',' '\n' | awk -F: '
+    $1 == 0 { hello = $2; next }
+    $1 == 5 || $1 == 97 { next }
+    { extra = extra " " $1 "x" $2 }
+    END {
+      if (extra != "") print "packets" extra
+      else if (hello != 1) print "the hello " (hello + 0) " times"
+    }'
+}
 
 scenario="online join"
 start_bg server "$solvane" --server 0 --frames 1200 --fps 60
@@ -525,6 +547,17 @@ else
     joins=$(count_lines "$work/$client.out" "net: joined revision=[0-9]* peer=[0-9]*")
     [ "$joins" -eq 1 ] || fail "the $client client reported $joins joins, not one"
   done
+  # The server makes no actors here, so this is each client's own traffic;
+  # HostActorsLoopback has a host whose actors act.
+  for client in first second; do
+    sent=$(sent_by "$client")
+    if [ -z "$sent" ]; then
+      fail "the server reported nothing the $client client sent"
+    else
+      why=$(unlike_a_client "$sent")
+      [ -z "$why" ] || fail "the $client client sent $why (all: $sent)"
+    fi
+  done
   expect_order "$work/first.status" "net: world-sync" "net: rtt_ms=[0-9]*"
   rtts=$(count_lines "$work/first.status" "net: rtt_ms=[0-9]*")
   [ "$rtts" -ge 3 ] && [ "$rtts" -le 6 ] || fail "$rtts round trips in 10 s, not one every 2 s"
@@ -543,6 +576,10 @@ else
   expect_no_line "$work/othersession.out" "net: world-sync"
   expect_no_line "$work/othersession.out" "net: peer-joined.*"
   stop_bg "$server_pid"
+  # Its counters when it stops: two joins, nothing relayed or dropped, and
+  # none of the dedicated server's packets.
+  expect_line "$work/server.out" \
+    "server: counters joins=2 relayed=0 dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,161:0,196:0"
 fi
 
 scenario="online abuse"
@@ -563,6 +600,9 @@ if [ -n "$netload" ]; then
     expect_line "$work/abuseserver.out" "server: peer-left peer=[0-9]* reason=hello-timeout"
   fi
   stop_bg "$abuseserver_pid"
+  # The dedicated server's requests and reports were taken and counted by id.
+  counted="relayed=[0-9]* dropped=[0-9]* skipped=[0-9]* pings=[0-9]* refused=[0-9]*"
+  expect_line "$work/abuseserver.out" "server: counters joins=[0-9]* $counted unread=15:1,38:1,161:2,196:1"
 fi
 
 scenario="online reconnect"

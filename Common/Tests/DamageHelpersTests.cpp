@@ -4,6 +4,7 @@
 #include "Common/Tests/MatchFixture.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 
 #include <cstring>
 #include <string>
@@ -122,7 +123,11 @@ TEST_F(DamageCodeTest, FillsDispatchesAndReportsByTheTable)
 TEST_F(DamageCodeTest, APeerReportsLocallyAndAsksTheAuthorityWithTheDispatchedResult)
 {
     becomePeer();
+    // The peer's own hero hits.
+    namespace AH = Kiv::Gameplay::ActorHelpers;
+    AH::setLocalPlayerActor(mpHero, 0, AH::kNoPlayerIndex);
     const DamageOutcome outcome = dealDamage(hit(2.0f, 5.0f, 0, true));
+    AH::clearLocalPlayers();
     ASSERT_TRUE(outcome.mbDispatched);
     ASSERT_TRUE(outcome.mbRequested);
     // The copy was taken before the dispatch: its working amounts are the

@@ -32,6 +32,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -165,6 +166,7 @@ struct MovementWorld {
     }
     ~MovementWorld()
     {
+        ActorHelpers::clearLocalPlayers();
         resetWorld();
         NavigationManager::destroy();
         if (mbOwnFileSystem)
@@ -320,6 +322,7 @@ void runPrediction(ScenarioTrace& trace)
     }
     CActor* player = findActor(controller);
     changeWorldFlags(player, 0x100000, true);
+    ActorHelpers::setLocalPlayerActor(player, 0, ActorHelpers::kNoPlayerIndex);
     const uint64_t guid = getWorldId(player);
     const auto show = [&](const char* what) {
         trace.line("%s: shown %.3f %.3f own %.3f %.3f predicting %d blend %.2f", what, player->getPosition().x,

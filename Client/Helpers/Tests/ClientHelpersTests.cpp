@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/ActorScene.h"
@@ -66,7 +67,11 @@ protected:
         if (mpActor)
             freeComponentNow(findChild<CNavAgent>(mpActor));
     }
-    ~ClientHelpersTest() override { CFacingOverride::setActorFacingUpdate(nullptr); }
+    ~ClientHelpersTest() override
+    {
+        CFacingOverride::setActorFacingUpdate(nullptr);
+        ActorHelpers::clearLocalPlayers();
+    }
 
     void SetUp() override
     {
@@ -197,6 +202,8 @@ TEST_F(ClientHelpersTest, TheAbilityControllerMarksWhereThePlayWasIssued)
         size_t packets;
     };
     const Case cases[] = {{"host", false, true, 1}, {"networked client", true, true, 1}};
+    // The controller plays for the local player's actor.
+    ActorHelpers::setLocalPlayerActor(mpActor, 0, ActorHelpers::kNoPlayerIndex);
     for (const Case& c : cases) {
         CAbilitySet* set = findChild<CAbilitySet>(mpActor);
         CAbility* skill = set->findChildAbility(Kiv::Base::hashFnv1a("Skill"));

@@ -6,11 +6,13 @@
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
+#include <algorithm>
+
 namespace Kiv::Gameplay {
 
 namespace {
 
-// The game's requests the server reads itself (save records, play menu).
+// The game's requests for its dedicated server (save records, play menu).
 constexpr uint16_t kSaveRecordRequest = 161;
 constexpr uint32_t kSaveRecordRequestSize = 2;
 constexpr uint16_t kPlayMenuRequest = 196;
@@ -56,6 +58,17 @@ ClientOriginPolicy::ClientOriginPolicy()
 }
 
 void ClientOriginPolicy::addRow(uint16_t packetId, Rule rule, uint32_t size) { mRows[packetId] = {rule, size}; }
+
+std::vector<uint16_t> ClientOriginPolicy::serverOnlyIds() const
+{
+    std::vector<uint16_t> ids;
+    for (const auto& [id, row] : mRows) {
+        if (row.mRule == Rule::kServerOnly || row.mRule == Rule::kOwnSourceAt2)
+            ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 ClientOriginPolicy::Decision ClientOriginPolicy::decide(const uint8_t* packet, uint32_t length,
                                                         uint64_t peerActor) const

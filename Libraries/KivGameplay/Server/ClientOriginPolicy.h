@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace Kiv::Gameplay {
 
@@ -14,8 +15,8 @@ public:
         kHello,          // the first packet only
         kLeave,          // the peer leaves
         kPingEcho,       // answered to the sender, never relayed
-        kServerOnly,     // for the server alone
-        kOwnSourceAt2,   // for the server alone; the actor at 2 is the sender's
+        kServerOnly,     // for the dedicated server alone: accepted, not relayed
+        kOwnSourceAt2,   // as kServerOnly; the actor at 2 is the sender's
         kOwnActorAt2,    // the actor at 2 is the sender's bound actor; relayed
         kLevelVariable,  // a level variable (name at 2) the clients may change; relayed
         kTeamVariable,   // a team variable (name at 3) the clients may change; relayed
@@ -28,7 +29,7 @@ public:
         kHello,
         kLeave,
         kPingEcho,
-        kServerOnly, // handled here, not relayed
+        kServerOnly, // accepted and not relayed; its reader is the dedicated server
         kRelay,      // handled here and relayed to the other peers
     };
 
@@ -56,6 +57,9 @@ public:
     // The decision for a packet from a peer whose bound actor is `peerActor`
     // (0: none).
     Decision decide(const uint8_t* packet, uint32_t length, uint64_t peerActor) const;
+
+    // The packet ids whose rows may answer kServerOnly, ascending.
+    std::vector<uint16_t> serverOnlyIds() const;
 
 private:
     struct Row {

@@ -74,6 +74,18 @@ bool isDecimalText(const std::string& text)
     return true;
 }
 
+// "ID:N,ID:N" in ascending id order; "-" for none.
+std::string countsText(const std::map<uint16_t, uint64_t>& counts)
+{
+    std::string text;
+    for (const auto& [id, count] : counts) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(id) + ':' + std::to_string(count);
+    }
+    return text.empty() ? "-" : text;
+}
+
 } // namespace
 
 GameServer::GameServer(const ServerSettings& settings) : mSettings(settings)
@@ -163,6 +175,27 @@ void GameServer::stop()
     if (mbOwnsPeerTable)
         networkStop();
     mbOwnsPeerTable = false;
+    status("%s", countersLine().c_str());
+}
+
+std::string GameServer::countersLine() const
+{
+    std::map<uint16_t, uint64_t> unread = mCounters.mUnread;
+    for (uint16_t id : mPolicy.serverOnlyIds())
+        unread.try_emplace(id, 0);
+    char line[256];
+    std::snprintf(line, sizeof(line),
+                  "server: counters joins=%llu relayed=%llu dropped=%llu skipped=%llu pings=%llu refused=%llu unread=",
+                  (unsigned long long)mCounters.mJoins, (unsigned long long)mCounters.mRelayed,
+                  (unsigned long long)mCounters.mDropped, (unsigned long long)mCounters.mSkipped,
+                  (unsigned long long)mCounters.mPingsEchoed, (unsigned long long)mCounters.mRefused);
+    return line + countsText(unread);
+}
+
+std::map<uint16_t, uint64_t> GameServer::receivedFrom(int32_t peerId) const
+{
+    const ServerConnection* connection = findConnection(peerId);
+    return connection ? connection->mReceivedById : std::map<uint16_t, uint64_t>{};
 }
 
 uint32_t GameServer::joinedCount() const
@@ -313,6 +346,7 @@ void GameServer::handleFrame(ServerConnection& connection, const uint8_t* frame,
         return;
     }
     const uint16_t packetId = Kiv::Base::readU16(packet);
+    ++connection.mReceivedById[packetId];
     if (connection.mStage == ServerConnection::Stage::kAwaitingHello) {
         // A frame of a hello's size that does not read as one was enciphered
         // with another key: the client's session text or constants are not
@@ -340,7 +374,9 @@ void GameServer::handleFrame(ServerConnection& connection, const uint8_t* frame,
         sendPacket(connection.mId, packet, Packets::kNetworkPing.mSize, Packets::kNetworkPing.mpName);
         return;
     case Verdict::kServerOnly:
-        // The game's server strategy reads these; the engine has none yet.
+        // Accepted and counted, and not read here: their reader is the
+        // game's dedicated server, which this server is not.
+        ++mCounters.mUnread[packetId];
         return;
     case Verdict::kRelay:
         // The client's own table applies it here, local-only.
@@ -466,6 +502,7 @@ void GameServer::reapClosed()
         PacketRouter::instance().removeConnection(closing->mId);
         PeerInfoManager::removePeer(closing->mId, false);
         closing->shut();
+        status("server: received peer=%d ids=%s", int(closing->mId), countsText(closing->mReceivedById).c_str());
         status("server: peer-left peer=%d reason=%s", int(closing->mId), closing->closeReason().c_str());
         if (joined) {
             sendPlayerLeave(-1, closing->mUuid.c_str(), actor, 0);

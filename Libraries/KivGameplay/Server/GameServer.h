@@ -6,7 +6,9 @@
 // Everything runs on the calling thread, one update per frame.
 //
 // Status lines ("server: ...") go to the status sink, stdout by default.
-// They never carry the session's secrets.
+// They never carry the session's secrets. A closing connection reports the
+// packets its peer sent, by id ("server: received peer=P ids=ID:N,..."),
+// and stop() reports the counters (countersLine).
 #include "KivGameplay/Common/Networking/FrameCodec.h"
 #include "KivGameplay/Server/ClientOriginPolicy.h"
 #include "KivGameplay/Server/ServerSettings.h"
@@ -39,6 +41,9 @@ public:
         uint64_t mSkipped = 0;   // frames that decoded to nothing
         uint64_t mPingsEchoed = 0;
         uint64_t mRefused = 0;   // connections closed at accept
+        // Packets accepted and not read here, by packet id: the game's
+        // requests and reports whose reader is the dedicated server.
+        std::map<uint16_t, uint64_t> mUnread;
     };
 
     explicit GameServer(const ServerSettings& settings);
@@ -69,6 +74,13 @@ public:
     uint32_t joinedCount() const;
     uint32_t connectionCount() const { return uint32_t(mConnections.size()); }
     const Counters& counters() const { return mCounters; }
+    // "server: counters joins=N relayed=N dropped=N skipped=N pings=N
+    // refused=N unread=ID:N,..." with every id the policy accepts for the
+    // dedicated server, counted or not.
+    std::string countersLine() const;
+    // The packets an open connection's peer sent so far, by packet id (the
+    // hello included); empty for an unknown peer.
+    std::map<uint16_t, uint64_t> receivedFrom(int32_t peerId) const;
     ClientOriginPolicy& policy() { return mPolicy; }
     FrameCodec& codec() { return mCodec; }
 

@@ -5,6 +5,7 @@
 #include "KivGameplay/Common/Networking/Connection.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ public:
     double mLastReceive = 0.0;  // server clock seconds
     double mCloseAt = -1.0;     // server clock seconds; negative: none
     std::string mUuid;
+    std::map<uint16_t, uint64_t> mReceivedById; // every decoded packet, by id
 
 private:
     int mDescriptor;

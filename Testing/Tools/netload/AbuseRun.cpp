@@ -2,6 +2,8 @@
 // while a well-behaved bystander stays joined. Each case must leave the
 // bystander connected and receiving nothing it should not.
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivGameplay/Common/Networking/PacketIds.h"
+#include "KivGameplay/Common/Networking/PacketWire.h"
 #include "Testing/Tools/netload/NetloadCommon.h"
 
 #include <chrono>
@@ -145,6 +147,23 @@ int runAbuse(const Options& options)
         report("move-own-actor", hasPacket(bystander, kMoveTo) && !hasPacket(actorClient, kMoveTo),
                "not relayed, or sent back");
         bystander.inbox().clear();
+    }
+    {
+        // The game's requests and reports for its dedicated server: taken,
+        // never relayed (the server counts them: 15:1, 38:1, 161:2, 196:1).
+        using Kiv::Gameplay::Packets::kReceiveDamage;
+        using Kiv::Gameplay::Packets::kSoundResponseFinished;
+        ProtocolClient::Packet damage(kReceiveDamage.mSize, 0);
+        Kiv::Base::writeU16(damage.data(), kReceiveDamage.mId);
+        Kiv::Gameplay::Wire::writeActor(damage.data() + 2, actor);
+        actorClient.send(damage);
+        for (uint16_t id : {kSoundResponseFinished.mId, uint16_t(161), uint16_t(161), uint16_t(196)}) {
+            uint8_t request[2];
+            Kiv::Base::writeU16(request, id);
+            actorClient.send(request, sizeof(request));
+        }
+        pollFor({&actorClient, &bystander}, 0.5);
+        report("dedicated-server-requests", actorClient.isOpen() && bystanderQuiet(), "closed or relayed");
     }
     {
         actorClient.inbox().clear();

@@ -6,6 +6,7 @@
 #include "KivGameplay/Common/Networking/FrameCodec.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
 #include "KivGameplay/Common/Networking/SessionKeys.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 
 #include <cassert>
 #include <cmath>
@@ -39,7 +40,14 @@ public:
     Packer& i32(uint32_t at, int32_t value) { return u32(at, uint32_t(value)); }
     Packer& u64(uint32_t at, uint64_t value) { return put(at, 8), writeU64(mBytes + at, value), *this; }
     Packer& f32(uint32_t at, float value) { return put(at, 4), writeF32(mBytes + at, value), *this; }
-    Packer& actor(uint32_t at, uint64_t worldId) { return put(at, 8), Wire::writeActor(mBytes + at, worldId), *this; }
+    Packer& actor(uint32_t at, uint64_t worldId)
+    {
+        if (at < mActorAt) {
+            mActorAt = at;
+            mActor = worldId;
+        }
+        return put(at, 8), Wire::writeActor(mBytes + at, worldId), *this;
+    }
     Packer& half(uint32_t at, float value) { return put(at, 2), Wire::writeHalf(mBytes + at, value), *this; }
     Packer& half3(uint32_t at, const Vector3& value)
     {
@@ -59,13 +67,32 @@ public:
         return put(at, count), std::memcpy(mBytes + at, source, count), *this;
     }
 
-    void send(int32_t target) const { sendPacket(target, mBytes, mLayout.mSize, mLayout.mpName); }
+    void send(int32_t target) const
+    {
+        if (maySend())
+            sendPacket(target, mBytes, mLayout.mSize, mLayout.mpName);
+    }
     void send(int32_t target, int32_t originator) const
     {
-        sendReplicated(target, originator, mBytes, mLayout.mSize, mLayout.mpName);
+        if (maySend())
+            sendReplicated(target, originator, mBytes, mLayout.mSize, mLayout.mpName);
     }
 
 private:
+    static constexpr uint32_t kNoActor = ~0u;
+
+    // A packet that names actors is sent in the name of the first one it
+    // names (the one the server checks); a process that is only a client
+    // sends none for an actor it does not control.
+    bool maySend() const
+    {
+        if (mActorAt == kNoActor || ActorHelpers::maySendFor(mActor))
+            return true;
+        KIV_LOG(Kiv::Base::kLogDebug, "%s not sent: this client does not control actor %llx", mLayout.mpName,
+                (unsigned long long)mActor);
+        return false;
+    }
+
     void put(uint32_t at, uint32_t width) const
     {
         (void)at;
@@ -75,6 +102,8 @@ private:
 
     const PacketLayout& mLayout;
     uint8_t mBytes[kLargestFixedPacket];
+    uint32_t mActorAt = kNoActor; // the lowest offset of an actor field
+    uint64_t mActor = 0;
 };
 
 void packUuid(const PacketLayout& layout, int32_t target, const char* uuid)

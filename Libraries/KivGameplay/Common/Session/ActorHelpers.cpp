@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/ActorQuerySorter.h"
 #include "KivGameplay/Common/World/PlainActorTest.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -366,6 +367,8 @@ bool isLocallyControlled(const Component* component)
 {
     return component && isLocallyControlled(getWorldId(component));
 }
+
+bool maySendFor(uint64_t worldId) { return !isClient() || isServer() || isLocallyControlled(worldId); }
 
 bool hasLocalPlayerActor() { return liveActor(gLocalPlayers.mSlots[0]) != nullptr; }
 

@@ -85,6 +85,12 @@ bool isLocalPlayerActor(const CActor* actor);
 // The same by 48-bit world id, and by any component's world id.
 bool isLocallyControlled(uint64_t worldId);
 bool isLocallyControlled(const Component* component);
+// Whether this process sends packets in the name of the actor (48-bit world
+// id): the server, the host and a process without a role for every actor;
+// a process that is only a client for the actors its local players control
+// and no other (the changes it makes to other actors stay local; the server
+// sends the ones that count).
+bool maySendFor(uint64_t worldId);
 // Whether slot 0 has a live actor.
 bool hasLocalPlayerActor();
 // The number of slots with a live actor.

@@ -42,19 +42,21 @@ TEST(PlayAbilityTest, WhoPlaysAndWhatIsSent)
         bool force;
         bool startRunning; // the ability refuses an unforced play
         int8_t type;
+        bool localPlayer;  // the caster is this process's local player
         bool played;
         size_t packets;
     };
     const Case cases[] = {
-        {"host plays", true, true, false, false, false, false, 3, true, 1},
-        {"host, refused", true, true, false, false, false, true, 3, false, 0},
-        {"host, refused, issued here", true, true, false, true, false, true, 3, false, 1},
-        {"host, type 7", true, true, false, false, false, false, 7, false, 0},
-        {"host, type 7, issued here", true, true, false, true, false, false, 7, false, 1},
-        {"client, issued here", false, true, true, true, false, false, 3, false, 1},
-        {"client, not simulating the caster", false, true, true, false, false, false, 3, true, 1},
-        {"client, type 7", false, true, true, false, false, false, 7, false, 0},
-        {"server without remote authority", true, false, true, false, false, false, 3, false, 0},
+        {"host plays", true, true, false, false, false, false, 3, false, true, 1},
+        {"host, refused", true, true, false, false, false, true, 3, false, false, 0},
+        {"host, refused, issued here", true, true, false, true, false, true, 3, false, false, 1},
+        {"host, type 7", true, true, false, false, false, false, 7, false, false, 0},
+        {"host, type 7, issued here", true, true, false, true, false, false, 7, false, false, 1},
+        {"client, issued here", false, true, true, true, false, false, 3, true, false, 1},
+        // Played here, and not sent: the caster is not this client's.
+        {"client, not simulating the caster", false, true, true, false, false, false, 3, false, true, 0},
+        {"client, type 7", false, true, true, false, false, false, 7, false, false, 0},
+        {"server without remote authority", true, false, true, false, false, false, 3, false, false, 0},
     };
     for (const Case& c : cases) {
         AbilityWorld world({Kiv::Testing::abilityWithCharge("Skill", 3.0f)});
@@ -62,6 +64,9 @@ TEST(PlayAbilityTest, WhoPlaysAndWhatIsSent)
         setServer(c.server);
         setClient(c.client);
         setNetworkedSession(c.networked);
+        ActorHelpers::clearLocalPlayers();
+        if (c.localPlayer)
+            ActorHelpers::setLocalPlayerActor(world.mpActor, 0, ActorHelpers::kNoPlayerIndex);
         CAbility* skill = world.ability("Skill");
         if (c.startRunning)
             skill->activate(0);
@@ -76,6 +81,7 @@ TEST(PlayAbilityTest, WhoPlaysAndWhatIsSent)
         for (const auto& packet : packets)
             plays += packet.name == "PktPlayAbility" ? 1 : 0;
         EXPECT_EQ(plays, c.packets) << c.name;
+        ActorHelpers::clearLocalPlayers();
     }
 }
 
@@ -112,6 +118,8 @@ TEST(PlayAbilityTest, ThePacketFollowsTheLayout)
     CActor* target = world.mScene.spawnStandard("AbilityTestsActor", {4.0f, 0.0f, 0.0f});
     ASSERT_NE(target, nullptr);
     becomeNetworkedClient();
+    // The local player's play: sent.
+    ActorHelpers::setLocalPlayerActor(world.mpActor, 0, ActorHelpers::kNoPlayerIndex);
     const uint64_t caster = getWorldId(world.mpActor);
     const uint64_t aimed = getWorldId(target);
     ASSERT_LT(caster | aimed, 256u);
@@ -135,6 +143,7 @@ TEST(PlayAbilityTest, ThePacketFollowsTheLayout)
         1,                                                        // issued here
         0x45, 0x23, 0x01, 0xef, 0xcd, 0xab, 0, 0,                 // source actor
     };
+    ActorHelpers::clearLocalPlayers();
     const auto packets = world.mSink.packets();
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0].name, "PktPlayAbility");

@@ -18,6 +18,7 @@
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/Tests/BuffTestSupport.h"
 #include "Testing/RecordingPacketSink.h"
@@ -423,19 +424,24 @@ TEST_F(ActionsP6Test, RolesDecideWhetherThisProcessPlays)
         bool client;
         bool networked;
         bool issuedLocally;
+        bool localPlayer; // the hero is this process's local player
         bool played;
         size_t packets;
     };
     const Case cases[] = {
-        {"client, issued locally", false, true, true, true, false, 1},
-        {"client, from the rules", false, true, true, false, true, 1},
-        {"server without remote authority", true, false, true, false, false, 0},
-        {"server, issued locally", true, false, true, true, false, 0},
+        {"client, issued locally", false, true, true, true, true, false, 1},
+        // Played here, and not sent: the hero is not this client's.
+        {"client, from the rules", false, true, true, false, false, true, 0},
+        {"server without remote authority", true, false, true, false, false, false, 0},
+        {"server, issued locally", true, false, true, true, false, false, 0},
     };
     for (const Case& c : cases) {
         setServer(c.server);
         setClient(c.client);
         setNetworkedSession(c.networked);
+        ActorHelpers::clearLocalPlayers();
+        if (c.localPlayer)
+            ActorHelpers::setLocalPlayerActor(mpHero, 0, ActorHelpers::kNoPlayerIndex);
         mpStrike->changeState(CAbility::kStateReady);
         mSink.clear();
         ActionPlayAbility action(mpHero, int32_t(hashFnv1a("Strike")));
@@ -444,6 +450,7 @@ TEST_F(ActionsP6Test, RolesDecideWhetherThisProcessPlays)
         EXPECT_EQ(action.mbPlayed != 0, c.played) << c.name;
         EXPECT_EQ(mpStrike->isRunning(), c.played) << c.name;
         EXPECT_EQ(mSink.count(), c.packets) << c.name;
+        ActorHelpers::clearLocalPlayers();
     }
 }
 

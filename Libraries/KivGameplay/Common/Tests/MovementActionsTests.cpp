@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -114,6 +115,14 @@ protected:
     {
         setServer(false);
         setClient(false);
+        ActorHelpers::clearLocalPlayers();
+    }
+    // This process only a client, the hero its local player's.
+    void becomeTheHerosClient()
+    {
+        setServer(false);
+        setClient(true);
+        ActorHelpers::setLocalPlayerActor(mpHero, 0, ActorHelpers::kNoPlayerIndex);
     }
     const Kiv::Testing::SentPacket& only()
     {
@@ -240,8 +249,7 @@ TEST_F(MovementActionsTest, RequestsTravelFromClientsOnly)
     ActionStopAtRequest(mpHero, {5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 3).execute(false);
     EXPECT_EQ(gSeen.size(), 2u); // applied here
     EXPECT_EQ(mSink.count(), 0u);
-    setServer(false);
-    setClient(true);
+    becomeTheHerosClient();
     ActionMoveToRequest request(mpHero, {5.0f, 0.0f, 0.0f}, 3);
     request.execute(false);
     // The start is where the actor stands.
@@ -346,8 +354,7 @@ TEST_F(MovementActionsTest, ReceivedPacketsApplyHereAndAreNotSentOn)
          &receiveAimAt, CAimHandler::kMsgAbilityAimAt},
         {[](CActor* a, uint32_t) { ActionAimCancel(a).execute(false); }, &receiveAimCancel, CAimHandler::kMsgAimCancel},
     };
-    setServer(false);
-    setClient(true);
+    becomeTheHerosClient();
     for (const Case& c : cases) {
         mSink.clear();
         c.send(mpHero, strike);

@@ -404,7 +404,10 @@ TEST_F(PredictiveTest, SendCorrectionActsOnAClientOnly)
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_EQ(mpPredictive->mMoveSequence, 4);
     setServer(false);
+    // A client corrects its local player's actor.
+    ActorHelpers::setLocalPlayerActor(mpActor, 0, ActorHelpers::kNoPlayerIndex);
     sendToChildren(mpActor, kMsgSendMoveCorrection);
+    ActorHelpers::clearLocalPlayers();
     EXPECT_EQ(sink.names(), std::vector<std::string>{"PktMoveToCorrection"});
     EXPECT_NE(mpPredictive->mMoveSequence, 4);
     EXPECT_NE(mpPredictive->mMoveSequence, -1);

@@ -148,11 +148,14 @@ TEST_F(ClientPacketsTest, WhatTheServerSendsTheClientRebuilds)
     ASSERT_NE(mpController, nullptr);
     std::vector<std::vector<uint8_t>> sent;
     {
+        // Sent as the server sends them.
+        setServer(true);
         Kiv::Testing::RecordingPacketSink sink;
         ActionLockNavigation(mpHero, false, true, 70000).execute(false);
         ActionLockNavigation(mpHero, true, true, 0).execute(false);
         for (const Kiv::Testing::SentPacket& packet : sink.packets())
             sent.push_back(packet.bytes);
+        setServer(false);
     }
     ASSERT_EQ(sent.size(), 2u);
     mApplied.entries.clear();

@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScriptVariableRequests.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "Testing/Scenarios/ActorScene.h"
@@ -229,7 +230,10 @@ TEST_F(ScriptRequestTest, ClientOnlyVariableTravelsFromClientsOnly)
 {
     const uint32_t hash = SV::registerVariable("SvClientSide", SV::kTypeInt, SV::kReplicateFromClient);
     RolesGuard::becomeClient();
+    // The client's own hero.
+    ActorHelpers::setLocalPlayerActor(mpHero, 0, ActorHelpers::kNoPlayerIndex);
     SV::modifyActorVariable(mpHero, SV::kOpSet, hash, int32_t(3), 0, false);
+    ActorHelpers::clearLocalPlayers();
     EXPECT_EQ(mSink.names(), names({"PktModifyActorScriptInt"}));
     mSink.clear();
     RolesGuard::becomeServer();

@@ -58,6 +58,18 @@ TEST(ClientOriginPolicyTest, EachRowDecidesByItsRule)
     }
 }
 
+// The ids the dedicated server reads: the rows that may answer kServerOnly,
+// as the rows stand.
+TEST(ClientOriginPolicyTest, ServerOnlyIdsFollowTheRows)
+{
+    ClientOriginPolicy policy;
+    EXPECT_EQ(policy.serverOnlyIds(), (std::vector<uint16_t>{15, 38, 161, 196}));
+    policy.addRow(250, ClientOriginPolicy::Rule::kServerOnly, 2);
+    policy.addRow(3, ClientOriginPolicy::Rule::kOwnSourceAt2, 10);
+    policy.addRow(Packets::kSoundResponseFinished.mId, ClientOriginPolicy::Rule::kLeave, 2);
+    EXPECT_EQ(policy.serverOnlyIds(), (std::vector<uint16_t>{3, 15, 161, 196, 250}));
+}
+
 TEST(ClientOriginPolicyTest, PeersWithoutAnActorMayNotMoveAnything)
 {
     const ClientOriginPolicy policy;

@@ -13,6 +13,7 @@
 #include <bit>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -287,6 +288,97 @@ TEST_F(GameServerTest, WorldPacketsAreCheckedThenRelayedToTheOthersOnly)
     EXPECT_TRUE(a.inbox().empty());
     EXPECT_TRUE(a.isOpen());
     EXPECT_EQ(mpServer->counters().mRelayed, 1u);
+}
+
+// The game's requests and reports for its dedicated server: accepted, never
+// relayed nor applied, counted by id; the counters line lists every such id.
+TEST_F(GameServerTest, PacketsForTheDedicatedServerAreCountedByIdAndGoNowhere)
+{
+    EXPECT_EQ(mpServer->countersLine(), "server: counters joins=0 relayed=0 dropped=0 skipped=0 pings=0 refused=0 "
+                                        "unread=15:0,38:0,161:0,196:0");
+    ProtocolClient& a = join(1);
+    ProtocolClient& b = join(2);
+    pump(5);
+    const uint64_t actorA = actorOf(a, uuidOf(1));
+    const uint64_t actorB = actorOf(b, uuidOf(2));
+    ASSERT_NE(actorA, 0u);
+    a.inbox().clear();
+    b.inbox().clear();
+    struct Case {
+        uint16_t id;
+        uint32_t size;
+        uint64_t actorAt2; // 0: none written
+        int times;
+    };
+    const Case cases[] = {
+        {Packets::kReceiveDamage.mId, Packets::kReceiveDamage.mSize, actorA, 4},
+        {Packets::kSoundResponseFinished.mId, Packets::kSoundResponseFinished.mSize, 0, 1},
+        {161, 2, 0, 2},
+        {196, 2, 0, 3},
+        // Another peer's damage report is dropped, not counted as unread.
+        {Packets::kReceiveDamage.mId, Packets::kReceiveDamage.mSize, actorB, 1},
+    };
+    for (const Case& c : cases) {
+        Packet packet(c.size, 0);
+        Kiv::Base::writeU16(packet.data(), c.id);
+        if (c.actorAt2)
+            Wire::writeActor(packet.data() + 2, c.actorAt2);
+        for (int i = 0; i < c.times; ++i)
+            ASSERT_TRUE(a.send(packet));
+    }
+    ASSERT_TRUE(a.send(Kiv::Testing::makePing(1.0f)));
+    ASSERT_TRUE(pumpUntil([&] { return has(a, Packets::kNetworkPing.mId); }));
+    pump(5);
+    const std::map<uint16_t, uint64_t> unread = {{15, 4}, {38, 1}, {161, 2}, {196, 3}};
+    EXPECT_EQ(mpServer->counters().mUnread, unread);
+    EXPECT_EQ(mpServer->counters().mDropped, 1u);
+    EXPECT_EQ(mpServer->counters().mRelayed, 0u);
+    EXPECT_TRUE(b.inbox().empty());
+    EXPECT_EQ(ids(a), std::vector<uint16_t>{Packets::kNetworkPing.mId});
+    EXPECT_TRUE(a.isOpen());
+
+    const std::string line = "server: counters joins=2 relayed=0 dropped=1 skipped=0 pings=1 refused=0 "
+                             "unread=15:4,38:1,161:2,196:3";
+    EXPECT_EQ(mpServer->countersLine(), line);
+    mpServer->stop();
+    ASSERT_FALSE(mLines.empty());
+    EXPECT_EQ(mLines.back(), line);
+}
+
+// What each peer sent, by id, from its hello on; reported when it goes.
+TEST_F(GameServerTest, EachPeersPacketsAreCountedByIdAndReportedWhenItLeaves)
+{
+    ProtocolClient& a = join(1);
+    ProtocolClient& b = join(2);
+    pump(5);
+    const uint64_t actorA = actorOf(a, uuidOf(1));
+    const uint64_t actorB = actorOf(b, uuidOf(2));
+    ASSERT_TRUE(a.send(Kiv::Testing::makePing(1.0f)));
+    ASSERT_TRUE(a.send(Kiv::Testing::makePing(2.0f)));
+    ASSERT_TRUE(a.send(Kiv::Testing::makeMoveTo(actorA, 1)));
+    ASSERT_TRUE(a.send(Kiv::Testing::makeMoveTo(actorB, 2))); // dropped, still received
+    ASSERT_TRUE(b.send(Kiv::Testing::makePing(3.0f)));
+    ASSERT_TRUE(pumpUntil([&] {
+        return mpServer->receivedFrom(0)[Packets::kMoveTo.mId] == 2 && has(b, Packets::kNetworkPing.mId);
+    }));
+    pump(5);
+    using Counts = std::map<uint16_t, uint64_t>;
+    EXPECT_EQ(mpServer->receivedFrom(0), (Counts{{0, 1}, {18, 2}, {97, 2}}));
+    EXPECT_EQ(mpServer->receivedFrom(1), (Counts{{0, 1}, {97, 1}}));
+    EXPECT_TRUE(mpServer->receivedFrom(7).empty());
+
+    const uint8_t leave[2] = {Packets::kLeaveRequest.mId, 0};
+    ASSERT_TRUE(a.send(leave, 2));
+    ASSERT_TRUE(pumpUntil([&] { return sawLine("server: peer-left peer=0 reason=leave"); }));
+    const auto received = std::find(mLines.begin(), mLines.end(), "server: received peer=0 ids=0:1,5:1,18:2,97:2");
+    const auto left = std::find(mLines.begin(), mLines.end(), "server: peer-left peer=0 reason=leave");
+    EXPECT_LT(received, left);
+    EXPECT_TRUE(mpServer->receivedFrom(0).empty());
+
+    // A connection that never said anything reports none.
+    ProtocolClient& silent = connect();
+    silent.disconnect();
+    EXPECT_TRUE(pumpUntil([&] { return sawLine("server: received peer=0 ids=-"); }));
 }
 
 TEST_F(GameServerTest, DropLinesAreLimitedPerPeerIdAndReason)
