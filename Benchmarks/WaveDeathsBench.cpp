@@ -133,13 +133,13 @@ struct WaveRoom {
             logic->start(nullptr, Kiv::Base::hashFnv1a("WaveLogic"));
             mLogics.push_back(logic);
         }
+        G::foldBuffDefinitions();
         for (int32_t i = 0; i < kLogics * kPerLogic; ++i) {
             auto* actor = G::componentAs<G::CActor>(G::createComponent(mpLevel, G::CActor::sTypeIndex));
             auto* buffs = actor ? G::componentAs<G::CBuffSet>(G::createComponent(actor, G::CBuffSet::sTypeIndex))
                                 : nullptr;
             if (!buffs)
                 return;
-            G::foldBuffDefinitions();
             G::BuffApplyArgs args;
             args.mpDescriptor = &kMember;
             args.mStacks = i % kLogics + 1;
