@@ -28,7 +28,7 @@ constexpr uint32_t kWorldBlock = 24u << 20;
 constexpr float kRadius = 30.0f;
 const Kiv::Math::Vector3 kCenter{50.0f, 0.0f, 50.0f};
 
-// The gameplay components with room for every actor of the field.
+// Room for every actor of the field.
 void setRoomForTheField(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors);
