@@ -16,6 +16,8 @@
 #include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -28,12 +30,11 @@ constexpr uint32_t kAbilities = 2304;
 constexpr uint32_t kWorldBlock = 64u << 20;
 constexpr float kDelta = 1.0f / 60.0f;
 
-void registerWithAbilityPools(ComponentRegistry& registry)
+void setAbilityPools(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CAbility"), kAbilities);
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CAbilityCharge"), kAbilities);
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActorSet"), kAbilities);
-    registerGameplayComponents(registry);
 }
 
 // Every ability ready with a private charge at its maximum that recharges
@@ -54,7 +55,6 @@ const AbilityDefinition kIdle = idleDefinition();
 // them); false when the pools are too small.
 bool makeAbilities(benchmark::State& state)
 {
-    initGameplayWorld(kWorldBlock, &registerWithAbilityPools, false, 0, 0);
     for (uint32_t i = 0; i < kAbilities; ++i) {
         Component* holder = spawnComponent(CActorSet::sTypeIndex, nullptr);
         auto* ability = holder ? static_cast<CAbility*>(createComponent(holder, CAbility::sTypeIndex)) : nullptr;
@@ -71,14 +71,16 @@ bool makeAbilities(benchmark::State& state)
     return true;
 }
 
-void tearDown()
+// The host world the abilities live in (engine pieces only: no session),
+// made before and torn down after each run.
+Kiv::Testing::RoleWorldOptions runWorldOptions()
 {
-    resetWorld();
-    shutdownGameplayWorld();
+    return Kiv::Bench::worldOptions(&setAbilityPools, kWorldBlock, false);
 }
 
 void BM_AbilityAndChargePhase3(benchmark::State& state)
 {
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, runWorldOptions()};
     if (makeAbilities(state)) {
         ComponentType* abilities = getComponentType(CAbility::sTypeIndex);
         ComponentType* charges = getComponentType(CAbilityCharge::sTypeIndex);
@@ -90,7 +92,6 @@ void BM_AbilityAndChargePhase3(benchmark::State& state)
         }
         state.SetItemsProcessed(state.iterations() * kAbilities * 2);
     }
-    tearDown();
 }
 BENCHMARK(BM_AbilityAndChargePhase3);
 
@@ -98,6 +99,7 @@ void BM_PlainCompareInTheComponents(benchmark::State& state)
 {
     std::vector<CAbility*> abilities;
     std::vector<CAbilityCharge*> charges;
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, runWorldOptions()};
     if (makeAbilities(state)) {
         ComponentType* type = getComponentType(CAbility::sTypeIndex);
         const uint16_t* slots = type->mpSlotList + type->firstUsedPosition();
@@ -120,7 +122,6 @@ void BM_PlainCompareInTheComponents(benchmark::State& state)
         }
         state.SetItemsProcessed(state.iterations() * kAbilities * 2);
     }
-    tearDown();
 }
 BENCHMARK(BM_PlainCompareInTheComponents);
 

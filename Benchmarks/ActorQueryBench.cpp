@@ -6,7 +6,6 @@
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
@@ -29,19 +28,21 @@ constexpr uint32_t kWorldBlock = 24u << 20;
 constexpr float kRadius = 30.0f;
 const Kiv::Math::Vector3 kCenter{50.0f, 0.0f, 50.0f};
 
-// The gameplay components with room for every actor of the field.
-void registerWithRoomForTheField(ComponentRegistry& registry)
+// Room for every actor of the field.
+void setRoomForTheField(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors);
-    registerGameplayComponents(registry);
 }
 
 // A world of 384 live actors of two teams scattered over 100 x 100.
 class ActorField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setRoomForTheField, kWorldBlock, false)};
+
 public:
     ActorField()
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheField, false, 0, 0);
         uint32_t state = 12345;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -55,11 +56,6 @@ public:
             if (!mpReference)
                 mpReference = actor;
         }
-    }
-    ~ActorField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
 
     CActor* mpReference = nullptr;

@@ -27,7 +27,12 @@
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/DesignImage.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdint>
 #include <cstdlib>
@@ -38,29 +43,25 @@ namespace {
 
 constexpr uint32_t kCount = 300;
 
-void registerRoomy(ComponentRegistry& registry)
+void setRoomy(ComponentRegistry& registry)
 {
     for (const char* name : {"CActor", "CAbilitySet", "CBuffSet", "CLocatorSet", "CActorDelegate", "CAttributeSet"})
         registry.setCapacityOverride(Kiv::Base::hashFnv1a(name), 512);
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
 }
 
+// A world with the game's session (its schema and archetypes) and one
+// monster record. A client's: its registry builds the AI actor without the
+// authority's extensions (body, movement, visibility, behaviour), which the
+// hand-made form does not build either.
 struct ArchetypeField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Solvane::GameRole::kClient, Kiv::Bench::worldOptions(&setRoomy)};
+
     ArchetypeField()
     {
         Kiv::Solvane::registerStartupTypes();
-        setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
-        static_cast<void>(initGameplayWorld(16u << 20, &registerRoomy, false, 1u << 16, 1u << 16));
-        WorldConfig config;
-        config.setDefaults();
-        config.immediateActions = 1;
-        if (!startWorld(config))
+        if (!mWorld.ready())
             std::abort();
-        Kiv::Solvane::registerGameplayTypes();
-        setServer(true);
-        setClient(true);
-        Kiv::Solvane::registerArchetypes();
 
         Kiv::Testing::DesignImage image;
         const uint32_t actor = image.record(Kiv::Solvane::ActorLayout::kSize);
@@ -74,28 +75,61 @@ struct ArchetypeField {
             std::abort();
         mParams = {{1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, Kiv::Base::hashFnv1a("Bench_Monster")};
     }
-    ~ArchetypeField()
-    {
-        Kiv::Solvane::clearRegistries();
-        Kiv::Solvane::unregisterGameplayTypes();
-        stopWorld();
-        resetWorld();
-        shutdownGameplayWorld();
-        setDefinitionPoolOps(nullptr);
-    }
-
     ActorSpawnParams mParams{};
 };
 
-ArchetypeField& field()
+// The AI actor made by hand: the components the registry gives it.
+Component* makeDirect(const ActorSpawnParams& params)
 {
-    static ArchetypeField sField;
-    return sField;
+    auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
+    actor->init(params.mDefinitionId, params.mPosition, params.mFacing, 0.5f, 1.0f);
+    static_cast<CAbilitySet*>(createComponent(actor, CAbilitySet::sTypeIndex))->initFromDefinition(nullptr);
+    createComponent(actor, CBuffSet::sTypeIndex);
+    createComponent(actor, CLocatorSet::sTypeIndex);
+    static_cast<Kiv::Solvane::CActorDelegate*>(createComponent(actor, Kiv::Solvane::CActorDelegate::sTypeIndex))
+        ->setUp();
+    auto* set = static_cast<CAttributeSet*>(createComponent(actor, CAttributeSet::sTypeIndex));
+    set->initFromSchema(Kiv::Solvane::kDefaultAttributeSchemaName);
+    set->setBase(Kiv::Solvane::kAttributeHealth, 100.0f);
+    set->setBase(Kiv::Solvane::kAttributeHealthMax, 100.0f);
+    set->setBase(Kiv::Solvane::kAttributeMoveSpeed, 4.0f);
+    return actor;
+}
+
+// The types of the component and of every component below it, sorted.
+void collectTypes(const Component* component, std::vector<const ComponentType*>& out)
+{
+    out.push_back(Component::typeOf(component));
+    for (const Component* child = component->firstChild(); child; child = child->nextSibling())
+        collectTypes(child, out);
+}
+
+// The check made once before either form is timed: both make the same
+// components.
+bool sameComponents(const ArchetypeField& field)
+{
+    Component* registered = getArchetypeRegistry()->spawn(Kiv::Solvane::Archetype::kAIActor, &field.mParams, nullptr);
+    Component* direct = makeDirect(field.mParams);
+    if (!registered || !direct)
+        return false;
+    std::vector<const ComponentType*> a;
+    std::vector<const ComponentType*> b;
+    collectTypes(registered, a);
+    collectTypes(direct, b);
+    freeComponentNow(registered);
+    freeComponentNow(direct);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
 }
 
 void BM_AIActorsThroughTheRegistry(benchmark::State& state)
 {
-    ArchetypeField& f = field();
+    ArchetypeField f;
+    if (!sameComponents(f)) {
+        state.SkipWithError("the registry builds other components than the hand-made form");
+        return;
+    }
     ArchetypeRegistry* registry = getArchetypeRegistry();
     Component* made[kCount];
     for (auto _ : state) {
@@ -111,25 +145,15 @@ BENCHMARK(BM_AIActorsThroughTheRegistry);
 
 void BM_AIActorsDirect(benchmark::State& state)
 {
-    ArchetypeField& f = field();
+    ArchetypeField f;
+    if (!sameComponents(f)) {
+        state.SkipWithError("the registry builds other components than the hand-made form");
+        return;
+    }
     Component* made[kCount];
     for (auto _ : state) {
-        for (uint32_t i = 0; i < kCount; ++i) {
-            auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
-            actor->init(f.mParams.mDefinitionId, f.mParams.mPosition, f.mParams.mFacing, 0.5f, 1.0f);
-            static_cast<CAbilitySet*>(createComponent(actor, CAbilitySet::sTypeIndex))->initFromDefinition(nullptr);
-            createComponent(actor, CBuffSet::sTypeIndex);
-            createComponent(actor, CLocatorSet::sTypeIndex);
-            static_cast<Kiv::Solvane::CActorDelegate*>(
-                createComponent(actor, Kiv::Solvane::CActorDelegate::sTypeIndex))
-                ->setUp();
-            auto* set = static_cast<CAttributeSet*>(createComponent(actor, CAttributeSet::sTypeIndex));
-            set->initFromSchema(Kiv::Solvane::kDefaultAttributeSchemaName);
-            set->setBase(Kiv::Solvane::kAttributeHealth, 100.0f);
-            set->setBase(Kiv::Solvane::kAttributeHealthMax, 100.0f);
-            set->setBase(Kiv::Solvane::kAttributeMoveSpeed, 4.0f);
-            made[i] = actor;
-        }
+        for (uint32_t i = 0; i < kCount; ++i)
+            made[i] = makeDirect(f.mParams);
         benchmark::DoNotOptimize(made);
         for (uint32_t i = 0; i < kCount; ++i)
             freeComponentNow(made[i]);

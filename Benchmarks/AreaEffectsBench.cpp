@@ -10,7 +10,6 @@
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
@@ -35,19 +34,21 @@ namespace {
 constexpr uint32_t kActors = 384;
 constexpr uint32_t kWorldBlock = 24u << 20;
 
-void registerWithRoomForTheField(ComponentRegistry& registry)
+void setRoomForTheField(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors);
-    registerGameplayComponents(registry);
 }
 
 // 384 live actors of two teams over 40 x 40; the first is the zone's bearer
 // at the centre.
 class Field {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setRoomForTheField, kWorldBlock, false)};
+
 public:
     Field()
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheField, false, 0, 0);
         uint32_t state = 777;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -66,11 +67,6 @@ public:
         mVariables.mValues[kVarEndRadius] = 9.0f;
         for (uint32_t i = 0; i < kAreaVariableCount; ++i)
             mVariables.mbPresent[i] = i <= kVarEndRadius;
-    }
-    ~Field()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
 
     std::vector<CActor*> mActors;

@@ -9,11 +9,12 @@
 #include "Common/Actions/ArenaEvents.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,23 +41,16 @@ public:
 };
 
 class RecordWorld {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, kWorldBlock, false)};
+
 public:
     RecordWorld()
     {
-        initGameplayWorld(kWorldBlock, &registerGameplayComponents, false, 0, 0);
-        setServer(true);
         beginWorldFrame(16, 16, 1, kDelta, kDelta);
-        ActionQueue::create(true);
         setPacketSink(&mSink);
     }
-    ~RecordWorld()
-    {
-        setPacketSink(nullptr);
-        ActionQueue::destroy();
-        resetWorld();
-        shutdownGameplayWorld();
-        setServer(false);
-    }
+    ~RecordWorld() { setPacketSink(nullptr); }
     RecordWorld(const RecordWorld&) = delete;
     RecordWorld& operator=(const RecordWorld&) = delete;
 

@@ -9,7 +9,6 @@
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
@@ -44,19 +43,21 @@ constexpr float kCircleRadius = 1.7f;
 constexpr float kBody = 0.65f;
 constexpr uint32_t kElements = 22;
 
-void registerWithRoomForTheField(ComponentRegistry& registry)
+void setRoomForTheField(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors + 1);
-    registerGameplayComponents(registry);
 }
 
 // 384 live actors of two teams packed into 12 x 12 around the hero, which
 // faces +z from the middle.
 class StepField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setRoomForTheField, kWorldBlock, false)};
+
 public:
     StepField()
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheField, false, 0, 0);
         uint32_t state = 12345;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -68,11 +69,6 @@ public:
             const float z = next();
             Kiv::Bench::spawnPlacedActor({x, 0.0f, z}, {0.0f, 0.0f, 1.0f}, 0.5f, static_cast<uint8_t>(1 + i % 2));
         }
-    }
-    ~StepField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
 
     CActor* mpHero = nullptr;

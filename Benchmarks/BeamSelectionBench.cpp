@@ -6,7 +6,6 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
@@ -34,17 +33,19 @@ constexpr float kThickness = 1.0f;
 const Vector3 kStart{20.0f, 0.0f, 50.0f};
 const Vector3 kEnd{80.0f, 0.0f, 50.0f};
 
-void registerField(ComponentRegistry& registry)
+void setFieldCapacities(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors + 1);
-    registerGameplayComponents(registry);
 }
 
 class BeamField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setFieldCapacities, kWorldBlock, false)};
+
 public:
     BeamField()
     {
-        initGameplayWorld(kWorldBlock, &registerField, false, 0, 0);
         uint32_t state = 4242;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -53,11 +54,6 @@ public:
         mpCaster = spawnActor({kStart.x, 0.0f, kStart.z}, 2);
         for (uint32_t i = 0; i < kActors; ++i)
             mActors.push_back(spawnActor({next(), 0.0f, next()}, static_cast<uint8_t>(1 + i % 2)));
-    }
-    ~BeamField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
     CActor* mpCaster = nullptr;
     std::vector<CActor*> mActors;

@@ -5,7 +5,6 @@
 // within 1.5x).
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -14,6 +13,8 @@
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,9 +40,11 @@ const AbilityDefinition kDefinition = benchDefinition();
 
 // A running ability below an actor, and the ten blocks.
 struct TimelineFixture {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, kWorldBlock, false)};
+
     TimelineFixture()
     {
-        initGameplayWorld(kWorldBlock, &registerGameplayComponents, false, 0, 0);
         Component* owner = spawnComponent(CActor::sTypeIndex, nullptr);
         ability = owner ? static_cast<CAbility*>(createComponent(owner, CAbility::sTypeIndex)) : nullptr;
         if (!ability)
@@ -88,8 +91,6 @@ struct TimelineFixture {
         timeline.mpFirst = timeline.mpLast = timeline.mpCurrent = nullptr;
         timeline.mCount = 0;
         blocks.clear();
-        resetWorld();
-        shutdownGameplayWorld();
     }
 
     CAbility* ability = nullptr;

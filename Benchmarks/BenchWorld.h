@@ -1,6 +1,8 @@
 #pragma once
-// World set-up shared by the crowd benchmarks.
-#include "Common/Tests/SolvaneWorld.h"
+// World set-up shared by the benchmarks: every benchmark world starts as the
+// program starts its own (a RoleWorld of the role it measures, the host for
+// local simulation), set up and torn down with each run.
+#include "Testing/Scenarios/RoleWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Components/ComponentRegistry.h"
@@ -19,14 +21,38 @@
 
 namespace Kiv::Bench {
 
-// A world whose pools hold a crowd of up to 1024 actors, their buff sets and
-// their markers.
-inline void registerCrowdComponents(Kiv::Gameplay::ComponentRegistry& registry)
+// Benchmark worlds keep more players in one world than a match holds.
+inline void setPlayerCapacity(Kiv::Gameplay::ComponentRegistry& registry)
+{
+    registry.setCapacityOverride(Kiv::Base::hashFnv1a("CPlayerInfo"), 16);
+}
+
+// Pools that hold a crowd of up to 1024 actors, their buff sets and their
+// markers.
+inline void setCrowdCapacities(Kiv::Gameplay::ComponentRegistry& registry)
 {
     for (const char* type : {"CActor", "CBuffSet", "CBuff"})
         registry.setCapacityOverride(Kiv::Base::hashFnv1a(type), 1024);
-    Kiv::Solvane::Testing::registerAllComponents(registry);
+    setPlayerCapacity(registry);
 }
+
+// The options of a benchmark's world: the capacity overrides (set before the
+// game's own), the world block's size and whether the role's session set-up
+// (schema, blocks, archetypes, definitions) runs; engine-only benchmarks go
+// without it.
+inline Kiv::Testing::RoleWorldOptions worldOptions(
+    void (*capacities)(Kiv::Gameplay::ComponentRegistry&) = &setPlayerCapacity, uint32_t blockBytes = 16u << 20,
+    bool session = true)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mpCapacities = capacities;
+    options.mBlockBytes = blockBytes;
+    options.mbSession = session;
+    return options;
+}
+
+// The world a local simulation runs in (server and client in one process).
+constexpr Kiv::Solvane::GameRole kLocalRole = Kiv::Solvane::GameRole::kHost;
 
 // A live actor of the team at the position facing the direction, with state
 // flags 5 and 17 and the extra flags set; aborts when the pool is full.

@@ -3,11 +3,12 @@
 // (expected within 3x: resolving a free step is two nearest-zone searches
 // and a few overlap tests).
 #include "KivBase/Components/ComponentPool.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBlockerZone.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,10 +31,12 @@ struct Circle {
 
 // 32 zones on their own actors, and the steps movers ask for.
 class ZoneField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, kWorldBlock, false)};
+
 public:
     ZoneField()
     {
-        initGameplayWorld(kWorldBlock, &registerGameplayComponents, false, 0, 0);
         uint32_t state = 4242;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -54,11 +57,6 @@ public:
             mSteps.push_back({from, {from.x + 0.1f, 0.0f, from.z + 0.05f}});
         }
     }
-    ~ZoneField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
-    }
 
     struct Step {
         Vector3 from;
@@ -68,15 +66,9 @@ public:
     std::vector<Step> mSteps;
 };
 
-ZoneField& field()
-{
-    static ZoneField sField;
-    return sField;
-}
-
 void BM_BlockerZoneResolveMove(benchmark::State& state)
 {
-    ZoneField& zones = field();
+    ZoneField zones;
     size_t index = 0;
     for (auto _ : state) {
         const ZoneField::Step& step = zones.mSteps[index++ % zones.mSteps.size()];
@@ -89,7 +81,7 @@ BENCHMARK(BM_BlockerZoneResolveMove);
 
 void BM_BlockerZoneNearestCirclePlainLoop(benchmark::State& state)
 {
-    ZoneField& zones = field();
+    ZoneField zones;
     size_t index = 0;
     for (auto _ : state) {
         const ZoneField::Step& step = zones.mSteps[index++ % zones.mSteps.size()];

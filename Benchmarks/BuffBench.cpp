@@ -11,7 +11,6 @@
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -21,6 +20,8 @@
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,28 +38,19 @@ constexpr float kDelta = 1.0f / 60.0f;
 
 const BuffDescriptor kDescriptor{"BenchBuff", 2, 5, 0, 0, {}, 0};
 
-void registerWithRoom(ComponentRegistry& registry)
+void setRoom(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CBuff"), kBuffs);
-    registerGameplayComponents(registry);
 }
 
 class BuffWorld {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&setRoom, kWorldBlock, false)};
+
 public:
     BuffWorld()
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoom, false, 0, 0);
-        setServer(true);
-        setClient(true);
         beginWorldFrame(16, 16, 1, kDelta, kDelta);
-    }
-    ~BuffWorld()
-    {
-        unregisterPipelines();
-        resetWorld();
-        shutdownGameplayWorld();
-        setServer(false);
-        setClient(false);
     }
     BuffWorld(const BuffWorld&) = delete;
     BuffWorld& operator=(const BuffWorld&) = delete;
@@ -134,9 +126,9 @@ BENCHMARK(BM_PlainBuffCountdownLoop)->Unit(benchmark::kMicrosecond);
 // An attacker and a victim with 10 components each: 5 buffs (they relay
 // every damage message) and 5 timers (no damage handlers).
 struct Duel {
+    // The world's damage pipeline is the host's (installed with the world).
     Duel()
     {
-        registerPipelines(true, true);
         for (CActor** actor : {&mpAttacker, &mpVictim}) {
             *actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
             for (uint32_t i = 0; i < 5; ++i) {

@@ -16,6 +16,8 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -31,20 +33,13 @@ constexpr uint32_t kPoints = 32;
 constexpr uint32_t kActors = 384;
 constexpr float kRadius = 4.0f;
 
-void registerAsTheGame(ComponentRegistry& registry)
-{
-    Kiv::Solvane::ComponentCapacities::apply(registry);
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 struct CaptureField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, 32u << 20)};
+
     CaptureField()
     {
-        initGameplayWorld(32u << 20, &registerAsTheGame, false, 0, 0);
-        WorldConfig config;
-        config.setDefaults();
-        if (!startWorld(config))
+        if (!mWorld.ready())
             std::abort();
         float radius = kRadius;
         float amount = 1.0e9f; // never full: no capture during the run
@@ -65,12 +60,6 @@ struct CaptureField {
             place(x, z, uint8_t(1 + std::rand() % 3), hero ? 1 : 0);
         }
     }
-    ~CaptureField()
-    {
-        stopWorld();
-        resetWorld();
-        shutdownGameplayWorld();
-    }
     CActor* place(float x, float z, uint8_t team, uint64_t flags)
     {
         auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
@@ -89,15 +78,9 @@ struct CaptureField {
     uint32_t mActorCount = 0;
 };
 
-CaptureField& field()
-{
-    static CaptureField sField;
-    return sField;
-}
-
 void BM_CaptureUpdate(benchmark::State& state)
 {
-    CaptureField& f = field();
+    CaptureField f;
     for (auto _ : state) {
         for (CCapturePoint* point : f.mpPoints) {
             point->mProgress = 0.0f;
@@ -114,7 +97,7 @@ BENCHMARK(BM_CaptureUpdate);
 // teams and squared distances the capture reads and no query object.
 void BM_CapturePlainLoop(benchmark::State& state)
 {
-    CaptureField& f = field();
+    CaptureField f;
     float progress[kPoints] = {};
     for (auto _ : state) {
         for (uint32_t p = 0; p < kPoints; ++p) {

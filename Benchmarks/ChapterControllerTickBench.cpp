@@ -4,22 +4,17 @@
 // doing the same filter tests on the same actors and the same replicated
 // buff applications. Expected within 2x. A selection
 // holds 144 actors, so both forms arm the first 144 enemies.
-#include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueResetRunData.h"
 #include "Common/Components/CGameMode.h"
-#include "Common/Components/ComponentCapacities.h"
-#include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/World/DefinitionPools.h"
-#include "KivBase/DataMgr/DefinitionPoolOps.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -27,7 +22,6 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ActorSelection.h"
@@ -36,6 +30,8 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,13 +54,6 @@ const uint32_t kVonnel = Kiv::Base::hashFnv1a("Buff_Vonnel");
 const uint32_t kEnemyMark = Kiv::Base::hashFnv1a("Buff_EnemyActor");
 const uint32_t kArmour = Kiv::Base::hashFnv1a("Buff_ActorScaling_HiddenArmor");
 
-void registerAsTheGame(ComponentRegistry& registry)
-{
-    Kiv::Solvane::setCommonComponentCapacities(registry);
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 void quietSink(Kiv::Base::LogLevel, const char*, int, const char*) {}
 
 void addBuff(CActor* actor, uint32_t hash, int32_t stacks)
@@ -83,18 +72,8 @@ void addBuff(CActor* actor, uint32_t hash, int32_t stacks)
 struct Chapter {
     Chapter()
     {
-        setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
-        initGameplayWorld(32u << 20, &registerAsTheGame, false, 1u << 16, 1u << 16);
-        WorldConfig config;
-        config.setDefaults();
-        config.immediateActions = 1;
-        config.localPlayerAuthority = 1;
-        config.networkedSession = 0;
-        if (!startWorld(config))
+        if (!mWorld.ready())
             std::abort();
-        Kiv::Solvane::registerSharedBlocks();
-        Kiv::Solvane::registerAuthorityBlocks();
-        LevelLogicDefinitionRegistry::registerAll();
         foldBuffDefinitions();
         if (!Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel"},
                                                 {"Buff_EnemyActor"},
@@ -141,13 +120,6 @@ struct Chapter {
         updateWorld();
         lateUpdateWorld();
     }
-    ~Chapter()
-    {
-        stopWorld();
-        resetWorld();
-        shutdownGameplayWorld();
-        setDefinitionPoolOps(nullptr);
-    }
     int32_t armourOnEnemies() const
     {
         int32_t total = 0;
@@ -158,6 +130,7 @@ struct Chapter {
         return total;
     }
 
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, 32u << 20)};
     std::vector<uint8_t> mModeBytes;
     CLevel* mpLevel = nullptr;
     CLevelLogic* mpLogic = nullptr;
@@ -165,17 +138,11 @@ struct Chapter {
     std::vector<CActor*> mActors;
 };
 
-Chapter& chapter()
-{
-    static Chapter sChapter;
-    return sChapter;
-}
-
 bool has(const CBuffSet* set, uint32_t buff) { return set && set->hasBuff(buff); }
 
 void BM_ChapterControllerTick(benchmark::State& state)
 {
-    Chapter& c = chapter();
+    Chapter c;
     const LevelEventArgs args;
     c.mpTick->run(args);
     // 3 living and 1 dead: 2 x 60 + 15 stacks on each enemy a selection
@@ -188,35 +155,45 @@ void BM_ChapterControllerTick(benchmark::State& state)
 }
 BENCHMARK(BM_ChapterControllerTick);
 
+// One pass of the plain loop over the chapter's actors: the counts, the
+// selection and the top-up; the living and dead total.
+int32_t plainTick(Chapter& c, std::vector<CActor*>& enemies)
+{
+    int32_t living = 0;
+    int32_t dead = 0;
+    for (CActor* actor : c.mActors) {
+        const uint64_t flags = getWorldFlags(actor);
+        const CBuffSet* set = findBuffSet(actor);
+        if ((flags & kHero) && has(set, kVonnel))
+            ((flags & kDead) ? dead : living) += 1;
+    }
+    enemies.clear();
+    for (CActor* actor : c.mActors)
+        if (enemies.size() < kSelected && (getWorldFlags(actor) & kSeen) == kSeen &&
+            has(findBuffSet(actor), kEnemyMark))
+            enemies.push_back(actor);
+    const int32_t stacks = Kiv::Solvane::ChapterController::hiddenArmorStacksFor(living, dead);
+    // The same replicated application the block makes, topped up.
+    for (CActor* enemy : enemies) {
+        const int32_t missing = stacks - static_cast<int32_t>(findBuffSet(enemy)->getStacks(kArmour));
+        ActionApplyBuff action(ActorReference::fromGuid(0), ActorReference(enemy), kArmour, 0, 0, 0, 0, -1.0f,
+                               missing, 0.0f, 0.0f, 0.0f, 0, 0);
+        action.execute(false);
+    }
+    return living + dead;
+}
+
 void BM_ChapterControllerPlainLoop(benchmark::State& state)
 {
-    Chapter& c = chapter();
+    Chapter c;
     std::vector<CActor*> enemies;
     enemies.reserve(kEnemies);
-    for (auto _ : state) {
-        int32_t living = 0;
-        int32_t dead = 0;
-        for (CActor* actor : c.mActors) {
-            const uint64_t flags = getWorldFlags(actor);
-            const CBuffSet* set = findBuffSet(actor);
-            if ((flags & kHero) && has(set, kVonnel))
-                ((flags & kDead) ? dead : living) += 1;
-        }
-        enemies.clear();
-        for (CActor* actor : c.mActors)
-            if (enemies.size() < kSelected && (getWorldFlags(actor) & kSeen) == kSeen &&
-                has(findBuffSet(actor), kEnemyMark))
-                enemies.push_back(actor);
-        const int32_t stacks = Kiv::Solvane::ChapterController::hiddenArmorStacksFor(living, dead);
-        // The same replicated application the block makes, topped up.
-        for (CActor* enemy : enemies) {
-            const int32_t missing = stacks - static_cast<int32_t>(findBuffSet(enemy)->getStacks(kArmour));
-            ActionApplyBuff action(ActorReference::fromGuid(0), ActorReference(enemy), kArmour, 0, 0, 0, 0, -1.0f,
-                                   missing, 0.0f, 0.0f, 0.0f, 0, 0);
-            action.execute(false);
-        }
-        benchmark::DoNotOptimize(living + dead);
-    }
+    // The same armour as the tick's after one pass.
+    plainTick(c, enemies);
+    if (c.armourOnEnemies() != int32_t(kSelected) * 135)
+        state.SkipWithError("the plain loop applied other hidden armour than the tick");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainTick(c, enemies));
     state.SetItemsProcessed(int64_t(state.iterations()) * (kHeroes + kEnemies));
 }
 BENCHMARK(BM_ChapterControllerPlainLoop);

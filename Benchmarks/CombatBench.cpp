@@ -3,18 +3,16 @@
 // maximum, health and maximum health, finds nothing to write), against a
 // plain loop reading and comparing the same attribute values of the same
 // attribute sets from arrays. Expected within 2x.
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Components/GameplayComponents.h"
-#include "KivGameplay/Common/World/AttributeAggregator.h"
-#include "KivGameplay/Common/World/AttributeDefinition.h"
-#include "KivGameplay/Common/World/AttributeSchema.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,30 +27,26 @@ namespace {
 constexpr uint32_t kCombatants = 384;
 constexpr uint32_t kWorldBlock = 24u << 20;
 
-void registerWithRoomForTheField(ComponentRegistry& registry)
+void setRoomForTheField(ComponentRegistry& registry)
 {
     for (const char* name : {"CActor", "CAttributeSet", "CCombatable"})
         registry.setCapacityOverride(Kiv::Base::hashFnv1a(name), kCombatants);
-    registerGameplayComponents(registry);
 }
 
-// 384 actors, each with the combat attributes and a linked CCombatable
-// whose first write-back is done.
+// The combat attributes every combatant starts with (the game's schema,
+// these base values).
+constexpr uint8_t kCombatIds[] = {0, 1, 5, 6, 18, 19, 22};
+constexpr float kCombatValues[] = {100.0f, 100.0f, 0.0f, 0.0f, 20.0f, 1000.0f, 1.0f};
+
+// 384 actors, each with the game's attributes and a linked CCombatable
+// whose first write-back is done, in a host world with the game's session.
 class CombatField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&setRoomForTheField, kWorldBlock)};
+
 public:
     CombatField()
     {
-        AttributeSchema* schema = AttributeSchema::create();
-        const uint32_t formula = schema->addAggregator(new FormulaAggregator());
-        const uint8_t ids[] = {0, 1, 5, 6, 18, 19, 22};
-        const float values[] = {100.0f, 100.0f, 0.0f, 0.0f, 20.0f, 1000.0f, 1.0f};
-        AttributeDefinition definitions[7];
-        for (int i = 0; i < 7; ++i)
-            AttributeDefinition::init(definitions[i], ids[i], formula, 0, "Combat", values[i], 0.0f, 1000.0f);
-        schema->addDefinitions(definitions, 7);
-        schema->defineLayout("Combatant", ids, 7);
-        CAttributeSet::setDefaultSchema(schema);
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheField, false, 0, 0);
         for (uint32_t i = 0; i < kCombatants; ++i) {
             auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
             auto* attributes = actor ? componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex))
@@ -61,7 +55,9 @@ public:
             if (!attributes || !combat)
                 std::abort();
             actor->init(1, {float(i), 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 0.5f, 1.0f);
-            attributes->initFromSchema("Combatant");
+            attributes->initFromSchema(Kiv::Solvane::kDefaultAttributeSchemaName);
+            for (size_t k = 0; k < sizeof kCombatIds; ++k)
+                attributes->setBase(kCombatIds[k], kCombatValues[k]);
             combat->linkAttributeSet();
             CCombatable::applyPending(combat);
             mCombatants[i] = combat;
@@ -70,13 +66,6 @@ public:
             mFlags[i] = getWorldFlags(actor);
         }
     }
-    ~CombatField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
-        CAttributeSet::setDefaultSchema(nullptr);
-        AttributeSchema::destroy();
-    }
 
     CCombatable* mCombatants[kCombatants];
     CAttributeSet* mAttributes[kCombatants];
@@ -84,15 +73,9 @@ public:
     uint64_t mFlags[kCombatants];
 };
 
-CombatField& field()
-{
-    static CombatField sField;
-    return sField;
-}
-
 void BM_CombatApplyPendingIdle(benchmark::State& state)
 {
-    CombatField& f = field();
+    CombatField f;
     for (auto _ : state) {
         for (CCombatable* combat : f.mCombatants)
             CCombatable::applyPending(combat);
@@ -106,7 +89,7 @@ BENCHMARK(BM_CombatApplyPendingIdle);
 // arrays, no component in between.
 void BM_CombatPlainLoop(benchmark::State& state)
 {
-    CombatField& f = field();
+    CombatField f;
     for (auto _ : state) {
         uint32_t changes = 0;
         for (uint32_t i = 0; i < kCombatants; ++i) {

@@ -15,6 +15,8 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -29,19 +31,13 @@ namespace {
 constexpr uint32_t kAttackers = 64;
 constexpr uint32_t kPlayers = 4;
 
-void registerAsTheGame(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 struct CombatField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, 16u << 20)};
+
     CombatField()
     {
-        initGameplayWorld(16u << 20, &registerAsTheGame, false, 0, 0);
-        WorldConfig config;
-        config.setDefaults();
-        if (!startWorld(config))
+        if (!mWorld.ready())
             std::abort();
         mpLevel = spawnComponent(CActor::sTypeIndex, nullptr);
         mpManager = componentAs<CCombatManager>(createComponent(mpLevel, CCombatManager::sTypeIndex));
@@ -53,12 +49,6 @@ struct CombatField {
             mpAttackers[i] = place(float(i % 8) * 5.0f, float(i / 8) * 3.0f);
         for (CActor* player : mpPlayers)
             mpManager->onHeroReady(player);
-    }
-    ~CombatField()
-    {
-        stopWorld();
-        resetWorld();
-        shutdownGameplayWorld();
     }
     CActor* place(float x, float z)
     {
@@ -75,15 +65,9 @@ struct CombatField {
     CActor* mpAttackers[kAttackers] = {};
 };
 
-CombatField& field()
-{
-    static CombatField sField;
-    return sField;
-}
-
 void BM_CombatManagerTrackAndAssign(benchmark::State& state)
 {
-    CombatField& f = field();
+    CombatField f;
     CCombatManager& manager = *f.mpManager;
     for (auto _ : state) {
         manager.mTrackedCount = 0;
@@ -104,7 +88,7 @@ BENCHMARK(BM_CombatManagerTrackAndAssign);
 // squared distances on ties.
 void BM_CombatPlainArrayScan(benchmark::State& state)
 {
-    CombatField& f = field();
+    CombatField f;
     struct Position {
         float x, y, z;
     };

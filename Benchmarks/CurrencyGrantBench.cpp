@@ -10,11 +10,9 @@
 // A coin buff ends as soon as it is applied and stays in its set until the
 // frame's sweep; each iteration is one frame, so the sweep follows it
 // (untimed), after checking that every death paid both heroes.
-#include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/CurrencyGrant.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/Powers/ChanceCondition.h"
-#include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -31,6 +29,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,11 +45,11 @@ namespace {
 constexpr uint32_t kEnemies = 384;
 constexpr uint32_t kHeroes = 2;
 
-void registerCrowdComponents(Kiv::Gameplay::ComponentRegistry& registry)
+void setCrowdCapacities(Kiv::Gameplay::ComponentRegistry& registry)
 {
     for (const char* type : {"CActor", "CBuffSet", "CBuff"})
         registry.setCapacityOverride(hashFnv1a(type), 2048);
-    Testing::registerAllComponents(registry);
+    Kiv::Bench::setPlayerCapacity(registry);
 }
 
 const Kiv::Gameplay::BuffDescriptor* descriptorOf(const char* name)
@@ -67,8 +66,6 @@ struct Battle {
             descriptors.push_back({name, 0, 9, true});
         if (!Kiv::Testing::loadBuffDescriptors(descriptors))
             return;
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         Kiv::Gameplay::foldBuffDefinitions();
         for (uint32_t i = 0; i < kHeroes; ++i) {
             CActor* hero = spawn(1);
@@ -109,7 +106,7 @@ struct Battle {
     }
     bool ready() const { return heroes.size() == kHeroes && enemies.size() == kEnemies; }
 
-    Testing::SolvaneWorld world{&registerCrowdComponents};
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&setCrowdCapacities)};
     std::vector<CActor*> heroes;
     std::vector<CActor*> enemies;
 };

@@ -6,7 +6,7 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Statics/LevelVariableKeys.h"
-#include "Common/Tests/SolvaneWorld.h"
+#include "Benchmarks/BenchWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -38,7 +38,7 @@ struct LevelWorld {
         Kiv::Gameplay::ScriptVariables::applyToTable(&level->mVariables, 1, kRogueVar_CurrentRoomSequenceIndex, 7);
     }
 
-    Testing::SolvaneWorld world;
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions()};
     Kiv::Gameplay::CLevel* level = nullptr;
 };
 

@@ -4,7 +4,6 @@
 // stop at their remaining-count tests), against a plain loop testing the
 // same members' dead flags from the front once per death. Expected within
 // 2x.
-#include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_EncounterBuilder.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -24,6 +23,8 @@
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -36,25 +37,16 @@ namespace {
 constexpr uint32_t kEnemies = 384;
 constexpr uint64_t kDead = 0x800;
 
-void registerAsTheGame(ComponentRegistry& registry)
-{
-    Kiv::Solvane::setCommonComponentCapacities(registry);
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 void quietSink(Kiv::Base::LogLevel, const char*, int, const char*) {}
 
 struct Room {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, 32u << 20)};
+
     Room()
     {
-        initGameplayWorld(32u << 20, &registerAsTheGame, false, 0, 0);
-        WorldConfig config;
-        config.setDefaults();
-        if (!startWorld(config))
+        if (!mWorld.ready())
             std::abort();
-        Kiv::Solvane::registerSharedBlocks();
-        Kiv::Solvane::registerAuthorityBlocks();
         mpLevel = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
         mpSet = componentAs<CActorSet>(createComponent(mpLevel, CActorSet::sTypeIndex));
         mpLogic = componentAs<CLevelLogic>(createComponent(mpLevel, CLevelLogic::sTypeIndex));
@@ -83,12 +75,6 @@ struct Room {
                                       Kiv::Solvane::EncounterIds::encounterSpawner_RemainingEncounterEnemies,
                                       int32_t(1));
     }
-    ~Room()
-    {
-        stopWorld();
-        resetWorld();
-        shutdownGameplayWorld();
-    }
     void revive()
     {
         for (CActor* actor : mEnemies)
@@ -101,15 +87,9 @@ struct Room {
     std::vector<CActor*> mEnemies;
 };
 
-Room& room()
-{
-    static Room sRoom;
-    return sRoom;
-}
-
 void BM_EncounterDeathsThroughNodes(benchmark::State& state)
 {
-    Room& r = room();
+    Room r;
     const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
     for (auto _ : state) {
         r.revive();
@@ -125,7 +105,7 @@ BENCHMARK(BM_EncounterDeathsThroughNodes);
 
 void BM_EncounterDeathsPlainLoop(benchmark::State& state)
 {
-    Room& r = room();
+    Room r;
     for (auto _ : state) {
         r.revive();
         uint32_t allDead = 0;

@@ -69,15 +69,9 @@ struct PropField {
     std::vector<CActor*> everyone; // what the world's queries look at
 };
 
-PropField& field()
-{
-    static std::unique_ptr<PropField> sField(new PropField());
-    return *sField;
-}
-
 void BM_EnvironmentPropTouchChecks(benchmark::State& state)
 {
-    PropField& f = field();
+    PropField f;
     if (f.props.size() != size_t(kProps) || f.actors.size() != size_t(kActors)) {
         const std::string why = "world not loaded: " + std::to_string(f.actors.size()) + " actors, " +
                                 std::to_string(f.props.size()) + " props, ready " + std::to_string(f.world.ready());
@@ -92,7 +86,7 @@ BENCHMARK(BM_EnvironmentPropTouchChecks)->Unit(benchmark::kMillisecond);
 
 void BM_EnvironmentPropTouchPlainLoop(benchmark::State& state)
 {
-    PropField& f = field();
+    PropField f;
     const uint32_t vonnel = Kiv::Base::hashFnv1a("Buff_Vonnel");
     for (auto _ : state) {
         int touched = 0;

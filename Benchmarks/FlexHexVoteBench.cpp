@@ -4,7 +4,7 @@
 // within 1.5x).
 #include "Common/Components/CFlexHexChoice.h"
 #include "Common/Components/CFlexHexManager.h"
-#include "Common/Tests/SolvaneWorld.h"
+#include "Benchmarks/BenchWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -34,7 +34,7 @@ struct VoteWorld {
         for (uint32_t i = 0; i < kVoters; ++i)
             voters.push_back(0x10000 + i);
     }
-    Testing::SolvaneWorld world;
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions()};
     std::vector<uint64_t> choices;
     std::vector<uint64_t> voters;
 };

@@ -20,6 +20,8 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdarg>
@@ -50,10 +52,10 @@ void onProbe(Component*, uint32_t messageHash, ...)
     va_end(arguments);
 }
 
+// The game's component types, then the probe.
 void registerWithProbe(ComponentRegistry& registry)
 {
-    registerGameplayComponents(registry);
-    registerSolvaneComponents(registry);
+    registerComponentTypes(registry);
     registerGameComponent<CBenchProbe>(registry, "CBenchProbe", 2 * kActors + 16);
     registry.addMessageHandler(kWalkMessage, &onProbe);
 }
@@ -74,16 +76,22 @@ struct AnnounceValues {
     uint8_t t;
 };
 
+// A client's world (the packets arrive from a server) of the game's types
+// and the probe; no session.
+Kiv::Testing::RoleWorldOptions clientWithProbe()
+{
+    Kiv::Testing::RoleWorldOptions options = Kiv::Bench::worldOptions(nullptr, 16u << 20, false);
+    options.mpComponentTypes = &registerWithProbe;
+    return options;
+}
+
 class GameActionField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{GameRole::kClient, clientWithProbe()};
+
 public:
     GameActionField()
     {
-        initGameplayWorld(16u << 20, &registerWithProbe, false, 0, 0);
-        WorldConfig config;
-        config.setDefaults();
-        config.immediateActions = 1;
-        startWorld(config);
-        setClient(true);
         registerGamePackets(mRouter);
         Kiv::Base::gGameEventBus.subscribe(this, kOnAnnouncement, &onAnnouncement);
         for (int i = 0; i < kActors; ++i) {
@@ -118,10 +126,6 @@ public:
     ~GameActionField()
     {
         Kiv::Base::gGameEventBus.unsubscribeAll(this);
-        stopWorld();
-        resetWorld();
-        shutdownGameplayWorld();
-        setClient(false);
     }
 
     PacketRouter mRouter;
@@ -131,15 +135,9 @@ public:
     std::vector<AnnounceValues> mValues;
 };
 
-GameActionField& field()
-{
-    static GameActionField instance;
-    return instance;
-}
-
 void BM_ReceiveAnnounce(benchmark::State& state)
 {
-    GameActionField& f = field();
+    GameActionField f;
     for (auto _ : state) {
         uint32_t at = 0;
         while (at < f.mFrames.size())
@@ -153,7 +151,7 @@ BENCHMARK(BM_ReceiveAnnounce);
 
 void BM_ExecuteAnnounceLocal(benchmark::State& state)
 {
-    GameActionField& f = field();
+    GameActionField f;
     for (auto _ : state) {
         for (const AnnounceValues& v : f.mValues)
             ActionAnnounce(v.id, ActorRef::fromGuid(v.a), ActorRef::fromGuid(v.b), v.p, v.q, v.r, v.s, v.t)
@@ -167,7 +165,7 @@ BENCHMARK(BM_ExecuteAnnounceLocal);
 
 void BM_MessageWalkDirectChildren(benchmark::State& state)
 {
-    GameActionField& f = field();
+    GameActionField f;
     for (auto _ : state) {
         for (CActor* actor : f.mActors)
             sendActorMessage(actor, 1, kWalkMessage, uint64_t(1));
@@ -180,7 +178,7 @@ BENCHMARK(BM_MessageWalkDirectChildren);
 // The handler is reached through its pointer, as every sender reaches it.
 void BM_PlainHandlerLoop(benchmark::State& state)
 {
-    GameActionField& f = field();
+    GameActionField f;
     MessageHandler handler = &onProbe;
     benchmark::DoNotOptimize(handler);
     for (auto _ : state) {

@@ -20,6 +20,8 @@
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/NavMeshBuilder.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -41,20 +43,13 @@ constexpr float kDistance = 2.0f;
 constexpr float kSpacing = 1.5f;
 constexpr float kMinStep = 0.5f;
 
-void registerAsTheGame(ComponentRegistry& registry)
-{
-    Kiv::Solvane::setCommonComponentCapacities(registry);
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 struct Field {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, 32u << 20)};
+
     Field()
     {
-        initGameplayWorld(32u << 20, &registerAsTheGame, false, 0, 0);
-        WorldConfig config;
-        config.setDefaults();
-        if (!startWorld(config))
+        if (!mWorld.ready())
             std::abort();
         mpLevel = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
         mpManager = componentAs<CCombatManager>(createComponent(mpLevel, CCombatManager::sTypeIndex));
@@ -94,9 +89,6 @@ struct Field {
     ~Field()
     {
         NavigationManager::destroy();
-        stopWorld();
-        resetWorld();
-        shutdownGameplayWorld();
     }
     CActor* place(float x, float z, int32_t team)
     {
@@ -117,17 +109,11 @@ struct Field {
     std::vector<CActor*> mAll;
 };
 
-Field& field()
-{
-    static Field sField;
-    return sField;
-}
-
 // Every attacker's point is reset to where it stands before each pass, in
 // both versions.
 void BM_SurroundPointSweep(benchmark::State& state)
 {
-    Field& f = field();
+    Field f;
     CCombatManager& manager = *f.mpManager;
     for (auto _ : state) {
         for (uint32_t i = 0; i < manager.mTrackedCount; ++i) {
@@ -146,7 +132,7 @@ BENCHMARK(BM_SurroundPointSweep);
 
 void BM_SurroundPointHandLoop(benchmark::State& state)
 {
-    Field& f = field();
+    Field f;
     CCombatManager& manager = *f.mpManager;
     NavigationManager& navigation = *f.mpNavigation;
     const int32_t slot = manager.mNavMeshSlot;
@@ -218,7 +204,7 @@ BENCHMARK(BM_SurroundPointHandLoop);
 
 void BM_FindWorldActorNode(benchmark::State& state)
 {
-    Field& f = field();
+    Field f;
     BehaviorTree tree;
     BehaviorTreeContext context;
     context.bind(f.mpAttackers[0], &tree);
@@ -234,7 +220,7 @@ BENCHMARK(BM_FindWorldActorNode);
 
 void BM_FindWorldActorPlainLoop(benchmark::State& state)
 {
-    Field& f = field();
+    Field f;
     CActor* self = f.mpAttackers[0];
     const float maxSquared = 25.0f * 25.0f;
     for (auto _ : state) {

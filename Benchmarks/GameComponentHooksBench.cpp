@@ -9,6 +9,8 @@
 #include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -23,39 +25,24 @@ namespace {
 
 constexpr uint32_t kCount = 256;
 
-void registerAsTheGame(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 struct HookField {
+    // First: built before and torn down after everything below (the game's
+    // component types; the hooks need no session).
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, 16u << 20, false)};
+
     HookField()
     {
-        initGameplayWorld(16u << 20, &registerAsTheGame, false, 0, 0);
         mpType = getComponentType(CBotPersonality::sTypeIndex);
         if (!mpType || mpType->mElementSize != sizeof(CBotPersonality))
             std::abort();
     }
-    ~HookField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
-    }
-
     ComponentType* mpType = nullptr;
     alignas(16) uint8_t mSlots[kCount * sizeof(CBotPersonality)] = {};
 };
 
-HookField& field()
-{
-    static HookField sField;
-    return sField;
-}
-
 void BM_BotPersonalityRegisteredHooks(benchmark::State& state)
 {
-    HookField& f = field();
+    HookField f;
     const uint32_t stride = f.mpType->mElementSize;
     Component* made[kCount];
     for (auto _ : state) {
@@ -72,7 +59,7 @@ BENCHMARK(BM_BotPersonalityRegisteredHooks);
 
 void BM_BotPersonalityPlacementNew(benchmark::State& state)
 {
-    HookField& f = field();
+    HookField f;
     CBotPersonality* made[kCount];
     for (auto _ : state) {
         for (uint32_t i = 0; i < kCount; ++i)

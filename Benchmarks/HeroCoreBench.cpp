@@ -5,7 +5,6 @@
 // 384 actors against a direct loop over the same actors.
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Tests/ContentWorld.h"
-#include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
@@ -119,7 +118,7 @@ struct Crowd {
     }
     bool ready() const { return actors.size() == kCrowd - 1; }
 
-    Testing::SolvaneWorld world{&Kiv::Bench::registerCrowdComponents};
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&Kiv::Bench::setCrowdCapacities)};
     CActor* hero = nullptr;
     Kiv::Gameplay::EvalContext context;
     std::vector<CActor*> actors;

@@ -10,7 +10,6 @@
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -37,20 +36,22 @@ constexpr float kAimAngle = 10.0f;
 constexpr float kRicochetRadius = 15.0f;
 constexpr uint32_t kDoNotTarget = Kiv::Base::hashFnv1a("Buff_Marker_DoNotTarget");
 
-void registerWithRoomForTheField(ComponentRegistry& registry)
+void setRoomForTheField(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors + 1);
-    registerGameplayComponents(registry);
 }
 
 // 384 live actors of two teams spread over 60 x 60 around the hero, which
 // faces +x from the middle; none carries a marker buff (the searches still
 // test for them).
 class SearchField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setRoomForTheField, kWorldBlock, false)};
+
 public:
     SearchField()
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheField, false, 0, 0);
         uint32_t state = 777;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -61,11 +62,6 @@ public:
             Kiv::Bench::spawnPlacedActor(
                 {next(), 0.0f, next()}, {1.0f, 0.0f, 0.0f}, 0.5f, static_cast<uint8_t>(1 + i % 2));
         }
-    }
-    ~SearchField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
 
     CActor* mpHero = nullptr;

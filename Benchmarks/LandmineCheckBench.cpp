@@ -7,7 +7,6 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
@@ -33,17 +32,19 @@ constexpr uint32_t kActors = 384;
 constexpr uint32_t kMines = 64;
 constexpr uint32_t kWorldBlock = 24u << 20;
 
-void registerField(ComponentRegistry& registry)
+void setFieldCapacities(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors + kMines + 1);
-    registerGameplayComponents(registry);
 }
 
 class MineField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setFieldCapacities, kWorldBlock, false)};
+
 public:
     MineField()
     {
-        initGameplayWorld(kWorldBlock, &registerField, false, 0, 0);
         uint32_t state = 777;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -53,11 +54,6 @@ public:
             mMines.push_back(spawnActor({next(), 0.0f, next()}, 1));
         for (uint32_t i = 0; i < kActors; ++i)
             mActors.push_back(spawnActor({next(), 0.0f, next()}, static_cast<uint8_t>(1 + i % 2)));
-    }
-    ~MineField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
     std::vector<CActor*> mMines;
     std::vector<CActor*> mActors;

@@ -4,26 +4,25 @@
 // plain loop calling the same per-instance updates (the combat state and
 // the pending write-back) on the same components from an array. Expected
 // within 2x.
-#include "Common/Components/ComponentCapacities.h"
-#include "Common/Components/SolvaneComponents.h"
 #include "Common/Helpers/ActorSetup.h"
 #include "KivBase/Components/ComponentPhase.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "Testing/Scenarios/MatchSetup.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 using namespace Kiv::Gameplay;
 
@@ -32,19 +31,13 @@ namespace {
 constexpr uint32_t kActors = 384;
 constexpr uint32_t kWorldBlock = 40u << 20;
 
-void registerAsTheGame(ComponentRegistry& registry)
-{
-    Kiv::Solvane::ComponentCapacities::apply(registry);
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 class MatchField {
 public:
     MatchField()
     {
         CVisibility::resetGroupAllocator();
-        initGameplayWorld(kWorldBlock, &registerAsTheGame, false, 0, 0);
+        // The match's fighters carry the test schema: no session.
+        mWorld.emplace(Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, kWorldBlock, false));
         Kiv::Solvane::ActorSetupDefinition definition;
         definition.mpNavMeshName = "BenchFloor";
         for (uint32_t i = 0; i < kActors; ++i) {
@@ -61,24 +54,20 @@ public:
     ~MatchField()
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
-        resetWorld();
-        shutdownGameplayWorld();
+        // The world goes before the schema its attribute sets were made
+        // from, and before the group allocator is reset.
+        mWorld.reset();
         CVisibility::resetGroupAllocator();
     }
 
     Kiv::Testing::MatchSchema mSchema;
+    std::optional<Kiv::Testing::RoleWorld> mWorld;
     CCombatable* mCombatants[kActors] = {};
 };
 
-MatchField& field()
-{
-    static MatchField sField;
-    return sField;
-}
-
 void BM_MatchPhaseDispatch(benchmark::State& state)
 {
-    field();
+    MatchField f;
     const ComponentTypeTable table = getComponentTypes();
     for (auto _ : state) {
         for (uint32_t i = 0; i < table.mCount; ++i)
@@ -93,7 +82,7 @@ BENCHMARK(BM_MatchPhaseDispatch);
 
 void BM_MatchPlainLoop(benchmark::State& state)
 {
-    MatchField& f = field();
+    MatchField f;
     for (auto _ : state) {
         for (CCombatable* combat : f.mCombatants)
             CCombatable::updateState(combat);

@@ -15,6 +15,8 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -32,18 +34,16 @@ struct MoveValues {
     int32_t value;
 };
 
-// A client world with one bare actor, the client's table and the packets.
+// A client world (no session) with one bare actor, the client's table (the
+// client role's, registered with the world) and the packets.
 class MoveToField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Solvane::GameRole::kClient,
+                                   Kiv::Bench::worldOptions(nullptr, 16u << 20, false)};
+
 public:
     MoveToField()
     {
-        initGameplayWorld(8u << 20, &registerGameplayComponents, false, 0, 0);
-        WorldConfig config;
-        config.setDefaults();
-        config.immediateActions = 1;
-        startWorld(config);
-        setClient(true);
-        registerClientPackets();
         mpActor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
         mActorId = mpActor ? mpActor->worldId() & Wire::kActorIdMask : 0;
         mpHandler = PacketRouter::instance().handlerFor(Packets::kMoveTo.mId);
@@ -58,14 +58,6 @@ public:
             mValues.push_back({Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16), i});
         }
     }
-    ~MoveToField()
-    {
-        PacketRouter::instance().unregisterAll();
-        stopWorld();
-        resetWorld();
-        shutdownGameplayWorld();
-        setClient(false);
-    }
 
     CActor* mpActor = nullptr;
     uint64_t mActorId = 0;
@@ -74,15 +66,9 @@ public:
     std::vector<MoveValues> mValues;
 };
 
-MoveToField& field()
-{
-    static MoveToField instance;
-    return instance;
-}
-
 void BM_MoveToThroughReceiver(benchmark::State& state)
 {
-    MoveToField& f = field();
+    MoveToField f;
     if (!f.mpHandler) {
         state.SkipWithError("no receiver");
         return;
@@ -96,7 +82,7 @@ void BM_MoveToThroughReceiver(benchmark::State& state)
 
 void BM_MoveToPostedDirectly(benchmark::State& state)
 {
-    MoveToField& f = field();
+    MoveToField f;
     for (auto _ : state) {
         for (const MoveValues& v : f.mValues) {
             ActionMoveTo action(ActorReference::fromGuid(f.mActorId), v.destination, v.direction, v.value);

@@ -4,7 +4,6 @@
 // buff) against a plain loop testing the same masks and rolls; one pulse of
 // 384 darkened enemies (each darkness's pulse handler fired) against
 // calling the game's damage routine directly for them with the same record.
-#include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/StatusEffects.h"
 #include "Common/Blocks/BlockParams.h"
@@ -12,8 +11,6 @@
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Tests/BlockRecorder.h"
-#include "Common/Tests/ContentWorld.h"
-#include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
@@ -49,19 +46,32 @@ const Kiv::Gameplay::BuffDescriptor kCritical{"Buff_Vonnel_CriticalHitter", 0, 1
 struct HeroWithPerks {
     HeroWithPerks()
     {
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         HeroCore::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
-        hero = world.addActor(0, {0.0f, 0.0f, 0.0f}, 1);
-        enemy = world.addActor(0, {2.0f, 0.0f, 0.0f}, 2);
+        hero = add({0.0f, 0.0f, 0.0f}, 1);
+        enemy = add({2.0f, 0.0f, 0.0f}, 2);
         if (!hero || !enemy)
             return;
-        world.addBuff(hero, kCritical, 1);
+        bool created = false;
+        Kiv::Gameplay::BuffApplyArgs args;
+        args.mpDescriptor = &kCritical;
+        args.mStacks = 1;
         Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(hero);
-        perks = set ? set->findByNetId(set->getNetId(hashFnv1a("Buff_Vonnel_CriticalHitter"))) : nullptr;
+        set->applyBuff(created, args);
+        perks = set->findByNetId(set->getNetId(hashFnv1a("Buff_Vonnel_CriticalHitter")));
     }
-    ~HeroWithPerks() { Testing::clearRegistries(); }
+
+    // An actor with a buff set at the position facing +x, of the team.
+    static CActor* add(Kiv::Math::Vector3 position, uint8_t team)
+    {
+        using namespace Kiv::Gameplay;
+        auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+        if (!actor || !createComponent(actor, CBuffSet::sTypeIndex))
+            return nullptr;
+        actor->setTransformFromFacing(position, {1.0f, 0.0f, 0.0f});
+        actor->mTeam = team;
+        return actor;
+    }
 
     Kiv::Gameplay::DamageRecord hit() const
     {
@@ -73,7 +83,7 @@ struct HeroWithPerks {
         return damage;
     }
 
-    Testing::ContentWorld world;
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions()};
     CActor* hero = nullptr;
     CActor* enemy = nullptr;
     Kiv::Gameplay::CBuff* perks = nullptr;
@@ -155,10 +165,6 @@ struct DarkCrowd {
     DarkCrowd()
     {
         static Kiv::Gameplay::BuffDefinitionLink lingering("Buff_Astral_023_LingeringDarkness", &buildCarried);
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        Kiv::Gameplay::registerPipelines(true, false);
-        Kiv::Gameplay::setServer(true);
         StatusEffects::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
         source = add({0.0f, 0.0f, 0.0f}, 1);
@@ -177,12 +183,6 @@ struct DarkCrowd {
             contexts.emplace_back();
             contexts.back().init(darkness);
         }
-    }
-    ~DarkCrowd()
-    {
-        Kiv::Gameplay::setServer(false);
-        Kiv::Gameplay::unregisterPipelines();
-        Testing::clearRegistries();
     }
     bool ready() const { return pulses.size() == kCrowd; }
 
@@ -207,7 +207,7 @@ struct DarkCrowd {
         return Kiv::Gameplay::findBuffSet(actor)->applyBuff(created, args);
     }
 
-    Testing::SolvaneWorld world{&Kiv::Bench::registerCrowdComponents};
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&Kiv::Bench::setCrowdCapacities)};
     CActor* source = nullptr;
     std::vector<CActor*> actors;
     std::vector<Kiv::Gameplay::BuffScript*> pulses;

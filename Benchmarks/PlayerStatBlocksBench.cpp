@@ -4,7 +4,7 @@
 #include "Common/Actions/PlayerInfoActions.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
 #include "Common/Components/CPlayerInfo.h"
-#include "Common/Tests/SolvaneWorld.h"
+#include "Benchmarks/BenchWorld.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -33,7 +33,7 @@ struct StatWorld {
         block.mParams.make(kStat, 0, makeIntValue(int32_t(kKey))).setSecondSource(makeIntValue(1));
     }
 
-    Testing::SolvaneWorld world;
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions()};
     Kiv::Gameplay::CActor* players[kPlayers] = {};
     std::unique_ptr<Kiv::Gameplay::LevelLogicRunContext> run = std::make_unique<Kiv::Gameplay::LevelLogicRunContext>();
     LB_IncPlayerStat block;

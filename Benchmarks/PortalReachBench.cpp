@@ -7,7 +7,6 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
@@ -31,17 +30,19 @@ constexpr uint32_t kActors = 384;
 constexpr uint32_t kPortals = 4;
 constexpr uint32_t kWorldBlock = 24u << 20;
 
-void registerRoom(ComponentRegistry& registry)
+void setRoomCapacities(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors + kPortals + 1);
-    registerGameplayComponents(registry);
 }
 
 class Room {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setRoomCapacities, kWorldBlock, false)};
+
 public:
     Room()
     {
-        initGameplayWorld(kWorldBlock, &registerRoom, false, 0, 0);
         uint32_t state = 4242;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -54,11 +55,6 @@ public:
             mActors.push_back(spawnActor({next(), 0.0f, next()}, static_cast<uint8_t>(1 + i % 2), i % 3 != 0));
         mAll = mPortals;
         mAll.insert(mAll.end(), mActors.begin(), mActors.end());
-    }
-    ~Room()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;

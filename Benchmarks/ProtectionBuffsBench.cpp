@@ -15,7 +15,6 @@
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/Presentation/PresentationComponents.h"
@@ -34,6 +33,8 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -50,23 +51,22 @@ constexpr float kDelta = 1.0f / 60.0f;
 const BuffDescriptor kHideDescriptor{"Buff_HideMesh_Internal", 0, 1, 0, 0, {}, 0};
 const BuffDescriptor kInvulnerableDescriptor{"Buff_Invulnerability", 0, 1, 0, 0, {}, 0};
 
-void registerWithRoom(ComponentRegistry& registry)
+void setRoom(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors + 8);
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CBuffSet"), kActors + 8);
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CBuff"), kActors + 8);
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CUpdateDelegate"), kActors + 8);
-    registerGameplayComponents(registry);
     registerPresentationComponents(registry);
 }
 
 class HideWorld {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&setRoom, kWorldBlock, false)};
+
 public:
     HideWorld()
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoom, false, 0, 0);
-        setServer(true);
-        setClient(true);
         beginWorldFrame(16, 16, 1, kDelta, kDelta);
         registerBuildingBlock(BB_HideMesh::kHash, &makeBuffBlock<BB_HideMesh, HideMeshParams>);
         registerBuildingBlock(Kiv::Base::hashFnv1a("BB_ExpandDuration"), &createExpandDurationBlock);
@@ -83,10 +83,6 @@ public:
     ~HideWorld()
     {
         clearBuildingBlockFactories();
-        resetWorld();
-        shutdownGameplayWorld();
-        setServer(false);
-        setClient(false);
     }
     HideWorld(const HideWorld&) = delete;
     HideWorld& operator=(const HideWorld&) = delete;
@@ -219,6 +215,8 @@ void BM_BuildByHandInBareArena(benchmark::State& state)
             arena.reset(true);
         }
     }
+    // The arena hands its blocks back only when told to.
+    arena.reset(false);
     state.SetItemsProcessed(state.iterations() * kBuilds);
 }
 BENCHMARK(BM_BuildByHandInBareArena)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,8 @@
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -32,7 +34,6 @@ float delayOf(uint32_t i) { return kFarAway + float((i * 5) % kPerActor); }
 
 bool makeRequests(benchmark::State& state)
 {
-    initGameplayWorld(kWorldBlock, &registerGameplayComponents, false, 0, 0);
     for (uint32_t a = 0; a < kActors; ++a) {
         Component* actor = spawnComponent(CActor::sTypeIndex, nullptr);
         if (!actor) {
@@ -52,14 +53,13 @@ bool makeRequests(benchmark::State& state)
     return true;
 }
 
-void tearDown()
-{
-    resetWorld();
-    shutdownGameplayWorld();
-}
+// The host world the requests live in (engine pieces only: no session),
+// made before and torn down after each run.
+Kiv::Testing::RoleWorldOptions runWorldOptions() { return Kiv::Bench::worldOptions(nullptr, kWorldBlock, false); }
 
 void BM_QueuedAbilityPhase4(benchmark::State& state)
 {
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, runWorldOptions()};
     if (makeRequests(state)) {
         ComponentType* requests = getComponentType(CQueuedAbility::sTypeIndex);
         uint64_t frame = getFrameNumber();
@@ -69,7 +69,6 @@ void BM_QueuedAbilityPhase4(benchmark::State& state)
         }
         state.SetItemsProcessed(state.iterations() * kActors * kPerActor);
     }
-    tearDown();
 }
 BENCHMARK(BM_QueuedAbilityPhase4);
 

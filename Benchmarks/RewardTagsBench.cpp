@@ -9,7 +9,7 @@
 #include "Common/Components/CSolvaneTagManager.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/RewardHelpers.h"
-#include "Common/Tests/SolvaneWorld.h"
+#include "Benchmarks/BenchWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -64,7 +64,7 @@ struct TagWorld {
         granted = RewardDefinitionView::find(Kiv::Base::hashFnv1a("Bench_Grant"));
     }
 
-    Testing::SolvaneWorld world;
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions()};
     Kiv::Gameplay::CActor* player = nullptr;
     CSolvaneTagManager* tags = nullptr;
     int32_t plain[CSolvaneTagManager::kTagCount] = {};

@@ -6,7 +6,7 @@
 #include "Common/Helpers/RoomQueries.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
-#include "Common/Tests/SolvaneWorld.h"
+#include "Benchmarks/BenchWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -42,7 +42,7 @@ struct RoomWorld {
     }
     ~RoomWorld() { GameStatics::chapterPlan().mRooms.clear(); }
 
-    Testing::SolvaneWorld world;
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions()};
     Kiv::Gameplay::CLevel* level = nullptr;
 };
 

@@ -9,7 +9,6 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/DesignWorld.h"
-#include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -62,7 +61,7 @@ struct HeroCrowd {
     }
     bool ready() const { return actors.size() == kCrowd; }
 
-    Testing::SolvaneWorld world{&Kiv::Bench::registerCrowdComponents};
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&Kiv::Bench::setCrowdCapacities)};
     std::vector<CActor*> actors;
 };
 

@@ -5,7 +5,7 @@
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
 #include "Common/DesignData/StartupTypes.h"
-#include "Common/Tests/SolvaneWorld.h"
+#include "Benchmarks/BenchWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -66,7 +66,7 @@ struct BucketWorld {
         loaded = image.load();
     }
 
-    Testing::SolvaneWorld world;
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions()};
     Kiv::Gameplay::CActor* player = nullptr;
     RewardList4<uint32_t> symbols;
     bool loaded = false;

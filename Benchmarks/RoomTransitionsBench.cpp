@@ -5,7 +5,6 @@
 // controller among 380 other actors against the same frame without them.
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueTransitions.h"
-#include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
@@ -34,11 +33,11 @@ namespace {
 
 constexpr uint32_t kCrowd = 384;
 
-void registerCrowdComponents(Kiv::Gameplay::ComponentRegistry& registry)
+void setCrowdCapacities(Kiv::Gameplay::ComponentRegistry& registry)
 {
     for (const char* type : {"CActor", "CBuffSet", "CBuff", "CTimer", "CUpdateDelegate"})
         registry.setCapacityOverride(hashFnv1a(type), 2048);
-    Testing::registerAllComponents(registry);
+    Kiv::Bench::setPlayerCapacity(registry);
 }
 
 const Kiv::Gameplay::BuffDescriptor kMarker{"Buff_FailsafeTransition_WrongRoomMarker", 0, 1, 0, 1, {}, 0};
@@ -71,7 +70,7 @@ struct Crowd {
     }
     bool ready() const { return actors.size() == kCrowd; }
 
-    Testing::SolvaneWorld world{&registerCrowdComponents};
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&setCrowdCapacities)};
     std::vector<CActor*> actors;
 };
 

@@ -29,6 +29,8 @@ struct Setup {
     {
         Kiv::Gameplay::ScratchArena::close(&mScope);
         Kiv::Gameplay::clearTimelineElementFactories();
+        // The arena hands its blocks back only when told to.
+        mArena.reset(false);
     }
     Kiv::Base::LinearArena mArena{&Kiv::Base::LinearArena::growHeap, 1 << 16};
     Kiv::Gameplay::ScratchArena mScope{};

@@ -7,7 +7,6 @@
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Actions/ActionModifyActorScript.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -15,6 +14,8 @@
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,22 +30,15 @@ constexpr uint32_t kKeys[4] = {Kiv::Base::hashFnv1a("benchA"), Kiv::Base::hashFn
                                Kiv::Base::hashFnv1a("benchC"), Kiv::Base::hashFnv1a("benchD")};
 
 class VariableWorld {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, kWorldBlock, false)};
+
 public:
     VariableWorld()
     {
-        initGameplayWorld(kWorldBlock, &registerGameplayComponents, false, 0, 0);
-        setServer(true);
         beginWorldFrame(16, 16, 1, kDelta, kDelta);
-        ActionQueue::create(true);
         mpActor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
         mpTable = mpActor ? getOrAddScriptMemory(mpActor) : nullptr;
-    }
-    ~VariableWorld()
-    {
-        ActionQueue::destroy();
-        resetWorld();
-        shutdownGameplayWorld();
-        setServer(false);
     }
     VariableWorld(const VariableWorld&) = delete;
     VariableWorld& operator=(const VariableWorld&) = delete;

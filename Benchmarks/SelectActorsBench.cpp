@@ -6,7 +6,6 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -32,18 +31,20 @@ constexpr uint32_t kWorldBlock = 24u << 20;
 constexpr float kRadius = 25.0f;
 const Kiv::Math::Vector3 kCenter{50.0f, 0.0f, 50.0f};
 
-void registerWithRoomForTheField(ComponentRegistry& registry)
+void setRoomForTheField(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors);
-    registerGameplayComponents(registry);
 }
 
 // A world of 384 live actors of two teams scattered over 100 x 100.
 class SelectionField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setRoomForTheField, kWorldBlock, false)};
+
 public:
     SelectionField()
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheField, false, 0, 0);
         uint32_t state = 777;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -53,11 +54,6 @@ public:
             Kiv::Bench::spawnPlacedActor(
                 {next(), 0.0f, next()}, {0.0f, 0.0f, 1.0f}, 0.5f, static_cast<uint8_t>(1 + i % 2));
         }
-    }
-    ~SelectionField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
 };
 

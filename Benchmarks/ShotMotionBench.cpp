@@ -3,12 +3,13 @@
 // a plain loop over an array doing the same vector math without virtual calls
 // or components (expected within 2x).
 #include "KivBase/Components/ComponentPool.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Shots/LinearShotMotion.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,10 +43,12 @@ Vector3 headingOf(uint32_t i)
 // A world of 512 shots fired by one actor, each flying a linear motion that
 // turns.
 class ShotField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, kWorldBlock, false)};
+
 public:
     ShotField()
     {
-        initGameplayWorld(kWorldBlock, &registerGameplayComponents, false, 0, 0);
         auto* launcher = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
         if (!launcher)
             return;
@@ -63,11 +66,6 @@ public:
             motion->addTurnRate(kTurnRate).launch(shot, kSpeed, kRange, 0.0f);
             mShots.push_back(shot);
         }
-    }
-    ~ShotField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
 
     std::vector<CShot*> mShots;

@@ -57,17 +57,17 @@ struct SpawnWorld {
         }
     }
 
+    ~SpawnWorld()
+    {
+        setServer(false);
+        setClient(false);
+    }
+
     Kiv::Testing::ActorScene scene;
     CGameSession* session = nullptr;
     CLevel* level = nullptr;
     std::vector<Vector3> positions;
 };
-
-SpawnWorld& world()
-{
-    static SpawnWorld instance;
-    return instance;
-}
 
 void freeSpawned()
 {
@@ -78,7 +78,7 @@ void freeSpawned()
 
 void BM_SpawnBlockAtLocators(benchmark::State& state)
 {
-    world();
+    SpawnWorld world;
     LB_SpawnActor block;
     block.mParams.setActor(StandardActorArchetype, "Minion");
     block.mParams.spawnAtLocatorGroup(kGroup);
@@ -99,7 +99,7 @@ BENCHMARK(BM_SpawnBlockAtLocators)->Unit(benchmark::kMicrosecond);
 
 void BM_DirectCreateAndSpawn(benchmark::State& state)
 {
-    const SpawnWorld& w = world();
+    const SpawnWorld w;
     const Vector3 facing{0.0f, 0.0f, 1.0f};
     for (auto _ : state) {
         for (const Vector3& position : w.positions) {

@@ -10,7 +10,6 @@
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
@@ -26,6 +25,8 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,19 +45,21 @@ constexpr float kLength = 60.0f;
 constexpr float kHalfWidth = 4.0f;
 const Vector3 kCentre{50.0f, 0.0f, 50.0f};
 
-void registerWithRoomForTheField(ComponentRegistry& registry)
+void setRoomForTheField(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors);
-    registerGameplayComponents(registry);
 }
 
 // 384 live actors of two teams over 100 x 100; the first stands at the
 // centre facing +z and owns the striking ability.
 class StrikeField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setRoomForTheField, kWorldBlock, false)};
+
 public:
     StrikeField()
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheField, false, 0, 0);
         uint32_t state = 12345;
         auto next = [&state]() {
             state = state * 1103515245u + 12345u;
@@ -105,8 +108,6 @@ public:
         // back before the arena goes.
         mArena.reset(false);
         clearTimelineElementFactories();
-        resetWorld();
-        shutdownGameplayWorld();
     }
 
     // Runs the select element once; the ability's list is emptied first

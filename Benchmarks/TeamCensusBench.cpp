@@ -6,11 +6,12 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,19 +27,21 @@ constexpr uint32_t kActors = 384;
 constexpr uint32_t kTeams = 8;
 constexpr uint32_t kWorldBlock = 24u << 20;
 
-void registerWithRoomForTheMatch(ComponentRegistry& registry)
+void setRoomForTheMatch(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors);
-    registerGameplayComponents(registry);
     Kiv::Solvane::registerSolvaneComponents(registry);
 }
 
 // 384 actors spread over teams 1 to 8, every third a bot, the others human.
 class CensusWorld {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setRoomForTheMatch, kWorldBlock, false)};
+
 public:
     CensusWorld()
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheMatch, false, 0, 0);
         for (uint32_t team = 1; team <= kTeams; ++team) {
             auto* entry = static_cast<CTeam*>(spawnComponent(CTeam::sTypeIndex, nullptr));
             if (!entry)
@@ -52,11 +55,6 @@ public:
             actor->mTeam = static_cast<uint8_t>(1 + i % kTeams);
             changeWorldFlags(actor, i % 3 == 0 ? TeamCensus::kBotFlag : TeamCensus::kHumanFlag, true);
         }
-    }
-    ~CensusWorld()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
 };
 

@@ -12,6 +12,8 @@
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -29,17 +31,15 @@ __attribute__((noinline)) void onFired(TimerCallback* callback, CTimer*, float, 
     benchmark::DoNotOptimize(callback);
 }
 
-void registerWithTimerPool(ComponentRegistry& registry)
+void setTimerPool(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CTimer"), kTimers);
-    registerGameplayComponents(registry);
 }
 
-// A world with the pool of timers filled and started; null when it cannot be
-// made.
+// The pool of timers filled and started in the current world; as many as
+// fitted.
 std::vector<CTimer*> startTimers(benchmark::State& state)
 {
-    initGameplayWorld(kWorldBlock, &registerWithTimerPool, false, 0, 0);
     std::vector<CTimer*> timers;
     for (uint32_t i = 0; i < kTimers; ++i) {
         auto* timer = static_cast<CTimer*>(spawnComponent(CTimer::sTypeIndex, nullptr));
@@ -53,14 +53,13 @@ std::vector<CTimer*> startTimers(benchmark::State& state)
     return timers;
 }
 
-void stopTimers()
-{
-    resetWorld();
-    shutdownGameplayWorld();
-}
+// The host world the timers live in (engine pieces only: no session),
+// made before and torn down after each run.
+Kiv::Testing::RoleWorldOptions runWorldOptions() { return Kiv::Bench::worldOptions(&setTimerPool, kWorldBlock, false); }
 
 void BM_TimerPhaseTick(benchmark::State& state)
 {
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, runWorldOptions()};
     startTimers(state);
     ComponentType* type = getComponentType(CTimer::sTypeIndex);
     uint64_t frame = getFrameNumber();
@@ -69,12 +68,12 @@ void BM_TimerPhaseTick(benchmark::State& state)
         runPhase(type, 4);
     }
     state.SetItemsProcessed(state.iterations() * kTimers);
-    stopTimers();
 }
 BENCHMARK(BM_TimerPhaseTick);
 
 void BM_PlainCountdownInTheTimers(benchmark::State& state)
 {
+    Kiv::Testing::RoleWorld world{Kiv::Bench::kLocalRole, runWorldOptions()};
     const std::vector<CTimer*> timers = startTimers(state);
     for (auto _ : state) {
         const float step = kDelta * 1000.0f;
@@ -86,7 +85,6 @@ void BM_PlainCountdownInTheTimers(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kTimers);
-    stopTimers();
 }
 BENCHMARK(BM_PlainCountdownInTheTimers);
 

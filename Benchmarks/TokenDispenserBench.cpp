@@ -5,10 +5,8 @@
 // with giving the picked actor the token through its buff set (the fair
 // comparison: the same application); the pick alone (no token given) is
 // measured too.
-#include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Helpers/BlockListBuilders.h"
-#include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -32,6 +30,8 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,24 +49,20 @@ constexpr uint32_t kMarked = 100;
 constexpr const char* kMarker = "Buff_Director_AbilityControl_Ultimate_Required";
 constexpr const char* kToken = "Buff_Director_AbilityControl_Ultimate_Token";
 
-void registerWithRoomForTheField(ComponentRegistry& registry)
+void setFieldCapacities(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(hashFnv1a("CActor"), kActors + 8);
     registry.setCapacityOverride(hashFnv1a("CBuffSet"), kActors + 8);
     registry.setCapacityOverride(hashFnv1a("CBuff"), 2 * kMarked + 64);
-    Kiv::Solvane::Testing::registerAllComponents(registry);
+    Kiv::Bench::setPlayerCapacity(registry);
 }
 
 class DispenserField {
 public:
-    DispenserField() : mWorld(&registerWithRoomForTheField)
+    DispenserField() : mWorld(Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&setFieldCapacities))
     {
-        setServer(true);
-        setClient(true);
         if (!Kiv::Testing::loadBuffDescriptors({{kMarker}, {kToken, 0, 1}}))
             std::abort();
-        Kiv::Solvane::registerSharedBlocks();
-        Kiv::Solvane::registerAuthorityBlocks();
         foldBuffDefinitions();
         const auto* marker = static_cast<const BuffDescriptor*>(findNamedDefinition(hashFnv1a(kMarker), "*AllBuffs*"));
         if (!marker)
@@ -116,13 +112,7 @@ public:
             LevelLogicBlockRegistry::create(hashFnv1a("LB_ClearSelection"), "LB_ClearSelection", nullptr));
         ScratchArena::close(&scope);
     }
-    ~DispenserField()
-    {
-        setServer(false);
-        setClient(false);
-    }
-
-    Kiv::Solvane::Testing::SolvaneWorld mWorld;
+    Kiv::Testing::RoleWorld mWorld;
     CLevelLogic* mpLogic = nullptr;
     LevelLogicCallback* mpNode = nullptr;
     LevelLogicCallback* mpSelectOnly = nullptr;

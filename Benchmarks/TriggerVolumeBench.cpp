@@ -6,12 +6,13 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Actions/TriggerVolumeShape.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/Components/CTriggerVolume.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,18 +31,20 @@ constexpr uint32_t kBodies = 384;
 constexpr uint32_t kWorldBlock = 24u << 20;
 constexpr float kField = 400.0f;
 
-void registerWithRoomForTheBodies(ComponentRegistry& registry)
+void setRoomForTheBodies(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kBodies);
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CPhysicsSimActor"), kBodies);
-    registerGameplayComponents(registry);
 }
 
 class TriggerField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setRoomForTheBodies, kWorldBlock, false)};
+
 public:
     TriggerField() : mShapes(kVolumes)
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheBodies, false, 0, 0);
         uint32_t state = 777;
         auto next = [&state](float range) {
             state = state * 1103515245u + 12345u;
@@ -81,11 +84,6 @@ public:
         }
         for (TriggerVolumeShape& shape : mShapes)
             mShapePointers.push_back(&shape);
-    }
-    ~TriggerField()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
     }
 
     uint32_t occupants() const

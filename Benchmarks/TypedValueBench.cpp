@@ -6,13 +6,13 @@
 //   in the shot's variable table directly (expected within 1.5x);
 // - the deal-damage routine on 384 targets, against the same attribute reads
 //   and damage dispatches made by hand (expected within 2x).
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
@@ -23,13 +23,11 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
-#include "KivGameplay/Common/Components/GameplayComponents.h"
-#include "KivGameplay/Common/World/AttributeAggregator.h"
-#include "KivGameplay/Common/World/AttributeDefinition.h"
-#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,10 +112,12 @@ BENCHMARK(BM_PlainFloatRecords);
 // ---- variables -----------------------------------------------------------------------
 
 class ShotWorld {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, kWorldBlock, false)};
+
 public:
     ShotWorld()
     {
-        initGameplayWorld(kWorldBlock, &registerGameplayComponents, false, 0, 0);
         mpShot = componentAs<CShot>(spawnComponent(CShot::sTypeIndex, nullptr));
         if (!mpShot)
             std::abort();
@@ -131,12 +131,7 @@ public:
         mpContext = std::make_unique<ShotContext>();
         mpContext->init(mpShot, 0.0f);
     }
-    ~ShotWorld()
-    {
-        mpContext.reset();
-        resetWorld();
-        shutdownGameplayWorld();
-    }
+    ~ShotWorld() { mpContext.reset(); }
     ShotWorld(const ShotWorld&) = delete;
     ShotWorld& operator=(const ShotWorld&) = delete;
 
@@ -186,46 +181,30 @@ BENCHMARK(BM_VariableTableLookup);
 
 // ---- damage ----------------------------------------------------------------------------
 
-void registerWithRoomForTheField(ComponentRegistry& registry)
+void setRoomForTheField(ComponentRegistry& registry)
 {
     for (const char* name : {"CActor", "CAttributeSet", "CCombatable"})
         registry.setCapacityOverride(Kiv::Base::hashFnv1a(name), kTargets + 1);
-    registerGameplayComponents(registry);
 }
 
-// An attacker and 384 targets with the damage attributes and combat.
+// The damage attributes every actor of the field starts with (the game's
+// schema, these base values).
+constexpr uint8_t kDamageIds[] = {0, 1, 9, 10, 11, 12, 13, 14, 15, 16};
+constexpr float kDamageValues[] = {1.0e6f, 1.0e6f, 0.5f, 0.1f, 2.0f, 0.25f, 5.0f, 1.0f, 0.05f, 0.1f};
+
+// An attacker and 384 targets with the damage attributes and combat, in a
+// host world with the game's session (its attribute schema and pipelines).
 class DamageField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&setRoomForTheField, kWorldBlock)};
+
 public:
     DamageField()
     {
-        AttributeSchema* schema = AttributeSchema::create();
-        const uint32_t copy = schema->addAggregator(new CopyAggregator());
-        const uint8_t ids[] = {0, 1, 9, 10, 11, 12, 13, 14, 15, 16};
-        const float values[] = {1.0e6f, 1.0e6f, 0.5f, 0.1f, 2.0f, 0.25f, 5.0f, 1.0f, 0.05f, 0.1f};
-        AttributeDefinition definitions[10];
-        for (int i = 0; i < 10; ++i)
-            AttributeDefinition::init(definitions[i], ids[i], copy, 0, "Damage", values[i], -1.0e9f, 1.0e9f);
-        schema->addDefinitions(definitions, 10);
-        schema->defineLayout("BenchDamage", ids, 10);
-        CAttributeSet::setDefaultSchema(schema);
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheField, false, 0, 0);
-        setServer(true);
-        setClient(true);
-        registerPipelines(true, false);
         beginWorldFrame(16, 16, 1, 0.016f, 0.016f);
         mpAttacker = makeActor(0, nullptr);
         for (uint32_t i = 0; i < kTargets; ++i)
             mTargets[i] = makeActor(i + 1, &mCombat[i]);
-    }
-    ~DamageField()
-    {
-        unregisterPipelines();
-        resetWorld();
-        shutdownGameplayWorld();
-        setServer(false);
-        setClient(false);
-        CAttributeSet::setDefaultSchema(nullptr);
-        AttributeSchema::destroy();
     }
     DamageField(const DamageField&) = delete;
     DamageField& operator=(const DamageField&) = delete;
@@ -238,7 +217,9 @@ public:
         if (!attributes)
             std::abort();
         actor->init(1, {float(index), 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 0.5f, 1.0f);
-        attributes->initFromSchema("BenchDamage");
+        attributes->initFromSchema(Kiv::Solvane::kDefaultAttributeSchemaName);
+        for (size_t i = 0; i < sizeof kDamageIds; ++i)
+            attributes->setBase(kDamageIds[i], kDamageValues[i]);
         if (combat) {
             *combat = componentAs<CCombatable>(createComponent(actor, CCombatable::sTypeIndex));
             if (!*combat)

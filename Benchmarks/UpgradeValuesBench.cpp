@@ -20,6 +20,8 @@
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -37,20 +39,24 @@ constexpr uint32_t kRowKey = 0x3f442994u;
 constexpr uint32_t kFirstEntry = 16;
 const char* const kLevelBuff = "Buff_PermaUpgrade_BroPower_Yuskavarin_001";
 
+// A host world (engine pieces only: no session) whose definition pool holds
+// the upgrade rows.
+Kiv::Testing::RoleWorldOptions upgradeWorldOptions()
+{
+    Kiv::Testing::RoleWorldOptions options = Kiv::Bench::worldOptions(nullptr, kWorldBlock, false);
+    options.mDefinitionBytes = kPoolBytes;
+    return options;
+}
+
 class UpgradeWorld {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, upgradeWorldOptions()};
+
 public:
     UpgradeWorld()
     {
         Kiv::Solvane::registerStartupTypes();
-        setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
-        initGameplayWorld(kWorldBlock, &registerGameplayComponents, false, kPoolBytes, kPoolBytes);
-        mbReady = addRows() && addActor();
-    }
-    ~UpgradeWorld()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
-        setDefinitionPoolOps(nullptr);
+        mbReady = mWorld.ready() && addRows() && addActor();
     }
     UpgradeWorld(const UpgradeWorld&) = delete;
     UpgradeWorld& operator=(const UpgradeWorld&) = delete;

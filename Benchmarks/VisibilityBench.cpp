@@ -6,10 +6,11 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/WorldSetup.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,18 +28,20 @@ constexpr uint32_t kWorldBlock = 24u << 20;
 constexpr float kField = 40.0f;
 constexpr float kRange = 100.0f;
 
-void registerWithRoomForTheActors(ComponentRegistry& registry)
+void setRoomForTheActors(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors);
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CVisibility"), kActors);
-    registerGameplayComponents(registry);
 }
 
 class VisibilityField {
+    // First: built before and torn down after everything below.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole,
+                                   Kiv::Bench::worldOptions(&setRoomForTheActors, kWorldBlock, false)};
+
 public:
     VisibilityField()
     {
-        initGameplayWorld(kWorldBlock, &registerWithRoomForTheActors, false, 0, 0);
         CVisibility::resetGroupAllocator();
         uint32_t state = 4242;
         auto next = [&state](float range) {
@@ -68,8 +71,6 @@ public:
     ~VisibilityField()
     {
         CVisibility::resetGroupAllocator();
-        resetWorld();
-        shutdownGameplayWorld();
     }
 
     std::vector<CVisibility*> mInstances;

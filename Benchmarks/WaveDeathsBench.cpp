@@ -11,14 +11,15 @@
 // plain loop keeps the stop flags, wave ids and counts in local arrays where
 // the nodes keep them in each logic's variables. The member buffs have no
 // death handler, so the deaths reach only the eight nodes.
-#include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/LevelLogic/WaveLogic.h"
 #include "Common/DesignData/ArenaRecords.h"
-#include "Common/Tests/BlockRecorder.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
-#include "Common/Tests/DesignWorld.h"
+#include "Common/Components/CGameMode.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivRTTI/Data/DefinitionPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "Tools/kivdata/DefinitionSource.h"
 #include "KivBase/Events/EventBus.h"
@@ -32,6 +33,8 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/Definitions.h"
+
+#include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,12 +89,6 @@ std::string roomSource()
 
 void quietSink(Kiv::Base::LogLevel, const char*, int, const char*) {}
 
-void registerCrowd(G::ComponentRegistry& registry)
-{
-    for (const char* type : {"CActor", "CBuffSet", "CBuff"})
-        registry.setCapacityOverride(Kiv::Base::hashFnv1a(type), 1024);
-    Testing::registerAllComponents(registry);
-}
 
 // The room records compiled and loaded into definition pool 0; the error
 // text, empty on success.
@@ -106,23 +103,27 @@ std::string loadRoom(std::string& blob)
     return {};
 }
 
+// A level, a game mode of kind 1 and the room's eight wave logics with their
+// members, in a host world with room for the crowd.
 struct WaveRoom {
     WaveRoom()
     {
-        mWorld.addLevel();
-        mWorld.setModeI32(GameModeLayout::kModeKind, 1);
-        mWorld.addMode();
+        mpLevel = G::componentAs<G::CLevel>(G::spawnComponent(G::CLevel::sTypeIndex, nullptr));
+        mModeBytes.assign(GameModeLayout::kSize, 0);
+        const int32_t modeKind = 1;
+        std::memcpy(mModeBytes.data() + GameModeLayout::kModeKind, &modeKind, sizeof modeKind);
+        auto* mode = G::componentAs<CGameMode>(G::spawnComponent(CGameMode::sTypeIndex, nullptr));
+        if (!mpLevel || !mode)
+            return;
+        mode->mMode = GameModeDefinition(mModeBytes.data());
         mLoaded = loadRoom(mBlob);
         if (!mLoaded.empty())
             return;
         GameStatics::chapterPlan().mRoomSequence = {Kiv::Base::hashFnv1a("Room_Bench")};
-        mWorld.setLevelInt(kRogueVar_CurrentRoom, 0);
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        G::LevelLogicDefinitionRegistry::registerAll();
+        G::ScriptVariables::applyToTable(&mpLevel->mVariables, 1, kRogueVar_CurrentRoom, int32_t(0));
         for (int32_t s = 0; s < kLogics; ++s) {
             auto* logic = G::componentAs<G::CLevelLogic>(
-                G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+                G::createComponent(mpLevel, G::CLevelLogic::sTypeIndex));
             if (!logic)
                 return;
             G::ScriptVariables::applyToTable(&logic->mVariables, 1, RoomEncounterIds::kScriptVar_Encounter_VariantIndex,
@@ -132,19 +133,22 @@ struct WaveRoom {
             logic->start(nullptr, Kiv::Base::hashFnv1a("WaveLogic"));
             mLogics.push_back(logic);
         }
+        G::foldBuffDefinitions();
         for (int32_t i = 0; i < kLogics * kPerLogic; ++i) {
-            auto* actor = G::componentAs<G::CActor>(G::createComponent(mWorld.mpLevel, G::CActor::sTypeIndex));
-            if (!actor)
+            auto* actor = G::componentAs<G::CActor>(G::createComponent(mpLevel, G::CActor::sTypeIndex));
+            auto* buffs = actor ? G::componentAs<G::CBuffSet>(G::createComponent(actor, G::CBuffSet::sTypeIndex))
+                                : nullptr;
+            if (!buffs)
                 return;
-            mWorld.addBuff(actor, kMember, i % kLogics + 1);
+            G::BuffApplyArgs args;
+            args.mpDescriptor = &kMember;
+            args.mStacks = i % kLogics + 1;
+            bool created = false;
+            buffs->applyBuff(created, args);
             mMembers.push_back(actor);
         }
     }
-    ~WaveRoom()
-    {
-        Testing::clearRegistries();
-        GameStatics::chapterPlan().mRoomSequence.clear();
-    }
+    ~WaveRoom() { GameStatics::chapterPlan().mRoomSequence.clear(); }
     bool ready() const { return mLoaded.empty() && mMembers.size() == size_t(kLogics * kPerLogic); }
     void resetCounts()
     {
@@ -153,22 +157,15 @@ struct WaveRoom {
                                              int32_t(0));
     }
 
-    Testing::DesignWorld mWorld{&registerCrowd};
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&Kiv::Bench::setCrowdCapacities)};
+    G::CLevel* mpLevel = nullptr;
+    std::vector<uint8_t> mModeBytes;
     std::string mBlob;
     std::string mLoaded = "not loaded";
     std::vector<G::CLevelLogic*> mLogics;
     std::vector<G::CActor*> mMembers;
 };
 
-// One room for both benchmarks, kept to the end of the process.
-WaveRoom& waveRoom()
-{
-    const Kiv::Base::LogSink sink = Kiv::Base::getLogSink();
-    Kiv::Base::setLogSink(&quietSink);
-    static WaveRoom* room = new WaveRoom();
-    Kiv::Base::setLogSink(sink);
-    return *room;
-}
 
 // Every member dies once, heard by the eight death nodes.
 void dieThroughNodes(WaveRoom& room)
@@ -185,7 +182,7 @@ void BM_WaveDeathsThroughNodes(benchmark::State& state)
     const Kiv::Base::LogSink sink = Kiv::Base::getLogSink();
     Kiv::Base::setLogSink(&quietSink);
     {
-        WaveRoom& room = waveRoom();
+        WaveRoom room;
         if (!room.ready()) {
             state.SkipWithError(("room not ready: " + room.mLoaded).c_str());
         } else {
@@ -258,7 +255,7 @@ void BM_WaveDeathsPlainLoop(benchmark::State& state)
     const Kiv::Base::LogSink sink = Kiv::Base::getLogSink();
     Kiv::Base::setLogSink(&quietSink);
     {
-        WaveRoom& room = waveRoom();
+        WaveRoom room;
         if (!room.ready()) {
             state.SkipWithError("room not ready");
         } else if (!sameCounts(room)) {

@@ -13,6 +13,8 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldSetup.h"
 
+#include "Benchmarks/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -61,13 +63,23 @@ void registerBusy(ComponentRegistry& registry)
     registry.setHandler(4, busyHandler, false);
 }
 
-// A started world whose types are filled to capacity, their free lists
-// sorted; reset and shut down on destruction.
+// The options of a host world holding only the benchmark's own types (the
+// world frame itself is measured), with or without the worker queues.
+Kiv::Testing::RoleWorldOptions ownTypes(ComponentRegistrationCallback registration, bool defaultQueue)
+{
+    Kiv::Testing::RoleWorldOptions options = Kiv::Bench::worldOptions(nullptr, kWorldBlock, false);
+    options.mpComponentTypes = registration;
+    options.mbWorkerQueues = defaultQueue;
+    return options;
+}
+
+// A started host world of the benchmark's own types, each filled to
+// capacity, their free lists sorted; torn down on destruction.
 class FilledWorld {
 public:
     FilledWorld(ComponentRegistrationCallback registration, bool defaultQueue)
+        : mWorld(Kiv::Bench::kLocalRole, ownTypes(registration, defaultQueue))
     {
-        initGameplayWorld(kWorldBlock, registration, defaultQueue, 0, 0);
         const ComponentTypeTable table = getComponentTypes();
         for (uint32_t t = 0; t < table.mCount; ++t) {
             for (uint32_t i = 0; i < kInstances; ++i)
@@ -75,13 +87,11 @@ public:
             table.mpTypes[t].sortFreeList();
         }
     }
-    ~FilledWorld()
-    {
-        resetWorld();
-        shutdownGameplayWorld();
-    }
     FilledWorld(const FilledWorld&) = delete;
     FilledWorld& operator=(const FilledWorld&) = delete;
+
+private:
+    Kiv::Testing::RoleWorld mWorld;
 };
 
 void BM_UpdateWorldEmptyHandler(benchmark::State& state)

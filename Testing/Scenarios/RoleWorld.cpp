@@ -11,12 +11,16 @@ namespace {
 // The world set-up takes a plain callback: the fixture's overrides wait here
 // while it runs.
 void (*gFixtureCapacities)(Kiv::Gameplay::ComponentRegistry&) = nullptr;
+void (*gFixtureTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr;
 
 void registerWithFixture(Kiv::Gameplay::ComponentRegistry& registry)
 {
     if (gFixtureCapacities)
         gFixtureCapacities(registry);
-    Kiv::Solvane::registerComponentTypes(registry);
+    if (gFixtureTypes)
+        gFixtureTypes(registry);
+    else
+        Kiv::Solvane::registerComponentTypes(registry);
 }
 
 } // namespace
@@ -26,12 +30,16 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
     using namespace Kiv::Gameplay;
     setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
     gFixtureCapacities = options.mpCapacities;
-    // The answer is about the world's worker queues, which tests do without.
-    static_cast<void>(initGameplayWorld(options.mBlockBytes, &registerWithFixture, false, options.mDefinitionBytes,
-                                        options.mDefinitionBytes));
+    gFixtureTypes = options.mpComponentTypes;
+    // The answer is about the world's worker queues, which most fixtures do
+    // without.
+    const bool queues = initGameplayWorld(options.mBlockBytes, &registerWithFixture, options.mbWorkerQueues,
+                                          options.mDefinitionBytes, options.mDefinitionBytes);
     gFixtureCapacities = nullptr;
-    mbReady = Kiv::Solvane::startRole(role, options.mbHasConfig ? options.mConfig : Kiv::Solvane::roleWorldConfig());
-    if (options.mbSession) {
+    gFixtureTypes = nullptr;
+    mbReady = Kiv::Solvane::startRole(role, options.mbHasConfig ? options.mConfig : Kiv::Solvane::roleWorldConfig()) &&
+              (queues || !options.mbWorkerQueues);
+    if (options.mbSession && !options.mpComponentTypes) {
         Kiv::Solvane::startSession(role);
         mbSession = true;
     }

@@ -27,6 +27,13 @@ struct RoleWorldOptions {
     // Runs the role's session set-up (schema, blocks, archetypes,
     // definitions).
     bool mbSession = true;
+    // The world's component types in place of the game's, for a world that
+    // measures the world frame itself over types of its own (no session:
+    // the game's blocks and archetypes need the game's types); null: the
+    // game's types.
+    void (*mpComponentTypes)(Kiv::Gameplay::ComponentRegistry& registry) = nullptr;
+    // Starts the world's default worker queues.
+    bool mbWorkerQueues = false;
 };
 
 class RoleWorld {
