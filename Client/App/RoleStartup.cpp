@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/Visibility.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
@@ -96,6 +97,7 @@ bool startRole(GameRole role, const G::WorldConfig& config)
 void stopRole(GameRole)
 {
     G::CFacingOverride::setActorFacingUpdate(nullptr);
+    G::setVisibilityTest(nullptr);
     G::unregisterPipelines();
     G::stopWorld();
     G::setServer(false);

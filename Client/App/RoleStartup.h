@@ -55,7 +55,8 @@ void applyRoleFlags(GameRole role);
 // Starts the world's services for the role with the record; false, with an
 // Error line, when the world could not start.
 bool startRole(GameRole role, const Kiv::Gameplay::WorldConfig& config);
-// Stops what startRole started and clears every role flag.
+// Stops what startRole started (the client's visibility test and facing
+// update too) and clears every role flag.
 void stopRole(GameRole role);
 
 // The session set-up of the role (sets the role flags first).

@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/Components/CFacingOverride.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/Session/Visibility.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
@@ -90,7 +91,7 @@ struct RoleCase {
     GameRole mRole;
     bool mbServer;
     bool mbClient;
-    bool mbFacingUpdate;
+    bool mbPresents;
     bool mbArchetypeExtensions;
     // The game's blocks: 211 in the table of a local session plus
     // "BB_LockMovement", the engine's movement lock the game registers with
@@ -133,7 +134,8 @@ TEST_P(RoleStartup, InstallsWhatTheRoleNeeds)
         EXPECT_EQ(G::isClient(), role.mbClient);
         EXPECT_TRUE(G::hasPipeline(G::DamagePipeline::kDamageKind));
         EXPECT_TRUE(G::hasPipeline(G::DamagePipeline::kHealKind));
-        EXPECT_EQ(G::CFacingOverride::getActorFacingUpdate() != nullptr, role.mbFacingUpdate);
+        EXPECT_EQ(G::CFacingOverride::getActorFacingUpdate() != nullptr, role.mbPresents);
+        EXPECT_EQ(G::getVisibilityTest() != nullptr, role.mbPresents);
 
         // One type table for every role, presentation types included.
         EXPECT_EQ(typeHashes(), hostTypes);
@@ -164,6 +166,7 @@ TEST_P(RoleStartup, InstallsWhatTheRoleNeeds)
     EXPECT_FALSE(G::isClient());
     EXPECT_FALSE(G::hasPipeline(G::DamagePipeline::kDamageKind));
     EXPECT_EQ(G::CFacingOverride::getActorFacingUpdate(), nullptr);
+    EXPECT_EQ(G::getVisibilityTest(), nullptr);
     EXPECT_EQ(G::AttributeSchema::get(), nullptr);
     EXPECT_EQ(G::LevelLogicBlockRegistry::entryCount(), 0u);
 }
