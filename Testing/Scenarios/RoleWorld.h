@@ -8,6 +8,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Kiv::Gameplay {
 class ComponentRegistry;
@@ -17,8 +18,13 @@ namespace Kiv::Testing {
 
 struct RoleWorldOptions {
     // Capacity overrides set before the game's own (the first setting for a
-    // name wins); null: none.
+    // name wins); null: none. A callback that registers types itself (one
+    // ending with the game's registerComponentTypes) makes the table: the
+    // types are then not registered again.
     void (*mpCapacities)(Kiv::Gameplay::ComponentRegistry& registry) = nullptr;
+    // The test's own component types, registered after the game's; null:
+    // none.
+    void (*mpTestTypes)(Kiv::Gameplay::ComponentRegistry& registry) = nullptr;
     uint32_t mBlockBytes = 16u << 20;
     uint32_t mDefinitionBytes = 1u << 16;
     // The world start record; the client application's when not given.
@@ -27,6 +33,9 @@ struct RoleWorldOptions {
     // Runs the role's session set-up (schema, blocks, archetypes,
     // definitions).
     bool mbSession = true;
+    // A definition blob (DEF0) loaded into definition pool 0 once the world
+    // has started; empty: none. The world is not ready when it does not load.
+    std::string mDefinitionBlob{};
 };
 
 class RoleWorld {
