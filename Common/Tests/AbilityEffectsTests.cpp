@@ -121,8 +121,6 @@ protected:
         for (const char* name : kTestBuffs)
             descriptors.push_back({name, 0, 3, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         HeroCore::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
         mpHero = mWorld.addPlayer(&mpInfo);
@@ -130,7 +128,6 @@ protected:
         mpHero->mTeam = 1;
         gHeard.clear();
     }
-    ~AbilityEffectsTest() override { Kiv::Solvane::Testing::clearRegistries(); }
 
     Kiv::Gameplay::CBuff* apply(const char* name)
     {

@@ -13,6 +13,7 @@
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ bool recordingHandler(void* context, CActor*, CActor* target, uint32_t abilityId
 
 class AbilityRequestQueueTest : public ::testing::Test {
 protected:
-    AbilityRequestQueueTest() : mScene({hero()}, &Testing::registerAllComponents) {}
+    AbilityRequestQueueTest() : mScene({hero()}) {}
     static Kiv::Testing::TestActor hero()
     {
         Kiv::Testing::TestActor actor;
@@ -113,7 +114,7 @@ protected:
         mQueue.mHandler.mpContext = &log;
     }
 
-    Kiv::Testing::ActorScene mScene;
+    Kiv::Solvane::Testing::RoleScene mScene;
     CActor* mpActor = nullptr;
     CAbilitySet* mpSet = nullptr;
     AbilityRequestQueue mQueue;

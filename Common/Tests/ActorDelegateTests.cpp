@@ -31,6 +31,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
@@ -60,7 +61,7 @@ void onActivate(void*, CActor*, CAbility* ability)
 class ActorDelegateTest : public ::testing::Test {
 protected:
     ActorDelegateTest()
-        : mScene({hero()}, &Testing::registerAllComponents)
+        : mScene({hero()})
     {
     }
 
@@ -117,7 +118,7 @@ protected:
     }
     bool hasBody() { return findChild<CPhysicsSimActor>(mpActor) && !findChild<CPhysicsSimActor>(mpActor)->isPendingDestroy(); }
 
-    Kiv::Testing::ActorScene mScene;
+    Kiv::Solvane::Testing::RoleScene mScene;
     CActor* mpActor = nullptr;
     CActorDelegate* mpDelegate = nullptr;
     CMovementControllerAuthoritative* mpMovement = nullptr;

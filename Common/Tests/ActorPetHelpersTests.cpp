@@ -32,6 +32,7 @@
 #include "Testing/DesignImage.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
@@ -325,15 +326,9 @@ TEST(PetHelpers, DismissPet)
 
 // --------------------------------------------------------------- requests
 
-void registerWithRewardsManager(Kiv::Gameplay::ComponentRegistry& registry)
-{
-    Testing::registerAllComponents(registry);
-    Kiv::Gameplay::registerComponentClass<CSolvaneRoomRewardsManager>(registry, "CSolvaneRoomRewardsManager", 1);
-}
-
 TEST(RewardRequests, RoomAndShopCarryTheirSource)
 {
-    Testing::SolvaneWorld world(&registerWithRewardsManager);
+    Testing::SolvaneWorld world;
     ASSERT_TRUE(world.ready());
     Kiv::Gameplay::setServer(true);
     auto* player = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
@@ -374,7 +369,7 @@ TEST(TutorialHelpers, FocusSelectsTheNamedAbilityAndASecondRunClearsIt)
     TestActor hero;
     hero.name = "Hero";
     hero.abilities = {{"Ability_Primary"}, {"Ability_Dash"}};
-    Kiv::Testing::ActorScene scene({hero}, &Testing::registerAllComponents);
+    Kiv::Solvane::Testing::RoleScene scene({hero});
     ASSERT_TRUE(scene.loaded());
     CActor* actor = scene.spawnStandard("Hero");
     ASSERT_NE(actor, nullptr);

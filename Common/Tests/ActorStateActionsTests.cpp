@@ -24,6 +24,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ constexpr int32_t kPeer = 7;
 class ActorStateActionsTest : public ::testing::Test {
 protected:
     ActorStateActionsTest()
-        : mScene({hero()}, &Testing::registerAllComponents)
+        : mScene({hero()})
     {
     }
     static Kiv::Testing::TestActor hero()
@@ -109,7 +110,7 @@ protected:
         action.execute(false);
     }
 
-    Kiv::Testing::ActorScene mScene;
+    Kiv::Solvane::Testing::RoleScene mScene;
     CActor* mpHero = nullptr;
     CActor* mpOther = nullptr;
 };

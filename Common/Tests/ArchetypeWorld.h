@@ -1,7 +1,7 @@
 #pragma once
-// The game's test world set up as a session sets it up for the archetypes:
-// gameplay types, roles, the game's builders and, in a simulating session,
-// their extensions. Actor definitions are written at their offsets into
+// The game's test world with the session's archetypes: a simulating
+// session is a host's (the builders and their extensions), a pure client's
+// an online client's (the builders only). Actor definitions are written at their offsets into
 // definition pool 0. Pool capacities of some classes can be set before the
 // world starts.
 #include "Common/DesignData/DesignRecord.h"
@@ -40,7 +40,7 @@ inline void registerWithCapacities(Kiv::Gameplay::ComponentRegistry& registry)
         registry.setCapacityOverride(Kiv::Base::hashFnv1a("CSpawnCamp"), gSpawnCampCapacity);
     if (gAttributeSetCapacity)
         registry.setCapacityOverride(Kiv::Base::hashFnv1a("CAttributeSet"), gAttributeSetCapacity);
-    registerAllComponents(registry);
+    setTestCapacities(registry);
 }
 
 // An "Actor" record's fields as the archetypes read them.
@@ -104,28 +104,13 @@ inline uint32_t writeActor(Kiv::Testing::DesignImage& image, const ActorFixture&
 
 class ArchetypeWorld {
 public:
-    explicit ArchetypeWorld(Session session) : mWorld(&registerWithCapacities)
+    // A simulating session is the host's; a pure client's session is an
+    // online client's (no archetype extensions).
+    explicit ArchetypeWorld(Session session) : mWorld(&registerWithCapacities, roleOf(session))
     {
-        using namespace Kiv::Gameplay;
-        Kiv::Gameplay::CVisibility::resetGroupAllocator();
-        registerGameplayTypes();
-        setClient(true);
-        if (session == Session::Simulating) {
-            enableServerRole();
-        } else {
-            setNetworkedSession(true);
-        }
-        registerArchetypes();
-        if (session == Session::Simulating)
-            registerArchetypeExtensions();
-    }
-    ~ArchetypeWorld()
-    {
-        clearRegistries();
-        disableServerRole();
-        unregisterGameplayTypes();
         Kiv::Gameplay::CVisibility::resetGroupAllocator();
     }
+    ~ArchetypeWorld() { Kiv::Gameplay::CVisibility::resetGroupAllocator(); }
     ArchetypeWorld(const ArchetypeWorld&) = delete;
     ArchetypeWorld& operator=(const ArchetypeWorld&) = delete;
 
@@ -160,6 +145,11 @@ public:
     }
 
 private:
+    static Kiv::Solvane::GameRole roleOf(Session session)
+    {
+        return session == Session::Simulating ? Kiv::Solvane::GameRole::kHost : Kiv::Solvane::GameRole::kClient;
+    }
+
     SolvaneWorld mWorld;
 };
 

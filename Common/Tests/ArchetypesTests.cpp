@@ -456,8 +456,8 @@ TEST(Archetypes, RegistrationFillsTheRegistryInOneGo)
             EXPECT_NE(registry->findFactory(archetype), nullptr) << std::hex << archetype;
             EXPECT_EQ(registry->decoratorCount(archetype), 0u) << std::hex << archetype;
         }
-        // The engine's own archetypes are left alone.
-        EXPECT_EQ(registry->findFactory(Kiv::Gameplay::BareActorArchetype), nullptr);
+        // The session registers the engine's own archetypes beside them.
+        EXPECT_NE(registry->findFactory(Kiv::Gameplay::BareActorArchetype), nullptr);
 
         // A tear-down leaves an empty registry; the next session registers
         // each builder and extension once again.
@@ -472,6 +472,8 @@ TEST(Archetypes, RegistrationFillsTheRegistryInOneGo)
             EXPECT_EQ(registry->decoratorCount(archetype), 1u) << std::hex << archetype;
         for (uint32_t archetype : plain)
             EXPECT_NE(registry->findFactory(archetype), nullptr) << std::hex << archetype;
+        // The game's registration leaves the engine's own archetypes alone.
+        EXPECT_EQ(registry->findFactory(Kiv::Gameplay::BareActorArchetype), nullptr);
     }
     // Without a registry both steps only say so.
     Kiv::Testing::LogCapture log;

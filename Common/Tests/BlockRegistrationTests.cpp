@@ -23,12 +23,14 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/RoleWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -267,57 +269,44 @@ size_t kindIndex(GameBlockKind kind) { return static_cast<size_t>(kind); }
 
 enum class SessionKind { kLocal, kOnlineClient };
 
+// Every session registers the client's own blocks and elements beside the
+// game's table: the level-logic and shot registries hold these many more
+// entries than the table's.
+constexpr uint32_t kClientLevelBlocks = 7;
+constexpr uint32_t kClientShotBlocks = 1;
+
+// The start record's flags.
 struct WorldFlags {
-    bool mbWorldOption = true;   // the game's world start sets it
+    bool mbWorldOption = true;   // local player authority: the game's world start sets it
     bool mbNetworkedClient = false;
 };
 
-// Runs the registration steps of a session directly, in its documented
-// order, and tears them down again; each test starts and ends with empty
-// registries and cleared roles.
+// Starts a world of the session's role through the role start-up, with
+// the flags in its start record, and tears it down again; each test ends
+// with empty registries and cleared roles.
 class BlockRegistrationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        clearRegistries();
-        unregisterGameplayTypes();
-        ScratchArena::open(&mScope, &mArena);
-    }
+    void SetUp() override { ScratchArena::open(&mScope, &mArena); }
 
     void TearDown() override
     {
         endSession();
         ScratchArena::close(&mScope);
         mArena.reset(false);
-        unregisterGameplayTypes();
     }
 
     void startSession(SessionKind kind, WorldFlags flags = {})
     {
-        setLocalPlayerAuthority(flags.mbWorldOption);
-        setNetworkedSession(flags.mbNetworkedClient);
-        registerGameplayTypes();
-        if (kind == SessionKind::kLocal)
-            enableServerRole();
-        setClient(true);
-        registerSharedBlocks();
-        if (kind == SessionKind::kLocal)
-            registerAuthorityBlocks();
-        registerDefinitions();
-        mbLocal = kind == SessionKind::kLocal;
+        Kiv::Testing::RoleWorldOptions options;
+        options.mbHasConfig = true;
+        options.mConfig = roleWorldConfig();
+        options.mConfig.localPlayerAuthority = flags.mbWorldOption ? 1 : 0;
+        options.mConfig.networkedSession = flags.mbNetworkedClient ? 1 : 0;
+        mWorld.emplace(kind == SessionKind::kLocal ? GameRole::kHost : GameRole::kClient, options);
+        ASSERT_TRUE(mWorld->ready());
     }
 
-    void endSession()
-    {
-        clearRegistries();
-        setClient(false);
-        if (mbLocal)
-            disableServerRole();
-        unregisterGameplayTypes();
-        setLocalPlayerAuthority(false);
-        setNetworkedSession(false);
-        mbLocal = false;
-    }
+    void endSession() { mWorld.reset(); }
 
     // Creates the key's block in the open scope and destroys it again:
     // whether it was there, and how many blocks a buff key gave.
@@ -384,7 +373,7 @@ protected:
 
     Kiv::Base::LinearArena mArena{&Kiv::Base::LinearArena::growHeap, 16384};
     ScratchArena mScope{};
-    bool mbLocal = false;
+    std::optional<Kiv::Testing::RoleWorld> mWorld;
 };
 
 Counts countsOf(std::initializer_list<BlockSet> sets)
@@ -442,8 +431,8 @@ TEST_F(BlockRegistrationTest, ALocalSessionRegistersEveryBlock)
     const Counts counts = countCreatable();
     EXPECT_EQ(counts, (Counts{51, 64, 79, 18}));
     EXPECT_EQ(total(counts), 212u);
-    EXPECT_EQ(LevelLogicBlockRegistry::entryCount(), 79u);
-    EXPECT_EQ(ShotBlockRegistry::entryCount(), 18u);
+    EXPECT_EQ(LevelLogicBlockRegistry::entryCount(), 79u + kClientLevelBlocks);
+    EXPECT_EQ(ShotBlockRegistry::entryCount(), 18u + kClientShotBlocks);
 }
 
 TEST_F(BlockRegistrationTest, AnOnlineClientRegistersTheOptionAndSharedSetsOnly)
@@ -470,8 +459,8 @@ TEST_F(BlockRegistrationTest, TheNetworkedClientFlagAddsTheGuardedSetToAnOnlineC
 
     startSession(SessionKind::kLocal, {true, true});
     EXPECT_EQ(total(countCreatable()), 212u);
-    EXPECT_EQ(LevelLogicBlockRegistry::entryCount(), 79u);
-    EXPECT_EQ(ShotBlockRegistry::entryCount(), 18u);
+    EXPECT_EQ(LevelLogicBlockRegistry::entryCount(), 79u + kClientLevelBlocks);
+    EXPECT_EQ(ShotBlockRegistry::entryCount(), 18u + kClientShotBlocks);
 }
 
 TEST_F(BlockRegistrationTest, WithoutTheWorldOptionDashBelongsToTheAuthority)
@@ -499,8 +488,10 @@ TEST_F(BlockRegistrationTest, SessionsThatFollowEachOtherRegisterIntoEmptyTables
                 std::sort(sorted.begin(), sorted.end());
                 EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
             }
-            EXPECT_EQ(LevelLogicBlockRegistry::entryCount(), keys[kindIndex(GameBlockKind::kLevelLogicBlock)].size());
-            EXPECT_EQ(ShotBlockRegistry::entryCount(), keys[kindIndex(GameBlockKind::kShotBlock)].size());
+            EXPECT_EQ(LevelLogicBlockRegistry::entryCount(),
+                      keys[kindIndex(GameBlockKind::kLevelLogicBlock)].size() + kClientLevelBlocks);
+            EXPECT_EQ(ShotBlockRegistry::entryCount(),
+                      keys[kindIndex(GameBlockKind::kShotBlock)].size() + kClientShotBlocks);
             if (cycle == 0)
                 first = keys;
             else

@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ constexpr uint64_t kLive = ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17;
 
 class CapturePointTest : public ::testing::Test {
 protected:
-    CapturePointTest() : mScene({hero()}, &Testing::registerAllComponents) {}
+    CapturePointTest() : mScene({hero()}) {}
     static Kiv::Testing::TestActor hero()
     {
         Kiv::Testing::TestActor actor;
@@ -81,7 +82,7 @@ protected:
         return actor;
     }
 
-    Kiv::Testing::ActorScene mScene;
+    Kiv::Solvane::Testing::RoleScene mScene;
     alignas(8) uint8_t mRecord[CapturePointLayout::kSize];
     CActor* mpActor = nullptr;
     CCapturePoint* mpPoint = nullptr;

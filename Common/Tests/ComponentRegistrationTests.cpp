@@ -31,16 +31,9 @@ const Kiv::Gameplay::ComponentType* typeNamed(const Kiv::Gameplay::ComponentType
     return nullptr;
 }
 
-// The engine's types and the game's, with the game's own capacities.
-void registerAsShipped(Kiv::Gameplay::ComponentRegistry& registry)
-{
-    Kiv::Gameplay::registerGameplayComponents(registry);
-    registerCommonComponentTypes(registry);
-}
-
 TEST(CommonComponentTypes, FollowOneAnotherAfterTheEnginesTypes)
 {
-    Testing::SolvaneWorld world(&registerAsShipped);
+    Testing::SolvaneWorld world(nullptr); // the game's own capacities only
     ASSERT_TRUE(world.ready());
     const Kiv::Gameplay::ComponentTypeTable table = Kiv::Gameplay::getComponentTypes();
     uint32_t count = 0;
@@ -48,7 +41,8 @@ TEST(CommonComponentTypes, FollowOneAnotherAfterTheEnginesTypes)
     ASSERT_EQ(count, 27u);
     const Kiv::Gameplay::ComponentType* first = typeNamed(table, rows[0].mpName);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->mTypeIndex, table.mCount - count) << "every engine type comes first";
+    for (const ComponentTypeSlot& engine : kEngineComponentTypeSlots)
+        EXPECT_LT(*engine.mpSlot, first->mTypeIndex) << engine.mpClassName << ": every engine type comes first";
     for (uint32_t i = 0; i < count; ++i) {
         SCOPED_TRACE(rows[i].mpName);
         const Kiv::Gameplay::ComponentType* type = typeNamed(table, rows[i].mpName);
@@ -81,7 +75,7 @@ TEST(CommonComponentTypes, TheFirstOverrideForANameCountsAndUnknownNamesChangeNo
 
 TEST(CommonComponentTypes, AFullPoolGivesNullAndLeavesTheOthers)
 {
-    Testing::SolvaneWorld world(&registerAsShipped);
+    Testing::SolvaneWorld world(nullptr); // the game's own capacities only
     ASSERT_TRUE(world.ready());
     struct Case {
         const char* name;

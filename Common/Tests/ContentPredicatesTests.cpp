@@ -18,6 +18,9 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -69,6 +72,19 @@ TEST_F(ContentPredicatesTest, GradesFollowTheirBuffsInPrecedence)
         {{"Buff_ActorScaling_Elite2"}, false, true, false, true},
         {{"Buff_ActorScaling_Elite1", "Buff_ActorScaling_Elite2"}, false, true, true, true},
     };
+    // With the session's builders a later grade replaces the earlier one.
+    {
+        CActor* actor = mWorld.addActor();
+        mWorld.grant(actor, "Buff_ActorScaling_NonElite");
+        mWorld.grant(actor, "Buff_ActorScaling_Elite2");
+        Kiv::Gameplay::ActionQueue::flush();
+        EvalContext own = contextOf(actor);
+        EXPECT_FALSE(ActorPredicates::isNonElite(own));
+        EXPECT_TRUE(ActorPredicates::isElite2(own));
+    }
+    // The precedence between grades an actor carries together is shown on
+    // the buffs' presence alone: without the blocks their builders use.
+    Kiv::Gameplay::clearBuildingBlockFactories();
     for (const Case& c : cases) {
         CActor* actor = mWorld.addActor();
         std::string label;

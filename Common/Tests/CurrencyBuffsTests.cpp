@@ -80,8 +80,6 @@ protected:
         for (const char* name : allNames())
             descriptors.push_back({name, 0, 9, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         Currency::linkDefinitions();
         HeroCore::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
@@ -97,7 +95,6 @@ protected:
     {
         Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
         GameStatics::chapterPlan().mRooms.clear();
-        Kiv::Solvane::Testing::clearRegistries();
     }
 
     // Applies the named buff with integer parameter A (and float A).

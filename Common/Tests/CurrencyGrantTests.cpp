@@ -28,6 +28,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
@@ -126,8 +127,6 @@ protected:
               "Buff_Vonnel", "Buff_Boss", "Buff_ActorScaling_Elite1", "Buff_ActorScaling_Elite2"})
             descriptors.push_back({name, 0, 9, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         Kiv::Gameplay::foldBuffDefinitions();
         mWorld.addLevel();
         for (CActor*& hero : mHeroes) {
@@ -137,7 +136,6 @@ protected:
         }
         mpEnemy = mWorld.addActor(0, {1.0f, 0.0f, 0.0f}, 2);
     }
-    ~CurrencyGrantDeathTest() override { Kiv::Solvane::Testing::clearRegistries(); }
 
     void applyGrant(float amount, float chance)
     {
@@ -272,8 +270,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mScene.loaded());
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         Kiv::Gameplay::foldShotDefinitions();
         Kiv::Gameplay::setServer(true);
         Kiv::Gameplay::setClient(true);
@@ -282,7 +278,6 @@ protected:
     void TearDown() override
     {
         Kiv::Gameplay::clearShotDefinitions();
-        Kiv::Solvane::Testing::clearRegistries();
         Kiv::Gameplay::setServer(false);
         Kiv::Gameplay::setClient(false);
     }
@@ -332,7 +327,7 @@ protected:
         return out;
     }
 
-    Kiv::Testing::ActorScene mScene;
+    Kiv::Solvane::Testing::RoleScene mScene;
     CurrencyApplications mApplied;
     uint64_t mShotId = 0;
 };

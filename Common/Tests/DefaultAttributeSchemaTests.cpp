@@ -50,14 +50,16 @@ constexpr Row kExpected[] = {
 };
 static_assert(std::size(kExpected) == kDefaultAttributeCount);
 
+// The session's schema: every role's session installs it.
 class DefaultAttributeSchemaTest : public ::testing::Test {
 protected:
-    void TearDown() override { AttributeSchema::destroy(); }
+    Kiv::Solvane::Testing::SolvaneWorld mWorld;
 };
 
 TEST_F(DefaultAttributeSchemaTest, DeclaresTheFortyTwoAttributesInOrder)
 {
-    AttributeSchema* schema = registerDefaultAttributeSchema();
+    ASSERT_TRUE(mWorld.ready());
+    AttributeSchema* schema = AttributeSchema::get();
     ASSERT_NE(schema, nullptr);
     const AttributeDeclaration* rows = defaultAttributeDeclarations();
     for (uint32_t i = 0; i < kDefaultAttributeCount; ++i) {
@@ -102,7 +104,8 @@ TEST_F(DefaultAttributeSchemaTest, DeclaresTheFortyTwoAttributesInOrder)
 
 TEST_F(DefaultAttributeSchemaTest, ValuesFollowTheKindsAndLimits)
 {
-    ASSERT_NE(registerDefaultAttributeSchema(), nullptr);
+    ASSERT_TRUE(mWorld.ready());
+    ASSERT_NE(AttributeSchema::get(), nullptr);
     struct Case {
         const char* name;
         uint32_t id;
@@ -147,9 +150,8 @@ TEST_F(DefaultAttributeSchemaTest, ValuesFollowTheKindsAndLimits)
 
 TEST_F(DefaultAttributeSchemaTest, IsNotReplacedUnderLiveAttributeSets)
 {
-    Kiv::Solvane::Testing::SolvaneWorld world;
-    ASSERT_TRUE(world.ready());
-    AttributeSchema* first = registerDefaultAttributeSchema();
+    ASSERT_TRUE(mWorld.ready());
+    AttributeSchema* first = AttributeSchema::get();
     ASSERT_NE(first, nullptr);
     auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
     ASSERT_NE(actor, nullptr);

@@ -58,7 +58,7 @@ struct PoolRecord {
 class DesignWorld {
 public:
     // The registration may set pool capacities (benchmarks with crowds).
-    explicit DesignWorld(void (*registration)(Kiv::Gameplay::ComponentRegistry&) = &registerAllComponents)
+    explicit DesignWorld(void (*registration)(Kiv::Gameplay::ComponentRegistry&) = &setTestCapacities)
         : mWorld(registration)
     {
         mModeBytes.assign(GameModeLayout::kSize, 0);

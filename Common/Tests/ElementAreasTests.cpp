@@ -284,7 +284,6 @@ TEST_F(ElementAreasTest, RainOfFireShootsItsFireballAtTheBearer)
 TEST_F(ElementAreasTest, FireballStartsHighLandsAtValueBAndOutlivesItByHalfASecond)
 {
     using Kiv::Gameplay::CShot;
-    registerSharedBlocks();
     struct Case {
         const char* what;
         uint32_t link;

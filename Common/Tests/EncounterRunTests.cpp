@@ -54,15 +54,11 @@ public:
         Testing::EncounterSource source;
         source.map(EncounterWorld::kMapName, map); // no enemy entries
         mLoaded = mWorld.load(source.text());
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        G::LevelLogicDefinitionRegistry::registerAll();
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         instantiate(kListener);
     }
     ~EncounterRun()
     {
-        Testing::clearRegistries();
         heardEvents().clear();
     }
 

@@ -49,9 +49,9 @@ void onProbe(Component* component, uint32_t messageHash, ...)
     gProbeCalls.emplace_back(component, payload);
 }
 
-void registerWithProbe(Kiv::Gameplay::ComponentRegistry& registry)
+// The probe type, after the game's.
+void registerProbe(Kiv::Gameplay::ComponentRegistry& registry)
 {
-    Testing::registerAllComponents(registry);
     registerGameComponent<CWalkProbe>(registry, "CWalkProbe", 64);
     registry.addMessageHandler(kProbeMessage, &onProbe);
     registry.addMessageHandler(Kiv::Composite::Node::kMsgWorldFlagsChanged, &onProbe);
@@ -105,7 +105,7 @@ protected:
         ASSERT_TRUE(Kiv::Gameplay::PeerInfoManager::addPeer(peerId, peer));
     }
 
-    Testing::SolvaneWorld mWorld{&registerWithProbe};
+    Testing::SolvaneWorld mWorld{&Testing::setTestCapacities, GameRole::kHost, &registerProbe};
     Kiv::Testing::RecordingPacketSink mSink;
     EventCounter mCounter;
 };

@@ -69,7 +69,9 @@ TEST(MoveSpeedAggregator, FollowsTheCurveAndIsContinuousAtItsBends)
 
 TEST(MoveSpeedAggregator, IsTheDefaultSchemasKindForMoveSpeedOnly)
 {
-    AttributeSchema* schema = registerDefaultAttributeSchema();
+    Kiv::Solvane::Testing::SolvaneWorld world; // its session installs the schema
+    ASSERT_TRUE(world.ready());
+    AttributeSchema* schema = AttributeSchema::get();
     ASSERT_NE(schema, nullptr);
     uint32_t moveSpeedKinds = 0;
     for (uint32_t i = 0; i < schema->aggregatorCount(); ++i)
@@ -77,7 +79,6 @@ TEST(MoveSpeedAggregator, IsTheDefaultSchemasKindForMoveSpeedOnly)
     EXPECT_EQ(moveSpeedKinds, 1u);
     for (uint32_t id : {0u, 1u, 2u})
         EXPECT_TRUE(schema->findDefinition(id, nullptr, nullptr, nullptr, nullptr)) << id;
-    AttributeSchema::destroy();
 }
 
 TEST_F(GameComponentHooksTest, RegistersEveryGameClassWithItsCapacityAndHooks)

@@ -7,6 +7,7 @@
 #include "Common/Models/GearItem.h"
 #include "Common/Models/SaveFile.h"
 #include "Common/Tests/SaveFileFixtures.h"
+#include "Common/Tests/SolvaneWorld.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
@@ -24,7 +25,9 @@ using namespace Kiv::Solvane;
 
 TEST(DefaultAttributeSchema, CarriesTheArchetypesAttributes)
 {
-    Kiv::Gameplay::AttributeSchema* schema = registerDefaultAttributeSchema();
+    Kiv::Solvane::Testing::SolvaneWorld world; // its session installs the schema
+    ASSERT_TRUE(world.ready());
+    Kiv::Gameplay::AttributeSchema* schema = Kiv::Gameplay::AttributeSchema::get();
     ASSERT_NE(schema, nullptr);
     const Kiv::Gameplay::AttributeSetLayout* layout = schema->findLayout(kDefaultAttributeSchemaName);
     ASSERT_NE(layout, nullptr);
@@ -37,7 +40,6 @@ TEST(DefaultAttributeSchema, CarriesTheArchetypesAttributes)
     }
     for (uint32_t id : {20u, 21u, 23u, 45u})
         EXPECT_EQ(layout->indexOf(id), Kiv::Gameplay::AttributeSetLayout::kNoIndex);
-    Kiv::Gameplay::AttributeSchema::destroy();
 }
 
 TEST(ShuffleIntegers, ShortRangesStayAsTheyAre)

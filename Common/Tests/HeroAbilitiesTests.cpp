@@ -310,20 +310,17 @@ TEST_F(HeroAbilitiesTest, EjectionCopiesDirectionAndDistanceOnly)
     EXPECT_EQ(readFloat(memory, HeroAbilities::kPushSpeed), -99.0f);
 }
 
-// The game's block factories, with the scratch scope over the ability's
-// arena, as the ability's own build has it.
+// The scratch scope over the ability's arena, as the ability's own build
+// has it (the session holds the game's block factories).
 class PushBuild {
 public:
     explicit PushBuild(CAbility* ability)
     {
-        Kiv::Solvane::registerSharedBlocks();
-        Kiv::Solvane::registerAuthorityBlocks();
         Kiv::Gameplay::ScratchArena::open(&mScope, &ability->mArena);
     }
     ~PushBuild()
     {
         Kiv::Gameplay::ScratchArena::close(&mScope);
-        Kiv::Solvane::Testing::clearRegistries();
     }
     PushBuild(const PushBuild&) = delete;
     PushBuild& operator=(const PushBuild&) = delete;

@@ -82,8 +82,6 @@ protected:
         for (const char* name : kHeroBuffs)
             descriptors.push_back({name, 0, 3, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         HeroCore::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
         mpHero = mWorld.addPlayer(&mpInfo);
@@ -92,7 +90,6 @@ protected:
             Kiv::Gameplay::createComponent(mpHero, CSolvaneTagManager::sTypeIndex));
         mpHero->mTeam = 1;
     }
-    ~HeroCoreBuffsTest() override { Kiv::Solvane::Testing::clearRegistries(); }
 
     // Applies the definition by its descriptor in "*AllBuffs*".
     CBuff* apply(const char* name)

@@ -22,8 +22,6 @@ LinkedNames linkedNames()
 void HeroKitWorld::SetUp()
 {
     ASSERT_TRUE(mWorld.ready());
-    registerSharedBlocks();
-    registerAuthorityBlocks();
     G::foldAbilityDefinitions();
     Kiv::Testing::installTestAttributeSchema("KitHero", {{24, "AttackPrimary", kAttackPrimary, 0.0f, 1000.0f},
                                                          {25, "AttackChainEnd", kAttackChainEnd, 0.0f, 1000.0f},
@@ -43,7 +41,6 @@ void HeroKitWorld::SetUp()
 void HeroKitWorld::TearDown()
 {
     Kiv::Testing::removeTestAttributeSchema();
-    clearRegistries();
 }
 
 G::CAbility* HeroKitWorld::build(const char* name)

@@ -27,11 +27,7 @@ class MinibossRunWorld {
 public:
     explicit MinibossRunWorld(int32_t kind = 1, uint32_t seed = 1) : mWorld(kind, seed)
     {
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        Kiv::Gameplay::LevelLogicDefinitionRegistry::registerAll();
     }
-    ~MinibossRunWorld() { clearRegistries(); }
     MinibossRunWorld(const MinibossRunWorld&) = delete;
     MinibossRunWorld& operator=(const MinibossRunWorld&) = delete;
 

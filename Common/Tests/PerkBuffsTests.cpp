@@ -96,11 +96,8 @@ protected:
         for (const char* name : kNames)
             descriptors.push_back({name, 0, 9, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         HeroCore::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
-        Kiv::Gameplay::registerPipelines(true, false);
         Kiv::Gameplay::setServer(true);
         Kiv::Base::setRandomSource(&halfDraw);
         Kiv::Testing::installTestAttributeSchema("Hero", {{A::kHealth, "DEFAULT_ATTR_HEALTH", 30.0f, 0.0f, 1000.0f},
@@ -124,9 +121,7 @@ protected:
     {
         Kiv::Base::setRandomSource(nullptr);
         Kiv::Gameplay::setServer(false);
-        Kiv::Gameplay::unregisterPipelines();
         Kiv::Testing::removeTestAttributeSchema();
-        Kiv::Solvane::Testing::clearRegistries();
     }
 
     CActor* withAttributes(CActor* actor)

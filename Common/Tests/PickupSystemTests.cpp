@@ -85,17 +85,14 @@ protected:
         spawned().clear();
         mWorld.addLevel();
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Pickup_SpawnLock", 0, 1u, true}}));
-        // The level's blocks of the game, but the spawn stands in.
-        for (const GameBlockRow& row : gameBlockTable()) {
-            if (row.mKey == hashFnv1a("LB_SpawnActor"))
-                continue;
-            if (row.mpLevel)
-                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-            if (row.mpBuff)
-                G::registerBuildingBlock(row.mKey, row.mpBuff);
-        }
+        // The level's blocks of the game, but the spawn stands in: the
+        // session's level-logic blocks are registered again in front of it.
+        G::LevelLogicBlockRegistry::clear();
         G::LevelLogicBlockRegistry::registerFactory(hashFnv1a("LB_SpawnActor"),
                                                     &G::makeLevelLogicBlock<StandInSpawn, G::LevelSpawnActorParams>);
+        for (const GameBlockRow& row : gameBlockTable())
+            if (row.mpLevel)
+                G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
         EnhancementPickups::linkDefinitions();
         PickupSystem::linkDefinitions();
         G::foldBuffDefinitions();

@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ void onMusic(void*, uint8_t command, float a, float b, const char* name, int8_t 
 
 class PingMusicActionsTest : public ::testing::Test {
 protected:
-    PingMusicActionsTest() : mScene({hero()}, &Testing::registerAllComponents) {}
+    PingMusicActionsTest() : mScene({hero()}) {}
     static Kiv::Testing::TestActor hero()
     {
         Kiv::Testing::TestActor actor;
@@ -90,7 +91,7 @@ protected:
         return bytes;
     }
 
-    Kiv::Testing::ActorScene mScene;
+    Kiv::Solvane::Testing::RoleScene mScene;
     CActor* mpHero = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ void onActivate(void*, CActor*, CAbility* ability)
 class PlayerControllerTest : public ::testing::Test {
 protected:
     PlayerControllerTest()
-        : mScene({hero()}, &Testing::registerAllComponents)
+        : mScene({hero()})
     {
     }
     static Kiv::Testing::TestActor hero()
@@ -95,7 +96,7 @@ protected:
         mpSet->findAbility(hashFnv1a(ability))->addDisable(blocked);
     }
 
-    Kiv::Testing::ActorScene mScene;
+    Kiv::Solvane::Testing::RoleScene mScene;
     CActor* mpActor = nullptr;
     CAuthoritativePlayerController* mpController = nullptr;
     CAbilitySet* mpSet = nullptr;

@@ -69,9 +69,9 @@ void onProbeMessage(Kiv::Gameplay::Component*, uint32_t hash, ...)
     gpMessages->push_back(line);
 }
 
-void registerWithProbe(Kiv::Gameplay::ComponentRegistry& registry)
+// The probe type, after the game's.
+void registerProbe(Kiv::Gameplay::ComponentRegistry& registry)
 {
-    Testing::registerAllComponents(registry);
     Kiv::Gameplay::registerComponentClass<CMessageProbe>(registry, "CMessageProbe", 8);
     for (uint32_t message : {0x52be0776u, 0x7824092fu, 0x241504e2u, 0x443006e8u})
         registry.addMessageHandler(message, &onProbeMessage);
@@ -121,7 +121,7 @@ protected:
         return packets.empty() ? std::vector<uint8_t>() : packets.back().bytes;
     }
 
-    Testing::SolvaneWorld mWorld{&registerWithProbe};
+    Testing::SolvaneWorld mWorld{&Testing::setTestCapacities, GameRole::kHost, &registerProbe};
     Kiv::Testing::RecordingPacketSink mSink;
     std::vector<std::string> mMessages;
 };

@@ -74,12 +74,6 @@ std::string describeTriggers(const Kiv::Gameplay::BuffScript* script)
     return out;
 }
 
-// Every block factory registered records nothing but makes a block.
-Kiv::Gameplay::BuildingBlock* plainBlock(const void*)
-{
-    return Kiv::Gameplay::makeBuffBlock<Kiv::Gameplay::BuildingBlock>(nullptr);
-}
-
 class ProtectionBuffsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -137,9 +131,7 @@ TEST(ContentDefinitions, EachUnitLinksTheGoldenListInOrder)
 
 TEST_F(ProtectionBuffsTest, BuildersAssembleTheirOperations)
 {
-    for (const char* block : {"BB_Callback", "BB_LockMovement", "BB_ApplyBuff", "BB_ModifyAttribute", "BB_HideMesh",
-                              "BB_HidePlaque", "BB_ExpandDuration"})
-        Kiv::Gameplay::registerBuildingBlock(Kiv::Base::hashFnv1a(block), &plainBlock);
+    // The session's blocks, one per operation.
     using V = std::vector<std::string>;
     EXPECT_EQ(shape("Buff_LockMovement"), (V{"apply 1", "end 1", "reapply 1"}));
     EXPECT_EQ(shape("Buff_StunImmunity"), (V{"reapply 1"}));
@@ -175,18 +167,23 @@ TEST_F(ProtectionBuffsTest, CountersChangeOnlyWhereTheContextSimulates)
             std::memcpy(&value, slot, sizeof(value));
         return value;
     };
+    // The granted buff's own operations count first (the session's blocks
+    // run them); the calls below change the counts from there.
+    Kiv::Gameplay::ActionQueue::flush();
+    const int32_t invulnerable = count(ProtectionBuffs::kInvulnerableCount);
+    const int32_t intangible = count(ProtectionBuffs::kIntangibleCount);
     context.mbSimulates = 0;
     ProtectionBuffs::addInvulnerable(context);
     Kiv::Gameplay::ActionQueue::flush();
-    EXPECT_EQ(count(ProtectionBuffs::kInvulnerableCount), 0);
+    EXPECT_EQ(count(ProtectionBuffs::kInvulnerableCount), invulnerable);
     context.mbSimulates = 1;
     ProtectionBuffs::addInvulnerable(context);
     ProtectionBuffs::addInvulnerable(context);
     ProtectionBuffs::addIntangible(context);
     ProtectionBuffs::removeInvulnerable(context);
     Kiv::Gameplay::ActionQueue::flush();
-    EXPECT_EQ(count(ProtectionBuffs::kInvulnerableCount), 1);
-    EXPECT_EQ(count(ProtectionBuffs::kIntangibleCount), 1);
+    EXPECT_EQ(count(ProtectionBuffs::kInvulnerableCount), invulnerable + 1);
+    EXPECT_EQ(count(ProtectionBuffs::kIntangibleCount), intangible + 1);
 
     // The state bits act wherever they run.
     context.mbSimulates = 0;

@@ -115,10 +115,6 @@ public:
         mWorld.room(roomType, 0);
         GameStateRecord::instance()->mLifetime.mNarrative.mBits[1] = 0;
         G::setServer(true);
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        registerClientBlocks();
-        G::LevelLogicDefinitionRegistry::registerAll();
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         G::foldShotDefinitions();
         G::foldBuffDefinitions();
@@ -129,7 +125,6 @@ public:
     ~PickupRun()
     {
         G::ActorHelpers::clearLocalPlayers();
-        Testing::clearRegistries();
         G::clearShotDefinitions();
         heard().clear();
     }

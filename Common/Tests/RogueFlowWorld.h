@@ -59,9 +59,6 @@ public:
         mWorld.setModeText(GameModeLayout::kRoomNamePrefix, prefix);
         mWorld.setModeI32(GameModeLayout::kModeKind, kind);
         mWorld.addMode();
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        LevelLogicDefinitionRegistry::registerAll();
         LevelLogicDefinitionRegistry::registerDefinition(kRecorder, &buildRecorder);
         instantiate("Test_RoomFlowRecorder");
         mLog.clear();
@@ -69,7 +66,6 @@ public:
     ~RogueFlowWorld()
     {
         clearPlan();
-        Kiv::Solvane::Testing::clearRegistries();
         heard().clear();
     }
     RogueFlowWorld(const RogueFlowWorld&) = delete;

@@ -43,8 +43,7 @@ TEST(MentorPortal, CancellingStopsBothEffectsPlaysTheDepartureAndRemovesTheMento
 {
     RogueFlowWorld flow;
     ASSERT_TRUE(flow.ready());
-    G::setServer(true);
-    G::registerPresentationFactories();
+    // The host's session holds the presentation blocks.
     std::vector<std::string> lines;
     G::PresentationLog::setSink(&collect, &lines);
     G::CActor* mentor = flow.world().addPlayer();

@@ -154,15 +154,11 @@ public:
         mLoaded = mWorld.load(source);
         GameStatics::chapterPlan().mRoomSequence = {kRoomName};
         mWorld.world().setLevelInt(kRogueVar_CurrentRoom, 0);
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        G::LevelLogicDefinitionRegistry::registerAll();
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         instantiate(kListener);
     }
     ~RoomRun()
     {
-        Testing::clearRegistries();
         GameStatics::chapterPlan().mRoomSequence.clear();
         heard().clear();
     }

@@ -68,18 +68,21 @@ public:
         if (!records.empty()) {
             EXPECT_EQ(mWorld.load(records), "");
         }
-        if (ownBlocks)
+        // The test's own level blocks stand in for the game's: the registry
+        // is emptied and the game's level blocks registered after them.
+        if (ownBlocks) {
+            G::LevelLogicBlockRegistry::clear();
             ownBlocks();
+            for (const GameBlockRow& row : gameBlockTable())
+                if (row.mpLevel)
+                    G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
+        }
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors({{kMarker}, {kToken, 0, 9}, {"Buff_Vonnel"}}));
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         G::foldBuffDefinitions();
-        G::LevelLogicDefinitionRegistry::registerAll();
         G::LevelLogicDefinitionRegistry::registerDefinition(kDispenser, &buildDispenser);
     }
     ~LevelRun()
     {
-        Testing::clearRegistries();
         G::setServer(false);
         G::setClient(false);
     }

@@ -60,12 +60,6 @@ namespace {
 
 using Manager = CSolvaneRoomRewardsManager;
 
-void registerWithManager(Kiv::Gameplay::ComponentRegistry& registry)
-{
-    Testing::registerAllComponents(registry);
-    Kiv::Gameplay::registerComponentClass<Manager>(registry, "CSolvaneRoomRewardsManager", 1);
-}
-
 // A selector's chance fields; the mode fields default to no mode kind.
 struct SelectorSpec {
     std::vector<std::pair<float, std::string>> entries;
@@ -171,7 +165,7 @@ protected:
         uint32_t powerChoices[4];
     };
 
-    Testing::SolvaneWorld mWorld{&registerWithManager};
+    Testing::SolvaneWorld mWorld;
     Manager* mpManager = nullptr;
 };
 

@@ -1,7 +1,7 @@
-#include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Helpers/GameModule.h"
 #include "Common/Models/SessionSettings.h"
 #include "Testing/LogCapture.h"
+#include "Testing/Scenarios/RoleWorld.h"
 
 #include "KivGameplay/Common/Networking/SessionKeys.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -100,18 +100,10 @@ TEST_F(SessionSettingsTest, AFullSetUpNeverLogsTheKeyOrTheSignature)
     const std::string key = text(settings->cipherKey());
     const std::string signature = text(settings->helloSignature());
 
-    Kiv::Gameplay::setLocalPlayerAuthority(true);
-    registerGameplayTypes();
-    enableServerRole();
-    Kiv::Gameplay::setClient(true);
-    registerSharedBlocks();
-    registerAuthorityBlocks();
-    registerDefinitions();
-    clearRegistries();
-    Kiv::Gameplay::setClient(false);
-    disableServerRole();
-    unregisterGameplayTypes();
-    Kiv::Gameplay::setLocalPlayerAuthority(false);
+    for (GameRole role : {GameRole::kHost, GameRole::kServer, GameRole::kClient}) {
+        Kiv::Testing::RoleWorld world(role);
+        EXPECT_TRUE(world.ready()) << roleName(role);
+    }
 
     EXPECT_FALSE(capture.contains(key));
     EXPECT_FALSE(capture.contains(signature));

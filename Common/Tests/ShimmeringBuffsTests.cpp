@@ -104,12 +104,16 @@ protected:
         descriptors.push_back({"Buff_VonnelPortalOnRunEnd", 0, 1, true});
         descriptors.push_back({"Buff_VonnelPortalOnRunComplete", 0, 1, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
-        registerSharedBlocks();
-        registerAuthorityBlocks();
+        // The recorders stand in for the presentation blocks: the buff
+        // registry is emptied and the game's blocks registered after them.
+        Kiv::Gameplay::clearBuildingBlockFactories();
         Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_PlayPfx"),
                                              &Kiv::Gameplay::makeBuffBlock<RecordedPfx, Kiv::Gameplay::PfxParams>);
         Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_Sound3D"),
                                              &Kiv::Gameplay::makeBuffBlock<RecordedSound, Kiv::Gameplay::SoundParams>);
+        for (const GameBlockRow& row : gameBlockTable())
+            if (row.mpBuff && row.mKey != hashFnv1a("BB_PlayPfx") && row.mKey != hashFnv1a("BB_Sound3D"))
+                Kiv::Gameplay::registerBuildingBlock(row.mKey, row.mpBuff);
         HeroCore::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
         mpHero = mWorld.addPlayer(&mpInfo);
@@ -117,7 +121,6 @@ protected:
         mpHero->mTeam = 1;
         gShown.clear();
     }
-    ~ShimmeringBuffsTest() override { Kiv::Solvane::Testing::clearRegistries(); }
 
     CBuff* apply(const char* name, CActor* actor = nullptr)
     {

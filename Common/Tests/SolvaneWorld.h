@@ -1,64 +1,68 @@
 #pragma once
-// A gameplay world for the game's tests: the engine's and the game's
-// components, started as a client starts it, torn down with the fixture.
-// Components are made directly (no actor definitions).
+// A gameplay world for the game's tests, started through the role start-up
+// as a local session starts it (host unless asked): every component type,
+// the role's services and its session. Only the fixture's capacities
+// differ. Components are made directly (no actor definitions). Torn down
+// with the fixture.
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
-#include "KivBase/DataMgr/DefinitionPoolOps.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/World/DefinitionPools.h"
-#include "KivBase/World/WorldSetup.h"
 #include "Common/Components/SolvaneComponents.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
+#include "Testing/Scenarios/RoleWorld.h"
 
 namespace Kiv::Solvane::Testing {
 
-// The engine's gameplay components, then the game's.
+// The test world's capacity overrides: tests keep more players in one world
+// than a match holds.
+inline void setTestCapacities(Kiv::Gameplay::ComponentRegistry& registry)
+{
+    registry.setCapacityOverride(Kiv::Base::hashFnv1a("CPlayerInfo"), 16);
+}
+
+// The test capacities and the one component table of every role, for a
+// world set up without the role start-up (and callbacks that end with it).
 inline void registerAllComponents(Kiv::Gameplay::ComponentRegistry& registry)
 {
-    // Tests keep more players in one world than a match holds.
-    registry.setCapacityOverride(Kiv::Base::hashFnv1a("CPlayerInfo"), 16);
-    Kiv::Gameplay::registerGameplayComponents(registry);
-    registerSolvaneComponents(registry);
+    setTestCapacities(registry);
+    Kiv::Solvane::registerComponentTypes(registry);
+}
+
+// The options of a test world of the role: the capacities; a client is a
+// client of a remote server (a networked session).
+inline Kiv::Testing::RoleWorldOptions testWorldOptions(
+    void (*capacities)(Kiv::Gameplay::ComponentRegistry&), Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost,
+    void (*testTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mpCapacities = capacities;
+    options.mpTestTypes = testTypes;
+    if (role == Kiv::Solvane::GameRole::kClient) {
+        options.mbHasConfig = true;
+        options.mConfig = Kiv::Solvane::roleWorldConfig();
+        options.mConfig.networkedSession = 1;
+    }
+    return options;
 }
 
 class SolvaneWorld {
 public:
-    explicit SolvaneWorld(void (*registration)(Kiv::Gameplay::ComponentRegistry&) = &registerAllComponents)
+    // The test's own component types, if any, follow the game's.
+    explicit SolvaneWorld(void (*capacities)(Kiv::Gameplay::ComponentRegistry&) = &setTestCapacities,
+                          Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost,
+                          void (*testTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr)
+        : mWorld(role, testWorldOptions(capacities, role, testTypes))
     {
-        using namespace Kiv::Gameplay;
-        setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
-        // The answer is about the world's worker queues, which tests do
-        // without.
-        static_cast<void>(initGameplayWorld(16u << 20, registration, false, 1u << 16, 1u << 16));
-        WorldConfig config;
-        config.setDefaults();
-        config.immediateActions = 1;
-        config.localPlayerAuthority = 1;
-        config.networkedSession = 0;
-        mbReady = startWorld(config) != nullptr;
-    }
-    ~SolvaneWorld()
-    {
-        using namespace Kiv::Gameplay;
-        stopWorld();
-        resetWorld();
-        shutdownGameplayWorld();
-        setDefinitionPoolOps(nullptr);
-        setServer(false);
-        setClient(false);
-        setLocalPlayerAuthority(false);
-        setNetworkedSession(false);
     }
     SolvaneWorld(const SolvaneWorld&) = delete;
     SolvaneWorld& operator=(const SolvaneWorld&) = delete;
 
-    bool ready() const { return mbReady; }
+    bool ready() const { return mWorld.ready(); }
 
 private:
-    bool mbReady = false;
+    Kiv::Testing::RoleWorld mWorld;
 };
 
 } // namespace Kiv::Solvane::Testing

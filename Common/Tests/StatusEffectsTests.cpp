@@ -76,8 +76,6 @@ protected:
         for (const char* name : kOtherBuffs)
             descriptors.push_back({name, 0, 9, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         StatusEffects::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
         Kiv::Testing::installTestAttributeSchema(
@@ -90,7 +88,6 @@ protected:
     ~StatusEffectsTest() override
     {
         Kiv::Testing::removeTestAttributeSchema();
-        Kiv::Solvane::Testing::clearRegistries();
     }
 
     CActor* withAttributes(CActor* actor)

@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
@@ -66,8 +67,7 @@ protected:
     TransformationTest()
         : mScene({actorNamed("Hero", {{"Ability_Revert"}, {"Ability_Shared"}}),
                   actorNamed("NormalForm", {{"Ability_Punch"}, {"Ability_Shared"}}),
-                  actorNamed("BeastForm", {{"Ability_Claw"}, {"Ability_Roar"}})},
-                 &Testing::registerAllComponents)
+                  actorNamed("BeastForm", {{"Ability_Claw"}, {"Ability_Roar"}})})
     {
     }
 
@@ -132,7 +132,7 @@ protected:
         return false;
     }
 
-    Kiv::Testing::ActorScene mScene;
+    Kiv::Solvane::Testing::RoleScene mScene;
     CActor* mpActor = nullptr;
     CAbilitySet* mpOwn = nullptr;
     CTransformation* mpForm = nullptr;

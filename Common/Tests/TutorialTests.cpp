@@ -249,19 +249,16 @@ std::vector<std::string> describe(const BuildingBlockList& list)
     return out;
 }
 
-// The game's block factories in a scratch scope over the test's arena.
+// A scratch scope over the test's arena for the session's block factories.
 class GraphBuild {
 public:
     GraphBuild()
     {
-        Kiv::Solvane::registerSharedBlocks();
-        Kiv::Solvane::registerAuthorityBlocks();
         Kiv::Gameplay::ScratchArena::open(&mScope, &mArena);
     }
     ~GraphBuild()
     {
         Kiv::Gameplay::ScratchArena::close(&mScope);
-        Kiv::Solvane::Testing::clearRegistries();
         mArena.reset(false);
     }
     GraphBuild(const GraphBuild&) = delete;

@@ -13,6 +13,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/TypedText.h"
 #include "KivGameplay/Common/World/TypedValue.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ protected:
         }
     }
 
-    Kiv::Testing::ActorScene mScene{{{"EvActor", 0.5f, {}, {}, ""}}};
+    Kiv::Solvane::Testing::RoleScene mScene{{{"EvActor", 0.5f, {}, {}, ""}}};
     CLevel* mpLevel = nullptr;
     CActor* mpBearer = nullptr;
     CActor* mpSubject = nullptr;

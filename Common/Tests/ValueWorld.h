@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/World/AttributeDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "Testing/DesignImage.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ protected:
     static constexpr uint32_t kMaxHealth = 1;
 
     ValueWorld()
-        : mScene({actorNamed("Hero"), actorNamed("Other")}, &Kiv::Solvane::Testing::registerAllComponents)
+        : mScene({actorNamed("Hero"), actorNamed("Other")})
     {
         using namespace Kiv::Gameplay;
         AttributeSchema* schema = AttributeSchema::create();
@@ -137,7 +138,7 @@ protected:
         std::memcpy(cell, &value, sizeof value);
     }
 
-    Kiv::Testing::ActorScene mScene;
+    Kiv::Solvane::Testing::RoleScene mScene;
     Kiv::Gameplay::CActor* mpHero = nullptr;
     Kiv::Gameplay::CActor* mpOther = nullptr;
     CGameMode* mpMode = nullptr;

@@ -73,14 +73,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mWorld.ready());
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         Zevrakin::linkDefinitions();
         Kiv::Gameplay::foldAbilityDefinitions();
         mpHero = mWorld.addActor(0, {0, 0, 0}, 1);
         ASSERT_NE(mpHero, nullptr);
     }
-    void TearDown() override { Kiv::Solvane::Testing::clearRegistries(); }
 
     // Frames of the length after a starting frame of the same length; the
     // number of frames after the start until the step is over (0: never

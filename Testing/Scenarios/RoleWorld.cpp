@@ -1,26 +1,44 @@
 #include "Testing/Scenarios/RoleWorld.h"
 
+#include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/DataMgr/DefinitionPoolOps.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldSetup.h"
+#include "KivBase/Log/Log.h"
+#include "KivRTTI/Data/DefinitionPool.h"
 
 namespace Kiv::Testing {
 
 namespace {
 
-// The world set-up takes a plain callback: the fixture's overrides wait here
+// The world set-up takes a plain callback: the fixture's callbacks wait here
 // while it runs.
 void (*gFixtureCapacities)(Kiv::Gameplay::ComponentRegistry&) = nullptr;
-void (*gFixtureTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr;
+void (*gFixtureComponentTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr;
+void (*gFixtureTestTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr;
 
 void registerWithFixture(Kiv::Gameplay::ComponentRegistry& registry)
 {
     if (gFixtureCapacities)
         gFixtureCapacities(registry);
-    if (gFixtureTypes)
-        gFixtureTypes(registry);
-    else
+    if (gFixtureComponentTypes)
+        gFixtureComponentTypes(registry);
+    // A capacity callback that registered the types itself (one ending with
+    // the game's registration) already made the table.
+    else if (registry.typeCount() == 0)
         Kiv::Solvane::registerComponentTypes(registry);
+    if (gFixtureTestTypes)
+        gFixtureTestTypes(registry);
+}
+
+bool loadDefinitions(const std::string& blob)
+{
+    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
+    if (pool && pool->loadBlob(blob.data(), blob.size()))
+        return true;
+    KIV_LOG(Kiv::Base::kLogError, "RoleWorld: the definition blob (%zu bytes) did not load", blob.size());
+    return false;
 }
 
 } // namespace
@@ -30,19 +48,23 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
     using namespace Kiv::Gameplay;
     setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
     gFixtureCapacities = options.mpCapacities;
-    gFixtureTypes = options.mpComponentTypes;
+    gFixtureComponentTypes = options.mpComponentTypes;
+    gFixtureTestTypes = options.mpTestTypes;
     // The answer is about the world's worker queues, which most fixtures do
     // without.
     const bool queues = initGameplayWorld(options.mBlockBytes, &registerWithFixture, options.mbWorkerQueues,
                                           options.mDefinitionBytes, options.mDefinitionBytes);
     gFixtureCapacities = nullptr;
-    gFixtureTypes = nullptr;
+    gFixtureComponentTypes = nullptr;
+    gFixtureTestTypes = nullptr;
     mbReady = Kiv::Solvane::startRole(role, options.mbHasConfig ? options.mConfig : Kiv::Solvane::roleWorldConfig()) &&
               (queues || !options.mbWorkerQueues);
     if (options.mbSession && !options.mpComponentTypes) {
         Kiv::Solvane::startSession(role);
         mbSession = true;
     }
+    if (mbReady && !options.mDefinitionBlob.empty())
+        mbReady = loadDefinitions(options.mDefinitionBlob);
 }
 
 RoleWorld::~RoleWorld()

@@ -8,6 +8,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Kiv::Gameplay {
 class ComponentRegistry;
@@ -17,8 +18,20 @@ namespace Kiv::Testing {
 
 struct RoleWorldOptions {
     // Capacity overrides set before the game's own (the first setting for a
-    // name wins); null: none.
+    // name wins); null: none. A callback that registers types itself (one
+    // ending with the game's registerComponentTypes) makes the table: the
+    // types are then not registered again.
     void (*mpCapacities)(Kiv::Gameplay::ComponentRegistry& registry) = nullptr;
+    // The test's own component types, registered after the game's; null:
+    // none.
+    void (*mpTestTypes)(Kiv::Gameplay::ComponentRegistry& registry) = nullptr;
+    // The world's component types in place of the game's, for a world that
+    // measures the world frame itself over types of its own (no session:
+    // the game's blocks and archetypes need the game's types); null: the
+    // game's types.
+    void (*mpComponentTypes)(Kiv::Gameplay::ComponentRegistry& registry) = nullptr;
+    // Starts the world's default worker queues.
+    bool mbWorkerQueues = false;
     uint32_t mBlockBytes = 16u << 20;
     uint32_t mDefinitionBytes = 1u << 16;
     // The world start record; the client application's when not given.
@@ -27,13 +40,9 @@ struct RoleWorldOptions {
     // Runs the role's session set-up (schema, blocks, archetypes,
     // definitions).
     bool mbSession = true;
-    // The world's component types in place of the game's, for a world that
-    // measures the world frame itself over types of its own (no session:
-    // the game's blocks and archetypes need the game's types); null: the
-    // game's types.
-    void (*mpComponentTypes)(Kiv::Gameplay::ComponentRegistry& registry) = nullptr;
-    // Starts the world's default worker queues.
-    bool mbWorkerQueues = false;
+    // A definition blob (DEF0) loaded into definition pool 0 once the world
+    // has started; empty: none. The world is not ready when it does not load.
+    std::string mDefinitionBlob{};
 };
 
 class RoleWorld {

@@ -1,8 +1,5 @@
 // Every element kind content definitions use exists on a client that holds
-// the authority, once the session's registrars have run.
-#include "Client/App/ClientBlocks.h"
-#include "Client/App/ClientTimelineElements.h"
-#include "Common/Behaviors/BlockRegistration.h"
+// the authority (the host), once its session has started.
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
@@ -10,21 +7,16 @@
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "Testing/Scenarios/RoleWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-using namespace Kiv::Solvane;
-
 TEST(ClientTimelineElements, EveryContentKindCreatesAnElement)
 {
-    Kiv::Gameplay::clearTimelineElementFactories();
-    Kiv::Gameplay::clearBuildingBlockFactories();
-    registerSharedBlocks();
-    registerAuthorityBlocks();
-    registerClientBlocks();
-    registerClientTimelineElements();
+    Kiv::Testing::RoleWorld world(Kiv::Solvane::GameRole::kHost);
+    ASSERT_TRUE(world.ready());
     Kiv::Base::LinearArena arena{&Kiv::Base::LinearArena::growHeap, 16000};
     Kiv::Gameplay::ScratchArena scope{};
     Kiv::Gameplay::ScratchArena::open(&scope, &arena);
@@ -52,8 +44,4 @@ TEST(ClientTimelineElements, EveryContentKindCreatesAnElement)
     }
     Kiv::Gameplay::ScratchArena::close(&scope);
     arena.reset(false);
-    Kiv::Gameplay::clearTimelineElementFactories();
-    Kiv::Gameplay::clearBuildingBlockFactories();
-    Kiv::Gameplay::LevelLogicBlockRegistry::clear();
-    Kiv::Gameplay::ShotBlockRegistry::clear();
 }

@@ -172,7 +172,9 @@ protected:
         ActionQueue::flush();
     }
 
-    Kiv::Solvane::Testing::SolvaneWorld mWorld;
+    // What an online client does with the server's packets.
+    Kiv::Solvane::Testing::SolvaneWorld mWorld{&Kiv::Solvane::Testing::setTestCapacities,
+                                               Kiv::Solvane::GameRole::kClient};
     PacketRouter mRouter;
     Recorder mRecorder;
     Kiv::Testing::RecordingPacketSink mSink;

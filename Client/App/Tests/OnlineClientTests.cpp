@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -217,7 +218,8 @@ protected:
         PacketRouter::instance().handlerFor(kStartWorldSyncId)(0, packet, sizeof(packet));
     }
 
-    Kiv::Testing::ActorScene mScene{{}};
+    // What a client of a remote server receives.
+    Kiv::Solvane::Testing::RoleScene mScene{{}, &Kiv::Solvane::Testing::setTestCapacities, Kiv::Solvane::GameRole::kClient};
 };
 
 TEST_F(StartWorldSyncTest, WithoutAGameSessionTheGateStaysClosed)

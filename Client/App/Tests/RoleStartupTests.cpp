@@ -24,6 +24,8 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/LogCapture.h"
+#include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
 #include <gtest/gtest.h>
@@ -175,5 +177,36 @@ INSTANTIATE_TEST_SUITE_P(EachRole, RoleStartup, ::testing::ValuesIn(kRoles),
                          [](const ::testing::TestParamInfo<RoleCase>& info) {
                              return std::string(Kiv::Solvane::roleName(info.param.mRole));
                          });
+
+TEST(RoleWorld, LoadsTheFixturesDefinitionBlobIntoTheFirstPool)
+{
+    Kiv::Testing::TestActor probe;
+    probe.name = "BlobProbe";
+    struct Case {
+        const char* mpWhat;
+        std::string mBlob;
+        bool mbReady;
+    } cases[] = {
+        {"an actor blob", Kiv::Testing::actorDefinitionBlob({probe}), true},
+        {"bytes that are no blob", "no definitions here", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        Kiv::Testing::RoleWorldOptions options;
+        options.mDefinitionBytes = 1u << 20;
+        options.mDefinitionBlob = c.mBlob;
+        Kiv::Testing::RoleWorld world(GameRole::kHost, options);
+        EXPECT_EQ(world.ready(), c.mbReady);
+        EXPECT_EQ(log.contains("RoleWorld: the definition blob"), !c.mbReady);
+        if (!c.mbReady)
+            continue;
+        // The session's archetypes find the loaded definition.
+        const G::ActorSpawnParams params{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, Kiv::Base::hashFnv1a("BlobProbe")};
+        G::ArchetypeRegistry* archetypes = G::getArchetypeRegistry();
+        ASSERT_NE(archetypes, nullptr);
+        EXPECT_NE(archetypes->spawn(G::StandardActorArchetype, &params, nullptr), nullptr);
+    }
+}
 
 } // namespace

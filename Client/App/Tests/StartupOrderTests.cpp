@@ -11,6 +11,7 @@
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldSetup.h"
+#include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -88,24 +89,23 @@ bool keepsDefault(const std::string& name)
            name == "CRigidBody";
 }
 
+// The host's world with the application's block and pool sizes (both
+// reserved sizes are the same: RoleWorld passes one for both).
+static_assert(SolvaneClientMain::kWorldReservedBytes == SolvaneClientMain::kDefinitionPoolBytes);
+
+Kiv::Testing::RoleWorldOptions applicationSizes()
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mBlockBytes = SolvaneClientMain::kWorldBlockSize;
+    options.mDefinitionBytes = SolvaneClientMain::kDefinitionPoolBytes;
+    return options;
+}
+
 class StartupOrder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Kiv::Gameplay::setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
-        // The answer is about the world's worker queues, which this test
-        // does without.
-        static_cast<void>(Kiv::Gameplay::initGameplayWorld(
-            SolvaneClientMain::kWorldBlockSize, &Kiv::Solvane::registerComponentTypes, false,
-            SolvaneClientMain::kWorldReservedBytes, SolvaneClientMain::kDefinitionPoolBytes));
-        mbReady = Kiv::Gameplay::getComponentTypes().mCount > 0;
-    }
-    void TearDown() override
-    {
-        Kiv::Gameplay::shutdownGameplayWorld();
-        Kiv::Gameplay::setDefinitionPoolOps(nullptr);
-    }
+    void SetUp() override { mbReady = mWorld.ready() && Kiv::Gameplay::getComponentTypes().mCount > 0; }
 
+    Kiv::Testing::RoleWorld mWorld{Kiv::Solvane::GameRole::kHost, applicationSizes()};
     bool mbReady = false;
 };
 

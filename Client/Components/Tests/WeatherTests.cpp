@@ -23,19 +23,9 @@ using namespace Kiv::Solvane;
 using Kiv::Gameplay::componentAs;
 using Kiv::Gameplay::createComponent;
 
-namespace {
-
-void registerWithClient(Kiv::Gameplay::ComponentRegistry& registry)
-{
-    Testing::registerAllComponents(registry);
-    registerClientComponents(registry);
-}
-
-} // namespace
-
 TEST(Weather, MovesToTheClampedTargetOverTheDuration)
 {
-    Testing::SolvaneWorld world(&registerWithClient);
+    Testing::SolvaneWorld world;
     ASSERT_TRUE(world.ready());
     auto* made = componentAs<CWeather>(Kiv::Gameplay::spawnComponent(CWeather::sTypeIndex, nullptr));
     ASSERT_NE(made, nullptr);
@@ -76,7 +66,7 @@ TEST(Weather, IntensityReachesTheWeatherBelowTheLevelPresentation)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Testing::SolvaneWorld world(&registerWithClient);
+        Testing::SolvaneWorld world;
         ASSERT_TRUE(world.ready());
         Kiv::Gameplay::setClient(c.client);
         Kiv::Gameplay::setServer(!c.client);
@@ -135,7 +125,7 @@ TEST(Weather, PresentationFollowsTheRoomsWeather)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Testing::SolvaneWorld world(&registerWithClient);
+        Testing::SolvaneWorld world;
         ASSERT_TRUE(world.ready());
         Kiv::Gameplay::setClient(c.client);
         Kiv::Gameplay::setServer(!c.client);

@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +34,6 @@ using namespace Kiv::Gameplay;
 using Kiv::Math::Vector3;
 
 namespace {
-
-void registerClientScene(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerClientHelperComponents(registry);
-}
 
 Kiv::Testing::TestActor walker()
 {
@@ -58,20 +53,16 @@ float yawOf(CActor* actor)
 
 class ClientHelpersTest : public ::testing::Test {
 protected:
+    // The host presents: its start-up installs the actor facing update.
     ClientHelpersTest()
     {
-        installActorFacingUpdate();
         mpActor = mScene.spawnStandard("HelpersWalker", {0, 0, 0}, {1, 0, 0}); // facing +X, yaw 0
         // The navigation agent writes its own facing each frame; these actors
         // stand still.
         if (mpActor)
             freeComponentNow(findChild<CNavAgent>(mpActor));
     }
-    ~ClientHelpersTest() override
-    {
-        CFacingOverride::setActorFacingUpdate(nullptr);
-        ActorHelpers::clearLocalPlayers();
-    }
+    ~ClientHelpersTest() override { ActorHelpers::clearLocalPlayers(); }
 
     void SetUp() override
     {
@@ -93,7 +84,7 @@ protected:
         lateUpdateWorld();
     }
 
-    Kiv::Testing::ActorScene mScene{{walker()}, &registerClientScene};
+    Kiv::Solvane::Testing::RoleScene mScene{{walker()}};
     Kiv::Testing::RecordingPacketSink mSink;
     CActor* mpActor = nullptr;
 };

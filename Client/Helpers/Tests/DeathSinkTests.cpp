@@ -11,6 +11,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,6 @@ using Kiv::Solvane::AB_DeathSink;
 using Kiv::Solvane::CActorRepDeathSinker;
 
 namespace {
-
-void registerSinkScene(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerPresentationComponents(registry);
-    Kiv::Solvane::registerDeathSinker(registry);
-}
 
 Kiv::Testing::TestActor sinker()
 {
@@ -74,7 +68,7 @@ protected:
         return count;
     }
 
-    Kiv::Testing::ActorScene mScene{{sinker()}, &registerSinkScene};
+    Kiv::Solvane::Testing::RoleScene mScene{{sinker()}};
     CActor* mpActor = nullptr;
     CActorRep* mpRep = nullptr;
     CAbility* mpAbility = nullptr;
