@@ -100,9 +100,7 @@ unsigned long long hex(uint64_t value) { return static_cast<unsigned long long>(
 
 void registerAreaComponents(ComponentRegistry& registry)
 {
-    Kiv::Solvane::ComponentCapacities::apply(registry);
-    registerScenarioComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
+    registerScenarioProbe(registry);
 }
 
 TestActor named(const char* name)
@@ -251,10 +249,10 @@ Component* carryBuffs(Component* object, const uint32_t*, const void*)
 
 // The world both processes build, so the actors get the same world ids.
 struct AreasWorld {
-    MatchSchema schema;
     ActorScene scene{{bossDefinition(), named("Guest"), named("Bystander"), named("Ally"),
                       named(Kiv::Solvane::AreaEffects::kEffectActorDefinition)},
-                     &registerAreaComponents};
+                     Kiv::Testing::SceneRole{&registerAreaComponents}};
+    MatchSchema schema;
     CActor* boss = nullptr;
     CActor* guest = nullptr;
     CActor* bystander = nullptr;

@@ -60,9 +60,7 @@ constexpr float kDelta = 0.1f;
 
 void registerArenaComponents(ComponentRegistry& registry)
 {
-    registerScenarioComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-    registerPresentationComponents(registry);
+    registerScenarioProbe(registry);
 }
 
 TestActor named(const char* name)
@@ -99,7 +97,7 @@ std::string packetName(const std::vector<uint8_t>& bytes)
 
 struct ArenaWorld {
     explicit ArenaWorld(ScenarioTrace& trace, bool host)
-        : scene({named("Wall"), named("Zone"), named("Imp")}, &registerArenaComponents),
+        : scene({named("Wall"), named("Zone"), named("Imp")}, Kiv::Testing::SceneRole{&registerArenaComponents}),
           described(scene.loaded() && loadBuffDescriptors(descriptors()))
     {
         registerPipelines(true, true);
@@ -171,8 +169,8 @@ struct ArenaWorld {
         return line;
     }
 
-    MatchSchema schema;
     ActorScene scene;
+    MatchSchema schema;
     bool described;
     CActor* wall = nullptr;
     CActor* zone = nullptr;
@@ -296,7 +294,7 @@ void replayArenaBlockers(ScenarioTrace& trace, const std::string& frames)
     {
         ArenaWorld world(trace, false);
         setNetworkedSession(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         trace.line("client world");
         if (world.ready(trace)) {

@@ -293,7 +293,7 @@ private:
 
 // The world both processes build: the same caster, so the same world ids.
 struct ContentScene {
-    ActorScene scene{{casterDefinition()}, &registerScenarioComponents};
+    ActorScene scene{{casterDefinition()}, Kiv::Testing::SceneRole{&registerScenarioProbe}};
     CActor* caster = nullptr;
     CAbilitySet* set = nullptr;
     CAbility* surge = nullptr;

@@ -136,15 +136,8 @@ private:
     const void* mLoadoutList[3] = {};
 };
 
-void registerDropInComponents(ComponentRegistry& registry)
-{
-    Kiv::Solvane::ComponentCapacities::apply(registry);
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 struct DropInWorld {
-    ActorScene scene{{}, &registerDropInComponents};
+    ActorScene scene{{}, Kiv::Testing::SceneRole{}};
     bool described = scene.loaded() && loadBuffDescriptors({{kStartBuffs[0], 0, 1, false, true, false},
                                                                  {kStartBuffs[1], 0, 1, false, true, false},
                                                                  {kStartBuffs[2], 0, 1, false, true, false}});
@@ -423,7 +416,7 @@ void replayDropIn(ScenarioTrace& trace, const std::string& frames)
         DropInWorld world(false);
         subscribeEvents();
         setNetworkedSession(true);
-        registerClientPackets();
+        becomeReplayClient();
         Kiv::Solvane::registerGamePackets();
         RecordingConnection own;
         trace.line("client world");

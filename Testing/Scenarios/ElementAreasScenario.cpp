@@ -261,8 +261,8 @@ struct AreaScene {
         return line;
     }
 
-    MatchSchema schema;
     LifeCycleWorld world;
+    MatchSchema schema;
     std::vector<uint64_t> ids;
     std::vector<std::string> mLast;
 };

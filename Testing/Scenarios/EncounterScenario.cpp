@@ -548,7 +548,7 @@ void replayEncounter(ScenarioTrace& trace, const std::string& frames)
         }
         // The scene is built: from here the client only takes the host's word.
         G::setNetworkedSession(true);
-        G::registerClientPackets();
+        becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
         Roll roll(trace);

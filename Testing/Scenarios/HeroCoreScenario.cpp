@@ -86,13 +86,6 @@ const char* buffName(uint32_t hash)
     return "?";
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerPresentationComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 // The presentation log goes into the trace.
 void notePresentation(void* user, const char* line)
 {
@@ -199,7 +192,7 @@ struct CoreScene {
                    buffsOf(championB).c_str(), buffsOf(veteran).c_str(), buffsOf(farChampion).c_str());
     }
 
-    ActorScene scene{sceneActors(), &registerSceneComponents};
+    ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{}};
     CActor* hero = nullptr;
     CActor* championA = nullptr;
     CActor* championB = nullptr;

@@ -191,12 +191,6 @@ void linkScenarioBuffs()
     foldBuffDefinitions();
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 std::string named(const Kit& kit, const char* suffix)
 {
     return std::string(kit.mpHero) + suffix;
@@ -248,7 +242,7 @@ uint32_t liveShots()
 
 // The scene both processes build, so the actors get the same world ids.
 struct KitScene {
-    KitScene(const Kit& kit, bool authority) : mKit(kit), scene(sceneActors(kit), &registerSceneComponents)
+    KitScene(const Kit& kit, bool authority) : mKit(kit), scene(sceneActors(kit), nullptr)
     {
         installTestAttributeSchema("HeroKitScene", {
                                                        {0, "Health", 5000.0f, 0.0f, 5000.0f},

@@ -88,13 +88,6 @@ const char* const kBuffNames[] = {
     "Buff_Ooze_OnHit_Effect_Control", "Buff_Transition_Fade", "Buff_HideHeroIndicator",
 };
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerPresentationComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 // The presentation log goes into the trace.
 void notePresentation(void* user, const char* line)
 {
@@ -208,7 +201,7 @@ struct HeroScene {
             traceHero(trace, i);
     }
 
-    ActorScene scene{sceneActors(), &registerSceneComponents};
+    ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{}};
     CActor* heroes[kHeroCount] = {};
     CSolvaneTagManager* tags[kHeroCount] = {};
     bool mbReady = false;

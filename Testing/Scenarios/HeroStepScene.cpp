@@ -205,13 +205,6 @@ void linkScenarioBuffs()
     foldBuffDefinitions();
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerPresentationComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 std::vector<TestActor> sceneActors()
 {
     TestActor hero;
@@ -305,7 +298,7 @@ void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta)
     watch.runFrame(world.scene, frame, delta);
 }
 
-Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), &registerSceneComponents), mbNavigation(navigation)
+Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), Kiv::Testing::SceneRole{}), mbNavigation(navigation)
 {
     installTestAttributeSchema("AttackStepHero", {
                                                      {0, "Health", 1000.0f, 0.0f, 1000.0f},

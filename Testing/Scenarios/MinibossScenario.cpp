@@ -539,7 +539,7 @@ void replayMiniboss(ScenarioTrace& trace, const std::string& frames)
         }
         // The scene is built: from here the client only takes the host's word.
         G::setNetworkedSession(true);
-        G::registerClientPackets();
+        becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
         trace.line("client world");

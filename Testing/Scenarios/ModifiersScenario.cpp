@@ -84,7 +84,7 @@ void putLittle(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width
 // The scene both processes build: the same actor and buffs, so the same
 // world ids.
 struct ModifiersScene {
-    ActorScene scene{{moddedDefinition()}, &registerScenarioComponents};
+    ActorScene scene{{moddedDefinition()}, Kiv::Testing::SceneRole{&registerScenarioProbe}};
     CActor* actor = nullptr;
     CAbilitySet* set = nullptr;
     CAbility* bolt = nullptr;

@@ -146,9 +146,7 @@ bool loadDesignData()
 
 void registerSceneComponents(ComponentRegistry& registry)
 {
-    registerScenarioComponents(registry);
-    registerPresentationComponents(registry);
-    registerSolvaneComponents(registry);
+    registerScenarioProbe(registry);
 }
 
 void notePresentation(void* user, const char* line)
@@ -230,7 +228,7 @@ struct PerkScene {
                    info->mRunStats.getValue(229, 0), list.c_str());
     }
 
-    ActorScene scene{sceneActors(), &registerSceneComponents};
+    ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{&registerSceneComponents}};
     CActor* hero = nullptr;
     CActor* grunt = nullptr;
     CActor* mentor = nullptr;

@@ -170,8 +170,8 @@ struct PropWorld {
     PropWorld(const PropWorld&) = delete;
     PropWorld& operator=(const PropWorld&) = delete;
 
-    MatchSchema schema;
     LifeCycleWorld world;
+    MatchSchema schema;
     TrackedCast cast;
     TierSpawns spawns;
     bool scrap = false;

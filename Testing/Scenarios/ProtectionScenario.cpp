@@ -67,9 +67,7 @@ constexpr float kDelta = 0.25f;
 
 void registerProtectionComponents(ComponentRegistry& registry)
 {
-    registerScenarioComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-    registerPresentationComponents(registry);
+    registerScenarioProbe(registry);
 }
 
 TestActor named(const char* name)
@@ -124,7 +122,7 @@ int32_t scriptInt(CActor* actor, uint32_t variable)
 // same world ids.
 struct ProtectionWorld {
     explicit ProtectionWorld(ScenarioTrace& trace, bool host)
-        : scene({named("Hero"), named("Guest"), named("Imp")}, &registerProtectionComponents),
+        : scene({named("Hero"), named("Guest"), named("Imp")}, Kiv::Testing::SceneRole{&registerProtectionComponents}),
           described(scene.loaded() && loadBuffDescriptors(descriptors()))
     {
         registerPipelines(true, true);
@@ -206,8 +204,8 @@ struct ProtectionWorld {
         return line;
     }
 
-    MatchSchema schema;
     ActorScene scene;
+    MatchSchema schema;
     bool described;
     CActor* hero = nullptr;
     CActor* guest = nullptr;
@@ -326,7 +324,7 @@ void replayProtection(ScenarioTrace& trace, const std::string& frames)
     {
         ProtectionWorld world(trace, false);
         setNetworkedSession(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         trace.line("client world");
         if (world.ready(trace)) {

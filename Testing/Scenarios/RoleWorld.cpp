@@ -11,12 +11,15 @@ namespace {
 // The world set-up takes a plain callback: the fixture's overrides wait here
 // while it runs.
 void (*gFixtureCapacities)(Kiv::Gameplay::ComponentRegistry&) = nullptr;
+void (*gFixtureTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr;
 
 void registerWithFixture(Kiv::Gameplay::ComponentRegistry& registry)
 {
     if (gFixtureCapacities)
         gFixtureCapacities(registry);
     Kiv::Solvane::registerComponentTypes(registry);
+    if (gFixtureTypes)
+        gFixtureTypes(registry);
 }
 
 } // namespace
@@ -26,10 +29,12 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
     using namespace Kiv::Gameplay;
     setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
     gFixtureCapacities = options.mpCapacities;
+    gFixtureTypes = options.mpFixtureTypes;
     // The answer is about the world's worker queues, which tests do without.
     static_cast<void>(initGameplayWorld(options.mBlockBytes, &registerWithFixture, false, options.mDefinitionBytes,
                                         options.mDefinitionBytes));
     gFixtureCapacities = nullptr;
+    gFixtureTypes = nullptr;
     mbReady = Kiv::Solvane::startRole(role, options.mbHasConfig ? options.mConfig : Kiv::Solvane::roleWorldConfig());
     if (options.mbSession) {
         Kiv::Solvane::startSession(role);

@@ -19,6 +19,9 @@ struct RoleWorldOptions {
     // Capacity overrides set before the game's own (the first setting for a
     // name wins); null: none.
     void (*mpCapacities)(Kiv::Gameplay::ComponentRegistry& registry) = nullptr;
+    // The fixture's own types and message handlers (recorders, probes),
+    // registered after the game's; null: none.
+    void (*mpFixtureTypes)(Kiv::Gameplay::ComponentRegistry& registry) = nullptr;
     uint32_t mBlockBytes = 16u << 20;
     uint32_t mDefinitionBytes = 1u << 16;
     // The world start record; the client application's when not given.

@@ -835,7 +835,7 @@ void replayRoomWaves(ScenarioTrace& trace, const std::string& frames)
         }
         // The scene is built: from here the client only takes the host's word.
         G::setNetworkedSession(true);
-        G::registerClientPackets();
+        becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
         ActorRoll roll(trace, [&scene](G::CActor* actor) { return memberLine(scene.mPoints, actor); });

@@ -156,12 +156,6 @@ void linkStandIns()
     static_cast<void>(links);
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 std::vector<TestActor> sceneActors()
 {
     std::vector<TestActor> actors;
@@ -234,7 +228,7 @@ struct StatusScene {
                    locks(actor), buffsOf(actor).c_str());
     }
 
-    ActorScene scene{sceneActors(), &registerSceneComponents};
+    ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{}};
     CActor* hero = nullptr;
     CActor* caster = nullptr;
     CActor* grunt = nullptr;

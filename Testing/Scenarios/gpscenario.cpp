@@ -14,6 +14,7 @@
 // warning: TEXT", "log error: TEXT"); the log prints nothing else. A check
 // also fails on an Error line the scenario did not declare with
 // ScenarioTrace::expectError, and on a declared one that was not logged.
+#include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ScenarioLogRecorder.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/SourceTree.h"
@@ -154,6 +155,8 @@ int replay(const Options& options)
         return 2;
     }
     ScenarioTrace trace;
+    // The peer's scenes start in the client role.
+    Kiv::Testing::setSceneRole(Kiv::Solvane::GameRole::kClient);
     {
         Kiv::Testing::ScenarioLogRecorder recorder(trace);
         scenario->mpfnReplay(trace, bytes.substr(lineEnd + 1));
