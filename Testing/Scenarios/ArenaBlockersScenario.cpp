@@ -97,13 +97,9 @@ std::string packetName(const std::vector<uint8_t>& bytes)
 
 struct ArenaWorld {
     explicit ArenaWorld(ScenarioTrace& trace, bool host)
-        : scene({named("Wall"), named("Zone"), named("Imp")}, Kiv::Testing::SceneRole{&registerArenaComponents}),
+        : scene({named("Wall"), named("Zone"), named("Imp")}, Kiv::Testing::SceneRole{&registerArenaComponents, hostOrClient(host)}),
           described(scene.loaded() && loadBuffDescriptors(descriptors()))
     {
-        registerPipelines(true, true);
-        Kiv::Solvane::registerSharedBlocks();
-        if (host)
-            Kiv::Solvane::registerAuthorityBlocks();
         registerPresentationFactories();
         foldBuffDefinitions();
         wall = spawn(trace, "Wall", {0.0f, 0.0f, 0.0f});
@@ -114,7 +110,6 @@ struct ArenaWorld {
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
         ActorHelpers::clearLocalPlayers();
-        unregisterPipelines();
         clearBuffDefinitions();
         clearTimelineElementFactories();
         clearBuildingBlockFactories();

@@ -159,7 +159,6 @@ struct BlocksScene {
             trace.line("scene could not be built");
             return false;
         }
-        registerArchetypes();
         hero->mTeam = 1;
         guest->mTeam = 2;
         guest->setTransformFromFacing({2.0f, 0.0f, 6.0f}, {1.0f, 0.0f, 0.0f});

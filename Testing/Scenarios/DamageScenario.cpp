@@ -80,12 +80,11 @@ struct DamageWorld {
     CActor* imp = nullptr;
     CActor* bare = nullptr; // an imp without combat or attributes
 
-    DamageWorld() { registerPipelines(true, true); }
+    DamageWorld() = default;
     ~DamageWorld()
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
         ActorHelpers::clearLocalPlayers();
-        unregisterPipelines();
     }
     DamageWorld(const DamageWorld&) = delete;
     DamageWorld& operator=(const DamageWorld&) = delete;

@@ -153,8 +153,6 @@ struct CoreScene {
         tags = componentAs<CSolvaneTagManager>(createComponent(hero, CSolvaneTagManager::sTypeIndex));
         if (!info || !tags || !loadDesignData())
             return;
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         registerPresentationFactories();
         HeroCore::linkDefinitions();
         foldBuffDefinitions();

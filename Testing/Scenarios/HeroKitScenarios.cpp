@@ -242,7 +242,7 @@ uint32_t liveShots()
 
 // The scene both processes build, so the actors get the same world ids.
 struct KitScene {
-    KitScene(const Kit& kit, bool authority) : mKit(kit), scene(sceneActors(kit), nullptr)
+    KitScene(const Kit& kit, bool authority) : mKit(kit), scene(sceneActors(kit), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority)})
     {
         installTestAttributeSchema("HeroKitScene", {
                                                        {0, "Health", 5000.0f, 0.0f, 5000.0f},
@@ -260,10 +260,6 @@ struct KitScene {
             descriptors.push_back({name, 0, 3, true});
         if (!loadBuffDescriptors(descriptors))
             return;
-        registerPipelines(true, true);
-        registerSharedBlocks();
-        if (authority)
-            registerAuthorityBlocks();
         HeroCore::linkDefinitions();
         kit.mpLink();
         linkScenarioBuffs();

@@ -115,7 +115,7 @@ const char* buffName(uint32_t hash)
 
 // The scene both processes build, so the heroes get the same world ids.
 struct HeroScene {
-    explicit HeroScene(bool authority)
+    explicit HeroScene(bool authority) : scene(sceneActors(), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority)})
     {
         if (!scene.loaded())
             return;
@@ -131,9 +131,6 @@ struct HeroScene {
             descriptors.push_back({name, 0, 1, true});
         if (!loadBuffDescriptors(descriptors))
             return;
-        registerSharedBlocks();
-        if (authority)
-            registerAuthorityBlocks();
         registerPresentationFactories();
         HeroCore::linkDefinitions();
         foldBuffDefinitions();
@@ -201,7 +198,7 @@ struct HeroScene {
             traceHero(trace, i);
     }
 
-    ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{}};
+    ActorScene scene;
     CActor* heroes[kHeroCount] = {};
     CSolvaneTagManager* tags[kHeroCount] = {};
     bool mbReady = false;

@@ -252,7 +252,6 @@ struct MatchWorld {
     MatchWorld()
     {
         CVisibility::resetGroupAllocator();
-        registerPipelines(true, true);
         registerContent();
         BuffRecorder::reset();
     }
@@ -262,7 +261,6 @@ struct MatchWorld {
         if (mesh)
             detachAndFree(mesh);
         NavigationManager::destroy();
-        unregisterPipelines();
         clearContent();
         BuffRecorder::reset();
         CVisibility::resetGroupAllocator();

@@ -199,10 +199,7 @@ struct PerkScene {
             descriptors.push_back({name, 0, 9, true});
         if (!info || !loadBuffDescriptors(descriptors) || !loadDesignData())
             return;
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         registerPresentationFactories();
-        registerPipelines(true, false);
         HeroCore::linkDefinitions();
         linkStandIns();
         foldBuffDefinitions();

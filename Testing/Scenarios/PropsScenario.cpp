@@ -128,7 +128,6 @@ void apply(ScenarioTrace& trace, CActor* target, const char* buff, float duratio
 struct PropWorld {
     explicit PropWorld(ScenarioTrace& trace, bool host) : world(propActors(), propBuffs(), host), cast(trace)
     {
-        registerPipelines(true, true);
         spawns.mpCast = &cast;
         if (!world.ready())
             return;
@@ -165,7 +164,6 @@ struct PropWorld {
     ~PropWorld()
     {
         Kiv::Base::gGameEventBus.unsubscribeAll(&spawns);
-        unregisterPipelines();
     }
     PropWorld(const PropWorld&) = delete;
     PropWorld& operator=(const PropWorld&) = delete;

@@ -122,13 +122,9 @@ int32_t scriptInt(CActor* actor, uint32_t variable)
 // same world ids.
 struct ProtectionWorld {
     explicit ProtectionWorld(ScenarioTrace& trace, bool host)
-        : scene({named("Hero"), named("Guest"), named("Imp")}, Kiv::Testing::SceneRole{&registerProtectionComponents}),
+        : scene({named("Hero"), named("Guest"), named("Imp")}, Kiv::Testing::SceneRole{&registerProtectionComponents, hostOrClient(host)}),
           described(scene.loaded() && loadBuffDescriptors(descriptors()))
     {
-        registerPipelines(true, true);
-        Kiv::Solvane::registerSharedBlocks();
-        if (host)
-            Kiv::Solvane::registerAuthorityBlocks();
         registerPresentationFactories();
         foldBuffDefinitions();
         hero = spawn(trace, "Hero", {0.0f, 0.0f, 0.0f});
@@ -143,7 +139,6 @@ struct ProtectionWorld {
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
         ActorHelpers::clearLocalPlayers();
-        unregisterPipelines();
         clearBuffDefinitions();
         clearTimelineElementFactories();
         clearBuildingBlockFactories();

@@ -183,9 +183,6 @@ struct StatusScene {
         boss = spawn("Boss", {8.0f, 0.0f, 0.0f}, 2);
         if (!hero || !caster || !grunt || !boss || !loadDesignData())
             return;
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        registerPipelines(true, false);
         HeroCore::linkDefinitions();
         StatusEffects::linkDefinitions();
         linkStandIns();
