@@ -137,7 +137,7 @@ private:
 };
 
 struct DropInWorld {
-    ActorScene scene{{}, Kiv::Testing::SceneRole{}};
+    ActorScene scene;
     bool described = scene.loaded() && loadBuffDescriptors({{kStartBuffs[0], 0, 1, false, true, false},
                                                                  {kStartBuffs[1], 0, 1, false, true, false},
                                                                  {kStartBuffs[2], 0, 1, false, true, false}});
@@ -146,12 +146,8 @@ struct DropInWorld {
     CGameSession* session = nullptr;
     CLevel* level = nullptr;
 
-    explicit DropInWorld(bool host)
+    explicit DropInWorld(bool host) : scene({}, Kiv::Testing::SceneRole{nullptr, hostOrClient(host)})
     {
-        Kiv::Solvane::registerGameplayTypes();
-        Kiv::Solvane::registerArchetypes();
-        if (host)
-            Kiv::Solvane::registerArchetypeExtensions();
         foldBuffDefinitions();
         BuffRecorder::reset();
     }
