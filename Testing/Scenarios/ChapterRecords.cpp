@@ -1,7 +1,6 @@
 #include "Testing/Scenarios/ChapterRecords.h"
 
 #include "Common/DesignData/DesignRecord.h"
-#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Tests/DesignWorld.h"
 #include "Testing/DesignImage.h"
 
@@ -16,7 +15,6 @@ constexpr const char* kChapterMap = "ScenarioChapterMap";
 bool loadChapterRecords(Kiv::Solvane::Testing::DesignWorld& world)
 {
     using namespace Kiv::Solvane;
-    DesignTypes::registerAll();
     world.setModeText(GameModeLayout::kChapterMap, kChapterMap);
     DesignImage image;
     image.symbol(image.record(EncounterChapterMapLayout::kSize), "EncounterChapterMap", kChapterMap);

@@ -14,6 +14,7 @@
 // warning: TEXT", "log error: TEXT"); the log prints nothing else. A check
 // also fails on an Error line the scenario did not declare with
 // ScenarioTrace::expectError, and on a declared one that was not logged.
+#include "Common/DesignData/StartupTypes.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ScenarioLogRecorder.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv)
         return usage();
     // The trace holds the logged lines; stdout holds only the trace.
     Kiv::Base::setLogSink(nullptr);
+    // The program's types, as the game registers them at its start.
+    Kiv::Solvane::registerStartupTypes();
     if (options.list) {
         for (const Scenario& scenario : Kiv::Testing::allScenarios())
             std::printf("%s\t%s\n", scenario.mpName, scenario.mpSummary);
