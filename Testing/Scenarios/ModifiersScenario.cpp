@@ -239,6 +239,7 @@ void runModifiers(ScenarioTrace& trace)
     tracePackets(trace, connection, signal);
 
     trace.line("onReceiveDamage to every buff: the engine's own event");
+    trace.expectError("refused the engine's own event", 1);
     ActionSignalBuffEvent(world.actor, BuffEvents::kOnReceiveDamage, 1, 1, 2, 3).execute(false);
     tracePackets(trace, connection, {});
     trace.line("connection received %zu packets", connection.count());

@@ -764,6 +764,8 @@ void runCases(ScenarioTrace& trace)
         int32_t mVariant;
         int32_t mWaveSet; // a WaveLogic started alone with this set; -1: the encounter
         Step mStep;
+        // The Error line the bad input is refused with, or null.
+        const char* mpError = nullptr;
     };
     const Case cases[] = {
         {"a second start event only repeats the buff event", {one}, 0, 0, -1, kSecondStart},
@@ -773,13 +775,16 @@ void runCases(ScenarioTrace& trace)
         {"33 spawn points share bit 0 between 0 and 32", {thirtyThree}, 0, 0, -1, kNothing},
         {"variant 5 of 1 is a failed choice", {one}, 0, 5, -1, kNothing},
         {"variant -2 is a failed choice", {one}, 0, -2, -1, kNothing},
-        {"a room id with no record", {one}, 0, -7, -1, kNothing},
-        {"wave set 3 of 1 builds only the end nodes", {one}, 0, 0, 3, kNothing},
-        {"variant 4 of 1 in a wave logic builds only the end nodes", {one}, 0, 4, 0, kNothing},
+        {"a room id with no record", {one}, 0, -7, -1, kNothing, "no room record with id"},
+        {"wave set 3 of 1 builds only the end nodes", {one}, 0, 0, 3, kNothing, "no wave set 3 in variant 0"},
+        {"variant 4 of 1 in a wave logic builds only the end nodes", {one}, 0, 4, 0, kNothing,
+         "no wave set 0 in variant 4"},
         {"a wave without spawn points spawns nothing", {pointless}, 0, 0, -1, kNothing},
     };
     for (const Case& c : cases) {
         trace.line("== case: %s", c.mpName);
+        if (c.mpError)
+            trace.expectError(c.mpError, 1);
         RoomHost host(trace, c.mSets, false);
         if (!host.ready()) {
             trace.line("world not ready: %s", host.loaded().c_str());
