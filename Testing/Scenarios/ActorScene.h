@@ -84,12 +84,6 @@ using Registration = void (*)(Kiv::Gameplay::ComponentRegistry& registry);
 Kiv::Solvane::GameRole sceneRole();
 void setSceneRole(Kiv::Solvane::GameRole role);
 
-// The host where the scene holds the authority, else a client.
-inline Kiv::Solvane::GameRole hostOrClient(bool authority)
-{
-    return authority ? Kiv::Solvane::GameRole::kHost : Kiv::Solvane::GameRole::kClient;
-}
-
 // How a scene of the game starts: the fixture's own types (probes,
 // recorders), registered after the game's, and its role.
 struct SceneRole {

@@ -53,6 +53,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoleSession.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
@@ -259,25 +260,12 @@ std::string memberLine(const std::vector<SpawnPoint>& points, G::CActor* actor)
     return text;
 }
 
-// The game's attribute schema for the spawned enemies' attribute sets,
-// made before and removed after every actor of the scene.
-struct SchemaGuard {
-    SchemaGuard() : mbMade(S::registerDefaultAttributeSchema() != nullptr) {}
-    ~SchemaGuard()
-    {
-        if (mbMade)
-            removeTestAttributeSchema();
-    }
-    SchemaGuard(const SchemaGuard&) = delete;
-    SchemaGuard& operator=(const SchemaGuard&) = delete;
-    bool mbMade;
-};
-
 // The room's level: records, archetypes, buffs, spawn points; a host also
 // has the level-logic definitions and the listener.
 class RoomScene {
 public:
-    RoomScene(const std::vector<SetSpec>& sets, bool host) : mWorld(1, 11), mPoints(spawnPointsOf(sets))
+    RoomScene(const std::vector<SetSpec>& sets, bool host)
+        : mWorld(1, 11), mSession(Kiv::Testing::hostOrClient(host)), mPoints(spawnPointsOf(sets))
     {
         heard().clear();
         mLoaded = mWorld.load(roomSource(sets));
@@ -286,9 +274,6 @@ public:
         mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
         if (mpSession)
             mpSession->setLevel(mWorld.world().mpLevel);
-        G::setServer(host);
-        G::setClient(true);
-        S::registerArchetypes();
         linkMarkerBuffs(kMarkers, kWatch);
         mbBuffs = loadBuffDescriptors(
             {{S::WaveLogic::kMemberBuff, 0, 255, false, false, false}, {kWatch, 0, 1, true, false, false}});
@@ -297,9 +282,6 @@ public:
         Kiv::Base::seedShuffleGenerator(6);
         if (!host)
             return;
-        S::registerSharedBlocks();
-        S::registerAuthorityBlocks();
-        G::LevelLogicDefinitionRegistry::registerAll();
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         start(kListener, {});
     }
@@ -315,7 +297,7 @@ public:
     RoomScene(const RoomScene&) = delete;
     RoomScene& operator=(const RoomScene&) = delete;
 
-    bool ready() { return mSchema.mbMade && mLoaded.empty() && mbBuffs && mpSession && mWorld.ready(); }
+    bool ready() { return mLoaded.empty() && mbBuffs && mpSession && mWorld.ready(); }
 
     G::WeakHandle start(uint32_t definition, const std::vector<std::pair<uint32_t, int32_t>>& variables)
     {
@@ -329,8 +311,8 @@ public:
         return G::WeakHandle(logic);
     }
 
-    SchemaGuard mSchema;
     S::Testing::EncounterWorld mWorld;
+    Kiv::Testing::RoleSession mSession;
     std::string mLoaded;
     std::vector<SpawnPoint> mPoints;
 
