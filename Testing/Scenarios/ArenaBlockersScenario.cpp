@@ -100,7 +100,6 @@ struct ArenaWorld {
         : scene({named("Wall"), named("Zone"), named("Imp")}, Kiv::Testing::SceneRole{&registerArenaComponents, hostOrClient(host)}),
           described(scene.loaded() && loadBuffDescriptors(descriptors()))
     {
-        registerPresentationFactories();
         foldBuffDefinitions();
         wall = spawn(trace, "Wall", {0.0f, 0.0f, 0.0f});
         zone = spawn(trace, "Zone", {20.0f, 0.0f, 0.0f});

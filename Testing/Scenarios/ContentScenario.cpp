@@ -245,6 +245,9 @@ void registerContent()
     registerTimelineElement(hashOf("AB_Time"), &makeTimelineElement<TracedWait, ValueSource>);
     registerTimelineElement(AB_ModifyAbilityCharge::kHash,
                             &makeTimelineElement<TracedModifyCharge, ModifyAbilityChargeParams>);
+    // The traced blocks stand in for the session's: a kind runs every
+    // factory registered for it, so the session's go first.
+    clearBuildingBlockFactories();
     registerBuildingBlock(BB_ApplyBuff::kHash, &makeBuffBlock<TracedBuffApply, ApplyBuffParams>);
     registerBuildingBlock(BB_ModifyAbilityRange::kHash, &makeBuffBlock<TracedRange, ModifyAbilityLimitParams>);
     registerBuildingBlock(BB_SwapAbilityAlias::kHash, &makeBuffBlock<TracedSwap, AbilityKeyPairParams>);

@@ -153,7 +153,6 @@ struct CoreScene {
         tags = componentAs<CSolvaneTagManager>(createComponent(hero, CSolvaneTagManager::sTypeIndex));
         if (!info || !tags || !loadDesignData())
             return;
-        registerPresentationFactories();
         HeroCore::linkDefinitions();
         foldBuffDefinitions();
         mbReady = true;

@@ -131,7 +131,6 @@ struct HeroScene {
             descriptors.push_back({name, 0, 1, true});
         if (!loadBuffDescriptors(descriptors))
             return;
-        registerPresentationFactories();
         HeroCore::linkDefinitions();
         foldBuffDefinitions();
         mbReady = true;

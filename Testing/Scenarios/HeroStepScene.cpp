@@ -316,7 +316,6 @@ Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), Kiv::Testin
         descriptors.push_back({name, 0, 3, true});
     if (!loadBuffDescriptors(descriptors))
         return;
-    registerPresentationFactories(); // both ends show what they play
     HeroCore::linkDefinitions();
     Zevrakin::linkDefinitions();
     linkScenarioBuffs();

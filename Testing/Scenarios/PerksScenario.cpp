@@ -199,7 +199,6 @@ struct PerkScene {
             descriptors.push_back({name, 0, 9, true});
         if (!info || !loadBuffDescriptors(descriptors) || !loadDesignData())
             return;
-        registerPresentationFactories();
         HeroCore::linkDefinitions();
         linkStandIns();
         foldBuffDefinitions();

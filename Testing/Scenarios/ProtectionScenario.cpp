@@ -125,7 +125,6 @@ struct ProtectionWorld {
         : scene({named("Hero"), named("Guest"), named("Imp")}, Kiv::Testing::SceneRole{&registerProtectionComponents, hostOrClient(host)}),
           described(scene.loaded() && loadBuffDescriptors(descriptors()))
     {
-        registerPresentationFactories();
         foldBuffDefinitions();
         hero = spawn(trace, "Hero", {0.0f, 0.0f, 0.0f});
         guest = spawn(trace, "Guest", {0.0f, 0.0f, 4.0f});
