@@ -3,6 +3,7 @@
 #include "KivBase/DataMgr/DefinitionPoolOps.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldSetup.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
 
 namespace Kiv::Testing {
 
@@ -39,6 +40,8 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
     if (options.mbSession) {
         Kiv::Solvane::startSession(role);
         mbSession = true;
+        // A fixture's schema made before the world stays the world's.
+        restoreTestAttributeSchema();
     }
 }
 

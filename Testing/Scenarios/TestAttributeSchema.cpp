@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/World/AttributeDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 
+#include <string>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -15,7 +16,12 @@ using namespace Kiv::Gameplay;
 
 namespace {
 
-bool isFixtures(uint8_t id, std::initializer_list<TestAttribute> attributes)
+// The installed fixture, kept until it is removed.
+bool gbHeld = false;
+std::string gLayout;
+std::vector<TestAttribute> gAttributes;
+
+bool isFixtures(uint8_t id, const std::vector<TestAttribute>& attributes)
 {
     for (const TestAttribute& attribute : attributes)
         if (attribute.id == id)
@@ -23,9 +29,7 @@ bool isFixtures(uint8_t id, std::initializer_list<TestAttribute> attributes)
     return false;
 }
 
-} // namespace
-
-void installTestAttributeSchema(const char* layout, std::initializer_list<TestAttribute> attributes)
+void buildSchema(const char* layout, const std::vector<TestAttribute>& attributes)
 {
     using namespace Kiv::Solvane;
     AttributeSchema* schema = AttributeSchema::create();
@@ -57,8 +61,26 @@ void installTestAttributeSchema(const char* layout, std::initializer_list<TestAt
     CAttributeSet::setDefaultSchema(schema);
 }
 
+} // namespace
+
+void installTestAttributeSchema(const char* layout, std::initializer_list<TestAttribute> attributes)
+{
+    gbHeld = true;
+    gLayout = layout;
+    gAttributes.assign(attributes.begin(), attributes.end());
+    buildSchema(gLayout.c_str(), gAttributes);
+}
+
+void restoreTestAttributeSchema()
+{
+    if (gbHeld)
+        buildSchema(gLayout.c_str(), gAttributes);
+}
+
 void removeTestAttributeSchema()
 {
+    gbHeld = false;
+    gAttributes.clear();
     CAttributeSet::setDefaultSchema(nullptr);
     AttributeSchema::destroy();
 }

@@ -19,6 +19,9 @@ struct TestAttribute {
 };
 
 void installTestAttributeSchema(const char* layout, std::initializer_list<TestAttribute> attributes);
+// A world's session makes the game's schema in place of the installed one:
+// the installed fixture's schema is made again (nothing when none is).
+void restoreTestAttributeSchema();
 void removeTestAttributeSchema();
 
 } // namespace Kiv::Testing
