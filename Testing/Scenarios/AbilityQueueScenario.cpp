@@ -66,12 +66,6 @@ void registerBuilders()
     registerTimelineElement(Kiv::Base::hashFnv1a("AB_Time"), &createTimeElement);
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 TestActor heroDefinition()
 {
     TestAbility cast(kCast);
@@ -146,7 +140,7 @@ void checkLayout(ScenarioTrace& trace, const RecordingConnection& connection, si
 
 // The scene both processes build: the same actor, so the same world ids.
 struct QueueScene {
-    ActorScene scene{{heroDefinition()}, &registerSceneComponents};
+    ActorScene scene{{heroDefinition()}, Kiv::Testing::SceneRole{}};
     CActor* hero = nullptr;
 
     bool build(ScenarioTrace& trace)

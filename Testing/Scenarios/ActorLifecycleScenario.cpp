@@ -135,8 +135,8 @@ T* addTo(Component* parent)
 void runActorLifecycle(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
+    ActorScene scene({{"Knight", 0.5f, {}, {}, ""}, {"Imp", 0.25f, {}, {}, ""}}, Kiv::Testing::SceneRole{&registerScenarioProbe});
     UnitSchema schema;
-    ActorScene scene({{"Knight", 0.5f, {}, {}, ""}, {"Imp", 0.25f, {}, {}, ""}}, &registerScenarioComponents);
     if (!scene.loaded()) {
         trace.line("world not loaded");
         return;

@@ -25,6 +25,8 @@ namespace {
 constexpr uint32_t kWorldBlockSize = 24u << 20;
 constexpr uint32_t kDefinitionBytes = 1u << 20;
 
+Kiv::Solvane::GameRole gSceneRole = Kiv::Solvane::GameRole::kHost;
+
 // An image being laid out: records at aligned offsets, pointer fields
 // recorded as patches.
 class Image {
@@ -120,6 +122,10 @@ std::string actorDefinitionBlob(const std::vector<TestActor>& actors)
     return writer.bytes();
 }
 
+Kiv::Solvane::GameRole sceneRole() { return gSceneRole; }
+
+void setSceneRole(Kiv::Solvane::GameRole role) { gSceneRole = role; }
+
 Kiv::Gameplay::WorldConfig clientWorldConfig()
 {
     Kiv::Gameplay::WorldConfig config;
@@ -138,15 +144,37 @@ ActorScene::ActorScene(const std::vector<TestActor>& actors, Registration regist
                       kDefinitionBytes, kDefinitionBytes);
     startWorld(clientWorldConfig());
     registerBuiltinArchetypes();
+    loadActors(actors);
+}
+
+ActorScene::ActorScene(const std::vector<TestActor>& actors, const SceneRole& start)
+{
+    RoleWorldOptions options;
+    options.mpTestTypes = start.mpTestTypes;
+    options.mBlockBytes = kWorldBlockSize;
+    options.mDefinitionBytes = kDefinitionBytes;
+    options.mbHasConfig = true;
+    options.mConfig = clientWorldConfig();
+    mpWorld = std::make_unique<RoleWorld>(start.mRole, options);
+    if (mpWorld->ready())
+        loadActors(actors);
+}
+
+void ActorScene::loadActors(const std::vector<TestActor>& actors)
+{
     const std::string blob = actorDefinitionBlob(actors);
-    DefinitionPools* pools = getDefinitionPools();
-    DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
+    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
     mbLoaded = pool && pool->loadBlob(blob.data(), blob.size());
 }
 
 ActorScene::~ActorScene()
 {
     using namespace Kiv::Gameplay;
+    if (mpWorld) {
+        mpWorld.reset();
+        return;
+    }
     stopWorld();
     resetWorld();
     shutdownGameplayWorld();

@@ -1,11 +1,15 @@
 #pragma once
-// Test scenes of the gameplay world: a world with the gameplay components,
-// started with the client's configuration, the built-in archetypes
-// registered, and actor definitions ("SimpleActor" records in a DEF0 blob)
-// loaded into definition pool 0. Actors come from the archetypes.
+// Test scenes of the gameplay world and actor definitions ("SimpleActor"
+// records in a DEF0 blob) loaded into definition pool 0. Actors come from
+// the archetypes. A scene of the game starts by the role start-up (the
+// game's component types, the role's services and session); the engine's
+// own tests use a world of the engine's types alone.
+#include "Client/App/RoleStartup.h"
 #include "KivBase/Math/Vector.h"
+#include "Testing/Scenarios/RoleWorld.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,14 +77,30 @@ std::string actorDefinitionBlob(const std::vector<TestActor>& actors);
 // player authority on.
 Kiv::Gameplay::WorldConfig clientWorldConfig();
 
+using Registration = void (*)(Kiv::Gameplay::ComponentRegistry& registry);
+
+// The role scenes of the game start in: the host for a run, the client for
+// a replay peer (the runner sets it).
+Kiv::Solvane::GameRole sceneRole();
+void setSceneRole(Kiv::Solvane::GameRole role);
+
+// How a scene of the game starts: the fixture's own types (probes,
+// recorders), registered after the game's, and its role.
+struct SceneRole {
+    Registration mpTestTypes = nullptr;
+    Kiv::Solvane::GameRole mRole = sceneRole();
+};
+
 class ActorScene {
 public:
-    using Registration = void (*)(Kiv::Gameplay::ComponentRegistry& registry);
+    using Registration = Kiv::Testing::Registration;
 
-    // Sets the world up (the gameplay components, or the given
-    // registration), starts it as the client does, registers the built-in
-    // archetypes and loads the actors' definitions.
+    // An engine world: the gameplay components (or the given registration),
+    // started as the client does, the built-in archetypes registered.
     explicit ActorScene(const std::vector<TestActor>& actors, Registration registration = nullptr);
+    // A world of the game started in the role (the game's component types,
+    // then the fixture's, the role's services and session).
+    ActorScene(const std::vector<TestActor>& actors, const SceneRole& start);
     ~ActorScene();
     ActorScene(const ActorScene&) = delete;
     ActorScene& operator=(const ActorScene&) = delete;
@@ -94,6 +114,9 @@ public:
     void advance(float delta);
 
 private:
+    void loadActors(const std::vector<TestActor>& actors);
+
+    std::unique_ptr<RoleWorld> mpWorld;
     bool mbLoaded = false;
 };
 

@@ -80,12 +80,6 @@ const char* abilityName(uint32_t id)
     return "?";
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 TestActor actorNamed(const char* name, std::vector<TestAbility> abilities = {})
 {
     TestActor actor;
@@ -144,7 +138,7 @@ struct StateScene {
     ActorScene scene{{actorNamed("Hero", heroAbilities()), actorNamed("Guest", heroAbilities()), actorNamed("Imp",
                       heroAbilities()), actorNamed("Point"), actorNamed("NormalForm", {{"Ability_Punch"}}),
                       actorNamed("BeastForm", {{"Ability_Claw"}})},
-                     &registerSceneComponents};
+                     Kiv::Testing::SceneRole{}};
     CActor* hero = scene.spawnStandard("Hero");
     CActor* guest = scene.spawnStandard("Guest");
     CActor* imp = scene.spawnStandard("Imp", {4.0f, 0.0f, 0.0f});

@@ -73,12 +73,6 @@ void buildTestTree(BehaviorTreeBuilder& builder, const char*)
     builder.pop();
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 std::vector<TestActor> definitions()
 {
     return {{"Minion", 0.4f, {}, {}, "Floor"}, {"Hero", 0.5f, {}, {}, ""}};
@@ -129,7 +123,7 @@ void checkpoint()
 // the same world ids.
 struct AiScene {
     ScopedTimebase timebase{1, 1, true};
-    ActorScene scene{definitions(), &registerSceneComponents};
+    ActorScene scene{definitions(), Kiv::Testing::SceneRole{}};
     NavigationManager* navigation = nullptr;
     std::vector<uint8_t> blob;
     CActor* heroes[2] = {};

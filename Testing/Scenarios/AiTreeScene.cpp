@@ -131,7 +131,7 @@ AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed, std:
     TestActor otherActor;
     otherActor.name = kOtherDefinition;
     mpScene = std::make_unique<ActorScene>(std::vector<TestActor>{mob, otherActor},
-                                           &Kiv::Solvane::Testing::registerAllComponents);
+                                           Kiv::Testing::SceneRole{});
     if (!mpScene->loaded())
         return;
     setServer(true);

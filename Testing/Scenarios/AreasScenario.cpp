@@ -100,9 +100,7 @@ unsigned long long hex(uint64_t value) { return static_cast<unsigned long long>(
 
 void registerAreaComponents(ComponentRegistry& registry)
 {
-    Kiv::Solvane::ComponentCapacities::apply(registry);
-    registerScenarioComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
+    registerScenarioProbe(registry);
 }
 
 TestActor named(const char* name)
@@ -251,10 +249,10 @@ Component* carryBuffs(Component* object, const uint32_t*, const void*)
 
 // The world both processes build, so the actors get the same world ids.
 struct AreasWorld {
-    MatchSchema schema;
     ActorScene scene{{bossDefinition(), named("Guest"), named("Bystander"), named("Ally"),
                       named(Kiv::Solvane::AreaEffects::kEffectActorDefinition)},
-                     &registerAreaComponents};
+                     Kiv::Testing::SceneRole{&registerAreaComponents}};
+    MatchSchema schema;
     CActor* boss = nullptr;
     CActor* guest = nullptr;
     CActor* bystander = nullptr;
@@ -270,12 +268,11 @@ struct AreasWorld {
         return actor;
     }
 
-    AreasWorld() { registerPipelines(true, true); }
+    AreasWorld() = default;
     ~AreasWorld()
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
         ActorHelpers::clearLocalPlayers();
-        unregisterPipelines();
         ScenarioWatch::setCheckpoint(nullptr);
         NavigationManager::destroy();
         clearAbilityDefinitions();
@@ -306,9 +303,9 @@ struct AreasWorld {
         return actor;
     }
 
-    // The host registers the shared and the authority's blocks, a client
-    // the shared ones only.
-    bool build(ScenarioTrace& trace, bool host)
+    // The scene's role decides the blocks (the authority's only on the
+    // host).
+    bool build(ScenarioTrace& trace)
     {
         if (!scene.loaded())
             return false;
@@ -322,9 +319,6 @@ struct AreasWorld {
         registry->registerFactory(Kiv::Solvane::AreaEffects::kGenericEffectActor,
                                   registry->findFactory(StandardActorArchetype));
         registry->addDecorator(Kiv::Solvane::AreaEffects::kGenericEffectActor, &carryBuffs);
-        Kiv::Solvane::registerSharedBlocks();
-        if (host)
-            Kiv::Solvane::registerAuthorityBlocks();
         linkStandIns(trace);
         linkAbility();
         if (!loadBuffDescriptors({{kIndicator, 0, 1, true, false, false},
@@ -495,7 +489,7 @@ void runAreas(ScenarioTrace& trace)
         setClient(true);
         setNetworkedSession(false);
         trace.line("host world");
-        if (world.build(trace, true)) {
+        if (world.build(trace)) {
             RecordingConnection link;
             link.recordFramesOf(trace, "areas");
             PeerInfo peer;
@@ -525,7 +519,7 @@ void replayAreas(ScenarioTrace& trace, const std::string& frames)
         AreasWorld world;
         becomeReplayClient();
         trace.line("client world of Guest");
-        if (world.build(trace, false)) {
+        if (world.build(trace)) {
             setNetworkedSession(true);
             AreaActions actions(trace);
             RecordingConnection own;

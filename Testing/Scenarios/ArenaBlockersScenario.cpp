@@ -60,9 +60,7 @@ constexpr float kDelta = 0.1f;
 
 void registerArenaComponents(ComponentRegistry& registry)
 {
-    registerScenarioComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-    registerPresentationComponents(registry);
+    registerScenarioProbe(registry);
 }
 
 TestActor named(const char* name)
@@ -99,14 +97,9 @@ std::string packetName(const std::vector<uint8_t>& bytes)
 
 struct ArenaWorld {
     explicit ArenaWorld(ScenarioTrace& trace, bool host)
-        : scene({named("Wall"), named("Zone"), named("Imp")}, &registerArenaComponents),
+        : scene({named("Wall"), named("Zone"), named("Imp")}, Kiv::Testing::SceneRole{&registerArenaComponents, hostOrClient(host)}),
           described(scene.loaded() && loadBuffDescriptors(descriptors()))
     {
-        registerPipelines(true, true);
-        Kiv::Solvane::registerSharedBlocks();
-        if (host)
-            Kiv::Solvane::registerAuthorityBlocks();
-        registerPresentationFactories();
         foldBuffDefinitions();
         wall = spawn(trace, "Wall", {0.0f, 0.0f, 0.0f});
         zone = spawn(trace, "Zone", {20.0f, 0.0f, 0.0f});
@@ -116,7 +109,6 @@ struct ArenaWorld {
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
         ActorHelpers::clearLocalPlayers();
-        unregisterPipelines();
         clearBuffDefinitions();
         clearTimelineElementFactories();
         clearBuildingBlockFactories();
@@ -171,8 +163,8 @@ struct ArenaWorld {
         return line;
     }
 
-    MatchSchema schema;
     ActorScene scene;
+    MatchSchema schema;
     bool described;
     CActor* wall = nullptr;
     CActor* zone = nullptr;
@@ -296,7 +288,7 @@ void replayArenaBlockers(ScenarioTrace& trace, const std::string& frames)
     {
         ArenaWorld world(trace, false);
         setNetworkedSession(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         trace.line("client world");
         if (world.ready(trace)) {

@@ -63,12 +63,6 @@ ScenarioTrace* gpTrace = nullptr;
 
 unsigned long long hex(uint64_t value) { return static_cast<unsigned long long>(value); }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 void buildNothing(CBuff*) {}
 BuffDefinitionLink gMarkedLink("Buff_Scenario_Marked", &buildNothing);
 BuffDefinitionLink gAccessoryLink("Buff_Scenario_Accessory", &buildNothing);
@@ -143,7 +137,7 @@ private:
 
 // The scene both processes build, so the actors get the same world ids.
 struct BlocksScene {
-    ActorScene scene{{actorNamed("Hero"), guestDefinition()}, &registerSceneComponents};
+    ActorScene scene{{actorNamed("Hero"), guestDefinition()}, Kiv::Testing::SceneRole{}};
     CActor* hero = scene.spawnStandard("Hero");
     CActor* guest = scene.spawnStandard("Guest");
 
@@ -165,7 +159,6 @@ struct BlocksScene {
             trace.line("scene could not be built");
             return false;
         }
-        registerArchetypes();
         hero->mTeam = 1;
         guest->mTeam = 2;
         guest->setTransformFromFacing({2.0f, 0.0f, 6.0f}, {1.0f, 0.0f, 0.0f});

@@ -11,6 +11,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/RoomFlowDriver.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
@@ -88,7 +89,7 @@ void runBossAndWipe(ScenarioTrace& trace)
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
     RogueFlowWorld flow("Sewers", 1);
-    if (!flow.ready()) {
+    if (!flow.ready() || !loadChapterRecords(flow.world())) {
         trace.line("world not ready");
         return;
     }

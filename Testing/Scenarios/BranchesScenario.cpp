@@ -249,7 +249,7 @@ void runBranches(ScenarioTrace& trace)
     setServer(true);
     setClient(true);
     {
-        ActorScene scene({{"Knight", 0.5f, {}, {}, ""}}, &registerScenarioComponents);
+        ActorScene scene({{"Knight", 0.5f, {}, {}, ""}}, Kiv::Testing::SceneRole{&registerScenarioProbe});
         CActor* knight = scene.loaded() ? scene.spawnStandard("Knight") : nullptr;
         if (!knight) {
             trace.line("world not loaded");

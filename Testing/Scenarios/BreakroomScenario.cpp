@@ -99,9 +99,6 @@ struct BreakroomWorld {
         if (!world.ready())
             return;
         LevelLogicDefinitionRegistry::registerAll();
-        Kiv::Solvane::registerArchetypes();
-        if (host)
-            Kiv::Solvane::registerArchetypeExtensions();
         Kiv::Solvane::DesignTypes::registerAll();
         DesignImage image;
         for (const Shop::SpawnRow& row : Shop::kSpawnRows) {

@@ -217,7 +217,7 @@ private:
 // every event raised on a buff.
 struct BuffsWorld {
     explicit BuffsWorld(ScenarioTrace& trace)
-        : scene({{"Knight", 0.5f, {}, {}, ""}, {"Imp", 0.25f, {}, {}, ""}}, &registerScenarioComponents),
+        : scene({{"Knight", 0.5f, {}, {}, ""}, {"Imp", 0.25f, {}, {}, ""}}, Kiv::Testing::SceneRole{&registerScenarioProbe}),
           described(scene.loaded() && loadBuffDescriptors(descriptors()))
     {
         foldBuffDefinitions();
@@ -322,7 +322,7 @@ void replayBuffs(ScenarioTrace& trace, const std::string& frames)
     setServer(false);
     setClient(true);
     BuffsWorld world(trace);
-    registerClientPackets();
+    becomeReplayClient();
     if (world.ready(trace)) {
         ScenarioWatch watch(trace);
         RecordingConnection own;

@@ -181,7 +181,7 @@ void checkLayout(ScenarioTrace& trace, const RecordingConnection& connection, si
 
 // The scene both processes build: the same actor, so the same world ids.
 struct CastScene {
-    ActorScene scene{{casterDefinition()}, &registerScenarioComponents};
+    ActorScene scene{{casterDefinition()}, Kiv::Testing::SceneRole{&registerScenarioProbe}};
     CActor* caster = nullptr;
     CAbilitySet* set = nullptr;
 

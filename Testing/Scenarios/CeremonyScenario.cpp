@@ -265,7 +265,7 @@ void replayCeremony(ScenarioTrace& trace, const std::string& frames)
         trace.line("client world: the player is the local one and holds artifact C");
         if (world.build()) {
             Kiv::Gameplay::setNetworkedSession(true);
-            Kiv::Gameplay::registerClientPackets();
+            becomeReplayClient();
             registerGamePackets();
             Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(world.player, 0, 0);
             world.info->mArtifactIds.add(kArtifactC);

@@ -23,9 +23,10 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/HexText.h"
-#include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/LevelProbe.h"
+#include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoomFlowDriver.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -177,7 +178,7 @@ void runChapterRoom(ScenarioTrace& trace)
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
     RogueFlowWorld flow("Sewers", 1);
-    if (!flow.ready()) {
+    if (!flow.ready() || !loadChapterRecords(flow.world())) {
         trace.line("world not ready");
         return;
     }

@@ -189,7 +189,7 @@ void onProbeMessage(Component* component, uint32_t hash, ...)
 
 void registerCombatScene(ComponentRegistry& registry)
 {
-    registerScenarioComponents(registry);
+    registerScenarioProbe(registry);
     registerComponentClass<CCombatProbe>(registry, "CCombatProbe", 16);
     for (uint32_t hash :
          {ActorLifecycle::kMsgActorCreated, ActorLifecycle::kMsgReviveFull, ActorLifecycle::kMsgActorSpawnFlagged,
@@ -337,7 +337,7 @@ void tracePackets(const RecordingConnection& connection, const std::vector<Layou
 struct CombatWorld {
     CombatWorld()
         : scene({{"Knight", 0.5f, {}, {}, ""}, {"Imp", 0.25f, {}, {}, ""}, {"Wisp", 0.1f, {}, {}, ""}},
-                &registerCombatScene),
+                Kiv::Testing::SceneRole{&registerCombatScene}),
           described(scene.loaded() && loadBuffDescriptors({{kVigil, 0, 1, false, true, false},
                                                            {kBurn, 0, 1, false, false, false}}))
     {
@@ -396,8 +396,8 @@ struct CombatWorld {
         }
     }
 
-    CombatSchema schema;
     ActorScene scene;
+    CombatSchema schema;
     bool described;
     CGameSession* session = nullptr;
     CLevel* level = nullptr;

@@ -245,6 +245,9 @@ void registerContent()
     registerTimelineElement(hashOf("AB_Time"), &makeTimelineElement<TracedWait, ValueSource>);
     registerTimelineElement(AB_ModifyAbilityCharge::kHash,
                             &makeTimelineElement<TracedModifyCharge, ModifyAbilityChargeParams>);
+    // The traced blocks stand in for the session's: a kind runs every
+    // factory registered for it, so the session's go first.
+    clearBuildingBlockFactories();
     registerBuildingBlock(BB_ApplyBuff::kHash, &makeBuffBlock<TracedBuffApply, ApplyBuffParams>);
     registerBuildingBlock(BB_ModifyAbilityRange::kHash, &makeBuffBlock<TracedRange, ModifyAbilityLimitParams>);
     registerBuildingBlock(BB_SwapAbilityAlias::kHash, &makeBuffBlock<TracedSwap, AbilityKeyPairParams>);
@@ -293,7 +296,7 @@ private:
 
 // The world both processes build: the same caster, so the same world ids.
 struct ContentScene {
-    ActorScene scene{{casterDefinition()}, &registerScenarioComponents};
+    ActorScene scene{{casterDefinition()}, Kiv::Testing::SceneRole{&registerScenarioProbe}};
     CActor* caster = nullptr;
     CAbilitySet* set = nullptr;
     CAbility* surge = nullptr;

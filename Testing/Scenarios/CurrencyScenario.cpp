@@ -25,6 +25,7 @@
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoleSession.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
 
@@ -78,8 +79,6 @@ struct CurrencyScene {
         descriptors.push_back({"Scenario_RewardListener", 0, 1, true});
         if (!loadBuffDescriptors(descriptors))
             return;
-        registerSharedBlocks();
-        registerAuthorityBlocks();
         Currency::linkDefinitions();
         HeroCore::linkDefinitions();
         linkListener();
@@ -147,6 +146,7 @@ struct CurrencyScene {
     }
 
     Kiv::Solvane::Testing::ContentWorld world;
+    Kiv::Testing::RoleSession session{Kiv::Solvane::GameRole::kHost};
     CActor* hero = nullptr;
     CPlayerInfo* info = nullptr;
     bool mbReady = false;

@@ -63,9 +63,7 @@ constexpr uint64_t kHumanFlag = 0x40000;
 
 void registerDamageComponents(ComponentRegistry& registry)
 {
-    Kiv::Solvane::ComponentCapacities::apply(registry);
-    registerScenarioComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
+    registerScenarioProbe(registry);
 }
 
 TestActor named(const char* name)
@@ -76,18 +74,17 @@ TestActor named(const char* name)
 }
 
 struct DamageWorld {
+    ActorScene scene{{named("Hero"), named("Imp")}, Kiv::Testing::SceneRole{&registerDamageComponents}};
     MatchSchema schema;
-    ActorScene scene{{named("Hero"), named("Imp")}, &registerDamageComponents};
     CActor* hero = nullptr;
     CActor* imp = nullptr;
     CActor* bare = nullptr; // an imp without combat or attributes
 
-    DamageWorld() { registerPipelines(true, true); }
+    DamageWorld() = default;
     ~DamageWorld()
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
         ActorHelpers::clearLocalPlayers();
-        unregisterPipelines();
     }
     DamageWorld(const DamageWorld&) = delete;
     DamageWorld& operator=(const DamageWorld&) = delete;
@@ -426,7 +423,7 @@ void replayDamage(ScenarioTrace& trace, const std::string& frames)
     {
         DamageWorld world;
         setNetworkedSession(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         trace.line("client world");
         if (world.build(trace)) {

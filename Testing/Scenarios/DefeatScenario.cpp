@@ -16,6 +16,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
@@ -59,7 +60,7 @@ void runWipe(ScenarioTrace& trace, const Wipe& wipe)
 {
     trace.line("-- %s", wipe.mpWhat);
     RogueFlowWorld flow("Docks", 2);
-    if (!flow.ready()) {
+    if (!flow.ready() || !loadChapterRecords(flow.world())) {
         trace.line("world not ready");
         return;
     }

@@ -136,15 +136,8 @@ private:
     const void* mLoadoutList[3] = {};
 };
 
-void registerDropInComponents(ComponentRegistry& registry)
-{
-    Kiv::Solvane::ComponentCapacities::apply(registry);
-    registerGameplayComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-}
-
 struct DropInWorld {
-    ActorScene scene{{}, &registerDropInComponents};
+    ActorScene scene;
     bool described = scene.loaded() && loadBuffDescriptors({{kStartBuffs[0], 0, 1, false, true, false},
                                                                  {kStartBuffs[1], 0, 1, false, true, false},
                                                                  {kStartBuffs[2], 0, 1, false, true, false}});
@@ -153,12 +146,8 @@ struct DropInWorld {
     CGameSession* session = nullptr;
     CLevel* level = nullptr;
 
-    explicit DropInWorld(bool host)
+    explicit DropInWorld(bool host) : scene({}, Kiv::Testing::SceneRole{nullptr, hostOrClient(host)})
     {
-        Kiv::Solvane::registerGameplayTypes();
-        Kiv::Solvane::registerArchetypes();
-        if (host)
-            Kiv::Solvane::registerArchetypeExtensions();
         foldBuffDefinitions();
         BuffRecorder::reset();
     }
@@ -423,7 +412,7 @@ void replayDropIn(ScenarioTrace& trace, const std::string& frames)
         DropInWorld world(false);
         subscribeEvents();
         setNetworkedSession(true);
-        registerClientPackets();
+        becomeReplayClient();
         Kiv::Solvane::registerGamePackets();
         RecordingConnection own;
         trace.line("client world");

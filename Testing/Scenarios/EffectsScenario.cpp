@@ -107,7 +107,7 @@ void onShaderMessage(Component*, uint32_t hash, ...)
 
 void registerEffectsComponents(ComponentRegistry& registry)
 {
-    registerScenarioComponents(registry);
+    registerScenarioProbe(registry);
     registerComponentClass<CShaderProbe>(registry, "CShaderProbe", 4);
     registry.addMessageHandler(kMsgSetLevelMeshShaderValues, &onShaderMessage);
     registry.addMessageHandler(kMsgSetLevelMeshShaderIndex, &onShaderMessage);
@@ -237,7 +237,7 @@ private:
 // order (so the same world ids), the attribute schema and the buff.
 struct EffectsWorld {
     explicit EffectsWorld(ScenarioTrace& trace)
-        : scene({{"Knight", 0.5f, {}, {}, ""}, {"Imp", 0.25f, {}, {}, ""}}, &registerEffectsComponents),
+        : scene({{"Knight", 0.5f, {}, {}, ""}, {"Imp", 0.25f, {}, {}, ""}}, Kiv::Testing::SceneRole{&registerEffectsComponents}),
           described(scene.loaded() && loadBuffDescriptors({{kEmpower, 0, 5, false, false, false}}))
     {
         foldBuffDefinitions();
@@ -429,7 +429,7 @@ void replayEffects(ScenarioTrace& trace, const std::string& frames)
         // A client of a networked session: the buff's blocks leave the
         // changes to the host (the world's start set its own options).
         setNetworkedSession(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         Kiv::Base::gGameEventBus.subscribe(&gSubscriber, kEventOnShowFlyoutText, &onFlyout);
         Kiv::Base::gGameEventBus.subscribe(&gSubscriber, kEventOnPlaySoundResponse, &onResponse);

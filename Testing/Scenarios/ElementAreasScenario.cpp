@@ -143,11 +143,10 @@ bool loadRecords()
 }
 
 struct AreaScene {
-    explicit AreaScene(bool host) : world(areaActors(), areaBuffs(), host) { registerPipelines(true, true); }
+    explicit AreaScene(bool host) : world(areaActors(), areaBuffs(), host) {}
     ~AreaScene()
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
-        unregisterPipelines();
         NavigationManager::destroy();
     }
     AreaScene(const AreaScene&) = delete;
@@ -261,8 +260,8 @@ struct AreaScene {
         return line;
     }
 
-    MatchSchema schema;
     LifeCycleWorld world;
+    MatchSchema schema;
     std::vector<uint64_t> ids;
     std::vector<std::string> mLast;
 };

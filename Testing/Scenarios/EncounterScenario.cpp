@@ -54,6 +54,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoleSession.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstring>
@@ -200,7 +201,7 @@ struct Roll : ActorRoll {
 // listener and two heroes.
 class EncounterScene {
 public:
-    EncounterScene(int32_t kind, bool host) : mWorld(kind, 11)
+    EncounterScene(int32_t kind, bool host) : mWorld(kind, 11), mSession(Kiv::Testing::hostOrClient(host))
     {
         heard().clear();
         mLoaded = mWorld.load(encounterSource());
@@ -209,9 +210,6 @@ public:
         mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
         if (mpSession)
             mpSession->setLevel(mWorld.world().mpLevel);
-        G::setServer(host);
-        G::setClient(true);
-        S::registerArchetypes();
         linkMarkerBuffs(kBuffs, kWatch);
         std::vector<TestBuff> descriptors;
         for (const char* name : kBuffs)
@@ -221,9 +219,6 @@ public:
         G::seedSpawnShuffles(7);
         if (!host)
             return;
-        S::registerSharedBlocks();
-        S::registerAuthorityBlocks();
-        G::LevelLogicDefinitionRegistry::registerAll();
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         start(kListener);
     }
@@ -277,6 +272,7 @@ public:
     }
 
     S::Testing::EncounterWorld mWorld;
+    Kiv::Testing::RoleSession mSession;
     std::string mLoaded;
 
 private:
@@ -548,7 +544,7 @@ void replayEncounter(ScenarioTrace& trace, const std::string& frames)
         }
         // The scene is built: from here the client only takes the host's word.
         G::setNetworkedSession(true);
-        G::registerClientPackets();
+        becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
         Roll roll(trace);

@@ -49,6 +49,7 @@
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
@@ -221,7 +222,7 @@ struct ChapterStage {
     ChapterStage(const Chapter& chapter, size_t number)
         : mpFlow(std::make_unique<RogueFlowWorld>(chapter.mpName, chapter.mKind)), mFixture(*mpFlow)
     {
-        if (!mpFlow->ready())
+        if (!mpFlow->ready() || !loadChapterRecords(mpFlow->world()))
             return;
         // The buffs the rooms (the heroes' shield between a room's clear
         // and the next room, the exit portals' buff) and the run's end apply

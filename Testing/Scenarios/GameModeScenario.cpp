@@ -315,6 +315,8 @@ void runSteps(ScenarioTrace& trace, FrameCheck& frames, Scene& scene, Kiv::Gamep
                    {23, {{0, 2, 177}, {10, 1, 1}, {11, 1, 2}, {18, 4, bitsOf(2.5f)}, {22, 1, 1}}}});
 
     trace.line("Mira's pet, then a second pet");
+    // The second pet is refused: a player has one.
+    trace.expectError("Pet already initialized for player actor", 1);
     {
         LogCapture log(LogCapture::kAllLevels);
         ActionInitializePet(scene.players[0], scene.pet).execute(false);
@@ -420,6 +422,8 @@ void replayGameMode(ScenarioTrace& trace, const std::string& frames)
             listen();
             bool matchShown = false;
             LogCapture log(LogCapture::kAllLevels);
+            // The host's second pet reaches this peer too and is refused.
+            trace.expectError("Pet already initialized for player actor", 1);
             own.feed(trace, frames, [&] {
                 ActionQueue::flush();
                 for (const LoggedMessage& message : log.messages())

@@ -86,13 +86,6 @@ const char* buffName(uint32_t hash)
     return "?";
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerPresentationComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 // The presentation log goes into the trace.
 void notePresentation(void* user, const char* line)
 {
@@ -160,9 +153,6 @@ struct CoreScene {
         tags = componentAs<CSolvaneTagManager>(createComponent(hero, CSolvaneTagManager::sTypeIndex));
         if (!info || !tags || !loadDesignData())
             return;
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        registerPresentationFactories();
         HeroCore::linkDefinitions();
         foldBuffDefinitions();
         mbReady = true;
@@ -199,7 +189,7 @@ struct CoreScene {
                    buffsOf(championB).c_str(), buffsOf(veteran).c_str(), buffsOf(farChampion).c_str());
     }
 
-    ActorScene scene{sceneActors(), &registerSceneComponents};
+    ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{}};
     CActor* hero = nullptr;
     CActor* championA = nullptr;
     CActor* championB = nullptr;

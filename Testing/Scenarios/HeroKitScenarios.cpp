@@ -18,6 +18,7 @@
 #include "Common/Behaviors/HeroBehaviors/Abilities_Yuskavarin.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Components/SolvaneComponents.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -51,6 +52,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/DesignImage.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
@@ -90,6 +92,9 @@ struct Kit {
     // The enemies' distances ahead of the hero and sideways.
     float mAhead[kEnemies];
     float mSide[kEnemies];
+    // A design row the kit's content reads while building its buffs (a
+    // mastery the hero does not carry), or null.
+    const char* mpRow = nullptr;
 };
 
 const Kit kKits[] = {
@@ -97,7 +102,8 @@ const Kit kKits[] = {
     {"yuskavarin", "Yuskavarin", 3, &Yuskavarin::linkDefinitions, {1.0f, 1.6f, 2.2f}, {0.0f, 0.5f, -0.4f}},
     {"praxton", "Praxton", 4, &Praxton::linkDefinitions, {1.1f, 1.7f, 2.4f}, {0.0f, 0.3f, -0.6f}},
     {"ulveydorsk", "UlveyDorsk", 3, &UlveyDorsk::linkDefinitions, {1.4f, 2.5f, 3.5f}, {0.0f, 0.8f, -0.8f}},
-    {"kettlejaw", "Kettlejaw", 3, &Kettlejaw::linkDefinitions, {6.0f, 12.0f, 20.0f}, {0.0f, 0.5f, -1.0f}},
+    {"kettlejaw", "Kettlejaw", 3, &Kettlejaw::linkDefinitions, {6.0f, 12.0f, 20.0f}, {0.0f, 0.5f, -1.0f},
+     "*Buff_Mastery_Kettlejaw_003*"},
 };
 
 // The buffs the scenes know (descriptors for all, stand-ins for those no
@@ -191,12 +197,6 @@ void linkScenarioBuffs()
     foldBuffDefinitions();
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 std::string named(const Kit& kit, const char* suffix)
 {
     return std::string(kit.mpHero) + suffix;
@@ -246,9 +246,17 @@ uint32_t liveShots()
     return enumerateComponents(sShots, 256, CShot::sTypeIndex, false);
 }
 
+// A zero row of the name in definition pool 0.
+bool loadRow(const char* name)
+{
+    Kiv::Testing::DesignImage image;
+    image.symbol(image.record(Kiv::Solvane::PowerStatsLayout::kSize), "PowerStats", name);
+    return image.load();
+}
+
 // The scene both processes build, so the actors get the same world ids.
 struct KitScene {
-    KitScene(const Kit& kit, bool authority) : mKit(kit), scene(sceneActors(kit), &registerSceneComponents)
+    KitScene(const Kit& kit, bool authority) : mKit(kit), scene(sceneActors(kit), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority)})
     {
         installTestAttributeSchema("HeroKitScene", {
                                                        {0, "Health", 5000.0f, 0.0f, 5000.0f},
@@ -264,12 +272,8 @@ struct KitScene {
         std::vector<TestBuff> descriptors;
         for (const char* name : kBuffNames)
             descriptors.push_back({name, 0, 3, true});
-        if (!loadBuffDescriptors(descriptors))
+        if (!loadBuffDescriptors(descriptors) || (kit.mpRow && !loadRow(kit.mpRow)))
             return;
-        registerPipelines(true, true);
-        registerSharedBlocks();
-        if (authority)
-            registerAuthorityBlocks();
         HeroCore::linkDefinitions();
         kit.mpLink();
         linkScenarioBuffs();

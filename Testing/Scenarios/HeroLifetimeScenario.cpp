@@ -88,13 +88,6 @@ const char* const kBuffNames[] = {
     "Buff_Ooze_OnHit_Effect_Control", "Buff_Transition_Fade", "Buff_HideHeroIndicator",
 };
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerPresentationComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 // The presentation log goes into the trace.
 void notePresentation(void* user, const char* line)
 {
@@ -122,7 +115,7 @@ const char* buffName(uint32_t hash)
 
 // The scene both processes build, so the heroes get the same world ids.
 struct HeroScene {
-    explicit HeroScene(bool authority)
+    explicit HeroScene(bool authority) : scene(sceneActors(), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority)})
     {
         if (!scene.loaded())
             return;
@@ -138,10 +131,6 @@ struct HeroScene {
             descriptors.push_back({name, 0, 1, true});
         if (!loadBuffDescriptors(descriptors))
             return;
-        registerSharedBlocks();
-        if (authority)
-            registerAuthorityBlocks();
-        registerPresentationFactories();
         HeroCore::linkDefinitions();
         foldBuffDefinitions();
         mbReady = true;
@@ -208,7 +197,7 @@ struct HeroScene {
             traceHero(trace, i);
     }
 
-    ActorScene scene{sceneActors(), &registerSceneComponents};
+    ActorScene scene;
     CActor* heroes[kHeroCount] = {};
     CSolvaneTagManager* tags[kHeroCount] = {};
     bool mbReady = false;

@@ -205,13 +205,6 @@ void linkScenarioBuffs()
     foldBuffDefinitions();
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerPresentationComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 std::vector<TestActor> sceneActors()
 {
     TestActor hero;
@@ -305,7 +298,7 @@ void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta)
     watch.runFrame(world.scene, frame, delta);
 }
 
-Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), &registerSceneComponents), mbNavigation(navigation)
+Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority)}), mbNavigation(navigation)
 {
     installTestAttributeSchema("AttackStepHero", {
                                                      {0, "Health", 1000.0f, 0.0f, 1000.0f},
@@ -318,16 +311,11 @@ Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), &registerSc
                                                  });
     if (!scene.loaded())
         return;
-    registerPipelines(true, true); // a role's start-up registers them; without, a hit changes nothing
     std::vector<TestBuff> descriptors;
     for (const char* name : kBuffNames)
         descriptors.push_back({name, 0, 3, true});
     if (!loadBuffDescriptors(descriptors))
         return;
-    registerSharedBlocks();
-    if (authority)
-        registerAuthorityBlocks();
-    registerPresentationFactories(); // both ends show what they play
     HeroCore::linkDefinitions();
     Zevrakin::linkDefinitions();
     linkScenarioBuffs();

@@ -42,12 +42,6 @@ using namespace Kiv::Solvane;
 
 unsigned long long hex(uint64_t value) { return static_cast<unsigned long long>(value); }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 // Prints the six events with their arguments.
 class HudEvents {
 public:
@@ -121,7 +115,7 @@ private:
 
 // The scene both processes build, so the actors get the same world ids.
 struct HudScene {
-    ActorScene scene{{actorNamed("Hero"), actorNamed("Guest")}, &registerSceneComponents};
+    ActorScene scene{{actorNamed("Hero"), actorNamed("Guest")}, Kiv::Testing::SceneRole{}};
     CActor* hero = scene.spawnStandard("Hero");
     CActor* guest = scene.spawnStandard("Guest");
 

@@ -253,8 +253,8 @@ struct BossScene {
             listBuffs(trace, actor);
     }
 
-    SchemaGuard schema;
     LifeCycleWorld world;
+    SchemaGuard schema;
     CActor* boss = nullptr;
     CActor* grunt = nullptr;
     CActor* hero = nullptr;

@@ -237,16 +237,11 @@ public:
     explicit LifeCycleWorld(const std::vector<Kiv::Testing::TestActor>& actors,
                             const std::vector<std::string>& extraBuffs = {}, bool host = true,
                             const std::vector<Kiv::Testing::TestBuff>& descriptors = {})
-        : mTimebase(1, 1, true), mScene(actors, &registerComponents)
+        : mTimebase(1, 1, true),
+          mScene(actors, Kiv::Testing::SceneRole{nullptr, Kiv::Testing::hostOrClient(host)})
     {
         using namespace Kiv::Gameplay;
-        setServer(host);
-        setClient(true);
         shown().clear();
-        registerSharedBlocks();
-        if (host)
-            registerAuthorityBlocks();
-        registerClientBlocks();
         registerShownPresentation();
         foldBuffDefinitions();
         for (const std::string& name : namedBuffs())
@@ -364,12 +359,6 @@ private:
         static std::deque<Kiv::Gameplay::BuffDefinitionLink> links;
         return links;
     }
-    static void registerComponents(Kiv::Gameplay::ComponentRegistry& registry)
-    {
-        Kiv::Gameplay::registerGameplayComponents(registry);
-        registerSolvaneComponents(registry);
-    }
-
     Kiv::Testing::ScopedTimebase mTimebase;
     Kiv::Testing::ActorScene mScene;
     bool mbReady = false;

@@ -236,14 +236,12 @@ BuffDefinitionLink gMark(kMark, &buildRecordedBuff);
 // scenarios' probe), then the game's types.
 void registerMatchComponents(ComponentRegistry& registry)
 {
-    Kiv::Solvane::ComponentCapacities::apply(registry);
-    registerScenarioComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
+    registerScenarioProbe(registry);
 }
 
 struct MatchWorld {
+    ActorScene scene{{heroDefinition(), monsterDefinition()}, Kiv::Testing::SceneRole{&registerMatchComponents}};
     MatchSchema schema;
-    ActorScene scene{{heroDefinition(), monsterDefinition()}, &registerMatchComponents};
     bool described = scene.loaded() && loadBuffDescriptors({{kMark, 0, 1, false, false, false}});
     CLevel* level = nullptr;
     CActor* hero = nullptr;
@@ -254,7 +252,6 @@ struct MatchWorld {
     MatchWorld()
     {
         CVisibility::resetGroupAllocator();
-        registerPipelines(true, true);
         registerContent();
         BuffRecorder::reset();
     }
@@ -264,7 +261,6 @@ struct MatchWorld {
         if (mesh)
             detachAndFree(mesh);
         NavigationManager::destroy();
-        unregisterPipelines();
         clearContent();
         BuffRecorder::reset();
         CVisibility::resetGroupAllocator();
@@ -511,7 +507,7 @@ void replayMatch(ScenarioTrace& trace, const std::string& frames)
         gpWorld = &world;
         // A peer of a networked session (the world's start cleared it).
         setNetworkedSession(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         trace.line("client world");
         if (world.build(trace)) {

@@ -65,6 +65,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoleSession.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstring>
@@ -228,7 +229,8 @@ std::string flat(const std::string& text)
 // room's picks and two heroes.
 class MinibossHost {
 public:
-    MinibossHost(ScenarioTrace& trace, int32_t challenge, bool host) : mWorld(1, 9), mRoll(trace)
+    MinibossHost(ScenarioTrace& trace, int32_t challenge, bool host)
+        : mWorld(1, 9), mSession(Kiv::Testing::hostOrClient(host)), mRoll(trace)
     {
         heard().clear();
         watchedEncounterEvents().clear();
@@ -237,9 +239,6 @@ public:
         mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
         if (mpSession)
             mpSession->setLevel(mWorld.world().mpLevel);
-        G::setServer(host);
-        G::setClient(true);
-        S::registerArchetypes();
         linkMarkerBuffs(kBuffs, kWatch);
         std::vector<TestBuff> descriptors;
         for (const char* name : kBuffs)
@@ -251,9 +250,6 @@ public:
         G::seedSpawnShuffles(7);
         if (!host)
             return;
-        S::registerSharedBlocks();
-        S::registerAuthorityBlocks();
-        G::LevelLogicDefinitionRegistry::registerAll();
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         start(kListener);
         S::EncounterRoster& roster = S::EncounterRoster::instance();
@@ -421,6 +417,7 @@ public:
     static int32_t level(uint32_t key) { return S::LevelVariables::getInt(key, -99); }
 
     S::Testing::EncounterWorld mWorld;
+    Kiv::Testing::RoleSession mSession;
     std::string mLoaded;
     const RecordingConnection* mpPeer = nullptr;
     Roll mRoll;
@@ -539,7 +536,7 @@ void replayMiniboss(ScenarioTrace& trace, const std::string& frames)
         }
         // The scene is built: from here the client only takes the host's word.
         G::setNetworkedSession(true);
-        G::registerClientPackets();
+        becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
         trace.line("client world");

@@ -84,7 +84,7 @@ void putLittle(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width
 // The scene both processes build: the same actor and buffs, so the same
 // world ids.
 struct ModifiersScene {
-    ActorScene scene{{moddedDefinition()}, &registerScenarioComponents};
+    ActorScene scene{{moddedDefinition()}, Kiv::Testing::SceneRole{&registerScenarioProbe}};
     CActor* actor = nullptr;
     CAbilitySet* set = nullptr;
     CAbility* bolt = nullptr;
@@ -239,6 +239,7 @@ void runModifiers(ScenarioTrace& trace)
     tracePackets(trace, connection, signal);
 
     trace.line("onReceiveDamage to every buff: the engine's own event");
+    trace.expectError("refused the engine's own event", 1);
     ActionSignalBuffEvent(world.actor, BuffEvents::kOnReceiveDamage, 1, 1, 2, 3).execute(false);
     tracePackets(trace, connection, {});
     trace.line("connection received %zu packets", connection.count());

@@ -155,7 +155,8 @@ struct MovementWorld {
     MovementWorld(bool server, bool client)
         : mScene({{"Runner", 0.5f, {{"CenterBody", {}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}}, {{"Strike", ""}},
                    "Floor"},
-                  {"Pillar", 1.0f, {}, {}, ""}})
+                  {"Pillar", 1.0f, {}, {}, ""}},
+                 Kiv::Testing::SceneRole{})
     {
         setServer(server);
         setClient(client);

@@ -81,7 +81,7 @@ private:
 // The scene both processes build: the same actors in the same order, so
 // they get the same world ids; the hero has an authoritative controller.
 struct NavLockScene {
-    ActorScene scene{{actorNamed("Hero"), actorNamed("Caster")}};
+    ActorScene scene{{actorNamed("Hero"), actorNamed("Caster")}, Kiv::Testing::SceneRole{}};
     CActor* hero = scene.spawnStandard("Hero");
     CActor* caster = scene.spawnStandard("Caster");
     MovementController* controller = hero ? static_cast<MovementController*>(createComponent(

@@ -146,9 +146,7 @@ bool loadDesignData()
 
 void registerSceneComponents(ComponentRegistry& registry)
 {
-    registerScenarioComponents(registry);
-    registerPresentationComponents(registry);
-    registerSolvaneComponents(registry);
+    registerScenarioProbe(registry);
 }
 
 void notePresentation(void* user, const char* line)
@@ -201,10 +199,6 @@ struct PerkScene {
             descriptors.push_back({name, 0, 9, true});
         if (!info || !loadBuffDescriptors(descriptors) || !loadDesignData())
             return;
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        registerPresentationFactories();
-        registerPipelines(true, false);
         HeroCore::linkDefinitions();
         linkStandIns();
         foldBuffDefinitions();
@@ -230,7 +224,7 @@ struct PerkScene {
                    info->mRunStats.getValue(229, 0), list.c_str());
     }
 
-    ActorScene scene{sceneActors(), &registerSceneComponents};
+    ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{&registerSceneComponents}};
     CActor* hero = nullptr;
     CActor* grunt = nullptr;
     CActor* mentor = nullptr;

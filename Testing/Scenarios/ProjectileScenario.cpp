@@ -180,7 +180,7 @@ void onShotMessage(Component*, uint32_t hash, ...)
 
 void registerProjectileComponents(ComponentRegistry& registry)
 {
-    registerScenarioComponents(registry);
+    registerScenarioProbe(registry);
     registerComponentClass<CShotWatch>(registry, "CShotWatch", 4);
     for (uint32_t hash : {CShot::kMsgShotDetonated, CShot::kMsgShotDetonatedFlagged, CShot::kMsgShotFinished})
         registry.addMessageHandler(hash, &onShotMessage);
@@ -211,7 +211,7 @@ void putFloat(std::vector<uint8_t>& bytes, size_t at, float value)
 // The scene both processes build: the same actors, so the same world ids.
 struct ProjectileScene {
     ActorScene scene{{actorDefinition("Gunner", true), actorDefinition("Runner", false)},
-                     &registerProjectileComponents};
+                     Kiv::Testing::SceneRole{&registerProjectileComponents}};
     CActor* gunner = nullptr;
     CActor* runner = nullptr;
 

@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivRTTI/Data/DefinitionPool.h"
+#include "Testing/Scenarios/MatchSetup.h"
 
 #include <cstring>
 #include <new>
@@ -97,12 +98,26 @@ bool addScrapRecord(float minimum, float maximum)
     return pool->registerSymbolHash(kScrapRecord, memory, nullptr) != DefinitionPool::kNoIndex;
 }
 
+namespace {
+
+// A standard actor with the fighters' attributes: what the game's decorators
+// of the archetype make combatable has health.
+Component* createTierActor(const uint32_t* archetypeId, const void* record)
+{
+    Component* object = createStandardActor(archetypeId, record);
+    if (CActor* actor = componentAs<CActor>(object))
+        equipFighter(actor);
+    return object;
+}
+
+} // namespace
+
 bool registerTierArchetype()
 {
     ArchetypeRegistry* registry = getArchetypeRegistry();
     if (!registry)
         return false;
-    registry->registerFactory(kTierArchetype, &createStandardActor);
+    registry->registerFactory(kTierArchetype, &createTierActor);
     return true;
 }
 

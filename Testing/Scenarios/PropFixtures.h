@@ -23,7 +23,8 @@ void setLevelInt(Kiv::Gameplay::CLevel* level, uint32_t key, int32_t value);
 // maximum at byte 72); false when the pool has no room.
 bool addScrapRecord(float minimum, float maximum);
 
-// The archetype the broken tiers are spawned from, made a standard actor.
+// The archetype the broken tiers are spawned from, made a standard actor
+// with the fighters' attributes (a MatchSchema must live).
 constexpr uint32_t kTierArchetype = 0xd2a23405;
 bool registerTierArchetype();
 

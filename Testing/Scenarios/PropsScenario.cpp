@@ -128,7 +128,6 @@ void apply(ScenarioTrace& trace, CActor* target, const char* buff, float duratio
 struct PropWorld {
     explicit PropWorld(ScenarioTrace& trace, bool host) : world(propActors(), propBuffs(), host), cast(trace)
     {
-        registerPipelines(true, true);
         spawns.mpCast = &cast;
         if (!world.ready())
             return;
@@ -165,13 +164,12 @@ struct PropWorld {
     ~PropWorld()
     {
         Kiv::Base::gGameEventBus.unsubscribeAll(&spawns);
-        unregisterPipelines();
     }
     PropWorld(const PropWorld&) = delete;
     PropWorld& operator=(const PropWorld&) = delete;
 
-    MatchSchema schema;
     LifeCycleWorld world;
+    MatchSchema schema;
     TrackedCast cast;
     TierSpawns spawns;
     bool scrap = false;

@@ -67,9 +67,7 @@ constexpr float kDelta = 0.25f;
 
 void registerProtectionComponents(ComponentRegistry& registry)
 {
-    registerScenarioComponents(registry);
-    Kiv::Solvane::registerSolvaneComponents(registry);
-    registerPresentationComponents(registry);
+    registerScenarioProbe(registry);
 }
 
 TestActor named(const char* name)
@@ -124,14 +122,9 @@ int32_t scriptInt(CActor* actor, uint32_t variable)
 // same world ids.
 struct ProtectionWorld {
     explicit ProtectionWorld(ScenarioTrace& trace, bool host)
-        : scene({named("Hero"), named("Guest"), named("Imp")}, &registerProtectionComponents),
+        : scene({named("Hero"), named("Guest"), named("Imp")}, Kiv::Testing::SceneRole{&registerProtectionComponents, hostOrClient(host)}),
           described(scene.loaded() && loadBuffDescriptors(descriptors()))
     {
-        registerPipelines(true, true);
-        Kiv::Solvane::registerSharedBlocks();
-        if (host)
-            Kiv::Solvane::registerAuthorityBlocks();
-        registerPresentationFactories();
         foldBuffDefinitions();
         hero = spawn(trace, "Hero", {0.0f, 0.0f, 0.0f});
         guest = spawn(trace, "Guest", {0.0f, 0.0f, 4.0f});
@@ -145,7 +138,6 @@ struct ProtectionWorld {
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
         ActorHelpers::clearLocalPlayers();
-        unregisterPipelines();
         clearBuffDefinitions();
         clearTimelineElementFactories();
         clearBuildingBlockFactories();
@@ -206,8 +198,8 @@ struct ProtectionWorld {
         return line;
     }
 
-    MatchSchema schema;
     ActorScene scene;
+    MatchSchema schema;
     bool described;
     CActor* hero = nullptr;
     CActor* guest = nullptr;
@@ -326,7 +318,7 @@ void replayProtection(ScenarioTrace& trace, const std::string& frames)
     {
         ProtectionWorld world(trace, false);
         setNetworkedSession(true);
-        registerClientPackets();
+        becomeReplayClient();
         RecordingConnection own;
         trace.line("client world");
         if (world.ready(trace)) {

@@ -136,7 +136,7 @@ void runQueue(ScenarioTrace& trace)
     ScopedTimebase timebase(1, 1, true);
     gQueue = QueueWatch{};
     gQueue.mpTrace = &trace;
-    ActorScene scene{{queuerDefinition()}, &registerScenarioComponents};
+    ActorScene scene{{queuerDefinition()}, Kiv::Testing::SceneRole{&registerScenarioProbe}};
     setServer(true);
     setClient(true);
     RecordingConnection connection;

@@ -1,6 +1,8 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 
 #include "KivBase/Codec/LittleEndian.h"
+#include "Client/App/RoleStartup.h"
+#include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -82,9 +84,11 @@ void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scena
 
 void becomeReplayClient()
 {
-    Kiv::Gameplay::setServer(false);
-    Kiv::Gameplay::setClient(true);
-    Kiv::Gameplay::registerClientPackets();
+    Kiv::Solvane::applyRoleFlags(Kiv::Solvane::GameRole::kClient);
+    // A world the role start-up made has the table already (once per
+    // process).
+    if (!Kiv::Gameplay::PacketRouter::instance().isRegistered(Kiv::Gameplay::Packets::kPeerJoined.mId))
+        Kiv::Gameplay::registerClientPackets();
 }
 
 } // namespace Kiv::Testing

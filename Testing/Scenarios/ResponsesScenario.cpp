@@ -95,7 +95,7 @@ private:
 };
 
 struct ResponsesWorld {
-    ActorScene scene{{TestActor{"Speaker", 0.5f, {}, {}, ""}}};
+    ActorScene scene{{TestActor{"Speaker", 0.5f, {}, {}, ""}}, Kiv::Testing::SceneRole{}};
     CResponseManager* manager = nullptr;
     CResponder* hero = nullptr;
     CResponder* boss = nullptr;

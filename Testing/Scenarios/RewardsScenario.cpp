@@ -682,7 +682,7 @@ void replayRewards(ScenarioTrace& trace, const std::string& frames)
             trace.line("  players: host %s, remote %s, third %s", trace.nameOf(w.host).c_str(),
                        trace.nameOf(w.remote).c_str(), trace.nameOf(w.third).c_str());
             Kiv::Gameplay::setNetworkedSession(true);
-            Kiv::Gameplay::registerClientPackets();
+            becomeReplayClient();
             registerGamePackets();
             Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(w.remote, 0, 0);
             Kiv::Gameplay::changeWorldFlags(w.remote, Kiv::Gameplay::kActorFlagLocalPlayer, true);

@@ -6,6 +6,7 @@
 #include "KivBase/World/WorldSetup.h"
 #include "KivBase/Log/Log.h"
 #include "KivRTTI/Data/DefinitionPool.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
 
 namespace Kiv::Testing {
 
@@ -62,6 +63,8 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
     if (options.mbSession && !options.mpComponentTypes) {
         Kiv::Solvane::startSession(role);
         mbSession = true;
+        // A fixture's schema made before the world stays the world's.
+        restoreTestAttributeSchema();
     }
     if (mbReady && !options.mDefinitionBlob.empty())
         mbReady = loadDefinitions(options.mDefinitionBlob);

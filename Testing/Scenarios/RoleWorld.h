@@ -45,6 +45,12 @@ struct RoleWorldOptions {
     std::string mDefinitionBlob{};
 };
 
+// The host where the world holds the authority, else a client.
+inline Kiv::Solvane::GameRole hostOrClient(bool authority)
+{
+    return authority ? Kiv::Solvane::GameRole::kHost : Kiv::Solvane::GameRole::kClient;
+}
+
 class RoleWorld {
 public:
     explicit RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& options = {});

@@ -53,6 +53,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoleSession.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
@@ -259,25 +260,12 @@ std::string memberLine(const std::vector<SpawnPoint>& points, G::CActor* actor)
     return text;
 }
 
-// The game's attribute schema for the spawned enemies' attribute sets,
-// made before and removed after every actor of the scene.
-struct SchemaGuard {
-    SchemaGuard() : mbMade(S::registerDefaultAttributeSchema() != nullptr) {}
-    ~SchemaGuard()
-    {
-        if (mbMade)
-            removeTestAttributeSchema();
-    }
-    SchemaGuard(const SchemaGuard&) = delete;
-    SchemaGuard& operator=(const SchemaGuard&) = delete;
-    bool mbMade;
-};
-
 // The room's level: records, archetypes, buffs, spawn points; a host also
 // has the level-logic definitions and the listener.
 class RoomScene {
 public:
-    RoomScene(const std::vector<SetSpec>& sets, bool host) : mWorld(1, 11), mPoints(spawnPointsOf(sets))
+    RoomScene(const std::vector<SetSpec>& sets, bool host)
+        : mWorld(1, 11), mSession(Kiv::Testing::hostOrClient(host)), mPoints(spawnPointsOf(sets))
     {
         heard().clear();
         mLoaded = mWorld.load(roomSource(sets));
@@ -286,9 +274,6 @@ public:
         mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
         if (mpSession)
             mpSession->setLevel(mWorld.world().mpLevel);
-        G::setServer(host);
-        G::setClient(true);
-        S::registerArchetypes();
         linkMarkerBuffs(kMarkers, kWatch);
         mbBuffs = loadBuffDescriptors(
             {{S::WaveLogic::kMemberBuff, 0, 255, false, false, false}, {kWatch, 0, 1, true, false, false}});
@@ -297,9 +282,6 @@ public:
         Kiv::Base::seedShuffleGenerator(6);
         if (!host)
             return;
-        S::registerSharedBlocks();
-        S::registerAuthorityBlocks();
-        G::LevelLogicDefinitionRegistry::registerAll();
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         start(kListener, {});
     }
@@ -315,7 +297,7 @@ public:
     RoomScene(const RoomScene&) = delete;
     RoomScene& operator=(const RoomScene&) = delete;
 
-    bool ready() { return mSchema.mbMade && mLoaded.empty() && mbBuffs && mpSession && mWorld.ready(); }
+    bool ready() { return mLoaded.empty() && mbBuffs && mpSession && mWorld.ready(); }
 
     G::WeakHandle start(uint32_t definition, const std::vector<std::pair<uint32_t, int32_t>>& variables)
     {
@@ -329,8 +311,8 @@ public:
         return G::WeakHandle(logic);
     }
 
-    SchemaGuard mSchema;
     S::Testing::EncounterWorld mWorld;
+    Kiv::Testing::RoleSession mSession;
     std::string mLoaded;
     std::vector<SpawnPoint> mPoints;
 
@@ -764,6 +746,8 @@ void runCases(ScenarioTrace& trace)
         int32_t mVariant;
         int32_t mWaveSet; // a WaveLogic started alone with this set; -1: the encounter
         Step mStep;
+        // The Error line the bad input is refused with, or null.
+        const char* mpError = nullptr;
     };
     const Case cases[] = {
         {"a second start event only repeats the buff event", {one}, 0, 0, -1, kSecondStart},
@@ -773,13 +757,16 @@ void runCases(ScenarioTrace& trace)
         {"33 spawn points share bit 0 between 0 and 32", {thirtyThree}, 0, 0, -1, kNothing},
         {"variant 5 of 1 is a failed choice", {one}, 0, 5, -1, kNothing},
         {"variant -2 is a failed choice", {one}, 0, -2, -1, kNothing},
-        {"a room id with no record", {one}, 0, -7, -1, kNothing},
-        {"wave set 3 of 1 builds only the end nodes", {one}, 0, 0, 3, kNothing},
-        {"variant 4 of 1 in a wave logic builds only the end nodes", {one}, 0, 4, 0, kNothing},
+        {"a room id with no record", {one}, 0, -7, -1, kNothing, "no room record with id"},
+        {"wave set 3 of 1 builds only the end nodes", {one}, 0, 0, 3, kNothing, "no wave set 3 in variant 0"},
+        {"variant 4 of 1 in a wave logic builds only the end nodes", {one}, 0, 4, 0, kNothing,
+         "no wave set 0 in variant 4"},
         {"a wave without spawn points spawns nothing", {pointless}, 0, 0, -1, kNothing},
     };
     for (const Case& c : cases) {
         trace.line("== case: %s", c.mpName);
+        if (c.mpError)
+            trace.expectError(c.mpError, 1);
         RoomHost host(trace, c.mSets, false);
         if (!host.ready()) {
             trace.line("world not ready: %s", host.loaded().c_str());
@@ -835,7 +822,7 @@ void replayRoomWaves(ScenarioTrace& trace, const std::string& frames)
         }
         // The scene is built: from here the client only takes the host's word.
         G::setNetworkedSession(true);
-        G::registerClientPackets();
+        becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
         ActorRoll roll(trace, [&scene](G::CActor* actor) { return memberLine(scene.mPoints, actor); });

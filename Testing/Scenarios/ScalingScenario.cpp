@@ -195,8 +195,8 @@ struct ScalingScene {
         }
     }
 
-    MatchSchema schema;
     LifeCycleWorld world;
+    MatchSchema schema;
     std::vector<CActor*> actors;
     std::vector<uint64_t> ids;
 };

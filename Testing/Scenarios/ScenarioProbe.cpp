@@ -125,6 +125,11 @@ void onPhaseCallback(uint32_t index, float)
 void registerScenarioComponents(ComponentRegistry& registry)
 {
     registerGameplayComponents(registry);
+    registerScenarioProbe(registry);
+}
+
+void registerScenarioProbe(ComponentRegistry& registry)
+{
     registerComponentClass<CScenarioProbe>(registry, "CScenarioProbe", 64);
     registry.addMessageHandler(CAttributeSet::kMsgAttributeChanged, &onProbeMessage);
     registry.addMessageHandler(CActor::kMsgActorScaleChanged, &onProbeMessage);

@@ -24,6 +24,9 @@ public:
 
 // The gameplay components, then CScenarioProbe.
 void registerScenarioComponents(Kiv::Gameplay::ComponentRegistry& registry);
+// The probe type and its message handlers alone: the fixture types of a
+// scene of the game.
+void registerScenarioProbe(Kiv::Gameplay::ComponentRegistry& registry);
 
 // While alive: the probe and the actor events write to the trace, and the
 // world's phase callbacks keep the label of the running phase ("p3" for

@@ -23,6 +23,62 @@ std::string ScenarioTrace::text() const
     return text;
 }
 
+namespace {
+
+const char* levelName(Kiv::Base::LogLevel level)
+{
+    static const char* const kNames[] = {"error", "critical", "alert", "emergency"};
+    if (level < Kiv::Base::kLogError)
+        return "warning";
+    return level <= Kiv::Base::kLogEmergency ? kNames[level - Kiv::Base::kLogError] : "emergency";
+}
+
+// Line feeds as '|', trailing ones dropped: one trace line per logged line.
+std::string flatText(const char* text)
+{
+    std::string flat = text ? text : "";
+    while (!flat.empty() && (flat.back() == '\n' || flat.back() == '\r'))
+        flat.pop_back();
+    for (char& c : flat)
+        if (c == '\n')
+            c = '|';
+    return flat;
+}
+
+} // namespace
+
+void ScenarioTrace::logged(Kiv::Base::LogLevel level, const char* text)
+{
+    const std::string flat = flatText(text);
+    if (level < Kiv::Base::kLogError) {
+        mLines.push_back(std::string("log ") + levelName(level) + ": " + flat);
+        return;
+    }
+    for (Expectation& expectation : mExpectations) {
+        if (expectation.mCount > 0 && flat.find(expectation.mFragment) != std::string::npos) {
+            --expectation.mCount;
+            mLines.push_back(std::string("log ") + levelName(level) + " (expected): " + flat);
+            return;
+        }
+    }
+    mLines.push_back(std::string("log ") + levelName(level) + ": " + flat);
+    mUndeclaredErrors.push_back(mLines.back());
+}
+
+void ScenarioTrace::expectError(const std::string& fragment, int count)
+{
+    if (count > 0 && !fragment.empty())
+        mExpectations.push_back({fragment, count});
+}
+
+std::vector<std::string> ScenarioTrace::unmetExpectations() const
+{
+    std::vector<std::string> unmet;
+    for (const Expectation& expectation : mExpectations)
+        unmet.insert(unmet.end(), size_t(expectation.mCount), expectation.mFragment);
+    return unmet;
+}
+
 const std::string& ScenarioTrace::nameOf(const void* object)
 {
     auto found = mNames.find(object);

@@ -2,7 +2,11 @@
 // The trace a scenario writes: one line per thing that happened, compared
 // with the scenario's golden file. Actors are named in the order their
 // creation event is seen ("actor1", "actor2", ...) or by the name the
-// scenario gives them.
+// scenario gives them. The Warning and Error lines the scenario's worlds log
+// are trace lines too (see ScenarioLogRecorder); an Error line is a fault
+// unless the scenario declared it.
+#include "KivBase/Log/Log.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,13 +28,35 @@ public:
     // Forgets the object, so a new one at its address gets a new name.
     void forget(const void* object) { mNames.erase(object); }
 
+    // A logged line at Warning or above: "log warning: TEXT", "log error:
+    // TEXT" (or critical, alert, emergency), its line feeds shown as '|' and
+    // trailing ones dropped. An Error or worse line meets the oldest open
+    // expectation whose fragment it holds and reads "log error (expected):
+    // TEXT"; met by none, it is undeclared.
+    void logged(Kiv::Base::LogLevel level, const char* text);
+    // Declares the next COUNT Error lines holding the fragment as expected (a
+    // deliberate bad input); call it before the step that logs them. An empty
+    // fragment declares nothing.
+    void expectError(const std::string& fragment, int count = 1);
+    // The Error lines no expectation met, as traced, in order.
+    const std::vector<std::string>& undeclaredErrors() const { return mUndeclaredErrors; }
+    // One fragment per expected Error line that was not logged.
+    std::vector<std::string> unmetExpectations() const;
+
     // Where a scenario that sends packets writes its frames for a replay;
     // empty: nowhere.
     void setRecordPath(const std::string& path) { mRecordPath = path; }
     const std::string& recordPath() const { return mRecordPath; }
 
 private:
+    struct Expectation {
+        std::string mFragment;
+        int mCount;
+    };
+
     std::vector<std::string> mLines;
+    std::vector<Expectation> mExpectations;
+    std::vector<std::string> mUndeclaredErrors;
     std::map<const void*, std::string> mNames;
     uint32_t mNextNumber = 1;
     std::string mRecordPath;

@@ -1,7 +1,6 @@
 #include "Testing/Scenarios/SceneTeardown.h"
 
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
-#include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
@@ -11,7 +10,6 @@ namespace Kiv::Testing {
 void clearSceneDefinitions()
 {
     using namespace Kiv::Gameplay;
-    unregisterPipelines();
     clearBuildingBlockFactories();
     clearTimelineElementFactories();
     LevelLogicBlockRegistry::clear();

@@ -343,7 +343,7 @@ void runSession(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
     ScopedWallClock wallClock(1700000000.0);
-    ActorScene scene({{"Knight", 0.5f, {}, {}, ""}}, &registerScenarioComponents);
+    ActorScene scene({{"Knight", 0.5f, {}, {}, ""}}, Kiv::Testing::SceneRole{&registerScenarioProbe});
     if (!scene.loaded()) {
         trace.line("world not loaded");
         return;
@@ -463,7 +463,7 @@ void replaySession(ScenarioTrace& trace, const std::string& recorded)
 {
     ScopedTimebase timebase(1, 1, true);
     ScopedWallClock wallClock(1700000000.0);
-    ActorScene scene({{"Knight", 0.5f, {}, {}, ""}}, &registerScenarioComponents);
+    ActorScene scene({{"Knight", 0.5f, {}, {}, ""}}, Kiv::Testing::SceneRole{&registerScenarioProbe});
     if (!scene.loaded()) {
         trace.line("world not loaded");
         return;

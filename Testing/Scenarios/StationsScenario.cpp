@@ -13,7 +13,9 @@
 // world: the same markers, pointers and statistics follow, and nothing is
 // sent back.
 #include "Client/App/GamePackets.h"
+#include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Statics/SessionGlobals.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -25,6 +27,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "Testing/DesignImage.h"
 #include "Testing/Scenarios/HudReminderRecorder.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/PropFixtures.h"
@@ -86,7 +89,7 @@ struct StationWorld {
     StationWorld(ScenarioTrace& trace, bool host)
         : world({bodilessActor("Station"), bodilessActor("Hero")}, stationBuffs(), host), cast(trace)
     {
-        if (!world.ready())
+        if (!world.ready() || !loadCoinBonus())
             return;
         level = addSessionLevel();
         if (!level)
@@ -110,6 +113,14 @@ struct StationWorld {
         ready = true;
     }
     ~StationWorld() { Kiv::Solvane::SessionGlobals::instance().reset(); }
+    // The coin grants read the shimmering bonus row: no bonus here.
+    static bool loadCoinBonus()
+    {
+        Kiv::Testing::DesignImage image;
+        image.keyed(image.record(Kiv::Solvane::PowerStatsLayout::kSize), "PowerStats",
+                    Kiv::Solvane::Currency::kShimmeringCoinBonusKey);
+        return image.load();
+    }
     StationWorld(const StationWorld&) = delete;
     StationWorld& operator=(const StationWorld&) = delete;
 

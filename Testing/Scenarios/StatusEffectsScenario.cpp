@@ -156,12 +156,6 @@ void linkStandIns()
     static_cast<void>(links);
 }
 
-void registerSceneComponents(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerSolvaneComponents(registry);
-}
-
 std::vector<TestActor> sceneActors()
 {
     std::vector<TestActor> actors;
@@ -189,9 +183,6 @@ struct StatusScene {
         boss = spawn("Boss", {8.0f, 0.0f, 0.0f}, 2);
         if (!hero || !caster || !grunt || !boss || !loadDesignData())
             return;
-        registerSharedBlocks();
-        registerAuthorityBlocks();
-        registerPipelines(true, false);
         HeroCore::linkDefinitions();
         StatusEffects::linkDefinitions();
         linkStandIns();
@@ -234,7 +225,7 @@ struct StatusScene {
                    locks(actor), buffsOf(actor).c_str());
     }
 
-    ActorScene scene{sceneActors(), &registerSceneComponents};
+    ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{}};
     CActor* hero = nullptr;
     CActor* caster = nullptr;
     CActor* grunt = nullptr;

@@ -116,7 +116,7 @@ TestActor sentryDefinition()
 // walker at the west end.
 void walk(ScenarioTrace& trace, bool server)
 {
-    ActorScene scene({walkerDefinition(), sentryDefinition()}, &registerScenarioComponents);
+    ActorScene scene({walkerDefinition(), sentryDefinition()}, Kiv::Testing::SceneRole{&registerScenarioProbe});
     setServer(server);
     setClient(true);
     ScenarioWatch watch(trace);

@@ -79,7 +79,6 @@ void traceMessage(Component*, uint32_t hash, ...)
 
 void registerVariablesScene(ComponentRegistry& registry)
 {
-    registerGameplayComponents(registry);
     registerComponentClass<CVariablesProbe>(registry, "CVariablesProbe", 4);
     for (uint32_t hash : {kMsgAbilityScriptVarChanged, kMsgActorScriptVarChanged, kMsgBuffScriptVarChanged})
         registry.addMessageHandler(hash, &traceMessage);
@@ -199,7 +198,7 @@ std::string valueText(int type, const void* slot)
 // The scene both processes build: the same actor, buff, level and team, so
 // the same world ids.
 struct VariablesScene {
-    ActorScene scene{{TestActor{"Keeper", 0.5f, {}, {{"Bolt", ""}}, ""}}, &registerVariablesScene};
+    ActorScene scene{{TestActor{"Keeper", 0.5f, {}, {{"Bolt", ""}}, ""}}, Kiv::Testing::SceneRole{&registerVariablesScene}};
     CActor* keeper = nullptr;
     CAbility* bolt = nullptr;
     CBuff* mark = nullptr;

@@ -43,12 +43,6 @@ using Kiv::Math::Vector3;
 constexpr uint32_t kMeshName = 0x5157a11u;
 constexpr float kRange = 12.0f;
 
-void registerWithClientHelpers(ComponentRegistry& registry)
-{
-    registerGameplayComponents(registry);
-    registerClientHelperComponents(registry);
-}
-
 // The four actors, made in the same order in both processes so that they
 // get the same world ids.
 struct VisibilityWorld {
@@ -80,7 +74,7 @@ struct VisibilityWorld {
     bool ready() const { return scene.loaded() && mActors.size() == 4; }
     const char* name(const void* actor) { return actor ? mTrace.nameOf(actor).c_str() : "none"; }
 
-    ActorScene scene{{}, &registerWithClientHelpers};
+    ActorScene scene{{}, Kiv::Testing::SceneRole{}};
     ScenarioTrace& mTrace;
     std::vector<CActor*> mActors;
 };
@@ -257,7 +251,7 @@ void replayVisibility(ScenarioTrace& trace, const std::string& frames)
     setClient(true);
     {
         VisibilityWorld world(trace);
-        registerClientPackets();
+        becomeReplayClient();
         trace.line("client world");
         CClientPlayerController* controller =
             world.ready() ? static_cast<CClientPlayerController*>(

@@ -9,6 +9,14 @@
 //   gpscenario [--check] --peer client --feed FILE
 //                                     replay recorded frames in a client world;
 //                                     golden file NAME.replay.trace
+//
+// The Warning and Error lines logged during the run are trace lines ("log
+// warning: TEXT", "log error: TEXT"); the log prints nothing else. A check
+// also fails on an Error line the scenario did not declare with
+// ScenarioTrace::expectError, and on a declared one that was not logged.
+#include "Common/DesignData/StartupTypes.h"
+#include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/ScenarioLogRecorder.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/SourceTree.h"
 
@@ -105,12 +113,22 @@ bool parse(int argc, char** argv, Options& options)
     return !options.name.empty();
 }
 
+// How many undeclared Error lines a report shows.
+constexpr size_t kReportedErrors = 5;
+
 int finish(const Options& options, const std::string& goldenName, const ScenarioTrace& trace)
 {
-    if (options.checking)
-        return check(goldenName, trace);
-    std::fputs(trace.text().c_str(), stdout);
-    return 0;
+    const std::string report = Kiv::Testing::undeclaredErrorReport(goldenName, trace, kReportedErrors);
+    if (!options.checking) {
+        std::fputs(trace.text().c_str(), stdout);
+        std::fputs(report.c_str(), stderr);
+        return 0;
+    }
+    const int compared = check(goldenName, trace);
+    if (report.empty())
+        return compared;
+    std::fprintf(stderr, "gpscenario: %s", report.c_str());
+    return 1;
 }
 
 // The frame file: "gpscenario-frames NAME" on its first line, then the
@@ -138,7 +156,12 @@ int replay(const Options& options)
         return 2;
     }
     ScenarioTrace trace;
-    scenario->mpfnReplay(trace, bytes.substr(lineEnd + 1));
+    // The peer's scenes start in the client role.
+    Kiv::Testing::setSceneRole(Kiv::Solvane::GameRole::kClient);
+    {
+        Kiv::Testing::ScenarioLogRecorder recorder(trace);
+        scenario->mpfnReplay(trace, bytes.substr(lineEnd + 1));
+    }
     return finish(options, name + ".replay", trace);
 }
 
@@ -149,6 +172,10 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(argc, argv, options))
         return usage();
+    // The trace holds the logged lines; stdout holds only the trace.
+    Kiv::Base::setLogSink(nullptr);
+    // The program's types, as the game registers them at its start.
+    Kiv::Solvane::registerStartupTypes();
     if (options.list) {
         for (const Scenario& scenario : Kiv::Testing::allScenarios())
             std::printf("%s\t%s\n", scenario.mpName, scenario.mpSummary);
@@ -163,6 +190,9 @@ int main(int argc, char** argv)
     }
     ScenarioTrace trace;
     trace.setRecordPath(options.recordPath);
-    scenario->mpfnRun(trace);
+    {
+        Kiv::Testing::ScenarioLogRecorder recorder(trace);
+        scenario->mpfnRun(trace);
+    }
     return finish(options, scenario->mpName, trace);
 }

@@ -1,4 +1,5 @@
 #include "KivBase/Log/Log.h"
+#include "KivBase/Log/LogObserver.h"
 
 #include "KivBase/Strings/BoundedCopy.h"
 
@@ -20,10 +21,13 @@ const char* const kLabels[8] = {
 std::atomic<LogSink> gSink{&defaultLogSink};
 char gErrorText[kErrorTextSize];
 std::atomic<LogSink> gBelowThresholdHook{nullptr};
+std::atomic<LogSink> gObserver{nullptr};
 
 } // namespace
 
 void setBelowThresholdHook(LogSink hook) { gBelowThresholdHook.store(hook, std::memory_order_release); }
+
+LogSink setLogObserver(LogSink observer) { return gObserver.exchange(observer, std::memory_order_acq_rel); }
 
 const char* logLevelLabel(LogLevel level)
 {
@@ -35,14 +39,17 @@ const char* logLevelLabel(LogLevel level)
 void logMessage(LogLevel level, const char* sourceFile, int line, const char* format, ...)
 {
     LogSink sink = gSink.load(std::memory_order_acquire);
+    LogSink observer = nullptr;
 #ifdef KIV_TEST_BUILD
     if (level < kLogThreshold)
         sink = gBelowThresholdHook.load(std::memory_order_acquire);
+    else
+        observer = gObserver.load(std::memory_order_acquire);
 #else
     if (level < kLogThreshold)
         return;
 #endif
-    if (!sink || !format)
+    if ((!sink && !observer) || !format)
         return;
     char buffer[kLogBufferSize];
     va_list args;
@@ -51,7 +58,10 @@ void logMessage(LogLevel level, const char* sourceFile, int line, const char* fo
     va_end(args);
     if (written < 1)
         return;
-    sink(level, sourceFile, line, buffer);
+    if (observer)
+        observer(level, sourceFile, line, buffer);
+    if (sink)
+        sink(level, sourceFile, line, buffer);
 }
 
 LogSink getLogSink() { return gSink.load(std::memory_order_acquire); }

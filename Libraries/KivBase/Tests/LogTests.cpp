@@ -1,9 +1,11 @@
 #include "KivBase/Log/Log.h"
+#include "KivBase/Log/LogObserver.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace Kiv::Base;
 
@@ -121,4 +123,37 @@ TEST(Log, BelowThresholdLinesReachOnlyTheTestHook)
     EXPECT_EQ(messages[0].line, 2);
     EXPECT_EQ(all.countExact(kLogDebug, "debug"), 1u);
     EXPECT_EQ(all.countExact(kLogInfo, "debug"), 0u);
+}
+
+namespace {
+std::vector<std::string> gOrder;
+void observingSink(LogLevel, const char* file, int line, const char* text)
+{
+    gOrder.push_back(std::string("observer ") + file + ":" + std::to_string(line) + " " + text);
+}
+void orderingSink(LogLevel, const char*, int, const char* text) { gOrder.push_back(std::string("sink ") + text); }
+} // namespace
+
+TEST(Log, ObserverSeesTheSinkLevelsFirstWhateverTheSink)
+{
+    const LogSink savedSink = getLogSink();
+    gOrder.clear();
+    EXPECT_EQ(setLogObserver(&observingSink), nullptr);
+    setLogSink(&orderingSink);
+    logMessage(kLogWarning, "a.cpp", 3, "w %d", 1);
+    logMessage(kLogInfo, "a.cpp", 4, "below");
+    setLogSink(nullptr);
+    logMessage(kLogError, "a.cpp", 5, "no sink");
+    {
+        Kiv::Testing::LogCapture capture(Kiv::Testing::LogCapture::kAllLevels);
+        logMessage(kLogDebug, "a.cpp", 6, "debug");
+        logMessage(kLogCritical, "a.cpp", 7, "captured");
+        EXPECT_EQ(capture.count(), 2u);
+    }
+    EXPECT_EQ(setLogObserver(nullptr), &observingSink);
+    logMessage(kLogError, "a.cpp", 8, "unobserved");
+    setLogSink(savedSink);
+    const std::vector<std::string> expected = {"observer a.cpp:3 w 1", "sink w 1", "observer a.cpp:5 no sink",
+                                               "observer a.cpp:7 captured"};
+    EXPECT_EQ(gOrder, expected);
 }
