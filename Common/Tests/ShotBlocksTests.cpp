@@ -5,6 +5,7 @@
 #include "Common/Tests/DesignWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -162,6 +163,10 @@ TEST_F(ShotBlocksTest, CancelBuffOnlyWhereItMayAndOnlyWhatIsCarried)
         setServer(!c.peer);
         mpContext->mbSimulate = c.simulate;
         mpContext->mpContextActor = c.hit ? mpTarget : nullptr;
+        // A peer simulates the actors its local players control.
+        ActorHelpers::clearLocalPlayers();
+        if (c.peer && c.simulate)
+            ActorHelpers::setLocalPlayerActor(mpTarget, 0, 0);
         gFilterAnswer = c.filter;
         SB_CancelBuff block;
         block.mParams = {&answerFilter, c.buff, c.onOwner};
@@ -172,6 +177,7 @@ TEST_F(ShotBlocksTest, CancelBuffOnlyWhereItMayAndOnlyWhatIsCarried)
             EXPECT_EQ(mSink.names()[0], "PktCancelBuff");
         }
     }
+    ActorHelpers::clearLocalPlayers();
 }
 
 int gCallbacks = 0;
