@@ -8,6 +8,7 @@
 // is over. The server counts by id what the client sent: its hello and
 // pings, nothing dropped, nothing relayed.
 #include "Client/App/GamePackets.h"
+#include "Client/App/Tests/LoopbackPeer.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "Common/Behaviors/StatusEffects.h"
@@ -43,6 +44,8 @@
 #include <vector>
 
 namespace {
+
+using namespace Kiv::Solvane::Testing;
 
 using namespace Kiv::Gameplay;
 using Kiv::Solvane::Testing::LifeCycleWorld;
@@ -81,19 +84,6 @@ Cast spawnCast(LifeCycleWorld& world)
             changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17,
                              true);
     return cast;
-}
-
-bool byteWaiting(int descriptor)
-{
-    pollfd ready{descriptor, POLLIN, 0};
-    char byte = 0;
-    return ::poll(&ready, 1, 0) > 0 && ::read(descriptor, &byte, 1) == 1;
-}
-
-void writeByte(int descriptor)
-{
-    const char byte = 1;
-    (void)!::write(descriptor, &byte, 1);
 }
 
 // The client process, set up as the game's online client sets itself up:
@@ -162,21 +152,8 @@ std::string describe(const std::map<uint16_t, uint64_t>& counts)
 
 TEST(HostActorsLoopback, TheClientSendsNothingForTheHostsStunnedMovingPlayingBrute)
 {
-    int toClient[2];
-    int toHost[2];
-    ASSERT_EQ(::pipe(toClient), 0);
-    ASSERT_EQ(::pipe(toHost), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(toClient[1]);
-        ::close(toHost[0]);
-        const int code = runClient(toClient[0], toHost[1]);
-        PacketRouter::instance().unregisterAll();
-        ::_exit(code);
-    }
-    ::close(toClient[0]);
-    ::close(toHost[1]);
+    LoopbackPeer client;
+    ASSERT_TRUE(startLoopbackPeer(&runClient, client));
 
     int status = -1;
     {
@@ -197,7 +174,7 @@ TEST(HostActorsLoopback, TheClientSendsNothingForTheHostsStunnedMovingPlayingBru
         server.setWorldSyncStarter(&startWorldSync);
         ASSERT_TRUE(server.start());
         const uint16_t port = server.port();
-        ASSERT_EQ(::write(toClient[1], &port, sizeof port), ssize_t(sizeof port));
+        ASSERT_EQ(::write(client.mToPeer, &port, sizeof port), ssize_t(sizeof port));
 
         bool reported = false;
         const auto pump = [&](auto&& done, double seconds) {
@@ -206,7 +183,7 @@ TEST(HostActorsLoopback, TheClientSendsNothingForTheHostsStunnedMovingPlayingBru
                 server.update(5);
                 world.frame();
                 ActionQueue::flush();
-                reported = reported || byteWaiting(toHost[0]);
+                reported = reported || byteWaiting(client.mFromPeer);
                 if (done())
                     return true;
             }
@@ -232,7 +209,7 @@ TEST(HostActorsLoopback, TheClientSendsNothingForTheHostsStunnedMovingPlayingBru
             pump(never, 2.0);
             EXPECT_EQ(LifeCycleWorld::stacks(cast.brute, kStun), 0) << "the stun is over on the host";
 
-            writeByte(toClient[1]);
+            writeByte(client.mToPeer);
             EXPECT_TRUE(pump([&] { return reported; }, 5.0)) << "the client did not stop";
             // What the client sent last is in.
             pump(never, 0.3);
@@ -244,12 +221,9 @@ TEST(HostActorsLoopback, TheClientSendsNothingForTheHostsStunnedMovingPlayingBru
             EXPECT_EQ(server.counters().mDropped, 0u) << describe(sent);
             EXPECT_EQ(server.counters().mRelayed, 0u) << describe(sent);
         }
-        writeByte(toClient[1]);
-        ::close(toClient[1]);
-        ::waitpid(child, &status, 0);
+        status = finishLoopbackPeer(client);
         PacketRouter::instance().unregisterAll();
     }
-    ::close(toHost[0]);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kClientOk);
 }

@@ -5,6 +5,7 @@
 // process, after two forgeries of it (another buff; another actor as the
 // source). The server drops the forgeries, applies the report to its world
 // and the prop breaks there.
+#include "Client/App/Tests/LoopbackPeer.h"
 #include "Common/Behaviors/Destructibles.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -34,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using namespace Kiv::Solvane::Testing;
 
 using namespace Kiv::Gameplay;
 using Kiv::Solvane::Testing::LifeCycleWorld;
@@ -91,24 +94,6 @@ Cast spawnCast(LifeCycleWorld& world, float heroDistance)
 }
 
 std::string sessionKey() { return std::string(deriveSessionKey(builtInNetworkSecrets(), kSession).text()); }
-
-bool readByte(int descriptor)
-{
-    char byte = 0;
-    return ::read(descriptor, &byte, 1) == 1;
-}
-
-void writeByte(int descriptor)
-{
-    const char byte = 1;
-    (void)!::write(descriptor, &byte, 1);
-}
-
-bool byteWaiting(int descriptor)
-{
-    pollfd ready{descriptor, POLLIN, 0};
-    return ::poll(&ready, 1, 0) > 0 && readByte(descriptor);
-}
 
 // The client process: its hero touches the prop; the report goes to the
 // server with the two forgeries before it.
@@ -190,21 +175,8 @@ struct StatusLines {
 
 TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDropped)
 {
-    int toClient[2];
-    int toHost[2];
-    ASSERT_EQ(::pipe(toClient), 0);
-    ASSERT_EQ(::pipe(toHost), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(toClient[1]);
-        ::close(toHost[0]);
-        const int code = runClient(toClient[0], toHost[1]);
-        PacketRouter::instance().unregisterAll();
-        ::_exit(code);
-    }
-    ::close(toClient[0]);
-    ::close(toHost[1]);
+    LoopbackPeer client;
+    ASSERT_TRUE(startLoopbackPeer(&runClient, client));
 
     int status = -1;
     {
@@ -227,7 +199,7 @@ TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDroppe
         server.policy().allowClientBuff(D::kDestroyedBuff, D::kEnvironmentBuff);
         ASSERT_TRUE(server.start());
         const uint16_t port = server.port();
-        ASSERT_EQ(::write(toClient[1], &port, sizeof port), ssize_t(sizeof port));
+        ASSERT_EQ(::write(client.mToPeer, &port, sizeof port), ssize_t(sizeof port));
 
         const auto pump = [&](auto&& done, double seconds) {
             const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -241,16 +213,16 @@ TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDroppe
             return false;
         };
         // The client has joined (or given up).
-        EXPECT_TRUE(pump([&] { return byteWaiting(toHost[0]); }, 10.0));
+        EXPECT_TRUE(pump([&] { return byteWaiting(client.mFromPeer); }, 10.0));
         const PeerInfo* peer = PeerInfoManager::findByUuid(Kiv::Base::String(kUuid));
         if (peer) {
             // The peer plays the hero both worlds spawned.
             PeerInfoManager::infoById(peer->mPeerId)->mActor = getWorldId(cast.hero);
-            writeByte(toClient[1]);
+            writeByte(client.mToPeer);
             bool sent = false;
             EXPECT_TRUE(pump(
                 [&] {
-                    sent = sent || byteWaiting(toHost[0]);
+                    sent = sent || byteWaiting(client.mFromPeer);
                     CActor* target = findActorByGuid(prop);
                     return sent && target && LifeCycleWorld::stacks(target, "Buff_EnvironmentDestructible_Destroyed") > 0;
                 },
@@ -264,12 +236,9 @@ TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDroppe
         } else {
             ADD_FAILURE() << "the client did not join";
         }
-        writeByte(toClient[1]);
-        ::close(toClient[1]);
-        ::waitpid(child, &status, 0);
+        status = finishLoopbackPeer(client);
         PacketRouter::instance().unregisterAll();
     }
-    ::close(toHost[0]);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kClientOk);
 }
