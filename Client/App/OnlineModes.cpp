@@ -71,6 +71,32 @@ void sendWorldSyncStart(int32_t peerId)
     sendStartWorldSync(peerId, float(Kiv::Base::ticksToSeconds(ticks - gServerStartTicks)));
 }
 
+// A game session run by the delegate (taken in every case); null, with an
+// Error line naming what does not start, when no session can be made.
+Kiv::Gameplay::CGameSession* startGameSession(Kiv::Gameplay::GameSessionDelegate* delegate, const char* mode,
+                                              const char* what)
+{
+    auto* session = static_cast<Kiv::Gameplay::CGameSession*>(
+        Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CGameSession::sTypeIndex, nullptr));
+    if (!session) {
+        delete delegate;
+        KIV_LOG(Kiv::Base::kLogError, "Solvane: no game session; %s does not start", what);
+        return nullptr;
+    }
+    session->start(delegate, mode, "");
+    return session;
+}
+
+// Destroys the session at once (its delegate's tear-down runs).
+void stopGameSession(Kiv::Gameplay::CGameSession*& session)
+{
+    if (!session)
+        return;
+    session->destroy(0);
+    Kiv::Gameplay::processPendingDestroys(Kiv::Gameplay::getComponentType(Kiv::Gameplay::CGameSession::sTypeIndex));
+    session = nullptr;
+}
+
 // The offline host: this process is server and client of a local session.
 class HostMode : public OnlineMode {
 public:
@@ -80,23 +106,12 @@ public:
         if (!startRole(GameRole::kHost, roleWorldConfig()))
             return false;
         mGame.initialise();
-        auto* session = static_cast<Kiv::Gameplay::CGameSession*>(
-            Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CGameSession::sTypeIndex, nullptr));
-        if (!session) {
-            KIV_LOG(Kiv::Base::kLogError, "Solvane: no game session; local play does not start");
-            return false;
-        }
-        mpSession = session;
-        mpSession->start(new SolvaneClientGameSessionDelegateLocalCoop(), "local", "");
-        return true;
+        mpSession = startGameSession(new SolvaneClientGameSessionDelegateLocalCoop(), "local", "local play");
+        return mpSession != nullptr;
     }
     ~HostMode() override
     {
-        if (mpSession) {
-            mpSession->destroy(0);
-            Kiv::Gameplay::processPendingDestroys(
-                Kiv::Gameplay::getComponentType(Kiv::Gameplay::CGameSession::sTypeIndex));
-        }
+        stopGameSession(mpSession);
         if (mbWorldStarted)
             stopRole(GameRole::kHost);
     }
@@ -177,14 +192,9 @@ public:
         mGame.initialise();
 
         // The game session exists before the first packet can arrive.
-        auto* session_ = static_cast<Kiv::Gameplay::CGameSession*>(
-            Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CGameSession::sTypeIndex, nullptr));
-        if (!session_) {
-            KIV_LOG(Kiv::Base::kLogError, "Solvane: no game session; online play does not start");
+        mpSession = startGameSession(new SolvaneClientGameSessionDelegateMP(), "online", "online play");
+        if (!mpSession)
             return false;
-        }
-        mpSession = session_;
-        mpSession->start(new SolvaneClientGameSessionDelegateMP(), "online", "");
 
         PlayerIdentity identity;
         identity.mUuid = options.mPlayerUuid.empty() ? std::string(Kiv::Base::makeUuid().c_str()) : options.mPlayerUuid;
@@ -205,11 +215,7 @@ public:
         if (mpNetworking)
             mpNetworking->stop();
         mpNetworking.reset();
-        if (mpSession) {
-            mpSession->destroy(0);
-            Kiv::Gameplay::processPendingDestroys(
-                Kiv::Gameplay::getComponentType(Kiv::Gameplay::CGameSession::sTypeIndex));
-        }
+        stopGameSession(mpSession);
         if (mbWorldStarted)
             stopRole(GameRole::kClient);
         Kiv::Gameplay::shutdownSockets();
