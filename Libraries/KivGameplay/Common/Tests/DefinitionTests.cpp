@@ -351,6 +351,30 @@ TEST(BuildingBlockFactory, ALoneFactoryStillTakesTheCallersRecordOver)
     clearBuildingBlockFactories();
 }
 
+TEST(BuildingBlockFactory, AnUnregisteredKeyBuildsNothingAndARegistrationStartsItAgain)
+{
+    ScratchScope scratch;
+    const int params = 42;
+    const uint32_t hash = hashFnv1a("BB_DefinitionTests");
+    const uint32_t other = hashFnv1a("BB_Other");
+    registerBuildingBlock(hash, &makeTagged<1>);
+    registerBuildingBlock(hash, &makeTagged<2>);
+    registerBuildingBlock(other, &makeTagged<9>);
+    unregisterBuildingBlock(hash);
+    unregisterBuildingBlock(hashFnv1a("BB_NeverRegistered"));
+    BuildingBlockList list = createBuildingBlocks(hash, &params);
+    EXPECT_EQ(list.mCount, 0u);
+    list = createBuildingBlocks(other, &params);
+    EXPECT_EQ(list.mCount, 1u) << "other keys keep their chains";
+    list.clear();
+    registerBuildingBlock(hash, &makeTagged<3>);
+    list = createBuildingBlocks(hash, &params);
+    ASSERT_EQ(list.mCount, 1u);
+    EXPECT_EQ(static_cast<TaggedBlock*>(list.mpFirst)->mTag, 3);
+    list.clear();
+    clearBuildingBlockFactories();
+}
+
 TEST(BuildingBlockFactory, UnknownOrClearedNamesGiveTheEmptyList)
 {
     ScratchScope scratch;

@@ -108,6 +108,20 @@ BuildingBlockList createBuildingBlocks(uint32_t hash, const void* params)
     return list;
 }
 
+void unregisterBuildingBlock(uint32_t hash)
+{
+    FactoryNode* first = blocks().find(hash);
+    if (!first)
+        return;
+    FactoryNode* node = first->mpNext;
+    *first = FactoryNode{nullptr, nullptr};
+    while (node) {
+        FactoryNode* next = node->mpNext;
+        Kiv::Base::memFree(node);
+        node = next;
+    }
+}
+
 void clearBuildingBlockFactories() { blocks().clear(); }
 
 } // namespace Kiv::Gameplay
