@@ -3,9 +3,9 @@
 // with their abilities built from the registered definitions, the game's
 // block factories, buff descriptors for every buff the content names (an
 // empty definition stands in for a buff no unit registers), a fake clock
-// stepped by whole frames, and recording stand-ins for the presentation
-// elements and blocks: each run is kept with its kind, a detail and the
-// world time.
+// stepped by whole frames, and recorders in place of the game's presentation
+// elements and blocks (they take the keys over, so the game's own do not run
+// beside them): each run is kept with its kind, a detail and the world time.
 #include "Client/App/ClientBlocks.h"
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/BlockRegistration.h"
@@ -172,11 +172,15 @@ Kiv::Gameplay::BuildingBlock* makeShownBlock(const void* params)
     return block;
 }
 
+// The recorders take the presentation keys over: a timeline element key
+// holds one factory, and a buff block key's chain is emptied first, so the
+// game's own presentation blocks do not run beside the recorders.
 inline void registerShownPresentation()
 {
     namespace K = PresentationKind;
     using Kiv::Gameplay::registerBuildingBlock;
     using Kiv::Gameplay::registerTimelineElement;
+    using Kiv::Gameplay::unregisterBuildingBlock;
     registerTimelineElement(K::kPlayAnimation, &makeShownElement<K::kPlayAnimation>);
     registerTimelineElement(K::kPlayPfx, &makeShownElement<K::kPlayPfx>);
     registerTimelineElement(K::kSound2D, &makeShownElement<K::kSound2D>);
@@ -187,11 +191,17 @@ inline void registerShownPresentation()
     registerTimelineElement(K::kDeathSink, &makeShownElement<K::kDeathSink>);
     registerTimelineElement(K::kOverrideCamera, &makeShownElement<K::kOverrideCamera>);
     registerTimelineElement(K::kLockAnimations, &makeShownElement<K::kLockAnimations>);
+    unregisterBuildingBlock(K::kBuffSound3D);
     registerBuildingBlock(K::kBuffSound3D, &makeShownBlock<K::kBuffSound3D>);
+    unregisterBuildingBlock(K::kBuffPlayPfx);
     registerBuildingBlock(K::kBuffPlayPfx, &makeShownBlock<K::kBuffPlayPfx>);
+    unregisterBuildingBlock(K::kBuffHideMesh);
     registerBuildingBlock(K::kBuffHideMesh, &makeShownBlock<K::kBuffHideMesh>);
+    unregisterBuildingBlock(K::kBuffShaderFlash);
     registerBuildingBlock(K::kBuffShaderFlash, &makeShownBlock<K::kBuffShaderFlash>);
+    unregisterBuildingBlock(K::kBuffZoomCamera);
     registerBuildingBlock(K::kBuffZoomCamera, &makeShownBlock<K::kBuffZoomCamera>);
+    unregisterBuildingBlock(K::kBuffOverrideCamera);
     registerBuildingBlock(K::kBuffOverrideCamera, &makeShownBlock<K::kBuffOverrideCamera>);
 }
 

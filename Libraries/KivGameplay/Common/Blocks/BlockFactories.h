@@ -11,7 +11,9 @@
 // record's default), texts and nested block lists are taken over and left
 // empty, other fields are copied. The record is taken over although it is
 // passed as a constant pointer: content passes a record of its own that it
-// drops afterwards. Then the block's init hook runs (ability elements:
+// drops afterwards. A key whose chain has several building-block factories
+// hands every factory but the last a copy instead (see keepCallersRecord), so
+// each block of the chain gets the caller's values. Then the block's init hook runs (ability elements:
 // init, buff blocks: onCreated, both with the record the block keeps). A null record keeps the
 // defaults; a block without a record (Record = void) never reads it.
 //
@@ -32,6 +34,16 @@ class TimelineElement;
 
 namespace BlockFactoryDetail {
 
+// True while a key's chain of building-block factories runs a factory before
+// its last: that one copies the caller's record (when the record can be
+// copied) so the factories after it get the same values, and the last takes
+// it over. Frame thread only.
+inline bool& keepCallersRecord()
+{
+    static bool sbKeep = false;
+    return sbKeep;
+}
+
 template <class Block, class Record>
 Block* build(const void* params)
 {
@@ -43,8 +55,16 @@ Block* build(const void* params)
     if constexpr (!std::is_void_v<Record>) {
         static_assert(std::is_same_v<std::remove_cvref_t<decltype(block->mParams)>, Record>,
                       "the block keeps its record in mParams");
-        if (params)
-            block->mParams = std::move(*static_cast<Record*>(const_cast<void*>(params)));
+        if (params) {
+            auto* record = static_cast<Record*>(const_cast<void*>(params));
+            if constexpr (std::is_copy_assignable_v<Record>) {
+                if (keepCallersRecord()) {
+                    block->mParams = *record;
+                    return block;
+                }
+            }
+            block->mParams = std::move(*record);
+        }
     }
     return block;
 }

@@ -5,6 +5,7 @@
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Blocks/BlockFactories.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -21,6 +22,7 @@
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/TypedValue.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/Tests/BuffTestSupport.h"
 #include "KivRTTI/Data/DefinitionPool.h"
@@ -279,6 +281,96 @@ TEST(BuildingBlockFactory, ANameRegisteredTwiceBuildsBothBlocksInOrder)
     registerBuildingBlock(hash, &makeTagged<3>);
     list = createBuildingBlocks(hash, &params);
     EXPECT_EQ(list.mCount, 3u);
+    list.clear();
+    clearBuildingBlockFactories();
+}
+
+// A copyable record as the presentation blocks keep: typed values with
+// defaults that differ from the caller's values.
+struct ChainRecord {
+    TypedValue32 mRadius = makeFloatValue(1.0f);
+    TypedValue32 mDuration = makeFloatValue(1.0f);
+    uint32_t mPlain = 0;
+};
+
+class ChainBlock : public BuildingBlock {
+public:
+    int32_t execute(EvalContext&) override { return 1; }
+    ChainRecord mParams;
+};
+
+TEST(BuildingBlockFactory, EveryFactoryOfAChainGetsTheCallersValuesAndTheLastTakesThemOver)
+{
+    ScratchScope scratch;
+    const uint32_t hash = hashFnv1a("BB_DefinitionTestsChain");
+    registerBuildingBlock(hash, &makeBuffBlock<ChainBlock, ChainRecord>);
+    registerBuildingBlock(hash, &makeBuffBlock<ChainBlock, ChainRecord>);
+    registerBuildingBlock(hash, &makeBuffBlock<ChainBlock, ChainRecord>);
+
+    ChainRecord record;
+    record.mRadius = makeFloatValue(1.1f);
+    record.mDuration = makeFloatValue(10.0f);
+    record.mPlain = 7;
+    BuildingBlockList list = createBuildingBlocks(hash, &record);
+    ASSERT_EQ(list.mCount, 3u);
+    int index = 0;
+    for (BuildingBlock* block = list.mpFirst; block; block = block->mpNext, ++index) {
+        SCOPED_TRACE(index);
+        const ChainRecord& kept = static_cast<ChainBlock*>(block)->mParams;
+        ASSERT_EQ(kept.mRadius.kind(), kValueConstant);
+        ASSERT_EQ(kept.mDuration.kind(), kValueConstant);
+        float radius = 0.0f;
+        float duration = 0.0f;
+        std::memcpy(&radius, kept.mRadius.payload(), sizeof radius);
+        std::memcpy(&duration, kept.mDuration.payload(), sizeof duration);
+        EXPECT_FLOAT_EQ(radius, 1.1f);
+        EXPECT_FLOAT_EQ(duration, 10.0f);
+        EXPECT_EQ(kept.mPlain, 7u);
+    }
+    EXPECT_EQ(index, 3);
+    // The last factory took the record over, as a lone factory does.
+    EXPECT_EQ(record.mRadius.kind(), kValueNone);
+    EXPECT_EQ(record.mDuration.kind(), kValueNone);
+    EXPECT_FALSE(BlockFactoryDetail::keepCallersRecord());
+    list.clear();
+    clearBuildingBlockFactories();
+}
+
+TEST(BuildingBlockFactory, ALoneFactoryStillTakesTheCallersRecordOver)
+{
+    ScratchScope scratch;
+    const uint32_t hash = hashFnv1a("BB_DefinitionTestsLone");
+    registerBuildingBlock(hash, &makeBuffBlock<ChainBlock, ChainRecord>);
+    ChainRecord record;
+    record.mRadius = makeFloatValue(2.5f);
+    BuildingBlockList list = createBuildingBlocks(hash, &record);
+    ASSERT_EQ(list.mCount, 1u);
+    EXPECT_EQ(static_cast<ChainBlock*>(list.mpFirst)->mParams.mRadius.kind(), kValueConstant);
+    EXPECT_EQ(record.mRadius.kind(), kValueNone);
+    list.clear();
+    clearBuildingBlockFactories();
+}
+
+TEST(BuildingBlockFactory, AnUnregisteredKeyBuildsNothingAndARegistrationStartsItAgain)
+{
+    ScratchScope scratch;
+    const int params = 42;
+    const uint32_t hash = hashFnv1a("BB_DefinitionTests");
+    const uint32_t other = hashFnv1a("BB_Other");
+    registerBuildingBlock(hash, &makeTagged<1>);
+    registerBuildingBlock(hash, &makeTagged<2>);
+    registerBuildingBlock(other, &makeTagged<9>);
+    unregisterBuildingBlock(hash);
+    unregisterBuildingBlock(hashFnv1a("BB_NeverRegistered"));
+    BuildingBlockList list = createBuildingBlocks(hash, &params);
+    EXPECT_EQ(list.mCount, 0u);
+    list = createBuildingBlocks(other, &params);
+    EXPECT_EQ(list.mCount, 1u) << "other keys keep their chains";
+    list.clear();
+    registerBuildingBlock(hash, &makeTagged<3>);
+    list = createBuildingBlocks(hash, &params);
+    ASSERT_EQ(list.mCount, 1u);
+    EXPECT_EQ(static_cast<TaggedBlock*>(list.mpFirst)->mTag, 3);
     list.clear();
     clearBuildingBlockFactories();
 }

@@ -1,5 +1,7 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 
+#include "KivGameplay/Common/Blocks/BlockFactories.h"
+
 #include "KivBase/Hash/HashRegistry.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
@@ -91,12 +93,33 @@ void registerBuildingBlock(uint32_t hash, BuildingBlockFactory factory)
 BuildingBlockList createBuildingBlocks(uint32_t hash, const void* params)
 {
     BuildingBlockList list;
+    bool& keep = BlockFactoryDetail::keepCallersRecord();
     for (FactoryNode* node = blocks().find(hash); node; node = node->mpNext) {
         if (!node->mpFactory)
             continue;
+        // A factory with another after it leaves the caller's record whole.
+        bool later = false;
+        for (const FactoryNode* next = node->mpNext; next && !later; next = next->mpNext)
+            later = next->mpFactory != nullptr;
+        keep = later;
         list.append(node->mpFactory(params));
+        keep = false;
     }
     return list;
+}
+
+void unregisterBuildingBlock(uint32_t hash)
+{
+    FactoryNode* first = blocks().find(hash);
+    if (!first)
+        return;
+    FactoryNode* node = first->mpNext;
+    *first = FactoryNode{nullptr, nullptr};
+    while (node) {
+        FactoryNode* next = node->mpNext;
+        Kiv::Base::memFree(node);
+        node = next;
+    }
 }
 
 void clearBuildingBlockFactories() { blocks().clear(); }

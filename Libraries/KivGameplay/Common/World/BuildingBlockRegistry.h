@@ -20,6 +20,9 @@ void registerBuildingBlock(uint32_t hash, BuildingBlockFactory factory);
 // One block per factory of the key, linked in registration order; the empty
 // list for a key never registered.
 BuildingBlockList createBuildingBlocks(uint32_t hash, const void* params);
+// Forgets the key's chain (its extra nodes are freed); registering the key
+// again starts a new chain. Nothing for a key never registered.
+void unregisterBuildingBlock(uint32_t hash);
 // Forgets every key and frees the chains' extra nodes.
 void clearBuildingBlockFactories();
 
