@@ -16,6 +16,7 @@
 #include "Common/Behaviors/CurrencyBuffs.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
@@ -489,6 +490,10 @@ float secondsFromDeathToRemoval(LifeCycleWorld& world, uint64_t prop)
 
 TEST(PropsWorld, ATierThreePropBreaksIntoTierTwoThenTierOneThenNothing)
 {
+    // The tier stand-in is equipped as a fighter: without the fighters'
+    // schema its health is 0, and the game's decorators make it combatable,
+    // so each spawned tier would be dead on arrival.
+    Kiv::Testing::MatchSchema schema;
     LifeCycleWorld world({propWithDeath("Tier3", "GenericDestructibleActor_Breakable_Tier3_Death"),
                           propWithDeath("*GenericDestructibleActor_Breakable_Tier2*",
                                         "GenericDestructibleActor_Breakable_Tier2_Death"),
@@ -519,6 +524,8 @@ TEST(PropsWorld, ATierThreePropBreaksIntoTierTwoThenTierOneThenNothing)
         CActor* next = Kiv::Gameplay::findActorByGuid(current);
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->mDefinitionId, Kiv::Base::hashFnv1a(below[3 - tier]));
+        EXPECT_EQ(Kiv::Gameplay::getWorldFlags(next) & Kiv::Gameplay::CAbility::kActorDead, 0u)
+            << "the spawned tier comes alive";
     }
 }
 
