@@ -511,7 +511,8 @@ void remoteClosesScreen(ScenarioTrace& trace, G::CActor* remoteHero)
 void registerSpawnedActors()
 {
     if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
-        registry->registerFactory(S::ChapterFlow::kPizzaSpawnValue, &createBuffCarryingActor);
+        if (!registry->findFactory(S::ChapterFlow::kPizzaSpawnValue))
+            registry->registerFactory(S::ChapterFlow::kPizzaSpawnValue, &createBuffCarryingActor);
 }
 
 // The level's session, which the spawned actors join, on the host as on
@@ -836,7 +837,6 @@ void runFullRun(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
-    G::registerPresentationFactories();
     G::setServer(true);
     {
         HostRun run(trace);
@@ -851,7 +851,6 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
-    G::registerPresentationFactories();
     {
         S::SolvaneCompositeAudioEngine engine;
         S::InGameHUDMC hud;
