@@ -283,6 +283,55 @@ TEST(BuildingBlockFactory, ANameRegisteredTwiceBuildsBothBlocksInOrder)
     clearBuildingBlockFactories();
 }
 
+// A record the name's own factory (tag 1) takes over: the value moves into
+// the block and the caller's record is left at 0. The factories registered
+// after it (an observer, an extension) only read it.
+struct TakenRecord {
+    int mValue = 0;
+};
+
+class TakingBlock : public BuildingBlock {
+public:
+    int mValue = 0;
+    int mTag = 0;
+};
+
+template <int Tag>
+BuildingBlock* makeTaking(const void* params)
+{
+    void* memory = ScratchArena::allocate(ScratchArena::current(), sizeof(TakingBlock), alignof(TakingBlock));
+    auto* block = new (memory) TakingBlock();
+    block->mTag = Tag;
+    auto* record = static_cast<TakenRecord*>(const_cast<void*>(params));
+    block->mValue = record->mValue;
+    if (Tag == 1)
+        record->mValue = 0;
+    return block;
+}
+
+TEST(BuildingBlockFactory, EveryFactoryOfANameSeesTheRecordBeforeTheFirstTakesItOver)
+{
+    ScratchScope scratch;
+    const uint32_t hash = hashFnv1a("BB_TakenRecordTests");
+    registerBuildingBlock(hash, &makeTaking<1>);
+    registerBuildingBlock(hash, &makeTaking<2>);
+    registerBuildingBlock(hash, &makeTaking<3>);
+
+    TakenRecord record{7};
+    BuildingBlockList list = createBuildingBlocks(hash, &record);
+    ASSERT_EQ(list.mCount, 3u);
+    // Linked in registration order, each with the record's value.
+    std::vector<int> tags;
+    for (BuildingBlock* block = list.mpFirst; block; block = block->mpNext) {
+        tags.push_back(static_cast<TakingBlock*>(block)->mTag);
+        EXPECT_EQ(static_cast<TakingBlock*>(block)->mValue, 7);
+    }
+    EXPECT_EQ(tags, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(record.mValue, 0);
+    list.clear();
+    clearBuildingBlockFactories();
+}
+
 TEST(BuildingBlockFactory, UnknownOrClearedNamesGiveTheEmptyList)
 {
     ScratchScope scratch;

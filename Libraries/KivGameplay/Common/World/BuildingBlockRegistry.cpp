@@ -88,15 +88,27 @@ void registerBuildingBlock(uint32_t hash, BuildingBlockFactory factory)
     pair->index = index;
 }
 
+namespace {
+
+// The blocks of the node and the nodes after it, in chain order; the later
+// nodes' factories run first.
+BuildingBlockList buildFrom(FactoryNode* node, const void* params)
+{
+    if (!node)
+        return {};
+    BuildingBlockList later = buildFrom(node->mpNext, params);
+    BuildingBlockList list;
+    if (node->mpFactory)
+        list.append(node->mpFactory(params));
+    list.appendList(later);
+    return list;
+}
+
+} // namespace
+
 BuildingBlockList createBuildingBlocks(uint32_t hash, const void* params)
 {
-    BuildingBlockList list;
-    for (FactoryNode* node = blocks().find(hash); node; node = node->mpNext) {
-        if (!node->mpFactory)
-            continue;
-        list.append(node->mpFactory(params));
-    }
-    return list;
+    return buildFrom(blocks().find(hash), params);
 }
 
 void clearBuildingBlockFactories() { blocks().clear(); }
