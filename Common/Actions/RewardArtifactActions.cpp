@@ -103,8 +103,10 @@ void ActionDisplayQueuedRewards::apply()
                 // gives no buff.
                 if (queued.mAmount == 0)
                     continue;
+                // One stack; the amount is the buff's integer parameter,
+                // what a currency buff grants.
                 Kiv::Gameplay::ActionApplyBuff buff(actor, actor, kCurrencies[i].mBuff, 0, 0, 0, 0,
-                                                    kCurrencyBuffSeconds, queued.mAmount, 0.0f, 0.0f, 0.0f, 0, 0);
+                                                    kCurrencyBuffSeconds, 1, 0.0f, 0.0f, 0.0f, queued.mAmount, 0);
                 buff.execute(false);
             }
         }

@@ -65,6 +65,17 @@ void initActor(CActor* actor, const ActorSpawnParams& params, const ActorDefinit
                 definition.bodyScale());
 }
 
+// The definition a builder that needs one reads; without it nothing is
+// built (a Warning says so).
+bool hasDefinition(const ActorSpawnParams& params, const ActorDefinition& definition)
+{
+    if (definition.isValid())
+        return true;
+    KIV_LOG(Kiv::Base::kLogWarning, "Archetypes: no actor definition 0x%08x; the actor is not built",
+            params.mDefinitionId);
+    return false;
+}
+
 // Set-up items 2 to 4; the locator set only when asked for.
 void setUpParts(CActor* actor, uint32_t archetypeId, const ActorSpawnParams& params,
                 const ActorDefinition& definition, bool withLocators)
@@ -133,7 +144,7 @@ Component* buildAIActor(const uint32_t* archetypeId, const void* record)
     if (!params)
         return nullptr;
     const ActorDefinition definition = ArchetypeParts::findActorDefinition(params->mDefinitionId);
-    if (!definition.isValid())
+    if (!hasDefinition(*params, definition))
         return nullptr;
     CActor* actor = newActor();
     if (!actor)
@@ -300,7 +311,7 @@ Component* buildStrictActor(const uint32_t* archetypeId, const void* record)
     if (!params)
         return nullptr;
     const ActorDefinition definition = ArchetypeParts::findActorDefinition(params->mDefinitionId);
-    if (!definition.isValid())
+    if (!hasDefinition(*params, definition))
         return nullptr;
     CActor* actor = newActor();
     if (!actor)

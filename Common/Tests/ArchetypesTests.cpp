@@ -368,7 +368,10 @@ TEST(Archetypes, TheStrictBuildersNeedParametersAndADefinition)
     ASSERT_TRUE(image.load());
     for (const uint32_t archetype : {Archetype::kAIActor, Archetype::kStrictActor}) {
         SCOPED_TRACE(testing::Message() << std::hex << archetype);
+        Kiv::Testing::LogCapture missing;
         EXPECT_EQ(world.spawnActor(archetype, "Missing"), nullptr);
+        // The refused build says why.
+        EXPECT_TRUE(missing.contains("the actor is not built"));
         EXPECT_EQ(world.spawnActor(archetype, "NotAnActor"), nullptr);
         EXPECT_EQ(world.spawn(archetype, nullptr), nullptr);
         EXPECT_NE(world.spawnActor(archetype, "Fixture"), nullptr);

@@ -57,9 +57,11 @@ struct PoolRecord {
 
 class DesignWorld {
 public:
-    // The registration may set pool capacities (benchmarks with crowds).
-    explicit DesignWorld(void (*registration)(Kiv::Gameplay::ComponentRegistry&) = &setTestCapacities)
-        : mWorld(registration)
+    // The registration may set pool capacities (benchmarks with crowds); the
+    // role's session is started (a client world replays a host's frames).
+    explicit DesignWorld(void (*registration)(Kiv::Gameplay::ComponentRegistry&) = &setTestCapacities,
+                         Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost)
+        : mWorld(registration, role)
     {
         mModeBytes.assign(GameModeLayout::kSize, 0);
         SessionGlobals::instance().reset();

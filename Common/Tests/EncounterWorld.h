@@ -30,7 +30,10 @@ class EncounterWorld {
 public:
     static constexpr const char* kMapName = "TestEncounterMap";
 
-    explicit EncounterWorld(int32_t kind = 1, uint32_t seed = 1) : mLog(Kiv::Testing::LogCapture::kAllLevels)
+    // The role's session: a client world replays a host's frames.
+    explicit EncounterWorld(int32_t kind = 1, uint32_t seed = 1,
+                            Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost)
+        : mLog(Kiv::Testing::LogCapture::kAllLevels), mWorld(&setTestCapacities, role)
     {
         generator().seed(seed);
         Kiv::Base::setRandomSource(&draw);

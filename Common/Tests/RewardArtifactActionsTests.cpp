@@ -540,6 +540,42 @@ TEST_F(RewardActionsTest, CeremonyOnTheServerDrainsTheQueuesIntoCounters)
     EXPECT_EQ(mpInfo->mQueuedMaterials[8].mAmount, 1); // kind 9 follows 2-8 and 19
 }
 
+// The amounts the ceremony's currency buffs carry.
+class CurrencyApplies : public Kiv::Gameplay::ActionDispatchObserver {
+public:
+    CurrencyApplies() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
+    ~CurrencyApplies() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
+    CurrencyApplies(const CurrencyApplies&) = delete;
+    CurrencyApplies& operator=(const CurrencyApplies&) = delete;
+
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
+    {
+        if (const auto* a = dynamic_cast<const Kiv::Gameplay::ActionApplyBuff*>(&action))
+            mApplies.push_back(*a);
+    }
+
+    std::vector<Kiv::Gameplay::ActionApplyBuff> mApplies;
+};
+
+TEST_F(RewardActionsTest, CeremonyCurrencyBuffsCarryTheAmountAsTheirIntegerParameter)
+{
+    addPeer(3, mpPlayer);
+    for (auto [kind, amount] : {std::pair{3, 5}, {4, 2}})
+        if (!PlayerInfo::setQueuedAmount(mpInfo->mQueuedCurrencies, uint32_t(kind), amount))
+            mpInfo->mQueuedCurrencies.add(QueuedAmount{uint32_t(kind), amount});
+    CurrencyApplies applies;
+    ActionDisplayQueuedRewards(mpPlayer).execute(false);
+    // A currency buff grants its integer parameter: one stack each, the
+    // queued amount as the parameter.
+    ASSERT_EQ(applies.mApplies.size(), 2u);
+    EXPECT_EQ(applies.mApplies[0].mBuffHash, hashFnv1a("Buff_Currency_Gained_FromBoss"));
+    EXPECT_EQ(applies.mApplies[0].mIntParam1, 5);
+    EXPECT_EQ(applies.mApplies[0].mStacks, 1);
+    EXPECT_EQ(applies.mApplies[1].mBuffHash, hashFnv1a("Buff_Currency_Gained_DarkCoins_FromBoss"));
+    EXPECT_EQ(applies.mApplies[1].mIntParam1, 2);
+    EXPECT_EQ(applies.mApplies[1].mStacks, 1);
+}
+
 TEST_F(RewardActionsTest, CeremonyOnThePlayersMachineAddsArtifactsAndShowsIt)
 {
     Kiv::Gameplay::setServer(false);

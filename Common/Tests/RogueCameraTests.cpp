@@ -138,10 +138,6 @@ TEST(CameraIntro, OnlyTheDocksBossRoomLocksHidesAndFlies)
         SCOPED_TRACE(c.name);
         RogueFlowWorld flow("Docks", c.kind);
         ASSERT_TRUE(flow.ready());
-        // The client's HUD and camera blocks, as the client registers them.
-        G::LevelLogicBlockRegistry::registerFactory(LB_HideHUDElement::kHash,
-                                                    &G::makeLevelLogicBlock<LB_HideHUDElement, HudElementParams>);
-        G::registerPresentationFactories();
         G::LevelLogicDefinitionRegistry::registerDefinition(kIntroTest, &buildIntroTest);
         G::LevelLogicDefinitionRegistry::registerDefinition(kLockWatch, &buildLockWatch);
         flow.at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(1, c.roomType)}, 1);

@@ -50,7 +50,10 @@ public:
     };
     static constexpr uint32_t kRecorder = Kiv::Base::hashFnv1a("Test_RoomFlowRecorder");
 
-    explicit RogueFlowWorld(const char* prefix = "Sewers", int32_t kind = 1) : mLog(Kiv::Testing::LogCapture::kAllLevels)
+    // The role's session: a client world replays a host's frames.
+    explicit RogueFlowWorld(const char* prefix = "Sewers", int32_t kind = 1,
+                            Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost)
+        : mLog(Kiv::Testing::LogCapture::kAllLevels), mWorld(&setTestCapacities, role)
     {
         using namespace Kiv::Gameplay;
         heard().clear();

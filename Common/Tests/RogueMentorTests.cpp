@@ -73,7 +73,6 @@ TEST(MentorIdle, FoundUnderTheAbilityKeyAndPosedBetweenLocks)
 {
     RogueFlowWorld flow;
     ASSERT_TRUE(flow.ready());
-    G::registerPresentationFactories();
     G::foldAbilityDefinitions();
     G::CActor* mentor = flow.world().addPlayer();
     ASSERT_NE(mentor, nullptr);

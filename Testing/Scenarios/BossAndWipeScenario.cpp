@@ -1,9 +1,11 @@
 // The boss room of the Sewers fixture on a host, reached by a reapplied
 // save (room index 4, the exits' state): the chapter flow and the
 // party-wipe tracker run, the driver raises the boss's defeat. Each hero's
-// queued rewards are printed (artifacts, currencies, extras), with the
-// reward screen's id. Then both heroes die: the wipe is announced once,
+// queued rewards (artifacts, currencies, extras) and the ceremony that
+// shows and drains them are printed, with the reward screen's id. Then both heroes die: the wipe is announced once,
 // and the flow and the tracker are gone.
+#include "Common/Actions/PlayerInfoActions.h"
+#include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBossRewards.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
@@ -17,6 +19,7 @@
 #include "Testing/TimeHooks.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -76,6 +79,53 @@ void writeQueued(ScenarioTrace& trace, const char* name, Kiv::Gameplay::CActor* 
     trace.line("  %s artifacts:%s currencies:%s extras:%s", name, ids.c_str(), currencies.c_str(), extras.c_str());
 }
 
+// The rewards queued for a hero and the ceremony that shows them, as the
+// actions are applied.
+class CeremonyWatch : public Kiv::Gameplay::ActionDispatchObserver {
+public:
+    CeremonyWatch(ScenarioTrace& trace, Kiv::Gameplay::CActor* first, const char* firstName,
+                  Kiv::Gameplay::CActor* second, const char* secondName)
+        : mTrace(trace), mpFirst(first), mpFirstName(firstName), mpSecond(second), mpSecondName(secondName)
+    {
+        Kiv::Gameplay::ActionQueue::setDispatchObserver(this);
+    }
+    ~CeremonyWatch() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
+    CeremonyWatch(const CeremonyWatch&) = delete;
+    CeremonyWatch& operator=(const CeremonyWatch&) = delete;
+
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
+    {
+        if (const auto* queued = dynamic_cast<const S::ActionQueueCeremonyRewards*>(&action)) {
+            std::string ids;
+            for (uint32_t id : queued->mIdsA)
+                ids += " " + hex(id);
+            mTrace.line("  queued for %s: artifacts:%s", nameOf(queued->mActor.guid()), ids.c_str());
+        } else if (const auto* shown = dynamic_cast<const S::ActionDisplayQueuedRewards*>(&action)) {
+            std::string counters;
+            for (uint16_t counter : shown->mCounters)
+                counters += " " + std::to_string(counter);
+            mTrace.line("  ceremony for %s: artifact %s value %d counters:%s", nameOf(shown->mActor.guid()),
+                        hex(shown->mArtifactA).c_str(), int(shown->mCeremonyValue), counters.c_str());
+        }
+    }
+
+private:
+    const char* nameOf(uint64_t guid) const
+    {
+        if (mpFirst && Kiv::Gameplay::getWorldId(mpFirst) == guid)
+            return mpFirstName;
+        if (mpSecond && Kiv::Gameplay::getWorldId(mpSecond) == guid)
+            return mpSecondName;
+        return "another actor";
+    }
+
+    ScenarioTrace& mTrace;
+    Kiv::Gameplay::CActor* mpFirst;
+    const char* mpFirstName;
+    Kiv::Gameplay::CActor* mpSecond;
+    const char* mpSecondName;
+};
+
 uint32_t logicCount()
 {
     std::vector<Kiv::Gameplay::Component*> all(64);
@@ -111,8 +161,11 @@ void runBossAndWipe(ScenarioTrace& trace)
 
     trace.line("driver: boss defeated");
     RoomFlowDriver driver;
-    driver.bossDefeated();
-    flow.frame(0.05f);
+    {
+        CeremonyWatch watch(trace, zevrakin, "Zevrakin", praxton, "Praxton");
+        driver.bossDefeated();
+        flow.frame(0.05f);
+    }
     Kiv::Gameplay::LevelLogicRunContext context;
     trace.line("reward screen %08x", uint32_t(S::ChapterFlow::rewardDisplayId(context, zevrakin)));
     writeQueued(trace, "Zevrakin", zevrakin);

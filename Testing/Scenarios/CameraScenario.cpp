@@ -27,7 +27,6 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Zip/Zip.h"
 #include "KivGameplay/Client/Camera/CameraRequests.h"
-#include "KivGameplay/Client/Networking/CameraPacketReceivers.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -255,10 +254,6 @@ void bossRoomIntro(ScenarioTrace& trace)
         trace.line("  world not ready");
         return;
     }
-    // The client's HUD and camera blocks, as the client registers them.
-    G::LevelLogicBlockRegistry::registerFactory(S::LB_HideHUDElement::kHash,
-                                                &G::makeLevelLogicBlock<S::LB_HideHUDElement, S::HudElementParams>);
-    G::registerPresentationFactories();
     G::LevelLogicDefinitionRegistry::registerDefinition(kLockWatch, &buildLockWatch);
     flow.at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(1, 3), RogueFlowWorld::room(2, 6)}, 2);
     G::setServer(true);
@@ -310,13 +305,14 @@ void replayCamera(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
     {
-        RogueFlowWorld flow("Docks", 2);
+        // A client world: its start registers the client's packets, the
+        // camera's among them.
+        RogueFlowWorld flow("Docks", 2, S::GameRole::kClient);
         if (!flow.ready()) {
             trace.line("world not ready");
             return;
         }
         becomeReplayClient();
-        G::registerCameraPacketReceivers(G::PacketRouter::instance());
         G::CameraRequests::takeAll();
         RecordingConnection own;
         trace.line("client world");

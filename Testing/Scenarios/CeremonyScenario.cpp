@@ -8,6 +8,7 @@
 // added (the third only when absent) and the ceremony is shown.
 #include "Client/App/GamePackets.h"
 #include "Common/Actions/GameActions.h"
+#include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Tests/DesignWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
@@ -20,6 +21,8 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivRTTI/Data/DefinitionPool.h"
+#include "Testing/DesignImage.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -39,6 +42,8 @@ using namespace Kiv::Solvane;
 
 const char* const kCurrencyBuffs[] = {"Buff_Currency_Gained_FromBoss", "Buff_Currency_Gained_DarkCoins_FromBoss",
                                       "Buff_Currency_Gained_LightCoins_FromBoss"};
+// What the currency buffs apply to add the coins.
+const char* const kGrantBuffs[] = {"Buff_ScrapGrant", "Buff_DarkGrant", "Buff_LightGrant"};
 
 constexpr uint32_t kArtifactA1 = 0x000a0001u;
 constexpr uint32_t kArtifactA2 = 0x000a0002u;
@@ -53,6 +58,9 @@ int gSubscriber = 0;
 std::string nameOfBuff(uint32_t hash)
 {
     for (const char* name : kCurrencyBuffs)
+        if (hashFnv1a(name) == hash)
+            return name;
+    for (const char* name : kGrantBuffs)
         if (hashFnv1a(name) == hash)
             return name;
     char text[16];
@@ -115,7 +123,17 @@ struct CeremonyWorld {
         std::vector<TestBuff> buffs;
         for (const char* name : kCurrencyBuffs)
             buffs.push_back({name, 0, 99});
+        for (const char* name : kGrantBuffs)
+            buffs.push_back({name, 0, 99});
         if (!loadBuffDescriptors(buffs))
+            return false;
+        // The coin grants read the shimmering coin bonus (none here).
+        DesignImage image;
+        const std::string keyed = DesignImage::keyedName(Currency::kShimmeringCoinBonusKey);
+        image.symbol(image.record(PowerStatsLayout::kSize), "PowerStats", keyed);
+        Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+        if (!image.load() || !pools || !pools->pool(0) ||
+            !DesignImage::registerKeyed(*pools->pool(0), Currency::kShimmeringCoinBonusKey))
             return false;
         world.addLevel();
         world.addSession();

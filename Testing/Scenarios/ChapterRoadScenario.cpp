@@ -248,7 +248,6 @@ void runChapterRoad(ScenarioTrace& trace)
     }
     flow.world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
     flow.world().setModeI32(S::GameModeLayout::kSaveCompatibility, 0);
-    G::registerPresentationFactories();
     loadRecords();
     G::foldBuffDefinitions();
     SewersChapter chapter(flow);

@@ -25,7 +25,6 @@
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
-#include "Testing/Scenarios/RoleSession.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
 
@@ -146,7 +145,6 @@ struct CurrencyScene {
     }
 
     Kiv::Solvane::Testing::ContentWorld world;
-    Kiv::Testing::RoleSession session{Kiv::Solvane::GameRole::kHost};
     CActor* hero = nullptr;
     CPlayerInfo* info = nullptr;
     bool mbReady = false;

@@ -54,7 +54,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
-#include "Testing/Scenarios/RoleSession.h"
+#include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstring>
@@ -201,7 +201,7 @@ struct Roll : ActorRoll {
 // listener and two heroes.
 class EncounterScene {
 public:
-    EncounterScene(int32_t kind, bool host) : mWorld(kind, 11), mSession(Kiv::Testing::hostOrClient(host))
+    EncounterScene(int32_t kind, bool host) : mWorld(kind, 11, Kiv::Testing::hostOrClient(host))
     {
         heard().clear();
         mLoaded = mWorld.load(encounterSource());
@@ -272,7 +272,6 @@ public:
     }
 
     S::Testing::EncounterWorld mWorld;
-    Kiv::Testing::RoleSession mSession;
     std::string mLoaded;
 
 private:

@@ -219,8 +219,8 @@ const Variable kRegistered[] = {
 // The chapter's level in its boss room (entry; boss) with its two heroes,
 // as both machines build it.
 struct ChapterStage {
-    ChapterStage(const Chapter& chapter, size_t number)
-        : mpFlow(std::make_unique<RogueFlowWorld>(chapter.mpName, chapter.mKind)), mFixture(*mpFlow)
+    ChapterStage(const Chapter& chapter, size_t number, S::GameRole role)
+        : mpFlow(std::make_unique<RogueFlowWorld>(chapter.mpName, chapter.mKind, role)), mFixture(*mpFlow)
     {
         if (!mpFlow->ready() || !loadChapterRecords(mpFlow->world()))
             return;
@@ -250,8 +250,6 @@ struct ChapterStage {
         world.setLevelInt(S::kRogueVar_RoomType, 2);
         if (chapter.mPortalType >= 0)
             world.setLevelInt(S::kScriptVar_Transitions_PortalType, chapter.mPortalType);
-        // Every machine shows its own HUD.
-        S::registerClientBlocks();
         G::setNextWorldId(kHeroIdBase * (number + 1));
         // The heroes' saved data is loaded.
         installTestAttributeSchema("FullRunHero", {{S::SavePoint::kDataLoadedAttribute, "DataLoaded", 0.0f, 0.0f, 1.0f}});
@@ -513,7 +511,8 @@ void remoteClosesScreen(ScenarioTrace& trace, G::CActor* remoteHero)
 void registerSpawnedActors()
 {
     if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
-        registry->registerFactory(S::ChapterFlow::kPizzaSpawnValue, &createBuffCarryingActor);
+        if (!registry->findFactory(S::ChapterFlow::kPizzaSpawnValue))
+            registry->registerFactory(S::ChapterFlow::kPizzaSpawnValue, &createBuffCarryingActor);
 }
 
 // The level's session, which the spawned actors join, on the host as on
@@ -629,7 +628,7 @@ public:
     {
         const Chapter& chapter = kChapters[number];
         mTrace.line("-- %s: entry room from the saved state", chapter.mpName);
-        ChapterStage stage(chapter, number);
+        ChapterStage stage(chapter, number, S::GameRole::kHost);
         if (!stage.mbReady) {
             mTrace.line("world not ready");
             return;
@@ -838,7 +837,6 @@ void runFullRun(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
-    G::registerPresentationFactories();
     G::setServer(true);
     {
         HostRun run(trace);
@@ -853,7 +851,6 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
-    G::registerPresentationFactories();
     {
         S::SolvaneCompositeAudioEngine engine;
         S::InGameHUDMC hud;
@@ -862,7 +859,7 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
         std::unique_ptr<ChapterStage> stage;
         auto build = [&]() {
             trace.line("-- client: %s", kChapters[number].mpName);
-            stage = std::make_unique<ChapterStage>(kChapters[number], number);
+            stage = std::make_unique<ChapterStage>(kChapters[number], number, S::GameRole::kClient);
             if (!stage->mbReady) {
                 trace.line("world not ready");
                 return false;
@@ -871,11 +868,6 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
             G::setServer(false);
             G::setClient(true);
             G::setNetworkedSession(true);
-            // An online client's session knows only the blocks a client may
-            // run: the host's world changes come to it as frames.
-            S::Testing::clearRegistries();
-            S::registerSharedBlocks();
-            S::registerClientBlocks();
             G::ActorHelpers::setLocalPlayerActor(stage->mHeroes[1], 0, 0);
             G::changeWorldFlags(stage->mHeroes[1], G::kActorFlagLocalPlayer, true);
             // The actors the host creates join the client's level.

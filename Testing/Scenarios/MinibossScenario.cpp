@@ -65,7 +65,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
-#include "Testing/Scenarios/RoleSession.h"
+#include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstring>
@@ -230,7 +230,7 @@ std::string flat(const std::string& text)
 class MinibossHost {
 public:
     MinibossHost(ScenarioTrace& trace, int32_t challenge, bool host)
-        : mWorld(1, 9), mSession(Kiv::Testing::hostOrClient(host)), mRoll(trace)
+        : mWorld(1, 9, Kiv::Testing::hostOrClient(host)), mRoll(trace)
     {
         heard().clear();
         watchedEncounterEvents().clear();
@@ -417,7 +417,6 @@ public:
     static int32_t level(uint32_t key) { return S::LevelVariables::getInt(key, -99); }
 
     S::Testing::EncounterWorld mWorld;
-    Kiv::Testing::RoleSession mSession;
     std::string mLoaded;
     const RecordingConnection* mpPeer = nullptr;
     Roll mRoll;

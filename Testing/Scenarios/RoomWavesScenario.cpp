@@ -53,7 +53,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
-#include "Testing/Scenarios/RoleSession.h"
+#include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
@@ -265,7 +265,7 @@ std::string memberLine(const std::vector<SpawnPoint>& points, G::CActor* actor)
 class RoomScene {
 public:
     RoomScene(const std::vector<SetSpec>& sets, bool host)
-        : mWorld(1, 11), mSession(Kiv::Testing::hostOrClient(host)), mPoints(spawnPointsOf(sets))
+        : mWorld(1, 11, Kiv::Testing::hostOrClient(host)), mPoints(spawnPointsOf(sets))
     {
         heard().clear();
         mLoaded = mWorld.load(roomSource(sets));
@@ -312,7 +312,6 @@ public:
     }
 
     S::Testing::EncounterWorld mWorld;
-    Kiv::Testing::RoleSession mSession;
     std::string mLoaded;
     std::vector<SpawnPoint> mPoints;
 

@@ -88,11 +88,12 @@ void SewersChapter::build()
     // Spawned actors join the session's level.
     if (G::CGameSession* session = mFlow.world().addSession())
         session->setLevel(level);
-    // What the rooms spawn (crates, boundary lines, portals) is a standard
-    // actor here.
+    // What the rooms spawn (crates, boundary lines, portals) is built by the
+    // session's archetype where the game has one, else a standard actor.
     if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
         for (uint32_t archetype : {kCrateArchetype, kLineArchetype, Kiv::Solvane::ChapterFlow::kPortalSpawnValue})
-            registry->registerFactory(archetype, &createBuffCarryingActor);
+            if (!registry->findFactory(archetype))
+                registry->registerFactory(archetype, &createBuffCarryingActor);
 }
 
 G::CActor* SewersChapter::addHero(const char* lifetimeBuff)

@@ -18,7 +18,10 @@ using BuildingBlockFactory = BuildingBlock* (*)(const void* params);
 
 void registerBuildingBlock(uint32_t hash, BuildingBlockFactory factory);
 // One block per factory of the key, linked in registration order; the empty
-// list for a key never registered.
+// list for a key never registered. The factories run newest first: a factory
+// takes the caller's record over (see BlockFactories.h), so the key's first
+// factory, the one that owns the name, gets the record last and every factory
+// registered after it (an extension or an observer) still sees it whole.
 BuildingBlockList createBuildingBlocks(uint32_t hash, const void* params);
 // Forgets the key's chain (its extra nodes are freed); registering the key
 // again starts a new chain. Nothing for a key never registered.
