@@ -21,7 +21,6 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/LocalEventTable.h"
-#include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
@@ -534,11 +533,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mWorld.ready());
-        Kiv::Gameplay::registerPipelines(true, true);
         mpLevel = Kiv::Testing::addSessionLevel();
         ASSERT_NE(mpLevel, nullptr);
     }
-    void TearDown() override { Kiv::Gameplay::unregisterPipelines(); }
 
     CActor* spawnLive(const char* definition, const Kiv::Math::Vector3& at, uint8_t team)
     {
