@@ -12,14 +12,19 @@
 // wall and world clocks are fake and the draws seeded, so the trace is
 // fixed. The client's replay, through the engine's and the game's packet
 // tables, shows the bots with their teams, flags and loadouts. The name
-// (173) and loadout (164) frames are compared with their layouts.
+// (173) and loadout (164) frames are compared with their layouts. Both
+// processes load the heroes' "Actor" records: the humans' test hero and the
+// hero a bot falls back to without a hero list (known by key only), so each
+// player actor is listed with its body radius, health and move speed.
 #include "Client/App/GamePackets.h"
 #include "Common/Components/CDidoStrategy.h"
 #include "Common/Components/CLoadout.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/ComponentCapacities.h"
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Components/SolvaneComponents.h"
+#include "Common/Components/DidoBotStrategy.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/GameModule.h"
@@ -28,6 +33,7 @@
 #include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "Common/Models/GearItem.h"
+#include "Common/Tests/ArchetypeWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -41,6 +47,7 @@
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
@@ -49,6 +56,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivRTTI/Data/DefinitionPool.h"
+#include "Testing/DesignImage.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingSessionDelegate.h"
@@ -142,6 +150,7 @@ struct DropInWorld {
                                                                  {kStartBuffs[1], 0, 1, false, true, false},
                                                                  {kStartBuffs[2], 0, 1, false, true, false}});
     bool gearKnown = registerGear();
+    bool heroesKnown = loadHeroes();
     DropInMode modeRecord;
     CGameSession* session = nullptr;
     CLevel* level = nullptr;
@@ -162,6 +171,35 @@ struct DropInWorld {
                 pool->registerSymbolHash(entry[slot], const_cast<uint32_t*>(&kGearDefinition), nullptr);
         return true;
     }
+    // The heroes' "Actor" records, each under its key: the humans' test hero
+    // and the bots' fallback hero (the mode has no hero list). Each has a
+    // body, health and a move speed.
+    static bool loadHeroes()
+    {
+        using Kiv::Solvane::Testing::ActorFixture;
+        struct Hero {
+            uint32_t mKey;
+            const char* mpName;
+            float mRadius;
+            float mHealth;
+            float mMoveSpeed;
+        };
+        const Hero heroes[] = {
+            {kHero, "DropIn_TestHero", 0.5f, 250.0f, 4.5f},
+            {Kiv::Solvane::DidoBotStrategy::kFallbackHero, "DropIn_FallbackHero", 0.6f, 300.0f, 5.0f},
+        };
+        DesignImage image;
+        for (const Hero& hero : heroes) {
+            ActorFixture actor;
+            actor.name = hero.mpName;
+            actor.radius = hero.mRadius;
+            actor.scale = 1.0f;
+            actor.moveSpeed = hero.mMoveSpeed;
+            actor.pairs = {{0, hero.mHealth, hero.mHealth}};
+            image.keyed(Kiv::Solvane::Testing::writeActor(image, actor), "Actor", hero.mKey);
+        }
+        return image.load();
+    }
     ~DropInWorld()
     {
         Kiv::Solvane::clearRegistries();
@@ -174,7 +212,7 @@ struct DropInWorld {
     {
         session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
         auto* mode = componentAs<Kiv::Solvane::CGameMode>(spawnComponent(Kiv::Solvane::CGameMode::sTypeIndex, nullptr));
-        if (!described || !gearKnown || !session || !mode) {
+        if (!described || !gearKnown || !heroesKnown || !session || !mode) {
             trace.line("world not built");
             return false;
         }
@@ -283,6 +321,13 @@ void listPlayers(ScenarioTrace& trace)
                    static_cast<unsigned long long>(getWorldId(actor)), actor->getTeam(),
                    flags & 0x80000 ? "bot" : "human", static_cast<unsigned long long>(flags & 0xc0800),
                    actor->mArchetypeId, gear.c_str());
+        // What its definition gave it: the body radius, health and move speed.
+        if (const auto* attributes = findChild<CAttributeSet>(actor))
+            trace.line("    definition %08x: radius %.2f, health %.0f, move speed %.2f", actor->mDefinitionId,
+                       double(actor->mRadius), double(attributes->getValue(Kiv::Solvane::kAttributeHealth)),
+                       double(attributes->getValue(Kiv::Solvane::kAttributeMoveSpeed)));
+        else
+            trace.line("    definition %08x: radius %.2f, no attributes", actor->mDefinitionId, double(actor->mRadius));
     }
     const Kiv::Solvane::TeamCensus census = Kiv::Solvane::TeamCensus::build();
     trace.line("  census: %d humans, %d bots", census.mHumans, census.mBots);
@@ -333,8 +378,6 @@ void runDropIn(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
     ScopedWallClock clock(kStartSecond);
-    // The heroes have no actor definitions here; their warnings (with a
-    // time stamp) stay out of the trace.
     LogCapture quiet;
     gpTrace = &trace;
     gpLastCreated = nullptr;
