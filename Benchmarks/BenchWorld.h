@@ -69,9 +69,9 @@ inline Kiv::Gameplay::CActor* spawnPlacedActor(const Kiv::Math::Vector3& at, con
     return actor;
 }
 
-// A crowd member: a live actor of the team with a buff set, at the position
-// facing +x, with state flags 5 and 17 set; null when a pool is full.
-inline Kiv::Gameplay::CActor* addCrowdActor(Kiv::Math::Vector3 position, uint8_t team)
+// An actor of the team with a buff set, at the position facing +x; null when
+// a pool is full.
+inline Kiv::Gameplay::CActor* addBuffSetActor(Kiv::Math::Vector3 position, uint8_t team)
 {
     using namespace Kiv::Gameplay;
     auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
@@ -79,7 +79,17 @@ inline Kiv::Gameplay::CActor* addCrowdActor(Kiv::Math::Vector3 position, uint8_t
         return nullptr;
     actor->setTransformFromFacing(position, {1.0f, 0.0f, 0.0f});
     actor->mTeam = team;
-    changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
+    return actor;
+}
+
+// A crowd member: a live actor of the team with a buff set, at the position
+// facing +x, with state flags 5 and 17 set; null when a pool is full.
+inline Kiv::Gameplay::CActor* addCrowdActor(Kiv::Math::Vector3 position, uint8_t team)
+{
+    using namespace Kiv::Gameplay;
+    CActor* actor = addBuffSetActor(position, team);
+    if (actor)
+        changeWorldFlags(actor, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
     return actor;
 }
 

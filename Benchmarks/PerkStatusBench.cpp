@@ -62,16 +62,7 @@ struct HeroWithPerks {
     }
 
     // An actor with a buff set at the position facing +x, of the team.
-    static CActor* add(Kiv::Math::Vector3 position, uint8_t team)
-    {
-        using namespace Kiv::Gameplay;
-        auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
-        if (!actor || !createComponent(actor, CBuffSet::sTypeIndex))
-            return nullptr;
-        actor->setTransformFromFacing(position, {1.0f, 0.0f, 0.0f});
-        actor->mTeam = team;
-        return actor;
-    }
+    static CActor* add(Kiv::Math::Vector3 position, uint8_t team) { return Kiv::Bench::addBuffSetActor(position, team); }
 
     Kiv::Gameplay::DamageRecord hit() const
     {
@@ -186,16 +177,7 @@ struct DarkCrowd {
     }
     bool ready() const { return pulses.size() == kCrowd; }
 
-    static CActor* add(Kiv::Math::Vector3 position, uint8_t team)
-    {
-        using namespace Kiv::Gameplay;
-        auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
-        if (!actor || !createComponent(actor, CBuffSet::sTypeIndex))
-            return nullptr;
-        actor->setTransformFromFacing(position, {1.0f, 0.0f, 0.0f});
-        actor->mTeam = team;
-        return actor;
-    }
+    static CActor* add(Kiv::Math::Vector3 position, uint8_t team) { return Kiv::Bench::addBuffSetActor(position, team); }
     static Kiv::Gameplay::CBuff* carry(CActor* actor, const Kiv::Gameplay::BuffDescriptor& descriptor,
                                        uint64_t source)
     {

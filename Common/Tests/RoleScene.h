@@ -36,12 +36,7 @@ public:
                                          const Kiv::Math::Vector3& position = {0.0f, 0.0f, 0.0f},
                                          const Kiv::Math::Vector3& facing = {0.0f, 0.0f, 1.0f})
     {
-        using namespace Kiv::Gameplay;
-        ArchetypeRegistry* registry = getArchetypeRegistry();
-        if (!registry)
-            return nullptr;
-        const ActorSpawnParams params{position, facing, Kiv::Base::hashFnv1a(definition.c_str())};
-        return componentAs<CActor>(registry->spawn(StandardActorArchetype, &params, nullptr));
+        return Kiv::Testing::spawnStandardActor(definition, position, facing);
     }
     // Begins a world frame of the given game delta (a new frame number).
     void advance(float delta)

@@ -185,8 +185,8 @@ ActorScene::~ActorScene()
     setNetworkedSession(false);
 }
 
-Kiv::Gameplay::CActor* ActorScene::spawnStandard(const std::string& definition, const Kiv::Math::Vector3& position,
-                                                 const Kiv::Math::Vector3& facing)
+Kiv::Gameplay::CActor* spawnStandardActor(const std::string& definition, const Kiv::Math::Vector3& position,
+                                          const Kiv::Math::Vector3& facing)
 {
     using namespace Kiv::Gameplay;
     ArchetypeRegistry* registry = getArchetypeRegistry();
@@ -194,6 +194,12 @@ Kiv::Gameplay::CActor* ActorScene::spawnStandard(const std::string& definition, 
         return nullptr;
     const ActorSpawnParams params{position, facing, Kiv::Base::hashFnv1a(definition.c_str())};
     return componentAs<CActor>(registry->spawn(StandardActorArchetype, &params, nullptr));
+}
+
+Kiv::Gameplay::CActor* ActorScene::spawnStandard(const std::string& definition, const Kiv::Math::Vector3& position,
+                                                 const Kiv::Math::Vector3& facing)
+{
+    return spawnStandardActor(definition, position, facing);
 }
 
 void ActorScene::advance(float delta)

@@ -79,6 +79,11 @@ Kiv::Gameplay::WorldConfig clientWorldConfig();
 
 using Registration = void (*)(Kiv::Gameplay::ComponentRegistry& registry);
 
+// A standard actor of the definition named, spawned through the world's
+// archetype registry; null without a registry or when the spawn fails.
+Kiv::Gameplay::CActor* spawnStandardActor(const std::string& definition, const Kiv::Math::Vector3& position,
+                                          const Kiv::Math::Vector3& facing);
+
 // The role scenes of the game start in: the host for a run, the client for
 // a replay peer (the runner sets it).
 Kiv::Solvane::GameRole sceneRole();
