@@ -1,16 +1,18 @@
 // The area-effect carriers and element areas on a host with one remote
 // peer, on the fake clock with the C generator seeded ("element-areas").
 // Fixture "AOE" and "VFXSuite" records give a strike, a ticking zone, an
-// oil zone and the flame wall it turns into. Carriers: a jittered neutral
-// locator appears within its first second and the carrier ends at 2.0 s; a
-// friendly carrier on team 3 places a team-3 locator, a neutral one a
+// oil zone ticking every 0.5 s and the three walls it turns into.
+// Carriers: a jittered neutral locator appears within its first second
+// and the carrier ends at 2.0 s; a friendly carrier on team 3 places a team-3 locator, a neutral one a
 // team-0 locator, and the on-apply carrier queues its bearer's death
 // ability when it ends; a pre-spawn carrier cancelled early places
 // nothing. Areas: a strike with a 1.0 s telegraph hits the other team's
 // actor inside it at 1.0 s and ends at 3.0 s; a zone ticks every 0.5 s
 // from 1.0 s. Ignition: two strikes in one frame beside an oil zone give it
 // one flame wall. A team-mode-2 strike spares only its bearer. A rain of
-// fire fires its fireball at its bearer.
+// fire fires its fireball at its bearer. An oil zone among the other team
+// hurts it every 0.5 s until a team-mode-2 strike turns it into the Tazlo
+// wall; a shadow-flame strike turns another into the shadow-flame wall.
 // Every packet the peer gets is printed in hex; after each frame the
 // presentation that ran and, when anything changed, the named actors'
 // health and buffs and every effect actor (team, position, buffs) are
@@ -125,14 +127,26 @@ bool loadRecords()
     const uint32_t zone = image.record(L::kSize);
     image.f32(zone + L::kTickIntervalBase, 0.5f);
     image.symbol(zone, "AOE", kZoneAoe);
+    // The oil zone ticks as its sibling zones do.
     const uint32_t oil = image.record(L::kSize);
     image.f32(oil + L::kDefaultFollowUp, 6.0f);
+    image.f32(oil + L::kTickIntervalBase, 0.5f);
     image.symbol(oil, "AOE", kOilAoe);
-    const uint32_t wall = image.record(L::kSize);
-    image.text(wall + L::kElementBuff, "Buff_AOE_Flame_Wall");
-    image.f32(wall + L::kTickIntervalBase, 0.5f);
-    image.symbol(wall, "AOE", "*AOE_Flame_Wall*");
-    for (const char* name : {"*VFXSuite_Flame*", "*VFXSuite_Flame_Wall*", "*VFXSuite_Flame_Tazlo*"}) {
+    // The three walls an oil zone turns into, one for each ignition.
+    const struct {
+        const char* aoe;
+        const char* buff;
+    } walls[] = {{"*AOE_Flame_Wall*", "Buff_AOE_Flame_Wall"},
+                 {"*AOE_Flame_Wall_Tazlo*", "Buff_AOE_Flame_Wall_Tazlo"},
+                 {"*AOE_ShadowFlame_Wall*", "Buff_AOE_ShadowFlame_Wall"}};
+    for (const auto& entry : walls) {
+        const uint32_t wall = image.record(L::kSize);
+        image.text(wall + L::kElementBuff, entry.buff);
+        image.f32(wall + L::kTickIntervalBase, 0.5f);
+        image.symbol(wall, "AOE", entry.aoe);
+    }
+    for (const char* name : {"*VFXSuite_Flame*", "*VFXSuite_Flame_Wall*", "*VFXSuite_Flame_Tazlo*",
+                             "*VFXSuite_ShadowFlame*", "*VFXSuite_ShadowFlame_Wall*", "*VFXSuite_Oil*"}) {
         const uint32_t suite = image.record(V::kSize);
         image.text(suite + V::kTelegraphPfx, "build://Scenario/Telegraph.pfx");
         image.text(suite + V::kImpactPfx, "build://Scenario/Impact.pfx");
@@ -380,6 +394,20 @@ void runElementAreas(ScenarioTrace& trace)
     trace.line("a rain of fire");
     applyArea(trace, scene, kZone, "Buff_AOE_Flame_Strike_RainOfFire", AreaArgs());
     frames(trace, scene, 16);
+    trace.line("the flame wall and the rain burn out");
+    frames(trace, scene, 25);
+
+    trace.line("an oil zone among the other team ticks every 0.5 s, then a strike that spares only its bearer");
+    applyArea(trace, scene, kNear, "Buff_AOE_Oil_Zone_Default", oil);
+    frames(trace, scene, 20);
+    applyArea(trace, scene, kMate, "Buff_AOE_Flame_Strike_Tazlo", AreaArgs());
+    frames(trace, scene, 31);
+
+    trace.line("a shadow-flame strike beside an oil zone");
+    applyArea(trace, scene, kFar, "Buff_AOE_Oil_Zone_Default", oil);
+    frames(trace, scene, 5);
+    applyArea(trace, scene, kZone, "Buff_AOE_ShadowFlame_Strike_Default", AreaArgs());
+    frames(trace, scene, 31);
     trace.line("connection received %zu packets", connection.count());
     trace.line("end");
 }
