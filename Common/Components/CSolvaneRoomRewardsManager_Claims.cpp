@@ -46,11 +46,13 @@ DesignRecord levelEntry(const DesignRecord& record, uint32_t listOffset, int32_t
     return DesignRecord(entry, entry ? PermanentUpgradeLevelLayout::kSize : 0);
 }
 
-// Applies the buff to the player by the player; the new buff's world id.
-uint64_t applyBuff(Kiv::Gameplay::CActor* player, uint32_t buff, uint32_t reference, float duration, float value = 0.0f)
+// Applies the buff to the player by the player, with the integer parameter
+// (a currency buff's amount); the new buff's world id.
+uint64_t applyBuff(Kiv::Gameplay::CActor* player, uint32_t buff, uint32_t reference, float duration,
+                   int32_t amount = 0)
 {
-    Kiv::Gameplay::ActionApplyBuff apply(player, player, buff, reference, 0, 0, 0, duration, 1, value, 0.0f, 0.0f, 0,
-                                         0);
+    Kiv::Gameplay::ActionApplyBuff apply(player, player, buff, reference, 0, 0, 0, duration, 1, 0.0f, 0.0f, 0.0f,
+                                         amount, 0);
     apply.execute(false);
     return apply.mBuffGuid;
 }
@@ -161,7 +163,7 @@ void CSolvaneRoomRewardsManager::grantDarkCoins(Kiv::Gameplay::CActor* player, i
         return;
     const char* buff =
         fromBonus ? "Buff_Currency_Gained_DarkCoins_FromRewardBonus" : "Buff_Currency_Gained_DarkCoins_FromRewards";
-    applyBuff(player, Kiv::Base::hashFnv1a(buff), 0, 0.1f, float(amount));
+    applyBuff(player, Kiv::Base::hashFnv1a(buff), 0, 0.1f, amount);
 }
 
 uint32_t CSolvaneRoomRewardsManager::claimRewardOfKind(Kiv::Gameplay::CActor* player, int32_t kind)
@@ -358,7 +360,7 @@ void CSolvaneRoomRewardsManager::claim(Kiv::Gameplay::CActor* player, uint8_t cl
                                : bonus.mCurrencyKind == 3 ? "Buff_Currency_Gained_FromRewardsBonus"
                                                           : nullptr;
             if (buff && bonus.mAmount > 0)
-                applyBuff(player, Kiv::Base::hashFnv1a(buff), 0, 0.1f, float(bonus.mAmount));
+                applyBuff(player, Kiv::Base::hashFnv1a(buff), 0, 0.1f, bonus.mAmount);
             break;
         }
     }

@@ -1330,3 +1330,48 @@ TEST_F(RoomRewardsTest, AnArtifactInventoryIsKeptByIdWithTheLaterCount)
         EXPECT_EQ(info->mArtifactCounts[i], expected[i].second) << i;
     }
 }
+
+namespace {
+
+// The apply-buff actions the queue applies, in order.
+class AppliedBuffs : public Kiv::Gameplay::ActionDispatchObserver {
+public:
+    AppliedBuffs() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
+    ~AppliedBuffs() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
+    AppliedBuffs(const AppliedBuffs&) = delete;
+    AppliedBuffs& operator=(const AppliedBuffs&) = delete;
+
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
+    {
+        if (const auto* apply = dynamic_cast<const Kiv::Gameplay::ActionApplyBuff*>(&action))
+            mApplies.push_back(*apply);
+    }
+
+    std::vector<Kiv::Gameplay::ActionApplyBuff> mApplies;
+};
+
+} // namespace
+
+// A currency buff grants its integer parameter: the dark coins of a reward
+// travel there, one stack, not as a float value the buff never reads.
+TEST_F(RoomRewardsTest, DarkCoinGrantsCarryTheAmountAsTheCurrencyBuffsIntegerParameter)
+{
+    CActor* player = addPlayer();
+    struct Case {
+        bool fromBonus;
+        const char* buff;
+    };
+    for (const Case& c : {Case{false, "Buff_Currency_Gained_DarkCoins_FromRewards"},
+                          Case{true, "Buff_Currency_Gained_DarkCoins_FromRewardBonus"}}) {
+        SCOPED_TRACE(c.buff);
+        AppliedBuffs applied;
+        mpManager->grantDarkCoins(player, 7, c.fromBonus);
+        mpManager->grantDarkCoins(player, 0, c.fromBonus); // nothing to grant
+        ASSERT_EQ(applied.mApplies.size(), 1u);
+        const Kiv::Gameplay::ActionApplyBuff& apply = applied.mApplies[0];
+        EXPECT_EQ(apply.mBuffHash, Kiv::Base::hashFnv1a(c.buff));
+        EXPECT_EQ(apply.mIntParam1, 7);
+        EXPECT_EQ(apply.mStacks, 1);
+        EXPECT_FLOAT_EQ(apply.mFloatParam1, 0.0f);
+    }
+}
