@@ -1,5 +1,6 @@
 // The reward, artifact and store actions: what each applies, which events
 // it raises where, the bytes of its packet and who receives it.
+#include "Common/Tests/AppliedBuffs.h"
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/Artifacts.h"
@@ -540,30 +541,13 @@ TEST_F(RewardActionsTest, CeremonyOnTheServerDrainsTheQueuesIntoCounters)
     EXPECT_EQ(mpInfo->mQueuedMaterials[8].mAmount, 1); // kind 9 follows 2-8 and 19
 }
 
-// The amounts the ceremony's currency buffs carry.
-class CurrencyApplies : public Kiv::Gameplay::ActionDispatchObserver {
-public:
-    CurrencyApplies() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
-    ~CurrencyApplies() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
-    CurrencyApplies(const CurrencyApplies&) = delete;
-    CurrencyApplies& operator=(const CurrencyApplies&) = delete;
-
-    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
-    {
-        if (const auto* a = dynamic_cast<const Kiv::Gameplay::ActionApplyBuff*>(&action))
-            mApplies.push_back(*a);
-    }
-
-    std::vector<Kiv::Gameplay::ActionApplyBuff> mApplies;
-};
-
 TEST_F(RewardActionsTest, CeremonyCurrencyBuffsCarryTheAmountAsTheirIntegerParameter)
 {
     addPeer(3, mpPlayer);
     for (auto [kind, amount] : {std::pair{3, 5}, {4, 2}})
         if (!PlayerInfo::setQueuedAmount(mpInfo->mQueuedCurrencies, uint32_t(kind), amount))
             mpInfo->mQueuedCurrencies.add(QueuedAmount{uint32_t(kind), amount});
-    CurrencyApplies applies;
+    Kiv::Solvane::Testing::AppliedBuffs applies;
     ActionDisplayQueuedRewards(mpPlayer).execute(false);
     // A currency buff grants its integer parameter: one stack each, the
     // queued amount as the parameter.

@@ -16,6 +16,7 @@
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Tests/AppliedBuffs.h"
 #include "Common/Tests/DesignWorld.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentClass.h"
@@ -1331,27 +1332,6 @@ TEST_F(RoomRewardsTest, AnArtifactInventoryIsKeptByIdWithTheLaterCount)
     }
 }
 
-namespace {
-
-// The apply-buff actions the queue applies, in order.
-class AppliedBuffs : public Kiv::Gameplay::ActionDispatchObserver {
-public:
-    AppliedBuffs() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
-    ~AppliedBuffs() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
-    AppliedBuffs(const AppliedBuffs&) = delete;
-    AppliedBuffs& operator=(const AppliedBuffs&) = delete;
-
-    void onApplied(const Kiv::Gameplay::GameplayAction& action) override
-    {
-        if (const auto* apply = dynamic_cast<const Kiv::Gameplay::ActionApplyBuff*>(&action))
-            mApplies.push_back(*apply);
-    }
-
-    std::vector<Kiv::Gameplay::ActionApplyBuff> mApplies;
-};
-
-} // namespace
-
 // A currency buff grants its integer parameter: the dark coins of a reward
 // travel there, one stack, not as a float value the buff never reads.
 TEST_F(RoomRewardsTest, DarkCoinGrantsCarryTheAmountAsTheCurrencyBuffsIntegerParameter)
@@ -1364,7 +1344,7 @@ TEST_F(RoomRewardsTest, DarkCoinGrantsCarryTheAmountAsTheCurrencyBuffsIntegerPar
     for (const Case& c : {Case{false, "Buff_Currency_Gained_DarkCoins_FromRewards"},
                           Case{true, "Buff_Currency_Gained_DarkCoins_FromRewardBonus"}}) {
         SCOPED_TRACE(c.buff);
-        AppliedBuffs applied;
+        Kiv::Solvane::Testing::AppliedBuffs applied;
         mpManager->grantDarkCoins(player, 7, c.fromBonus);
         mpManager->grantDarkCoins(player, 0, c.fromBonus); // nothing to grant
         ASSERT_EQ(applied.mApplies.size(), 1u);

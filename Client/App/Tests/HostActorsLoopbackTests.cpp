@@ -135,11 +135,6 @@ int runClient(int fromHost, int toHost)
     return code;
 }
 
-struct StatusLines {
-    std::vector<std::string> mLines;
-    static void add(void* self, const char* line) { static_cast<StatusLines*>(self)->mLines.push_back(line); }
-};
-
 void startWorldSync(int32_t peerId) { Kiv::Solvane::sendStartWorldSync(peerId, 0.0f); }
 
 std::string describe(const std::map<uint16_t, uint64_t>& counts)
@@ -166,15 +161,13 @@ TEST(HostActorsLoopback, TheClientSendsNothingForTheHostsStunnedMovingPlayingBru
         registerClientPackets();
 
         // The lines outlive the server: it reports while it stops.
-        StatusLines lines;
+        ServerStatusLines lines;
         ServerSettings settings;
         settings.mSession = kSession;
         GameServer server(settings);
-        server.setStatusSink(&StatusLines::add, &lines);
+        server.setStatusSink(&ServerStatusLines::add, &lines);
         server.setWorldSyncStarter(&startWorldSync);
-        ASSERT_TRUE(server.start());
-        const uint16_t port = server.port();
-        ASSERT_EQ(::write(client.mToPeer, &port, sizeof port), ssize_t(sizeof port));
+        ASSERT_TRUE(serveLoopbackPeer(server, client));
 
         bool reported = false;
         const auto pump = [&](auto&& done, double seconds) {

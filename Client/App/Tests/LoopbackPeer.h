@@ -3,11 +3,16 @@
 // runs the peer's side, and the two signal each other with single bytes over
 // a pair of pipes.
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Server/GameServer.h"
 
 #include <poll.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Kiv::Solvane::Testing {
 
@@ -77,6 +82,22 @@ inline int finishLoopbackPeer(LoopbackPeer& peer)
     ::waitpid(peer.mPid, &status, 0);
     ::close(peer.mFromPeer);
     return status;
+}
+
+// The lines a game server reports, kept for the test to read.
+struct ServerStatusLines {
+    std::vector<std::string> mLines;
+    static void add(void* self, const char* line) { static_cast<ServerStatusLines*>(self)->mLines.push_back(line); }
+};
+
+// Starts the server and hands its port to the peer; false when either
+// fails.
+inline bool serveLoopbackPeer(Kiv::Gameplay::GameServer& server, const LoopbackPeer& peer)
+{
+    if (!server.start())
+        return false;
+    const uint16_t port = server.port();
+    return ::write(peer.mToPeer, &port, sizeof port) == ssize_t(sizeof port);
 }
 
 } // namespace Kiv::Solvane::Testing

@@ -160,18 +160,15 @@ int runClient(int fromHost, int toHost)
     return kClientOk;
 }
 
-struct StatusLines {
-    std::vector<std::string> mLines;
-    static void add(void* self, const char* line) { static_cast<StatusLines*>(self)->mLines.push_back(line); }
-    bool dropped(int32_t peer, const char* reason) const
-    {
-        const std::string tail = " peer=" + std::to_string(peer) + " reason=" + reason;
-        return std::any_of(mLines.begin(), mLines.end(), [&](const std::string& line) {
-            return line.rfind("server: dropped id=", 0) == 0 && line.size() > tail.size() &&
-                   line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
-        });
-    }
-};
+// Whether the server reported dropping a packet of the peer for the reason.
+bool dropped(const ServerStatusLines& lines, int32_t peer, const char* reason)
+{
+    const std::string tail = " peer=" + std::to_string(peer) + " reason=" + reason;
+    return std::any_of(lines.mLines.begin(), lines.mLines.end(), [&](const std::string& line) {
+        return line.rfind("server: dropped id=", 0) == 0 && line.size() > tail.size() &&
+               line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    });
+}
 
 TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDropped)
 {
@@ -191,15 +188,13 @@ TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDroppe
         registerClientPackets();
 
         // The lines outlive the server: it reports while it stops.
-        StatusLines lines;
+        ServerStatusLines lines;
         ServerSettings settings;
         settings.mSession = kSession;
         GameServer server(settings);
-        server.setStatusSink(&StatusLines::add, &lines);
+        server.setStatusSink(&ServerStatusLines::add, &lines);
         server.policy().allowClientBuff(D::kDestroyedBuff, D::kEnvironmentBuff);
-        ASSERT_TRUE(server.start());
-        const uint16_t port = server.port();
-        ASSERT_EQ(::write(client.mToPeer, &port, sizeof port), ssize_t(sizeof port));
+        ASSERT_TRUE(serveLoopbackPeer(server, client));
 
         const auto pump = [&](auto&& done, double seconds) {
             const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -228,8 +223,8 @@ TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDroppe
                 },
                 10.0))
                 << "the report breaks the prop";
-            EXPECT_TRUE(lines.dropped(peer->mPeerId, "buff-not-allowed"));
-            EXPECT_TRUE(lines.dropped(peer->mPeerId, "not-own-actor"));
+            EXPECT_TRUE(dropped(lines, peer->mPeerId, "buff-not-allowed"));
+            EXPECT_TRUE(dropped(lines, peer->mPeerId, "not-own-actor"));
             EXPECT_EQ(server.counters().mDropped, 2u);
             // The death runs on the host: the prop goes a second later.
             EXPECT_TRUE(pump([&] { return findActorByGuid(prop) == nullptr; }, 5.0));
