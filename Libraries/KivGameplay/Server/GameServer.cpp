@@ -346,7 +346,8 @@ void GameServer::handleFrame(ServerConnection& connection, const uint8_t* frame,
         return;
     }
     const uint16_t packetId = Kiv::Base::readU16(packet);
-    ++connection.mReceivedById[packetId];
+    ++connection.mReceivedById[packetId < ServerConnection::kCountedPacketIds ? packetId
+                                                                              : ServerConnection::kOtherPacketId];
     if (connection.mStage == ServerConnection::Stage::kAwaitingHello) {
         // A frame of a hello's size that does not read as one was enciphered
         // with another key: the client's session text or constants are not

@@ -79,7 +79,8 @@ public:
     // dedicated server, counted or not.
     std::string countersLine() const;
     // The packets an open connection's peer sent so far, by packet id (the
-    // hello included); empty for an unknown peer.
+    // hello included; ids beyond the packet tables under one key, see
+    // ServerConnection); empty for an unknown peer.
     std::map<uint16_t, uint64_t> receivedFrom(int32_t peerId) const;
     ClientOriginPolicy& policy() { return mPolicy; }
     FrameCodec& codec() { return mCodec; }

@@ -60,7 +60,12 @@ public:
     double mLastReceive = 0.0;  // server clock seconds
     double mCloseAt = -1.0;     // server clock seconds; negative: none
     std::string mUuid;
-    std::map<uint16_t, uint64_t> mReceivedById; // every decoded packet, by id
+    // Every decoded packet, by id; ids at or above kCountedPacketIds (no
+    // packet of the game's tables) share the one key kOtherPacketId, so a
+    // peer cannot grow the table with made-up ids.
+    static constexpr uint16_t kCountedPacketIds = 256;
+    static constexpr uint16_t kOtherPacketId = 0xffff;
+    std::map<uint16_t, uint64_t> mReceivedById;
 
 private:
     int mDescriptor;

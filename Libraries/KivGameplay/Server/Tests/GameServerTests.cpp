@@ -366,6 +366,12 @@ TEST_F(GameServerTest, EachPeersPacketsAreCountedByIdAndReportedWhenItLeaves)
     EXPECT_EQ(mpServer->receivedFrom(0), (Counts{{0, 1}, {18, 2}, {97, 2}}));
     EXPECT_EQ(mpServer->receivedFrom(1), (Counts{{0, 1}, {97, 1}}));
     EXPECT_TRUE(mpServer->receivedFrom(7).empty());
+    // Made-up ids share one key: a peer cannot grow the table.
+    const uint8_t madeUp[3][2] = {{0x88, 0x13}, {0x70, 0x17}, {0xff, 0xff}}; // 5000, 6000, 65535
+    for (const auto& bytes : madeUp)
+        ASSERT_TRUE(b.send(bytes, 2));
+    ASSERT_TRUE(pumpUntil([&] { return mpServer->receivedFrom(1)[0xffff] == 3; }));
+    EXPECT_EQ(mpServer->receivedFrom(1).size(), 3u);
 
     const uint8_t leave[2] = {Packets::kLeaveRequest.mId, 0};
     ASSERT_TRUE(a.send(leave, 2));
