@@ -67,7 +67,10 @@ void registerComponentTypes(G::ComponentRegistry& registry)
 
 void applyRoleFlags(GameRole role)
 {
-    G::setServer(roleHasAuthority(role));
+    if (roleHasAuthority(role))
+        enableServerRole();
+    else
+        disableServerRole();
     G::setClient(rolePresents(role));
 }
 
@@ -100,7 +103,7 @@ void stopRole(GameRole)
     G::setVisibilityTest(nullptr);
     G::unregisterPipelines();
     G::stopWorld();
-    G::setServer(false);
+    disableServerRole();
     G::setClient(false);
     G::setLocalPlayerAuthority(false);
     G::setNetworkedSession(false);
@@ -130,7 +133,7 @@ void stopSession(GameRole)
 {
     clearRegistries();
     unregisterGameplayTypes();
-    G::setServer(false);
+    disableServerRole();
     G::setClient(false);
 }
 
