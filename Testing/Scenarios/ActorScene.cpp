@@ -153,8 +153,6 @@ ActorScene::ActorScene(const std::vector<TestActor>& actors, const SceneRole& st
     options.mpTestTypes = start.mpTestTypes;
     options.mBlockBytes = kWorldBlockSize;
     options.mDefinitionBytes = kDefinitionBytes;
-    options.mbHasConfig = true;
-    options.mConfig = clientWorldConfig();
     mpWorld = std::make_unique<RoleWorld>(start.mRole, options);
     if (mpWorld->ready())
         loadActors(actors);
