@@ -250,6 +250,7 @@ void runChapterRoad(ScenarioTrace& trace)
     flow.world().setModeI32(S::GameModeLayout::kSaveCompatibility, 0);
     loadRecords();
     G::foldBuffDefinitions();
+    SewersChapter::setScriptedRooms(flow);
     SewersChapter chapter(flow);
     chapter.build();
     G::CActor* const heroes[2] = {chapter.addHero("Buff_Zevrakin_LifetimeBuff"),
@@ -273,9 +274,7 @@ void runChapterRoad(ScenarioTrace& trace)
         flow.frame(0.05f);
         G::ActionQueue::flush();
         if (!planned && flow.levelInt(S::RogueVar_CurrentGeneratedChapter, 0) == 1) {
-            S::GameStatics::chapterPlan().mRooms = SewersChapter::plan();
-            trace.line("fixture plan in place; the room's variables set again from it");
-            flow.instantiate("Rogue_SetValidRoomVars");
+            trace.line("%s", SewersChapter::generatedPlanLine().c_str());
             planned = true;
         }
         recorder.frame(frame, heroes);

@@ -4,9 +4,9 @@
 // driver plays the transition's done event, the entry room clears itself
 // and spawns its reward, the driver collects it, the exits open and the
 // portals are ready 0.8 s after they are spawned; two quick transition-out
-// requests raise the room index once. The plan is the Sewers fixture
-// (entry; combat 5; break; combat 7; boss), put back in place of the
-// regenerated one; Zevrakin and Praxton are the heroes. Every frame of
+// requests raise the room index once. The plan is generated from the
+// Sewers mode's scripted rooms (entry; combat 5; break; combat 7; boss);
+// Zevrakin and Praxton are the heroes. Every frame of
 // 0.05 s writes the room state, the index and the flow's variables, the
 // events heard, the saves, the heroes' buffs and the peer's frames in hex.
 // The replay feeds the frames to a client world, which ends with the same
@@ -30,6 +30,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoomFlowDriver.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/SewersChapter.h"
 #include "Testing/TimeHooks.h"
 
 #include "KivBase/Events/EventBus.h"
@@ -55,14 +56,6 @@ using S::Testing::RogueFlowWorld;
 const Kiv::Gameplay::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
 const Kiv::Gameplay::BuffDescriptor kZevrakin{"Buff_Zevrakin_LifetimeBuff", 0, 1, 0, 1, {}, 0};
 const Kiv::Gameplay::BuffDescriptor kPraxton{"Buff_Praxton_LifetimeBuff", 0, 1, 0, 1, {}, 0};
-
-std::vector<S::PlannedRoom> sewersPlan()
-{
-    std::vector<S::PlannedRoom> rooms = {RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3),
-                                         RogueFlowWorld::room(0, 4), RogueFlowWorld::room(7, 3),
-                                         RogueFlowWorld::room(0, 6)};
-    return rooms;
-}
 
 struct Saves {
     Saves() { Kiv::Base::gGameEventBus.subscribe(this, S::ProgressionStore::kSaveGameState, &on); }
@@ -183,6 +176,7 @@ void runChapterRoom(ScenarioTrace& trace)
         return;
     }
     setUpMode(flow);
+    SewersChapter::setScriptedRooms(flow);
     Kiv::Gameplay::foldBuffDefinitions();
     Kiv::Gameplay::CActor* const heroes[2] = {addHero(flow, kZevrakin), addHero(flow, kPraxton)};
     S::PlayerSlots::assign(heroes[0], 0);
@@ -198,11 +192,8 @@ void runChapterRoom(ScenarioTrace& trace)
     bool planned = false, inDone = false, collected = false, left = false;
     for (int frame = 1; frame <= 90; ++frame) {
         flow.frame(0.05f);
-        // The regeneration plans nothing in this level: the fixture stands
-        // in for its plan, at the index it set.
         if (!planned && flow.levelInt(S::RogueVar_CurrentGeneratedChapter, 0) == 1) {
-            S::GameStatics::chapterPlan().mRooms = sewersPlan();
-            trace.line("fixture plan in place");
+            trace.line("%s", SewersChapter::generatedPlanLine().c_str());
             planned = true;
         }
         recorder.frame(frame, saves, heroes);
