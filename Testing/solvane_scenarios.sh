@@ -271,6 +271,8 @@ probe "--set machine=AppleTV6,2" "^probe machine AppleTV6,2 hardware 0 "
 probe "--set version=15" " os 15\.0\.0 "
 probe "--set version=15.4.1.2" " os 0\.0\.0 "
 probe "--set idiom=pad --set scale=1" " family 2$"
+# The machine is an Info line, which the default log leaves out.
+expect_no_line "$work/probe.out" "type \.\.\..*"
 
 # --- The open-file limit: at least 512, never above the hard limit, never lowered.
 scenario="open-file limit"
@@ -319,6 +321,7 @@ run noscript --events "$work/no-such.events"
 [ "$rc" -eq 2 ] || fail "missing event script: exit code $rc"
 run help --help
 [ "$rc" -eq 0 ] || fail "--help: exit code $rc"
+grep -q '^  metal_drawable_wait 1 ' "$work/help.out" || fail "--help does not list the --set keys with defaults"
 
 # --- Keyboards, pads and text through the event script. The host traces each
 # frame's input at its present: "present kinds K keys C,... modifiers M" for a
@@ -541,10 +544,14 @@ else
   wait "$first_pid"
   [ $? -eq 0 ] || fail "the first client's exit code"
   status_of first >"$work/first.status"
-  expect_order "$work/first.status" "net: joined revision=[0-9]* peer=[0-9]*" "net: world-sync"
+  expect_order "$work/first.status" 'net: joined name="Zelbrandt" revision=[0-9]* peer=[0-9]*' "net: world-sync"
+  # Without --player-name the player is "Player"; a client that stops
+  # reports its own leave by name.
+  expect_line "$work/second.out" 'net: joined name="Player" revision=[0-9]* peer=[0-9]*'
+  expect_order "$work/second.out" 'net: left name="Player" peer=[0-9]*' "net: disconnected"
   # Another peer's join is not the client's own: each client reports its join once.
   for client in first second; do
-    joins=$(count_lines "$work/$client.out" "net: joined revision=[0-9]* peer=[0-9]*")
+    joins=$(count_lines "$work/$client.out" 'net: joined name="[A-Za-z]*" revision=[0-9]* peer=[0-9]*')
     [ "$joins" -eq 1 ] || fail "the $client client reported $joins joins, not one"
   done
   # The server makes no actors here, so this is each client's own traffic;
@@ -572,6 +579,9 @@ else
   run othersession --connect "127.0.0.1:$port" --frames 120 --fps 60 --session another
   expect_line "$work/server.out" "server: hello rejected reason=bad-signature"
   expect_line "$work/othersession.out" "net: disconnected"
+  # The server answers a refused hello with nothing but the close.
+  expect_order "$work/othersession.out" "net: refused during join: .*" "net: disconnected"
+  [ "$rc" -eq 0 ] || fail "a refused client's exit code $rc"
   expect_no_line "$work/othersession.out" "net: joined.*"
   expect_no_line "$work/othersession.out" "net: world-sync"
   expect_no_line "$work/othersession.out" "net: peer-joined.*"
@@ -606,33 +616,125 @@ if [ -n "$netload" ]; then
 fi
 
 scenario="online reconnect"
-# A port that nothing listens on: one a short-lived server had.
+# Ports that nothing listens on: ones that short-lived servers had.
 start_bg probe "$solvane" --server 0 --frames 20 --fps 60
+start_bg probe2 "$solvane" --server 0 --frames 20 --fps 60
 port=$(port_of probe "server:")
+port2=$(port_of probe2 "server:")
 wait "$probe_pid"
-if [ -z "$port" ]; then
+wait "$probe2_pid"
+if [ -z "$port" ] || [ -z "$port2" ]; then
   fail "no free port"
 else
+  # One client gives up, the other is joined by a server that comes later.
   start_bg lonely "$solvane" --connect "127.0.0.1:$port" --frames 1500 --fps 60
+  start_bg patient "$solvane" --connect "127.0.0.1:$port2" --frames 0 --fps 60
+  wait_for "grep -q '^net: connect-failed count=2$' '$work/patient.out'" || fail "the patient client did not retry"
+  start_bg later "$solvane" --server "$port2" --fps 60
+  wait_for "grep -q '^net: joined' '$work/patient.out'" || fail "the server started later was not joined"
+  kill -9 "$later_pid" 2>/dev/null
+  wait "$later_pid" 2>/dev/null
+  wait_for "grep -q '^net: disconnected' '$work/patient.out'" || fail "no disconnected after the server died"
+  stop_bg "$patient_pid"
+  status_of patient >"$work/patient.status"
+  expect_no_line "$work/patient.status" "net: match-disconnect-timeout"
+  expect_order "$work/patient.status" 'net: left name="Player" peer=[0-9]*' "net: disconnected"
+  # Nothing after the session ended: no reconnect.
+  tail -n 1 "$work/patient.status" | grep -q -x "net: disconnected" || fail "a reconnect after the session ended"
+
+  # Six failed connects, 2 s apart: the client gives up and the run fails.
   wait_for "grep -q '^net: match-disconnect-timeout' '$work/lonely.out'" ||
     wait_for "grep -q '^net: match-disconnect-timeout' '$work/lonely.out'" ||
     fail "no match-disconnect-timeout"
+  wait "$lonely_pid"
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "a client that gave up: exit code $rc, not 1"
+  expect_line "$work/lonely.out" "solvane: gave up connecting to 127.0.0.1:$port after 6 failed connects"
   status_of lonely >"$work/lonely.status"
   [ "$(count_lines "$work/lonely.status" 'net: connect-failed count=[0-9]*')" -eq 6 ] ||
     fail "the time-out did not come with the sixth failure"
   expect_order "$work/lonely.status" "net: connect-failed count=6" "net: match-disconnect-timeout"
-  start_bg later "$solvane" --server "$port" --frames 0 --fps 60
-  wait_for "grep -q '^net: joined' '$work/lonely.out'" || fail "the server started later was not joined"
-  kill -9 "$later_pid" 2>/dev/null
-  wait "$later_pid" 2>/dev/null
-  wait_for "grep -q '^net: disconnected' '$work/lonely.out'" || fail "no disconnected after the server died"
-  wait "$lonely_pid"
-  status_of lonely >"$work/lonely.status"
   [ "$(count_lines "$work/lonely.status" 'net: match-disconnect-timeout')" -eq 1 ] ||
     fail "more than one match-disconnect-timeout"
-  # Nothing after the session ended: no reconnect.
-  tail -n 1 "$work/lonely.status" | grep -q -x "net: disconnected" || fail "a reconnect after the session ended"
+  expect_no_line "$work/lonely.out" "net: refused during join: .*"
 fi
+
+# --- A server serves until it is told to stop; --frames bounds it.
+scenario="server serves until SIGTERM"
+# 600 Hz: far more refreshes than a run's default 180 in little time.
+start_bg serving "$solvane" --server 0 --fps 600 --trace "$work/serving.trace"
+port=$(port_of serving "server:")
+if [ -z "$port" ]; then
+  fail "the server printed no port"
+else
+  wait_for "grep -q '^tick 600$' '$work/serving.trace'" || fail "the server stopped before 600 refreshes"
+  run servingclient --connect "127.0.0.1:$port" --frames 30 --fps 60
+  expect_line "$work/servingclient.out" 'net: joined name="Player" revision=[0-9]* peer=[0-9]*'
+  kill -TERM "$serving_pid"
+  wait "$serving_pid"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc after SIGTERM"
+  expect_line "$work/serving.out" "server: counters joins=1 .*"
+  expect_line "$work/serving.trace" "signal 15"
+fi
+run bounded --server 0 --frames 30 --fps 60
+[ "$rc" -eq 0 ] || fail "a server of 30 refreshes: exit code $rc"
+expect_line "$work/bounded.out" "server: counters joins=0 .*"
+
+# --- A full server refuses a second player; the client can tell only that
+# the server closed the connection without answering its hello.
+scenario="online server full"
+printf '[Server]\nmax_peers = 1\n' >"$work/one.ini"
+start_bg fullserver "$solvane" --server 0 --config "$work/one.ini" --fps 60
+port=$(port_of fullserver "server:")
+if [ -z "$port" ]; then
+  fail "the server printed no port"
+else
+  start_bg seated "$solvane" --connect "127.0.0.1:$port" --frames 0 --fps 60 --player-name Seated
+  wait_for "grep -q '^net: joined' '$work/seated.out'" || fail "the first player did not join"
+  run turnedaway --connect "127.0.0.1:$port" --frames 90 --fps 60
+  expect_line "$work/fullserver.out" "server: refused reason=full"
+  expect_order "$work/turnedaway.out" "net: refused during join: .*" "net: disconnected"
+  expect_no_line "$work/turnedaway.out" "net: joined.*"
+  stop_bg "$seated_pid"
+  stop_bg "$fullserver_pid"
+fi
+
+# --- A server that cannot start fails at once with its reason on stderr:
+# exit 1 for what the server refuses, 2 for a --config file that cannot be
+# read or does not parse (nothing has run then).
+scenario="server start failures"
+start_bg holder "$solvane" --server 0 --fps 60
+held=$(port_of holder "server:")
+printf '[Server]\nmax_peers = 5000\n' >"$work/toomany.ini"
+printf '[Server]\nbind = nowhere\n' >"$work/nobind.ini"
+printf '[Server]\nbind = 192.0.2.1\n' >"$work/foreign.ini"
+printf '[Network]\nkey_suffix = 12\n' >"$work/badsecret.ini"
+printf '[Server]\nmax_peers = 4\nthis line has no separator\n' >"$work/noparse.ini"
+printf '[Server\nmax_peers = 4\n' >"$work/nobracket.ini"
+mkdir -p "$work/folder.ini"
+while IFS='|' read -r name code reason args; do
+  # Without --frames a server that started would serve on: the time-out
+  # tells a run that did not end at once.
+  timeout 30 "$solvane" $args >"$work/$name.stdout" 2>"$work/$name.stderr"
+  rc=$?
+  [ "$rc" -eq "$code" ] || fail "$name: exit code $rc, not $code"
+  grep -q -F -e "$reason" "$work/$name.stderr" || fail "$name: stderr \"$(cat "$work/$name.stderr")\" lacks \"$reason\""
+  expect_no_line "$work/$name.stdout" "server: listening .*"
+done <<EOF
+port-taken|1|solvane: the server did not start: cannot listen on 127.0.0.1:$held (Address already in use)|--server $held
+too-many-peers|1|[Server] max_peers must lie in 1..1000 (it is 5000)|--server 0 --config $work/toomany.ini
+bind-not-ipv4|1|bind address "nowhere" is not an IPv4 address|--server 0 --config $work/nobind.ini
+bind-foreign|1|cannot listen on 192.0.2.1:0 (Cannot assign requested address)|--server 0 --config $work/foreign.ini
+bad-secret|1|[Network] key_suffix is malformed: it needs 8 hex digits|--server 0 --config $work/badsecret.ini
+no-config|2|--config "$work/none.ini": cannot be read: No such file or directory|--server 0 --config $work/none.ini
+config-folder|2|--config "$work/folder.ini": cannot be read: Is a directory|--server 0 --config $work/folder.ini
+config-line|2|noparse.ini": line 3: neither a section header|--server 0 --config $work/noparse.ini
+config-header|2|nobracket.ini": line 1: a section header without "]"|--server 0 --config $work/nobracket.ini
+client-no-config|2|cannot be read: No such file or directory|--connect 127.0.0.1:$held --config $work/none.ini
+client-bad-secret|1|solvane: online play did not start: the start-up settings are refused: [Network] key_suffix|--connect 127.0.0.1:$held --config $work/badsecret.ini
+EOF
+stop_bg "$holder_pid"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures scenario check(s) failed"

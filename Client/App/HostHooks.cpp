@@ -15,6 +15,12 @@ void setHostHooks(const HostHooks& hooks) { gHooks = hooks; }
 
 const HostHooks& getHostHooks() { return gHooks; }
 
+void requestHostExit(int code)
+{
+    if (gHooks.mpRequestExit)
+        gHooks.mpRequestExit(code);
+}
+
 void traceLine(const char* format, ...)
 {
     if (!gHooks.mpTrace || !format)

@@ -1,5 +1,6 @@
 #include "Client/App/OnlineModes.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
@@ -44,6 +45,23 @@ void printLine(void*, const char* line)
     std::fputs(line, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+constexpr char kDefaultPlayerName[] = "Player";
+// The process's exit code when its server or client mode fails.
+constexpr int kExitRunFailed = 1;
+
+// A player's name for a status line: one double-quoted word of printable
+// ASCII, other bytes (and quotes and backslashes) as "?", at most 64 of them.
+std::string statusText(const std::string& name)
+{
+    constexpr size_t kMaxShown = 64;
+    std::string text = "\"";
+    for (size_t i = 0; i < name.size() && i < kMaxShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        text += c >= 0x20 && c < 0x7f && c != '"' && c != '\\' ? char(c) : '?';
+    }
+    return text + "\"";
 }
 
 // HOST:PORT with a port of 1..65535.
@@ -126,11 +144,13 @@ private:
 
 class ServerMode : public OnlineMode {
 public:
-    bool start(const OnlineOptions& options)
+    bool start(const OnlineOptions& options, std::string& why)
     {
         Kiv::Gameplay::ServerSettings settings;
-        if (!Kiv::Gameplay::loadServerSettings(options.mConfigPath.c_str(), settings))
+        if (!Kiv::Gameplay::loadServerSettings(options.mConfigPath.c_str(), settings, why)) {
+            why = "the start-up settings are refused: " + why;
             return false;
+        }
         settings.mPort = options.mPort;
         if (options.mbHasSession)
             settings.mSession = options.mSession;
@@ -144,8 +164,10 @@ public:
         config.maxPeers = settings.mMaxPeers;
         config.immediateActions = 1;
         mbWorldStarted = true;
-        if (!startRole(GameRole::kServer, config))
+        if (!startRole(GameRole::kServer, config)) {
+            why = "the server's world did not start";
             return false;
+        }
         startSession(GameRole::kServer);
         mbSessionStarted = true;
         Kiv::Base::highResTicks(gServerStartTicks);
@@ -154,7 +176,11 @@ public:
         // A client reports its own hero breaking a touch-breakable prop.
         mpServer->policy().allowClientBuff(Kiv::Solvane::Destructibles::kDestroyedBuff,
                                            Kiv::Solvane::Destructibles::kEnvironmentBuff);
-        return mpServer->start();
+        if (!mpServer->start()) {
+            why = mpServer->startError();
+            return false;
+        }
+        return true;
     }
     ~ServerMode() override
     {
@@ -176,29 +202,36 @@ private:
 
 class ClientMode : public OnlineMode {
 public:
-    bool start(const OnlineOptions& options)
+    bool start(const OnlineOptions& options, std::string& why)
     {
         Kiv::Gameplay::NetworkSecrets secrets;
-        if (!Kiv::Gameplay::loadNetworkSecrets(options.mConfigPath.c_str(), secrets))
+        if (!Kiv::Gameplay::loadNetworkSecrets(options.mConfigPath.c_str(), secrets, why)) {
+            why = "the start-up settings are refused: " + why;
             return false;
+        }
         std::string session = options.mSession;
         if (!options.mbHasSession && !options.mConfigPath.empty())
             session = Kiv::Base::IniSettings::getString(options.mConfigPath.c_str(), "Network", "session", "").c_str();
 
         Kiv::Gameplay::initSockets();
         mbWorldStarted = true;
-        if (!startRole(GameRole::kClient, roleWorldConfig()))
+        if (!startRole(GameRole::kClient, roleWorldConfig())) {
+            why = "the client's world did not start";
             return false;
+        }
         mGame.initialise();
 
         // The game session exists before the first packet can arrive.
         mpSession = startGameSession(new SolvaneClientGameSessionDelegateMP(), "online", "online play");
-        if (!mpSession)
+        if (!mpSession) {
+            why = "no game session";
             return false;
+        }
 
         PlayerIdentity identity;
         identity.mUuid = options.mPlayerUuid.empty() ? std::string(Kiv::Base::makeUuid().c_str()) : options.mPlayerUuid;
-        identity.mName = options.mPlayerName.empty() ? "Player" : options.mPlayerName;
+        identity.mName = options.mPlayerName.empty() ? kDefaultPlayerName : options.mPlayerName;
+        mNameText = statusText(identity.mName);
         identity.mBuildNumber = std::to_string(kClientBuildNumber);
         mpNetworking = std::make_unique<SolvaneClientNetworking>(secrets, identity);
         mpNetworking->setStatusSink(&ClientMode::onStatus, this);
@@ -225,6 +258,15 @@ public:
     {
         mpNetworking->update(rawDeltaSeconds);
         reportChanges();
+        if (mpNetworking->timeoutPublished() && !mbGaveUp) {
+            // No connect got through: the run has failed.
+            mbGaveUp = true;
+            std::fprintf(stderr, "solvane: gave up connecting to %s:%u after %d failed connects\n",
+                         mpNetworking->host().c_str(), unsigned(mpNetworking->port()),
+                         int(mpNetworking->failureCount() + 1));
+            std::fflush(stderr);
+            requestHostExit(kExitRunFailed);
+        }
     }
     void pump() override { mpNetworking->pump(); }
 
@@ -232,8 +274,10 @@ private:
     static void onStatus(void* self, const char* line)
     {
         auto* mode = static_cast<ClientMode*>(self);
-        if (std::strcmp(line, "net: disconnected") == 0)
+        if (std::strcmp(line, "net: disconnected") == 0) {
+            mode->reportEnd();
             mode->forgetSession();
+        }
         printLine(nullptr, line);
     }
     static void onRoundTrip(void*, uint32_t milliseconds)
@@ -245,12 +289,30 @@ private:
     static void onRevision(void* self, uint32_t revision)
     {
         // Every peer's join carries the server's revision; only the local
-        // peer's own join is reported (reportChanges).
+        // peer's own join is reported (reportChanges). The server answers a
+        // hello with the own join first, so any join says the hello was taken.
         static_cast<ClientMode*>(self)->mRevision = revision;
+        static_cast<ClientMode*>(self)->mbHelloAnswered = true;
+    }
+
+    // The end of a connection: the player's leave after a join; before one,
+    // the server refused the hello. It sends nothing then, only closes, so
+    // the likely causes are all a client can tell.
+    void reportEnd()
+    {
+        char line[256];
+        if (mReportedPeer != kNoPeer) {
+            std::snprintf(line, sizeof(line), "net: left name=%s peer=%d", mNameText.c_str(), int(mReportedPeer));
+            printLine(nullptr, line);
+        } else if (!mbHelloAnswered) {
+            printLine(nullptr, "net: refused during join: the server closed the connection without answering the "
+                               "hello (a wrong --session or [Network] secrets, another build, or a full server)");
+        }
     }
 
     void forgetSession()
     {
+        mbHelloAnswered = false;
         mPeers.clear();
         mReportedPeer = kNoPeer;
         mbWorldSynced = false;
@@ -264,8 +326,8 @@ private:
         const Kiv::Gameplay::PeerInfo* local = PeerInfoManager::localPeer();
         if (local && local->mPeerId != mReportedPeer) {
             mReportedPeer = local->mPeerId;
-            std::snprintf(line, sizeof(line), "net: joined revision=%u peer=%d", unsigned(mRevision),
-                          int(local->mPeerId));
+            std::snprintf(line, sizeof(line), "net: joined name=%s revision=%u peer=%d", mNameText.c_str(),
+                          unsigned(mRevision), int(local->mPeerId));
             printLine(nullptr, line);
         }
         const bool synced = (PacketRouter::instance().acceptMask() & PacketRouter::kRoleWorld) != 0;
@@ -313,8 +375,12 @@ private:
     // The local peer whose join was reported, once per session.
     static constexpr int32_t kNoPeer = -1;
     int32_t mReportedPeer = kNoPeer;
+    // The player's name as the status lines show it.
+    std::string mNameText;
+    bool mbHelloAnswered = false;
     bool mbWorldSynced = false;
     bool mbWorldStarted = false;
+    bool mbGaveUp = false;
 };
 
 } // namespace
@@ -343,27 +409,44 @@ OnlineOptions OnlineOptions::fromArguments()
     return options;
 }
 
-std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options)
+std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options, std::string& why)
 {
+    why.clear();
     if (options.mMode == OnlineOptions::Mode::kServer) {
         auto mode = std::make_unique<ServerMode>();
-        if (mode->start(options))
+        if (mode->start(options, why))
             return mode;
-        KIV_LOG(Kiv::Base::kLogError, "Solvane: the server did not start");
+        why = "the server did not start: " + why;
+        KIV_LOG(Kiv::Base::kLogError, "Solvane: %s", why.c_str());
         return nullptr;
     }
     if (options.mMode == OnlineOptions::Mode::kClient) {
         auto mode = std::make_unique<ClientMode>();
-        if (mode->start(options))
+        if (mode->start(options, why))
             return mode;
-        KIV_LOG(Kiv::Base::kLogError, "Solvane: online play did not start");
+        why = "online play did not start: " + why;
+        KIV_LOG(Kiv::Base::kLogError, "Solvane: %s", why.c_str());
         return nullptr;
     }
     auto mode = std::make_unique<HostMode>();
     if (mode->start())
         return mode;
-    KIV_LOG(Kiv::Base::kLogError, "Solvane: local play did not start");
+    why = "local play did not start";
+    KIV_LOG(Kiv::Base::kLogError, "Solvane: %s", why.c_str());
     return nullptr;
+}
+
+std::unique_ptr<OnlineMode> OnlineMode::createOrEndRun(const OnlineOptions& options)
+{
+    std::string why;
+    std::unique_ptr<OnlineMode> mode = create(options, why);
+    // Without its mode a server or client process has nothing to do.
+    if (!mode && options.mMode != OnlineOptions::Mode::kOffline) {
+        std::fprintf(stderr, "solvane: %s\n", why.c_str());
+        std::fflush(stderr);
+        requestHostExit(kExitRunFailed);
+    }
+    return mode;
 }
 
 } // namespace Kiv::Solvane

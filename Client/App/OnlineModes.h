@@ -7,7 +7,9 @@
 // STARTUP_INI ([Network] and [Server]). Each mode starts its world through
 // the role start-up on the frame thread's first frame and runs inside the
 // frame; the online modes print their status lines to stdout ("net: ..."
-// and "server: ...").
+// and "server: ..."). A server or client that cannot start, and a client
+// that gives up connecting, end the run with exit code 1 and say why on
+// stderr.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,9 +52,12 @@ public:
     // Once a frame after the frame's actions were flushed.
     virtual void pump() = 0;
 
-    // The mode the options ask for; null when it cannot start (the reason is
-    // logged).
-    static std::unique_ptr<OnlineMode> create(const OnlineOptions& options);
+    // The mode the options ask for; null when it cannot start, with the
+    // reason in `why` (also logged).
+    static std::unique_ptr<OnlineMode> create(const OnlineOptions& options, std::string& why);
+    // create; a server or client mode that cannot start ends the run as
+    // failed: the reason goes to stderr and the host is asked for exit 1.
+    static std::unique_ptr<OnlineMode> createOrEndRun(const OnlineOptions& options);
 };
 
 } // namespace Kiv::Solvane

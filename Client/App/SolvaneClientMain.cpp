@@ -344,7 +344,7 @@ void SolvaneClientMain::runFrame()
     Kiv::Gameplay::drainUpdateQueue();
     if (!mbOnlineChecked) {
         mbOnlineChecked = true;
-        mpOnline = OnlineMode::create(OnlineOptions::fromArguments());
+        mpOnline = OnlineMode::createOrEndRun(OnlineOptions::fromArguments());
     }
     if (mpOnline)
         mpOnline->update(float(mClock.rawDelta()));

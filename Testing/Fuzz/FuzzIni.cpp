@@ -1,6 +1,7 @@
-// INI settings: the input as a settings file read through every getter (for
-// each section the file names, the unnamed section and a few fixed keys), a
-// write into it, and the line grammar on each line of the input.
+// INI settings: the input as a settings file checked whole, read through
+// every getter (for each section the file names, the unnamed section and a
+// few fixed keys), a write into it, and the line grammar on each line of the
+// input.
 #include "FuzzSupport.h"
 
 #include "KivBase/Ini/IniFile.h"
@@ -75,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!folder.write("settings.ini", text))
         return 0;
     const std::string path = folder.file("settings.ini");
+    std::string error;
+    if (!Ini::checkFile(path.c_str(), error) && error.empty())
+        __builtin_trap();
     readKeys(nullptr, path.c_str());
     char section[256];
     for (int32_t index = 0; index < kMaxSections; ++index) {

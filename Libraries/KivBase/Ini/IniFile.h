@@ -18,8 +18,16 @@
 // they hold a double quote, ";" or "#", or end in white space. Leading blanks
 // of a value are lost on reading.
 #include <cstdint>
+#include <string>
 
 namespace Kiv::Base::IniFile {
+
+// Whether the file is a settings file the readers take as written: it can
+// be opened and read, and each of its lines is blank, a comment, a section
+// header with its "]" or a key line with a key and a separator (the readers
+// pass over any other line without a word). False, with the reason in
+// `error` ("cannot be read: ..." or "line N: ..."), for the first fault.
+bool checkFile(const char* path, std::string& error);
 
 // The value into `out` (at most size - 1 characters, always terminated);
 // returns its length. When the file or the key is missing the default (empty

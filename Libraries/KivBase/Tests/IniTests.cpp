@@ -208,6 +208,52 @@ TEST_F(IniRead, MalformedInputIsHarmless)
         IniFile::getSection(index, buffer, sizeof buffer, path());
 }
 
+// --- Checking ------------------------------------------------------------------
+
+struct CheckCase {
+    const char* mpName;
+    std::string mText;
+    const char* mpError; // "" when the file passes
+};
+
+TEST_F(IniRead, CheckFindsTheFirstLineTheReadersPassOver)
+{
+    const CheckCase cases[] = {
+        {"empty file", "", ""},
+        {"every kind of line", "top = 1\n; note\n  # note\n\n[ S ]\nk: v\ncrlf=dos\r\nlast=no feed", ""},
+        {"words without a separator", "[S]\nk=1\nno separator here\n",
+         "line 3: neither a section header, a key line (\"key = value\") nor a comment"},
+        {"header without its bracket", "k=1\n[broken\n", "line 2: a section header without \"]\""},
+        {"separator without a key", "[S]\n = 5\n", "line 2: a key line without a key"},
+        // The second piece of an overlong comment is no line of its own.
+        {"overlong comment", ";" + std::string(5000, 'c') + "\nk=v\nbad\n", "line 3: neither"},
+        {"zero byte inside a line", "a=1\0x\nb=2\nbad\n"s, "line 3: neither"},
+    };
+    for (const CheckCase& entry : cases) {
+        write(entry.mText);
+        std::string error = "stale";
+        const bool passed = IniFile::checkFile(path(), error);
+        EXPECT_EQ(passed, *entry.mpError == '\0') << entry.mpName;
+        if (*entry.mpError)
+            EXPECT_EQ(error.rfind(entry.mpError, 0), 0u) << entry.mpName << ": " << error;
+        else
+            EXPECT_EQ(error, "") << entry.mpName;
+    }
+}
+
+TEST_F(IniRead, CheckRefusesWhatCannotBeRead)
+{
+    std::string error;
+    EXPECT_FALSE(IniFile::checkFile(mDir.file("Missing.ini").c_str(), error));
+    EXPECT_EQ(error, "cannot be read: No such file or directory");
+    EXPECT_FALSE(IniFile::checkFile(nullptr, error));
+    EXPECT_FALSE(IniFile::checkFile("", error));
+    // A folder opens as a stream; its first read fails.
+    ASSERT_EQ(mkdir(path(), 0700), 0);
+    EXPECT_FALSE(IniFile::checkFile(path(), error));
+    EXPECT_EQ(error, "cannot be read: Is a directory");
+}
+
 // --- Writing -------------------------------------------------------------------
 
 TEST_F(IniWrite, SameValueLeavesTheFileAlone)

@@ -123,25 +123,28 @@ bool GameServer::start()
 {
     if (mListener >= 0)
         return true;
+    mStartError.clear();
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(mSettings.mPort);
     if (inet_pton(AF_INET, mSettings.mBind.c_str(), &address.sin_addr) != 1) {
-        KIV_LOG(Kiv::Base::kLogError, "GameServer: bind address \"%s\" is not an IPv4 address",
-                mSettings.mBind.c_str());
+        mStartError = "bind address \"" + mSettings.mBind + "\" is not an IPv4 address";
+        KIV_LOG(Kiv::Base::kLogError, "GameServer: %s", mStartError.c_str());
         return false;
     }
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listener < 0) {
-        KIV_LOG(Kiv::Base::kLogError, "GameServer: no socket (%s)", std::strerror(errno));
+        mStartError = std::string("no socket (") + std::strerror(errno) + ")";
+        KIV_LOG(Kiv::Base::kLogError, "GameServer: %s", mStartError.c_str());
         return false;
     }
     const int on = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
     if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
         || ::listen(listener, 128) != 0) {
-        KIV_LOG(Kiv::Base::kLogError, "GameServer: cannot listen on %s:%u (%s)", mSettings.mBind.c_str(),
-                unsigned(mSettings.mPort), std::strerror(errno));
+        mStartError = "cannot listen on " + mSettings.mBind + ":" + std::to_string(mSettings.mPort) + " ("
+            + std::strerror(errno) + ")";
+        KIV_LOG(Kiv::Base::kLogError, "GameServer: %s", mStartError.c_str());
         ::close(listener);
         return false;
     }

@@ -54,8 +54,11 @@ public:
 
     // Binds and listens, keys the codec from the session, installs it in the
     // packet router and starts the peer table when none exists. False, with
-    // an Error line, when the address cannot be bound.
+    // an Error line and the reason in startError(), when the address cannot
+    // be bound.
     bool start();
+    // Why the last start failed; empty after a start that succeeded.
+    const std::string& startError() const { return mStartError; }
     // Closes every connection, the listener, and puts the router's plain
     // codec back.
     void stop();
@@ -122,6 +125,7 @@ private:
     WorldSyncStarter mpWorldSyncStarter = nullptr;
     StatusSink mpStatus = nullptr;
     void* mpStatusContext = nullptr;
+    std::string mStartError;
     int mListener = -1;
     uint16_t mPort = 0;
     uint64_t mNextActorId = 1;

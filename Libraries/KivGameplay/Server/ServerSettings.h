@@ -26,7 +26,8 @@ struct ServerSettings {
 };
 
 // Reads the file (a missing file or key keeps the default). False, with an
-// Error line naming the key, for a malformed secret or an out-of-range value.
-bool loadServerSettings(const char* startupSettingsPath, ServerSettings& out);
+// Error line naming the key and the first fault in `error`, for a malformed
+// secret or an out-of-range value.
+bool loadServerSettings(const char* startupSettingsPath, ServerSettings& out, std::string& error);
 
 } // namespace Kiv::Gameplay

@@ -4,7 +4,6 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Strings/BoundedCopy.h"
 #include "Platform/UIKit/DeviceProfile.h"
-#include "Platform/UIKit/NSLog.h"
 
 #include <cstdio>
 #include <cstring>
@@ -154,7 +153,9 @@ void probeDevice()
 
     double scale = profile.mScale;
     const char* machine = profile.mMachine.c_str();
-    Kiv::Platform::NSLog("type ...%s", machine);
+    // The phone logged the machine on every start; here it is a detail for
+    // whoever turns the Info lines on.
+    KIV_LOG(Kiv::Base::kLogInfo, "Device: machine \"%s\"", machine);
 
     // Family and the high-resolution bit; this host's screens always answer
     // their scale.

@@ -19,6 +19,7 @@
 #include "Platform/UIKit/UIPress.h"
 #include "Platform/UIKit/UserNotifications.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -52,6 +53,12 @@ int64_t monotonicNanoseconds()
 double toSeconds(int64_t nanoseconds) { return double(nanoseconds) / double(kNanosecondsPerSecond); }
 
 double displayLinkTime() { return RunLoop::main().timestamp(); }
+
+// The exit code the application asked for; kNoExitRequest while none.
+constexpr int kNoExitRequest = -1;
+std::atomic<int> gExitRequest{kNoExitRequest};
+
+void wakeForExit(void*) {}
 
 const char* textActionName(HostTextAction action)
 {
@@ -121,6 +128,17 @@ HeadlessHost::HeadlessHost(HostRunSettings settings) : mSettings(std::move(setti
 
 HeadlessHost::~HeadlessHost() = default;
 
+void HeadlessHost::requestExit(int code)
+{
+    int none = kNoExitRequest;
+    if (code < 0 || !gExitRequest.compare_exchange_strong(none, code))
+        return;
+    // A job wakes a loop that sleeps towards its next refresh.
+    MainThreadQueue& queue = MainThreadQueue::main();
+    if (queue.isOpen())
+        queue.async(&wakeForExit, nullptr);
+}
+
 bool HeadlessHost::eventForSignal(int signal, HostEvent& out)
 {
     out = HostEvent();
@@ -159,6 +177,8 @@ int HeadlessHost::run()
     mbTerminated = false;
     mFrame = 0;
     mNextEvent = 0;
+    mExitCode = 0;
+    gExitRequest.store(kNoExitRequest);
 
     for (const HostEvent& event : mSettings.mEvents) {
         if (mSettings.mFrames != 0 && event.mFrame > mSettings.mFrames)
@@ -207,7 +227,7 @@ int HeadlessHost::run()
     Kiv::Platform::MetalHost::setHostClock(nullptr);
     mSignals.close();
     hostTrace("exit");
-    return 0;
+    return mExitCode;
 }
 
 void HeadlessHost::launch()
@@ -244,6 +264,15 @@ void HeadlessHost::serviceEvents()
     if (mbTerminated)
         return;
     MainThreadQueue::main().drain();
+    const int code = gExitRequest.load();
+    if (code != kNoExitRequest) {
+        hostTrace("exit request %d", code);
+        HostEvent terminate;
+        terminate.mKind = HostEventKind::Terminate;
+        playEvent(terminate);
+        mExitCode = code;
+        return;
+    }
     fireDueBackgroundTasks();
 }
 

@@ -37,8 +37,15 @@ public:
 
     // Runs the application's whole life on the calling thread, which becomes
     // the main thread. Answers the process's exit code: 0 after an orderly
-    // end, 1 when the host cannot be set up.
+    // end, 1 when the host cannot be set up, or the code the application
+    // asked for with requestExit.
     int run();
+
+    // Asks the running host to end the run with this exit code; any thread
+    // may ask. The next loop turn terminates the application as SIGTERM
+    // would, and run() answers the code. The first request of a run wins;
+    // one made while no host runs is forgotten at the next run's start.
+    static void requestExit(int code);
 
     // Plays one event into the shell (main thread, while running).
     void playEvent(const HostEvent& event);
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<AppDelegate> mpDelegate;
     size_t mNextEvent = 0;
     uint32_t mFrame = 0;
+    int mExitCode = 0;
     bool mbTerminated = false;
     std::map<uint32_t, uint8_t> mTouchObjects;
 };

@@ -47,22 +47,54 @@ const char* hostUsage()
 {
     return "usage: solvane [options]\n"
            "  --frames N         display refreshes to run, then terminate; 0 runs until\n"
-           "                     terminated (SIGTERM, SIGINT or a terminate event); default 180\n"
+           "                     terminated (SIGTERM, SIGINT or a terminate event);\n"
+           "                     default 180, and 0 with --server\n"
            "  --fps R            display refresh rate in Hz, 0 for no sleeping; default 60\n"
            "  --events FILE      event script, lines \"frame N: event args\"\n"
            "  --trace FILE       write a line per lifecycle call, tick, drain and input frame\n"
-           "  --set key=value    device profile value (repeatable)\n"
+           "  --set key=value    device profile value (repeatable; keys below)\n"
            "  --launch-url URL   launch the application with this URL\n"
            "  --kiosk            kiosk mode: every suspend is a hard suspend\n"
-           "  --server PORT      run a game server on PORT (0: any free port)\n"
+           "  --server PORT      run a game server on PORT (0: any free port) until SIGTERM\n"
+           "                     or SIGINT (or for --frames N refreshes when given)\n"
            "  --connect HOST:PORT\n"
-           "                     play online against the server at HOST:PORT\n"
+           "                     play online against the server at HOST:PORT; retried\n"
+           "                     every 2 s, given up after 6 failed connects\n"
            "  --session TEXT     the online session's text\n"
            "  --player-name TEXT the online player's name\n"
            "  --player-uuid UUID the online player's UUID (default: a fresh one)\n"
-           "  --config FILE, --userdata FOLDER\n"
-           "                     passed to the game\n"
+           "  --config FILE      start-up settings ([Network], [Server]) for the game; a\n"
+           "                     file that cannot be read or does not parse is refused\n"
+           "  --userdata FOLDER  passed to the game\n"
            "  --help             this text\n"
+           "exit codes: 0 an orderly end (also after SIGTERM or SIGINT); 1 the run failed\n"
+           "  (the host could not be set up, the server or online play did not start, or\n"
+           "  the client gave up connecting); 2 a bad command line, event script, trace\n"
+           "  file or --config file (nothing has run then)\n"
+           "--set keys, each with its default:\n"
+           "  screen_width 844              points, > 0\n"
+           "  screen_height 390             points, > 0\n"
+           "  scale 3                       > 0\n"
+           "  native_scale 3                > 0\n"
+           "  idiom phone                   phone or pad\n"
+           "  orientation 3                 1 to 4 (3: landscape right)\n"
+           "  system_name (uname)           text\n"
+           "  machine (uname)               text, e.g. iPhone11,8\n"
+           "  version 17.0                  text: the system version\n"
+           "  country (LANG)                text\n"
+           "  languages (LANGUAGE, LANG)    comma-separated, e.g. en-US,fr-FR\n"
+           "  advertising_id (empty)        text\n"
+           "  tracking 0                    0 or 1: advertising tracking\n"
+           "  safe_top 0                    points, >= 0\n"
+           "  safe_left 47                  points, >= 0\n"
+           "  safe_bottom 21                points, >= 0\n"
+           "  safe_right 47                 points, >= 0\n"
+           "  battery_state 1               0 to 3 (1: unplugged)\n"
+           "  battery_level 0.75            0 to 1, or -1 (unknown)\n"
+           "  suspend_delay 30              seconds a background task runs, >= 0\n"
+           "  metal_capture_frames (none)   presented frames saved as PNG, e.g. 1,3\n"
+           "  metal_capture_dir .           where the PNG files go\n"
+           "  metal_drawable_wait 1         seconds a present waits, 0 to 60\n"
            "signals: SIGTERM/SIGINT terminate, SIGUSR1 background, SIGUSR2 foreground\n"
            "event script lines (\"frame 0\" runs during launch, \"frame N\" before tick N):\n"
            "  frame N: background | foreground | expire | terminate\n"
@@ -123,17 +155,19 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
                 error = std::string("--frames: \"") + value + "\" is not a count";
                 return false;
             }
+            out.mbFramesGiven = true;
         } else if (std::strcmp(flag, "--fps") == 0) {
             if (!parseCount(value, HostOptions::kMaxFps, out.mFps)) {
                 error = std::string("--fps: \"") + value + "\" is not a rate from 0 to 1000";
                 return false;
             }
-        } else if (std::strcmp(flag, "--events") == 0 || std::strcmp(flag, "--trace") == 0) {
+        } else if (std::strcmp(flag, "--events") == 0 || std::strcmp(flag, "--trace") == 0
+                   || std::strcmp(flag, "--config") == 0) {
             if (!*value) {
                 error = std::string(flag) + " needs a file name";
                 return false;
             }
-            (flag[2] == 'e' ? out.mEventsPath : out.mTracePath) = value;
+            (flag[2] == 'e' ? out.mEventsPath : flag[2] == 't' ? out.mTracePath : out.mConfigPath) = value;
         } else if (std::strcmp(flag, "--launch-url") == 0) {
             out.mLaunchUrl = value;
             out.mbHasLaunchUrl = true;
@@ -172,12 +206,16 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
             }
             out.mPlayerUuid = value;
         }
-        // --config and --userdata: the game reads them from the device record.
+        // --config and --userdata: the game reads them from the device record
+        // (the host checks the --config file before the run).
     }
     if (out.mbServer && out.mConnectPort) {
         error = "--server and --connect exclude each other";
         return false;
     }
+    // A server serves until it is told to stop.
+    if (out.mbServer && !out.mbFramesGiven)
+        out.mFrames = 0;
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The host's command line. Flags it reads itself:
 //   --frames N         display refreshes to run, then terminate (0: until a
-//                      terminate event or signal); 180 by default
+//                      terminate event or signal); 180 by default, 0 with
+//                      --server
 //   --fps R            display refresh rate, 0 for no sleeping; 60 by default
 //   --events FILE      event script ("frame N: event args" per line)
 //   --trace FILE       writes a line per lifecycle call, tick, drain and input frame
@@ -16,7 +17,8 @@
 //                      who plays online (a fresh UUID by default)
 //   --help             prints the usage
 // "--config FILE" and "--userdata FOLDER" are the game's own arguments: they
-// are passed over with their value and read from the device record.
+// are passed over with their value and read from the device record; the
+// host only checks that the --config file reads and parses.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -30,6 +32,7 @@ struct HostOptions {
     static constexpr uint32_t kMaxFps = 1000;
 
     uint32_t mFrames = kDefaultFrames;
+    bool mbFramesGiven = false;
     uint32_t mFps = kDefaultFps;
     std::string mEventsPath;
     std::string mTracePath;
@@ -45,6 +48,7 @@ struct HostOptions {
     std::string mSession;
     std::string mPlayerName;
     std::string mPlayerUuid;
+    std::string mConfigPath;
     std::vector<std::pair<std::string, std::string>> mSettings;
 };
 

@@ -3,6 +3,7 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "KivGameEntry/Application/GameFactory.h"
+#include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
 #include "KivGameEntry/Platforms/Linux/HostTrace.h"
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "KivGameEntry/Platforms/Linux/ProgramEntry.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     Kiv::Solvane::HostHooks hooks;
     hooks.mpTrace = &Kiv::GameEntry::hostTraceLine;
     hooks.mpServeMainThreadUntil = &Kiv::GameEntry::serveMainThreadUntil;
+    hooks.mpRequestExit = &Kiv::GameEntry::HeadlessHost::requestExit;
     Kiv::Solvane::setHostHooks(hooks);
     return Kiv::GameEntry::runProgram(argc, argv);
 }

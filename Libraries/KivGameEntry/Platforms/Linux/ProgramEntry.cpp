@@ -4,6 +4,7 @@
 
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Ini/IniFile.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameEntry/Platforms/Linux/DeviceProbe.h"
 #include "KivGameEntry/Platforms/Linux/EventScript.h"
@@ -67,6 +68,12 @@ int runProgram(int argc, char** argv)
     settings.mbHasLaunchUrl = options.mbHasLaunchUrl;
     if (!options.mEventsPath.empty() && !loadEventScript(options.mEventsPath, settings.mEvents, error)) {
         std::fprintf(stderr, "solvane: event script %s\n", error.c_str());
+        return 2;
+    }
+    // The game reads the start-up settings in its first frame, where a bad
+    // file would only leave the defaults standing.
+    if (!options.mConfigPath.empty() && !Kiv::Base::IniFile::checkFile(options.mConfigPath.c_str(), error)) {
+        std::fprintf(stderr, "solvane: --config \"%s\": %s\n", options.mConfigPath.c_str(), error.c_str());
         return 2;
     }
     if (!options.mTracePath.empty() && !openHostTrace(options.mTracePath.c_str())) {

@@ -46,7 +46,8 @@ bool parseHex(const char* text, uint32_t size, SecretBytes& out)
 }
 
 // One key of [Network]: absent keeps `out`, a well-formed value replaces it.
-bool readSecret(const char* path, const char* key, uint32_t size, SecretBytes& out)
+// A malformed one sets `error` (the first fault only).
+bool readSecret(const char* path, const char* key, uint32_t size, SecretBytes& out, std::string& error)
 {
     char value[160];
     Kiv::Base::IniFile::getString(kSection, key, "", value, sizeof(value), path);
@@ -60,6 +61,9 @@ bool readSecret(const char* path, const char* key, uint32_t size, SecretBytes& o
     if (present && !parseHex(value, size, out)) {
         KIV_LOG(Kiv::Base::kLogError, "Startup settings [%s] %s is malformed: it needs %u hex digits", kSection, key,
                 unsigned(size * 2));
+        if (error.empty())
+            error = std::string("[") + kSection + "] " + key + " is malformed: it needs " + std::to_string(size * 2)
+                + " hex digits";
         valid = false;
     }
     explicit_bzero(value, sizeof(value));
@@ -121,16 +125,24 @@ NetworkSecrets builtInNetworkSecrets()
     return secrets;
 }
 
-bool loadNetworkSecrets(const char* startupSettingsPath, NetworkSecrets& out)
+bool loadNetworkSecrets(const char* startupSettingsPath, NetworkSecrets& out, std::string& error)
 {
+    error.clear();
     out = builtInNetworkSecrets();
     if (!startupSettingsPath || !*startupSettingsPath)
         return true;
-    bool valid = readSecret(startupSettingsPath, "key_constant", NetworkSecrets::kConstantSize, out.mKeyConstant);
+    bool valid =
+        readSecret(startupSettingsPath, "key_constant", NetworkSecrets::kConstantSize, out.mKeyConstant, error);
     valid &= readSecret(startupSettingsPath, "signature_constant", NetworkSecrets::kConstantSize,
-                        out.mSignatureConstant);
-    valid &= readSecret(startupSettingsPath, "key_suffix", NetworkSecrets::kSuffixSize, out.mKeySuffix);
+                        out.mSignatureConstant, error);
+    valid &= readSecret(startupSettingsPath, "key_suffix", NetworkSecrets::kSuffixSize, out.mKeySuffix, error);
     return valid;
+}
+
+bool loadNetworkSecrets(const char* startupSettingsPath, NetworkSecrets& out)
+{
+    std::string error;
+    return loadNetworkSecrets(startupSettingsPath, out, error);
 }
 
 SecretBytes deriveSessionKey(const NetworkSecrets& secrets, std::string_view sessionText)

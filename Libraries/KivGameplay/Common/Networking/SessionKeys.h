@@ -9,6 +9,7 @@
 // "key_suffix" (8 hex digits); an absent key keeps its built-in value. None of
 // these values, nor what is derived from them, is ever logged or written out.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace Kiv::Gameplay {
@@ -55,6 +56,9 @@ NetworkSecrets builtInNetworkSecrets();
 // exactly the hex digits it needs) logs one Error line naming the key, never
 // the value; the answer is then false and online play must not start.
 bool loadNetworkSecrets(const char* startupSettingsPath, NetworkSecrets& out);
+// The same, with the first fault in `error` (the key, never the value; empty
+// on success).
+bool loadNetworkSecrets(const char* startupSettingsPath, NetworkSecrets& out, std::string& error);
 
 // 32 upper-case hex characters: the cipher's key for the session.
 SecretBytes deriveSessionKey(const NetworkSecrets& secrets, std::string_view sessionText);

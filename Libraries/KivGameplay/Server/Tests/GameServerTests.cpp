@@ -5,6 +5,7 @@
 #include "KivGameplay/Common/Networking/PacketWire.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Server/GameServer.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Tools/netload/ProtocolClient.h"
 
 #include <gtest/gtest.h>
@@ -475,6 +476,38 @@ TEST_F(GameServerTest, ServerStopPutsThePlainCodecBack)
     mpServer->stop();
     EXPECT_FALSE(PacketRouter::instance().codec().isEnciphered());
     EXPECT_FALSE(networkExists());
+}
+
+TEST_F(GameServerTest, StartFailuresSayWhy)
+{
+    struct Case {
+        const char* mpBind;
+        bool mbSamePort; // the running server's port
+        const char* mpError;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", true, "cannot listen on 127.0.0.1:%u (Address already in use)"},
+        {"localhost", false, "bind address \"localhost\" is not an IPv4 address"},
+        // TEST-NET-1: no interface of this machine has it.
+        {"192.0.2.1", false, "cannot listen on 192.0.2.1:0 (Cannot assign requested address)"},
+    };
+    for (const Case& entry : cases) {
+        ServerSettings settings;
+        settings.mBind = entry.mpBind;
+        settings.mPort = entry.mbSamePort ? mpServer->port() : 0;
+        GameServer second(settings);
+        second.setStatusSink(&GameServerTest::record, this);
+        Kiv::Testing::LogCapture log;
+        EXPECT_FALSE(second.start()) << entry.mpBind;
+        EXPECT_FALSE(second.isRunning());
+        char expected[128];
+        std::snprintf(expected, sizeof(expected), entry.mpError, unsigned(settings.mPort));
+        EXPECT_EQ(second.startError(), expected);
+        EXPECT_TRUE(log.contains(expected));
+    }
+    // The first server still serves, and a start that succeeds has no error.
+    EXPECT_TRUE(mpServer->isRunning());
+    EXPECT_EQ(mpServer->startError(), "");
 }
 
 } // namespace

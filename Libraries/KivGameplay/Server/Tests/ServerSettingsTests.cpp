@@ -11,7 +11,8 @@ using namespace Kiv::Gameplay;
 TEST(ServerSettingsTest, AbsentFileOrKeysKeepTheDefaults)
 {
     ServerSettings settings;
-    ASSERT_TRUE(loadServerSettings(nullptr, settings));
+    std::string error;
+    ASSERT_TRUE(loadServerSettings(nullptr, settings, error));
     EXPECT_EQ(settings.mBind, "127.0.0.1");
     EXPECT_EQ(settings.mMaxPeers, 64);
     EXPECT_EQ(settings.mIdleTimeoutSeconds, 10);
@@ -20,8 +21,9 @@ TEST(ServerSettingsTest, AbsentFileOrKeysKeepTheDefaults)
 
     Kiv::Testing::TempDir dir;
     ASSERT_TRUE(dir.write("Startup.ini", "[Other]\nx = 1\n"));
-    ASSERT_TRUE(loadServerSettings(dir.file("Startup.ini").c_str(), settings));
+    ASSERT_TRUE(loadServerSettings(dir.file("Startup.ini").c_str(), settings, error));
     EXPECT_EQ(settings.mMaxPeers, 64);
+    EXPECT_EQ(error, "");
 }
 
 TEST(ServerSettingsTest, ReadsBothSections)
@@ -30,7 +32,8 @@ TEST(ServerSettingsTest, ReadsBothSections)
     ASSERT_TRUE(dir.write("Startup.ini", "[Network]\nsession = match-7\n[Server]\nbind = 0.0.0.0\nrevision = 42\n"
                                          "max_peers = 8\nidle_timeout_s = 30\nplayer_archetype = 3\n"));
     ServerSettings settings;
-    ASSERT_TRUE(loadServerSettings(dir.file("Startup.ini").c_str(), settings));
+    std::string error;
+    ASSERT_TRUE(loadServerSettings(dir.file("Startup.ini").c_str(), settings, error));
     EXPECT_EQ(settings.mSession, "match-7");
     EXPECT_EQ(settings.mBind, "0.0.0.0");
     EXPECT_EQ(settings.mRevision, 42u);
@@ -41,14 +44,30 @@ TEST(ServerSettingsTest, ReadsBothSections)
 
 TEST(ServerSettingsTest, OutOfRangeValuesAreRefusedByName)
 {
-    for (const char* line : {"max_peers = 0", "max_peers = 100000", "idle_timeout_s = 0", "revision = -1"}) {
+    struct Case {
+        const char* mpText;
+        const char* mpError;
+    };
+    const Case cases[] = {
+        {"[Server]\nmax_peers = 0\n", "[Server] max_peers must lie in 1..1000 (it is 0)"},
+        {"[Server]\nmax_peers = 100000\n", "[Server] max_peers must lie in 1..1000 (it is 100000)"},
+        {"[Server]\nidle_timeout_s = 0\n", "[Server] idle_timeout_s must lie in 1..3600 (it is 0)"},
+        {"[Server]\nrevision = -1\n", "[Server] revision must lie in 0..4294967295 (it is -1)"},
+        // The first fault is the one told.
+        {"[Server]\nmax_peers = 5000\nidle_timeout_s = 0\n", "[Server] max_peers must lie in 1..1000 (it is 5000)"},
+        {"[Network]\nkey_suffix = 12\n", "[Network] key_suffix is malformed: it needs 8 hex digits"},
+    };
+    for (const Case& entry : cases) {
         Kiv::Testing::TempDir dir;
-        ASSERT_TRUE(dir.write("Startup.ini", std::string("[Server]\n") + line + "\n"));
+        ASSERT_TRUE(dir.write("Startup.ini", entry.mpText));
         Kiv::Testing::LogCapture log;
         ServerSettings settings;
-        EXPECT_FALSE(loadServerSettings(dir.file("Startup.ini").c_str(), settings)) << line;
-        const std::string key = std::string(line).substr(0, std::string(line).find(' '));
-        EXPECT_TRUE(log.contains(key)) << line;
+        std::string error;
+        EXPECT_FALSE(loadServerSettings(dir.file("Startup.ini").c_str(), settings, error)) << entry.mpText;
+        EXPECT_EQ(error, entry.mpError);
+        // The Error line names the key too.
+        const size_t key = error.find("] ") + 2;
+        EXPECT_TRUE(log.contains(error.substr(key, error.find(' ', key) - key))) << entry.mpText;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivGameEntry/Platforms/Linux/DeviceProbe.h"
 #include "Platform/UIKit/DeviceProfile.h"
+#include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,16 @@ TEST_F(ProbeFixture, SystemLocaleAndAdvertisingFields)
     EXPECT_STREQ(device.getAdvertisingId(), "00000000-1111-2222-3333-444444444444");
     EXPECT_STREQ(device.getCountry(), "");
     EXPECT_STREQ(device.getPreferredLanguages(), "en");
+}
+
+TEST_F(ProbeFixture, MachineIsAnInfoLineAndNothingReachesStderr)
+{
+    profile().mMachine = "x86_64";
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    testing::internal::CaptureStderr();
+    probeDevice();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogInfo, "Device: machine \"x86_64\""), 1u);
 }
 
 TEST_F(ProbeFixture, LongTextsAreCutAndTerminated)

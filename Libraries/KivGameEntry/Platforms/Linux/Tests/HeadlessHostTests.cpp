@@ -143,6 +143,29 @@ TEST_F(HostTest, TerminateEventEndsTheRun)
     EXPECT_EQ(tickCount(), 2u);
 }
 
+TEST_F(HostTest, ExitRequestEndsTheRunWithItsCode)
+{
+    // From another thread, as the game's frame thread asks; the first
+    // request of a run wins.
+    for (uint32_t fps : {0u, 60u}) {
+        mOnTick = [](uint64_t tick) {
+            if (tick == 3)
+                std::thread([] {
+                    HeadlessHost::requestExit(1);
+                    HeadlessHost::requestExit(5);
+                }).join();
+        };
+        EXPECT_EQ(run(settings(0, fps)), 1) << fps;
+        EXPECT_EQ(tickCount(), 3u) << fps;
+        EXPECT_EQ(calls().back(), "tick 3") << fps;
+    }
+    // A request left from before a run does not end the next one.
+    HeadlessHost::requestExit(3);
+    mOnTick = nullptr;
+    EXPECT_EQ(run(settings(4, 0)), 0);
+    EXPECT_EQ(tickCount(), 4u);
+}
+
 TEST_F(HostTest, SignalsPlayBackgroundForegroundAndTerminate)
 {
     // Sent to this very thread, which the host blocks them in, so no other

@@ -1,4 +1,6 @@
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
+#include "Platform/Metal/MetalHost.h"
+#include "Platform/UIKit/DeviceProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,7 @@ TEST(HostOptions, ReadsEveryFlag)
     EXPECT_TRUE(options.mbHasLaunchUrl);
     EXPECT_EQ(options.mLaunchUrl, "solvane://x");
     EXPECT_TRUE(options.mbKiosk);
+    EXPECT_EQ(options.mConfigPath, "game.ini");
 }
 
 TEST(HostOptions, RefusesBadCommandLines)
@@ -60,6 +63,7 @@ TEST(HostOptions, RefusesBadCommandLines)
         {"--frames", "1e3"},   {"--frames", ""},   {"--frames", "99999999999"},
         {"--fps", "1001"},     {"--fps", "sixty"}, {"--set", "novalue"}, {"--set", "=x"},
         {"--events", ""},      {"--trace", ""},    {"--config"},         {"-frames", "3"},
+        {"--config", ""},
     };
     for (const auto& words : cases) {
         HostOptions options;
@@ -76,6 +80,48 @@ TEST(HostOptions, HelpIsAskedFor)
     ASSERT_TRUE(parse({"--help"}, options, error));
     EXPECT_TRUE(options.mbHelp);
     EXPECT_NE(std::string(hostUsage()).find("--frames"), std::string::npos);
+}
+
+TEST(HostOptions, HelpListsTheSetKeysTheHostTakes)
+{
+    // Each key with a value its owner takes: the help names only real keys.
+    const std::pair<const char*, const char*> keys[] = {
+        {"screen_width", "800"},   {"screen_height", "400"}, {"scale", "2"},        {"native_scale", "2"},
+        {"idiom", "pad"},          {"orientation", "4"},     {"system_name", "iOS"}, {"machine", "iPhone11,8"},
+        {"version", "15.4"},       {"country", "FR"},        {"languages", "fr-FR"}, {"advertising_id", "x"},
+        {"tracking", "1"},         {"safe_top", "1"},        {"safe_left", "1"},    {"safe_bottom", "1"},
+        {"safe_right", "1"},       {"battery_state", "2"},   {"battery_level", "-1"}, {"suspend_delay", "5"},
+        {"metal_capture_frames", "999999999999"}, {"metal_capture_dir", "."}, {"metal_drawable_wait", "1"},
+    };
+    const std::string usage = hostUsage();
+    Kiv::Platform::DeviceProfile profile;
+    for (const auto& [key, value] : keys) {
+        EXPECT_NE(usage.find(std::string("  ") + key + " "), std::string::npos) << key;
+        if (std::string(key).rfind("metal_", 0) == 0)
+            EXPECT_TRUE(Kiv::Platform::MetalHost::setValue(key, value)) << key;
+        else
+            EXPECT_TRUE(profile.setValue(key, value)) << key;
+    }
+    // The display stand-in's own defaults stay.
+    Kiv::Platform::MetalHost::setValue("metal_drawable_wait", "1");
+}
+
+TEST(HostOptions, AServerRunsUntilStoppedUnlessFramesAreGiven)
+{
+    const std::pair<std::vector<std::string>, uint32_t> cases[] = {
+        {{}, 180},
+        {{"--server", "0"}, 0},
+        {{"--server", "0", "--frames", "50"}, 50},
+        {{"--frames", "50", "--server", "0"}, 50},
+        {{"--server", "0", "--frames", "0"}, 0},
+        {{"--connect", "127.0.0.1:4000"}, 180},
+    };
+    for (const auto& [words, frames] : cases) {
+        HostOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(words, options, error)) << error;
+        EXPECT_EQ(options.mFrames, frames) << (words.empty() ? "no flags" : words.back());
+    }
 }
 
 } // namespace
