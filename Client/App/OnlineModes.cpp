@@ -440,8 +440,9 @@ std::unique_ptr<OnlineMode> OnlineMode::createOrEndRun(const OnlineOptions& opti
 {
     std::string why;
     std::unique_ptr<OnlineMode> mode = create(options, why);
-    // Without its mode a server or client process has nothing to do.
-    if (!mode && options.mMode != OnlineOptions::Mode::kOffline) {
+    // Without its mode the process has nothing to do: local play, a server
+    // or a client that cannot start ends the run as a failure.
+    if (!mode) {
         std::fprintf(stderr, "solvane: %s\n", why.c_str());
         std::fflush(stderr);
         requestHostExit(kExitRunFailed);

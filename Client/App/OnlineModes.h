@@ -55,8 +55,9 @@ public:
     // The mode the options ask for; null when it cannot start, with the
     // reason in `why` (also logged).
     static std::unique_ptr<OnlineMode> create(const OnlineOptions& options, std::string& why);
-    // create; a server or client mode that cannot start ends the run as
-    // failed: the reason goes to stderr and the host is asked for exit 1.
+    // create; a mode that cannot start (local play, a server or a client)
+    // ends the run as failed: the reason goes to stderr and the host is
+    // asked for exit 1.
     static std::unique_ptr<OnlineMode> createOrEndRun(const OnlineOptions& options);
 };
 
