@@ -6,6 +6,7 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Server/GameServer.h"
 #include "Testing/Tools/netload/ProtocolClient.h"
+#include "Testing/Tools/netload/ServerLines.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,7 +157,8 @@ TEST_F(GameServerTest, JoinSendsPeerJoinedSyncStartBindingsAndCompleteInOrder)
     EXPECT_EQ(Kiv::Base::readU32(joined.data() + 39), ServerSettings::kDefaultRevision);
     EXPECT_EQ(joined[47], 1);
     EXPECT_EQ(Kiv::Base::readU64(joined.data() + 48), 1ull << 32);
-    EXPECT_TRUE(sawLine("server: hello ok peer=" + std::to_string(Kiv::Base::readU32(joined.data() + 43))));
+    EXPECT_TRUE(sawLine("server: hello ok peer=" + std::to_string(Kiv::Base::readU32(joined.data() + 43))
+                        + " name=\"Player\""));
 
     first.inbox().clear();
     ProtocolClient& second = join(2);
@@ -270,9 +273,12 @@ TEST_F(GameServerTest, WorldPacketsAreCheckedThenRelayedToTheOthersOnly)
     pump(20);
     EXPECT_TRUE(b.inbox().empty());
     EXPECT_TRUE(c.inbox().empty());
-    EXPECT_TRUE(sawLine("server: dropped id=18 peer=0 reason=not-own-actor"));
-    EXPECT_TRUE(sawLine("server: dropped id=9 peer=0 reason=not-allowed"));
-    EXPECT_TRUE(sawLine("server: dropped id=18 peer=0 reason=short"));
+    // The first drop is reported at once, the others in the next second's
+    // summary.
+    ASSERT_TRUE(pumpUntil([&] { return Kiv::Testing::dropSummaries(mLines, 0).mCount == 3; }));
+    const std::map<std::string, uint64_t> reasons = {{"not-allowed", 1}, {"not-own-actor", 1}, {"short", 1}};
+    EXPECT_EQ(Kiv::Testing::dropSummaries(mLines, 0).mReasons, reasons);
+    EXPECT_EQ(Kiv::Testing::dropSummaries(mLines, 0).mLines, 2u);
 
     // Its own actor: relayed, same bytes, to every other peer, not back.
     const Packet move = Kiv::Testing::makeMoveTo(actorA, 77);
@@ -375,9 +381,9 @@ TEST_F(GameServerTest, EachPeersPacketsAreCountedByIdAndReportedWhenItLeaves)
 
     const uint8_t leave[2] = {Packets::kLeaveRequest.mId, 0};
     ASSERT_TRUE(a.send(leave, 2));
-    ASSERT_TRUE(pumpUntil([&] { return sawLine("server: peer-left peer=0 reason=leave"); }));
+    ASSERT_TRUE(pumpUntil([&] { return sawLine("server: peer-left peer=0 reason=leave name=\"Player\""); }));
     const auto received = std::find(mLines.begin(), mLines.end(), "server: received peer=0 ids=0:1,5:1,18:2,97:2");
-    const auto left = std::find(mLines.begin(), mLines.end(), "server: peer-left peer=0 reason=leave");
+    const auto left = std::find(mLines.begin(), mLines.end(), "server: peer-left peer=0 reason=leave name=\"Player\"");
     EXPECT_LT(received, left);
     EXPECT_TRUE(mpServer->receivedFrom(0).empty());
 
@@ -387,14 +393,66 @@ TEST_F(GameServerTest, EachPeersPacketsAreCountedByIdAndReportedWhenItLeaves)
     EXPECT_TRUE(pumpUntil([&] { return sawLine("server: received peer=0 ids=-"); }));
 }
 
-TEST_F(GameServerTest, DropLinesAreLimitedPerPeerIdAndReason)
+TEST_F(GameServerTest, DropsAreSummedUpPerPeer)
 {
     ProtocolClient& a = join(1);
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(a.send(Kiv::Testing::makeActorDestroy(1)));
     pump(20);
-    EXPECT_LE(std::count(mLines.begin(), mLines.end(), "server: dropped id=9 peer=0 reason=not-allowed"), 2);
+    // One line at once for the first, the rest wait for the interval.
+    EXPECT_EQ(Kiv::Testing::dropSummaries(mLines, 0).mLines, 1u);
+    EXPECT_TRUE(sawLine("server: dropped peer=0 count=1 ids=9:1 reasons=not-allowed:1 in the last 1 s"));
     EXPECT_EQ(mpServer->counters().mDropped, 20u);
+    // The peer's going reports what was left.
+    a.disconnect();
+    ASSERT_TRUE(pumpUntil([&] { return sawLine("server: peer-left peer=0 reason=closed-by-peer name=\"Player\""); }));
+    EXPECT_TRUE(sawLine("server: dropped peer=0 count=19 ids=9:19 reasons=not-allowed:19 in the last 1 s"));
+    EXPECT_EQ(Kiv::Testing::dropSummaries(mLines, 0).mLines, 2u);
+}
+
+// A client that sends 20,000 random packets gets a few summary lines per
+// second, not a line per packet, and the other players play on.
+TEST_F(GameServerTest, RandomPacketFloodGivesAFewLinesPerPeerPerSecond)
+{
+    ProtocolClient& noisy = join(1);
+    ProtocolClient& player = join(2);
+    ProtocolClient& other = join(3);
+    pump(5);
+    const uint64_t actor = actorOf(player, uuidOf(2));
+    std::mt19937 random(7);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20000; ++i) {
+        Packet packet(2 + random() % 40);
+        for (uint8_t& byte : packet)
+            byte = uint8_t(random());
+        uint16_t id = uint16_t(random());
+        // Not the hello, nor a leave, which close the connection.
+        if (id == Packets::kHello.mId || id == Packets::kLeaveRequest.mId)
+            id = 0x7777;
+        Kiv::Base::writeU16(packet.data(), id);
+        ASSERT_TRUE(noisy.send(packet));
+        if (i % 500 == 0)
+            pump(1);
+    }
+    ASSERT_TRUE(player.send(Kiv::Testing::makeMoveTo(actor, 5)));
+    ASSERT_TRUE(pumpUntil([&] { return has(other, Packets::kMoveTo.mId); }, 5.0));
+    noisy.disconnect();
+    ASSERT_TRUE(pumpUntil([&] { return sawLine("server: peer-left peer=0 reason=closed-by-peer name=\"Player\""); }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const Kiv::Testing::DropSummaries drops = Kiv::Testing::dropSummaries(mLines, 0);
+    EXPECT_GT(drops.mCount, 10000u);
+    EXPECT_EQ(drops.mCount, mpServer->counters().mDropped);
+    // One line per second and one when the peer goes.
+    EXPECT_LE(double(drops.mLines), seconds + 2.0);
+    // A line names at most 16 ids and counts the rest.
+    for (const std::string& line : mLines) {
+        if (line.rfind("server: dropped ", 0) == 0) {
+            EXPECT_LE(std::count(line.begin(), line.end(), ','), 16 + 8) << line;
+        }
+    }
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_TRUE(other.isOpen());
 }
 
 TEST_F(GameServerTest, LeaveAndCloseAreAnnouncedToTheOthers)
@@ -411,7 +469,7 @@ TEST_F(GameServerTest, LeaveAndCloseAreAnnouncedToTheOthers)
     EXPECT_EQ(ProtocolClient::idOf(b.inbox()[0]), Packets::kPlayerLeave.mId);
     EXPECT_EQ(ProtocolClient::idOf(b.inbox()[1]), Packets::kPeerLeft.mId);
     EXPECT_EQ(Wire::readFixedText(b.inbox()[1].data() + 2, 37), uuidOf(1));
-    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=leave"));
+    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=leave name=\"Player\""));
 
     // A dropped socket is announced the same way.
     b.inbox().clear();
@@ -439,7 +497,7 @@ TEST_F(GameServerTest, OversizedFramesCloseAndBrokenFramesAreSkipped)
     Kiv::Base::writeU16(large.data(), uint16_t(large.size() - 2));
     a.sendRaw(large.data(), uint32_t(large.size()));
     EXPECT_TRUE(pumpUntil([&] { return a.closedByPeer(); }));
-    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=frame-too-large"));
+    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=frame-too-large name=\"Player\""));
     EXPECT_TRUE(b.isOpen());
 }
 
@@ -452,7 +510,7 @@ TEST_F(GameServerTest, ConnectionsBeyondTheMaximumAreRefused)
     join(2);
     ProtocolClient& third = connect();
     EXPECT_TRUE(pumpUntil([&] { return third.closedByPeer(); }));
-    EXPECT_TRUE(sawLine("server: refused reason=full"));
+    EXPECT_TRUE(sawLine("server: refused count=1 reasons=full:1 in the last 1 s"));
     EXPECT_EQ(mpServer->joinedCount(), 2u);
 }
 
@@ -466,7 +524,7 @@ TEST_F(GameServerTest, SilentPeersAreClosed)
     EXPECT_TRUE(pumpUntil([&] { return joined.closedByPeer(); }, 3.0));
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(waited, 0.8);
-    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=idle"));
+    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=idle name=\"Player\""));
 }
 
 TEST_F(GameServerTest, ServerStopPutsThePlainCodecBack)
