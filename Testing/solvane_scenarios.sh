@@ -568,7 +568,8 @@ else
   expect_order "$work/first.status" "net: world-sync" "net: rtt_ms=[0-9]*"
   rtts=$(count_lines "$work/first.status" "net: rtt_ms=[0-9]*")
   [ "$rtts" -ge 3 ] && [ "$rtts" -le 6 ] || fail "$rtts round trips in 10 s, not one every 2 s"
-  expect_line "$work/server.out" "server: hello ok peer=[0-9]*"
+  expect_line "$work/server.out" "server: hello ok peer=[0-9]* name=\"Zelbrandt\""
+  expect_line "$work/server.out" "server: peer-left peer=[0-9]* reason=[a-z-]* name=\"[^\"]*\""
   if [ -n "$netload" ]; then
     stop_bg "$proxy_pid"
     "$netload" inspect --record "$work/proxy.bin" --absent "$first_uuid" --absent Zelbrandt \
@@ -602,17 +603,35 @@ if [ -n "$netload" ]; then
     "$netload" abuse --port "$port" >"$work/abuse.out" 2>&1 || fail "$(grep FAIL "$work/abuse.out" | head -5)"
     expect_line "$work/abuseserver.out" "server: hello rejected reason=not-hello"
     expect_line "$work/abuseserver.out" "server: hello rejected reason=duplicate-uuid"
-    expect_line "$work/abuseserver.out" "server: dropped id=18 peer=[0-9]* reason=short"
-    expect_line "$work/abuseserver.out" "server: dropped id=9 peer=[0-9]* reason=not-allowed"
-    expect_line "$work/abuseserver.out" "server: dropped id=18 peer=[0-9]* reason=not-own-actor"
-    expect_line "$work/abuseserver.out" "server: peer-left peer=[0-9]* reason=frame-too-large"
-    expect_line "$work/abuseserver.out" "server: peer-left peer=[0-9]* reason=second-hello"
+    # Drops are summed up per peer: "server: dropped peer=P count=N
+    # ids=ID:N,... reasons=R:N,... in the last S s".
+    drop_line="server: dropped peer=[0-9]* count=[0-9]* ids=[0-9:,+]* reasons=\(.*,\)*"
+    expect_line "$work/abuseserver.out" "${drop_line}short:[0-9]*.* in the last [0-9]* s"
+    expect_line "$work/abuseserver.out" "${drop_line}not-allowed:[0-9]*.* in the last [0-9]* s"
+    expect_line "$work/abuseserver.out" "${drop_line}not-own-actor:[0-9]*.* in the last [0-9]* s"
+    expect_line "$work/abuseserver.out" "server: peer-left peer=[0-9]* reason=frame-too-large name=\"netload\""
+    expect_line "$work/abuseserver.out" "server: peer-left peer=[0-9]* reason=second-hello name=\"netload\""
     expect_line "$work/abuseserver.out" "server: peer-left peer=[0-9]* reason=hello-timeout"
   fi
   stop_bg "$abuseserver_pid"
   # The dedicated server's requests and reports were taken and counted by id.
   counted="relayed=[0-9]* dropped=[0-9]* skipped=[0-9]* pings=[0-9]* refused=[0-9]*"
   expect_line "$work/abuseserver.out" "server: counters joins=[0-9]* $counted unread=15:1,38:1,161:2,196:1"
+  # The random-packet flood (20,000 dropped) and the 1,100 silent
+  # connections leave a few lines each, not one per packet or connection
+  # (every summary is out once the server stopped).
+  drops=$(grep -c '^server: dropped ' "$work/abuseserver.out")
+  [ "$drops" -le 10 ] || fail "$drops drop lines"
+  dropped_total=$(grep '^server: dropped ' "$work/abuseserver.out" | sed 's/.* count=\([0-9]*\).*/\1/' |
+    awk '{ n += $1 } END { print n + 0 }')
+  [ "$dropped_total" -ge 20000 ] || fail "the drop lines count $dropped_total drops"
+  most=$(grep '^server: dropped ' "$work/abuseserver.out" | sed 's/ count=.*//' | sort | uniq -c |
+    awk '$1 > n { n = $1 } END { print n + 0 }')
+  [ "$most" -le 5 ] || fail "a peer got $most drop lines"
+  evictions=$(grep -c '^server: evicted count=[0-9]* reasons=.* in the last [0-9]* s$' "$work/abuseserver.out")
+  [ "$evictions" -ge 1 ] && [ "$evictions" -le 10 ] || fail "$evictions eviction lines"
+  left=$(grep -c '^server: peer-left ' "$work/abuseserver.out")
+  [ "$left" -le 300 ] || fail "$left peer-left lines"
 fi
 
 scenario="online reconnect"

@@ -22,11 +22,13 @@
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Tools/netload/ProtocolClient.h"
+#include "Testing/Tools/netload/ServerLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -160,16 +162,6 @@ int runClient(int fromHost, int toHost)
     return kClientOk;
 }
 
-// Whether the server reported dropping a packet of the peer for the reason.
-bool dropped(const ServerStatusLines& lines, int32_t peer, const char* reason)
-{
-    const std::string tail = " peer=" + std::to_string(peer) + " reason=" + reason;
-    return std::any_of(lines.mLines.begin(), lines.mLines.end(), [&](const std::string& line) {
-        return line.rfind("server: dropped id=", 0) == 0 && line.size() > tail.size() &&
-               line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
-    });
-}
-
 TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDropped)
 {
     LoopbackPeer client;
@@ -189,6 +181,7 @@ TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDroppe
 
         // The lines outlive the server: it reports while it stops.
         ServerStatusLines lines;
+        int32_t droppingPeer = -1;
         ServerSettings settings;
         settings.mSession = kSession;
         GameServer server(settings);
@@ -223,15 +216,20 @@ TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDroppe
                 },
                 10.0))
                 << "the report breaks the prop";
-            EXPECT_TRUE(dropped(lines, peer->mPeerId, "buff-not-allowed"));
-            EXPECT_TRUE(dropped(lines, peer->mPeerId, "not-own-actor"));
             EXPECT_EQ(server.counters().mDropped, 2u);
             // The death runs on the host: the prop goes a second later.
             EXPECT_TRUE(pump([&] { return findActorByGuid(prop) == nullptr; }, 5.0));
+            droppingPeer = peer->mPeerId;
         } else {
             ADD_FAILURE() << "the client did not join";
         }
         status = finishLoopbackPeer(client);
+        // Every drop is in the server's summary lines once it stopped.
+        server.stop();
+        if (droppingPeer >= 0) {
+            const std::map<std::string, uint64_t> reasons = {{"buff-not-allowed", 1}, {"not-own-actor", 1}};
+            EXPECT_EQ(Kiv::Testing::dropSummaries(lines.mLines, droppingPeer).mReasons, reasons);
+        }
         PacketRouter::instance().unregisterAll();
     }
     ASSERT_TRUE(WIFEXITED(status));

@@ -14,6 +14,7 @@
 #include "KivGameplay/Server/ServerPacketWriters.h"
 #include "KivGameplay/Server/ServerPeerInfo.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdarg>
@@ -74,16 +75,47 @@ bool isDecimalText(const std::string& text)
     return true;
 }
 
-// "ID:N,ID:N" in ascending id order; "-" for none.
-std::string countsText(const std::map<uint16_t, uint64_t>& counts)
+// A player's name as it may stand in a status line: printable ASCII as it
+// is, quotes, backslashes and every other byte as \xNN, so a name can
+// neither break the line nor reach a terminal as a control sequence.
+std::string printableName(const std::string& name)
 {
     std::string text;
-    for (const auto& [id, count] : counts) {
-        if (!text.empty())
-            text += ',';
-        text += std::to_string(id) + ':' + std::to_string(count);
+    for (unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            text += char(c);
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof(escaped), "\\x%02x", unsigned(c));
+        text += escaped;
     }
-    return text.empty() ? "-" : text;
+    return text;
+}
+
+// The peer's address as text; "local" for a socket that is not IP.
+std::string peerAddressOf(int descriptor)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return "local";
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, text, sizeof(text));
+    else if (address.ss_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, text, sizeof(text));
+    return text[0] ? text : "local";
+}
+
+bool waitingForHello(const ServerConnection& connection)
+{
+    return connection.mStage == ServerConnection::Stage::kAwaitingHello && !connection.closeRequested();
+}
+
+uint16_t countedId(uint16_t packetId)
+{
+    return packetId < ServerConnection::kCountedPacketIds ? packetId : ServerConnection::kOtherPacketId;
 }
 
 } // namespace
@@ -104,7 +136,7 @@ void GameServer::setStatusSink(StatusSink sink, void* context)
 
 void GameServer::status(const char* format, ...)
 {
-    char line[512];
+    char line[1024];
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(line, sizeof(line), format, arguments);
@@ -132,6 +164,15 @@ bool GameServer::start()
         KIV_LOG(Kiv::Base::kLogError, "GameServer: %s", mStartError.c_str());
         return false;
     }
+    mLimits.mDescriptorLimit = raiseDescriptorLimit();
+    mLimits.mReserved = int64_t(std::max(mSettings.mMaxPeers, 1)) + kSpareDescriptors;
+    mLimits.mMaxUnidentified = uint32_t(std::max(mSettings.mMaxUnidentified, 1));
+    mLimits.mMaxUnidentifiedPerAddress = uint32_t(std::max(mSettings.mMaxUnidentifiedPerAddress, 1));
+    if (mLimits.mDescriptorLimit < mLimits.mReserved + int64_t(mLimits.mMaxUnidentified) + kSpareDescriptors)
+        KIV_LOG(Kiv::Base::kLogWarning,
+                "GameServer: %lld descriptors are fewer than max_peers + max_unidentified need; unidentified "
+                "connections will be closed sooner",
+                (long long)mLimits.mDescriptorLimit);
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listener < 0) {
         mStartError = std::string("no socket (") + std::strerror(errno) + ")";
@@ -141,7 +182,7 @@ bool GameServer::start()
     const int on = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
     if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
-        || ::listen(listener, 128) != 0) {
+        || ::listen(listener, SOMAXCONN) != 0) {
         mStartError = "cannot listen on " + mSettings.mBind + ":" + std::to_string(mSettings.mPort) + " ("
             + std::strerror(errno) + ")";
         KIV_LOG(Kiv::Base::kLogError, "GameServer: %s", mStartError.c_str());
@@ -171,6 +212,7 @@ void GameServer::stop()
     for (auto& connection : mConnections)
         connection->requestClose("server-stop");
     reapClosed();
+    reportDue(true);
     ::close(mListener);
     mListener = -1;
     if (&PacketRouter::instance().codec() == &mCodec)
@@ -199,6 +241,12 @@ std::map<uint16_t, uint64_t> GameServer::receivedFrom(int32_t peerId) const
 {
     const ServerConnection* connection = findConnection(peerId);
     return connection ? connection->mReceivedById : std::map<uint16_t, uint64_t>{};
+}
+
+uint32_t GameServer::unidentifiedCount() const
+{
+    return uint32_t(std::count_if(mConnections.begin(), mConnections.end(),
+                                  [](const auto& connection) { return waitingForHello(*connection); }));
 }
 
 uint32_t GameServer::joinedCount() const
@@ -230,21 +278,27 @@ void GameServer::update(int waitMilliseconds)
 {
     if (mListener < 0)
         return;
-    acceptPending();
     readAll(waitMilliseconds);
     applyTimeouts();
     reapClosed();
     flushAll();
     reapClosed();
+    reportDue(false);
 }
 
 void GameServer::acceptPending()
 {
-    for (;;) {
+    for (int i = 0; i < kAcceptsPerPass; ++i) {
         const int descriptor = ::accept4(mListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (descriptor < 0)
-            return;
-        admit(descriptor);
+        if (descriptor >= 0) {
+            admit(descriptor);
+            continue;
+        }
+        // Out of descriptors after all: one unidentified connection makes
+        // room, or the rest wait in the listener's queue.
+        if ((errno == EMFILE || errno == ENFILE) && evictOldestWaiting(nullptr, "descriptors"))
+            continue;
+        return;
     }
 }
 
@@ -262,29 +316,86 @@ bool GameServer::adopt(int descriptor)
 
 bool GameServer::admit(int descriptor)
 {
-    const char* refusal = nullptr;
-    if (descriptor >= kMaxDescriptor)
-        refusal = "descriptor-limit";
     auto connection = std::make_unique<ServerConnection>(descriptor);
-    if (!refusal) {
-        const int on = 1;
-        ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-        connection->mId = PacketRouter::instance().addConnection(&GameServer::routerSend, connection.get());
-        ServerPeerInfo peer;
-        peer.mpConnection = connection.get();
-        if (!PeerInfoManager::addPeer(connection->mId, peer)) {
-            PacketRouter::instance().removeConnection(connection->mId);
-            refusal = "full";
-        }
-    }
-    if (refusal) {
-        ++mCounters.mRefused;
-        status("server: refused reason=%s", refusal);
+    // Nobody more can join: the player table is full.
+    if (joinedCount() >= uint32_t(std::max(mSettings.mMaxPeers, 1))) {
+        refuse("full");
         return false; // the connection's destructor closes the socket
     }
-    connection->mLastReceive = now();
+    connection->mAddress = peerAddressOf(descriptor);
+    if (!makeRoom(descriptor, connection->mAddress)) {
+        refuse("descriptor-limit");
+        return false;
+    }
+    const int on = 1;
+    ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    connection->mId = PacketRouter::instance().addConnection(&GameServer::routerSend, connection.get());
+    connection->mAcceptedAt = connection->mLastReceive = now();
     mConnections.push_back(std::move(connection));
     return true;
+}
+
+void GameServer::refuse(const char* reason)
+{
+    ++mCounters.mRefused;
+    if (mRefusals.add(now(), reason))
+        status("server: refused %s", mRefusals.take(now()).c_str());
+}
+
+// Closes unidentified connections until a new one on `descriptor` from
+// `address` fits the limits; false when it cannot come in at all.
+bool GameServer::makeRoom(int descriptor, const std::string& address)
+{
+    for (;;) {
+        uint32_t unidentified = 0;
+        uint32_t fromAddress = 0;
+        for (const auto& connection : mConnections) {
+            if (waitingForHello(*connection)) {
+                ++unidentified;
+                fromAddress += connection->mAddress == address ? 1 : 0;
+            }
+        }
+        switch (admissionFor(mLimits, descriptor, unidentified, fromAddress)) {
+        case Admission::kAdmit:
+            return true;
+        case Admission::kRefuse:
+            return false;
+        case Admission::kEvictOldestOfAddress:
+            evictOldestWaiting(&address, "per-address");
+            break;
+        case Admission::kEvictOldest:
+            evictOldestWaiting(nullptr, "unidentified");
+            break;
+        case Admission::kEvictForReserve:
+            evictOldestWaiting(nullptr, "reserve");
+            break;
+        }
+        // Each round leaves one unidentified connection fewer.
+    }
+}
+
+// Closes the oldest connection still waiting for its hello (from the
+// address, when given) at once. A hello that has arrived meanwhile is read
+// first, so a real player is identified rather than closed. False when
+// none was left to close.
+bool GameServer::evictOldestWaiting(const std::string* address, const char* reason)
+{
+    for (const auto& candidate : mConnections) {
+        ServerConnection& connection = *candidate;
+        if (!waitingForHello(connection) || (address && connection.mAddress != *address))
+            continue;
+        serviceInput(connection);
+        if (!waitingForHello(connection))
+            continue;
+        connection.mbEvicted = true;
+        connection.requestClose(reason);
+        connection.shut();
+        ++mCounters.mEvicted;
+        if (mEvictions.add(now(), reason))
+            status("server: evicted %s", mEvictions.take(now()).c_str());
+        return true;
+    }
+    return false;
 }
 
 void GameServer::readAll(int waitMilliseconds)
@@ -296,23 +407,29 @@ void GameServer::readAll(int waitMilliseconds)
         descriptors.push_back({connection->descriptor(), POLLIN, 0});
     if (::poll(descriptors.data(), nfds_t(descriptors.size()), waitMilliseconds) <= 0)
         return;
-    if (descriptors[0].revents & POLLIN)
-        acceptPending();
-    // Connections accepted just now come after the polled ones.
     const size_t polled = descriptors.size() - 1;
     for (size_t i = 0; i < polled && i < mConnections.size(); ++i) {
         if (!descriptors[i + 1].revents)
             continue;
         ServerConnection& connection = *mConnections[i];
-        if (connection.closeRequested())
-            continue;
-        const bool open = connection.fill();
-        if (connection.receivedCount())
-            connection.mLastReceive = now();
-        handleFrames(connection);
-        if (!open)
-            connection.requestClose("closed-by-peer");
+        if (!connection.closeRequested())
+            serviceInput(connection);
     }
+    // New connections after the known ones' input: what they sent is read
+    // on the next pass, and a hello that is in when one of them would be
+    // closed to make room is read then (see evictOldestWaiting).
+    if (descriptors[0].revents & POLLIN)
+        acceptPending();
+}
+
+void GameServer::serviceInput(ServerConnection& connection)
+{
+    const bool open = connection.fill();
+    if (connection.receivedCount())
+        connection.mLastReceive = now();
+    handleFrames(connection);
+    if (!open)
+        connection.requestClose("closed-by-peer");
 }
 
 void GameServer::handleFrames(ServerConnection& connection)
@@ -349,8 +466,7 @@ void GameServer::handleFrame(ServerConnection& connection, const uint8_t* frame,
         return;
     }
     const uint16_t packetId = Kiv::Base::readU16(packet);
-    ++connection.mReceivedById[packetId < ServerConnection::kCountedPacketIds ? packetId
-                                                                              : ServerConnection::kOtherPacketId];
+    ++connection.mReceivedById[countedId(packetId)];
     if (connection.mStage == ServerConnection::Stage::kAwaitingHello) {
         // A frame of a hello's size that does not read as one was enciphered
         // with another key: the client's session text or constants are not
@@ -419,17 +535,20 @@ void GameServer::handleHello(ServerConnection& connection, const uint8_t* packet
         rejectHello(connection, "bad-version");
         return;
     }
-    PeerInfo* record = PeerInfoManager::infoById(connection.mId);
-    if (!record) {
-        rejectHello(connection, "no-peer");
+    // Only identified players hold a place in the peer table.
+    ServerPeerInfo peer;
+    peer.mpConnection = &connection;
+    peer.mUuid = uuid.c_str();
+    if (!PeerInfoManager::addPeer(connection.mId, peer)) {
+        rejectHello(connection, "full");
         return;
     }
     KIV_LOG(Kiv::Base::kLogInfo, "GameServer: peer %d runs build %s", int(connection.mId), version.c_str());
-    record->mUuid = uuid.c_str();
     connection.mUuid = uuid;
+    connection.mName = printableName(Wire::readFixedText(packet + 39, 128));
     connection.mStage = ServerConnection::Stage::kJoined;
     const uint64_t join = ++mCounters.mJoins;
-    status("server: hello ok peer=%d", int(connection.mId));
+    status("server: hello ok peer=%d name=\"%s\"", int(connection.mId), connection.mName.c_str());
 
     const int32_t id = connection.mId;
     sendPeerJoined(id, uuid.c_str(), mSettings.mRevision, id, true, join << 32);
@@ -464,28 +583,44 @@ void GameServer::rejectHello(ServerConnection& connection, const char* reason)
     connection.requestClose(reason);
 }
 
-void GameServer::dropped(const ServerConnection& connection, uint16_t packetId, const char* reason)
+void GameServer::dropped(ServerConnection& connection, uint16_t packetId, const char* reason)
 {
     ++mCounters.mDropped;
-    char key[96];
-    std::snprintf(key, sizeof(key), "%d/%u/%s", int(connection.mId), unsigned(packetId), reason);
-    const int64_t second = int64_t(now());
-    auto [entry, added] = mDropLines.try_emplace(key, second);
-    if (!added && entry->second == second)
-        return;
-    entry->second = second;
-    status("server: dropped id=%u peer=%d reason=%s", unsigned(packetId), int(connection.mId), reason);
+    if (connection.mDrops.add(now(), reason, countedId(packetId)))
+        reportDrops(connection);
+}
+
+void GameServer::reportDrops(ServerConnection& connection)
+{
+    status("server: dropped peer=%d %s", int(connection.mId), connection.mDrops.take(now()).c_str());
+}
+
+// The summary lines whose interval has passed; with `all`, every one that
+// has something to say.
+void GameServer::reportDue(bool all)
+{
+    const double current = now();
+    for (auto& connection : mConnections) {
+        if (all ? !connection->mDrops.empty() : connection->mDrops.due(current))
+            reportDrops(*connection);
+    }
+    if (all ? !mRefusals.empty() : mRefusals.due(current))
+        status("server: refused %s", mRefusals.take(current).c_str());
+    if (all ? !mEvictions.empty() : mEvictions.due(current))
+        status("server: evicted %s", mEvictions.take(current).c_str());
 }
 
 void GameServer::applyTimeouts()
 {
     const double current = now();
     for (auto& connection : mConnections) {
-        if (!connection->closeRequested() && current - connection->mLastReceive > mSettings.mIdleTimeoutSeconds)
+        if (connection->closeRequested())
+            continue;
+        if (waitingForHello(*connection) && current - connection->mAcceptedAt >= kHelloTimeoutSeconds)
+            connection->requestClose("hello-timeout");
+        else if (current - connection->mLastReceive > mSettings.mIdleTimeoutSeconds)
             connection->requestClose("idle");
     }
-    // Peers that never said hello.
-    PeerInfoManager::update();
 }
 
 void GameServer::reapClosed()
@@ -506,17 +641,21 @@ void GameServer::reapClosed()
         PacketRouter::instance().removeConnection(closing->mId);
         PeerInfoManager::removePeer(closing->mId, false);
         closing->shut();
+        // An evicted connection sent no whole packet: the eviction lines
+        // count it.
+        if (closing->mbEvicted)
+            continue;
+        if (!closing->mDrops.empty())
+            reportDrops(*closing);
         status("server: received peer=%d ids=%s", int(closing->mId), countsText(closing->mReceivedById).c_str());
-        status("server: peer-left peer=%d reason=%s", int(closing->mId), closing->closeReason().c_str());
+        if (joined)
+            status("server: peer-left peer=%d reason=%s name=\"%s\"", int(closing->mId),
+                   closing->closeReason().c_str(), closing->mName.c_str());
+        else
+            status("server: peer-left peer=%d reason=%s", int(closing->mId), closing->closeReason().c_str());
         if (joined) {
             sendPlayerLeave(-1, closing->mUuid.c_str(), actor, 0);
             sendPeerLeft(-1, closing->mUuid.c_str());
-        }
-        for (auto entry = mDropLines.begin(); entry != mDropLines.end();) {
-            if (entry->first.rfind(std::to_string(closing->mId) + "/", 0) == 0)
-                entry = mDropLines.erase(entry);
-            else
-                ++entry;
         }
     }
 }

@@ -6,11 +6,20 @@
 // Everything runs on the calling thread, one update per frame.
 //
 // Status lines ("server: ...") go to the status sink, stdout by default.
-// They never carry the session's secrets. A closing connection reports the
-// packets its peer sent, by id ("server: received peer=P ids=ID:N,..."),
-// and stop() reports the counters (countersLine).
+// They never carry the session's secrets. A join and a leave name the
+// player ("server: hello ok peer=P name=\"...\""). A closing connection
+// reports the packets its peer sent, by id ("server: received peer=P
+// ids=ID:N,..."), and stop() reports the counters (countersLine). What
+// comes in floods is summed up, at most one line per interval and source
+// (see EventTally): dropped packets per peer ("server: dropped peer=P
+// count=N ids=ID:N,... reasons=R:N,... in the last S s"), connections
+// refused at accept ("server: refused count=N reasons=...") and
+// unidentified connections closed to make room for new ones ("server:
+// evicted count=N reasons=...", see ConnectionAdmission).
 #include "KivGameplay/Common/Networking/FrameCodec.h"
 #include "KivGameplay/Server/ClientOriginPolicy.h"
+#include "KivGameplay/Server/ConnectionAdmission.h"
+#include "KivGameplay/Server/EventTally.h"
 #include "KivGameplay/Server/ServerSettings.h"
 
 #include <cstdint>
@@ -25,10 +34,10 @@ class ServerConnection;
 
 class GameServer {
 public:
-    // Descriptors from this value on are closed at accept.
-    static constexpr int kMaxDescriptor = 1024;
-    // The seconds a peer may stay without a hello (the peer table closes it).
+    // The seconds a connection may stay without a hello.
     static constexpr int32_t kHelloTimeoutSeconds = 5;
+    // Connections taken from the listener in one pass at most.
+    static constexpr int kAcceptsPerPass = 1024;
 
     // Sends the game's world-sync start to one peer.
     using WorldSyncStarter = void (*)(int32_t peerId);
@@ -41,6 +50,7 @@ public:
         uint64_t mSkipped = 0;   // frames that decoded to nothing
         uint64_t mPingsEchoed = 0;
         uint64_t mRefused = 0;   // connections closed at accept
+        uint64_t mEvicted = 0;   // unidentified connections closed for a new one
         // Packets accepted and not read here, by packet id: the game's
         // requests and reports whose reader is the dedicated server.
         std::map<uint16_t, uint64_t> mUnread;
@@ -52,10 +62,10 @@ public:
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // Binds and listens, keys the codec from the session, installs it in the
-    // packet router and starts the peer table when none exists. False, with
-    // an Error line and the reason in startError(), when the address cannot
-    // be bound.
+    // Raises the descriptor limit, binds and listens, keys the codec from
+    // the session, installs it in the packet router and starts the peer
+    // table when none exists. False, with an Error line and the reason in
+    // startError(), when the address cannot be bound.
     bool start();
     // Why the last start failed; empty after a start that succeeded.
     const std::string& startError() const { return mStartError; }
@@ -76,6 +86,10 @@ public:
     uint16_t port() const { return mPort; }
     uint32_t joinedCount() const;
     uint32_t connectionCount() const { return uint32_t(mConnections.size()); }
+    // Open connections that have not said hello yet.
+    uint32_t unidentifiedCount() const;
+    // The limits new connections are admitted under (set by start()).
+    const AdmissionLimits& admissionLimits() const { return mLimits; }
     const Counters& counters() const { return mCounters; }
     // "server: counters joins=N relayed=N dropped=N skipped=N pings=N
     // refused=N unread=ID:N,..." with every id the policy accepts for the
@@ -102,7 +116,11 @@ public:
 private:
     void acceptPending();
     bool admit(int descriptor);
+    bool makeRoom(int descriptor, const std::string& address);
+    bool evictOldestWaiting(const std::string* address, const char* reason);
+    void refuse(const char* reason);
     void readAll(int waitMilliseconds);
+    void serviceInput(ServerConnection& connection);
     void handleFrames(ServerConnection& connection);
     void handleFrame(ServerConnection& connection, const uint8_t* frame, uint32_t frameSize);
     void handleHello(ServerConnection& connection, const uint8_t* packet, uint32_t length);
@@ -110,7 +128,9 @@ private:
     void applyTimeouts();
     void reapClosed();
     void flushAll();
-    void dropped(const ServerConnection& connection, uint16_t packetId, const char* reason);
+    void dropped(ServerConnection& connection, uint16_t packetId, const char* reason);
+    void reportDrops(ServerConnection& connection);
+    void reportDue(bool all);
     void status(const char* format, ...) __attribute__((format(printf, 2, 3)));
     double now() const;
     ServerConnection* findConnection(int32_t id) const;
@@ -120,7 +140,9 @@ private:
     ClientOriginPolicy mPolicy;
     FrameCodec mCodec;
     std::vector<std::unique_ptr<ServerConnection>> mConnections;
-    std::map<std::string, int64_t> mDropLines; // "peer/id/reason" -> second last printed
+    AdmissionLimits mLimits;
+    EventTally mRefusals;
+    EventTally mEvictions;
     Counters mCounters;
     WorldSyncStarter mpWorldSyncStarter = nullptr;
     StatusSink mpStatus = nullptr;

@@ -3,6 +3,7 @@
 // receive buffer of one largest frame, and an output queue written whenever
 // the socket takes more. The server owns it and reaps it once closed.
 #include "KivGameplay/Common/Networking/Connection.h"
+#include "KivGameplay/Server/EventTally.h"
 
 #include <cstdint>
 #include <map>
@@ -57,9 +58,16 @@ public:
 
     int32_t mId = -1;           // router connection id, also the peer id
     Stage mStage = Stage::kAwaitingHello;
+    double mAcceptedAt = 0.0;   // server clock seconds
     double mLastReceive = 0.0;  // server clock seconds
     double mCloseAt = -1.0;     // server clock seconds; negative: none
     std::string mUuid;
+    std::string mName;          // the hello's player name, made printable
+    std::string mAddress;       // the source address ("local" for a non-IP socket)
+    // Closed to make room for another connection; counted in the server's
+    // eviction lines instead of lines of its own.
+    bool mbEvicted = false;
+    EventTally mDrops;          // packets dropped since the last drop line
     // Every decoded packet, by id; ids at or above kCountedPacketIds (no
     // packet of the game's tables) share the one key kOtherPacketId, so a
     // peer cannot grow the table with made-up ids.

@@ -1,7 +1,17 @@
 #pragma once
 // The server's settings, read from the same start-up settings file as the
-// client: [Network] (the secrets and "session") and [Server] ("bind",
-// "revision", "max_peers", "idle_timeout_s", "player_archetype").
+// client: [Network] (the secrets and "session") and [Server]:
+//   bind                          IPv4 address to listen on (127.0.0.1)
+//   revision                      the revision told to joining clients
+//   max_peers                     identified players at once, 1..1000 (64)
+//   idle_timeout_s                seconds of silence before a close, 1..3600 (10)
+//   player_archetype              actor archetype of a joining player (0: none)
+//   max_unidentified              connections without a hello yet, all sources
+//                                 together, 1..16384 (256)
+//   max_unidentified_per_address  the same from one source address,
+//                                 1..max_unidentified (16)
+// A new connection beyond either cap closes the oldest unidentified one (of
+// its address for the second).
 #include "KivGameplay/Common/Networking/SessionKeys.h"
 
 #include <cstdint>
@@ -13,6 +23,8 @@ struct ServerSettings {
     static constexpr uint32_t kDefaultRevision = 1;
     static constexpr int32_t kDefaultMaxPeers = 64;
     static constexpr int32_t kDefaultIdleTimeoutSeconds = 10;
+    static constexpr int32_t kDefaultMaxUnidentified = 256;
+    static constexpr int32_t kDefaultMaxUnidentifiedPerAddress = 16;
 
     std::string mBind = "127.0.0.1";
     uint16_t mPort = 0; // 0: the system picks one
@@ -21,6 +33,8 @@ struct ServerSettings {
     int32_t mIdleTimeoutSeconds = kDefaultIdleTimeoutSeconds;
     // 0: a joining player is bound to a fresh actor id and no actor is made.
     uint32_t mPlayerArchetype = 0;
+    int32_t mMaxUnidentified = kDefaultMaxUnidentified;
+    int32_t mMaxUnidentifiedPerAddress = kDefaultMaxUnidentifiedPerAddress;
     std::string mSession;
     NetworkSecrets mSecrets = builtInNetworkSecrets();
 };

@@ -4,13 +4,19 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Server/ConnectionAdmission.h"
 #include "Testing/Tools/netload/NetloadCommon.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <netinet/in.h>
+#include <random>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace Kiv::Testing::Netload {
 
@@ -48,6 +54,26 @@ bool hasPacket(ProtocolClient& client, uint16_t id)
             return true;
     }
     return false;
+}
+
+// Opens up to `count` connections that never speak (fewer when this
+// process has no more descriptors); their descriptors.
+std::vector<int> openSilent(const Options& options, uint32_t count)
+{
+    std::vector<int> descriptors;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(options.mPort);
+    if (inet_pton(AF_INET, options.mHost.c_str(), &address.sin_addr) != 1)
+        return descriptors;
+    for (uint32_t i = 0; i < count; ++i) {
+        const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (descriptor < 0)
+            break;
+        ::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        descriptors.push_back(descriptor);
+    }
+    return descriptors;
 }
 
 } // namespace
@@ -179,6 +205,60 @@ int runAbuse(const Options& options)
         actorClient.sendRaw(large.data(), uint32_t(large.size()));
         pollFor({&actorClient, &bystander}, 2.0, [&] { return actorClient.closedByPeer(); });
         report("large-frame", actorClient.closedByPeer(), "not closed");
+    }
+    {
+        // 1,100 connections that never speak, more than a process's default
+        // 1,024 descriptors: a player still joins within a second and plays.
+        constexpr uint32_t kSilent = 1100;
+        const int64_t limit = Kiv::Gameplay::raiseDescriptorLimit();
+        const uint32_t room = limit > 200 ? uint32_t(std::min<int64_t>(kSilent, limit - 100)) : 0;
+        if (room < kSilent)
+            std::printf("abuse: silent-flood opens %u connections only (descriptor limit %lld)\n", room,
+                        (long long)limit);
+        std::vector<int> silent = openSilent(options, room);
+        ProtocolClient player;
+        const double start = secondsNow();
+        const uint64_t playerActor = joinClient(player, options, secrets, uuidFor(run, next++), 1.0);
+        const double joinSeconds = secondsNow() - start;
+        bystander.inbox().clear();
+        player.inbox().clear();
+        player.send(makeMoveTo(playerActor, 7));
+        player.send(makePing(5.0f));
+        pollFor({&player, &bystander}, 2.0,
+                [&] { return hasPacket(bystander, kMoveTo) && hasPacket(player, 97); });
+        char detail[96];
+        std::snprintf(detail, sizeof(detail), "%zu silent: joined=%s after %.2f s, played=%s", silent.size(),
+                      playerActor ? "yes" : "no", joinSeconds, hasPacket(bystander, kMoveTo) ? "yes" : "no");
+        report("silent-flood",
+               silent.size() == room && playerActor && joinSeconds < 1.0 && hasPacket(bystander, kMoveTo)
+                   && hasPacket(player, 97),
+               detail);
+        for (int descriptor : silent)
+            ::close(descriptor);
+        bystander.inbox().clear();
+    }
+    {
+        // 20,000 packets of made-up ids and random bytes from one player:
+        // all dropped, summed up in a few lines of the server's log (the
+        // scenario counts them), and the player is still served.
+        ProtocolClient noisy;
+        const bool joined = joinClient(noisy, options, secrets, uuidFor(run, next++), 3.0) != 0;
+        std::mt19937 random(11);
+        bool sent = joined;
+        for (int i = 0; i < 20000 && sent; ++i) {
+            ProtocolClient::Packet packet(2 + random() % 40);
+            for (uint8_t& byte : packet)
+                byte = uint8_t(random());
+            // Beyond every packet table.
+            Kiv::Base::writeU16(packet.data(), uint16_t(300 + random() % 65000));
+            sent = noisy.send(packet);
+            if (i % 1000 == 0)
+                pollFor({&noisy, &bystander}, 0.001);
+        }
+        noisy.inbox().clear();
+        noisy.send(makePing(6.0f));
+        pollFor({&noisy, &bystander}, 3.0, [&] { return hasPacket(noisy, 97); });
+        report("random-flood", sent && hasPacket(noisy, 97) && bystanderQuiet(), "not served, or relayed");
     }
     pollFor({&bystander}, 0.5);
     report("bystander", bystander.isOpen() && bystanderQuiet(), "hurt or sent what it should not get");

@@ -2,9 +2,11 @@
 // "PktMoveTo" for its own actor every 100 ms (a per-sender sequence number in
 // its u32 field) and a ping every 2 s. Every client must receive every other
 // client's moves exactly once and in order, never its own, and every ping's
-// echo; one more client must then be refused.
+// echo; when they fill the server (as many as its max_peers), one more
+// client must then be refused.
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Server/ServerSettings.h"
 #include "Testing/Tools/netload/NetloadCommon.h"
 
 #include <algorithm>
@@ -112,6 +114,25 @@ int runLoad(const Options& options)
         std::fprintf(stderr, "netload: needs --port and valid secrets\n");
         return 2;
     }
+    // The server's player limit, from the settings it was given (--config)
+    // or its default.
+    Kiv::Gameplay::ServerSettings server;
+    if (!Kiv::Gameplay::loadServerSettings(options.mConfig.c_str(), server)) {
+        std::fprintf(stderr, "netload: the [Server] settings of --config are not valid\n");
+        return 2;
+    }
+    const uint32_t maxPeers = uint32_t(server.mMaxPeers);
+    if (options.mClients > maxPeers) {
+        if (!options.mConfig.empty()) {
+            std::printf("netload: FAIL --clients %u is more than the server's max_peers=%u (from %s): only %u can "
+                        "join\n",
+                        options.mClients, maxPeers, options.mConfig.c_str(), maxPeers);
+            return 2;
+        }
+        std::printf("netload: warning: --clients %u is more than the default max_peers=%u: a server without "
+                    "max_peers of at least %u in its [Server] settings refuses the rest (give its --config)\n",
+                    options.mClients, maxPeers, options.mClients);
+    }
     const uint32_t run = uint32_t(::getpid());
     std::vector<std::unique_ptr<LoadClient>> clients;
     for (uint32_t i = 0; i < options.mClients; ++i) {
@@ -149,7 +170,14 @@ int runLoad(const Options& options)
             break;
     }
     if (joined != options.mClients) {
-        std::printf("netload: FAIL joined=%u of %u before the time-out\n", joined, options.mClients);
+        // A client closed before any answer was refused: the server is full.
+        uint32_t refused = 0;
+        for (auto& client : clients)
+            refused += client->mNet.closedByPeer() && client->mNet.bytesReceived() == 0 ? 1 : 0;
+        std::printf("netload: FAIL joined=%u of %u before the time-out", joined, options.mClients);
+        if (refused)
+            std::printf("; %u refused without an answer: the server takes fewer players (its max_peers)", refused);
+        std::printf("\n");
         return 1;
     }
     for (auto& client : clients)
@@ -208,9 +236,14 @@ int runLoad(const Options& options)
     }
 
     // One client more than the server takes is refused: closed, nothing said.
+    // Only a full server refuses it.
     ProtocolClient extra;
     bool refused = false;
-    if (extra.connect(options.mHost.c_str(), options.mPort, secrets.mKey)) {
+    const bool full = options.mClients == maxPeers;
+    if (!full)
+        std::printf("netload: the server is not full (%u of max_peers=%u): the extra client is not tried\n",
+                    options.mClients, maxPeers);
+    if (full && extra.connect(options.mHost.c_str(), options.mPort, secrets.mKey)) {
         extra.sendHello(uuidFor(run, options.mClients), "netload", secrets.mSignature, "1");
         const double refuseEnd = secondsNow() + 3.0;
         while (secondsNow() < refuseEnd && extra.poll())
@@ -226,9 +259,9 @@ int runLoad(const Options& options)
                 (unsigned long long)totals.mMisrouted, (unsigned long long)totals.mDisconnects,
                 (unsigned long long)totals.mPings, (unsigned long long)unanswered,
                 (unsigned long long)totals.mBadEchoes, percentile(totals.mRoundTrips, 0.5),
-                percentile(totals.mRoundTrips, 0.99), refused ? "refused" : "NOT-REFUSED");
+                percentile(totals.mRoundTrips, 0.99), !full ? "not-tried" : refused ? "refused" : "NOT-REFUSED");
     const bool ok = totals.mLost == 0 && totals.mDuplicates == 0 && totals.mMisrouted == 0
-        && totals.mDisconnects == 0 && unanswered == 0 && totals.mBadEchoes == 0 && refused && sent > 0;
+        && totals.mDisconnects == 0 && unanswered == 0 && totals.mBadEchoes == 0 && (refused || !full) && sent > 0;
     std::printf("netload: %s\n", ok ? "ok" : "FAIL");
     return ok ? 0 : 1;
 }

@@ -22,7 +22,7 @@ namespace Packets = Kiv::Gameplay::Packets;
 
 ProtocolClient::~ProtocolClient() { disconnect(); }
 
-bool ProtocolClient::connect(const char* host, uint16_t port, const std::string& sessionKey)
+bool ProtocolClient::connect(const char* host, uint16_t port, const std::string& sessionKey, const char* source)
 {
     disconnect();
     sockaddr_in address{};
@@ -30,10 +30,15 @@ bool ProtocolClient::connect(const char* host, uint16_t port, const std::string&
     address.sin_port = htons(port);
     if (inet_pton(AF_INET, host, &address.sin_addr) != 1)
         return false;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (source && inet_pton(AF_INET, source, &local.sin_addr) != 1)
+        return false;
     const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0)
         return false;
-    if (::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    if ((source && ::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0)
+        || ::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
         ::close(descriptor);
         return false;
     }

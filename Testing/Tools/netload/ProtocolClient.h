@@ -21,7 +21,9 @@ public:
     ProtocolClient& operator=(const ProtocolClient&) = delete;
 
     // Connects (blocking) and keys the codec; false when nothing listens.
-    bool connect(const char* host, uint16_t port, const std::string& sessionKey);
+    // With `source`, from that local IPv4 address (any 127.x.y.z on
+    // loopback).
+    bool connect(const char* host, uint16_t port, const std::string& sessionKey, const char* source = nullptr);
     void disconnect();
 
     // Frames and writes one packet; false once the connection is gone.

@@ -13,6 +13,23 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/run}"
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# More clients than the server's max_peers, or settings it would refuse:
+# netload says so and stops before connecting.
+printf '[Server]\nmax_peers = 2\n' >"$work/two.ini"
+printf '[Server]\nmax_peers = lots\n' >"$work/bad.ini"
+"$netload" load --port 1 --clients 3 --config "$work/two.ini" >"$work/two.out" 2>&1
+two=$?
+"$netload" load --port 1 --clients 3 --config "$work/bad.ini" >"$work/bad.out" 2>&1
+bad=$?
+if [ "$two" -ne 2 ] || ! grep -q "^netload: FAIL --clients 3 is more than the server's max_peers=2" "$work/two.out"; then
+  echo "load: netload took 3 clients for max_peers=2 (exit $two): $(cat "$work/two.out")"
+  exit 1
+fi
+if [ "$bad" -ne 2 ] || ! grep -q "max_peers" "$work/bad.out"; then
+  echo "load: netload took a bad max_peers (exit $bad): $(cat "$work/bad.out")"
+  exit 1
+fi
+
 "$solvane" --server 0 --frames 3300 --fps 60 >"$work/server.out" 2>&1 &
 server_pid=$!
 port=""

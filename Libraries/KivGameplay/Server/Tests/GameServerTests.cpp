@@ -7,14 +7,21 @@
 #include "KivGameplay/Server/GameServer.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Tools/netload/ProtocolClient.h"
+#include "Testing/Tools/netload/ServerLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <deque>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <bit>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,10 +131,10 @@ protected:
         return 0;
     }
 
-    ProtocolClient& join(int index)
+    ProtocolClient& join(int index, const std::string& name = "Player")
     {
         ProtocolClient& client = connect();
-        EXPECT_TRUE(client.sendHello(uuidOf(index), "Player", signature(), "7"));
+        EXPECT_TRUE(client.sendHello(uuidOf(index), name, signature(), "7"));
         EXPECT_TRUE(pumpUntil([&] { return actorOf(client, uuidOf(index)) != 0; }));
         return client;
     }
@@ -156,7 +163,8 @@ TEST_F(GameServerTest, JoinSendsPeerJoinedSyncStartBindingsAndCompleteInOrder)
     EXPECT_EQ(Kiv::Base::readU32(joined.data() + 39), ServerSettings::kDefaultRevision);
     EXPECT_EQ(joined[47], 1);
     EXPECT_EQ(Kiv::Base::readU64(joined.data() + 48), 1ull << 32);
-    EXPECT_TRUE(sawLine("server: hello ok peer=" + std::to_string(Kiv::Base::readU32(joined.data() + 43))));
+    EXPECT_TRUE(sawLine("server: hello ok peer=" + std::to_string(Kiv::Base::readU32(joined.data() + 43))
+                        + " name=\"Player\""));
 
     first.inbox().clear();
     ProtocolClient& second = join(2);
@@ -271,9 +279,12 @@ TEST_F(GameServerTest, WorldPacketsAreCheckedThenRelayedToTheOthersOnly)
     pump(20);
     EXPECT_TRUE(b.inbox().empty());
     EXPECT_TRUE(c.inbox().empty());
-    EXPECT_TRUE(sawLine("server: dropped id=18 peer=0 reason=not-own-actor"));
-    EXPECT_TRUE(sawLine("server: dropped id=9 peer=0 reason=not-allowed"));
-    EXPECT_TRUE(sawLine("server: dropped id=18 peer=0 reason=short"));
+    // The first drop is reported at once, the others in the next second's
+    // summary.
+    ASSERT_TRUE(pumpUntil([&] { return Kiv::Testing::dropSummaries(mLines, 0).mCount == 3; }));
+    const std::map<std::string, uint64_t> reasons = {{"not-allowed", 1}, {"not-own-actor", 1}, {"short", 1}};
+    EXPECT_EQ(Kiv::Testing::dropSummaries(mLines, 0).mReasons, reasons);
+    EXPECT_EQ(Kiv::Testing::dropSummaries(mLines, 0).mLines, 2u);
 
     // Its own actor: relayed, same bytes, to every other peer, not back.
     const Packet move = Kiv::Testing::makeMoveTo(actorA, 77);
@@ -376,9 +387,9 @@ TEST_F(GameServerTest, EachPeersPacketsAreCountedByIdAndReportedWhenItLeaves)
 
     const uint8_t leave[2] = {Packets::kLeaveRequest.mId, 0};
     ASSERT_TRUE(a.send(leave, 2));
-    ASSERT_TRUE(pumpUntil([&] { return sawLine("server: peer-left peer=0 reason=leave"); }));
+    ASSERT_TRUE(pumpUntil([&] { return sawLine("server: peer-left peer=0 reason=leave name=\"Player\""); }));
     const auto received = std::find(mLines.begin(), mLines.end(), "server: received peer=0 ids=0:1,5:1,18:2,97:2");
-    const auto left = std::find(mLines.begin(), mLines.end(), "server: peer-left peer=0 reason=leave");
+    const auto left = std::find(mLines.begin(), mLines.end(), "server: peer-left peer=0 reason=leave name=\"Player\"");
     EXPECT_LT(received, left);
     EXPECT_TRUE(mpServer->receivedFrom(0).empty());
 
@@ -388,14 +399,66 @@ TEST_F(GameServerTest, EachPeersPacketsAreCountedByIdAndReportedWhenItLeaves)
     EXPECT_TRUE(pumpUntil([&] { return sawLine("server: received peer=0 ids=-"); }));
 }
 
-TEST_F(GameServerTest, DropLinesAreLimitedPerPeerIdAndReason)
+TEST_F(GameServerTest, DropsAreSummedUpPerPeer)
 {
     ProtocolClient& a = join(1);
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(a.send(Kiv::Testing::makeActorDestroy(1)));
     pump(20);
-    EXPECT_LE(std::count(mLines.begin(), mLines.end(), "server: dropped id=9 peer=0 reason=not-allowed"), 2);
+    // One line at once for the first, the rest wait for the interval.
+    EXPECT_EQ(Kiv::Testing::dropSummaries(mLines, 0).mLines, 1u);
+    EXPECT_TRUE(sawLine("server: dropped peer=0 count=1 ids=9:1 reasons=not-allowed:1 in the last 1 s"));
     EXPECT_EQ(mpServer->counters().mDropped, 20u);
+    // The peer's going reports what was left.
+    a.disconnect();
+    ASSERT_TRUE(pumpUntil([&] { return sawLine("server: peer-left peer=0 reason=closed-by-peer name=\"Player\""); }));
+    EXPECT_TRUE(sawLine("server: dropped peer=0 count=19 ids=9:19 reasons=not-allowed:19 in the last 1 s"));
+    EXPECT_EQ(Kiv::Testing::dropSummaries(mLines, 0).mLines, 2u);
+}
+
+// A client that sends 20,000 random packets gets a few summary lines per
+// second, not a line per packet, and the other players play on.
+TEST_F(GameServerTest, RandomPacketFloodGivesAFewLinesPerPeerPerSecond)
+{
+    ProtocolClient& noisy = join(1);
+    ProtocolClient& player = join(2);
+    ProtocolClient& other = join(3);
+    pump(5);
+    const uint64_t actor = actorOf(player, uuidOf(2));
+    std::mt19937 random(7);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20000; ++i) {
+        Packet packet(2 + random() % 40);
+        for (uint8_t& byte : packet)
+            byte = uint8_t(random());
+        uint16_t id = uint16_t(random());
+        // Not the hello, nor a leave, which close the connection.
+        if (id == Packets::kHello.mId || id == Packets::kLeaveRequest.mId)
+            id = 0x7777;
+        Kiv::Base::writeU16(packet.data(), id);
+        ASSERT_TRUE(noisy.send(packet));
+        if (i % 500 == 0)
+            pump(1);
+    }
+    ASSERT_TRUE(player.send(Kiv::Testing::makeMoveTo(actor, 5)));
+    ASSERT_TRUE(pumpUntil([&] { return has(other, Packets::kMoveTo.mId); }, 5.0));
+    noisy.disconnect();
+    ASSERT_TRUE(pumpUntil([&] { return sawLine("server: peer-left peer=0 reason=closed-by-peer name=\"Player\""); }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const Kiv::Testing::DropSummaries drops = Kiv::Testing::dropSummaries(mLines, 0);
+    EXPECT_GT(drops.mCount, 10000u);
+    EXPECT_EQ(drops.mCount, mpServer->counters().mDropped);
+    // One line per second and one when the peer goes.
+    EXPECT_LE(double(drops.mLines), seconds + 2.0);
+    // A line names at most 16 ids and counts the rest.
+    for (const std::string& line : mLines) {
+        if (line.rfind("server: dropped ", 0) == 0) {
+            EXPECT_LE(std::count(line.begin(), line.end(), ','), 16 + 8) << line;
+        }
+    }
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_TRUE(other.isOpen());
 }
 
 TEST_F(GameServerTest, LeaveAndCloseAreAnnouncedToTheOthers)
@@ -412,7 +475,7 @@ TEST_F(GameServerTest, LeaveAndCloseAreAnnouncedToTheOthers)
     EXPECT_EQ(ProtocolClient::idOf(b.inbox()[0]), Packets::kPlayerLeave.mId);
     EXPECT_EQ(ProtocolClient::idOf(b.inbox()[1]), Packets::kPeerLeft.mId);
     EXPECT_EQ(Wire::readFixedText(b.inbox()[1].data() + 2, 37), uuidOf(1));
-    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=leave"));
+    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=leave name=\"Player\""));
 
     // A dropped socket is announced the same way.
     b.inbox().clear();
@@ -440,7 +503,7 @@ TEST_F(GameServerTest, OversizedFramesCloseAndBrokenFramesAreSkipped)
     Kiv::Base::writeU16(large.data(), uint16_t(large.size() - 2));
     a.sendRaw(large.data(), uint32_t(large.size()));
     EXPECT_TRUE(pumpUntil([&] { return a.closedByPeer(); }));
-    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=frame-too-large"));
+    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=frame-too-large name=\"Player\""));
     EXPECT_TRUE(b.isOpen());
 }
 
@@ -453,7 +516,7 @@ TEST_F(GameServerTest, ConnectionsBeyondTheMaximumAreRefused)
     join(2);
     ProtocolClient& third = connect();
     EXPECT_TRUE(pumpUntil([&] { return third.closedByPeer(); }));
-    EXPECT_TRUE(sawLine("server: refused reason=full"));
+    EXPECT_TRUE(sawLine("server: refused count=1 reasons=full:1 in the last 1 s"));
     EXPECT_EQ(mpServer->joinedCount(), 2u);
 }
 
@@ -467,7 +530,193 @@ TEST_F(GameServerTest, SilentPeersAreClosed)
     EXPECT_TRUE(pumpUntil([&] { return joined.closedByPeer(); }, 3.0));
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(waited, 0.8);
-    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=idle"));
+    EXPECT_TRUE(sawLine("server: peer-left peer=0 reason=idle name=\"Player\""));
+}
+
+// Names are the players' own text: a line shows them quoted, every byte
+// that could break the line or reach a terminal as a control written out.
+TEST_F(GameServerTest, JoinAndLeaveLinesNameThePlayerPrintably)
+{
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Zelbrandt", "Zelbrandt"},
+        {"say \"hi\" \\o/", "say \\x22hi\\x22 \\x5co/"},
+        {"two\nlines\r", "two\\x0alines\\x0d"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {"Zo\xc3\xab", "Zo\\xc3\\xab"},
+        {"", ""},
+        {std::string(127, 'w'), std::string(127, 'w')},
+    };
+    int index = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ProtocolClient& client = join(index++, c.name);
+        ASSERT_FALSE(client.inbox().empty());
+        const std::string peer = std::to_string(Kiv::Base::readU32(client.inbox().front().data() + 43));
+        EXPECT_TRUE(sawLine("server: hello ok peer=" + peer + " name=\"" + c.shown + "\""));
+        const uint8_t leave[2] = {Packets::kLeaveRequest.mId, 0};
+        ASSERT_TRUE(client.send(leave, 2));
+        EXPECT_TRUE(pumpUntil(
+            [&] { return sawLine("server: peer-left peer=" + peer + " reason=leave name=\"" + c.shown + "\""); }));
+    }
+    for (const std::string& line : mLines) {
+        EXPECT_EQ(line.find(signature()), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_EQ(line.find('\x1b'), std::string::npos);
+    }
+}
+
+// Silent connections from several addresses, each past its address's cap
+// and all past the total: the oldest goes each time, of the new one's
+// address when that is the cap reached.
+TEST_F(GameServerTest, UnidentifiedConnectionsAreCappedPerAddressAndInTotal)
+{
+    ServerSettings settings;
+    settings.mMaxUnidentified = 4;
+    settings.mMaxUnidentifiedPerAddress = 2;
+    startServer(settings);
+    const auto silent = [&](const char* source) -> ProtocolClient& {
+        ProtocolClient& client = *mClients.emplace_back(std::make_unique<ProtocolClient>());
+        EXPECT_TRUE(client.connect("127.0.0.1", mpServer->port(), key(), source));
+        pump(3);
+        return client;
+    };
+    const auto open = [](std::initializer_list<ProtocolClient*> clients) {
+        return std::all_of(clients.begin(), clients.end(), [](ProtocolClient* c) { return !c->closedByPeer(); });
+    };
+    ProtocolClient& a1 = silent("127.0.0.2");
+    ProtocolClient& a2 = silent("127.0.0.2");
+    ProtocolClient& b1 = silent("127.0.0.3");
+    EXPECT_EQ(mpServer->unidentifiedCount(), 3u);
+    ProtocolClient& a3 = silent("127.0.0.2");
+    EXPECT_TRUE(pumpUntil([&] { return a1.closedByPeer(); }));
+    pump(5);
+    EXPECT_TRUE(open({&a2, &b1, &a3}));
+    EXPECT_TRUE(sawLine("server: evicted count=1 reasons=per-address:1 in the last 1 s"));
+
+    ProtocolClient& c1 = silent("127.0.0.4");
+    pump(5);
+    EXPECT_TRUE(open({&a2, &b1, &a3, &c1}));
+    EXPECT_EQ(mpServer->unidentifiedCount(), 4u);
+    ProtocolClient& d1 = silent("127.0.0.5");
+    EXPECT_TRUE(pumpUntil([&] { return a2.closedByPeer(); }));
+    pump(5);
+    EXPECT_TRUE(open({&b1, &a3, &c1, &d1}));
+    EXPECT_EQ(mpServer->unidentifiedCount(), 4u);
+    EXPECT_EQ(mpServer->counters().mEvicted, 2u);
+    // Closed for room, they report no packets and no leave of their own.
+    EXPECT_EQ(std::count_if(mLines.begin(), mLines.end(),
+                            [](const std::string& line) { return line.rfind("server: peer-left", 0) == 0; }),
+              0);
+
+    // The oldest of an address has its hello in by the time it would go:
+    // it joins, and the next oldest goes instead.
+    mLines.clear();
+    ProtocolClient& player = *mClients.emplace_back(std::make_unique<ProtocolClient>());
+    ASSERT_TRUE(player.connect("127.0.0.1", mpServer->port(), key(), "127.0.0.6"));
+    ASSERT_TRUE(player.sendHello(uuidOf(1), "Player", signature(), "7"));
+    ProtocolClient& e1 = *mClients.emplace_back(std::make_unique<ProtocolClient>());
+    ProtocolClient& e2 = *mClients.emplace_back(std::make_unique<ProtocolClient>());
+    ASSERT_TRUE(e1.connect("127.0.0.1", mpServer->port(), key(), "127.0.0.6"));
+    ASSERT_TRUE(e2.connect("127.0.0.1", mpServer->port(), key(), "127.0.0.6"));
+    EXPECT_TRUE(pumpUntil([&] { return actorOf(player, uuidOf(1)) != 0 && e1.closedByPeer(); }));
+    EXPECT_TRUE(open({&player, &e2}));
+    EXPECT_EQ(mpServer->joinedCount(), 1u);
+}
+
+// Far more silent connections than the caps allow, from eight addresses,
+// keep coming while a player joins: the player is in within a second and
+// plays, and the log sums the closed ones up.
+TEST_F(GameServerTest, ASilentFloodDoesNotKeepAPlayerOut)
+{
+    ServerSettings settings;
+    settings.mMaxUnidentified = 32;
+    settings.mMaxUnidentifiedPerAddress = 8;
+    startServer(settings);
+    ProtocolClient& first = join(1);
+    const uint64_t firstActor = actorOf(first, uuidOf(1));
+    ASSERT_NE(firstActor, 0u);
+
+    // This side holds at most 400 of them at once.
+    std::deque<int> flood;
+    uint32_t opened = 0;
+    uint32_t most = 0;
+    const auto floodAndPump = [&] {
+        for (int i = 0; i < 20; ++i) {
+            const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ASSERT_GE(descriptor, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(0x7f000002u + opened % 8);
+            ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(mpServer->port());
+            ::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+            flood.push_back(descriptor);
+            ++opened;
+            if (flood.size() > 400) {
+                ::close(flood.front());
+                flood.pop_front();
+            }
+        }
+        mpServer->update(1);
+        for (auto& client : mClients)
+            client->poll();
+        most = std::max(most, mpServer->unidentifiedCount());
+    };
+    const auto floodUntil = [&](const std::function<bool()>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            floodAndPump();
+            if (done())
+                return true;
+        }
+        return false;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i)
+        floodAndPump();
+
+    ProtocolClient& player = *mClients.emplace_back(std::make_unique<ProtocolClient>());
+    const auto joinStart = std::chrono::steady_clock::now();
+    ASSERT_TRUE(player.connect("127.0.0.1", mpServer->port(), key()));
+    ASSERT_TRUE(player.sendHello(uuidOf(2), "Player", signature(), "7"));
+    EXPECT_TRUE(floodUntil([&] { return actorOf(player, uuidOf(2)) != 0; }, 2.0));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - joinStart).count(), 1.0);
+    const uint64_t playerActor = actorOf(player, uuidOf(2));
+    ASSERT_NE(playerActor, 0u);
+
+    first.inbox().clear();
+    player.inbox().clear();
+    ASSERT_TRUE(player.send(Kiv::Testing::makeMoveTo(playerActor, 1)));
+    ASSERT_TRUE(first.send(Kiv::Testing::makeMoveTo(firstActor, 2)));
+    ASSERT_TRUE(player.send(Kiv::Testing::makePing(3.0f)));
+    EXPECT_TRUE(floodUntil(
+        [&] {
+            return has(first, Packets::kMoveTo.mId) && has(player, Packets::kMoveTo.mId)
+                && has(player, Packets::kNetworkPing.mId);
+        },
+        2.0));
+    // 1,200 in all, more than the descriptors a process has by default.
+    while (opened < 1200)
+        floodAndPump();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int descriptor : flood)
+        ::close(descriptor);
+
+    EXPECT_LE(most, 32u);
+    EXPECT_GE(mpServer->counters().mEvicted, opened - 400);
+    EXPECT_TRUE(first.isOpen());
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_EQ(mpServer->joinedCount(), 2u);
+    const auto evictionLines = std::count_if(mLines.begin(), mLines.end(), [](const std::string& line) {
+        return line.rfind("server: evicted count=", 0) == 0;
+    });
+    EXPECT_GE(evictionLines, 1);
+    EXPECT_LE(double(evictionLines), seconds + 1.0);
 }
 
 TEST_F(GameServerTest, ServerStopPutsThePlainCodecBack)

@@ -17,6 +17,8 @@ TEST(ServerSettingsTest, AbsentFileOrKeysKeepTheDefaults)
     EXPECT_EQ(settings.mMaxPeers, 64);
     EXPECT_EQ(settings.mIdleTimeoutSeconds, 10);
     EXPECT_EQ(settings.mPlayerArchetype, 0u);
+    EXPECT_EQ(settings.mMaxUnidentified, 256);
+    EXPECT_EQ(settings.mMaxUnidentifiedPerAddress, 16);
     EXPECT_EQ(settings.mSession, "");
 
     Kiv::Testing::TempDir dir;
@@ -30,7 +32,8 @@ TEST(ServerSettingsTest, ReadsBothSections)
 {
     Kiv::Testing::TempDir dir;
     ASSERT_TRUE(dir.write("Startup.ini", "[Network]\nsession = match-7\n[Server]\nbind = 0.0.0.0\nrevision = 42\n"
-                                         "max_peers = 8\nidle_timeout_s = 30\nplayer_archetype = 3\n"));
+                                         "max_peers = 8\nidle_timeout_s = 30\nplayer_archetype = 3\n"
+                                         "max_unidentified = 40\nmax_unidentified_per_address = 40\n"));
     ServerSettings settings;
     std::string error;
     ASSERT_TRUE(loadServerSettings(dir.file("Startup.ini").c_str(), settings, error));
@@ -40,6 +43,8 @@ TEST(ServerSettingsTest, ReadsBothSections)
     EXPECT_EQ(settings.mMaxPeers, 8);
     EXPECT_EQ(settings.mIdleTimeoutSeconds, 30);
     EXPECT_EQ(settings.mPlayerArchetype, 3u);
+    EXPECT_EQ(settings.mMaxUnidentified, 40);
+    EXPECT_EQ(settings.mMaxUnidentifiedPerAddress, 40);
 }
 
 TEST(ServerSettingsTest, OutOfRangeValuesAreRefusedByName)
@@ -55,6 +60,13 @@ TEST(ServerSettingsTest, OutOfRangeValuesAreRefusedByName)
         {"[Server]\nrevision = -1\n", "[Server] revision must lie in 0..4294967295 (it is -1)"},
         // The first fault is the one told.
         {"[Server]\nmax_peers = 5000\nidle_timeout_s = 0\n", "[Server] max_peers must lie in 1..1000 (it is 5000)"},
+        {"[Server]\nmax_unidentified = 0\n", "[Server] max_unidentified must lie in 1..16384 (it is 0)"},
+        {"[Server]\nmax_unidentified = 1000000\n", "[Server] max_unidentified must lie in 1..16384 (it is 1000000)"},
+        {"[Server]\nmax_unidentified_per_address = 0\n",
+         "[Server] max_unidentified_per_address must lie in 1..256 (it is 0)"},
+        // More per address than in all: the default total is 256.
+        {"[Server]\nmax_unidentified_per_address = 257\n",
+         "[Server] max_unidentified_per_address must lie in 1..256 (it is 257)"},
         {"[Network]\nkey_suffix = 12\n", "[Network] key_suffix is malformed: it needs 8 hex digits"},
     };
     for (const Case& entry : cases) {
