@@ -712,7 +712,7 @@ else
   start_bg seated "$solvane" --connect "127.0.0.1:$port" --frames 0 --fps 60 --player-name Seated
   wait_for "grep -q '^net: joined' '$work/seated.out'" || fail "the first player did not join"
   run turnedaway --connect "127.0.0.1:$port" --frames 90 --fps 60
-  expect_line "$work/fullserver.out" "server: refused reason=full"
+  expect_line "$work/fullserver.out" "server: refused count=[0-9]* reasons=full:[0-9]* in the last 1 s"
   expect_order "$work/turnedaway.out" "net: refused during join: .*" "net: disconnected"
   expect_no_line "$work/turnedaway.out" "net: joined.*"
   stop_bg "$seated_pid"

@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <poll.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -117,8 +118,9 @@ int runLoad(const Options& options)
     // The server's player limit, from the settings it was given (--config)
     // or its default.
     Kiv::Gameplay::ServerSettings server;
-    if (!Kiv::Gameplay::loadServerSettings(options.mConfig.c_str(), server)) {
-        std::fprintf(stderr, "netload: the [Server] settings of --config are not valid\n");
+    std::string why;
+    if (!Kiv::Gameplay::loadServerSettings(options.mConfig.c_str(), server, why)) {
+        std::fprintf(stderr, "netload: the settings of --config are not valid: %s\n", why.c_str());
         return 2;
     }
     const uint32_t maxPeers = uint32_t(server.mMaxPeers);
