@@ -16,8 +16,6 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
-#include "KivGameplay/Client/Presentation/PresentationBlocks.h"
-#include "KivGameplay/Client/Presentation/PresentationComponents.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -57,20 +55,17 @@ void setRoom(ComponentRegistry& registry)
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CBuffSet"), kActors + 8);
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CBuff"), kActors + 8);
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CUpdateDelegate"), kActors + 8);
-    registerPresentationComponents(registry);
 }
 
 class HideWorld {
     // First: built before and torn down after everything below.
-    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&setRoom, kWorldBlock, false)};
+    // The session registers the blocks the buffs are built from.
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(&setRoom, kWorldBlock)};
 
 public:
     HideWorld()
     {
         beginWorldFrame(16, 16, 1, kDelta, kDelta);
-        registerBuildingBlock(BB_HideMesh::kHash, &makeBuffBlock<BB_HideMesh, HideMeshParams>);
-        registerBuildingBlock(Kiv::Base::hashFnv1a("BB_ExpandDuration"), &createExpandDurationBlock);
-        registerBuildingBlock(Kiv::Base::hashFnv1a("BB_Callback"), &createCallbackBlock);
         for (uint32_t i = 0; i < kActors; ++i) {
             auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
             auto* set = actor ? static_cast<CBuffSet*>(createComponent(actor, CBuffSet::sTypeIndex)) : nullptr;
@@ -79,10 +74,6 @@ public:
             mSets.push_back(set);
         }
         mbReady = true;
-    }
-    ~HideWorld()
-    {
-        clearBuildingBlockFactories();
     }
     HideWorld(const HideWorld&) = delete;
     HideWorld& operator=(const HideWorld&) = delete;

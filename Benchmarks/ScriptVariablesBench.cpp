@@ -40,22 +40,34 @@ std::vector<uint32_t> registerVariables()
     return hashes;
 }
 
+// The benchmarks' own registry for their run; the game's variables, which
+// the process registers once, are put back when the run ends.
+struct OwnRegistry {
+    ~OwnRegistry()
+    {
+        ScriptVariables::clearRegistry();
+        Kiv::Solvane::registerScriptVariables();
+    }
+    const std::vector<uint32_t> mHashes = registerVariables();
+};
+
 void BM_ReplicationOf(benchmark::State& state)
 {
-    const std::vector<uint32_t> hashes = registerVariables();
+    const OwnRegistry registry;
+    const std::vector<uint32_t>& hashes = registry.mHashes;
     for (auto _ : state) {
         uint32_t sum = 0;
         for (uint32_t hash : hashes)
             sum += ScriptVariables::replicationOf(hash);
         benchmark::DoNotOptimize(sum);
     }
-    ScriptVariables::clearRegistry();
 }
 BENCHMARK(BM_ReplicationOf);
 
 void BM_ReplicationLowerBound(benchmark::State& state)
 {
-    const std::vector<uint32_t> hashes = registerVariables();
+    const OwnRegistry registry;
+    const std::vector<uint32_t>& hashes = registry.mHashes;
     std::vector<uint32_t> sorted = hashes;
     std::sort(sorted.begin(), sorted.end());
     std::vector<uint8_t> flags(sorted.size());
@@ -70,7 +82,6 @@ void BM_ReplicationLowerBound(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    ScriptVariables::clearRegistry();
 }
 BENCHMARK(BM_ReplicationLowerBound);
 

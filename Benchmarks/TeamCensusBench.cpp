@@ -2,7 +2,6 @@
 // plain loop over the same actors' world flags and team bytes (expected
 // within 1.5x).
 #include "Common/Components/DidoBotStrategy.h"
-#include "Common/Components/SolvaneComponents.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -30,7 +29,6 @@ constexpr uint32_t kWorldBlock = 24u << 20;
 void setRoomForTheMatch(ComponentRegistry& registry)
 {
     registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), kActors);
-    Kiv::Solvane::registerSolvaneComponents(registry);
 }
 
 // 384 actors spread over teams 1 to 8, every third a bot, the others human.

@@ -4,6 +4,7 @@
 // vector from a prepared list (expected within 2x), and into the response
 // manager's world store (the real target, for reference).
 #include "Common/Components/ResponseWorldFacts.h"
+#include "Common/Models/GameStateRecord.h"
 #include "Common/Tests/NarrativeWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -36,8 +37,14 @@ struct FullLair {
         }
         std::memset(GameStateRecord::instance()->mLifetime.mNarrative.mBits, 0xff, FactsRecord::kBitBytes);
     }
-    ~FullLair() { SessionGlobals::instance().reset(); }
+    // The process-wide profile gets its own narrative bits back.
+    ~FullLair()
+    {
+        GameStateRecord::instance()->mLifetime = mSavedProfile;
+        SessionGlobals::instance().reset();
+    }
 
+    const MetaRecord mSavedProfile = GameStateRecord::instance()->mLifetime;
     Kiv::Solvane::Testing::NarrativeWorld world;
 };
 

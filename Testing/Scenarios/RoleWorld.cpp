@@ -1,10 +1,14 @@
 #include "Testing/Scenarios/RoleWorld.h"
 
 #include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/DataMgr/DefinitionPoolOps.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldSetup.h"
 #include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
@@ -30,6 +34,19 @@ void registerWithFixture(Kiv::Gameplay::ComponentRegistry& registry)
         Kiv::Solvane::registerComponentTypes(registry);
     if (gFixtureTestTypes)
         gFixtureTestTypes(registry);
+}
+
+// Whether the world's table holds the game's types. A capacity callback that
+// registers types of its own without ending with the game's registration
+// leaves them out, and the game's classes would keep the type indices of an
+// earlier world (another type's pool, or none).
+bool holdsGameTypes()
+{
+    const Kiv::Gameplay::ComponentType* actor = Kiv::Gameplay::getComponentType(Kiv::Gameplay::CActor::sTypeIndex);
+    if (actor && actor->mNameHash == Kiv::Base::hashFnv1a("CActor"))
+        return true;
+    KIV_LOG(Kiv::Base::kLogError, "RoleWorld: the fixture's registration left out the game's component types");
+    return false;
 }
 
 bool loadDefinitions(const std::string& blob)
@@ -59,7 +76,7 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
     gFixtureComponentTypes = nullptr;
     gFixtureTestTypes = nullptr;
     mbReady = Kiv::Solvane::startRole(role, options.mbHasConfig ? options.mConfig : Kiv::Solvane::roleWorldConfig()) &&
-              (queues || !options.mbWorkerQueues);
+              (queues || !options.mbWorkerQueues) && (options.mpComponentTypes || holdsGameTypes());
     if (options.mbSession && !options.mpComponentTypes) {
         Kiv::Solvane::startSession(role);
         mbSession = true;

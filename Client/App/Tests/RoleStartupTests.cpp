@@ -5,8 +5,10 @@
 #include "Client/App/RoleStartup.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Components/SolvaneComponents.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Arena/LinearArena.h"
+#include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -206,6 +208,45 @@ TEST(RoleWorld, LoadsTheFixturesDefinitionBlobIntoTheFirstPool)
         G::ArchetypeRegistry* archetypes = G::getArchetypeRegistry();
         ASSERT_NE(archetypes, nullptr);
         EXPECT_NE(archetypes->spawn(G::StandardActorArchetype, &params, nullptr), nullptr);
+    }
+}
+
+// Capacity callbacks of a fixture: one that only sets a capacity, one that
+// registers the game's types itself and one that registers only the game's
+// own common types (the engine's, the actor's among them, left out).
+void actorCapacity(G::ComponentRegistry& registry)
+{
+    registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), 64);
+}
+
+void actorCapacityThenGameTypes(G::ComponentRegistry& registry)
+{
+    actorCapacity(registry);
+    Kiv::Solvane::registerComponentTypes(registry);
+}
+
+void commonTypesOnly(G::ComponentRegistry& registry) { Kiv::Solvane::registerCommonComponentTypes(registry); }
+
+TEST(RoleWorld, IsNotReadyWhenTheFixturesRegistrationLeavesOutTheGamesTypes)
+{
+    struct Case {
+        const char* mpWhat;
+        void (*mpCapacities)(G::ComponentRegistry&);
+        bool mbReady;
+    } cases[] = {
+        {"capacities only", &actorCapacity, true},
+        {"capacities, then the game's types", &actorCapacityThenGameTypes, true},
+        {"the common types alone", &commonTypesOnly, false},
+    };
+    // A world of the game's types first: the actor type's index is then
+    // left from it, not unset.
+    { Kiv::Testing::RoleWorld first(GameRole::kHost, {.mbSession = false}); }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        Kiv::Testing::RoleWorld world(GameRole::kHost, {.mpCapacities = c.mpCapacities, .mbSession = false});
+        EXPECT_EQ(world.ready(), c.mbReady);
+        EXPECT_EQ(log.contains("left out the game's component types"), !c.mbReady);
     }
 }
 
