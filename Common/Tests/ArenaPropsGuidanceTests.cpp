@@ -489,19 +489,16 @@ float secondsFromDeathToRemoval(LifeCycleWorld& world, uint64_t prop)
 
 TEST(PropsWorld, ATierThreePropBreaksIntoTierTwoThenTierOneThenNothing)
 {
-    // The tier stand-in is equipped as a fighter: without the fighters'
-    // schema its health is 0, and the game's decorators make it combatable,
-    // so each spawned tier would be dead on arrival.
+    // The spawned tiers are the game's AI actors with health from their
+    // records: without the fighters' schema their health is 0, and the
+    // game's decorators make them combatable, so each would be dead on
+    // arrival.
     Kiv::Testing::MatchSchema schema;
-    LifeCycleWorld world({propWithDeath("Tier3", "GenericDestructibleActor_Breakable_Tier3_Death"),
-                          propWithDeath("*GenericDestructibleActor_Breakable_Tier2*",
-                                        "GenericDestructibleActor_Breakable_Tier2_Death"),
-                          propWithDeath("*GenericDestructibleActor_Breakable_Tier1*",
-                                        "GenericDestructibleActor_Breakable_Tier1_Death")},
+    LifeCycleWorld world({propWithDeath("Tier3", "GenericDestructibleActor_Breakable_Tier3_Death")},
                          {"Buff_BreakDestructible"});
     ASSERT_TRUE(world.ready());
     ASSERT_NE(Kiv::Testing::addSessionLevel(), nullptr);
-    ASSERT_TRUE(Kiv::Testing::registerTierArchetype());
+    ASSERT_TRUE(Kiv::Testing::loadTierActors());
     SpawnedTiers spawned;
     CActor* top = world.spawn("Tier3", {2.0f, 0.0f, 3.0f}, 3);
     ASSERT_NE(top, nullptr);

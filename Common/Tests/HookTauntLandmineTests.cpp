@@ -145,9 +145,6 @@ std::vector<Kiv::Testing::TestActor> cast()
                     Kiv::Testing::TestAbility("Ability_Common_005_Heckle", "tool_common_5"),
                     Kiv::Testing::TestAbility("Ability_Common_006_Landmines", "tool_common_6"), emptySpecial()}),
         actorNamed("Enemy"),
-        actorNamed("*GenericEffectsLocator*"),
-        actorNamed("*GenericActor*"),
-        actorNamed("*Tool_Landmine*"),
     };
 }
 
@@ -358,7 +355,15 @@ protected:
     }
     CActor* placeMine(const Vector3& at)
     {
-        CActor* mine = mWorld.spawn("*Tool_Landmine*", at, 1);
+        // Built as the tool builds its mines: the game's strict archetype
+        // from the stage's "Actor" record.
+        const Kiv::Gameplay::ActorSpawnParams params{at, {0.0f, 0.0f, 1.0f}, hashFnv1a("*Tool_Landmine*")};
+        Kiv::Gameplay::ArchetypeRegistry* registry = Kiv::Gameplay::getArchetypeRegistry();
+        CActor* mine = registry ? Kiv::Gameplay::componentAs<CActor>(
+                                      registry->spawn(Archetype::kStrictActor, &params, nullptr))
+                                : nullptr;
+        if (mine)
+            mine->mTeam = 1;
         if (mine)
             mWorld.apply(mine, "Buff_Ability_Common_006_Landmines_PlaceLandmine", 10.0f);
         return mine;

@@ -51,6 +51,7 @@
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/EncounterScene.h"
+#include "Testing/Scenarios/EnemyCurrency.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -108,6 +109,7 @@ const char* const kBuffs[] = {
     "Buff_GracefulDespawn_AfterDuration",
     "Buff_Invulnerability",
     "Buff_Shimmering_Enemy_Pacing",
+    "Buff_Currency_GrantOnDeath",
     "Test_EncounterWatch",
 };
 
@@ -196,9 +198,9 @@ struct Roll : ActorRoll {
 };
 
 // The level of a generated encounter: its records (the encounter's, the
-// enemies' and the heroes' actors), the game's archetypes, the buffs and
-// the room's clearings. A host also has the level-logic definitions, the
-// listener and two heroes.
+// enemies' and the heroes' actors, the enemies' currency), the game's
+// archetypes, the buffs and the room's clearings. A host also has the
+// level-logic definitions, the listener and two heroes.
 class EncounterScene {
 public:
     EncounterScene(int32_t kind, bool host) : mWorld(kind, 11, Kiv::Testing::hostOrClient(host))
@@ -206,6 +208,11 @@ public:
         heard().clear();
         mLoaded = mWorld.load(encounterSource());
         mWorld.room(3, 1);
+        // The enemies' currency on death: the mode's enemy count and room
+        // divisors, the balancers of the room (mode kind 1 and the hub's 10).
+        for (const auto& [offset, word] : modeCurrencyWords())
+            mWorld.world().setModeI32(offset, word);
+        mbCurrency = loadCurrencyBalancers({{1, 3}, {10, 3}});
         // Made actors go into the session's level.
         mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
         if (mpSession)
@@ -233,7 +240,7 @@ public:
     EncounterScene(const EncounterScene&) = delete;
     EncounterScene& operator=(const EncounterScene&) = delete;
 
-    bool ready() { return mLoaded.empty() && mbBuffs && mpSession && mWorld.ready(); }
+    bool ready() { return mLoaded.empty() && mbBuffs && mbCurrency && mpSession && mWorld.ready(); }
 
     G::WeakHandle start(uint32_t definition)
     {
@@ -301,6 +308,7 @@ private:
 
     G::CGameSession* mpSession = nullptr;
     bool mbBuffs = false;
+    bool mbCurrency = false;
 };
 
 class EncounterHost {

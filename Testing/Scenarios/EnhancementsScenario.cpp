@@ -12,6 +12,7 @@
 // back.
 #include "Common/Behaviors/EnhancementPickups.h"
 #include "Common/Components/CPickup.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -22,6 +23,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "Testing/DesignImage.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -62,7 +64,7 @@ struct PickupRoom {
                 {{kDamage, 0, 3, true}, {kSpeed, 0, 3, true}}),
           cast(trace), mTrace(trace)
     {
-        if (!world.ready())
+        if (!world.ready() || !loadTiers())
             return;
         struct PickupSpot : CastSpot {
             const char* logic;
@@ -92,6 +94,23 @@ struct PickupRoom {
         ready = true;
     }
     ~PickupRoom() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    // The tier values the damage and move-speed boosts put on their
+    // attribute slot, one to three stacks.
+    static bool loadTiers()
+    {
+        namespace PowerStatsLayout = Kiv::Solvane::PowerStatsLayout;
+        DesignImage image;
+        const uint32_t damage = image.record(PowerStatsLayout::kSize);
+        const uint32_t speed = image.record(PowerStatsLayout::kSize);
+        const float values[2][3] = {{0.1f, 0.25f, 0.45f}, {0.5f, 1.0f, 1.5f}};
+        for (uint32_t tier = 0; tier < 3; ++tier) {
+            image.f32(damage + 4 * tier, values[0][tier]);
+            image.f32(speed + 4 * tier, values[1][tier]);
+        }
+        image.symbol(damage, "PowerStats", "*Enhancement_DamageBoost*");
+        image.keyed(speed, "PowerStats", Kiv::Solvane::EnhancementPickups::kMoveSpeedTiersKey);
+        return image.load();
+    }
     PickupRoom(const PickupRoom&) = delete;
     PickupRoom& operator=(const PickupRoom&) = delete;
 

@@ -55,6 +55,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/EncounterScene.h"
+#include "Testing/Scenarios/EnemyCurrency.h"
 #include "Client/App/GamePackets.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -153,6 +154,7 @@ const char* const kBuffs[] = {
     "Buff_Invulnerability",
     "Buff_BossStatRewards",
     "Buff_Shimmering_Enemy_Pacing",
+    "Buff_Currency_GrantOnDeath",
     kWatch,
 };
 
@@ -246,6 +248,11 @@ public:
         mbBuffs = loadBuffDescriptors(descriptors);
         // The room first: the locators' aliases are the current room's.
         mWorld.room(5, 0, 7, 3);
+        // The enemies' currency on death: the mode's enemy count and room
+        // divisors, the balancer of the room.
+        for (const auto& [offset, word] : modeCurrencyWords())
+            mWorld.world().setModeI32(offset, word);
+        mbCurrency = loadCurrencyBalancers({{1, 5}});
         addLocators();
         G::seedSpawnShuffles(7);
         if (!host)
@@ -272,12 +279,16 @@ public:
     MinibossHost(const MinibossHost&) = delete;
     MinibossHost& operator=(const MinibossHost&) = delete;
 
-    bool worldReady() { return mLoaded.empty() && mbKeyed && mbBuffs && mpSession && mWorld.ready(); }
+    bool worldReady() { return mLoaded.empty() && mbKeyed && mbBuffs && mbCurrency && mpSession && mWorld.ready(); }
     bool ready() { return worldReady() && S::EncounterRoster::instance().selectedMiniboss(); }
     const char* why()
     {
-        return !mLoaded.empty() ? "records" : !mbKeyed ? "profile key" : !mbBuffs ? "buffs" : !mpSession ? "session"
-                                                                                    : "miniboss";
+        return !mLoaded.empty() ? "records"
+               : !mbKeyed       ? "profile key"
+               : !mbBuffs       ? "buffs"
+               : !mbCurrency    ? "currency records"
+               : !mpSession     ? "session"
+                                : "miniboss";
     }
 
     // Two heroes made as the host makes actors (the peer gets them): the
@@ -460,6 +471,7 @@ private:
     G::CGameSession* mpSession = nullptr;
     bool mbKeyed = false;
     bool mbBuffs = false;
+    bool mbCurrency = false;
     size_t mHeardSeen = 0;
     size_t mLinesSeen = 0;
     std::string mLastState;

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 namespace Kiv::Testing {
 
@@ -75,10 +76,14 @@ void captureAndSave(ScenarioTrace& trace, const std::string& path)
     info->mJoinTime = PlayerInfo::realTime();
     ProgressionSetup::advance(30.0f);
 
-    CSolvaneRoomRewardsManager::grantEnhancement(nullptr, hero, Kiv::Base::hashFnv1a(ProgressionSetup::kEnhancementSwift),
-                                                 {}, Kiv::Base::hashFnv1a(ProgressionSetup::kSwiftDefinition), 2, 0);
-    CSolvaneRoomRewardsManager::grantEnhancement(nullptr, hero, Kiv::Base::hashFnv1a(ProgressionSetup::kEnhancementStone),
-                                                 {}, Kiv::Base::hashFnv1a(ProgressionSetup::kStoneDefinition), 1, 0);
+    for (const auto& [buff, reward, level] : {std::tuple{ProgressionSetup::kEnhancementSwift,
+                                                          ProgressionSetup::kSwiftDefinition, 2},
+                                              std::tuple{ProgressionSetup::kEnhancementStone,
+                                                          ProgressionSetup::kStoneDefinition, 1}}) {
+        const uint32_t entry = Kiv::Base::hashFnv1a(reward);
+        CSolvaneRoomRewardsManager::grantEnhancement(nullptr, hero, Kiv::Base::hashFnv1a(buff),
+                                                     RewardDefinitionView::find(entry), entry, level, 0);
+    }
     setup.grant(hero, ProgressionSetup::kUpgradeMight, 3);
 
     setLevelInt(setup, RogueVar_CurrentPlayerCount, 1);

@@ -2,6 +2,7 @@
 
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/LocalPlayerHandles.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
@@ -20,6 +21,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -50,24 +53,33 @@ std::string format(const char* text, ...)
     return line;
 }
 
-// The enhancement and artifact definitions of pool 0: two plain records and
-// an artifact whose name names its buff.
+// The enhancement and artifact definitions of pool 0: the enhancements'
+// "Reward" records, each naming its buff (a granted enhancement refers back
+// to its reward), and an artifact of the engine's buff type whose name
+// names its buff.
 bool loadDefinitions()
 {
-    // Records of the engine's buff type, which starts with its name.
-    constexpr uint32_t kSize = (sizeof(BuffDescriptor) + 7) & ~7u;
-    std::string image(3 * kSize, '\0');
-    const uint32_t artifact = 2 * kSize;
-    const auto name = static_cast<uint32_t>(image.size());
-    image += ProgressionSetup::kArtifactLantern;
-    image.push_back('\0');
-    while (image.size() % 8)
+    // Both types start with the name.
+    constexpr uint32_t kBuffSize = (sizeof(BuffDescriptor) + 7) & ~7u;
+    constexpr uint32_t kRewardSize = (RewardLayout::kSize + 7) & ~7u;
+    const uint32_t stone = kRewardSize;
+    const uint32_t artifact = 2 * kRewardSize;
+    std::string image(2 * kRewardSize + kBuffSize, '\0');
+    std::vector<BlobWriter::Patch> patches;
+    for (const auto& [record, name] : {std::pair{0u, ProgressionSetup::kEnhancementSwift},
+                                       std::pair{stone, ProgressionSetup::kEnhancementStone},
+                                       std::pair{artifact, ProgressionSetup::kArtifactLantern}}) {
+        patches.push_back({record, static_cast<uint32_t>(image.size())});
+        image += name;
         image.push_back('\0');
+        while (image.size() % 8)
+            image.push_back('\0');
+    }
     BlobWriter writer;
     writer.addImage(image);
-    writer.addPatches({{artifact, name}});
-    writer.addSymbol(0, BlobWriter::typeHash("Buff"), ProgressionSetup::kSwiftDefinition);
-    writer.addSymbol(kSize, BlobWriter::typeHash("Buff"), ProgressionSetup::kStoneDefinition);
+    writer.addPatches(patches);
+    writer.addSymbol(0, BlobWriter::typeHash("Reward"), ProgressionSetup::kSwiftDefinition);
+    writer.addSymbol(stone, BlobWriter::typeHash("Reward"), ProgressionSetup::kStoneDefinition);
     writer.addSymbol(artifact, BlobWriter::typeHash("Buff"), ProgressionSetup::kLanternDefinition);
     static std::string blob;
     blob = writer.bytes();

@@ -17,7 +17,7 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivRTTI/Data/DefinitionPool.h"
-#include "Testing/Scenarios/MatchSetup.h"
+#include "Testing/DesignImage.h"
 
 #include <cstring>
 #include <new>
@@ -98,27 +98,34 @@ bool addScrapRecord(float minimum, float maximum)
     return pool->registerSymbolHash(kScrapRecord, memory, nullptr) != DefinitionPool::kNoIndex;
 }
 
-namespace {
-
-// A standard actor with the fighters' attributes: what the game's decorators
-// of the archetype make combatable has health.
-Component* createTierActor(const uint32_t* archetypeId, const void* record)
+bool loadTierActors()
 {
-    Component* object = createStandardActor(archetypeId, record);
-    if (CActor* actor = componentAs<CActor>(object))
-        equipFighter(actor);
-    return object;
-}
-
-} // namespace
-
-bool registerTierArchetype()
-{
-    ArchetypeRegistry* registry = getArchetypeRegistry();
-    if (!registry)
-        return false;
-    registry->registerFactory(kTierArchetype, &createTierActor);
-    return true;
+    namespace ActorLayout = Kiv::Solvane::ActorLayout;
+    constexpr uint32_t kAbilitySize = 272;
+    constexpr uint32_t kAbilityKey = 8;
+    constexpr uint32_t kAbilityCharges = 72; // max charges, refill amount, recharge duration
+    const struct {
+        const char* mpName;
+        const char* mpDeath;
+    } tiers[] = {{"*GenericDestructibleActor_Breakable_Tier2*", "GenericDestructibleActor_Breakable_Tier2_Death"},
+                 {"*GenericDestructibleActor_Breakable_Tier1*", "GenericDestructibleActor_Breakable_Tier1_Death"}};
+    DesignImage image;
+    for (const auto& tier : tiers) {
+        const uint32_t actor = image.record(ActorLayout::kSize);
+        image.f32(actor + ActorLayout::kBodyScale, 1.0f);
+        image.i32(actor + ActorLayout::kHasAttributes, 1);
+        image.f32(actor + ActorLayout::kAttributes, 100.0f);
+        image.f32(actor + ActorLayout::kAttributes + 4, 100.0f);
+        const uint32_t death = image.record(kAbilitySize);
+        image.text(death, tier.mpDeath);
+        image.text(death + kAbilityKey, "DeathAbility");
+        image.f32(death + kAbilityCharges, 1.0f);
+        image.f32(death + kAbilityCharges + 4, 1.0f);
+        image.f32(death + kAbilityCharges + 8, -1.0f);
+        image.list(actor + ActorLayout::kAbilities, {death});
+        image.symbol(actor, "Actor", tier.mpName);
+    }
+    return image.load();
 }
 
 std::map<uint64_t, ArrowReading>& arrowReadings()

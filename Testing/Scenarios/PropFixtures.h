@@ -2,7 +2,7 @@
 // Fixture pieces for the content scenarios and tests of props, guidance and
 // stations: a game session with a live level (spawned actors are created in
 // it, level variables live in it), the scrap range record the destructibles
-// read, the broken tiers' archetype, and a probe that reads the guidance
+// read, the broken tiers' records, and a probe that reads the guidance
 // arrows' alpha and colour as their effect does. Test support only.
 #include <cstdint>
 #include <map>
@@ -23,10 +23,12 @@ void setLevelInt(Kiv::Gameplay::CLevel* level, uint32_t key, int32_t value);
 // maximum at byte 72); false when the pool has no room.
 bool addScrapRecord(float minimum, float maximum);
 
-// The archetype the broken tiers are spawned from, made a standard actor
-// with the fighters' attributes (a MatchSchema must live).
+// The archetype the broken tiers are spawned from (the game's AI actor), and
+// the "Actor" records of the tiers below the top one it builds them from:
+// health 100 of 100 and the tier's death ability; false when the pool
+// refused them (the game's design types must be registered).
 constexpr uint32_t kTierArchetype = 0xd2a23405;
-bool registerTierArchetype();
+bool loadTierActors();
 
 // What an arrow effect read the last time it ran, by its bearer's world id:
 // the alpha and the colour (red in the top byte, alpha in the lowest).

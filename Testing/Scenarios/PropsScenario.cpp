@@ -70,8 +70,6 @@ TestActor walker(const char* name)
 std::vector<TestActor> propActors()
 {
     return {prop("Tier3", "GenericDestructibleActor_Breakable_Tier3_Death"),
-            prop("*GenericDestructibleActor_Breakable_Tier2*", "GenericDestructibleActor_Breakable_Tier2_Death"),
-            prop("*GenericDestructibleActor_Breakable_Tier1*", "GenericDestructibleActor_Breakable_Tier1_Death"),
             prop("Barrel", "DestructibleActor_Collision_GasBarrel_Death"),
             prop("Crate", "DestructibleActor_Collision_WoodenCrate_Death"),
             prop("Vase", "GenericDestructibleActor_Breakable_Tier1_Death"),
@@ -132,7 +130,7 @@ struct PropWorld {
         if (!world.ready())
             return;
         // The spawned tiers are created in the session's level.
-        if (!addSessionLevel() || !registerTierArchetype())
+        if (!addSessionLevel() || !loadTierActors())
             return;
         Kiv::Base::gGameEventBus.subscribe(&spawns, ArchetypeSpawnedEvent, &TierSpawns::onSpawned);
         scrap = addScrapRecord(2.9f, 5.9f);

@@ -2,8 +2,10 @@
 // generator seeded ("scaling"). A fixture profile (health kind 5, family
 // number 6, two eliteness entries, all thresholds 0) is loaded; the actors
 // fight with the match attributes, health 1 of 1 before scaling; the run
-// has all four shimmering powers (the portal bonus on health); no game mode
-// runs (mode kind 1 and none scale kind 5 alike). A common enemy of team 3
+// has all four shimmering powers (the portal bonus on health); the game
+// mode is of kind 1 with the enemy currency records (an entry room), so each
+// scaled actor carries its currency on death, listed with its amount. A
+// common enemy of team 3
 // gets the base buff: its health maximum, its full health, the radar bit
 // (bit 33; a team-1 bearer gets none) and its level buff; its 10-point hits
 // on team 2 and team 1 show the base bonus and the kind's multiplier. A
@@ -16,8 +18,11 @@
 // replay feeds the frames into a client world: the same buffs, bits and
 // attributes appear.
 #include "Common/Behaviors/ActorScaling/ActorScaling.h"
+#include "Common/Components/CGameMode.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
@@ -33,6 +38,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/DesignImage.h"
+#include "Testing/Scenarios/EnemyCurrency.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/MatchSetup.h"
@@ -141,6 +147,8 @@ struct ScalingScene {
                 return false;
             std::memcpy(cell, &on, sizeof on);
         }
+        if (!addMode())
+            return false;
         std::srand(7);
         const struct {
             const char* name;
@@ -163,6 +171,22 @@ struct ScalingScene {
         return true;
     }
 
+    // A game mode of kind 1 with the enemy currency words, and the balancer
+    // of its entry room.
+    bool addMode()
+    {
+        namespace Layout = Kiv::Solvane::GameModeLayout;
+        modeBytes.assign(Layout::kSize, 0);
+        Kiv::Base::writeU32(modeBytes.data() + Layout::kModeKind, 1);
+        for (const auto& [offset, word] : modeCurrencyWords())
+            Kiv::Base::writeU32(modeBytes.data() + offset, static_cast<uint32_t>(word));
+        auto* mode = componentAs<Kiv::Solvane::CGameMode>(spawnComponent(Kiv::Solvane::CGameMode::sTypeIndex, nullptr));
+        if (!mode)
+            return false;
+        mode->mMode = Kiv::Solvane::GameModeDefinition(modeBytes.data());
+        return loadCurrencyBalancers({{1, 0}});
+    }
+
     void list(ScenarioTrace& trace)
     {
         for (const Kiv::Solvane::Testing::Shown& shown : Kiv::Solvane::Testing::shown())
@@ -183,6 +207,10 @@ struct ScalingScene {
                 std::snprintf(entry, sizeof entry, " %s x%u", buff->getName() ? buff->getName() : "?",
                               unsigned(buff->getStackCount()));
                 names += entry;
+                if (buff->getName() && std::strcmp(buff->getName(), "Buff_Currency_GrantOnDeath") == 0) {
+                    std::snprintf(entry, sizeof entry, " (currency %.2f)", double(buff->getFloatParam1()));
+                    names += entry;
+                }
             }
             const unsigned radar = unsigned((getWorldFlags(actor) >> 33) & 0x3ffu);
             // The fighter's health is not held below its maximum here: a
@@ -197,6 +225,7 @@ struct ScalingScene {
 
     LifeCycleWorld world;
     MatchSchema schema;
+    std::vector<uint8_t> modeBytes;
     std::vector<CActor*> actors;
     std::vector<uint64_t> ids;
 };

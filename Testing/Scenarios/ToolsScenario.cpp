@@ -95,8 +95,7 @@ std::vector<TestActor> toolActors()
                                TestAbility("Ability_Common_004_Taunt", "tool_common_4"),
                                TestAbility("Ability_Common_005_Heckle", "tool_common_5"),
                                TestAbility("Ability_Common_006_Landmines", "tool_common_6")}),
-            toolActor("Boss"), toolActor("Grunt"), toolActor("Prowler"), toolActor("*GenericEffectsLocator*"),
-            toolActor("*GenericActor*"), toolActor("*Tool_Landmine*")};
+            toolActor("Boss"), toolActor("Grunt"), toolActor("Prowler")};
 }
 
 struct Cast {

@@ -1,8 +1,9 @@
 #pragma once
 // The stage of the common tools' runs: a session with its level (spawned
-// locators and mines need one), the strict actor archetype as a bare actor
-// with a buff set that stays where it is put, and fixture tuning entries
-// for the hook, taunt, heckle and landmines with the two marker entries.
+// locators and mines need one), the "Actor" records the game's strict
+// archetype builds the spawned locators and mines from, and fixture tuning
+// entries for the hook, taunt, heckle and landmines with the two marker
+// entries.
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -54,29 +55,27 @@ inline std::vector<std::string> buffNames()
             "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay"};
 }
 
-// A bare actor with a buff set.
-inline Kiv::Gameplay::Component* plainActor(const uint32_t*, const void* record)
+// "Actor" records of the names, bodiless and without attributes: the game's
+// strict archetype builds the actors the tools and the weather spawn from
+// them (the game's design types must be registered).
+inline void addSpawnedActors(Kiv::Testing::DesignImage& image, std::initializer_list<const char*> names)
 {
-    using namespace Kiv::Gameplay;
-    ArchetypeRegistry* registry = getArchetypeRegistry();
-    Component* actor = registry ? registry->spawn(BareActorArchetype, record, nullptr) : nullptr;
-    if (actor)
-        createComponent(actor, CBuffSet::sTypeIndex);
-    return actor;
+    for (const char* name : names) {
+        const uint32_t actor = image.record(ActorLayout::kSize);
+        image.f32(actor + ActorLayout::kBodyScale, 1.0f);
+        image.symbol(actor, "Actor", name);
+    }
 }
 
-// The session, its level and the strict archetype; false when any is
-// missing.
+// The session and its level; false when either is missing.
 inline bool prepareWorld()
 {
     using namespace Kiv::Gameplay;
     auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
     auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
-    ArchetypeRegistry* registry = getArchetypeRegistry();
-    if (!session || !level || !registry)
+    if (!session || !level)
         return false;
     session->setLevel(level);
-    registry->registerFactory(Archetype::kStrictActor, &plainActor);
     // Targets are alive: the stun leaves bearers without health alone.
     Kiv::Testing::installTestAttributeSchema("ToolsTarget", {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000.0f},
                                                              {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000.0f}});
@@ -94,7 +93,7 @@ inline std::vector<float> words(std::initializer_list<std::pair<uint32_t, float>
 
 // Shuriken search 6, step 15 degrees; hook reach 6/7/8, damage 10/20, cone 45; taunt radius 4, bonus
 // 11/22/33, stun 1.5 s, 3 s long; heckle 2/4/6 s, factors 1.5/2/2.5;
-// landmines R 2, damage 12, W 0.3, N 3.
+// landmines R 2, damage 12, W 0.3, N 3; and the spawned actors' records.
 inline bool loadTuning()
 {
     // The game's design types are known first.
@@ -115,6 +114,7 @@ inline bool loadTuning()
         image.text(row, marker);
         image.keyed(row, "PowerStats", key);
     }
+    addSpawnedActors(image, {"*GenericEffectsLocator*", "*GenericActor*", "*Tool_Landmine*"});
     return image.load();
 }
 

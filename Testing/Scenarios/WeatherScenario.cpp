@@ -28,7 +28,6 @@
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "Testing/Scenarios/ToolsStage.h"
 #include "Tools/kivdata/DefinitionSource.h"
 
 #include "KivBase/Codec/LittleEndian.h"
@@ -76,7 +75,10 @@ constexpr const char* kMapName = "WeatherScenarioMap";
 const std::string kChapterSource = std::string("object EncounterChapterMap ") + kMapName + "\n" +
                                    std::to_string(W::kChanceWeather2) + " f32 0.5\n" +
                                    std::to_string(W::kChanceWeather3) + " f32 0.8\nend\n" +
-                                   "object AOE " + S::LightningStorm::kStrikeRecord + "\n0 text Buff_Strike\nend\n";
+                                   "object AOE " + S::LightningStorm::kStrikeRecord + "\n0 text Buff_Strike\nend\n" +
+                                   // The weather actor, built by the game's strict archetype.
+                                   "object Actor *GenericActor*\n" + std::to_string(S::ActorLayout::kBodyScale) +
+                                   " f32 1\nend\n";
 
 Kiv::Testing::TestActor plain(const char* name)
 {
@@ -85,7 +87,7 @@ Kiv::Testing::TestActor plain(const char* name)
     return actor;
 }
 
-std::vector<Kiv::Testing::TestActor> actors() { return {plain("Hero"), plain("*GenericActor*")}; }
+std::vector<Kiv::Testing::TestActor> actors() { return {plain("Hero")}; }
 
 const std::vector<std::string> kBuffs = {"Buff_WeatherVisualsController"};
 
@@ -189,9 +191,6 @@ bool buildStage(Stage& stage)
     DefinitionPools* pools = getDefinitionPools();
     if (!pools || !pools->pool(0) || !pools->pool(0)->loadBlob(stage.mBlob.data(), stage.mBlob.size()))
         return false;
-    // The weather actor's archetype as a bare actor with a buff set.
-    if (ArchetypeRegistry* registry = getArchetypeRegistry())
-        registry->registerFactory(S::Archetype::kStrictActor, &S::Testing::ToolsStage::plainActor);
     // The world's level, if it has one already: the blocks use the first.
     stage.mpLevel = CLevel::findLive();
     if (!stage.mpLevel)
