@@ -12,7 +12,9 @@ namespace Kiv::Gameplay {
 void ActionActorDestroy::apply()
 {
     CActor* actor = findActorByGuid(mGuid);
-    if (!actor)
+    // An actor already on its way out (several owners of one tracked set
+    // destroying it in one frame) is neither told nor announced again.
+    if (!actor || actor->isPendingDestroy())
         return;
     if (mbNotifySiblings) {
         if (Component* parent = actor->parent())

@@ -2,8 +2,9 @@
 // Removes the actor with a world id: with the notify flag, MsgActorDestroying
 // (the actor) first goes to its parent's whole subtree (the actor and its
 // siblings, not the parent); then the actor is marked for the world's
-// deferred destroy. An id that names no actor changes nothing and sends
-// nothing. Replicated as "PktActorDestroy" once applied.
+// deferred destroy. An id that names no actor, or an actor already marked
+// for destroy, changes nothing and sends nothing. Replicated as
+// "PktActorDestroy" once applied.
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
 #include <cstdint>

@@ -265,6 +265,13 @@ TEST_F(ActorActionsTest, DestroyTellsTheSiblingsThenRemovesTheActor)
     EXPECT_EQ(messagesOf(wispProbe), std::vector<uint32_t>{ActorLifecycle::kMsgActorDestroying});
     EXPECT_TRUE(mpImp->isPendingDestroy());
     EXPECT_EQ(readU64(onlyPacket("PktActorDestroy").data() + 2), impId);
+    // A second destroy in the same frame (another owner of the actor) tells
+    // no one and sends nothing.
+    probeLog().clear();
+    mSink.clear();
+    ActionActorDestroy(impId, true).execute(false);
+    EXPECT_TRUE(messagesOf(wispProbe).empty());
+    EXPECT_EQ(mSink.count(), 0u);
     frame();
     EXPECT_EQ(findActorByGuid(impId), nullptr);
 
