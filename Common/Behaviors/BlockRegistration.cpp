@@ -7,7 +7,6 @@
 #include "Common/Blocks/PlayerStatBlocks.h"
 
 #include "Common/Behaviors/BreakBlocks.h"
-#include "Common/Behaviors/BuffGameBlocks.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"

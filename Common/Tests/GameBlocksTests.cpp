@@ -3,7 +3,6 @@
 #include "Common/Blocks/AnnouncementBlocks.h"
 #include "Common/Actions/GameActions.h"
 #include "Common/Blocks/SelectionBlocks.h"
-#include "Common/Behaviors/BuffGameBlocks.h"
 #include "Common/Tests/SolvaneWorld.h"
 
 #include "KivBase/Arena/LinearArena.h"
