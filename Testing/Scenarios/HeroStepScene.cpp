@@ -99,7 +99,8 @@ const char* const kBuffNames[] = {
     "Buff_Mastery_Zevrakin_007",
     kProbe,
 };
-// Buffs the step applies that no content of this build defines yet.
+// Buffs the step applies that other content units may define: a name the
+// scene's process has not linked becomes an empty marker.
 const char* const kStandIns[] = {"Buff_Engaged",        "Buff_PlayingExclusiveAbility",
                                  "Buff_Knockback_Marker", "Buff_DashMarker",
                                  "Buff_Intangibility",  "Buff_Invulnerability",

@@ -1,9 +1,11 @@
 #pragma once
-// Plays, for the run-flow scenarios, the parts of a chapter that are not
-// built yet: the transition logic's done events, the encounter's end, the
-// reward's collection, the boss and mini-boss victories, and the portal
-// logic (which writes the portal type the heroes took and asks for the
-// transition out). Every raise goes to every level logic.
+// Plays, for the run-flow scenarios, what the scenario's world does not
+// play itself: the transition's done events (which the presentation raises
+// in the game), the encounter's end and the boss and mini-boss victories
+// (the fights are not played in these worlds), a hero collecting the reward
+// and a hero taking a portal (the portal type the heroes took is written,
+// then the transition out is asked for). Every raise goes to every level
+// logic.
 #include <cstdint>
 
 namespace Kiv::Testing {
