@@ -252,7 +252,11 @@ TEST(EncounterComposition, FaultyDataBuildsAFiniteEncounter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EncounterWorld world;
-        ASSERT_EQ(world.load(builderSource(c.map, c.enemies, c.score)), "");
+        ASSERT_EQ(world.load(builderSource(c.map, c.enemies, c.score),
+                             [&](Kiv::Testing::DefinitionBlobEdit& blob) {
+                                 return Testing::writeNanTargets(blob, EncounterWorld::kMapName, c.map);
+                             }),
+                  "");
         world.room(3, 1);
         world.clearLog();
         const EncounterPlan plan = composeIn(world);
