@@ -2,7 +2,6 @@
 
 #include "Testing/BlobWriter.h"
 
-#include <cstring>
 
 namespace Kiv::Testing {
 
@@ -19,7 +18,7 @@ uint32_t readU32(const std::string& bytes, size_t at)
     return value;
 }
 
-void writeU32(std::string& bytes, size_t at, uint32_t value)
+void storeU32(std::string& bytes, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<char>(value >> (8 * i));
@@ -63,13 +62,13 @@ bool DefinitionBlobEdit::objectOffset(const std::string& name, uint32_t& offset)
     return false;
 }
 
-bool DefinitionBlobEdit::writeF32(const std::string& object, uint32_t fieldOffset, float value)
+bool DefinitionBlobEdit::writeU32(const std::string& object, uint32_t fieldOffset, uint32_t bits)
 {
     uint32_t at = 0;
     std::string& image = chunk("INST")->payload;
-    if (!objectOffset(object, at) || at + fieldOffset + 4 > image.size())
+    if (!objectOffset(object, at) || uint64_t(at) + fieldOffset + 4 > image.size())
         return false;
-    std::memcpy(image.data() + at + fieldOffset, &value, 4);
+    storeU32(image, at + fieldOffset, bits);
     return true;
 }
 
@@ -98,7 +97,7 @@ bool DefinitionBlobEdit::replaceList(const std::string& object, uint32_t fieldOf
     bool found = false;
     for (size_t p = 8; p + 8 <= patches.size(); p += 8) {
         if (readU32(patches, p) == slot) {
-            writeU32(patches, p + 4, array);
+            storeU32(patches, p + 4, array);
             found = true;
         }
     }
@@ -108,7 +107,7 @@ bool DefinitionBlobEdit::replaceList(const std::string& object, uint32_t fieldOf
         appendU32(patches, array + uint32_t(8 * i));
         appendU32(patches, targets[i]);
     }
-    writeU32(patches, 0, uint32_t((patches.size() - 8) / 8));
+    storeU32(patches, 0, uint32_t((patches.size() - 8) / 8));
     return true;
 }
 

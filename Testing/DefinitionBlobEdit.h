@@ -15,8 +15,9 @@ public:
 
     // The image offset of the named object; false when there is none.
     bool objectOffset(const std::string& name, uint32_t& offset) const;
-    // Overwrites 4 bytes at `fieldOffset` of the named object with `value`.
-    bool writeF32(const std::string& object, uint32_t fieldOffset, float value);
+    // Overwrites the 4 bytes at `fieldOffset` of the named object with
+    // `bits` (little-endian).
+    bool writeU32(const std::string& object, uint32_t fieldOffset, uint32_t bits);
     // Points the list field at `fieldOffset` of `object` at a new array of
     // the named objects, whatever their types.
     bool replaceList(const std::string& object, uint32_t fieldOffset, const std::vector<std::string>& names);

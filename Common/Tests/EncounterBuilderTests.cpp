@@ -34,7 +34,7 @@ using Testing::MapSpec;
 
 // One entry per composition 0..5 over one profile of score 10 whose two
 // eliteness steps double and triple the cost.
-std::string builderSource(const MapSpec& base, const std::vector<std::string>& enemies, float score = 10.0f)
+EncounterSource builderSource(const MapSpec& base, const std::vector<std::string>& enemies, float score = 10.0f)
 {
     EncounterSource source;
     Testing::ProfileSpec profile{.name = "ProfBasic", .actor = "Enemy_Grunt", .score = score, .style = 2};
@@ -49,7 +49,7 @@ std::string builderSource(const MapSpec& base, const std::vector<std::string>& e
     MapSpec map = base;
     map.enemies = enemies;
     source.map(EncounterWorld::kMapName, map);
-    return source.text();
+    return source;
 }
 
 EncounterPlan composeIn(EncounterWorld&)
@@ -252,11 +252,7 @@ TEST(EncounterComposition, FaultyDataBuildsAFiniteEncounter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EncounterWorld world;
-        ASSERT_EQ(world.load(builderSource(c.map, c.enemies, c.score),
-                             [&](Kiv::Testing::DefinitionBlobEdit& blob) {
-                                 return Testing::writeNanTargets(blob, EncounterWorld::kMapName, c.map);
-                             }),
-                  "");
+        ASSERT_EQ(world.load(builderSource(c.map, c.enemies, c.score)), "");
         world.room(3, 1);
         world.clearLog();
         const EncounterPlan plan = composeIn(world);

@@ -2,8 +2,13 @@
 // Definitions-source text for the encounter records: spawn profiles with
 // their eliteness and grade steps, weighted enemy entries, mini-boss
 // encounters and one chapter map, each field written by its name.
+#include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "KivRTTI/Schema/TypeInfo.h"
 #include "Testing/DefinitionBlobEdit.h"
+
+#include <bit>
 
 #include <cmath>
 #include <sstream>
@@ -98,8 +103,14 @@ public:
         }
         mOut << "object ActorScalingProfile " << spec.name << "\n"
              << "ActorName " << spec.actor << "\n"
-             << "Score " << spec.score << "\n"
-             << "SpawnStyle " << spec.style << "\n"
+             << "Score " << spec.score << "\n";
+        const Kiv::RTTI::TypeInfo* styles =
+            fieldTypeAt(DesignTypes::gActorScalingProfile.value, ActorScalingProfileLayout::kSpawnStyle);
+        if (spec.style >= 0 && styles && uint32_t(spec.style) < styles->entryCount())
+            mOut << "SpawnStyle " << spec.style << "\n";
+        else
+            mRaw.push_back({spec.name, ActorScalingProfileLayout::kSpawnStyle, uint32_t(spec.style)});
+        mOut
              << "RankRule " << spec.rule << "\n"
              << "Eliteness" << eliteness << "\n"
              << "Grades" << grades << "\n";
@@ -161,10 +172,11 @@ public:
              << "GoalWaveSpread " << spec.goalSpread << "\n"
              << "ScoreSpread " << spec.scoreSpread << "\n";
         for (uint32_t s = 0; s < 3; ++s) {
-            // A source holds finite floats only: a NaN target is left
-            // for nanTargets() to write into the compiled blob.
             if (!std::isnan(spec.scoreTargets[s]))
                 mOut << "ScoreTargets[" << s << "] " << spec.scoreTargets[s] << "\n";
+            else
+                mRaw.push_back({name, EncounterChapterMapLayout::kScoreTargets + 4 * s,
+                                std::bit_cast<uint32_t>(spec.scoreTargets[s])});
             mOut << "EnemyTypes[" << 2 * s << "] " << spec.types[s][0] << "\n";
             mOut << "EnemyTypes[" << 2 * s + 1 << "] " << spec.types[s][1] << "\n";
         }
@@ -182,19 +194,26 @@ public:
 
     std::string text() const { return mOut.str(); }
 
-private:
-    std::ostringstream mOut;
-};
+    // Writes the values that no source may hold (a NaN score target, a
+    // spawn style past its enumeration), left out of text(), into the
+    // compiled blob.
+    bool writeRaw(Kiv::Testing::DefinitionBlobEdit& blob) const
+    {
+        for (const RawField& field : mRaw)
+            if (!blob.writeU32(field.object, field.offset, field.bits))
+                return false;
+        return true;
+    }
 
-// Writes the NaN score targets of the map `name` that map() left out into
-// its compiled blob.
-inline bool writeNanTargets(Kiv::Testing::DefinitionBlobEdit& blob, const std::string& name, const MapSpec& spec)
-{
-    for (uint32_t s = 0; s < 3; ++s)
-        if (std::isnan(spec.scoreTargets[s]) &&
-            !blob.writeF32(name, EncounterChapterMapLayout::kScoreTargets + 4 * s, spec.scoreTargets[s]))
-            return false;
-    return true;
-}
+private:
+    struct RawField {
+        std::string object;
+        uint32_t offset;
+        uint32_t bits;
+    };
+
+    std::ostringstream mOut;
+    std::vector<RawField> mRaw;
+};
 
 } // namespace Kiv::Solvane::Testing

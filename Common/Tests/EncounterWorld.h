@@ -8,6 +8,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/DesignWorld.h"
+#include "Common/Tests/EncounterFixture.h"
 #include "KivBase/Math/Random.h"
 #include "Testing/DefinitionBlobEdit.h"
 #include "Testing/LogCapture.h"
@@ -90,6 +91,12 @@ public:
         if (!pools || !pools->pool(0) || !pools->pool(0)->loadBlob(mBlob.data(), mBlob.size()))
             return "the pool refused the blob";
         return {};
+    }
+
+    // The fixture's text, with the values no source may hold written in.
+    std::string load(const EncounterSource& source)
+    {
+        return load(source.text(), [&](Kiv::Testing::DefinitionBlobEdit& blob) { return source.writeRaw(blob); });
     }
 
     void reseed(uint32_t seed) { generator().seed(seed); }

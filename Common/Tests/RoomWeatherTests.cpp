@@ -411,7 +411,7 @@ TEST(LightningStorm, ValuesAndOverridesByPortal)
 TEST(LightningStorm, TwoTimersRaiseOneTickThatStrikesFarAndNear)
 {
     EncounterWorld world;
-    ASSERT_EQ(world.load("object AOE *AOE_Lightning_Strike_Default*\nText Buff_Strike\nend\n"), "");
+    ASSERT_EQ(world.load("object AOE *AOE_Lightning_Strike_Default*\nElementBuff Buff_Strike\nend\n"), "");
     Recorder recorder;
     const std::string dump = build(world, &LightningStorm::buildLightningStorm);
     EXPECT_TRUE(holds(dump, "Custom 0x4f10c4ad\n  LB_DestroyThisLevelLogic\n")) << dump;
