@@ -7,7 +7,6 @@
 #include "KivRTTI/Schema/TypeInfo.h"
 #include "Testing/BlobWriter.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -232,13 +231,23 @@ bool parseScalar(const Field& field, uint8_t* at, std::string& reason)
         return true;
     }
     if (field.kind == Kind::U32 || field.kind == Kind::Enum) {
-        uint64_t value;
-        const bool negative = !text.empty() && text[0] == '-' && text.size() > 1 &&
-                              std::isdigit(static_cast<unsigned char>(text[1]));
-        if (!parseUnsigned(text, value) && !negative)
+        if (field.kind == Kind::Enum && field.valueCount == 0)
+            return outOfRange("no values");
+        const uint64_t limit = field.kind == Kind::Enum ? field.valueCount - 1 : 0xffffffffu;
+        if (text.empty() || text[0] == '+')
             return notValue();
-        const uint64_t limit = field.kind == Kind::Enum ? uint64_t(field.valueCount) - 1 : 0xffffffffu;
-        if (negative || value > limit || (field.kind == Kind::Enum && field.valueCount == 0))
+        // A negative whole number is out of range, anything else no value.
+        const bool negative = text[0] == '-';
+        errno = 0;
+        char* end = nullptr;
+        unsigned long long value = 0;
+        if (negative)
+            std::strtoll(text.c_str(), &end, 0);
+        else
+            value = std::strtoull(text.c_str(), &end, 0);
+        if (end == text.c_str() || *end)
+            return notValue();
+        if (negative || errno == ERANGE || value > limit)
             return outOfRange("0 to " + std::to_string(limit));
         const uint32_t narrow = uint32_t(value);
         std::memcpy(at, &narrow, 4); // little-endian host
