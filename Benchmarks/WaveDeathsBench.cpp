@@ -59,31 +59,31 @@ const G::BuffDescriptor kMember{"Buff_WaveMember", 0, 255, 0, 0, {}, 0};
 std::string roomSource()
 {
     std::ostringstream out;
-    out << "object StringEntry PointRef\n0 text P\nend\n";
+    out << "object StringEntry PointRef\nText P\nend\n";
     std::string sets;
     for (int32_t s = 0; s < kLogics; ++s) {
         const std::string group = "Group_" + std::to_string(s);
         out << "object SpawnGroup " << group << "\n"
-            << SpawnGroupLayout::kStepCount << " i32 " << kPerLogic << "\n"
-            << SpawnGroupLayout::kArchetype << " text Enemy_Test\n"
-            << SpawnGroupLayout::kScatterRadius << " f32 1.5\n"
-            << SpawnGroupLayout::kSpawnPoints << " list PointRef\nend\n";
-        out << "object StringEntry GroupRef" << s << "\n0 text " << group << "\nend\n";
+            << "StepCount " << kPerLogic << "\n"
+            << "Archetype Enemy_Test\n"
+            << "ScatterRadius 1.5\n"
+            << "SpawnPoints PointRef\nend\n";
+        out << "object StringEntry GroupRef" << s << "\nText " << group << "\nend\n";
         const std::string set = "Set_" + std::to_string(s);
         out << "object EncounterWave " << set << "\n"
-            << EncounterWaveLayout::kRequirement << " i32 99\n"
-            << EncounterWaveLayout::kStartDelay << " f32 0\n"
-            << EncounterWaveLayout::kStepPause << " f32 1\n"
-            << EncounterWaveLayout::kWaves << " list GroupRef" << s << "\nend\n";
-        out << "object StringEntry SetRef" << s << "\n0 text " << set << "\nend\n";
+            << "Requirement 99\n"
+            << "StartDelay 0\n"
+            << "StepPause 1\n"
+            << "Waves GroupRef" << s << "\nend\n";
+        out << "object StringEntry SetRef" << s << "\nText " << set << "\nend\n";
         sets += " SetRef" + std::to_string(s);
     }
-    out << "object Encounter Variant_0\n" << EncounterLayout::kWaveSets << " list" << sets << "\nend\n";
+    out << "object Encounter Variant_0\n" << "WaveSets" << sets << "\nend\n";
     out << "object Room Room_Bench\n"
-        << RoomLayout::kName << " text Room_Bench\n"
-        << RoomLayout::kCompletionLabel << " text Room_Bench_Exit\n"
-        << RoomLayout::kVariants << " list Variant_0\n"
-        << RoomLayout::kLevelLogics << " list\nend\n";
+        << "Name Room_Bench\n"
+        << "CompletionLabel Room_Bench_Exit\n"
+        << "Variants Variant_0\n"
+        << "LevelLogics\nend\n";
     return out.str();
 }
 

@@ -108,8 +108,10 @@ constexpr uint32_t kEnabled = 4; // i32, a candidate when above 0
 constexpr uint32_t kRoomId = 8; // i32
 constexpr uint32_t kCounter = 36; // attribute id
 constexpr uint32_t kMiniboss = 40; // attribute id
-constexpr uint32_t kFirstGate = 48; // attribute id, then the i32 threshold at 52
-constexpr uint32_t kSecondGate = 56; // attribute id, then the i32 threshold at 60
+constexpr uint32_t kFirstGate = 48; // attribute id
+constexpr uint32_t kFirstThreshold = 52; // i32: the first gate's threshold
+constexpr uint32_t kSecondGate = 56; // attribute id
+constexpr uint32_t kSecondThreshold = 60; // i32: the second gate's threshold
 } // namespace BossEncounterLayout
 
 namespace SolvaneRoomLayout {

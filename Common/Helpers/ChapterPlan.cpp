@@ -274,9 +274,9 @@ void ChapterPlan::generate(const GameModeDefinition* modeDefinition)
                                      BossEncounterLayout::kSize);
         const bool gates =
             PlayerProgression::isUnlocked(encounter.readU32(BossEncounterLayout::kFirstGate),
-                                          static_cast<float>(encounter.readI32(BossEncounterLayout::kFirstGate + 4))) &&
+                                          static_cast<float>(encounter.readI32(BossEncounterLayout::kFirstThreshold))) &&
             PlayerProgression::isUnlocked(encounter.readU32(BossEncounterLayout::kSecondGate),
-                                          static_cast<float>(encounter.readI32(BossEncounterLayout::kSecondGate + 4)));
+                                          static_cast<float>(encounter.readI32(BossEncounterLayout::kSecondThreshold)));
         if (gates && encounter.readI32(BossEncounterLayout::kEnabled) > 0 &&
             (!encounter.readBool(BossEncounterLayout::kUnlockAllOnly) || unlockAll)) {
             candidates.push_back({encounter.readI32(BossEncounterLayout::kRoomId),

@@ -34,7 +34,7 @@ using Testing::MapSpec;
 
 // One entry per composition 0..5 over one profile of score 10 whose two
 // eliteness steps double and triple the cost.
-std::string builderSource(const MapSpec& base, const std::vector<std::string>& enemies, float score = 10.0f)
+EncounterSource builderSource(const MapSpec& base, const std::vector<std::string>& enemies, float score = 10.0f)
 {
     EncounterSource source;
     Testing::ProfileSpec profile{.name = "ProfBasic", .actor = "Enemy_Grunt", .score = score, .style = 2};
@@ -49,7 +49,7 @@ std::string builderSource(const MapSpec& base, const std::vector<std::string>& e
     MapSpec map = base;
     map.enemies = enemies;
     source.map(EncounterWorld::kMapName, map);
-    return source.text();
+    return source;
 }
 
 EncounterPlan composeIn(EncounterWorld&)

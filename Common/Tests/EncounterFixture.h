@@ -1,8 +1,14 @@
 #pragma once
 // Definitions-source text for the encounter records: spawn profiles with
 // their eliteness and grade steps, weighted enemy entries, mini-boss
-// encounters and one chapter map, each written at its registered offsets.
+// encounters and one chapter map, each field written by its name.
+#include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "KivRTTI/Schema/TypeInfo.h"
+#include "Testing/DefinitionBlobEdit.h"
+
+#include <bit>
 
 #include <cmath>
 #include <sstream>
@@ -76,10 +82,10 @@ public:
             const std::string name = spec.name + "_Elite" + std::to_string(i);
             mOut << "object ActorEliteness " << name << "\n";
             if (!e.buff.empty())
-                mOut << ActorElitenessLayout::kBuff << " text " << e.buff << "\n";
-            mOut << ActorElitenessLayout::kScoreFactor << " f32 " << e.scoreFactor << "\n";
+                mOut << "Buff " << e.buff << "\n";
+            mOut << "ScoreFactor " << e.scoreFactor << "\n";
             for (uint32_t f = 0; f < 4; ++f)
-                mOut << ActorElitenessLayout::kFactors + 4 * f << " f32 " << e.factors[f] << "\n";
+                mOut << "Factors[" << f << "] " << e.factors[f] << "\n";
             mOut << "end\n";
             eliteness += " " + name;
         }
@@ -89,23 +95,29 @@ public:
             const std::string name = spec.name + "_Grade" + std::to_string(i);
             mOut << "object ActorGrade " << name << "\n";
             for (uint32_t f = 0; f < 3; ++f)
-                mOut << ActorGradeLayout::kFactors + 4 * f << " f32 " << g.factors[f] << "\n";
+                mOut << "Factors[" << f << "] " << g.factors[f] << "\n";
             if (!g.buff.empty())
-                mOut << ActorGradeLayout::kBuff << " text " << g.buff << "\n";
+                mOut << "Buff " << g.buff << "\n";
             mOut << "end\n";
             grades += " " + name;
         }
         mOut << "object ActorScalingProfile " << spec.name << "\n"
-             << ActorScalingProfileLayout::kActorName << " text " << spec.actor << "\n"
-             << ActorScalingProfileLayout::kScore << " f32 " << spec.score << "\n"
-             << ActorScalingProfileLayout::kSpawnStyle << " i32 " << spec.style << "\n"
-             << ActorScalingProfileLayout::kRankRule << " i32 " << spec.rule << "\n"
-             << ActorScalingProfileLayout::kEliteness << " list" << eliteness << "\n"
-             << ActorScalingProfileLayout::kGrades << " list" << grades << "\n";
+             << "ActorName " << spec.actor << "\n"
+             << "Score " << spec.score << "\n";
+        const Kiv::RTTI::TypeInfo* styles =
+            fieldTypeAt(DesignTypes::gActorScalingProfile.value, ActorScalingProfileLayout::kSpawnStyle);
+        if (spec.style >= 0 && styles && uint32_t(spec.style) < styles->entryCount())
+            mOut << "SpawnStyle " << spec.style << "\n";
+        else
+            mRaw.push_back({spec.name, ActorScalingProfileLayout::kSpawnStyle, uint32_t(spec.style)});
+        mOut
+             << "RankRule " << spec.rule << "\n"
+             << "Eliteness" << eliteness << "\n"
+             << "Grades" << grades << "\n";
         if (!spec.firstBuff.empty())
-            mOut << ActorScalingProfileLayout::kFirstBuff << " text " << spec.firstBuff << "\n";
+            mOut << "FirstBuff " << spec.firstBuff << "\n";
         if (!spec.secondBuff.empty())
-            mOut << ActorScalingProfileLayout::kSecondBuff << " text " << spec.secondBuff << "\n";
+            mOut << "SecondBuff " << spec.secondBuff << "\n";
         mOut << "end\n";
     }
 
@@ -114,34 +126,34 @@ public:
         std::string refs;
         for (size_t i = 0; i < spec.profiles.size(); ++i) {
             const std::string name = spec.name + "_Ref" + std::to_string(i);
-            mOut << "object StringEntry " << name << "\n0 text " << spec.profiles[i] << "\nend\n";
+            mOut << "object StringEntry " << name << "\nText " << spec.profiles[i] << "\nend\n";
             refs += " " + name;
         }
         mOut << "object EncounterEnemies " << spec.name << "\n"
-             << EncounterEnemiesLayout::kWeight << " i32 " << spec.weight << "\n"
-             << EncounterEnemiesLayout::kExpand << " bool " << (spec.expand ? "true" : "false") << "\n"
-             << EncounterEnemiesLayout::kKind << " i32 " << spec.faction << "\n"
-             << EncounterEnemiesLayout::kProfiles << " list" << refs << "\n"
-             << EncounterEnemiesLayout::kEarlyRooms << " bool true\n"
-             << EncounterEnemiesLayout::kMiddleRooms << " bool true\n"
-             << EncounterEnemiesLayout::kLateRooms << " bool true\n"
-             << EncounterEnemiesLayout::kBehavior1Rooms << " bool true\n"
-             << EncounterEnemiesLayout::kBehavior2Rooms << " bool true\n"
-             << EncounterEnemiesLayout::kComposition << " i32 " << spec.composition << "\n"
-             << EncounterEnemiesLayout::kMinGrade << " i32 " << spec.minGrade << "\n"
-             << EncounterEnemiesLayout::kMaxGrade << " i32 " << spec.maxGrade << "\nend\n";
+             << "Weight " << spec.weight << "\n"
+             << "Expand " << (spec.expand ? "true" : "false") << "\n"
+             << "Kind " << spec.faction << "\n"
+             << "Profiles" << refs << "\n"
+             << "EarlyRooms true\n"
+             << "MiddleRooms true\n"
+             << "LateRooms true\n"
+             << "Behavior1Rooms true\n"
+             << "Behavior2Rooms true\n"
+             << "Composition " << spec.composition << "\n"
+             << "MinGrade " << spec.minGrade << "\n"
+             << "MaxGrade " << spec.maxGrade << "\nend\n";
     }
 
     void boss(const BossSpec& spec)
     {
         mOut << "object BossEncounter " << spec.name << "\n"
-             << BossEncounterLayout::kWeight << " i32 " << spec.weight << "\n"
-             << BossEncounterLayout::kRoomId << " i32 " << spec.roomId << "\n"
-             << BossEncounterLayout::kMiniboss << " i32 " << spec.miniboss << "\n";
+             << "Weight " << spec.weight << "\n"
+             << "RoomId " << spec.roomId << "\n"
+             << "Miniboss " << spec.miniboss << "\n";
         if (!spec.logic.empty())
-            mOut << BossEncounterLayout::kLogicName << " text " << spec.logic << "\n";
+            mOut << "LogicName " << spec.logic << "\n";
         for (uint32_t i = 0; i < 3; ++i) {
-            mOut << BossEncounterLayout::kAddsLists + 8 * i << " list";
+            mOut << "AddsLists[" << i << "]";
             for (const std::string& name : spec.adds[i])
                 mOut << " " << name;
             mOut << "\n";
@@ -152,38 +164,56 @@ public:
     void map(const std::string& name, const MapSpec& spec)
     {
         mOut << "object EncounterChapterMap " << name << "\n";
+        const char* const stages[] = {"StageEarly", "StageMiddle", "StageLate"};
         for (uint32_t s = 0; s < 3; ++s)
             for (uint32_t f = 0; f < 3; ++f)
-                mOut << EncounterChapterMapLayout::kStageEarly + EncounterChapterMapLayout::kStageStride * s + 4 * f
-                     << " f32 " << spec.stage[s][f] << "\n";
-        mOut << EncounterChapterMapLayout::kGoalWaveBase << " i32 " << spec.goalBase << "\n"
-             << EncounterChapterMapLayout::kGoalWaveSpread << " i32 " << spec.goalSpread << "\n"
-             << EncounterChapterMapLayout::kScoreSpread << " f32 " << spec.scoreSpread << "\n";
+                mOut << stages[s] << "[" << f << "] " << spec.stage[s][f] << "\n";
+        mOut << "GoalWaveBase " << spec.goalBase << "\n"
+             << "GoalWaveSpread " << spec.goalSpread << "\n"
+             << "ScoreSpread " << spec.scoreSpread << "\n";
         for (uint32_t s = 0; s < 3; ++s) {
-            mOut << EncounterChapterMapLayout::kScoreTargets + 4 * s;
-            if (std::isnan(spec.scoreTargets[s]))
-                mOut << " u32 0x7fc00000\n"; // the source has no NaN literal
+            if (!std::isnan(spec.scoreTargets[s]))
+                mOut << "ScoreTargets[" << s << "] " << spec.scoreTargets[s] << "\n";
             else
-                mOut << " f32 " << spec.scoreTargets[s] << "\n";
-            mOut << EncounterChapterMapLayout::kEnemyTypes + 8 * s << " i32 " << spec.types[s][0] << "\n";
-            mOut << EncounterChapterMapLayout::kEnemyTypes + 8 * s + 4 << " i32 " << spec.types[s][1] << "\n";
+                mRaw.push_back({name, EncounterChapterMapLayout::kScoreTargets + 4 * s,
+                                std::bit_cast<uint32_t>(spec.scoreTargets[s])});
+            mOut << "EnemyTypes[" << 2 * s << "] " << spec.types[s][0] << "\n";
+            mOut << "EnemyTypes[" << 2 * s + 1 << "] " << spec.types[s][1] << "\n";
         }
-        const auto list = [this](uint32_t offset, const std::vector<std::string>& names) {
-            mOut << offset << " list";
+        const auto list = [this](const char* field, const std::vector<std::string>& names) {
+            mOut << field;
             for (const std::string& n : names)
                 mOut << " " << n;
             mOut << "\n";
         };
-        list(EncounterChapterMapLayout::kEnemies, spec.enemies);
-        list(EncounterChapterMapLayout::kMinibossEncounters, spec.minibosses);
-        list(EncounterChapterMapLayout::kBossRoomEncounters, spec.bossRoom);
+        list("Enemies", spec.enemies);
+        list("MinibossEncounters", spec.minibosses);
+        list("BossRoomEncounters", spec.bossRoom);
         mOut << "end\n";
     }
 
     std::string text() const { return mOut.str(); }
 
+    // Writes the values that no source may hold (a NaN score target, a
+    // spawn style past its enumeration), left out of text(), into the
+    // compiled blob.
+    bool writeRaw(Kiv::Testing::DefinitionBlobEdit& blob) const
+    {
+        for (const RawField& field : mRaw)
+            if (!blob.writeU32(field.object, field.offset, field.bits))
+                return false;
+        return true;
+    }
+
 private:
+    struct RawField {
+        std::string object;
+        uint32_t offset;
+        uint32_t bits;
+    };
+
     std::ostringstream mOut;
+    std::vector<RawField> mRaw;
 };
 
 } // namespace Kiv::Solvane::Testing

@@ -27,7 +27,7 @@ constexpr uint32_t kMarkerCommon = Kiv::Base::hashFnv1a("Buff_NarrativeMarker_Co
 constexpr uint32_t kMarkerVeteran = Kiv::Base::hashFnv1a("Buff_NarrativeMarker_VeteranEnemy");
 constexpr uint32_t kMarkerChampion = Kiv::Base::hashFnv1a("Buff_NarrativeMarker_ChampionEnemy");
 
-std::string profileSource(int32_t style, int32_t elitenessSteps)
+EncounterSource profileSource(int32_t style, int32_t elitenessSteps)
 {
     EncounterSource source;
     Testing::ProfileSpec profile{.name = "ProfStep", .actor = "Enemy_Step", .score = 4.0f, .style = style};
@@ -35,7 +35,7 @@ std::string profileSource(int32_t style, int32_t elitenessSteps)
         profile.eliteness.push_back({.buff = "Buff_Elite_" + std::to_string(i), .scoreFactor = 2.0f});
     source.profile(profile);
     source.map(EncounterWorld::kMapName, Testing::MapSpec{});
-    return source.text();
+    return source;
 }
 
 DesignRecord findProfile()

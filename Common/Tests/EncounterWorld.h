@@ -8,11 +8,14 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/DesignWorld.h"
+#include "Common/Tests/EncounterFixture.h"
 #include "KivBase/Math/Random.h"
+#include "Testing/DefinitionBlobEdit.h"
 #include "Testing/LogCapture.h"
 #include "Tools/kivdata/DefinitionSource.h"
 
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,17 +72,31 @@ public:
         mWorld.setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 0);
     }
 
-    // Compiles the source and loads it into pool 0; the error text, empty
-    // on success.
-    std::string load(const std::string& source)
+    // Compiles the source, applies `edit` to the blob when given (data no
+    // source may hold) and loads it into pool 0; the error text, empty on
+    // success.
+    std::string load(const std::string& source,
+                     const std::function<bool(Kiv::Testing::DefinitionBlobEdit&)>& edit = {})
     {
         std::string error;
         if (!Kiv::Tools::compileDefinitions(source, "encounter", 0, mBlob, error))
             return error;
+        if (edit) {
+            Kiv::Testing::DefinitionBlobEdit blob;
+            if (!blob.read(mBlob) || !edit(blob))
+                return "the blob edit failed";
+            mBlob = blob.bytes();
+        }
         Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
         if (!pools || !pools->pool(0) || !pools->pool(0)->loadBlob(mBlob.data(), mBlob.size()))
             return "the pool refused the blob";
         return {};
+    }
+
+    // The fixture's text, with the values no source may hold written in.
+    std::string load(const EncounterSource& source)
+    {
+        return load(source.text(), [&](Kiv::Testing::DefinitionBlobEdit& blob) { return source.writeRaw(blob); });
     }
 
     void reseed(uint32_t seed) { generator().seed(seed); }

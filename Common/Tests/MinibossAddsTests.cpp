@@ -30,16 +30,14 @@ std::string addsEntry(const std::string& name, int32_t count, int32_t weight, bo
 {
     std::ostringstream out;
     if (withProfile)
-        out << "object StringEntry " << name << "_Ref\n0 text ProfAdd\nend\n";
+        out << "object StringEntry " << name << "_Ref\nText ProfAdd\nend\n";
     out << "object EncounterEnemies " << name << "\n"
-        << EncounterEnemiesLayout::kAddsCount << " i32 " << count << "\n"
-        << EncounterEnemiesLayout::kWeight << " i32 " << weight << "\n"
-        << EncounterEnemiesLayout::kProfiles << " list" << (withProfile ? " " + name + "_Ref" : "") << "\n";
-    for (uint32_t flag : {EncounterEnemiesLayout::kEarlyRooms, EncounterEnemiesLayout::kMiddleRooms,
-                          EncounterEnemiesLayout::kLateRooms, EncounterEnemiesLayout::kBehavior1Rooms,
-                          EncounterEnemiesLayout::kBehavior2Rooms})
-        out << flag << " bool true\n";
-    out << EncounterEnemiesLayout::kMinGrade << " i32 -1\n" << EncounterEnemiesLayout::kMaxGrade << " i32 -1\nend\n";
+        << "AddsCount " << count << "\n"
+        << "Weight " << weight << "\n"
+        << "Profiles" << (withProfile ? " " + name + "_Ref" : "") << "\n";
+    for (const char* flag : {"EarlyRooms", "MiddleRooms", "LateRooms", "Behavior1Rooms", "Behavior2Rooms"})
+        out << flag << " true\n";
+    out << "MinGrade -1\nMaxGrade -1\nend\n";
     return out.str();
 }
 
@@ -60,18 +58,18 @@ std::string bossSource(const BossLists& boss)
         << addsEntry("AddOff1", 5, 0) << addsEntry("AddOff2", 6, 0) << addsEntry("AddBare", 7, 1, false)
         << addsEntry("AddNegative", -3, 1);
     out << "object BossEncounter BossTest\n"
-        << BossEncounterLayout::kWeight << " i32 1\n"
-        << BossEncounterLayout::kRoomId << " i32 7\n"
-        << BossEncounterLayout::kMiniboss << " i32 3\n";
+        << "Weight 1\n"
+        << "RoomId 7\n"
+        << "Miniboss 3\n";
     if (!boss.logic.empty())
-        out << BossEncounterLayout::kLogicName << " text " << boss.logic << "\n";
+        out << "LogicName " << boss.logic << "\n";
     for (uint32_t i = 0; i < 3; ++i) {
         if (!boss.events[i].empty())
-            out << BossEncounterLayout::kAddsEvents + 8 * i << " text " << boss.events[i] << "\n";
-        out << BossEncounterLayout::kAddsRepeat + i << " bool " << (boss.repeat[i] ? "true" : "false") << "\n";
+            out << "AddsEvents[" << i << "] " << boss.events[i] << "\n";
+        out << "AddsRepeat[" << i << "] " << (boss.repeat[i] ? "true" : "false") << "\n";
     }
     for (uint32_t i = 0; i < 3; ++i) {
-        out << BossEncounterLayout::kAddsLists + 8 * i << " list";
+        out << "AddsLists[" << i << "]";
         for (const std::string& name : boss.slots[i])
             out << " " << name;
         out << "\n";

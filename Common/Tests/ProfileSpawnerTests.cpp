@@ -25,12 +25,12 @@ using Testing::holds;
 
 constexpr uint32_t kProfile = Kiv::Base::hashFnv1a("ProfSpawn");
 
-std::string source(int32_t style)
+Testing::EncounterSource source(int32_t style)
 {
     Testing::EncounterSource out;
     out.profile({.name = "ProfSpawn", .actor = "Enemy_Spawned", .style = style});
     out.map(Testing::EncounterWorld::kMapName, Testing::MapSpec{});
-    return out.text();
+    return out;
 }
 
 // Optional inputs; unset ones stay absent.

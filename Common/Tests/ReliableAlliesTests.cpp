@@ -132,8 +132,8 @@ TEST(ReliableAllies, TheTuningRecordsBonusGivesTheLevel)
     Testing::EncounterWorld world;
     std::ostringstream source;
     source << "object PermaUpgrade ReliableTuning\n"
-           << PermaUpgradeLayout::kBonus << " f32 0.25\n"
-           << PermaUpgradeLayout::kValue2 << " f32 9\nend\n";
+           << "Bonus 0.25\n"
+           << "Value2 9\nend\n";
     ASSERT_EQ(world.load(source.str()), "");
     EXPECT_FLOAT_EQ(perLevelBonus(), 0.0f); // not under the tuning's id yet
     G::DefinitionPool* pool = G::getDefinitionPools()->pool(0);

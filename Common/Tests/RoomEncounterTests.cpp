@@ -73,7 +73,7 @@ std::string roomSource(const std::vector<std::vector<WaveSetSpec>>& variants, co
     int32_t refs = 0;
     const auto reference = [&](const std::string& target) {
         const std::string name = "Ref" + std::to_string(refs++);
-        out << "object StringEntry " << name << "\n0 text " << target << "\nend\n";
+        out << "object StringEntry " << name << "\nText " << target << "\nend\n";
         return name;
     };
     for (size_t v = 0; v < variants.size(); ++v) {
@@ -87,32 +87,32 @@ std::string roomSource(const std::vector<std::vector<WaveSetSpec>>& variants, co
                 for (const std::string& point : set.waves[w].points)
                     pointRefs += " " + reference(point);
                 out << "object SpawnGroup " << group << "\n"
-                    << SpawnGroupLayout::kStepCount << " i32 " << set.waves[w].steps << "\n"
-                    << SpawnGroupLayout::kArchetype << " text Enemy_Test\n"
-                    << SpawnGroupLayout::kScatterRadius << " f32 1.5\n"
-                    << SpawnGroupLayout::kSpawnPoints << " list" << pointRefs << "\nend\n";
+                    << "StepCount " << set.waves[w].steps << "\n"
+                    << "Archetype Enemy_Test\n"
+                    << "ScatterRadius 1.5\n"
+                    << "SpawnPoints" << pointRefs << "\nend\n";
                 waveRefs += " " + reference(group);
             }
             const std::string setName = "Set_" + std::to_string(v) + "_" + std::to_string(s);
             out << "object EncounterWave " << setName << "\n"
-                << EncounterWaveLayout::kRequirement << " i32 " << set.requirement << "\n"
-                << EncounterWaveLayout::kStartDelay << " f32 " << set.startDelay << "\n"
-                << EncounterWaveLayout::kStepPause << " f32 " << set.pause << "\n"
-                << EncounterWaveLayout::kWaves << " list" << waveRefs << "\nend\n";
+                << "Requirement " << set.requirement << "\n"
+                << "StartDelay " << set.startDelay << "\n"
+                << "StepPause " << set.pause << "\n"
+                << "Waves" << waveRefs << "\nend\n";
             setRefs += " " + reference(setName);
         }
         const std::string variant = "Variant_" + std::to_string(v);
-        out << "object Encounter " << variant << "\n" << EncounterLayout::kWaveSets << " list" << setRefs << "\nend\n";
+        out << "object Encounter " << variant << "\n" << "WaveSets" << setRefs << "\nend\n";
         variantNames += " " + variant;
     }
     std::string logicRefs;
     for (const std::string& logic : logics)
         logicRefs += " " + reference(logic);
     out << "object Room Room_Test\n"
-        << RoomLayout::kName << " text Room_Test\n"
-        << RoomLayout::kCompletionLabel << " text Room_Test_Exit\n"
-        << RoomLayout::kVariants << " list" << variantNames << "\n"
-        << RoomLayout::kLevelLogics << " list" << logicRefs << "\nend\n";
+        << "Name Room_Test\n"
+        << "CompletionLabel Room_Test_Exit\n"
+        << "Variants" << variantNames << "\n"
+        << "LevelLogics" << logicRefs << "\nend\n";
     return out.str();
 }
 
@@ -147,11 +147,13 @@ void buildListener(G::CLevelLogic* logic)
 
 class RoomRun {
 public:
-    explicit RoomRun(const std::string& source, uint32_t seed = 7) : mWorld(1, seed)
+    explicit RoomRun(const std::string& source, uint32_t seed = 7,
+                     const std::function<bool(Kiv::Testing::DefinitionBlobEdit&)>& edit = {})
+        : mWorld(1, seed)
     {
         heard().clear();
         Kiv::Base::seedShuffleGenerator(seed);
-        mLoaded = mWorld.load(source);
+        mLoaded = mWorld.load(source, edit);
         GameStatics::chapterPlan().mRoomSequence = {kRoomName};
         mWorld.world().setLevelInt(kRogueVar_CurrentRoom, 0);
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
@@ -368,7 +370,7 @@ TEST(RoomEncounter, NoRoomRecordLogsOnceAndEnds)
 // A list of the room data may point at a record of any type: a variant
 // that is a reference, a wave-set or wave list naming the record itself
 // instead of a reference to it, spawn points or level logics naming other
-// records. The view gives nothing with one Error line, the encounter runs
+// records. A source refuses such lists, so the compiled blob is edited. The view gives nothing with one Error line, the encounter runs
 // without crashing, and the next world is built and run as usual.
 TEST(RoomData, ListsOfTheWrongRecordTypeGiveEmptyViews)
 {
@@ -386,26 +388,19 @@ TEST(RoomData, ListsOfTheWrongRecordTypeGiveEmptyViews)
         {"level logic is not a reference", RoomLayout::kLevelLogics, "Room_Test", "Variant"},
         {"well formed", 0xffffffffu, "", ""},
     };
+    const std::string source = "object StringEntry RefP\nText P\nend\n"
+                               "object SpawnGroup Group\nStepCount 1\nArchetype Enemy_Test\nSpawnPoints RefP\nend\n"
+                               "object StringEntry RefGroup\nText Group\nend\n"
+                               "object EncounterWave Set\nStepPause 1\nWaves RefGroup\nend\n"
+                               "object StringEntry RefSet\nText Set\nend\n"
+                               "object Encounter Variant\nWaveSets RefSet\nend\n"
+                               "object Room Room_Test\nName Room_Test\nVariants Variant\nLevelLogics\nend\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto list = [&](const char* object, uint32_t offset, const char* names) {
-            const bool replaced = offset == c.offset && std::strcmp(object, c.object) == 0;
-            return std::to_string(offset) + " list " + (replaced ? c.list : names) + "\n";
+        const auto replace = [&](Kiv::Testing::DefinitionBlobEdit& blob) {
+            return c.offset == 0xffffffffu || blob.replaceList(c.object, c.offset, {c.list});
         };
-        std::ostringstream source;
-        source << "object StringEntry RefP\n0 text P\nend\n"
-               << "object SpawnGroup Group\n" << SpawnGroupLayout::kStepCount << " i32 1\n"
-               << SpawnGroupLayout::kArchetype << " text Enemy_Test\n"
-               << list("Group", SpawnGroupLayout::kSpawnPoints, "RefP") << "end\n"
-               << "object StringEntry RefGroup\n0 text Group\nend\n"
-               << "object EncounterWave Set\n" << EncounterWaveLayout::kStepPause << " f32 1\n"
-               << list("Set", EncounterWaveLayout::kWaves, "RefGroup") << "end\n"
-               << "object StringEntry RefSet\n0 text Set\nend\n"
-               << "object Encounter Variant\n" << list("Variant", EncounterLayout::kWaveSets, "RefSet") << "end\n"
-               << "object Room Room_Test\n" << RoomLayout::kName << " text Room_Test\n"
-               << list("Room_Test", RoomLayout::kVariants, "Variant")
-               << list("Room_Test", RoomLayout::kLevelLogics, "") << "end\n";
-        RoomRun run(source.str());
+        RoomRun run(source, 7, replace);
         ASSERT_EQ(run.mLoaded, "");
         G::WeakHandle encounter = run.instantiate(kEncounterLogic);
         run.raiseOnAll(LogicEvent_StartEncounterWaves);

@@ -232,7 +232,7 @@ void recordApplies()
 }
 
 const std::string kStrikeRecord =
-    std::string("object AOE ") + LightningStorm::kStrikeRecord + "\n0 text Buff_Strike\nend\n";
+    std::string("object AOE ") + LightningStorm::kStrikeRecord + "\nElementBuff Buff_Strike\nend\n";
 
 TEST(RoomLogicRun, StormStrikesEveryTrackedHeroFarAndNearOnEachTick)
 {
@@ -343,7 +343,7 @@ TEST(RoomLogicRun, NoBearerNoToken)
 
 // The chapter's ultimate dispenser: one, every 1 s, tokens of 30 s.
 const std::string kOneDispenserMap = std::string("object EncounterChapterMap ") + EncounterWorld::kMapName +
-                                     "\n12 i32 1\n16 f32 1\n20 f32 1\n24 f32 30\nend\n";
+                                     "\nTokenCount[0] 1\nTokenMinimum[0] 1\nTokenMaximum[0] 1\nTokenDuration[0] 30\nend\n";
 
 TEST(RoomLogicRun, LeavingTheRoomEndsTheDirectorAndFreesItsPlace)
 {

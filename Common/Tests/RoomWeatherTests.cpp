@@ -112,30 +112,30 @@ void enterRoom(EncounterWorld& world, const char* room)
 // ---- hazards
 
 constexpr const char* kHazardSource = R"(object Hazard Spikes_A
-0 text Hazard_Spikes
-8 text Loc_Spikes_A
+Archetype Hazard_Spikes
+Locator Loc_Spikes_A
 end
 object Hazard Spikes_B
-0 text Hazard_Spikes
-8 text Loc_Spikes_B
+Archetype Hazard_Spikes
+Locator Loc_Spikes_B
 end
 object Hazard Turret_C
-0 text Hazard_Turret
-8 text Loc_Turret_C
+Archetype Hazard_Turret
+Locator Loc_Turret_C
 end
 object HazardSet Set_One
-0 list Spikes_A Spikes_B
-8 list Turret_C
+Primary Spikes_A Spikes_B
+Secondary Turret_C
 end
 object StringEntry Set_One_Ref
-0 text Set_One
+Text Set_One
 end
 object Room Room_WithHazards
-0 text Room_WithHazards
-56 list Set_One_Ref
+Name Room_WithHazards
+HazardSets Set_One_Ref
 end
 object Room Room_Bare
-0 text Room_Bare
+Name Room_Bare
 end
 )";
 
@@ -202,15 +202,15 @@ TEST(RoomHazards, RoomWithoutSetsOrRecordPlacesNothingButStillEnds)
 
 std::string chapterMap(float chance2, float chance3, const std::vector<std::vector<float>>& tokens = {})
 {
-    std::string text = std::string("object EncounterChapterMap ") + EncounterWorld::kMapName + "\n" +
-                       std::to_string(RogueWeather::kChanceWeather2) + " f32 " + std::to_string(chance2) + "\n" +
-                       std::to_string(RogueWeather::kChanceWeather3) + " f32 " + std::to_string(chance3) + "\n";
+    std::string text = std::string("object EncounterChapterMap ") + EncounterWorld::kMapName +
+                       "\nChanceWeather2 " + std::to_string(chance2) + "\nChanceWeather3 " + std::to_string(chance3) +
+                       "\n";
     for (size_t k = 0; k < tokens.size(); ++k) {
-        const uint32_t at = CombatDirector::TokenBlockLayout::kFirst +
-                            CombatDirector::TokenBlockLayout::kStride * static_cast<uint32_t>(k);
-        text += std::to_string(at) + " i32 " + std::to_string(static_cast<int32_t>(tokens[k][0])) + "\n";
+        const std::string index = "[" + std::to_string(k) + "] ";
+        text += "TokenCount" + index + std::to_string(static_cast<int32_t>(tokens[k][0])) + "\n";
+        const char* const fields[] = {"TokenMinimum", "TokenMaximum", "TokenDuration"};
         for (uint32_t f = 1; f < 4; ++f)
-            text += std::to_string(at + 4 * f) + " f32 " + std::to_string(tokens[k][f]) + "\n";
+            text += fields[f - 1] + index + std::to_string(tokens[k][f]) + "\n";
     }
     return text + "end\n";
 }
@@ -411,7 +411,7 @@ TEST(LightningStorm, ValuesAndOverridesByPortal)
 TEST(LightningStorm, TwoTimersRaiseOneTickThatStrikesFarAndNear)
 {
     EncounterWorld world;
-    ASSERT_EQ(world.load("object AOE *AOE_Lightning_Strike_Default*\n0 text Buff_Strike\nend\n"), "");
+    ASSERT_EQ(world.load("object AOE *AOE_Lightning_Strike_Default*\nElementBuff Buff_Strike\nend\n"), "");
     Recorder recorder;
     const std::string dump = build(world, &LightningStorm::buildLightningStorm);
     EXPECT_TRUE(holds(dump, "Custom 0x4f10c4ad\n  LB_DestroyThisLevelLogic\n")) << dump;

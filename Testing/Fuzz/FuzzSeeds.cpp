@@ -838,15 +838,15 @@ Seeds upgradeValueSeeds()
 
 } // namespace
 
-// Definitions sources: objects with every field kind, references and list
-// fields, and a named list fed by two blocks.
+// Definitions sources: objects with fields of every kind by name, a field
+// of an embedded record, list fields, and a named list fed by two blocks.
 Seeds definitionSourceSeeds()
 {
-    return {{"objects", "# kinds\nobject Collider A\n24 f32 1\n40 text Wall\n48 u32 0x1\nend\n"
-                        "object Vector2 B\n0 f32 -1.5\nend\n"},
-            {"named-list", "list Buff *AllBuffs*\nA\nend\nobject Buff A\n0 text A\n12 u32 1\n17 bool true\nend\n"
-                           "object Buff B\n0 text B\nend\nlist Buff *AllBuffs*\nB A\nend\n"},
-            {"list-field", "object GameMode M\n304 list S\n584 i32 2\nend\nobject StringEntry S\n0 text X\nend\n"}};
+    return {{"objects", "# kinds\nobject Collider A\nTransform.Scale.X 1\nName Wall\nKind 0x1\nend\n"
+                        "object Vector2 B\nX -1.5\nend\n"},
+            {"named-list", "list Buff *AllBuffs*\nA\nend\nobject Buff A\nName A\nMaxStacks 1\nPersistent true\nend\n"
+                           "object Buff B\nName B\nend\nlist Buff *AllBuffs*\nB A\nend\n"},
+            {"list-field", "object GameMode M\nLevelLogicLists[0] S\nModeKind 2\nend\nobject StringEntry S\nText X\nend\n"}};
 }
 
 int main(int argc, char** argv)

@@ -80,9 +80,8 @@ G::CActor* addSceneActor(const char* definition, uint8_t team, const Kiv::Math::
 std::string aiActorRecord(const char* name, float radius)
 {
     char record[256];
-    std::snprintf(record, sizeof record, "object Actor %s\n%u f32 %g\n%u f32 1\n%u f32 4.5\nend\n", name,
-                  unsigned(S::ActorLayout::kBodyRadius), double(radius), unsigned(S::ActorLayout::kBodyScale),
-                  unsigned(S::ActorLayout::kMoveSpeed));
+    std::snprintf(record, sizeof record, "object Actor %s\nBodyRadius %g\nBodyScale 1\nMoveSpeed 4.5\nend\n", name,
+                  double(radius));
     return record;
 }
 

@@ -176,16 +176,14 @@ struct Roll : ActorRoll {
 std::string addsEntry(const std::string& name, int32_t count)
 {
     std::ostringstream out;
-    out << "object StringEntry " << name << "_Ref\n0 text ProfAdd\nend\n"
+    out << "object StringEntry " << name << "_Ref\nText ProfAdd\nend\n"
         << "object EncounterEnemies " << name << "\n"
-        << S::EncounterEnemiesLayout::kAddsCount << " i32 " << count << "\n"
-        << S::EncounterEnemiesLayout::kWeight << " i32 1\n"
-        << S::EncounterEnemiesLayout::kProfiles << " list " << name << "_Ref\n";
-    for (uint32_t flag : {S::EncounterEnemiesLayout::kEarlyRooms, S::EncounterEnemiesLayout::kMiddleRooms,
-                          S::EncounterEnemiesLayout::kLateRooms, S::EncounterEnemiesLayout::kBehavior1Rooms,
-                          S::EncounterEnemiesLayout::kBehavior2Rooms})
-        out << flag << " bool true\n";
-    out << S::EncounterEnemiesLayout::kMinGrade << " i32 -1\n" << S::EncounterEnemiesLayout::kMaxGrade << " i32 -1\nend\n";
+        << "AddsCount " << count << "\n"
+        << "Weight 1\n"
+        << "Profiles " << name << "_Ref\n";
+    for (const char* flag : {"EarlyRooms", "MiddleRooms", "LateRooms", "Behavior1Rooms", "Behavior2Rooms"})
+        out << flag << " true\n";
+    out << "MinGrade -1\nMaxGrade -1\nend\n";
     return out.str();
 }
 
@@ -199,15 +197,15 @@ std::string minibossSource()
     std::ostringstream out;
     out << source.text() << addsEntry("AddGrunts", 2) << addsEntry("AddGuards", 1);
     out << "object BossEncounter BossEncounter\n"
-        << S::BossEncounterLayout::kWeight << " i32 1\n"
-        << S::BossEncounterLayout::kRoomId << " i32 7\n"
-        << S::BossEncounterLayout::kMiniboss << " i32 3\n"
-        << S::BossEncounterLayout::kLogicName << " text Miniboss_Nightwatch\n"
-        << S::BossEncounterLayout::kAddsEvents << " text Nightwatch_AddsA_Done\n"
-        << S::BossEncounterLayout::kAddsRepeat + 1 << " bool true\n"
-        << S::BossEncounterLayout::kAddsLists << " list AddGrunts\n"
-        << S::BossEncounterLayout::kAddsLists + 8 << " list AddGuards\n"
-        << S::BossEncounterLayout::kAddsLists + 16 << " list\nend\n";
+        << "Weight 1\n"
+        << "RoomId 7\n"
+        << "Miniboss 3\n"
+        << "LogicName Miniboss_Nightwatch\n"
+        << "AddsEvents[0] Nightwatch_AddsA_Done\n"
+        << "AddsRepeat[1] true\n"
+        << "AddsLists[0] AddGrunts\n"
+        << "AddsLists[1] AddGuards\n"
+        << "AddsLists[2]\nend\n";
     S::Testing::MapSpec map;
     map.minibosses = {"BossEncounter"};
     S::Testing::EncounterSource tail;

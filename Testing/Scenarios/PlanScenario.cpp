@@ -76,23 +76,22 @@ bool readFixture(const std::string& text, Fixture& fixture, std::string& error)
         if (head == "mode_kind" || head == "variant") {
             int32_t value = 0;
             ok = static_cast<bool>(words >> value);
-            mode << (head == "mode_kind" ? GameModeLayout::kModeKind : GameModeLayout::kModeVariant) << " i32 "
-                 << value << "\n";
+            mode << (head == "mode_kind" ? "ModeKind " : "ModeVariant ") << value << "\n";
         } else if (head == "unlock_all") {
             int value = 0;
             ok = static_cast<bool>(words >> value);
-            mode << GameModeLayout::kUnlockAll << " bool " << (value ? "true" : "false") << "\n";
+            mode << "UnlockAll " << (value ? "true" : "false") << "\n";
         } else if (head == "bag") {
             std::string bag;
             ok = static_cast<bool>(words >> bag) && (bag == "A" || bag == "B" || bag == "C");
             for (std::string id; ok && words >> id;) {
                 const std::string name = "RoomId" + std::to_string(ids++);
                 const size_t colon = id.find(':');
-                objects << "object PVE_RoomId " << name << "\n0 i32 " << id.substr(0, colon) << "\n";
+                objects << "object PVE_RoomId " << name << "\nId " << id.substr(0, colon) << "\n";
                 if (id.find(":first") != std::string::npos)
-                    objects << RoomIdLayout::kFirstFlag << " bool true\n";
+                    objects << "FirstFlag true\n";
                 if (id.find(":second") != std::string::npos)
-                    objects << RoomIdLayout::kSecondFlag << " bool true\n";
+                    objects << "SecondFlag true\n";
                 objects << "end\n";
                 lists[bag[0] - 'A'] += " " + name;
             }
@@ -100,37 +99,38 @@ bool readFixture(const std::string& text, Fixture& fixture, std::string& error)
             int32_t fixedId = 0, kind = 0, reward = 0, plain = 0, power = 0;
             ok = static_cast<bool>(words >> fixedId >> kind >> reward >> plain >> power);
             const std::string name = "Room" + std::to_string(roomCount++);
-            objects << "object SolvaneRoom " << name << "\n0 i32 " << fixedId << "\n4 i32 " << kind << "\n8 i32 "
-                    << reward << "\n12 bool " << (plain ? "true" : "false") << "\n13 bool "
-                    << (power ? "true" : "false") << "\nend\n";
+            objects << "object SolvaneRoom " << name << "\nFixedId " << fixedId << "\nKind " << kind
+                    << "\nRewardKind " << reward << "\nPlainModifier " << (plain ? "true" : "false")
+                    << "\nPowerTier " << (power ? "true" : "false") << "\nend\n";
             rooms += " " + name;
         } else if (head == "injected_max") {
             int32_t value = 0;
             ok = static_cast<bool>(words >> value);
-            map << EncounterChapterMapLayout::kInjectedRooms << " i32 " << value << "\n";
+            map << "InjectedRooms " << value << "\n";
         } else if (head == "miniboss_chance") {
             std::string value;
             ok = static_cast<bool>(words >> value);
-            map << EncounterChapterMapLayout::kMinibossChance << " f32 " << value << "\n";
+            map << "MinibossChance " << value << "\n";
         } else if (head == "factions") {
             for (uint32_t i = 0; ok && i < 9; ++i) {
                 std::string value;
                 ok = static_cast<bool>(words >> value);
-                map << EncounterChapterMapLayout::kFactionChances + 4 * i << " f32 " << value << "\n";
+                map << "FactionChances[" << i << "] " << value << "\n";
             }
         } else if (head == "weather") {
             std::string keep, rise;
             ok = static_cast<bool>(words >> keep >> rise);
-            map << EncounterChapterMapLayout::kWeatherKeep << " f32 " << keep << "\n"
-                << EncounterChapterMapLayout::kWeatherRise << " f32 " << rise << "\n";
+            map << "WeatherKeep " << keep << "\n"
+                << "WeatherRise " << rise << "\n";
         } else if (head == "encounter") {
             int32_t v[9] = {};
             for (int32_t& value : v)
                 ok = ok && static_cast<bool>(words >> value);
             const std::string name = "Encounter" + std::to_string(encounterCount++);
-            objects << "object BossEncounter " << name << "\n0 bool " << (v[0] ? "true" : "false") << "\n4 i32 "
-                    << v[1] << "\n8 i32 " << v[2] << "\n36 i32 " << v[3] << "\n40 i32 " << v[4] << "\n48 i32 "
-                    << v[5] << "\n52 i32 " << v[6] << "\n56 i32 " << v[7] << "\n60 i32 " << v[8] << "\nend\n";
+            objects << "object BossEncounter " << name << "\nUnlockAllOnly " << (v[0] ? "true" : "false")
+                    << "\nEnabled " << v[1] << "\nRoomId " << v[2] << "\nCounter " << v[3] << "\nMiniboss " << v[4]
+                    << "\nFirstGate " << v[5] << "\nFirstThreshold " << v[6] << "\nSecondGate " << v[7]
+                    << "\nSecondThreshold " << v[8] << "\nend\n";
             encounters += " " + name;
         } else if (head == "attribute") {
             uint32_t id = 0;
@@ -149,14 +149,10 @@ bool readFixture(const std::string& text, Fixture& fixture, std::string& error)
             return false;
         }
     }
-    fixture.source = objects.str() + "object GameMode PlanMode\n" + mode.str() + std::to_string(GameModeLayout::kRoomIdsA) +
-                     " list" + lists[0] + "\n" + std::to_string(GameModeLayout::kRoomIdsB) + " list" + lists[1] +
-                     "\n" + std::to_string(GameModeLayout::kRoomIdsC) + " list" + lists[2] + "\n" +
-                     std::to_string(GameModeLayout::kScriptedRooms) + " list" + rooms + "\n" +
-                     std::to_string(GameModeLayout::kChapterMap) + " text PlanMap\nend\n" +
-                     "object EncounterChapterMap PlanMap\n" + map.str() +
-                     std::to_string(EncounterChapterMapLayout::kMinibossEncounters) + " list" + encounters +
-                     "\nend\n";
+    fixture.source = objects.str() + "object GameMode PlanMode\n" + mode.str() + "RoomIdsA" + lists[0] +
+                     "\nRoomIdsB" + lists[1] + "\nRoomIdsC" + lists[2] + "\nScriptedRooms" + rooms +
+                     "\nChapterMap PlanMap\nend\nobject EncounterChapterMap PlanMap\n" + map.str() +
+                     "MinibossEncounters" + encounters + "\nend\n";
     return true;
 }
 

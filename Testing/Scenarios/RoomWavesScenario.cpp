@@ -147,7 +147,7 @@ std::string roomSource(const std::vector<SetSpec>& sets)
     int32_t refs = 0;
     const auto reference = [&](const std::string& target) {
         const std::string name = "Ref" + std::to_string(refs++);
-        out += "object StringEntry " + name + "\n0 text " + target + "\nend\n";
+        out += "object StringEntry " + name + "\nText " + target + "\nend\n";
         return name;
     };
     std::string setRefs;
@@ -159,27 +159,20 @@ std::string roomSource(const std::vector<SetSpec>& sets)
             std::string pointRefs;
             for (const std::string& point : wave.mPoints)
                 pointRefs += " " + reference(point);
-            out += "object SpawnGroup " + group + "\n" + std::to_string(S::SpawnGroupLayout::kStepCount) + " i32 "
-                   + std::to_string(wave.mSteps) + "\n" + std::to_string(S::SpawnGroupLayout::kArchetype) + " text "
-                   + wave.mpEnemy + "\n" + std::to_string(S::SpawnGroupLayout::kSpawnPoints) + " list" + pointRefs
-                   + "\nend\n";
+            out += "object SpawnGroup " + group + "\nStepCount " + std::to_string(wave.mSteps) + "\nArchetype " +
+                   wave.mpEnemy + "\nSpawnPoints" + pointRefs + "\nend\n";
             waveRefs += " " + reference(group);
         }
         const std::string name = "Set_" + std::to_string(s);
         char numbers[160];
-        std::snprintf(numbers, sizeof numbers, "%u i32 %d\n%u f32 %g\n%u f32 %g\n",
-                      unsigned(S::EncounterWaveLayout::kRequirement), sets[s].mRequirement,
-                      unsigned(S::EncounterWaveLayout::kStartDelay), double(sets[s].mStartDelay),
-                      unsigned(S::EncounterWaveLayout::kStepPause), double(sets[s].mPause));
-        out += "object EncounterWave " + name + "\n" + numbers + std::to_string(S::EncounterWaveLayout::kWaves)
-               + " list" + waveRefs + "\nend\n";
+        std::snprintf(numbers, sizeof numbers, "Requirement %d\nStartDelay %g\nStepPause %g\n", sets[s].mRequirement,
+                      double(sets[s].mStartDelay), double(sets[s].mPause));
+        out += "object EncounterWave " + name + "\n" + numbers + "Waves" + waveRefs + "\nend\n";
         setRefs += " " + reference(name);
     }
-    out += "object Encounter Variant_0\n" + std::to_string(S::EncounterLayout::kWaveSets) + " list" + setRefs
-           + "\nend\n";
-    out += std::string("object Room ") + kRoom + "\n" + std::to_string(S::RoomLayout::kName) + " text " + kRoom
-           + "\n" + std::to_string(S::RoomLayout::kCompletionLabel) + " text " + kExit + "\n"
-           + std::to_string(S::RoomLayout::kVariants) + " list Variant_0\nend\n";
+    out += "object Encounter Variant_0\nWaveSets" + setRefs + "\nend\n";
+    out += std::string("object Room ") + kRoom + "\nName " + kRoom + "\nCompletionLabel " + kExit +
+           "\nVariants Variant_0\nend\n";
     for (const char* actor : {"Enemy_Grunt", "Enemy_Brute", kHero})
         out += aiActorRecord(actor, 0.5f);
     return out;

@@ -72,13 +72,11 @@ constexpr float kStep = 0.1f;
 constexpr const char* kMapName = "WeatherScenarioMap";
 
 // The chapter's lightning chances: 0.5 in rain, 0.8 in heavy weather.
-const std::string kChapterSource = std::string("object EncounterChapterMap ") + kMapName + "\n" +
-                                   std::to_string(W::kChanceWeather2) + " f32 0.5\n" +
-                                   std::to_string(W::kChanceWeather3) + " f32 0.8\nend\n" +
-                                   "object AOE " + S::LightningStorm::kStrikeRecord + "\n0 text Buff_Strike\nend\n" +
+const std::string kChapterSource = std::string("object EncounterChapterMap ") + kMapName +
+                                   "\nChanceWeather2 0.5\nChanceWeather3 0.8\nend\nobject AOE " +
+                                   S::LightningStorm::kStrikeRecord + "\nElementBuff Buff_Strike\nend\n" +
                                    // The weather actor, built by the game's strict archetype.
-                                   "object Actor *GenericActor*\n" + std::to_string(S::ActorLayout::kBodyScale) +
-                                   " f32 1\nend\n";
+                                   "object Actor *GenericActor*\nBodyScale 1\nend\n";
 
 Kiv::Testing::TestActor plain(const char* name)
 {

@@ -1,7 +1,9 @@
 #include "Tools/kivdata/DefinitionSource.h"
 
+#include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Hash/Lookup2.h"
+#include "KivRTTI/Schema/PrimitiveTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 #include "Testing/BlobWriter.h"
 
@@ -18,9 +20,16 @@ namespace Kiv::Tools {
 
 namespace {
 
+// What a field's registered type makes of its value.
+enum class Kind { Bool, I32, U32, F32, Enum, Text, Ref, List };
+
 struct Field {
+    std::string name;
     uint32_t offset;
-    std::string kind;
+    Kind kind;
+    // Enum: the value count; Ref and List: the record type of the targets.
+    uint32_t valueCount = 0;
+    const Kiv::RTTI::TypeInfo* target = nullptr;
     std::string value;
     int line;
 };
@@ -49,62 +58,218 @@ struct Source {
     std::vector<NamedList> lists;
 };
 
-uint32_t widthOf(const std::string& kind)
-{
-    if (kind == "u8" || kind == "bool")
-        return 1;
-    if (kind == "i32" || kind == "u32" || kind == "f32")
-        return 4;
-    if (kind == "text" || kind == "ref" || kind == "list")
-        return 8;
-    return 0;
-}
-
-bool parseUnsigned(const std::string& text, uint64_t limit, uint64_t& value)
+bool parseUnsigned(const std::string& text, uint64_t& value)
 {
     if (text.empty() || text[0] == '-' || text[0] == '+')
         return false;
     errno = 0;
     char* end = nullptr;
     const unsigned long long parsed = std::strtoull(text.c_str(), &end, 0);
-    if (errno || *end || parsed > limit)
+    if (errno || *end)
         return false;
     value = parsed;
     return true;
 }
 
-bool parseScalar(const Field& field, uint8_t* at)
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Bool:
+        return "bool";
+    case Kind::I32:
+        return "i32";
+    case Kind::U32:
+        return "u32";
+    case Kind::F32:
+        return "f32";
+    case Kind::Enum:
+        return "enumeration";
+    case Kind::Text:
+        return "text";
+    case Kind::Ref:
+        return "reference";
+    case Kind::List:
+        return "list";
+    }
+    return "?";
+}
+
+// The kind of a field of the registered type `type`; false for a type no
+// source can write.
+bool kindOf(const Kiv::RTTI::TypeInfo& type, Field& field)
+{
+    using namespace Kiv::RTTI;
+    if (&type == &gTypeCharPointer) {
+        field.kind = Kind::Text;
+        return true;
+    }
+    switch (type.kind()) {
+    case kTypePrimitive:
+        switch (type.subKind()) {
+        case kPrimitiveInt:
+            field.kind = Kind::I32;
+            return true;
+        case kPrimitiveUnsignedInt:
+            field.kind = Kind::U32;
+            return true;
+        case kPrimitiveFloat:
+            field.kind = Kind::F32;
+            return true;
+        case kPrimitiveBool:
+            field.kind = Kind::Bool;
+            return true;
+        default:
+            return false;
+        }
+    case kTypeEnum:
+        field.kind = Kind::Enum;
+        field.valueCount = type.entryCount();
+        return true;
+    case kTypePointer: {
+        const TypeInfo* pointee = type.pointee();
+        if (pointee && pointee->kind() == kTypeStruct) {
+            field.kind = Kind::Ref;
+            field.target = pointee;
+            return true;
+        }
+        const TypeInfo* element = pointee ? TypeInfo::asPointer(pointee) : nullptr;
+        if (element && element->pointee() && element->pointee()->kind() == kTypeStruct) {
+            field.kind = Kind::List;
+            field.target = element->pointee();
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// Finds the field a name stands for: "Name", "Name[index]" for a run of
+// fields, and "Outer.Inner" for a field of a record embedded by value. The
+// offset is relative to `record`; false with the reason.
+bool resolveField(const Kiv::RTTI::TypeInfo& record, const std::string& typeName, const std::string& path,
+                  Field& field, std::string& reason)
+{
+    const Kiv::RTTI::TypeInfo* type = &record;
+    std::string ownerName = typeName;
+    uint32_t offset = 0;
+    for (size_t start = 0;;) {
+        const size_t dot = path.find('.', start);
+        const std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        std::string name = part;
+        bool indexed = false;
+        uint64_t index = 0;
+        const size_t open = part.find('[');
+        if (open != std::string::npos) {
+            if (part.back() != ']' || !parseUnsigned(part.substr(open + 1, part.size() - open - 2), index)) {
+                reason = "\"" + path + "\" has a bad index";
+                return false;
+            }
+            name = part.substr(0, open);
+            indexed = true;
+        }
+        const Kiv::Solvane::RecordFieldNames* names = Kiv::Solvane::findFieldNamesByHash(type->nameHash);
+        const Kiv::Solvane::FieldName* named = names ? names->find(name) : nullptr;
+        if (!named) {
+            reason = "\"" + name + "\" is not a field of " + ownerName;
+            return false;
+        }
+        if (named->mCount > 1 && !indexed) {
+            reason = "\"" + name + "\" of " + ownerName + " is a run of " + std::to_string(named->mCount) +
+                     " fields: name one as " + name + "[0] to " + name + "[" + std::to_string(named->mCount - 1) +
+                     "]";
+            return false;
+        }
+        if (indexed && named->mCount == 1) {
+            reason = "\"" + name + "\" of " + ownerName + " is one field: it takes no index";
+            return false;
+        }
+        if (indexed && index >= named->mCount) {
+            reason = "\"" + part + "\" is past the end of " + ownerName + "'s " + std::to_string(named->mCount) +
+                     " " + name + " fields";
+            return false;
+        }
+        const uint32_t local = named->mOffset + uint32_t(index) * named->mStride;
+        offset += local;
+        if (dot == std::string::npos) {
+            const Kiv::RTTI::TypeInfo* leaf = Kiv::Solvane::fieldTypeAt(*type, local);
+            if (!leaf || !kindOf(*leaf, field)) {
+                reason = "\"" + part + "\" of " + ownerName + " is no field that a source can set";
+                return false;
+            }
+            field.offset = offset;
+            return true;
+        }
+        const Kiv::RTTI::TypeInfo* inner = Kiv::Solvane::ownFieldTypeAt(*type, local);
+        if (!inner || inner->kind() != Kiv::RTTI::kTypeStruct) {
+            reason = "\"" + part + "\" of " + ownerName + " is no record embedded by value";
+            return false;
+        }
+        ownerName += "." + part;
+        type = inner;
+        start = dot + 1;
+    }
+}
+
+// Writes a scalar value at `at`; false with the reason.
+bool parseScalar(const Field& field, uint8_t* at, std::string& reason)
 {
     const std::string& text = field.value;
-    if (field.kind == "bool") {
+    const auto notValue = [&] {
+        reason = "\"" + text + "\" is not a " + kindName(field.kind) + " value for " + field.name;
+        return false;
+    };
+    const auto outOfRange = [&](const std::string& range) {
+        reason = text + " is out of range for " + field.name + " (" + range + ")";
+        return false;
+    };
+    if (field.kind == Kind::Bool) {
         if (text != "true" && text != "false")
-            return false;
+            return notValue();
         *at = text == "true";
         return true;
     }
-    if (field.kind == "u8" || field.kind == "u32") {
-        uint64_t value;
-        if (!parseUnsigned(text, field.kind == "u8" ? 0xff : 0xffffffffu, value))
-            return false;
-        if (field.kind == "u8")
-            *at = uint8_t(value);
+    if (field.kind == Kind::U32 || field.kind == Kind::Enum) {
+        if (field.kind == Kind::Enum && field.valueCount == 0)
+            return outOfRange("no values");
+        const uint64_t limit = field.kind == Kind::Enum ? field.valueCount - 1 : 0xffffffffu;
+        if (text.empty() || text[0] == '+')
+            return notValue();
+        // A negative whole number is out of range, anything else no value.
+        const bool negative = text[0] == '-';
+        errno = 0;
+        char* end = nullptr;
+        unsigned long long value = 0;
+        if (negative)
+            std::strtoll(text.c_str(), &end, 0);
         else
-            std::memcpy(at, &value, 4); // little-endian host
+            value = std::strtoull(text.c_str(), &end, 0);
+        if (end == text.c_str() || *end)
+            return notValue();
+        if (negative || errno == ERANGE || value > limit)
+            return outOfRange("0 to " + std::to_string(limit));
+        const uint32_t narrow = uint32_t(value);
+        std::memcpy(at, &narrow, 4); // little-endian host
         return true;
     }
     errno = 0;
     char* end = nullptr;
-    if (field.kind == "i32") {
+    if (field.kind == Kind::I32) {
         const long long value = std::strtoll(text.c_str(), &end, 0);
-        if (text.empty() || errno || *end || value < INT32_MIN || value > INT32_MAX)
-            return false;
+        if (text.empty() || *end || (errno && errno != ERANGE))
+            return notValue();
+        if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+            return outOfRange(std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX));
         const int32_t narrow = int32_t(value);
         std::memcpy(at, &narrow, 4);
         return true;
     }
     const float value = std::strtof(text.c_str(), &end);
-    if (text.empty() || errno || *end || !std::isfinite(value))
-        return false;
+    if (text.empty() || *end)
+        return notValue();
+    if (errno || !std::isfinite(value))
+        return outOfRange("a finite float");
     std::memcpy(at, &value, 4);
     return true;
 }
@@ -221,26 +386,23 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
         }
         Field field;
         field.line = number;
-        uint64_t offset;
-        if (!parseUnsigned(head, 0xffffffffu, offset) || !(words >> field.kind)) {
-            error = where(number) + "expected: <offset> <kind> <value>";
+        field.name = head;
+        std::string reason;
+        if (!resolveField(*open->type, open->typeName, head, field, reason)) {
+            error = where(number) + reason;
             return false;
         }
-        field.offset = uint32_t(offset);
-        const uint32_t width = widthOf(field.kind);
-        if (width == 0) {
-            error = where(number) + "unknown field kind \"" + field.kind + "\"";
-            return false;
-        }
-        if (uint64_t(field.offset) + width > open->type->size()) {
-            error = where(number) + "field at " + std::to_string(field.offset) + " does not fit " + open->typeName +
-                    " (" + std::to_string(open->type->size()) + " bytes)";
-            return false;
+        for (const Field& other : open->fields) {
+            if (other.offset == field.offset) {
+                error = where(number) + "\"" + open->name + "\" sets " + head + " twice (first on line " +
+                        std::to_string(other.line) + ")";
+                return false;
+            }
         }
         std::getline(words, field.value);
-        if (!field.value.empty() && field.value[0] == ' ')
+        if (!field.value.empty() && (field.value[0] == ' ' || field.value[0] == '\t'))
             field.value.erase(0, 1);
-        if (field.kind != "text") {
+        if (field.kind != Kind::Text) {
             const size_t last = field.value.find_last_not_of(" \t");
             field.value.erase(last == std::string::npos ? 0 : last + 1);
         }
@@ -289,13 +451,13 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     }
 
     // Objects in order, each at its type's alignment; the texts after them.
-    std::map<std::string, uint32_t> objectOffsets;
+    std::map<std::string, const Object*> objectsByName;
     uint64_t size = 0;
     for (Object& object : objects) {
         const uint32_t alignment = object.type->alignment() ? object.type->alignment() : 1;
         size = (size + alignment - 1) / alignment * alignment;
         object.offset = uint32_t(size);
-        objectOffsets[object.name] = object.offset;
+        objectsByName[object.name] = &object;
         size += object.type->size();
     }
     std::string image(size, '\0');
@@ -303,7 +465,22 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     for (const Object& object : objects) {
         for (const Field& field : object.fields) {
             const uint32_t slot = object.offset + field.offset;
-            if (field.kind == "list") {
+            // A reference or list entry: an object of the field's record type.
+            const auto targetOf = [&](const std::string& element, uint32_t& offset) {
+                const auto target = objectsByName.find(element);
+                if (target == objectsByName.end()) {
+                    error = where(field.line) + "no object \"" + element + "\" for " + field.name;
+                    return false;
+                }
+                if (target->second->type != field.target) {
+                    error = where(field.line) + "\"" + element + "\" is a " + target->second->typeName +
+                            ", not what " + field.name + " holds";
+                    return false;
+                }
+                offset = target->second->offset;
+                return true;
+            };
+            if (field.kind == Kind::List) {
                 // The pointer array, 8-aligned, after what the image holds.
                 while (image.size() % 8)
                     image.push_back('\0');
@@ -312,28 +489,27 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
                 std::istringstream names(field.value);
                 uint32_t index = 0;
                 for (std::string element; names >> element; ++index) {
-                    const auto target = objectOffsets.find(element);
-                    if (target == objectOffsets.end()) {
-                        error = where(field.line) + "no object \"" + element + "\"";
+                    uint32_t target;
+                    if (!targetOf(element, target))
                         return false;
-                    }
-                    patches.push_back({array + 8 * index, target->second});
+                    patches.push_back({array + 8 * index, target});
                 }
                 image.append(8 * (size_t(index) + 1), '\0');
-            } else if (field.kind == "text") {
+            } else if (field.kind == Kind::Text) {
                 patches.push_back({slot, uint32_t(image.size())});
                 image += field.value;
                 image.push_back('\0');
-            } else if (field.kind == "ref") {
-                const auto target = objectOffsets.find(field.value);
-                if (target == objectOffsets.end()) {
-                    error = where(field.line) + "no object \"" + field.value + "\"";
+            } else if (field.kind == Kind::Ref) {
+                uint32_t target;
+                if (!targetOf(field.value, target))
+                    return false;
+                patches.push_back({slot, target});
+            } else {
+                std::string reason;
+                if (!parseScalar(field, reinterpret_cast<uint8_t*>(image.data()) + slot, reason)) {
+                    error = where(field.line) + reason;
                     return false;
                 }
-                patches.push_back({slot, target->second});
-            } else if (!parseScalar(field, reinterpret_cast<uint8_t*>(image.data()) + slot)) {
-                error = where(field.line) + "\"" + field.value + "\" is not a " + field.kind + " value";
-                return false;
             }
         }
     }

@@ -4,19 +4,27 @@
 //
 //   # a comment
 //   object <Type> <Name>
-//   <offset> <kind> <value>
+//   <Field> <value>
 //   end
 //   list <Type> <Name>
 //   <object name> <object name> ...
 //   end
 //
 // Each object takes its type's size and alignment (objects are laid out in
-// order, then the texts). Field kinds: u8, bool (true/false), i32, u32
-// (decimal or 0x hex), f32, text (the rest of the line, a pointer to a
-// zero-terminated copy), ref (a pointer to another object by name) and list
-// (a T** field: the names of the objects it holds, separated by spaces, made
-// into an array of pointers ended by a null pointer; no names give an empty
-// list). Unset bytes are zero.
+// order, then the texts). A field is named as the type's field-name table
+// names it (DesignFieldNames.h): "Name"; "Name[i]" for field i of a run of
+// fields; "Outer.Inner" for a field of a record embedded by value, named by
+// the embedded type's table. A name that lands on an embedded record sets
+// the record's first field. Each field is set at most once per object.
+//
+// The value's form follows the registered type of the field: an int (i32)
+// or unsigned int (u32) in decimal or 0x hex and in range; a float,
+// finite; a bool, true or false; an enumeration, a whole number below its
+// value count; text (char*), the rest of the line, stored as a pointer to a
+// zero-terminated copy; a reference (T*), the name of an object of type T
+// in the source; a list (T**), the names of objects of type T separated by
+// spaces, made into an array of pointers ended by a null pointer (no names
+// give an empty list). Unset bytes are zero.
 //
 // A named list is a symbol of its own: a null-terminated array of pointers
 // to objects of its type (in any order in the source), laid out after the

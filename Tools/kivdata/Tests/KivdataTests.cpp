@@ -1,3 +1,4 @@
+#include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -259,7 +260,7 @@ TEST_F(MountedContent, BuildsEveryKind)
     ASSERT_TRUE(dir.write("src/Meshes/a.mesh", mesh));
     ASSERT_TRUE(dir.write("src/Meshes/b.mesh", mesh));
     ASSERT_TRUE(dir.write("src/Meshes/c.mesh", mesh));
-    ASSERT_TRUE(dir.write("src/Defs/x.def", "object Vector3 Up\n4 f32 1\nend\n"));
+    ASSERT_TRUE(dir.write("src/Defs/x.def", "object Vector3 Up\nY 1\nend\n"));
     ASSERT_TRUE(dir.write("manifest.txt", "file UI/App.xaml   # the example\n"
                                           "\n"
                                           "file empty.bin\n"
@@ -363,24 +364,52 @@ TEST(KivdataDefinitions, BadSources)
         const char* error;
     };
     const Case cases[] = {
+        // Objects and their types.
         {"object Nothing X\nend", "d:1: \"Nothing\" is not a registered record type"},
         {"object Vector2\nend", "d:1: expected: object <Type> <Name>"},
         {"object Vector2 A extra\nend", "d:1: expected: object <Type> <Name>"},
-        {"object Vector2 A\n8 f32 1\nend", "d:2: field at 8 does not fit Vector2 (8 bytes)"},
-        {"object Vector2 A\n4 f64 1\nend", "d:2: unknown field kind \"f64\""},
-        {"object Vector2 A\n4 f32 one\nend", "d:2: \"one\" is not a f32 value"},
-        {"object Vector2 A\n0 u8 256\nend", "d:2: \"256\" is not a u8 value"},
-        {"object Vector2 A\n0 u32 -1\nend", "d:2: \"-1\" is not a u32 value"},
-        {"object Vector2 A\n0 i32 2147483648\nend", "\"2147483648\" is not a i32 value"},
-        {"object Vector2 A\n0 bool yes\nend", "\"yes\" is not a bool value"},
-        {"object Vector2 A\n0 f32 1", "d:1: object \"A\" has no end"},
+        {"object Vector2 A\nX 1", "d:1: object \"A\" has no end"},
         {"object Vector2 A\nobject Vector2 B\nend", "d:2: object \"A\" has no end"},
         {"end", "d:1: end without object"},
-        {"0 f32 1", "d:1: field outside an object"},
+        {"X 1", "d:1: field outside an object"},
         {"object Vector2 A\nend\nobject Vector3 A\nend", "d:3: object \"A\" is defined twice"},
-        {"object Collider A\n40 ref B\nend", "d:2: no object \"B\""},
-        {"object GameMode A\n640 list A B\nend", "d:2: no object \"B\""},
-        {"object Vector2 A\nx f32 1\nend", "d:2: expected: <offset> <kind> <value>"},
+        // Field names.
+        {"object Vector2 A\nZ 1\nend", "d:2: \"Z\" is not a field of Vector2"},
+        {"object Vector2 A\n0 f32 1\nend", "d:2: \"0\" is not a field of Vector2"},
+        {"object GameModes A\nName a\nend", "d:2: \"Name\" is not a field of GameModes"},
+        {"object Collider A\nTransform.Size.X 1\nend", "d:2: \"Size\" is not a field of Collider.Transform"},
+        {"object Collider A\nName.X 1\nend", "d:2: \"Name\" of Collider is no record embedded by value"},
+        {"object GameMode A\nLevelLogicLists\nend", "d:2: \"LevelLogicLists\" of GameMode is a run of 3 fields"},
+        {"object GameMode A\nLevelLogicLists[3]\nend", "d:2: \"LevelLogicLists[3]\" is past the end"},
+        {"object GameMode A\nLevelLogicLists[x]\nend", "d:2: \"LevelLogicLists[x]\" has a bad index"},
+        {"object Vector2 A\nX[0] 1\nend", "d:2: \"X\" of Vector2 is one field: it takes no index"},
+        // Values of the wrong kind.
+        {"object Vector2 A\nY one\nend", "d:2: \"one\" is not a f32 value for Y"},
+        {"object Vector2 A\nY\nend", "d:2: \"\" is not a f32 value for Y"},
+        {"object Buff A\nPersistent yes\nend", "d:2: \"yes\" is not a bool value for Persistent"},
+        {"object Buff A\nMaxStacks 1.5\nend", "d:2: \"1.5\" is not a i32 value for MaxStacks"},
+        {"object Collider A\nKind two\nend", "d:2: \"two\" is not a enumeration value for Kind"},
+        // Values out of range.
+        {"object Buff A\nMaxStacks 2147483648\nend", "d:2: 2147483648 is out of range for MaxStacks"},
+        {"object Buff A\nMaxStacks -2147483649\nend", "d:2: -2147483649 is out of range for MaxStacks"},
+        {"object Collider A\nKind 6\nend", "d:2: 6 is out of range for Kind (0 to 5)"},
+        {"object Collider A\nKind -1\nend", "d:2: -1 is out of range for Kind (0 to 5)"},
+        {"object Collider A\nKind 99999999999999999999\nend", "d:2: 99999999999999999999 is out of range for Kind"},
+        {"object Collider A\nKind -1x\nend", "d:2: \"-1x\" is not a enumeration value for Kind"},
+        {"object Collider A\nKind 0x\nend", "d:2: \"0x\" is not a enumeration value for Kind"},
+        {"object Vector2 A\nX inf\nend", "d:2: inf is out of range for X (a finite float)"},
+        {"object Vector2 A\nX nan\nend", "d:2: nan is out of range for X (a finite float)"},
+        {"object Vector2 A\nX 1e39\nend", "d:2: 1e39 is out of range for X (a finite float)"},
+        // References to objects.
+        {"object GameMode A\nScriptedRooms B\nend", "d:2: no object \"B\" for ScriptedRooms"},
+        {"object GameMode A\nScriptedRooms A\nend", "d:2: \"A\" is a GameMode, not what ScriptedRooms holds"},
+        // A field set twice, also under another name or through an embedded
+        // record's first field.
+        {"object Vector2 A\nX 1\nX 2\nend", "d:3: \"A\" sets X twice (first on line 2)"},
+        {"object BossEncounter B\nWeight 1\nEnabled 1\nend", "d:3: \"B\" sets Enabled twice (first on line 2)"},
+        {"object Collider C\nTransform.Position.X 1\n\nTransform 2\nend",
+         "d:4: \"C\" sets Transform twice (first on line 2)"},
+        // Named lists.
         {"list Nothing L\nend", "d:1: \"Nothing\" is not a registered record type"},
         {"list Vector2\nend", "d:1: expected: list <Type> <Name>"},
         {"list Vector2 L\nA", "d:1: list \"L\" has no end"},
@@ -414,60 +443,130 @@ TEST(KivdataDefinitions, BadSources)
     EXPECT_NE(error.find("d:1025: more than 512 objects and lists"), std::string::npos) << error;
 }
 
-TEST(KivdataDefinitions, LayoutTextsAndReferences)
+TEST(KivdataDefinitions, NamedFieldsOfEachKind)
 {
-    const std::string source = "# two objects\n"
+    // Every kind of field a registered record has, the value's form taken
+    // from its type: float, text, enumeration, int, bool, a field of a
+    // record embedded by value, an element of a run of lists, and a name
+    // that lands on an embedded record's first field.
+    const std::string source = "# objects of engine and game types\n"
                                "object Vector3 Up\n"
-                               "  4 f32 1\n"
+                               "  Y 1\n"
                                "end\n"
                                "object Collider Box\n"
-                               "0 ref Later\n"
-                               "40 text  two words \n"
-                               "48 u32 0x10\n"
+                               "Transform.Scale.Z 2.5\n"
+                               "Name  two words \n"
+                               "Kind 0x5\n"
                                "end\n"
                                "object Vector2 Later\n"
-                               "0 i32 -5\n"
-                               "4 bool true\n"
+                               "X -5\n"
+                               "end\n"
+                               "object Buff Mark\n"
+                               "MaxStacks -3\n"
+                               "Persistent true\n"
+                               "StackingMode 2\n"
+                               "end\n"
+                               "object GameMode Mode\n"
+                               "LevelLogicLists[2] Logic\n"
+                               "UnlockAll false\n"
+                               "end\n"
+                               "object StringEntry Logic\n"
+                               "Text RogueMusic\n"
+                               "end\n"
+                               "object SpawnGroup Group\n"
+                               "StepCount 4\n"
                                "end\n";
     std::string blob;
     std::string error;
     ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
 
     struct alignas(16) Block {
-        uint8_t bytes[1024];
+        uint8_t bytes[2048];
     };
     auto memory = std::make_unique<Block>();
     Kiv::Gameplay::DefinitionPool pool;
     pool.init(sizeof(Block), memory.get());
     ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
     uint8_t* image = pool.data();
+    const auto at = [&](const char* name) { return static_cast<const uint8_t*>(pool.findByName(name, nullptr)); };
 
     // Vector3 at 0 (12 bytes), Collider at 16 (aligned to 8), Vector2 at 72.
-    EXPECT_EQ(pool.findByName("Up", nullptr), image);
-    EXPECT_EQ(pool.findByName("Box", nullptr), image + 16);
-    EXPECT_EQ(pool.findByName("Later", nullptr), image + 72);
-    void* pointer;
-    std::memcpy(&pointer, image + 16, 8);
-    EXPECT_EQ(pointer, image + 72);
-    std::memcpy(&pointer, image + 16 + 40, 8);
-    EXPECT_STREQ(static_cast<const char*>(pointer), " two words ");
-    uint32_t flags;
-    std::memcpy(&flags, image + 16 + 48, 4);
-    EXPECT_EQ(flags, 16u);
-    int32_t x;
-    std::memcpy(&x, image + 72, 4);
-    EXPECT_EQ(x, -5);
-    EXPECT_EQ(image[76], 1);
+    EXPECT_EQ(at("Up"), image);
+    EXPECT_EQ(at("Box"), image + 16);
+    EXPECT_EQ(at("Later"), image + 72);
+    const auto f32 = [](const uint8_t* bytes) {
+        float value;
+        std::memcpy(&value, bytes, 4);
+        return value;
+    };
+    const auto i32 = [](const uint8_t* bytes) {
+        int32_t value;
+        std::memcpy(&value, bytes, 4);
+        return value;
+    };
+    const auto pointer = [](const uint8_t* bytes) {
+        const void* value;
+        std::memcpy(&value, bytes, 8);
+        return static_cast<const uint8_t*>(value);
+    };
+    EXPECT_EQ(f32(at("Up") + 4), 1.0f);
+    EXPECT_EQ(f32(at("Box") + 32), 2.5f);
+    EXPECT_STREQ(reinterpret_cast<const char*>(pointer(at("Box") + 40)), " two words ");
+    EXPECT_EQ(i32(at("Box") + 48), 5);
+    EXPECT_EQ(f32(at("Later")), -5.0f);
+    const auto* mark = reinterpret_cast<const Kiv::Gameplay::BuffDescriptor*>(at("Mark"));
+    EXPECT_EQ(mark->mStackingMode, 2);
+    EXPECT_EQ(int32_t(mark->mMaxStacks), -3);
+    EXPECT_EQ(mark->mbPersistent, 1);
+    const Kiv::Solvane::DesignRecord mode(at("Mode"), Kiv::Solvane::GameModeLayout::kSize);
+    const uint32_t third = Kiv::Solvane::GameModeLayout::kLevelLogicLists + 16;
+    ASSERT_EQ(mode.listCount(third), 1u);
+    EXPECT_EQ(mode.listAt(third, 0), at("Logic"));
+    EXPECT_EQ(mode.listCount(Kiv::Solvane::GameModeLayout::kLevelLogicLists), 0u);
+    EXPECT_FALSE(mode.readBool(Kiv::Solvane::GameModeLayout::kUnlockAll));
+    EXPECT_EQ(i32(at("Group") + Kiv::Solvane::SpawnGroupLayout::kStepCount), 4);
+}
+
+TEST(KivdataDefinitions, EveryNamedFieldIsARegisteredField)
+{
+    // Each name of every table lands on a field a source can set, in the
+    // registered layout of its type; names of one table differ.
+    Kiv::Solvane::registerStartupTypes();
+    uint32_t count = 0;
+    const Kiv::Solvane::RecordFieldNames* tables = Kiv::Solvane::allFieldNames(count);
+    ASSERT_GT(count, 0u);
+    for (uint32_t t = 0; t < count; ++t) {
+        const Kiv::Solvane::RecordFieldNames& table = tables[t];
+        SCOPED_TRACE(table.mpTypeName);
+        EXPECT_EQ(Kiv::Solvane::findFieldNames(table.mpTypeName), &table);
+        for (uint32_t f = 0; f < table.mFieldCount; ++f) {
+            const Kiv::Solvane::FieldName& field = table.mpFields[f];
+            SCOPED_TRACE(field.mpName);
+            EXPECT_EQ(table.find(field.mpName), &field);
+            std::string source = std::string("object ") + table.mpTypeName + " A\n";
+            for (uint32_t i = 0; i < field.mCount; ++i)
+                source += field.mpName + (field.mCount > 1 ? "[" + std::to_string(i) + "]" : std::string()) + "\n";
+            source += "end\n";
+            std::string blob;
+            std::string error;
+            // An empty value is refused for its kind (or makes an empty
+            // list or text), never for its name.
+            compileDefinitions(source, "d", 0, blob, error);
+            EXPECT_EQ(error.find("is not a field"), std::string::npos) << error;
+            EXPECT_EQ(error.find("no field that a source can set"), std::string::npos) << error;
+            EXPECT_EQ(error.find("twice"), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(KivdataDefinitions, GameDesignTypesCompile)
 {
     // Records of the game's design types take their registered layouts.
     const std::string source = "object GameMode Arena\n"
-                               "0 text arena\n"
+                               "Name arena\n"
                                "end\n"
                                "object Outpost Fort\n"
-                               "0 text fort\n"
+                               "Name fort\n"
                                "end\n";
     std::string blob;
     std::string error;
@@ -492,11 +591,11 @@ TEST(KivdataDefinitions, ListsOfObjects)
     // A mode's scripted rooms in order, an empty room-id list, a list field
     // left unset.
     const std::string source = "object GameMode Chapter\n"
-                               "640 list Second First Second\n"
-                               "608 list\n"
+                               "ScriptedRooms Second First Second\n"
+                               "RoomIdsA\n"
                                "end\n"
-                               "object SolvaneRoom First\n0 i32 1\nend\n"
-                               "object SolvaneRoom Second\n0 i32 2\nend\n";
+                               "object SolvaneRoom First\nFixedId 1\nend\n"
+                               "object SolvaneRoom Second\nFixedId 2\nend\n";
     std::string blob;
     std::string error;
     ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
@@ -528,8 +627,8 @@ TEST(KivdataDefinitions, NamedListsGatherTheirBlocks)
     const std::string source = "list Vector2 Points\n"
                                "B\n"
                                "end\n"
-                               "object Vector2 A\n0 f32 1\nend\n"
-                               "object Vector2 B\n0 f32 2\nend\n"
+                               "object Vector2 A\nX 1\nend\n"
+                               "object Vector2 B\nX 2\nend\n"
                                "list Vector2 Points\n"
                                "# a comment inside a block\n"
                                "A   B\n"

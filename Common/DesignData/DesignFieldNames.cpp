@@ -1,0 +1,436 @@
+#include "Common/DesignData/DesignFieldNames.h"
+
+#include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
+#include "Common/Behaviors/LevelLogic/CombatDirector.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
+#include "Common/DesignData/ArenaRecords.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/EngineRecordLayout.h"
+#include "KivBase/Hash/Lookup2.h"
+#include "KivRTTI/Schema/TypeInfo.h"
+
+#include <iterator>
+
+namespace Kiv::Solvane {
+
+namespace {
+
+// A field named after its layout constant: Layout::kName is "Name".
+#define NAMED(layout, name) FieldName{#name, layout::k##name}
+// A run of `count` fields `stride` bytes apart from Layout::kName.
+#define NAMED_RUN(layout, name, count, stride) FieldName{#name, layout::k##name, count, stride}
+
+const FieldName kActor[] = {
+    NAMED(ActorLayout, Representation), NAMED(ActorLayout, BodyRadius),    NAMED(ActorLayout, BodyScale),
+    NAMED(ActorLayout, HasAttributes),  NAMED(ActorLayout, VisionMode),    NAMED(ActorLayout, MoveSpeed),
+    NAMED(ActorLayout, VisionName),     NAMED(ActorLayout, BehaviorName),  NAMED(ActorLayout, SecondBehaviorName),
+    NAMED(ActorLayout, Locators),       NAMED(ActorLayout, NavAgent),      NAMED(ActorLayout, Abilities),
+    NAMED(ActorLayout, Attributes),     NAMED(ActorLayout, NamedEntries),  NAMED(ActorLayout, TypeIndex),
+    NAMED(ActorLayout, ResponderName),  NAMED(ActorLayout, Tags),          NAMED(ActorLayout, BuffName),
+    NAMED(ActorLayout, BuffValue),
+};
+
+// ChapterCompletion, DebugRoomVars and ReturnToSameChapterOnDefeat (570 to
+// 572) lie in the padding after the six flags from 564, on no registered
+// field: no source sets them.
+const FieldName kGameMode[] = {
+    NAMED(GameModeLayout, Name),
+    NAMED(GameModeLayout, LevelName),
+    NAMED(GameModeLayout, TeamCount),
+    NAMED(GameModeLayout, Keeper),
+    NAMED(GameModeLayout, BotPersonalities),
+    NAMED(GameModeLayout, TeamModeBotPersonalities),
+    NAMED(GameModeLayout, LevelTags),
+    NAMED(GameModeLayout, Outposts),
+    NAMED(GameModeLayout, SpawnCamps),
+    NAMED(GameModeLayout, SpawnCampGroups),
+    NAMED_RUN(GameModeLayout, KeeperSettings, 3, 4),
+    NAMED(GameModeLayout, KeeperExtraPlayers),
+    NAMED(GameModeLayout, KeeperMinBots),
+    NAMED(GameModeLayout, KeeperTeamMode),
+    NAMED_RUN(GameModeLayout, LevelLogicLists, GameModeLayout::kLevelLogicListCount, 8),
+    NAMED(GameModeLayout, ModeVariant),
+    NAMED(GameModeLayout, MovementProfile),
+    NAMED(GameModeLayout, SaveCompatibility),
+    NAMED(GameModeLayout, Flag564),
+    NAMED(GameModeLayout, UnlockAll),
+    NAMED(GameModeLayout, Flag568),
+    NAMED(GameModeLayout, Flag569),
+    NAMED(GameModeLayout, ChapterMap),
+    NAMED(GameModeLayout, ModeKind),
+    NAMED(GameModeLayout, RoomNamePrefix),
+    NAMED(GameModeLayout, RoomIdsA),
+    NAMED(GameModeLayout, RoomIdsB),
+    NAMED(GameModeLayout, RoomIdsC),
+    NAMED(GameModeLayout, ScriptedRooms),
+};
+
+const FieldName kOutpost[] = {
+    NAMED(OutpostLayout, Name),           NAMED(OutpostLayout, Team),
+    NAMED(OutpostLayout, LocatorName),    NAMED(OutpostLayout, DefinitionName),
+    NAMED(OutpostLayout, LevelEventName), NAMED(OutpostLayout, FirstDisplayText),
+    NAMED(OutpostLayout, SecondDisplayText),
+};
+
+const FieldName kSpawnCamp[] = {
+    NAMED(SpawnCampLayout, LocatorName),     NAMED(SpawnCampLayout, Kind),
+    NAMED(SpawnCampLayout, InitialDelayMin), NAMED(SpawnCampLayout, InitialDelayMax),
+    NAMED(SpawnCampLayout, RespawnDelayMin), NAMED(SpawnCampLayout, RespawnDelayMax),
+    NAMED(SpawnCampLayout, Announcement),    NAMED(SpawnCampLayout, MapPing),
+    NAMED(SpawnCampLayout, Entries),         NAMED(SpawnCampLayout, AltChance),
+    NAMED(SpawnCampLayout, AltEntries),      NAMED(SpawnCampLayout, AltVariable),
+    NAMED(SpawnCampLayout, AltValue),        NAMED(SpawnCampLayout, MaxWaves),
+    NAMED(SpawnCampLayout, Team),            NAMED(SpawnCampLayout, TriggerBefore),
+    NAMED(SpawnCampLayout, TriggerAfter),    NAMED(SpawnCampLayout, RespawnOverride),
+    NAMED(SpawnCampLayout, GateVariableA),   NAMED(SpawnCampLayout, GateVariableB),
+};
+
+const FieldName kSpawnCampGroup[] = {NAMED(SpawnCampGroupLayout, Count), NAMED(SpawnCampGroupLayout, Camp)};
+
+const FieldName kSpawnCampMinion[] = {
+    NAMED_RUN(SpawnCampMinionLayout, Offset, 3, 4), NAMED(SpawnCampMinionLayout, Yaw),
+    NAMED(SpawnCampMinionLayout, Archetype),        NAMED(SpawnCampMinionLayout, Buff),
+    NAMED(SpawnCampMinionLayout, Alternative),      NAMED(SpawnCampMinionLayout, Scatter),
+    NAMED(SpawnCampMinionLayout, OnNavMesh),
+};
+
+namespace TokenBlock = CombatDirector::TokenBlockLayout;
+// The chapter map's token blocks, one run per block field.
+constexpr uint32_t kTokenCount = TokenBlock::kFirst + TokenBlock::kCount;
+constexpr uint32_t kTokenMinimum = TokenBlock::kFirst + TokenBlock::kMinimum;
+constexpr uint32_t kTokenMaximum = TokenBlock::kFirst + TokenBlock::kMaximum;
+constexpr uint32_t kTokenDuration = TokenBlock::kFirst + TokenBlock::kDuration;
+
+const FieldName kEncounterChapterMap[] = {
+    FieldName{"TokenCount", kTokenCount, CombatDirector::kKindCount, TokenBlock::kStride},
+    FieldName{"TokenMinimum", kTokenMinimum, CombatDirector::kKindCount, TokenBlock::kStride},
+    FieldName{"TokenMaximum", kTokenMaximum, CombatDirector::kKindCount, TokenBlock::kStride},
+    FieldName{"TokenDuration", kTokenDuration, CombatDirector::kKindCount, TokenBlock::kStride},
+    NAMED(EncounterChapterMapLayout, InjectedRooms),
+    NAMED(EncounterChapterMapLayout, MinibossChance),
+    NAMED_RUN(EncounterChapterMapLayout, FactionChances, 9, 4),
+    NAMED_RUN(EncounterChapterMapLayout, StageEarly, 3, 4),
+    NAMED_RUN(EncounterChapterMapLayout, StageMiddle, 3, 4),
+    NAMED_RUN(EncounterChapterMapLayout, StageLate, 3, 4),
+    NAMED(EncounterChapterMapLayout, WeatherKeep),
+    NAMED(EncounterChapterMapLayout, WeatherRise),
+    NAMED(RogueWeather, ChanceWeather2),
+    NAMED(RogueWeather, ChanceWeather3),
+    NAMED(EncounterChapterMapLayout, GoalWaveBase),
+    NAMED(EncounterChapterMapLayout, GoalWaveSpread),
+    NAMED_RUN(EncounterChapterMapLayout, ScoreTargets, 3, 4),
+    NAMED(EncounterChapterMapLayout, ScoreSpread),
+    NAMED_RUN(EncounterChapterMapLayout, EnemyTypes, 6, 4),
+    NAMED(EncounterChapterMapLayout, BossRoomEncounters),
+    NAMED(EncounterChapterMapLayout, MinibossEncounters),
+    NAMED(EncounterChapterMapLayout, Enemies),
+};
+
+const FieldName kRewardBalancer[] = {
+    FieldName{"Values", RewardBalancerLayout::valueOffset(0), RewardBalancerLayout::kValueCount, 4},
+    NAMED(RewardBalancerLayout, PriceFactor),
+};
+
+const FieldName kBossEncounter[] = {
+    NAMED(BossEncounterLayout, UnlockAllOnly),
+    NAMED(BossEncounterLayout, Enabled),
+    NAMED(BossEncounterLayout, Weight),
+    NAMED(BossEncounterLayout, RoomId),
+    NAMED(BossEncounterLayout, LogicName),
+    NAMED(BossEncounterLayout, Counter),
+    NAMED(BossEncounterLayout, Miniboss),
+    NAMED(BossEncounterLayout, FirstGate),
+    NAMED(BossEncounterLayout, FirstThreshold),
+    NAMED(BossEncounterLayout, SecondGate),
+    NAMED(BossEncounterLayout, SecondThreshold),
+    NAMED_RUN(BossEncounterLayout, AddsEvents, 3, 8),
+    NAMED_RUN(BossEncounterLayout, AddsRepeat, 3, 1),
+    NAMED_RUN(BossEncounterLayout, AddsLists, 3, 8),
+};
+
+const FieldName kSolvaneRoom[] = {
+    NAMED(SolvaneRoomLayout, FixedId),       NAMED(SolvaneRoomLayout, Kind),
+    NAMED(SolvaneRoomLayout, RewardKind),    NAMED(SolvaneRoomLayout, PlainModifier),
+    NAMED(SolvaneRoomLayout, PowerTier),     NAMED(SolvaneRoomLayout, StartEvent),
+    NAMED(SolvaneRoomLayout, EncounterOverride),
+};
+
+const FieldName kRoomId[] = {NAMED(RoomIdLayout, Id), NAMED(RoomIdLayout, FirstFlag), NAMED(RoomIdLayout, SecondFlag)};
+
+const FieldName kPowerStats[] = {
+    FieldName{"Entries", PowerStatsLayout::entryOffset(0), PowerStatsLayout::kEntryCount, 4},
+};
+
+const FieldName kPermaUpgrade[] = {
+    NAMED(PermaUpgradeLayout, BuffName), NAMED(PermaUpgradeLayout, Bonus),  NAMED(PermaUpgradeLayout, Value2),
+    NAMED(PermaUpgradeLayout, Value3),   NAMED(PermaUpgradeLayout, Value4),
+};
+
+const FieldName kReward[] = {
+    NAMED(RewardLayout, Name),         NAMED(RewardLayout, Kind),         NAMED(RewardLayout, SecondaryKind),
+    NAMED(RewardLayout, Element),      NAMED(RewardLayout, TargetStacks), NAMED(RewardLayout, Gates),
+    NAMED(RewardLayout, RequiredTags), NAMED(RewardLayout, ExcludedTags), NAMED(RewardLayout, GrantedTags),
+    NAMED(RewardLayout, ReplacedTags),
+};
+
+const FieldName kArtifact[] = {NAMED(ArtifactLayout, BuffName)};
+
+const FieldName kProgressGate[] = {
+    NAMED(ProgressGateLayout, Attribute), NAMED(ProgressGateLayout, Threshold), NAMED(ProgressGateLayout, Flag)};
+
+const FieldName kEncounterEnemies[] = {
+    NAMED(EncounterEnemiesLayout, AddsCount),      NAMED(EncounterEnemiesLayout, AddsFirstDelay),
+    NAMED(EncounterEnemiesLayout, AddsInterval),   NAMED(EncounterEnemiesLayout, AddsArea),
+    NAMED(EncounterEnemiesLayout, Weight),         NAMED(EncounterEnemiesLayout, Expand),
+    NAMED(EncounterEnemiesLayout, Kind),           NAMED(EncounterEnemiesLayout, Profiles),
+    NAMED(EncounterEnemiesLayout, EarlyRooms),     NAMED(EncounterEnemiesLayout, MiddleRooms),
+    NAMED(EncounterEnemiesLayout, LateRooms),      NAMED(EncounterEnemiesLayout, Behavior1Rooms),
+    NAMED(EncounterEnemiesLayout, Behavior2Rooms), NAMED(EncounterEnemiesLayout, Composition),
+    NAMED(EncounterEnemiesLayout, MinGrade),       NAMED(EncounterEnemiesLayout, MaxGrade),
+    NAMED(EncounterEnemiesLayout, FirstGate),      NAMED(EncounterEnemiesLayout, SecondGate),
+};
+
+const FieldName kActorScalingProfile[] = {
+    NAMED(ActorScalingProfileLayout, ActorName), NAMED(ActorScalingProfileLayout, FirstBuff),
+    NAMED(ActorScalingProfileLayout, SecondBuff), NAMED(ActorScalingProfileLayout, Score),
+    NAMED(ActorScalingProfileLayout, SpawnStyle), NAMED(ActorScalingProfileLayout, RankRule),
+    NAMED(ActorScalingProfileLayout, Eliteness), NAMED(ActorScalingProfileLayout, Grades),
+};
+
+const FieldName kActorEliteness[] = {
+    NAMED(ActorElitenessLayout, Buff), NAMED(ActorElitenessLayout, ScoreFactor),
+    NAMED_RUN(ActorElitenessLayout, Factors, 4, 4)};
+
+const FieldName kActorGrade[] = {NAMED_RUN(ActorGradeLayout, Factors, 3, 4), NAMED(ActorGradeLayout, Buff)};
+
+const FieldName kTriggerVolume[] = {NAMED(NamedEntryLayout, Name), NAMED(NamedEntryLayout, Value)};
+
+const FieldName kStringEntry[] = {NAMED(StringEntryLayout, Text)};
+
+const FieldName kLevel[] = {
+    NAMED(LevelLayout, Name),
+    NAMED_RUN(LevelLayout, NavMeshes, LevelLayout::kNavMeshListCount, 8),
+    NAMED(LevelLayout, Locators),
+    NAMED(LevelLayout, VisibilityVolumes),
+    NAMED(LevelLayout, TriggerVolumes),
+    NAMED(LevelLayout, ShotCollisionVolumes),
+    NAMED(LevelLayout, SpawnCamps),
+};
+
+const FieldName kCapturePoint[] = {
+    NAMED(CapturePointLayout, Radius),         NAMED(CapturePointLayout, AmountToCapture),
+    NAMED(CapturePointLayout, RemoveAfterCapture), NAMED(CapturePointLayout, Announcement),
+    NAMED(CapturePointLayout, CaptureAbility), NAMED(CapturePointLayout, Abilities),
+    NAMED(CapturePointLayout, FirstSpawn),     NAMED(CapturePointLayout, SecondSpawn),
+    NAMED(CapturePointLayout, BuffName),       NAMED(CapturePointLayout, Pulse),
+};
+
+const FieldName kPermanentUpgradeLevel[] = {
+    NAMED(PermanentUpgradeLevelLayout, Currency), NAMED(PermanentUpgradeLevelLayout, Amount)};
+
+const FieldName kRoom[] = {
+    NAMED(RoomLayout, Name),       NAMED(RoomLayout, CompletionLabel), NAMED(RoomLayout, Variants),
+    NAMED(RoomLayout, HazardSets), NAMED(RoomLayout, LevelLogics),
+};
+
+const FieldName kEncounter[] = {NAMED(EncounterLayout, WaveSets)};
+
+const FieldName kEncounterWave[] = {
+    NAMED(EncounterWaveLayout, Requirement), NAMED(EncounterWaveLayout, StartDelay),
+    NAMED(EncounterWaveLayout, StepPause), NAMED(EncounterWaveLayout, Waves)};
+
+const FieldName kSpawnGroup[] = {
+    NAMED(SpawnGroupLayout, StepCount), NAMED(SpawnGroupLayout, Archetype), NAMED(SpawnGroupLayout, ScatterRadius),
+    NAMED(SpawnGroupLayout, SpawnPoints)};
+
+const FieldName kHazardSet[] = {NAMED(HazardSetLayout, Primary), NAMED(HazardSetLayout, Secondary)};
+
+const FieldName kHazard[] = {NAMED(HazardLayout, Archetype), NAMED(HazardLayout, Locator)};
+
+namespace Aoe = AreaEffectBuffs::AoeLayout;
+const FieldName kAoe[] = {
+    NAMED(Aoe, ElementBuff),      NAMED(Aoe, DefaultDamage),     NAMED(Aoe, DefaultFollowUp),
+    NAMED(Aoe, RadiusJitter),     NAMED(Aoe, BearerBound),       NAMED(Aoe, TickIntervalBase),
+    NAMED(Aoe, TickIntervalJitter), NAMED(Aoe, RadiusGrowth),    NAMED(Aoe, DamageGrowth),
+    NAMED(Aoe, SecondStatusBuff), NAMED(Aoe, ZoneImpact),        NAMED(Aoe, SecondHit),
+    NAMED(Aoe, SecondHitScale),   NAMED(Aoe, ColourBlendStart),  NAMED(Aoe, ColourBlendEnd),
+    NAMED(Aoe, TickPfx),          NAMED(Aoe, ExpandingPfx),
+};
+
+const FieldName kArenaChallenge[] = {
+    NAMED(ArenaChallengeLayout, Id), NAMED(ArenaChallengeLayout, RoomSets), NAMED(ArenaChallengeLayout, RulesName)};
+
+const FieldName kArenaRoomSet[] = {
+    NAMED(ArenaRoomSetLayout, RandomCombatRooms), NAMED(ArenaRoomSetLayout, RandomSpecialRooms),
+    NAMED(ArenaRoomSetLayout, ShopRooms),         NAMED(ArenaRoomSetLayout, CombatRooms),
+    NAMED(ArenaRoomSetLayout, SpecialRooms),      NAMED(ArenaRoomSetLayout, Config),
+    NAMED(ArenaRoomSetLayout, Sequence),          NAMED(ArenaRoomSetLayout, Scaling),
+    NAMED_RUN(ArenaRoomSetLayout, Pools, ArenaRoomSetLayout::kPoolCount, ArenaEncounterPoolLayout::kSize),
+};
+
+const FieldName kArenaConfig[] = {
+    NAMED(ArenaConfigLayout, StageCount),     NAMED(ArenaConfigLayout, ShopCount),
+    NAMED(ArenaConfigLayout, PreferredCount), NAMED(ArenaConfigLayout, CombatCount),
+    NAMED(ArenaConfigLayout, MinibossCount),  NAMED(ArenaConfigLayout, BossCount),
+    NAMED(ArenaConfigLayout, RunLength),      NAMED(ArenaConfigLayout, LeadPreferred),
+    NAMED(ArenaConfigLayout, ShopSpacing),    NAMED(ArenaConfigLayout, CountDriven),
+};
+
+const FieldName kArenaScaling[] = {
+    NAMED_RUN(ArenaScalingLayout, Base, 3, 4), NAMED_RUN(ArenaScalingLayout, Step, 3, 4),
+    NAMED_RUN(ArenaScalingLayout, Cap, 3, 4)};
+
+const FieldName kArenaEncounterPool[] = {NAMED(ArenaEncounterPoolLayout, Random), NAMED(ArenaEncounterPoolLayout, Entries)};
+
+const FieldName kArenaEncounterPoolEntry[] = {
+    NAMED(ArenaEncounterPoolEntryLayout, Encounter), NAMED(ArenaEncounterPoolEntryLayout, Rooms)};
+
+const FieldName kArenaEncounterEntry[] = {
+    NAMED(ArenaEncounterEntryLayout, Name), NAMED(ArenaEncounterEntryLayout, Health),
+    NAMED(ArenaEncounterEntryLayout, MovementSpeed), NAMED(ArenaEncounterEntryLayout, Damage)};
+
+const FieldName kArenaSequenceStage[] = {
+    NAMED(ArenaSequenceStageLayout, Type), NAMED(ArenaSequenceStageLayout, Room),
+    NAMED(ArenaSequenceStageLayout, Encounter)};
+
+const FieldName kArenaRoomLayout[] = {
+    NAMED(ArenaRoomLayoutLayout, Name), NAMED(ArenaRoomLayoutLayout, PortalLocator),
+    NAMED(ArenaRoomLayoutLayout, Blockers), NAMED(ArenaRoomLayoutLayout, SpawnLocators)};
+
+const FieldName kArenaRoomBlocker[] = {NAMED(ArenaRoomBlockerLayout, Buffs), NAMED(ArenaRoomBlockerLayout, Locator)};
+
+const FieldName kBuff[] = {
+    NAMED(BuffLayout, Name),       NAMED(BuffLayout, StackingMode), NAMED(BuffLayout, MaxStacks),
+    NAMED(BuffLayout, RemoveAtZero), NAMED(BuffLayout, Persistent), NAMED(BuffLayout, ServerExpiry),
+};
+
+const FieldName kVector2[] = {NAMED(Vector2Layout, X), NAMED(Vector2Layout, Y)};
+
+const FieldName kVector3[] = {NAMED(Vector3Layout, X), NAMED(Vector3Layout, Y), NAMED(Vector3Layout, Z)};
+
+const FieldName kTransform[] = {
+    NAMED(TransformLayout, Position), NAMED(TransformLayout, Rotation), NAMED(TransformLayout, Scale)};
+
+const FieldName kCollider[] = {
+    NAMED(ColliderLayout, Transform), NAMED(ColliderLayout, Name), NAMED(ColliderLayout, Kind)};
+
+#undef NAMED
+#undef NAMED_RUN
+
+template <size_t N>
+constexpr RecordFieldNames table(const char* typeName, const FieldName (&fields)[N])
+{
+    return {typeName, fields, uint32_t(N)};
+}
+
+const RecordFieldNames kTables[] = {
+    table("Actor", kActor),
+    table("GameMode", kGameMode),
+    table("Outpost", kOutpost),
+    table("SpawnCamp", kSpawnCamp),
+    table("SpawnCampGroup", kSpawnCampGroup),
+    table("SpawnCampMinion", kSpawnCampMinion),
+    table("EncounterChapterMap", kEncounterChapterMap),
+    table("RewardBalancer", kRewardBalancer),
+    table("BossEncounter", kBossEncounter),
+    table("SolvaneRoom", kSolvaneRoom),
+    table("PVE_RoomId", kRoomId),
+    table("PowerStats", kPowerStats),
+    table("PermaUpgrade", kPermaUpgrade),
+    table("Reward", kReward),
+    table("Artifact", kArtifact),
+    table("RequiredPlayerProgressGates", kProgressGate),
+    table("EncounterEnemies", kEncounterEnemies),
+    table("ActorScalingProfile", kActorScalingProfile),
+    table("ActorEliteness", kActorEliteness),
+    table("ActorGrade", kActorGrade),
+    table("TriggerVolume", kTriggerVolume),
+    table("StringEntry", kStringEntry),
+    table("Level", kLevel),
+    table("CapturePoint", kCapturePoint),
+    table("PermanentUpgradeLevel", kPermanentUpgradeLevel),
+    table("Room", kRoom),
+    table("Encounter", kEncounter),
+    table("EncounterWave", kEncounterWave),
+    table("SpawnGroup", kSpawnGroup),
+    table("HazardSet", kHazardSet),
+    table("Hazard", kHazard),
+    table("AOE", kAoe),
+    table("ArenaChallenge", kArenaChallenge),
+    table("ArenaRoomSet", kArenaRoomSet),
+    table("ArenaConfig", kArenaConfig),
+    table("ArenaScaling", kArenaScaling),
+    table("ArenaEncounterPool", kArenaEncounterPool),
+    table("ArenaEncounterPoolEntry", kArenaEncounterPoolEntry),
+    table("ArenaEncounterEntry", kArenaEncounterEntry),
+    table("ArenaSequenceStage", kArenaSequenceStage),
+    table("ArenaRoomLayout", kArenaRoomLayout),
+    table("ArenaRoomBlocker", kArenaRoomBlocker),
+    table("Buff", kBuff),
+    table("Vector2", kVector2),
+    table("Vector3", kVector3),
+    table("Transform", kTransform),
+    table("Collider", kCollider),
+};
+
+uint32_t typeHash(std::string_view name)
+{
+    return Kiv::Base::hashLookup2(name.data(), uint32_t(name.size()), Kiv::Base::kLookup2TypeSeed);
+}
+
+} // namespace
+
+const FieldName* RecordFieldNames::find(std::string_view name) const
+{
+    for (uint32_t i = 0; i < mFieldCount; ++i)
+        if (name == mpFields[i].mpName)
+            return &mpFields[i];
+    return nullptr;
+}
+
+const RecordFieldNames* findFieldNames(std::string_view typeName)
+{
+    for (const RecordFieldNames& names : kTables)
+        if (typeName == names.mpTypeName)
+            return &names;
+    return nullptr;
+}
+
+const RecordFieldNames* findFieldNamesByHash(uint32_t typeNameHash)
+{
+    for (const RecordFieldNames& names : kTables)
+        if (typeHash(names.mpTypeName) == typeNameHash)
+            return &names;
+    return nullptr;
+}
+
+const RecordFieldNames* allFieldNames(uint32_t& count)
+{
+    count = uint32_t(std::size(kTables));
+    return kTables;
+}
+
+const Kiv::RTTI::TypeInfo* ownFieldTypeAt(const Kiv::RTTI::TypeInfo& record, uint32_t offset)
+{
+    const Kiv::RTTI::TypeField* fields = record.fields();
+    for (uint32_t i = 0; fields && i < record.entryCount(); ++i)
+        if (fields[i].offset == offset)
+            return fields[i].type;
+    return nullptr;
+}
+
+const Kiv::RTTI::TypeInfo* fieldTypeAt(const Kiv::RTTI::TypeInfo& record, uint32_t offset)
+{
+    const Kiv::RTTI::TypeField* fields = record.fields();
+    for (uint32_t i = 0; fields && i < record.entryCount(); ++i) {
+        const Kiv::RTTI::TypeInfo* type = fields[i].type;
+        if (!type || offset < fields[i].offset || offset >= fields[i].offset + type->size())
+            continue;
+        if (type->kind() == Kiv::RTTI::kTypeStruct)
+            return fieldTypeAt(*type, offset - fields[i].offset);
+        return offset == fields[i].offset ? type : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace Kiv::Solvane

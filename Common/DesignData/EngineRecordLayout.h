@@ -1,0 +1,44 @@
+#pragma once
+// Named offsets of the engine's records that the game's definitions sources
+// write: the buff descriptor, the vectors, the placement and the collider.
+#include "KivGameplay/Common/Components/CBuff.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Kiv::Solvane {
+
+namespace BuffLayout {
+using Kiv::Gameplay::BuffDescriptor;
+constexpr uint32_t kName = offsetof(BuffDescriptor, mpName); // text: the buff's tag
+constexpr uint32_t kStackingMode = offsetof(BuffDescriptor, mStackingMode); // enumeration
+constexpr uint32_t kMaxStacks = offsetof(BuffDescriptor, mMaxStacks); // i32
+constexpr uint32_t kRemoveAtZero = offsetof(BuffDescriptor, mbRemoveAtZero); // bool
+constexpr uint32_t kPersistent = offsetof(BuffDescriptor, mbPersistent); // bool
+constexpr uint32_t kServerExpiry = offsetof(BuffDescriptor, mbServerExpiry); // bool
+} // namespace BuffLayout
+
+namespace Vector2Layout {
+constexpr uint32_t kX = 0; // f32
+constexpr uint32_t kY = 4; // f32
+} // namespace Vector2Layout
+
+namespace Vector3Layout {
+constexpr uint32_t kX = 0; // f32
+constexpr uint32_t kY = 4; // f32
+constexpr uint32_t kZ = 8; // f32
+} // namespace Vector3Layout
+
+namespace TransformLayout {
+constexpr uint32_t kPosition = 0; // Vector3
+constexpr uint32_t kRotation = 12; // Vector3: three angles in degrees
+constexpr uint32_t kScale = 24; // Vector3: one factor per axis
+} // namespace TransformLayout
+
+namespace ColliderLayout {
+constexpr uint32_t kTransform = 0; // Transform by value
+constexpr uint32_t kName = 40; // text
+constexpr uint32_t kKind = 48; // enumeration
+} // namespace ColliderLayout
+
+} // namespace Kiv::Solvane
