@@ -6,6 +6,8 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -145,6 +147,46 @@ uint32_t selectOpposing(const std::vector<FlaggedActor>& actors, uint64_t requir
             continue;
         Kiv::Gameplay::CActor* actor = entry.mpActor;
         if (actor->mTeam != team && near(actor))
+            out[count++] = actor;
+    }
+    return count;
+}
+
+// The plain loops' walk of the actor pool, as the collections walk it: the
+// used part of the slot list in list order, leaving out actors waiting for
+// their destroy, each actor's flags read from its world row by slot; each
+// actor with every required and no forbidden flag for which keep(actor)
+// holds is written to out. The count written (0 without a pool or world
+// tables).
+template <class Keep>
+uint32_t walkActorPool(uint64_t required, uint64_t forbidden, Kiv::Gameplay::CActor** out, Keep&& keep)
+{
+    using namespace Kiv::Gameplay;
+    const ComponentType* type = getComponentType(CActor::sTypeIndex);
+    const GameplayWorld* world = getGameplayWorld();
+    if (!type || !type->hasPool() || !world || !world->hasTables() || type->mTypeIndex >= world->mBaseSlotCount)
+        return 0;
+    const int32_t base = world->mpBaseSlots[type->mTypeIndex];
+    if (base < 0 || uint32_t(base) >= world->mSlotCount)
+        return 0;
+    const uint64_t* rows = world->mpFlagMasks + base;
+    const uint32_t rowCount = std::min(world->mSlotCount - uint32_t(base), type->capacity());
+    // Read once: the stores to out cannot change them.
+    const uint16_t* slots = type->mpSlotList + type->firstUsedPosition();
+    const uint32_t used = std::min(type->used(), type->capacity());
+    const uint64_t* pending = type->mpPendingBits;
+    uint8_t* pool = type->mpPool;
+    const uint64_t size = type->mElementSize;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < used; ++i) {
+        const uint32_t slot = slots[i];
+        if ((pending[slot / 64] >> (slot % 64)) & 1)
+            continue;
+        const uint64_t flags = slot < rowCount ? rows[slot] : 0;
+        if ((flags & required) != required || (flags & forbidden) != 0)
+            continue;
+        auto* actor = static_cast<CActor*>(reinterpret_cast<Component*>(pool + slot * size));
+        if (keep(actor))
             out[count++] = actor;
     }
     return count;

@@ -1,9 +1,10 @@
 // The generated encounter's two all-dead nodes as 384 tracked enemies die
 // one after another (each node scans the tracked set for a living member,
 // starting where it last found one; the last death runs both nodes, which
-// stop at their remaining-count tests), against a plain loop testing the
-// same members' dead flags from the front once per death. Expected within
-// 2x.
+// stop at their remaining-count tests), against a plain loop making the
+// same two scans per death the same way (each resumes where it last found
+// a living member and wraps once), checked once to stop where the nodes
+// stop. Expected within 2x.
 #include "Common/Behaviors/LevelLogic/LevelLogic_EncounterBuilder.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -28,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -80,6 +82,25 @@ struct Room {
         for (CActor* actor : mEnemies)
             changeWorldFlags(actor, kDead, false);
     }
+    // The enemy dies: its dead flag, then the death event the nodes hear.
+    void kill(CActor* actor)
+    {
+        const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
+        changeWorldFlags(actor, kDead, true);
+        Kiv::Base::gGameEventBus.publish(kEventOnActorDeath, actor, static_cast<CActor*>(nullptr), int32_t(0), 0.0f,
+                                         static_cast<const void*>(&direction));
+    }
+    // The logic's all-dead nodes over the enemies' set, in build order.
+    std::vector<LevelLogicCallback_AllTrackedActorsDead*> allDeadNodes() const
+    {
+        std::vector<LevelLogicCallback_AllTrackedActorsDead*> nodes;
+        for (LevelLogicCallback* node = mpLogic->firstCallback(); node; node = node->mpNext) {
+            auto* allDead = dynamic_cast<LevelLogicCallback_AllTrackedActorsDead*>(node);
+            if (allDead && allDead->mSetHash == Kiv::Solvane::EncounterIds::encounterSpawner_Enemies)
+                nodes.push_back(allDead);
+        }
+        return nodes;
+    }
 
     CLevel* mpLevel = nullptr;
     CActorSet* mpSet = nullptr;
@@ -90,34 +111,83 @@ struct Room {
 void BM_EncounterDeathsThroughNodes(benchmark::State& state)
 {
     Room r;
-    const Kiv::Math::Vector3 direction{0.0f, 0.0f, 1.0f};
     for (auto _ : state) {
         r.revive();
-        for (CActor* actor : r.mEnemies) {
-            changeWorldFlags(actor, kDead, true);
-            Kiv::Base::gGameEventBus.publish(kEventOnActorDeath, actor, static_cast<CActor*>(nullptr), int32_t(0),
-                                             0.0f, static_cast<const void*>(&direction));
-        }
+        for (CActor* actor : r.mEnemies)
+            r.kill(actor);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kEnemies);
 }
 BENCHMARK(BM_EncounterDeathsThroughNodes);
 
+// One node's decision written out: the index of the living member its last
+// scan stopped at, where the next death's scan starts.
+struct AllDeadScan {
+    uint32_t mStart = 0;
+
+    // Whether the victim, a member, leaves no member of the set alive: one
+    // pass from the start, wrapping once.
+    bool allDead(CActorSet* set, const CActor* victim)
+    {
+        bool member = false;
+        const uint32_t count = set->getCount();
+        const uint32_t start = mStart < count ? mStart : 0;
+        for (uint32_t step = 0, i = start; step < count; ++step, i = i + 1 < count ? i + 1 : 0) {
+            const CActor* actor = set->get(i);
+            if (!actor)
+                continue;
+            if (actor == victim) {
+                member = true;
+            } else if (!(getWorldFlags(actor) & kDead)) {
+                mStart = i;
+                return false;
+            }
+        }
+        return member;
+    }
+};
+
+// Two passes of deaths through the nodes, each scan of the loop made after
+// its node's: every scan must stop where its node stopped, and find all
+// dead on each pass's last death only (a fresh pass starts where the last
+// one left off, the case the timed passes repeat).
+bool scansMatchNodes(Room& r, const std::vector<LevelLogicCallback_AllTrackedActorsDead*>& nodes,
+                     AllDeadScan (&scans)[2])
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        r.revive();
+        for (CActor* victim : r.mEnemies) {
+            r.kill(victim);
+            const bool last = victim == r.mEnemies.back();
+            for (size_t n = 0; n < nodes.size(); ++n) {
+                if (scans[n].allDead(r.mpSet, victim) != last || scans[n].mStart != nodes[n]->mScanStart)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 void BM_EncounterDeathsPlainLoop(benchmark::State& state)
 {
     Room r;
+    const std::vector<LevelLogicCallback_AllTrackedActorsDead*> nodes = r.allDeadNodes();
+    AllDeadScan scans[2];
+    if (nodes.size() != std::size(scans)) {
+        state.SkipWithError("the encounter has not two all-dead nodes over its enemies");
+        return;
+    }
+    if (!scansMatchNodes(r, nodes, scans)) {
+        state.SkipWithError("the loop and the nodes disagree");
+        return;
+    }
     for (auto _ : state) {
         r.revive();
         uint32_t allDead = 0;
         for (CActor* victim : r.mEnemies) {
             changeWorldFlags(victim, kDead, true);
-            bool alive = false;
-            const uint32_t count = r.mpSet->getCount();
-            for (uint32_t i = 0; i < count && !alive; ++i) {
-                CActor* member = r.mpSet->get(i);
-                alive = member && member != victim && !(getWorldFlags(member) & kDead);
-            }
-            allDead += alive ? 0 : 1;
+            for (AllDeadScan& scan : scans)
+                allDead += scan.allDead(r.mpSet, victim) ? 1 : 0;
         }
         benchmark::DoNotOptimize(allDead);
     }

@@ -1,8 +1,9 @@
 // The room transition's per-frame costs, each against a comparison in the
 // same run: the intermission's poll (actors carrying the wrong-room marker)
-// over 384 actors against a hand loop testing the marker; one world frame
-// with four failsafe controllers, two boundary lines and a fade-to-black
-// controller among 380 other actors against the same frame without them.
+// over 384 actors against a hand loop walking the actor pool the same way
+// (the same state flags, then the marker); one world frame with four
+// failsafe controllers, two boundary lines and a fade-to-black controller
+// among 380 other actors against the same frame without them.
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueTransitions.h"
 #include "KivBase/Components/ComponentRegistry.h"
@@ -22,7 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <vector>
 
 using namespace Kiv::Solvane;
@@ -98,30 +98,30 @@ void BM_IntermissionPollBaseline(benchmark::State& state)
         state.SkipWithError("world not ready");
         return;
     }
+    // The poll's state flags: flags 5 and 17 required, flags 11 and 14
+    // allowed.
+    const uint64_t required = Kiv::Gameplay::ActorQuery::kStateFlag5 | Kiv::Gameplay::ActorQuery::kStateFlag17;
     const uint32_t marker = hashFnv1a("Buff_FailsafeTransition_WrongRoomMarker");
     CActor* found[kCrowd];
     auto poll = [&]() {
-        uint32_t count = 0;
-        for (CActor* actor : crowd.actors) {
-            Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(actor);
-            if (set && set->hasBuff(marker))
-                found[count++] = actor;
-        }
-        return count;
+        return Kiv::Bench::walkActorPool(required, 0, found, [marker](CActor* actor) {
+            const auto* set = Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(actor);
+            return set && set->hasBuff(marker);
+        });
     };
-    // The loop must find the actors the poll finds (the poll answers them
-    // in pool order, the loop in the order they were made).
+    // The loop must test the poll's flags and find the actors the poll
+    // finds, in the same order.
     {
         Kiv::Gameplay::LevelLogicRunContext run;
         Kiv::Gameplay::ActorQuery query;
         RoomTransitions::wrongRoomActors(Kiv::Gameplay::BlockContextRef(run), query);
+        uint64_t pollRequired = 0;
+        uint64_t pollForbidden = 0;
+        query.stateFlagRule(pollRequired, pollForbidden);
         CActor* polled[kCrowd];
         const uint32_t expected = Kiv::Gameplay::collectActorsMatching(query, polled, kCrowd, nullptr);
-        const uint32_t count = poll();
-        std::vector<CActor*> mine(found, found + count);
-        std::sort(mine.begin(), mine.end());
-        std::sort(polled, polled + expected);
-        if (count != expected || !std::equal(polled, polled + expected, mine.begin())) {
+        if (pollRequired != required || pollForbidden != 0 ||
+            !Kiv::Bench::sameActors(found, poll(), polled, expected)) {
             state.SkipWithError("the loop and the poll disagree");
             return;
         }

@@ -1,17 +1,18 @@
 // One run of a combat-director token dispenser (select one random actor
 // carrying the marker buff, give it the token, clear) over 384 actors of
 // which 100 carry the marker, against a plain loop over the same actors
-// that collects the marker bearers and picks one by index, both without and
-// with giving the picked actor the token through its buff set (the fair
-// comparison: the same application); the pick alone (no token given) is
-// measured too.
+// that collects the marker bearers, shuffles them all with the draws the
+// dispenser's shuffle makes and keeps the first (checked once to pick the
+// dispenser's actor), both without and with giving the picked actor the
+// token through its buff set (the fair comparison: the same application);
+// the pick alone (no token given) is measured too.
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Math/Random.h"
+#include "KivBase/Math/ShuffleGenerator.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -37,6 +38,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
+#include <utility>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -137,8 +140,7 @@ void BM_TokenDispenserSelectionOnly(benchmark::State& state)
 BENCHMARK(BM_TokenDispenserSelectionOnly);
 
 // The bearers the plain loops collect must be the actors the dispenser's
-// query matches, in the same order (it then shuffles them all and keeps the
-// first; the loops draw one index instead).
+// query matches, in the same order.
 bool sameBearers(const std::vector<CActor*>& bearers)
 {
     LevelLogicRunContext run;
@@ -163,22 +165,60 @@ void collectBearers(std::vector<CActor*>& bearers, uint32_t marker)
     }
 }
 
+// The dispenser's random pick written out: every bearer shuffled, one
+// uniform draw per position from the thread's shuffle generator, and the
+// first kept; null without bearers.
+CActor* shuffledFirst(std::vector<CActor*>& bearers)
+{
+    const auto count = static_cast<uint32_t>(bearers.size());
+    if (count == 0)
+        return nullptr;
+    std::mt19937& generator = Kiv::Base::shuffleGenerator();
+    for (uint32_t i = 0; i + 1 < count; ++i) {
+        const uint32_t j = std::uniform_int_distribution<uint32_t>(0, count - 1 - i)(generator);
+        if (j != 0)
+            std::swap(bearers[i], bearers[i + j]);
+    }
+    return bearers[0];
+}
+
+// Once before timing, from the same seed: the loop collects the query's
+// bearers, picks the actor the dispenser gives its token to (the only
+// token bearer of a fresh field) and leaves the generator where the
+// dispenser left it (the same draws).
+bool picksTheDispensersActor(DispenserField& field, uint32_t marker)
+{
+    constexpr uint32_t kSeed = 20240611;
+    std::vector<CActor*> bearers;
+    collectBearers(bearers, marker);
+    if (!sameBearers(bearers))
+        return false;
+    Kiv::Base::seedShuffleGenerator(kSeed);
+    field.mpNode->run(LevelEventArgs{});
+    const std::mt19937 dispensed = Kiv::Base::shuffleGenerator();
+    const uint32_t token = hashFnv1a(kToken);
+    std::vector<CActor*> given;
+    for (CActor* bearer : bearers) {
+        if (findBuffSet(bearer)->hasBuff(token))
+            given.push_back(bearer);
+    }
+    Kiv::Base::seedShuffleGenerator(kSeed);
+    return given.size() == 1 && shuffledFirst(bearers) == given[0] && Kiv::Base::shuffleGenerator() == dispensed;
+}
+
 void BM_PlainMarkerPick(benchmark::State& state)
 {
     DispenserField field;
     const uint32_t marker = hashFnv1a(kMarker);
+    if (!picksTheDispensersActor(field, marker)) {
+        state.SkipWithError("the loop and the dispenser differ in their draws or their pick");
+        return;
+    }
     std::vector<CActor*> bearers;
     bearers.reserve(kActors);
-    bool checked = false;
     for (auto _ : state) {
         collectBearers(bearers, marker);
-        if (!checked && !(checked = sameBearers(bearers))) {
-            state.SkipWithError("the loop and the query disagree");
-            break;
-        }
-        CActor* picked =
-            bearers.empty() ? nullptr : bearers[static_cast<uint32_t>(Kiv::Base::drawRandom()) % bearers.size()];
-        benchmark::DoNotOptimize(picked);
+        benchmark::DoNotOptimize(shuffledFirst(bearers));
     }
 }
 BENCHMARK(BM_PlainMarkerPick);
@@ -190,18 +230,17 @@ void BM_PlainMarkerPickAndToken(benchmark::State& state)
     const auto* token = static_cast<const BuffDescriptor*>(findNamedDefinition(hashFnv1a(kToken), "*AllBuffs*"));
     if (!token)
         std::abort();
+    if (!picksTheDispensersActor(field, marker)) {
+        state.SkipWithError("the loop and the dispenser differ in their draws or their pick");
+        return;
+    }
     std::vector<CActor*> bearers;
     bearers.reserve(kActors);
-    bool checked = false;
     for (auto _ : state) {
         collectBearers(bearers, marker);
-        if (!checked && !(checked = sameBearers(bearers))) {
-            state.SkipWithError("the loop and the query disagree");
-            break;
-        }
-        if (bearers.empty())
+        CActor* picked = shuffledFirst(bearers);
+        if (!picked)
             continue;
-        CActor* picked = bearers[static_cast<uint32_t>(Kiv::Base::drawRandom()) % bearers.size()];
         BuffApplyArgs args;
         args.mpDescriptor = token;
         args.mStacks = 1;
