@@ -30,9 +30,6 @@ const FieldName kActor[] = {
     NAMED(ActorLayout, BuffValue),
 };
 
-// ChapterCompletion, DebugRoomVars and ReturnToSameChapterOnDefeat (570 to
-// 572) lie in the padding after the six flags from 564, on no registered
-// field: no source sets them.
 const FieldName kGameMode[] = {
     NAMED(GameModeLayout, Name),
     NAMED(GameModeLayout, LevelName),
@@ -56,6 +53,9 @@ const FieldName kGameMode[] = {
     NAMED(GameModeLayout, UnlockAll),
     NAMED(GameModeLayout, Flag568),
     NAMED(GameModeLayout, Flag569),
+    NAMED(GameModeLayout, ChapterCompletion),
+    NAMED(GameModeLayout, DebugRoomVars),
+    NAMED(GameModeLayout, ReturnToSameChapterOnDefeat),
     NAMED(GameModeLayout, ChapterMap),
     NAMED(GameModeLayout, ModeKind),
     NAMED(GameModeLayout, RoomNamePrefix),
