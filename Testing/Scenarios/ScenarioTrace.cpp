@@ -230,8 +230,8 @@ const std::vector<Scenario>& allScenarios()
          "the status effects on a host with one remote peer: acid hits 0.2 s apart and at 0.6 s, heals with and "
          "without an amount and under an artifact, a pickup lockout, boss stuns and the Mirefang locks, the player "
          "stun on a boss and on a grunt, frost, flash freeze and slow, darkness pulses and its bonus, a light "
-         "shell; every frame the peer receives in hex",
-         &runStatusEffects, nullptr},
+         "shell; every frame the peer receives in hex; its frames replay in the peer's client world",
+         &runStatusEffects, &replayStatusEffects},
         {"perks",
          "the hero combat perks on a host with one remote peer and a fixed draw: criticals once per hit, lowered by "
          "the victim's defence; extra hits of a chain hit and a final strike; the recharge grant with and without "

@@ -119,6 +119,7 @@ void runActorState(ScenarioTrace& trace);
 void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void runHeroCore(ScenarioTrace& trace);
 void runStatusEffects(ScenarioTrace& trace);
+void replayStatusEffects(ScenarioTrace& trace, const std::string& frames);
 void runPerks(ScenarioTrace& trace);
 void runCurrency(ScenarioTrace& trace);
 void runRoomEvents(ScenarioTrace& trace);
