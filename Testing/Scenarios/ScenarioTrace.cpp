@@ -224,8 +224,9 @@ const std::vector<Scenario>& allScenarios()
         {"hero-core",
          "the hero base buff on a host with one remote peer: companions and the hero tag, story-mode hits by mode "
          "kind, a dodge and an invulnerable hit, ranked-enemy call-outs second by second, revive tokens on a new "
-         "room, the transition fade at 5 s and the buff's end; every frame the peer receives in hex",
-         &runHeroCore, nullptr},
+         "room, the transition fade at 5 s and the buff's end; every frame the peer receives in hex; its frames "
+         "replay in the peer's client world",
+         &runHeroCore, &replayHeroCore},
         {"status-effects",
          "the status effects on a host with one remote peer: acid hits 0.2 s apart and at 0.6 s, heals with and "
          "without an amount and under an artifact, a pickup lockout, boss stuns and the Mirefang locks, the player "

@@ -118,6 +118,7 @@ void runMatch(ScenarioTrace& trace);
 void runActorState(ScenarioTrace& trace);
 void replayActorState(ScenarioTrace& trace, const std::string& frames);
 void runHeroCore(ScenarioTrace& trace);
+void replayHeroCore(ScenarioTrace& trace, const std::string& frames);
 void runStatusEffects(ScenarioTrace& trace);
 void replayStatusEffects(ScenarioTrace& trace, const std::string& frames);
 void runPerks(ScenarioTrace& trace);

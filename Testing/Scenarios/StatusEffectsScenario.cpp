@@ -14,7 +14,6 @@
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/StatusEffects.h"
-#include "Client/App/GamePackets.h"
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -22,8 +21,6 @@
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
-#include "KivGameplay/Common/Actions/ActionQueue.h"
-#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
@@ -49,7 +46,7 @@
 #include "Testing/BlobWriter.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
-#include "Testing/Scenarios/ChangedLines.h"
+#include "Testing/Scenarios/PeerReplay.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -423,31 +420,11 @@ void replayStatusEffects(ScenarioTrace& trace, const std::string& frames)
     registerStartupTypes();
     {
         StatusScene world;
-        becomeReplayClient();
-        registerGamePackets();
         trace.line("client world of Zevrakin");
-        if (!world.mbReady) {
+        if (!world.mbReady)
             trace.line("scene could not be built");
-        } else {
-            Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(world.hero, 0, 0);
-            changeWorldFlags(world.hero, kActorFlagLocalPlayer, true);
-            ChangedLines shown(trace);
-            shown.write(world.state());
-            RecordingConnection own;
-            own.feed(trace, frames, [&] {
-                ActionQueue::flush();
-                shown.write(world.state());
-            });
-            trace.line("the client's own clock runs on for 2 s");
-            ScenarioWatch watch(trace);
-            for (uint32_t frame = 1; frame <= 10; ++frame) {
-                watch.runFrame(world.scene, frame, kDelta);
-                shown.write(world.state());
-            }
-            trace.line("client state");
-            shown.writeAll();
-            trace.line("own connection received %zu packets", own.count());
-        }
+        else
+            replayToPeer(trace, frames, {world.scene, world.hero, [&] { return world.state(); }, kDelta, 10});
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
         PacketRouter::instance().unregisterAll();
     }
