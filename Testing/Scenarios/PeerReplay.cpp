@@ -8,6 +8,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ChangedLines.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -23,6 +24,9 @@ void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerRep
     ChangedLines shown(trace);
     shown.write(replay.mState());
     RecordingConnection own;
+    own.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
+        trace.line("  the client sent %s: %s", packet.name.c_str(), hexPacked(packet.bytes).c_str());
+    });
     own.feed(trace, frames, [&] {
         Kiv::Gameplay::ActionQueue::flush();
         shown.write(replay.mState());

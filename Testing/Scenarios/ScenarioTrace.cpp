@@ -237,8 +237,9 @@ const std::vector<Scenario>& allScenarios()
          "the hero combat perks on a host with one remote peer and a fixed draw: criticals once per hit, lowered by "
          "the victim's defence; extra hits of a chain hit and a final strike; the recharge grant with and without "
          "the Utility modifier; two revive tokens against three lethal hits; the power-up flourish for 0.1 s and "
-         "1.0 s; the mentor's departure; presentation lines and every frame the peer receives in hex",
-         &runPerks, nullptr},
+         "1.0 s; the mentor's departure; presentation lines and every frame the peer receives in hex; its frames "
+         "replay in the peer's client world",
+         &runPerks, &replayPerks},
         {"currency",
          "the currency buffs on a host with one remote peer: scrap under the Coffers cap and without it, the "
          "balance floor, dark coins with two modifiers and the tusk artifact, gated light coins, the debug "

@@ -122,6 +122,7 @@ void replayHeroCore(ScenarioTrace& trace, const std::string& frames);
 void runStatusEffects(ScenarioTrace& trace);
 void replayStatusEffects(ScenarioTrace& trace, const std::string& frames);
 void runPerks(ScenarioTrace& trace);
+void replayPerks(ScenarioTrace& trace, const std::string& frames);
 void runCurrency(ScenarioTrace& trace);
 void runRoomEvents(ScenarioTrace& trace);
 void replayRoomEvents(ScenarioTrace& trace, const std::string& frames);
