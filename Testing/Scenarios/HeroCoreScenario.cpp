@@ -367,7 +367,7 @@ void replayHeroCore(ScenarioTrace& trace, const std::string& frames)
             trace.line("scene could not be built");
         } else {
             PresentationLog::setSink(&notePresentation, &trace);
-            replayToPeer(trace, frames, {world.scene, world.hero, [&] { return world.state(); }, kDelta, 8});
+            replayToPeer(trace, frames, {&world.scene, world.hero, [&] { return world.state(); }, kDelta, 8});
         }
         PresentationLog::setSink(nullptr, nullptr);
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();

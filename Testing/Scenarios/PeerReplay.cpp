@@ -31,11 +31,13 @@ void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerRep
         Kiv::Gameplay::ActionQueue::flush();
         shown.write(replay.mState());
     });
-    trace.line("the client's own clock runs on");
-    ScenarioWatch watch(trace);
-    for (uint32_t frame = 1; frame <= replay.mClockFrames; ++frame) {
-        watch.runFrame(replay.mScene, frame, replay.mDelta);
-        shown.write(replay.mState());
+    if (replay.mpScene) {
+        trace.line("the client's own clock runs on");
+        ScenarioWatch watch(trace);
+        for (uint32_t frame = 1; frame <= replay.mClockFrames; ++frame) {
+            watch.runFrame(*replay.mpScene, frame, replay.mDelta);
+            shown.write(replay.mState());
+        }
     }
     trace.line("client state");
     shown.writeAll();

@@ -4,7 +4,7 @@
 // too), the hero becomes its local player, the frames are fed one by one
 // and the state lines written as they change; the client's own clock then
 // runs on so its timed buffs end, and the replay ends with the whole state
-// and the count of packets the client sent.
+// and the count of packets the client sent, each of them traced.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,7 +20,7 @@ class ActorScene;
 class ScenarioTrace;
 
 struct PeerReplay {
-    ActorScene& mScene;
+    ActorScene* mpScene; // null: a world without a clock of its own
     Kiv::Gameplay::CActor* mpHero;
     std::function<std::vector<std::string>()> mState;
     float mDelta;

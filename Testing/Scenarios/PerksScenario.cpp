@@ -397,7 +397,7 @@ void replayPerks(ScenarioTrace& trace, const std::string& frames)
             trace.line("scene could not be built");
         } else {
             PresentationLog::setSink(&notePresentation, &trace);
-            replayToPeer(trace, frames, {world.scene, world.hero, [&] { return world.state(); }, kDelta, 10});
+            replayToPeer(trace, frames, {&world.scene, world.hero, [&] { return world.state(); }, kDelta, 10});
         }
         PresentationLog::setSink(nullptr, nullptr);
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();

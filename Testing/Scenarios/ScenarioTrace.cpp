@@ -243,8 +243,9 @@ const std::vector<Scenario>& allScenarios()
         {"currency",
          "the currency buffs on a host with one remote peer: scrap under the Coffers cap and without it, the "
          "balance floor, dark coins with two modifiers and the tusk artifact, gated light coins, the debug "
-         "artifacts twice; the statistics after each step and every frame the peer receives in hex",
-         &runCurrency, nullptr},
+         "artifacts twice; the statistics after each step and every frame the peer receives in hex; its frames "
+         "replay in the peer's client world",
+         &runCurrency, &replayCurrency},
         {"room-events",
          "the five room events on a host in a room's order 5, 1, 2, 3, 4 (a second transition out refused), with "
          "the transition logic's done events raised by hand; per frame the room state, the active event, the "

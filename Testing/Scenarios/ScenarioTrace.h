@@ -124,6 +124,7 @@ void replayStatusEffects(ScenarioTrace& trace, const std::string& frames);
 void runPerks(ScenarioTrace& trace);
 void replayPerks(ScenarioTrace& trace, const std::string& frames);
 void runCurrency(ScenarioTrace& trace);
+void replayCurrency(ScenarioTrace& trace, const std::string& frames);
 void runRoomEvents(ScenarioTrace& trace);
 void replayRoomEvents(ScenarioTrace& trace, const std::string& frames);
 void runChapterLoader(ScenarioTrace& trace);

@@ -424,7 +424,7 @@ void replayStatusEffects(ScenarioTrace& trace, const std::string& frames)
         if (!world.mbReady)
             trace.line("scene could not be built");
         else
-            replayToPeer(trace, frames, {world.scene, world.hero, [&] { return world.state(); }, kDelta, 10});
+            replayToPeer(trace, frames, {&world.scene, world.hero, [&] { return world.state(); }, kDelta, 10});
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
         PacketRouter::instance().unregisterAll();
     }
