@@ -117,8 +117,8 @@ const std::vector<Scenario>& allScenarios()
          &runModifiers, &replayModifiers},
         {"movement",
          "a server world on a floor mesh: paths, a blocker zone, a teleport, a jump, navigation locks and "
-         "suspensions, with every packet checked",
-         &runMovement, nullptr},
+         "suspensions, with every packet checked; its frames replay in a client world",
+         &runMovement, &replayMovement},
         {"prediction",
          "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
          "local-prediction option and move corrections, with every packet checked",

@@ -90,6 +90,7 @@ void runQueue(ScenarioTrace& trace);
 void runModifiers(ScenarioTrace& trace);
 void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 void runMovement(ScenarioTrace& trace);
+void replayMovement(ScenarioTrace& trace, const std::string& frames);
 void runPrediction(ScenarioTrace& trace);
 void runVariables(ScenarioTrace& trace);
 void replayVariables(ScenarioTrace& trace, const std::string& frames);
