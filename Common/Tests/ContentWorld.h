@@ -47,6 +47,7 @@ public:
 
 class ContentWorld : public DesignWorld {
 public:
+    using DesignWorld::DesignWorld;
     ~ContentWorld() { Kiv::Gameplay::clearBuffDefinitions(); }
 
     Kiv::Gameplay::CActor* addActor(uint32_t archetype = 0, Kiv::Math::Vector3 position = {0.0f, 0.0f, 0.0f},

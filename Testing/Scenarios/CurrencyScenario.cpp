@@ -3,7 +3,9 @@
 // from rewards with two activated modifiers and the tusk artifact at one and
 // three stacks; light coins gated before the fifth run; the debug artifacts
 // twice. After each step the hero's statistics are printed, and every frame
-// the peer receives in hex.
+// the peer receives in hex. The replay feeds the frames to the peer's client
+// world: the hero's statistics, buffs and artifacts reach the host's, and
+// nothing is sent back.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
@@ -17,6 +19,7 @@
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
@@ -24,6 +27,7 @@
 #include "Testing/DesignImage.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PeerReplay.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
@@ -70,7 +74,7 @@ std::string floats(std::initializer_list<std::pair<uint32_t, float>> values)
 }
 
 struct CurrencyScene {
-    CurrencyScene()
+    explicit CurrencyScene(GameRole role) : world(&Kiv::Solvane::Testing::setTestCapacities, role)
     {
         std::vector<TestBuff> descriptors;
         for (const char* name : Currency::definitionNames())
@@ -118,22 +122,35 @@ struct CurrencyScene {
         bool created = false;
         set->applyBuff(created, args);
     }
-    void stats(ScenarioTrace& trace, const char* label) const
+    std::string statsLine(const char* label) const
     {
         std::string buffs;
         if (auto* set = Kiv::Gameplay::findBuffSet(hero))
             for (CBuff* buff = set->mpFirst; buff; buff = buff->mpNext)
                 if (buff->isActive() && buff->getName())
                     buffs += std::string(" ") + buff->getName();
-        trace.line("  %s: coins %.0f dark %.0f dark_reward %.0f light %.0f light_reward %.0f enemy %.0f reward %.0f "
-                   "buffs%s",
-                   label, info->mRunStats.getValue(Currency::Stat::kCoins, 0),
-                   info->mRunStats.getValue(Currency::Stat::kDarkCoins, 0),
-                   info->mRunStats.getValue(Currency::Stat::kDarkCoinsEarnedReward, 0),
-                   info->mRunStats.getValue(Currency::Stat::kLightCoins, 0),
-                   info->mRunStats.getValue(Currency::Stat::kLightCoinsEarnedReward, 0),
-                   info->mRunStats.getValue(Currency::Stat::kCoinsEarnedEnemy, 0),
-                   info->mRunStats.getValue(Currency::Stat::kCoinsEarnedReward, 0), buffs.c_str());
+        char head[192];
+        std::snprintf(head, sizeof head,
+                      "  %s: coins %.0f dark %.0f dark_reward %.0f light %.0f light_reward %.0f enemy %.0f reward %.0f "
+                      "buffs",
+                      label, info->mRunStats.getValue(Currency::Stat::kCoins, 0),
+                      info->mRunStats.getValue(Currency::Stat::kDarkCoins, 0),
+                      info->mRunStats.getValue(Currency::Stat::kDarkCoinsEarnedReward, 0),
+                      info->mRunStats.getValue(Currency::Stat::kLightCoins, 0),
+                      info->mRunStats.getValue(Currency::Stat::kLightCoinsEarnedReward, 0),
+                      info->mRunStats.getValue(Currency::Stat::kCoinsEarnedEnemy, 0),
+                      info->mRunStats.getValue(Currency::Stat::kCoinsEarnedReward, 0));
+        return head + buffs;
+    }
+    void stats(ScenarioTrace& trace, const char* label) const { trace.line("%s", statsLine(label).c_str()); }
+    std::string artifactsLine() const
+    {
+        if (info->mArtifactCounts.count() == 0)
+            return "  artifacts none";
+        char text[64];
+        std::snprintf(text, sizeof text, "  artifacts %u, first count %d", info->mArtifactIds.count(),
+                      info->mArtifactCounts[0]);
+        return text;
     }
     void setCoins(float coins) { info->mRunStats.setValue(Currency::Stat::kCoins, 0, coins); }
     void clearBuffs()
@@ -158,13 +175,14 @@ void runCurrency(ScenarioTrace& trace)
     registerStartupTypes();
     Kiv::Gameplay::setServer(true);
     {
-        CurrencyScene world;
+        CurrencyScene world(GameRole::kHost);
         gpTrace = &trace;
         trace.line("host world");
         if (!world.mbReady) {
             trace.line("scene could not be built");
         } else {
             RecordingConnection remote;
+            remote.recordFramesOf(trace, "currency");
             remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
                 trace.line("  connection %d got %s: %s", int(self.id()), packet.name.c_str(),
                            hexPacked(packet.bytes).c_str());
@@ -217,15 +235,39 @@ void runCurrency(ScenarioTrace& trace)
 
             trace.line("the debug artifacts, twice");
             world.apply("Buff_Debug_AddAllArtifacts");
-            trace.line("  artifacts %u, first count %d", world.info->mArtifactIds.count(), world.info->mArtifactCounts[0]);
+            trace.line("%s", world.artifactsLine().c_str());
             world.apply("Buff_Debug_AddAllArtifacts");
-            trace.line("  artifacts %u, first count %d", world.info->mArtifactIds.count(), world.info->mArtifactCounts[0]);
+            trace.line("%s", world.artifactsLine().c_str());
+            trace.line("host state");
+            world.stats(trace, "hero");
+            trace.line("%s", world.artifactsLine().c_str());
             trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
             Kiv::Gameplay::PeerInfoManager::removeAll();
         }
         gpTrace = nullptr;
     }
     Kiv::Gameplay::setServer(false);
+}
+
+void replayCurrency(ScenarioTrace& trace, const std::string& frames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    registerStartupTypes();
+    {
+        CurrencyScene world(GameRole::kClient);
+        gpTrace = &trace;
+        trace.line("client world of the hero");
+        if (!world.mbReady)
+            trace.line("scene could not be built");
+        else
+            replayToPeer(trace, frames,
+                         {nullptr, world.hero,
+                          [&]() -> std::vector<std::string> { return {world.statsLine("hero"), world.artifactsLine()}; },
+                          0.0f, 0});
+        Kiv::Gameplay::PacketRouter::instance().unregisterAll();
+        gpTrace = nullptr;
+    }
+    Kiv::Gameplay::setClient(false);
 }
 
 } // namespace Kiv::Testing

@@ -9,7 +9,9 @@
 // the next the veteran, the far one never. Entering a room under the
 // endless-revive variable adds 999 revive tokens. The transition fade comes
 // once at 5 s; the end of the buff takes the companions and keeps the tag.
-// Every frame the peer receives is printed in hex.
+// Every frame the peer receives is printed in hex. The replay feeds the
+// frames to the peer's client world: the hero's tag, tokens and buffs and
+// the enemies' markers reach the host's, and nothing is sent back.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Components/CGameMode.h"
@@ -38,6 +40,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
@@ -50,6 +53,7 @@
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PeerReplay.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -178,16 +182,21 @@ struct CoreScene {
                     list += std::string(" ") + buffName(getSlotTag(buff));
         return list;
     }
-    void traceHero(ScenarioTrace& trace) const
+    std::string heroLine() const
     {
-        trace.line("  Zevrakin tag36 %d revive_tokens %.0f buffs%s", tags->count(36),
-                   info->mRunStats.getValue(229, 0), buffsOf(hero).c_str());
+        char head[96];
+        std::snprintf(head, sizeof head, "  Zevrakin tag36 %d revive_tokens %.0f buffs", tags->count(36),
+                      info->mRunStats.getValue(229, 0));
+        return head + buffsOf(hero);
     }
-    void traceMarkers(ScenarioTrace& trace) const
+    std::string markersLine() const
     {
-        trace.line("  markers: A%s | B%s | veteran%s | far%s", buffsOf(championA).c_str(),
-                   buffsOf(championB).c_str(), buffsOf(veteran).c_str(), buffsOf(farChampion).c_str());
+        return "  markers: A" + buffsOf(championA) + " | B" + buffsOf(championB) + " | veteran" + buffsOf(veteran) +
+               " | far" + buffsOf(farChampion);
     }
+    void traceHero(ScenarioTrace& trace) const { trace.line("%s", heroLine().c_str()); }
+    void traceMarkers(ScenarioTrace& trace) const { trace.line("%s", markersLine().c_str()); }
+    std::vector<std::string> state() const { return {heroLine(), markersLine()}; }
 
     ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{}};
     CActor* hero = nullptr;
@@ -254,6 +263,7 @@ void runHeroCore(ScenarioTrace& trace)
             PresentationLog::setSink(&notePresentation, &trace);
             ScenarioWatch watch(trace);
             RecordingConnection remote;
+            remote.recordFramesOf(trace, "hero-core");
             remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
                 trace.line("  %s connection %d got %s: %s", ScenarioWatch::phase(), int(self.id()),
                            packet.name.c_str(), hexPacked(packet.bytes).c_str());
@@ -332,7 +342,9 @@ void runHeroCore(ScenarioTrace& trace)
             trace.line("Buff_Vonnel ends");
             ActionCancelBuff(ActorReference(world.hero), hashFnv1a("Buff_Vonnel")).execute(false);
             watch.runFrame(world.scene, ++frame, kDelta);
+            trace.line("host state");
             world.traceHero(trace);
+            world.traceMarkers(trace);
             trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
             PeerInfoManager::removeAll();
         }
@@ -340,6 +352,27 @@ void runHeroCore(ScenarioTrace& trace)
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
     }
     setServer(false);
+    setClient(false);
+}
+
+void replayHeroCore(ScenarioTrace& trace, const std::string& frames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    registerStartupTypes();
+    std::srand(kSeed);
+    {
+        CoreScene world;
+        trace.line("client world of Zevrakin");
+        if (!world.mbReady) {
+            trace.line("scene could not be built");
+        } else {
+            PresentationLog::setSink(&notePresentation, &trace);
+            replayToPeer(trace, frames, {&world.scene, world.hero, [&] { return world.state(); }, kDelta, 8});
+        }
+        PresentationLog::setSink(nullptr, nullptr);
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        PacketRouter::instance().unregisterAll();
+    }
     setClient(false);
 }
 

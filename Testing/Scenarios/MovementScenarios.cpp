@@ -6,7 +6,9 @@
 // "prediction": a client world in which the local player's requests are
 // predicted, answered, blended and timed out, and the local-prediction
 // option makes the orders that come back change nothing. Every packet is
-// printed and checked against the bytes its layout gives.
+// printed and checked against the bytes its layout gives. The server's
+// frames replay in a client world, whose runner follows the orders to the
+// server's end position.
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -41,7 +43,10 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/RecordingPacketSink.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TempDir.h"
 #include "Testing/TimeHooks.h"
@@ -82,11 +87,19 @@ struct Layout {
     }
 };
 
+// While the server run records its frames: the connection the packets the
+// sink took are handed on to, as the router would have sent them.
+RecordingConnection* gpFrames = nullptr;
+
 // Prints every packet sent since the last call, each checked against the
 // next expected array.
 void tracePackets(ScenarioTrace& trace, RecordingPacketSink& sink, const std::vector<Bytes>& expected)
 {
     const std::vector<SentPacket> packets = sink.packets();
+    for (const SentPacket& packet : packets)
+        if (gpFrames && !packet.bytes.empty())
+            PacketRouter::instance().send(packet.peer, packet.mode, packet.bytes.data(), uint32_t(packet.bytes.size()),
+                                          packet.name.c_str());
     for (size_t i = 0; i < packets.size(); ++i) {
         const bool ok = i < expected.size() && packets[i].bytes == expected[i];
         trace.line("packet %s to %d mode %d %s %s", packets[i].name.c_str(), packets[i].peer, packets[i].mode,
@@ -208,6 +221,12 @@ void runMovement(ScenarioTrace& trace)
         trace.line("world not loaded");
         return;
     }
+    RecordingConnection frames;
+    frames.recordFramesOf(trace, "movement");
+    gpFrames = &frames;
+    struct Stop {
+        ~Stop() { gpFrames = nullptr; }
+    } stop;
     auto* controller = world.runner<CMovementControllerAuthoritative>(trace, "runner", {-6.0f, 0.0f, 0.0f});
     if (!controller) {
         trace.line("spawn failed");
@@ -306,7 +325,41 @@ void runMovement(ScenarioTrace& trace)
     controller->resume();
     trace.line("suspended %d accepts orders %d", controller->mSuspendCount > 0, controller->canAcceptOrders());
     controller->resume();
+    tracePosition(trace, "host state:", runner);
     trace.line("end");
+}
+
+// The server's frames in a client world: the runner, a remote actor here,
+// takes one frame of each order as it arrives (the server ran one frame of
+// the jump before the hold came), then follows the last one to its end.
+void replayMovement(ScenarioTrace& trace, const std::string& recorded)
+{
+    MovementWorld world(false, true);
+    if (!world.mbReady) {
+        trace.line("world not loaded");
+        return;
+    }
+    becomeReplayClient();
+    auto* controller = world.runner<CMovementControllerAuthoritative>(trace, "runner", {-6.0f, 0.0f, 0.0f});
+    if (!controller) {
+        trace.line("spawn failed");
+        return;
+    }
+    CActor* runner = findActor(controller);
+    const auto busy = [controller] { return controller->mState.order() != nullptr; };
+    trace.line("client world");
+    RecordingConnection own;
+    own.feed(trace, recorded, [&] {
+        ActionQueue::flush();
+        runFrame(world.mScene);
+        trace.line("  holding %d heading %.3f %.3f", controller->isHolding(), controller->getOrderInfo().x,
+                   controller->getOrderInfo().z);
+        tracePosition(trace, "  frame", runner);
+    });
+    follow(trace, world.mScene, runner, 40, busy);
+    tracePosition(trace, "client state:", runner);
+    trace.line("own connection received %zu packets", own.count());
+    PacketRouter::instance().unregisterAll();
 }
 
 void runPrediction(ScenarioTrace& trace)

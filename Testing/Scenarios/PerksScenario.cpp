@@ -5,7 +5,10 @@
 // of an attack (halved under the Utility modifier for the tools); two revive
 // tokens intercepting two lethal hits and not a third; the power-up
 // flourish for 0.1 s and for 1.0 s; the mentor's departure. Presentation
-// lines and every frame the peer receives are printed.
+// lines and every frame the peer receives are printed. The replay feeds the
+// frames to the peer's client world: the actors' health, tokens and buffs
+// reach the host's, each hit and heal arriving once, and nothing is sent
+// back.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/HeroCore/PerkBuffs.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
@@ -22,6 +25,8 @@
 #include "KivGameplay/Client/Presentation/PresentationComponents.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
@@ -34,6 +39,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
@@ -45,6 +51,7 @@
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PeerReplay.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -193,6 +200,7 @@ struct PerkScene {
         mentor = spawn("Ostravel", {-3.0f, 0.0f, 0.0f}, 1);
         if (!hero || !grunt || !mentor)
             return;
+        mentorHandle.set(mentor);
         info = componentAs<CPlayerInfo>(createComponent(hero, CPlayerInfo::sTypeIndex));
         std::vector<TestBuff> descriptors;
         for (const char* name : kBuffNames)
@@ -213,21 +221,38 @@ struct PerkScene {
     {
         return spawnSceneFighter(scene, name, at, team, "Perks");
     }
-    void traceHero(ScenarioTrace& trace) const
+    static std::string buffsOf(CActor* actor)
     {
         std::string list;
-        if (CBuffSet* set = findBuffSet(hero))
+        if (CBuffSet* set = findBuffSet(actor))
             for (CBuff* buff = set->mpFirst; buff; buff = buff->mpNext)
                 if (buff->isActive() && buff->getName())
                     list += std::string(" ") + buff->getName();
-        trace.line("  Zevrakin health %.2f revive_tokens %.0f buffs%s", getAttributeVector(hero, A::kHealth).x,
-                   info->mRunStats.getValue(229, 0), list.c_str());
+        return list;
+    }
+    std::string heroLine() const
+    {
+        char head[96];
+        std::snprintf(head, sizeof head, "  Zevrakin health %.2f revive_tokens %.0f buffs",
+                      getAttributeVector(hero, A::kHealth).x, info->mRunStats.getValue(229, 0));
+        return head + buffsOf(hero);
+    }
+    void traceHero(ScenarioTrace& trace) const { trace.line("%s", heroLine().c_str()); }
+    // The hero, the grunt and the mentor, one line each.
+    std::vector<std::string> state() const
+    {
+        char grunt_[64];
+        std::snprintf(grunt_, sizeof grunt_, "  Grunt health %.2f buffs", getAttributeVector(grunt, A::kHealth).x);
+        // The mentor goes once it has left.
+        CActor* staying = componentAs<CActor>(mentorHandle.resolve());
+        return {heroLine(), grunt_ + buffsOf(grunt), staying ? "  Ostravel buffs" + buffsOf(staying) : "  Ostravel gone"};
     }
 
     ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{&registerSceneComponents}};
     CActor* hero = nullptr;
     CActor* grunt = nullptr;
     CActor* mentor = nullptr;
+    mutable WeakHandle mentorHandle;
     CPlayerInfo* info = nullptr;
     bool mbReady = false;
 };
@@ -273,6 +298,7 @@ void runPerks(ScenarioTrace& trace)
             PresentationLog::setSink(&notePresentation, &trace);
             ScenarioWatch watch(trace);
             RecordingConnection remote;
+            remote.recordFramesOf(trace, "perks");
             remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
                 trace.line("  %s connection %d got %s: %s", ScenarioWatch::phase(), int(self.id()),
                            packet.name.c_str(), hexPacked(packet.bytes).c_str());
@@ -322,7 +348,9 @@ void runPerks(ScenarioTrace& trace)
             apply(world.hero, "Buff_Vonnel_InterceptDeath", -1.0f);
             world.traceHero(trace);
             for (int i = 0; i < 3; ++i) {
-                findChild<CAttributeSet>(world.hero)->setBase(A::kHealth, 30.0f);
+                // Through the action, so the peer sees the health set too.
+                ActionModifyAttribute(world.hero, ActionModifyAttribute::kSetBase, uint8_t(A::kHealth), 0, 30.0f)
+                    .execute(false);
                 DamageRecord damage = hitOf(world.grunt, world.hero, 0x1, 40.0f);
                 applyStage(damage);
                 world.traceHero(trace);
@@ -339,9 +367,11 @@ void runPerks(ScenarioTrace& trace)
             trace.line("the mentor leaves");
             apply(world.mentor, "Buff_Ostravel", -1.0f);
             step(1);
-            if (CBuffSet* set = findBuffSet(world.mentor))
-                set->cancelByTag(hashFnv1a("Buff_Ostravel"));
+            ActionCancelBuff(ActorReference(world.mentor), hashFnv1a("Buff_Ostravel")).execute(false);
             step(2);
+            trace.line("host state");
+            for (const std::string& line : world.state())
+                trace.line("%s", line.c_str());
             trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
             PeerInfoManager::removeAll();
         }
@@ -351,6 +381,30 @@ void runPerks(ScenarioTrace& trace)
     }
     Kiv::Base::setRandomSource(nullptr);
     setServer(false);
+    setClient(false);
+}
+
+void replayPerks(ScenarioTrace& trace, const std::string& frames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    registerStartupTypes();
+    Kiv::Base::setRandomSource(&halfDraw);
+    {
+        PerkScene world;
+        gpTrace = &trace;
+        trace.line("client world of Zevrakin");
+        if (!world.mbReady) {
+            trace.line("scene could not be built");
+        } else {
+            PresentationLog::setSink(&notePresentation, &trace);
+            replayToPeer(trace, frames, {&world.scene, world.hero, [&] { return world.state(); }, kDelta, 10});
+        }
+        PresentationLog::setSink(nullptr, nullptr);
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        PacketRouter::instance().unregisterAll();
+        gpTrace = nullptr;
+    }
+    Kiv::Base::setRandomSource(nullptr);
     setClient(false);
 }
 

@@ -117,8 +117,8 @@ const std::vector<Scenario>& allScenarios()
          &runModifiers, &replayModifiers},
         {"movement",
          "a server world on a floor mesh: paths, a blocker zone, a teleport, a jump, navigation locks and "
-         "suspensions, with every packet checked",
-         &runMovement, nullptr},
+         "suspensions, with every packet checked; its frames replay in a client world",
+         &runMovement, &replayMovement},
         {"prediction",
          "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
          "local-prediction option and move corrections, with every packet checked",
@@ -224,25 +224,28 @@ const std::vector<Scenario>& allScenarios()
         {"hero-core",
          "the hero base buff on a host with one remote peer: companions and the hero tag, story-mode hits by mode "
          "kind, a dodge and an invulnerable hit, ranked-enemy call-outs second by second, revive tokens on a new "
-         "room, the transition fade at 5 s and the buff's end; every frame the peer receives in hex",
-         &runHeroCore, nullptr},
+         "room, the transition fade at 5 s and the buff's end; every frame the peer receives in hex; its frames "
+         "replay in the peer's client world",
+         &runHeroCore, &replayHeroCore},
         {"status-effects",
          "the status effects on a host with one remote peer: acid hits 0.2 s apart and at 0.6 s, heals with and "
          "without an amount and under an artifact, a pickup lockout, boss stuns and the Mirefang locks, the player "
          "stun on a boss and on a grunt, frost, flash freeze and slow, darkness pulses and its bonus, a light "
-         "shell; every frame the peer receives in hex",
-         &runStatusEffects, nullptr},
+         "shell; every frame the peer receives in hex; its frames replay in the peer's client world",
+         &runStatusEffects, &replayStatusEffects},
         {"perks",
          "the hero combat perks on a host with one remote peer and a fixed draw: criticals once per hit, lowered by "
          "the victim's defence; extra hits of a chain hit and a final strike; the recharge grant with and without "
          "the Utility modifier; two revive tokens against three lethal hits; the power-up flourish for 0.1 s and "
-         "1.0 s; the mentor's departure; presentation lines and every frame the peer receives in hex",
-         &runPerks, nullptr},
+         "1.0 s; the mentor's departure; presentation lines and every frame the peer receives in hex; its frames "
+         "replay in the peer's client world",
+         &runPerks, &replayPerks},
         {"currency",
          "the currency buffs on a host with one remote peer: scrap under the Coffers cap and without it, the "
          "balance floor, dark coins with two modifiers and the tusk artifact, gated light coins, the debug "
-         "artifacts twice; the statistics after each step and every frame the peer receives in hex",
-         &runCurrency, nullptr},
+         "artifacts twice; the statistics after each step and every frame the peer receives in hex; its frames "
+         "replay in the peer's client world",
+         &runCurrency, &replayCurrency},
         {"room-events",
          "the five room events on a host in a room's order 5, 1, 2, 3, 4 (a second transition out refused), with "
          "the transition logic's done events raised by hand; per frame the room state, the active event, the "

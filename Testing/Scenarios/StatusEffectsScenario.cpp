@@ -8,7 +8,9 @@
 // flash freeze from a source with their powers, and the slow; darkness
 // pulses from a source with lingering darkness and the darkness bonus on a
 // hit; the light shell against a flagged hit. Every frame the peer receives
-// is printed in hex.
+// is printed in hex. The replay feeds the frames to the peer's client world:
+// the actors' health, speed, locks and buffs follow the host's, every
+// effect arriving once, and nothing is sent back.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/StatusEffects.h"
@@ -18,6 +20,8 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
@@ -42,6 +46,7 @@
 #include "Testing/BlobWriter.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/PeerReplay.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -219,10 +224,22 @@ struct StatusScene {
                 }
         return list;
     }
+    static std::string actorLine(const char* label, CActor* actor)
+    {
+        char head[128];
+        std::snprintf(head, sizeof head, "  %s health %.2f speed %.2f locks %d buffs", label, attribute(actor, 0),
+                      attribute(actor, 2), locks(actor));
+        return head + buffsOf(actor);
+    }
     void traceActor(ScenarioTrace& trace, const char* label, CActor* actor) const
     {
-        trace.line("  %s health %.2f speed %.2f locks %d buffs%s", label, attribute(actor, 0), attribute(actor, 2),
-                   locks(actor), buffsOf(actor).c_str());
+        trace.line("%s", actorLine(label, actor).c_str());
+    }
+    // The four actors, one line each.
+    std::vector<std::string> state() const
+    {
+        return {actorLine("Zevrakin", hero), actorLine("Caster", caster), actorLine("Grunt", grunt),
+                actorLine("Boss", boss)};
     }
 
     ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{}};
@@ -241,10 +258,10 @@ void apply(CActor* target, const char* buff, float duration, CActor* source = nu
         .execute(false);
 }
 
+// Through the action, as the game cancels: the peer hears of it.
 void cancel(CActor* target, const char* buff)
 {
-    if (CBuffSet* set = findBuffSet(target))
-        set->cancelByTag(hashFnv1a(buff));
+    ActionCancelBuff(ActorReference(target), hashFnv1a(buff)).execute(false);
 }
 
 float resolvedHit(CActor* attacker, CActor* victim, uint64_t flags, float amount)
@@ -281,6 +298,7 @@ void runStatusEffects(ScenarioTrace& trace)
             trace.setName(world.boss, "Boss");
             ScenarioWatch watch(trace);
             RecordingConnection remote;
+            remote.recordFramesOf(trace, "status-effects");
             remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
                 trace.line("  %s connection %d got %s: %s", ScenarioWatch::phase(), int(self.id()),
                            packet.name.c_str(), hexPacked(packet.bytes).c_str());
@@ -383,6 +401,9 @@ void runStatusEffects(ScenarioTrace& trace)
                        resolvedHit(world.grunt, world.hero, 0x1, 50.0f));
             step(6);
             world.traceActor(trace, "Zevrakin", world.hero);
+            trace.line("host state");
+            for (const std::string& line : world.state())
+                trace.line("%s", line.c_str());
             trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
             PeerInfoManager::removeAll();
         }
@@ -390,6 +411,23 @@ void runStatusEffects(ScenarioTrace& trace)
         gpTrace = nullptr;
     }
     setServer(false);
+    setClient(false);
+}
+
+void replayStatusEffects(ScenarioTrace& trace, const std::string& frames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    registerStartupTypes();
+    {
+        StatusScene world;
+        trace.line("client world of Zevrakin");
+        if (!world.mbReady)
+            trace.line("scene could not be built");
+        else
+            replayToPeer(trace, frames, {&world.scene, world.hero, [&] { return world.state(); }, kDelta, 10});
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        PacketRouter::instance().unregisterAll();
+    }
     setClient(false);
 }
 

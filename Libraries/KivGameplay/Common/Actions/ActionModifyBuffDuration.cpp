@@ -4,6 +4,7 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 
 namespace Kiv::Gameplay {
 
@@ -15,6 +16,8 @@ void ActionModifyBuffDuration::apply()
 
 void ActionModifyBuffDuration::replicate()
 {
+    if (!ActorHelpers::maySendForBuff(mBuffGuid, actorGuidOf(mpActor)))
+        return;
     sendModifyBuffDuration(-1, mBuffGuid, actorGuidOf(mpActor), mSeconds, mSourceActorGuid,
                            mOriginPeer < 0 ? -1 : mOriginPeer);
 }

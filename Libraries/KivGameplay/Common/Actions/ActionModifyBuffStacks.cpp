@@ -6,6 +6,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 
 namespace Kiv::Gameplay {
 
@@ -35,7 +36,7 @@ void ActionModifyBuffStacks::apply()
 void ActionModifyBuffStacks::replicate()
 {
     const uint64_t guid = targetGuid();
-    if (guid == 0)
+    if (guid == 0 || !ActorHelpers::maySendForBuff(guid, actorGuidOf(mpActor)))
         return;
     sendModifyBuffStacks(-1, guid, actorGuidOf(mpActor), mStackDelta, mSourceActorGuid,
                          mOriginPeer < 0 ? -1 : mOriginPeer);

@@ -12,6 +12,7 @@
 #include "KivBase/Strings/BoundedCopy.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -369,6 +370,14 @@ bool isLocallyControlled(const Component* component)
 }
 
 bool maySendFor(uint64_t worldId) { return !isClient() || isServer() || isLocallyControlled(worldId); }
+
+bool maySendForBuff(uint64_t buffWorldId, uint64_t bearerWorldId)
+{
+    if (!isClient() || isServer())
+        return true;
+    const CBuff* buff = buffWorldId ? findByWorldId<CBuff>(buffWorldId) : nullptr;
+    return buff ? isLocallyControlled(buff->getInstigatorId()) : isLocallyControlled(bearerWorldId);
+}
 
 bool hasLocalPlayerActor() { return liveActor(gLocalPlayers.mSlots[0]) != nullptr; }
 

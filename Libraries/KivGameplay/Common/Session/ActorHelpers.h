@@ -91,6 +91,12 @@ bool isLocallyControlled(const Component* component);
 // and no other (the changes it makes to other actors stay local; the server
 // sends the ones that count).
 bool maySendFor(uint64_t worldId);
+// The same for a change of the buff with the world id: a process that is
+// only a client sends it for the buffs its local players applied and no
+// other (the server changes the buffs it applied itself and sends that; a
+// client re-running the change on a buff the server sent would send it
+// back). A buff no longer there goes by the bearer's actor.
+bool maySendForBuff(uint64_t buffWorldId, uint64_t bearerWorldId);
 // Whether slot 0 has a live actor.
 bool hasLocalPlayerActor();
 // The number of slots with a live actor.

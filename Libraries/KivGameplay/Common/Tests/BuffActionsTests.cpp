@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/World/AttributeAggregator.h"
 #include "KivGameplay/Common/World/AttributeDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,51 @@ TEST_F(BuffActionTest, DurationChangesAndTheirPackets)
     frame(0.5f);
     frame(0.5f);
     EXPECT_EQ(buffsOf(mpFoe)->findByNetId(id), nullptr);
+}
+
+// A client's hero carries a buff the server applied (the received apply:
+// the server's id, its instigator) and one the hero applied itself. A
+// change the client makes to the server's buff (its buff script re-running
+// on a re-application) is applied once and not sent back; a change to its
+// own buff, and any change on the host, is sent.
+TEST_F(BuffActionTest, AClientSendsBuffChangesOnlyForTheBuffsItsPlayersApplied)
+{
+    namespace AH = ActorHelpers;
+    struct Case {
+        const char* name;
+        bool client;
+        bool ownBuff;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"client, the server's buff", true, false, false},
+        {"client, its hero's buff", true, true, true},
+        {"host, the server's buff", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.client ? becomeClient() : becomeHost();
+        AH::setLocalPlayerActor(mpHero, 0, 0);
+        CBuff* buff = nullptr;
+        if (c.ownBuff) {
+            buff = apply(mpHero, kEach, 1, 2.0f, mpHero);
+        } else {
+            static uint64_t sServerId = 0x00AB0000CD00ull;
+            ActionApplyBuff received(ActorReference::fromGuid(foe()), ActorReference::fromGuid(hero()),
+                                     tagOf(kEach), 0, 0, 0, 0, 2.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0);
+            received.setBuffGuid(++sServerId);
+            received.post(true, true);
+            buff = buffsOf(mpHero)->findByNetId(sServerId);
+        }
+        ASSERT_NE(buff, nullptr);
+        mSink.clear();
+        ActionModifyBuffDuration(mpHero, getWorldId(buff), 6.0f).execute(false);
+        ActionModifyBuffStacks(mpHero, getWorldId(buff), 2).execute(false);
+        EXPECT_EQ(buff->getRemaining(), 6.0f);
+        EXPECT_EQ(buff->getStackCount(), 3u);
+        EXPECT_EQ(mSink.count(), c.sent ? 2u : 0u);
+        AH::clearLocalPlayers();
+    }
 }
 
 // ------------------------------------------------------------ stacks
