@@ -33,6 +33,8 @@ MTLDevice::~MTLDevice()
 
 std::unique_ptr<MTLCommandQueue> MTLDevice::newCommandQueue() { return std::make_unique<MTLCommandQueue>(this); }
 
+std::vector<std::string> MTLDevice::activeLayers() const { return mpContext->activeLayers(); }
+
 void MTLDevice::waitIdle() { mpCompletion->drain(); }
 
 std::shared_ptr<MTLBuffer> MTLDevice::newBufferWithLength(size_t length, uint32_t)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kiv::Platform {
 
@@ -38,6 +39,8 @@ public:
     MTLDevice& operator=(const MTLDevice&) = delete;
 
     const std::string& name() const { return mName; }
+    // The Vulkan layers active beneath the device (the validation layer, when asked for).
+    std::vector<std::string> activeLayers() const;
     // GPU families 1001 to 1004 (the Apple families the back end asks about).
     bool supportsFamily(uint32_t family) const { return family >= 1001 && family <= 1004; }
 

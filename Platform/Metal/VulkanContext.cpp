@@ -129,6 +129,19 @@ VulkanContext::~VulkanContext()
         vkDestroyInstance(mInstance, nullptr);
 }
 
+std::vector<std::string> VulkanContext::activeLayers() const
+{
+    // The loader answers for the instance: every layer it activated.
+    uint32_t count = 0;
+    vkEnumerateDeviceLayerProperties(mPhysical, &count, nullptr);
+    std::vector<VkLayerProperties> layers(count);
+    vkEnumerateDeviceLayerProperties(mPhysical, &count, layers.data());
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < count; ++i)
+        names.emplace_back(layers[i].layerName);
+    return names;
+}
+
 VkFormatFeatureFlags VulkanContext::formatFeatures(VkFormat format) const
 {
     VkFormatProperties properties{};

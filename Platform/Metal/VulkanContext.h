@@ -69,6 +69,8 @@ public:
     uint32_t queueFamily() const { return mQueueFamily; }
     PFN_vkCmdPushDescriptorSetKHR pushDescriptorSet() const { return mPushDescriptorSet; }
     VkFormatFeatureFlags formatFeatures(VkFormat format) const;
+    // The layers active on the instance, those VK_INSTANCE_LAYERS named among them.
+    std::vector<std::string> activeLayers() const;
 
     // Host-visible, coherent memory for the requirements; VK_NULL_HANDLE on failure.
     VkDeviceMemory allocateHostMemory(const VkMemoryRequirements& requirements);

@@ -6,6 +6,7 @@
 //   metalprobe --write DIR           write the scenes as PNG files into DIR
 //   metalprobe --present N           present scene 1 N times on a layer
 //   metalprobe --set key=value       a Metal host setting (metal_capture_frames, ...)
+//   metalprobe --require-validation  fail unless the validation layer is installed and active
 #include "Platform/Metal/CAMetalLayer.h"
 #include "Platform/Metal/MTLCommandBuffer.h"
 #include "Platform/Metal/MTLTexture.h"
@@ -13,12 +14,16 @@
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/Metal/PngWriter.h"
 #include "Testing/metalprobe/MetalScenes.h"
+#include "Testing/metalprobe/SceneSamples.h"
 #include "Testing/SourceTree.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <vulkan/vulkan.h>
 
 using namespace Kiv::Platform;
 using namespace Kiv::Testing;
@@ -33,8 +38,34 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: metalprobe [--scene N] [--exact] [--write DIR] [--present N] [--set key=value]...\n");
+    std::fprintf(stderr, "usage: metalprobe [--scene N] [--exact] [--write DIR] [--present N] [--set key=value]... [--require-validation]\n");
     return 2;
+}
+
+constexpr const char* kValidationLayer = "VK_LAYER_KHRONOS_validation";
+
+// The validation run is only worth its silence when the layer really sat
+// beneath the device: installed, and activated on the device's instance.
+bool validationActive(const MTLDevice* device)
+{
+    uint32_t count = 0;
+    vkEnumerateInstanceLayerProperties(&count, nullptr);
+    std::vector<VkLayerProperties> installed(count);
+    vkEnumerateInstanceLayerProperties(&count, installed.data());
+    bool bInstalled = false;
+    for (uint32_t i = 0; i < count; ++i)
+        bInstalled = bInstalled || std::strcmp(installed[i].layerName, kValidationLayer) == 0;
+    if (!bInstalled) {
+        std::fprintf(stderr, "metalprobe: %s is not installed (package vulkan-validationlayers)\n", kValidationLayer);
+        return false;
+    }
+    for (const std::string& layer : device->activeLayers()) {
+        if (layer == kValidationLayer)
+            return true;
+    }
+    std::fprintf(stderr, "metalprobe: %s is installed but not active on the device's instance (VK_INSTANCE_LAYERS=%s)\n",
+        kValidationLayer, std::getenv("VK_INSTANCE_LAYERS") ? std::getenv("VK_INSTANCE_LAYERS") : "");
+    return false;
 }
 
 int present(MTLDevice* device, int count)
@@ -75,6 +106,7 @@ int main(int argc, char** argv)
     int only = 0;
     int presents = 0;
     bool exact = false;
+    bool bRequireValidation = false;
     std::string writeDir;
     if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) {
         RgbaImage image;
@@ -91,6 +123,8 @@ int main(int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--scene") == 0 && hasValue) {
             only = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--require-validation") == 0) {
+            bRequireValidation = true;
         } else if (std::strcmp(argv[i], "--exact") == 0) {
             exact = true;
         } else if (std::strcmp(argv[i], "--write") == 0 && hasValue) {
@@ -116,6 +150,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("metalprobe: device %s\n", device->name().c_str());
+    if (bRequireValidation && !validationActive(device))
+        return 1;
     if (presents > 0)
         return present(device, presents);
 
@@ -140,6 +176,11 @@ int main(int argc, char** argv)
         const GoldenMatch match = matchGolden(image, golden, goldenFailureDir(), exact);
         std::printf("%-24s %s%s\n", scene.name, match.bMatch ? "ok" : "MISMATCH: ", match.message.c_str());
         failures += match.bMatch ? 0 : 1;
+        // The golden came from this stand-in; the samples say what it should have drawn.
+        const std::vector<std::string> misses = checkSceneSamples(scene.number, image);
+        for (const std::string& miss : misses)
+            std::printf("%-24s SAMPLE OFF: %s\n", scene.name, miss.c_str());
+        failures += misses.empty() ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;
 }
