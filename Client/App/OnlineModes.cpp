@@ -14,6 +14,7 @@
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Ini/IniSettings.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Strings/PrintableText.h"
 #include "KivBase/Time/Clock.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -51,17 +52,12 @@ constexpr char kDefaultPlayerName[] = "Player";
 // The process's exit code when its server or client mode fails.
 constexpr int kExitRunFailed = 1;
 
-// A player's name for a status line: one double-quoted word of printable
-// ASCII, other bytes (and quotes and backslashes) as "?", at most 64 of them.
+// A player's name for a status line: double-quoted, at most 64 bytes of it,
+// made printable.
 std::string statusText(const std::string& name)
 {
     constexpr size_t kMaxShown = 64;
-    std::string text = "\"";
-    for (size_t i = 0; i < name.size() && i < kMaxShown; ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        text += c >= 0x20 && c < 0x7f && c != '"' && c != '\\' ? char(c) : '?';
-    }
-    return text + "\"";
+    return "\"" + Kiv::Base::printableText(name, kMaxShown) + "\"";
 }
 
 // HOST:PORT with a port of 1..65535.

@@ -2,6 +2,7 @@
 
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Strings/PrintableText.h"
 #include "KivBase/Time/Clock.h"
 #include "KivGameplay/Common/Actions/ActionPeerSetActor.h"
 #include "KivGameplay/Common/Actions/PacketSink.h"
@@ -73,24 +74,6 @@ bool isDecimalText(const std::string& text)
             return false;
     }
     return true;
-}
-
-// A player's name as it may stand in a status line: printable ASCII as it
-// is, quotes, backslashes and every other byte as \xNN, so a name can
-// neither break the line nor reach a terminal as a control sequence.
-std::string printableName(const std::string& name)
-{
-    std::string text;
-    for (unsigned char c : name) {
-        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-            text += char(c);
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof(escaped), "\\x%02x", unsigned(c));
-        text += escaped;
-    }
-    return text;
 }
 
 // The peer's address as text; "local" for a socket that is not IP.
@@ -545,7 +528,7 @@ void GameServer::handleHello(ServerConnection& connection, const uint8_t* packet
     }
     KIV_LOG(Kiv::Base::kLogInfo, "GameServer: peer %d runs build %s", int(connection.mId), version.c_str());
     connection.mUuid = uuid;
-    connection.mName = printableName(Wire::readFixedText(packet + 39, 128));
+    connection.mName = Kiv::Base::printableText(Wire::readFixedText(packet + 39, 128));
     connection.mStage = ServerConnection::Stage::kJoined;
     const uint64_t join = ++mCounters.mJoins;
     status("server: hello ok peer=%d name=\"%s\"", int(connection.mId), connection.mName.c_str());
