@@ -11,6 +11,9 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/ShippedData.h"
+
+#include <algorithm>
 
 namespace Kiv::Testing {
 
@@ -70,8 +73,10 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
     gFixtureTestTypes = options.mpTestTypes;
     // The answer is about the world's worker queues, which most fixtures do
     // without.
+    const uint32_t definitionBytes =
+        options.mbShippedData ? std::max(options.mDefinitionBytes, kShippedDefinitionBytes) : options.mDefinitionBytes;
     const bool queues = initGameplayWorld(options.mBlockBytes, &registerWithFixture, options.mbWorkerQueues,
-                                          options.mDefinitionBytes, options.mDefinitionBytes);
+                                          definitionBytes, definitionBytes);
     gFixtureCapacities = nullptr;
     gFixtureComponentTypes = nullptr;
     gFixtureTestTypes = nullptr;
@@ -82,6 +87,10 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
         mbSession = true;
         // A fixture's schema made before the world stays the world's.
         restoreTestAttributeSchema();
+    }
+    if (mbReady && options.mbShippedData) {
+        mbShippedData = true;
+        mbReady = loadShippedDefinitions(0);
     }
     if (mbReady && !options.mDefinitionBlob.empty())
         mbReady = loadDefinitions(options.mDefinitionBlob);
@@ -96,6 +105,8 @@ RoleWorld::~RoleWorld()
     resetWorld();
     shutdownGameplayWorld();
     setDefinitionPoolOps(nullptr);
+    if (mbShippedData)
+        unmountShippedData();
 }
 
 } // namespace Kiv::Testing

@@ -43,7 +43,14 @@ struct RoleWorldOptions {
     // A definition blob (DEF0) loaded into definition pool 0 once the world
     // has started; empty: none. The world is not ready when it does not load.
     std::string mDefinitionBlob{};
+    // The game's own data: the build's packed Data/ mounted and every
+    // definition document of its ROOT bundle loaded into pool 0 (before the
+    // blob, which then adds the fixture's own records), in a pool of at least
+    // kShippedDefinitionBytes. The world is not ready when it does not load.
+    bool mbShippedData = false;
 };
+
+constexpr uint32_t kShippedDefinitionBytes = 4u << 20;
 
 // The host where the world holds the authority, else a client.
 inline Kiv::Solvane::GameRole hostOrClient(bool authority)
@@ -66,6 +73,7 @@ private:
     Kiv::Solvane::GameRole mRole;
     bool mbReady = false;
     bool mbSession = false;
+    bool mbShippedData = false;
 };
 
 } // namespace Kiv::Testing

@@ -26,6 +26,7 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RoleWorld.h"
@@ -251,3 +252,20 @@ TEST(RoleWorld, IsNotReadyWhenTheFixturesRegistrationLeavesOutTheGamesTypes)
 }
 
 } // namespace
+
+// A world on the game's own data finds its records by name, as the program
+// does once its data folder is mounted.
+TEST(RoleStartup, AWorldOnTheShippedDataFindsItsRecords)
+{
+    Kiv::Testing::LogCapture log;
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbShippedData = true;
+    Kiv::Testing::RoleWorld world(GameRole::kHost, options);
+    ASSERT_TRUE(world.ready());
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    ASSERT_NE(pools, nullptr);
+    for (const char* name : {"*GameMode_Rogue_Sewers*", "*GameMode_Rogue_ChapterLoader*"})
+        EXPECT_NE(pools->find(0, Kiv::Base::hashFnv1a(name), nullptr), nullptr) << name;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}

@@ -22,21 +22,27 @@ constexpr char kBlobMagic[4] = {'D', 'E', 'F', '0'};
 
 const char* DefinitionStore::name() const { return kDefinitionStoreName; }
 
-int64_t DefinitionStore::load(Job& job)
+bool loadDefinitionDocument(const char* url, Kiv::Gameplay::DefinitionPool* pool, int32_t poolIndex)
 {
-    const FileBytes file = readWholeFile(job.url());
+    const FileBytes file = readWholeFile(url);
     if (!file.mpAddress)
-        return 0;
+        return false;
+    bool loaded = false;
     const Section blob = findSection(file.mpAddress, file.mSize, kBlobSection);
     if (blob.address && blob.size >= sizeof kBlobMagic && std::memcmp(blob.address, kBlobMagic, 4) == 0) {
-        const auto poolIndex = static_cast<int32_t>(static_cast<intptr_t>(job.target()));
-        Kiv::Gameplay::DefinitionPool* pool = mpPools ? mpPools->pool(poolIndex) : nullptr;
         if (pool)
-            pool->loadBlob(blob.address, blob.size);
+            loaded = pool->loadBlob(blob.address, blob.size);
         else
-            KIV_LOG(Kiv::Base::kLogWarning, "DataMgr: no definition pool %d for %s", poolIndex, job.url());
+            KIV_LOG(Kiv::Base::kLogWarning, "DataMgr: no definition pool %d for %s", poolIndex, url);
     }
     Kiv::VFS::freeBuffer(file.mpAddress);
+    return loaded;
+}
+
+int64_t DefinitionStore::load(Job& job)
+{
+    const auto poolIndex = static_cast<int32_t>(static_cast<intptr_t>(job.target()));
+    loadDefinitionDocument(job.url(), mpPools ? mpPools->pool(poolIndex) : nullptr, poolIndex);
     return 0;
 }
 

@@ -7,11 +7,19 @@
 // other document loads nothing.
 #include "KivBase/DataMgr/Store.h"
 
+#include <cstdint>
+
 namespace Kiv::Gameplay {
+class DefinitionPool;
 class DefinitionPools;
-}
+} // namespace Kiv::Gameplay
 
 namespace Kiv::DataMgr {
+
+// Reads the document at the (already hashed) URL into the pool (its index
+// names it in the Warning when there is none), as the store does for a job;
+// false when nothing was loaded.
+bool loadDefinitionDocument(const char* url, Kiv::Gameplay::DefinitionPool* pool, int32_t poolIndex);
 
 class DefinitionStore : public Store {
 public:

@@ -1,0 +1,83 @@
+#include "Testing/ShippedData.h"
+
+#include "KivBase/DataMgr/Bundle.h"
+#include "KivBase/DataMgr/EntryPath.h"
+#include "KivBase/DataMgr/FileRead.h"
+#include "KivBase/DataMgr/Stores/DefinitionStore.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/SourceTree.h"
+
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+constexpr char kScheme[] = "build";
+constexpr char kRootBundle[] = "build://ROOT.bundle";
+
+bool gMadeFileSystem = false;
+bool gMounted = false;
+
+} // namespace
+
+std::string shippedDataFolder() { return buildPath("Data"); }
+
+bool loadShippedDefinitions(int32_t poolIndex)
+{
+    if (!Kiv::VFS::fileSystemExists()) {
+        Kiv::VFS::createFileSystem(false);
+        gMadeFileSystem = true;
+        gMounted = false;
+    }
+    if (!gMounted) {
+        const std::string folder = shippedDataFolder();
+        if (!Kiv::VFS::mount(kScheme, folder.c_str(), false)) {
+            KIV_LOG(Kiv::Base::kLogError, "ShippedData: %s could not be mounted", folder.c_str());
+            return false;
+        }
+        gMounted = true;
+    }
+    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(poolIndex) : nullptr;
+    if (!pool) {
+        KIV_LOG(Kiv::Base::kLogError, "ShippedData: no definition pool %d", poolIndex);
+        return false;
+    }
+    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(kRootBundle);
+    Kiv::DataMgr::Bundle bundle;
+    const bool parsed = file.mpAddress && bundle.parse(file.mpAddress, file.mSize);
+    if (file.mpAddress)
+        Kiv::VFS::freeBuffer(file.mpAddress);
+    if (!parsed) {
+        KIV_LOG(Kiv::Base::kLogError, "ShippedData: %s did not load from %s", kRootBundle,
+                shippedDataFolder().c_str());
+        return false;
+    }
+    std::vector<Kiv::DataMgr::EntrySelection> documents;
+    bundle.findAll(Kiv::DataMgr::Bundle::kDocumentKind, documents);
+    bool loaded = !documents.empty();
+    for (const Kiv::DataMgr::EntrySelection& document : documents) {
+        const Kiv::Base::String url = Kiv::DataMgr::entryPath(document);
+        if (url.empty() || !Kiv::DataMgr::loadDefinitionDocument(url.c_str(), pool, poolIndex)) {
+            KIV_LOG(Kiv::Base::kLogError, "ShippedData: the document %s did not load", url.c_str());
+            loaded = false;
+        }
+    }
+    return loaded;
+}
+
+void unmountShippedData()
+{
+    // The file system has no unmount: one made here goes, a mount in another's
+    // stays with it.
+    if (gMadeFileSystem) {
+        Kiv::VFS::destroyFileSystem();
+        gMounted = false;
+    }
+    gMadeFileSystem = false;
+}
+
+} // namespace Kiv::Testing
