@@ -248,8 +248,8 @@ void playNextComboStep(TimelineContext& context)
 {
     CAbility* ability = context.mpAbility;
     CActor* actor = context.getOwnerActor();
-    // Not the world-change gate: outside a networked session that lets every
-    // client through, and the client would send the host's cancels back.
+    // Not the world-change gate: outside a networked session it lets a client
+    // through, which would then send the server's cancels back to it.
     if (!ability || !actor || !context.mbSimulates)
         return;
     const ComboStep step = nextComboStep(Kiv::Gameplay::findBuffSet(actor));
