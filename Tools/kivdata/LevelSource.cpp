@@ -2,6 +2,7 @@
 
 #include "Tools/kivdata/DefinitionSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,8 +21,13 @@ constexpr float kMaxCellSize = 2.0f;
 constexpr float kMaxCoordinate = 100000.0f;
 // The voxel grid Recast builds the one tile on.
 constexpr uint64_t kMaxGridCells = 16u * 1024u * 1024u;
+// The names a locator carries besides its own (its groups).
+constexpr size_t kMaxAliases = 5;
 // The engine keeps this many points of a volume's polygon.
 constexpr size_t kMaxVolumePoints = 192;
+// A level holds at most this many shapes (floors, walls and blockers) and as
+// many locators and volumes.
+constexpr size_t kMaxItems = 4096;
 // Blockers reach this far below and above the floors.
 constexpr float kCutBelow = -1.0f;
 constexpr float kCutAbove = 3.0f;
@@ -84,22 +90,11 @@ float cross(const Polygon& points, size_t a, size_t b, size_t c)
     return abx * acz - abz * acx;
 }
 
-float area2(const Polygon& points)
-{
-    const size_t count = points.size() / 2;
-    float sum = 0.0f;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t j = (i + 1) % count;
-        sum += points[2 * i] * points[2 * j + 1] - points[2 * j] * points[2 * i + 1];
-    }
-    return sum;
-}
-
 // Every point on the inner side of every edge (or on it), and some area.
 bool isConvex(const Polygon& points)
 {
     const size_t count = points.size() / 2;
-    const float orientation = area2(points);
+    const float orientation = signedArea2(points);
     if (std::fabs(orientation) < 1e-6f)
         return false;
     for (size_t i = 0; i < count; ++i) {
@@ -115,7 +110,7 @@ bool isConvex(const Polygon& points)
 bool contains(const Polygon& points, float x, float z)
 {
     const size_t count = points.size() / 2;
-    const float orientation = area2(points);
+    const float orientation = signedArea2(points);
     for (size_t i = 0; i < count; ++i) {
         const size_t j = (i + 1) % count;
         const float ex = points[2 * j] - points[2 * i];
@@ -203,6 +198,10 @@ bool readShape(Reader& reader, const std::vector<std::string>& words, int line, 
                const float offset[2])
 {
     const std::string& head = words[0];
+    if (reader.floors.size() + reader.cuts.size() >= kMaxItems || reader.outline.locators.size() >= kMaxItems ||
+        reader.outline.volumes.size() >= kMaxItems)
+        return reader.fail(line, "the level holds more than " + std::to_string(kMaxItems) +
+                                     " shapes, locators or volumes");
     std::string reason;
     Polygon polygon;
     if (head == "floor" || head == "blocker") {
@@ -218,14 +217,21 @@ bool readShape(Reader& reader, const std::vector<std::string>& words, int line, 
         return true;
     }
     if (head == "locator") {
+        const char* const usage = "expected: locator <Name> <x> <z> [<facing>] [as <alias> ...]";
         std::vector<float> numbers;
         if (words.size() < 2)
-            return reader.fail(line, "expected: locator <Name> <x> <z> [<facing>]");
-        if (!parseNumbers(words, 2, numbers, reason))
+            return reader.fail(line, usage);
+        size_t as = 2;
+        while (as < words.size() && words[as] != "as")
+            ++as;
+        if (!parseNumbers(std::vector<std::string>(words.begin(), words.begin() + as), 2, numbers, reason))
             return reader.fail(line, reason);
         if (numbers.size() != 2 && numbers.size() != 3)
-            return reader.fail(line, "expected: locator <Name> <x> <z> [<facing>]");
+            return reader.fail(line, usage);
         OutlineLocator locator;
+        locator.aliases.assign(words.begin() + std::min(as + 1, words.size()), words.end());
+        if (as < words.size() && (locator.aliases.empty() || locator.aliases.size() > kMaxAliases))
+            return reader.fail(line, "a locator takes one to " + std::to_string(kMaxAliases) + " aliases after as");
         locator.name = (prefix ? *prefix : std::string()) + words[1];
         locator.x = numbers[0] + offset[0];
         locator.z = numbers[1] + offset[1];
@@ -359,6 +365,8 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
         out.line("Transform.Position.X " + number(locator.x), locator.line);
         out.line("Transform.Position.Z " + number(locator.z), locator.line);
         out.line("Transform.Rotation.Y " + number(locator.facing), locator.line);
+        for (size_t a = 0; a < locator.aliases.size(); ++a)
+            out.line("Aliases[" + std::to_string(a) + "] " + locator.aliases[a], locator.line);
         for (const char* axis : {"X", "Y", "Z"})
             out.line(std::string("Transform.Scale.") + axis + " 1", locator.line);
         out.line("end", locator.line);
@@ -423,6 +431,15 @@ bool readLevelOutline(const std::string& text, const std::string& name, LevelOut
                 return reader.fail(number, "end takes nothing after it");
             if (!openLayout && !inRoom)
                 return reader.fail(number, "end without layout or room");
+            // A layout's lines are checked where they stand, placed or not.
+            if (openLayout) {
+                LevelOutline scratch;
+                Reader check{name, scratch, error, {}, {}, {}};
+                const std::string prefix = openName + ":";
+                for (const LayoutLine& shape : *openLayout)
+                    if (!readShape(check, shape.words, shape.line, &prefix, origin))
+                        return false;
+            }
             openLayout = nullptr;
             inRoom = false;
             continue;

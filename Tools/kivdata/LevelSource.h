@@ -23,9 +23,11 @@
 //   floor poly <x> <z> <x> <z> <x> <z> ...     a convex walkable polygon
 //   wall <x1> <z1> <x2> <z2> <thickness>       a straight wall, cut out of the floor
 //   blocker box ... | blocker poly ...         cut out of the floor
-//   locator <Name> <x> <z> [<facing>]          facing in degrees about y
+//   locator <Name> <x> <z> [<facing>] [as <alias> ...]
+//                                              facing in degrees about y
 //                                              (0 looks along +z, 90 along +x);
-//                                              a room's locator names get its prefix
+//                                              a room's locator names get its prefix;
+//                                              up to five aliases (group names, as given)
 //   bounds box ... | bounds poly ...           a room's bounds: a trigger volume
 //                                              running the level logic <prefix>Bounds
 //   trigger <Logic> box ... | poly ... | circle <x> <z> <radius>
@@ -47,6 +49,7 @@ struct OutlineLocator {
     float x = 0.0f;
     float z = 0.0f;
     float facing = 0.0f;
+    std::vector<std::string> aliases;
     int line = 0;
 };
 

@@ -56,18 +56,6 @@ struct RecastParts {
     bool allocated() const { return solid && compact && contours && polygons && detail; }
 };
 
-// Twice the signed area of an x, z polygon.
-float signedArea2(const std::vector<float>& points)
-{
-    const size_t count = points.size() / 2;
-    float sum = 0.0f;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t j = (i + 1) % count;
-        sum += points[2 * i] * points[2 * j + 1] - points[2 * j] * points[2 * i + 1];
-    }
-    return sum;
-}
-
 // Carves every cut out of the walkable spans.
 void markCuts(rcContext& context, const NavMeshGeometry& geometry, rcCompactHeightfield& compact)
 {
@@ -93,6 +81,17 @@ int32_t polysFor(int count)
 }
 
 } // namespace
+
+float signedArea2(const std::vector<float>& points)
+{
+    const size_t count = points.size() / 2;
+    float sum = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t j = (i + 1) % count;
+        sum += points[2 * i] * points[2 * j + 1] - points[2 * j] * points[2 * i + 1];
+    }
+    return sum;
+}
 
 std::vector<uint8_t> writeNavMeshBlob(const NavMeshBlobParams& params, const std::vector<NavMeshBlobTile>& tiles,
                                       const uint32_t* tileCountOverride)

@@ -53,6 +53,11 @@ struct NavMeshGeometry {
     void addPolygon(const std::vector<float>& points, float y = 0.0f);
 };
 
+// Twice the signed area of a polygon of x, z pairs: negative when its
+// corners run clockwise in x-z coordinates (the winding of an upward-facing
+// floor).
+float signedArea2(const std::vector<float>& points);
+
 // The Detour data of one tile at (0, 0) covering every triangle, and the
 // parameters of a one-tile mesh holding it. False when there is nothing to
 // build or Recast or Detour fails.

@@ -110,6 +110,15 @@ TEST(ShippedLevels, TheSewersModeSpawnsItsLevelWithEveryRoomsMarkers)
     const Vector3 other = at(level, "Sewers_Room_07_Entry");
     EXPECT_GT(std::fabs(entry.x - other.x) + std::fabs(entry.z - other.z), 20.0f);
     EXPECT_FALSE(level->getLocatorSet()->hasLocator(hashFnv1a("Sewers_Room_05_Nowhere")));
+    // The boss room's ambush: the entry group and the sides' exit lanes.
+    for (const char* group : {"ch1BossRoom_In", "ch1BossRoom_North_In", "ch1BossRoom_West_In", "ch1BossRoom_South_Out",
+                              "ch1BossRoom_East_Out"})
+        EXPECT_TRUE(level->getLocatorSet()->hasAlias(hashFnv1a(group))) << group;
+    for (const char* exit : {"ch1BossRoom_North_Out_A", "ch1BossRoom_South_Out_G", "ch1BossRoom_West_Out_F"})
+        at(level, exit);
+    const Vector3 north = at(level, "ch1BossRoom_North_Out_C");
+    const Vector3 south = at(level, "ch1BossRoom_South_Out_C");
+    EXPECT_FLOAT_EQ(north.x, south.x); // a lane runs straight across
 
     // One bounds volume for each of the chapter's rooms, with the break
     // room's approach.
@@ -202,6 +211,9 @@ TEST(ShippedLevels, TheTestingGroundsAreAFlatFloorAroundTheSpawn)
     auto* level = G::componentAs<G::CLevel>(G::getArchetypeRegistry()->spawn(Kiv::Solvane::Archetype::kLevel, &params, nullptr));
     ASSERT_NE(level, nullptr);
     const Vector3 spawn = at(level, "spawn");
+    // The two places the upgrade-actor rule sets look up by hash.
+    for (const uint32_t upgradeSpot : {0x19584cc7u, 0xc9f6dcbeu})
+        EXPECT_TRUE(level->getLocatorSet()->hasLocator(upgradeSpot)) << std::hex << upgradeSpot;
     G::CNavMesh* mesh = G::CNavMesh::findByName(Kiv::Solvane::CCombatManager::kNavMeshName);
     ASSERT_NE(mesh, nullptr);
     // Open ground in every direction from the spawn.

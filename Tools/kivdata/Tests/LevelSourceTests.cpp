@@ -39,7 +39,7 @@ const char kTwoRooms[] = "# two rooms\n"
                          "end\n"
                          "trigger Logic_Outside box 100 100 101 101\n"
                          "floor poly 100 100 102 100 101 102\n"
-                         "locator spawn 101 100.5 45\n";
+                         "locator spawn 101 100.5 45 as Group_Start Group_Any\n";
 
 struct Mesh {
     dtNavMesh* mesh = nullptr;
@@ -120,9 +120,13 @@ float f32(const uint8_t* at)
 TEST(KivdataLevels, BadOutlinesAreRefusedWithTheirLine)
 {
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     };
+    // A layout of two floors placed 2049 times: one shape too many.
+    std::string manyRooms = "level L\nlayout S\nfloor box 0 0 1 1\nfloor box 0 0 1 1\nend\n";
+    for (int i = 0; i < 2049; ++i)
+        manyRooms += "room R" + std::to_string(i) + "_ 0 0 S\nend\n";
     const Case cases[] = {
         // The level line and the settings.
         {"floor box 0 0 1 1\n", "o:1: the outline starts with: level <Name>"},
@@ -156,9 +160,13 @@ TEST(KivdataLevels, BadOutlinesAreRefusedWithTheirLine)
         {"level L\nfloor box 0 0 1 1\nbounds box 0 0 1 1\n", "o:3: bounds belong to a room"},
         {"level L\nfloor box 0 0 1 1\ntrigger +A box 0 0 1 1\n", "o:3: trigger \"+A\" takes a room's prefix"},
         {"level L\nfloor box 0 0 2000 2000\n", "o:1: the level's floors span more than"},
+        {manyRooms, "o:3: the level holds more than 4096 shapes, locators or volumes"},
         // Locators.
         {"level L\nfloor box 0 0 4 4\nlocator A 1\n", "o:3: expected: locator <Name> <x> <z> [<facing>]"},
         {"level L\nfloor box 0 0 4 4\nlocator A 1 1 0 0\n", "o:3: expected: locator <Name> <x> <z> [<facing>]"},
+        {"level L\nfloor box 0 0 4 4\nlocator A 1 as G\n", "o:3: expected: locator <Name> <x> <z> [<facing>]"},
+        {"level L\nfloor box 0 0 4 4\nlocator A 1 1 as\n", "o:3: a locator takes one to 5 aliases after as"},
+        {"level L\nfloor box 0 0 4 4\nlocator A 1 1 as a b c d e f\n", "o:3: a locator takes one to 5 aliases"},
         {"level L\nfloor box 0 0 4 4\nlocator A 1 1\nlocator A 2 2\n",
          "o:4: locator \"A\" is defined twice (first on line 3)"},
         {"level L\nfloor box 0 0 4 4\nlocator A 5 1\n", "o:3: locator \"A\" stands on no floor"},
@@ -174,6 +182,8 @@ TEST(KivdataLevels, BadOutlinesAreRefusedWithTheirLine)
         {"level L\nend\n", "o:2: end without layout or room"},
         {"level L\nroom R_ 0 0\nend now\n", "o:3: end takes nothing after it"},
         {"level L\nlayout S\nend\nlayout S\nend\n", "o:4: layout \"S\" is defined twice"},
+        {"level L\nlayout S\nfloor box 0 0 1\nend\n", "o:3: a box takes four numbers"},
+        {"level L\nlayout S\nlocator A 0 0\nlocator A 1 1\nend\n", "o:4: locator \"S:A\" is defined twice"},
         {"level L\nroom R_ 0 0 S\nend\n", "o:2: layout \"S\" is not defined above"},
         {"level L\nroom R_ 0\nend\n", "o:2: expected: room <Prefix> <x> <z> [<layout>]"},
         {"level L\nroom R_ a 0\nend\n", "o:2: a room's place is two numbers: x z"},
@@ -275,6 +285,11 @@ TEST(KivdataLevels, TheLevelsRecordsNameTheirMeshAndMarkers)
     EXPECT_FLOAT_EQ(portal->mRotation[1], 180.0f);
     EXPECT_FLOAT_EQ(portal->mScale[0], 1.0f);
     EXPECT_EQ(portal->mpAliases[0], nullptr);
+    const auto* spawn = static_cast<const Kiv::Gameplay::LocatorDefinition*>(level.listAt(S::LevelLayout::kLocators, 4));
+    EXPECT_STREQ(spawn->mpName, "spawn");
+    EXPECT_STREQ(spawn->mpAliases[0], "Group_Start");
+    EXPECT_STREQ(spawn->mpAliases[1], "Group_Any");
+    EXPECT_EQ(spawn->mpAliases[2], nullptr);
 
     ASSERT_EQ(level.listCount(S::LevelLayout::kTriggerVolumes), 5u);
     const auto* bounds =
