@@ -17,6 +17,7 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivRTTI/Data/DefinitionPool.h"
+#include "KivVFS/FileSystem.h"
 #include "Testing/ShippedData.h"
 
 #include <array>
@@ -64,8 +65,12 @@ Kiv::Solvane::DesignRecord shippedLevel()
     static G::DefinitionPool pool;
     static const void* level = [] {
         pool.init(sizeof(Block), memory.get());
+        // A file system made for the read goes with it; one that was there
+        // stays as it was.
+        const bool hadFileSystem = Kiv::VFS::fileSystemExists();
         const bool loaded = loadShippedDocument(kLevelUrl, pool);
-        unmountShippedData();
+        if (!hadFileSystem)
+            unmountShippedData();
         return loaded ? pool.findByName(kLevelName, nullptr) : nullptr;
     }();
     return Kiv::Solvane::DesignRecord(level, Kiv::Solvane::LevelLayout::kSize);
