@@ -84,6 +84,19 @@ void forEachListed(const Kiv::Solvane::DesignRecord& level, uint32_t list, Visit
         visit(level.listAt(list, i));
 }
 
+// The logic the shipped level's volume of that name runs; null when the
+// level has no such volume.
+const char* shippedVolume(const char* logicName)
+{
+    const char* found = nullptr;
+    forEachListed(shippedLevel(), Kiv::Solvane::LevelLayout::kTriggerVolumes, [&](const void* volume) {
+        const char* name = static_cast<const G::TriggerVolumeRecord*>(volume)->mpName;
+        if (name && std::strcmp(name, logicName) == 0)
+            found = name;
+    });
+    return found;
+}
+
 } // namespace
 
 G::Component* createBuffCarryingActor(const uint32_t*, const void* record)
@@ -154,7 +167,9 @@ void SewersChapter::build()
     forEachListed(shippedLevel(), Kiv::Solvane::LevelLayout::kLocators, [locators](const void* locator) {
         locators->addLocator(static_cast<const G::LocatorDefinition*>(locator), true);
     });
-    mApproach = mFlow.instantiate("Sewers_Break_Room_BreakPortalsApproach");
+    // The break room's approach volume, as a level logic of its own.
+    if (const char* approach = shippedVolume("Sewers_Break_Room_BreakPortalsApproach"))
+        mApproach = mFlow.instantiate(approach);
     // Spawned actors join the session's level.
     if (G::CGameSession* session = mFlow.world().addSession())
         session->setLevel(level);
@@ -194,12 +209,7 @@ void SewersChapter::fire(G::CLevelLogic* logic, G::CActor* hero)
 void SewersChapter::enterBounds(int32_t index, G::CActor* hero)
 {
     // The room's bounds volume of the shipped level names the logic.
-    const char* logicName = nullptr;
-    forEachListed(shippedLevel(), Kiv::Solvane::LevelLayout::kTriggerVolumes, [&](const void* volume) {
-        const char* name = static_cast<const G::TriggerVolumeRecord*>(volume)->mpName;
-        if (name && std::strcmp(name, boundsName(index)) == 0)
-            logicName = name;
-    });
+    const char* logicName = shippedVolume(boundsName(index));
     if (!logicName)
         return;
     G::WeakHandle volume = mFlow.instantiate(logicName);
