@@ -172,6 +172,10 @@ TEST(ShippedLevels, TheSewersWalkMeshLoadsAndLeadsRoundTheCover)
     G::NavPath path;
     ASSERT_TRUE(path.bindToSlot(uint32_t(slot)));
     EXPECT_TRUE(path.compute(before, behind));
+    // Its blocker, from (6, -3) to (9, 0) of the room, is cut out as well.
+    const Vector3 inBlocker{entry.x + 7.5f, 0.0f, entry.z + 10.5f};
+    ASSERT_TRUE(navigation.projectToNavMesh(slot, inBlocker, &nearest, 3.0f));
+    EXPECT_GT(std::hypot(nearest.x - inBlocker.x, nearest.z - inBlocker.z), 1.0f);
     // The rooms are apart: no walk from one to the next.
     const Vector3 next = at(level, "Sewers_Room_07_Entry");
     EXPECT_FALSE(navigation.raycast(slot, entry, next, &fraction, nullptr, nullptr));
