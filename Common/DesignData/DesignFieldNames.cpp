@@ -1,5 +1,6 @@
 #include "Common/DesignData/DesignFieldNames.h"
 
+#include "Common/Behaviors/ActorScaling/ActorScaling.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
@@ -129,6 +130,7 @@ const FieldName kEncounterChapterMap[] = {
 const FieldName kRewardBalancer[] = {
     FieldName{"Values", RewardBalancerLayout::valueOffset(0), RewardBalancerLayout::kValueCount, 4},
     NAMED(RewardBalancerLayout, PriceFactor),
+    FieldName{"EnemyCurrency", ActorScaling::kBalancerCurrency},
 };
 
 const FieldName kBossEncounter[] = {
