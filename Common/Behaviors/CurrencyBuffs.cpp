@@ -6,6 +6,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/BuffDefinition.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -77,8 +78,10 @@ constexpr uint32_t kArtifacts[] = {
     hashFnv1a("*PermaUpgrade_Artifact_023_Cybernetics*"),
 };
 
-// Float i of the design record in pool 0 found by the key; 0 with one Error
-// line naming the record when it is missing.
+// Float i of the design record in pool 0 found by the key: of a permanent
+// upgrade its value i (its floats start after its texts and level lists),
+// of any other record the record's float i. 0 with one Error line naming
+// the record when it is missing.
 float recordFloat(uint32_t key, const char* name, uint32_t index)
 {
     const G::DefinitionPools* pools = G::getDefinitionPools();
@@ -88,7 +91,8 @@ float recordFloat(uint32_t key, const char* name, uint32_t index)
         KIV_LOG(Kiv::Base::kLogError, "Currency: no design record %s", name);
         return 0.0f;
     }
-    return DesignRecord(data, type ? type->size() : 0).readF32(index * 4);
+    const uint32_t first = type == &DesignTypes::gPermaUpgrade.value ? PermaUpgradeLayout::kBonus : 0;
+    return DesignRecord(data, type ? type->size() : 0).readF32(first + index * 4);
 }
 float recordFloat(const char* symbol, uint32_t index) { return recordFloat(hashFnv1a(symbol), symbol, index); }
 
