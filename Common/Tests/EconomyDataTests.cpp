@@ -10,7 +10,7 @@
 #include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
-#include "KivRTTI/Schema/Engine/EngineTypes.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/RoleWorld.h"
@@ -105,14 +105,14 @@ TEST_F(EconomyDataTest, EveryRecordTheContentLooksUpResolves)
 }
 
 // Each upgrade's buff and each buff the currency, pickup and station content
-// defines has its descriptor in the data.
+// defines has its descriptor in the data, and the run flow's own buffs keep
+// theirs beside them.
 TEST_F(EconomyDataTest, TheBuffsOfTheEconomyHaveTheirDescriptors)
 {
     ASSERT_TRUE(mWorld.ready());
-    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    const auto described = [&](const char* buff) {
-        const Kiv::RTTI::TypeInfo* type = nullptr;
-        return pools->find(0, hashFnv1a(buff), &type) && type == &Kiv::RTTI::Engine::gBuff.value;
+    // In the one "*AllBuffs*" list the game applies buffs by.
+    const auto described = [](const char* buff) {
+        return Kiv::Gameplay::findNamedDefinition(hashFnv1a(buff), "*AllBuffs*") != nullptr;
     };
     std::vector<uint32_t> upgrades(std::begin(kKeyedUpgrades), std::end(kKeyedUpgrades));
     for (const char* name : kNamedUpgrades)
@@ -130,7 +130,8 @@ TEST_F(EconomyDataTest, TheBuffsOfTheEconomyHaveTheirDescriptors)
          {"Buff_Enhancement_DamageBoost", "Buff_Enhancement_MovespeedBoost", "Buff_Enhancement_PickupLockout",
           "Buff_Enhancement_TextLockout", "Buff_Pickup_SpawnLock", "Buff_GenericRewardPickup_Trigger",
           "Buff_GenericRewardPickup_Trigger_Payload", "Buff_DragonCoinPickup_Trigger", "Buff_Rogue_Rewards_Actor",
-          "Buff_Lock_Artifact_Cabinet_For_Bearer", "Buff_PermaUpgradeActor_Artifact_Effect", "Buff_Shop_Effect"})
+          "Buff_Lock_Artifact_Cabinet_For_Bearer", "Buff_PermaUpgradeActor_Artifact_Effect", "Buff_Shop_Effect",
+          "Buff_QueueRoomTransitionAbility", "Buff_ShowVictoryScreen"})
         EXPECT_TRUE(described(buff)) << buff;
 }
 
