@@ -6,7 +6,6 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Blocks/PlayerStatBlocks.h"
 #include "Common/DesignData/DesignRecord.h"
-#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/BuffDefinition.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -91,8 +90,7 @@ float recordFloat(uint32_t key, const char* name, uint32_t index)
         KIV_LOG(Kiv::Base::kLogError, "Currency: no design record %s", name);
         return 0.0f;
     }
-    const uint32_t first = type == &DesignTypes::gPermaUpgrade.value ? PermaUpgradeLayout::kBonus : 0;
-    return DesignRecord(data, type ? type->size() : 0).readF32(first + index * 4);
+    return DesignRows::tuningValues(data, type).readF32(index * 4);
 }
 float recordFloat(const char* symbol, uint32_t index) { return recordFloat(hashFnv1a(symbol), symbol, index); }
 
