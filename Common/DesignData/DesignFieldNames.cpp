@@ -7,6 +7,7 @@
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
+#include "Common/DesignData/RewardSelectorLayout.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
@@ -177,6 +178,44 @@ const FieldName kReward[] = {
 
 const FieldName kArtifact[] = {NAMED(ArtifactLayout, BuffName)};
 
+const FieldName kRewardSlotCandidates[] = {NAMED(RewardSlotCandidatesLayout, Selectors)};
+
+const FieldName kRewardSelector[] = {
+    NAMED(RewardSelectorLayout, Entries),
+    NAMED(RewardSelectorLayout, BaseChance),
+    NAMED(RewardSelectorLayout, MissingHealthChance),
+    NAMED(RewardSelectorLayout, HealthBelowAlways),
+    NAMED(RewardSelectorLayout, HealthAboveAlways),
+    NAMED(RewardSelectorLayout, MinPicksAlways),
+    NAMED(RewardSelectorLayout, AlwaysInModeKind),
+    NAMED(RewardSelectorLayout, NeverInModeKind),
+    NAMED(RewardSelectorLayout, HealthAboveNever),
+    NAMED(RewardSelectorLayout, Eligibility),
+    NAMED(RewardSelectorLayout, BalancerChance),
+    NAMED(RewardSelectorLayout, NeedsUpgradablePowers),
+    NAMED(RewardSelectorLayout, AlwaysAfterKind7),
+    NAMED(RewardSelectorLayout, AlwaysBeforePowerPick),
+    NAMED(RewardSelectorLayout, NotAsSecondAfterKind9),
+    NAMED(RewardSelectorLayout, NeverAtFullHealth),
+    NAMED(RewardSelectorLayout, NeverAfterKind1),
+    NAMED(RewardSelectorLayout, NeverAfterKind4),
+    NAMED(RewardSelectorLayout, NeverAfterKind13),
+    NAMED(RewardSelectorLayout, NeverAfterKind3),
+    NAMED(RewardSelectorLayout, NeedsLightCoins),
+    NAMED(RewardSelectorLayout, NeverInFirstAreaBeforeMirefang),
+};
+
+const FieldName kRewardSelectorEntry[] = {
+    NAMED(RewardSelectorEntryLayout, Weight), NAMED(RewardSelectorEntryLayout, RewardSymbol)};
+
+const FieldName kRewardSlotUnlockGroup[] = {
+    FieldName{"Slots", 0, RewardSlotUnlockLayout::kEntryCount, RewardSlotUnlockLayout::kEntrySize}};
+
+const FieldName kRewardSlotUnlocker[] = {
+    NAMED(RewardSlotUnlockLayout, Threshold), NAMED(RewardSlotUnlockLayout, MaterialKind)};
+
+const FieldName kBonusAmount[] = {NAMED(BonusAmountLayout, Base), NAMED(BonusAmountLayout, Spread)};
+
 const FieldName kProgressGate[] = {
     NAMED(ProgressGateLayout, Attribute), NAMED(ProgressGateLayout, Threshold), NAMED(ProgressGateLayout, Flag)};
 
@@ -341,6 +380,12 @@ const RecordFieldNames kTables[] = {
     table("PermaUpgrade", kPermaUpgrade),
     table("Reward", kReward),
     table("Artifact", kArtifact),
+    table("RewardSlotSelector", kRewardSlotCandidates),
+    table("RewardBucket", kRewardSelector),
+    table("RewardBucketEntry", kRewardSelectorEntry),
+    table("RewardSlotUnlockGroup", kRewardSlotUnlockGroup),
+    table("RewardSlotUnlocker", kRewardSlotUnlocker),
+    table("BonusReward", kBonusAmount),
     table("RequiredPlayerProgressGates", kProgressGate),
     table("EncounterEnemies", kEncounterEnemies),
     table("ActorScalingProfile", kActorScalingProfile),

@@ -4,8 +4,10 @@
 // values the content's rules are stated with hold.
 #include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Behaviors/EnhancementPickups.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/DesignData/RewardSelectorLayout.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -181,6 +183,62 @@ TEST_F(EconomyDataTest, TheTiersAndValuesHold)
     // Later areas pay more for the same stage.
     EXPECT_LT(RewardHelpers::balancerValue(RewardHelpers::balancerFor(1, 6), 0),
               RewardHelpers::balancerValue(RewardHelpers::balancerFor(5, 6), 0));
+}
+
+// The offers of rooms and shops: every slot the manager fills lists
+// selectors that exist, every selector's entries name rewards that exist,
+// and the rewards the rooms name by id are of their kinds.
+TEST_F(EconomyDataTest, RoomAndShopOffersResolveDownToTheirRewards)
+{
+    ASSERT_TRUE(mWorld.ready());
+    constexpr uint32_t kSlots[] = {0x754999cfu, 0xdfa2734fu, 0x218ccf98u, 0xb4580158u, 0x87dc4bfeu, 0xecafcdb2u,
+                                   0x8fa74368u, 0x22077bc2u, 0x1d01329du, 0xe34d0b08u, 0xcfd78362u, 0xa395fa97u,
+                                   0xf7d1c3ceu, 0x51638db3u, 0x531198dbu, 0x8c54f934u};
+    const uint32_t entrySize = RewardSelectorEntryLayout::kSize;
+    for (uint32_t slot : kSlots) {
+        const DesignRecord candidates = recordOf(slot, DesignTypes::gRewardSlotSelector);
+        ASSERT_TRUE(candidates.isValid()) << std::hex << slot;
+        EXPECT_GT(candidates.listCount(RewardSlotCandidatesLayout::kSelectors), 0u) << std::hex << slot;
+        for (uint32_t i = 0; const void* entry = candidates.listAt(RewardSlotCandidatesLayout::kSelectors, i); ++i) {
+            const char* name = DesignRecord(entry, StringEntryLayout::kSize).readText(StringEntryLayout::kText);
+            ASSERT_NE(name, nullptr);
+            const DesignRecord selector = recordOf(hashFnv1a(name), DesignTypes::gRewardBucket);
+            ASSERT_TRUE(selector.isValid()) << name;
+            EXPECT_GE(selector.readI32(RewardSelectorLayout::kEligibility), 5) << name;
+            EXPECT_GT(selector.listCount(RewardSelectorLayout::kEntries), 0u) << name;
+            for (uint32_t j = 0; const void* pick = selector.listAt(RewardSelectorLayout::kEntries, j); ++j) {
+                const DesignRecord weighted(pick, entrySize);
+                EXPECT_GT(weighted.readF32(RewardSelectorEntryLayout::kWeight), 0.0f) << name;
+                const char* reward = weighted.readText(RewardSelectorEntryLayout::kRewardSymbol);
+                ASSERT_NE(reward, nullptr) << name;
+                EXPECT_TRUE(RewardDefinitionView::find(hashFnv1a(reward)).isValid()) << reward;
+            }
+        }
+    }
+    struct Known {
+        uint32_t symbol;
+        int32_t kind;
+    };
+    using Manager = CSolvaneRoomRewardsManager;
+    for (const Known& known : {Known{Manager::kPowerChoiceReward, 9}, Known{Manager::kUpgradePackReward, 11},
+                               Known{Manager::kLightCoinsReward, 13}, Known{Manager::kBonusRoomReward, 3},
+                               Known{Manager::kFirstAreaReward, 3}}) {
+        const RewardDefinitionView reward = RewardDefinitionView::find(known.symbol);
+        ASSERT_TRUE(reward.isValid()) << std::hex << known.symbol;
+        EXPECT_EQ(reward.kind(), known.kind) << std::hex << known.symbol;
+    }
+    // The main offer's fourth slot opens with the first blade, in every kind.
+    for (int32_t kind : {1, 2, 3, 4, 5, 7}) {
+        RewardHelpers::SlotUnlockEntry entry;
+        EXPECT_TRUE(RewardHelpers::slotUnlockEntry(kind, 4, entry)) << kind;
+        EXPECT_EQ(entry.mThreshold, 1) << kind;
+        EXPECT_EQ(entry.mMaterialKind, 3) << kind;
+        EXPECT_FALSE(RewardHelpers::slotUnlockEntry(kind, 2, entry)) << kind;
+    }
+    for (uint32_t amount : {0x3f0e08d1u, 0x442efe05u, 0x40950cf5u})
+        EXPECT_TRUE(recordOf(amount, DesignTypes::gBonusReward).isValid()) << std::hex << amount;
+    for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
 }
 
 } // namespace Kiv::Solvane
