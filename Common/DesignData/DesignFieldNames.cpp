@@ -167,6 +167,8 @@ const FieldName kPowerStats[] = {
 const FieldName kPermaUpgrade[] = {
     NAMED(PermaUpgradeLayout, BuffName), NAMED(PermaUpgradeLayout, Bonus),  NAMED(PermaUpgradeLayout, Value2),
     NAMED(PermaUpgradeLayout, Value3),   NAMED(PermaUpgradeLayout, Value4),
+    FieldName{"Levels", PurchaseLayout::kPermaUpgradeLevels},
+    FieldName{"PaysLightCoins", PurchaseLayout::kPermaUpgradeLightCoins},
 };
 
 const FieldName kReward[] = {
@@ -267,7 +269,8 @@ const FieldName kCapturePoint[] = {
 };
 
 const FieldName kPermanentUpgradeLevel[] = {
-    NAMED(PermanentUpgradeLevelLayout, Currency), NAMED(PermanentUpgradeLevelLayout, Amount)};
+    FieldName{"Cost", PurchaseLayout::kLevelCost}, NAMED(PermanentUpgradeLevelLayout, Currency),
+    NAMED(PermanentUpgradeLevelLayout, Amount)};
 
 const FieldName kRoom[] = {
     NAMED(RoomLayout, Name),       NAMED(RoomLayout, CompletionLabel), NAMED(RoomLayout, Variants),

@@ -137,6 +137,28 @@ TEST_F(EconomyDataTest, TheBuffsOfTheEconomyHaveTheirDescriptors)
         EXPECT_TRUE(described(buff)) << buff;
 }
 
+// Every upgrade and artifact sells three levels at rising prices, and no
+// fourth.
+TEST_F(EconomyDataTest, UpgradesAndArtifactsSellThreeLevels)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const auto threeRising = [](auto cost, uint32_t key) {
+        int32_t last = 0;
+        for (int32_t level = 1; level <= 3; ++level) {
+            EXPECT_GT(cost(key, level), last) << std::hex << key << " level " << level;
+            last = cost(key, level);
+        }
+        EXPECT_EQ(cost(key, 4), -1) << std::hex << key;
+    };
+    for (uint32_t artifact : Currency::allArtifactIds())
+        threeRising(RewardHelpers::artifactCost, artifact);
+    for (uint32_t artifact : {0x24f78c7cu, 0x0936242eu, 0x03c0a699u, 0x202056afu, 0x6b5f2b49u})
+        threeRising(RewardHelpers::artifactCost, artifact);
+    for (const char* name : {"*PermaUpgrade_Fortune_011_ScrappyBosses*", "*PermaUpgrade_Combat_001_Health*",
+                             "*PermaUpgrade_Vonnel_007_Hammertime*", "*PermaUpgrade_BroPower_Kettlejaw_002*"})
+        threeRising(RewardHelpers::permaUpgradeCost, hashFnv1a(name));
+}
+
 // The values the rules are stated with: the enhancement tiers replace one
 // another, the shimmering bonus is a quarter per modifier, the war staff
 // raises boss currencies by 0.1 and 0.05, one pizza box carries two more
