@@ -5,6 +5,7 @@
 // holds (by name or by key).
 #include "Common/Behaviors/AI/BotPersonality.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
 #include "Common/Components/CActorDelegate.h"
 #include "Common/Components/DidoBotStrategy.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -15,6 +16,7 @@
 #include "Common/Statics/BossActors.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Behavior/AbilityNodes.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
@@ -119,6 +121,13 @@ protected:
                 << "tree " << definition.behaviorName() << " plays " << ability << ", which the actor lacks";
     }
 
+    // Loading and spawning the records logs no Error.
+    void TearDown() override
+    {
+        for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+            EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+    }
+
     Kiv::Testing::LogCapture mLog;
     Kiv::Testing::RoleWorld mWorld;
 };
@@ -149,6 +158,7 @@ TEST_F(ShippedEnemies, SpawnBuffsHaveDescriptors)
     ASSERT_TRUE(mWorld.ready());
     std::vector<const char*> names(std::begin(kEnemies), std::end(kEnemies));
     names.insert(names.end(), std::begin(BossActors::kAll), std::end(BossActors::kAll));
+    names.push_back(ChapterFlow::kPizzaDropperActor);
     for (const char* name : names) {
         const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(name));
         const char* buff = definition.record().readText(CActorDelegate::kRecordSpawnBuffA);
@@ -157,6 +167,17 @@ TEST_F(ShippedEnemies, SpawnBuffsHaveDescriptors)
         EXPECT_TRUE(hasBuffDefinition(Kiv::Base::hashFnv1a(buff))) << name << ": " << buff << " has no builder";
         EXPECT_NE(findNamedDefinition(Kiv::Base::hashFnv1a(buff), "*AllBuffs*"), nullptr) << name << ": " << buff;
     }
+}
+
+// The boss room's pizza dropper spawns the way the room spawns it.
+TEST_F(ShippedEnemies, ThePizzaDropperSpawnsAsTheBossRoomSpawnsIt)
+{
+    ASSERT_TRUE(mWorld.ready());
+    ArchetypeRegistry* registry = getArchetypeRegistry();
+    ASSERT_NE(registry, nullptr);
+    const ActorSpawnParams params{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                                  Kiv::Base::hashFnv1a(ChapterFlow::kPizzaDropperActor)};
+    EXPECT_NE(registry->spawn(ChapterFlow::kPizzaSpawnValue, &params, nullptr), nullptr);
 }
 
 TEST_F(ShippedEnemies, TheDefaultBotPersonalityIsShipped)

@@ -1,9 +1,12 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivRTTI/Schema/TypeInfo.h"
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace Kiv::Gameplay {
 
@@ -12,6 +15,23 @@ namespace {
 std::atomic<uint32_t> gChangeCount{0};
 
 void noteChange() { gChangeCount.fetch_add(1, std::memory_order_relaxed); }
+
+// A named list: a null-terminated array of pointers to records.
+bool isRecordList(const Kiv::RTTI::TypeInfo* type)
+{
+    using namespace Kiv::RTTI;
+    const TypeInfo* pointee = type && type->kind() == kTypePointer ? type->pointee() : nullptr;
+    const TypeInfo* element = pointee ? TypeInfo::asPointer(pointee) : nullptr;
+    return element && element->pointee() && element->pointee()->kind() == kTypeStruct;
+}
+
+uint32_t listLength(const void* list)
+{
+    uint32_t count = 0;
+    for (const void* const* entry = static_cast<const void* const*>(list); entry && *entry; ++entry)
+        ++count;
+    return count;
+}
 
 } // namespace
 
@@ -67,6 +87,28 @@ uint32_t DefinitionPool::registerSymbol(const char* name, void* object, const Ki
 
 uint32_t DefinitionPool::registerSymbolHash(uint32_t nameHash, void* object, const Kiv::RTTI::TypeInfo* type)
 {
+    // A list registered again under its name and type grows by the new
+    // entries: the documents that each hold a part of one list add up.
+    const uint32_t existing = mRegistry.find(nameHash);
+    if (auto* first = static_cast<Value*>(mRegistry.value(existing));
+        first && first->type == type && isRecordList(type)) {
+        const uint32_t had = listLength(first->object);
+        const uint32_t added = listLength(object);
+        auto* merged = static_cast<void**>(allocate(uint32_t(sizeof(void*)) * (had + added + 1), alignof(void*)));
+        if (!merged) {
+            KIV_LOG(Kiv::Base::kLogError, "Definition pool: no room to add %u entries to the list %08x", added,
+                    nameHash);
+            return kNoIndex;
+        }
+        if (had)
+            std::memcpy(merged, first->object, sizeof(void*) * had);
+        if (added)
+            std::memcpy(merged + had, object, sizeof(void*) * added);
+        merged[had + added] = nullptr;
+        first->object = merged;
+        noteChange();
+        return existing;
+    }
     const Value value{object, type};
     const uint32_t index = mRegistry.append(&value);
     if (index == kNoIndex)

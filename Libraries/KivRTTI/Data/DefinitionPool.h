@@ -46,6 +46,9 @@ public:
 
     // Registers an object under the FNV-1a hash of its name; a name
     // registered again gets a second entry, and lookups answer the first.
+    // A list of records (a null-terminated array of pointers) registered
+    // again with the same type is one list instead: the first entry's list
+    // followed by the new one's, in a new array from the pool.
     // Answers the entry's value index, kNoIndex when memory runs out.
     uint32_t registerSymbol(const char* name, void* object, const Kiv::RTTI::TypeInfo* type);
     // The same under a name hash, for symbols known only by their hash.

@@ -5,6 +5,7 @@
 #include "KivRTTI/Data/KeyTables.h"
 #include "KivRTTI/Data/Section.h"
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
+#include "KivRTTI/Schema/StartupTypes.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/LogCapture.h"
 
@@ -305,6 +306,56 @@ TEST_F(PoolFixture, RegistersAndFindsByName)
     EXPECT_EQ(mPool.findByName("Alpha", nullptr), nullptr);
     EXPECT_EQ(mPool.registerSymbol("Beta", &c, colorType()), 0u);
     EXPECT_EQ(mPool.findByName("Beta", nullptr), &c);
+}
+
+// Lists of one name and type, as several documents hold parts of one list,
+// add up; a list of another type, or an object, keeps the first-wins rule.
+TEST_F(PoolFixture, ListsOfOneNameAndTypeAddUp)
+{
+    Kiv::RTTI::registerStartupTypes();
+    int a = 0, b = 0, c = 0, d = 0;
+    void* first[] = {&a, &b, nullptr};
+    void* second[] = {&c, nullptr};
+    void* empty[] = {nullptr};
+    void* other[] = {&d, nullptr};
+    const TypeInfo* vectors = &Kiv::RTTI::Engine::gVector2.list;
+    const TypeInfo* colors = &Kiv::RTTI::Engine::gColor.list;
+    const uint32_t index = mPool.registerSymbol("*All*", first, vectors);
+    EXPECT_EQ(mPool.registerSymbol("*All*", second, vectors), index);
+    EXPECT_EQ(mPool.registerSymbol("*All*", empty, vectors), index);
+    EXPECT_NE(mPool.registerSymbol("*All*", other, colors), index);
+    const TypeInfo* type = nullptr;
+    const auto* merged = static_cast<void* const*>(mPool.findByName("*All*", &type));
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(type, vectors);
+    EXPECT_EQ(merged[0], &a);
+    EXPECT_EQ(merged[1], &b);
+    EXPECT_EQ(merged[2], &c);
+    EXPECT_EQ(merged[3], nullptr);
+    // The parts stay as they were.
+    EXPECT_EQ(first[2], nullptr);
+    EXPECT_EQ(second[0], &c);
+
+    // Records, not lists, are never merged: the first still answers.
+    const uint32_t origin = mPool.registerSymbol("Origin", &a, vector2Type());
+    EXPECT_NE(mPool.registerSymbol("Origin", &b, vector2Type()), origin);
+    EXPECT_EQ(mPool.findByName("Origin", nullptr), &a);
+}
+
+// A list that cannot grow for want of room is refused, and the first part stays.
+TEST_F(PoolFixture, AListWithoutRoomToGrowIsRefused)
+{
+    Kiv::RTTI::registerStartupTypes();
+    int a = 0, b = 0;
+    void* first[] = {&a, nullptr};
+    void* second[] = {&b, nullptr};
+    const TypeInfo* vectors = &Kiv::RTTI::Engine::gVector2.list;
+    mPool.registerSymbol("*All*", first, vectors);
+    ASSERT_NE(mPool.allocate(kPoolSize - mPool.used() - 8, 1), nullptr);
+    Kiv::Testing::LogCapture log;
+    EXPECT_EQ(mPool.registerSymbol("*All*", second, vectors), DefinitionPool::kNoIndex);
+    EXPECT_TRUE(log.contains("no room to add 1 entries"));
+    EXPECT_EQ(mPool.findByName("*All*", nullptr), first);
 }
 
 TEST_F(PoolFixture, RegistersByHashBesideNames)
