@@ -25,7 +25,9 @@ bool gMounted = false;
 
 std::string shippedDataFolder() { return buildPath("Data"); }
 
-bool loadShippedDefinitions(int32_t poolIndex)
+namespace {
+
+bool mountShippedData()
 {
     if (!Kiv::VFS::fileSystemExists()) {
         Kiv::VFS::createFileSystem(false);
@@ -40,12 +42,15 @@ bool loadShippedDefinitions(int32_t poolIndex)
         }
         gMounted = true;
     }
-    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(poolIndex) : nullptr;
-    if (!pool) {
-        KIV_LOG(Kiv::Base::kLogError, "ShippedData: no definition pool %d", poolIndex);
+    return true;
+}
+
+} // namespace
+
+bool loadShippedDefinitionsInto(Kiv::Gameplay::DefinitionPool& pool)
+{
+    if (!mountShippedData())
         return false;
-    }
     const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(kRootBundle);
     Kiv::DataMgr::Bundle bundle;
     const bool parsed = file.mpAddress && bundle.parse(file.mpAddress, file.mSize);
@@ -61,12 +66,23 @@ bool loadShippedDefinitions(int32_t poolIndex)
     bool loaded = !documents.empty();
     for (const Kiv::DataMgr::EntrySelection& document : documents) {
         const Kiv::Base::String url = Kiv::DataMgr::entryPath(document);
-        if (url.empty() || !Kiv::DataMgr::loadDefinitionDocument(url.c_str(), pool, poolIndex)) {
+        if (url.empty() || !Kiv::DataMgr::loadDefinitionDocument(url.c_str(), &pool, -1)) {
             KIV_LOG(Kiv::Base::kLogError, "ShippedData: the document %s did not load", url.c_str());
             loaded = false;
         }
     }
     return loaded;
+}
+
+bool loadShippedDefinitions(int32_t poolIndex)
+{
+    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(poolIndex) : nullptr;
+    if (!pool) {
+        KIV_LOG(Kiv::Base::kLogError, "ShippedData: no definition pool %d", poolIndex);
+        return false;
+    }
+    return loadShippedDefinitionsInto(*pool);
 }
 
 void unmountShippedData()

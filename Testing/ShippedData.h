@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Kiv::Gameplay {
+class DefinitionPool;
+}
+
 namespace Kiv::Testing {
 
 // The build's packed data folder.
@@ -16,6 +20,9 @@ std::string shippedDataFolder();
 // False, with an Error naming what failed, when the bundle or a document did
 // not load.
 bool loadShippedDefinitions(int32_t poolIndex);
+
+// The same into a pool of the caller's (no world needed).
+bool loadShippedDefinitionsInto(Kiv::Gameplay::DefinitionPool& pool);
 
 // Destroys the file system when loadShippedDefinitions made it (a mount in a
 // file system made elsewhere stays with it).
