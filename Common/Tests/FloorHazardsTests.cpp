@@ -1,7 +1,12 @@
-// The floor traps' buffs and the delayed explosion in a host world: when
-// the spike and the pool strike, how long the spike's buff stays, the
-// slow's hold on the speed channel, the explosion's moment.
+// The floor traps' buffs and the delayed explosion in a host world: what
+// the spike and the pool deal and when, how long the spike's buff stays,
+// the slow's hold on the speed channel, whom the explosion hurts and when.
 #include "Common/Behaviors/FloorHazards.h"
+#include "Common/Helpers/ActorSetup.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "Testing/Scenarios/MatchSetup.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
@@ -26,8 +31,6 @@ using Kiv::Gameplay::CActor;
 using Kiv::Gameplay::CBuff;
 using Testing::LifeCycleWorld;
 
-constexpr const char* kBeep = "event:/DEBUG/BEEPS/DEBUG_EVENT";
-
 Kiv::Testing::TestActor walker()
 {
     Kiv::Testing::TestActor actor;
@@ -41,39 +44,88 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mWorld.ready());
-        mpWalker = mWorld.spawn("Walker", {0.0f, 0.0f, 0.0f}, 2);
+        mpWalker = fighter({0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpWalker, nullptr);
         Testing::shown().clear();
     }
-    size_t beeps() const { return LifeCycleWorld::shownOf("BB_Sound3D", kBeep).size(); }
+    void TearDown() override { ActorSetup::removeReleaseHook(); }
+
+    // A combatable actor with 100 health that the explosion's selection
+    // admits.
+    CActor* fighter(const Kiv::Math::Vector3& at, uint8_t team)
+    {
+        CActor* actor = mWorld.spawn("Walker", at, team);
+        if (!actor)
+            return nullptr;
+        ActorSetup::setUp(actor, ActorSetupDefinition());
+        if (Kiv::Gameplay::CAttributeSet* set = Kiv::Testing::equipFighter(actor)) {
+            set->setBase(1, 100.0f);
+            set->setBase(0, 100.0f);
+        }
+        Kiv::Gameplay::changeWorldFlags(actor, (1ull << 5) | (1ull << 17), true);
+        return actor;
+    }
+    static float health(CActor* actor)
+    {
+        const auto* set = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(actor) : nullptr;
+        return set ? set->getValue(0) : -1.0f;
+    }
+    void stepOut(const char* buff)
+    {
+        Kiv::Gameplay::CancelBuffParams cancel;
+        cancel.mBuff = Kiv::Base::hashFnv1a(buff);
+        cancel.mMode = 1;
+        cancel.cancelOn(mpWalker, true, Kiv::Gameplay::getWorldId(mpWalker));
+    }
 
     LifeCycleWorld mWorld{{walker()},
                           {"SpikeTrap_Damage_Buff", "DamagePool_Damage_Buff", "SlowTrap_Debuff_Buff",
                            "RootTrap_Debuff_Buff", "Buff_Currency_Gained_FromDestructible",
                            "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay"}};
+    Kiv::Testing::MatchSchema mSchema;
     CActor* mpWalker = nullptr;
 };
 
-TEST_F(HazardWorld, SpikeStrikesOnceAtOneAndAHalfSecondsAndGoesAFifthLater)
+TEST_F(HazardWorld, SpikeDealsTwelveOnceAtOneAndAHalfSecondsAndGoesATenthLater)
 {
     ASSERT_NE(mWorld.apply(mpWalker, "SpikeTrap_Damage_Buff"), nullptr);
-    mWorld.run(1.4f);
-    EXPECT_EQ(beeps(), 0u);
-    mWorld.run(0.15f);
-    EXPECT_EQ(beeps(), 1u);
+    mWorld.run(1.45f);
+    EXPECT_FLOAT_EQ(health(mpWalker), 100.0f);
+    mWorld.run(0.1f);
+    EXPECT_FLOAT_EQ(health(mpWalker), 88.0f) << "12 at 1.5 s";
     EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, "SpikeTrap_Damage_Buff"), 1);
-    mWorld.run(0.15f);
-    EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, "SpikeTrap_Damage_Buff"), 0);
-    EXPECT_EQ(beeps(), 1u);
+    mWorld.run(0.1f);
+    EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, "SpikeTrap_Damage_Buff"), 0) << "gone at 1.6 s on the trap";
+    mWorld.run(3.0f);
+    EXPECT_FLOAT_EQ(health(mpWalker), 88.0f) << "once";
 }
 
-TEST_F(HazardWorld, PoolStrikesEveryHalfSecondFromOneAndAHalf)
+// Leaving the trap takes its buff: whoever leaves before the first strike
+// takes nothing.
+TEST_F(HazardWorld, SpikeAndPoolDealByTheTimeSpentOnThem)
 {
-    ASSERT_NE(mWorld.apply(mpWalker, "DamagePool_Damage_Buff"), nullptr);
-    mWorld.run(1.4f);
-    EXPECT_EQ(beeps(), 0u);
-    mWorld.run(0.8f);
-    EXPECT_EQ(beeps(), 2u) << "at 1.5 s and 2.0 s";
+    const struct {
+        const char* buff;
+        float stay;
+        float damage;
+    } cases[] = {
+        {"SpikeTrap_Damage_Buff", 1.4f, 0.0f},
+        {"SpikeTrap_Damage_Buff", 3.0f, 12.0f},
+        {"DamagePool_Damage_Buff", 1.4f, 0.0f},
+        {"DamagePool_Damage_Buff", 2.2f, 24.0f},  // at 1.5 s and 2.0 s
+        {"DamagePool_Damage_Buff", 2.55f, 36.0f}, // and at 2.5 s
+    };
+    for (const auto& c : cases) {
+        const float before = health(mpWalker);
+        ASSERT_NE(mWorld.apply(mpWalker, c.buff), nullptr);
+        mWorld.run(c.stay);
+        stepOut(c.buff);
+        mWorld.run(1.0f);
+        EXPECT_FLOAT_EQ(before - health(mpWalker), c.damage) << c.buff << " for " << c.stay << " s";
+        EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, c.buff), 0) << c.buff;
+        if (Kiv::Gameplay::CAttributeSet* set = Kiv::Testing::equipFighter(mpWalker))
+            set->setBase(0, 100.0f);
+    }
 }
 
 TEST_F(HazardWorld, SlowHalvesTheSpeedChannelAndExpandsOnReentry)
@@ -96,15 +148,35 @@ TEST_F(HazardWorld, SlowHalvesTheSpeedChannelAndExpandsOnReentry)
     ASSERT_NE(op->mpNext, nullptr) << "the expand on reapply";
 }
 
-TEST_F(HazardWorld, DelayedExplosionDestroysItsOwnerAtThreeSeconds)
+// 12 to every actor of any team within 4.0 of the owner (0.8 of a body
+// counted), in the frame the owner goes at 3.0 s.
+TEST_F(HazardWorld, DelayedExplosionHurtsEveryOtherActorWithinFourAndDestroysItsOwnerAtThreeSeconds)
 {
+    const struct {
+        Kiv::Math::Vector3 at;
+        uint8_t team;
+        float damage;
+    } cases[] = {
+        {{3.0f, 0.0f, 0.0f}, 3, 12.0f}, // another team, inside
+        {{0.0f, 0.0f, 2.0f}, 2, 12.0f}, // the owner's team, inside
+        {{0.0f, 0.0f, -6.0f}, 3, 0.0f}, // outside
+    };
+    std::vector<CActor*> others;
+    for (const auto& c : cases) {
+        others.push_back(fighter(c.at, c.team));
+        ASSERT_NE(others.back(), nullptr);
+    }
     Kiv::Gameplay::ActorReference reference{mpWalker};
     const uint64_t id = Kiv::Gameplay::actorGuidOf(reference);
     ASSERT_TRUE(LifeCycleWorld::play(mpWalker, "Delayed_Explosion"));
     mWorld.run(2.9f);
     EXPECT_NE(Kiv::Gameplay::findActorByGuid(id), nullptr);
+    for (CActor* other : others)
+        EXPECT_FLOAT_EQ(health(other), 100.0f) << "nothing before 3.0 s";
     mWorld.run(0.2f);
     EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr);
+    for (size_t i = 0; i < others.size(); ++i)
+        EXPECT_FLOAT_EQ(100.0f - health(others[i]), cases[i].damage) << i;
     EXPECT_EQ(LifeCycleWorld::shownOf("AB_PlayPfx", "build://Effects/CombatCommon/Explosions/nibbot_explosion.pfx")
                   .size(),
               1u);
