@@ -1,8 +1,8 @@
 // The area-effect carriers and element areas on a host with one remote
 // peer, on the fake clock with the C generator seeded ("element-areas").
 // Fixture "AOE" records give a strike, a ticking zone and an oil zone
-// ticking every 0.5 s; the three walls it turns into and the element suites
-// are the game's packed records.
+// ticking every 0.5 s; the three walls it turns into, the element suites and
+// the area buffs' descriptors are the game's packed records.
 // Carriers: a jittered neutral locator appears within its first second
 // and the carrier ends at 2.0 s; a friendly carrier on team 3 places a team-3 locator, a neutral one a
 // team-0 locator, and the on-apply carrier queues its bearer's death
@@ -139,7 +139,7 @@ bool loadRecords()
 }
 
 struct AreaScene {
-    explicit AreaScene(bool host) : world(areaActors(), areaBuffs(), host) {}
+    explicit AreaScene(bool host) : world(areaActors(), areaBuffs(), host, shippedBuffs(areaBuffs())) {}
     ~AreaScene()
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
