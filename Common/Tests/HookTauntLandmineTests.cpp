@@ -307,6 +307,7 @@ TEST_F(ToolKitWorld, ShurikenWithoutATargetThrowsAlongTheFacing)
 TEST_F(ToolKitWorld, HookDashesTheHeroTwoShortOfAHeavyTargetShieldedForAFewTenths)
 {
     ASSERT_TRUE(Stage::makeMovable(mpHero));
+    mWorld.apply(mpHero, "BuffMarker_Ability_Common_002_Hook");
     const struct {
         float distance;
         float reached;
@@ -317,7 +318,6 @@ TEST_F(ToolKitWorld, HookDashesTheHeroTwoShortOfAHeavyTargetShieldedForAFewTenth
         CActor* boss = live("Enemy", {start.x + mForward.x * c.distance, 0.0f, start.z + mForward.z * c.distance}, 2);
         ASSERT_NE(boss, nullptr);
         mWorld.apply(boss, "Buff_Miniboss");
-        mWorld.apply(mpHero, "BuffMarker_Ability_Common_002_Hook");
         ASSERT_TRUE(LifeCycleWorld::play(mpHero, "Ability_Common_002_Hook"));
         mWorld.run(0.65f); // the hit lands at 0.6 s
         const auto* health = Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(boss);

@@ -68,8 +68,23 @@ inline std::vector<std::string> buffNames()
             kQuickHands};
 }
 
-// Descriptors of those that count more than one stack.
-inline std::vector<Kiv::Testing::TestBuff> descriptors() { return {{kQuickHands, 0, 3, true, false, false}}; }
+// The tools' own buffs and markers as the game's packed data describes
+// them, and quick hands (a power, up to three stacks).
+inline std::vector<Kiv::Testing::TestBuff> descriptors()
+{
+    std::vector<std::string> own = {"BuffMarker_Ability_Common_001_Shuriken", "BuffMarker_Ability_Common_002_Hook",
+                                    "BuffMarker_Ability_Common_003_Invulnerability",
+                                    "BuffMarker_Ability_Common_004_Taunt", "BuffMarker_Ability_Common_005_Heckle",
+                                    "BuffMarker_Ability_Common_006_Landmines"};
+    for (const std::string& name : buffNames())
+        if (name.rfind("BuffMarker_Ability_Common_", 0) == 0 || name.rfind("Buff_Ability_Common_", 0) == 0 ||
+            name == "Buff_PlayerFacing_Stun" || name == "Buff_Invulnerability_Duration_ForHookTool" ||
+            name == "Buff_AbilityWarningIndicator_Cone_Allies")
+            own.push_back(name);
+    std::vector<Kiv::Testing::TestBuff> out = Kiv::Testing::shippedBuffs(own);
+    out.push_back({kQuickHands, 0, 3, true, false, false});
+    return out;
+}
 
 // "Actor" records of the names, bodiless and without attributes: the game's
 // strict archetype builds the actors the tools and the weather spawn from
