@@ -78,10 +78,14 @@ protected:
         cancel.cancelOn(mpWalker, true, Kiv::Gameplay::getWorldId(mpWalker));
     }
 
+    // The traps' buffs as the game's packed data describes them.
     LifeCycleWorld mWorld{{walker()},
                           {"SpikeTrap_Damage_Buff", "DamagePool_Damage_Buff", "SlowTrap_Debuff_Buff",
                            "RootTrap_Debuff_Buff", "Buff_Currency_Gained_FromDestructible",
-                           "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay"}};
+                           "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay"},
+                          true,
+                          Kiv::Testing::shippedBuffs({"SpikeTrap_Damage_Buff", "DamagePool_Damage_Buff",
+                                                      "SlowTrap_Debuff_Buff", "RootTrap_Debuff_Buff"})};
     Kiv::Testing::MatchSchema mSchema;
     CActor* mpWalker = nullptr;
 };

@@ -168,6 +168,27 @@ TEST_F(ShippedEffects, StackingFollowsHowTheContentCountsStacks)
     }
 }
 
+// The spike cuts its own time after its hit on the server only, and the
+// slow and the root hold movement every peer must release together: the
+// server times them out, or a client would keep the spike for ever.
+TEST_F(ShippedEffects, TheServerTimesTheTrapsBuffsOut)
+{
+    const struct {
+        const char* name;
+        bool serverExpiry;
+    } cases[] = {
+        {"SpikeTrap_Damage_Buff", true},
+        {"SlowTrap_Debuff_Buff", true},
+        {"RootTrap_Debuff_Buff", true},
+        {"DamagePool_Damage_Buff", false}, // it lasts until the bearer leaves
+    };
+    for (const auto& c : cases) {
+        const BuffDescriptor* buff = descriptor(c.name);
+        ASSERT_NE(buff, nullptr) << c.name;
+        EXPECT_EQ(buff->mbServerExpiry != 0, c.serverExpiry) << c.name;
+    }
+}
+
 TEST_F(ShippedEffects, TheDataLoadsWithoutAnError)
 {
     for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
