@@ -2,20 +2,24 @@
 // remote peer, on the fake clock ("hazards"): a walker steps on a spike and
 // stays (12 damage once at 1.5 s, the buff gone a tenth later), stands in a
 // pool for 2.2 s (12 damage at 1.5 s and at 2.0 s, then it steps out), is
-// slowed to half its speed and slowed again at 3.0 s (the slow expands to
-// 8.0 s), is rooted for 5.0 s, and a bomb carrier explodes 3.0 s after it
-// starts: 12 damage to the walker (another team, 3 away) and to a
-// neighbour of its own team 2 away, nothing to an outsider 5 away, and the
-// bomb is gone. Every packet the peer gets is traced in hex; after each
-// frame the actors' health, speed and buffs (with their stacks) and the
-// presentation that ran are listed. The traps' buffs are described as the
-// game's data describes them. The replay feeds the frames into a
-// client world: the same health, buffs and end of the bomb appear and
-// nothing is sent back.
+// slowed to half its speed (it walks 1.5 back at 3 a second instead of 6)
+// and slowed again at 3.0 s (the slow expands to 8.0 s), is rooted for
+// 5.0 s (an order to walk a second in is refused, one after the root is
+// obeyed), and a bomb carrier explodes 3.0 s after it starts: 12 damage to
+// the walker (another team, 3.6 away) and to a neighbour of its own team 2
+// away, nothing to an outsider 5 away, and the bomb is gone. Every packet
+// the peer gets is traced in hex; after each frame the actors' position,
+// health, speed and buffs (with their stacks) and the presentation that ran
+// are listed. The traps' buffs are described as the game's data describes
+// them. The replay feeds the frames into a client world: the same health,
+// buffs and end of the bomb appear, the walk ends where the host's did once
+// the client's clock runs on, and nothing is sent back.
 #include "Common/Behaviors/FloorHazards.h"
 #include "Common/Helpers/ActorSetup.h"
+#include "Common/Helpers/Archetypes.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionMoveTo.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -26,6 +30,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/MovableActor.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
@@ -79,8 +84,10 @@ void listHazardBuffs(ScenarioTrace& trace, CActor* actor, const char* name)
         names += entry;
     }
     const CAttributeSet* attributes = findChild<CAttributeSet>(actor);
-    trace.line("  -- %s health %.1f speed %.2f bears%s", name, double(attributes ? attributes->getValue(0) : -1.0f),
-               double(attributes ? attributes->getValue(2) : -1.0f), names.empty() ? " nothing" : names.c_str());
+    const Kiv::Math::Vector3 at = actor->getPosition();
+    trace.line("  -- %s at (%.2f, %.2f) health %.1f speed %.2f bears%s", name, double(at.x), double(at.z),
+               double(attributes ? attributes->getValue(0) : -1.0f), double(attributes ? attributes->getValue(2) : -1.0f),
+               names.empty() ? " nothing" : names.c_str());
 }
 
 void listHazardShown(ScenarioTrace& trace)
@@ -115,6 +122,8 @@ public:
     ~HazardSchema()
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
+        if (Kiv::Gameplay::NavigationManager::current())
+            Kiv::Gameplay::NavigationManager::destroy();
         removeTestAttributeSchema();
     }
     HazardSchema(const HazardSchema&) = delete;
@@ -160,6 +169,13 @@ void applyTo(ScenarioTrace& trace, CActor* target, const char* buff, float durat
     action.execute(false);
 }
 
+void walkTo(ScenarioTrace& trace, CActor* walker, const Kiv::Math::Vector3& to)
+{
+    trace.line("  -- Walker is ordered to (%.1f, %.1f)", double(to.x), double(to.z));
+    ActionMoveTo order(ActorReference(walker), walker->getPosition(), to, -1);
+    order.execute(false);
+}
+
 void cancelOn(ScenarioTrace& trace, CActor* target, const char* buff)
 {
     trace.line("  -- %s steps out", buff);
@@ -199,6 +215,11 @@ Cast castOf(LifeCycleWorld& world, ScenarioTrace& trace)
         trace.setName(actor, spot.name);
         *spot.actor = actor;
     }
+    // The walker walks on a floor at its movement speed, as the game's actors
+    // do.
+    static const NavAgentDefinition kWalking{kFloorMesh, {6.0f, 0.0f, 0.0f, 0.0f}, {0, 1, 0}, {}};
+    if (!makeMovable(cast.mpWalker, &kWalking, &Kiv::Solvane::movementCallback))
+        return Cast{};
     ActorReference reference{cast.mpBomb};
     cast.mBombGuid = actorGuidOf(reference);
     return cast;
@@ -233,15 +254,22 @@ void runHazards(ScenarioTrace& trace)
     cancelOn(trace, cast.mpWalker, "DamagePool_Damage_Buff");
     hazardFrames(trace, world, cast, 1);
 
-    trace.line("Walker is slowed, and slowed again at 3.0 s");
+    trace.line("Walker is slowed and walks 1.5 back at half its speed, and is slowed again at 3.0 s");
     applyTo(trace, cast.mpWalker, "SlowTrap_Debuff_Buff", 5.0f);
-    hazardFrames(trace, world, cast, 30);
+    hazardFrames(trace, world, cast, 1);
+    walkTo(trace, cast.mpWalker, {0.0f, 0.0f, -1.5f});
+    hazardFrames(trace, world, cast, 29);
     applyTo(trace, cast.mpWalker, "SlowTrap_Debuff_Buff", 5.0f);
     hazardFrames(trace, world, cast, 51);
 
-    trace.line("Walker is rooted for 5.0 s");
+    trace.line("Walker is rooted for 5.0 s, and tries to walk to (0, 2) a second in");
     applyTo(trace, cast.mpWalker, "RootTrap_Debuff_Buff", 5.0f);
-    hazardFrames(trace, world, cast, 51);
+    hazardFrames(trace, world, cast, 10);
+    walkTo(trace, cast.mpWalker, {0.0f, 0.0f, 2.0f});
+    hazardFrames(trace, world, cast, 41);
+    trace.line("Walker is free and walks to (0, 2)");
+    walkTo(trace, cast.mpWalker, {0.0f, 0.0f, 2.0f});
+    hazardFrames(trace, world, cast, 20);
 
     trace.line("Bomb starts its delayed explosion");
     LifeCycleWorld::play(cast.mpBomb, "Delayed_Explosion");
@@ -271,6 +299,12 @@ void replayHazards(ScenarioTrace& trace, const std::string& recorded)
             listAll(trace, cast);
         });
         ActionQueue::flush();
+        // The feed has no clock: the walk the last order began ends when the
+        // client's own time runs on.
+        trace.line("the client runs on for a second");
+        for (int i = 0; i < 10; ++i)
+            world.frame(kDelta);
+        listAll(trace, cast);
         trace.line("own connection received %zu packets", own.count());
     }
     PacketRouter::instance().unregisterAll();

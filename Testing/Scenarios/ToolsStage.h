@@ -19,11 +19,10 @@
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CShot.h"
-#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
-#include "Testing/NavMeshBuilder.h"
 #include "Testing/DesignImage.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/MovableActor.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <cstdint>
@@ -165,31 +164,8 @@ inline void makeTargetable(Kiv::Gameplay::CActor* actor)
         attributes->initFromSchema("ToolsTarget");
 }
 
-// A floor of 40 by 40 around the origin in navigation slot 0, and the
-// hero's movement on it (a dash needs both); false when either is missing.
-inline bool makeMovable(Kiv::Gameplay::CActor* hero)
-{
-    using namespace Kiv::Gameplay;
-    NavigationManager* navigation = NavigationManager::current() ? NavigationManager::current() : NavigationManager::create();
-    if (!navigation || !hero)
-        return false;
-    if (!navigation->mesh(0)) {
-        Kiv::Testing::NavMeshBuilder builder;
-        builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f);
-        const std::vector<uint8_t> blob = builder.buildBlob();
-        if (blob.empty() || navigation->addNavMesh(0, blob.data(), uint32_t(blob.size())) != 0)
-            return false;
-    }
-    auto* controller =
-        static_cast<MovementController*>(createComponent(hero, CMovementControllerAuthoritative::sTypeIndex));
-    if (!controller)
-        return false;
-    // The controller takes the actor's own agent over, so that only it moves
-    // the actor.
-    controller->init(nullptr, nullptr, nullptr);
-    controller->setNavMeshSlot(0);
-    return true;
-}
+// The hero's floor and movement (a dash needs both).
+using Kiv::Testing::makeMovable;
 
 // What the stage set up beyond the world: the release hook of the actor
 // set-up and the floor.
