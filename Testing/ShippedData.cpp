@@ -7,6 +7,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/SourceTree.h"
 
 #include <vector>
@@ -21,12 +22,8 @@ constexpr char kRootBundle[] = "build://ROOT.bundle";
 bool gMadeFileSystem = false;
 bool gMounted = false;
 
-} // namespace
-
-std::string shippedDataFolder() { return buildPath("Data"); }
-
-namespace {
-
+// The build scheme on the data folder, in the file system there is (made
+// when there is none).
 bool mountShippedData()
 {
     if (!Kiv::VFS::fileSystemExists()) {
@@ -47,10 +44,30 @@ bool mountShippedData()
 
 } // namespace
 
-bool loadShippedDefinitionsInto(Kiv::Gameplay::DefinitionPool& pool)
+std::string shippedDataFolder() { return buildPath("Data"); }
+
+bool loadShippedDocument(const char* url, Kiv::Gameplay::DefinitionPool& pool)
 {
     if (!mountShippedData())
         return false;
+    Kiv::Base::String hashed;
+    if (!Kiv::VFS::hashedPath(url, hashed) || !Kiv::DataMgr::loadDefinitionDocument(hashed.c_str(), &pool, -1)) {
+        KIV_LOG(Kiv::Base::kLogError, "ShippedData: the document %s did not load", url);
+        return false;
+    }
+    return true;
+}
+
+bool loadShippedDefinitions(int32_t poolIndex)
+{
+    if (!mountShippedData())
+        return false;
+    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(poolIndex) : nullptr;
+    if (!pool) {
+        KIV_LOG(Kiv::Base::kLogError, "ShippedData: no definition pool %d", poolIndex);
+        return false;
+    }
     const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(kRootBundle);
     Kiv::DataMgr::Bundle bundle;
     const bool parsed = file.mpAddress && bundle.parse(file.mpAddress, file.mSize);
@@ -66,23 +83,12 @@ bool loadShippedDefinitionsInto(Kiv::Gameplay::DefinitionPool& pool)
     bool loaded = !documents.empty();
     for (const Kiv::DataMgr::EntrySelection& document : documents) {
         const Kiv::Base::String url = Kiv::DataMgr::entryPath(document);
-        if (url.empty() || !Kiv::DataMgr::loadDefinitionDocument(url.c_str(), &pool, -1)) {
+        if (url.empty() || !Kiv::DataMgr::loadDefinitionDocument(url.c_str(), pool, poolIndex)) {
             KIV_LOG(Kiv::Base::kLogError, "ShippedData: the document %s did not load", url.c_str());
             loaded = false;
         }
     }
     return loaded;
-}
-
-bool loadShippedDefinitions(int32_t poolIndex)
-{
-    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(poolIndex) : nullptr;
-    if (!pool) {
-        KIV_LOG(Kiv::Base::kLogError, "ShippedData: no definition pool %d", poolIndex);
-        return false;
-    }
-    return loadShippedDefinitionsInto(*pool);
 }
 
 void unmountShippedData()

@@ -21,8 +21,10 @@ std::string shippedDataFolder();
 // not load.
 bool loadShippedDefinitions(int32_t poolIndex);
 
-// The same into a pool of the caller's (no world needed).
-bool loadShippedDefinitionsInto(Kiv::Gameplay::DefinitionPool& pool);
+// Mounts the folder as loadShippedDefinitions does and loads the one
+// shipped definition document at `url` (build://<path>) into the caller's
+// pool. False, with an Error, when it did not load.
+bool loadShippedDocument(const char* url, Kiv::Gameplay::DefinitionPool& pool);
 
 // Destroys the file system when loadShippedDefinitions made it (a mount in a
 // file system made elsewhere stays with it).

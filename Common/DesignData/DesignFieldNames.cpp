@@ -203,7 +203,20 @@ const FieldName kActorEliteness[] = {
 
 const FieldName kActorGrade[] = {NAMED_RUN(ActorGradeLayout, Factors, 3, 4), NAMED(ActorGradeLayout, Buff)};
 
-const FieldName kTriggerVolume[] = {NAMED(NamedEntryLayout, Name), NAMED(NamedEntryLayout, Value)};
+// A level's trigger volumes and an actor's named entries share the record:
+// an entry's value is a volume's radius.
+const FieldName kTriggerVolume[] = {NAMED(VolumeLayout, Name), NAMED(VolumeLayout, Points),
+                                    NAMED(VolumeLayout, Centre), NAMED(VolumeLayout, Radius),
+                                    NAMED(NamedEntryLayout, Value)};
+
+const FieldName kVolume[] = {NAMED(VolumeLayout, Name), NAMED(VolumeLayout, Points), NAMED(VolumeLayout, Centre),
+                             NAMED(VolumeLayout, Radius)};
+
+const FieldName kNavMesh[] = {NAMED(NavMeshLayout, Name), NAMED(NavMeshLayout, Path)};
+
+const FieldName kLocator[] = {NAMED(LocatorLayout, Name),
+                              NAMED_RUN(LocatorLayout, Aliases, LocatorLayout::kAliasCount, 8),
+                              NAMED(LocatorLayout, Transform), NAMED(LocatorLayout, FollowAim)};
 
 const FieldName kStringEntry[] = {NAMED(StringEntryLayout, Text)};
 
@@ -381,6 +394,10 @@ const RecordFieldNames kTables[] = {
     table("Vector3", kVector3),
     table("Transform", kTransform),
     table("Collider", kCollider),
+    table("NavMesh", kNavMesh),
+    table("Locator", kLocator),
+    table("VisibilityVolume", kVolume),
+    table("ShotCollisionVolume", kVolume),
 };
 
 uint32_t typeHash(std::string_view name)

@@ -1,7 +1,11 @@
 #pragma once
 // Named offsets of the engine's records that the game's definitions sources
-// write: the buff descriptor, the vectors, the placement and the collider.
+// write: the buff descriptor, the vectors, the placement, the collider and
+// the records a level embeds (navigation meshes, locators, volumes).
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
+#include "KivGameplay/Common/Components/CNavMesh.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,5 +44,36 @@ constexpr uint32_t kTransform = 0; // Transform by value
 constexpr uint32_t kName = 40; // text
 constexpr uint32_t kKind = 48; // enumeration
 } // namespace ColliderLayout
+
+// A level's navigation mesh: its name (the hash the agents look for) and the
+// URL of its blob.
+namespace NavMeshLayout {
+using Kiv::Gameplay::NavMeshRecord;
+constexpr uint32_t kSize = sizeof(NavMeshRecord);
+constexpr uint32_t kName = offsetof(NavMeshRecord, mpName); // text
+constexpr uint32_t kPath = offsetof(NavMeshRecord, mpPath); // text: a file URL
+} // namespace NavMeshLayout
+
+// A named point of a level or an actor.
+namespace LocatorLayout {
+using Kiv::Gameplay::LocatorDefinition;
+constexpr uint32_t kSize = 88;
+constexpr uint32_t kName = offsetof(LocatorDefinition, mpName); // text
+constexpr uint32_t kAliases = offsetof(LocatorDefinition, mpAliases); // five texts
+constexpr uint32_t kAliasCount = 5;
+constexpr uint32_t kTransform = offsetof(LocatorDefinition, mPosition); // Transform by value
+constexpr uint32_t kFollowAim = offsetof(LocatorDefinition, mbFollowAim); // bool
+} // namespace LocatorLayout
+
+// The shape every level volume shares (trigger, visibility and shot
+// collision volumes): a polygon of points, else a circle.
+namespace VolumeLayout {
+using Kiv::Gameplay::TriggerVolumeRecord;
+constexpr uint32_t kSize = sizeof(TriggerVolumeRecord);
+constexpr uint32_t kName = offsetof(TriggerVolumeRecord, mpName); // text: a trigger's level logic
+constexpr uint32_t kPoints = offsetof(TriggerVolumeRecord, mppPoints); // list of Vector2 (x, z)
+constexpr uint32_t kCentre = offsetof(TriggerVolumeRecord, mCentre); // Vector2 (x, z)
+constexpr uint32_t kRadius = offsetof(TriggerVolumeRecord, mRadius); // f32
+} // namespace VolumeLayout
 
 } // namespace Kiv::Solvane

@@ -63,6 +63,8 @@ bool loadBuffDescriptors(const std::vector<TestBuff>& buffs)
 
 std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names)
 {
+    // The document of the shared buffs' descriptors.
+    constexpr const char* kBuffsDocument = "build://Definitions/Buffs.def";
     using Kiv::Gameplay::BuffDescriptor;
     constexpr uint32_t kPoolBytes = 4u << 20;
     struct alignas(16) Block {
@@ -72,7 +74,7 @@ std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names)
     auto memory = std::make_unique<Block>();
     Kiv::Gameplay::DefinitionPool pool;
     pool.init(kPoolBytes, memory.get());
-    const bool loaded = loadShippedDefinitionsInto(pool);
+    const bool loaded = loadShippedDocument(kBuffsDocument, pool);
     unmountShippedData();
     const auto* all = loaded ? static_cast<const BuffDescriptor* const*>(pool.findByName("*AllBuffs*", nullptr))
                              : nullptr;

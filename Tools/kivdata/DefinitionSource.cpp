@@ -41,6 +41,8 @@ struct Object {
     uint32_t offset = 0;
     std::vector<Field> fields;
     int line;
+    // Only referred to inside the source: no symbol of its own.
+    bool local = false;
 };
 
 // A named list of objects of one type: a null-terminated array of pointers
@@ -352,10 +354,12 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
             Object object;
             object.line = number;
             std::string extra;
-            if (!(words >> object.typeName >> object.name) || (words >> extra)) {
-                error = where(number) + "expected: object <Type> <Name>";
+            if (!(words >> object.typeName >> object.name) || ((words >> extra) && extra != "local") ||
+                (words >> extra)) {
+                error = where(number) + "expected: object <Type> <Name> [local]";
                 return false;
             }
+            object.local = extra == "local";
             object.type = Kiv::RTTI::findType(Kiv::Base::hashLookup2(
                 object.typeName.data(), uint32_t(object.typeName.size()), Kiv::Base::kLookup2TypeSeed));
             if (!object.type || object.type->kind() != Kiv::RTTI::kTypeStruct) {
@@ -440,12 +444,15 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     auto where = [&](int line) { return name + ":" + std::to_string(line) + ": "; };
     // The loader registers no more names than this from one blob.
     constexpr size_t kMaxObjects = 512;
-    if (objects.size() > kMaxObjects) {
-        error = where(objects[kMaxObjects].line) + "more than " + std::to_string(kMaxObjects) + " objects";
-        return false;
+    size_t symbols = 0;
+    for (const Object& object : objects) {
+        if (!object.local && ++symbols > kMaxObjects) {
+            error = where(object.line) + "more than " + std::to_string(kMaxObjects) + " objects";
+            return false;
+        }
     }
-    if (objects.size() + source.lists.size() > kMaxObjects) {
-        error = where(source.lists[kMaxObjects - objects.size()].line) + "more than " + std::to_string(kMaxObjects) +
+    if (symbols + source.lists.size() > kMaxObjects) {
+        error = where(source.lists[kMaxObjects - symbols].line) + "more than " + std::to_string(kMaxObjects) +
                 " objects and lists";
         return false;
     }
@@ -549,7 +556,8 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     writer.addImage(image);
     writer.addPatches(patches);
     for (const Object& object : objects)
-        writer.addSymbol(object.offset, object.type->nameHash, object.name);
+        if (!object.local)
+            writer.addSymbol(object.offset, object.type->nameHash, object.name);
     for (size_t i = 0; i < source.lists.size(); ++i)
         writer.addSymbol(listOffsets[i], Kiv::Testing::BlobWriter::typeHash(source.lists[i].typeName + "**"),
                          source.lists[i].name);
