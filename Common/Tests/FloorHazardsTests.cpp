@@ -1,12 +1,18 @@
 // The floor traps' buffs and the delayed explosion in a host world: what
 // the spike and the pool deal and when, how long the spike's buff stays,
-// the slow's hold on the speed channel, whom the explosion hurts and when.
+// the slow's hold on the speed channel and on a walk, the root's hold on a
+// walk, whom the explosion hurts and when.
 #include "Common/Behaviors/FloorHazards.h"
 #include "Common/Helpers/ActorSetup.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "Testing/Scenarios/MatchSetup.h"
+#include "Testing/Scenarios/MovableActor.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Common/Helpers/Archetypes.h"
+#include "KivGameplay/Common/Actions/ActionMoveTo.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
@@ -20,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -184,6 +191,69 @@ TEST_F(HazardWorld, DelayedExplosionHurtsEveryOtherActorWithinFourAndDestroysIts
     EXPECT_EQ(LifeCycleWorld::shownOf("AB_PlayPfx", "build://Effects/CombatCommon/Explosions/nibbot_explosion.pfx")
                   .size(),
               1u);
+}
+
+// A walker on a floor with a movement speed of 6, as the game's actors
+// walk: the slow halves how far it gets, the root keeps it where it is.
+class WalkingWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::Testing::installTestAttributeSchema("Walking", {{0, "Health", 100.0f, 0.0f, 1000.0f},
+                                                             {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
+                                                             {2, "MoveSpeed", 6.0f, 0.0f, 100.0f}});
+        ASSERT_TRUE(mWorld.ready());
+        mpWalker = mWorld.spawn("Walker", {0.0f, 0.0f, 0.0f}, 2);
+        ASSERT_NE(mpWalker, nullptr);
+        auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
+            Kiv::Gameplay::createComponent(mpWalker, Kiv::Gameplay::CAttributeSet::sTypeIndex));
+        ASSERT_NE(attributes, nullptr);
+        attributes->initFromSchema("Walking");
+        static const Kiv::Gameplay::NavAgentDefinition kWalking{Kiv::Testing::kFloorMesh, {6.0f, 0.0f, 0.0f, 0.0f},
+                                                                {0, 1, 0}, {}};
+        ASSERT_TRUE(Kiv::Testing::makeMovable(mpWalker, &kWalking, &movementCallback));
+    }
+    void TearDown() override
+    {
+        if (Kiv::Gameplay::NavigationManager::current())
+            Kiv::Gameplay::NavigationManager::destroy();
+        Kiv::Testing::removeTestAttributeSchema();
+    }
+    // How far the walker gets in the seconds after an order 4 ahead.
+    float walk(float seconds)
+    {
+        const Kiv::Math::Vector3 from = mpWalker->getPosition();
+        Kiv::Gameplay::ActionMoveTo order(Kiv::Gameplay::ActorReference(mpWalker), from,
+                                          {from.x, from.y, from.z + 4.0f}, -1);
+        order.execute(false);
+        mWorld.run(seconds);
+        const Kiv::Math::Vector3 to = mpWalker->getPosition();
+        return std::sqrt((to.x - from.x) * (to.x - from.x) + (to.z - from.z) * (to.z - from.z));
+    }
+
+    LifeCycleWorld mWorld{{walker()},
+                          {"SlowTrap_Debuff_Buff", "RootTrap_Debuff_Buff"},
+                          true,
+                          Kiv::Testing::shippedBuffs({"SlowTrap_Debuff_Buff", "RootTrap_Debuff_Buff"})};
+    CActor* mpWalker = nullptr;
+};
+
+TEST_F(WalkingWorld, TheSlowHalvesTheWalkAndTheRootHoldsTheWalkerUntilItEnds)
+{
+    const struct {
+        const char* buff; // null: none
+        float distance;   // in 0.5 s
+    } cases[] = {{nullptr, 3.0f}, {"SlowTrap_Debuff_Buff", 1.5f}, {"RootTrap_Debuff_Buff", 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buff ? c.buff : "free");
+        if (c.buff) {
+            ASSERT_NE(mWorld.apply(mpWalker, c.buff, 5.0f), nullptr);
+        }
+        EXPECT_NEAR(walk(0.5f), c.distance, 0.1f);
+        mWorld.run(5.0f);
+        EXPECT_EQ(c.buff ? LifeCycleWorld::stacks(mpWalker, c.buff) : 0, 0) << "5.0 s";
+    }
+    EXPECT_NEAR(walk(0.5f), 3.0f, 0.1f) << "free again";
 }
 
 // The hero unit's locator buff shares this world.
