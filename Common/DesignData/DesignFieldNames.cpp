@@ -1,6 +1,6 @@
 #include "Common/DesignData/DesignFieldNames.h"
 
-#include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
 #include "Common/DesignData/ArenaRecords.h"

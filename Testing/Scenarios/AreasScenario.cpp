@@ -19,6 +19,7 @@
 // area (a fixture record and a buff that does nothing), which the game's
 // data does not hold.
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Blocks/TargetQueries.h"
@@ -300,9 +301,9 @@ struct AreasWorld {
         Kiv::Solvane::registerStartupTypes();
         Kiv::Testing::DesignImage image;
         const uint32_t record = image.record(96);
-        image.text(record + Kiv::Solvane::AreaEffects::kAoeBuffName, kPoolBuff);
-        image.f32(record + Kiv::Solvane::AreaEffects::kAoeDefaultDamage, 20.0f);
-        image.f32(record + Kiv::Solvane::AreaEffects::kAoeDefaultRadius, 2.5f);
+        image.text(record + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kElementBuff, kPoolBuff);
+        image.f32(record + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kDefaultDamage, 20.0f);
+        image.f32(record + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kDefaultFollowUp, 2.5f);
         image.symbol(record, "AOE", kPoolAoe);
         if (!image.load())
             return false;
