@@ -133,7 +133,8 @@ TEST_F(ShippedEffects, EveryBuffOfTheCommonUnitsHasItsDescriptor)
 }
 
 // Stacking as the content counts it: a tool marker's stacks are the tool's
-// level, the heckle's payload and the hidden armour count theirs, a carrier
+// level, the heckle's payload and the hidden armour (up to the 180 stacks
+// the chapter gives with four heroes) count theirs, a carrier
 // is built anew for each application, protections are held by several
 // sources at once.
 TEST_F(ShippedEffects, StackingFollowsHowTheContentCountsStacks)
@@ -147,7 +148,7 @@ TEST_F(ShippedEffects, StackingFollowsHowTheContentCountsStacks)
         {"BuffMarker_Ability_Common_002_Hook", 0, 3},
         {"BuffMarker_Ability_Common_006_Landmines", 0, 3},
         {"Buff_Ability_Common_005_Heckle_Payload", 0, 5},
-        {"Buff_ActorScaling_HiddenArmor", 0, 100},
+        {"Buff_ActorScaling_HiddenArmor", 0, 180}, // four living heroes
         {"Buff_AreaEffect_PreSpawn", 2, 1},
         {"Buff_AreaEffect_SpawnBeneathBearer_Neutral_Jitter", 2, 1},
         {"Buff_AOE_Lightning_SpawnBeneathBearer_Neutral_Jitter_BearerFar", 2, 1},
