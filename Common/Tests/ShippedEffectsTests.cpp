@@ -157,6 +157,7 @@ TEST_F(ShippedEffects, StackingFollowsHowTheContentCountsStacks)
         {"Buff_Intangibility", 0, 10},
         {"Buff_Immovable", 0, 10},
         {"SlowTrap_Debuff_Buff", 0, 1},
+        {"Buff_PlayerFacing_Darkness", 0, 10},
         {"Buff_AOE_Flame_Wall", 0, 1},
     };
     for (const auto& c : cases) {
