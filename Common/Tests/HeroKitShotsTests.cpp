@@ -6,6 +6,7 @@
 #include "Common/Tests/HeroKitWorld.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 
 #include <cstring>
@@ -114,4 +115,47 @@ TEST_F(HeroKitShotsTest, KettlejawShotsCarryTheirStageLifetimeAndLook)
     EXPECT_EQ(packed(flame.mSecondColour), 0xff0c3fffu);
     ASSERT_NE(flame.mpExtraEffects[0], nullptr);
     EXPECT_NE(std::string(flame.mpExtraEffects[0]).find("Fire_Trail"), std::string::npos);
+}
+
+// A Kettlejaw shot ends on its motion's arrival or stop, on expiry and on a
+// wall, never by merely coming near its aim point: a bullet that stopped as
+// it neared its target would detonate short of the enemy's body and deal
+// nothing.
+TEST_F(HeroKitShotsTest, KettlejawShotsEndOnTheirMotionNotNearTheirAimPoint)
+{
+    using Kiv::Gameplay::CShot;
+    using Kiv::Gameplay::ShotTrigger;
+    struct Ending {
+        const char* mpName;
+        void (*mpfnRaise)(ShotTrigger* trigger, CShot* shot);
+    };
+    const Ending endings[] = {
+        {"arrived", [](ShotTrigger* t, CShot* s) { t->onMotionFinished(s); }},
+        {"stopped", [](ShotTrigger* t, CShot* s) { t->onMotionStopped(s); }},
+        {"expired", [](ShotTrigger* t, CShot* s) { t->onExpire(s); }},
+        {"wall", [](ShotTrigger* t, CShot* s) { t->onWorldContact(s, 0); }},
+    };
+    auto raise = [](CShot* shot, void (*hook)(ShotTrigger*, CShot*)) {
+        for (ShotTrigger* trigger = shot->getFirstTrigger(); trigger && shot->mFinishTime <= 0.0;
+             trigger = trigger->mpNext)
+            hook(trigger, shot);
+    };
+    Kiv::Gameplay::beginWorldFrame(1000, 1000, ++mFrame, 1.0f, 1.0f); // detonations stamp a time above 0
+    for (const char* name : {"Kettlejaw_Shot_Bullet_Ability_Burst_1", "Kettlejaw_Shot_Bullet_Ability_Burst_2",
+                             "Kettlejaw_Shot_Bullet_Ability_AoE_3", "Kettlejaw_Shot_Bullet_Ability_Pierce_3",
+                             "Kettlejaw_DashAttack_Shot", "Kettlejaw_Special_Shot", "Kettlejaw_Special_Shot_Lobbed"}) {
+        Kiv::Gameplay::ShotVisuals visuals;
+        CShot* near = launch(name, visuals);
+        ASSERT_NE(near, nullptr) << name;
+        const Kiv::Math::Vector3 at = near->getPosition();
+        *near->getTargetPosition() = {at.x + 0.1f, at.y, at.z};
+        raise(near, [](ShotTrigger* t, CShot* s) { t->onUpdate(s); });
+        EXPECT_LE(near->mFinishTime, 0.0) << name << " ended near its aim point";
+        for (const Ending& ending : endings) {
+            CShot* shot = launch(name, visuals);
+            ASSERT_NE(shot, nullptr) << name;
+            raise(shot, ending.mpfnRaise);
+            EXPECT_GT(shot->mFinishTime, 0.0) << name << " lives on after " << ending.mpName;
+        }
+    }
 }

@@ -55,6 +55,7 @@
 #include "Testing/DesignImage.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/HeroStepScene.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -294,6 +295,9 @@ struct KitScene {
             changeWorldFlags(enemies[i], ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
             equip(enemies[i]);
         }
+        // The hero moves on a floor; the enemies have bodies its shots touch.
+        if (!floor.lay(hero, {enemies[0], enemies[1], enemies[2]}))
+            return;
         mbReady = true;
     }
     ~KitScene()
@@ -367,10 +371,13 @@ struct KitScene {
         }
     }
 
+    void step(ScenarioWatch& watch, uint32_t frame) { HeroStep::stepOn(floor, watch, scene, frame, kTick); }
+
     const Kit& mKit;
     ActorScene scene;
     CActor* hero = nullptr;
     CActor* enemies[kEnemies] = {};
+    HeroStep::Floor floor;
     bool mbReady = false;
 };
 
@@ -399,7 +406,7 @@ void press(KitScene& world, ScenarioWatch& watch, uint32_t& frame, const std::st
     play(world, ability);
     std::string last;
     for (uint32_t i = 1; i <= limit; ++i) {
-        watch.runFrame(world.scene, ++frame, kTick);
+        world.step(watch, ++frame);
         const char* now = world.running();
         if (now && last != now) {
             trace.line("  frame %u: %s runs; %s buffs%s", i, now, world.mKit.mpHero,
@@ -419,7 +426,7 @@ void press(KitScene& world, ScenarioWatch& watch, uint32_t& frame, const std::st
 void idle(KitScene& world, ScenarioWatch& watch, uint32_t& frame, uint32_t frames)
 {
     for (uint32_t i = 0; i < frames; ++i)
-        watch.runFrame(world.scene, ++frame, kTick);
+        world.step(watch, ++frame);
 }
 
 void runKit(const Kit& kit, ScenarioTrace& trace)
@@ -431,6 +438,7 @@ void runKit(const Kit& kit, ScenarioTrace& trace)
     std::srand(kSeed);
     Kiv::Base::seedShuffleGenerator(kSeed); // the random picks among enemies
     gpTrace = &trace;
+    HeroStep::setTrace(&trace); // the hero's moves
     LogCapture log;
     gpLog = &log;
     {
@@ -467,7 +475,7 @@ void runKit(const Kit& kit, ScenarioTrace& trace)
             press(world, watch, frame, named(kit, "_Special"), 360);
             trace.line("until the shots are gone");
             for (uint32_t i = 0; i < 600 && liveShots() > 0; ++i)
-                watch.runFrame(world.scene, ++frame, kTick);
+                world.step(watch, ++frame);
             trace.line("eight seconds on");
             idle(world, watch, frame, kSettleFrames);
             world.traceState(trace);
@@ -477,6 +485,7 @@ void runKit(const Kit& kit, ScenarioTrace& trace)
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
     }
     gpTrace = nullptr;
+    HeroStep::setTrace(nullptr);
     gpLog = nullptr;
     setServer(false);
     setClient(false);
@@ -508,7 +517,7 @@ void replayKit(const Kit& kit, ScenarioTrace& trace, const std::string& frames)
             uint32_t frame = 0;
             own.feed(trace, frames, [&] {
                 ActionQueue::flush();
-                watch.runFrame(world.scene, ++frame, kTick);
+                world.step(watch, ++frame);
             });
             world.traceState(trace);
             trace.line("the client's own clock runs eight seconds");

@@ -290,16 +290,57 @@ const char* buffName(uint32_t hash)
 
 void setTrace(ScenarioTrace* trace) { gpTrace = trace; }
 
-void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta)
+void stepOn(const Floor& floor, ScenarioWatch& watch, ActorScene& scene, uint32_t frame, float delta)
 {
     // The world tick's collision step comes before the frame's phases.
-    if (world.navigation())
+    if (floor.laid())
         if (CollisionWorld2D* collision = currentCollisionWorld())
             collision->step();
-    watch.runFrame(world.scene, frame, delta);
+    watch.runFrame(scene, frame, delta);
 }
 
-Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority)}), mbNavigation(navigation)
+void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta)
+{
+    stepOn(world.floor, watch, world.scene, frame, delta);
+}
+
+bool Floor::lay(CActor* hero, const std::vector<CActor*>& targets)
+{
+    NavigationManager* manager = NavigationManager::create();
+    NavMeshBuilder builder;
+    builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f, -0.1f); // the mesh surface comes out 0.1 above the floor
+    builder.setCellSize(0.25f);
+    mMeshBlob = builder.buildBlob();
+    mbLaid = manager != nullptr;
+    if (!manager || mMeshBlob.empty() || !hero)
+        return false;
+    const int32_t slot = manager->addNavMesh(NavigationManager::kAnySlot, mMeshBlob.data(), uint32_t(mMeshBlob.size()));
+    auto* mover =
+        static_cast<MovementController*>(createComponent(hero, CMovementControllerAuthoritative::sTypeIndex));
+    if (slot == -1 || !mover)
+        return false;
+    mover->setNavMeshSlot(slot);
+    if (auto* agent = findChild<CNavAgent>(hero))
+        freeComponentNow(agent);
+    hookAutoMove(false);
+    for (CActor* target : targets) {
+        auto* body = static_cast<CPhysicsSimActor*>(createComponent(target, CPhysicsSimActor::sTypeIndex));
+        if (!body)
+            return false;
+        body->init(target->mRadius, 1.0f);
+    }
+    return true;
+}
+
+Floor::~Floor()
+{
+    if (!mbLaid)
+        return;
+    hookAutoMove(true);
+    NavigationManager::destroy();
+}
+
+Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority)})
 {
     installTestAttributeSchema("AttackStepHero", {
                                                      {0, "Health", 1000.0f, 0.0f, 1000.0f},
@@ -333,29 +374,8 @@ Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), Kiv::Testin
     changeWorldFlags(enemy, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true); // live, flag 0x20
     equip(hero);
     equip(enemy);
-    if (navigation) {
-        NavigationManager* manager = NavigationManager::create();
-        NavMeshBuilder builder;
-        builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f, -0.1f); // the mesh surface comes out 0.1 above the floor
-        builder.setCellSize(0.25f);
-        mMeshBlob = builder.buildBlob();
-        if (!manager || mMeshBlob.empty())
-            return;
-        const int32_t slot =
-            manager->addNavMesh(NavigationManager::kAnySlot, mMeshBlob.data(), uint32_t(mMeshBlob.size()));
-        auto* mover = static_cast<MovementController*>(
-            createComponent(hero, CMovementControllerAuthoritative::sTypeIndex));
-        if (slot == -1 || !mover)
-            return;
-        mover->setNavMeshSlot(slot);
-        // The mover moves the hero; the archetype's idle agent would put it back.
-        if (auto* agent = findChild<CNavAgent>(hero))
-            freeComponentNow(agent);
-        hookAutoMove(false);
-        // The enemy's body in the collision world, for the hitbox the special carries.
-        if (auto* body = static_cast<CPhysicsSimActor*>(createComponent(enemy, CPhysicsSimActor::sTypeIndex)))
-            body->init(0.5f, 1.0f);
-    }
+    if (navigation && !floor.lay(hero, {enemy}))
+        return;
     mbReady = true;
 }
 
@@ -364,10 +384,6 @@ Scene::~Scene()
     Kiv::Particles::releaseAllEffects();
     Kiv::Sound::clearStartedEvents();
     Kiv::Sound::resetGlobalParameters();
-    if (mbNavigation) {
-        hookAutoMove(true);
-        NavigationManager::destroy();
-    }
     clearSceneDefinitions();
 }
 

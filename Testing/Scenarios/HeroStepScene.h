@@ -34,6 +34,30 @@ void setTrace(ScenarioTrace* trace);
 // The buff's name among the scene's, else "?".
 const char* buffName(uint32_t hash);
 
+// A flat floor of 40 x 40 around the origin for a hero to move on: the
+// navigation mesh, the hero's authoritative mover on it (the archetype's
+// idle agent, which would put the hero back, removed), its moves traced,
+// and a body in the collision world for each target so that hitboxes and
+// shots touch them. Torn down with the object.
+class Floor {
+public:
+    Floor() = default;
+    ~Floor();
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    // False when a part could not be made.
+    bool lay(Kiv::Gameplay::CActor* hero, const std::vector<Kiv::Gameplay::CActor*>& targets);
+    bool laid() const { return mbLaid; }
+
+private:
+    std::vector<uint8_t> mMeshBlob;
+    bool mbLaid = false;
+};
+
+// One frame of the length; on a floor the collision world steps first.
+void stepOn(const Floor& floor, ScenarioWatch& watch, ActorScene& scene, uint32_t frame, float delta);
+
 struct Scene {
     // authority: the host's blocks and the hero's start; navigation: a flat
     // floor of 40 x 40 around the origin the hero moves on.
@@ -47,16 +71,13 @@ struct Scene {
     Kiv::Gameplay::CAbility* ability(const char* name) const;
     void traceHero(ScenarioTrace& trace) const;
     void traceEnemy(ScenarioTrace& trace) const;
-    bool navigation() const { return mbNavigation; }
+    bool navigation() const { return floor.laid(); }
 
     ActorScene scene;
     Kiv::Gameplay::CActor* hero = nullptr;
     Kiv::Gameplay::CActor* enemy = nullptr;
+    Floor floor;
     bool mbReady = false;
-
-private:
-    std::vector<uint8_t> mMeshBlob;
-    bool mbNavigation = false;
 };
 
 // Applies the buff to the target for the duration (-1 without end), word A
