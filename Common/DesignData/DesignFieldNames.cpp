@@ -314,6 +314,23 @@ const FieldName kTransform[] = {
 const FieldName kCollider[] = {
     NAMED(ColliderLayout, Transform), NAMED(ColliderLayout, Name), NAMED(ColliderLayout, Kind)};
 
+const FieldName kAttributes[] = {
+    NAMED_RUN(AttributesLayout, Pairs, ActorLayout::kAttributeCount, ActorLayout::kAttributeStride)};
+
+const FieldName kAttribute[] = {NAMED(AttributeLayout, First), NAMED(AttributeLayout, Second)};
+
+const FieldName kAbilitySet[] = {NAMED(AbilitySetLayout, Abilities)};
+
+const FieldName kAbility[] = {NAMED(AbilityLayout, Name), NAMED(AbilityLayout, KeyName),
+                              NAMED(AbilityLayout, DataName), NAMED(AbilityLayout, Charge)};
+
+const FieldName kAbilityCharge[] = {
+    NAMED(AbilityChargeLayout, Name),           NAMED(AbilityChargeLayout, MaxCharges),
+    NAMED(AbilityChargeLayout, RefillAmount),   NAMED(AbilityChargeLayout, RechargeDuration),
+    NAMED(AbilityChargeLayout, RefillCooldown), NAMED(AbilityChargeLayout, UseCooldown),
+    NAMED(AbilityChargeLayout, StartsEmpty),    NAMED(AbilityChargeLayout, ConsumeWhole),
+};
+
 #undef NAMED
 #undef NAMED_RUN
 
@@ -371,6 +388,11 @@ const RecordFieldNames kTables[] = {
     table("Vector3", kVector3),
     table("Transform", kTransform),
     table("Collider", kCollider),
+    table("Attributes", kAttributes),
+    table("Attribute", kAttribute),
+    table("AbilitySet", kAbilitySet),
+    table("Ability", kAbility),
+    table("AbilityCharge", kAbilityCharge),
 };
 
 uint32_t typeHash(std::string_view name)

@@ -25,6 +25,16 @@ constexpr uint32_t kAttributeCount = 9;
 constexpr uint32_t kAttributeStride = 8;
 } // namespace ActorLayout
 
+// The actor's nine attribute pairs, each its first and second value.
+namespace AttributesLayout {
+constexpr uint32_t kPairs = 0; // nine Attribute records by value
+} // namespace AttributesLayout
+
+namespace AttributeLayout {
+constexpr uint32_t kFirst = 0; // f32
+constexpr uint32_t kSecond = 4; // f32
+} // namespace AttributeLayout
+
 namespace GameModeLayout {
 constexpr uint32_t kSize = 656;
 constexpr uint32_t kOutposts = 136; // list of Outpost

@@ -1,6 +1,8 @@
 #pragma once
 // Named offsets of the engine's records that the game's definitions sources
-// write: the buff descriptor, the vectors, the placement and the collider.
+// write: the buff descriptor, the vectors, the placement, the collider and
+// an actor's ability entries with their charge.
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 
 #include <cstddef>
@@ -40,5 +42,30 @@ constexpr uint32_t kTransform = 0; // Transform by value
 constexpr uint32_t kName = 40; // text
 constexpr uint32_t kKind = 48; // enumeration
 } // namespace ColliderLayout
+
+namespace AbilitySetLayout {
+using Kiv::Gameplay::AbilitySetDefinition;
+constexpr uint32_t kAbilities = offsetof(AbilitySetDefinition, mppAbilities); // list of Ability
+} // namespace AbilitySetLayout
+
+namespace AbilityLayout {
+using Kiv::Gameplay::AbilityDefinition;
+constexpr uint32_t kName = offsetof(AbilityDefinition, mpName); // text: the ability's definition
+constexpr uint32_t kKeyName = offsetof(AbilityDefinition, mpDefaultKeyName); // text: its slot ("primary")
+constexpr uint32_t kDataName = offsetof(AbilityDefinition, mpDataName); // text: its data record
+constexpr uint32_t kCharge = offsetof(AbilityDefinition, mCharge); // AbilityCharge by value
+} // namespace AbilityLayout
+
+namespace AbilityChargeLayout {
+using Kiv::Gameplay::AbilityChargeDefinition;
+constexpr uint32_t kName = offsetof(AbilityChargeDefinition, mpName); // text: a charge shared by name
+constexpr uint32_t kMaxCharges = offsetof(AbilityChargeDefinition, mMaxCharges); // f32
+constexpr uint32_t kRefillAmount = offsetof(AbilityChargeDefinition, mRefillAmount); // f32
+constexpr uint32_t kRechargeDuration = offsetof(AbilityChargeDefinition, mRechargeDuration); // f32
+constexpr uint32_t kRefillCooldown = offsetof(AbilityChargeDefinition, mRefillCooldown); // f32
+constexpr uint32_t kUseCooldown = offsetof(AbilityChargeDefinition, mUseCooldown); // f32
+constexpr uint32_t kStartsEmpty = offsetof(AbilityChargeDefinition, mbStartsEmpty); // bool
+constexpr uint32_t kConsumeWhole = offsetof(AbilityChargeDefinition, mbConsumeWhole); // bool
+} // namespace AbilityChargeLayout
 
 } // namespace Kiv::Solvane

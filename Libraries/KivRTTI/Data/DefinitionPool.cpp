@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace Kiv::Gameplay {
 
@@ -12,6 +13,19 @@ namespace {
 std::atomic<uint32_t> gChangeCount{0};
 
 void noteChange() { gChangeCount.fetch_add(1, std::memory_order_relaxed); }
+
+// The entries of the list at `at` before its null entry, or -1 when it has
+// none inside `bytes`.
+int64_t listLength(const uint8_t* at, uint64_t bytes)
+{
+    for (uint64_t i = 0; (i + 1) * sizeof(void*) <= bytes; ++i) {
+        void* entry;
+        std::memcpy(&entry, at + i * sizeof(void*), sizeof entry);
+        if (!entry)
+            return int64_t(i);
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -107,6 +121,32 @@ const Kiv::RTTI::TypeInfo* DefinitionPool::typeOf(const void* object) const
             return value->type;
     }
     return nullptr;
+}
+
+bool DefinitionPool::gatherList(uint32_t nameHash, const Kiv::RTTI::TypeInfo* type, const uint8_t* more,
+                                uint64_t moreBytes)
+{
+    const uint32_t index = mRegistry.find(nameHash);
+    auto* value = static_cast<Value*>(mRegistry.value(index));
+    if (!value || value->type != type || !value->object)
+        return false;
+    const auto* earlier = static_cast<const uint8_t*>(value->object);
+    // Only a list that lies in the pool's memory is walked.
+    if (earlier < mpData || earlier >= mpData + mCapacity)
+        return false;
+    const int64_t earlierCount = listLength(earlier, mCapacity - uint64_t(earlier - mpData));
+    const int64_t moreCount = listLength(more, moreBytes);
+    if (earlierCount < 0 || moreCount < 0)
+        return false;
+    const uint64_t bytes = uint64_t(earlierCount + moreCount + 1) * sizeof(void*);
+    auto* gathered = bytes <= 0xffffffffu ? static_cast<uint8_t*>(allocate(uint32_t(bytes), 8)) : nullptr;
+    if (!gathered)
+        return false;
+    std::memcpy(gathered, earlier, size_t(earlierCount) * sizeof(void*));
+    std::memcpy(gathered + earlierCount * sizeof(void*), more, size_t(moreCount + 1) * sizeof(void*));
+    value->object = gathered;
+    noteChange();
+    return true;
 }
 
 } // namespace Kiv::Gameplay

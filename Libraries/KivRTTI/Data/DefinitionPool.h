@@ -72,10 +72,19 @@ public:
     // Loads a DEF0 blob into the pool. False, with a Warning, when nothing was
     // loaded: the blob is malformed, lacks an image or a patch chunk, or the
     // pool has no room. Patches and symbols that point outside the image are
-    // skipped (with a Warning); symbols of unknown types are skipped.
+    // skipped (with a Warning); symbols of unknown types are skipped. A named
+    // list ("T**") that the pool already holds under the name and type
+    // gathers the blob's entries after its own (the one registration then
+    // names both), so that several documents feed one list.
     bool loadBlob(const void* blob, uint64_t size);
 
 private:
+    // Points the list registered under the name at a new array of its
+    // entries followed by those at `more`; false (nothing changed) when the
+    // name holds no list of the type, either list has no end or the pool has
+    // no room.
+    bool gatherList(uint32_t nameHash, const Kiv::RTTI::TypeInfo* type, const uint8_t* more, uint64_t moreBytes);
+
     struct Value {
         void* object;
         const Kiv::RTTI::TypeInfo* type;
