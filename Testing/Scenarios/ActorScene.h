@@ -90,10 +90,13 @@ Kiv::Solvane::GameRole sceneRole();
 void setSceneRole(Kiv::Solvane::GameRole role);
 
 // How a scene of the game starts: the fixture's own types (probes,
-// recorders), registered after the game's, and its role.
+// recorders), registered after the game's, its role, and whether it loads
+// the game's own data (RoleWorldOptions::mbShippedData) before the scene's
+// actors.
 struct SceneRole {
     Registration mpTestTypes = nullptr;
     Kiv::Solvane::GameRole mRole = sceneRole();
+    bool mbShippedData = false;
 };
 
 class ActorScene {

@@ -1,7 +1,9 @@
 // The hero-step scenes: the fixture, the listener buff and the step runner.
 #include "Testing/Scenarios/HeroStepScene.h"
 
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Behaviors/HeroBehaviors/Abilities_Zevrakin.h"
 #include "Common/Behaviors/HeroCore/AbilityEffects.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
@@ -42,6 +44,8 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -304,6 +308,38 @@ void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta)
     stepOn(world.floor, watch, world.scene, frame, delta);
 }
 
+CActor* spawnHero(const char* symbol, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing)
+{
+    ArchetypeRegistry* registry = getArchetypeRegistry();
+    if (!registry)
+        return nullptr;
+    const ActorSpawnParams params{at, facing, hashFnv1a(symbol)};
+    return componentAs<CActor>(registry->spawn(Archetype::kPlayerHero, &params, nullptr));
+}
+
+void equipTarget(CActor* target, float health)
+{
+    auto* attributes = findChild<CAttributeSet>(target);
+    if (!attributes)
+        attributes = componentAs<CAttributeSet>(createComponent(target, CAttributeSet::sTypeIndex));
+    if (attributes) {
+        attributes->initFromSchema(kDefaultAttributeSchemaName);
+        attributes->setBase(kAttributeHealthMax, health);
+        attributes->setBase(kAttributeHealth, health);
+    }
+    if (auto* combat = componentAs<CCombatable>(createComponent(target, CCombatable::sTypeIndex)))
+        combat->linkAttributeSet();
+}
+
+bool describeMissingBuffs(const std::vector<const char*>& buffs)
+{
+    std::vector<TestBuff> missing;
+    for (const char* name : buffs)
+        if (!findNamedDefinition(hashFnv1a(name), "*AllBuffs*"))
+            missing.push_back({name, 0, 3, true});
+    return missing.empty() || loadBuffDescriptors(missing);
+}
+
 bool Floor::lay(CActor* hero, const std::vector<CActor*>& targets)
 {
     NavigationManager* manager = NavigationManager::create();
@@ -315,8 +351,10 @@ bool Floor::lay(CActor* hero, const std::vector<CActor*>& targets)
     if (!manager || mMeshBlob.empty() || !hero)
         return false;
     const int32_t slot = manager->addNavMesh(NavigationManager::kAnySlot, mMeshBlob.data(), uint32_t(mMeshBlob.size()));
-    auto* mover =
-        static_cast<MovementController*>(createComponent(hero, CMovementControllerAuthoritative::sTypeIndex));
+    // A hero of the game's archetype has its mover already.
+    auto* mover = static_cast<MovementController*>(findChild<CMovementControllerAuthoritative>(hero));
+    if (!mover)
+        mover = static_cast<MovementController*>(createComponent(hero, CMovementControllerAuthoritative::sTypeIndex));
     if (slot == -1 || !mover)
         return false;
     mover->setNavMeshSlot(slot);

@@ -55,6 +55,19 @@ private:
     bool mbLaid = false;
 };
 
+// The hero of the actor record (its archetype symbol, e.g. "*Zevrakin*")
+// spawned as the game spawns a player's hero, facing the direction; null
+// when the record or the archetype is missing.
+Kiv::Gameplay::CActor* spawnHero(const char* symbol, const Kiv::Math::Vector3& at,
+                                 const Kiv::Math::Vector3& facing);
+// A target of the scene on another team than the hero: the game's attribute
+// set with the health, and the combat component on it.
+void equipTarget(Kiv::Gameplay::CActor* target, float health);
+// Descriptors (up to three stacks, removed at zero) for those of the buffs
+// that the loaded data has none for: the scene's probes and buffs other
+// content ships. False when they do not load.
+bool describeMissingBuffs(const std::vector<const char*>& buffs);
+
 // One frame of the length; on a floor the collision world steps first.
 void stepOn(const Floor& floor, ScenarioWatch& watch, ActorScene& scene, uint32_t frame, float delta);
 
