@@ -1,11 +1,14 @@
 // The five hero kits on a host with one remote peer, frame by frame on the
-// fake clock (1/60 s frames, seeded rand): the hero, its kit and enemies
-// ahead; each press of the chain within its tracker plays the next step and
-// a press past the last step the first; after "Buff_DashMarker" the chain
-// plays the dash attack, then the next step; then the special, and the
-// frames until the shots are gone. The damage the hero deals is traced as it
-// happens, the hero's buffs, the enemies' health and the live shots after
-// each ability; every frame the peer receives is printed in hex.
+// fake clock (1/60 s frames, seeded rand), on the game's own data: the hero
+// spawned from its shipped actor record (attributes, abilities and charges
+// as the data gives them), its kit, and three enemies ahead with bodies the
+// shots touch, all on a floor the hero moves on. Each press of the chain
+// within its tracker plays the next step and a press past the last step the
+// first; after "Buff_DashMarker" the chain plays the dash attack, then the
+// next step; then the special, and the frames until the shots are gone. The
+// damage the hero deals is traced as it happens, the hero's buffs, the
+// enemies' health and the live shots after each ability; every frame the
+// peer receives is printed in hex.
 // The replay feeds those frames to the peer's client world, one client frame
 // after each, then runs its own clock as long: it ends with the host's
 // buffs, health and shots; what it sends back is traced.
@@ -244,11 +247,8 @@ struct KitScene {
         linkScenarioBuffs();
         foldAbilityDefinitions();
         foldShotDefinitions();
-        hero = HeroStep::spawnHero(kit.mpRecord, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-        if (!hero)
-            return;
-        hero->mTeam = 1;
-        changeWorldFlags(hero, ActorQuery::kStateFlag17, true);
+        // The enemies first: the hero's archetype builds other parts on a
+        // client than on the host, and the enemies' world ids must agree.
         for (uint32_t i = 0; i < kEnemies; ++i) {
             enemies[i] = scene.spawnStandard("Enemy", {kit.mSide[i], 0.0f, kit.mAhead[i]}, {0.0f, 0.0f, -1.0f});
             if (!enemies[i])
@@ -257,6 +257,11 @@ struct KitScene {
             changeWorldFlags(enemies[i], ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
             HeroStep::equipTarget(enemies[i], kEnemyHealth);
         }
+        hero = HeroStep::spawnHero(kit.mpRecord, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        if (!hero)
+            return;
+        hero->mTeam = 1;
+        changeWorldFlags(hero, ActorQuery::kStateFlag17, true);
         // The hero moves on a floor; the enemies have bodies its shots touch.
         if (!floor.lay(hero, {enemies[0], enemies[1], enemies[2]}))
             return;

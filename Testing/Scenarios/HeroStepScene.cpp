@@ -18,6 +18,7 @@
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -60,7 +61,6 @@
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SceneTeardown.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/TimeHooks.h"
 #include <cstdlib>
 #include <string>
@@ -113,6 +113,8 @@ const char* const kStandIns[] = {"Buff_Engaged",        "Buff_PlayingExclusiveAb
 
 
 ScenarioTrace* gpTrace = nullptr;
+
+constexpr float kEnemyHealth = 1000.0f;
 
 const char* eventName(uint32_t event)
 {
@@ -210,35 +212,15 @@ void linkScenarioBuffs()
     foldBuffDefinitions();
 }
 
+// The scene's own actor: the enemy, a target dummy the hero's data does not
+// name.
 std::vector<TestActor> sceneActors()
 {
-    TestActor hero;
-    hero.name = "Zevrakin";
-    hero.radius = 0.35f;
-    for (const char* ability : {"Zevrakin_Attack_Chain", "Zevrakin_Attack_Chain1", "Zevrakin_Attack_Chain2",
-                                "Zevrakin_Attack_Chain3", "Zevrakin_DashAttack", "Zevrakin_Special"}) {
-        // The chain holds the primary slot.
-        TestAbility entry(ability, std::string(ability) == "Zevrakin_Attack_Chain" ? "primary" : "");
-        entry.maxCharges = 100.0f;
-        hero.abilities.push_back(entry);
-    }
     TestActor enemy;
     enemy.name = "Enemy";
     enemy.radius = 0.5f;
-    return {hero, enemy};
+    return {enemy};
 }
-
-void equip(CActor* actor)
-{
-    auto* attributes = findChild<CAttributeSet>(actor);
-    if (!attributes)
-        attributes = componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex));
-    if (attributes)
-        attributes->initFromSchema("AttackStepHero");
-    if (auto* combat = componentAs<CCombatable>(createComponent(actor, CCombatable::sTypeIndex)))
-        combat->linkAttributeSet();
-}
-
 
 // The hero's moves (lunges and dashes) are traced as they are ordered, then
 // handed on to the movement controller's own handler.
@@ -378,40 +360,29 @@ Floor::~Floor()
     NavigationManager::destroy();
 }
 
-Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority)})
+Scene::Scene(bool authority, bool navigation)
+    : scene(sceneActors(), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority), true})
 {
-    installTestAttributeSchema("AttackStepHero", {
-                                                     {0, "Health", 1000.0f, 0.0f, 1000.0f},
-                                                     {1, "HealthMax", 1000.0f, 0.0f, 1000.0f},
-                                                     {24, "AttackPrimary", 100.0f, 0.0f, 1000.0f},
-                                                     {25, "AttackChainEnd", 150.0f, 0.0f, 1000.0f},
-                                                     {26, "AttackSpecial", 80.7f, 0.0f, 1000.0f},
-                                                     {28, "AreaPrimary", 4.0f, 0.0f, 100.0f},
-                                                     {29, "AreaSpecial", 1.5f, 0.0f, 100.0f},
-                                                 });
     if (!scene.loaded())
         return;
-    std::vector<TestBuff> descriptors;
-    for (const char* name : kBuffNames)
-        descriptors.push_back({name, 0, 3, true});
-    if (!loadBuffDescriptors(descriptors))
+    if (!describeMissingBuffs({std::begin(kBuffNames), std::end(kBuffNames)}))
         return;
     HeroCore::linkDefinitions();
     Zevrakin::linkDefinitions();
     linkScenarioBuffs();
     foldAbilityDefinitions();
     foldShotDefinitions();
-    hero = scene.spawnStandard("Zevrakin");
+    // The enemy first: the hero's archetype builds other parts on a client
+    // than on the host, and the enemy's world ids must agree.
     enemy = scene.spawnStandard("Enemy", {0.0f, 0.0f, 4.3f});
+    hero = spawnHero("*Zevrakin*", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}); // facing the enemy
     if (!hero || !enemy)
         return;
-    hero->setTransformFromFacing({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}); // facing the enemy
     hero->mTeam = 1;
     enemy->mTeam = 2;
     changeWorldFlags(hero, ActorQuery::kStateFlag17, true);
     changeWorldFlags(enemy, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true); // live, flag 0x20
-    equip(hero);
-    equip(enemy);
+    equipTarget(enemy, kEnemyHealth);
     if (navigation && !floor.lay(hero, {enemy}))
         return;
     mbReady = true;
@@ -492,6 +463,12 @@ void place(CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3
 
 void play(Scene& world, const char* ability)
 {
+    // The scenes show what an ability does, not its cool-down: each press
+    // finds the ability's charge full.
+    if (CAbility* pressed = world.ability(ability))
+        ActionModifyAbilityCharge(ActorReference(world.hero), ActionModifyAbilityCharge::kSet, getSlotTag(pressed),
+                                  ActionModifyAbilityCharge::kNoRounding, false, pressed->getMaxCharges())
+            .execute(false);
     ActorReference target(world.enemy);
     ActionPlayAbility(ActorReference(world.hero), target, world.enemy->getPosition(), int32_t(hashFnv1a(ability)))
         .execute(false);

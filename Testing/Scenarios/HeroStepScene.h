@@ -1,11 +1,13 @@
 #pragma once
-// The world of the hero-step scenarios: Zevrakin (attributes 24 to 29, a
-// 0.35 body, the chain in the primary slot) facing one enemy 4.3 ahead on
-// another team (a 0.5 body, actor flag 0x20), both with health, the damage
-// pipelines registered and the hero's content linked. A listener buff on the
-// hero traces the announcement events and the damage it deals. The host and
-// the replaying client build the same world, so the actors share world ids;
-// with navigation the hero stands on a flat floor and can lunge and dash.
+// The world of the hero-step scenarios, on the game's own data: Zevrakin,
+// spawned from its shipped actor record through the game's hero archetype
+// (its attributes, body and ability set as the data gives them), facing one
+// enemy 4.3 ahead on another team (a 0.5 body, actor flag 0x20, 1000
+// health), the damage pipelines registered and the hero's content linked. A
+// listener buff on the hero traces the announcement events and the damage it
+// deals. The host and the replaying client build the same world, the enemy
+// first, so the actors share world ids; with navigation the hero stands on a
+// flat floor and can lunge and dash.
 #include "KivBase/Math/Vector.h"
 #include "Testing/Scenarios/ActorScene.h"
 
@@ -105,7 +107,8 @@ void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta);
 // The sound layer's primary and strike globals and the effects that still
 // play (path, alpha, radius, option).
 void traceEffects(ScenarioTrace& trace);
-// The hero plays the ability at the enemy, aimed at its position.
+// The hero plays the ability at the enemy, aimed at its position, its
+// charge filled first (the scenes show what it does, not its cool-down).
 void play(Scene& world, const char* ability);
 // Runs frames of the length until the ability stops (at most the count),
 // then traces the hero and the enemy's health; answers the frames run.
