@@ -92,26 +92,7 @@ G::CAbility* HeroKitWorld::build(const char* name)
 
 uint32_t HeroKitWorld::framesToFinish(const char* name, float seconds)
 {
-    G::CAbility* ability = build(name);
-    if (!ability || ability->mTimeline.count() == 0)
-        return 0;
-    ability->setTargetPosition({3.0f, 0.0f, 0.0f});
-    ability->mStateIndex = G::CAbility::kStateRunning;
-    G::TimelineContext context;
-    context.init(ability, seconds);
-    ability->mTimeline.restart(context);
-    for (uint32_t frame = 0; frame <= 400; ++frame) {
-        ++mFrame;
-        const uint64_t ms = uint64_t(seconds * 1000.0f);
-        Kiv::Gameplay::beginWorldFrame(ms, ms, mFrame, seconds, seconds);
-        context.init(ability, seconds);
-        if (ability->mTimeline.run(context)) {
-            ability->mTimeline.finishAll(context);
-            return frame;
-        }
-    }
-    ability->mTimeline.finishAll(context);
-    return 0;
+    return runAbility(name, {3.0f, 0.0f, 0.0f}, seconds);
 }
 
 float HeroKitWorld::valueAt(ValueFn callback, const Kiv::Math::Vector3& target)
@@ -212,6 +193,19 @@ void HeroKitWorld::expectStrikes(const std::vector<Strike>& actual, const std::v
         EXPECT_NEAR(actual[i].mTime, expected[i].mTime, 1.5f / 60.0f);
         EXPECT_FLOAT_EQ(actual[i].mAmount, expected[i].mAmount);
         EXPECT_EQ(actual[i].mFlags, expected[i].mFlags);
+    }
+}
+
+void HeroKitWorld::expectStrikesAhead(const std::vector<StrikeCase>& cases)
+{
+    recordHits();
+    for (const StrikeCase& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        G::CActor* ahead = target({1.0f, 0.0f, 0.0f});
+        ASSERT_NE(ahead, nullptr);
+        EXPECT_GT(runAbility(c.mpName, {1.0f, 0.0f, 0.0f}, 1.0f / 60.0f), 0u);
+        expectStrikes(strikesOn(ahead), c.mStrikes);
+        ahead->setTransformFromFacing({50.0f, 0.0f, 50.0f}, {1.0f, 0.0f, 0.0f}); // out of the next case's way
     }
 }
 

@@ -96,6 +96,13 @@ public:
     // The strikes match in number, and each in amount, flags and time (within
     // one frame of 1/60 s).
     static void expectStrikes(const std::vector<Strike>& actual, const std::vector<Strike>& expected);
+    // Each ability of the cases, run on its own enemy 1.0 ahead (aimed at
+    // it), deals that enemy the case's strikes.
+    struct StrikeCase {
+        const char* mpName;
+        std::vector<Strike> mStrikes;
+    };
+    void expectStrikesAhead(const std::vector<StrikeCase>& cases);
 
 protected:
     ContentWorld mWorld;

@@ -112,30 +112,17 @@ TEST_F(PraxtonTest, HitAreasCountNinetyPercentOfABody)
 // six flurry hits and its final hit each deal the special attack.
 TEST_F(PraxtonTest, EveryStrikeDealsItsShareAtItsMoment)
 {
-    struct Case {
-        const char* mpName;
-        std::vector<Strike> mStrikes;
-    };
     const float primary = kAttackPrimary;
     const float chainEnd = kAttackChainEnd;
     std::vector<Strike> special;
     for (float time : {0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f})
         special.push_back({time, kAttackSpecial, 0x2004});
-    const Case cases[] = {
+    expectStrikesAhead({
         {"Praxton_Attack_Chain1", {{0.2f, 0.8f * primary, 0x2001}}},
         {"Praxton_Attack_Chain2", {{0.2f, primary, 0x2001}}},
         {"Praxton_Attack_Chain3", {{0.55f, 0.8f * chainEnd, 0x2001}}},
         {"Praxton_Attack_Chain4", {{0.3f, 0.8f * chainEnd, 0x2081}, {0.5f, chainEnd, 0x40002081}}},
         {"Praxton_DashAttack", {{0.3f, 0.8f * primary, 0x2003}}},
         {"Praxton_Special", special},
-    };
-    recordHits();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mpName);
-        Kiv::Gameplay::CActor* enemy = target({1.0f, 0.0f, 0.0f});
-        ASSERT_NE(enemy, nullptr);
-        EXPECT_GT(runAbility(c.mpName, {1.0f, 0.0f, 0.0f}, 1.0f / 60.0f), 0u);
-        expectStrikes(strikesOn(enemy), c.mStrikes);
-        enemy->setTransformFromFacing({50.0f, 0.0f, 50.0f}, {1.0f, 0.0f, 0.0f}); // out of the next case's way
-    }
+    });
 }

@@ -102,13 +102,9 @@ TEST_F(YuskavarinTest, HitAreasCountEightyPercentOfABody)
 // (the step's share of the attack attribute) and its damage flags.
 TEST_F(YuskavarinTest, EveryStrikeDealsItsShareAtItsMoment)
 {
-    struct Case {
-        const char* mpName;
-        std::vector<Strike> mStrikes;
-    };
     const float primary = kAttackPrimary;
     const float chainEnd = kAttackChainEnd;
-    const Case cases[] = {
+    expectStrikesAhead({
         {"Yuskavarin_Attack_Chain1", {{0.2f, 0.5f * primary, 0x2001}}},
         {"Yuskavarin_Attack_Chain2", {{0.2f, primary, 0x2001}}},
         {"Yuskavarin_Attack_Chain3",
@@ -117,14 +113,5 @@ TEST_F(YuskavarinTest, EveryStrikeDealsItsShareAtItsMoment)
          {{0.15f, 0.5f * primary, 0x2003}, {0.3f, 0.5f * primary, 0x40002003}, {0.5f, primary, 0x40002003}}},
         {"Yuskavarin_Special",
          {{0.1f, kAttackSpecial, 0x2004}, {0.3f, kAttackSpecial, 0x2004}, {0.5f, kAttackSpecial, 0x2004}}},
-    };
-    recordHits();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mpName);
-        Kiv::Gameplay::CActor* enemy = target({1.0f, 0.0f, 0.0f});
-        ASSERT_NE(enemy, nullptr);
-        EXPECT_GT(runAbility(c.mpName, {1.0f, 0.0f, 0.0f}, 1.0f / 60.0f), 0u);
-        expectStrikes(strikesOn(enemy), c.mStrikes);
-        enemy->setTransformFromFacing({50.0f, 0.0f, 50.0f}, {1.0f, 0.0f, 0.0f}); // out of the next case's way
-    }
+    });
 }
