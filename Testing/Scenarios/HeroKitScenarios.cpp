@@ -102,9 +102,9 @@ struct Kit {
 
 const Kit kKits[] = {
     {"jexamunde", "Jexamunde", "*Jexamunde*", 4, &Jexamunde::linkDefinitions, {1.2f, 1.8f, 2.6f}, {0.0f, 0.4f, -0.5f}},
-    {"yuskavarin", "Yuskavarin", "*Yuskavarin*", 3, &Yuskavarin::linkDefinitions, {1.0f, 1.6f, 2.2f},
+    {"yuskavarin", "Yuskavarin", "*Yuskavarin*", 3, &Yuskavarin::linkDefinitions, {2.6f, 3.0f, 3.6f},
      {0.0f, 0.5f, -0.4f}},
-    {"praxton", "Praxton", "*Praxton*", 4, &Praxton::linkDefinitions, {1.1f, 1.7f, 2.4f}, {0.0f, 0.3f, -0.6f}},
+    {"praxton", "Praxton", "*Praxton*", 4, &Praxton::linkDefinitions, {2.6f, 3.1f, 3.8f}, {0.0f, 0.3f, -0.6f}},
     {"ulveydorsk", "UlveyDorsk", "*UlveyDorsk_Hero*", 3, &UlveyDorsk::linkDefinitions, {1.4f, 2.5f, 3.5f},
      {0.0f, 0.8f, -0.8f}},
     {"kettlejaw", "Kettlejaw", "*Kettlejaw_Hero*", 3, &Kettlejaw::linkDefinitions, {6.0f, 12.0f, 20.0f},
