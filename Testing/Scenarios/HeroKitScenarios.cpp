@@ -155,7 +155,7 @@ const char* buffName(uint32_t hash)
     for (const char* name : kBuffNames)
         if (hashFnv1a(name) == hash)
             return name;
-    return "?";
+    return HeroStep::buffName(hash);
 }
 
 ScenarioTrace* gpTrace = nullptr;

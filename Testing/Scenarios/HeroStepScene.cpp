@@ -271,6 +271,10 @@ const char* buffName(uint32_t hash)
     for (const char* name : kBuffNames)
         if (hashFnv1a(name) == hash)
             return name;
+    // Else the game's own descriptor of it.
+    if (const auto* descriptor = static_cast<const BuffDescriptor*>(findNamedDefinition(hash, "*AllBuffs*")))
+        if (descriptor->mpName)
+            return descriptor->mpName;
     return "?";
 }
 
