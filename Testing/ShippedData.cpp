@@ -7,6 +7,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/SourceTree.h"
 
 #include <vector>
@@ -25,7 +26,7 @@ bool gMounted = false;
 
 std::string shippedDataFolder() { return buildPath("Data"); }
 
-bool loadShippedDefinitions(int32_t poolIndex)
+bool mountShippedData()
 {
     if (!Kiv::VFS::fileSystemExists()) {
         Kiv::VFS::createFileSystem(false);
@@ -40,12 +41,11 @@ bool loadShippedDefinitions(int32_t poolIndex)
         }
         gMounted = true;
     }
-    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(poolIndex) : nullptr;
-    if (!pool) {
-        KIV_LOG(Kiv::Base::kLogError, "ShippedData: no definition pool %d", poolIndex);
-        return false;
-    }
+    return true;
+}
+
+bool loadShippedDocuments(Kiv::Gameplay::DefinitionPool* pool, int32_t poolIndex, std::vector<std::string>* urls)
+{
     const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(kRootBundle);
     Kiv::DataMgr::Bundle bundle;
     const bool parsed = file.mpAddress && bundle.parse(file.mpAddress, file.mSize);
@@ -56,17 +56,38 @@ bool loadShippedDefinitions(int32_t poolIndex)
                 shippedDataFolder().c_str());
         return false;
     }
+    if (urls) {
+        Kiv::Base::String hashed;
+        Kiv::VFS::hashedPath(kRootBundle, hashed);
+        urls->assign(1, hashed.c_str());
+    }
     std::vector<Kiv::DataMgr::EntrySelection> documents;
     bundle.findAll(Kiv::DataMgr::Bundle::kDocumentKind, documents);
     bool loaded = !documents.empty();
     for (const Kiv::DataMgr::EntrySelection& document : documents) {
         const Kiv::Base::String url = Kiv::DataMgr::entryPath(document);
         if (url.empty() || !Kiv::DataMgr::loadDefinitionDocument(url.c_str(), pool, poolIndex)) {
-            KIV_LOG(Kiv::Base::kLogError, "ShippedData: the document %s did not load", url.c_str());
+            KIV_LOG(Kiv::Base::kLogError, "ShippedData: the document %s did not load into pool %d", url.c_str(),
+                    poolIndex);
             loaded = false;
+        } else if (urls) {
+            urls->push_back(url.c_str());
         }
     }
     return loaded;
+}
+
+bool loadShippedDefinitions(int32_t poolIndex)
+{
+    if (!mountShippedData())
+        return false;
+    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(poolIndex) : nullptr;
+    if (!pool) {
+        KIV_LOG(Kiv::Base::kLogError, "ShippedData: no definition pool %d", poolIndex);
+        return false;
+    }
+    return loadShippedDocuments(pool, poolIndex);
 }
 
 void unmountShippedData()
