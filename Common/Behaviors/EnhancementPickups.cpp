@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <span>
+#include <vector>
 
 namespace Kiv::Solvane::EnhancementPickups {
 
@@ -227,6 +228,14 @@ G::BlockCondition* exactStacks(uint32_t buff, int32_t stacks)
     if (!fewer || !more)
         return nullptr;
     return make<G::NoneOfCondition>(std::initializer_list<G::BlockCondition*>{fewer, more});
+}
+
+std::vector<TierRecord> tierRecords()
+{
+    std::vector<TierRecord> out;
+    for (const Tiered& tiered : kTiered)
+        out.push_back({tiered.mpName, tiered.mRecordKey});
+    return out;
 }
 
 void readTiers(uint32_t key, float (&tiers)[3])
