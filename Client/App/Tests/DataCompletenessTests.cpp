@@ -10,16 +10,30 @@
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementAreas.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
+#include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
 #include "Common/Behaviors/AreaEffectBuffs/Ignition.h"
 #include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Destructibles.h"
 #include "Common/Behaviors/EnhancementPickups.h"
+#include "Common/Behaviors/HeroBehaviors/Abilities_Kettlejaw.h"
+#include "Common/Behaviors/HeroBehaviors/Abilities_UlveyDorsk.h"
+#include "Common/Behaviors/HeroCore/PerkBuffs.h"
+#include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRuleSets.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueSewers.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueTransitions.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
 #include "Common/Behaviors/LevelLogic/LightningStorm.h"
 #include "Common/Behaviors/LevelLogic/MinibossSets.h"
 #include "Common/Behaviors/LevelLogic/ReliableAllies.h"
 #include "Common/Behaviors/LevelLogic/RogueSpawns.h"
+#include "Common/Behaviors/StatusEffects.h"
+#include "Common/Behaviors/Tools/Tools.h"
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
@@ -45,6 +59,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -102,6 +117,7 @@ constexpr char kActor[] = "actor definition";
 constexpr char kBuffDescriptor[] = "buff descriptor";
 constexpr char kTuningRow[] = "tuning row";
 constexpr char kUpgrade[] = "upgrade record";
+constexpr char kValueRecord[] = "value record";
 constexpr char kArtifact[] = "artifact";
 constexpr char kBalancer[] = "reward balancer";
 constexpr char kTiers[] = "enhancement tier record";
@@ -358,6 +374,26 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         walk.actor(ally, "the chapter allies");
     for (const BreakRoomShop::SpawnRow& row : BreakRoomShop::kSpawnRows)
         walk.actor(row.mpSymbol, "the break room's spawns");
+    const struct {
+        const char* mpUnit;
+        std::span<const char* const> mNames;
+    } spawners[] = {
+        {"the chapter's rooms", ChapterFlow::spawnedActors()},
+        {"the rule sets", RuleSets::spawnedActors()},
+        {"the room transitions", RoomTransitions::spawnedActors()},
+        {"the Sewers rooms", SewersRooms::spawnedActors()},
+        {"the weather", RogueWeather::spawnedActors()},
+        {"the breakables", Destructibles::spawnedActors()},
+        {"the landmines", Tools::landmineActors()},
+        {"the grappling hook", Tools::hookActors()},
+        {"the actors' lifecycle", CommonAbilities::lifecycleActors()},
+        {"Kettlejaw's kit", Kettlejaw::spawnedActors()},
+        {"the status effects", StatusEffects::spawnedActors()},
+    };
+    for (const auto& spawner : spawners)
+        for (const char* actor : spawner.mNames)
+            walk.actor(actor, spawner.mpUnit);
+    walk.actor(AreaEffects::kEffectActorDefinition, "the area effects");
 
     // Every buff the content links a builder for has its descriptor.
     for (const Kiv::Gameplay::BuffDefinitionRecord* record : linkedContentBuffs())
@@ -372,8 +408,21 @@ void DataCompleteness::walkEverything(Gaps& gaps)
              hexKey(UpgradeValues::carryCapacityRecordKey()) + " carry capacity", "the upgrade values");
     walk.upgrade(ReliableAllies::kReliableAlliesTuning, hexKey(ReliableAllies::kReliableAlliesTuning),
                  "the reliable allies' tuning");
-    for (const char* record : Currency::readRecordNames())
-        walk.any(kUpgrade, hashFnv1a(record), record, "the coin multipliers");
+    // Records whose values buffs and kits read by symbol, of any type.
+    const struct {
+        const char* mpUnit;
+        std::span<const char* const> mNames;
+    } readers[] = {
+        {"the coin multipliers", Currency::readRecordNames()},
+        {"the hero core buffs", HeroCore::coreRecordNames()},
+        {"the hero perks", HeroCore::perkRecordNames()},
+        {"the status effects", StatusEffects::designRecordNames()},
+        {"Kettlejaw's masteries", Kettlejaw::masteryRecordNames()},
+        {"Ulvey Dorsk's mastery", UlveyDorsk::masteryRecordNames()},
+    };
+    for (const auto& reader : readers)
+        for (const char* record : reader.mNames)
+            walk.any(kValueRecord, hashFnv1a(record), record, reader.mpUnit);
     for (const char* artifact : Currency::allArtifactNames())
         walk.artifact(artifact, "the artifact collection");
     for (const EnhancementPickups::TierRecord& tiers : EnhancementPickups::tierRecords())
@@ -421,6 +470,7 @@ TEST_F(DataCompleteness, ActorDefinitions) { expectComplete(kActor); }
 TEST_F(DataCompleteness, BuffDescriptors) { expectComplete(kBuffDescriptor); }
 TEST_F(DataCompleteness, TuningRows) { expectComplete(kTuningRow); }
 TEST_F(DataCompleteness, UpgradeRecords) { expectComplete(kUpgrade); }
+TEST_F(DataCompleteness, ValueRecords) { expectComplete(kValueRecord); }
 TEST_F(DataCompleteness, Artifacts) { expectComplete(kArtifact); }
 TEST_F(DataCompleteness, RewardBalancers) { expectComplete(kBalancer); }
 TEST_F(DataCompleteness, EnhancementTiers) { expectComplete(kTiers); }
