@@ -929,9 +929,10 @@ void linkDefinitions()
 
 std::span<const char* const> designRecordNames()
 {
-    static constexpr const char* kNames[] = {kFrostRecord,        kFlashFreezeRecord, kLingeringRecord, kDarknessRecord,
-                                             kDarkShellRecord,    kStickyRecord,      kEternalRecord,   kIlluminationRecord,
-                                             kInsightRecord,      kGuardianRecord,    kBlindingRecord};
+    static constexpr const char* kNames[] = {
+        kFrostRecord,  kFlashFreezeRecord, kLingeringRecord, kDarknessRecord, kDarkShellRecord, kStickyRecord,
+        kEternalRecord, kIlluminationRecord, kInsightRecord, kGuardianRecord, kBlindingRecord,
+    };
     return kNames;
 }
 

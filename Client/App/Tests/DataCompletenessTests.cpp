@@ -7,6 +7,7 @@
 // the profiles' actors and buffs). Each test reports one kind of record:
 // one line per name that resolves to nothing, with what names it.
 #include "Client/App/SolvaneClientCoordinator.h"
+#include "Common/Behaviors/AI/BotPersonality.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementAreas.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
@@ -31,18 +32,24 @@
 #include "Common/Behaviors/LevelLogic/MinibossSets.h"
 #include "Common/Behaviors/LevelLogic/ReliableAllies.h"
 #include "Common/Behaviors/LevelLogic/RogueSpawns.h"
+#include "Common/Behaviors/LevelLogic/RoomChallenge.h"
 #include "Common/Behaviors/StatusEffects.h"
 #include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Blocks/AreaEffects.h"
+#include "Common/Components/CFlexHexManager.h"
+#include "Common/Components/DidoBotStrategy.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/Tutorial.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Models/ActorDefinition.h"
 #include "Common/Models/GameModeDefinition.h"
+#include "Common/Models/HeroList.h"
+#include "Common/Models/ProgressionRecords.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
@@ -124,6 +131,9 @@ constexpr char kTiers[] = "enhancement tier record";
 constexpr char kAoe[] = "AOE record";
 constexpr char kVfxSuite[] = "VFXSuite record";
 constexpr char kSchema[] = "attribute schema entry";
+constexpr char kDesignList[] = "design list";
+constexpr char kBotPersonality[] = "bot personality";
+constexpr char kModifierInfo[] = "modifier info record";
 
 // Follows the content's names through the loaded data, noting each gap.
 class DataWalk {
@@ -171,6 +181,12 @@ public:
         for (uint32_t list = 0; list < Kiv::Solvane::GameModeLayout::kLevelLogicListCount; ++list)
             for (uint32_t i = 0; i < mode.levelLogicCount(list); ++i)
                 levelLogic(mode.levelLogicName(list, i), self);
+        for (const uint32_t list :
+             {Kiv::Solvane::GameModeLayout::kBotPersonalities, Kiv::Solvane::GameModeLayout::kTeamModeBotPersonalities})
+            for (uint32_t i = 0; i < record.listCount(list); ++i)
+                botPersonality(DesignRecord(record.listAt(list, i), Kiv::Solvane::StringEntryLayout::kSize)
+                                   .readText(Kiv::Solvane::StringEntryLayout::kText),
+                               self);
         const char* map = record.readText(Kiv::Solvane::GameModeLayout::kChapterMap);
         if (map && *map)
             chapterMap(map, self);
@@ -283,6 +299,12 @@ public:
     {
         if (name && *name && !Kiv::Gameplay::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"))
             mGaps.add(kBuffDescriptor, name, namedBy);
+    }
+
+    void botPersonality(const char* name, const std::string& namedBy)
+    {
+        if (!Kiv::Solvane::findBotPersonality(name))
+            mGaps.add(kBotPersonality, textOr(name, "(empty name)"), namedBy);
     }
 
     void artifact(const char* name, const std::string& namedBy)
@@ -428,6 +450,20 @@ void DataCompleteness::walkEverything(Gaps& gaps)
     for (const EnhancementPickups::TierRecord& tiers : EnhancementPickups::tierRecords())
         walk.any(kTiers, tiers.mKey, hexKey(tiers.mKey), tiers.mpBuff);
 
+    // The design lists and records the managers read by key, the bots'
+    // default personality, and the shimmering portals' modifier records and
+    // portal-type buffs.
+    walk.any(kDesignList, CFlexHexManager::kAllFlexesHexes,
+             "*AllFlexesHexes* " + hexKey(CFlexHexManager::kAllFlexesHexes), "the flex and hex manager");
+    walk.any(kDesignList, HeroList::kHeroListSymbol, hexKey(HeroList::kHeroListSymbol), "the hero list");
+    walk.any(kDesignList, kArtifactListSymbol, hexKey(kArtifactListSymbol), "the artifact records");
+    walk.any(kDesignList, kEquippedArtifactDefinition, hexKey(kEquippedArtifactDefinition), "the player statistics");
+    walk.botPersonality(DidoBotStrategy::kDefaultPersonality, "the bots' default");
+    for (const RoguePortals::ShimmeringRow& row : RoguePortals::kShimmering) {
+        walk.any(kModifierInfo, hashFnv1a(row.mpModifierInfo), row.mpModifierInfo, row.mpLogName);
+        walk.buff(row.mpPortalTypeBuff, row.mpLogName);
+    }
+
     // The reward balancer of every area and chapter stage, the thin places'
     // and the fallback.
     for (int32_t kind = 1; kind <= 6; ++kind)
@@ -477,5 +513,8 @@ TEST_F(DataCompleteness, EnhancementTiers) { expectComplete(kTiers); }
 TEST_F(DataCompleteness, AreaEffectRecords) { expectComplete(kAoe); }
 TEST_F(DataCompleteness, VfxSuites) { expectComplete(kVfxSuite); }
 TEST_F(DataCompleteness, AttributeSchema) { expectComplete(kSchema); }
+TEST_F(DataCompleteness, DesignLists) { expectComplete(kDesignList); }
+TEST_F(DataCompleteness, BotPersonalities) { expectComplete(kBotPersonality); }
+TEST_F(DataCompleteness, ModifierInfoRecords) { expectComplete(kModifierInfo); }
 
 } // namespace

@@ -442,7 +442,8 @@ G::BuildingBlockList bossDefeatList(const BossDefeatRow& row)
 {
     StepList list;
     list << callback(row.mClear) << callback(row.mSet) << selectFiltered(&ActorQueryPresets::allHeroes)
-         << countStat(kStatBossDeaths, 1, G::makeIntValue(static_cast<int32_t>(hashFnv1a(row.mpBoss)))) << clearSelection()
+         << countStat(kStatBossDeaths, 1, G::makeIntValue(static_cast<int32_t>(hashFnv1a(row.mpBoss))))
+         << clearSelection()
          << responseWith(row.mConcept, RogueEvent_DefeatLineDone, &fireRaiseDefeatLineDone);
     return list.take();
 }
