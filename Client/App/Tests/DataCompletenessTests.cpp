@@ -325,6 +325,12 @@ private:
     bool mbChapterMode = false;
 };
 
+// The names one unit of the content gives, with the unit.
+struct UnitNames {
+    const char* mpUnit;
+    std::span<const char* const> mNames;
+};
+
 // Every walk, once, over one host world on the shipped data.
 class DataCompleteness : public ::testing::Test {
 protected:
@@ -396,10 +402,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         walk.actor(ally, "the chapter allies");
     for (const BreakRoomShop::SpawnRow& row : BreakRoomShop::kSpawnRows)
         walk.actor(row.mpSymbol, "the break room's spawns");
-    const struct {
-        const char* mpUnit;
-        std::span<const char* const> mNames;
-    } spawners[] = {
+    const UnitNames spawners[] = {
         {"the chapter's rooms", ChapterFlow::spawnedActors()},
         {"the rule sets", RuleSets::spawnedActors()},
         {"the room transitions", RoomTransitions::spawnedActors()},
@@ -412,7 +415,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"Kettlejaw's kit", Kettlejaw::spawnedActors()},
         {"the status effects", StatusEffects::spawnedActors()},
     };
-    for (const auto& spawner : spawners)
+    for (const UnitNames& spawner : spawners)
         for (const char* actor : spawner.mNames)
             walk.actor(actor, spawner.mpUnit);
     walk.actor(AreaEffects::kEffectActorDefinition, "the area effects");
@@ -431,10 +434,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
     walk.upgrade(ReliableAllies::kReliableAlliesTuning, hexKey(ReliableAllies::kReliableAlliesTuning),
                  "the reliable allies' tuning");
     // Records whose values buffs and kits read by symbol, of any type.
-    const struct {
-        const char* mpUnit;
-        std::span<const char* const> mNames;
-    } readers[] = {
+    const UnitNames readers[] = {
         {"the coin multipliers", Currency::readRecordNames()},
         {"the hero core buffs", HeroCore::coreRecordNames()},
         {"the hero perks", HeroCore::perkRecordNames()},
@@ -442,7 +442,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"Kettlejaw's masteries", Kettlejaw::masteryRecordNames()},
         {"Ulvey Dorsk's mastery", UlveyDorsk::masteryRecordNames()},
     };
-    for (const auto& reader : readers)
+    for (const UnitNames& reader : readers)
         for (const char* record : reader.mNames)
             walk.any(kValueRecord, hashFnv1a(record), record, reader.mpUnit);
     for (const char* artifact : Currency::allArtifactNames())

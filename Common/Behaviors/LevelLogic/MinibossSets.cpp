@@ -64,6 +64,10 @@ constexpr const char* kFeralRatsProfile = "*Profile_Rats_Feral*";
 constexpr const char* kMegaMineProfile = "*Profile_Nibbots_MegaMine*";
 constexpr const char* kScoutProfile = "*Profile_Nibbots_Scout*";
 constexpr const char* kLightSupportProfile = "*Profile_Nibbots_LightSupport*";
+// By Extra: the profile each set's own timer or stages spawn.
+constexpr const char* kExtraProfiles[] = {nullptr, kFeralRatsProfile, kMegaMineProfile, kScoutProfile,
+                                          kLightSupportProfile};
+static_assert(std::size(kExtraProfiles) == static_cast<size_t>(Extra::kBombardierStages) + 1);
 
 constexpr Step announce{Op::kAnnounce};
 constexpr Step health{Op::kHealth};
@@ -339,23 +343,8 @@ std::vector<SetProfile> setProfiles()
         for (const Step& step : row.mSteps)
             if (step.mProfile)
                 add(row.mInfo.mName, step.mProfile, nullptr);
-        const auto named = [&](const char* name) { add(row.mInfo.mName, Kiv::Base::hashFnv1a(name), name); };
-        switch (row.mInfo.mExtra) {
-        case Extra::kFeralRats:
-            named(kFeralRatsProfile);
-            break;
-        case Extra::kMines:
-            named(kMegaMineProfile);
-            break;
-        case Extra::kPierScouts:
-            named(kScoutProfile);
-            break;
-        case Extra::kBombardierStages:
-            named(kLightSupportProfile);
-            break;
-        case Extra::kNone:
-            break;
-        }
+        if (const char* extra = kExtraProfiles[static_cast<size_t>(row.mInfo.mExtra)])
+            add(row.mInfo.mName, Kiv::Base::hashFnv1a(extra), extra);
     }
     return out;
 }
