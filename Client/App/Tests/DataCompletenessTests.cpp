@@ -58,6 +58,7 @@
 #include "KivGameplay/Common/World/AttributeSetLayout.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/Scenarios/RoleWorld.h"
+#include "Tools/kivdata/DefinitionSource.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,14 @@ public:
         for (uint32_t list = 0; list < Kiv::Solvane::GameModeLayout::kLevelLogicListCount; ++list)
             for (uint32_t i = 0; i < mode.levelLogicCount(list); ++i)
                 levelLogic(mode.levelLogicName(list, i), self);
+        // A scripted room's encounter override is the level logic it spawns.
+        for (uint32_t i = 0; i < record.listCount(Kiv::Solvane::GameModeLayout::kScriptedRooms); ++i) {
+            const DesignRecord room(record.listAt(Kiv::Solvane::GameModeLayout::kScriptedRooms, i),
+                                    Kiv::Solvane::SolvaneRoomLayout::kSize);
+            const char* encounter = room.readText(Kiv::Solvane::SolvaneRoomLayout::kEncounterOverride);
+            if (encounter && *encounter)
+                levelLogic(encounter, self + " scripted room " + std::to_string(i));
+        }
         for (const uint32_t list :
              {Kiv::Solvane::GameModeLayout::kBotPersonalities, Kiv::Solvane::GameModeLayout::kTeamModeBotPersonalities})
             for (uint32_t i = 0; i < record.listCount(list); ++i)
@@ -494,6 +503,76 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         const bool declared = schema && schema->findDefinition(id, nullptr, nullptr, nullptr, nullptr);
         if (!declared || !layout || layout->indexOf(id) == Kiv::Gameplay::AttributeSetLayout::kNoIndex)
             gaps.add(kSchema, "attribute " + std::to_string(id), kDefaultAttributeSchemaName);
+    }
+}
+
+// The walk itself over records of a test's own: a chain from a game mode
+// down to a profile's buffs is followed link by link, and only its gaps are
+// named.
+TEST(DataWalk, FollowsAChainToItsGaps)
+{
+    const char* const source = "object GameMode *Test_Mode*\n"
+                               "Name *Test_Mode*\n"
+                               "LevelName Test_Level\n"
+                               "LevelLogicLists[1] Logic_Known Logic_Unknown\n"
+                               "ChapterMap *Test_Map*\n"
+                               "end\n"
+                               "object StringEntry Logic_Known\n"
+                               "Text Rogue_ChapterController\n"
+                               "end\n"
+                               "object StringEntry Logic_Unknown\n"
+                               "Text Test_NoSuchLogic\n"
+                               "end\n"
+                               "object Level Test_Level\n"
+                               "Name Test_Level\n"
+                               "end\n"
+                               "object EncounterChapterMap *Test_Map*\n"
+                               "Enemies Test_Enemies\n"
+                               "end\n"
+                               "object EncounterEnemies Test_Enemies\n"
+                               "Profiles Test_Present Test_Absent\n"
+                               "end\n"
+                               "object StringEntry Test_Present\n"
+                               "Text *Test_Profile*\n"
+                               "end\n"
+                               "object StringEntry Test_Absent\n"
+                               "Text *Test_NoSuchProfile*\n"
+                               "end\n"
+                               "object ActorScalingProfile *Test_Profile*\n"
+                               "ActorName *Test_NoSuchActor*\n"
+                               "FirstBuff Buff_RogueChapter_Trapper\n"
+                               "SecondBuff Test_NoSuchBuff\n"
+                               "end\n";
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbShippedData = true;
+    std::string error;
+    ASSERT_TRUE(Kiv::Tools::compileDefinitions(source, "walk", 0, options.mDefinitionBlob, error)) << error;
+    Kiv::Testing::RoleWorld world(Kiv::Solvane::GameRole::kHost, options);
+    ASSERT_TRUE(world.ready());
+
+    Gaps gaps;
+    DataWalk walk(gaps);
+    walk.chapterGameMode("*Test_Mode*", "the test");
+    walk.gameMode("*Test_NoSuchMode*", "the test");
+    const struct {
+        const char* mpKind;
+        const char* mpReport; // empty: nothing missing
+    } rows[] = {
+        {kGameMode, "  no game mode: *Test_NoSuchMode*  (named by the test)\n"},
+        {kLevel, ""},
+        {kChapterMap, ""},
+        {kLevelLogic, "  no level logic: Test_NoSuchLogic  (named by game mode *Test_Mode*)\n"},
+        {kProfile, "  no spawn profile: *Test_NoSuchProfile*  (named by encounter chapter map *Test_Map* enemies 0)\n"},
+        {kActor, "  no actor definition: *Test_NoSuchActor*  (named by spawn profile *Test_Profile*)\n"},
+        {kBuffDescriptor, "  no buff descriptor: Test_NoSuchBuff  (named by spawn profile *Test_Profile*)\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mpKind);
+        const std::string report = gaps.report(row.mpKind);
+        if (!*row.mpReport)
+            EXPECT_EQ(report, "");
+        else
+            EXPECT_EQ(report.substr(report.find('\n') + 1), row.mpReport);
     }
 }
 
