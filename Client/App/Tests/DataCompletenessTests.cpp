@@ -54,6 +54,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/AttributeSetLayout.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -123,6 +124,8 @@ constexpr char kChapterMap[] = "encounter chapter map";
 constexpr char kProfile[] = "spawn profile";
 constexpr char kActor[] = "actor definition";
 constexpr char kBuffDescriptor[] = "buff descriptor";
+constexpr char kAbility[] = "ability definition";
+constexpr char kAbilityData[] = "ability data record";
 constexpr char kTuningRow[] = "tuning row";
 constexpr char kUpgrade[] = "upgrade record";
 constexpr char kValueRecord[] = "value record";
@@ -299,7 +302,27 @@ public:
             mGaps.add(kActor, text, namedBy);
             return;
         }
-        buff(definition.record().readText(ActorLayout::kBuffName), "actor definition " + text);
+        const std::string self = "actor definition " + text;
+        buff(definition.record().readText(ActorLayout::kBuffName), self);
+        for (uint32_t i = 0; i < definition.abilityCount(); ++i) {
+            const Kiv::Gameplay::AbilityDefinition* ability = definition.ability(i);
+            if (!ability)
+                continue;
+            abilityBuilder(ability->mpName, self);
+            if (ability->mpDataName && *ability->mpDataName)
+                any(kAbilityData, hashFnv1a(ability->mpDataName), ability->mpDataName,
+                    self + " ability " + textOr(ability->mpName, "(unnamed)"));
+        }
+    }
+
+    // An ability an actor lists: its builder among the linked definitions.
+    void abilityBuilder(const char* name, const std::string& namedBy)
+    {
+        for (const Kiv::Gameplay::AbilityDefinitionRecord* record = Kiv::Gameplay::getAbilityDefinitionList();
+             record; record = record->mpNext)
+            if (name && record->mpName && std::strcmp(name, record->mpName) == 0)
+                return;
+        mGaps.add(kAbility, textOr(name, "(empty name)"), namedBy);
     }
 
     // A buff a record names: its descriptor in "*AllBuffs*"; no name, no
@@ -507,8 +530,8 @@ void DataCompleteness::walkEverything(Gaps& gaps)
 }
 
 // The walk itself over records of a test's own: a chain from a game mode
-// down to a profile's buffs is followed link by link, and only its gaps are
-// named.
+// down to the profiles' actors and buffs is followed link by link, and only
+// its gaps are named.
 TEST(DataWalk, FollowsAChainToItsGaps)
 {
     const char* const source = "object GameMode *Test_Mode*\n"
@@ -530,7 +553,7 @@ TEST(DataWalk, FollowsAChainToItsGaps)
                                "Enemies Test_Enemies\n"
                                "end\n"
                                "object EncounterEnemies Test_Enemies\n"
-                               "Profiles Test_Present Test_Absent\n"
+                               "Profiles Test_Present Test_Absent Test_Spawner\n"
                                "end\n"
                                "object StringEntry Test_Present\n"
                                "Text *Test_Profile*\n"
@@ -542,6 +565,15 @@ TEST(DataWalk, FollowsAChainToItsGaps)
                                "ActorName *Test_NoSuchActor*\n"
                                "FirstBuff Buff_RogueChapter_Trapper\n"
                                "SecondBuff Test_NoSuchBuff\n"
+                               "end\n"
+                               "object StringEntry Test_Spawner\n"
+                               "Text *Test_SpawnerProfile*\n"
+                               "end\n"
+                               "object ActorScalingProfile *Test_SpawnerProfile*\n"
+                               "ActorName *Test_Actor*\n"
+                               "end\n"
+                               "object Actor *Test_Actor*\n"
+                               "BuffName Test_NoSuchCarriedBuff\n"
                                "end\n";
     Kiv::Testing::RoleWorldOptions options;
     options.mbShippedData = true;
@@ -564,7 +596,8 @@ TEST(DataWalk, FollowsAChainToItsGaps)
         {kLevelLogic, "  no level logic: Test_NoSuchLogic  (named by game mode *Test_Mode*)\n"},
         {kProfile, "  no spawn profile: *Test_NoSuchProfile*  (named by encounter chapter map *Test_Map* enemies 0)\n"},
         {kActor, "  no actor definition: *Test_NoSuchActor*  (named by spawn profile *Test_Profile*)\n"},
-        {kBuffDescriptor, "  no buff descriptor: Test_NoSuchBuff  (named by spawn profile *Test_Profile*)\n"},
+        {kBuffDescriptor, "  no buff descriptor: Test_NoSuchBuff  (named by spawn profile *Test_Profile*)\n"
+                          "  no buff descriptor: Test_NoSuchCarriedBuff  (named by actor definition *Test_Actor*)\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.mpKind);
@@ -583,6 +616,8 @@ TEST_F(DataCompleteness, EncounterChapterMaps) { expectComplete(kChapterMap); }
 TEST_F(DataCompleteness, SpawnProfiles) { expectComplete(kProfile); }
 TEST_F(DataCompleteness, ActorDefinitions) { expectComplete(kActor); }
 TEST_F(DataCompleteness, BuffDescriptors) { expectComplete(kBuffDescriptor); }
+TEST_F(DataCompleteness, AbilityDefinitions) { expectComplete(kAbility); }
+TEST_F(DataCompleteness, AbilityDataRecords) { expectComplete(kAbilityData); }
 TEST_F(DataCompleteness, TuningRows) { expectComplete(kTuningRow); }
 TEST_F(DataCompleteness, UpgradeRecords) { expectComplete(kUpgrade); }
 TEST_F(DataCompleteness, ValueRecords) { expectComplete(kValueRecord); }
