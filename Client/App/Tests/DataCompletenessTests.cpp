@@ -23,6 +23,7 @@
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueCamera.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRuleSets.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueSewers.h"
@@ -446,6 +447,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"the actors' lifecycle", CommonAbilities::lifecycleActors()},
         {"Kettlejaw's kit", Kettlejaw::spawnedActors()},
         {"the status effects", StatusEffects::spawnedActors()},
+        {"the camera controller", CameraController::spawnedActors()},
     };
     for (const UnitNames& spawner : spawners)
         for (const char* actor : spawner.mNames)
