@@ -33,6 +33,7 @@ namespace {
 
 constexpr const char* kDamageBoost = "Buff_Enhancement_DamageBoost";
 constexpr const char* kMoveSpeedBoost = "Buff_Enhancement_MovespeedBoost";
+constexpr const char* kDamageBoostTiers = "*Enhancement_DamageBoost*";
 
 // The lockouts: a reapplication keeps the longer time (or no end).
 void buildLockout(G::CBuff* buff)
@@ -51,13 +52,14 @@ void buildSpawnLock(G::CBuff* buff)
 
 struct Tiered {
     const char* mpName;
+    const char* mpRecordName; // null where only the key is known
     uint32_t mRecordKey;
     uint8_t mAttribute;
     uint32_t mSlot;
 };
 constexpr Tiered kTiered[2] = {
-    {kDamageBoost, hashFnv1a("*Enhancement_DamageBoost*"), kDamageBonusAttribute, kDamageBonusSlot},
-    {kMoveSpeedBoost, kMoveSpeedTiersKey, kMoveSpeedAttribute, kMoveSpeedSlot},
+    {kDamageBoost, kDamageBoostTiers, hashFnv1a(kDamageBoostTiers), kDamageBonusAttribute, kDamageBonusSlot},
+    {kMoveSpeedBoost, nullptr, kMoveSpeedTiersKey, kMoveSpeedAttribute, kMoveSpeedSlot},
 };
 
 template <uint32_t Index>
@@ -234,7 +236,7 @@ std::vector<TierRecord> tierRecords()
 {
     std::vector<TierRecord> out;
     for (const Tiered& tiered : kTiered)
-        out.push_back({tiered.mpName, tiered.mRecordKey});
+        out.push_back({tiered.mpName, tiered.mpRecordName, tiered.mRecordKey});
     return out;
 }
 

@@ -38,6 +38,7 @@ void readTiers(uint32_t key, float (&tiers)[3]);
 // The tier records of the tiered enhancements: the buff and its record's key.
 struct TierRecord {
     const char* mpBuff;
+    const char* mpRecord; // the record's name; null where only its key is known
     uint32_t mKey;
 };
 std::vector<TierRecord> tierRecords();

@@ -482,7 +482,7 @@ void DataCompleteness::walkEverything(Gaps& gaps)
     for (const char* artifact : Currency::allArtifactNames())
         walk.artifact(artifact, "the artifact collection");
     for (const EnhancementPickups::TierRecord& tiers : EnhancementPickups::tierRecords())
-        walk.any(kTiers, tiers.mKey, hexKey(tiers.mKey), tiers.mpBuff);
+        walk.any(kTiers, tiers.mKey, tiers.mpRecord ? tiers.mpRecord : hexKey(tiers.mKey), tiers.mpBuff);
 
     // The design lists and records the managers read by key, the bots'
     // default personality, and the shimmering portals' modifier records and
