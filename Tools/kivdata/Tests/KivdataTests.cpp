@@ -1,3 +1,4 @@
+#include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
@@ -397,11 +398,17 @@ TEST(KivdataDefinitions, BadSources)
         {"object Buff A\nPersistent yes\nend", "d:2: \"yes\" is not a bool value for Persistent"},
         {"object Buff A\nMaxStacks 1.5\nend", "d:2: \"1.5\" is not a i32 value for MaxStacks"},
         {"object Collider A\nKind two\nend", "d:2: \"two\" is not a enumeration value for Kind"},
+        {"object Interaction A\nInteractor 1.5\nend", "d:2: \"1.5\" is not a u32 value for Interactor"},
+        {"object Interaction A\nInteractor +1\nend", "d:2: \"+1\" is not a u32 value for Interactor"},
+        {"object Interaction A\nInteractor\nend", "d:2: \"\" is not a u32 value for Interactor"},
         // Values out of range.
         {"object Buff A\nMaxStacks 2147483648\nend", "d:2: 2147483648 is out of range for MaxStacks"},
         {"object Buff A\nMaxStacks -2147483649\nend", "d:2: -2147483649 is out of range for MaxStacks"},
         {"object Collider A\nKind 6\nend", "d:2: 6 is out of range for Kind (0 to 5)"},
         {"object Collider A\nKind -1\nend", "d:2: -1 is out of range for Kind (0 to 5)"},
+        {"object Interaction A\nInteractor -1\nend", "d:2: -1 is out of range for Interactor (0 to 4294967295)"},
+        {"object Interaction A\nInteractor 4294967296\nend",
+         "d:2: 4294967296 is out of range for Interactor (0 to 4294967295)"},
         {"object Collider A\nKind 99999999999999999999\nend", "d:2: 99999999999999999999 is out of range for Kind"},
         {"object Collider A\nKind -1x\nend", "d:2: \"-1x\" is not a enumeration value for Kind"},
         {"object Collider A\nKind 0x\nend", "d:2: \"0x\" is not a enumeration value for Kind"},
@@ -454,9 +461,9 @@ TEST(KivdataDefinitions, BadSources)
 TEST(KivdataDefinitions, NamedFieldsOfEachKind)
 {
     // Every kind of field a registered record has, the value's form taken
-    // from its type: float, text, enumeration, int, bool, a field of a
-    // record embedded by value, an element of a run of lists, and a name
-    // that lands on an embedded record's first field.
+    // from its type: float, text, enumeration, int, unsigned int, bool, a
+    // field of a record embedded by value, an element of a run of lists,
+    // and a name that lands on an embedded record's first field.
     const std::string source = "# objects of engine and game types\n"
                                "object Vector3 Up\n"
                                "  Y 1\n"
@@ -483,6 +490,12 @@ TEST(KivdataDefinitions, NamedFieldsOfEachKind)
                                "end\n"
                                "object SpawnGroup Group\n"
                                "StepCount 4\n"
+                               "end\n"
+                               "object Interaction Talk\n"
+                               "Interactor 0xfffffffe\n"
+                               "end\n"
+                               "object Interaction Greeting\n"
+                               "Interactor 4294967295\n"
                                "end\n";
     std::string blob;
     std::string error;
@@ -533,6 +546,11 @@ TEST(KivdataDefinitions, NamedFieldsOfEachKind)
     EXPECT_EQ(mode.listCount(Kiv::Solvane::GameModeLayout::kLevelLogicLists), 0u);
     EXPECT_FALSE(mode.readBool(Kiv::Solvane::GameModeLayout::kUnlockAll));
     EXPECT_EQ(i32(at("Group") + Kiv::Solvane::SpawnGroupLayout::kStepCount), 4);
+    // Unsigned values above the signed range, in hex and decimal.
+    EXPECT_EQ(Kiv::Solvane::DesignRecord(at("Talk"), 32).readU32(Kiv::Solvane::InteractionLayout::kInteractor),
+              0xfffffffeu);
+    EXPECT_EQ(Kiv::Solvane::DesignRecord(at("Greeting"), 32).readU32(Kiv::Solvane::InteractionLayout::kInteractor),
+              0xffffffffu);
 }
 
 TEST(KivdataDefinitions, EveryNamedFieldIsARegisteredField)
