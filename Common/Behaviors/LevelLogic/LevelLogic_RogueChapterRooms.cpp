@@ -85,7 +85,6 @@ namespace ChapterFlow {
 
 // The actor definitions the unit spawns.
 constexpr const char* kRewardPickupActor = "*GenericRewardPickup*";
-constexpr const char* kPizzaDropperActor = "*Boss_PizzaPartyDropper*";
 constexpr const char* kMentorActor = "*Ostravel*";
 constexpr const char* kPortalActor = "*GenericActor_Portal*";
 
