@@ -41,6 +41,9 @@ struct Object {
     uint32_t offset = 0;
     std::vector<Field> fields;
     int line;
+    // The id the object is also found under ("key=<u32>" in its header).
+    bool hasKey = false;
+    uint32_t key = 0;
 };
 
 // A named list of objects of one type: a null-terminated array of pointers
@@ -351,10 +354,20 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
             }
             Object object;
             object.line = number;
+            std::string option;
             std::string extra;
-            if (!(words >> object.typeName >> object.name) || (words >> extra)) {
-                error = where(number) + "expected: object <Type> <Name>";
+            if (!(words >> object.typeName >> object.name) || ((words >> option) && (words >> extra))) {
+                error = where(number) + "expected: object <Type> <Name> [key=<id>]";
                 return false;
+            }
+            if (!option.empty()) {
+                uint64_t key = 0;
+                if (option.rfind("key=", 0) != 0 || !parseUnsigned(option.substr(4), key) || key > 0xffffffffu) {
+                    error = where(number) + "\"" + option + "\" is not key=<id> with a 32-bit unsigned id";
+                    return false;
+                }
+                object.hasKey = true;
+                object.key = static_cast<uint32_t>(key);
             }
             object.type = Kiv::RTTI::findType(Kiv::Base::hashLookup2(
                 object.typeName.data(), uint32_t(object.typeName.size()), Kiv::Base::kLookup2TypeSeed));
@@ -365,6 +378,11 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
             for (const Object& other : objects) {
                 if (other.name == object.name) {
                     error = where(number) + "object \"" + object.name + "\" is defined twice";
+                    return false;
+                }
+                if (object.hasKey && other.hasKey && other.key == object.key) {
+                    error = where(number) + "key " + option.substr(4) + " of \"" + object.name +
+                            "\" is already the key of \"" + other.name + "\"";
                     return false;
                 }
             }
@@ -548,8 +566,12 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     writer.setKeyChoice(keyChoice);
     writer.addImage(image);
     writer.addPatches(patches);
-    for (const Object& object : objects)
-        writer.addSymbol(object.offset, object.type->nameHash, object.name);
+    for (const Object& object : objects) {
+        if (object.hasKey)
+            writer.addSymbol(object.offset, object.type->nameHash, object.name, object.key);
+        else
+            writer.addSymbol(object.offset, object.type->nameHash, object.name);
+    }
     for (size_t i = 0; i < source.lists.size(); ++i)
         writer.addSymbol(listOffsets[i], Kiv::Testing::BlobWriter::typeHash(source.lists[i].typeName + "**"),
                          source.lists[i].name);

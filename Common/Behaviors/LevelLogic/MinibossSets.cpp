@@ -6,11 +6,13 @@
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -57,6 +59,12 @@ constexpr uint32_t kMysticElite = 0x4488a8c0;
 constexpr uint32_t kShadowElite = 0xa818089f;
 constexpr uint32_t kTwins1 = 0x9c55c769;
 constexpr uint32_t kTwins2 = 0x9c7edb36;
+
+// The profiles the timers and the scout spawns bring in.
+constexpr const char* kFeralRats = "*Profile_Rats_Feral*";
+constexpr const char* kMegaMine = "*Profile_Nibbots_MegaMine*";
+constexpr const char* kScout = "*Profile_Nibbots_Scout*";
+constexpr const char* kLightSupport = "*Profile_Nibbots_LightSupport*";
 
 constexpr Step announce{Op::kAnnounce};
 constexpr Step health{Op::kHealth};
@@ -231,10 +239,10 @@ void addExtras(G::CLevelLogic* logic, Extra extra)
 {
     switch (extra) {
     case Extra::kFeralRats:
-        addTimer(logic, {1.5f, 2.5f, 16.0f, 3, "*Profile_Rats_Feral*", 5.0f});
+        addTimer(logic, {1.5f, 2.5f, 16.0f, 3, kFeralRats, 5.0f});
         break;
     case Extra::kMines:
-        addTimer(logic, {3.5f, 8.5f, 16.0f, 2, "*Profile_Nibbots_MegaMine*", 7.0f});
+        addTimer(logic, {3.5f, 8.5f, 16.0f, 2, kMegaMine, 7.0f});
         break;
     case Extra::kPierScouts: {
         const uint32_t stages[3] = {Docks_Room_08_GauntletStage1, Docks_Room_08_GauntletStage2,
@@ -242,15 +250,14 @@ void addExtras(G::CLevelLogic* logic, Extra extra)
         for (int i = 0; i < 3; ++i) {
             auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, stages[i]);
             G::BuildingBlockList scout =
-                i == 0 ? H::spawnProfileNearTrackedPlayers("*Profile_Nibbots_Scout*", 1, 0, 4.0f, 10.0f, 360.0f, 0.0f, 0.0f)
-                       : H::spawnProfileNearActorOfInterest("*Profile_Nibbots_Scout*", 1, 0, 4.0f, 10.0f, 360.0f, 0.0f,
-                                                            0.0f);
+                i == 0 ? H::spawnProfileNearTrackedPlayers(kScout, 1, 0, 4.0f, 10.0f, 360.0f, 0.0f, 0.0f)
+                       : H::spawnProfileNearActorOfInterest(kScout, 1, 0, 4.0f, 10.0f, 360.0f, 0.0f, 0.0f);
             append(node, wrappedList(static_cast<G::BuildingBlockList&&>(scout)));
         }
         break;
     }
     case Extra::kBombardierStages:
-        addTimer(logic, {4.0f, 6.0f, 12.0f, -1, "*Profile_Nibbots_LightSupport*", 5.0f});
+        addTimer(logic, {4.0f, 6.0f, 12.0f, -1, kLightSupport, 5.0f});
         for (const uint32_t stage :
              {Docks_Room_07_GauntletStage1, Docks_Room_07_GauntletStage2, Docks_Room_07_GauntletStage3})
             G::createCallback<G::LevelLogicCallback_Custom>(logic, stage);
@@ -320,6 +327,39 @@ const std::vector<SetInfo>& sets()
 }
 
 uint32_t unitTrackedSet() { return gUnitTrackedSet; }
+
+std::vector<uint32_t> profileIds(const char* name)
+{
+    std::vector<uint32_t> ids;
+    const auto add = [&ids](uint32_t id) {
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    };
+    for (const SetRow& row : table()) {
+        if (!name || std::strcmp(row.mInfo.mName, name) != 0)
+            continue;
+        for (const Step& step : row.mSteps)
+            if (step.mProfile != 0)
+                add(step.mProfile);
+        switch (row.mInfo.mExtra) {
+        case Extra::kFeralRats:
+            add(Kiv::Base::hashFnv1a(kFeralRats));
+            break;
+        case Extra::kMines:
+            add(Kiv::Base::hashFnv1a(kMegaMine));
+            break;
+        case Extra::kPierScouts:
+            add(Kiv::Base::hashFnv1a(kScout));
+            break;
+        case Extra::kBombardierStages:
+            add(Kiv::Base::hashFnv1a(kLightSupport));
+            break;
+        case Extra::kNone:
+            break;
+        }
+    }
+    return ids;
+}
 
 void buildSet(G::CLevelLogic* logic, const char* name)
 {

@@ -36,6 +36,9 @@ struct SetInfo {
 
 // The 21 sets in table order.
 const std::vector<SetInfo>& sets();
+// The ids of the profiles the set spawns from: its mini-bosses', then its
+// timer's or its scouts'; empty for an unknown name.
+std::vector<uint32_t> profileIds(const char* name);
 // The unit's tracked-set id, stored when the unit is initialised.
 uint32_t unitTrackedSet();
 
