@@ -241,8 +241,8 @@ void runChapterRoad(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
-    RogueFlowWorld flow("Sewers", 1);
-    if (!flow.ready() || !loadChapterRecords(flow.world())) {
+    RogueFlowWorld flow("Sewers", 1, S::GameRole::kHost, true);
+    if (!flow.ready() || !useShippedChapter(flow.world(), "Sewers")) {
         trace.line("world not ready");
         return;
     }
@@ -250,7 +250,6 @@ void runChapterRoad(ScenarioTrace& trace)
     flow.world().setModeI32(S::GameModeLayout::kSaveCompatibility, 0);
     loadRecords();
     G::foldBuffDefinitions();
-    SewersChapter::setScriptedRooms(flow);
     SewersChapter chapter(flow);
     chapter.build();
     G::CActor* const heroes[2] = {chapter.addHero("Buff_Zevrakin_LifetimeBuff"),
@@ -334,7 +333,7 @@ void replayChapterRoad(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
     {
-        RogueFlowWorld flow("Sewers", 1);
+        RogueFlowWorld flow("Sewers", 1, S::GameRole::kHost, true);
         if (!flow.ready()) {
             trace.line("world not ready");
             return;

@@ -220,9 +220,9 @@ const Variable kRegistered[] = {
 // as both machines build it.
 struct ChapterStage {
     ChapterStage(const Chapter& chapter, size_t number, S::GameRole role)
-        : mpFlow(std::make_unique<RogueFlowWorld>(chapter.mpName, chapter.mKind, role)), mFixture(*mpFlow)
+        : mpFlow(std::make_unique<RogueFlowWorld>(chapter.mpName, chapter.mKind, role, true)), mFixture(*mpFlow)
     {
-        if (!mpFlow->ready() || !loadChapterRecords(mpFlow->world()))
+        if (!mpFlow->ready() || !useShippedChapter(mpFlow->world(), chapter.mpName))
             return;
         // The buffs the rooms (the heroes' shield between a room's clear
         // and the next room, the exit portals' buff) and the run's end apply

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace Kiv::Gameplay {
 
@@ -79,6 +80,32 @@ uint32_t DefinitionPool::registerSymbolHash(uint32_t nameHash, void* object, con
     pair->index = index;
     noteChange();
     return index;
+}
+
+bool DefinitionPool::gatherList(uint32_t nameHash, void* list, const Kiv::RTTI::TypeInfo* type)
+{
+    auto* value = static_cast<Value*>(mRegistry.value(mRegistry.find(nameHash)));
+    if (!value || value->type != type || !value->object || !list)
+        return false;
+    const auto count = [](void* const* entries) {
+        uint32_t n = 0;
+        while (entries[n])
+            ++n;
+        return n;
+    };
+    auto* const earlier = static_cast<void* const*>(value->object);
+    auto* const later = static_cast<void* const*>(list);
+    const uint32_t first = count(earlier);
+    const uint32_t second = count(later);
+    auto* merged = static_cast<void**>(allocate((first + second + 1) * sizeof(void*), alignof(void*)));
+    if (!merged)
+        return false;
+    std::memcpy(merged, earlier, first * sizeof(void*));
+    std::memcpy(merged + first, later, second * sizeof(void*));
+    merged[first + second] = nullptr;
+    value->object = merged;
+    noteChange();
+    return true;
 }
 
 void* DefinitionPool::findByName(const char* name, const Kiv::RTTI::TypeInfo** outType) const

@@ -45,7 +45,8 @@ public:
     void clear();
 
     // Registers an object under the FNV-1a hash of its name; a name
-    // registered again gets a second entry, and lookups answer the first.
+    // registered again gets a second entry, and lookups answer the first
+    // (a list loaded by loadBlob gathers instead, see there).
     // Answers the entry's value index, kNoIndex when memory runs out.
     uint32_t registerSymbol(const char* name, void* object, const Kiv::RTTI::TypeInfo* type);
     // The same under a name hash, for symbols known only by their hash.
@@ -72,7 +73,12 @@ public:
     // Loads a DEF0 blob into the pool. False, with a Warning, when nothing was
     // loaded: the blob is malformed, lacks an image or a patch chunk, or the
     // pool has no room. Patches and symbols that point outside the image are
-    // skipped (with a Warning); symbols of unknown types are skipped.
+    // skipped (with a Warning); symbols of unknown types are skipped. A named
+    // list (a symbol of type "T**") whose name the pool already holds as a
+    // list of the same type gathers: the name then answers one new
+    // null-terminated array of the earlier entries followed by the blob's, so
+    // documents loaded one after another add up to one list (a list of
+    // another type keeps the first registration, with a Warning).
     bool loadBlob(const void* blob, uint64_t size);
 
 private:
@@ -80,6 +86,10 @@ private:
         void* object;
         const Kiv::RTTI::TypeInfo* type;
     };
+
+    // Appends the entries of `list` to the list already registered under the
+    // hash; false when the hash names no list of that type or memory runs out.
+    bool gatherList(uint32_t nameHash, void* list, const Kiv::RTTI::TypeInfo* type);
 
     uint32_t mUsed = 0;
     uint8_t* mpData = nullptr;

@@ -501,6 +501,45 @@ TEST_F(PoolFixture, AKeyedSymbolIsFoundByItsKeyAndItsName)
     EXPECT_EQ(mPool.find(0xd2a067u << 8, nullptr), nullptr);
 }
 
+// Documents loaded one after another add their blocks of a named list up to
+// one list; an object named again, or a list of another type, keeps the
+// first registration.
+TEST_F(PoolFixture, ANamedListGathersTheEntriesOfLaterBlobs)
+{
+    // `count` Vector2 objects named <prefix>0.., then the list "Points" of
+    // them (pointer slots after the objects), of the given list type.
+    const auto blob = [](int count, const std::string& prefix, const char* listType) {
+        const uint32_t list = 8 * uint32_t(count);
+        std::string image(list + 8 * (count + 1), '\0');
+        std::vector<BlobWriter::Patch> patches;
+        BlobWriter writer;
+        for (int i = 0; i < count; ++i)
+            patches.push_back({list + 8 * uint32_t(i), 8 * uint32_t(i)});
+        writer.addImage(image);
+        writer.addPatches(patches);
+        for (int i = 0; i < count; ++i)
+            writer.addSymbol(8 * uint32_t(i), BlobWriter::typeHash("Vector2"), prefix + std::to_string(i));
+        writer.addSymbol(list, BlobWriter::typeHash(listType), "Points");
+        writer.addSymbol(0, BlobWriter::typeHash("Vector2"), "Shared");
+        return writer.bytes();
+    };
+    ASSERT_TRUE(load(blob(2, "a", "Vector2**")));
+    void* const shared = mPool.findByName("Shared", nullptr);
+    ASSERT_TRUE(load(blob(1, "b", "Vector2**")));
+    Kiv::Testing::LogCapture log;
+    ASSERT_TRUE(load(blob(1, "c", "Color**")));
+    EXPECT_TRUE(log.contains("Points"));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const auto* points = static_cast<void* const*>(mPool.findByName("Points", &type));
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(type, mPool.typeOf(points));
+    EXPECT_EQ(points[0], mPool.findByName("a0", nullptr));
+    EXPECT_EQ(points[1], mPool.findByName("a1", nullptr));
+    EXPECT_EQ(points[2], mPool.findByName("b0", nullptr));
+    EXPECT_EQ(points[3], nullptr);
+    EXPECT_EQ(mPool.findByName("Shared", nullptr), shared);
+}
+
 TEST_F(PoolFixture, RemembersOnly512Symbols)
 {
     BlobWriter writer;
