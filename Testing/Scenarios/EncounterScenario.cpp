@@ -147,33 +147,18 @@ void buildListener(G::CLevelLogic* logic)
     G::ScratchArena::close(&scope);
 }
 
-// The enemies of the shipped Docks chapter map, and the body radius of the
-// actor record the scene writes for one the shipped data does not hold yet.
-struct SceneEnemy {
-    const char* mpName;
-    float mRadius;
-};
-constexpr SceneEnemy kChapterEnemies[] = {
+// The enemies of the shipped Docks chapter map.
+constexpr SceneActorRecord kChapterEnemies[] = {
     {"*Nibbots_Scout*", 0.4f},   {"*Nibbots_Pulser*", 0.5f},     {"*Nibbots_MiniMine*", 0.3f},
     {"*Thornkeep_Sword*", 0.6f}, {"*Thornkeep_Shuriken*", 0.6f}, {"*Rats_Feral*", 0.4f},
 };
-
-bool inPool(const char* name)
-{
-    const G::DefinitionPools* pools = G::getDefinitionPools();
-    return pools && pools->find(0, Kiv::Base::hashFnv1a(name), nullptr);
-}
 
 // The actor records of the scene: the stray opponent, the heroes, and the
 // chapter's enemies the shipped data lacks.
 std::string encounterSource()
 {
-    std::string text = aiActorRecord("Enemy_Grunt", 0.5f);
-    text += aiActorRecord(kHeroDefinition, 0.6f);
-    for (const SceneEnemy& enemy : kChapterEnemies)
-        if (!inPool(enemy.mpName))
-            text += aiActorRecord(enemy.mpName, enemy.mRadius);
-    return text;
+    return aiActorRecord("Enemy_Grunt", 0.5f) + aiActorRecord(kHeroDefinition, 0.6f) +
+           missingActorRecords(kChapterEnemies);
 }
 
 std::string flat(const std::string& text)
@@ -186,10 +171,8 @@ std::string flat(const std::string& text)
 
 const char* definitionName(uint32_t id)
 {
-    for (const SceneEnemy& enemy : kChapterEnemies)
-        if (Kiv::Base::hashFnv1a(enemy.mpName) == id)
-            return enemy.mpName;
-    return nameOfHash(id, {"Enemy_Grunt", kHeroDefinition});
+    const char* enemy = sceneActorName(id, kChapterEnemies);
+    return enemy ? enemy : nameOfHash(id, {"Enemy_Grunt", kHeroDefinition});
 }
 
 // Every actor of the world by world id, named "<definition> #<id>", with

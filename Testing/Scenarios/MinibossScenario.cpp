@@ -132,14 +132,9 @@ void buildListener(G::CLevelLogic* logic)
 }
 
 constexpr const char* kHeroDefinition = "Test_MinibossHero";
-// The actors of the shipped Nightwatch encounter (its mini-boss, its adds A,
-// B and C, the hard room's reliable allies), and the body radius of the
-// actor record the scene writes for one the shipped data does not hold yet.
-struct SceneActor {
-    const char* mpName;
-    float mRadius;
-};
-constexpr SceneActor kSceneActors[] = {
+// The actors of the shipped Nightwatch encounter: its mini-boss, its adds A,
+// B and C, the hard room's reliable allies.
+constexpr SceneActorRecord kSceneActors[] = {
     {"*Miniboss_GuardShadow*", 1.2f},   {"*GrimVelks_Crossbow*", 0.6f},       {"*GrimVelks_Mace*", 0.6f},
     {"*Nibbots_RiotGuard*", 0.7f},     {"*Nibbots_Scout_Ally*", 0.4f},       {"*Nibbots_RiotGuard_Ally*", 0.7f},
     {"*SuperSoldier_Vanguard_Ally*", 0.8f},
@@ -171,10 +166,8 @@ const char* const kBuffs[] = {
 
 const char* definitionName(uint32_t id)
 {
-    for (const SceneActor& actor : kSceneActors)
-        if (Kiv::Base::hashFnv1a(actor.mpName) == id)
-            return actor.mpName;
-    return nameOfHash(id, {kHeroDefinition});
+    const char* actor = sceneActorName(id, kSceneActors);
+    return actor ? actor : nameOfHash(id, {kHeroDefinition});
 }
 
 // Every actor of the world by world id, named "<definition> #<id>", with
@@ -187,21 +180,11 @@ struct Roll : ActorRoll {
     }
 };
 
-bool inPool(const char* name)
-{
-    const G::DefinitionPools* pools = G::getDefinitionPools();
-    return pools && pools->find(0, Kiv::Base::hashFnv1a(name), nullptr);
-}
-
 // The actor records of the scene: the heroes, and the encounter's actors the
 // shipped data lacks.
 std::string minibossSource()
 {
-    std::string text = aiActorRecord(kHeroDefinition, 0.6f);
-    for (const SceneActor& actor : kSceneActors)
-        if (!inPool(actor.mpName))
-            text += aiActorRecord(actor.mpName, actor.mRadius);
-    return text;
+    return aiActorRecord(kHeroDefinition, 0.6f) + missingActorRecords(kSceneActors);
 }
 
 std::string flat(const std::string& text)

@@ -66,6 +66,24 @@ constexpr const char* kMegaMine = "*Profile_Nibbots_MegaMine*";
 constexpr const char* kScout = "*Profile_Nibbots_Scout*";
 constexpr const char* kLightSupport = "*Profile_Nibbots_LightSupport*";
 
+// The profile a set's timer or scout spawns bring in; null for none.
+const char* extraProfile(Extra extra)
+{
+    switch (extra) {
+    case Extra::kFeralRats:
+        return kFeralRats;
+    case Extra::kMines:
+        return kMegaMine;
+    case Extra::kPierScouts:
+        return kScout;
+    case Extra::kBombardierStages:
+        return kLightSupport;
+    case Extra::kNone:
+        break;
+    }
+    return nullptr;
+}
+
 constexpr Step announce{Op::kAnnounce};
 constexpr Step health{Op::kHealth};
 constexpr Step rank5{Op::kRank5};
@@ -341,22 +359,8 @@ std::vector<uint32_t> profileIds(const char* name)
         for (const Step& step : row.mSteps)
             if (step.mProfile != 0)
                 add(step.mProfile);
-        switch (row.mInfo.mExtra) {
-        case Extra::kFeralRats:
-            add(Kiv::Base::hashFnv1a(kFeralRats));
-            break;
-        case Extra::kMines:
-            add(Kiv::Base::hashFnv1a(kMegaMine));
-            break;
-        case Extra::kPierScouts:
-            add(Kiv::Base::hashFnv1a(kScout));
-            break;
-        case Extra::kBombardierStages:
-            add(Kiv::Base::hashFnv1a(kLightSupport));
-            break;
-        case Extra::kNone:
-            break;
-        }
+        if (const char* extra = extraProfile(row.mInfo.mExtra))
+            add(Kiv::Base::hashFnv1a(extra));
     }
     return ids;
 }
