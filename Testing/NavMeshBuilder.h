@@ -1,39 +1,25 @@
 #pragma once
-// Builds small navigation meshes for tests with Recast and writes them in the
-// engine's navmesh blob format (KivGameplay/Common/World/NavMeshBlob.h):
+// Builds small navigation meshes for tests with the content tool's Recast
+// build (Tools/kivdata/NavMeshBuild.h) in the engine's navmesh blob format:
 // flat floor rectangles go in, one Detour tile covering all of them comes out.
+#include "Tools/kivdata/NavMeshBuild.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace Kiv::Testing {
 
-// The 28 bytes of mesh parameters after a blob's tile count.
-struct NavMeshBlobParams {
-    float origin[3];
-    float tileWidth;
-    float tileHeight;
-    int32_t maxTiles;
-    int32_t maxPolys;
-};
-
-struct NavMeshBlobTile {
-    uint32_t reference;
-    std::vector<uint8_t> data; // Detour tile data
-};
-
-// A blob from its parts; the tile count written is tileCountOverride when
-// given (to make inconsistent blobs), else the number of tiles.
-std::vector<uint8_t> writeNavMeshBlob(const NavMeshBlobParams& params,
-                                      const std::vector<NavMeshBlobTile>& tiles,
-                                      const uint32_t* tileCountOverride = nullptr);
+using NavMeshBlobParams = Kiv::Tools::NavMeshBlobParams;
+using NavMeshBlobTile = Kiv::Tools::NavMeshBlobTile;
+using Kiv::Tools::writeNavMeshBlob;
 
 class NavMeshBuilder {
 public:
     // Polygons get these flags (the engine's queries skip polygons whose only
     // flag is bit 0).
-    void setPolygonFlags(uint16_t flags) { mPolygonFlags = flags; }
+    void setPolygonFlags(uint16_t flags) { mGeometry.polygonFlags = flags; }
     // Horizontal resolution of the voxel grid (smaller = closer to the input).
-    void setCellSize(float size) { mCellSize = size; }
+    void setCellSize(float size) { mGeometry.cellSize = size; }
 
     // An upward-facing rectangle from (minX, minZ) to (maxX, maxZ) at height y.
     void addFloor(float minX, float minZ, float maxX, float maxZ, float y = 0.0f);
@@ -51,10 +37,7 @@ public:
     std::vector<uint8_t> buildBlob() const;
 
 private:
-    std::vector<float> mVerts;
-    std::vector<int> mTris;
-    uint16_t mPolygonFlags = 0x0002;
-    float mCellSize = 0.1f;
+    Kiv::Tools::NavMeshGeometry mGeometry;
 };
 
 } // namespace Kiv::Testing

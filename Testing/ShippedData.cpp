@@ -7,6 +7,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/SourceTree.h"
 
 #include <vector>
@@ -21,11 +22,9 @@ constexpr char kRootBundle[] = "build://ROOT.bundle";
 bool gMadeFileSystem = false;
 bool gMounted = false;
 
-} // namespace
-
-std::string shippedDataFolder() { return buildPath("Data"); }
-
-bool loadShippedDefinitions(int32_t poolIndex)
+// The build scheme on the data folder, in the file system there is (made
+// when there is none).
+bool mountShippedData()
 {
     if (!Kiv::VFS::fileSystemExists()) {
         Kiv::VFS::createFileSystem(false);
@@ -40,6 +39,29 @@ bool loadShippedDefinitions(int32_t poolIndex)
         }
         gMounted = true;
     }
+    return true;
+}
+
+} // namespace
+
+std::string shippedDataFolder() { return buildPath("Data"); }
+
+bool loadShippedDocument(const char* url, Kiv::Gameplay::DefinitionPool& pool)
+{
+    if (!mountShippedData())
+        return false;
+    Kiv::Base::String hashed;
+    if (!Kiv::VFS::hashedPath(url, hashed) || !Kiv::DataMgr::loadDefinitionDocument(hashed.c_str(), &pool, -1)) {
+        KIV_LOG(Kiv::Base::kLogError, "ShippedData: the document %s did not load", url);
+        return false;
+    }
+    return true;
+}
+
+bool loadShippedDefinitions(int32_t poolIndex)
+{
+    if (!mountShippedData())
+        return false;
     Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
     Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(poolIndex) : nullptr;
     if (!pool) {

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Kiv::Gameplay {
+class DefinitionPool;
+}
+
 namespace Kiv::Testing {
 
 // The build's packed data folder.
@@ -16,6 +20,11 @@ std::string shippedDataFolder();
 // False, with an Error naming what failed, when the bundle or a document did
 // not load.
 bool loadShippedDefinitions(int32_t poolIndex);
+
+// Mounts the folder as loadShippedDefinitions does and loads the one
+// shipped definition document at `url` (build://<path>) into the caller's
+// pool. False, with an Error, when it did not load.
+bool loadShippedDocument(const char* url, Kiv::Gameplay::DefinitionPool& pool);
 
 // Destroys the file system when loadShippedDefinitions made it (a mount in a
 // file system made elsewhere stays with it).

@@ -1,11 +1,14 @@
 #include "Common/DesignData/DesignFieldNames.h"
 
+#include "Common/Behaviors/ActorScaling/ActorScaling.h"
+#include "Common/Behaviors/AI/BotPersonality.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
+#include "Common/DesignData/RewardSelectorLayout.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
@@ -27,7 +30,60 @@ const FieldName kActor[] = {
     NAMED(ActorLayout, Locators),       NAMED(ActorLayout, NavAgent),      NAMED(ActorLayout, Abilities),
     NAMED(ActorLayout, Attributes),     NAMED(ActorLayout, NamedEntries),  NAMED(ActorLayout, TypeIndex),
     NAMED(ActorLayout, ResponderName),  NAMED(ActorLayout, Tags),          NAMED(ActorLayout, BuffName),
-    NAMED(ActorLayout, BuffValue),
+    NAMED(ActorLayout, BuffValue),      NAMED(ActorLayout, PlaqueText),    NAMED(ActorLayout, SpawnBuffA),
+    NAMED(ActorLayout, SpawnBuffB),     NAMED(ActorLayout, CurrencyAmount), NAMED(ActorLayout, CurrencyChance),
+    NAMED_RUN(ActorLayout, Statistics, ActorLayout::kStatisticCount, 4),
+};
+
+const FieldName kAttributes[] = {
+    NAMED(AttributesLayout, Health),        NAMED(AttributesLayout, Barrier),
+    NAMED(AttributesLayout, Stance),        NAMED(AttributesLayout, AttackPrimary),
+    NAMED(AttributesLayout, AttackChainEnd), NAMED(AttributesLayout, AttackSpecial),
+    NAMED(AttributesLayout, AreaPrimary),   NAMED(AttributesLayout, AreaSpecial),
+    NAMED(AttributesLayout, StaggerResistance),
+};
+
+const FieldName kAttribute[] = {NAMED(AttributeLayout, Value), NAMED(AttributeLayout, Second)};
+
+const FieldName kActorTagEntry[] = {NAMED(ActorTagEntryLayout, Tag)};
+
+const FieldName kAbilitySet[] = {NAMED(AbilitySetLayout, List)};
+
+const FieldName kAbility[] = {
+    NAMED(AbilityLayout, Name), NAMED(AbilityLayout, Key), NAMED(AbilityLayout, DataName),
+    NAMED(AbilityLayout, Charge)};
+
+const FieldName kAbilityCharge[] = {
+    NAMED(AbilityChargeLayout, Name),           NAMED(AbilityChargeLayout, MaxCharges),
+    NAMED(AbilityChargeLayout, RefillAmount),   NAMED(AbilityChargeLayout, RechargeDuration),
+    NAMED(AbilityChargeLayout, RefillCooldown), NAMED(AbilityChargeLayout, UseCooldown),
+    NAMED(AbilityChargeLayout, StartsEmpty),    NAMED(AbilityChargeLayout, ConsumeWhole),
+};
+
+// The personality fields the ally and bot trees read.
+const FieldName kBotPersonality[] = {
+    NAMED(BotPersonalityLayout, EngageRange), NAMED(BotPersonalityLayout, SupportSearchRange),
+    NAMED(BotPersonalityLayout, ToleratedDistanceMin), NAMED(BotPersonalityLayout, RepositionArcDegrees),
+    NAMED(BotPersonalityLayout, PreferredDistanceMin), NAMED(BotPersonalityLayout, PreferredDistanceMax),
+    NAMED(BotPersonalityLayout, FollowDistanceMin), NAMED(BotPersonalityLayout, FollowDistanceMax),
+    NAMED(BotPersonalityLayout, RepositionIntervalMin), NAMED(BotPersonalityLayout, RepositionIntervalMax),
+    NAMED(BotPersonalityLayout, ReplanIntervalMin), NAMED(BotPersonalityLayout, ReplanIntervalMax),
+    NAMED(BotPersonalityLayout, FallbackEnabled), NAMED(BotPersonalityLayout, FleeEnabled),
+    NAMED(BotPersonalityLayout, ReviveEnabled), NAMED(BotPersonalityLayout, FallbackDistanceMin),
+    NAMED(BotPersonalityLayout, FallbackDistanceMax), NAMED(BotPersonalityLayout, FleeDistanceMin),
+    NAMED(BotPersonalityLayout, FleeDistanceMax), NAMED(BotPersonalityLayout, RepositionArcScale),
+    NAMED(BotPersonalityLayout, KeepFocusTarget), NAMED(BotPersonalityLayout, GoalTargetPreference),
+    NAMED(BotPersonalityLayout, GoalSearchRange), NAMED(BotPersonalityLayout, MeleeTargetPreference),
+    NAMED(BotPersonalityLayout, SpecialMeleeTargetPreference), NAMED(BotPersonalityLayout, RangedTargetPreference),
+    NAMED(BotPersonalityLayout, SpecialRangedTargetPreference), NAMED(BotPersonalityLayout, UltimateTargetPreference),
+    NAMED(BotPersonalityLayout, DashTargetPreference), NAMED(BotPersonalityLayout, RangedRemembersTarget),
+    NAMED(BotPersonalityLayout, MeleeRemembersTarget), NAMED(BotPersonalityLayout, DashRemembersTarget),
+    NAMED(BotPersonalityLayout, RangedMinRange), NAMED(BotPersonalityLayout, UltimateMinRange),
+    NAMED(BotPersonalityLayout, DashAwayFromTarget), NAMED(BotPersonalityLayout, DashMinRange),
+    NAMED(BotPersonalityLayout, DashUsePointSettings), NAMED(BotPersonalityLayout, DashArcDegrees),
+    NAMED(BotPersonalityLayout, DefenseHealthFraction), NAMED(BotPersonalityLayout, SurroundTarget),
+    NAMED(BotPersonalityLayout, SurroundAtRandomRadius), NAMED(BotPersonalityLayout, SurroundAssignedPlayer),
+    NAMED(BotPersonalityLayout, SurroundSpacing), NAMED(BotPersonalityLayout, SurroundMinStep),
 };
 
 const FieldName kGameMode[] = {
@@ -129,6 +185,7 @@ const FieldName kEncounterChapterMap[] = {
 const FieldName kRewardBalancer[] = {
     FieldName{"Values", RewardBalancerLayout::valueOffset(0), RewardBalancerLayout::kValueCount, 4},
     NAMED(RewardBalancerLayout, PriceFactor),
+    FieldName{"EnemyCurrency", ActorScaling::kBalancerCurrency},
 };
 
 const FieldName kBossEncounter[] = {
@@ -164,6 +221,8 @@ const FieldName kPowerStats[] = {
 const FieldName kPermaUpgrade[] = {
     NAMED(PermaUpgradeLayout, BuffName), NAMED(PermaUpgradeLayout, Bonus),  NAMED(PermaUpgradeLayout, Value2),
     NAMED(PermaUpgradeLayout, Value3),   NAMED(PermaUpgradeLayout, Value4),
+    FieldName{"Levels", PurchaseLayout::kPermaUpgradeLevels},
+    FieldName{"PaysLightCoins", PurchaseLayout::kPermaUpgradeLightCoins},
 };
 
 const FieldName kReward[] = {
@@ -174,6 +233,44 @@ const FieldName kReward[] = {
 };
 
 const FieldName kArtifact[] = {NAMED(ArtifactLayout, BuffName)};
+
+const FieldName kRewardSlotCandidates[] = {NAMED(RewardSlotCandidatesLayout, Selectors)};
+
+const FieldName kRewardSelector[] = {
+    NAMED(RewardSelectorLayout, Entries),
+    NAMED(RewardSelectorLayout, BaseChance),
+    NAMED(RewardSelectorLayout, MissingHealthChance),
+    NAMED(RewardSelectorLayout, HealthBelowAlways),
+    NAMED(RewardSelectorLayout, HealthAboveAlways),
+    NAMED(RewardSelectorLayout, MinPicksAlways),
+    NAMED(RewardSelectorLayout, AlwaysInModeKind),
+    NAMED(RewardSelectorLayout, NeverInModeKind),
+    NAMED(RewardSelectorLayout, HealthAboveNever),
+    NAMED(RewardSelectorLayout, Eligibility),
+    NAMED(RewardSelectorLayout, BalancerChance),
+    NAMED(RewardSelectorLayout, NeedsUpgradablePowers),
+    NAMED(RewardSelectorLayout, AlwaysAfterKind7),
+    NAMED(RewardSelectorLayout, AlwaysBeforePowerPick),
+    NAMED(RewardSelectorLayout, NotAsSecondAfterKind9),
+    NAMED(RewardSelectorLayout, NeverAtFullHealth),
+    NAMED(RewardSelectorLayout, NeverAfterKind1),
+    NAMED(RewardSelectorLayout, NeverAfterKind4),
+    NAMED(RewardSelectorLayout, NeverAfterKind13),
+    NAMED(RewardSelectorLayout, NeverAfterKind3),
+    NAMED(RewardSelectorLayout, NeedsLightCoins),
+    NAMED(RewardSelectorLayout, NeverInFirstAreaBeforeMirefang),
+};
+
+const FieldName kRewardSelectorEntry[] = {
+    NAMED(RewardSelectorEntryLayout, Weight), NAMED(RewardSelectorEntryLayout, RewardSymbol)};
+
+const FieldName kRewardSlotUnlockGroup[] = {
+    FieldName{"Slots", 0, RewardSlotUnlockLayout::kEntryCount, RewardSlotUnlockLayout::kEntrySize}};
+
+const FieldName kRewardSlotUnlocker[] = {
+    NAMED(RewardSlotUnlockLayout, Threshold), NAMED(RewardSlotUnlockLayout, MaterialKind)};
+
+const FieldName kBonusAmount[] = {NAMED(BonusAmountLayout, Base), NAMED(BonusAmountLayout, Spread)};
 
 const FieldName kProgressGate[] = {
     NAMED(ProgressGateLayout, Attribute), NAMED(ProgressGateLayout, Threshold), NAMED(ProgressGateLayout, Flag)};
@@ -203,7 +300,20 @@ const FieldName kActorEliteness[] = {
 
 const FieldName kActorGrade[] = {NAMED_RUN(ActorGradeLayout, Factors, 3, 4), NAMED(ActorGradeLayout, Buff)};
 
-const FieldName kTriggerVolume[] = {NAMED(NamedEntryLayout, Name), NAMED(NamedEntryLayout, Value)};
+// A level's trigger volumes and an actor's named entries share the record:
+// an entry's value is a volume's radius.
+const FieldName kTriggerVolume[] = {NAMED(VolumeLayout, Name), NAMED(VolumeLayout, Points),
+                                    NAMED(VolumeLayout, Centre), NAMED(VolumeLayout, Radius),
+                                    NAMED(NamedEntryLayout, Value)};
+
+const FieldName kVolume[] = {NAMED(VolumeLayout, Name), NAMED(VolumeLayout, Points), NAMED(VolumeLayout, Centre),
+                             NAMED(VolumeLayout, Radius)};
+
+const FieldName kNavMesh[] = {NAMED(NavMeshLayout, Name), NAMED(NavMeshLayout, Path)};
+
+const FieldName kLocator[] = {NAMED(LocatorLayout, Name),
+                              NAMED_RUN(LocatorLayout, Aliases, LocatorLayout::kAliasCount, 8),
+                              NAMED(LocatorLayout, Transform), NAMED(LocatorLayout, FollowAim)};
 
 const FieldName kStringEntry[] = {NAMED(StringEntryLayout, Text)};
 
@@ -226,7 +336,8 @@ const FieldName kCapturePoint[] = {
 };
 
 const FieldName kPermanentUpgradeLevel[] = {
-    NAMED(PermanentUpgradeLevelLayout, Currency), NAMED(PermanentUpgradeLevelLayout, Amount)};
+    FieldName{"Cost", PurchaseLayout::kLevelCost}, NAMED(PermanentUpgradeLevelLayout, Currency),
+    NAMED(PermanentUpgradeLevelLayout, Amount)};
 
 const FieldName kRoom[] = {
     NAMED(RoomLayout, Name),       NAMED(RoomLayout, CompletionLabel), NAMED(RoomLayout, Variants),
@@ -325,6 +436,13 @@ constexpr RecordFieldNames table(const char* typeName, const FieldName (&fields)
 
 const RecordFieldNames kTables[] = {
     table("Actor", kActor),
+    table("Attributes", kAttributes),
+    table("Attribute", kAttribute),
+    table("ActorTagEntry", kActorTagEntry),
+    table("AbilitySet", kAbilitySet),
+    table("Ability", kAbility),
+    table("AbilityCharge", kAbilityCharge),
+    table("BotPersonality", kBotPersonality),
     table("GameMode", kGameMode),
     table("Outpost", kOutpost),
     table("SpawnCamp", kSpawnCamp),
@@ -339,6 +457,12 @@ const RecordFieldNames kTables[] = {
     table("PermaUpgrade", kPermaUpgrade),
     table("Reward", kReward),
     table("Artifact", kArtifact),
+    table("RewardSlotSelector", kRewardSlotCandidates),
+    table("RewardBucket", kRewardSelector),
+    table("RewardBucketEntry", kRewardSelectorEntry),
+    table("RewardSlotUnlockGroup", kRewardSlotUnlockGroup),
+    table("RewardSlotUnlocker", kRewardSlotUnlocker),
+    table("BonusReward", kBonusAmount),
     table("RequiredPlayerProgressGates", kProgressGate),
     table("EncounterEnemies", kEncounterEnemies),
     table("ActorScalingProfile", kActorScalingProfile),
@@ -371,6 +495,10 @@ const RecordFieldNames kTables[] = {
     table("Vector3", kVector3),
     table("Transform", kTransform),
     table("Collider", kCollider),
+    table("NavMesh", kNavMesh),
+    table("Locator", kLocator),
+    table("VisibilityVolume", kVolume),
+    table("ShotCollisionVolume", kVolume),
 };
 
 uint32_t typeHash(std::string_view name)

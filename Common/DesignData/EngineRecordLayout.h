@@ -1,7 +1,12 @@
 #pragma once
 // Named offsets of the engine's records that the game's definitions sources
-// write: the buff descriptor, the vectors, the placement and the collider.
+// write: the buff descriptor, the vectors, the placement, the collider, the
+// records a level embeds (navigation meshes, locators, volumes) and an
+// actor's abilities.
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
+#include "KivGameplay/Common/Components/CNavMesh.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,5 +45,61 @@ constexpr uint32_t kTransform = 0; // Transform by value
 constexpr uint32_t kName = 40; // text
 constexpr uint32_t kKind = 48; // enumeration
 } // namespace ColliderLayout
+
+// A level's navigation mesh: its name (the hash the agents look for) and the
+// URL of its blob.
+namespace NavMeshLayout {
+using Kiv::Gameplay::NavMeshRecord;
+constexpr uint32_t kSize = sizeof(NavMeshRecord);
+constexpr uint32_t kName = offsetof(NavMeshRecord, mpName); // text
+constexpr uint32_t kPath = offsetof(NavMeshRecord, mpPath); // text: a file URL
+} // namespace NavMeshLayout
+
+// A named point of a level or an actor.
+namespace LocatorLayout {
+using Kiv::Gameplay::LocatorDefinition;
+constexpr uint32_t kSize = 88;
+constexpr uint32_t kName = offsetof(LocatorDefinition, mpName); // text
+constexpr uint32_t kAliases = offsetof(LocatorDefinition, mpAliases); // five texts
+constexpr uint32_t kAliasCount = 5;
+constexpr uint32_t kTransform = offsetof(LocatorDefinition, mPosition); // Transform by value
+constexpr uint32_t kFollowAim = offsetof(LocatorDefinition, mbFollowAim); // bool
+} // namespace LocatorLayout
+
+// The shape every level volume shares (trigger, visibility and shot
+// collision volumes): a polygon of points, else a circle.
+namespace VolumeLayout {
+using Kiv::Gameplay::TriggerVolumeRecord;
+constexpr uint32_t kSize = sizeof(TriggerVolumeRecord);
+constexpr uint32_t kName = offsetof(TriggerVolumeRecord, mpName); // text: a trigger's level logic
+constexpr uint32_t kPoints = offsetof(TriggerVolumeRecord, mppPoints); // list of Vector2 (x, z)
+constexpr uint32_t kCentre = offsetof(TriggerVolumeRecord, mCentre); // Vector2 (x, z)
+constexpr uint32_t kRadius = offsetof(TriggerVolumeRecord, mRadius); // f32
+} // namespace VolumeLayout
+
+// An actor's ability list and one ability with its charge.
+namespace AbilitySetLayout {
+constexpr uint32_t kList = offsetof(Kiv::Gameplay::AbilitySetDefinition, mppAbilities); // list of Ability
+} // namespace AbilitySetLayout
+
+namespace AbilityLayout {
+using Kiv::Gameplay::AbilityDefinition;
+constexpr uint32_t kName = offsetof(AbilityDefinition, mpName); // text: the ability's id and builder
+constexpr uint32_t kKey = offsetof(AbilityDefinition, mpDefaultKeyName); // text: the key it is bound to
+constexpr uint32_t kDataName = offsetof(AbilityDefinition, mpDataName); // text: its data record
+constexpr uint32_t kCharge = offsetof(AbilityDefinition, mCharge); // AbilityCharge by value
+} // namespace AbilityLayout
+
+namespace AbilityChargeLayout {
+using Kiv::Gameplay::AbilityChargeDefinition;
+constexpr uint32_t kName = offsetof(AbilityChargeDefinition, mpName); // text: a charge shared by name
+constexpr uint32_t kMaxCharges = offsetof(AbilityChargeDefinition, mMaxCharges); // f32
+constexpr uint32_t kRefillAmount = offsetof(AbilityChargeDefinition, mRefillAmount); // f32
+constexpr uint32_t kRechargeDuration = offsetof(AbilityChargeDefinition, mRechargeDuration); // f32 seconds
+constexpr uint32_t kRefillCooldown = offsetof(AbilityChargeDefinition, mRefillCooldown); // f32 seconds
+constexpr uint32_t kUseCooldown = offsetof(AbilityChargeDefinition, mUseCooldown); // f32 seconds
+constexpr uint32_t kStartsEmpty = offsetof(AbilityChargeDefinition, mbStartsEmpty); // bool
+constexpr uint32_t kConsumeWhole = offsetof(AbilityChargeDefinition, mbConsumeWhole); // bool
+} // namespace AbilityChargeLayout
 
 } // namespace Kiv::Solvane

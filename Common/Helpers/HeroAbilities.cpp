@@ -248,7 +248,9 @@ void playNextComboStep(TimelineContext& context)
 {
     CAbility* ability = context.mpAbility;
     CActor* actor = context.getOwnerActor();
-    if (!ability || !actor || !context.mayChangeWorld())
+    // Not the world-change gate: outside a networked session it lets a client
+    // through, which would then send the server's cancels back to it.
+    if (!ability || !actor || !context.mbSimulates)
         return;
     const ComboStep step = nextComboStep(Kiv::Gameplay::findBuffSet(actor));
     int32_t followUp = 0;

@@ -59,9 +59,11 @@ struct ComboStep {
     uint32_t mCancelCount = 0;
 };
 ComboStep nextComboStep(const Kiv::Gameplay::CBuffSet* buffs);
-// The timeline callback: on a process allowed to change the world, cancels
-// the step's buffs on the actor and plays the follow-up ability (the hash in
-// the ability's memory, 0 when missing) at the ability's target.
+// The timeline callback: where the ability's actor is simulated, cancels the
+// step's buffs on the actor and plays the follow-up ability (the hash in the
+// ability's memory, 0 when missing) at the ability's target. A client shown
+// a chain its server played chooses nothing: the server's cancels and next
+// step reach it as packets.
 void playNextComboStep(Kiv::Gameplay::TimelineContext& context);
 
 // The actor's facing, normalised; (1, 0) when too short.

@@ -9,7 +9,9 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -235,6 +237,48 @@ TEST_F(HeroAbilitiesTest, ANetworkedPeerThatDoesNotSimulateLeavesTheComboAlone)
     EXPECT_TRUE(applied.mCancelled.empty());
     EXPECT_TRUE(applied.mPlayed.empty());
     EXPECT_TRUE(Kiv::Gameplay::findBuffSet(mpHero)->hasBuff(kDashMarker));
+}
+
+// Whether the chain picks its step by the process's roles and the ability's
+// source: a chain the server played reaches a client with no source, and a
+// client outside a networked session must not choose the step (and send its
+// cancels) too; a networked client predicting its own hero's press does.
+TEST_F(HeroAbilitiesTest, TheComboIsChosenOnlyWhereTheAbilityIsSimulated)
+{
+    struct Case {
+        const char* name;
+        bool server;
+        bool client;
+        bool networked;
+        bool ownHero; // the ability's source is the hero, this process's local player
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"the host", true, true, false, false, true},
+        {"a server", true, false, false, false, true},
+        {"a client shown the server's chain", false, true, false, false, false},
+        {"a client shown the server's chain on its own hero", false, true, false, true, false},
+        {"a networked client shown the server's chain", false, true, true, false, false},
+        {"a networked client predicting its own hero", false, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mWorld.grant(mpHero, "Buff_PrimaryComboTracker_1");
+        writeInt(mpAbility->getScriptMemory(), HeroAbilities::kComboAfterStep1, int32_t(hashFnv1a("Skill_Step2")));
+        Kiv::Gameplay::setServer(c.server);
+        Kiv::Gameplay::setClient(c.client);
+        Kiv::Gameplay::setNetworkedSession(c.networked);
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        if (c.ownHero)
+            Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(mpHero, 0, 0);
+        mpAbility->setSourceActorGuid(c.ownHero ? Kiv::Gameplay::getWorldId(mpHero) : 0);
+        mContext.init(mpAbility, 0.0f);
+        AppliedActions applied;
+        HeroAbilities::playNextComboStep(mContext);
+        EXPECT_EQ(applied.mCancelled, c.chosen ? std::vector<uint32_t>{kTracker1} : std::vector<uint32_t>{});
+        EXPECT_EQ(applied.mPlayed, c.chosen ? std::vector<uint32_t>{hashFnv1a("Skill_Step2")} : std::vector<uint32_t>{});
+        EXPECT_EQ(Kiv::Gameplay::findBuffSet(mpHero)->hasBuff(kTracker1), !c.chosen);
+    }
 }
 
 // ------------------------------------------------------------ pushes

@@ -1,8 +1,9 @@
 // The run's chapters as the game ships them: each chapter mode's plan
 // generates over several seeds into rooms whose records exist, every room's
-// encounters, waves, spawn groups and hazards resolve, each chapter map names
-// profiles, mini-boss encounters and a boss-room encounter that resolve, and
-// the mini-boss sets find their profiles.
+// encounters, waves, spawn groups (down to their actors) and hazards
+// resolve, each chapter map names profiles (and their actors), mini-boss
+// encounters and a boss-room encounter that resolve, and the mini-boss sets
+// find their profiles.
 #include "Common/Behaviors/LevelLogic/MinibossSets.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Components/CGameMode.h"
@@ -225,7 +226,8 @@ TEST_F(ShippedChapters, EveryRoomsEncountersResolve)
                         ASSERT_TRUE(group.isValid()) << "variant " << v << " set " << s << " wave " << w;
                         EXPECT_GE(group.readI32(SpawnGroupLayout::kStepCount), 1);
                         const char* archetype = group.readText(SpawnGroupLayout::kArchetype);
-                        EXPECT_TRUE(archetype && *archetype);
+                        ASSERT_TRUE(archetype && *archetype);
+                        EXPECT_TRUE(ArenaRecords::findNamed(archetype, DesignTypes::gActor).isValid()) << archetype;
                         EXPECT_GE(group.listCount(SpawnGroupLayout::kSpawnPoints), 1u);
                     }
                 }
@@ -273,7 +275,8 @@ TEST_F(ShippedChapters, ChapterMapsNameWhatResolves)
                     name ? ArenaRecords::findNamed(name, DesignTypes::gActorScalingProfile) : DesignRecord();
                 ASSERT_TRUE(profile.isValid()) << where << ": " << (name ? name : "(none)");
                 const char* actor = profile.readText(ActorScalingProfileLayout::kActorName);
-                EXPECT_TRUE(actor && *actor) << name;
+                ASSERT_TRUE(actor && *actor) << name;
+                EXPECT_TRUE(ArenaRecords::findNamed(actor, DesignTypes::gActor).isValid()) << name << ": " << actor;
                 EXPECT_GT(profile.readF32(ActorScalingProfileLayout::kScore), 0.0f) << name;
             }
         }
@@ -328,7 +331,9 @@ TEST_F(ShippedChapters, MinibossSetsFindTheirProfiles)
             all.insert(id);
             const DesignRecord profile = ArenaRecords::find(id, DesignTypes::gActorScalingProfile);
             ASSERT_TRUE(profile.isValid()) << set.mName << std::hex << " profile 0x" << id;
-            EXPECT_TRUE(profile.readText(ActorScalingProfileLayout::kActorName)) << set.mName;
+            const char* actor = profile.readText(ActorScalingProfileLayout::kActorName);
+            ASSERT_NE(actor, nullptr) << set.mName;
+            EXPECT_TRUE(ArenaRecords::findNamed(actor, DesignTypes::gActor).isValid()) << set.mName << ": " << actor;
         }
     }
     // 24 mini-boss profiles and the four the timers and scouts bring in.

@@ -849,6 +849,15 @@ Seeds definitionSourceSeeds()
             {"list-field", "object GameMode M\nLevelLogicLists[0] S\nModeKind 2\nend\nobject StringEntry S\nText X\nend\n"}};
 }
 
+Seeds levelSourceSeeds()
+{
+    return {{"room", "level L\ncell 0.5\nlayout S\nfloor box -4 -4 4 4\nbounds box -4 -4 4 4\nlocator Entry 0 -3\n"
+                     "locator Portal 0 3 180\ntrigger +Approach circle 0 2 1\nend\nroom R_ 0 0 S\n"
+                     "wall -4 0 -1 0 0.5\nblocker poly 1 -1 3 -1 3 1\nend\n"},
+            {"open", "level Open\nmesh Walk\nfloor poly 0 0 8 0 8 8 0 8\nlocator spawn 4 4 90\n"
+                     "trigger Logic box 1 1 2 2\n"}};
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -886,6 +895,7 @@ int main(int argc, char** argv)
         {"metallibrary", metalLibrarySeeds()},
         {"upgradevalues", upgradeValueSeeds()},
         {"definitionsource", definitionSourceSeeds()},
+        {"levelsource", levelSourceSeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

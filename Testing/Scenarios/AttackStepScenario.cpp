@@ -13,7 +13,9 @@
 // "Buff_Effect_Strike" too, both show on the final strike; an unmatched word
 // installs nothing. A tracker re-applied keeps the longer of its times.
 // Every frame the peer receives is printed in hex (the damage requests
-// among them).
+// among them); the clock then runs on until the timed buffs end. The replay
+// feeds those frames to the peer's client world, where Zevrakin is the local
+// player: it ends in the host's state and sends nothing back.
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
@@ -21,17 +23,23 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/HeroStepScene.h"
+#include "Testing/Scenarios/PeerReplay.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -42,6 +50,35 @@ using namespace HeroStep;
 using Kiv::Base::hashFnv1a;
 
 constexpr unsigned kSeed = 0x5eed;
+// 1.2 s of 0.02 s frames: longer than any timed buff the run leaves (on the
+// replaying client each one starts its full time when its packet arrives).
+constexpr uint32_t kRunOnFrames = 60;
+
+// What the host and the replaying client must agree on: the hero's place and
+// buffs, the enemy's place, health and buffs, the states of the hero's chain
+// abilities.
+std::vector<std::string> state(const Scene& world)
+{
+    char text[512];
+    std::vector<std::string> lines;
+    std::snprintf(text, sizeof text, "  hero at (%.2f, %.2f) buffs%s", double(world.hero->getPosition().x),
+                  double(world.hero->getPosition().z), world.buffsOf(world.hero).c_str());
+    lines.push_back(text);
+    const auto* combat = findChild<CCombatable>(world.enemy);
+    std::snprintf(text, sizeof text, "  enemy at (%.2f, %.2f) health %.1f buffs%s", double(world.enemy->getPosition().x),
+                  double(world.enemy->getPosition().z), combat ? double(combat->getHealth()) : -1.0,
+                  world.buffsOf(world.enemy).c_str());
+    lines.push_back(text);
+    std::string abilities = "  abilities";
+    for (const char* name : {"Zevrakin_Attack_Chain", "Zevrakin_Attack_Chain1", "Zevrakin_Attack_Chain2",
+                             "Zevrakin_Attack_Chain3", "Zevrakin_DashAttack"}) {
+        const CAbility* ability = world.ability(name);
+        std::snprintf(text, sizeof text, " %s %d", name + 9, ability ? int(ability->getStateId()) : -1);
+        abilities += text;
+    }
+    lines.push_back(abilities);
+    return lines;
+}
 
 } // namespace
 
@@ -63,6 +100,7 @@ void runAttackStep(ScenarioTrace& trace)
             trace.setName(world.enemy, "Enemy");
             ScenarioWatch watch(trace);
             RecordingConnection remote;
+            remote.recordFramesOf(trace, "attack-step");
             remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
                 trace.line("  %s connection %d got %s: %s", ScenarioWatch::phase(), int(self.id()), packet.name.c_str(),
                            hexPacked(packet.bytes).c_str());
@@ -147,6 +185,12 @@ void runAttackStep(ScenarioTrace& trace)
             step(world, watch, ++frame, tick);
             world.traceHero(trace);
             traceEffects(trace);
+            trace.line("the clock runs on until the timed buffs end");
+            for (uint32_t i = 0; i < kRunOnFrames; ++i)
+                step(world, watch, ++frame, tick);
+            trace.line("host state");
+            for (const std::string& line : state(world))
+                trace.line("%s", line.c_str());
             trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
             PeerInfoManager::removeAll();
         }
@@ -154,6 +198,29 @@ void runAttackStep(ScenarioTrace& trace)
     }
     setTrace(nullptr);
     setServer(false);
+    setClient(false);
+}
+
+void replayAttackStep(ScenarioTrace& trace, const std::string& frames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    Kiv::Solvane::registerStartupTypes();
+    std::srand(kSeed);
+    setTrace(&trace);
+    {
+        Scene world(false, false);
+        trace.line("client world of Zevrakin");
+        if (!world.mbReady) {
+            trace.line("scene could not be built");
+        } else {
+            trace.setName(world.hero, "Zevrakin");
+            trace.setName(world.enemy, "Enemy");
+            replayToPeer(trace, frames, {&world.scene, world.hero, [&] { return state(world); }, 0.02f, kRunOnFrames});
+        }
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        PacketRouter::instance().unregisterAll();
+    }
+    setTrace(nullptr);
     setClient(false);
 }
 

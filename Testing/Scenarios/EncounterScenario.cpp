@@ -149,8 +149,8 @@ void buildListener(G::CLevelLogic* logic)
 
 // The enemies of the shipped Docks chapter map.
 constexpr SceneActorRecord kChapterEnemies[] = {
-    {"*Nibbots_Scout*", 0.4f},   {"*Nibbots_Pulser*", 0.5f},     {"*Nibbots_MiniMine*", 0.3f},
-    {"*Thornkeep_Sword*", 0.6f}, {"*Thornkeep_Shuriken*", 0.6f}, {"*Rats_Feral*", 0.4f},
+    {"*Nibbots*", 0.4f},            {"*Nibbots_Pulser*", 0.5f},        {"*Nibbots_MiniMine*", 0.3f},
+    {"*ThornSoldier_Sword*", 0.6f}, {"*ThornSoldier_Shuriken*", 0.6f}, {"*FeralRat*", 0.4f},
 };
 
 // The actor records of the scene: the stray opponent, the heroes, and the

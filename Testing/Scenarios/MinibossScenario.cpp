@@ -135,9 +135,8 @@ constexpr const char* kHeroDefinition = "Test_MinibossHero";
 // The actors of the shipped Nightwatch encounter: its mini-boss, its adds A,
 // B and C, the hard room's reliable allies.
 constexpr SceneActorRecord kSceneActors[] = {
-    {"*Miniboss_GuardShadow*", 1.2f},   {"*GrimVelks_Crossbow*", 0.6f},       {"*GrimVelks_Mace*", 0.6f},
-    {"*Nibbots_RiotGuard*", 0.7f},     {"*Nibbots_Scout_Ally*", 0.4f},       {"*Nibbots_RiotGuard_Ally*", 0.7f},
-    {"*SuperSoldier_Vanguard_Ally*", 0.8f},
+    {"*Miniboss_ThornSoldier_Spear*", 1.2f}, {"*GrimVelk_Crossbow*", 0.6f}, {"*GrimVelk_Mace*", 0.6f},
+    {"*Nibbots_RiotGuard*", 0.7f},          {"*Nibbots*", 0.4f},            {"*SuperSoldier_Vanguard*", 0.8f},
 };
 constexpr uint64_t kDeadFlag = 0x800;
 constexpr const char* kWatch = "Test_MinibossWatch";

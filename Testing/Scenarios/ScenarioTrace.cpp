@@ -337,8 +337,8 @@ const std::vector<Scenario>& allScenarios()
         {"attack-step",
          "the hero attack step on a host with one remote peer: Zevrakin's first step at 0.02 s and 0.5 s frames, "
          "interrupted, an enemy in and just beyond the cone, the final strike under Fire, the tracker's re-apply; "
-         "every frame the peer receives in hex",
-         &runAttackStep, nullptr},
+         "every frame the peer receives in hex; its frames replay in a client world",
+         &runAttackStep, &replayAttackStep},
         {"zevrakin",
          "Zevrakin on a host with one remote peer on a flat floor: the chain by press timing, the dash attack after "
          "a dash, the steps' damage and knockback, the lunge's reach, the special with its self-projectile, under the "

@@ -153,6 +153,7 @@ void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
+void replayAttackStep(ScenarioTrace& trace, const std::string& frames);
 void runZevrakin(ScenarioTrace& trace);
 void replayZevrakin(ScenarioTrace& trace, const std::string& frames);
 void replayHeroLifetime(ScenarioTrace& trace, const std::string& frames);

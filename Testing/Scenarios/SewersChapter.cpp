@@ -11,11 +11,18 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "KivRTTI/Data/DefinitionPool.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/ShippedData.h"
 
+#include <array>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace Kiv::Testing {
@@ -25,15 +32,12 @@ namespace {
 namespace G = Kiv::Gameplay;
 using Kiv::Solvane::Testing::RogueFlowWorld;
 
-// The rooms' marker prefixes and bounds, in plan order.
-const char* const kPrefixes[] = {"Sewers_Entry_Room_", "Sewers_Room_05_", "Sewers_Break_Room_", "Sewers_Room_07_",
-                                 "Sewers_Boss_Room_"};
+// The rooms' bounds, in plan order.
 const char* const kBounds[] = {"Sewers_Entry_Room_Bounds", "Sewers_Room_05_Bounds", "Sewers_Break_Room_Bounds",
                                "Sewers_Room_07_Bounds", "Sewers_Boss_Room_Bounds"};
-const char* const kMarkers[] = {"Entry",       "Entry_1",     "Entry_2",
-                                "Entry_3",     "Entry_4",     "Portal",
-                                "PortalHard",  "Reward",      "Destructible_Small_Crate",
-                                "Destructible_Large_Crate",   "Boundary_Entry", "Boundary_Exit"};
+// The game's Sewers level as the build ships it.
+constexpr char kLevelUrl[] = "build://Levels/Sewers.level";
+constexpr char kLevelName[] = "Level_Sewers";
 
 // The values the transition spawns crates and boundary lines with.
 constexpr uint32_t kCrateArchetype = 4;
@@ -42,6 +46,49 @@ constexpr uint32_t kLineArchetype = 1;
 const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
 const G::BuffDescriptor kFade{"Buff_Transition_Fade", 0, 1, 0, 1, {}, 0};
 const G::BuffDescriptor kFailsafe{"Buff_FailsafeTransition_Controller", 0, 1, 0, 1, {}, 0};
+
+// The shipped level's records in a pool of their own, read once: the
+// fixture's worlds keep their pool 0 for the fixture's records.
+Kiv::Solvane::DesignRecord shippedLevel()
+{
+    struct alignas(16) Block {
+        uint8_t bytes[256 * 1024];
+    };
+    static const std::unique_ptr<Block> memory = std::make_unique<Block>();
+    static G::DefinitionPool pool;
+    static const void* level = [] {
+        pool.init(sizeof(Block), memory.get());
+        // A file system made for the read goes with it; one that was there
+        // stays as it was.
+        const bool hadFileSystem = Kiv::VFS::fileSystemExists();
+        const bool loaded = loadShippedDocument(kLevelUrl, pool);
+        if (!hadFileSystem)
+            unmountShippedData();
+        return loaded ? pool.findByName(kLevelName, nullptr) : nullptr;
+    }();
+    return Kiv::Solvane::DesignRecord(level, Kiv::Solvane::LevelLayout::kSize);
+}
+
+// Calls visit with each record of a list field of the level.
+template <class Visit>
+void forEachListed(const Kiv::Solvane::DesignRecord& level, uint32_t list, Visit visit)
+{
+    for (uint32_t i = 0; i < level.listCount(list); ++i)
+        visit(level.listAt(list, i));
+}
+
+// The logic the shipped level's volume of that name runs; null when the
+// level has no such volume.
+const char* shippedVolume(const char* logicName)
+{
+    const char* found = nullptr;
+    forEachListed(shippedLevel(), Kiv::Solvane::LevelLayout::kTriggerVolumes, [&](const void* volume) {
+        const char* name = static_cast<const G::TriggerVolumeRecord*>(volume)->mpName;
+        if (name && std::strcmp(name, logicName) == 0)
+            found = name;
+    });
+    return found;
+}
 
 } // namespace
 
@@ -92,17 +139,13 @@ void SewersChapter::build()
     G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
     if (!locators)
         return;
-    // Room n lies along x at 100 n; its markers one metre apart along z.
-    for (size_t room = 0; room < std::size(kPrefixes); ++room)
-        for (size_t marker = 0; marker < std::size(kMarkers); ++marker) {
-            Kiv::Math::Matrix4 at{};
-            at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
-            at.m[12] = 100.0f * static_cast<float>(room);
-            at.m[14] = static_cast<float>(marker);
-            const std::string name = std::string(kPrefixes[room]) + kMarkers[marker];
-            locators->setLocator(Kiv::Base::hashFnv1a(name.c_str()), at, 0, true);
-        }
-    mApproach = mFlow.instantiate("Sewers_Break_Room_BreakPortalsApproach");
+    // Every room's markers where the shipped level places them.
+    forEachListed(shippedLevel(), Kiv::Solvane::LevelLayout::kLocators, [locators](const void* locator) {
+        locators->addLocator(static_cast<const G::LocatorDefinition*>(locator), true);
+    });
+    // The break room's approach volume, as a level logic of its own.
+    if (const char* approach = shippedVolume("Sewers_Break_Room_BreakPortalsApproach"))
+        mApproach = mFlow.instantiate(approach);
     // Spawned actors join the session's level.
     if (G::CGameSession* session = mFlow.world().addSession())
         session->setLevel(level);
@@ -141,7 +184,11 @@ void SewersChapter::fire(G::CLevelLogic* logic, G::CActor* hero)
 
 void SewersChapter::enterBounds(int32_t index, G::CActor* hero)
 {
-    G::WeakHandle volume = mFlow.instantiate(boundsName(index));
+    // The room's bounds volume of the shipped level names the logic.
+    const char* logicName = shippedVolume(boundsName(index));
+    if (!logicName)
+        return;
+    G::WeakHandle volume = mFlow.instantiate(logicName);
     auto* logic = volume.resolve() ? G::componentAs<G::CLevelLogic>(volume.resolve()) : nullptr;
     fire(logic, hero);
     if (logic)

@@ -1,8 +1,9 @@
 #pragma once
 // The Sewers chapter fixture for the run-flow scenarios: the plan (entry;
-// combat 5; break; combat 7; boss), the markers of every room at their own
-// places (entries, crates, boundary lines, portals), the rooms' bounds
-// volumes and the break room's approach volume as level logics, and the
+// combat 5; break; combat 7; boss), the markers of every room where the
+// game's shipped Sewers level places them (entries, crates, boundary lines,
+// portals), the rooms' bounds volumes of that level and the break room's
+// approach volume as level logics, and the
 // two heroes Zevrakin and Praxton with the buffs every hero carries through
 // the rooms. Test support only.
 #include "Common/Helpers/ChapterPlan.h"

@@ -5,6 +5,7 @@
 #include "Testing/ResourceWriter.h"
 #include "Tools/kivdata/BundleSource.h"
 #include "Tools/kivdata/DefinitionSource.h"
+#include "Tools/kivdata/LevelSource.h"
 
 #include <filesystem>
 #include <set>
@@ -69,9 +70,33 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
     }
     case ContentKind::Bundle:
         return compileBundle(source, entry.path, bytes, error);
+    case ContentKind::Level: {
+        std::vector<ContentFile> files;
+        if (!contentFiles(entry, source, files, error))
+            return false;
+        bytes = files.front().bytes;
+        return true;
+    }
     }
     error = entry.path + ": unknown kind";
     return false;
+}
+
+bool contentFiles(const ManifestEntry& entry, const std::string& source, std::vector<ContentFile>& files,
+                  std::string& error)
+{
+    files.clear();
+    if (entry.kind != ContentKind::Level) {
+        files.push_back({entry.path, {}});
+        return contentBytes(entry, source, files.back().bytes, error);
+    }
+    std::string mesh;
+    std::string blob;
+    if (!compileLevel(source, entry.path, entry.keyChoice, mesh, blob, error))
+        return false;
+    files.push_back({entry.path, Kiv::Testing::definitionDocument(blob)});
+    files.push_back({levelMeshPath(entry.path), mesh});
+    return true;
 }
 
 bool buildContent(const ContentFolders& folders, std::string& error)
@@ -85,9 +110,10 @@ bool buildContent(const ContentFolders& folders, std::string& error)
     if (!parseManifest(manifest, folders.manifest, entries, error))
         return false;
 
+    // Definitions and levels make definition documents a bundle may list.
     std::set<std::string> definitions;
     for (const ManifestEntry& entry : entries) {
-        if (entry.kind == ContentKind::Definitions)
+        if (entry.kind == ContentKind::Definitions || entry.kind == ContentKind::Level)
             definitions.insert(entry.path);
     }
 
@@ -99,14 +125,15 @@ bool buildContent(const ContentFolders& folders, std::string& error)
             error = folders.manifest + ":" + std::to_string(entry.line) + ": cannot read " + path;
             return false;
         }
-        std::string bytes;
-        if (!contentBytes(entry, source, bytes, error))
+        std::vector<ContentFile> files;
+        if (!contentFiles(entry, source, files, error))
             return false;
         if (entry.kind == ContentKind::Bundle && !checkBundleDocuments(entry, source, definitions, error)) {
             error = folders.manifest + ":" + std::to_string(entry.line) + ": " + error;
             return false;
         }
-        writer.addFile("build://" + entry.path, bytes);
+        for (const ContentFile& file : files)
+            writer.addFile("build://" + file.path, file.bytes);
     }
     if (!writer.writePacks(folders.pack)) {
         error = folders.pack + ": cannot write the pack files";

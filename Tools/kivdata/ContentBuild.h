@@ -6,6 +6,7 @@
 #include "Tools/kivdata/Manifest.h"
 
 #include <string>
+#include <vector>
 
 namespace Kiv::Tools {
 
@@ -16,8 +17,19 @@ struct ContentFolders {
     std::string data;     // receives the hashed folder
 };
 
-// The bytes stored for one entry, made from its source's bytes; false with a
-// reason in `error`.
+// One file of the game data: its path below the data folder (its URL is
+// build://<path>) and its bytes.
+struct ContentFile {
+    std::string path;
+    std::string bytes;
+};
+
+// The files one entry makes from its source's bytes: first the file under
+// the entry's own path, then any further ones (a level's navigation mesh);
+// false with a reason in `error`.
+bool contentFiles(const ManifestEntry& entry, const std::string& source, std::vector<ContentFile>& files,
+                  std::string& error);
+// The bytes stored under the entry's own path.
 bool contentBytes(const ManifestEntry& entry, const std::string& source, std::string& bytes, std::string& error);
 
 // False with a reason in `error`; nothing is written unless every entry was made.

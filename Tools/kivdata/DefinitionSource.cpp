@@ -41,7 +41,9 @@ struct Object {
     uint32_t offset = 0;
     std::vector<Field> fields;
     int line;
-    // The id the object is also found under ("key=<u32>" in its header).
+    // Only referred to inside the source: no symbol of its own.
+    bool local = false;
+    // The id the object is also found under ("key=<id>" in its header).
     bool hasKey = false;
     uint32_t key = 0;
 };
@@ -357,12 +359,17 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
             std::string option;
             std::string extra;
             if (!(words >> object.typeName >> object.name) || ((words >> option) && (words >> extra))) {
-                error = where(number) + "expected: object <Type> <Name> [key=<id>]";
+                error = where(number) + "expected: object <Type> <Name> [local | key=<id>]";
                 return false;
             }
-            if (!option.empty()) {
+            object.local = option == "local";
+            if (!option.empty() && !object.local) {
                 uint64_t key = 0;
-                if (option.rfind("key=", 0) != 0 || !parseUnsigned(option.substr(4), key) || key > 0xffffffffu) {
+                if (option.rfind("key=", 0) != 0) {
+                    error = where(number) + "expected: object <Type> <Name> [local | key=<id>]";
+                    return false;
+                }
+                if (!parseUnsigned(option.substr(4), key) || key > 0xffffffffu) {
                     error = where(number) + "\"" + option + "\" is not key=<id> with a 32-bit unsigned id";
                     return false;
                 }
@@ -458,12 +465,15 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     auto where = [&](int line) { return name + ":" + std::to_string(line) + ": "; };
     // The loader registers no more names than this from one blob.
     constexpr size_t kMaxObjects = 512;
-    if (objects.size() > kMaxObjects) {
-        error = where(objects[kMaxObjects].line) + "more than " + std::to_string(kMaxObjects) + " objects";
-        return false;
+    size_t symbols = 0;
+    for (const Object& object : objects) {
+        if (!object.local && ++symbols > kMaxObjects) {
+            error = where(object.line) + "more than " + std::to_string(kMaxObjects) + " objects";
+            return false;
+        }
     }
-    if (objects.size() + source.lists.size() > kMaxObjects) {
-        error = where(source.lists[kMaxObjects - objects.size()].line) + "more than " + std::to_string(kMaxObjects) +
+    if (symbols + source.lists.size() > kMaxObjects) {
+        error = where(source.lists[kMaxObjects - symbols].line) + "more than " + std::to_string(kMaxObjects) +
                 " objects and lists";
         return false;
     }
@@ -569,7 +579,7 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     for (const Object& object : objects) {
         if (object.hasKey)
             writer.addSymbol(object.offset, object.type->nameHash, object.name, object.key);
-        else
+        else if (!object.local)
             writer.addSymbol(object.offset, object.type->nameHash, object.name);
     }
     for (size_t i = 0; i < source.lists.size(); ++i)

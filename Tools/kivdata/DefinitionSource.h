@@ -3,7 +3,7 @@
 // written as text and compiled into a DEF0 blob.
 //
 //   # a comment
-//   object <Type> <Name> [key=<id>]
+//   object <Type> <Name> [local | key=<id>]
 //   <Field> <value>
 //   end
 //   list <Type> <Name>
@@ -11,7 +11,9 @@
 //   end
 //
 // Each object takes its type's size and alignment (objects are laid out in
-// order, then the texts). A field is named as the type's field-name table
+// order, then the texts) and is a symbol of the blob under its name, unless
+// it is "local": then only the source's references reach it (a blob holds
+// at most 512 symbols, any number of local objects). A field is named as the type's field-name table
 // names it (DesignFieldNames.h): "Name"; "Name[i]" for field i of a run of
 // fields; "Outer.Inner" for a field of a record embedded by value, named by
 // the embedded type's table. A name that lands on an embedded record sets

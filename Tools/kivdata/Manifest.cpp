@@ -1,6 +1,7 @@
 #include "Tools/kivdata/Manifest.h"
 
 #include "KivVFS/Url.h"
+#include "Tools/kivdata/LevelSource.h"
 
 #include <set>
 #include <sstream>
@@ -47,6 +48,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::Definitions;
         } else if (kind == "bundle") {
             entry.kind = ContentKind::Bundle;
+        } else if (kind == "level") {
+            entry.kind = ContentKind::Level;
         } else {
             error = where + "unknown kind \"" + kind + "\"";
             return false;
@@ -61,6 +64,11 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
         }
         if (!paths.insert(entry.path).second) {
             error = where + "\"" + entry.path + "\" is listed twice";
+            return false;
+        }
+        // A level's mesh takes a path of its own.
+        if (entry.kind == ContentKind::Level && !paths.insert(levelMeshPath(entry.path)).second) {
+            error = where + "\"" + levelMeshPath(entry.path) + "\" (the level's mesh) is listed twice";
             return false;
         }
         for (std::string option; words >> option;) {

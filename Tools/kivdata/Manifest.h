@@ -12,7 +12,10 @@
 //   definitions  a definition document compiled from a definitions source;
 //                option "key=N"
 //   bundle       a bundle compiled from a bundle source; every document it
-//                lists must be listed as definitions
+//                lists must be listed as definitions or level
+//   level        a level outline (LevelSource.h): the level's definition
+//                document under the path and its navigation mesh under the
+//                path with the extension ".nav"; option "key=N"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +27,7 @@ enum class ContentKind {
     Record,
     Definitions,
     Bundle,
+    Level,
 };
 
 struct ManifestEntry {

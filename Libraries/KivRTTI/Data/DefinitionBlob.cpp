@@ -2,7 +2,6 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 
 #include "KivBase/Codec/LittleEndian.h"
-#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivRTTI/Data/Descramble.h"
 #include "KivRTTI/Data/KeyTables.h"
@@ -166,14 +165,8 @@ bool DefinitionPool::loadBlob(const void* blobAddress, uint64_t size)
         }
         if (!type)
             continue;
-        const Kiv::RTTI::TypeInfo* element = Kiv::RTTI::TypeInfo::asPointer(type);
-        const bool list = element && Kiv::RTTI::TypeInfo::asPointer(element->pointee());
-        if (list && find(Kiv::Base::hashFnv1a(name), nullptr)) {
-            if (!gatherList(Kiv::Base::hashFnv1a(name), image + objectOffset, type))
-                KIV_LOG(Kiv::Base::kLogWarning, "Definition blob: the list %s does not join the earlier one", name);
-            continue;
-        }
-        registerSymbol(name, image + objectOffset, type);
+        if (!appendToEarlierList(name, image + objectOffset, type))
+            registerSymbol(name, image + objectOffset, type);
         const uint64_t keyAt = uint64_t(static_cast<const uint8_t*>(terminator) + 1 - symbol.address);
         if (keyAt + 4 <= symbol.size)
             registerSymbolHash(readU32(symbol.address + keyAt), image + objectOffset, type);

@@ -1,6 +1,8 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivRTTI/Schema/TypeInfo.h"
 
 #include <atomic>
 #include <cstdint>
@@ -82,28 +84,35 @@ uint32_t DefinitionPool::registerSymbolHash(uint32_t nameHash, void* object, con
     return index;
 }
 
-bool DefinitionPool::gatherList(uint32_t nameHash, void* list, const Kiv::RTTI::TypeInfo* type)
+bool DefinitionPool::appendToEarlierList(const char* name, void* list, const Kiv::RTTI::TypeInfo* type)
 {
-    auto* value = static_cast<Value*>(mRegistry.value(mRegistry.find(nameHash)));
-    if (!value || value->type != type || !value->object || !list)
+    // Only a list (a null-terminated array of pointers to records) adds up.
+    const Kiv::RTTI::TypeInfo* element = type->kind() == Kiv::RTTI::kTypePointer ? type->pointee() : nullptr;
+    if (!element || element->kind() != Kiv::RTTI::kTypePointer)
         return false;
-    const auto count = [](void* const* entries) {
+    const uint32_t index = mRegistry.find(Kiv::Base::hashFnv1a(name));
+    auto* earlier = static_cast<Value*>(mRegistry.value(index));
+    if (!earlier || earlier->type != type)
+        return false;
+    const auto count = [](const void* entries) {
         uint32_t n = 0;
-        while (entries[n])
+        for (const auto* entry = static_cast<void* const*>(entries); entry && *entry; ++entry)
             ++n;
         return n;
     };
-    auto* const earlier = static_cast<void* const*>(value->object);
-    auto* const later = static_cast<void* const*>(list);
-    const uint32_t first = count(earlier);
-    const uint32_t second = count(later);
-    auto* merged = static_cast<void**>(allocate((first + second + 1) * sizeof(void*), alignof(void*)));
-    if (!merged)
-        return false;
-    std::memcpy(merged, earlier, first * sizeof(void*));
-    std::memcpy(merged + first, later, second * sizeof(void*));
+    const uint32_t first = count(earlier->object);
+    const uint32_t second = count(list);
+    auto* merged = static_cast<void**>(allocate((first + second + 1) * uint32_t(sizeof(void*)), alignof(void*)));
+    if (!merged) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Definition pool has no room to add %u entries to the list %s", second, name);
+        return true;
+    }
+    if (first)
+        std::memcpy(merged, earlier->object, first * sizeof(void*));
+    if (second)
+        std::memcpy(merged + first, list, second * sizeof(void*));
     merged[first + second] = nullptr;
-    value->object = merged;
+    earlier->object = merged;
     noteChange();
     return true;
 }

@@ -12,7 +12,8 @@
 //   "INST"  the image
 //   "PTCH"  u32 count c, 4 bytes not read, c patches {u32 slot, u32 target}:
 //           the pointer at image + slot is set to image + target
-//   "SYMB"  u32 object offset, u32 type name hash, zero-terminated name
+//   "SYMB"  u32 object offset, u32 type name hash, zero-terminated name,
+//           then an optional u32 key the object is also registered under
 //
 // No lock: a pool is filled and read on one thread.
 #include "KivBase/Hash/HashRegistry.h"
@@ -46,7 +47,7 @@ public:
 
     // Registers an object under the FNV-1a hash of its name; a name
     // registered again gets a second entry, and lookups answer the first
-    // (a list loaded by loadBlob gathers instead, see there).
+    // (a list loaded by loadBlob adds up instead, see there).
     // Answers the entry's value index, kNoIndex when memory runs out.
     uint32_t registerSymbol(const char* name, void* object, const Kiv::RTTI::TypeInfo* type);
     // The same under a name hash, for symbols known only by their hash.
@@ -73,23 +74,20 @@ public:
     // Loads a DEF0 blob into the pool. False, with a Warning, when nothing was
     // loaded: the blob is malformed, lacks an image or a patch chunk, or the
     // pool has no room. Patches and symbols that point outside the image are
-    // skipped (with a Warning); symbols of unknown types are skipped. A named
-    // list (a symbol of type "T**") whose name the pool already holds as a
-    // list of the same type gathers: the name then answers one new
-    // null-terminated array of the earlier entries followed by the blob's, so
-    // documents loaded one after another add up to one list (a list of
-    // another type keeps the first registration, with a Warning).
+    // skipped (with a Warning); symbols of unknown types are skipped. A list
+    // named like a list of the same type that the pool already holds adds
+    // its entries after the earlier ones: one list, gathered from every blob.
     bool loadBlob(const void* blob, uint64_t size);
 
 private:
+    // True when the pool holds a list of the name and type: the new entries
+    // are appended to it (in a copy, the earlier arrays stay as they were).
+    bool appendToEarlierList(const char* name, void* list, const Kiv::RTTI::TypeInfo* type);
+
     struct Value {
         void* object;
         const Kiv::RTTI::TypeInfo* type;
     };
-
-    // Appends the entries of `list` to the list already registered under the
-    // hash; false when the hash names no list of that type or memory runs out.
-    bool gatherList(uint32_t nameHash, void* list, const Kiv::RTTI::TypeInfo* type);
 
     uint32_t mUsed = 0;
     uint8_t* mpData = nullptr;

@@ -140,15 +140,19 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
     for (const ManifestEntry& entry : entries) {
         SCOPED_TRACE(entry.path);
         const std::string source = readFile(sourcesDir() + "/" + entry.path);
-        std::string expected;
+        std::vector<ContentFile> files;
         std::string error;
-        ASSERT_TRUE(contentBytes(entry, source, expected, error)) << error;
+        ASSERT_TRUE(contentFiles(entry, source, files, error)) << error;
+        ASSERT_FALSE(files.empty());
+        EXPECT_EQ(files.front().path, entry.path);
         if (entry.kind == ContentKind::File) {
-            EXPECT_EQ(expected, source);
+            EXPECT_EQ(files.front().bytes, source);
         }
-        EXPECT_EQ(readBoth("pack", entry.path), expected);
-        EXPECT_EQ(readBoth("data", entry.path), expected);
-        packs.insert(Kiv::Testing::PackWriter::hashedName("build://" + entry.path).substr(0, 2) + ".pack");
+        for (const ContentFile& file : files) {
+            EXPECT_EQ(readBoth("pack", file.path), file.bytes);
+            EXPECT_EQ(readBoth("data", file.path), file.bytes);
+            packs.insert(Kiv::Testing::PackWriter::hashedName("build://" + file.path).substr(0, 2) + ".pack");
+        }
     }
     EXPECT_EQ(filesIn(packDir()), packs); // one pack per prefix, nothing else
 }
@@ -329,6 +333,10 @@ TEST(KivdataManifest, BadLines)
         {"record a.bin key=16", "key choice must be 1 to 15"},
         {"record a.bin key=x", "key choice must be 1 to 15"},
         {"record a.bin key=", "key choice must be 1 to 15"},
+        // A level makes its mesh beside it: that path is taken too.
+        {"level a.level\nfile a.nav", "m:2: \"a.nav\" is listed twice"},
+        {"file a.nav\nlevel a.level", "m:2: \"a.nav\" (the level's mesh) is listed twice"},
+        {"level a.level zlib", "option \"zlib\" does not apply to level"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -370,9 +378,10 @@ TEST(KivdataDefinitions, BadSources)
     const Case cases[] = {
         // Objects and their types.
         {"object Nothing X\nend", "d:1: \"Nothing\" is not a registered record type"},
-        {"object Vector2\nend", "d:1: expected: object <Type> <Name> [key=<id>]"},
-        {"object Vector2 A key=1 extra\nend", "d:1: expected: object <Type> <Name> [key=<id>]"},
-        {"object Vector2 A extra\nend", "d:1: \"extra\" is not key=<id> with a 32-bit unsigned id"},
+        {"object Vector2\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A key=1 extra\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A local key=1\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A extra\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
         {"object Vector2 A key=\nend", "d:1: \"key=\" is not key=<id> with a 32-bit unsigned id"},
         {"object Vector2 A key=-1\nend", "d:1: \"key=-1\" is not key=<id> with a 32-bit unsigned id"},
         {"object Vector2 A key=0x100000000\nend", "d:1: \"key=0x100000000\" is not key=<id>"},
@@ -659,6 +668,45 @@ TEST(KivdataDefinitions, AKeyedObjectIsFoundByItsKeyAndItsName)
     EXPECT_NE(pool.findByName("Plain", nullptr), nullptr);
 }
 
+TEST(KivdataDefinitions, LocalObjectsAreReachedOnlyThroughReferences)
+{
+    // A local object is laid out and referred to like any other but is no
+    // symbol, so a blob may hold more of them than symbols.
+    std::string source = "object GameMode Chapter\nScriptedRooms";
+    for (int i = 0; i < 600; ++i)
+        source += " Room" + std::to_string(i);
+    source += "\nend\n";
+    for (int i = 0; i < 600; ++i)
+        source += "object SolvaneRoom Room" + std::to_string(i) + " local\nFixedId " + std::to_string(i) + "\nend\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+
+    struct alignas(16) Block {
+        uint8_t bytes[256 * 1024];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    const Kiv::Solvane::DesignRecord mode(pool.findByName("Chapter", nullptr), Kiv::Solvane::GameModeLayout::kSize);
+    ASSERT_EQ(mode.listCount(Kiv::Solvane::GameModeLayout::kScriptedRooms), 600u);
+    const Kiv::Solvane::DesignRecord last(mode.listAt(Kiv::Solvane::GameModeLayout::kScriptedRooms, 599),
+                                         Kiv::Solvane::SolvaneRoomLayout::kSize);
+    EXPECT_EQ(last.readI32(Kiv::Solvane::SolvaneRoomLayout::kFixedId), 599);
+    EXPECT_EQ(pool.findByName("Room599", nullptr), nullptr);
+
+    // Without "local" the same source has too many symbols; another word
+    // after the name is no option.
+    size_t at = 0;
+    while ((at = source.find(" local\n", at)) != std::string::npos)
+        source.erase(at, 6);
+    EXPECT_FALSE(compileDefinitions(source, "d", 0, blob, error));
+    EXPECT_NE(error.find("more than 512 objects"), std::string::npos) << error;
+    EXPECT_FALSE(compileDefinitions("object Vector2 A global\nend\n", "d", 0, blob, error));
+    EXPECT_EQ(error, "d:1: expected: object <Type> <Name> [local | key=<id>]");
+}
+
 TEST(KivdataDefinitions, NamedListsGatherTheirBlocks)
 {
     // Two blocks feed one list, in source order; an entry may come before its
@@ -782,7 +830,7 @@ public:
 TEST(KivdataRootBundle, TheDefinitionLoaderReadsItFromEitherFolder)
 {
     struct alignas(16) Block {
-        uint8_t bytes[8192];
+        uint8_t bytes[1024 * 1024]; // room for every shipped document
     };
     for (const bool pack : {false, true}) {
         SCOPED_TRACE(pack ? "Pack" : "Data");

@@ -11,18 +11,9 @@ namespace Kiv::Gameplay {
 
 uint32_t CAttributeSet::sTypeIndex = kNoTypeIndex;
 
-namespace {
+void CAttributeSet::setDefaultSchema(const AttributeSchema* schema) { AttributeSchema::setDefault(schema); }
 
-const AttributeSchema* gpDefaultSchema = nullptr;
-
-} // namespace
-
-void CAttributeSet::setDefaultSchema(const AttributeSchema* schema) { gpDefaultSchema = schema; }
-
-const AttributeSchema* CAttributeSet::getDefaultSchema()
-{
-    return gpDefaultSchema ? gpDefaultSchema : AttributeSchema::get();
-}
+const AttributeSchema* CAttributeSet::getDefaultSchema() { return AttributeSchema::getDefault(); }
 
 void CAttributeSet::initFromSchema(const char* layoutName) { mAttributes.init(getDefaultSchema(), layoutName); }
 

@@ -22,8 +22,8 @@ public:
     static uint32_t sTypeIndex;
     static constexpr uint32_t kMsgAttributeChanged = 0x553807b3;
 
-    // The schema initFromSchema builds from; without one set (or after it is
-    // set back to null when its schema goes), the current AttributeSchema.
+    // The schema initFromSchema builds from; without one set (or once the set
+    // one is destroyed), the current AttributeSchema.
     static void setDefaultSchema(const AttributeSchema* schema);
     static const AttributeSchema* getDefaultSchema();
     // The layout of that name from the default schema.

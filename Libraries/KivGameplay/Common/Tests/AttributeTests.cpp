@@ -96,6 +96,23 @@ TEST_F(AttributeTest, SchemaLifecycle)
     EXPECT_EQ(AttributeSchema::get(), nullptr);
 }
 
+// A default schema that is destroyed, by a new one being made or by its
+// own destroy, stops being the default: attribute sets never build from a
+// schema that is gone.
+TEST_F(AttributeTest, ADestroyedDefaultSchemaStopsBeingTheDefault)
+{
+    AttributeSchema::setDefault(mpSchema);
+    EXPECT_EQ(AttributeSchema::getDefault(), mpSchema);
+    AttributeSchema* fresh = AttributeSchema::create();
+    EXPECT_EQ(AttributeSchema::getDefault(), fresh);
+
+    AttributeSchema::setDefault(fresh);
+    AttributeSchema::destroy();
+    EXPECT_EQ(AttributeSchema::getDefault(), nullptr);
+    mpSchema = AttributeSchema::create();
+    EXPECT_EQ(AttributeSchema::getDefault(), mpSchema);
+}
+
 TEST_F(AttributeTest, NullAggregatorIsRefused)
 {
     Kiv::Testing::LogCapture log;

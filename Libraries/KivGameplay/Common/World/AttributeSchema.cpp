@@ -10,6 +10,7 @@ namespace Kiv::Gameplay {
 namespace {
 
 AttributeSchema* spSchema = nullptr;
+const AttributeSchema* spDefault = nullptr;
 
 // What findLayout answers for a name it does not hold.
 constinit const AttributeSetLayout sEmptyLayout;
@@ -28,6 +29,8 @@ AttributeSchema* AttributeSchema::create()
 
 void AttributeSchema::destroy()
 {
+    if (spDefault == spSchema)
+        spDefault = nullptr;
     delete spSchema;
     spSchema = nullptr;
 }
@@ -36,6 +39,10 @@ AttributeSchema* AttributeSchema::get()
 {
     return spSchema;
 }
+
+void AttributeSchema::setDefault(const AttributeSchema* schema) { spDefault = schema; }
+
+const AttributeSchema* AttributeSchema::getDefault() { return spDefault ? spDefault : spSchema; }
 
 uint32_t AttributeSchema::addAggregator(AttributeAggregator* aggregator)
 {

@@ -28,6 +28,10 @@ public:
     static void destroy();
     // The current schema, or null.
     static AttributeSchema* get();
+    // The schema new attribute sets build from when it is not the current
+    // one (null: the current one). A schema that is destroyed stops being it.
+    static void setDefault(const AttributeSchema* schema);
+    static const AttributeSchema* getDefault();
 
     AttributeSchema(const AttributeSchema&) = delete;
     AttributeSchema& operator=(const AttributeSchema&) = delete;

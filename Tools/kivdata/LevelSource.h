@@ -1,0 +1,90 @@
+#pragma once
+// Level outlines: a level's walkable floors, its walls and blockers, its
+// named locators and its volumes, written as text. From one outline the
+// content tool makes the level's navigation mesh (a navmesh blob built with
+// Recast) and the level's definition document (the Level record with its
+// NavMesh, Locator and TriggerVolume records).
+//
+//   # a comment
+//   level <Name>                 the Level record's name (once, first)
+//   mesh <Name>                  the walk mesh's name (default <level>_NavMesh)
+//   cell <size>                  voxel size in metres, 0.05 to 2 (default 0.25)
+//
+//   layout <Name>                a room shape that rooms place
+//     <shape lines>
+//   end
+//   room <Prefix> <x> <z> [<layout>]
+//     <shape lines>              added to the layout's
+//   end
+//
+// Shape lines; inside a room and a layout the coordinates are the room's
+// own (the room's x and z are added), elsewhere they are the level's:
+//   floor box <minX> <minZ> <maxX> <maxZ>      walkable ground
+//   floor poly <x> <z> <x> <z> <x> <z> ...     a convex walkable polygon
+//   wall <x1> <z1> <x2> <z2> <thickness>       a straight wall, cut out of the floor
+//   blocker box ... | blocker poly ...         cut out of the floor
+//   locator <Name> <x> <z> [<facing>] [as <alias> ...]
+//                                              facing in degrees about y
+//                                              (0 looks along +z, 90 along +x);
+//                                              a room's locator names get its prefix;
+//                                              up to five aliases (group names, as given)
+//   bounds box ... | bounds poly ...           a room's bounds: a trigger volume
+//                                              running the level logic <prefix>Bounds
+//   trigger <Logic> box ... | poly ... | circle <x> <z> <radius>
+//                                              a trigger volume running <Logic>;
+//                                              in a room "+Name" runs <prefix>Name
+//
+// Every locator must stand on a floor and outside every wall and blocker;
+// names of locators and room prefixes are unique. All floors lie at height 0.
+#include "Tools/kivdata/NavMeshBuild.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kiv::Tools {
+
+struct OutlineLocator {
+    std::string name;
+    float x = 0.0f;
+    float z = 0.0f;
+    float facing = 0.0f;
+    std::vector<std::string> aliases;
+    int line = 0;
+};
+
+struct OutlineVolume {
+    std::string logic;
+    std::vector<float> points; // x, z pairs; empty for a circle
+    float centre[2] = {0.0f, 0.0f};
+    float radius = 0.0f;
+    int line = 0;
+};
+
+struct LevelOutline {
+    std::string name;
+    int line = 0; // of the level line
+    std::string meshName;
+    NavMeshGeometry geometry;
+    std::vector<OutlineLocator> locators;
+    std::vector<OutlineVolume> volumes;
+};
+
+// The outline of the source; false with "<name>:<line>: <problem>" in
+// `error` at the first problem.
+bool readLevelOutline(const std::string& text, const std::string& name, LevelOutline& outline, std::string& error);
+
+// The voxel grid an outline's mesh is built on, in cells.
+uint64_t outlineGridCells(const LevelOutline& outline);
+
+// The URL path of the mesh a level source at `path` makes: the path with its
+// extension replaced by ".nav".
+std::string levelMeshPath(const std::string& path);
+
+// Both products of the level source at `path`: the navmesh blob and the DEF0
+// blob of the level's records (the NavMesh record names build://<mesh path>).
+// False with "<path>:<line>: <problem>" in `error`.
+bool compileLevel(const std::string& text, const std::string& path, uint8_t keyChoice, std::string& mesh,
+                  std::string& definitions, std::string& error);
+
+} // namespace Kiv::Tools

@@ -1,0 +1,337 @@
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/EngineRecordLayout.h"
+#include "KivGameplay/Common/World/NavMeshBlob.h"
+#include "KivRTTI/Data/DefinitionPool.h"
+#include "Tools/kivdata/LevelSource.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Kiv::Tools;
+using Kiv::Solvane::DesignRecord;
+
+namespace {
+
+// Two rooms of one layout, the second with a blocker of its own, and a
+// trigger outside the rooms.
+const char kTwoRooms[] = "# two rooms\n"
+                         "level Level_Test\n"
+                         "cell 0.2\n"
+                         "layout Square\n"
+                         "floor box -10 -10 10 10\n"
+                         "bounds box -10 -10 10 10\n"
+                         "locator Entry 0 -8\n"
+                         "locator Portal 0 8 180\n"
+                         "trigger +Approach circle 0 5 2\n"
+                         "end\n"
+                         "room Test_A_ 0 0 Square\n"
+                         "end\n"
+                         "room Test_B_ 40 0 Square\n"
+                         "wall -10 0 -2 0 1\n"
+                         "blocker poly 2 -1 10 -1 10 1 2 1\n"
+                         "end\n"
+                         "trigger Logic_Outside box 100 100 101 101\n"
+                         "floor poly 100 100 102 100 101 102\n"
+                         "locator spawn 101 100.5 45 as Group_Start Group_Any\n";
+
+struct Mesh {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    dtQueryFilter filter;
+
+    explicit Mesh(const std::string& blob)
+    {
+        mesh = Kiv::Gameplay::loadNavMeshBlob(blob.data(), uint32_t(blob.size()));
+        if (!mesh || dtStatusFailed(query->init(mesh, 2048)))
+            return;
+    }
+    ~Mesh()
+    {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    dtPolyRef nearest(float x, float z, float reach) const
+    {
+        const float centre[3] = {x, 0.0f, z};
+        const float extents[3] = {reach, 1.0f, reach};
+        dtPolyRef polygon = 0;
+        float point[3];
+        query->findNearestPoly(centre, extents, &filter, &polygon, point);
+        return polygon;
+    }
+    // Whether the mesh covers the point (its nearest mesh point is the point).
+    bool covers(float x, float z) const
+    {
+        const float centre[3] = {x, 0.0f, z};
+        const float extents[3] = {2.0f, 1.0f, 2.0f};
+        dtPolyRef polygon = 0;
+        float point[3];
+        query->findNearestPoly(centre, extents, &filter, &polygon, point);
+        return polygon && std::hypot(point[0] - x, point[2] - z) < 0.05f;
+    }
+    // A path whose last polygon is the one under the goal.
+    bool pathExists(float fromX, float fromZ, float toX, float toZ) const
+    {
+        const dtPolyRef start = nearest(fromX, fromZ, 0.3f);
+        const dtPolyRef goal = nearest(toX, toZ, 0.3f);
+        if (!start || !goal)
+            return false;
+        const float a[3] = {fromX, 0.0f, fromZ};
+        const float b[3] = {toX, 0.0f, toZ};
+        dtPolyRef path[256];
+        int count = 0;
+        const dtStatus status = query->findPath(start, goal, a, b, &filter, path, &count, 256);
+        return dtStatusSucceed(status) && !(status & DT_PARTIAL_RESULT) && count > 0 && path[count - 1] == goal;
+    }
+    // Whether a straight walk from one point to the other stays on the mesh.
+    bool clearLine(float fromX, float fromZ, float toX, float toZ) const
+    {
+        const dtPolyRef start = nearest(fromX, fromZ, 0.3f);
+        const float a[3] = {fromX, 0.0f, fromZ};
+        const float b[3] = {toX, 0.0f, toZ};
+        float hit = 0.0f;
+        float normal[3];
+        dtPolyRef visited[256];
+        int count = 0;
+        return start && dtStatusSucceed(query->raycast(start, a, b, &filter, &hit, normal, visited, &count, 256)) &&
+               hit > 1.0f;
+    }
+};
+
+float f32(const uint8_t* at)
+{
+    float value;
+    std::memcpy(&value, at, 4);
+    return value;
+}
+
+} // namespace
+
+TEST(KivdataLevels, BadOutlinesAreRefusedWithTheirLine)
+{
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    // A layout of two floors placed 2049 times: one shape too many.
+    std::string manyRooms = "level L\nlayout S\nfloor box 0 0 1 1\nfloor box 0 0 1 1\nend\n";
+    for (int i = 0; i < 2049; ++i)
+        manyRooms += "room R" + std::to_string(i) + "_ 0 0 S\nend\n";
+    const Case cases[] = {
+        // The level line and the settings.
+        {"floor box 0 0 1 1\n", "o:1: the outline starts with: level <Name>"},
+        {"# nothing\n", "o:1: the outline names no level"},
+        {"level\n", "o:1: expected: level <Name>"},
+        {"level L\nlevel M\n", "o:2: level is named twice (first on line 1)"},
+        {"level L\n", "o:1: level \"L\" has no floor"},
+        {"level L\nmesh\n", "o:2: expected: mesh <Name>"},
+        {"level L\nmesh A\nmesh B\n", "o:3: mesh is named twice"},
+        {"level L\ncell 0.01\n", "o:2: cell size 0.01 is out of range (0.05 to 2)"},
+        {"level L\ncell fine\n", "o:2: expected: cell <size>"},
+        {"level L\ncell 1\ncell 1\n", "o:3: cell is set twice"},
+        {"level L\njump 1 2\n", "o:2: unknown line \"jump\""},
+        // Shapes.
+        {"level L\nfloor\n", "o:2: expected box or poly after floor"},
+        {"level L\nfloor disc 0 0 1\n", "o:2: expected box or poly, not \"disc\""},
+        {"level L\nfloor box 0 0 1\n", "o:2: a box takes four numbers: minX minZ maxX maxZ"},
+        {"level L\nfloor box 1 0 0 1\n", "o:2: a box's minimum must be below its maximum"},
+        {"level L\nfloor box 0 0 1 x\n", "o:2: \"x\" is not a number"},
+        {"level L\nfloor box 0 0 1 nan\n", "o:2: \"nan\" is not a number"},
+        {"level L\nfloor box 0 0 1 1e9\n", "o:2: \"1e9\" is not a number"},
+        {"level L\nfloor poly 0 0 1 0\n", "o:2: a polygon takes x z pairs, at least three"},
+        {"level L\nfloor poly 0 0 1 0 1 1 0\n", "o:2: a polygon takes x z pairs, at least three"},
+        {"level L\nfloor poly 0 0 2 0 1 1 2 2 0 2\n", "o:2: the polygon is not convex (or has no area)"},
+        {"level L\nfloor poly 0 0 1 1 2 2\n", "o:2: the polygon is not convex (or has no area)"},
+        {"level L\nfloor box 0 0 1 1\nwall 0 0 0 0 1\n", "o:3: a wall needs a length and a thickness above 0"},
+        {"level L\nfloor box 0 0 1 1\nwall 0 0 1 0 0\n", "o:3: a wall needs a length and a thickness above 0"},
+        {"level L\nfloor box 0 0 1 1\nwall 0 0 1 0\n", "o:3: a wall takes five numbers: x1 z1 x2 z2 thickness"},
+        {"level L\nfloor box 0 0 1 1\ntrigger T circle 0 0 0\n", "o:3: a circle takes x z and a radius above 0"},
+        {"level L\nfloor box 0 0 1 1\ntrigger\n", "o:3: expected: trigger <Logic> box|poly|circle ..."},
+        {"level L\nfloor box 0 0 1 1\nbounds box 0 0 1 1\n", "o:3: bounds belong to a room"},
+        {"level L\nfloor box 0 0 1 1\ntrigger +A box 0 0 1 1\n", "o:3: trigger \"+A\" takes a room's prefix"},
+        {"level L\nfloor box 0 0 2000 2000\n", "o:1: the level's floors span more than"},
+        {manyRooms, "o:3: the level holds more than 4096 shapes, locators or volumes"},
+        // Locators.
+        {"level L\nfloor box 0 0 4 4\nlocator A 1\n", "o:3: expected: locator <Name> <x> <z> [<facing>]"},
+        {"level L\nfloor box 0 0 4 4\nlocator A 1 1 0 0\n", "o:3: expected: locator <Name> <x> <z> [<facing>]"},
+        {"level L\nfloor box 0 0 4 4\nlocator A 1 as G\n", "o:3: expected: locator <Name> <x> <z> [<facing>]"},
+        {"level L\nfloor box 0 0 4 4\nlocator A 1 1 as\n", "o:3: a locator takes one to 5 aliases after as"},
+        {"level L\nfloor box 0 0 4 4\nlocator A 1 1 as a b c d e f\n", "o:3: a locator takes one to 5 aliases"},
+        {"level L\nfloor box 0 0 4 4\nlocator A 1 1\nlocator A 2 2\n",
+         "o:4: locator \"A\" is defined twice (first on line 3)"},
+        {"level L\nfloor box 0 0 4 4\nlocator A 5 1\n", "o:3: locator \"A\" stands on no floor"},
+        {"level L\nfloor box 0 0 4 4\nblocker box 0 0 2 2\nlocator A 1 1\n",
+         "o:4: locator \"A\" stands in a wall or blocker"},
+        {"level L\nfloor box 0 0 4 4\nwall 0 1 4 1 0.5\nlocator A 1 1.2\n",
+         "o:4: locator \"A\" stands in a wall or blocker"},
+        // Layouts and rooms.
+        {"level L\nlayout S\nfloor box 0 0 1 1\n", "o:2: layout \"S\" has no end"},
+        {"level L\nlayout S\nroom R_ 0 0\nend\n", "o:3: layout \"S\" has no end"},
+        {"level L\nroom R_ 0 0\nroom Q_ 0 0\n", "o:3: room \"R_\" has no end"},
+        {"level L\nroom R_ 0 0\nfloor box 0 0 1 1\n", "o:2: room \"R_\" has no end"},
+        {"level L\nend\n", "o:2: end without layout or room"},
+        {"level L\nroom R_ 0 0\nend now\n", "o:3: end takes nothing after it"},
+        {"level L\nlayout S\nend\nlayout S\nend\n", "o:4: layout \"S\" is defined twice"},
+        {"level L\nlayout S\nfloor box 0 0 1\nend\n", "o:3: a box takes four numbers"},
+        {"level L\nlayout S\nlocator A 0 0\nlocator A 1 1\nend\n", "o:4: locator \"S:A\" is defined twice"},
+        {"level L\nroom R_ 0 0 S\nend\n", "o:2: layout \"S\" is not defined above"},
+        {"level L\nroom R_ 0\nend\n", "o:2: expected: room <Prefix> <x> <z> [<layout>]"},
+        {"level L\nroom R_ a 0\nend\n", "o:2: a room's place is two numbers: x z"},
+        {"level L\nroom R_ 0 0\nend\nroom R_ 9 9\nend\n", "o:4: room \"R_\" is defined twice (first on line 2)"},
+        // A layout's fault is reported at its own line, for the room that
+        // places it.
+        {"level L\nlayout S\nfloor box 0 0 4 4\nlocator A 1 1\nend\nroom R_ 0 0 S\nend\nroom Q_ 10 0 S\nblocker box "
+         "0 0 2 2\nend\n",
+         "o:4: locator \"Q_A\" stands in a wall or blocker"},
+        {"level L\nroom R_ 0 0\nfloor box 0 0 4 4\nlocator A 1 1\nend\nfloor box 20 0 24 4\nlocator R_A 21 1\n",
+         "o:7: locator \"R_A\" is defined twice (first on line 4)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LevelOutline outline;
+        std::string error;
+        EXPECT_FALSE(readLevelOutline(c.text, "o", outline, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(KivdataLevels, RoomsPlaceTheirLayoutsAndNameTheirMarkers)
+{
+    LevelOutline outline;
+    std::string error;
+    ASSERT_TRUE(readLevelOutline(kTwoRooms, "o", outline, error)) << error;
+    EXPECT_EQ(outline.name, "Level_Test");
+    EXPECT_EQ(outline.meshName, "Level_Test_NavMesh");
+    EXPECT_FLOAT_EQ(outline.geometry.cellSize, 0.2f);
+    // Three floors (two rooms and the triangle), the wall and the blocker.
+    EXPECT_EQ(outline.geometry.tris.size(), 3u * (2 + 2 + 1));
+    EXPECT_EQ(outline.geometry.cuts.size(), 2u);
+
+    struct Expected {
+        const char* name;
+        float x, z, facing;
+        int line;
+    };
+    const Expected locators[] = {{"Test_A_Entry", 0, -8, 0, 7},  {"Test_A_Portal", 0, 8, 180, 8},
+                                 {"Test_B_Entry", 40, -8, 0, 7}, {"Test_B_Portal", 40, 8, 180, 8},
+                                 {"spawn", 101, 100.5f, 45, 19}};
+    ASSERT_EQ(outline.locators.size(), std::size(locators));
+    for (size_t i = 0; i < std::size(locators); ++i) {
+        SCOPED_TRACE(locators[i].name);
+        EXPECT_EQ(outline.locators[i].name, locators[i].name);
+        EXPECT_FLOAT_EQ(outline.locators[i].x, locators[i].x);
+        EXPECT_FLOAT_EQ(outline.locators[i].z, locators[i].z);
+        EXPECT_FLOAT_EQ(outline.locators[i].facing, locators[i].facing);
+        EXPECT_EQ(outline.locators[i].line, locators[i].line);
+    }
+    const char* const volumes[] = {"Test_A_Bounds", "Test_A_Approach", "Test_B_Bounds", "Test_B_Approach",
+                                   "Logic_Outside"};
+    ASSERT_EQ(outline.volumes.size(), std::size(volumes));
+    for (size_t i = 0; i < std::size(volumes); ++i)
+        EXPECT_EQ(outline.volumes[i].logic, volumes[i]);
+    // The second room's bounds moved with it; the approach is a circle.
+    EXPECT_EQ(outline.volumes[2].points, (std::vector<float>{30, -10, 30, 10, 50, 10, 50, -10}));
+    EXPECT_TRUE(outline.volumes[3].points.empty());
+    EXPECT_FLOAT_EQ(outline.volumes[3].centre[0], 40.0f);
+    EXPECT_FLOAT_EQ(outline.volumes[3].centre[1], 5.0f);
+    EXPECT_FLOAT_EQ(outline.volumes[3].radius, 2.0f);
+}
+
+TEST(KivdataLevels, TheLevelsRecordsNameTheirMeshAndMarkers)
+{
+    std::string mesh;
+    std::string definitions;
+    std::string error;
+    ASSERT_TRUE(compileLevel(kTwoRooms, "Levels/Test.level", 3, mesh, definitions, error)) << error;
+    EXPECT_EQ(levelMeshPath("Levels/Test.level"), "Levels/Test.nav");
+    EXPECT_EQ(levelMeshPath("Levels.v2/Test"), "Levels.v2/Test.nav");
+
+    struct alignas(16) Block {
+        uint8_t bytes[64 * 1024];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(definitions.data(), definitions.size()));
+    namespace S = Kiv::Solvane;
+    const DesignRecord level(pool.findByName("Level_Test", nullptr), S::LevelLayout::kSize);
+    ASSERT_TRUE(level.isValid());
+    EXPECT_STREQ(level.readText(S::LevelLayout::kName), "Level_Test");
+    // Only the level is a symbol: its parts are reached through it.
+    EXPECT_EQ(pool.findByName("Level_Test/NavMesh", nullptr), nullptr);
+
+    ASSERT_EQ(level.listCount(S::LevelLayout::kNavMeshes), 1u);
+    EXPECT_EQ(level.listCount(S::LevelLayout::kNavMeshes + 8), 0u);
+    const DesignRecord navMesh(level.listAt(S::LevelLayout::kNavMeshes, 0), S::NavMeshLayout::kSize);
+    EXPECT_STREQ(navMesh.readText(S::NavMeshLayout::kName), "Level_Test_NavMesh");
+    EXPECT_STREQ(navMesh.readText(S::NavMeshLayout::kPath), "build://Levels/Test.nav");
+
+    ASSERT_EQ(level.listCount(S::LevelLayout::kLocators), 5u);
+    const auto* portal = static_cast<const Kiv::Gameplay::LocatorDefinition*>(level.listAt(S::LevelLayout::kLocators, 3));
+    EXPECT_STREQ(portal->mpName, "Test_B_Portal");
+    EXPECT_FLOAT_EQ(portal->mPosition[0], 40.0f);
+    EXPECT_FLOAT_EQ(portal->mPosition[1], 0.0f);
+    EXPECT_FLOAT_EQ(portal->mPosition[2], 8.0f);
+    EXPECT_FLOAT_EQ(portal->mRotation[1], 180.0f);
+    EXPECT_FLOAT_EQ(portal->mScale[0], 1.0f);
+    EXPECT_EQ(portal->mpAliases[0], nullptr);
+    const auto* spawn = static_cast<const Kiv::Gameplay::LocatorDefinition*>(level.listAt(S::LevelLayout::kLocators, 4));
+    EXPECT_STREQ(spawn->mpName, "spawn");
+    EXPECT_STREQ(spawn->mpAliases[0], "Group_Start");
+    EXPECT_STREQ(spawn->mpAliases[1], "Group_Any");
+    EXPECT_EQ(spawn->mpAliases[2], nullptr);
+
+    ASSERT_EQ(level.listCount(S::LevelLayout::kTriggerVolumes), 5u);
+    const auto* bounds =
+        static_cast<const Kiv::Gameplay::TriggerVolumeRecord*>(level.listAt(S::LevelLayout::kTriggerVolumes, 2));
+    EXPECT_STREQ(bounds->mpName, "Test_B_Bounds");
+    std::vector<float> points;
+    for (size_t i = 0; bounds->mppPoints && bounds->mppPoints[i]; ++i)
+        points.insert(points.end(), {bounds->mppPoints[i]->x, bounds->mppPoints[i]->y});
+    EXPECT_EQ(points, (std::vector<float>{30, -10, 30, 10, 50, 10, 50, -10}));
+    const auto* approach =
+        static_cast<const Kiv::Gameplay::TriggerVolumeRecord*>(level.listAt(S::LevelLayout::kTriggerVolumes, 3));
+    ASSERT_NE(approach->mppPoints, nullptr);
+    EXPECT_EQ(approach->mppPoints[0], nullptr);
+    EXPECT_FLOAT_EQ(approach->mCentre.x, 40.0f);
+    EXPECT_FLOAT_EQ(approach->mCentre.y, 5.0f);
+    EXPECT_FLOAT_EQ(f32(reinterpret_cast<const uint8_t*>(approach) + S::VolumeLayout::kRadius), 2.0f);
+}
+
+TEST(KivdataLevels, TheMeshLeadsRoundWallsAndBlockers)
+{
+    std::string blob;
+    std::string definitions;
+    std::string error;
+    ASSERT_TRUE(compileLevel(kTwoRooms, "Levels/Test.level", 0, blob, definitions, error)) << error;
+    Mesh mesh(blob);
+    ASSERT_NE(mesh.mesh, nullptr);
+
+    // Each room's entry reaches its portal; the rooms are not joined.
+    EXPECT_TRUE(mesh.pathExists(0, -8, 0, 8));
+    EXPECT_TRUE(mesh.pathExists(40, -8, 40, 8));
+    EXPECT_FALSE(mesh.pathExists(0, -8, 40, -8));
+    EXPECT_TRUE(mesh.covers(101, 100.5f));
+    // The first room is open: a straight line crosses it. In the second the
+    // wall and the blocker stand in the way: no mesh under them, and the
+    // path goes round.
+    EXPECT_TRUE(mesh.clearLine(-5, -5, -5, 5));
+    EXPECT_FALSE(mesh.clearLine(35, -5, 35, 5));
+    EXPECT_FALSE(mesh.clearLine(45, -5, 45, 5));
+    EXPECT_FALSE(mesh.covers(35, 0));
+    EXPECT_TRUE(mesh.covers(6, 0)); // the first room has no blocker there
+    EXPECT_FALSE(mesh.covers(46, 0));
+    EXPECT_TRUE(mesh.covers(46, 3));
+    EXPECT_TRUE(mesh.pathExists(35, -5, 35, 5));
+    EXPECT_TRUE(mesh.pathExists(45, -5, 45, 5));
+}
