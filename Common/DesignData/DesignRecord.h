@@ -150,6 +150,7 @@ constexpr uint32_t entryOffset(uint32_t entry) { return entry * 4; }
 
 namespace PermaUpgradeLayout {
 constexpr uint32_t kSize = 112;
+constexpr uint32_t kName = 0; // text: the record's own symbol (the artifact list reads it)
 constexpr uint32_t kBuffName = 8; // text
 constexpr uint32_t kBonus = 72; // the per-level bonus, first of four floats
 constexpr uint32_t kValue2 = 76;

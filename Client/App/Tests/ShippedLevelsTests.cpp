@@ -191,7 +191,14 @@ TEST(ShippedLevels, EveryRunModeHasALevelWithItsMarkers)
                           {"*GameMode_Rogue_Streets*", "Streets_Entry_Room_Entry"},
                           {"*GameMode_Rogue_Junkyard*", "Junkyard_Boss_Room_Portal"},
                           {"*GameMode_Rogue_Rooftops*", "Rooftops_Room_100_Entry"},
-                          {"*GameMode_Rogue_ChapterLoader*", "spawn"}};
+                          {"*GameMode_Rogue_ChapterLoader*", "spawn"},
+                          {"*GameMode_Rogue_Tutorial*", "Rooftops_Room_100_Entry"},
+                          {"*GameMode_Rogue_Thin_Place_Base*", "spawn"},
+                          {"*GameMode_SubLair_Base*", "spawn"},
+                          // The lair's rule set puts its station at these.
+                          {"*GameMode_HomeLair_Tutorial*", "UpgradeActorSpawn_Locator_A_jquyampk"},
+                          {"*GameMode_HomeLair_0*", "UpgradeActorSpawn_Locator_B_osxzaebr"},
+                          {"*GameMode_HomeLair_8*", "UpgradeActorSpawn_Locator_A_jquyampk"}};
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.mode);
         ShippedWorld world;
