@@ -149,6 +149,7 @@ void replayWeather(ScenarioTrace& trace, const std::string& frames);
 void runBossAndWipe(ScenarioTrace& trace);
 void runDefeat(ScenarioTrace& trace);
 void runSewersWalk(ScenarioTrace& trace);
+void runShippedRun(ScenarioTrace& trace);
 void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);
