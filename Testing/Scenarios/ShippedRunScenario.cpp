@@ -41,6 +41,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,9 +66,7 @@ constexpr int32_t kHeroSlots = 2;
 
 // The host's session start as the game's delegates make it: each start of
 // a mode creates that mode, then the device's saved state is applied to the
-// new world. A mode whose record asks for no match keeper gets one here,
-// keeping two player actors, so that its hero slots are filled by drop-in
-// bots.
+// new world.
 class RunSessionDelegate : public S::SolvaneClientGameSessionDelegate {
 public:
     explicit RunSessionDelegate(ScenarioTrace& trace) : mTrace(trace) {}
@@ -75,17 +74,9 @@ public:
     void start(Session* session, const char* modeName, const char* extra) override
     {
         S::SolvaneClientGameSessionDelegate::start(session, modeName, extra);
-        const uint32_t id = Kiv::Base::hashFnv1a(modeName ? modeName : "");
         mTrace.line("session start: %s", modeName ? modeName : "(null)");
-        S::ActionGameModeCreate(id, 1).execute(false);
+        S::ActionGameModeCreate(Kiv::Base::hashFnv1a(modeName ? modeName : ""), 1).execute(false);
         G::ActionQueue::flush();
-        const S::GameModeDefinition mode(S::ArchetypeParts::findRecord(id, S::DesignTypes::gGameMode.value).data());
-        G::Component* keeper = nullptr;
-        if (mode.isValid() && G::enumerateComponents(&keeper, 1, S::CDidoStrategy::sTypeIndex, false) == 0) {
-            mTrace.line("  the mode asks for no match keeper: one keeps two player actors");
-            if (S::CDidoStrategy* made = S::createMatchKeeper(mode, session))
-                made->mExtraPlayers = kHeroSlots;
-        }
         S::ProgressionStore::applyGameState(*S::GameStateRecord::instance());
         G::ActionQueue::flush();
     }
@@ -93,6 +84,40 @@ public:
 private:
     ScenarioTrace& mTrace;
 };
+
+// The chapter modes of the run.
+const char* const kChapterModes[] = {"*GameMode_Rogue_Sewers*", "*GameMode_Rogue_Docks*", "*GameMode_Rogue_Streets*",
+                                     "*GameMode_Rogue_Junkyard*", "*GameMode_Rogue_Rooftops*"};
+
+// Fills in, in the loaded records, what a chapter mode needs for this run
+// and the shipped record does not say yet: that it completes chapters (the
+// chapter controller runs only then) and that a match keeper keeps two
+// player actors (the hero slots the drop-in bots fill). Each stand-in is
+// named in the trace.
+void standInForModeFields(ScenarioTrace& trace)
+{
+    namespace Layout = S::GameModeLayout;
+    for (const char* name : kChapterModes) {
+        const S::DesignRecord record =
+            S::ArchetypeParts::findRecord(Kiv::Base::hashFnv1a(name), S::DesignTypes::gGameMode.value);
+        if (!record.isValid()) {
+            trace.line("shipped data: no game mode %s", name);
+            continue;
+        }
+        auto* bytes = const_cast<uint8_t*>(record.data());
+        if (!record.readBool(Layout::kChapterCompletion)) {
+            trace.line("shipped data: %s lacks ChapterCompletion; true for this run", name);
+            bytes[Layout::kChapterCompletion] = 1;
+        }
+        if (record.readI32(Layout::kKeeper) != 1) {
+            trace.line("shipped data: %s asks for no match keeper; Keeper 1, KeeperExtraPlayers %d for this run",
+                       name, kHeroSlots);
+            const int32_t keeper = 1;
+            std::memcpy(bytes + Layout::kKeeper, &keeper, sizeof keeper);
+            std::memcpy(bytes + Layout::kKeeperExtraPlayers, &kHeroSlots, sizeof kHeroSlots);
+        }
+    }
+}
 
 struct ActorView {
     std::string mName;
@@ -202,6 +227,7 @@ void playRun(ScenarioTrace& trace, unsigned seed)
     SaveAndModeWatch watch;
     size_t seen = 0;
     trace.line("seed %u: the session starts in %s", seed, S::SolvaneClientCoordinator::kChapterLoaderMode);
+    standInForModeFields(trace);
     // The device's save: a run begun in the first chapter, before its
     // first room.
     S::GameStateRecord::instance()->resetRun();
