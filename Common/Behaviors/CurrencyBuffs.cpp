@@ -77,8 +77,10 @@ constexpr uint32_t kArtifacts[] = {
     hashFnv1a("*PermaUpgrade_Artifact_023_Cybernetics*"),
 };
 
-// Float i of the design record in pool 0 found by the key; 0 with one Error
-// line naming the record when it is missing.
+// Float i of the design record in pool 0 found by the key: of a permanent
+// upgrade its value i (its floats start after its texts and level lists),
+// of any other record the record's float i. 0 with one Error line naming
+// the record when it is missing.
 float recordFloat(uint32_t key, const char* name, uint32_t index)
 {
     const G::DefinitionPools* pools = G::getDefinitionPools();
@@ -88,7 +90,7 @@ float recordFloat(uint32_t key, const char* name, uint32_t index)
         KIV_LOG(Kiv::Base::kLogError, "Currency: no design record %s", name);
         return 0.0f;
     }
-    return DesignRecord(data, type ? type->size() : 0).readF32(index * 4);
+    return DesignRows::tuningValues(data, type).readF32(index * 4);
 }
 float recordFloat(const char* symbol, uint32_t index) { return recordFloat(hashFnv1a(symbol), symbol, index); }
 

@@ -10,6 +10,7 @@
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Helpers/UpgradeValues.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/RoomQueries.h"
 #include "Common/Models/GameModeDefinition.h"
@@ -33,13 +34,13 @@ constexpr uint32_t kBonusChanceTuning = 0xe6c5b24bu;
 constexpr uint8_t kNoClaim = 17;
 constexpr uint32_t kRunsStarted = 10;
 
-// A tuning record of a few floats; its type is not checked.
+// Value 0 or 1 of a tuning record (of a permanent upgrade: its values).
 float tuningFloat(uint32_t key, uint32_t index)
 {
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
     const Kiv::RTTI::TypeInfo* type = nullptr;
     const void* data = pools ? pools->find(0, key, &type) : nullptr;
-    return DesignRecord(data, data ? 8 : 0).readF32(index * 4);
+    return index < 2 ? DesignRows::tuningValues(data, type).readF32(index * 4) : 0.0f;
 }
 
 DesignRecord amountRecord(uint32_t currency)

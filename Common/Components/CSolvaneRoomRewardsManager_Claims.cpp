@@ -46,6 +46,17 @@ DesignRecord levelEntry(const DesignRecord& record, uint32_t listOffset, int32_t
     return DesignRecord(entry, entry ? PermanentUpgradeLevelLayout::kSize : 0);
 }
 
+// Level `index` of an artifact's price list: of its "Artifact" record, else
+// of the permanent upgrade the artifact is (its id names both kinds).
+DesignRecord artifactLevelEntry(uint32_t artifact, int32_t index)
+{
+    const DesignRecord record = findRecord(artifact, DesignTypes::gArtifact.value);
+    if (record.isValid())
+        return levelEntry(record, PurchaseLayout::kArtifactLevels, index);
+    return levelEntry(findRecord(artifact, DesignTypes::gPermaUpgrade.value), PurchaseLayout::kPermaUpgradeLevels,
+                      index);
+}
+
 // Applies the buff to the player by the player, with the integer parameter
 // (a currency buff's amount); the new buff's world id.
 uint64_t applyBuff(Kiv::Gameplay::CActor* player, uint32_t buff, uint32_t reference, float duration,
@@ -139,8 +150,7 @@ int32_t artifactLevel(Kiv::Gameplay::Component* player, uint32_t artifact)
 
 int32_t artifactCost(uint32_t artifact, int32_t level)
 {
-    const DesignRecord entry =
-        levelEntry(findRecord(artifact, DesignTypes::gArtifact.value), PurchaseLayout::kArtifactLevels, level - 1);
+    const DesignRecord entry = artifactLevelEntry(artifact, level - 1);
     return entry.isValid() ? entry.readI32(PurchaseLayout::kLevelCost) : -1;
 }
 
@@ -275,11 +285,12 @@ void CSolvaneRoomRewardsManager::buyPermaUpgrade(Kiv::Gameplay::CActor* player, 
 
 void CSolvaneRoomRewardsManager::buyArtifact(Kiv::Gameplay::CActor* player, uint32_t artifactHash)
 {
-    const DesignRecord artifact = findRecord(artifactHash, DesignTypes::gArtifact.value);
-    if (!player || !artifact.isValid())
+    const bool known = findRecord(artifactHash, DesignTypes::gArtifact.value).isValid() ||
+                       findRecord(artifactHash, DesignTypes::gPermaUpgrade.value).isValid();
+    if (!player || !known)
         return;
     const int32_t current = RewardHelpers::artifactLevel(player, artifactHash);
-    const DesignRecord level = levelEntry(artifact, PurchaseLayout::kArtifactLevels, current);
+    const DesignRecord level = artifactLevelEntry(artifactHash, current);
     if (materialMissing(player, level))
         return;
     const int64_t price = level.isValid() ? level.readI32(PurchaseLayout::kLevelCost) : -1;

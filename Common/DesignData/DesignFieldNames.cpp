@@ -1,11 +1,13 @@
 #include "Common/DesignData/DesignFieldNames.h"
 
+#include "Common/Behaviors/ActorScaling/ActorScaling.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
+#include "Common/DesignData/RewardSelectorLayout.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
@@ -129,6 +131,7 @@ const FieldName kEncounterChapterMap[] = {
 const FieldName kRewardBalancer[] = {
     FieldName{"Values", RewardBalancerLayout::valueOffset(0), RewardBalancerLayout::kValueCount, 4},
     NAMED(RewardBalancerLayout, PriceFactor),
+    FieldName{"EnemyCurrency", ActorScaling::kBalancerCurrency},
 };
 
 const FieldName kBossEncounter[] = {
@@ -164,6 +167,8 @@ const FieldName kPowerStats[] = {
 const FieldName kPermaUpgrade[] = {
     NAMED(PermaUpgradeLayout, BuffName), NAMED(PermaUpgradeLayout, Bonus),  NAMED(PermaUpgradeLayout, Value2),
     NAMED(PermaUpgradeLayout, Value3),   NAMED(PermaUpgradeLayout, Value4),
+    FieldName{"Levels", PurchaseLayout::kPermaUpgradeLevels},
+    FieldName{"PaysLightCoins", PurchaseLayout::kPermaUpgradeLightCoins},
 };
 
 const FieldName kReward[] = {
@@ -174,6 +179,44 @@ const FieldName kReward[] = {
 };
 
 const FieldName kArtifact[] = {NAMED(ArtifactLayout, BuffName)};
+
+const FieldName kRewardSlotCandidates[] = {NAMED(RewardSlotCandidatesLayout, Selectors)};
+
+const FieldName kRewardSelector[] = {
+    NAMED(RewardSelectorLayout, Entries),
+    NAMED(RewardSelectorLayout, BaseChance),
+    NAMED(RewardSelectorLayout, MissingHealthChance),
+    NAMED(RewardSelectorLayout, HealthBelowAlways),
+    NAMED(RewardSelectorLayout, HealthAboveAlways),
+    NAMED(RewardSelectorLayout, MinPicksAlways),
+    NAMED(RewardSelectorLayout, AlwaysInModeKind),
+    NAMED(RewardSelectorLayout, NeverInModeKind),
+    NAMED(RewardSelectorLayout, HealthAboveNever),
+    NAMED(RewardSelectorLayout, Eligibility),
+    NAMED(RewardSelectorLayout, BalancerChance),
+    NAMED(RewardSelectorLayout, NeedsUpgradablePowers),
+    NAMED(RewardSelectorLayout, AlwaysAfterKind7),
+    NAMED(RewardSelectorLayout, AlwaysBeforePowerPick),
+    NAMED(RewardSelectorLayout, NotAsSecondAfterKind9),
+    NAMED(RewardSelectorLayout, NeverAtFullHealth),
+    NAMED(RewardSelectorLayout, NeverAfterKind1),
+    NAMED(RewardSelectorLayout, NeverAfterKind4),
+    NAMED(RewardSelectorLayout, NeverAfterKind13),
+    NAMED(RewardSelectorLayout, NeverAfterKind3),
+    NAMED(RewardSelectorLayout, NeedsLightCoins),
+    NAMED(RewardSelectorLayout, NeverInFirstAreaBeforeMirefang),
+};
+
+const FieldName kRewardSelectorEntry[] = {
+    NAMED(RewardSelectorEntryLayout, Weight), NAMED(RewardSelectorEntryLayout, RewardSymbol)};
+
+const FieldName kRewardSlotUnlockGroup[] = {
+    FieldName{"Slots", 0, RewardSlotUnlockLayout::kEntryCount, RewardSlotUnlockLayout::kEntrySize}};
+
+const FieldName kRewardSlotUnlocker[] = {
+    NAMED(RewardSlotUnlockLayout, Threshold), NAMED(RewardSlotUnlockLayout, MaterialKind)};
+
+const FieldName kBonusAmount[] = {NAMED(BonusAmountLayout, Base), NAMED(BonusAmountLayout, Spread)};
 
 const FieldName kProgressGate[] = {
     NAMED(ProgressGateLayout, Attribute), NAMED(ProgressGateLayout, Threshold), NAMED(ProgressGateLayout, Flag)};
@@ -244,7 +287,8 @@ const FieldName kCapturePoint[] = {
 };
 
 const FieldName kPermanentUpgradeLevel[] = {
-    NAMED(PermanentUpgradeLevelLayout, Currency), NAMED(PermanentUpgradeLevelLayout, Amount)};
+    FieldName{"Cost", PurchaseLayout::kLevelCost}, NAMED(PermanentUpgradeLevelLayout, Currency),
+    NAMED(PermanentUpgradeLevelLayout, Amount)};
 
 const FieldName kRoom[] = {
     NAMED(RoomLayout, Name),       NAMED(RoomLayout, CompletionLabel), NAMED(RoomLayout, Variants),
@@ -357,6 +401,12 @@ const RecordFieldNames kTables[] = {
     table("PermaUpgrade", kPermaUpgrade),
     table("Reward", kReward),
     table("Artifact", kArtifact),
+    table("RewardSlotSelector", kRewardSlotCandidates),
+    table("RewardBucket", kRewardSelector),
+    table("RewardBucketEntry", kRewardSelectorEntry),
+    table("RewardSlotUnlockGroup", kRewardSlotUnlockGroup),
+    table("RewardSlotUnlocker", kRewardSlotUnlocker),
+    table("BonusReward", kBonusAmount),
     table("RequiredPlayerProgressGates", kProgressGate),
     table("EncounterEnemies", kEncounterEnemies),
     table("ActorScalingProfile", kActorScalingProfile),

@@ -55,14 +55,18 @@ void cancelEquippedArtifacts(CActor* player)
 }
 
 // The artifact's buff: the hash of its definition's buff name; 0 without
-// an "Artifact" definition or a buff name.
+// an "Artifact" definition (or the permanent upgrade the artifact is) or a
+// buff name.
 uint32_t artifactBuffOf(uint32_t artifactId)
 {
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
     const Kiv::RTTI::TypeInfo* type = nullptr;
     const void* data = pools ? pools->find(0, artifactId, &type) : nullptr;
-    const DesignRecord record = DesignRecord::ofType(data, type, DesignTypes::gArtifact.value);
-    const char* buff = record.readText(ArtifactLayout::kBuffName);
+    const DesignRecord artifact = DesignRecord::ofType(data, type, DesignTypes::gArtifact.value);
+    const char* buff = artifact.isValid()
+                           ? artifact.readText(ArtifactLayout::kBuffName)
+                           : DesignRecord::ofType(data, type, DesignTypes::gPermaUpgrade.value)
+                                 .readText(PermaUpgradeLayout::kBuffName);
     return buff && *buff ? Kiv::Base::hashFnv1a(buff) : 0;
 }
 

@@ -105,6 +105,16 @@ DesignRecord anyRecord(int32_t pool, uint32_t key)
     return DesignRecord(data, type ? type->size() : 0);
 }
 
+DesignRecord tuningValues(const void* data, const Kiv::RTTI::TypeInfo* type)
+{
+    if (!data || !type)
+        return {};
+    const DesignRecord record(data, type->size());
+    if (type == &DesignTypes::gPermaUpgrade.value)
+        return record.embedded(PermaUpgradeLayout::kBonus, PermaUpgradeLayout::kValue4 + 4 - PermaUpgradeLayout::kBonus);
+    return record;
+}
+
 uint32_t textHash(const DesignRecord& record, uint32_t offset)
 {
     const char* text = record.readText(offset);

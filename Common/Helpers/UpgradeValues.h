@@ -25,6 +25,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace Kiv::RTTI {
+struct TypeInfo;
+}
+
 namespace Kiv::Gameplay {
 class CActor;
 class EvalContext;
@@ -48,6 +52,10 @@ DesignRecord permaUpgrade(int32_t pool, uint32_t key);
 // The record of the key whatever its type, sized by the type it is bound
 // to; empty with an Error line when missing.
 DesignRecord anyRecord(int32_t pool, uint32_t key);
+// The values of a tuning record, value i at 4i: of a permanent upgrade its
+// four values from its bonus on (its texts and level lists come first), of
+// any other record its own bytes, sized by the bound type. Empty for null.
+DesignRecord tuningValues(const void* data, const Kiv::RTTI::TypeInfo* type);
 // The FNV-1a hash of a record's text field; 0 when the text is missing.
 uint32_t textHash(const DesignRecord& record, uint32_t offset);
 // The names of a design list (a record whose first field is a list of text

@@ -263,6 +263,30 @@ TEST_F(CurrencyBuffsTest, DarkCoinsFromRewardsWithModifiersAndArtifact)
     EXPECT_EQ(gRewardEvents, 1);
 }
 
+// The artifacts are permanent-upgrade records: their two values are the
+// record's values, not the first bytes of the record (its texts).
+TEST_F(CurrencyBuffsTest, AnArtifactOfThePermanentUpgradeTypeGivesItsValues)
+{
+    namespace Layout = Kiv::Solvane::PermaUpgradeLayout;
+    const std::string keyed = Kiv::Testing::DesignImage::keyedName(Currency::kShimmeringCoinBonusKey);
+    std::string tusk = floats({{Layout::kBonus / 4, 0.5f}, {Layout::kValue2 / 4, 0.25f}});
+    // A text at the start, as a shipped record has its name there.
+    std::memset(&tusk[0], 0x41, 8);
+    ASSERT_TRUE(mWorld.loadRecords({
+        {keyed, "PowerStats", floats({{0, 0.0f}})},
+        {"*PermaUpgrade_Artifact_031_GiantTuskFragment*", "PermaUpgrade", tusk},
+    }));
+    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    ASSERT_TRUE(Kiv::Testing::DesignImage::registerKeyed(*pools->pool(0), Currency::kShimmeringCoinBonusKey));
+    // One fragment: x 1.5; two: x 1.75.
+    mWorld.grant(mpHero, "Buff_PermaUpgrade_Artifact_031_GiantTuskFragment", 1);
+    apply("Buff_Currency_Gained_DarkCoins_FromMisc", 8);
+    EXPECT_EQ(run(Currency::Stat::kDarkCoins), 12.0f);
+    mWorld.grant(mpHero, "Buff_PermaUpgrade_Artifact_031_GiantTuskFragment", 1);
+    apply("Buff_Currency_Gained_DarkCoins_FromMisc", 8);
+    EXPECT_EQ(run(Currency::Stat::kDarkCoins), 12.0f + 14.0f);
+}
+
 TEST_F(CurrencyBuffsTest, PerkAdjustedSourceAmounts)
 {
     ASSERT_TRUE(loadTuning(0.0f, 0.0f, 0.0f));

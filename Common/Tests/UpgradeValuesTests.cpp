@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <string>
@@ -463,4 +464,31 @@ TEST(ValueLayouts, NamedOffsetsSitAtTheRegisteredFields)
     EXPECT_EQ(DesignTypes::gRequiredPlayerProgressGates.value.size(), ProgressGateLayout::kSize);
     // The Reward's target is the third of its three ints at 24.
     EXPECT_EQ(RewardLayout::kTargetStacks, 24u + 2 * 4);
+}
+
+// A tuning record's values: a permanent upgrade's from its bonus on (its
+// first bytes are its texts), any other record's from its start.
+TEST(ValueLayouts, TuningValuesOfUpgradesStartAtTheBonus)
+{
+    using Kiv::RTTI::TypeInfo;
+    alignas(8) uint8_t bytes[PermaUpgradeLayout::kSize] = {};
+    const char* name = "*AnUpgrade*";
+    std::memcpy(bytes, &name, sizeof name);
+    const float values[4] = {0.5f, 0.25f, 2.0f, 1.0f};
+    std::memcpy(bytes + PermaUpgradeLayout::kBonus, values, sizeof values);
+    struct Case {
+        const TypeInfo* type;
+        uint32_t index;
+        float value;
+    };
+    for (const Case& c : {Case{&DesignTypes::gPermaUpgrade.value, 0, 0.5f},
+                          Case{&DesignTypes::gPermaUpgrade.value, 1, 0.25f},
+                          Case{&DesignTypes::gPermaUpgrade.value, 3, 1.0f},
+                          Case{&DesignTypes::gPermaUpgrade.value, 4, 0.0f},
+                          Case{&DesignTypes::gPowerStats.value, 18, 0.5f}}) {
+        const DesignRecord record = DesignRows::tuningValues(bytes, c.type);
+        EXPECT_EQ(record.readF32(c.index * 4), c.value) << c.index;
+    }
+    EXPECT_FALSE(DesignRows::tuningValues(nullptr, &DesignTypes::gPermaUpgrade.value).isValid());
+    EXPECT_FALSE(DesignRows::tuningValues(bytes, nullptr).isValid());
 }

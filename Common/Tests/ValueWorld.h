@@ -57,13 +57,19 @@ protected:
         schema->addDefinitions(definitions, 2);
         const uint8_t ids[] = {kHealth, kMaxHealth};
         schema->defineLayout("Unit", ids, 2);
+        // This world's schema, whatever default an earlier world left.
+        CAttributeSet::setDefaultSchema(schema);
         mpHero = mScene.spawnStandard("Hero");
         mpOther = mScene.spawnStandard("Other");
         for (CActor* actor : {mpHero, mpOther})
             if (auto* attributes = actor ? findChild<CAttributeSet>(actor) : nullptr)
                 attributes->initFromSchema("Unit");
     }
-    ~ValueWorld() override { Kiv::Gameplay::AttributeSchema::destroy(); }
+    ~ValueWorld() override
+    {
+        Kiv::Gameplay::CAttributeSet::setDefaultSchema(nullptr);
+        Kiv::Gameplay::AttributeSchema::destroy();
+    }
 
     void SetUp() override
     {

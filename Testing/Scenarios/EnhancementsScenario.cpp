@@ -12,7 +12,6 @@
 // back.
 #include "Common/Behaviors/EnhancementPickups.h"
 #include "Common/Components/CPickup.h"
-#include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -23,8 +22,8 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
-#include "Testing/DesignImage.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ShippedData.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoomReplay.h"
@@ -93,24 +92,14 @@ struct PickupRoom {
         Kiv::Base::gGameEventBus.subscribe(this, kEventOnShowFlyoutText, &PickupRoom::onText);
         ready = true;
     }
-    ~PickupRoom() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
-    // The tier values the damage and move-speed boosts put on their
-    // attribute slot, one to three stacks.
-    static bool loadTiers()
+    ~PickupRoom()
     {
-        namespace PowerStatsLayout = Kiv::Solvane::PowerStatsLayout;
-        DesignImage image;
-        const uint32_t damage = image.record(PowerStatsLayout::kSize);
-        const uint32_t speed = image.record(PowerStatsLayout::kSize);
-        const float values[2][3] = {{0.1f, 0.25f, 0.45f}, {0.5f, 1.0f, 1.5f}};
-        for (uint32_t tier = 0; tier < 3; ++tier) {
-            image.f32(damage + 4 * tier, values[0][tier]);
-            image.f32(speed + 4 * tier, values[1][tier]);
-        }
-        image.symbol(damage, "PowerStats", "*Enhancement_DamageBoost*");
-        image.keyed(speed, "PowerStats", Kiv::Solvane::EnhancementPickups::kMoveSpeedTiersKey);
-        return image.load();
+        Kiv::Base::gGameEventBus.unsubscribeAll(this);
+        unmountShippedData();
     }
+    // The tier values the damage and move-speed boosts put on their
+    // attribute slot come from the game's data.
+    static bool loadTiers() { return loadShippedDefinitions(0); }
     PickupRoom(const PickupRoom&) = delete;
     PickupRoom& operator=(const PickupRoom&) = delete;
 

@@ -162,8 +162,8 @@ ProgressionSetup::ProgressionSetup()
 ProgressionSetup::~ProgressionSetup()
 {
     LocalActorHandle::reset();
-    CAttributeSet::setDefaultSchema(nullptr);
-    AttributeSchema::destroy();
+    // Also forgets the test schema, so that no later world builds it again.
+    removeTestAttributeSchema();
     clearBuffDefinitions();
 }
 

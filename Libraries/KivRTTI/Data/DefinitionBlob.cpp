@@ -159,7 +159,7 @@ bool DefinitionPool::loadBlob(const void* blobAddress, uint64_t size)
             ++badSymbols;
             continue;
         }
-        if (type)
+        if (type && !appendToEarlierList(name, image + objectOffset, type))
             registerSymbol(name, image + objectOffset, type);
     }
 

@@ -1,9 +1,12 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivRTTI/Schema/TypeInfo.h"
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace Kiv::Gameplay {
 
@@ -79,6 +82,39 @@ uint32_t DefinitionPool::registerSymbolHash(uint32_t nameHash, void* object, con
     pair->index = index;
     noteChange();
     return index;
+}
+
+bool DefinitionPool::appendToEarlierList(const char* name, void* list, const Kiv::RTTI::TypeInfo* type)
+{
+    // Only a list (a null-terminated array of pointers to records) adds up.
+    const Kiv::RTTI::TypeInfo* element = type->kind() == Kiv::RTTI::kTypePointer ? type->pointee() : nullptr;
+    if (!element || element->kind() != Kiv::RTTI::kTypePointer)
+        return false;
+    const uint32_t index = mRegistry.find(Kiv::Base::hashFnv1a(name));
+    auto* earlier = static_cast<Value*>(mRegistry.value(index));
+    if (!earlier || earlier->type != type)
+        return false;
+    const auto count = [](const void* entries) {
+        uint32_t n = 0;
+        for (const auto* entry = static_cast<void* const*>(entries); entry && *entry; ++entry)
+            ++n;
+        return n;
+    };
+    const uint32_t first = count(earlier->object);
+    const uint32_t second = count(list);
+    auto* merged = static_cast<void**>(allocate((first + second + 1) * uint32_t(sizeof(void*)), alignof(void*)));
+    if (!merged) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Definition pool has no room to add %u entries to the list %s", second, name);
+        return true;
+    }
+    if (first)
+        std::memcpy(merged, earlier->object, first * sizeof(void*));
+    if (second)
+        std::memcpy(merged + first, list, second * sizeof(void*));
+    merged[first + second] = nullptr;
+    earlier->object = merged;
+    noteChange();
+    return true;
 }
 
 void* DefinitionPool::findByName(const char* name, const Kiv::RTTI::TypeInfo** outType) const

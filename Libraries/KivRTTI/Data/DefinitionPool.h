@@ -72,10 +72,16 @@ public:
     // Loads a DEF0 blob into the pool. False, with a Warning, when nothing was
     // loaded: the blob is malformed, lacks an image or a patch chunk, or the
     // pool has no room. Patches and symbols that point outside the image are
-    // skipped (with a Warning); symbols of unknown types are skipped.
+    // skipped (with a Warning); symbols of unknown types are skipped. A list
+    // named like a list of the same type that the pool already holds adds
+    // its entries after the earlier ones: one list, gathered from every blob.
     bool loadBlob(const void* blob, uint64_t size);
 
 private:
+    // True when the pool holds a list of the name and type: the new entries
+    // are appended to it (in a copy, the earlier arrays stay as they were).
+    bool appendToEarlierList(const char* name, void* list, const Kiv::RTTI::TypeInfo* type);
+
     struct Value {
         void* object;
         const Kiv::RTTI::TypeInfo* type;

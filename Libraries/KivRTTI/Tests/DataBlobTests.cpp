@@ -399,6 +399,58 @@ TEST_F(PoolFixture, LoadsPatchesAndRegisters)
     }
 }
 
+// A blob of Vector2 records whose x are the values, and the list "*Points*"
+// of them after the records.
+std::string pointListBlob(const std::vector<float>& xs)
+{
+    const uint32_t listAt = uint32_t(xs.size()) * 8;
+    std::string image(listAt + (xs.size() + 1) * 8, '\0');
+    std::vector<BlobWriter::Patch> patches;
+    for (uint32_t i = 0; i < xs.size(); ++i) {
+        std::memcpy(image.data() + i * 8, &xs[i], 4);
+        patches.push_back({listAt + i * 8, i * 8});
+    }
+    BlobWriter writer;
+    writer.addImage(image);
+    writer.addPatches(patches);
+    writer.addSymbol(listAt, BlobWriter::typeHash("Vector2**"), "*Points*");
+    return writer.bytes();
+}
+
+// A list named in several blobs is one list: each blob's entries follow the
+// earlier ones, and the list a caller found before stays as it was.
+TEST_F(PoolFixture, ListsOfOneNameAddUpAcrossBlobs)
+{
+    const auto xsOf = [&]() {
+        std::vector<float> xs;
+        const TypeInfo* type = nullptr;
+        const auto* entries = static_cast<void* const*>(mPool.findByName("*Points*", &type));
+        for (; entries && *entries; ++entries) {
+            float x;
+            std::memcpy(&x, *entries, 4);
+            xs.push_back(x);
+        }
+        return xs;
+    };
+    ASSERT_TRUE(load(pointListBlob({1.0f, 2.0f})));
+    const void* first = mPool.findByName("*Points*", nullptr);
+    ASSERT_TRUE(load(pointListBlob({3.0f})));
+    ASSERT_TRUE(load(pointListBlob({})));
+    ASSERT_TRUE(load(pointListBlob({4.0f, 5.0f})));
+    EXPECT_EQ(xsOf(), (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f, 5.0f}));
+    float x;
+    std::memcpy(&x, static_cast<void* const*>(first)[1], 4);
+    EXPECT_EQ(x, 2.0f);
+    EXPECT_EQ(static_cast<void* const*>(first)[2], nullptr);
+
+    // A record of the name is no list: it does not add up.
+    mPool.clear();
+    BlobWriter writer = sampleWriter();
+    ASSERT_TRUE(load(writer.bytes()));
+    ASSERT_TRUE(load(writer.bytes()));
+    EXPECT_EQ(mPool.findByName("Origin", nullptr), mPool.data());
+}
+
 TEST_F(PoolFixture, ChunkSelection)
 {
     struct Case {

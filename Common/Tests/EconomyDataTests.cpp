@@ -1,0 +1,266 @@
+// The run's economy in the game's own packed data: every balancer, upgrade,
+// artifact, tuning row and tier the content looks up resolves to a record of
+// the type it is read as, each upgrade's buff has its descriptor, and the
+// values the content's rules are stated with hold.
+#include "Common/Behaviors/CurrencyBuffs.h"
+#include "Common/Behaviors/EnhancementPickups.h"
+#include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/DesignData/RewardSelectorLayout.h"
+#include "Common/Helpers/RewardHelpers.h"
+#include "Common/Helpers/UpgradeValues.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivRTTI/Schema/TypeInfo.h"
+#include "Testing/LogCapture.h"
+#include "Testing/Scenarios/RoleWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
+
+namespace Kiv::Solvane {
+
+namespace {
+
+using Kiv::Base::hashFnv1a;
+
+class EconomyDataTest : public ::testing::Test {
+protected:
+    static Kiv::Testing::RoleWorldOptions shipped()
+    {
+        Kiv::Testing::RoleWorldOptions options;
+        options.mbShippedData = true;
+        return options;
+    }
+
+    // The record of the key in pool 0 when it is of the type.
+    static DesignRecord recordOf(uint32_t key, const Kiv::RTTI::StructType& type)
+    {
+        const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+        const Kiv::RTTI::TypeInfo* bound = nullptr;
+        const void* data = pools ? pools->find(0, key, &bound) : nullptr;
+        return DesignRecord::ofType(data, bound, type.value);
+    }
+
+    Kiv::Testing::LogCapture mLog;
+    Kiv::Testing::RoleWorld mWorld{GameRole::kHost, shipped()};
+};
+
+// The upgrades and artifacts the content names in its code, by symbol.
+const char* const kNamedUpgrades[] = {
+    "*PermaUpgrade_Fortune_011_ScrappyBosses*",      "*PermaUpgrade_Fortune_017_ShimmeringRiches*",
+    "*PermaUpgrade_Fortune_018_Scavenger*",          "*PermaUpgrade_Fortune_001_Perchance*",
+    "*PermaUpgrade_Fortune_006_PantheonsBlessing*",  "*PermaUpgrade_Combat_001_Health*",
+    "*PermaUpgrade_Combat_002_SavorTheFlavor*",      "*PermaUpgrade_Combat_005_AstralRejuvenation*",
+    "*PermaUpgrade_Combat_015_StickySubstances*",    "*PermaUpgrade_Vonnel_007_Hammertime*",
+    "*PermaUpgrade_Artifact_011_HeartOfOskel*",      "*PermaUpgrade_Artifact_012_AstralCharm*",
+    "*PermaUpgrade_Artifact_027_ClanTarvikSeal*",    "*PermaUpgrade_Artifact_028_CrackedStasisBeacon*",
+    "*PermaUpgrade_Artifact_030_MarrowinCup*",       "*PermaUpgrade_Artifact_031_GiantTuskFragment*",
+};
+
+// Upgrades and artifacts the content knows by key alone: the scrap-king
+// percentage, the triple-coin chance, the doubled-choice base chance and
+// the two boss artifacts without a stored name.
+constexpr uint32_t kKeyedUpgrades[] = {0xd42e0e38u, 0x2df30bd3u, 0x1df6a45eu, 0x202056afu, 0x6b5f2b49u,
+                                       0xb53d4910u, 0x24f78c7cu, 0x9a5a4012u, 0x070f2cf1u, 0x0936242eu,
+                                       0x8f5886e3u, 0xa1aae89bu, 0x68f58e01u, 0xb1b4ab6fu, 0xff13164bu,
+                                       0xdc6fa99bu, 0x435f81e5u, 0x091bfb25u, 0xb77ebfb4u, 0x03c0a699u};
+
+// The tuning rows of the upgrade and power values, the shimmering coin
+// bonus and the two enhancement tier records.
+constexpr uint32_t kRows[] = {
+    0x3f442994u, 0x1941af2bu, 0xb7a79d5au, 0x19aef365u, 0x7a1c8709u, 0xd814cc3eu, 0x38425b1eu,
+    0x5a494c69u, 0xae919f24u, 0xc88f897bu, 0xf536ed95u, 0x532f32cau, 0x12b36b9fu, 0xe3a2211au,
+    0x6dbead28u, 0xd34b5517u, 0xf2c2a2b2u, 0x51233d91u, 0xa21f95e6u, 0x17a2ba79u, 0x7d07943du,
+    0x8a04fd4cu, 0xfe537d41u, Currency::kShimmeringCoinBonusKey, EnhancementPickups::kMoveSpeedTiersKey,
+    hashFnv1a("*Enhancement_DamageBoost*"),
+};
+
+} // namespace
+
+TEST_F(EconomyDataTest, EveryRecordTheContentLooksUpResolves)
+{
+    ASSERT_TRUE(mWorld.ready());
+    for (const char* name : kNamedUpgrades)
+        EXPECT_TRUE(recordOf(hashFnv1a(name), DesignTypes::gPermaUpgrade).isValid()) << name;
+    for (uint32_t key : kKeyedUpgrades)
+        EXPECT_TRUE(recordOf(key, DesignTypes::gPermaUpgrade).isValid()) << std::hex << key;
+    for (uint32_t artifact : Currency::allArtifactIds())
+        EXPECT_TRUE(recordOf(artifact, DesignTypes::gPermaUpgrade).isValid()) << std::hex << artifact;
+    for (uint32_t key : kRows)
+        EXPECT_TRUE(recordOf(key, DesignTypes::gPowerStats).isValid()) << std::hex << key;
+
+    // Every area and stage, the thin places and the fallback.
+    for (int32_t kind : {1, 2, 3, 4, 5, 6})
+        for (int32_t stage = 0; stage <= 6; ++stage)
+            EXPECT_TRUE(RewardHelpers::balancerFor(kind, stage).isValid()) << kind << " " << stage;
+    for (int32_t kind : {10, 11, 12})
+        EXPECT_TRUE(RewardHelpers::balancerFor(kind, 0).isValid()) << kind;
+    EXPECT_TRUE(RewardHelpers::findBalancer(RewardHelpers::kFallbackBalancer).isValid());
+
+    for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
+// Each upgrade's buff and each buff the currency, pickup and station content
+// defines has its descriptor in the data, and the run flow's own buffs keep
+// theirs beside them.
+TEST_F(EconomyDataTest, TheBuffsOfTheEconomyHaveTheirDescriptors)
+{
+    ASSERT_TRUE(mWorld.ready());
+    // In the one "*AllBuffs*" list the game applies buffs by.
+    const auto described = [](const char* buff) {
+        return Kiv::Gameplay::findNamedDefinition(hashFnv1a(buff), "*AllBuffs*") != nullptr;
+    };
+    std::vector<uint32_t> upgrades(std::begin(kKeyedUpgrades), std::end(kKeyedUpgrades));
+    for (const char* name : kNamedUpgrades)
+        upgrades.push_back(hashFnv1a(name));
+    for (uint32_t artifact : Currency::allArtifactIds())
+        upgrades.push_back(artifact);
+    for (uint32_t key : upgrades) {
+        const char* buff = recordOf(key, DesignTypes::gPermaUpgrade).readText(PermaUpgradeLayout::kBuffName);
+        ASSERT_NE(buff, nullptr) << std::hex << key;
+        EXPECT_TRUE(described(buff)) << buff;
+    }
+    for (const char* buff : Currency::definitionNames())
+        EXPECT_TRUE(described(buff)) << buff;
+    for (const char* buff :
+         {"Buff_Enhancement_DamageBoost", "Buff_Enhancement_MovespeedBoost", "Buff_Enhancement_PickupLockout",
+          "Buff_Enhancement_TextLockout", "Buff_Pickup_SpawnLock", "Buff_GenericRewardPickup_Trigger",
+          "Buff_GenericRewardPickup_Trigger_Payload", "Buff_DragonCoinPickup_Trigger", "Buff_Rogue_Rewards_Actor",
+          "Buff_Lock_Artifact_Cabinet_For_Bearer", "Buff_PermaUpgradeActor_Artifact_Effect", "Buff_Shop_Effect",
+          "Buff_QueueRoomTransitionAbility", "Buff_ShowVictoryScreen"})
+        EXPECT_TRUE(described(buff)) << buff;
+}
+
+// Every upgrade and artifact sells three levels at rising prices, and no
+// fourth.
+TEST_F(EconomyDataTest, UpgradesAndArtifactsSellThreeLevels)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const auto threeRising = [](auto cost, uint32_t key) {
+        int32_t last = 0;
+        for (int32_t level = 1; level <= 3; ++level) {
+            EXPECT_GT(cost(key, level), last) << std::hex << key << " level " << level;
+            last = cost(key, level);
+        }
+        EXPECT_EQ(cost(key, 4), -1) << std::hex << key;
+    };
+    for (uint32_t artifact : Currency::allArtifactIds())
+        threeRising(RewardHelpers::artifactCost, artifact);
+    for (uint32_t artifact : {0x24f78c7cu, 0x0936242eu, 0x03c0a699u, 0x202056afu, 0x6b5f2b49u})
+        threeRising(RewardHelpers::artifactCost, artifact);
+    for (const char* name : {"*PermaUpgrade_Fortune_011_ScrappyBosses*", "*PermaUpgrade_Combat_001_Health*",
+                             "*PermaUpgrade_Vonnel_007_Hammertime*", "*PermaUpgrade_BroPower_Kettlejaw_002*"})
+        threeRising(RewardHelpers::permaUpgradeCost, hashFnv1a(name));
+}
+
+// The values the rules are stated with: the enhancement tiers replace one
+// another, the shimmering bonus is a quarter per modifier, the war staff
+// raises boss currencies by 0.1 and 0.05, one pizza box carries two more
+// slices, and the bonus room chance comes from the stage's balancer.
+TEST_F(EconomyDataTest, TheTiersAndValuesHold)
+{
+    ASSERT_TRUE(mWorld.ready());
+    struct Tier {
+        uint32_t key;
+        float values[3];
+    };
+    const Tier tiers[] = {
+        {hashFnv1a("*Enhancement_DamageBoost*"), {0.1f, 0.25f, 0.45f}},
+        {EnhancementPickups::kMoveSpeedTiersKey, {0.5f, 1.0f, 1.5f}},
+    };
+    for (const Tier& tier : tiers) {
+        float read[3] = {};
+        EnhancementPickups::readTiers(tier.key, read);
+        for (uint32_t i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(read[i], tier.values[i]) << std::hex << tier.key << " tier " << i + 1;
+    }
+    EXPECT_FLOAT_EQ(DesignRows::entry(DesignRows::powerStats(0, Currency::kShimmeringCoinBonusKey), 0), 0.25f);
+    EXPECT_EQ(Currency::coinGrant(10, 1.0f, 0.25f, 2), 15);
+
+    const DesignRecord staff = DesignRows::permaUpgrade(0, hashFnv1a("*PermaUpgrade_Artifact_013_WarStaff*"));
+    EXPECT_FLOAT_EQ(staff.readF32(PermaUpgradeLayout::kBonus), 0.1f);
+    EXPECT_FLOAT_EQ(staff.readF32(PermaUpgradeLayout::kValue2), 0.05f);
+
+    // No actor: no boxes, no shelf life, the base four.
+    EXPECT_EQ(UpgradeValues::carryCapacity(nullptr), 4);
+    const DesignRecord box = DesignRows::anyRecord(0, hashFnv1a("*PermaUpgrade_Artifact_010_InsulatedPizzaBox*"));
+    EXPECT_EQ(DesignRows::truncToInt(box.readF32(CarryCapacityLayout::kFirstBonus)) + 4, 6);
+
+    struct Chance {
+        const char* balancer;
+        int32_t chance;
+    };
+    for (const Chance& c : {Chance{"*Balancer_Sewers_Entry*", 0}, Chance{"*Balancer_Sewers_Early*", 10},
+                            Chance{"*Balancer_Docks_Late*", 20}, Chance{"*Balancer_Rooftops_Boss*", 0}})
+        EXPECT_EQ(RewardHelpers::balancerValue(RewardHelpers::findBalancer(c.balancer),
+                                               RewardBalancerLayout::kBonusRoomChance),
+                  c.chance)
+            << c.balancer;
+    // Later areas pay more for the same stage.
+    EXPECT_LT(RewardHelpers::balancerValue(RewardHelpers::balancerFor(1, 6), 0),
+              RewardHelpers::balancerValue(RewardHelpers::balancerFor(5, 6), 0));
+}
+
+// The offers of rooms and shops: every slot the manager fills lists
+// selectors that exist, every selector's entries name rewards that exist,
+// and the rewards the rooms name by id are of their kinds.
+TEST_F(EconomyDataTest, RoomAndShopOffersResolveDownToTheirRewards)
+{
+    ASSERT_TRUE(mWorld.ready());
+    constexpr uint32_t kSlots[] = {0x754999cfu, 0xdfa2734fu, 0x218ccf98u, 0xb4580158u, 0x87dc4bfeu, 0xecafcdb2u,
+                                   0x8fa74368u, 0x22077bc2u, 0x1d01329du, 0xe34d0b08u, 0xcfd78362u, 0xa395fa97u,
+                                   0xf7d1c3ceu, 0x51638db3u, 0x531198dbu, 0x8c54f934u};
+    const uint32_t entrySize = RewardSelectorEntryLayout::kSize;
+    for (uint32_t slot : kSlots) {
+        const DesignRecord candidates = recordOf(slot, DesignTypes::gRewardSlotSelector);
+        ASSERT_TRUE(candidates.isValid()) << std::hex << slot;
+        EXPECT_GT(candidates.listCount(RewardSlotCandidatesLayout::kSelectors), 0u) << std::hex << slot;
+        for (uint32_t i = 0; const void* entry = candidates.listAt(RewardSlotCandidatesLayout::kSelectors, i); ++i) {
+            const char* name = DesignRecord(entry, StringEntryLayout::kSize).readText(StringEntryLayout::kText);
+            ASSERT_NE(name, nullptr);
+            const DesignRecord selector = recordOf(hashFnv1a(name), DesignTypes::gRewardBucket);
+            ASSERT_TRUE(selector.isValid()) << name;
+            EXPECT_GE(selector.readI32(RewardSelectorLayout::kEligibility), 5) << name;
+            EXPECT_GT(selector.listCount(RewardSelectorLayout::kEntries), 0u) << name;
+            for (uint32_t j = 0; const void* pick = selector.listAt(RewardSelectorLayout::kEntries, j); ++j) {
+                const DesignRecord weighted(pick, entrySize);
+                EXPECT_GT(weighted.readF32(RewardSelectorEntryLayout::kWeight), 0.0f) << name;
+                const char* reward = weighted.readText(RewardSelectorEntryLayout::kRewardSymbol);
+                ASSERT_NE(reward, nullptr) << name;
+                EXPECT_TRUE(RewardDefinitionView::find(hashFnv1a(reward)).isValid()) << reward;
+            }
+        }
+    }
+    struct Known {
+        uint32_t symbol;
+        int32_t kind;
+    };
+    using Manager = CSolvaneRoomRewardsManager;
+    for (const Known& known : {Known{Manager::kPowerChoiceReward, 9}, Known{Manager::kUpgradePackReward, 11},
+                               Known{Manager::kLightCoinsReward, 13}, Known{Manager::kBonusRoomReward, 3},
+                               Known{Manager::kFirstAreaReward, 3}}) {
+        const RewardDefinitionView reward = RewardDefinitionView::find(known.symbol);
+        ASSERT_TRUE(reward.isValid()) << std::hex << known.symbol;
+        EXPECT_EQ(reward.kind(), known.kind) << std::hex << known.symbol;
+    }
+    // The main offer's fourth slot opens with the first blade, in every kind.
+    for (int32_t kind : {1, 2, 3, 4, 5, 7}) {
+        RewardHelpers::SlotUnlockEntry entry;
+        EXPECT_TRUE(RewardHelpers::slotUnlockEntry(kind, 4, entry)) << kind;
+        EXPECT_EQ(entry.mThreshold, 1) << kind;
+        EXPECT_EQ(entry.mMaterialKind, 3) << kind;
+        EXPECT_FALSE(RewardHelpers::slotUnlockEntry(kind, 2, entry)) << kind;
+    }
+    for (uint32_t amount : {0x3f0e08d1u, 0x442efe05u, 0x40950cf5u})
+        EXPECT_TRUE(recordOf(amount, DesignTypes::gBonusReward).isValid()) << std::hex << amount;
+    for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
+} // namespace Kiv::Solvane
