@@ -104,7 +104,7 @@ constexpr uint32_t kMsgPlatformFamilySet = 0x7824092f;
 constexpr uint32_t kMsgLoadoutSet = 0x241504e2;
 constexpr uint32_t kMsgLoadoutSetController = 0x443006e8;
 // The text of the actor definition that the player's plaque shows.
-constexpr uint32_t kActorPlaqueText = 72;
+constexpr uint32_t kActorPlaqueText = ActorLayout::kPlaqueText;
 
 const char* plaqueTextOf(Kiv::Gameplay::CActor* actor)
 {

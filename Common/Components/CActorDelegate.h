@@ -6,6 +6,7 @@
 // buffs, reveals attacker and victim to each other on damage, keeps the
 // player's loadout and mirrors two script variables into actor flags.
 #include "Common/Components/GameComponentLifecycle.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Hash/HashRegistry.h"
 
@@ -39,8 +40,8 @@ public:
     static constexpr uint32_t kDefinitionPlayOnSpawn = 143;
     static constexpr uint32_t kDefinitionPlayOnDeath = 144;
     // Offsets of the two spawn-buff names in the owner's design record.
-    static constexpr uint32_t kRecordSpawnBuffA = 88;
-    static constexpr uint32_t kRecordSpawnBuffB = 96;
+    static constexpr uint32_t kRecordSpawnBuffA = ActorLayout::kSpawnBuffA;
+    static constexpr uint32_t kRecordSpawnBuffB = ActorLayout::kSpawnBuffB;
     static constexpr float kRevealSeconds = 1.5f;
 
     // Messages without a sender in the engine: play an actor's spawn

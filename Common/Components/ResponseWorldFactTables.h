@@ -2,6 +2,7 @@
 // The world facts' ids and the game state each is read from, as tables:
 // the heroes, the mode's kinds, the room's state, type, faction and weather,
 // the host profile's statistics and buffs, and the progression flags.
+#include "Common/Statics/BossActors.h"
 #include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
@@ -60,11 +61,11 @@ struct StatFact {
 constexpr uint32_t kBossKills = 8;
 constexpr uint32_t kBossDeaths = 9;
 constexpr uint32_t kSeenEnrage = 17;
-constexpr uint32_t kMirefang = Kiv::Base::hashFnv1a("*Mirefang*");
-constexpr uint32_t kZorva = Kiv::Base::hashFnv1a("*Boss_Zorva*");
-constexpr uint32_t kTazlo = Kiv::Base::hashFnv1a("*Tazlo*");
-constexpr uint32_t kWendolvast = Kiv::Base::hashFnv1a("*Wendolvast*");
-constexpr uint32_t kMorthane = Kiv::Base::hashFnv1a("*Morthane*");
+constexpr uint32_t kMirefang = Kiv::Base::hashFnv1a(BossActors::kMirefang);
+constexpr uint32_t kZorva = Kiv::Base::hashFnv1a(BossActors::kZorva);
+constexpr uint32_t kTazlo = Kiv::Base::hashFnv1a(BossActors::kTazlo);
+constexpr uint32_t kWendolvast = Kiv::Base::hashFnv1a(BossActors::kWendolvast);
+constexpr uint32_t kMorthane = Kiv::Base::hashFnv1a(BossActors::kMorthane);
 constexpr uint32_t kBossA = 0xea1b1b95;
 constexpr uint32_t kBossB = 0x09871c34;
 constexpr StatFact kProfileFacts[] = {

@@ -1,6 +1,7 @@
 #include "Common/DesignData/DesignFieldNames.h"
 
 #include "Common/Behaviors/ActorScaling/ActorScaling.h"
+#include "Common/Behaviors/AI/BotPersonality.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
@@ -29,7 +30,60 @@ const FieldName kActor[] = {
     NAMED(ActorLayout, Locators),       NAMED(ActorLayout, NavAgent),      NAMED(ActorLayout, Abilities),
     NAMED(ActorLayout, Attributes),     NAMED(ActorLayout, NamedEntries),  NAMED(ActorLayout, TypeIndex),
     NAMED(ActorLayout, ResponderName),  NAMED(ActorLayout, Tags),          NAMED(ActorLayout, BuffName),
-    NAMED(ActorLayout, BuffValue),
+    NAMED(ActorLayout, BuffValue),      NAMED(ActorLayout, PlaqueText),    NAMED(ActorLayout, SpawnBuffA),
+    NAMED(ActorLayout, SpawnBuffB),     NAMED(ActorLayout, CurrencyAmount), NAMED(ActorLayout, CurrencyChance),
+    NAMED_RUN(ActorLayout, Statistics, ActorLayout::kStatisticCount, 4),
+};
+
+const FieldName kAttributes[] = {
+    NAMED(AttributesLayout, Health),        NAMED(AttributesLayout, Barrier),
+    NAMED(AttributesLayout, Stance),        NAMED(AttributesLayout, AttackPrimary),
+    NAMED(AttributesLayout, AttackChainEnd), NAMED(AttributesLayout, AttackSpecial),
+    NAMED(AttributesLayout, AreaPrimary),   NAMED(AttributesLayout, AreaSpecial),
+    NAMED(AttributesLayout, StaggerResistance),
+};
+
+const FieldName kAttribute[] = {NAMED(AttributeLayout, Value), NAMED(AttributeLayout, Second)};
+
+const FieldName kActorTagEntry[] = {NAMED(ActorTagEntryLayout, Tag)};
+
+const FieldName kAbilitySet[] = {NAMED(AbilitySetLayout, List)};
+
+const FieldName kAbility[] = {
+    NAMED(AbilityLayout, Name), NAMED(AbilityLayout, Key), NAMED(AbilityLayout, DataName),
+    NAMED(AbilityLayout, Charge)};
+
+const FieldName kAbilityCharge[] = {
+    NAMED(AbilityChargeLayout, Name),           NAMED(AbilityChargeLayout, MaxCharges),
+    NAMED(AbilityChargeLayout, RefillAmount),   NAMED(AbilityChargeLayout, RechargeDuration),
+    NAMED(AbilityChargeLayout, RefillCooldown), NAMED(AbilityChargeLayout, UseCooldown),
+    NAMED(AbilityChargeLayout, StartsEmpty),    NAMED(AbilityChargeLayout, ConsumeWhole),
+};
+
+// The personality fields the ally and bot trees read.
+const FieldName kBotPersonality[] = {
+    NAMED(BotPersonalityLayout, EngageRange), NAMED(BotPersonalityLayout, SupportSearchRange),
+    NAMED(BotPersonalityLayout, ToleratedDistanceMin), NAMED(BotPersonalityLayout, RepositionArcDegrees),
+    NAMED(BotPersonalityLayout, PreferredDistanceMin), NAMED(BotPersonalityLayout, PreferredDistanceMax),
+    NAMED(BotPersonalityLayout, FollowDistanceMin), NAMED(BotPersonalityLayout, FollowDistanceMax),
+    NAMED(BotPersonalityLayout, RepositionIntervalMin), NAMED(BotPersonalityLayout, RepositionIntervalMax),
+    NAMED(BotPersonalityLayout, ReplanIntervalMin), NAMED(BotPersonalityLayout, ReplanIntervalMax),
+    NAMED(BotPersonalityLayout, FallbackEnabled), NAMED(BotPersonalityLayout, FleeEnabled),
+    NAMED(BotPersonalityLayout, ReviveEnabled), NAMED(BotPersonalityLayout, FallbackDistanceMin),
+    NAMED(BotPersonalityLayout, FallbackDistanceMax), NAMED(BotPersonalityLayout, FleeDistanceMin),
+    NAMED(BotPersonalityLayout, FleeDistanceMax), NAMED(BotPersonalityLayout, RepositionArcScale),
+    NAMED(BotPersonalityLayout, KeepFocusTarget), NAMED(BotPersonalityLayout, GoalTargetPreference),
+    NAMED(BotPersonalityLayout, GoalSearchRange), NAMED(BotPersonalityLayout, MeleeTargetPreference),
+    NAMED(BotPersonalityLayout, SpecialMeleeTargetPreference), NAMED(BotPersonalityLayout, RangedTargetPreference),
+    NAMED(BotPersonalityLayout, SpecialRangedTargetPreference), NAMED(BotPersonalityLayout, UltimateTargetPreference),
+    NAMED(BotPersonalityLayout, DashTargetPreference), NAMED(BotPersonalityLayout, RangedRemembersTarget),
+    NAMED(BotPersonalityLayout, MeleeRemembersTarget), NAMED(BotPersonalityLayout, DashRemembersTarget),
+    NAMED(BotPersonalityLayout, RangedMinRange), NAMED(BotPersonalityLayout, UltimateMinRange),
+    NAMED(BotPersonalityLayout, DashAwayFromTarget), NAMED(BotPersonalityLayout, DashMinRange),
+    NAMED(BotPersonalityLayout, DashUsePointSettings), NAMED(BotPersonalityLayout, DashArcDegrees),
+    NAMED(BotPersonalityLayout, DefenseHealthFraction), NAMED(BotPersonalityLayout, SurroundTarget),
+    NAMED(BotPersonalityLayout, SurroundAtRandomRadius), NAMED(BotPersonalityLayout, SurroundAssignedPlayer),
+    NAMED(BotPersonalityLayout, SurroundSpacing), NAMED(BotPersonalityLayout, SurroundMinStep),
 };
 
 const FieldName kGameMode[] = {
@@ -387,6 +441,13 @@ constexpr RecordFieldNames table(const char* typeName, const FieldName (&fields)
 
 const RecordFieldNames kTables[] = {
     table("Actor", kActor),
+    table("Attributes", kAttributes),
+    table("Attribute", kAttribute),
+    table("ActorTagEntry", kActorTagEntry),
+    table("AbilitySet", kAbilitySet),
+    table("Ability", kAbility),
+    table("AbilityCharge", kAbilityCharge),
+    table("BotPersonality", kBotPersonality),
     table("GameMode", kGameMode),
     table("Outpost", kOutpost),
     table("SpawnCamp", kSpawnCamp),

@@ -324,6 +324,42 @@ constexpr uint32_t kBuffName = 464; // text: the buff a buff carrier applies to 
 constexpr uint32_t kBuffValue = 480; // float: its duration
 } // namespace ActorLayout
 
+// The actor's own tuning: the statistics its defeat counts, the plaque
+// text, the buffs it gives itself when it spawns, and the coins it drops.
+namespace ActorLayout {
+constexpr uint32_t kStatistics = 48; // five attribute ids, 4 bytes apart
+constexpr uint32_t kStatisticCount = 5;
+constexpr uint32_t kPlaqueText = 72; // text
+constexpr uint32_t kSpawnBuffA = 88; // text
+constexpr uint32_t kSpawnBuffB = 96; // text
+constexpr uint32_t kCurrencyAmount = 456; // i32: the coins a defeat grants
+constexpr uint32_t kCurrencyChance = 460; // float: the chance of the grant
+} // namespace ActorLayout
+
+// The actor's nine attribute pairs, in the order the archetypes write them
+// (the first value of a pair is the base the attribute set starts from).
+namespace AttributesLayout {
+constexpr uint32_t kHealth = 0 * ActorLayout::kAttributeStride; // health and its maximum
+constexpr uint32_t kBarrier = 1 * ActorLayout::kAttributeStride; // barrier and its maximum
+constexpr uint32_t kStance = 2 * ActorLayout::kAttributeStride;
+constexpr uint32_t kAttackPrimary = 3 * ActorLayout::kAttributeStride;
+constexpr uint32_t kAttackChainEnd = 4 * ActorLayout::kAttributeStride;
+constexpr uint32_t kAttackSpecial = 5 * ActorLayout::kAttributeStride;
+constexpr uint32_t kAreaPrimary = 6 * ActorLayout::kAttributeStride;
+constexpr uint32_t kAreaSpecial = 7 * ActorLayout::kAttributeStride;
+constexpr uint32_t kStaggerResistance = 8 * ActorLayout::kAttributeStride;
+} // namespace AttributesLayout
+
+namespace AttributeLayout {
+constexpr uint32_t kValue = 0; // float
+constexpr uint32_t kSecond = 4; // float
+} // namespace AttributeLayout
+
+// One entry of an actor's tag list.
+namespace ActorTagEntryLayout {
+constexpr uint32_t kTag = 0; // enumeration
+} // namespace ActorTagEntryLayout
+
 namespace NamedEntryLayout {
 constexpr uint32_t kSize = 32;
 constexpr uint32_t kName = 0; // text

@@ -1,7 +1,8 @@
 #pragma once
 // Named offsets of the engine's records that the game's definitions sources
-// write: the buff descriptor, the vectors, the placement, the collider and
-// the records a level embeds (navigation meshes, locators, volumes).
+// write: the buff descriptor, the vectors, the placement, the collider, the
+// records a level embeds (navigation meshes, locators, volumes) and an
+// actor's abilities.
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
@@ -75,5 +76,30 @@ constexpr uint32_t kPoints = offsetof(TriggerVolumeRecord, mppPoints); // list o
 constexpr uint32_t kCentre = offsetof(TriggerVolumeRecord, mCentre); // Vector2 (x, z)
 constexpr uint32_t kRadius = offsetof(TriggerVolumeRecord, mRadius); // f32
 } // namespace VolumeLayout
+
+// An actor's ability list and one ability with its charge.
+namespace AbilitySetLayout {
+constexpr uint32_t kList = offsetof(Kiv::Gameplay::AbilitySetDefinition, mppAbilities); // list of Ability
+} // namespace AbilitySetLayout
+
+namespace AbilityLayout {
+using Kiv::Gameplay::AbilityDefinition;
+constexpr uint32_t kName = offsetof(AbilityDefinition, mpName); // text: the ability's id and builder
+constexpr uint32_t kKey = offsetof(AbilityDefinition, mpDefaultKeyName); // text: the key it is bound to
+constexpr uint32_t kDataName = offsetof(AbilityDefinition, mpDataName); // text: its data record
+constexpr uint32_t kCharge = offsetof(AbilityDefinition, mCharge); // AbilityCharge by value
+} // namespace AbilityLayout
+
+namespace AbilityChargeLayout {
+using Kiv::Gameplay::AbilityChargeDefinition;
+constexpr uint32_t kName = offsetof(AbilityChargeDefinition, mpName); // text: a charge shared by name
+constexpr uint32_t kMaxCharges = offsetof(AbilityChargeDefinition, mMaxCharges); // f32
+constexpr uint32_t kRefillAmount = offsetof(AbilityChargeDefinition, mRefillAmount); // f32
+constexpr uint32_t kRechargeDuration = offsetof(AbilityChargeDefinition, mRechargeDuration); // f32 seconds
+constexpr uint32_t kRefillCooldown = offsetof(AbilityChargeDefinition, mRefillCooldown); // f32 seconds
+constexpr uint32_t kUseCooldown = offsetof(AbilityChargeDefinition, mUseCooldown); // f32 seconds
+constexpr uint32_t kStartsEmpty = offsetof(AbilityChargeDefinition, mbStartsEmpty); // bool
+constexpr uint32_t kConsumeWhole = offsetof(AbilityChargeDefinition, mbConsumeWhole); // bool
+} // namespace AbilityChargeLayout
 
 } // namespace Kiv::Solvane

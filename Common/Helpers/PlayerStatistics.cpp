@@ -5,6 +5,7 @@
 #include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RogueHelpers.h"
+#include "Common/Statics/BossActors.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
@@ -26,7 +27,7 @@ using Kiv::Gameplay::CActor;
 
 constexpr uint32_t kNoSpent = 0xffffffffu;
 constexpr uint32_t kBossTag = 2;
-constexpr uint32_t kFinalBoss = Kiv::Base::hashFnv1a("*Morthane*");
+constexpr uint32_t kFinalBoss = Kiv::Base::hashFnv1a(BossActors::kMorthane);
 constexpr const char* kEliteBuff = "Buff_ActorScaling_Elite1";
 
 struct StatKind {

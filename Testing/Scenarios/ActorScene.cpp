@@ -153,6 +153,7 @@ ActorScene::ActorScene(const std::vector<TestActor>& actors, const SceneRole& st
     options.mpTestTypes = start.mpTestTypes;
     options.mBlockBytes = kWorldBlockSize;
     options.mDefinitionBytes = kDefinitionBytes;
+    options.mbShippedData = start.mbShippedData;
     mpWorld = std::make_unique<RoleWorld>(start.mRole, options);
     if (mpWorld->ready())
         loadActors(actors);

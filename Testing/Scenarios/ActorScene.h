@@ -90,10 +90,12 @@ Kiv::Solvane::GameRole sceneRole();
 void setSceneRole(Kiv::Solvane::GameRole role);
 
 // How a scene of the game starts: the fixture's own types (probes,
-// recorders), registered after the game's, and its role.
+// recorders), registered after the game's, its role, and whether the game's
+// own data is loaded before the scene's actors.
 struct SceneRole {
     Registration mpTestTypes = nullptr;
     Kiv::Solvane::GameRole mRole = sceneRole();
+    bool mbShippedData = false;
 };
 
 class ActorScene {
@@ -117,9 +119,11 @@ public:
                                          const Kiv::Math::Vector3& facing = {0.0f, 0.0f, 1.0f});
     // Begins a world frame of the given game delta (a new frame number).
     void advance(float delta);
+    // Loads further actor definitions into pool 0; loaded() tells whether
+    // the last load succeeded.
+    void loadActors(const std::vector<TestActor>& actors);
 
 private:
-    void loadActors(const std::vector<TestActor>& actors);
 
     std::unique_ptr<RoleWorld> mpWorld;
     bool mbLoaded = false;

@@ -105,10 +105,10 @@ const std::vector<std::string>& listenedEvents()
     return events;
 }
 
-void runScene(ScenarioTrace& trace, const char* scenario, const std::vector<std::string>& abilities, int regions,
+void runScene(ScenarioTrace& trace, const char* scenario, const SceneAbilities& abilities, int regions,
               BuildCases build)
 {
-    AiTreeScene scene(abilities, 5, regionFloors(regions), 1.0f);
+    AiTreeScene scene(abilities.mNames, 5, regionFloors(regions), 1.0f, abilities.mShippedActors);
     if (!scene.ready()) {
         trace.line("world not ready");
         return;
@@ -129,11 +129,11 @@ void runScene(ScenarioTrace& trace, const char* scenario, const std::vector<std:
     gPrinter = Printer{};
 }
 
-void replayScene(ScenarioTrace& trace, const std::string& frames, const std::vector<std::string>& abilities,
-                 int regions, BuildCases build)
+void replayScene(ScenarioTrace& trace, const std::string& frames, const SceneAbilities& abilities, int regions,
+                 BuildCases build)
 {
     {
-        AiTreeScene scene(abilities, 5, regionFloors(regions), 1.0f);
+        AiTreeScene scene(abilities.mNames, 5, regionFloors(regions), 1.0f, abilities.mShippedActors);
         trace.line("client world");
         if (scene.ready()) {
             for (const std::string& event : listenedEvents())

@@ -56,10 +56,17 @@ void runCases(AiTreeScene& scene, ScenarioTrace& trace, std::vector<Case>& cases
 
 using BuildCases = std::vector<Case> (*)(AiTreeScene&, ScenarioTrace&);
 
-void runScene(ScenarioTrace& trace, const char* scenario, const std::vector<std::string>& abilities, int regions,
+// The mobs carry the abilities named and those of the shipped actors'
+// records (the world then starts on the game's own data).
+struct SceneAbilities {
+    std::vector<std::string> mNames;
+    std::vector<std::string> mShippedActors;
+};
+
+void runScene(ScenarioTrace& trace, const char* scenario, const SceneAbilities& abilities, int regions,
               BuildCases build);
-void replayScene(ScenarioTrace& trace, const std::string& frames, const std::vector<std::string>& abilities,
-                 int regions, BuildCases build);
+void replayScene(ScenarioTrace& trace, const std::string& frames, const SceneAbilities& abilities, int regions,
+                 BuildCases build);
 
 } // namespace AiScenario
 } // namespace Kiv::Testing

@@ -2,6 +2,8 @@
 
 #include "Common/Behaviors/AI/BehaviorTreeRegistration.h"
 #include "Common/Components/CCombatManager.h"
+#include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Models/ActorDefinition.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
@@ -16,6 +18,7 @@
 #include "KivGameplay/Common/Behavior/CompositeNodes.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -119,19 +122,31 @@ void makeMover(CActor* actor, int32_t slot)
 } // namespace
 
 AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed, std::vector<Floor> floors,
-                         float cellSize)
+                         float cellSize, const std::vector<std::string>& shippedActors)
     : mAbilities(std::move(abilities))
 {
     mpTimebase = std::make_unique<ScopedTimebase>(1, 1, true);
     mpTimebase->setTicks(kNanosecondsPerSecond);
+    Kiv::Testing::SceneRole start;
+    start.mbShippedData = !shippedActors.empty();
+    mpScene = std::make_unique<ActorScene>(std::vector<TestActor>{}, start);
+    if (!mpScene->loaded())
+        return;
+    for (const std::string& name : shippedActors) {
+        const Kiv::Solvane::ActorDefinition definition =
+            Kiv::Solvane::ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(name.c_str()));
+        if (!definition.isValid())
+            return;
+        for (uint32_t i = 0; i < definition.abilityCount(); ++i)
+            mAbilities.emplace_back(definition.ability(i)->mpName);
+    }
     TestActor mob;
     mob.name = kMobDefinition;
     for (const std::string& name : mAbilities)
         mob.abilities.emplace_back(name);
     TestActor otherActor;
     otherActor.name = kOtherDefinition;
-    mpScene = std::make_unique<ActorScene>(std::vector<TestActor>{mob, otherActor},
-                                           Kiv::Testing::SceneRole{});
+    mpScene->loadActors({mob, otherActor});
     if (!mpScene->loaded())
         return;
     setServer(true);

@@ -54,8 +54,11 @@ public:
 
     // Every ability named may be played until switched off. The random
     // generators are seeded with the seed. The mesh is made of the floors.
+    // With shipped actors named, the world starts on the game's own data and
+    // the mobs also carry every ability of those actors' records, in order.
     explicit AiTreeScene(std::vector<std::string> abilities, uint32_t seed = 1,
-                         std::vector<Floor> floors = {{-80.0f, -80.0f, 80.0f, 80.0f}}, float cellSize = 0.5f);
+                         std::vector<Floor> floors = {{-80.0f, -80.0f, 80.0f, 80.0f}}, float cellSize = 0.5f,
+                         const std::vector<std::string>& shippedActors = {});
     ~AiTreeScene();
     AiTreeScene(const AiTreeScene&) = delete;
     AiTreeScene& operator=(const AiTreeScene&) = delete;
@@ -106,6 +109,8 @@ public:
     static Kiv::Math::Vector3 goalOf(const Mob* mob);
 
     const std::vector<Mob*>& mobs() const { return mMobList; }
+    // The abilities the mobs carry, in the order plays are recorded.
+    const std::vector<std::string>& abilities() const { return mAbilities; }
 
     // Called by the scene's hooks.
     void recordMove(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& destination);

@@ -186,18 +186,9 @@ const std::vector<std::string> kStrikes = {"Boss_Morthane_BackAttack", "Boss_Mor
                                            "Boss_Morthane_Slash",      "Boss_Morthane_DoubleStrike",
                                            "Boss_Morthane_SpinKick",   "Boss_Morthane_Lunge",
                                            "Morthane_Leap_Attack",     "Morthane_Leap_Attack_Phase3"};
-const std::vector<std::string> kShadows = {"Morthane_Blink_ToShadowFracture_Attuned",
-                                           "Boss_Morthane_ShadowGrasp_Attuned", "Boss_Morthane_ShadowGrasp",
-                                           "Boss_Morthane_ShadowCharge_Attuned",
-                                           "Morthane_Blink_ToShadowPursuit_Attuned", "Morthane_Blink_ToShadowPursuit"};
 constexpr int kMorthaneRegions = 12;
-
-std::vector<std::string> morthaneAbilities()
-{
-    std::vector<std::string> names = kStrikes;
-    names.insert(names.end(), kShadows.begin(), kShadows.end());
-    return names;
-}
+// The mob carries every ability of the final boss's shipped record.
+const SceneAbilities kMorthaneAbilities{{}, {"*Morthane*"}};
 
 void allowStrikes(AiTreeScene& scene, bool allowed)
 {
@@ -333,22 +324,22 @@ std::vector<Case> buildMorthane(AiTreeScene& scene, ScenarioTrace& trace)
 
 void runMinions(ScenarioTrace& trace)
 {
-    runScene(trace, "minions", kMinionAbilities, kMinionRegions, &buildMinions);
+    runScene(trace, "minions", {kMinionAbilities, {}}, kMinionRegions, &buildMinions);
 }
 
 void replayMinions(ScenarioTrace& trace, const std::string& frames)
 {
-    replayScene(trace, frames, kMinionAbilities, kMinionRegions, &buildMinions);
+    replayScene(trace, frames, {kMinionAbilities, {}}, kMinionRegions, &buildMinions);
 }
 
 void runMorthane(ScenarioTrace& trace)
 {
-    runScene(trace, "morthane", morthaneAbilities(), kMorthaneRegions, &buildMorthane);
+    runScene(trace, "morthane", kMorthaneAbilities, kMorthaneRegions, &buildMorthane);
 }
 
 void replayMorthane(ScenarioTrace& trace, const std::string& frames)
 {
-    replayScene(trace, frames, morthaneAbilities(), kMorthaneRegions, &buildMorthane);
+    replayScene(trace, frames, kMorthaneAbilities, kMorthaneRegions, &buildMorthane);
 }
 
 } // namespace Kiv::Testing

@@ -106,11 +106,8 @@ void printTally(ScenarioTrace& trace, const std::map<std::string, int>& counts)
 
 // ------------------------------------------------------------ two bosses
 
-const std::vector<std::string> kTwoBossAbilities = {
-    "Tazlo_Attack", "Tazlo_AttackFinisher", "Tazlo_AttackFinisher_Enraged", "Tazlo_Chase",
-    "Tazlo_PowerSlide_Attack", "Boss_Wendolvast_BigShot", "Boss_Wendolvast_FireBarrage",
-    "Boss_Wendolvast_Minigun", "Boss_Wendolvast_Minigun_Spread", "Wendolvast_PowerBounce_Attack",
-};
+// The mobs carry the abilities of both bosses' shipped records.
+const SceneAbilities kTwoBossAbilities{{}, {"*Tazlo*", "*Wendolvast*"}};
 constexpr int kTwoBossRegions = 17;
 constexpr const char* kWait = "Buff_Phase1_TWFight_WaitForHealthBar";
 constexpr const char* kTWPhase1 = "Buff_Phase1_TWFight";
@@ -182,7 +179,7 @@ std::vector<Case> buildTwoBoss(AiTreeScene& scene, ScenarioTrace& trace)
                                   {"Boss_Wendolvast_FireBarrage", "Boss_Wendolvast_BigShot", "Boss_Wendolvast_Minigun"})
                                  s.allow(name, false);
                              gPrinter.steps(s, 60);
-                             allowAll(s, kTwoBossAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -211,22 +208,7 @@ std::vector<Case> buildTwoBoss(AiTreeScene& scene, ScenarioTrace& trace)
 
 // ------------------------------------------------------------ Zorva
 
-std::vector<std::string> zorvaAbilities()
-{
-    std::vector<std::string> names;
-    for (const char* stem : {"Zorva_Attack", "Zorva_Dash_Attack", "Zorva_Cleave", "Zorva_KunaiFan", "Zorva_RadiantKunai",
-                             "Zorva_FlameWall", "Zorva_FireBomb", "Zorva_Blink_ToKunaiFan", "Zorva_Blink_ToFlameWall"})
-        names.emplace_back(stem);
-    for (const char* stem : {"Zorva_Attack", "Zorva_Dash_Attack", "Zorva_Cleave", "Zorva_KunaiFan",
-                             "Zorva_RadiantKunai", "Zorva_FireBomb", "Zorva_Blink_ToKunaiFan",
-                             "Zorva_Blink_ToFlameWall"})
-        names.push_back(std::string(stem) + "_Enraged");
-    for (const char* stem : {"Zorva_Attack", "Zorva_Dash_Attack", "Zorva_Cleave", "Zorva_KunaiFan",
-                             "Zorva_RadiantKunai", "Zorva_FlameWall", "Zorva_FireBomb", "Zorva_Blink_ToKunaiFan",
-                             "Zorva_Blink_ToRadiantKunai", "Zorva_Blink_ToFlameWall"})
-        names.push_back(std::string(stem) + "_HardMode");
-    return names;
-}
+const SceneAbilities kZorvaAbilities{{}, {"*Boss_Zorva*"}};
 constexpr int kZorvaRegions = 10;
 constexpr const char* kHard = "Buff_Zorva_HardMode_Marker";
 constexpr const char* kEnraged = "Buff_Zorva_Enraged";
@@ -293,7 +275,7 @@ std::vector<Case> buildZorva(AiTreeScene& scene, ScenarioTrace& trace)
                                    "Zorva_KunaiFan_HardMode", "Zorva_RadiantKunai_HardMode"})
                                  s.allow(name, false);
                              gPrinter.steps(s, 40);
-                             allowAll(s, zorvaAbilities(), true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -303,7 +285,7 @@ std::vector<Case> buildZorva(AiTreeScene& scene, ScenarioTrace& trace)
         cases.push_back({"hard mode from above 0.75 to 0.4: both add events on one tick, once per tree",
                          {boss},
                          [boss](AiTreeScene& s, ScenarioTrace& t) {
-                             allowAll(s, zorvaAbilities(), false);
+                             allowAll(s, s.abilities(), false);
                              gPrinter.steps(s, 10);
                              t.line("  health 0.4");
                              s.setHealth(boss->mpActor, 0.4f);
@@ -313,7 +295,7 @@ std::vector<Case> buildZorva(AiTreeScene& scene, ScenarioTrace& trace)
                              gPrinter.steps(s, 10);
                              s.give(boss->mpActor, kHard);
                              gPrinter.steps(s, 20);
-                             allowAll(s, zorvaAbilities(), true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -330,9 +312,7 @@ std::vector<Case> buildZorva(AiTreeScene& scene, ScenarioTrace& trace)
 
 // ------------------------------------------------------------ Ruzz
 
-const std::vector<std::string> kRuzzAbilities = {"Ruzz_EnrageAbility", "Ruzz_Basic_1", "Ruzz_Basic_2",
-                                                 "Ruzz_Leap",          "Ruzz_Croak",   "Ruzz_Attack4",
-                                                 "Ruzz_Attack4_NoHop", "Ruzz_SawRun",  "Ruzz_Mortar"};
+const SceneAbilities kRuzzAbilities{{}, {"*Ruzz*"}};
 constexpr int kRuzzRegions = 7;
 constexpr const char* kThreshold = "Buff_Boss_Ruzz_BelowNibbotIntervalSpawnThreshold";
 
@@ -361,7 +341,7 @@ std::vector<Case> buildRuzz(AiTreeScene& scene, ScenarioTrace& trace)
         cases.push_back({"the threshold buff once, at 0.92 or below",
                          {boss},
                          [boss](AiTreeScene& s, ScenarioTrace& t) {
-                             allowAll(s, kRuzzAbilities, false);
+                             allowAll(s, s.abilities(), false);
                              s.setHealth(boss->mpActor, 0.93f);
                              gPrinter.steps(s, 10);
                              holding(s, t, boss, {kThreshold});
@@ -372,7 +352,7 @@ std::vector<Case> buildRuzz(AiTreeScene& scene, ScenarioTrace& trace)
                              s.take(boss->mpActor, kThreshold);
                              gPrinter.steps(s, 20);
                              holding(s, t, boss, {kThreshold});
-                             allowAll(s, kRuzzAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -392,7 +372,7 @@ std::vector<Case> buildRuzz(AiTreeScene& scene, ScenarioTrace& trace)
                                   {"Ruzz_Basic_2", "Ruzz_Leap", "Ruzz_Basic_1", "Ruzz_Croak", "Ruzz_Attack4_NoHop"})
                                  s.allow(name, false);
                              gPrinter.steps(s, 40);
-                             allowAll(s, kRuzzAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -409,11 +389,7 @@ std::vector<Case> buildRuzz(AiTreeScene& scene, ScenarioTrace& trace)
 
 // ------------------------------------------------------------ Mirefang
 
-const std::vector<std::string> kMirefangAbilities = {
-    "Mirefang_Charge", "Mirefang_Whirlwind", "Mirefang_Bite", "Mirefang_ChaseLunge", "Mirefang_FootSlam",
-    "Mirefang_Growl", "Mirefang_Pummel", "Mirefang_Enrage", "Mirefang_DiveIntoWater", "Mirefang_DiveOutOfWater",
-    "Mirefang_Ambush_Setup", "Mire_Ambush_ClearStateBuffs",
-};
+const SceneAbilities kMirefangAbilities{{}, {"*Mirefang*"}};
 constexpr int kMirefangRegions = 14;
 constexpr const char* kMPhase1 = "Buff_Boss_Mirefang_Phase1";
 constexpr const char* kMPhase2 = "Buff_Boss_Mirefang_Phase2";
@@ -465,13 +441,13 @@ std::vector<Case> buildMirefang(AiTreeScene& scene, ScenarioTrace& trace)
         r.enemy(c.distance, 0);
         Mob* boss = r.mob("Mirefang");
         cases.push_back({c.text, {boss}, [boss](AiTreeScene& s, ScenarioTrace& t) {
-                             allowAll(s, kMirefangAbilities, false);
+                             allowAll(s, s.abilities(), false);
                              // The first sighting has turned the boss; face +z again.
                              gPrinter.steps(s, 1);
                              AiTreeScene::face(boss->mpActor, 0.0f, 1.0f);
                              gPrinter.steps(s, 5);
                              faces(t, boss);
-                             allowAll(s, kMirefangAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -527,7 +503,7 @@ std::vector<Case> buildMirefang(AiTreeScene& scene, ScenarioTrace& trace)
                                  ambushState(t, boss);
                              }
                              gPrinter.steps(s, 5);
-                             allowAll(s, kMirefangAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -587,12 +563,7 @@ std::vector<Case> buildMirefang(AiTreeScene& scene, ScenarioTrace& trace)
 
 // ------------------------------------------------------------ mech
 
-const std::vector<std::string> kMechAbilities = {
-    "GrimVelkMech_Intro",     "GrimVelkMech_EnrageAbility",  "GrimVelkMech_LaserSlam",
-    "GrimVelkMech_ShotgunBlast", "GrimVelkMech_Hover",       "GrimVelkMech_BouncingBlades",
-    "GrimVelkMech_PrecisionCutter", "GrimVelkMech_WillBurnout", "GrimVelkMech_WillBoomBeam",
-    "GrimVelkMech_TurboJet",
-};
+const SceneAbilities kMechAbilities{{}, {"*GrimVelkMech*"}};
 constexpr int kMechRegions = 11;
 
 std::vector<Case> buildMech(AiTreeScene& scene, ScenarioTrace& trace)
@@ -606,13 +577,13 @@ std::vector<Case> buildMech(AiTreeScene& scene, ScenarioTrace& trace)
                          "healing",
                          {boss},
                          [boss](AiTreeScene& s, ScenarioTrace& t) {
-                             allowAll(s, kMechAbilities, false);
+                             allowAll(s, s.abilities(), false);
                              for (float health : {0.86f, 0.85f, 0.5f, 0.15f, 0.9f, 0.1f}) {
                                  t.line("  health %.2f", double(health));
                                  s.setHealth(boss->mpActor, health);
                                  gPrinter.steps(s, 8);
                              }
-                             allowAll(s, kMechAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -644,14 +615,14 @@ std::vector<Case> buildMech(AiTreeScene& scene, ScenarioTrace& trace)
                          {boss},
                          [boss](AiTreeScene& s, ScenarioTrace& t) {
                              // Attacks off: only the approach's own jet shows.
-                             for (const std::string& name : kMechAbilities)
+                             for (const std::string& name : s.abilities())
                                  if (name != "GrimVelkMech_TurboJet" && name != "GrimVelkMech_Intro")
                                      s.allow(name.c_str(), false);
                              gPrinter.steps(s, 1);
                              AiTreeScene::face(boss->mpActor, 0.0f, -1.0f);
                              gPrinter.steps(s, 6);
                              faces(t, boss);
-                             allowAll(s, kMechAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -660,11 +631,11 @@ std::vector<Case> buildMech(AiTreeScene& scene, ScenarioTrace& trace)
         cases.push_back({"locked in place, enemy at 30: the jet comes from the attacks",
                          {r.mob("Boss_GrimVelkMech", {kLock})},
                          [](AiTreeScene& s, ScenarioTrace&) {
-                             for (const std::string& name : kMechAbilities)
+                             for (const std::string& name : s.abilities())
                                  if (name != "GrimVelkMech_TurboJet" && name != "GrimVelkMech_Intro")
                                      s.allow(name.c_str(), false);
                              gPrinter.steps(s, 30);
-                             allowAll(s, kMechAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -674,14 +645,14 @@ std::vector<Case> buildMech(AiTreeScene& scene, ScenarioTrace& trace)
         cases.push_back({"the intro plays once at the enemy, and the facing stops",
                          {boss},
                          [boss](AiTreeScene& s, ScenarioTrace& t) {
-                             allowAll(s, kMechAbilities, false);
+                             allowAll(s, s.abilities(), false);
                              s.allow("GrimVelkMech_Intro", true);
                              gPrinter.steps(s, 1);
                              faces(t, boss);
                              AiTreeScene::face(boss->mpActor, 0.0f, 1.0f);
                              gPrinter.steps(s, 10);
                              faces(t, boss);
-                             allowAll(s, kMechAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
     }
     return cases;
@@ -689,9 +660,7 @@ std::vector<Case> buildMech(AiTreeScene& scene, ScenarioTrace& trace)
 
 // ------------------------------------------------------------ wraith
 
-const std::vector<std::string> kWraithAbilities = {"Astral_Teleport",  "Astral_CloseCombat",
-                                                   "Astral_LightCast", "Astral_HeavyCast",
-                                                   "Astral_Teleport_Aggressive", "Astral_Teleport_Evasive"};
+const SceneAbilities kWraithAbilities{{}, {"*AstralWraith*"}};
 constexpr int kWraithRegions = 9;
 constexpr const char* kJustTeleported = "Buff_Marker_AstralWraithJustTeleported";
 
@@ -709,7 +678,7 @@ std::vector<Case> buildWraith(AiTreeScene& scene, ScenarioTrace& trace)
                              s.allow("Astral_Teleport", false);
                              s.allow("Astral_CloseCombat", false);
                              gPrinter.steps(s, 50);
-                             allowAll(s, kWraithAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -744,10 +713,10 @@ std::vector<Case> buildWraith(AiTreeScene& scene, ScenarioTrace& trace)
                              ": turns in reach, no repositioning",
                          {wraith},
                          [wraith](AiTreeScene& s, ScenarioTrace& t) {
-                             allowAll(s, kWraithAbilities, false);
+                             allowAll(s, s.abilities(), false);
                              gPrinter.steps(s, 6);
                              faces(t, wraith);
-                             allowAll(s, kWraithAbilities, true);
+                             allowAll(s, s.abilities(), true);
                          }});
         r.next();
     }
@@ -776,11 +745,11 @@ void replayTwoBoss(ScenarioTrace& trace, const std::string& frames)
     replayScene(trace, frames, kTwoBossAbilities, kTwoBossRegions, &buildTwoBoss);
 }
 
-void runZorva(ScenarioTrace& trace) { runScene(trace, "zorva", zorvaAbilities(), kZorvaRegions, &buildZorva); }
+void runZorva(ScenarioTrace& trace) { runScene(trace, "zorva", kZorvaAbilities, kZorvaRegions, &buildZorva); }
 
 void replayZorva(ScenarioTrace& trace, const std::string& frames)
 {
-    replayScene(trace, frames, zorvaAbilities(), kZorvaRegions, &buildZorva);
+    replayScene(trace, frames, kZorvaAbilities, kZorvaRegions, &buildZorva);
 }
 
 void runRuzz(ScenarioTrace& trace) { runScene(trace, "ruzz", kRuzzAbilities, kRuzzRegions, &buildRuzz); }

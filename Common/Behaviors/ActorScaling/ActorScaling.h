@@ -7,6 +7,7 @@
 //
 // The rules below are the pure parts the builders and callbacks use; each
 // reads nothing but its arguments. Frame thread only.
+#include "Common/DesignData/DesignRecord.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstdint>
@@ -45,7 +46,7 @@ constexpr uint32_t kDivisors = 212;      // three floats
 // The reward balancer's enemy currency budget.
 constexpr uint32_t kBalancerCurrency = 24;
 // The tuning row's five statistic ids (words 12 to 16).
-constexpr uint32_t kTuningStatistics = 48;
+constexpr uint32_t kTuningStatistics = ActorLayout::kStatistics;
 // The statistic that means "none".
 constexpr uint32_t kNoStatistic = 212;
 

@@ -7,6 +7,7 @@
 // unit links the shot "Buff_Currency_GrantOnDeath_Shot", a slow lob that
 // applies a short hit buff carrying the shot's integer value to the actor it
 // touches and detonates. Frame thread only.
+#include "Common/DesignData/DesignRecord.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
@@ -21,8 +22,8 @@ namespace Kiv::Solvane::CurrencyGrant {
 constexpr const char* kGrantOnDeathShot = "Buff_Currency_GrantOnDeath_Shot";
 
 // The actor record's coins-on-death amount (integer) and coin chance (float).
-constexpr uint32_t kDesignAmountOffset = 114 * 4;
-constexpr uint32_t kDesignChanceOffset = 115 * 4;
+constexpr uint32_t kDesignAmountOffset = ActorLayout::kCurrencyAmount;
+constexpr uint32_t kDesignChanceOffset = ActorLayout::kCurrencyChance;
 // The balancer's value that holds an elite's coins.
 constexpr uint32_t kBalancerCoinValue = 0;
 

@@ -26,6 +26,7 @@
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/RoomQueries.h"
 #include "Common/Models/GameModeDefinition.h"
+#include "Common/Statics/BossActors.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 
@@ -426,13 +427,13 @@ struct BossDefeatRow {
     uint32_t mConcept;
 };
 const BossDefeatRow kBossDefeats[] = {
-    {1, &clearFlagStep<1>, &setFlagStep<33>, hashFnv1a("*Mirefang*"), 0x5982580a},
-    {2, &clearFlagStep<3>, &setFlagStep<34>, hashFnv1a("*Boss_Zorva*"), 0x81f60503},
-    {3, &clearFlagStep<7>, &setFlagStep<35>, hashFnv1a("*Tazlo*"), 0x89b1934a},
-    {4, &clearFlagStep<9>, &setFlagStep<36>, hashFnv1a("*GrimVelkMech*"), 0xdd2dc00c},
-    {5, &clearFlagStep<11>, &setFlagStep<37>, hashFnv1a("*Morthane*"), 0x8eb69ed5},
+    {1, &clearFlagStep<1>, &setFlagStep<33>, hashFnv1a(BossActors::kMirefang), 0x5982580a},
+    {2, &clearFlagStep<3>, &setFlagStep<34>, hashFnv1a(BossActors::kZorva), 0x81f60503},
+    {3, &clearFlagStep<7>, &setFlagStep<35>, hashFnv1a(BossActors::kTazlo), 0x89b1934a},
+    {4, &clearFlagStep<9>, &setFlagStep<36>, hashFnv1a(BossActors::kGrimVelkMech), 0xdd2dc00c},
+    {5, &clearFlagStep<11>, &setFlagStep<37>, hashFnv1a(BossActors::kMorthane), 0x8eb69ed5},
 };
-const BossDefeatRow kRuzzDefeat{4, &clearFlagStep<42>, &setFlagStep<41>, hashFnv1a("*Ruzz*"), 0x6a667991};
+const BossDefeatRow kRuzzDefeat{4, &clearFlagStep<42>, &setFlagStep<41>, hashFnv1a(BossActors::kRuzz), 0x6a667991};
 
 G::BuildingBlockList bossDefeatList(const BossDefeatRow& row)
 {
@@ -1185,8 +1186,8 @@ bool allyAvailable(uint32_t boss, uint32_t ally)
 }
 } // namespace
 
-bool hulvoAvailable() { return allyAvailable(hashFnv1a("*Mirefang*"), hashFnv1a("*Hulvo*")); }
-bool orriskAvailable() { return allyAvailable(hashFnv1a("*Boss_Zorva*"), hashFnv1a("*Orrisk*")); }
+bool hulvoAvailable() { return allyAvailable(hashFnv1a(BossActors::kMirefang), hashFnv1a("*Hulvo*")); }
+bool orriskAvailable() { return allyAvailable(hashFnv1a(BossActors::kZorva), hashFnv1a("*Orrisk*")); }
 
 bool hasPowerCategories(G::LevelLogicRunContext& context)
 {

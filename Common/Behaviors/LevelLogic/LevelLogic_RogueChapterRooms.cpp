@@ -298,7 +298,7 @@ void appendRewardPickup(StepList& steps)
 G::LevelLogicBlock* pizzaDrop(uint32_t locator)
 {
     StepList drop;
-    drop << spawnAt("*Boss_PizzaPartyDropper*", kPizzaSpawnValue, fixedLocator(locator), false);
+    drop << spawnAt(kPizzaDropperActor, kPizzaSpawnValue, fixedLocator(locator), false);
     StepList notStolen;
     notStolen << ifThenElse(when<&stolenSlicesFlag>(), G::BuildingBlockList{}, drop.take());
     return ifThenElse(when<&isRooftopsModeFlag>(), G::BuildingBlockList{}, notStolen.take());

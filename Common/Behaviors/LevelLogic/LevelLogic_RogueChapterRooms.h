@@ -80,6 +80,8 @@ namespace ChapterFlow {
 // The portal spawn value and archetype given with spawned actors.
 constexpr uint32_t kPortalSpawnValue = 0x6d6c42c9;
 constexpr uint32_t kPizzaSpawnValue = 0xd2a23405;
+// The actor that drops the pizza party after a boss.
+constexpr const char* kPizzaDropperActor = "*Boss_PizzaPartyDropper*";
 
 // The blocks of one exit portal: the main portal when `main` is above 0,
 // else the room's second exit as its kind allows; `destination` goes to

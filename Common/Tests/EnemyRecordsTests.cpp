@@ -1,0 +1,193 @@
+// The enemies', mini-bosses' and bosses' actor records of the shipped data:
+// each name the content spawns or looks up finds its record, and an actor
+// spawned from it as the game spawns it stands up with its body, its base
+// health and its tree, and every ability its tree plays is one the actor
+// holds (by name or by key).
+#include "Common/Behaviors/AI/BotPersonality.h"
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
+#include "Common/Components/CActorDelegate.h"
+#include "Common/Components/DidoBotStrategy.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Helpers/Archetypes.h"
+#include "Common/Helpers/RogueHelpers.h"
+#include "Common/Models/ActorDefinition.h"
+#include "Common/Statics/BossActors.h"
+#include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Behavior/AbilityNodes.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBehaviorTreeController.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "Testing/LogCapture.h"
+#include "Testing/Scenarios/RoleWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using namespace Kiv::Gameplay;
+
+// The boss tag of an actor record's tag list: its defeat counts as a boss kill.
+constexpr uint32_t kBossTag = 2;
+
+// The enemies and mini-bosses the encounter profiles and spawners name.
+const char* const kEnemies[] = {
+    "*FeralRat*", "*RabidRat*", "*Miniboss_RabidRat*",
+    "*ThornSoldier_Sword*", "*ThornSoldier_Spear*", "*ThornSoldier_Shuriken*", "*ThornSoldier_Daggers*",
+    "*Miniboss_ThornSoldier_Sword*", "*Miniboss_ThornSoldier_Spear*", "*Miniboss_ThornSoldier_Daggers*",
+    "*SuperSoldier_Enforcer*", "*SuperSoldier_Vanguard*", "*SuperSoldier_Mark2*",
+    "*Miniboss_SuperSoldier_Enforcer*", "*Miniboss_SuperSoldier_Vanguard*", "*Miniboss_SuperSoldier_Mark2*",
+    "*Nibbots*", "*Nibbots_LightSupport*", "*Nibbots_HeavySupport*", "*Nibbots_RiotGuard*",
+    "*Nibbots_Suppressor*", "*Nibbots_Pulser*", "*Nibbots_MiniMine*", "*Nibbots_MegaMine*", "*Nibbots_Slicer*",
+    "*Miniboss_Nibbots*",
+    "*GrimVelk_Axe*", "*GrimVelk_Crossbow*", "*GrimVelk_Mace*", "*GrimVelk_Polearm*", "*Miniboss_GrimVelk_Axe*",
+    "*Miniboss_GrimVelk_Crossbow*", "*Miniboss_GrimVelk_Mace*", "*Miniboss_GrimVelk_Polearm*",
+    "*Miniboss_Hruvald*",
+    "*AstralWraith*", "*Miniboss_AstralWraith*",
+    "*GenericMover*", "*GenericMover_Fast*", "*GenericMover_Whirlwind*",
+};
+
+class ShippedEnemies : public ::testing::Test {
+protected:
+    ShippedEnemies() : mWorld(GameRole::kHost, options()) {}
+
+    static Kiv::Testing::RoleWorldOptions options()
+    {
+        Kiv::Testing::RoleWorldOptions options = Testing::testWorldOptions(&Testing::setTestCapacities);
+        options.mbShippedData = true;
+        return options;
+    }
+
+    static CActor* spawn(const char* name)
+    {
+        ArchetypeRegistry* registry = getArchetypeRegistry();
+        const ActorSpawnParams params{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, Kiv::Base::hashFnv1a(name)};
+        return registry ? componentAs<CActor>(registry->spawn(Archetype::kAIActor, &params, nullptr)) : nullptr;
+    }
+
+    // The abilities the tree's nodes play or test, by name.
+    static void collectAbilities(const BehaviorTreeNode* node, std::set<std::string>& names)
+    {
+        if (!node)
+            return;
+        if (const auto* task = dynamic_cast<const AbilityTaskNode*>(node); task && task->mpAbilityName)
+            names.insert(task->mpAbilityName);
+        for (const BehaviorTreeNode* child = node->firstChild(); child; child = child->nextSibling())
+            collectAbilities(child, names);
+    }
+
+    // Checks one record and the actor spawned from it.
+    static void checkActor(const char* name)
+    {
+        SCOPED_TRACE(name);
+        const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(name));
+        ASSERT_TRUE(definition.isValid()) << "no actor record";
+        EXPECT_GT(definition.bodyRadius(), 0.0f);
+        EXPECT_GT(definition.moveSpeed(), 0.0f);
+        ASSERT_NE(definition.behaviorName(), nullptr);
+        for (uint32_t i = 0; i < definition.abilityCount(); ++i)
+            EXPECT_NE(definition.ability(i)->mCharge.mMaxCharges, 0.0f)
+                << definition.ability(i)->mpName << " could never be played";
+
+        CActor* actor = spawn(name);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_FLOAT_EQ(actor->mRadius, definition.bodyRadius());
+        const auto* attributes = findChild<CAttributeSet>(actor);
+        ASSERT_NE(attributes, nullptr);
+        EXPECT_FLOAT_EQ(attributes->getValue(kAttributeHealth), definition.attribute(0).mFirst);
+        EXPECT_GT(attributes->getValue(kAttributeHealth), 0.0f);
+        auto* controller = findChild<CBehaviorTreeController>(actor);
+        ASSERT_NE(controller, nullptr);
+        ASSERT_NE(controller->mTree.mpRoot, nullptr) << "tree " << definition.behaviorName() << " built nothing";
+        std::set<std::string> played;
+        collectAbilities(controller->mTree.mpRoot, played);
+        auto* abilities = findChild<CAbilitySet>(actor);
+        for (const std::string& ability : played)
+            EXPECT_TRUE(abilities && abilities->findAbility(Kiv::Base::hashFnv1a(ability.c_str())))
+                << "tree " << definition.behaviorName() << " plays " << ability << ", which the actor lacks";
+    }
+
+    // Loading and spawning the records logs no Error.
+    void TearDown() override
+    {
+        for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+            EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+    }
+
+    Kiv::Testing::LogCapture mLog;
+    Kiv::Testing::RoleWorld mWorld;
+};
+
+TEST_F(ShippedEnemies, EveryBossTheRunFlowNamesStandsUpWithTheAbilitiesOfItsTree)
+{
+    ASSERT_TRUE(mWorld.ready());
+    for (const char* boss : BossActors::kAll) {
+        checkActor(boss);
+        CActor* actor = spawn(boss);
+        EXPECT_TRUE(actor && ActorHelpers::definitionHasTag(actor, kBossTag)) << boss << " is no boss";
+    }
+}
+
+TEST_F(ShippedEnemies, EveryEnemyTheEncountersNameStandsUpWithTheAbilitiesOfItsTree)
+{
+    ASSERT_TRUE(mWorld.ready());
+    for (const char* enemy : kEnemies) {
+        checkActor(enemy);
+        EXPECT_FALSE(ActorHelpers::definitionHasTag(spawn(enemy), kBossTag)) << enemy << " counts as a boss";
+    }
+}
+
+// The buffs an enemy gives itself when it spawns have descriptors, so they
+// are put on in a real run.
+TEST_F(ShippedEnemies, SpawnBuffsHaveDescriptors)
+{
+    ASSERT_TRUE(mWorld.ready());
+    std::vector<const char*> names(std::begin(kEnemies), std::end(kEnemies));
+    names.insert(names.end(), std::begin(BossActors::kAll), std::end(BossActors::kAll));
+    names.push_back(ChapterFlow::kPizzaDropperActor);
+    for (const char* name : names) {
+        const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(name));
+        const char* buff = definition.record().readText(CActorDelegate::kRecordSpawnBuffA);
+        if (!buff)
+            continue;
+        EXPECT_TRUE(hasBuffDefinition(Kiv::Base::hashFnv1a(buff))) << name << ": " << buff << " has no builder";
+        EXPECT_NE(findNamedDefinition(Kiv::Base::hashFnv1a(buff), "*AllBuffs*"), nullptr) << name << ": " << buff;
+    }
+}
+
+// The boss room's pizza dropper spawns the way the room spawns it.
+TEST_F(ShippedEnemies, ThePizzaDropperSpawnsAsTheBossRoomSpawnsIt)
+{
+    ASSERT_TRUE(mWorld.ready());
+    ArchetypeRegistry* registry = getArchetypeRegistry();
+    ASSERT_NE(registry, nullptr);
+    const ActorSpawnParams params{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                                  Kiv::Base::hashFnv1a(ChapterFlow::kPizzaDropperActor)};
+    EXPECT_NE(registry->spawn(ChapterFlow::kPizzaSpawnValue, &params, nullptr), nullptr);
+}
+
+TEST_F(ShippedEnemies, TheDefaultBotPersonalityIsShipped)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const BotPersonality* neutral = findBotPersonality(DidoBotStrategy::kDefaultPersonality);
+    ASSERT_NE(neutral, nullptr);
+    EXPECT_GT(Personality::engageRange(neutral), 0.0f);
+    EXPECT_LT(Personality::preferredDistanceMin(neutral), Personality::preferredDistanceMax(neutral));
+}
+
+} // namespace
+} // namespace Kiv::Solvane
