@@ -3,20 +3,22 @@
 // build's packed Data/ mounted and no fixture records. The session starts
 // in the run's entry mode; each switch of game mode restarts the session
 // in the next mode as the game's session does. The driver only ticks the
-// world and the fake clocks (60 Hz, seeded draws): it raises no event, sets
-// no variable and spawns nothing. Per simulated second: the mode, the room
-// with its type and state, each hero's health and state, the enemies
-// alive, the damage dealt and taken in that second, deaths, the switches
+// world and the fake clocks (60 Hz, seeded draws): it raises no event,
+// sets no variable and spawns nothing. Per simulated second that changed
+// something: the mode, the room with its type and state, each hero's
+// health, state and coins, the enemies alive, the music track and section,
+// the damage dealt and taken in that second and the deaths; the switches
 // and saves as they happen. The run stops at its end, or when nothing has
-// changed for a long while (a stall, named in the last lines).
+// changed for a long while (a stall, named in the last line).
 #include "Client/App/SolvaneClientCoordinator.h"
+#include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
-#include "Common/Components/CDidoStrategy.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
-#include "Common/Helpers/GameModeSetup.h"
+#include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/ProgressionStore.h"
@@ -121,6 +123,7 @@ void standInForModeFields(ScenarioTrace& trace)
 
 struct ActorView {
     std::string mName;
+    int32_t mCoins = 0;
     float mHealth = 0.0f;
     bool mbDead = false;
     bool mbPlayer = false;
@@ -128,7 +131,7 @@ struct ActorView {
 
 class RunWatch {
 public:
-    explicit RunWatch(ScenarioTrace& trace) : mTrace(trace) {}
+    RunWatch(ScenarioTrace& trace, const S::SolvaneCompositeAudioEngine& music) : mTrace(trace), mMusic(music) {}
 
     // Writes the second's line; answers whether anything changed.
     bool writeSecond(int second, G::CGameSession* session)
@@ -150,8 +153,8 @@ public:
             }
             if (view.mbPlayer) {
                 char text[96];
-                std::snprintf(text, sizeof text, " %s %.0f%s", view.mName.c_str(), double(view.mHealth),
-                              view.mbDead ? " down" : "");
+                std::snprintf(text, sizeof text, " %s %.0f%s coins %d", view.mName.c_str(), double(view.mHealth),
+                              view.mbDead ? " down" : "", int(view.mCoins));
                 heroes += text;
             } else if (!view.mbDead) {
                 ++enemies;
@@ -162,7 +165,8 @@ public:
         std::snprintf(room, sizeof room, "chapter %s room %s type %s state %s",
                       liveLevelText(S::RogueVar_CurrentChapter).c_str(), liveLevelText(S::kRogueVar_RoomId).c_str(),
                       liveLevelText(S::kRogueVar_RoomType).c_str(), liveLevelText(S::kRogueVar_RoomState).c_str());
-        const std::string state = mode + " " + room + " heroes" + heroes + " enemies " + std::to_string(enemies);
+        const std::string state = mode + " " + room + " heroes" + heroes + " enemies " + std::to_string(enemies) +
+                                  " music \"" + mMusic.playingTrack() + "\" section \"" + mMusic.section() + "\"";
         const bool changed = state != mLastState || dealt > 0.0f || taken > 0.0f || !deaths.empty();
         if (changed) {
             mTrace.line("%4d s: %s; dealt %.0f taken %.0f%s%s", second, state.c_str(), double(dealt), double(taken),
@@ -189,6 +193,8 @@ private:
             view.mbPlayer = (flags & (kHumanFlag | kBotFlag)) != 0;
             view.mbDead = (flags & G::kActorFlagDead) != 0;
             view.mHealth = attributes->getValue(S::kAttributeHealth);
+            if (const auto* info = G::findChild<S::CPlayerInfo>(actor))
+                view.mCoins = S::PlayerInfo::runCoins(*info);
             char name[48];
             std::snprintf(name, sizeof name, "%s(%08x)", mTrace.nameOf(actor).c_str(), actor->mDefinitionId);
             view.mName = name;
@@ -198,6 +204,7 @@ private:
     }
 
     ScenarioTrace& mTrace;
+    const S::SolvaneCompositeAudioEngine& mMusic;
     std::map<const void*, ActorView> mActors;
     std::string mLastState;
 };
@@ -225,6 +232,7 @@ void playRun(ScenarioTrace& trace, unsigned seed)
         return;
     }
     SaveAndModeWatch watch;
+    S::SolvaneCompositeAudioEngine music;
     size_t seen = 0;
     trace.line("seed %u: the session starts in %s", seed, S::SolvaneClientCoordinator::kChapterLoaderMode);
     standInForModeFields(trace);
@@ -235,7 +243,7 @@ void playRun(ScenarioTrace& trace, unsigned seed)
     S::GameStateRecord::instance()->mLevel.mCurrentRoomSequenceIndex = 0;
     session->start(new RunSessionDelegate(trace), S::SolvaneClientCoordinator::kChapterLoaderMode, "");
     writeNotes(trace, watch, seen);
-    RunWatch run(trace);
+    RunWatch run(trace, music);
     int quiet = 0;
     int second = 0;
     for (; second < kSecondsAtMost && quiet < kQuietSecondsAtMost; ++second) {
