@@ -1,5 +1,6 @@
 #include "Common/Blocks/AreaEffects.h"
 
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -43,7 +44,7 @@ namespace {
 
 // The record is kept at its registered size; only its first three fields
 // are read.
-constexpr uint32_t kAoeRecordSize = 96;
+namespace Aoe = AreaEffectBuffs::AoeLayout;
 
 bool isEmpty(const char* text) { return !text || !*text; }
 
@@ -114,8 +115,8 @@ bool fillAreaBuff(AreaEffectSpec& spec, DamageTest test, ApplyBuffParams& out)
         KIV_LOG(Kiv::Base::kLogWarning, "[AreaEffects] No AOE record '%s'", spec.mpAoe ? spec.mpAoe : "");
         return false;
     }
-    const DesignRecord record(data, kAoeRecordSize);
-    const char* buffName = record.readText(kAoeBuffName);
+    const DesignRecord record(data, Aoe::kSize);
+    const char* buffName = record.readText(Aoe::kElementBuff);
     const bool damageUsed = test == DamageTest::kAboveZero ? spec.mDamage > 0.0f : spec.mDamage >= 0.0f;
 
     out = ApplyBuffParams();
@@ -127,9 +128,9 @@ bool fillAreaBuff(AreaEffectSpec& spec, DamageTest test, ApplyBuffParams& out)
     out.mDuration = Kiv::Gameplay::makeFloatValue(lifetime);
     setDurationScale(spec, out.mDurationScale);
     out.mFloatParam1 = Kiv::Gameplay::makeFloatValue(spec.mLeadTime);
-    out.mFloatParam2 = Kiv::Gameplay::makeFloatValue(damageUsed ? spec.mDamage : record.readF32(kAoeDefaultDamage));
+    out.mFloatParam2 = Kiv::Gameplay::makeFloatValue(damageUsed ? spec.mDamage : record.readF32(Aoe::kDefaultDamage));
     out.mFloatParam3 =
-        Kiv::Gameplay::makeFloatValue(spec.mRadius > 0.0f ? spec.mRadius : record.readF32(kAoeDefaultRadius));
+        Kiv::Gameplay::makeFloatValue(spec.mRadius > 0.0f ? spec.mRadius : record.readF32(Aoe::kDefaultFollowUp));
     out.mIntParam1 = Kiv::Gameplay::makeIntValue(static_cast<int32_t>(spec.mSize * 10.0f));
     const float tenths = lifetime * 10.0f;
     out.mIntParam2 = Kiv::Gameplay::makeIntValue(static_cast<int32_t>(tenths));

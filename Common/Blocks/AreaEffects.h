@@ -46,11 +46,6 @@ namespace AreaEffects {
 constexpr const char* kEffectActorDefinition = "*GenericEffectsLocator*";
 extern const uint32_t kGenericEffectActor;
 
-// "AOE" record fields read here.
-constexpr uint32_t kAoeBuffName = 0;
-constexpr uint32_t kAoeDefaultDamage = 8;
-constexpr uint32_t kAoeDefaultRadius = 12;
-
 enum class DamageTest : uint8_t { kAboveZero, kAtLeastZero };
 
 // The common prologue: raises mActiveTime, looks the record up and fills

@@ -3,6 +3,7 @@
 #include "Common/Behaviors/ActorScaling/ActorScaling.h"
 #include "Common/Behaviors/AI/BotPersonality.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
 #include "Common/DesignData/ArenaRecords.h"
@@ -373,6 +374,15 @@ const FieldName kAoe[] = {
     NAMED(Aoe, TickPfx),          NAMED(Aoe, ExpandingPfx),
 };
 
+namespace Vfx = AreaEffectBuffs::VfxSuiteLayout;
+const FieldName kVfxSuite[] = {
+    NAMED_RUN(Vfx, TelegraphColour, 3, 4), NAMED_RUN(Vfx, ColourA, 3, 4), NAMED_RUN(Vfx, ColourB, 3, 4),
+    NAMED(Vfx, TelegraphPfx),     NAMED(Vfx, ImpactPfx),         NAMED(Vfx, ImpactSoundEvent),
+    NAMED(Vfx, ImpactSoundSet),   NAMED(Vfx, ImpactSoundVolume), NAMED(Vfx, SecondHitPfx),
+    NAMED(Vfx, AreaPfx),          NAMED(Vfx, AreaPfx2),          NAMED(Vfx, EndBurstPfx),
+    NAMED(Vfx, HasLoopPfx),       NAMED(Vfx, LoopPfx),           NAMED(Vfx, TickPfx),
+};
+
 const FieldName kArenaChallenge[] = {
     NAMED(ArenaChallengeLayout, Id), NAMED(ArenaChallengeLayout, RoomSets), NAMED(ArenaChallengeLayout, RulesName)};
 
@@ -486,6 +496,7 @@ const RecordFieldNames kTables[] = {
     table("HazardSet", kHazardSet),
     table("Hazard", kHazard),
     table("AOE", kAoe),
+    table("VFXSuite", kVfxSuite),
     table("ArenaChallenge", kArenaChallenge),
     table("ArenaRoomSet", kArenaRoomSet),
     table("ArenaConfig", kArenaConfig),

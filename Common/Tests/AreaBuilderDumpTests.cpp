@@ -3,6 +3,7 @@
 // record the factories kept, and the whole compared with a golden file
 // (KIV_WRITE_GOLDEN=1 writes it anew). The C generator is seeded for the
 // lob's draws.
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Blocks/TargetQueries.h"
@@ -260,9 +261,9 @@ protected:
 
         Kiv::Testing::DesignImage image;
         const uint32_t at = image.record(96);
-        image.text(at + AreaEffects::kAoeBuffName, "Buff_AOE_Dump_Zone");
-        image.f32(at + AreaEffects::kAoeDefaultDamage, 30.0f);
-        image.f32(at + AreaEffects::kAoeDefaultRadius, 2.5f);
+        image.text(at + AreaEffectBuffs::AoeLayout::kElementBuff, "Buff_AOE_Dump_Zone");
+        image.f32(at + AreaEffectBuffs::AoeLayout::kDefaultDamage, 30.0f);
+        image.f32(at + AreaEffectBuffs::AoeLayout::kDefaultFollowUp, 2.5f);
         image.symbol(at, "AOE", "*AOE_Dump*");
         ASSERT_TRUE(image.load());
     }

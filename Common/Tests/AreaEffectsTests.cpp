@@ -1,6 +1,7 @@
 // Area effect builders: the spawn and apply blocks they add to a buff's
 // operations, with the seven area variables, the duration rules, the damage
 // tests and the jitter scale, recorded through the block factories.
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Tests/DesignWorld.h"
@@ -102,9 +103,9 @@ protected:
 
         Kiv::Testing::DesignImage image;
         const uint32_t at = image.record(96);
-        image.text(at + AreaEffects::kAoeBuffName, "Buff_AOE_Test_Zone");
-        image.f32(at + AreaEffects::kAoeDefaultDamage, kDefaultDamage);
-        image.f32(at + AreaEffects::kAoeDefaultRadius, kDefaultRadius);
+        image.text(at + AreaEffectBuffs::AoeLayout::kElementBuff, "Buff_AOE_Test_Zone");
+        image.f32(at + AreaEffectBuffs::AoeLayout::kDefaultDamage, kDefaultDamage);
+        image.f32(at + AreaEffectBuffs::AoeLayout::kDefaultFollowUp, kDefaultRadius);
         image.symbol(at, "AOE", "*AOE_Test*");
         ASSERT_TRUE(image.load());
 

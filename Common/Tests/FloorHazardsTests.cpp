@@ -1,7 +1,18 @@
-// The floor traps' buffs and the delayed explosion in a host world: when
-// the spike and the pool strike, how long the spike's buff stays, the
-// slow's hold on the speed channel, the explosion's moment.
+// The floor traps' buffs and the delayed explosion in a host world: what
+// the spike and the pool deal and when, how long the spike's buff stays,
+// the slow's hold on the speed channel and on a walk, the root's hold on a
+// walk, whom the explosion hurts and when.
 #include "Common/Behaviors/FloorHazards.h"
+#include "Common/Helpers/ActorSetup.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "Testing/Scenarios/MatchSetup.h"
+#include "Testing/Scenarios/MovableActor.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Common/Helpers/Archetypes.h"
+#include "KivGameplay/Common/Actions/ActionMoveTo.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
@@ -15,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,8 +37,6 @@ namespace {
 using Kiv::Gameplay::CActor;
 using Kiv::Gameplay::CBuff;
 using Testing::LifeCycleWorld;
-
-constexpr const char* kBeep = "event:/DEBUG/BEEPS/DEBUG_EVENT";
 
 Kiv::Testing::TestActor walker()
 {
@@ -41,39 +51,92 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mWorld.ready());
-        mpWalker = mWorld.spawn("Walker", {0.0f, 0.0f, 0.0f}, 2);
+        mpWalker = fighter({0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpWalker, nullptr);
         Testing::shown().clear();
     }
-    size_t beeps() const { return LifeCycleWorld::shownOf("BB_Sound3D", kBeep).size(); }
+    void TearDown() override { ActorSetup::removeReleaseHook(); }
 
+    // A combatable actor with 100 health that the explosion's selection
+    // admits.
+    CActor* fighter(const Kiv::Math::Vector3& at, uint8_t team)
+    {
+        CActor* actor = mWorld.spawn("Walker", at, team);
+        if (!actor)
+            return nullptr;
+        ActorSetup::setUp(actor, ActorSetupDefinition());
+        if (Kiv::Gameplay::CAttributeSet* set = Kiv::Testing::equipFighter(actor)) {
+            set->setBase(1, 100.0f);
+            set->setBase(0, 100.0f);
+        }
+        Kiv::Gameplay::changeWorldFlags(actor, (1ull << 5) | (1ull << 17), true);
+        return actor;
+    }
+    static float health(CActor* actor)
+    {
+        const auto* set = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(actor) : nullptr;
+        return set ? set->getValue(0) : -1.0f;
+    }
+    void stepOut(const char* buff)
+    {
+        Kiv::Gameplay::CancelBuffParams cancel;
+        cancel.mBuff = Kiv::Base::hashFnv1a(buff);
+        cancel.mMode = 1;
+        cancel.cancelOn(mpWalker, true, Kiv::Gameplay::getWorldId(mpWalker));
+    }
+
+    // The traps' buffs as the game's packed data describes them.
     LifeCycleWorld mWorld{{walker()},
                           {"SpikeTrap_Damage_Buff", "DamagePool_Damage_Buff", "SlowTrap_Debuff_Buff",
                            "RootTrap_Debuff_Buff", "Buff_Currency_Gained_FromDestructible",
-                           "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay"}};
+                           "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay"},
+                          true,
+                          Kiv::Testing::shippedBuffs({"SpikeTrap_Damage_Buff", "DamagePool_Damage_Buff",
+                                                      "SlowTrap_Debuff_Buff", "RootTrap_Debuff_Buff"})};
+    Kiv::Testing::MatchSchema mSchema;
     CActor* mpWalker = nullptr;
 };
 
-TEST_F(HazardWorld, SpikeStrikesOnceAtOneAndAHalfSecondsAndGoesAFifthLater)
+TEST_F(HazardWorld, SpikeDealsTwelveOnceAtOneAndAHalfSecondsAndGoesATenthLater)
 {
     ASSERT_NE(mWorld.apply(mpWalker, "SpikeTrap_Damage_Buff"), nullptr);
-    mWorld.run(1.4f);
-    EXPECT_EQ(beeps(), 0u);
-    mWorld.run(0.15f);
-    EXPECT_EQ(beeps(), 1u);
+    mWorld.run(1.45f);
+    EXPECT_FLOAT_EQ(health(mpWalker), 100.0f);
+    mWorld.run(0.1f);
+    EXPECT_FLOAT_EQ(health(mpWalker), 88.0f) << "12 at 1.5 s";
     EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, "SpikeTrap_Damage_Buff"), 1);
-    mWorld.run(0.15f);
-    EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, "SpikeTrap_Damage_Buff"), 0);
-    EXPECT_EQ(beeps(), 1u);
+    mWorld.run(0.1f);
+    EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, "SpikeTrap_Damage_Buff"), 0) << "gone at 1.6 s on the trap";
+    mWorld.run(3.0f);
+    EXPECT_FLOAT_EQ(health(mpWalker), 88.0f) << "once";
 }
 
-TEST_F(HazardWorld, PoolStrikesEveryHalfSecondFromOneAndAHalf)
+// Leaving the trap takes its buff: whoever leaves before the first strike
+// takes nothing.
+TEST_F(HazardWorld, SpikeAndPoolDealByTheTimeSpentOnThem)
 {
-    ASSERT_NE(mWorld.apply(mpWalker, "DamagePool_Damage_Buff"), nullptr);
-    mWorld.run(1.4f);
-    EXPECT_EQ(beeps(), 0u);
-    mWorld.run(0.8f);
-    EXPECT_EQ(beeps(), 2u) << "at 1.5 s and 2.0 s";
+    const struct {
+        const char* buff;
+        float stay;
+        float damage;
+    } cases[] = {
+        {"SpikeTrap_Damage_Buff", 1.4f, 0.0f},
+        {"SpikeTrap_Damage_Buff", 3.0f, 12.0f},
+        {"DamagePool_Damage_Buff", 1.4f, 0.0f},
+        {"DamagePool_Damage_Buff", 2.2f, 24.0f},  // at 1.5 s and 2.0 s
+        {"DamagePool_Damage_Buff", 2.55f, 36.0f}, // and at 2.5 s
+    };
+    for (const auto& c : cases) {
+        const float before = health(mpWalker);
+        ASSERT_NE(mWorld.apply(mpWalker, c.buff), nullptr);
+        mWorld.run(c.stay);
+        stepOut(c.buff);
+        mWorld.run(1.0f);
+        EXPECT_FLOAT_EQ(before - health(mpWalker), c.damage) << c.buff << " for " << c.stay << " s";
+        EXPECT_EQ(LifeCycleWorld::stacks(mpWalker, c.buff), 0) << c.buff;
+        if (Kiv::Gameplay::CAttributeSet* set = Kiv::Testing::equipFighter(mpWalker))
+            set->setBase(0, 100.0f);
+    }
 }
 
 TEST_F(HazardWorld, SlowHalvesTheSpeedChannelAndExpandsOnReentry)
@@ -96,18 +159,101 @@ TEST_F(HazardWorld, SlowHalvesTheSpeedChannelAndExpandsOnReentry)
     ASSERT_NE(op->mpNext, nullptr) << "the expand on reapply";
 }
 
-TEST_F(HazardWorld, DelayedExplosionDestroysItsOwnerAtThreeSeconds)
+// 12 to every actor of any team within 4.0 of the owner (0.8 of a body
+// counted), in the frame the owner goes at 3.0 s.
+TEST_F(HazardWorld, DelayedExplosionHurtsEveryOtherActorWithinFourAndDestroysItsOwnerAtThreeSeconds)
 {
+    const struct {
+        Kiv::Math::Vector3 at;
+        uint8_t team;
+        float damage;
+    } cases[] = {
+        {{3.0f, 0.0f, 0.0f}, 3, 12.0f}, // another team, inside
+        {{0.0f, 0.0f, 2.0f}, 2, 12.0f}, // the owner's team, inside
+        {{0.0f, 0.0f, -6.0f}, 3, 0.0f}, // outside
+    };
+    std::vector<CActor*> others;
+    for (const auto& c : cases) {
+        others.push_back(fighter(c.at, c.team));
+        ASSERT_NE(others.back(), nullptr);
+    }
     Kiv::Gameplay::ActorReference reference{mpWalker};
     const uint64_t id = Kiv::Gameplay::actorGuidOf(reference);
     ASSERT_TRUE(LifeCycleWorld::play(mpWalker, "Delayed_Explosion"));
     mWorld.run(2.9f);
     EXPECT_NE(Kiv::Gameplay::findActorByGuid(id), nullptr);
+    for (CActor* other : others)
+        EXPECT_FLOAT_EQ(health(other), 100.0f) << "nothing before 3.0 s";
     mWorld.run(0.2f);
     EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr);
+    for (size_t i = 0; i < others.size(); ++i)
+        EXPECT_FLOAT_EQ(100.0f - health(others[i]), cases[i].damage) << i;
     EXPECT_EQ(LifeCycleWorld::shownOf("AB_PlayPfx", "build://Effects/CombatCommon/Explosions/nibbot_explosion.pfx")
                   .size(),
               1u);
+}
+
+// A walker on a floor with a movement speed of 6, as the game's actors
+// walk: the slow halves how far it gets, the root keeps it where it is.
+class WalkingWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::Testing::installTestAttributeSchema("Walking", {{0, "Health", 100.0f, 0.0f, 1000.0f},
+                                                             {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
+                                                             {2, "MoveSpeed", 6.0f, 0.0f, 100.0f}});
+        ASSERT_TRUE(mWorld.ready());
+        mpWalker = mWorld.spawn("Walker", {0.0f, 0.0f, 0.0f}, 2);
+        ASSERT_NE(mpWalker, nullptr);
+        auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
+            Kiv::Gameplay::createComponent(mpWalker, Kiv::Gameplay::CAttributeSet::sTypeIndex));
+        ASSERT_NE(attributes, nullptr);
+        attributes->initFromSchema("Walking");
+        static const Kiv::Gameplay::NavAgentDefinition kWalking{Kiv::Testing::kFloorMesh, {6.0f, 0.0f, 0.0f, 0.0f},
+                                                                {0, 1, 0}, {}};
+        ASSERT_TRUE(Kiv::Testing::makeMovable(mpWalker, &kWalking, &movementCallback));
+    }
+    void TearDown() override
+    {
+        if (Kiv::Gameplay::NavigationManager::current())
+            Kiv::Gameplay::NavigationManager::destroy();
+        Kiv::Testing::removeTestAttributeSchema();
+    }
+    // How far the walker gets in the seconds after an order 4 ahead.
+    float walk(float seconds)
+    {
+        const Kiv::Math::Vector3 from = mpWalker->getPosition();
+        Kiv::Gameplay::ActionMoveTo order(Kiv::Gameplay::ActorReference(mpWalker), from,
+                                          {from.x, from.y, from.z + 4.0f}, -1);
+        order.execute(false);
+        mWorld.run(seconds);
+        const Kiv::Math::Vector3 to = mpWalker->getPosition();
+        return std::sqrt((to.x - from.x) * (to.x - from.x) + (to.z - from.z) * (to.z - from.z));
+    }
+
+    LifeCycleWorld mWorld{{walker()},
+                          {"SlowTrap_Debuff_Buff", "RootTrap_Debuff_Buff"},
+                          true,
+                          Kiv::Testing::shippedBuffs({"SlowTrap_Debuff_Buff", "RootTrap_Debuff_Buff"})};
+    CActor* mpWalker = nullptr;
+};
+
+TEST_F(WalkingWorld, TheSlowHalvesTheWalkAndTheRootHoldsTheWalkerUntilItEnds)
+{
+    const struct {
+        const char* buff; // null: none
+        float distance;   // in 0.5 s
+    } cases[] = {{nullptr, 3.0f}, {"SlowTrap_Debuff_Buff", 1.5f}, {"RootTrap_Debuff_Buff", 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buff ? c.buff : "free");
+        if (c.buff) {
+            ASSERT_NE(mWorld.apply(mpWalker, c.buff, 5.0f), nullptr);
+        }
+        EXPECT_NEAR(walk(0.5f), c.distance, 0.1f);
+        mWorld.run(5.0f);
+        EXPECT_EQ(c.buff ? LifeCycleWorld::stacks(mpWalker, c.buff) : 0, 0) << "5.0 s";
+    }
+    EXPECT_NEAR(walk(0.5f), 3.0f, 0.1f) << "free again";
 }
 
 // The hero unit's locator buff shares this world.

@@ -1,6 +1,8 @@
-// The grappling hook, the taunt, the heckle and the landmines: their pure
-// rules (the dash point, the heckle bonus, the mine count and placement)
-// and their runs in a host world with fixture tuning entries.
+// The shuriken, the grappling hook, the taunt, the heckle and the
+// landmines: their pure rules (the dash point, the heckle bonus, the mine
+// count and placement) and their runs in a host world with fixture tuning
+// entries: the shots thrown and at whom, the damage dealt, how far the hero
+// dashes, how long the buffs last.
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Behaviors/Tools/Tools.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
@@ -140,7 +142,8 @@ std::vector<Kiv::Testing::TestActor> cast()
 {
     return {
         actorNamed("Hero",
-                   {Kiv::Testing::TestAbility("Ability_Common_002_Hook", "tool_common_2"),
+                   {Kiv::Testing::TestAbility("Ability_Common_001_Shuriken", "tool_common_1"),
+                    Kiv::Testing::TestAbility("Ability_Common_002_Hook", "tool_common_2"),
                     Kiv::Testing::TestAbility("Ability_Common_004_Taunt", "tool_common_4"),
                     Kiv::Testing::TestAbility("Ability_Common_005_Heckle", "tool_common_5"),
                     Kiv::Testing::TestAbility("Ability_Common_006_Landmines", "tool_common_6"), emptySpecial()}),
@@ -166,6 +169,7 @@ protected:
         mForward = mpHero->getForward();
         Testing::shown().clear();
     }
+    void TearDown() override { Stage::clearStage(); }
 
     // A spawned, targetable actor.
     CActor* live(const char* name, const Vector3& at, uint8_t team)
@@ -179,7 +183,7 @@ protected:
         return live("Enemy", {mForward.x * distance, 0.0f, mForward.z * distance}, team);
     }
 
-    LifeCycleWorld mWorld{cast(), Stage::buffNames()};
+    LifeCycleWorld mWorld{cast(), Stage::buffNames(), true, Stage::descriptors()};
     CActor* mpHero = nullptr;
     Vector3 mForward{0.0f, 0.0f, 1.0f};
 };
@@ -238,6 +242,95 @@ TEST_F(ToolKitWorld, HookKeepsItsTargetMarkerOnlyOnHeavyTargets)
             << (c.heavyMarker ? c.heavyMarker : "normal");
         mWorld.run(1.0f);
         Kiv::Gameplay::ActionActorDestroy gone(Kiv::Gameplay::getWorldId(enemy), false);
+        gone.execute(false);
+        mWorld.frame();
+    }
+}
+
+// The fan: 15 degrees a step (the stage's tuning), a throw every tenth of a
+// second after the wind-up of 0.2 s, every throw at the nearer of two
+// enemies in range; each stack of quick hands adds a throw, up to three.
+TEST_F(ToolKitWorld, ShurikenThrowsItsFanAtTheNearerEnemyATenthApart)
+{
+    CActor* nearer = enemyAhead(-2.0f);
+    CActor* farther = enemyAhead(5.0f);
+    ASSERT_NE(nearer, nullptr);
+    ASSERT_NE(farther, nullptr);
+    const struct {
+        int quickHands;
+        std::vector<float> angles;
+    } cases[] = {
+        {0, {15.0f, 0.1f, -15.0f}},
+        {1, {30.0f, 15.0f, 0.1f, -15.0f}},
+        {2, {30.0f, 15.0f, 0.1f, -15.0f, -30.0f}},
+        {3, {45.0f, 30.0f, 15.0f, 0.1f, -15.0f, -30.0f}},
+    };
+    Stage::ShotWatch watch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quickHands);
+        while (LifeCycleWorld::stacks(mpHero, Stage::kQuickHands) < c.quickHands)
+            mWorld.apply(mpHero, Stage::kQuickHands);
+        const float start = Kiv::Gameplay::getWorldTime();
+        ASSERT_TRUE(LifeCycleWorld::play(mpHero, "Ability_Common_001_Shuriken"));
+        mWorld.run(1.0f);
+        const std::vector<Stage::ThrownShot> shots = watch.fresh();
+        ASSERT_EQ(shots.size(), c.angles.size());
+        for (size_t i = 0; i < shots.size(); ++i) {
+            EXPECT_FLOAT_EQ(shots[i].mAngle, c.angles[i]) << i;
+            EXPECT_EQ(shots[i].mTarget, Kiv::Gameplay::getWorldId(nearer)) << i;
+            EXPECT_NEAR(shots[i].mTime - start, 0.2f + 0.1f * float(i), 0.06f) << i;
+        }
+    }
+}
+
+// Nobody within the search radius of 6: the fan goes along the hero's
+// facing, each throw turned by its angle.
+TEST_F(ToolKitWorld, ShurikenWithoutATargetThrowsAlongTheFacing)
+{
+    ASSERT_NE(enemyAhead(8.0f), nullptr);
+    Stage::ShotWatch watch;
+    ASSERT_TRUE(LifeCycleWorld::play(mpHero, "Ability_Common_001_Shuriken"));
+    mWorld.run(1.0f);
+    const std::vector<Stage::ThrownShot> shots = watch.fresh();
+    ASSERT_EQ(shots.size(), 3u);
+    const float turns[] = {15.0f, 0.0f, -15.0f}; // 0.1 degrees is no turn for a direction
+    for (size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_EQ(shots[i].mTarget, 0u) << i;
+        const Vector3 d = shots[i].mDirection;
+        const float cosine = d.x * mForward.x + d.z * mForward.z;
+        EXPECT_NEAR(std::acos(std::min(cosine, 1.0f)) * 180.0f / 3.14159265f, std::fabs(turns[i]), 0.5f) << i;
+    }
+}
+
+// The hook deals its level's damage to a heavy target and dashes the hero
+// up to 2 short of it (not at all when closer than 2), shielded for 0.3 s.
+TEST_F(ToolKitWorld, HookDashesTheHeroTwoShortOfAHeavyTargetShieldedForAFewTenths)
+{
+    ASSERT_TRUE(Stage::makeMovable(mpHero));
+    mWorld.apply(mpHero, "BuffMarker_Ability_Common_002_Hook");
+    const struct {
+        float distance;
+        float reached;
+    } cases[] = {{5.0f, 3.0f}, {1.5f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        const Vector3 start = mpHero->getPosition();
+        CActor* boss = live("Enemy", {start.x + mForward.x * c.distance, 0.0f, start.z + mForward.z * c.distance}, 2);
+        ASSERT_NE(boss, nullptr);
+        mWorld.apply(boss, "Buff_Miniboss");
+        ASSERT_TRUE(LifeCycleWorld::play(mpHero, "Ability_Common_002_Hook"));
+        mWorld.run(0.65f); // the hit lands at 0.6 s
+        const auto* health = Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(boss);
+        ASSERT_NE(health, nullptr);
+        EXPECT_FLOAT_EQ(health->getValue(0), 90.0f) << "level 1: 10";
+        EXPECT_EQ(LifeCycleWorld::stacks(mpHero, "Buff_Invulnerability_Duration_ForHookTool"), 1);
+        mWorld.run(0.3f);
+        const Vector3 at = mpHero->getPosition();
+        const float moved = std::sqrt((at.x - start.x) * (at.x - start.x) + (at.z - start.z) * (at.z - start.z));
+        EXPECT_NEAR(moved, c.reached, 0.05f);
+        EXPECT_EQ(LifeCycleWorld::stacks(mpHero, "Buff_Invulnerability_Duration_ForHookTool"), 0) << "0.3 s";
+        mWorld.run(1.0f);
+        Kiv::Gameplay::ActionActorDestroy gone(Kiv::Gameplay::getWorldId(boss), false);
         gone.execute(false);
         mWorld.frame();
     }

@@ -4,6 +4,7 @@
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Behaviors/Tools/Tools.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/ToolsStage.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -150,17 +151,21 @@ TEST_F(ToolWorld, ShurikenAndBarrierTimelines)
     EXPECT_EQ(barrier->mTimeline.mCount, 11u);
 }
 
+// Without tuning the search radius is 0: the fan goes along the facing.
 TEST_F(ToolWorld, ShurikenWithoutQuickHandsThrowsThreeOverATenthEach)
 {
     Testing::shown().clear();
+    Testing::ToolsStage::ShotWatch watch;
+    const float start = Kiv::Gameplay::getWorldTime();
     ASSERT_TRUE(LifeCycleWorld::play(mpHero, "Ability_Common_001_Shuriken"));
     mWorld.run(1.0f);
-    const auto beeps = LifeCycleWorld::shownOf("AB_Sound3D", "event:/DEBUG/BEEPS/DEBUG_EVENT");
-    // One at the start, then one before each of the three throws.
-    ASSERT_EQ(beeps.size(), 4u);
-    EXPECT_NEAR(beeps[2].mTime - beeps[1].mTime, 0.1f, 0.06f);
-    EXPECT_NEAR(beeps[3].mTime - beeps[2].mTime, 0.1f, 0.06f);
-    EXPECT_GE(beeps[1].mTime - beeps[0].mTime, 0.19f) << "the wind-up of 0.2 s";
+    const std::vector<Testing::ToolsStage::ThrownShot> shots = watch.fresh();
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_GE(shots[0].mTime - start, 0.19f) << "the wind-up of 0.2 s";
+    EXPECT_NEAR(shots[1].mTime - shots[0].mTime, 0.1f, 0.06f);
+    EXPECT_NEAR(shots[2].mTime - shots[1].mTime, 0.1f, 0.06f);
+    for (const auto& shot : shots)
+        EXPECT_EQ(shot.mTarget, 0u) << "nobody selected";
     // No hero lifetime buff: no exertion sound.
     EXPECT_EQ(LifeCycleWorld::shownOf("AB_Sound3D", "event:/Combat/VONNELS/JEX/Exertion_Jex_Shuriken").size(), 0u);
 }

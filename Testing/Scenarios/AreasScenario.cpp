@@ -14,10 +14,12 @@
 // the peer as the health it leaves). The replay is the peer's client: the
 // effect actor appears with the same buff variables and goes.
 //
-// The indicator and destruction buffs here are the scenario's own
-// stand-ins, linked only where no definition of that name exists: the
-// first does nothing, the second destroys its bearer when it ends.
+// The indicator and destruction buffs are the game's own, described as its
+// packed data describes them; the pool a shot leaves is the scenario's own
+// area (a fixture record and a buff that does nothing), which the game's
+// data does not hold.
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Blocks/TargetQueries.h"
@@ -34,8 +36,6 @@
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
-#include "KivGameplay/Common/Buffs/BuffScript.h"
-#include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
@@ -116,47 +116,18 @@ constexpr const char* kDestroyBearer = "Buff_DestroyBearerOnEnd";
 constexpr const char* kPoolAoe = "*AOE_Scenario_Pool*";
 constexpr const char* kPoolBuff = "Buff_AOE_Scenario_Pool";
 
-void buildIndicatorStandIn(CBuff*) {}
+void buildPoolStandIn(CBuff*) {}
 
-// Destroys the buff's bearer.
-class DestroyBearerBlock : public BuildingBlock {
-public:
-    int32_t execute(EvalContext& context) override
-    {
-        // Where this machine may change the world; the others hear of it.
-        CActor* bearer = context.getBearer();
-        if (bearer && context.mayChangeWorld())
-            ActionActorDestroy(getWorldId(bearer), false).execute(false);
-        return 1;
-    }
-};
-
-void buildDestroyBearerStandIn(CBuff* buff)
-{
-    BuffScript* operation = buff->appendOperation();
-    void* memory = ScratchArena::allocate(ScratchArena::current(), sizeof(DestroyBearerBlock), 8);
-    if (!operation || !memory)
-        return;
-    operation->addTrigger(OnEndTrigger());
-    BuildingBlockList blocks;
-    blocks.append(new (memory) DestroyBearerBlock());
-    operation->addBlocks(std::move(blocks));
-}
-
-// Links the stand-ins where the game has no definition of the name yet.
+// Links the scenario's pool buff.
 void linkStandIns(ScenarioTrace& trace)
 {
-    static BuffDefinitionRecord indicator{kIndicator, &buildIndicatorStandIn, nullptr};
-    static BuffDefinitionRecord destroy{kDestroyBearer, &buildDestroyBearerStandIn, nullptr};
-    static BuffDefinitionRecord pool{kPoolBuff, &buildIndicatorStandIn, nullptr};
+    static BuffDefinitionRecord pool{kPoolBuff, &buildPoolStandIn, nullptr};
     static bool linked = false;
     foldBuffDefinitions();
     if (!linked) {
-        for (BuffDefinitionRecord* record : {&indicator, &destroy, &pool}) {
-            if (!hasBuffDefinition(hashFnv1a(record->mpName))) {
-                linkBuffDefinition(record);
-                trace.line("stand-in %s", record->mpName);
-            }
+        if (!hasBuffDefinition(hashFnv1a(pool.mpName))) {
+            linkBuffDefinition(&pool);
+            trace.line("stand-in %s", pool.mpName);
         }
         linked = true;
     }
@@ -321,18 +292,18 @@ struct AreasWorld {
         registry->addDecorator(Kiv::Solvane::AreaEffects::kGenericEffectActor, &carryBuffs);
         linkStandIns(trace);
         linkAbility();
-        if (!loadBuffDescriptors({{kIndicator, 0, 1, true, false, false},
-                                  {kDestroyBearer, 0, 1, true, false, false},
-                                  {kPoolBuff, 0, 1, true, false, false}}))
+        std::vector<TestBuff> buffs = shippedBuffs({kIndicator, kDestroyBearer});
+        buffs.push_back({kPoolBuff, 0, 1, true, false, false});
+        if (buffs.size() != 3 || !loadBuffDescriptors(buffs))
             return false;
         // The area record: its buff, default damage 20 and radius 2.5 (the
         // game's design types are known first).
         Kiv::Solvane::registerStartupTypes();
         Kiv::Testing::DesignImage image;
         const uint32_t record = image.record(96);
-        image.text(record + Kiv::Solvane::AreaEffects::kAoeBuffName, kPoolBuff);
-        image.f32(record + Kiv::Solvane::AreaEffects::kAoeDefaultDamage, 20.0f);
-        image.f32(record + Kiv::Solvane::AreaEffects::kAoeDefaultRadius, 2.5f);
+        image.text(record + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kElementBuff, kPoolBuff);
+        image.f32(record + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kDefaultDamage, 20.0f);
+        image.f32(record + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kDefaultFollowUp, 2.5f);
         image.symbol(record, "AOE", kPoolAoe);
         if (!image.load())
             return false;

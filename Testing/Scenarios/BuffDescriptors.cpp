@@ -4,6 +4,11 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/BlobWriter.h"
+#include "Testing/ShippedData.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+
+#include <memory>
 
 #include <cstddef>
 #include <cstring>
@@ -54,6 +59,38 @@ bool loadBuffDescriptors(const std::vector<TestBuff>& buffs)
     Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
     Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
     return pool && pool->loadBlob(blob.data(), blob.size());
+}
+
+std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names)
+{
+    // The document of the shared buffs' descriptors.
+    constexpr const char* kBuffsDocument = "build://Definitions/Buffs.def";
+    using Kiv::Gameplay::BuffDescriptor;
+    constexpr uint32_t kPoolBytes = 4u << 20;
+    struct alignas(16) Block {
+        uint8_t bytes[kPoolBytes];
+    };
+    std::vector<TestBuff> out;
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(kPoolBytes, memory.get());
+    const bool loaded = loadShippedDocument(kBuffsDocument, pool);
+    unmountShippedData();
+    const auto* all = loaded ? static_cast<const BuffDescriptor* const*>(pool.findByName("*AllBuffs*", nullptr))
+                             : nullptr;
+    for (const std::string& name : names) {
+        const BuffDescriptor* found = nullptr;
+        for (auto* const* entry = all; entry && *entry && !found; ++entry)
+            if ((*entry)->mpName && name == (*entry)->mpName)
+                found = *entry;
+        if (!found) {
+            KIV_LOG(Kiv::Base::kLogError, "ShippedData: no descriptor of %s", name.c_str());
+            continue;
+        }
+        out.push_back({name, found->mStackingMode, found->mMaxStacks, found->mbRemoveAtZero != 0,
+                       found->mbPersistent != 0, found->mbServerExpiry != 0});
+    }
+    return out;
 }
 
 } // namespace Kiv::Testing

@@ -1,7 +1,8 @@
 // The area-effect carriers and element areas on a host with one remote
 // peer, on the fake clock with the C generator seeded ("element-areas").
-// Fixture "AOE" and "VFXSuite" records give a strike, a ticking zone, an
-// oil zone ticking every 0.5 s and the three walls it turns into.
+// Fixture "AOE" records give a strike, a ticking zone and an oil zone
+// ticking every 0.5 s; the three walls it turns into, the element suites and
+// the area buffs' descriptors are the game's packed records.
 // Carriers: a jittered neutral locator appears within its first second
 // and the carrier ends at 2.0 s; a friendly carrier on team 3 places a team-3 locator, a neutral one a
 // team-0 locator, and the on-apply carrier queues its bearer's death
@@ -45,6 +46,7 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "Testing/DesignImage.h"
+#include "Testing/ShippedData.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/MatchSetup.h"
@@ -119,7 +121,6 @@ Component* carryBuffs(Component* object, const uint32_t*, const void*)
 bool loadRecords()
 {
     namespace L = Areas::AoeLayout;
-    namespace V = Areas::VfxSuiteLayout;
     Kiv::Solvane::registerStartupTypes();
     DesignImage image;
     const uint32_t strike = image.record(L::kSize);
@@ -132,36 +133,18 @@ bool loadRecords()
     image.f32(oil + L::kDefaultFollowUp, 6.0f);
     image.f32(oil + L::kTickIntervalBase, 0.5f);
     image.symbol(oil, "AOE", kOilAoe);
-    // The three walls an oil zone turns into, one for each ignition.
-    const struct {
-        const char* aoe;
-        const char* buff;
-    } walls[] = {{"*AOE_Flame_Wall*", "Buff_AOE_Flame_Wall"},
-                 {"*AOE_Flame_Wall_Tazlo*", "Buff_AOE_Flame_Wall_Tazlo"},
-                 {"*AOE_ShadowFlame_Wall*", "Buff_AOE_ShadowFlame_Wall"}};
-    for (const auto& entry : walls) {
-        const uint32_t wall = image.record(L::kSize);
-        image.text(wall + L::kElementBuff, entry.buff);
-        image.f32(wall + L::kTickIntervalBase, 0.5f);
-        image.symbol(wall, "AOE", entry.aoe);
-    }
-    for (const char* name : {"*VFXSuite_Flame*", "*VFXSuite_Flame_Wall*", "*VFXSuite_Flame_Tazlo*",
-                             "*VFXSuite_ShadowFlame*", "*VFXSuite_ShadowFlame_Wall*", "*VFXSuite_Oil*"}) {
-        const uint32_t suite = image.record(V::kSize);
-        image.text(suite + V::kTelegraphPfx, "build://Scenario/Telegraph.pfx");
-        image.text(suite + V::kImpactPfx, "build://Scenario/Impact.pfx");
-        image.text(suite + V::kAreaPfx, "build://Scenario/Area.pfx");
-        image.symbol(suite, "VFXSuite", name);
-    }
-    return image.load();
+    // The walls an oil zone turns into and the element suites are the game's
+    // own, from its packed data.
+    return image.load() && loadShippedDefinitions(0);
 }
 
 struct AreaScene {
-    explicit AreaScene(bool host) : world(areaActors(), areaBuffs(), host) {}
+    explicit AreaScene(bool host) : world(areaActors(), areaBuffs(), host, shippedBuffs(areaBuffs())) {}
     ~AreaScene()
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
         NavigationManager::destroy();
+        unmountShippedData();
     }
     AreaScene(const AreaScene&) = delete;
     AreaScene& operator=(const AreaScene&) = delete;

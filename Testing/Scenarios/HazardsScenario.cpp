@@ -1,15 +1,25 @@
 // The floor traps' buffs and the delayed explosion on a host with one
 // remote peer, on the fake clock ("hazards"): a walker steps on a spike and
-// stays (one hit at 1.5 s, the buff gone a tenth later), stands in a pool
-// (hits at 1.5 s and 2.0 s until it steps out), is slowed and slowed again
-// (the slow expands), and a bomb carrier explodes 3.0 s after it starts.
-// Every packet the peer gets is traced in hex; after each frame the actors'
-// buffs are listed with their stacks and the presentation that ran. The
-// replay feeds the frames into a client world: the same buffs appear and
-// nothing is sent back.
+// stays (12 damage once at 1.5 s, the buff gone a tenth later), stands in a
+// pool for 2.2 s (12 damage at 1.5 s and at 2.0 s, then it steps out), is
+// slowed to half its speed (it walks 1.5 back at 3 a second instead of 6)
+// and slowed again at 3.0 s (the slow expands to 8.0 s), is rooted for
+// 5.0 s (an order to walk a second in is refused, one after the root is
+// obeyed), and a bomb carrier explodes 3.0 s after it starts: 12 damage to
+// the walker (another team, 3.6 away) and to a neighbour of its own team 2
+// away, nothing to an outsider 5 away, and the bomb is gone. Every packet
+// the peer gets is traced in hex; after each frame the actors' position,
+// health, speed and buffs (with their stacks) and the presentation that ran
+// are listed. The traps' buffs are described as the game's data describes
+// them. The replay feeds the frames into a client world: the same health,
+// buffs and end of the bomb appear, the walk ends where the host's did once
+// the client's clock runs on, and nothing is sent back.
 #include "Common/Behaviors/FloorHazards.h"
+#include "Common/Helpers/ActorSetup.h"
+#include "Common/Helpers/Archetypes.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionMoveTo.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -20,8 +30,13 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/MovableActor.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 #include <string>
 #include <vector>
@@ -51,6 +66,7 @@ void traceHazardFrames(ScenarioTrace& trace, RecordingConnection& connection)
     });
 }
 
+// Health, movement speed and buffs of the actor.
 void listHazardBuffs(ScenarioTrace& trace, CActor* actor, const char* name)
 {
     CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
@@ -67,7 +83,11 @@ void listHazardBuffs(ScenarioTrace& trace, CActor* actor, const char* name)
                       unsigned(buff->getStackCount()));
         names += entry;
     }
-    trace.line("  -- %s bears%s", name, names.empty() ? " nothing" : names.c_str());
+    const CAttributeSet* attributes = findChild<CAttributeSet>(actor);
+    const Kiv::Math::Vector3 at = actor->getPosition();
+    trace.line("  -- %s at (%.2f, %.2f) health %.1f speed %.2f bears%s", name, double(at.x), double(at.z),
+               double(attributes ? attributes->getValue(0) : -1.0f), double(attributes ? attributes->getValue(2) : -1.0f),
+               names.empty() ? " nothing" : names.c_str());
 }
 
 void listHazardShown(ScenarioTrace& trace)
@@ -85,7 +105,30 @@ TestActor hazardActor(const char* name)
     return actor;
 }
 
-std::vector<TestActor> hazardActors() { return {hazardActor("Walker"), hazardActor("Bomb")}; }
+std::vector<TestActor> hazardActors()
+{
+    return {hazardActor("Walker"), hazardActor("Bomb"), hazardActor("Neighbour"), hazardActor("Outsider")};
+}
+
+// Health 100 of 100 and a movement speed of 6.
+class HazardSchema {
+public:
+    HazardSchema()
+    {
+        installTestAttributeSchema("HazardWalker", {{0, "Health", 100.0f, 0.0f, 1000.0f},
+                                                    {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
+                                                    {2, "MoveSpeed", 6.0f, 0.0f, 100.0f}});
+    }
+    ~HazardSchema()
+    {
+        Kiv::Solvane::ActorSetup::removeReleaseHook();
+        if (Kiv::Gameplay::NavigationManager::current())
+            Kiv::Gameplay::NavigationManager::destroy();
+        removeTestAttributeSchema();
+    }
+    HazardSchema(const HazardSchema&) = delete;
+    HazardSchema& operator=(const HazardSchema&) = delete;
+};
 
 std::vector<std::string> hazardBuffs()
 {
@@ -96,6 +139,8 @@ struct Cast {
     CActor* mpWalker = nullptr;
     CActor* mpBomb = nullptr;
     uint64_t mBombGuid = 0;
+    CActor* mpNeighbour = nullptr;
+    CActor* mpOutsider = nullptr;
 };
 
 void listAll(ScenarioTrace& trace, const Cast& cast)
@@ -103,6 +148,8 @@ void listAll(ScenarioTrace& trace, const Cast& cast)
     listHazardShown(trace);
     listHazardBuffs(trace, cast.mpWalker, "Walker");
     listHazardBuffs(trace, findActorByGuid(cast.mBombGuid), "Bomb");
+    listHazardBuffs(trace, cast.mpNeighbour, "Neighbour");
+    listHazardBuffs(trace, cast.mpOutsider, "Outsider");
 }
 
 void hazardFrames(ScenarioTrace& trace, LifeCycleWorld& world, const Cast& cast, int count)
@@ -122,6 +169,13 @@ void applyTo(ScenarioTrace& trace, CActor* target, const char* buff, float durat
     action.execute(false);
 }
 
+void walkTo(ScenarioTrace& trace, CActor* walker, const Kiv::Math::Vector3& to)
+{
+    trace.line("  -- Walker is ordered to (%.1f, %.1f)", double(to.x), double(to.z));
+    ActionMoveTo order(ActorReference(walker), walker->getPosition(), to, -1);
+    order.execute(false);
+}
+
 void cancelOn(ScenarioTrace& trace, CActor* target, const char* buff)
 {
     trace.line("  -- %s steps out", buff);
@@ -136,14 +190,38 @@ Cast castOf(LifeCycleWorld& world, ScenarioTrace& trace)
     Cast cast;
     if (!world.ready())
         return cast;
-    cast.mpWalker = world.spawn("Walker", {0.0f, 0.0f, 0.0f}, 2);
-    cast.mpBomb = world.spawn("Bomb", {3.0f, 0.0f, 0.0f}, 3);
-    if (cast.mpWalker && cast.mpBomb) {
-        trace.setName(cast.mpWalker, "Walker");
-        trace.setName(cast.mpBomb, "Bomb");
-        ActorReference reference{cast.mpBomb};
-        cast.mBombGuid = actorGuidOf(reference);
+    const struct {
+        const char* name;
+        float x;
+        uint8_t team;
+        CActor** actor;
+    } spots[] = {{"Walker", 0.0f, 2, &cast.mpWalker},
+                 {"Bomb", 3.0f, 3, &cast.mpBomb},
+                 {"Neighbour", 5.0f, 3, &cast.mpNeighbour},
+                 {"Outsider", 8.0f, 2, &cast.mpOutsider}};
+    for (const auto& spot : spots) {
+        CActor* actor = world.spawn(spot.name, {spot.x, 0.0f, 0.0f}, spot.team);
+        if (!actor)
+            return Cast{};
+        // Combatable, so that the traps' hits land.
+        Kiv::Solvane::ActorSetup::setUp(actor, Kiv::Solvane::ActorSetupDefinition());
+        CAttributeSet* attributes = findChild<CAttributeSet>(actor);
+        if (!attributes)
+            attributes = componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex));
+        if (attributes)
+            attributes->initFromSchema("HazardWalker");
+        // Alive and targetable: what the explosion's selection asks for.
+        changeWorldFlags(actor, (1ull << 5) | (1ull << 17), true);
+        trace.setName(actor, spot.name);
+        *spot.actor = actor;
     }
+    // The walker walks on a floor at its movement speed, as the game's actors
+    // do.
+    static const NavAgentDefinition kWalking{kFloorMesh, {6.0f, 0.0f, 0.0f, 0.0f}, {0, 1, 0}, {}};
+    if (!makeMovable(cast.mpWalker, &kWalking, &Kiv::Solvane::movementCallback))
+        return Cast{};
+    ActorReference reference{cast.mpBomb};
+    cast.mBombGuid = actorGuidOf(reference);
     return cast;
 }
 
@@ -151,7 +229,8 @@ Cast castOf(LifeCycleWorld& world, ScenarioTrace& trace)
 
 void runHazards(ScenarioTrace& trace)
 {
-    LifeCycleWorld world(hazardActors(), hazardBuffs());
+    LifeCycleWorld world(hazardActors(), hazardBuffs(), true, shippedBuffs(hazardBuffs()));
+    HazardSchema schema;
     const Cast cast = castOf(world, trace);
     if (!cast.mpWalker || !cast.mpBomb) {
         trace.line("world not loaded");
@@ -175,11 +254,22 @@ void runHazards(ScenarioTrace& trace)
     cancelOn(trace, cast.mpWalker, "DamagePool_Damage_Buff");
     hazardFrames(trace, world, cast, 1);
 
-    trace.line("Walker is slowed, and slowed again at 3.0 s");
+    trace.line("Walker is slowed and walks 1.5 back at half its speed, and is slowed again at 3.0 s");
     applyTo(trace, cast.mpWalker, "SlowTrap_Debuff_Buff", 5.0f);
-    hazardFrames(trace, world, cast, 30);
+    hazardFrames(trace, world, cast, 1);
+    walkTo(trace, cast.mpWalker, {0.0f, 0.0f, -1.5f});
+    hazardFrames(trace, world, cast, 29);
     applyTo(trace, cast.mpWalker, "SlowTrap_Debuff_Buff", 5.0f);
     hazardFrames(trace, world, cast, 51);
+
+    trace.line("Walker is rooted for 5.0 s, and tries to walk to (0, 2) a second in");
+    applyTo(trace, cast.mpWalker, "RootTrap_Debuff_Buff", 5.0f);
+    hazardFrames(trace, world, cast, 10);
+    walkTo(trace, cast.mpWalker, {0.0f, 0.0f, 2.0f});
+    hazardFrames(trace, world, cast, 41);
+    trace.line("Walker is free and walks to (0, 2)");
+    walkTo(trace, cast.mpWalker, {0.0f, 0.0f, 2.0f});
+    hazardFrames(trace, world, cast, 20);
 
     trace.line("Bomb starts its delayed explosion");
     LifeCycleWorld::play(cast.mpBomb, "Delayed_Explosion");
@@ -190,7 +280,8 @@ void runHazards(ScenarioTrace& trace)
 
 void replayHazards(ScenarioTrace& trace, const std::string& recorded)
 {
-    LifeCycleWorld world(hazardActors(), hazardBuffs(), false);
+    LifeCycleWorld world(hazardActors(), hazardBuffs(), false, shippedBuffs(hazardBuffs()));
+    HazardSchema schema;
     becomeReplayClient();
     const Cast cast = castOf(world, trace);
     if (cast.mpWalker && cast.mpBomb) {
@@ -201,8 +292,19 @@ void replayHazards(ScenarioTrace& trace, const std::string& recorded)
                    static_cast<unsigned long long>(getWorldId(cast.mpBomb)));
         RecordingConnection own;
         traceHazardFrames(trace, own);
-        own.feed(trace, recorded, [&]() { listAll(trace, cast); });
+        // A still frame after each one fed: what the packets posted (an actor's
+        // destruction) is carried out, and no timer moves.
+        own.feed(trace, recorded, [&]() {
+            world.frame(0.0f);
+            listAll(trace, cast);
+        });
         ActionQueue::flush();
+        // The feed has no clock: the walk the last order began ends when the
+        // client's own time runs on.
+        trace.line("the client runs on for a second");
+        for (int i = 0; i < 10; ++i)
+            world.frame(kDelta);
+        listAll(trace, cast);
         trace.line("own connection received %zu packets", own.count());
     }
     PacketRouter::instance().unregisterAll();

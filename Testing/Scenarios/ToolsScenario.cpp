@@ -1,11 +1,16 @@
 // The common tools on a host with one remote peer, on the fake clock, with
 // fixture tuning entries ("tools"): a marker rebinds the tool slot and its
-// end restores it; the hook on a miniboss keeps the target marker and
-// shields the hero; the taunt marks a grunt, whose trigger stuns it once;
+// end restores it; the shuriken throws its fan (15, 0.1 and -15 degrees, a
+// tenth of a second apart) at the nearer of two enemies, and with two
+// stacks of quick hands five throws (30, 15, 0.1, -15, -30); the hook on a
+// miniboss 5 ahead deals 10, keeps the target marker, dashes the hero 3
+// ahead (2 short of the miniboss) and shields it for 0.3 s, and the hero
+// steps back; the taunt marks a grunt, whose trigger stuns it once;
 // the heckle runs its time and charges; a salvo of three mines lands on
 // the ring, one counts down on an enemy and explodes, the other two expire.
-// Every packet the peer gets is traced in hex; after each frame the cast's
-// buffs, the mines' buffs and the presentation that ran are listed. The
+// Every packet the peer gets is traced in hex; after each frame the shots
+// thrown, the cast's positions, health and buffs, the mines' buffs and the
+// presentation that ran are listed. The
 // replay feeds the frames into a client world: the same buffs appear and
 // nothing is sent back.
 #include "Common/Behaviors/Tools/ToolCommon.h"
@@ -15,10 +20,12 @@
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
+#include "KivGameplay/Common/Actions/ActionTeleport.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -43,6 +50,7 @@ using Kiv::Solvane::Testing::LifeCycleWorld;
 namespace Stage = Kiv::Solvane::Testing::ToolsStage;
 
 constexpr float kDelta = 0.1f;
+using Stage::kQuickHands;
 
 void traceToolPackets(ScenarioTrace& trace, RecordingConnection& connection)
 {
@@ -99,6 +107,7 @@ std::vector<TestActor> toolActors()
 }
 
 struct Cast {
+    Stage::ShotWatch* mpShots = nullptr;
     CActor* mpHero = nullptr;
     uint64_t mBoss = 0;
     uint64_t mGrunt = 0;
@@ -120,8 +129,10 @@ Cast castOf(LifeCycleWorld& world, ScenarioTrace& trace)
     if (!world.ready() || !Stage::prepareWorld() || !Stage::loadTuning())
         return cast;
     cast.mpHero = world.spawn("Hero", {0.0f, 0.0f, 0.0f}, 1);
-    if (!cast.mpHero)
+    if (!cast.mpHero || !Stage::makeMovable(cast.mpHero)) {
+        cast.mpHero = nullptr;
         return cast;
+    }
     const Kiv::Math::Vector3 f = cast.mpHero->getForward();
     CActor* boss = world.spawn("Boss", {f.x * 5.0f, 0.0f, f.z * 5.0f}, 2);
     CActor* grunt = world.spawn("Grunt", {-f.x * 2.0f, 0.0f, -f.z * 2.0f}, 2);
@@ -142,10 +153,36 @@ void listShown(ScenarioTrace& trace)
     Kiv::Solvane::Testing::shown().clear();
 }
 
-// The cast by name, then every other actor bearing a buff, by position.
+const char* nameOf(const Cast& cast, uint64_t target)
+{
+    if (target == 0)
+        return "nobody";
+    if (cast.mpHero && target == getWorldId(cast.mpHero))
+        return "Hero";
+    const CActor* boss = findActorByGuid(cast.mBoss);
+    const CActor* grunt = findActorByGuid(cast.mGrunt);
+    if (boss && target == getWorldId(boss))
+        return "Boss";
+    if (grunt && target == getWorldId(grunt))
+        return "Grunt";
+    return "another";
+}
+
+float healthOf(CActor* actor)
+{
+    const auto* attributes = actor ? findChild<CAttributeSet>(actor) : nullptr;
+    return attributes ? attributes->getValue(0) : -1.0f;
+}
+
+// The shots thrown since the last listing, then the cast by name, then every
+// other actor bearing a buff, by position.
 void listAll(ScenarioTrace& trace, const Cast& cast)
 {
     listShown(trace);
+    if (cast.mpShots)
+        for (const Stage::ThrownShot& shot : cast.mpShots->fresh())
+            trace.line("  -- a shot at %s turned %.1f degrees, heading (%.2f, %.2f)", nameOf(cast, shot.mTarget),
+                       double(shot.mAngle), double(shot.mDirection.x), double(shot.mDirection.z));
     const struct {
         const char* mpName;
         CActor* mpActor;
@@ -162,8 +199,8 @@ void listAll(ScenarioTrace& trace, const Cast& cast)
         }
         const std::string names = buffsOf(entry.mpActor);
         const Kiv::Math::Vector3 at = entry.mpActor->getPosition();
-        trace.line("  -- %s at (%.2f, %.2f) bears%s", entry.mpName, double(at.x), double(at.z),
-                   names.empty() ? " nothing" : names.c_str());
+        trace.line("  -- %s at (%.2f, %.2f) health %.1f bears%s", entry.mpName, double(at.x), double(at.z),
+                   double(healthOf(entry.mpActor)), names.empty() ? " nothing" : names.c_str());
     }
     Component* all[96];
     const uint32_t count = enumerateComponents(all, 96, CActor::sTypeIndex, false);
@@ -207,6 +244,14 @@ void applyTo(ScenarioTrace& trace, CActor* target, const char* buff, float durat
     action.execute(false);
 }
 
+void cancelOn(CActor* target, const char* buff)
+{
+    CancelBuffParams cancel;
+    cancel.mBuff = hashFnv1a(buff);
+    cancel.mMode = 1;
+    cancel.cancelOn(target, true, getWorldId(target));
+}
+
 void play(ScenarioTrace& trace, CActor* hero, const char* ability)
 {
     trace.line("  -- Hero plays %s: %s", ability, LifeCycleWorld::play(hero, ability) ? "started" : "refused");
@@ -224,8 +269,10 @@ void traceToolSlot(ScenarioTrace& trace, CActor* hero)
 
 void runTools(ScenarioTrace& trace)
 {
-    LifeCycleWorld world(toolActors(), Stage::buffNames());
+    LifeCycleWorld world(toolActors(), Stage::buffNames(), true, Stage::descriptors());
+    Stage::ShotWatch shots;
     Cast cast = castOf(world, trace);
+    cast.mpShots = &shots;
     if (!cast.ready()) {
         trace.line("world not loaded");
         return;
@@ -245,11 +292,25 @@ void runTools(ScenarioTrace& trace)
     frames(trace, world, cast, 3);
     traceToolSlot(trace, cast.mpHero);
 
+    trace.line("the shuriken with the grunt 2 behind and the boss 5 ahead: the nearer is aimed at");
+    play(trace, cast.mpHero, "Ability_Common_001_Shuriken");
+    frames(trace, world, cast, 7);
+    trace.line("the shuriken with two stacks of quick hands");
+    applyTo(trace, cast.mpHero, kQuickHands, -1.0f);
+    applyTo(trace, cast.mpHero, kQuickHands, -1.0f);
+    play(trace, cast.mpHero, "Ability_Common_001_Shuriken");
+    frames(trace, world, cast, 9);
+    cancelOn(cast.mpHero, kQuickHands);
+
     trace.line("the hook on a miniboss 5 ahead");
     applyTo(trace, findActorByGuid(cast.mBoss), "Buff_Miniboss", -1.0f);
     applyTo(trace, cast.mpHero, "BuffMarker_Ability_Common_002_Hook", -1.0f);
     play(trace, cast.mpHero, "Ability_Common_002_Hook");
+    const Kiv::Math::Vector3 facing = cast.mpHero->getForward();
     frames(trace, world, cast, 10);
+    trace.line("  -- Hero steps back to the origin");
+    ActionTeleport back(ActorReference(cast.mpHero), {0.0f, 0.0f, 0.0f}, facing, -1, 0.0f);
+    back.execute(false);
 
     trace.line("the taunt on the grunt behind, then its trigger");
     applyTo(trace, cast.mpHero, "BuffMarker_Ability_Common_004_Taunt", -1.0f);
@@ -282,25 +343,34 @@ void runTools(ScenarioTrace& trace)
     }
     frames(trace, world, cast, 84);
     trace.line("connection received %zu packets", connection.count());
+    Stage::clearStage();
     trace.line("end");
 }
 
 void replayTools(ScenarioTrace& trace, const std::string& recorded)
 {
-    LifeCycleWorld world(toolActors(), Stage::buffNames(), false);
+    LifeCycleWorld world(toolActors(), Stage::buffNames(), false, Stage::descriptors());
     becomeReplayClient();
-    const Cast cast = castOf(world, trace);
+    Stage::ShotWatch shots;
+    Cast cast = castOf(world, trace);
+    cast.mpShots = &shots;
     if (cast.ready()) {
         world.frame(kDelta);
         Kiv::Solvane::Testing::shown().clear();
         trace.line("client world; Hero %012llx", static_cast<unsigned long long>(getWorldId(cast.mpHero)));
         RecordingConnection own;
         traceToolPackets(trace, own);
-        own.feed(trace, recorded, [&]() { listAll(trace, cast); });
+        // A still frame after each one fed: what the packets posted (an actor's
+        // destruction) is carried out, and no timer moves.
+        own.feed(trace, recorded, [&]() {
+            world.frame(0.0f);
+            listAll(trace, cast);
+        });
         ActionQueue::flush();
         trace.line("own connection received %zu packets", own.count());
     }
     PacketRouter::instance().unregisterAll();
+    Stage::clearStage();
     trace.line("end");
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The stage of the common tools' runs: a session with its level (spawned
 // locators and mines need one), the "Actor" records the game's strict
-// archetype builds the spawned locators and mines from, and fixture tuning
-// entries for the hook, taunt, heckle and landmines with the two marker
-// entries.
+// archetype builds the spawned locators and mines from, fixture tuning
+// entries for the shuriken, hook, taunt, heckle and landmines with the two
+// marker entries, a floor the hero dashes over, combatable targets with
+// health, and a watch over the shots thrown.
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/ActorSetup.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -16,10 +18,16 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/DesignImage.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/MovableActor.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -34,6 +42,9 @@ constexpr uint32_t kLandmineMarkerEntry = 0x3a53e996;
 // State flags the actor queries of the tools ask for.
 constexpr uint64_t kTargetable = 0x20;
 constexpr uint64_t kSpawned = 0x20000;
+
+// A power of the heroes that adds throws to the shuriken's fan, up to three.
+constexpr const char* kQuickHands = "Buff_Ninja_009_QuickHands";
 
 // The buffs the tools apply or test beyond the life-cycle world's own.
 inline std::vector<std::string> buffNames()
@@ -52,7 +63,26 @@ inline std::vector<std::string> buffNames()
             "Buff_Ability_Common_006_Landmines_LandmineCheckForTrigger",
             "Buff_Ability_Common_006_Landmines_LandmineCheckForTrigger_DetonateAfterX",
             "Buff_Ability_Common_006_Landmines_DisableAndDestroyAfterXSeconds",
-            "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay"};
+            "Buff_Kettlejaw_Special_RandomLocator_DestroyAfterDelay",
+            kQuickHands};
+}
+
+// The tools' own buffs and markers as the game's packed data describes
+// them, and quick hands (a power, up to three stacks).
+inline std::vector<Kiv::Testing::TestBuff> descriptors()
+{
+    std::vector<std::string> own = {"BuffMarker_Ability_Common_001_Shuriken", "BuffMarker_Ability_Common_002_Hook",
+                                    "BuffMarker_Ability_Common_003_Invulnerability",
+                                    "BuffMarker_Ability_Common_004_Taunt", "BuffMarker_Ability_Common_005_Heckle",
+                                    "BuffMarker_Ability_Common_006_Landmines"};
+    for (const std::string& name : buffNames())
+        if (name.rfind("BuffMarker_Ability_Common_", 0) == 0 || name.rfind("Buff_Ability_Common_", 0) == 0 ||
+            name == "Buff_PlayerFacing_Stun" || name == "Buff_Invulnerability_Duration_ForHookTool" ||
+            name == "Buff_AbilityWarningIndicator_Cone_Allies")
+            own.push_back(name);
+    std::vector<Kiv::Testing::TestBuff> out = Kiv::Testing::shippedBuffs(own);
+    out.push_back({kQuickHands, 0, 3, true, false, false});
+    return out;
 }
 
 // "Actor" records of the names, bodiless and without attributes: the game's
@@ -118,12 +148,14 @@ inline bool loadTuning()
     return image.load();
 }
 
-// Marks the actor spawned and targetable and gives it health.
+// Marks the actor spawned, targetable and combatable (hits land) and gives
+// it health.
 inline void makeTargetable(Kiv::Gameplay::CActor* actor)
 {
     using namespace Kiv::Gameplay;
     if (!actor)
         return;
+    Kiv::Solvane::ActorSetup::setUp(actor, Kiv::Solvane::ActorSetupDefinition());
     changeWorldFlags(actor, kTargetable | kSpawned, true);
     auto* attributes = findChild<CAttributeSet>(actor);
     if (!attributes)
@@ -131,5 +163,56 @@ inline void makeTargetable(Kiv::Gameplay::CActor* actor)
     if (attributes)
         attributes->initFromSchema("ToolsTarget");
 }
+
+// The hero's floor and movement (a dash needs both).
+using Kiv::Testing::makeMovable;
+
+// What the stage set up beyond the world: the release hook of the actor
+// set-up and the floor.
+inline void clearStage()
+{
+    Kiv::Solvane::ActorSetup::removeReleaseHook();
+    if (Kiv::Gameplay::NavigationManager::current())
+        Kiv::Gameplay::NavigationManager::destroy();
+}
+
+// One shot thrown: when, from whom, at whom (0 for none), turned by how
+// many degrees, in which direction.
+struct ThrownShot {
+    float mTime;
+    uint64_t mTarget;
+    float mAngle;
+    Kiv::Math::Vector3 mDirection;
+};
+
+// The shots that appeared since the last call, in their order of spawning.
+class ShotWatch {
+public:
+    std::vector<ThrownShot> fresh()
+    {
+        using namespace Kiv::Gameplay;
+        // World ids grow with each spawn: the order of the ids is the order
+        // of the throws.
+        std::map<uint64_t, ThrownShot> fresh;
+        Component* all[128];
+        const uint32_t count = enumerateComponents(all, 128, CShot::sTypeIndex, false);
+        for (uint32_t i = 0; i < count; ++i) {
+            auto* shot = static_cast<CShot*>(all[i]);
+            const uint64_t id = getWorldId(shot);
+            if (!mSeen.insert(id).second)
+                continue;
+            CActor* target = shot->getTarget();
+            fresh[id] = {shot->mSpawnTime, target ? getWorldId(target) : 0, shot->getLaunchAngle(),
+                         shot->getDirection()};
+        }
+        std::vector<ThrownShot> out;
+        for (const auto& [id, shot] : fresh)
+            out.push_back(shot);
+        return out;
+    }
+
+private:
+    std::set<uint64_t> mSeen;
+};
 
 } // namespace Kiv::Solvane::Testing::ToolsStage

@@ -9,6 +9,7 @@
 // The curves are pure functions of the area variables and the time since
 // the buff was applied; their callbacks read both from the running buff.
 // Builders run with the scratch scope open; frame thread only.
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
@@ -25,46 +26,6 @@ struct BuildingBlockList;
 }
 
 namespace Kiv::Solvane::AreaEffectBuffs {
-
-namespace AoeLayout {
-constexpr uint32_t kSize = 96;
-constexpr uint32_t kElementBuff = 0;         // text
-constexpr uint32_t kDefaultDamage = 8;       // float
-constexpr uint32_t kDefaultFollowUp = 12;    // float
-constexpr uint32_t kRadiusJitter = 16;       // float
-constexpr uint32_t kBearerBound = 24;        // bool
-constexpr uint32_t kTickIntervalBase = 28;   // float
-constexpr uint32_t kTickIntervalJitter = 32; // float
-constexpr uint32_t kRadiusGrowth = 36;       // float
-constexpr uint32_t kDamageGrowth = 40;       // float
-constexpr uint32_t kSecondStatusBuff = 48;   // text
-constexpr uint32_t kZoneImpact = 60;         // bool
-constexpr uint32_t kSecondHit = 68;          // bool
-constexpr uint32_t kSecondHitScale = 72;     // float
-constexpr uint32_t kColourBlendStart = 76;   // float
-constexpr uint32_t kColourBlendEnd = 80;     // float
-constexpr uint32_t kTickPfx = 88;            // bool
-constexpr uint32_t kExpandingPfx = 90;       // bool
-} // namespace AoeLayout
-
-namespace VfxSuiteLayout {
-constexpr uint32_t kSize = 464;
-constexpr uint32_t kTelegraphColour = 0; // three floats
-constexpr uint32_t kColourA = 12;
-constexpr uint32_t kColourB = 24;
-constexpr uint32_t kTelegraphPfx = 72;
-constexpr uint32_t kImpactPfx = 120;
-constexpr uint32_t kImpactSoundEvent = 128;
-constexpr uint32_t kImpactSoundSet = 136;
-constexpr uint32_t kImpactSoundVolume = 144;
-constexpr uint32_t kSecondHitPfx = 152;
-constexpr uint32_t kAreaPfx = 184;
-constexpr uint32_t kAreaPfx2 = 192;
-constexpr uint32_t kEndBurstPfx = 200;
-constexpr uint32_t kHasLoopPfx = 228; // bool
-constexpr uint32_t kLoopPfx = 232;
-constexpr uint32_t kTickPfx = 256;
-} // namespace VfxSuiteLayout
 
 struct AreaEffectParams {
     uint8_t mAoe[AoeLayout::kSize] = {};

@@ -719,7 +719,7 @@ TEST_F(MountedContent, ShippedBuffDescriptors)
     const Kiv::DataMgr::Section blob = Kiv::DataMgr::findSection(document, size, Kiv::Testing::kDefinitionSection);
     ASSERT_NE(blob.address, nullptr);
     struct alignas(16) Block {
-        uint8_t bytes[16384];
+        uint8_t bytes[1 << 16];
     };
     auto memory = std::make_unique<Block>();
     Kiv::Gameplay::DefinitionPool pool;

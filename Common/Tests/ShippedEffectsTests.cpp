@@ -1,0 +1,201 @@
+// The game's packed data holds the area records, effect suites and buff
+// descriptors the common content looks up: each area the content places by
+// name, each element's suite, and a descriptor (with its stacking) for each
+// buff the common units register, found the way the running game finds
+// them.
+#include "Common/Behaviors/ActorScaling/ActorScaling.h"
+#include "Common/Behaviors/AreaEffectBuffs/Carriers.h"
+#include "Common/Behaviors/AreaEffectBuffs/ElementAreas.h"
+#include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
+#include "Common/Behaviors/LevelLogic/LightningStorm.h"
+#include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivRTTI/Schema/TypeInfo.h"
+#include "Testing/BlobWriter.h"
+#include "Testing/LogCapture.h"
+#include "Testing/Scenarios/RoleWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using Kiv::Base::hashFnv1a;
+using Kiv::Gameplay::BuffDescriptor;
+namespace Areas = AreaEffectBuffs;
+
+class ShippedEffects : public ::testing::Test {
+protected:
+    static Kiv::Testing::RoleWorldOptions options()
+    {
+        Kiv::Testing::RoleWorldOptions options;
+        options.mbShippedData = true;
+        return options;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(mWorld.ready());
+        Kiv::Gameplay::foldBuffDefinitions();
+    }
+    // The record of that name, when its type is the named one.
+    static DesignRecord record(const char* name, const char* typeName, uint32_t size)
+    {
+        const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        const void* data = pools ? pools->find(0, hashFnv1a(name), &type) : nullptr;
+        if (!data || !type || type != Kiv::RTTI::findType(Kiv::Testing::BlobWriter::typeHash(typeName)))
+            return DesignRecord(nullptr, size);
+        return DesignRecord(data, size);
+    }
+    static const BuffDescriptor* descriptor(const char* buff)
+    {
+        return static_cast<const BuffDescriptor*>(Kiv::Gameplay::findNamedDefinition(hashFnv1a(buff), "*AllBuffs*"));
+    }
+
+    Kiv::Testing::LogCapture mLog;
+    Kiv::Testing::RoleWorld mWorld{GameRole::kHost, options()};
+};
+
+// The walls an oil zone turns into and the storm's bolt: each record names
+// an area buff the game registers and describes.
+TEST_F(ShippedEffects, EveryAreaTheContentPlacesByNameIsShipped)
+{
+    for (const char* name :
+         {"*AOE_Flame_Wall*", "*AOE_Flame_Wall_Tazlo*", "*AOE_ShadowFlame_Wall*", LightningStorm::kStrikeRecord}) {
+        SCOPED_TRACE(name);
+        const DesignRecord aoe = record(name, "AOE", Areas::AoeLayout::kSize);
+        ASSERT_TRUE(aoe.isValid());
+        const char* buff = aoe.readText(Areas::AoeLayout::kElementBuff);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_TRUE(Kiv::Gameplay::hasBuffDefinition(hashFnv1a(buff))) << buff;
+        EXPECT_NE(descriptor(buff), nullptr) << buff;
+        EXPECT_GT(aoe.readF32(Areas::AoeLayout::kDefaultDamage), 0.0f);
+    }
+    // A wall lives for 8.5 s and must tick within it.
+    for (const char* name : {"*AOE_Flame_Wall*", "*AOE_Flame_Wall_Tazlo*", "*AOE_ShadowFlame_Wall*"}) {
+        const float tick = record(name, "AOE", Areas::AoeLayout::kSize).readF32(Areas::AoeLayout::kTickIntervalBase);
+        EXPECT_GT(tick, 0.0f) << name;
+        EXPECT_LT(tick, 8.5f) << name;
+    }
+}
+
+TEST_F(ShippedEffects, EveryElementSuiteIsShippedWithItsEffects)
+{
+    std::vector<std::string> suites = {"*VFXSuite_Oil*"};
+    for (const Areas::ElementMember& member : Areas::elementMembers())
+        suites.push_back(member.mpSuite);
+    for (const std::string& name : suites) {
+        SCOPED_TRACE(name);
+        const DesignRecord suite = record(name.c_str(), "VFXSuite", Areas::VfxSuiteLayout::kSize);
+        ASSERT_TRUE(suite.isValid());
+        for (uint32_t offset : {Areas::VfxSuiteLayout::kTelegraphPfx, Areas::VfxSuiteLayout::kImpactPfx,
+                                Areas::VfxSuiteLayout::kAreaPfx}) {
+            const char* path = suite.readText(offset);
+            ASSERT_NE(path, nullptr) << offset;
+            EXPECT_EQ(std::string(path).rfind("build://Effects/", 0), 0u) << path;
+        }
+        // The telegraph is drawn in a colour, not in black.
+        const float brightness = suite.readF32(Areas::VfxSuiteLayout::kTelegraphColour) +
+                                 suite.readF32(Areas::VfxSuiteLayout::kTelegraphColour + 4) +
+                                 suite.readF32(Areas::VfxSuiteLayout::kTelegraphColour + 8);
+        EXPECT_GT(brightness, 0.0f);
+    }
+}
+
+TEST_F(ShippedEffects, EveryBuffOfTheCommonUnitsHasItsDescriptor)
+{
+    std::vector<std::string> names;
+    for (const auto& link : ActorScaling::links())
+        names.push_back(link.mpName);
+    for (const auto& link : Areas::links())
+        names.push_back(link.mpName);
+    for (const auto& link : SharedBuffs::links())
+        names.push_back(link.mpName);
+    for (const Areas::ElementMember& member : Areas::elementMembers())
+        names.push_back(member.mpName);
+    for (const char* name : {"SpikeTrap_Damage_Buff", "DamagePool_Damage_Buff", "SlowTrap_Debuff_Buff",
+                             "RootTrap_Debuff_Buff", "Buff_PlayerFacing_Stun", "Buff_PlayerFacing_Slow",
+                             "Buff_Ability_Common_003_Invulnerability_Payload", "Buff_Ability_Common_004_Taunt_Payload",
+                             "Buff_Ability_Common_006_Landmines_Payload", "Buff_Hero_NoEffectSpawn"})
+        names.push_back(name);
+    ASSERT_GT(names.size(), 150u);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(Kiv::Gameplay::hasBuffDefinition(hashFnv1a(name.c_str()))) << name;
+        EXPECT_NE(descriptor(name.c_str()), nullptr) << name;
+    }
+}
+
+// Stacking as the content counts it: a tool marker's stacks are the tool's
+// level, the heckle's payload and the hidden armour (up to the 180 stacks
+// the chapter gives with four heroes) count theirs, a carrier
+// is built anew for each application, protections are held by several
+// sources at once.
+TEST_F(ShippedEffects, StackingFollowsHowTheContentCountsStacks)
+{
+    const struct {
+        const char* name;
+        int32_t mode;
+        uint32_t maxStacks;
+    } cases[] = {
+        {"BuffMarker_Ability_Common_001_Shuriken", 0, 3},
+        {"BuffMarker_Ability_Common_002_Hook", 0, 3},
+        {"BuffMarker_Ability_Common_006_Landmines", 0, 3},
+        {"Buff_Ability_Common_005_Heckle_Payload", 0, 5},
+        {"Buff_ActorScaling_HiddenArmor", 0, 180}, // four living heroes
+        {"Buff_AreaEffect_PreSpawn", 2, 1},
+        {"Buff_AreaEffect_SpawnBeneathBearer_Neutral_Jitter", 2, 1},
+        {"Buff_AOE_Lightning_SpawnBeneathBearer_Neutral_Jitter_BearerFar", 2, 1},
+        {"Buff_AOE_Oil_Zone_Default", 0, 1},
+        {"Buff_Invulnerability", 0, 10},
+        {"Buff_Intangibility", 0, 10},
+        {"Buff_Immovable", 0, 10},
+        {"SlowTrap_Debuff_Buff", 0, 1},
+        {"Buff_PlayerFacing_Darkness", 0, 10},
+        {"Buff_AOE_Flame_Wall", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BuffDescriptor* buff = descriptor(c.name);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_EQ(buff->mStackingMode, c.mode);
+        EXPECT_EQ(buff->mMaxStacks, c.maxStacks);
+        EXPECT_TRUE(buff->mbRemoveAtZero) << "a held stack taken back ends the buff";
+    }
+}
+
+// The spike cuts its own time after its hit on the server only, and the
+// slow and the root hold movement every peer must release together: the
+// server times them out, or a client would keep the spike for ever.
+TEST_F(ShippedEffects, TheServerTimesTheTrapsBuffsOut)
+{
+    const struct {
+        const char* name;
+        bool serverExpiry;
+    } cases[] = {
+        {"SpikeTrap_Damage_Buff", true},
+        {"SlowTrap_Debuff_Buff", true},
+        {"RootTrap_Debuff_Buff", true},
+        {"DamagePool_Damage_Buff", false}, // it lasts until the bearer leaves
+    };
+    for (const auto& c : cases) {
+        const BuffDescriptor* buff = descriptor(c.name);
+        ASSERT_NE(buff, nullptr) << c.name;
+        EXPECT_EQ(buff->mbServerExpiry != 0, c.serverExpiry) << c.name;
+    }
+}
+
+TEST_F(ShippedEffects, TheDataLoadsWithoutAnError)
+{
+    for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
+} // namespace
+} // namespace Kiv::Solvane
