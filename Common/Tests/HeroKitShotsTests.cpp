@@ -6,10 +6,13 @@
 #include "Common/Tests/HeroKitWorld.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Kiv::Solvane;
 using Kiv::Base::hashFnv1a;
@@ -114,4 +117,129 @@ TEST_F(HeroKitShotsTest, KettlejawShotsCarryTheirStageLifetimeAndLook)
     EXPECT_EQ(packed(flame.mSecondColour), 0xff0c3fffu);
     ASSERT_NE(flame.mpExtraEffects[0], nullptr);
     EXPECT_NE(std::string(flame.mpExtraEffects[0]).find("Fire_Trail"), std::string::npos);
+}
+
+// A Kettlejaw shot ends on its motion's arrival or stop, on expiry and on a
+// wall, never by merely coming near its aim point: a bullet that stopped as
+// it neared its target would detonate short of the enemy's body and deal
+// nothing.
+TEST_F(HeroKitShotsTest, KettlejawShotsEndOnTheirMotionNotNearTheirAimPoint)
+{
+    using Kiv::Gameplay::CShot;
+    using Kiv::Gameplay::ShotTrigger;
+    struct Ending {
+        const char* mpName;
+        void (*mpfnRaise)(ShotTrigger* trigger, CShot* shot);
+    };
+    const Ending endings[] = {
+        {"arrived", [](ShotTrigger* t, CShot* s) { t->onMotionFinished(s); }},
+        {"stopped", [](ShotTrigger* t, CShot* s) { t->onMotionStopped(s); }},
+        {"expired", [](ShotTrigger* t, CShot* s) { t->onExpire(s); }},
+        {"wall", [](ShotTrigger* t, CShot* s) { t->onWorldContact(s, 0); }},
+    };
+    auto raise = [](CShot* shot, void (*hook)(ShotTrigger*, CShot*)) {
+        for (ShotTrigger* trigger = shot->getFirstTrigger(); trigger && shot->mFinishTime <= 0.0;
+             trigger = trigger->mpNext)
+            hook(trigger, shot);
+    };
+    Kiv::Gameplay::beginWorldFrame(1000, 1000, ++mFrame, 1.0f, 1.0f); // detonations stamp a time above 0
+    for (const char* name : {"Kettlejaw_Shot_Bullet_Ability_Burst_1", "Kettlejaw_Shot_Bullet_Ability_Burst_2",
+                             "Kettlejaw_Shot_Bullet_Ability_AoE_3", "Kettlejaw_Shot_Bullet_Ability_Pierce_3",
+                             "Kettlejaw_DashAttack_Shot", "Kettlejaw_Special_Shot", "Kettlejaw_Special_Shot_Lobbed"}) {
+        Kiv::Gameplay::ShotVisuals visuals;
+        CShot* near = launch(name, visuals);
+        ASSERT_NE(near, nullptr) << name;
+        const Kiv::Math::Vector3 at = near->getPosition();
+        *near->getTargetPosition() = {at.x + 0.1f, at.y, at.z};
+        raise(near, [](ShotTrigger* t, CShot* s) { t->onUpdate(s); });
+        EXPECT_LE(near->mFinishTime, 0.0) << name << " ended near its aim point";
+        for (const Ending& ending : endings) {
+            CShot* shot = launch(name, visuals);
+            ASSERT_NE(shot, nullptr) << name;
+            raise(shot, ending.mpfnRaise);
+            EXPECT_GT(shot->mFinishTime, 0.0) << name << " lives on after " << ending.mpName;
+        }
+    }
+}
+
+// What each Kettlejaw shot deals: a bullet strikes the enemy it touches once
+// with 0.96 x ATTR_ATTACK_PRIMARY and ends; the area shot splashes every
+// enemy within the primary area of where it ends (on a wall and when it
+// expires too) with 2.04 x ATTR_ATTACK_CHAINEND; a special shot, direct or
+// lobbed, strikes its enemy with 0.08 x ATTR_ATTACK_SPECIAL (0x4004); the
+// dash shot strikes each enemy on its way and flies on.
+TEST_F(HeroKitShotsTest, KettlejawShotsDealTheirDamageToWhatTheyStrike)
+{
+    using Kiv::Gameplay::CShot;
+    recordHits();
+    Kiv::Gameplay::beginWorldFrame(1000, 1000, ++mFrame, 1.0f, 1.0f);
+    Kiv::Gameplay::CActor* close = target({1.0f, 0.0f, 0.0f});
+    Kiv::Gameplay::CActor* other = target({0.0f, 0.0f, -1.5f});
+    Kiv::Gameplay::CActor* far = target({kAreaPrimary + 1.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(close && other && far);
+
+    struct Strike {
+        const char* mpName;
+        float mAmount;
+        uint64_t mFlags;
+        bool mbEnds;
+    };
+    for (const Strike& c : {Strike{"Kettlejaw_Shot_Bullet_Ability_Burst_1", 0.96f * kAttackPrimary, 0x80004001, true},
+                            Strike{"Kettlejaw_Shot_Bullet_Ability_Burst_2", 0.96f * kAttackPrimary, 0x80004001, true},
+                            Strike{"Kettlejaw_Special_Shot", 0.08f * kAttackSpecial, 0x4004, true},
+                            Strike{"Kettlejaw_Special_Shot_Lobbed", 0.08f * kAttackSpecial, 0x4004, true},
+                            Strike{"Kettlejaw_DashAttack_Shot", 1.44f * kAttackPrimary, 0x4003, false}}) {
+        SCOPED_TRACE(c.mpName);
+        mHits.clear();
+        Kiv::Gameplay::ShotVisuals visuals;
+        CShot* shot = launch(c.mpName, visuals);
+        ASSERT_NE(shot, nullptr);
+        shot->onActorContact(close, nullptr);
+        shot->onActorContact(close, nullptr); // the same enemy again
+        shot->onActorContact(other, nullptr);
+        EXPECT_EQ(shot->mFinishTime > 0.0, c.mbEnds);
+        ASSERT_EQ(mHits.size(), c.mbEnds ? 1u : 2u);
+        EXPECT_EQ(mHits[0].mpTarget, close);
+        if (!c.mbEnds) {
+            EXPECT_EQ(mHits[1].mpTarget, other);
+        }
+        for (const Hit& hit : mHits) {
+            EXPECT_FLOAT_EQ(hit.mAmount, c.mAmount);
+            EXPECT_EQ(hit.mFlags, c.mFlags);
+        }
+    }
+
+    // The area shot ends at the origin: the two enemies within the primary
+    // area take the splash, the one beyond it nothing.
+    struct Ending {
+        const char* mpName;
+        void (*mpfnEnd)(CShot* shot);
+    };
+    for (const Ending& ending : {Ending{"wall", [](CShot* shot) { shot->onObstacleContact(nullptr); }},
+                                 Ending{"expiry", [](CShot* shot) {
+                                            for (auto* t = shot->getFirstTrigger(); t && shot->mFinishTime <= 0.0;
+                                                 t = t->mpNext)
+                                                t->onExpire(shot);
+                                        }},
+                                 Ending{"hit", [](CShot*) {}}}) {
+        SCOPED_TRACE(ending.mpName);
+        mHits.clear();
+        Kiv::Gameplay::ShotVisuals visuals;
+        CShot* shot = launch("Kettlejaw_Shot_Bullet_Ability_AoE_3", visuals);
+        ASSERT_NE(shot, nullptr);
+        if (std::string(ending.mpName) == "hit")
+            shot->onActorContact(close, nullptr);
+        else
+            ending.mpfnEnd(shot);
+        EXPECT_GT(shot->mFinishTime, 0.0);
+        std::vector<Kiv::Gameplay::CActor*> struck;
+        for (const Hit& hit : mHits) {
+            EXPECT_FLOAT_EQ(hit.mAmount, 2.04f * kAttackChainEnd);
+            EXPECT_EQ(hit.mFlags, 0x4081u);
+            struck.push_back(hit.mpTarget);
+        }
+        EXPECT_EQ(std::count(struck.begin(), struck.end(), close), 1);
+        EXPECT_EQ(std::count(struck.begin(), struck.end(), other), 1);
+        EXPECT_EQ(std::count(struck.begin(), struck.end(), far), 0);
+    }
 }

@@ -21,6 +21,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Kiv::Solvane::Testing {
 
@@ -58,6 +59,52 @@ protected:
     using FilterFn = void (*)(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
     bool admits(FilterFn filter, const Kiv::Math::Vector3& target, Kiv::Gameplay::CActor* actor);
 
+    // An enemy with the game's attribute set, the health and the combat
+    // component, so that hits reach it.
+    Kiv::Gameplay::CActor* target(const Kiv::Math::Vector3& at, float health = 1000.0f, float radius = 0.3f);
+
+public:
+    // A hit the hero dealt, as its deal-damage event reports it, with the
+    // time since the ability started.
+    struct Hit {
+        float mTime;
+        Kiv::Gameplay::CActor* mpTarget;
+        float mAmount;
+        uint64_t mFlags;
+    };
+    // From now on the hero's hits are recorded in mHits.
+    void recordHits();
+    // Runs the ability's timeline from its start in frames of the length until
+    // it completes (at most 400 frames), aimed at the point; `each` runs
+    // before every frame with the time the frame starts at. Frames after the
+    // starting one until it completes, as framesToFinish counts them.
+    uint32_t runAbility(const char* name, const Kiv::Math::Vector3& aim, float seconds,
+                        void (*each)(HeroKitWorld& world, float time) = nullptr);
+
+    std::vector<Hit> mHits;
+    float mClock = 0.0f;
+
+    // The strikes the target took: its hits, those of one moment with one
+    // amount and flags counted once (an enemy in both areas of a step takes
+    // the on-hit list once for each).
+    struct Strike {
+        float mTime;
+        float mAmount;
+        uint64_t mFlags;
+    };
+    std::vector<Strike> strikesOn(const Kiv::Gameplay::CActor* target) const;
+    // The strikes match in number, and each in amount, flags and time (within
+    // one frame of 1/60 s).
+    static void expectStrikes(const std::vector<Strike>& actual, const std::vector<Strike>& expected);
+    // Each ability of the cases, run on its own enemy 1.0 ahead (aimed at
+    // it), deals that enemy the case's strikes.
+    struct StrikeCase {
+        const char* mpName;
+        std::vector<Strike> mStrikes;
+    };
+    void expectStrikesAhead(const std::vector<StrikeCase>& cases);
+
+protected:
     ContentWorld mWorld;
     Kiv::Gameplay::CActor* mpHero = nullptr;
     Kiv::Gameplay::CAbility* mpProbe = nullptr;

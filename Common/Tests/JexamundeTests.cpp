@@ -4,6 +4,8 @@
 #include "Common/Behaviors/HeroBehaviors/Abilities_Jexamunde.h"
 #include "Common/Tests/HeroKitWorld.h"
 
+#include <vector>
+
 using namespace Kiv::Solvane;
 using Kiv::Math::Vector3;
 using Kiv::Solvane::Testing::HeroKitWorld;
@@ -95,4 +97,35 @@ TEST_F(JexamundeTest, HitAreasAimAtTheTargetOrAlongTheFacing)
         EXPECT_EQ(admits(c.mpFilter, c.mTarget, actor), c.mbHit) << c.mpWhat;
         EXPECT_FALSE(admits(c.mpFilter, c.mTarget, mpHero)) << c.mpWhat;
     }
+}
+
+namespace {
+
+Kiv::Gameplay::CActor* gpLate = nullptr;
+
+} // namespace
+
+// The staff spin hits every enemy within the special area with
+// ATTR_ATTACK_SPECIAL (a special hit, 0x2004) at 0.1, 0.3, 0.5 and 0.7 s;
+// an enemy that comes into the area at 0.4 s is hit at 0.5 and 0.7 only, and
+// one that stays outside never.
+TEST_F(JexamundeTest, TheSpecialHitsItsAreaAtPointOneThreeFiveAndSeven)
+{
+    recordHits();
+    Kiv::Gameplay::CActor* near = target({1.0f, 0.0f, 0.0f});
+    Kiv::Gameplay::CActor* far = target({kAreaSpecial + 3.0f, 0.0f, 0.0f});
+    gpLate = target({20.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(near && far && gpLate);
+    EXPECT_EQ(runAbility("Jexamunde_Special", {1.0f, 0.0f, 0.0f}, 1.0f / 60.0f,
+                         [](HeroKitWorld&, float time) {
+                             if (time >= 0.4f - 1e-4f && gpLate->getPosition().x > 10.0f)
+                                 gpLate->setTransformFromFacing({0.0f, 0.0f, 1.5f}, {1.0f, 0.0f, 0.0f});
+                         }),
+              54u); // 0.9 s
+    const Strike special{0.0f, kAttackSpecial, 0x2004};
+    auto at = [&](float time) { return Strike{time, special.mAmount, special.mFlags}; };
+    expectStrikes(strikesOn(near), {at(0.1f), at(0.3f), at(0.5f), at(0.7f)});
+    expectStrikes(strikesOn(gpLate), {at(0.5f), at(0.7f)});
+    expectStrikes(strikesOn(far), {});
+    gpLate = nullptr;
 }

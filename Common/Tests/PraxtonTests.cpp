@@ -4,6 +4,8 @@
 #include "Common/Behaviors/HeroBehaviors/Abilities_Praxton.h"
 #include "Common/Tests/HeroKitWorld.h"
 
+#include <vector>
+
 using namespace Kiv::Solvane;
 using Kiv::Math::Vector3;
 using Kiv::Solvane::Testing::HeroKitWorld;
@@ -103,4 +105,24 @@ TEST_F(PraxtonTest, HitAreasCountNinetyPercentOfABody)
         ASSERT_NE(actor, nullptr);
         EXPECT_EQ(admits(c.mpFilter, c.mTarget, actor), c.mbHit) << c.mpWhat;
     }
+}
+
+// Each strike of each ability on an enemy just ahead: its moment, its amount
+// (80 % or all of the attack attribute) and its damage flags; the special's
+// six flurry hits and its final hit each deal the special attack.
+TEST_F(PraxtonTest, EveryStrikeDealsItsShareAtItsMoment)
+{
+    const float primary = kAttackPrimary;
+    const float chainEnd = kAttackChainEnd;
+    std::vector<Strike> special;
+    for (float time : {0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f})
+        special.push_back({time, kAttackSpecial, 0x2004});
+    expectStrikesAhead({
+        {"Praxton_Attack_Chain1", {{0.2f, 0.8f * primary, 0x2001}}},
+        {"Praxton_Attack_Chain2", {{0.2f, primary, 0x2001}}},
+        {"Praxton_Attack_Chain3", {{0.55f, 0.8f * chainEnd, 0x2001}}},
+        {"Praxton_Attack_Chain4", {{0.3f, 0.8f * chainEnd, 0x2081}, {0.5f, chainEnd, 0x40002081}}},
+        {"Praxton_DashAttack", {{0.3f, 0.8f * primary, 0x2003}}},
+        {"Praxton_Special", special},
+    });
 }

@@ -8,9 +8,14 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/LogCapture.h"
 
 #include <string>
+#include <vector>
 
 using namespace Kiv::Solvane;
 using Kiv::Base::hashFnv1a;
@@ -195,4 +200,53 @@ TEST_F(UlveyDorskTest, ARicochetHasATargetUnlessTheSelectionIsEmptyOrTheBearer)
     context.mSelection.clear();
     context.mSelection.add(next);
     EXPECT_TRUE(UlveyDorsk::ricochetHasTarget(context));
+}
+
+namespace {
+
+// Every puck launch among the blocks, the nested lists of the conditions
+// included.
+void collectLaunches(const Kiv::Gameplay::BuildingBlockList& list,
+                     std::vector<const Kiv::Gameplay::ShootProjectileParams*>& launches)
+{
+    for (const Kiv::Gameplay::BuildingBlock* block = list.mpFirst; block; block = block->mpNext) {
+        if (const auto* shoot = dynamic_cast<const Kiv::Gameplay::BB_ShootProjectile*>(block))
+            launches.push_back(&shoot->mParams);
+        if (const auto* branch = dynamic_cast<const Kiv::Gameplay::BB_If*>(block)) {
+            collectLaunches(branch->mParams.mThen, launches);
+            collectLaunches(branch->mParams.mElse, launches);
+        }
+    }
+}
+
+} // namespace
+
+// Each of the ricochet's three launches (at the nearest enemy, at an ally of
+// the bearer, at a random point) names the next puck and leaves from the
+// bearer's body: a launch left without its record fires nothing and ends
+// the chain after the first puck.
+TEST_F(UlveyDorskTest, EveryRicochetLaunchNamesThePuckAndTheBearersBody)
+{
+    Kiv::Gameplay::CActor* bearer = enemy({2.0f, 0.0f, 0.0f});
+    ASSERT_NE(bearer, nullptr);
+    // The list may also hold an empty stand-in of the name that another test
+    // granted: the kit's builder is the one that builds launches.
+    std::vector<const Kiv::Gameplay::ShootProjectileParams*> launches;
+    for (const auto* record = Kiv::Gameplay::getBuffDefinitionList(); record && launches.empty();
+         record = record->mpNext) {
+        if (std::string(record->mpName) != "Buff_UlveyDorsk_Special_FireRicochetPuck")
+            continue;
+        auto* buff = Kiv::Gameplay::componentAs<Kiv::Gameplay::CBuff>(
+            Kiv::Gameplay::createComponent(bearer, Kiv::Gameplay::CBuff::sTypeIndex));
+        ASSERT_NE(buff, nullptr);
+        record->mpBuilder(buff);
+        for (const Kiv::Gameplay::BuffScript* script = buff->mpFirstOperation; script; script = script->mpNext)
+            collectLaunches(script->mBlocks, launches);
+    }
+    ASSERT_EQ(launches.size(), 3u);
+    for (const Kiv::Gameplay::ShootProjectileParams* launch : launches) {
+        EXPECT_TRUE(launch->mShot.isSet());
+        ASSERT_TRUE(launch->mLaunchLocator.isSet());
+        EXPECT_EQ(launch->mLaunchLocator.constant(), hashFnv1a("CenterBody"));
+    }
 }

@@ -4,6 +4,8 @@
 #include "Common/Behaviors/HeroBehaviors/Abilities_Yuskavarin.h"
 #include "Common/Tests/HeroKitWorld.h"
 
+#include <vector>
+
 using namespace Kiv::Solvane;
 using Kiv::Math::Vector3;
 using Kiv::Solvane::Testing::HeroKitWorld;
@@ -94,4 +96,22 @@ TEST_F(YuskavarinTest, HitAreasCountEightyPercentOfABody)
         EXPECT_EQ(admits(c.mpFilter, c.mTarget, actor), c.mbHit) << c.mpWhat;
         EXPECT_FALSE(admits(c.mpFilter, c.mTarget, mpHero)) << c.mpWhat;
     }
+}
+
+// Each strike of each ability on an enemy just ahead: its moment, its amount
+// (the step's share of the attack attribute) and its damage flags.
+TEST_F(YuskavarinTest, EveryStrikeDealsItsShareAtItsMoment)
+{
+    const float primary = kAttackPrimary;
+    const float chainEnd = kAttackChainEnd;
+    expectStrikesAhead({
+        {"Yuskavarin_Attack_Chain1", {{0.2f, 0.5f * primary, 0x2001}}},
+        {"Yuskavarin_Attack_Chain2", {{0.2f, primary, 0x2001}}},
+        {"Yuskavarin_Attack_Chain3",
+         {{0.2f, 0.7f * chainEnd, 0x2081}, {0.4f, 0.7f * chainEnd, 0x40002081}, {0.6f, chainEnd, 0x40002081}}},
+        {"Yuskavarin_DashAttack",
+         {{0.15f, 0.5f * primary, 0x2003}, {0.3f, 0.5f * primary, 0x40002003}, {0.5f, primary, 0x40002003}}},
+        {"Yuskavarin_Special",
+         {{0.1f, kAttackSpecial, 0x2004}, {0.3f, kAttackSpecial, 0x2004}, {0.5f, kAttackSpecial, 0x2004}}},
+    });
 }

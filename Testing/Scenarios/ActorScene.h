@@ -90,8 +90,9 @@ Kiv::Solvane::GameRole sceneRole();
 void setSceneRole(Kiv::Solvane::GameRole role);
 
 // How a scene of the game starts: the fixture's own types (probes,
-// recorders), registered after the game's, its role, and whether the game's
-// own data is loaded before the scene's actors.
+// recorders), registered after the game's, its role, and whether it loads
+// the game's own data (RoleWorldOptions::mbShippedData) before the scene's
+// actors.
 struct SceneRole {
     Registration mpTestTypes = nullptr;
     Kiv::Solvane::GameRole mRole = sceneRole();

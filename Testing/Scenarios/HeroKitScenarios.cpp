@@ -1,11 +1,14 @@
 // The five hero kits on a host with one remote peer, frame by frame on the
-// fake clock (1/60 s frames, seeded rand): the hero, its kit and enemies
-// ahead; each press of the chain within its tracker plays the next step and
-// a press past the last step the first; after "Buff_DashMarker" the chain
-// plays the dash attack, then the next step; then the special, and the
-// frames until the shots are gone. The damage the hero deals is traced as it
-// happens, the hero's buffs, the enemies' health and the live shots after
-// each ability; every frame the peer receives is printed in hex.
+// fake clock (1/60 s frames, seeded rand), on the game's own data: the hero
+// spawned from its shipped actor record (attributes, abilities and charges
+// as the data gives them), its kit, and three enemies ahead with bodies the
+// shots touch, all on a floor the hero moves on. Each press of the chain
+// within its tracker plays the next step and a press past the last step the
+// first; after "Buff_DashMarker" the chain plays the dash attack, then the
+// next step; then the special, and the frames until the shots are gone. The
+// damage the hero deals is traced as it happens, the hero's buffs, the
+// enemies' health and the live shots after each ability; every frame the
+// peer receives is printed in hex.
 // The replay feeds those frames to the peer's client world, one client frame
 // after each, then runs its own clock as long: it ends with the host's
 // buffs, health and shots; what it sends back is traced.
@@ -55,12 +58,12 @@
 #include "Testing/DesignImage.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/HeroStepScene.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SceneTeardown.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TimeHooks.h"
 
@@ -83,27 +86,29 @@ constexpr uint32_t kEnemies = 3;
 // Both peers run this many frames at the end, so that the timed buffs and
 // the shots end on both.
 constexpr uint32_t kSettleFrames = 480;
+constexpr float kEnemyHealth = 5000.0f;
 
 struct Kit {
     const char* mpScenario;
     const char* mpHero;
+    // The hero's actor record in the game's data.
+    const char* mpRecord;
     uint32_t mSteps;
     void (*mpLink)();
     // The enemies' distances ahead of the hero and sideways.
     float mAhead[kEnemies];
     float mSide[kEnemies];
-    // A design row the kit's content reads while building its buffs (a
-    // mastery the hero does not carry), or null.
-    const char* mpRow = nullptr;
 };
 
 const Kit kKits[] = {
-    {"jexamunde", "Jexamunde", 4, &Jexamunde::linkDefinitions, {1.2f, 1.8f, 2.6f}, {0.0f, 0.4f, -0.5f}},
-    {"yuskavarin", "Yuskavarin", 3, &Yuskavarin::linkDefinitions, {1.0f, 1.6f, 2.2f}, {0.0f, 0.5f, -0.4f}},
-    {"praxton", "Praxton", 4, &Praxton::linkDefinitions, {1.1f, 1.7f, 2.4f}, {0.0f, 0.3f, -0.6f}},
-    {"ulveydorsk", "UlveyDorsk", 3, &UlveyDorsk::linkDefinitions, {1.4f, 2.5f, 3.5f}, {0.0f, 0.8f, -0.8f}},
-    {"kettlejaw", "Kettlejaw", 3, &Kettlejaw::linkDefinitions, {6.0f, 12.0f, 20.0f}, {0.0f, 0.5f, -1.0f},
-     "*Buff_Mastery_Kettlejaw_003*"},
+    {"jexamunde", "Jexamunde", "*Jexamunde*", 4, &Jexamunde::linkDefinitions, {1.2f, 1.8f, 2.6f}, {0.0f, 0.4f, -0.5f}},
+    {"yuskavarin", "Yuskavarin", "*Yuskavarin*", 3, &Yuskavarin::linkDefinitions, {2.6f, 3.0f, 3.6f},
+     {0.0f, 0.5f, -0.4f}},
+    {"praxton", "Praxton", "*Praxton*", 4, &Praxton::linkDefinitions, {2.6f, 3.1f, 3.8f}, {0.0f, 0.3f, -0.6f}},
+    {"ulveydorsk", "UlveyDorsk", "*UlveyDorsk_Hero*", 3, &UlveyDorsk::linkDefinitions, {1.4f, 2.5f, 3.5f},
+     {0.0f, 0.8f, -0.8f}},
+    {"kettlejaw", "Kettlejaw", "*Kettlejaw_Hero*", 3, &Kettlejaw::linkDefinitions, {6.0f, 12.0f, 20.0f},
+     {0.0f, 0.5f, -1.0f}},
 };
 
 // The buffs the scenes know (descriptors for all, stand-ins for those no
@@ -150,7 +155,7 @@ const char* buffName(uint32_t hash)
     for (const char* name : kBuffNames)
         if (hashFnv1a(name) == hash)
             return name;
-    return "?";
+    return HeroStep::buffName(hash);
 }
 
 ScenarioTrace* gpTrace = nullptr;
@@ -212,32 +217,14 @@ std::vector<std::string> abilityNames(const Kit& kit)
     return names;
 }
 
-std::vector<TestActor> sceneActors(const Kit& kit)
+// The scene's own actor: the enemy, a target dummy the hero's data does not
+// name.
+std::vector<TestActor> sceneActors()
 {
-    TestActor hero;
-    hero.name = kit.mpHero;
-    hero.radius = 0.35f;
-    for (const std::string& ability : abilityNames(kit)) {
-        // The chain holds the primary slot.
-        TestAbility entry(ability, ability == named(kit, "_Attack_Chain") ? "primary" : "");
-        entry.maxCharges = 100.0f;
-        hero.abilities.push_back(entry);
-    }
     TestActor enemy;
     enemy.name = "Enemy";
     enemy.radius = 0.5f;
-    return {hero, enemy};
-}
-
-void equip(CActor* actor)
-{
-    auto* attributes = findChild<CAttributeSet>(actor);
-    if (!attributes)
-        attributes = componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex));
-    if (attributes)
-        attributes->initFromSchema("HeroKitScene");
-    if (auto* combat = componentAs<CCombatable>(createComponent(actor, CCombatable::sTypeIndex)))
-        combat->linkAttributeSet();
+    return {enemy};
 }
 
 uint32_t liveShots()
@@ -246,54 +233,38 @@ uint32_t liveShots()
     return enumerateComponents(sShots, 256, CShot::sTypeIndex, false);
 }
 
-// A zero row of the name in definition pool 0.
-bool loadRow(const char* name)
-{
-    Kiv::Testing::DesignImage image;
-    image.symbol(image.record(Kiv::Solvane::PowerStatsLayout::kSize), "PowerStats", name);
-    return image.load();
-}
-
 // The scene both processes build, so the actors get the same world ids.
 struct KitScene {
-    KitScene(const Kit& kit, bool authority) : mKit(kit), scene(sceneActors(kit), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority)})
+    KitScene(const Kit& kit, bool authority)
+        : mKit(kit), scene(sceneActors(), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority), true})
     {
-        installTestAttributeSchema("HeroKitScene", {
-                                                       {0, "Health", 5000.0f, 0.0f, 5000.0f},
-                                                       {1, "HealthMax", 5000.0f, 0.0f, 5000.0f},
-                                                       {24, "AttackPrimary", 100.0f, 0.0f, 1000.0f},
-                                                       {25, "AttackChainEnd", 150.0f, 0.0f, 1000.0f},
-                                                       {26, "AttackSpecial", 80.0f, 0.0f, 1000.0f},
-                                                       {28, "AreaPrimary", 2.0f, 0.0f, 100.0f},
-                                                       {29, "AreaSpecial", 3.0f, 0.0f, 100.0f},
-                                                   });
         if (!scene.loaded())
             return;
-        std::vector<TestBuff> descriptors;
-        for (const char* name : kBuffNames)
-            descriptors.push_back({name, 0, 3, true});
-        if (!loadBuffDescriptors(descriptors) || (kit.mpRow && !loadRow(kit.mpRow)))
+        if (!HeroStep::describeMissingBuffs({std::begin(kBuffNames), std::end(kBuffNames)}))
             return;
         HeroCore::linkDefinitions();
         kit.mpLink();
         linkScenarioBuffs();
         foldAbilityDefinitions();
         foldShotDefinitions();
-        hero = scene.spawnStandard(kit.mpHero);
-        if (!hero)
-            return;
-        hero->setTransformFromFacing({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-        hero->mTeam = 1;
-        changeWorldFlags(hero, ActorQuery::kStateFlag17, true);
-        equip(hero);
+        // The enemies first: the hero's archetype builds other parts on a
+        // client than on the host, and the enemies' world ids must agree.
         for (uint32_t i = 0; i < kEnemies; ++i) {
             enemies[i] = scene.spawnStandard("Enemy", {kit.mSide[i], 0.0f, kit.mAhead[i]}, {0.0f, 0.0f, -1.0f});
             if (!enemies[i])
                 return;
             enemies[i]->mTeam = 2;
             changeWorldFlags(enemies[i], ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
-            equip(enemies[i]);
+            HeroStep::equipTarget(enemies[i], kEnemyHealth);
         }
+        hero = HeroStep::spawnHero(kit.mpRecord, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        if (!hero)
+            return;
+        hero->mTeam = 1;
+        changeWorldFlags(hero, ActorQuery::kStateFlag17, true);
+        // The hero moves on a floor; the enemies have bodies its shots touch.
+        if (!floor.lay(hero, {enemies[0], enemies[1], enemies[2]}))
+            return;
         mbReady = true;
     }
     ~KitScene()
@@ -367,10 +338,13 @@ struct KitScene {
         }
     }
 
+    void step(ScenarioWatch& watch, uint32_t frame) { HeroStep::stepOn(floor, watch, scene, frame, kTick); }
+
     const Kit& mKit;
     ActorScene scene;
     CActor* hero = nullptr;
     CActor* enemies[kEnemies] = {};
+    HeroStep::Floor floor;
     bool mbReady = false;
 };
 
@@ -399,7 +373,7 @@ void press(KitScene& world, ScenarioWatch& watch, uint32_t& frame, const std::st
     play(world, ability);
     std::string last;
     for (uint32_t i = 1; i <= limit; ++i) {
-        watch.runFrame(world.scene, ++frame, kTick);
+        world.step(watch, ++frame);
         const char* now = world.running();
         if (now && last != now) {
             trace.line("  frame %u: %s runs; %s buffs%s", i, now, world.mKit.mpHero,
@@ -419,7 +393,7 @@ void press(KitScene& world, ScenarioWatch& watch, uint32_t& frame, const std::st
 void idle(KitScene& world, ScenarioWatch& watch, uint32_t& frame, uint32_t frames)
 {
     for (uint32_t i = 0; i < frames; ++i)
-        watch.runFrame(world.scene, ++frame, kTick);
+        world.step(watch, ++frame);
 }
 
 void runKit(const Kit& kit, ScenarioTrace& trace)
@@ -431,6 +405,7 @@ void runKit(const Kit& kit, ScenarioTrace& trace)
     std::srand(kSeed);
     Kiv::Base::seedShuffleGenerator(kSeed); // the random picks among enemies
     gpTrace = &trace;
+    HeroStep::setTrace(&trace); // the hero's moves
     LogCapture log;
     gpLog = &log;
     {
@@ -467,7 +442,7 @@ void runKit(const Kit& kit, ScenarioTrace& trace)
             press(world, watch, frame, named(kit, "_Special"), 360);
             trace.line("until the shots are gone");
             for (uint32_t i = 0; i < 600 && liveShots() > 0; ++i)
-                watch.runFrame(world.scene, ++frame, kTick);
+                world.step(watch, ++frame);
             trace.line("eight seconds on");
             idle(world, watch, frame, kSettleFrames);
             world.traceState(trace);
@@ -477,6 +452,7 @@ void runKit(const Kit& kit, ScenarioTrace& trace)
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
     }
     gpTrace = nullptr;
+    HeroStep::setTrace(nullptr);
     gpLog = nullptr;
     setServer(false);
     setClient(false);
@@ -508,7 +484,7 @@ void replayKit(const Kit& kit, ScenarioTrace& trace, const std::string& frames)
             uint32_t frame = 0;
             own.feed(trace, frames, [&] {
                 ActionQueue::flush();
-                watch.runFrame(world.scene, ++frame, kTick);
+                world.step(watch, ++frame);
             });
             world.traceState(trace);
             trace.line("the client's own clock runs eight seconds");

@@ -1,7 +1,9 @@
 // The hero-step scenes: the fixture, the listener buff and the step runner.
 #include "Testing/Scenarios/HeroStepScene.h"
 
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Behaviors/HeroBehaviors/Abilities_Zevrakin.h"
 #include "Common/Behaviors/HeroCore/AbilityEffects.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
@@ -16,6 +18,7 @@
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -42,6 +45,8 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -56,7 +61,6 @@
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SceneTeardown.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/TimeHooks.h"
 #include <cstdlib>
 #include <string>
@@ -109,6 +113,8 @@ const char* const kStandIns[] = {"Buff_Engaged",        "Buff_PlayingExclusiveAb
 
 
 ScenarioTrace* gpTrace = nullptr;
+
+constexpr float kEnemyHealth = 1000.0f;
 
 const char* eventName(uint32_t event)
 {
@@ -206,35 +212,15 @@ void linkScenarioBuffs()
     foldBuffDefinitions();
 }
 
+// The scene's own actor: the enemy, a target dummy the hero's data does not
+// name.
 std::vector<TestActor> sceneActors()
 {
-    TestActor hero;
-    hero.name = "Zevrakin";
-    hero.radius = 0.35f;
-    for (const char* ability : {"Zevrakin_Attack_Chain", "Zevrakin_Attack_Chain1", "Zevrakin_Attack_Chain2",
-                                "Zevrakin_Attack_Chain3", "Zevrakin_DashAttack", "Zevrakin_Special"}) {
-        // The chain holds the primary slot.
-        TestAbility entry(ability, std::string(ability) == "Zevrakin_Attack_Chain" ? "primary" : "");
-        entry.maxCharges = 100.0f;
-        hero.abilities.push_back(entry);
-    }
     TestActor enemy;
     enemy.name = "Enemy";
     enemy.radius = 0.5f;
-    return {hero, enemy};
+    return {enemy};
 }
-
-void equip(CActor* actor)
-{
-    auto* attributes = findChild<CAttributeSet>(actor);
-    if (!attributes)
-        attributes = componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex));
-    if (attributes)
-        attributes->initFromSchema("AttackStepHero");
-    if (auto* combat = componentAs<CCombatable>(createComponent(actor, CCombatable::sTypeIndex)))
-        combat->linkAttributeSet();
-}
-
 
 // The hero's moves (lunges and dashes) are traced as they are ordered, then
 // handed on to the movement controller's own handler.
@@ -285,77 +271,124 @@ const char* buffName(uint32_t hash)
     for (const char* name : kBuffNames)
         if (hashFnv1a(name) == hash)
             return name;
+    // Else the game's own descriptor of it.
+    if (const auto* descriptor = static_cast<const BuffDescriptor*>(findNamedDefinition(hash, "*AllBuffs*")))
+        if (descriptor->mpName)
+            return descriptor->mpName;
     return "?";
 }
 
 void setTrace(ScenarioTrace* trace) { gpTrace = trace; }
 
-void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta)
+void stepOn(const Floor& floor, ScenarioWatch& watch, ActorScene& scene, uint32_t frame, float delta)
 {
     // The world tick's collision step comes before the frame's phases.
-    if (world.navigation())
+    if (floor.laid())
         if (CollisionWorld2D* collision = currentCollisionWorld())
             collision->step();
-    watch.runFrame(world.scene, frame, delta);
+    watch.runFrame(scene, frame, delta);
 }
 
-Scene::Scene(bool authority, bool navigation) : scene(sceneActors(), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority)}), mbNavigation(navigation)
+void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta)
 {
-    installTestAttributeSchema("AttackStepHero", {
-                                                     {0, "Health", 1000.0f, 0.0f, 1000.0f},
-                                                     {1, "HealthMax", 1000.0f, 0.0f, 1000.0f},
-                                                     {24, "AttackPrimary", 100.0f, 0.0f, 1000.0f},
-                                                     {25, "AttackChainEnd", 150.0f, 0.0f, 1000.0f},
-                                                     {26, "AttackSpecial", 80.7f, 0.0f, 1000.0f},
-                                                     {28, "AreaPrimary", 4.0f, 0.0f, 100.0f},
-                                                     {29, "AreaSpecial", 1.5f, 0.0f, 100.0f},
-                                                 });
+    stepOn(world.floor, watch, world.scene, frame, delta);
+}
+
+CActor* spawnHero(const char* symbol, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing)
+{
+    ArchetypeRegistry* registry = getArchetypeRegistry();
+    if (!registry)
+        return nullptr;
+    const ActorSpawnParams params{at, facing, hashFnv1a(symbol)};
+    return componentAs<CActor>(registry->spawn(Archetype::kPlayerHero, &params, nullptr));
+}
+
+void equipTarget(CActor* target, float health)
+{
+    auto* attributes = findChild<CAttributeSet>(target);
+    if (!attributes)
+        attributes = componentAs<CAttributeSet>(createComponent(target, CAttributeSet::sTypeIndex));
+    if (attributes) {
+        attributes->initFromSchema(kDefaultAttributeSchemaName);
+        attributes->setBase(kAttributeHealthMax, health);
+        attributes->setBase(kAttributeHealth, health);
+    }
+    if (auto* combat = componentAs<CCombatable>(createComponent(target, CCombatable::sTypeIndex)))
+        combat->linkAttributeSet();
+}
+
+bool describeMissingBuffs(const std::vector<const char*>& buffs)
+{
+    std::vector<TestBuff> missing;
+    for (const char* name : buffs)
+        if (!findNamedDefinition(hashFnv1a(name), "*AllBuffs*"))
+            missing.push_back({name, 0, 3, true});
+    return missing.empty() || loadBuffDescriptors(missing);
+}
+
+bool Floor::lay(CActor* hero, const std::vector<CActor*>& targets)
+{
+    NavigationManager* manager = NavigationManager::create();
+    NavMeshBuilder builder;
+    builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f, -0.1f); // the mesh surface comes out 0.1 above the floor
+    builder.setCellSize(0.25f);
+    mMeshBlob = builder.buildBlob();
+    mbLaid = manager != nullptr;
+    if (!manager || mMeshBlob.empty() || !hero)
+        return false;
+    const int32_t slot = manager->addNavMesh(NavigationManager::kAnySlot, mMeshBlob.data(), uint32_t(mMeshBlob.size()));
+    // A hero of the game's archetype has its mover already.
+    auto* mover = static_cast<MovementController*>(findChild<CMovementControllerAuthoritative>(hero));
+    if (!mover)
+        mover = static_cast<MovementController*>(createComponent(hero, CMovementControllerAuthoritative::sTypeIndex));
+    if (slot == -1 || !mover)
+        return false;
+    mover->setNavMeshSlot(slot);
+    if (auto* agent = findChild<CNavAgent>(hero))
+        freeComponentNow(agent);
+    hookAutoMove(false);
+    for (CActor* target : targets) {
+        auto* body = static_cast<CPhysicsSimActor*>(createComponent(target, CPhysicsSimActor::sTypeIndex));
+        if (!body)
+            return false;
+        body->init(target->mRadius, 1.0f);
+    }
+    return true;
+}
+
+Floor::~Floor()
+{
+    if (!mbLaid)
+        return;
+    hookAutoMove(true);
+    NavigationManager::destroy();
+}
+
+Scene::Scene(bool authority, bool navigation)
+    : scene(sceneActors(), Kiv::Testing::SceneRole{nullptr, hostOrClient(authority), true})
+{
     if (!scene.loaded())
         return;
-    std::vector<TestBuff> descriptors;
-    for (const char* name : kBuffNames)
-        descriptors.push_back({name, 0, 3, true});
-    if (!loadBuffDescriptors(descriptors))
+    if (!describeMissingBuffs({std::begin(kBuffNames), std::end(kBuffNames)}))
         return;
     HeroCore::linkDefinitions();
     Zevrakin::linkDefinitions();
     linkScenarioBuffs();
     foldAbilityDefinitions();
     foldShotDefinitions();
-    hero = scene.spawnStandard("Zevrakin");
+    // The enemy first: the hero's archetype builds other parts on a client
+    // than on the host, and the enemy's world ids must agree.
     enemy = scene.spawnStandard("Enemy", {0.0f, 0.0f, 4.3f});
+    hero = spawnHero("*Zevrakin*", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}); // facing the enemy
     if (!hero || !enemy)
         return;
-    hero->setTransformFromFacing({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}); // facing the enemy
     hero->mTeam = 1;
     enemy->mTeam = 2;
     changeWorldFlags(hero, ActorQuery::kStateFlag17, true);
     changeWorldFlags(enemy, ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true); // live, flag 0x20
-    equip(hero);
-    equip(enemy);
-    if (navigation) {
-        NavigationManager* manager = NavigationManager::create();
-        NavMeshBuilder builder;
-        builder.addFloor(-20.0f, -20.0f, 20.0f, 20.0f, -0.1f); // the mesh surface comes out 0.1 above the floor
-        builder.setCellSize(0.25f);
-        mMeshBlob = builder.buildBlob();
-        if (!manager || mMeshBlob.empty())
-            return;
-        const int32_t slot =
-            manager->addNavMesh(NavigationManager::kAnySlot, mMeshBlob.data(), uint32_t(mMeshBlob.size()));
-        auto* mover = static_cast<MovementController*>(
-            createComponent(hero, CMovementControllerAuthoritative::sTypeIndex));
-        if (slot == -1 || !mover)
-            return;
-        mover->setNavMeshSlot(slot);
-        // The mover moves the hero; the archetype's idle agent would put it back.
-        if (auto* agent = findChild<CNavAgent>(hero))
-            freeComponentNow(agent);
-        hookAutoMove(false);
-        // The enemy's body in the collision world, for the hitbox the special carries.
-        if (auto* body = static_cast<CPhysicsSimActor*>(createComponent(enemy, CPhysicsSimActor::sTypeIndex)))
-            body->init(0.5f, 1.0f);
-    }
+    equipTarget(enemy, kEnemyHealth);
+    if (navigation && !floor.lay(hero, {enemy}))
+        return;
     mbReady = true;
 }
 
@@ -364,10 +397,6 @@ Scene::~Scene()
     Kiv::Particles::releaseAllEffects();
     Kiv::Sound::clearStartedEvents();
     Kiv::Sound::resetGlobalParameters();
-    if (mbNavigation) {
-        hookAutoMove(true);
-        NavigationManager::destroy();
-    }
     clearSceneDefinitions();
 }
 
@@ -438,6 +467,12 @@ void place(CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3
 
 void play(Scene& world, const char* ability)
 {
+    // The scenes show what an ability does, not its cool-down: each press
+    // finds the ability's charge full.
+    if (CAbility* pressed = world.ability(ability))
+        ActionModifyAbilityCharge(ActorReference(world.hero), ActionModifyAbilityCharge::kSet, getSlotTag(pressed),
+                                  ActionModifyAbilityCharge::kNoRounding, false, pressed->getMaxCharges())
+            .execute(false);
     ActorReference target(world.enemy);
     ActionPlayAbility(ActorReference(world.hero), target, world.enemy->getPosition(), int32_t(hashFnv1a(ability)))
         .execute(false);

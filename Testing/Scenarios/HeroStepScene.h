@@ -1,11 +1,13 @@
 #pragma once
-// The world of the hero-step scenarios: Zevrakin (attributes 24 to 29, a
-// 0.35 body, the chain in the primary slot) facing one enemy 4.3 ahead on
-// another team (a 0.5 body, actor flag 0x20), both with health, the damage
-// pipelines registered and the hero's content linked. A listener buff on the
-// hero traces the announcement events and the damage it deals. The host and
-// the replaying client build the same world, so the actors share world ids;
-// with navigation the hero stands on a flat floor and can lunge and dash.
+// The world of the hero-step scenarios, on the game's own data: Zevrakin,
+// spawned from its shipped actor record through the game's hero archetype
+// (its attributes, body and ability set as the data gives them), facing one
+// enemy 4.3 ahead on another team (a 0.5 body, actor flag 0x20, 1000
+// health), the damage pipelines registered and the hero's content linked. A
+// listener buff on the hero traces the announcement events and the damage it
+// deals. The host and the replaying client build the same world, the enemy
+// first, so the actors share world ids; with navigation the hero stands on a
+// flat floor and can lunge and dash.
 #include "KivBase/Math/Vector.h"
 #include "Testing/Scenarios/ActorScene.h"
 
@@ -34,6 +36,43 @@ void setTrace(ScenarioTrace* trace);
 // The buff's name among the scene's, else "?".
 const char* buffName(uint32_t hash);
 
+// A flat floor of 40 x 40 around the origin for a hero to move on: the
+// navigation mesh, the hero's authoritative mover on it (the archetype's
+// idle agent, which would put the hero back, removed), its moves traced,
+// and a body in the collision world for each target so that hitboxes and
+// shots touch them. Torn down with the object.
+class Floor {
+public:
+    Floor() = default;
+    ~Floor();
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    // False when a part could not be made.
+    bool lay(Kiv::Gameplay::CActor* hero, const std::vector<Kiv::Gameplay::CActor*>& targets);
+    bool laid() const { return mbLaid; }
+
+private:
+    std::vector<uint8_t> mMeshBlob;
+    bool mbLaid = false;
+};
+
+// The hero of the actor record (its archetype symbol, e.g. "*Zevrakin*")
+// spawned as the game spawns a player's hero, facing the direction; null
+// when the record or the archetype is missing.
+Kiv::Gameplay::CActor* spawnHero(const char* symbol, const Kiv::Math::Vector3& at,
+                                 const Kiv::Math::Vector3& facing);
+// A target of the scene on another team than the hero: the game's attribute
+// set with the health, and the combat component on it.
+void equipTarget(Kiv::Gameplay::CActor* target, float health);
+// Descriptors (up to three stacks, removed at zero) for those of the buffs
+// that the loaded data has none for: the scene's probes and buffs other
+// content ships. False when they do not load.
+bool describeMissingBuffs(const std::vector<const char*>& buffs);
+
+// One frame of the length; on a floor the collision world steps first.
+void stepOn(const Floor& floor, ScenarioWatch& watch, ActorScene& scene, uint32_t frame, float delta);
+
 struct Scene {
     // authority: the host's blocks and the hero's start; navigation: a flat
     // floor of 40 x 40 around the origin the hero moves on.
@@ -47,16 +86,13 @@ struct Scene {
     Kiv::Gameplay::CAbility* ability(const char* name) const;
     void traceHero(ScenarioTrace& trace) const;
     void traceEnemy(ScenarioTrace& trace) const;
-    bool navigation() const { return mbNavigation; }
+    bool navigation() const { return floor.laid(); }
 
     ActorScene scene;
     Kiv::Gameplay::CActor* hero = nullptr;
     Kiv::Gameplay::CActor* enemy = nullptr;
+    Floor floor;
     bool mbReady = false;
-
-private:
-    std::vector<uint8_t> mMeshBlob;
-    bool mbNavigation = false;
 };
 
 // Applies the buff to the target for the duration (-1 without end), word A
@@ -71,7 +107,8 @@ void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta);
 // The sound layer's primary and strike globals and the effects that still
 // play (path, alpha, radius, option).
 void traceEffects(ScenarioTrace& trace);
-// The hero plays the ability at the enemy, aimed at its position.
+// The hero plays the ability at the enemy, aimed at its position, its
+// charge filled first (the scenes show what it does, not its cool-down).
 void play(Scene& world, const char* ability);
 // Runs frames of the length until the ability stops (at most the count),
 // then traces the hero and the enemy's health; answers the frames run.

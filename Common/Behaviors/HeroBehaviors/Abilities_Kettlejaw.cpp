@@ -516,7 +516,7 @@ void writeStage(G::CShot* shot, int32_t stage)
 // The endings: arrived, ended, expired, obstacle; the area shots splash first.
 void endings(G::CShot* shot, bool splashes, float amount, uint64_t flags)
 {
-    G::ShotTrigger* list[4] = {trigger<G::ShotTrigger_ReachTarget>(shot), trigger<G::ShotTrigger_MotionFinished>(shot),
+    G::ShotTrigger* list[4] = {trigger<G::ShotTrigger_MotionFinished>(shot), trigger<G::ShotTrigger_MotionStopped>(shot),
                                trigger<G::ShotTrigger_Expire>(shot), trigger<G::ShotTrigger_WorldContact>(shot)};
     for (G::ShotTrigger* end : list) {
         if (!end)

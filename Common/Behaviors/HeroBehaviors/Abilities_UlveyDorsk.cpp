@@ -366,8 +366,9 @@ void buildRicochet(G::CBuff* buff)
     CallbackParams::make(drop, &keepNearestUnmarked);
     add(script, "BB_Callback", &drop);
 
-    G::ShootProjectileParams atActor = ricochetShot();
-    atActor.aimAtSelectedActors();
+    // A block takes its record over: each block gets a record of its own.
+    G::ShootProjectileParams atFallback = ricochetShot();
+    atFallback.aimAtSelectedActors();
     G::ShootProjectileParams atPoint = ricochetShot();
     G::TypedVec3 point;
     point.setCallback(&ricochetRandomPoint);
@@ -375,10 +376,12 @@ void buildRicochet(G::CBuff* buff)
 
     G::IfParams fallbackFound;
     fallbackFound.mpCondition = hasTarget();
-    add(fallbackFound.mThen, "BB_ShootProjectile", &atActor);
+    add(fallbackFound.mThen, "BB_ShootProjectile", &atFallback);
     add(fallbackFound.mElse, "BB_ShootProjectile", &atPoint);
     G::IfParams found;
     found.mpCondition = hasTarget();
+    G::ShootProjectileParams atActor = ricochetShot();
+    atActor.aimAtSelectedActors();
     add(found.mThen, "BB_ShootProjectile", &atActor);
     G::SelectActorsParams fallback;
     fallback.setCircleFilter(&ricochetFallbackFilter, 0).setMaxCount(1);

@@ -2,6 +2,7 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivRTTI/Data/Descramble.h"
 #include "KivRTTI/Data/KeyTables.h"
@@ -97,6 +98,13 @@ uint32_t applyPatches(const Chunk& patches, uint8_t* image, uint32_t imageSize)
     return skipped;
 }
 
+// A named list: a null-terminated array of pointers to records ("T**").
+bool isList(const Kiv::RTTI::TypeInfo* type)
+{
+    const Kiv::RTTI::TypeInfo* pointee = Kiv::RTTI::TypeInfo::asPointer(type) ? type->pointee() : nullptr;
+    return Kiv::RTTI::TypeInfo::asPointer(pointee) != nullptr;
+}
+
 } // namespace
 
 bool DefinitionPool::loadBlob(const void* blobAddress, uint64_t size)
@@ -159,7 +167,12 @@ bool DefinitionPool::loadBlob(const void* blobAddress, uint64_t size)
             ++badSymbols;
             continue;
         }
-        if (type && !appendToEarlierList(name, image + objectOffset, type))
+        // A list another blob already registered gathers this blob's entries
+        // after its own: documents each add to one list.
+        if (type && isList(type) &&
+            gatherList(Kiv::Base::hashFnv1a(name), type, image + objectOffset, imageSize - objectOffset))
+            continue;
+        if (type)
             registerSymbol(name, image + objectOffset, type);
     }
 

@@ -16,6 +16,19 @@ std::atomic<uint32_t> gChangeCount{0};
 
 void noteChange() { gChangeCount.fetch_add(1, std::memory_order_relaxed); }
 
+// The entries of the list at `at` before its null entry, or -1 when it has
+// none inside `bytes`.
+int64_t listLength(const uint8_t* at, uint64_t bytes)
+{
+    for (uint64_t i = 0; (i + 1) * sizeof(void*) <= bytes; ++i) {
+        void* entry;
+        std::memcpy(&entry, at + i * sizeof(void*), sizeof entry);
+        if (!entry)
+            return int64_t(i);
+    }
+    return -1;
+}
+
 } // namespace
 
 uint32_t DefinitionPool::changeCount() { return gChangeCount.load(std::memory_order_relaxed); }
@@ -84,39 +97,6 @@ uint32_t DefinitionPool::registerSymbolHash(uint32_t nameHash, void* object, con
     return index;
 }
 
-bool DefinitionPool::appendToEarlierList(const char* name, void* list, const Kiv::RTTI::TypeInfo* type)
-{
-    // Only a list (a null-terminated array of pointers to records) adds up.
-    const Kiv::RTTI::TypeInfo* element = type->kind() == Kiv::RTTI::kTypePointer ? type->pointee() : nullptr;
-    if (!element || element->kind() != Kiv::RTTI::kTypePointer)
-        return false;
-    const uint32_t index = mRegistry.find(Kiv::Base::hashFnv1a(name));
-    auto* earlier = static_cast<Value*>(mRegistry.value(index));
-    if (!earlier || earlier->type != type)
-        return false;
-    const auto count = [](const void* entries) {
-        uint32_t n = 0;
-        for (const auto* entry = static_cast<void* const*>(entries); entry && *entry; ++entry)
-            ++n;
-        return n;
-    };
-    const uint32_t first = count(earlier->object);
-    const uint32_t second = count(list);
-    auto* merged = static_cast<void**>(allocate((first + second + 1) * uint32_t(sizeof(void*)), alignof(void*)));
-    if (!merged) {
-        KIV_LOG(Kiv::Base::kLogWarning, "Definition pool has no room to add %u entries to the list %s", second, name);
-        return true;
-    }
-    if (first)
-        std::memcpy(merged, earlier->object, first * sizeof(void*));
-    if (second)
-        std::memcpy(merged + first, list, second * sizeof(void*));
-    merged[first + second] = nullptr;
-    earlier->object = merged;
-    noteChange();
-    return true;
-}
-
 void* DefinitionPool::findByName(const char* name, const Kiv::RTTI::TypeInfo** outType) const
 {
     return find(Kiv::Base::hashFnv1a(name), outType);
@@ -143,6 +123,35 @@ const Kiv::RTTI::TypeInfo* DefinitionPool::typeOf(const void* object) const
             return value->type;
     }
     return nullptr;
+}
+
+bool DefinitionPool::gatherList(uint32_t nameHash, const Kiv::RTTI::TypeInfo* type, const uint8_t* more,
+                                uint64_t moreBytes)
+{
+    const uint32_t index = mRegistry.find(nameHash);
+    auto* value = static_cast<Value*>(mRegistry.value(index));
+    if (!value || value->type != type || !value->object)
+        return false;
+    const auto* earlier = static_cast<const uint8_t*>(value->object);
+    // Only a list that lies in the pool's memory is walked.
+    if (earlier < mpData || earlier >= mpData + mCapacity)
+        return false;
+    const int64_t earlierCount = listLength(earlier, mCapacity - uint64_t(earlier - mpData));
+    const int64_t moreCount = listLength(more, moreBytes);
+    if (earlierCount < 0 || moreCount < 0)
+        return false;
+    const uint64_t bytes = uint64_t(earlierCount + moreCount + 1) * sizeof(void*);
+    auto* gathered = bytes <= 0xffffffffu ? static_cast<uint8_t*>(allocate(uint32_t(bytes), 8)) : nullptr;
+    if (!gathered) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Definition pool has no room to add %lld entries to the list %08x",
+                static_cast<long long>(moreCount), nameHash);
+        return false;
+    }
+    std::memcpy(gathered, earlier, size_t(earlierCount) * sizeof(void*));
+    std::memcpy(gathered + earlierCount * sizeof(void*), more, size_t(moreCount + 1) * sizeof(void*));
+    value->object = gathered;
+    noteChange();
+    return true;
 }
 
 } // namespace Kiv::Gameplay

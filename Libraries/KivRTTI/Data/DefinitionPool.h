@@ -72,15 +72,18 @@ public:
     // Loads a DEF0 blob into the pool. False, with a Warning, when nothing was
     // loaded: the blob is malformed, lacks an image or a patch chunk, or the
     // pool has no room. Patches and symbols that point outside the image are
-    // skipped (with a Warning); symbols of unknown types are skipped. A list
-    // named like a list of the same type that the pool already holds adds
-    // its entries after the earlier ones: one list, gathered from every blob.
+    // skipped (with a Warning); symbols of unknown types are skipped. A named
+    // list ("T**") that the pool already holds under the name and type
+    // gathers the blob's entries after its own (the one registration then
+    // names both), so that several documents feed one list.
     bool loadBlob(const void* blob, uint64_t size);
 
 private:
-    // True when the pool holds a list of the name and type: the new entries
-    // are appended to it (in a copy, the earlier arrays stay as they were).
-    bool appendToEarlierList(const char* name, void* list, const Kiv::RTTI::TypeInfo* type);
+    // Points the list registered under the name at a new array of its
+    // entries followed by those at `more`; false (nothing changed) when the
+    // name holds no list of the type, either list has no end or the pool has
+    // no room.
+    bool gatherList(uint32_t nameHash, const Kiv::RTTI::TypeInfo* type, const uint8_t* more, uint64_t moreBytes);
 
     struct Value {
         void* object;

@@ -715,3 +715,69 @@ TEST_F(PoolFixture, LoadsFromADefinitionDocument)
     ASSERT_TRUE(mPool.loadBlob(section.address, section.size));
     EXPECT_EQ(mPool.findByName("Wall", nullptr), mPool.data() + 16);
 }
+
+namespace {
+
+// A blob of Vector2 records (x = the given values) and a list of them under
+// the name and list type.
+std::string listBlob(const std::vector<float>& xs, const std::string& listName, const std::string& listType)
+{
+    std::string image(8 * xs.size(), '\0');
+    for (size_t i = 0; i < xs.size(); ++i)
+        std::memcpy(image.data() + 8 * i, &xs[i], 4);
+    const auto list = uint32_t(image.size());
+    image.append(8 * (xs.size() + 1), '\0');
+    std::vector<BlobWriter::Patch> patches;
+    for (size_t i = 0; i < xs.size(); ++i)
+        patches.push_back({list + uint32_t(8 * i), uint32_t(8 * i)});
+    BlobWriter writer;
+    writer.addImage(image);
+    writer.addPatches(patches);
+    writer.addSymbol(list, BlobWriter::typeHash(listType), listName);
+    return writer.bytes();
+}
+
+// The x values of the list's records, in order.
+std::vector<float> xsOf(const void* list)
+{
+    std::vector<float> xs;
+    for (auto* const* entry = static_cast<const float* const*>(list); entry && *entry; ++entry)
+        xs.push_back(**entry);
+    return xs;
+}
+
+} // namespace
+
+TEST_F(PoolFixture, ANamedListOfSeveralBlobsGathersTheirEntries)
+{
+    ASSERT_NE(Kiv::RTTI::findType(BlobWriter::typeHash("Vector2**")), nullptr);
+    ASSERT_TRUE(load(listBlob({1.0f, 2.0f}, "Points", "Vector2**")));
+    ASSERT_TRUE(load(listBlob({3.0f}, "Points", "Vector2**")));
+    ASSERT_TRUE(load(listBlob({}, "Points", "Vector2**")));
+    ASSERT_TRUE(load(listBlob({4.0f}, "Points", "Vector2**")));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    EXPECT_EQ(xsOf(mPool.findByName("Points", &type)), (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}));
+    EXPECT_EQ(type, Kiv::RTTI::findType(BlobWriter::typeHash("Vector2**")));
+
+    // A list of another type under the name is a symbol of its own: the
+    // first stays what lookups answer.
+    ASSERT_TRUE(load(listBlob({5.0f}, "Points", "Color**")));
+    EXPECT_EQ(xsOf(mPool.findByName("Points", nullptr)), (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}));
+    // Records that are no lists keep the first registration's answer.
+    ASSERT_TRUE(load(sampleWriter().bytes()));
+    void* origin = mPool.findByName("Origin", nullptr);
+    ASSERT_TRUE(load(sampleWriter().bytes()));
+    EXPECT_EQ(mPool.findByName("Origin", nullptr), origin);
+}
+
+TEST_F(PoolFixture, AListRegisteredOutsideThePoolIsNotGathered)
+{
+    // A list the pool did not load (registered by hash) is left alone; the
+    // blob's list becomes a second registration.
+    static float x = 7.0f;
+    static const float* outside[] = {&x, nullptr};
+    const Kiv::RTTI::TypeInfo* listType = Kiv::RTTI::findType(BlobWriter::typeHash("Vector2**"));
+    ASSERT_NE(mPool.registerSymbolHash(Kiv::Base::hashFnv1a("Points"), outside, listType), DefinitionPool::kNoIndex);
+    ASSERT_TRUE(load(listBlob({1.0f}, "Points", "Vector2**")));
+    EXPECT_EQ(mPool.findByName("Points", nullptr), static_cast<void*>(outside));
+}
