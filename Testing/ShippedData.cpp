@@ -22,8 +22,10 @@ constexpr char kRootBundle[] = "build://ROOT.bundle";
 bool gMadeFileSystem = false;
 bool gMounted = false;
 
-// The build scheme on the data folder, in the file system there is (made
-// when there is none).
+} // namespace
+
+std::string shippedDataFolder() { return buildPath("Data"); }
+
 bool mountShippedData()
 {
     if (!Kiv::VFS::fileSystemExists()) {
@@ -42,9 +44,38 @@ bool mountShippedData()
     return true;
 }
 
-} // namespace
-
-std::string shippedDataFolder() { return buildPath("Data"); }
+bool loadShippedDocuments(Kiv::Gameplay::DefinitionPool* pool, int32_t poolIndex, std::vector<std::string>* urls)
+{
+    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(kRootBundle);
+    Kiv::DataMgr::Bundle bundle;
+    const bool parsed = file.mpAddress && bundle.parse(file.mpAddress, file.mSize);
+    if (file.mpAddress)
+        Kiv::VFS::freeBuffer(file.mpAddress);
+    if (!parsed) {
+        KIV_LOG(Kiv::Base::kLogError, "ShippedData: %s did not load from %s", kRootBundle,
+                shippedDataFolder().c_str());
+        return false;
+    }
+    if (urls) {
+        Kiv::Base::String hashed;
+        Kiv::VFS::hashedPath(kRootBundle, hashed);
+        urls->assign(1, hashed.c_str());
+    }
+    std::vector<Kiv::DataMgr::EntrySelection> documents;
+    bundle.findAll(Kiv::DataMgr::Bundle::kDocumentKind, documents);
+    bool loaded = !documents.empty();
+    for (const Kiv::DataMgr::EntrySelection& document : documents) {
+        const Kiv::Base::String url = Kiv::DataMgr::entryPath(document);
+        if (url.empty() || !Kiv::DataMgr::loadDefinitionDocument(url.c_str(), pool, poolIndex)) {
+            KIV_LOG(Kiv::Base::kLogError, "ShippedData: the document %s did not load into pool %d", url.c_str(),
+                    poolIndex);
+            loaded = false;
+        } else if (urls) {
+            urls->push_back(url.c_str());
+        }
+    }
+    return loaded;
+}
 
 bool loadShippedDocument(const char* url, Kiv::Gameplay::DefinitionPool& pool)
 {
@@ -68,27 +99,7 @@ bool loadShippedDefinitions(int32_t poolIndex)
         KIV_LOG(Kiv::Base::kLogError, "ShippedData: no definition pool %d", poolIndex);
         return false;
     }
-    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(kRootBundle);
-    Kiv::DataMgr::Bundle bundle;
-    const bool parsed = file.mpAddress && bundle.parse(file.mpAddress, file.mSize);
-    if (file.mpAddress)
-        Kiv::VFS::freeBuffer(file.mpAddress);
-    if (!parsed) {
-        KIV_LOG(Kiv::Base::kLogError, "ShippedData: %s did not load from %s", kRootBundle,
-                shippedDataFolder().c_str());
-        return false;
-    }
-    std::vector<Kiv::DataMgr::EntrySelection> documents;
-    bundle.findAll(Kiv::DataMgr::Bundle::kDocumentKind, documents);
-    bool loaded = !documents.empty();
-    for (const Kiv::DataMgr::EntrySelection& document : documents) {
-        const Kiv::Base::String url = Kiv::DataMgr::entryPath(document);
-        if (url.empty() || !Kiv::DataMgr::loadDefinitionDocument(url.c_str(), pool, poolIndex)) {
-            KIV_LOG(Kiv::Base::kLogError, "ShippedData: the document %s did not load", url.c_str());
-            loaded = false;
-        }
-    }
-    return loaded;
+    return loadShippedDocuments(pool, poolIndex);
 }
 
 void unmountShippedData()

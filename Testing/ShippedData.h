@@ -5,6 +5,7 @@
 // bundle lists into one definition pool. Test support only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class DefinitionPool;
@@ -20,6 +21,15 @@ std::string shippedDataFolder();
 // False, with an Error naming what failed, when the bundle or a document did
 // not load.
 bool loadShippedDefinitions(int32_t poolIndex);
+
+// The two steps of loadShippedDefinitions. The mount, once: false with an
+// Error when the folder cannot be mounted.
+bool mountShippedData();
+// With the data mounted, each document of the ROOT bundle into the pool (its
+// index names it in messages). When given, `urls` receives the URLs of the
+// files read: the bundle's hashed URL, then each document's.
+bool loadShippedDocuments(Kiv::Gameplay::DefinitionPool* pool, int32_t poolIndex,
+                          std::vector<std::string>* urls = nullptr);
 
 // Mounts the folder as loadShippedDefinitions does and loads the one
 // shipped definition document at `url` (build://<path>) into the caller's

@@ -11,39 +11,8 @@ sources="$2"
 work="$3"
 rm -rf "$work"
 mkdir -p "$work"
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/run}"
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-built="$(dirname "$solvane")"
+. "$(dirname "$0")/solvane_startup_helpers.sh"
 
-failures=0
-fail() {
-  echo "FAIL [$scenario]: $*"
-  failures=$((failures + 1))
-}
-expect_line() { # file line
-  grep -q -x -F -e "$2" "$1" || fail "no line \"$2\" in $(basename "$1")"
-}
-# The lines that begin with the prefix, joined by "|".
-lines_of() { # file prefix
-  grep -e "^$2" "$1" | tr '\n' '|'
-}
-# A folder holding a link to (or copy of) solvane and the named data folders,
-# so that the executable's own folder decides what "build" mounts.
-install_run() { # name folders...
-  local name="$1"
-  shift
-  mkdir -p "$work/$name"
-  ln "$solvane" "$work/$name/solvane" 2>/dev/null || cp "$solvane" "$work/$name/solvane"
-  local folder
-  for folder in "$@"; do
-    cp -r "$built/$folder" "$work/$name/$folder"
-  done
-}
-run() { # name
-  "$work/$1/solvane" --frames 60 --fps 0 --trace "$work/$1.trace" >"$work/$1.out" 2>&1
-  rc=$?
-}
 # The start-up and frame lines of a trace.
 engine_lines() { # file
   grep -e '^module ' -e '^stores' -e '^definitions ' -e '^world frame ' "$1"
@@ -116,8 +85,4 @@ expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path missing
 [ "$(lines_of "$t" 'module shutdown ')" = "module shutdown 0|module shutdown 3|module shutdown 4|module shutdown 5|module shutdown 1|" ] \
   || fail "shutdown order"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures start-up check(s) failed"
-  exit 1
-fi
-echo "all start-up scenarios passed"
+finish start-up

@@ -51,31 +51,37 @@ constexpr uint32_t kShimmeringRichesBuff = hashFnv1a("Buff_PermaUpgrade_Fortune_
 constexpr uint32_t kTuskBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_031_GiantTuskFragment");
 constexpr uint32_t kCupBuff = hashFnv1a("Buff_PermaUpgrade_Artifact_030_MarrowinCup");
 
-constexpr uint32_t kArtifacts[] = {
-    hashFnv1a("*PermaUpgrade_Artifact_001_ManholeCover*"),
-    hashFnv1a("*PermaUpgrade_Artifact_002_ThornKeepMedallion*"),
-    hashFnv1a("*PermaUpgrade_Artifact_003_BrokenOozeContainer*"),
-    hashFnv1a("*PermaUpgrade_Artifact_004_SwordOfOskel*"),
-    hashFnv1a("*PermaUpgrade_Artifact_005_Tessen*"),
-    hashFnv1a("*PermaUpgrade_Artifact_006_MysticalSealOfProtection*"),
-    hashFnv1a("*PermaUpgrade_Artifact_007_QuellsynIDCard*"),
-    hashFnv1a("*PermaUpgrade_Artifact_008_Quarrelite*"),
-    hashFnv1a("*PermaUpgrade_Artifact_009_WarhuskFuzzyDice*"),
-    hashFnv1a("*PermaUpgrade_Artifact_010_InsulatedPizzaBox*"),
-    hashFnv1a("*PermaUpgrade_Artifact_011_HeartOfOskel*"),
-    hashFnv1a("*PermaUpgrade_Artifact_012_AstralCharm*"),
-    hashFnv1a("*PermaUpgrade_Artifact_013_WarStaff*"),
-    hashFnv1a("*PermaUpgrade_Artifact_014_UntunedGuitar*"),
-    hashFnv1a("*PermaUpgrade_Artifact_015_NoisyPedal*"),
-    hashFnv1a("*PermaUpgrade_Artifact_016_VintageBlowtorch*"),
-    hashFnv1a("*PermaUpgrade_Artifact_017_BustedSnare*"),
-    hashFnv1a("*PermaUpgrade_Artifact_018_TapedUpMic*"),
-    hashFnv1a("*PermaUpgrade_Artifact_019_RustyBattery*"),
-    hashFnv1a("*PermaUpgrade_Artifact_020_QuaddelDrumStick*"),
-    hashFnv1a("*PermaUpgrade_Artifact_021_RuzzTool*"),
-    hashFnv1a("*PermaUpgrade_Artifact_022_UlveyPortrait*"),
-    hashFnv1a("*PermaUpgrade_Artifact_023_Cybernetics*"),
+constexpr const char* kArtifactNames[] = {
+    "*PermaUpgrade_Artifact_001_ManholeCover*",
+    "*PermaUpgrade_Artifact_002_ThornKeepMedallion*",
+    "*PermaUpgrade_Artifact_003_BrokenOozeContainer*",
+    "*PermaUpgrade_Artifact_004_SwordOfOskel*",
+    "*PermaUpgrade_Artifact_005_Tessen*",
+    "*PermaUpgrade_Artifact_006_MysticalSealOfProtection*",
+    "*PermaUpgrade_Artifact_007_QuellsynIDCard*",
+    "*PermaUpgrade_Artifact_008_Quarrelite*",
+    "*PermaUpgrade_Artifact_009_WarhuskFuzzyDice*",
+    "*PermaUpgrade_Artifact_010_InsulatedPizzaBox*",
+    "*PermaUpgrade_Artifact_011_HeartOfOskel*",
+    "*PermaUpgrade_Artifact_012_AstralCharm*",
+    "*PermaUpgrade_Artifact_013_WarStaff*",
+    "*PermaUpgrade_Artifact_014_UntunedGuitar*",
+    "*PermaUpgrade_Artifact_015_NoisyPedal*",
+    "*PermaUpgrade_Artifact_016_VintageBlowtorch*",
+    "*PermaUpgrade_Artifact_017_BustedSnare*",
+    "*PermaUpgrade_Artifact_018_TapedUpMic*",
+    "*PermaUpgrade_Artifact_019_RustyBattery*",
+    "*PermaUpgrade_Artifact_020_QuaddelDrumStick*",
+    "*PermaUpgrade_Artifact_021_RuzzTool*",
+    "*PermaUpgrade_Artifact_022_UlveyPortrait*",
+    "*PermaUpgrade_Artifact_023_Cybernetics*",
 };
+constexpr std::array<uint32_t, std::size(kArtifactNames)> kArtifacts = [] {
+    std::array<uint32_t, std::size(kArtifactNames)> ids{};
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = hashFnv1a(kArtifactNames[i]);
+    return ids;
+}();
 
 // Float i of the design record in pool 0 found by the key: of a permanent
 // upgrade its value i (its floats start after its texts and level lists),
@@ -458,6 +464,13 @@ void addAllArtifacts(EvalContext& context)
 }
 
 std::span<const uint32_t> allArtifactIds() { return kArtifacts; }
+std::span<const char* const> allArtifactNames() { return kArtifactNames; }
+
+std::span<const char* const> readRecordNames()
+{
+    static constexpr const char* kNames[] = {kScavengerRecord, kShimmeringRichesRecord, kTuskRecord, kCupRecord};
+    return kNames;
+}
 
 std::span<const char* const> definitionNames()
 {

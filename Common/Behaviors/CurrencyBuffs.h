@@ -70,6 +70,10 @@ bool isFinalBossRoom(Kiv::Gameplay::EvalContext& context);
 void addAllArtifacts(Kiv::Gameplay::EvalContext& context);
 // The 23 artifact ids in the order they are added.
 std::span<const uint32_t> allArtifactIds();
+// Their names (the ids are the names' FNV-1a hashes).
+std::span<const char* const> allArtifactNames();
+// The upgrade records whose floats the coin multipliers read.
+std::span<const char* const> readRecordNames();
 
 // The definitions' names in linking order (the list begins with the last).
 std::span<const char* const> definitionNames();

@@ -4,6 +4,8 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
+#include <vector>
+
 namespace Kiv::Solvane {
 
 namespace {
@@ -81,12 +83,27 @@ const char* shotDefinitionName(uint32_t key)
 
 // A record without a name (an unfilled slot of a fixed-size table) is never
 // linked: lookups compare names.
+namespace {
+
+// Made on first use: the units link from their static initialisers.
+std::vector<const Kiv::Gameplay::BuffDefinitionRecord*>& contentBuffs()
+{
+    static std::vector<const Kiv::Gameplay::BuffDefinitionRecord*> sRecords;
+    return sRecords;
+}
+
+} // namespace
+
 void linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord> records)
 {
     for (Kiv::Gameplay::BuffDefinitionRecord& record : records)
-        if (record.mpName)
+        if (record.mpName) {
             Kiv::Gameplay::linkBuffDefinition(&record);
+            contentBuffs().push_back(&record);
+        }
 }
+
+std::span<const Kiv::Gameplay::BuffDefinitionRecord* const> linkedContentBuffs() { return contentBuffs(); }
 
 void linkDefinitions(std::span<Kiv::Gameplay::AbilityDefinitionRecord> records)
 {

@@ -112,5 +112,8 @@ void linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord> records);
 void linkDefinitions(std::span<Kiv::Gameplay::AbilityDefinitionRecord> records);
 void linkDefinitions(std::span<Kiv::Gameplay::DefinitionListNode> records);
 void linkDefinitions(std::span<Kiv::Gameplay::ShotDefinitionRecord> records);
+// Every buff record the game's units linked through the helper, in link
+// order: the buffs the content can apply by name.
+std::span<const Kiv::Gameplay::BuffDefinitionRecord* const> linkedContentBuffs();
 
 } // namespace Kiv::Solvane

@@ -34,6 +34,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
+#include <span>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +42,10 @@
 #include <new>
 
 namespace Kiv::Solvane::Destructibles {
+
+// The actor definitions the unit spawns.
+constexpr const char* kTier1Actor = "*GenericDestructibleActor_Breakable_Tier1*";
+constexpr const char* kTier2Actor = "*GenericDestructibleActor_Breakable_Tier2*";
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
@@ -209,8 +214,8 @@ void buildTierDeath(G::CAbility* ability)
     Steps::hideMesh(list, false, false);
     if (Tier > 1) {
         G::AbilitySpawnActorParams spawn;
-        spawn.setActor(kTierArchetype, Tier == 3 ? "*GenericDestructibleActor_Breakable_Tier2*"
-                                                 : "*GenericDestructibleActor_Breakable_Tier1*");
+        spawn.setActor(kTierArchetype, Tier == 3 ? kTier2Actor
+                                                 : kTier1Actor);
         spawn.mPlacementFlags |= 0x2;
         Steps::add(list, hashFnv1a("AB_SpawnActor"), &spawn);
     }
@@ -490,6 +495,12 @@ void reportDestroyedByLocalHero(G::EvalContext& context)
     G::ActionApplyBuff action(source, bearer, kDestroyedBuff, 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0);
     action.setOriginPeerFromActor(G::getWorldId(source));
     action.execute(false);
+}
+
+std::span<const char* const> spawnedActors()
+{
+    static constexpr const char* kNames[] = {kTier1Actor, kTier2Actor};
+    return kNames;
 }
 
 } // namespace Kiv::Solvane::Destructibles

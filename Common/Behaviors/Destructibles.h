@@ -2,6 +2,7 @@
 // The props heroes break: generic breakable props of three tiers, collision
 // props, gas barrels, wooden crates and environment props that break on
 // touch or hit, with the random scrap reward a destructible may carry.
+#include <span>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -44,5 +45,8 @@ void localHeroTouchFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay:
 // Applies the destroyed buff to the bearer on behalf of the first selected
 // actor, replicated so that the host applies it too.
 void reportDestroyedByLocalHero(Kiv::Gameplay::EvalContext& context);
+
+// The actor definitions the breakables spawn.
+std::span<const char* const> spawnedActors();
 
 } // namespace Kiv::Solvane::Destructibles

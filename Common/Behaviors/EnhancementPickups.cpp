@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <span>
+#include <vector>
 
 namespace Kiv::Solvane::EnhancementPickups {
 
@@ -32,6 +33,7 @@ namespace {
 
 constexpr const char* kDamageBoost = "Buff_Enhancement_DamageBoost";
 constexpr const char* kMoveSpeedBoost = "Buff_Enhancement_MovespeedBoost";
+constexpr const char* kDamageBoostTiers = "*Enhancement_DamageBoost*";
 
 // The lockouts: a reapplication keeps the longer time (or no end).
 void buildLockout(G::CBuff* buff)
@@ -50,13 +52,14 @@ void buildSpawnLock(G::CBuff* buff)
 
 struct Tiered {
     const char* mpName;
+    const char* mpRecordName; // null where only the key is known
     uint32_t mRecordKey;
     uint8_t mAttribute;
     uint32_t mSlot;
 };
 constexpr Tiered kTiered[2] = {
-    {kDamageBoost, hashFnv1a("*Enhancement_DamageBoost*"), kDamageBonusAttribute, kDamageBonusSlot},
-    {kMoveSpeedBoost, kMoveSpeedTiersKey, kMoveSpeedAttribute, kMoveSpeedSlot},
+    {kDamageBoost, kDamageBoostTiers, hashFnv1a(kDamageBoostTiers), kDamageBonusAttribute, kDamageBonusSlot},
+    {kMoveSpeedBoost, nullptr, kMoveSpeedTiersKey, kMoveSpeedAttribute, kMoveSpeedSlot},
 };
 
 template <uint32_t Index>
@@ -227,6 +230,14 @@ G::BlockCondition* exactStacks(uint32_t buff, int32_t stacks)
     if (!fewer || !more)
         return nullptr;
     return make<G::NoneOfCondition>(std::initializer_list<G::BlockCondition*>{fewer, more});
+}
+
+std::vector<TierRecord> tierRecords()
+{
+    std::vector<TierRecord> out;
+    for (const Tiered& tiered : kTiered)
+        out.push_back({tiered.mpName, tiered.mpRecordName, tiered.mRecordKey});
+    return out;
 }
 
 void readTiers(uint32_t key, float (&tiers)[3])

@@ -4,6 +4,7 @@
 // pickup's spawn lock and five plain markers). The tiered enhancements take
 // their three tier values from design records when their definitions build.
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class BlockCondition;
@@ -34,6 +35,13 @@ Kiv::Gameplay::BlockCondition* exactStacks(uint32_t buff, int32_t stacks);
 // The three tier values of the design record under the key (its first three
 // floats); zeros, with one Warning naming the key, when there is none.
 void readTiers(uint32_t key, float (&tiers)[3]);
+// The tier records of the tiered enhancements: the buff and its record's key.
+struct TierRecord {
+    const char* mpBuff;
+    const char* mpRecord; // the record's name; null where only its key is known
+    uint32_t mKey;
+};
+std::vector<TierRecord> tierRecords();
 
 // The tiered enhancement's handler: while active (restarted on each
 // reapplication), exactly n stacks of the buff (its name hash) put tier n on

@@ -278,6 +278,13 @@ bool isLocalCoopOrNoSession(EvalContext&)
     return Kiv::Gameplay::CGameSession::findLive() == nullptr || SessionHelpers::isLocalCoop();
 }
 
+std::span<const char* const> coreRecordNames()
+{
+    static constexpr const char* kNames[] = {kHeartOfOskelRecord, kFlashbangRecord, kSmokeBombRecord, kShinobiRecord,
+                                             kHammertimeRecord};
+    return kNames;
+}
+
 } // namespace Kiv::Solvane::HeroCore
 
 // ---- the file's definitions -------------------------------------------------

@@ -126,4 +126,7 @@ std::span<const DefinitionRow> definitionTable();
 // static initialiser does; later calls link nothing).
 void linkDefinitions();
 
+// The design records whose values the file's buffs read by symbol.
+std::span<const char* const> coreRecordNames();
+
 } // namespace Kiv::Solvane::HeroCore

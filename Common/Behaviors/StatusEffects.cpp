@@ -43,11 +43,15 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
+#include <span>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 
 namespace Kiv::Solvane::StatusEffects {
+
+// The actor definitions the unit spawns.
+constexpr const char* kDarknessActor = "*AstralDarkDarknessActor*";
 
 namespace G = Kiv::Gameplay;
 using namespace HeroCore::Build;
@@ -627,7 +631,7 @@ void buildDarkness(G::CBuff* buff)
             either->add(sourceHas("Buff_Astral_024_CallOfTheVoid"));
         }
         G::BuffSpawnActorParams spawn;
-        spawn.setActor(G::StandardActorArchetype, "*AstralDarkDarknessActor*");
+        spawn.setActor(G::StandardActorArchetype, kDarknessActor);
         spawn.teamFromInstigator();
         spawn.addToActorSet();
         BuildingBlockList list = blocks("BB_SpawnActor", &spawn);
@@ -921,6 +925,21 @@ void linkDefinitions()
             ++buffs;
         }
     }
+}
+
+std::span<const char* const> designRecordNames()
+{
+    static constexpr const char* kNames[] = {
+        kFrostRecord,  kFlashFreezeRecord, kLingeringRecord, kDarknessRecord, kDarkShellRecord, kStickyRecord,
+        kEternalRecord, kIlluminationRecord, kInsightRecord, kGuardianRecord, kBlindingRecord,
+    };
+    return kNames;
+}
+
+std::span<const char* const> spawnedActors()
+{
+    static constexpr const char* kNames[] = {kDarknessActor};
+    return kNames;
 }
 
 } // namespace Kiv::Solvane::StatusEffects

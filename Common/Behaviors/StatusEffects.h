@@ -71,4 +71,10 @@ std::span<const char* const> definitionNames();
 // link nothing).
 void linkDefinitions();
 
+// The design records whose values the effects read by symbol.
+std::span<const char* const> designRecordNames();
+
+// The actor definitions the effects spawn.
+std::span<const char* const> spawnedActors();
+
 } // namespace Kiv::Solvane::StatusEffects

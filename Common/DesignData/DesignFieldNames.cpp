@@ -6,6 +6,7 @@
 #include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
+#include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
@@ -364,6 +365,9 @@ const FieldName kHazardSet[] = {NAMED(HazardSetLayout, Primary), NAMED(HazardSet
 
 const FieldName kHazard[] = {NAMED(HazardLayout, Archetype), NAMED(HazardLayout, Locator)};
 
+const FieldName kInteraction[] = {NAMED(InteractionLayout, Interactor), NAMED(InteractionLayout, Dialog),
+                                   NAMED(InteractionLayout, Rewards)};
+
 namespace Aoe = AreaEffectBuffs::AoeLayout;
 const FieldName kAoe[] = {
     NAMED(Aoe, ElementBuff),      NAMED(Aoe, DefaultDamage),     NAMED(Aoe, DefaultFollowUp),
@@ -495,6 +499,7 @@ const RecordFieldNames kTables[] = {
     table("SpawnGroup", kSpawnGroup),
     table("HazardSet", kHazardSet),
     table("Hazard", kHazard),
+    table("Interaction", kInteraction),
     table("AOE", kAoe),
     table("VFXSuite", kVfxSuite),
     table("ArenaChallenge", kArenaChallenge),

@@ -1,5 +1,6 @@
 #include "Common/Helpers/GameplayHelpers.h"
 
+#include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
@@ -223,7 +224,11 @@ void buildBossDontSpawnAdds(Kiv::Gameplay::CBuff* buff)
     Kiv::Gameplay::ScratchArena::close(&scope);
 }
 
-Kiv::Gameplay::BuffDefinitionLink gBossDontSpawnAdds(kBossDontSpawnAdds, &buildBossDontSpawnAdds);
+Kiv::Gameplay::BuffDefinitionRecord gBossDontSpawnAdds[] = {{kBossDontSpawnAdds, &buildBossDontSpawnAdds, nullptr}};
+struct Linker {
+    Linker() { linkDefinitions(std::span<Kiv::Gameplay::BuffDefinitionRecord>(gBossDontSpawnAdds)); }
+};
+const Linker gLinker;
 } // namespace
 
 uint32_t bossDontSpawnAddsId() { return Kiv::Base::hashFnv1a(kBossDontSpawnAdds); }

@@ -128,6 +128,8 @@ int32_t homeLairStage()
 
 const char* subLairModeName() { return "*GameMode_SubLair_Base*"; }
 
+uint32_t chapterMapKey(const char* symbol) { return symbol && *symbol ? hashSignExtended(symbol) : 0; }
+
 EncounterChapterMap encounterChapterMap()
 {
     uint32_t key = 0;
@@ -135,8 +137,7 @@ EncounterChapterMap encounterChapterMap()
         const CArenaManager* arena = findArenaManager();
         key = arena ? arena->mRulesNameHash : 0;
     } else {
-        const char* symbol = modeRecord().readText(GameModeLayout::kChapterMap);
-        key = symbol && *symbol ? hashSignExtended(symbol) : 0;
+        key = chapterMapKey(modeRecord().readText(GameModeLayout::kChapterMap));
     }
     EncounterChapterMap map;
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();

@@ -64,6 +64,9 @@ const char* subLairModeName();
 // A key missing from definition pool 0 gives a zero-filled record and an
 // error line.
 EncounterChapterMap encounterChapterMap();
+// The key of a mode's chapter-map text (FNV-1a over sign-extended bytes); 0
+// for a null or empty text.
+uint32_t chapterMapKey(const char* symbol);
 } // namespace ChapterHelpers
 
 namespace PlayMenu {

@@ -176,6 +176,14 @@ struct SwapRecords {
 
 } // namespace
 
+std::vector<const char*> heroActors()
+{
+    std::vector<const char*> out;
+    for (const HeroBroPowers& hero : kHeroes)
+        out.push_back(hero.mpArchetype);
+    return out;
+}
+
 bool needsArtifactTutorial()
 {
     if (!SessionHelpers::isAuthority())

@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class EvalContext;
@@ -37,6 +38,8 @@ constexpr uint32_t kFinishedArtifactTutorial = 264;
 // host player (a stale host handle is reset), or without its CPlayerInfo;
 // otherwise logs the host's artifact count and answers whether the artifact
 // tutorial is unfinished while the host owns an artifact.
+// The actor definitions of the six heroes a player may choose.
+std::vector<const char*> heroActors();
 bool needsArtifactTutorial();
 // The same, as a condition callback.
 bool needsArtifactTutorialCondition(Kiv::Gameplay::EvalContext& context);

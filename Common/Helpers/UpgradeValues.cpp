@@ -194,6 +194,19 @@ constexpr uint32_t kPizzaBox = hashFnv1a("Buff_PermaUpgrade_Artifact_010_Insulat
 // Plain carry capacity, before any upgrade.
 constexpr int32_t kBaseCarry = 4;
 
+#define KEYED(key) DesignRows::NamedKey{#key, key}
+constexpr DesignRows::NamedKey kTuningRows[] = {
+    KEYED(kYuskavarin1Row), KEYED(kYuskavarin2Row),     KEYED(kZevrakin1Row),        KEYED(kZevrakin2Row),
+    KEYED(kPraxton1Row),    KEYED(kPraxton2Row),        KEYED(kJexamunde1Row),       KEYED(kJexamunde2Row),
+    KEYED(kUlveyDorsk1Row), KEYED(kUlveyDorsk2Row),     KEYED(kKettlejaw1Row),       KEYED(kKettlejaw2Row),
+    KEYED(kSavorTheFlavorRowA), KEYED(kSavorTheFlavorRowB), KEYED(kPercentRow),      KEYED(kPantheonsRow),
+    KEYED(kPantheonsAlternateRow), KEYED(kHealthRow),   KEYED(kShelfLifeRow),
+};
+constexpr DesignRows::NamedKey kUpgradeRecords[] = {
+    KEYED(kSavorTheFlavorUpgrade), KEYED(kPercentUpgrade), KEYED(kPantheonsUpgrade), KEYED(kHealthUpgrade),
+};
+#undef KEYED
+
 float bonusOf(const DesignRecord& upgrade) { return upgrade.readF32(PermaUpgradeLayout::kBonus); }
 
 // v x (1 + b x s).
@@ -327,6 +340,10 @@ SavorTheFlavor jexamundeSavorTheFlavor(CActor* actor, int32_t pool)
     const float base = valueByLevel(actor, pool, kJexamunde1Row, kJexamunde1, 16);
     return {std::fmaf(bonus, base, base), bonus, float(level)};
 }
+
+std::span<const DesignRows::NamedKey> tuningRowKeys() { return kTuningRows; }
+std::span<const DesignRows::NamedKey> upgradeRecordKeys() { return kUpgradeRecords; }
+uint32_t carryCapacityRecordKey() { return kCarryCapacityRecord; }
 
 int32_t carryCapacity(CActor* actor)
 {

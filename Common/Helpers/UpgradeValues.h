@@ -23,6 +23,7 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Kiv::RTTI {
@@ -64,6 +65,12 @@ std::vector<const char*> listedNames(int32_t pool, uint32_t key);
 
 // Toward zero, clamped to the int range; NaN gives 0.
 int32_t truncToInt(float value);
+
+// A record key the queries read, by the name the code gives it.
+struct NamedKey {
+    const char* mpName;
+    uint32_t mKey;
+};
 
 } // namespace DesignRows
 
@@ -141,6 +148,12 @@ struct SavorTheFlavor {
 SavorTheFlavor jexamundeSavorTheFlavor(Kiv::Gameplay::CActor* actor, int32_t pool);
 
 int32_t carryCapacity(Kiv::Gameplay::CActor* actor);
+
+// The keys the queries read: the "PowerStats" rows, the "PermaUpgrade"
+// records and the carry-capacity record (of any type).
+std::span<const DesignRows::NamedKey> tuningRowKeys();
+std::span<const DesignRows::NamedKey> upgradeRecordKeys();
+uint32_t carryCapacityRecordKey();
 
 // Buff-context forms: savorTheFlavorA/B as floats, upgradePercentOfE17/E18
 // as ints, pantheonsBlessing<choice, alternate> as an int for (0, no),

@@ -25,10 +25,15 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
+#include <span>
 #include <cmath>
 #include <new>
 
 namespace Kiv::Solvane::CommonAbilities {
+
+// The actor definitions the unit spawns.
+constexpr const char* kEffectsLocatorActor = "*GenericEffectsLocator*";
+constexpr const char* kPizzaSliceActor = "*PizzaSliceActor_Large*";
 
 using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
@@ -281,7 +286,7 @@ void buildPizzaDrop(G::CAbility* ability)
     G::Timeline& list = ability->mTimeline;
     {
         G::AbilitySpawnActorParams spawn;
-        spawn.setActor(Archetype::kStrictActor, "*GenericEffectsLocator*");
+        spawn.setActor(Archetype::kStrictActor, kEffectsLocatorActor);
         G::TypedVec3 at;
         at.setCallback(&ownerPosition);
         spawn.setPosition(at);
@@ -317,13 +322,19 @@ void buildPizzaSpawnerShot(G::CShot* shot, void*)
     if (!arrival)
         return;
     G::ShotSpawnActorParams slice;
-    slice.setActor(Archetype::kPickupActor, "*PizzaSliceActor_Large*");
+    slice.setActor(Archetype::kPickupActor, kPizzaSliceActor);
     arrival->mBlocks.append(G::ShotBlockRegistry::create(hashFnv1a("SB_SpawnActor"), "SB_SpawnActor", &slice));
     ShotDetonateParams detonate;
     detonate.mForceFlag = 0;
     arrival->mBlocks.append(G::ShotBlockRegistry::create(hashFnv1a("SB_Detonate"), "SB_Detonate", &detonate));
     shot->addTrigger(arrival);
     shot->setMarked(1);
+}
+
+std::span<const char* const> lifecycleActors()
+{
+    static constexpr const char* kNames[] = {kEffectsLocatorActor, kPizzaSliceActor};
+    return kNames;
 }
 
 } // namespace Kiv::Solvane::CommonAbilities

@@ -6,6 +6,7 @@
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
+#include <span>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -84,5 +85,8 @@ void buildPlayIdle(G::CAbility* ability);
 void buildAbilityActorSpawn(G::CAbility* ability);
 void buildPizzaDrop(G::CAbility* ability);
 void buildPizzaSpawnerShot(G::CShot* shot, void* presentation);
+
+// The actor definitions the actors' lifecycle spawns.
+std::span<const char* const> lifecycleActors();
 
 } // namespace Kiv::Solvane::CommonAbilities

@@ -96,11 +96,19 @@ void emitIgnitionStream(CBuff* buff, const AreaEffectParams& params, const char*
     emit(buff, operation, event);
 }
 
+std::vector<const char*> flameWallRecords()
+{
+    std::vector<const char*> out;
+    for (const IgnitionRow& row : kRows)
+        out.push_back(row.mpWall);
+    return out;
+}
+
 void buildOilZone(CBuff* buff)
 {
     buff->setIntParam1(25);
     AreaEffectParams params = makeAreaEffectParams(buff, 0);
-    const AreaEffectVfx vfx = loadVfxSuite(buff, params, "*VFXSuite_Oil*", "", "");
+    const AreaEffectVfx vfx = loadVfxSuite(buff, params, kOilSuite, "", "");
     params.mDamageFlags = 0x400000;
     params.mFadeOutTime = 0.4f;
     applyZoneSuite(buff, vfx, params);

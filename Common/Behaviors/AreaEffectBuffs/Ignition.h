@@ -4,6 +4,7 @@
 // (stream); an oil zone that hears one for the first time places the
 // matching flame wall where it lies and ends.
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class CBuff;
@@ -19,7 +20,14 @@ constexpr uint32_t kIgnitedVariable = 0x117bc603;
 void emitIgnitionPulse(Kiv::Gameplay::CBuff* buff, const AreaEffectParams& params, const char* event);
 void emitIgnitionStream(Kiv::Gameplay::CBuff* buff, const AreaEffectParams& params, const char* event);
 
+// The oil zone's effects.
+constexpr const char* kOilSuite = "*VFXSuite_Oil*";
+
 // "Buff_AOE_Oil_Zone_Default".
 void buildOilZone(Kiv::Gameplay::CBuff* buff);
+
+// The "AOE" records of the flame walls an ignited oil zone places, one per
+// ignition event.
+std::vector<const char*> flameWallRecords();
 
 } // namespace Kiv::Solvane::AreaEffectBuffs

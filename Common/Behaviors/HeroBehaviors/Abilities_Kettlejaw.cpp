@@ -53,11 +53,15 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
+#include <span>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 namespace Kiv::Solvane::Kettlejaw {
+
+// The actor definitions the unit spawns.
+constexpr const char* kMarkerActor = "*GenericActor*";
 
 namespace G = Kiv::Gameplay;
 using namespace HeroKit;
@@ -95,11 +99,14 @@ constexpr const char* kLobbedShot = "Kettlejaw_Special_Shot_Lobbed";
 
 constexpr uint32_t kShotgunMastery = hashFnv1a("Buff_Mastery_Kettlejaw_010");
 constexpr uint32_t kAreaMastery = hashFnv1a("Buff_Mastery_Kettlejaw_008");
-constexpr uint32_t kAreaMasteryRecord = hashFnv1a("*Buff_Mastery_Kettlejaw_008*");
+constexpr const char* kAreaMasteryName = "*Buff_Mastery_Kettlejaw_008*";
+constexpr uint32_t kAreaMasteryRecord = hashFnv1a(kAreaMasteryName);
 constexpr uint32_t kSlowMastery = hashFnv1a("Buff_Mastery_Kettlejaw_003");
-constexpr uint32_t kSlowMasteryRecord = hashFnv1a("*Buff_Mastery_Kettlejaw_003*");
+constexpr const char* kSlowMasteryName = "*Buff_Mastery_Kettlejaw_003*";
+constexpr uint32_t kSlowMasteryRecord = hashFnv1a(kSlowMasteryName);
 constexpr uint32_t kDamageMastery = hashFnv1a("Buff_Mastery_Kettlejaw_007");
-constexpr uint32_t kDamageMasteryRecord = hashFnv1a("*Buff_Mastery_Kettlejaw_007*");
+constexpr const char* kDamageMasteryName = "*Buff_Mastery_Kettlejaw_007*";
+constexpr uint32_t kDamageMasteryRecord = hashFnv1a(kDamageMasteryName);
 constexpr uint32_t kMagnitudeField = 16;
 constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
 constexpr uint32_t kPriorityHash = hashFnv1a("Buff_Kettlejaw_SpecialMarker_Priority");
@@ -745,7 +752,7 @@ void volley(StepList& list)
     G::AbilityIfParams locator;
     initOnHit(locator);
     G::AbilitySpawnActorParams spawn;
-    spawn.setActor(hashFnv1a("*GenericActor*"), "*GenericActor*");
+    spawn.setActor(hashFnv1a(kMarkerActor), kMarkerActor);
     G::TypedVec3 at;
     at.setCallback(&kettlejawRandomLocatorPosition);
     spawn.setPosition(at);
@@ -1142,6 +1149,18 @@ void linkDefinitions()
     // The random locator's destroy-after-delay buff is linked by the hero
     // core's locator unit.
     Kiv::Solvane::linkDefinitions(std::span<G::AbilityDefinitionRecord>(gSpecial));
+}
+
+std::span<const char* const> masteryRecordNames()
+{
+    static constexpr const char* kNames[] = {kAreaMasteryName, kSlowMasteryName, kDamageMasteryName};
+    return kNames;
+}
+
+std::span<const char* const> spawnedActors()
+{
+    static constexpr const char* kNames[] = {kMarkerActor};
+    return kNames;
 }
 
 } // namespace Kiv::Solvane::Kettlejaw

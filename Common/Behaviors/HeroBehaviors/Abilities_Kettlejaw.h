@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Kiv::Gameplay {
 class ActorQuery;
@@ -76,5 +77,11 @@ void kettlejawPriorityMarkCircle(Kiv::Gameplay::BlockContextRef context, Kiv::Ga
 void kettlejawMarkedCircle(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 
 void linkDefinitions();
+
+// The mastery records whose values the kit reads.
+std::span<const char* const> masteryRecordNames();
+
+// The actor definitions the kit spawns.
+std::span<const char* const> spawnedActors();
 
 } // namespace Kiv::Solvane::Kettlejaw

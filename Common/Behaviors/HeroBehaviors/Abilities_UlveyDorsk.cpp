@@ -83,7 +83,8 @@ constexpr uint32_t kPreDashHash = hashFnv1a("Buff_UlveyDorsk_PreDashAttack_Effec
 constexpr uint32_t kFinalStrikeHash = hashFnv1a("Buff_AbilityEffect_FinalStrikeTrigger");
 constexpr uint32_t kRicochetHash = hashFnv1a("Buff_UlveyDorsk_Special_FireRicochetPuck");
 constexpr uint32_t kMastery = hashFnv1a("Buff_Mastery_UlveyDorsk_006");
-constexpr uint32_t kMasteryRecord = hashFnv1a("*Buff_Mastery_UlveyDorsk_006*");
+constexpr const char* kMasteryName = "*Buff_Mastery_UlveyDorsk_006*";
+constexpr uint32_t kMasteryRecord = hashFnv1a(kMasteryName);
 constexpr uint32_t kMasteryField = 16;
 constexpr uint32_t kDoNotTarget = hashFnv1a("Buff_Marker_DoNotTarget");
 constexpr uint32_t kPassThroughTag = 16;
@@ -683,6 +684,12 @@ void linkDefinitions()
     Kiv::Solvane::linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
     Kiv::Solvane::linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
     Kiv::Solvane::linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
+}
+
+std::span<const char* const> masteryRecordNames()
+{
+    static constexpr const char* kNames[] = {kMasteryName};
+    return kNames;
 }
 
 } // namespace Kiv::Solvane::UlveyDorsk

@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Kiv::Gameplay {
 class ActorQuery;
@@ -67,5 +68,8 @@ void ricochetFallbackFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gamepla
 bool carriesRicochetFrom(Kiv::Gameplay::CActor* actor, Kiv::Gameplay::CActor* hero);
 
 void linkDefinitions();
+
+// The mastery records whose values the kit reads.
+std::span<const char* const> masteryRecordNames();
 
 } // namespace Kiv::Solvane::UlveyDorsk

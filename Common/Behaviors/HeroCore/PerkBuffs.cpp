@@ -444,4 +444,11 @@ void buildPowerUpGainedEffect(G::CBuff* buff)
 
 void buildRecentlyTakenDamage(G::CBuff* buff) { BehaviorList::appendExpandDuration(buff); }
 
+std::span<const char* const> perkRecordNames()
+{
+    static constexpr const char* kNames[] = {kPraxtonMasteryRecord, kShurikenRecord, kCharmRecord, kRejuvenationRecord,
+                                             kSealRecord,           kSpareBotRecord, kSavorRecord};
+    return kNames;
+}
+
 } // namespace Kiv::Solvane::HeroCore

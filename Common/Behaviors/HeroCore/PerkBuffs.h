@@ -10,6 +10,7 @@
 // Error line naming it.
 #include "KivGameplay/Common/World/TypedValue.h"
 
+#include <span>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -70,5 +71,8 @@ void buildInterceptDeathEffect(Kiv::Gameplay::CBuff* buff);
 void buildInterceptDeath(Kiv::Gameplay::CBuff* buff);
 void buildPowerUpGainedEffect(Kiv::Gameplay::CBuff* buff);
 void buildRecentlyTakenDamage(Kiv::Gameplay::CBuff* buff);
+
+// The design records whose values the perks read by symbol.
+std::span<const char* const> perkRecordNames();
 
 } // namespace Kiv::Solvane::HeroCore

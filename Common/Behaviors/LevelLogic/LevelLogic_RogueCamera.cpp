@@ -141,6 +141,9 @@ G::BuildingBlockList bossRoomIntroBlocks()
 
 namespace {
 
+// The actor definition of the camera the controller spawns.
+constexpr const char* kCameraActor = "*CameraActor*";
+
 G::ValueWord localCoopWord() { return G::ValueWord::ofInt(SessionHelpers::isLocalCoopAuthority() ? 1 : 0); }
 
 void buildCameraController(G::CLevelLogic* logic)
@@ -149,7 +152,7 @@ void buildCameraController(G::CLevelLogic* logic)
     if (!ready)
         return;
     G::LevelSpawnActorParams spawn;
-    spawn.setActor(0, "*CameraActor*");
+    spawn.setActor(0, kCameraActor);
     G::TypedVec3 position;
     G::setLevelLogicCallback(position, G::kValueCallbackContext,
                              G::LevelLogicValueFn<Kiv::Math::Vector3>(&CameraController::spawnPosition));
@@ -185,5 +188,11 @@ struct Linker {
 const Linker gLinker;
 
 } // namespace
+
+std::span<const char* const> CameraController::spawnedActors()
+{
+    static constexpr const char* kNames[] = {kCameraActor};
+    return kNames;
+}
 
 } // namespace Kiv::Solvane

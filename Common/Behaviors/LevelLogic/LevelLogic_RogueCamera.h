@@ -30,6 +30,8 @@ namespace CameraController {
 void cameraActorFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 // The ready hero's x and z at height 0; the origin when the hero is gone.
 Kiv::Math::Vector3 spawnPosition(Kiv::Gameplay::LevelLogicRunContext* first, Kiv::Gameplay::LevelLogicRunContext* second);
+// The actor definitions the camera controller spawns.
+std::span<const char* const> spawnedActors();
 } // namespace CameraController
 
 namespace CameraIntro {

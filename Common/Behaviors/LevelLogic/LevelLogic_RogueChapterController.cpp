@@ -419,27 +419,32 @@ void buildDeaths(G::CLevelLogic* logic)
     append(death, ifThen(RogueSteps::inScratch<TargetIsHero>(), counted.take()));
 }
 
+// The allies that join once the first two chapters' bosses are beaten.
+constexpr const char* kHulvo = "*Hulvo*";
+constexpr const char* kOrrisk = "*Orrisk*";
+
 struct BossDefeatRow {
     int32_t mKind;
     uint32_t (*mClear)(G::LevelLogicRunContext&);
     uint32_t (*mSet)(G::LevelLogicRunContext&);
-    uint32_t mBossKey;
+    const char* mpBoss; // the boss's actor definition
     uint32_t mConcept;
 };
 const BossDefeatRow kBossDefeats[] = {
-    {1, &clearFlagStep<1>, &setFlagStep<33>, hashFnv1a(BossActors::kMirefang), 0x5982580a},
-    {2, &clearFlagStep<3>, &setFlagStep<34>, hashFnv1a(BossActors::kZorva), 0x81f60503},
-    {3, &clearFlagStep<7>, &setFlagStep<35>, hashFnv1a(BossActors::kTazlo), 0x89b1934a},
-    {4, &clearFlagStep<9>, &setFlagStep<36>, hashFnv1a(BossActors::kGrimVelkMech), 0xdd2dc00c},
-    {5, &clearFlagStep<11>, &setFlagStep<37>, hashFnv1a(BossActors::kMorthane), 0x8eb69ed5},
+    {1, &clearFlagStep<1>, &setFlagStep<33>, BossActors::kMirefang, 0x5982580a},
+    {2, &clearFlagStep<3>, &setFlagStep<34>, BossActors::kZorva, 0x81f60503},
+    {3, &clearFlagStep<7>, &setFlagStep<35>, BossActors::kTazlo, 0x89b1934a},
+    {4, &clearFlagStep<9>, &setFlagStep<36>, BossActors::kGrimVelkMech, 0xdd2dc00c},
+    {5, &clearFlagStep<11>, &setFlagStep<37>, BossActors::kMorthane, 0x8eb69ed5},
 };
-const BossDefeatRow kRuzzDefeat{4, &clearFlagStep<42>, &setFlagStep<41>, hashFnv1a(BossActors::kRuzz), 0x6a667991};
+const BossDefeatRow kRuzzDefeat{4, &clearFlagStep<42>, &setFlagStep<41>, BossActors::kRuzz, 0x6a667991};
 
 G::BuildingBlockList bossDefeatList(const BossDefeatRow& row)
 {
     StepList list;
     list << callback(row.mClear) << callback(row.mSet) << selectFiltered(&ActorQueryPresets::allHeroes)
-         << countStat(kStatBossDeaths, 1, G::makeIntValue(static_cast<int32_t>(row.mBossKey))) << clearSelection()
+         << countStat(kStatBossDeaths, 1, G::makeIntValue(static_cast<int32_t>(hashFnv1a(row.mpBoss))))
+         << clearSelection()
          << responseWith(row.mConcept, RogueEvent_DefeatLineDone, &fireRaiseDefeatLineDone);
     return list.take();
 }
@@ -829,9 +834,9 @@ void buildAllies(G::CLevelLogic* logic)
     auto* ready = G::createCallback<G::LevelLogicCallback_HeroReady>(logic);
     const int32_t kind = GameModeHelpers::modeKind();
     StepList hulvoSpawn;
-    hulvoSpawn << ifThen(when(&hulvo), allyList("*Hulvo*", 0x6d6c42c9, 0xfda1da22, "SpawnHulvo", true));
+    hulvoSpawn << ifThen(when(&hulvo), allyList(kHulvo, 0x6d6c42c9, 0xfda1da22, "SpawnHulvo", true));
     StepList orriskSpawn;
-    orriskSpawn << ifThen(when(&orrisk), allyList("*Orrisk*", 0x6d6c42c9, 0x60fdaf46, "Spawn Orrisk", false));
+    orriskSpawn << ifThen(when(&orrisk), allyList(kOrrisk, 0x6d6c42c9, 0x60fdaf46, "Spawn Orrisk", false));
     StepList local;
     local << ifThen(compareConstant(kind == 1 ? 1 : 0, 3), hulvoSpawn.take())
           << ifThen(compareConstant(kind == 2 ? 1 : 0, 3), orriskSpawn.take());
@@ -1186,8 +1191,19 @@ bool allyAvailable(uint32_t boss, uint32_t ally)
 }
 } // namespace
 
-bool hulvoAvailable() { return allyAvailable(hashFnv1a(BossActors::kMirefang), hashFnv1a("*Hulvo*")); }
-bool orriskAvailable() { return allyAvailable(hashFnv1a(BossActors::kZorva), hashFnv1a("*Orrisk*")); }
+bool hulvoAvailable() { return allyAvailable(hashFnv1a(kBossDefeats[0].mpBoss), hashFnv1a(kHulvo)); }
+bool orriskAvailable() { return allyAvailable(hashFnv1a(kBossDefeats[1].mpBoss), hashFnv1a(kOrrisk)); }
+
+std::vector<const char*> bossActors()
+{
+    std::vector<const char*> out;
+    for (const BossDefeatRow& row : kBossDefeats)
+        out.push_back(row.mpBoss);
+    out.push_back(kRuzzDefeat.mpBoss);
+    return out;
+}
+
+std::vector<const char*> allyActors() { return {kHulvo, kOrrisk}; }
 
 bool hasPowerCategories(G::LevelLogicRunContext& context)
 {

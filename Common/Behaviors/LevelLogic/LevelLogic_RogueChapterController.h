@@ -7,6 +7,7 @@
 // chapter on its completion or the party's defeat, and reacts to players
 // that join or leave. Built only in a mode that completes chapters.
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Gameplay {
 struct BuildingBlockList;
@@ -64,6 +65,10 @@ bool localHeroIsLocalPlayers();
 // definition is known.
 bool hulvoAvailable();
 bool orriskAvailable();
+// The actor definitions of the chapters' final bosses (chapters 1 to 5),
+// then Ruzz's; of the two allies (Hulvo, Orrisk).
+std::vector<const char*> bossActors();
+std::vector<const char*> allyActors();
 // The first selected actor's equipped artifact (its buff's name) is
 // recorded as equipped this run: the artifact's attribute in the player's
 // run set becomes 1. Nothing without a selection, an equipped artifact or

@@ -41,6 +41,7 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 
+#include <span>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -81,6 +82,11 @@ bool isLocalSession()
 } // namespace SessionHelpers
 
 namespace ChapterFlow {
+
+// The actor definitions the unit spawns.
+constexpr const char* kRewardPickupActor = "*GenericRewardPickup*";
+constexpr const char* kMentorActor = "*Ostravel*";
+constexpr const char* kPortalActor = "*GenericActor_Portal*";
 
 namespace {
 
@@ -290,7 +296,7 @@ G::TypedValue32 locatorOf(G::ValueWord (*function)())
 
 void appendRewardPickup(StepList& steps)
 {
-    steps << spawnAt("*GenericRewardPickup*", kRewardPickupLocatorlessArchetype, locatorOf(&rewardLocator), true)
+    steps << spawnAt(kRewardPickupActor, kRewardPickupLocatorlessArchetype, locatorOf(&rewardLocator), true)
           << applyBuff("Buff_Rogue_Rewards_Actor") << applyBuff("Buff_Rogue_Rewards_All_Effect")
           << track(kGroupRewardsActor);
 }
@@ -476,7 +482,7 @@ void buildRewards(G::CLevelLogic* logic)
     StepList again;
     again << resetRoomRewards() << selectTracked(kGroupRewardsActor) << destroySelected() << clearSelection()
           << delay(1.0f) << instantiate("RewardLogic")
-          << spawnAt("*GenericRewardPickup*", kRewardPickupLocatorlessArchetype, locatorOf(&rewardLocator), true)
+          << spawnAt(kRewardPickupActor, kRewardPickupLocatorlessArchetype, locatorOf(&rewardLocator), true)
           << applyBuff("Buff_Rogue_Rewards_All_Effect") << applyBuff("Buff_Rogue_Rewards_Actor")
           << track(kGroupRewardsActor) << breakFromList();
     append(collected, ifOnly(compareLevelInt(kRogueVar_RepeatRoomReward, kCompareEqual, 1), again.take()));
@@ -552,7 +558,7 @@ void buildChapterEnd(G::CLevelLogic* logic)
     // T11: the mentor's farewell, or the finale at once.
     auto* sequence = on(logic, RogueEvent_OnChapterEndSequence);
     StepList mentor;
-    mentor << spawnAt("*Ostravel*", kPizzaSpawnValue, fixedLocator(kOstravelLocator), true)
+    mentor << spawnAt(kMentorActor, kPizzaSpawnValue, fixedLocator(kOstravelLocator), true)
            << applyBuff("Buff_EveryoneLookAtMe") << applyBuff("Ostravel_Narrative_Portal")
            << applyBuff("Buff_HidePlaque") << queueAbility("Ostravel_IdleAnim") << track(kGroupOstravel)
            << clearSelection() << response(kLineOstravelGreeting, RogueEvent_OnOstravelGreetingDone, &raiseOstravelGreetingDone);
@@ -742,7 +748,7 @@ G::BuildingBlockList portalGroup(G::ValueWord (*locator)(), bool main, G::ValueW
     buff.mIntParam4 = G::makeIntValue(0);
     buff.mTarget = G::kLevelTargetSelection; // the portal just spawned into the selection
     StepList group;
-    group << spawnAt("*GenericActor_Portal*", kPortalSpawnValue, locatorOf(locator), true)
+    group << spawnAt(kPortalActor, kPortalSpawnValue, locatorOf(locator), true)
           << create(kLB_ApplyBuff, "LB_ApplyBuff", &buff) << track(kGroupLeftoverActors) << clearSelection();
     return group.take();
 }
@@ -856,6 +862,12 @@ void buildEndlessArena(G::CLevelLogic* logic)
                              << cancelBuff("Buff_Invulnerability") << clearSelection()
                              << instantiate("Rogue_EncounterBuilder");
     append(on(logic, RogueEvent_EndEndlessArena), destroyThis());
+}
+
+std::span<const char* const> spawnedActors()
+{
+    static constexpr const char* kNames[] = {kRewardPickupActor, kPizzaDropperActor, kMentorActor, kPortalActor};
+    return kNames;
 }
 
 } // namespace ChapterFlow

@@ -7,6 +7,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
+#include <span>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -104,6 +105,9 @@ void buildChapterFlow(Kiv::Gameplay::CLevelLogic* logic);
 void buildBreakPortalsApproach(Kiv::Gameplay::CLevelLogic* logic);
 void buildPortalActor(Kiv::Gameplay::CLevelLogic* logic);
 void buildEndlessArena(Kiv::Gameplay::CLevelLogic* logic);
+// The actor definitions the chapter's rooms spawn.
+std::span<const char* const> spawnedActors();
+
 } // namespace ChapterFlow
 
 } // namespace Kiv::Solvane

@@ -21,6 +21,10 @@
 
 namespace Kiv::Solvane::RuleSets {
 
+// The actor definitions the unit spawns.
+constexpr const char* kIlvraActor = "*Ilvra*";
+constexpr const char* kUpgradeStationActor = "*GenericPermaUpgradeActor*";
+
 namespace G = Kiv::Gameplay;
 using namespace RogueSteps;
 using Kiv::Base::hashFnv1a;
@@ -62,11 +66,11 @@ G::LevelLogicBlock* applyTagged(const char* buff)
 void buildSpawnUpgradeActor(G::CLevelLogic* logic)
 {
     auto* start = G::createCallback<G::LevelLogicCallback_Start>(logic);
-    append(start, spawnAtChoice("*Ilvra*", true));
+    append(start, spawnAtChoice(kIlvraActor, true));
     append(start, applyTagged("Buff_Intangibility"));
     append(start, applyTagged("Buff_Invulnerability"));
     append(start, clearSelection());
-    append(start, spawnAtChoice("*GenericPermaUpgradeActor*", false));
+    append(start, spawnAtChoice(kUpgradeStationActor, false));
 }
 
 void buildTestingGrounds(G::CLevelLogic* logic)
@@ -120,6 +124,12 @@ G::ValueWord upgradeActorLocator()
     if (LevelHelpers::hasLocator(kUpgradeActorLocatorB))
         return G::ValueWord{kUpgradeActorLocatorB, 0};
     return G::ValueWord{0, 0};
+}
+
+std::span<const char* const> spawnedActors()
+{
+    static constexpr const char* kNames[] = {kIlvraActor, kUpgradeStationActor};
+    return kNames;
 }
 
 } // namespace Kiv::Solvane::RuleSets

@@ -7,6 +7,7 @@
 // hero.
 #include "KivGameplay/Common/World/TypedValue.h"
 
+#include <span>
 #include <cstdint>
 
 namespace Kiv::Solvane::RuleSets {
@@ -16,5 +17,8 @@ constexpr uint32_t kUpgradeActorLocatorB = 0xc9f6dcbe;
 
 // Locator A when the level has it, else B when it has that, else 0.
 Kiv::Gameplay::ValueWord upgradeActorLocator();
+
+// The actor definitions the rule sets spawn.
+std::span<const char* const> spawnedActors();
 
 } // namespace Kiv::Solvane::RuleSets

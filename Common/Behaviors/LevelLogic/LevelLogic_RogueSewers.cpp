@@ -39,6 +39,9 @@
 
 namespace Kiv::Solvane::SewersRooms {
 
+// The actor definitions the unit spawns.
+constexpr const char* kPortalActor = "*GenericActor_Portal*";
+
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using namespace RogueSteps;
@@ -235,7 +238,7 @@ G::LevelLogicBlock* applyToSelection(const char* buff)
 G::LevelLogicBlock* spawnPortal()
 {
     G::LevelSpawnActorParams params;
-    params.setActor(0, "*GenericActor_Portal*");
+    params.setActor(0, kPortalActor);
     G::TypedValue32 locator;
     locator.setCallback(&exitLocatorHash);
     params.spawnAtLocator(locator);
@@ -315,5 +318,11 @@ struct UnitLinker {
 UnitLinker gLinker;
 
 } // namespace
+
+std::span<const char* const> spawnedActors()
+{
+    static constexpr const char* kNames[] = {kPortalActor};
+    return kNames;
+}
 
 } // namespace Kiv::Solvane::SewersRooms

@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/World/TypedValue.h"
 #include "KivBase/Math/Vector.h"
 
+#include <span>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -52,5 +53,8 @@ bool isMobilityLocked(Kiv::Gameplay::EvalContext& context);
 // without a level, the zero position for an unknown locator.
 void entrancePosition(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CActor* actor,
                       Kiv::Math::Vector3& position);
+
+// The actor definitions the Sewers rooms spawn.
+std::span<const char* const> spawnedActors();
 
 } // namespace Kiv::Solvane::SewersRooms

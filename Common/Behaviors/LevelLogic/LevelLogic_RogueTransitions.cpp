@@ -59,6 +59,11 @@
 
 namespace Kiv::Solvane::RoomTransitions {
 
+// The actor definitions the unit spawns.
+constexpr const char* kBoundaryActor = "*GenericActor*";
+constexpr const char* kSmallCrateActor = "*DestructibleActor_WoodenCrate*";
+constexpr const char* kLargeCrateActor = "*DestructibleActor_WoodenCrate_Large*";
+
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 using namespace RogueSteps;
@@ -770,9 +775,9 @@ void buildInStart(G::CLevelLogic* logic)
     StepList clearRoom;
     clearRoom << selectTracked(kGroupRoomActors) << destroySelected() << clearSelection();
     StepList lines;
-    lines << spawnAt<&RoomNames::currentRoomBoundaryEntryHash>("*GenericActor*", 1, 180.0f) << track(kGroupRoomActors)
+    lines << spawnAt<&RoomNames::currentRoomBoundaryEntryHash>(kBoundaryActor, 1, 180.0f) << track(kGroupRoomActors)
           << applyLine("Buff_BoundaryLine_Entry") << clearSelection()
-          << spawnAt<&RoomNames::currentRoomBoundaryExitHash>("*GenericActor*", 1, 0.0f) << track(kGroupRoomActors)
+          << spawnAt<&RoomNames::currentRoomBoundaryExitHash>(kBoundaryActor, 1, 0.0f) << track(kGroupRoomActors)
           << applyLine("Buff_BoundaryLine_Exit") << clearSelection();
     StepList notBreak;
     notBreak << ifThenElse(callbackIsSet(&isBreakRoom), G::BuildingBlockList{}, lines.take());
@@ -783,9 +788,9 @@ void buildInStart(G::CLevelLogic* logic)
           << selectTracked(kGroupLeftoverActors) << buffEvent(hashFnv1a("TriggerPortalEvents")) << destroySelected()
           << clearSelection() << behaviorList(CameraIntro::bossRoomIntroBlocks())
           << silentTrace("DebugCheck: OnRoomTransitionInStart - POST CAMERA CHECK FOR ZORVA")
-          << spawnAt<&RoomNames::currentRoomSmallCrateHash>("*DestructibleActor_WoodenCrate*", 4, 0.0f)
+          << spawnAt<&RoomNames::currentRoomSmallCrateHash>(kSmallCrateActor, 4, 0.0f)
           << track(kGroupRoomActors) << clearSelection()
-          << spawnAt<&RoomNames::currentRoomLargeCrateHash>("*DestructibleActor_WoodenCrate_Large*", 4, 0.0f)
+          << spawnAt<&RoomNames::currentRoomLargeCrateHash>(kLargeCrateActor, 4, 0.0f)
           << track(kGroupRoomActors) << clearSelection()
           << ifThenElse(callbackIsSet(&isBossRoom), G::BuildingBlockList{}, notBreak.take())
           << selectFiltered(&ActorQueryPresets::allHeroes) << cancel("Buff_QueueRoomTransitionAbility")
@@ -875,6 +880,12 @@ void wrongRoomActors(G::BlockContextRef, G::ActorQuery& query)
     query.addRequiredBuff(hashFnv1a("Buff_FailsafeTransition_WrongRoomMarker"), false);
     query.includeStateFlag11();
     query.includeStateFlag14();
+}
+
+std::span<const char* const> spawnedActors()
+{
+    static constexpr const char* kNames[] = {kBoundaryActor, kSmallCrateActor, kLargeCrateActor};
+    return kNames;
 }
 
 } // namespace Kiv::Solvane::RoomTransitions

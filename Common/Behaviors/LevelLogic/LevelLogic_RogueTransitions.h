@@ -10,6 +10,7 @@
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 
+#include <span>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -95,5 +96,8 @@ bool keptPosition(const Kiv::Gameplay::CBuff* buff, Kiv::Math::Vector3& out);
 void trackRoomState(Kiv::Gameplay::CBuff* buff, float now);
 int32_t trackedRoomState(const Kiv::Gameplay::CBuff* buff);
 float trackedChangeTime(const Kiv::Gameplay::CBuff* buff);
+
+// The actor definitions the transitions spawn (boundary lines, crates).
+std::span<const char* const> spawnedActors();
 
 } // namespace Kiv::Solvane::RoomTransitions

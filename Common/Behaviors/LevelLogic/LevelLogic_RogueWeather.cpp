@@ -24,10 +24,14 @@
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
+#include <span>
 #include <array>
 #include <initializer_list>
 
 namespace Kiv::Solvane::RogueWeather {
+
+// The actor definitions the unit spawns.
+constexpr const char* kWeatherActor = "*GenericActor*";
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
@@ -214,7 +218,7 @@ void buildRogueWeather(G::CLevelLogic* logic)
 {
     // 1: the weather actor with its presentation buff.
     G::LevelSpawnActorParams spawn;
-    spawn.setActor(kWeatherActorKind, "*GenericActor*");
+    spawn.setActor(kWeatherActorKind, kWeatherActor);
     spawn.spawnAtLocator(kLevelCenter);
     spawn.setTeam(G::makeIntValue(0));
     spawn.addToActorSet();
@@ -280,5 +284,11 @@ void buildRogueWeather(G::CLevelLogic* logic)
 
 void buildStormStartAnnouncement(G::CLevelLogic* logic) { buildAnnouncement(logic, "Storm_Started"); }
 void buildStormEndAnnouncement(G::CLevelLogic* logic) { buildAnnouncement(logic, "Storm_Subsided"); }
+
+std::span<const char* const> spawnedActors()
+{
+    static constexpr const char* kNames[] = {kWeatherActor};
+    return kNames;
+}
 
 } // namespace Kiv::Solvane::RogueWeather

@@ -8,6 +8,7 @@
 // and a debug event can turn the storm on during a room.
 #include "KivGameplay/Common/World/BuildingBlock.h"
 
+#include <span>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -57,5 +58,8 @@ Kiv::Gameplay::BuildingBlockList stormAnnouncementList();
 void buildRogueWeather(Kiv::Gameplay::CLevelLogic* logic);
 void buildStormStartAnnouncement(Kiv::Gameplay::CLevelLogic* logic);
 void buildStormEndAnnouncement(Kiv::Gameplay::CLevelLogic* logic);
+
+// The actor definitions the weather spawns.
+std::span<const char* const> spawnedActors();
 
 } // namespace Kiv::Solvane::RogueWeather

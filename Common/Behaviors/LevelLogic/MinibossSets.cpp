@@ -6,11 +6,13 @@
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -57,6 +59,16 @@ constexpr uint32_t kMysticElite = 0x4488a8c0;
 constexpr uint32_t kShadowElite = 0xa818089f;
 constexpr uint32_t kTwins1 = 0x9c55c769;
 constexpr uint32_t kTwins2 = 0x9c7edb36;
+
+// The profiles the sets' own timers and stages spawn.
+constexpr const char* kFeralRatsProfile = "*Profile_Rats_Feral*";
+constexpr const char* kMegaMineProfile = "*Profile_Nibbots_MegaMine*";
+constexpr const char* kScoutProfile = "*Profile_Nibbots_Scout*";
+constexpr const char* kLightSupportProfile = "*Profile_Nibbots_LightSupport*";
+// By Extra: the profile each set's own timer or stages spawn.
+constexpr const char* kExtraProfiles[] = {nullptr, kFeralRatsProfile, kMegaMineProfile, kScoutProfile,
+                                          kLightSupportProfile};
+static_assert(std::size(kExtraProfiles) == static_cast<size_t>(Extra::kBombardierStages) + 1);
 
 constexpr Step announce{Op::kAnnounce};
 constexpr Step health{Op::kHealth};
@@ -231,10 +243,10 @@ void addExtras(G::CLevelLogic* logic, Extra extra)
 {
     switch (extra) {
     case Extra::kFeralRats:
-        addTimer(logic, {1.5f, 2.5f, 16.0f, 3, "*Profile_Rats_Feral*", 5.0f});
+        addTimer(logic, {1.5f, 2.5f, 16.0f, 3, kFeralRatsProfile, 5.0f});
         break;
     case Extra::kMines:
-        addTimer(logic, {3.5f, 8.5f, 16.0f, 2, "*Profile_Nibbots_MegaMine*", 7.0f});
+        addTimer(logic, {3.5f, 8.5f, 16.0f, 2, kMegaMineProfile, 7.0f});
         break;
     case Extra::kPierScouts: {
         const uint32_t stages[3] = {Docks_Room_08_GauntletStage1, Docks_Room_08_GauntletStage2,
@@ -242,15 +254,15 @@ void addExtras(G::CLevelLogic* logic, Extra extra)
         for (int i = 0; i < 3; ++i) {
             auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, stages[i]);
             G::BuildingBlockList scout =
-                i == 0 ? H::spawnProfileNearTrackedPlayers("*Profile_Nibbots_Scout*", 1, 0, 4.0f, 10.0f, 360.0f, 0.0f, 0.0f)
-                       : H::spawnProfileNearActorOfInterest("*Profile_Nibbots_Scout*", 1, 0, 4.0f, 10.0f, 360.0f, 0.0f,
+                i == 0 ? H::spawnProfileNearTrackedPlayers(kScoutProfile, 1, 0, 4.0f, 10.0f, 360.0f, 0.0f, 0.0f)
+                       : H::spawnProfileNearActorOfInterest(kScoutProfile, 1, 0, 4.0f, 10.0f, 360.0f, 0.0f,
                                                             0.0f);
             append(node, wrappedList(static_cast<G::BuildingBlockList&&>(scout)));
         }
         break;
     }
     case Extra::kBombardierStages:
-        addTimer(logic, {4.0f, 6.0f, 12.0f, -1, "*Profile_Nibbots_LightSupport*", 5.0f});
+        addTimer(logic, {4.0f, 6.0f, 12.0f, -1, kLightSupportProfile, 5.0f});
         for (const uint32_t stage :
              {Docks_Room_07_GauntletStage1, Docks_Room_07_GauntletStage2, Docks_Room_07_GauntletStage3})
             G::createCallback<G::LevelLogicCallback_Custom>(logic, stage);
@@ -319,7 +331,35 @@ const std::vector<SetInfo>& sets()
     return infos;
 }
 
+std::vector<SetProfile> setProfiles()
+{
+    std::vector<SetProfile> out;
+    const auto add = [&out](const char* set, uint32_t profile, const char* name) {
+        for (const SetProfile& known : out)
+            if (known.mpSet == set && known.mProfile == profile)
+                return;
+        out.push_back({set, profile, name});
+    };
+    for (const SetRow& row : table()) {
+        for (const Step& step : row.mSteps)
+            if (step.mProfile)
+                add(row.mInfo.mName, step.mProfile, nullptr);
+        if (const char* extra = kExtraProfiles[static_cast<size_t>(row.mInfo.mExtra)])
+            add(row.mInfo.mName, Kiv::Base::hashFnv1a(extra), extra);
+    }
+    return out;
+}
+
 uint32_t unitTrackedSet() { return gUnitTrackedSet; }
+
+std::vector<uint32_t> profileIds(const char* name)
+{
+    std::vector<uint32_t> ids;
+    for (const SetProfile& profile : setProfiles())
+        if (name && std::strcmp(profile.mpSet, name) == 0)
+            ids.push_back(profile.mProfile);
+    return ids;
+}
 
 void buildSet(G::CLevelLogic* logic, const char* name)
 {

@@ -36,6 +36,18 @@ struct SetInfo {
 
 // The 21 sets in table order.
 const std::vector<SetInfo>& sets();
+
+// A spawn profile a set spawns: by the id its steps name (mpName null), or
+// by the name its own timer or stages spawn.
+struct SetProfile {
+    const char* mpSet;
+    uint32_t mProfile;
+    const char* mpName;
+};
+// Every set's profiles, in table order, each once per set.
+std::vector<SetProfile> setProfiles();
+// The ids of the profiles the named set spawns, each once.
+std::vector<uint32_t> profileIds(const char* name);
 // The unit's tracked-set id, stored when the unit is initialised.
 uint32_t unitTrackedSet();
 

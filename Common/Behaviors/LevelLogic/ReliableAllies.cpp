@@ -209,6 +209,14 @@ UnitLinker gLinker;
 
 } // namespace
 
+std::vector<const char*> allyProfiles()
+{
+    std::vector<const char*> out;
+    for (const GradeRow& grade : kGrades)
+        out.push_back(grade.mProfile);
+    return out;
+}
+
 void buildRandomAllies(G::CLevelLogic* logic, const Variant& variant)
 {
     if (!logic)

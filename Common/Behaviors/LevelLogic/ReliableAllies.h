@@ -4,6 +4,7 @@
 // had enough of the simpler ones. Three definitions share one builder; every
 // random decision is drawn when an instance is built.
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class CLevelLogic;
@@ -58,6 +59,8 @@ Decision decide(const Variant& variant);
 namespace EncounterHelpers {
 // The builder shared by the three definitions (a scratch scope is open).
 void buildRandomAllies(Kiv::Gameplay::CLevelLogic* logic, const ReliableAllies::Variant& variant);
+// The spawn profiles of the four grades, A to D.
+std::vector<const char*> allyProfiles();
 } // namespace EncounterHelpers
 
 } // namespace Kiv::Solvane

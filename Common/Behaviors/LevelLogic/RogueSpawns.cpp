@@ -8,6 +8,7 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 
 #include <array>
+#include <vector>
 
 namespace Kiv::Solvane::RogueSpawns {
 
@@ -45,6 +46,14 @@ struct UnitLinker {
 UnitLinker gLinker;
 
 } // namespace
+
+std::vector<const char*> summonedProfiles()
+{
+    std::vector<const char*> out;
+    for (const Summon& summon : kSummons)
+        out.push_back(summon.mProfile);
+    return out;
+}
 
 void build(G::CLevelLogic* logic)
 {

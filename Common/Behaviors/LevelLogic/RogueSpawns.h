@@ -3,6 +3,7 @@
 // by spawning rats around the summoning actor; each group leaves again
 // after its despawn time.
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class CLevelLogic;
@@ -15,5 +16,7 @@ constexpr uint32_t RogueSpawns_SummonRabidRat = 0x9a79de5a;
 
 // The builder (a scratch scope is open).
 void build(Kiv::Gameplay::CLevelLogic* logic);
+// The spawn profiles the summons spawn, in table order.
+std::vector<const char*> summonedProfiles();
 
 } // namespace Kiv::Solvane::RogueSpawns

@@ -25,9 +25,13 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
+#include <span>
 #include <cmath>
 
 namespace Kiv::Solvane::Tools {
+
+// The actor definitions the unit spawns.
+constexpr const char* kHookEffectsActor = "*GenericEffectsLocator*";
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
@@ -225,7 +229,7 @@ void buildHook(G::CAbility* ability)
     appendNotifyAbilityUsed(list);
     {
         G::AbilitySpawnActorParams spawn;
-        spawn.setActor(Archetype::kStrictActor, "*GenericEffectsLocator*");
+        spawn.setActor(Archetype::kStrictActor, kHookEffectsActor);
         G::TypedVec3 at;
         at.setCallback(&ownerPoint);
         spawn.setPosition(at);
@@ -285,6 +289,12 @@ void buildHookTarget(G::CBuff* buff)
     Steps::ifBlock(test, FunctionCondition::create(&bearsHeavyMarker), keep, drop);
     if (G::BuffScript* operation = Steps::operation(buff, G::OnApplyTrigger()))
         operation->addBlocks(std::move(test));
+}
+
+std::span<const char* const> hookActors()
+{
+    static constexpr const char* kNames[] = {kHookEffectsActor};
+    return kNames;
 }
 
 } // namespace Kiv::Solvane::Tools

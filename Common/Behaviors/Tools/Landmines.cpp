@@ -38,11 +38,16 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
+#include <span>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 namespace Kiv::Solvane::Tools {
+
+// The actor definitions the unit spawns.
+constexpr const char* kTriggerActor = "*GenericActor*";
+constexpr const char* kLandmineActor = "*Tool_Landmine*";
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
@@ -213,7 +218,7 @@ void storeVector(G::Timeline& list, uint32_t hash, Vector3 (*source)(G::Timeline
 void spawnLocator(G::Timeline& list, Vector3 (*point)(G::TimelineContext&), float searchExtent)
 {
     G::AbilitySpawnActorParams spawn;
-    spawn.setActor(Archetype::kStrictActor, "*GenericActor*");
+    spawn.setActor(Archetype::kStrictActor, kTriggerActor);
     spawn.inheritTeam();
     spawn.addToActorSet();
     G::TypedVec3 at;
@@ -323,7 +328,7 @@ G::ValueWord shotTeam(G::ShotContext& context)
 void placeMine(G::ShotTrigger* trigger, Vector3 (*point)(G::ShotContext&), bool atContact)
 {
     G::ShotSpawnActorParams spawn;
-    spawn.setActor(Archetype::kStrictActor, "*Tool_Landmine*");
+    spawn.setActor(Archetype::kStrictActor, kLandmineActor);
     spawn.inheritTeam();
     spawn.mTeam.setCallback(&shotTeam);
     spawn.addToActorSet();
@@ -648,6 +653,12 @@ void buildLandmineExpiry(G::CBuff* buff)
     G::BuildingBlockList blast;
     detonation(blast, LandmineConstants::triggerRadius());
     onEnd(buff, blast);
+}
+
+std::span<const char* const> landmineActors()
+{
+    static constexpr const char* kNames[] = {kTriggerActor, kLandmineActor};
+    return kNames;
 }
 
 } // namespace Kiv::Solvane::Tools

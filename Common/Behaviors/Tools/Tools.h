@@ -3,6 +3,7 @@
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 
+#include <span>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -68,5 +69,11 @@ void buildPlaceLandmine(Kiv::Gameplay::CBuff* buff);
 void buildLandmineCheck(Kiv::Gameplay::CBuff* buff);
 void buildLandmineCountdown(Kiv::Gameplay::CBuff* buff);
 void buildLandmineExpiry(Kiv::Gameplay::CBuff* buff);
+
+// The actor definitions the landmines spawn.
+std::span<const char* const> landmineActors();
+
+// The actor definitions the grappling hook spawns.
+std::span<const char* const> hookActors();
 
 } // namespace Kiv::Solvane::Tools

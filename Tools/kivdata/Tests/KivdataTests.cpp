@@ -1,3 +1,4 @@
+#include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
@@ -202,19 +203,23 @@ TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
     // The game's record types are known before the document loads.
     Kiv::Solvane::registerStartupTypes();
     mountBoth(packDir(), dataDir());
-    void* document = nullptr;
-    const uint64_t size = Kiv::VFS::loadFile("pack://Definitions/RunFlow.def", document, false);
-    ASSERT_GT(size, 0u);
-    const Kiv::DataMgr::Section blob = Kiv::DataMgr::findSection(document, size, Kiv::Testing::kDefinitionSection);
-    ASSERT_NE(blob.address, nullptr);
     struct alignas(16) Block {
-        uint8_t bytes[8192];
+        uint8_t bytes[1u << 15];
     };
     auto memory = std::make_unique<Block>();
     Kiv::Gameplay::DefinitionPool pool;
     pool.init(sizeof(Block), memory.get());
-    ASSERT_TRUE(pool.loadBlob(blob.address, blob.size));
-    Kiv::Base::memFreeArray(document);
+    // The entry mode and the chapter modes.
+    for (const char* url : {"pack://Definitions/RunFlow.def", "pack://Definitions/Chapters/Modes.def"}) {
+        SCOPED_TRACE(url);
+        void* document = nullptr;
+        const uint64_t size = Kiv::VFS::loadFile(url, document, false);
+        ASSERT_GT(size, 0u);
+        const Kiv::DataMgr::Section blob = Kiv::DataMgr::findSection(document, size, Kiv::Testing::kDefinitionSection);
+        ASSERT_NE(blob.address, nullptr);
+        EXPECT_TRUE(pool.loadBlob(blob.address, blob.size));
+        Kiv::Base::memFreeArray(document);
+    }
 
     struct Row {
         const char* mode;
@@ -374,8 +379,15 @@ TEST(KivdataDefinitions, BadSources)
     const Case cases[] = {
         // Objects and their types.
         {"object Nothing X\nend", "d:1: \"Nothing\" is not a registered record type"},
-        {"object Vector2\nend", "d:1: expected: object <Type> <Name>"},
-        {"object Vector2 A extra\nend", "d:1: expected: object <Type> <Name>"},
+        {"object Vector2\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A key=1 extra\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A local key=1\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A extra\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A key=\nend", "d:1: \"key=\" is not key=<id> with a 32-bit unsigned id"},
+        {"object Vector2 A key=-1\nend", "d:1: \"key=-1\" is not key=<id> with a 32-bit unsigned id"},
+        {"object Vector2 A key=0x100000000\nend", "d:1: \"key=0x100000000\" is not key=<id>"},
+        {"object Vector2 A key=0x1f\nend\nobject Vector2 B key=31\nend",
+         "d:3: key 31 of \"B\" is already the key of \"A\""},
         {"object Vector2 A\nX 1", "d:1: object \"A\" has no end"},
         {"object Vector2 A\nobject Vector2 B\nend", "d:2: object \"A\" has no end"},
         {"end", "d:1: end without object"},
@@ -397,11 +409,17 @@ TEST(KivdataDefinitions, BadSources)
         {"object Buff A\nPersistent yes\nend", "d:2: \"yes\" is not a bool value for Persistent"},
         {"object Buff A\nMaxStacks 1.5\nend", "d:2: \"1.5\" is not a i32 value for MaxStacks"},
         {"object Collider A\nKind two\nend", "d:2: \"two\" is not a enumeration value for Kind"},
+        {"object Interaction A\nInteractor 1.5\nend", "d:2: \"1.5\" is not a u32 value for Interactor"},
+        {"object Interaction A\nInteractor +1\nend", "d:2: \"+1\" is not a u32 value for Interactor"},
+        {"object Interaction A\nInteractor\nend", "d:2: \"\" is not a u32 value for Interactor"},
         // Values out of range.
         {"object Buff A\nMaxStacks 2147483648\nend", "d:2: 2147483648 is out of range for MaxStacks"},
         {"object Buff A\nMaxStacks -2147483649\nend", "d:2: -2147483649 is out of range for MaxStacks"},
         {"object Collider A\nKind 6\nend", "d:2: 6 is out of range for Kind (0 to 5)"},
         {"object Collider A\nKind -1\nend", "d:2: -1 is out of range for Kind (0 to 5)"},
+        {"object Interaction A\nInteractor -1\nend", "d:2: -1 is out of range for Interactor (0 to 4294967295)"},
+        {"object Interaction A\nInteractor 4294967296\nend",
+         "d:2: 4294967296 is out of range for Interactor (0 to 4294967295)"},
         {"object Collider A\nKind 99999999999999999999\nend", "d:2: 99999999999999999999 is out of range for Kind"},
         {"object Collider A\nKind -1x\nend", "d:2: \"-1x\" is not a enumeration value for Kind"},
         {"object Collider A\nKind 0x\nend", "d:2: \"0x\" is not a enumeration value for Kind"},
@@ -454,9 +472,9 @@ TEST(KivdataDefinitions, BadSources)
 TEST(KivdataDefinitions, NamedFieldsOfEachKind)
 {
     // Every kind of field a registered record has, the value's form taken
-    // from its type: float, text, enumeration, int, bool, a field of a
-    // record embedded by value, an element of a run of lists, and a name
-    // that lands on an embedded record's first field.
+    // from its type: float, text, enumeration, int, unsigned int, bool, a
+    // field of a record embedded by value, an element of a run of lists,
+    // and a name that lands on an embedded record's first field.
     const std::string source = "# objects of engine and game types\n"
                                "object Vector3 Up\n"
                                "  Y 1\n"
@@ -483,6 +501,12 @@ TEST(KivdataDefinitions, NamedFieldsOfEachKind)
                                "end\n"
                                "object SpawnGroup Group\n"
                                "StepCount 4\n"
+                               "end\n"
+                               "object Interaction Talk\n"
+                               "Interactor 0xfffffffe\n"
+                               "end\n"
+                               "object Interaction Greeting\n"
+                               "Interactor 4294967295\n"
                                "end\n";
     std::string blob;
     std::string error;
@@ -533,6 +557,11 @@ TEST(KivdataDefinitions, NamedFieldsOfEachKind)
     EXPECT_EQ(mode.listCount(Kiv::Solvane::GameModeLayout::kLevelLogicLists), 0u);
     EXPECT_FALSE(mode.readBool(Kiv::Solvane::GameModeLayout::kUnlockAll));
     EXPECT_EQ(i32(at("Group") + Kiv::Solvane::SpawnGroupLayout::kStepCount), 4);
+    // Unsigned values above the signed range, in hex and decimal.
+    EXPECT_EQ(Kiv::Solvane::DesignRecord(at("Talk"), 32).readU32(Kiv::Solvane::InteractionLayout::kInteractor),
+              0xfffffffeu);
+    EXPECT_EQ(Kiv::Solvane::DesignRecord(at("Greeting"), 32).readU32(Kiv::Solvane::InteractionLayout::kInteractor),
+              0xffffffffu);
 }
 
 TEST(KivdataDefinitions, EveryNamedFieldIsARegisteredField)
@@ -628,6 +657,35 @@ TEST(KivdataDefinitions, ListsOfObjects)
     EXPECT_EQ(mode.listCount(616), 0u);
 }
 
+TEST(KivdataDefinitions, AKeyedObjectIsFoundByItsKeyAndItsName)
+{
+    // The code looks some records up by a fixed id, not by a name's hash.
+    const std::string source = "object Vector2 Keyed key=0xcdd2a067\nX 3\nend\n"
+                               "object Vector2 Plain\nX 4\nend\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+
+    struct alignas(16) Block {
+        uint8_t bytes[2048];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    void* keyed = pool.find(0xcdd2a067u, &type);
+    ASSERT_NE(keyed, nullptr);
+    const Kiv::RTTI::TypeInfo* namedType = nullptr;
+    EXPECT_EQ(keyed, pool.findByName("Keyed", &namedType));
+    EXPECT_EQ(type, namedType);
+    ASSERT_NE(type, nullptr);
+    float x = 0.0f;
+    std::memcpy(&x, keyed, 4);
+    EXPECT_EQ(x, 3.0f);
+    EXPECT_NE(pool.findByName("Plain", nullptr), nullptr);
+}
+
 TEST(KivdataDefinitions, LocalObjectsAreReachedOnlyThroughReferences)
 {
     // A local object is laid out and referred to like any other but is no
@@ -664,7 +722,7 @@ TEST(KivdataDefinitions, LocalObjectsAreReachedOnlyThroughReferences)
     EXPECT_FALSE(compileDefinitions(source, "d", 0, blob, error));
     EXPECT_NE(error.find("more than 512 objects"), std::string::npos) << error;
     EXPECT_FALSE(compileDefinitions("object Vector2 A global\nend\n", "d", 0, blob, error));
-    EXPECT_EQ(error, "d:1: expected: object <Type> <Name> [local]");
+    EXPECT_EQ(error, "d:1: expected: object <Type> <Name> [local | key=<id>]");
 }
 
 TEST(KivdataDefinitions, NamedListsGatherTheirBlocks)

@@ -1,0 +1,44 @@
+# Helpers of the scripts that run the headless host on the build's data,
+# sourced after they set solvane (the built executable) and work (a fresh
+# folder). Each check that fails counts in failures, named by $scenario.
+built="$(dirname "$solvane")"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/run}"
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+failures=0
+fail() {
+  echo "FAIL [$scenario]: $*"
+  failures=$((failures + 1))
+}
+expect_line() { # file line
+  grep -q -x -F -e "$2" "$1" || fail "no line \"$2\" in $(basename "$1")"
+}
+# The lines that begin with the prefix, joined by "|".
+lines_of() { # file prefix
+  grep -e "^$2" "$1" | tr '\n' '|'
+}
+# A folder holding a link to (or copy of) solvane and the named data folders,
+# so that the executable's own folder decides what "build" mounts.
+install_run() { # name folders...
+  local name="$1"
+  shift
+  mkdir -p "$work/$name"
+  ln "$solvane" "$work/$name/solvane" 2>/dev/null || cp "$solvane" "$work/$name/solvane"
+  local folder
+  for folder in "$@"; do
+    cp -r "$built/$folder" "$work/$name/$folder"
+  done
+}
+run() { # name
+  "$work/$1/solvane" --frames 60 --fps 0 --trace "$work/$1.trace" >"$work/$1.out" 2>&1
+  rc=$?
+}
+# Ends the script: the count of failed checks, or the line that all passed.
+finish() { # what
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures $1 check(s) failed"
+    exit 1
+  fi
+  echo "all $1 scenarios passed"
+}
