@@ -124,6 +124,8 @@ void standInForModeFields(ScenarioTrace& trace)
 struct ActorView {
     std::string mName;
     int32_t mCoins = 0;
+    float mX = 0.0f;
+    float mZ = 0.0f;
     float mHealth = 0.0f;
     bool mbDead = false;
     bool mbPlayer = false;
@@ -153,17 +155,19 @@ public:
             }
             if (view.mbPlayer) {
                 char text[96];
-                std::snprintf(text, sizeof text, " %s %.0f%s coins %d", view.mName.c_str(), double(view.mHealth),
-                              view.mbDead ? " down" : "", int(view.mCoins));
+                std::snprintf(text, sizeof text, " %s %.0f%s coins %d at (%.0f, %.0f)", view.mName.c_str(),
+                              double(view.mHealth), view.mbDead ? " down" : "", int(view.mCoins), double(view.mX),
+                              double(view.mZ));
                 heroes += text;
             } else if (!view.mbDead) {
                 ++enemies;
             }
         }
         const std::string mode = session ? session->mModeName : std::string("-");
-        char room[160];
-        std::snprintf(room, sizeof room, "chapter %s room %s type %s state %s",
-                      liveLevelText(S::RogueVar_CurrentChapter).c_str(), liveLevelText(S::kRogueVar_RoomId).c_str(),
+        char room[200];
+        std::snprintf(room, sizeof room, "chapter %s room %s (index %s) type %s state %s",
+                      liveLevelText(S::RogueVar_CurrentChapter).c_str(), liveLevelText(S::kRogueVar_CurrentRoom).c_str(),
+                      liveLevelText(S::kRogueVar_CurrentRoomSequenceIndex).c_str(),
                       liveLevelText(S::kRogueVar_RoomType).c_str(), liveLevelText(S::kRogueVar_RoomState).c_str());
         const std::string state = mode + " " + room + " heroes" + heroes + " enemies " + std::to_string(enemies) +
                                   " music \"" + mMusic.playingTrack() + "\" section \"" + mMusic.section() + "\"";
@@ -193,6 +197,8 @@ private:
             view.mbPlayer = (flags & (kHumanFlag | kBotFlag)) != 0;
             view.mbDead = (flags & G::kActorFlagDead) != 0;
             view.mHealth = attributes->getValue(S::kAttributeHealth);
+            view.mX = actor->getPosition().x;
+            view.mZ = actor->getPosition().z;
             if (const auto* info = G::findChild<S::CPlayerInfo>(actor))
                 view.mCoins = S::PlayerInfo::runCoins(*info);
             char name[48];
