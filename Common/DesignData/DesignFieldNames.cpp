@@ -327,6 +327,11 @@ const FieldName kLocator[] = {NAMED(LocatorLayout, Name),
 
 const FieldName kStringEntry[] = {NAMED(StringEntryLayout, Text)};
 
+const FieldName kSkinGearDef[] = {
+    NAMED(SkinGearDefLayout, Hero),          NAMED(SkinGearDefLayout, Name),          NAMED(SkinGearDefLayout, Id),
+    NAMED(SkinGearDefLayout, PortraitAtlas), NAMED(SkinGearDefLayout, PortraitImage), NAMED(SkinGearDefLayout, Pickable),
+};
+
 const FieldName kLevel[] = {
     NAMED(LevelLayout, Name),
     NAMED_RUN(LevelLayout, NavMeshes, LevelLayout::kNavMeshListCount, 8),
@@ -493,6 +498,7 @@ const RecordFieldNames kTables[] = {
     table("ActorGrade", kActorGrade),
     table("TriggerVolume", kTriggerVolume),
     table("StringEntry", kStringEntry),
+    table("SkinGearDef", kSkinGearDef),
     table("Level", kLevel),
     table("CapturePoint", kCapturePoint),
     table("PermanentUpgradeLevel", kPermanentUpgradeLevel),

@@ -436,6 +436,18 @@ constexpr uint32_t kScatter = 60; // f32
 constexpr uint32_t kOnNavMesh = 64; // bool
 } // namespace SpawnCampMinionLayout
 
+// An entry of the hero list (the list "*SkinManifest*"): the hero screens'
+// portrait and the heroes a drop-in bot may be.
+namespace SkinGearDefLayout {
+constexpr uint32_t kSize = 48;
+constexpr uint32_t kHero = 0; // enumeration 0..5
+constexpr uint32_t kName = 8; // text: the hero's actor name
+constexpr uint32_t kId = 16; // text: its FNV-1a hash is the hero's symbol
+constexpr uint32_t kPortraitAtlas = 24; // text
+constexpr uint32_t kPortraitImage = 32; // text
+constexpr uint32_t kPickable = 40; // bool: a random pick may choose the hero
+} // namespace SkinGearDefLayout
+
 namespace StringEntryLayout {
 constexpr uint32_t kSize = 8;
 constexpr uint32_t kText = 0;

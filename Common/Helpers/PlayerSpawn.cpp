@@ -1,6 +1,7 @@
 #include "Common/Helpers/PlayerSpawn.h"
 
 #include "Common/Actions/PlayerInfoActions.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/GameRandom.h"
@@ -10,6 +11,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Vector.h"
+#include "KivBase/Strings/CString.h"
 #include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionHeroReady.h"
@@ -52,9 +54,14 @@ CActor* spawnBotActor(uint32_t heroId, uint8_t team, const char* behaviorTree, c
     CActor* actor = createActor(kBotArchetype, heroId, team);
     if (!actor)
         return nullptr;
-    if (auto* controller =
-            componentAs<CBehaviorTreeController>(createComponent(actor, CBehaviorTreeController::sTypeIndex)))
-        controller->setBehavior(actor, behaviorTree, personality);
+    auto* controller = componentAs<CBehaviorTreeController>(createComponent(actor, CBehaviorTreeController::sTypeIndex));
+    if (controller && !controller->setBehavior(actor, behaviorTree, personality)) {
+        // No tree of that name: the hero's own tree, else the fighting
+        // bots' tree, with the same personality.
+        const ActorDefinition hero(ArchetypeParts::findRecord(heroId, DesignTypes::gActor.value).data());
+        const char* own = hero.isValid() ? hero.behaviorName() : nullptr;
+        controller->setBehavior(actor, Kiv::Base::strIsEmpty(own) ? kFallbackBotTree : own, personality);
+    }
     return actor;
 }
 

@@ -39,9 +39,14 @@ constexpr uint32_t kBotArchetype = 0x92c5540a;
 constexpr uint64_t kBotFlags = 0x80800;
 constexpr uint64_t kLocalPlayerFlags = 0x40800;
 
+// The tree of a bot whose named tree is not registered and whose hero's
+// record names none.
+constexpr const char* kFallbackBotTree = "Unified_Combat";
+
 // A bot actor of the hero on the team, with a behaviour-tree controller
-// running the named tree with the personality; null when the actor could
-// not be made.
+// running the named tree with the personality (when no tree of that name is
+// registered: the tree the hero's "Actor" record names, else
+// kFallbackBotTree); null when the actor could not be made.
 Kiv::Gameplay::CActor* spawnBotActor(uint32_t heroId, uint8_t team, const char* behaviorTree,
                                      const char* personality);
 // A player actor of the hero on the team; null when it could not be made.

@@ -3,6 +3,8 @@
 // list of hero definitions, each with its name text, its id text (whose
 // FNV-1a hash is the hero's symbol) and the flag of heroes a random pick
 // may choose.
+#include "Common/DesignData/DesignRecord.h"
+
 #include <cstdint>
 
 namespace Kiv::Solvane {
@@ -11,9 +13,9 @@ class HeroList {
 public:
     static constexpr uint32_t kHeroListSymbol = 0xaa51369d;
     // Offsets in a hero definition.
-    static constexpr uint32_t kNameOffset = 8;
-    static constexpr uint32_t kIdOffset = 16;
-    static constexpr uint32_t kPickableOffset = 40;
+    static constexpr uint32_t kNameOffset = SkinGearDefLayout::kName;
+    static constexpr uint32_t kIdOffset = SkinGearDefLayout::kId;
+    static constexpr uint32_t kPickableOffset = SkinGearDefLayout::kPickable;
 
     // A flagged hero at random (the game's random source, modulo the number
     // of flagged heroes); null without a list or a flagged hero.

@@ -5,13 +5,16 @@
 #include "Common/Helpers/PlayerRanking.h"
 #include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Models/GearItem.h"
+#include "Common/Tests/ArchetypeWorld.h"
 #include "Common/Tests/MatchKeeperWorld.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
 #include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Behavior/BehaviorTreeRegistry.h"
 #include "KivGameplay/Common/Components/CBehaviorTreeController.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "Testing/DesignImage.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,9 @@ namespace Kiv::Solvane {
 namespace {
 
 using Kiv::Gameplay::CActor;
+using Testing::ActorFixture;
 using Testing::MatchKeeperWorld;
+using Testing::writeActor;
 
 constexpr uint32_t kOnActorPreSpawn = Kiv::Base::hashFnv1a("gameEvent_onActorPreSpawn");
 
@@ -208,6 +213,52 @@ TEST(DropInBots, PersonalitiesComeFromTheModesListOrTheNeutralOne)
         ASSERT_EQ(gPersonalities.size(), size_t(wanted));
         EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), gPersonalities.back()), c.allowed.end())
             << gPersonalities.back();
+    }
+}
+
+std::vector<std::string> gBuiltTrees;
+
+TEST(DropInBots, ABotWhoseTreeIsNotRegisteredRunsItsHerosTreeElseTheFightingOne)
+{
+    MatchKeeperWorld world;
+    ASSERT_TRUE(world.ready());
+    // Two heroes: one whose record names the support tree, one naming none.
+    Kiv::Testing::DesignImage image;
+    ActorFixture support;
+    support.name = "DropIn_SupportHero";
+    support.behavior = "Unified_Support";
+    writeActor(image, support);
+    ActorFixture plain;
+    plain.name = "DropIn_PlainHero";
+    writeActor(image, plain);
+    ASSERT_TRUE(image.load());
+    // Each tree notes its name and the personality it is built with.
+    Kiv::Gameplay::BehaviorTreeRegistry::add("Unified_Combat", [](Kiv::Gameplay::BehaviorTreeBuilder&, const char* p) {
+        gBuiltTrees.push_back(std::string("Unified_Combat ") + p);
+    });
+    Kiv::Gameplay::BehaviorTreeRegistry::add("Unified_Support", [](Kiv::Gameplay::BehaviorTreeBuilder&, const char* p) {
+        gBuiltTrees.push_back(std::string("Unified_Support ") + p);
+    });
+    struct Case {
+        const char* hero;
+        const char* tree;
+        const char* built;
+    };
+    const Case cases[] = {
+        {"DropIn_SupportHero", DidoBotStrategy::kBehaviorTree, "Unified_Support P"},
+        {"DropIn_PlainHero", DidoBotStrategy::kBehaviorTree, "Unified_Combat P"},
+        {"DropIn_NoSuchHero", DidoBotStrategy::kBehaviorTree, "Unified_Combat P"},
+        // A registered tree of the given name is the one built.
+        {"DropIn_SupportHero", "Unified_Combat", "Unified_Combat P"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hero);
+        gBuiltTrees.clear();
+        Kiv::Gameplay::CActor* bot = PlayerSpawn::spawnBotActor(Kiv::Base::hashFnv1a(c.hero), 1, c.tree, "P");
+        ASSERT_NE(bot, nullptr);
+        EXPECT_NE(Kiv::Gameplay::findChild<Kiv::Gameplay::CBehaviorTreeController>(bot), nullptr);
+        ASSERT_EQ(gBuiltTrees.size(), 1u);
+        EXPECT_EQ(gBuiltTrees[0], c.built);
     }
 }
 

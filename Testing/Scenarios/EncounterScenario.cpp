@@ -161,14 +161,6 @@ std::string encounterSource()
            missingActorRecords(kChapterEnemies);
 }
 
-std::string flat(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '\n' ? '|' : c;
-    return out;
-}
-
 const char* definitionName(uint32_t id)
 {
     const char* enemy = sceneActorName(id, kChapterEnemies);
@@ -428,13 +420,13 @@ public:
     {
         for (Kiv::Base::LogLevel level : {Kiv::Base::kLogWarning, Kiv::Base::kLogError})
             for (const std::string& line : mScene.mWorld.lines(level))
-                mTrace.line("  problem %s", flat(line).c_str());
+                mTrace.line("  problem %s", flatLogText(line).c_str());
     }
     void writeLines()
     {
         const std::vector<std::string> lines = mScene.mWorld.lines(Kiv::Base::kLogInfo);
         for (; mLinesSeen < lines.size(); ++mLinesSeen)
-            mTrace.line("  log %s", flat(lines[mLinesSeen]).c_str());
+            mTrace.line("  log %s", flatLogText(lines[mLinesSeen]).c_str());
     }
     // A hub kind leaves the room's picks to its own steps: a hub run picks
     // as a chapter room, then becomes the hub.
@@ -546,6 +538,9 @@ void replayEncounter(ScenarioTrace& trace, const std::string& frames)
         becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
+        own.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
+            trace.line("  the client sent %s: %s", packet.name.c_str(), hexPacked(packet.bytes).c_str());
+        });
         Roll roll(trace);
         trace.line("client world");
         double speed = S::getSimulationSpeed();

@@ -186,14 +186,6 @@ std::string minibossSource()
     return aiActorRecord(kHeroDefinition, 0.6f) + missingActorRecords(kSceneActors);
 }
 
-std::string flat(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '\n' ? '|' : c;
-    return out;
-}
-
 // The mini-boss room's world: the encounter records, the actor records,
 // the game's archetypes, the buffs, the room's locators and a game
 // session. A host also has the level-logic definitions, the listener, the
@@ -362,7 +354,7 @@ public:
     {
         const std::vector<std::string> lines = mWorld.lines(Kiv::Base::kLogInfo);
         for (; mLinesSeen < lines.size(); ++mLinesSeen)
-            trace.line("  log %s", flat(lines[mLinesSeen]).c_str());
+            trace.line("  log %s", flatLogText(lines[mLinesSeen]).c_str());
     }
     // The living members of a tracked set die, through the replicated
     // death action.
@@ -511,6 +503,9 @@ void replayMiniboss(ScenarioTrace& trace, const std::string& frames)
         becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
+        own.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
+            trace.line("  the client sent %s: %s", packet.name.c_str(), hexPacked(packet.bytes).c_str());
+        });
         trace.line("client world");
         double speed = S::getSimulationSpeed();
         own.feed(trace, frames, [&] {

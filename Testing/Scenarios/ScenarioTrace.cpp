@@ -1,9 +1,24 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
+#include "Testing/SourceTree.h"
+
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace Kiv::Testing {
+
+std::string flatLogText(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? '|' : c;
+    for (const auto& [root, shown] : {std::pair{std::string(buildRoot()), "<build>"},
+                                      std::pair{std::string(sourceRoot()), "<source>"}})
+        for (size_t at = out.find(root); !root.empty() && at != std::string::npos; at = out.find(root, at))
+            out.replace(at, root.size(), shown);
+    return out;
+}
 
 void ScenarioTrace::line(const char* format, ...)
 {
@@ -322,6 +337,11 @@ const std::vector<Scenario>& allScenarios()
          "both heroes in it in one tenth (one move and its standard-output line), the walk through the boss "
          "room, a late hero sent to the entrance, and past the last room no portal",
          &runSewersWalk, nullptr},
+        {"shipped-run",
+         "a run on the shipped data alone, started in the run's entry mode on a host and played by the match "
+         "keeper's drop-in bots: each second the mode, the room, the heroes' health, the enemies alive, the damage "
+         "dealt and taken and the deaths, with the switches and saves; it stops at the run's end or at a stall",
+         &runShippedRun, nullptr},
         {"full-run",
          "a run on a host with one remote peer, each chapter rebuilt in its boss room from the saved state: "
          "the Sewers to the Docks, the Docks to the Streets, the Streets by the Junkyard portal to the Junkyard, "

@@ -7,6 +7,7 @@
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Components/SolvaneComponents.h"
 #include "Common/Helpers/Archetypes.h"
+#include "Common/Models/HeroList.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -33,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -268,4 +271,33 @@ TEST(RoleStartup, AWorldOnTheShippedDataFindsItsRecords)
         EXPECT_NE(pools->find(0, Kiv::Base::hashFnv1a(name), nullptr), nullptr) << name;
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
         EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
+// The shipped hero list: every hero a drop-in bot may be, found by name and
+// by the symbol of its id, each a hero's actor name; a random pick draws
+// one of them.
+TEST(RoleStartup, TheShippedHeroListNamesTheHeroesABotMayBe)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbShippedData = true;
+    Kiv::Testing::RoleWorld world(GameRole::kHost, options);
+    ASSERT_TRUE(world.ready());
+    using Kiv::Solvane::HeroList;
+    const char* const heroes[] = {"*Zevrakin*",  "*Praxton*",        "*Jexamunde*",
+                                  "*Yuskavarin*", "*Kettlejaw_Hero*", "*UlveyDorsk_Hero*"};
+    for (const char* name : heroes) {
+        SCOPED_TRACE(name);
+        const void* hero = HeroList::findByName(name);
+        ASSERT_NE(hero, nullptr);
+        const uint32_t symbol = Kiv::Base::hashFnv1a(name);
+        EXPECT_EQ(HeroList::findBySymbol(&symbol), hero);
+        EXPECT_NE(static_cast<const uint8_t*>(hero)[HeroList::kPickableOffset], 0);
+    }
+    for (int draw = 0; draw < 12; ++draw) {
+        const void* picked = HeroList::pickRandom();
+        ASSERT_NE(picked, nullptr);
+        EXPECT_NE(std::find_if(std::begin(heroes), std::end(heroes),
+                               [picked](const char* name) { return HeroList::findByName(name) == picked; }),
+                  std::end(heroes));
+    }
 }

@@ -34,12 +34,12 @@ void onSetEnabled(Component* component, uint32_t hash, ...)
 
 } // namespace
 
-void CBehaviorTreeController::setBehavior(CActor* owner, const char* name, const char* argument)
+bool CBehaviorTreeController::setBehavior(CActor* owner, const char* name, const char* argument)
 {
     mpActor = owner;
     mContext.bind(owner, &mTree);
     mTree.mpContext = &mContext;
-    BehaviorTreeRegistry::build(&mTree, name, argument);
+    return BehaviorTreeRegistry::build(&mTree, name, argument);
 }
 
 void CBehaviorTreeController::tickAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount)

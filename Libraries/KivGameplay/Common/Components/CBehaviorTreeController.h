@@ -30,8 +30,9 @@ public:
 
     // Stores the owner, binds the context to it and the tree, points the
     // tree at the context and builds the named behaviour with the argument
-    // (an unknown name leaves the tree without a root).
-    void setBehavior(CActor* owner, const char* name, const char* argument);
+    // (an unknown name leaves the tree without a root). Answers whether a
+    // builder of that name was found.
+    bool setBehavior(CActor* owner, const char* name, const char* argument);
     void setEnabled(bool enabled) { mbEnabled = enabled ? 1 : 0; }
     bool isEnabled() const { return mbEnabled != 0; }
 
