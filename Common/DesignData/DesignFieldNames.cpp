@@ -11,7 +11,6 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
-#include "Common/Models/HeroList.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
@@ -222,8 +221,8 @@ const FieldName kPowerStats[] = {
 };
 
 const FieldName kPermaUpgrade[] = {
-    NAMED(PermaUpgradeLayout, Name),     NAMED(PermaUpgradeLayout, BuffName), NAMED(PermaUpgradeLayout, Bonus),  NAMED(PermaUpgradeLayout, Value2),
-    NAMED(PermaUpgradeLayout, Value3),   NAMED(PermaUpgradeLayout, Value4),
+    NAMED(PermaUpgradeLayout, Name),   NAMED(PermaUpgradeLayout, BuffName), NAMED(PermaUpgradeLayout, Bonus),
+    NAMED(PermaUpgradeLayout, Value2), NAMED(PermaUpgradeLayout, Value3),   NAMED(PermaUpgradeLayout, Value4),
     FieldName{"Levels", PurchaseLayout::kPermaUpgradeLevels},
     FieldName{"PaysLightCoins", PurchaseLayout::kPermaUpgradeLightCoins},
 };
@@ -236,13 +235,6 @@ const FieldName kReward[] = {
 };
 
 const FieldName kArtifact[] = {NAMED(ArtifactLayout, BuffName)};
-
-// A hero of the hero list: the fields its lookups read.
-const FieldName kSkinGearDef[] = {
-    FieldName{"Name", HeroList::kNameOffset},
-    FieldName{"Id", HeroList::kIdOffset},
-    FieldName{"Pickable", HeroList::kPickableOffset},
-};
 
 const FieldName kRewardSlotCandidates[] = {NAMED(RewardSlotCandidatesLayout, Selectors)};
 
@@ -484,7 +476,6 @@ const RecordFieldNames kTables[] = {
     table("PermaUpgrade", kPermaUpgrade),
     table("Reward", kReward),
     table("Artifact", kArtifact),
-    table("SkinGearDef", kSkinGearDef),
     table("RewardSlotSelector", kRewardSlotCandidates),
     table("RewardBucket", kRewardSelector),
     table("RewardBucketEntry", kRewardSelectorEntry),
