@@ -86,13 +86,29 @@ void BlobWriter::addPatches(const std::vector<Patch>& patches)
     addChunk("PTCH", payload);
 }
 
-void BlobWriter::addSymbol(uint32_t objectOffset, uint32_t typeNameHash, const std::string& name)
+namespace {
+
+std::string symbolPayload(uint32_t objectOffset, uint32_t typeNameHash, const std::string& name)
 {
     std::string payload;
     appendU32(payload, objectOffset);
     appendU32(payload, typeNameHash);
     payload += name;
     payload.push_back('\0');
+    return payload;
+}
+
+} // namespace
+
+void BlobWriter::addSymbol(uint32_t objectOffset, uint32_t typeNameHash, const std::string& name)
+{
+    addChunk("SYMB", symbolPayload(objectOffset, typeNameHash, name));
+}
+
+void BlobWriter::addSymbol(uint32_t objectOffset, uint32_t typeNameHash, const std::string& name, uint32_t key)
+{
+    std::string payload = symbolPayload(objectOffset, typeNameHash, name);
+    appendU32(payload, key);
     addChunk("SYMB", payload);
 }
 

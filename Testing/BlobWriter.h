@@ -41,8 +41,10 @@ public:
     void addImage(const std::string& image);
     // A "PTCH" chunk with its count and patches.
     void addPatches(const std::vector<Patch>& patches);
-    // A "SYMB" chunk naming the object at `objectOffset`.
+    // A "SYMB" chunk naming the object at `objectOffset`; with a key, the
+    // object is also found under that key.
     void addSymbol(uint32_t objectOffset, uint32_t typeNameHash, const std::string& name);
+    void addSymbol(uint32_t objectOffset, uint32_t typeNameHash, const std::string& name, uint32_t key);
     // Any chunk; `tag` is four characters.
     void addChunk(const std::string& tag, const std::string& payload);
 

@@ -58,10 +58,11 @@ struct PoolRecord {
 class DesignWorld {
 public:
     // The registration may set pool capacities (benchmarks with crowds); the
-    // role's session is started (a client world replays a host's frames).
+    // role's session is started (a client world replays a host's frames);
+    // with the shipped data, pool 0 starts with the build's records.
     explicit DesignWorld(void (*registration)(Kiv::Gameplay::ComponentRegistry&) = &setTestCapacities,
-                         Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost)
-        : mWorld(registration, role)
+                         Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost, bool shippedData = false)
+        : mWorld(registration, role, nullptr, shippedData)
     {
         mModeBytes.assign(GameModeLayout::kSize, 0);
         SessionGlobals::instance().reset();

@@ -33,10 +33,11 @@ class EncounterWorld {
 public:
     static constexpr const char* kMapName = "TestEncounterMap";
 
-    // The role's session: a client world replays a host's frames.
+    // The role's session: a client world replays a host's frames. With the
+    // shipped data the world starts with the build's records in pool 0.
     explicit EncounterWorld(int32_t kind = 1, uint32_t seed = 1,
-                            Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost)
-        : mLog(Kiv::Testing::LogCapture::kAllLevels), mWorld(&setTestCapacities, role)
+                            Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost, bool shippedData = false)
+        : mLog(Kiv::Testing::LogCapture::kAllLevels), mWorld(&setTestCapacities, role, shippedData)
     {
         generator().seed(seed);
         Kiv::Base::setRandomSource(&draw);

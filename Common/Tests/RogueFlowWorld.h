@@ -50,10 +50,11 @@ public:
     };
     static constexpr uint32_t kRecorder = Kiv::Base::hashFnv1a("Test_RoomFlowRecorder");
 
-    // The role's session: a client world replays a host's frames.
+    // The role's session: a client world replays a host's frames. With the
+    // shipped data the world starts with the build's records in pool 0.
     explicit RogueFlowWorld(const char* prefix = "Sewers", int32_t kind = 1,
-                            Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost)
-        : mLog(Kiv::Testing::LogCapture::kAllLevels), mWorld(&setTestCapacities, role)
+                            Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost, bool shippedData = false)
+        : mLog(Kiv::Testing::LogCapture::kAllLevels), mWorld(&setTestCapacities, role, shippedData)
     {
         using namespace Kiv::Gameplay;
         heard().clear();

@@ -31,14 +31,16 @@ inline void registerAllComponents(Kiv::Gameplay::ComponentRegistry& registry)
 }
 
 // The options of a test world of the role: the capacities; a client is a
-// client of a remote server (a networked session).
+// client of a remote server (a networked session). A world on the shipped
+// data starts with the build's records loaded into pool 0.
 inline Kiv::Testing::RoleWorldOptions testWorldOptions(
     void (*capacities)(Kiv::Gameplay::ComponentRegistry&), Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost,
-    void (*testTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr)
+    void (*testTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr, bool shippedData = false)
 {
     Kiv::Testing::RoleWorldOptions options;
     options.mpCapacities = capacities;
     options.mpTestTypes = testTypes;
+    options.mbShippedData = shippedData;
     if (role == Kiv::Solvane::GameRole::kClient) {
         options.mbHasConfig = true;
         options.mConfig = Kiv::Solvane::roleWorldConfig();
@@ -52,8 +54,8 @@ public:
     // The test's own component types, if any, follow the game's.
     explicit SolvaneWorld(void (*capacities)(Kiv::Gameplay::ComponentRegistry&) = &setTestCapacities,
                           Kiv::Solvane::GameRole role = Kiv::Solvane::GameRole::kHost,
-                          void (*testTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr)
-        : mWorld(role, testWorldOptions(capacities, role, testTypes))
+                          void (*testTypes)(Kiv::Gameplay::ComponentRegistry&) = nullptr, bool shippedData = false)
+        : mWorld(role, testWorldOptions(capacities, role, testTypes, shippedData))
     {
     }
     SolvaneWorld(const SolvaneWorld&) = delete;

@@ -1,8 +1,17 @@
 #pragma once
-// The design records a chapter's flow reads besides its rooms: the game
-// mode's encounter chapter map (named in the mode, no mini-boss encounters,
-// no factions) and the scrappy-bosses upgrade row the boss rewards read
-// (its buff, no bonus). Loaded into definition pool 0.
+// The design records a chapter's flow reads besides its rooms. Loaded into
+// definition pool 0.
+//
+// On a world started on the shipped data, useShippedChapter points the
+// world's game mode at the shipped chapter mode of a room-name prefix
+// ("*GameMode_Rogue_<prefix>*"): its encounter chapter map, its scripted
+// rooms and its room-id bags. loadChapterRecords instead names a fixture
+// chapter map of its own (no mini-boss encounters, no factions, no enemies)
+// for the scenes that do without the chapter's encounters. Both load the
+// records the shipped data does not hold yet: the scrappy-bosses upgrade row
+// the boss rewards read (its buff, no bonus) and plain actors of body radius
+// 1 for what the rooms spawn (the exit portals, the reward pickup, the
+// mentor); a record the pool already holds is not written again.
 
 namespace Kiv::Solvane::Testing {
 class DesignWorld;
@@ -10,8 +19,10 @@ class DesignWorld;
 
 namespace Kiv::Testing {
 
-// Names the map in the world's game mode and loads both records; false when
-// the pool refused them.
+// False when the pool refused the records.
 bool loadChapterRecords(Kiv::Solvane::Testing::DesignWorld& world);
+
+// False when pool 0 holds no such chapter mode or refused the records.
+bool useShippedChapter(Kiv::Solvane::Testing::DesignWorld& world, const char* prefix);
 
 } // namespace Kiv::Testing

@@ -1,5 +1,6 @@
 // A chapter walked from its first room to its boss room on a host with one
-// remote peer: the controller starts a new run, "RogueTransitions" and the
+// remote peer, on the shipped data (the Sewers mode's chapter map, scripted
+// rooms and room bags): the controller starts a new run, "RogueTransitions" and the
 // intermission carry the heroes from room to room (their bounds volumes
 // announce them in each new room), "Rogue_NarrativeControl" locks them
 // while the transitions pause the narration. The driver plays the
@@ -241,8 +242,8 @@ void runChapterRoad(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
-    RogueFlowWorld flow("Sewers", 1);
-    if (!flow.ready() || !loadChapterRecords(flow.world())) {
+    RogueFlowWorld flow("Sewers", 1, S::GameRole::kHost, true);
+    if (!flow.ready() || !useShippedChapter(flow.world(), "Sewers")) {
         trace.line("world not ready");
         return;
     }
@@ -250,7 +251,6 @@ void runChapterRoad(ScenarioTrace& trace)
     flow.world().setModeI32(S::GameModeLayout::kSaveCompatibility, 0);
     loadRecords();
     G::foldBuffDefinitions();
-    SewersChapter::setScriptedRooms(flow);
     SewersChapter chapter(flow);
     chapter.build();
     G::CActor* const heroes[2] = {chapter.addHero("Buff_Zevrakin_LifetimeBuff"),
@@ -334,7 +334,7 @@ void replayChapterRoad(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
     {
-        RogueFlowWorld flow("Sewers", 1);
+        RogueFlowWorld flow("Sewers", 1, S::GameRole::kHost, true);
         if (!flow.ready()) {
             trace.line("world not ready");
             return;

@@ -170,13 +170,12 @@ void runChapterRoom(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
-    RogueFlowWorld flow("Sewers", 1);
-    if (!flow.ready() || !loadChapterRecords(flow.world())) {
+    RogueFlowWorld flow("Sewers", 1, S::GameRole::kHost, true);
+    if (!flow.ready() || !useShippedChapter(flow.world(), "Sewers")) {
         trace.line("world not ready");
         return;
     }
     setUpMode(flow);
-    SewersChapter::setScriptedRooms(flow);
     Kiv::Gameplay::foldBuffDefinitions();
     Kiv::Gameplay::CActor* const heroes[2] = {addHero(flow, kZevrakin), addHero(flow, kPraxton)};
     S::PlayerSlots::assign(heroes[0], 0);
@@ -225,7 +224,7 @@ void replayChapterRoom(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
     {
-        RogueFlowWorld flow("Sewers", 1);
+        RogueFlowWorld flow("Sewers", 1, S::GameRole::kHost, true);
         if (!flow.ready()) {
             trace.line("world not ready");
             return;

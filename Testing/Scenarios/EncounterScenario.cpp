@@ -1,8 +1,9 @@
 // The generated encounter on a host with one remote peer ("encounter"), on
-// the fake clock with the log captured from level 1: two heroes and a
-// two-type encounter over compiled chapter records. The spawn steps spawn
+// the fake clock with the log captured from level 1: two heroes and an
+// encounter generated from the shipped Docks chapter map (its enemy
+// entries and spawn profiles) in a middle combat room of mode kind 2. The spawn steps spawn
 // real enemies of the AI actor archetype from their actor records at the
-// room's clearings; the trace shows the generated lines, the wave events
+// room's clearings and mouseholes; the trace shows the generated lines, the wave events
 // with their ids, frame by frame the wave counters and the rank totals,
 // each actor with its place, buffs and their overrides, and every packet
 // the peer gets in hex. The driver kills the living enemies once a wave is
@@ -20,10 +21,10 @@
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Tests/BlockRecorder.h"
-#include "Common/Tests/EncounterFixture.h"
 #include "Common/Tests/EncounterWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -50,6 +51,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/EncounterScene.h"
 #include "Testing/Scenarios/EnemyCurrency.h"
 #include "Testing/Scenarios/HexText.h"
@@ -63,9 +65,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-// The record specs are written naming only the fields that differ.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace Kiv::Testing {
 
@@ -148,43 +147,24 @@ void buildListener(G::CLevelLogic* logic)
     G::ScratchArena::close(&scope);
 }
 
+// The enemies of the shipped Docks chapter map.
+constexpr SceneActorRecord kChapterEnemies[] = {
+    {"*Nibbots*", 0.4f},            {"*Nibbots_Pulser*", 0.5f},        {"*Nibbots_MiniMine*", 0.3f},
+    {"*ThornSoldier_Sword*", 0.6f}, {"*ThornSoldier_Shuriken*", 0.6f}, {"*FeralRat*", 0.4f},
+};
+
+// The actor records of the scene: the stray opponent, the heroes, and the
+// chapter's enemies the shipped data lacks.
 std::string encounterSource()
 {
-    S::Testing::EncounterSource source;
-    S::Testing::ProfileSpec grunt{.name = "ProfGrunt", .actor = "Enemy_Grunt", .score = 10.0f, .style = 0};
-    grunt.eliteness = {{.buff = "Buff_Elite_Veteran", .scoreFactor = 2.0f},
-                       {.buff = "Buff_Elite_Champion", .scoreFactor = 3.0f}};
-    source.profile(grunt);
-    S::Testing::ProfileSpec brute{.name = "ProfBrute", .actor = "Enemy_Brute", .score = 20.0f, .style = 4};
-    brute.grades = {{.buff = "Buff_Grade_Brute"}};
-    source.profile(brute);
-    source.entry({.name = "EntryGrunts", .weight = 2, .composition = 0, .profiles = {"ProfGrunt"}});
-    source.entry({.name = "EntryBrutes", .weight = 1, .composition = 2, .profiles = {"ProfBrute"}});
-    S::Testing::MapSpec map;
-    map.goalBase = 2;
-    map.goalSpread = 0;
-    map.types[0][0] = map.types[0][1] = 2;
-    map.scoreTargets[0] = 60.0f;
-    map.enemies = {"EntryGrunts", "EntryBrutes"};
-    source.map(S::Testing::EncounterWorld::kMapName, map);
-    std::string text = source.text();
-    text += aiActorRecord("Enemy_Grunt", 0.5f);
-    text += aiActorRecord("Enemy_Brute", 0.9f);
-    text += aiActorRecord(kHeroDefinition, 0.6f);
-    return text;
-}
-
-std::string flat(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '\n' ? '|' : c;
-    return out;
+    return aiActorRecord("Enemy_Grunt", 0.5f) + aiActorRecord(kHeroDefinition, 0.6f) +
+           missingActorRecords(kChapterEnemies);
 }
 
 const char* definitionName(uint32_t id)
 {
-    return nameOfHash(id, {"Enemy_Grunt", "Enemy_Brute", kHeroDefinition});
+    const char* enemy = sceneActorName(id, kChapterEnemies);
+    return enemy ? enemy : nameOfHash(id, {"Enemy_Grunt", kHeroDefinition});
 }
 
 // Every actor of the world by world id, named "<definition> #<id>", with
@@ -203,16 +183,18 @@ struct Roll : ActorRoll {
 // level-logic definitions, the listener and two heroes.
 class EncounterScene {
 public:
-    EncounterScene(int32_t kind, bool host) : mWorld(kind, 11, Kiv::Testing::hostOrClient(host))
+    EncounterScene(int32_t kind, bool host) : mWorld(kind, 11, Kiv::Testing::hostOrClient(host), true)
     {
         heard().clear();
+        mbChapter = useShippedChapter(mWorld.world(), "Docks");
         mLoaded = mWorld.load(encounterSource());
-        mWorld.room(3, 1);
+        // A middle room of the chapter: two enemy types.
+        mWorld.room(3, 2);
         // The enemies' currency on death: the mode's enemy count and room
-        // divisors, the balancers of the room (mode kind 1 and the hub's 10).
+        // divisors, the balancers of the room (mode kind 2 and the hub's 10).
         for (const auto& [offset, word] : modeCurrencyWords())
             mWorld.world().setModeI32(offset, word);
-        mbCurrency = loadCurrencyBalancers({{1, 3}, {10, 3}});
+        mbCurrency = loadCurrencyBalancers({{2, 3}, {10, 3}});
         // Made actors go into the session's level.
         mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
         if (mpSession)
@@ -240,7 +222,7 @@ public:
     EncounterScene(const EncounterScene&) = delete;
     EncounterScene& operator=(const EncounterScene&) = delete;
 
-    bool ready() { return mLoaded.empty() && mbBuffs && mbCurrency && mpSession && mWorld.ready(); }
+    bool ready() { return mbChapter && mLoaded.empty() && mbBuffs && mbCurrency && mpSession && mWorld.ready(); }
 
     G::WeakHandle start(uint32_t definition)
     {
@@ -292,21 +274,23 @@ private:
             const char* mpName;
             float mX;
             float mZ;
-            bool mbElite;
-        } spots[] = {{"Clearing_North", 0.0f, 6.0f, false},
-                     {"Clearing_East", 6.0f, 0.0f, false},
-                     {"Clearing_West", -6.0f, 0.0f, false},
-                     {"Clearing_Elite", 0.0f, -6.0f, true}};
+            uint32_t mArea;
+        } spots[] = {{"Clearing_North", 0.0f, 6.0f, S::RoomNames::currentRoomClearingHash()},
+                     {"Clearing_East", 6.0f, 0.0f, S::RoomNames::currentRoomClearingHash()},
+                     {"Clearing_West", -6.0f, 0.0f, S::RoomNames::currentRoomClearingHash()},
+                     {"Clearing_Elite", 0.0f, -6.0f, S::RoomNames::currentRoomEliteClearingHash()},
+                     // Rats come out of the mouseholes.
+                     {"Mousehole_South", 0.0f, -9.0f, S::RoomNames::roomNameHash(S::RoomNames::RoomPosition::kCurrent, "Mousehole")}};
         for (const auto& spot : spots) {
             const uint32_t name = Kiv::Base::hashFnv1a(spot.mpName);
             const Kiv::Math::Matrix4 transform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, spot.mX, 0, spot.mZ, 1}};
             locators->setLocator(name, transform, 0, true);
-            locators->addAlias(name, spot.mbElite ? S::RoomNames::currentRoomEliteClearingHash()
-                                                  : S::RoomNames::currentRoomClearingHash());
+            locators->addAlias(name, spot.mArea);
         }
     }
 
     G::CGameSession* mpSession = nullptr;
+    bool mbChapter = false;
     bool mbBuffs = false;
     bool mbCurrency = false;
 };
@@ -436,13 +420,13 @@ public:
     {
         for (Kiv::Base::LogLevel level : {Kiv::Base::kLogWarning, Kiv::Base::kLogError})
             for (const std::string& line : mScene.mWorld.lines(level))
-                mTrace.line("  problem %s", flat(line).c_str());
+                mTrace.line("  problem %s", flatLogText(line).c_str());
     }
     void writeLines()
     {
         const std::vector<std::string> lines = mScene.mWorld.lines(Kiv::Base::kLogInfo);
         for (; mLinesSeen < lines.size(); ++mLinesSeen)
-            mTrace.line("  log %s", flat(lines[mLinesSeen]).c_str());
+            mTrace.line("  log %s", flatLogText(lines[mLinesSeen]).c_str());
     }
     // A hub kind leaves the room's picks to its own steps: a hub run picks
     // as a chapter room, then becomes the hub.
@@ -489,8 +473,8 @@ private:
 
 void runCleared(ScenarioTrace& trace)
 {
-    trace.line("== a cleared encounter, mode kind 1");
-    EncounterHost host(trace, 1, true);
+    trace.line("== a cleared encounter, mode kind 2");
+    EncounterHost host(trace, 2, true);
     if (!host.ready()) {
         trace.line("world not ready: %s%s", host.loaded().c_str(), host.why());
         host.writeProblems();
@@ -504,7 +488,7 @@ void runCleared(ScenarioTrace& trace)
 void runEarlyEnd(ScenarioTrace& trace, uint32_t event, const char* name)
 {
     trace.line("== %s", name);
-    EncounterHost host(trace, 1, false);
+    EncounterHost host(trace, 2, false);
     if (!host.ready())
         return;
     host.instantiate();
@@ -517,7 +501,7 @@ void runEarlyEnd(ScenarioTrace& trace, uint32_t event, const char* name)
 void runHub(ScenarioTrace& trace)
 {
     trace.line("== a hub mode (kind 10) waits for the end-of-wave reward");
-    EncounterHost host(trace, 1, false);
+    EncounterHost host(trace, 2, false);
     if (!host.ready())
         return;
     host.instantiate(10);
@@ -544,7 +528,7 @@ void runEncounter(ScenarioTrace& trace)
 void replayEncounter(ScenarioTrace& trace, const std::string& frames)
 {
     {
-        EncounterScene scene(1, false);
+        EncounterScene scene(2, false);
         if (!scene.ready()) {
             trace.line("world not ready: %s", scene.mLoaded.c_str());
             return;
@@ -554,6 +538,9 @@ void replayEncounter(ScenarioTrace& trace, const std::string& frames)
         becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
+        own.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
+            trace.line("  the client sent %s: %s", packet.name.c_str(), hexPacked(packet.bytes).c_str());
+        });
         Roll roll(trace);
         trace.line("client world");
         double speed = S::getSimulationSpeed();

@@ -5,6 +5,7 @@
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
@@ -83,6 +84,24 @@ std::string aiActorRecord(const char* name, float radius)
     std::snprintf(record, sizeof record, "object Actor %s\nBodyRadius %g\nBodyScale 1\nMoveSpeed 4.5\nend\n", name,
                   double(radius));
     return record;
+}
+
+std::string missingActorRecords(std::span<const SceneActorRecord> actors)
+{
+    const G::DefinitionPools* pools = G::getDefinitionPools();
+    std::string text;
+    for (const SceneActorRecord& actor : actors)
+        if (!pools || !pools->find(0, Kiv::Base::hashFnv1a(actor.mpName), nullptr))
+            text += aiActorRecord(actor.mpName, actor.mRadius);
+    return text;
+}
+
+const char* sceneActorName(uint32_t id, std::span<const SceneActorRecord> actors)
+{
+    for (const SceneActorRecord& actor : actors)
+        if (Kiv::Base::hashFnv1a(actor.mpName) == id)
+            return actor.mpName;
+    return nullptr;
 }
 
 const char* nameOfHash(uint32_t id, std::initializer_list<const char*> names)

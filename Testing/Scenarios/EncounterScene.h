@@ -41,6 +41,17 @@ Kiv::Gameplay::CActor* addSceneActor(const char* definition, uint8_t team, const
 // An actor record of the AI actor archetype: body, speed, no attributes.
 std::string aiActorRecord(const char* name, float radius);
 
+// An actor a scene spawns, with the body radius of the record the scene
+// writes while the shipped data holds none.
+struct SceneActorRecord {
+    const char* mpName;
+    float mRadius;
+};
+// The AI actor records of those actors that definition pool 0 lacks.
+std::string missingActorRecords(std::span<const SceneActorRecord> actors);
+// The name among the actors whose hash is id, null when none is.
+const char* sceneActorName(uint32_t id, std::span<const SceneActorRecord> actors);
+
 // The one of names whose hash is id, "?" when none is.
 const char* nameOfHash(uint32_t id, std::initializer_list<const char*> names);
 

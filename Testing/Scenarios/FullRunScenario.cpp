@@ -1,7 +1,9 @@
 // A run from chapter to chapter on a host with one remote peer. Each
 // chapter is the level its mode switch leads to, rebuilt from the saved
 // state the switch leaves (as a client does on a mode switch), with two
-// heroes, Zevrakin on the host and Praxton on the peer. In the entry room:
+// heroes, Zevrakin on the host and Praxton on the peer, on the shipped data
+// (the chapter's mode gives its encounter chapter map, scripted rooms and
+// room bags). In the entry room:
 // the room's music, each hero ready (categories and tags, the chapter's
 // zone entry, and in the Sewers alone the run's start clearing the run
 // statistics the heroes carry); the exits open. In the Sewers the heroes
@@ -220,9 +222,9 @@ const Variable kRegistered[] = {
 // as both machines build it.
 struct ChapterStage {
     ChapterStage(const Chapter& chapter, size_t number, S::GameRole role)
-        : mpFlow(std::make_unique<RogueFlowWorld>(chapter.mpName, chapter.mKind, role)), mFixture(*mpFlow)
+        : mpFlow(std::make_unique<RogueFlowWorld>(chapter.mpName, chapter.mKind, role, true)), mFixture(*mpFlow)
     {
-        if (!mpFlow->ready() || !loadChapterRecords(mpFlow->world()))
+        if (!mpFlow->ready() || !useShippedChapter(mpFlow->world(), chapter.mpName))
             return;
         // The buffs the rooms (the heroes' shield between a room's clear
         // and the next room, the exit portals' buff) and the run's end apply

@@ -1,9 +1,12 @@
 // A mini-boss room on a host with one remote peer ("miniboss"), on the fake
-// clock: the room's encounter names "Miniboss_Nightwatch";
+// clock: the shipped Junkyard chapter's room 12, whose encounter names
+// "Miniboss_Nightwatch" (its mini-boss profile and adds from the shipped
+// data);
 // "Rogue_EncounterBuilder_Boss" starts it, the set spawns its mini-bosses
 // and adds through the profile spawner and the adds spawners. The world is
-// the encounter's: a game session, the game's archetypes, actor records, two
-// heroes made through the replicated actions. Per frame the level logics
+// the encounter's: a game session, the game's archetypes, actor records for
+// the actors the shipped data lacks, two heroes made through the replicated
+// actions. Per frame the level logics
 // alive, the spawn variables, the events heard, the buff events the heroes
 // heard, the simulation speed, every actor with its buffs and the log. The
 // spawned adds and mini-bosses die: a repeating slot restarts its spawner
@@ -29,7 +32,6 @@
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
-#include "Common/Tests/EncounterFixture.h"
 #include "Common/Tests/EncounterWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
@@ -54,6 +56,7 @@
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/EncounterScene.h"
 #include "Testing/Scenarios/EnemyCurrency.h"
 #include "Client/App/GamePackets.h"
@@ -72,11 +75,9 @@
 #include <cstring>
 #include <deque>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace Kiv::Testing {
 
@@ -87,7 +88,10 @@ namespace S = Kiv::Solvane;
 using namespace Kiv::Solvane::EncounterIds;
 
 constexpr uint32_t kListener = Kiv::Base::hashFnv1a("Test_MinibossScenarioListener");
-constexpr uint32_t kAddsADone = Kiv::Base::hashFnv1a("Nightwatch_AddsA_Done");
+// The Junkyard room the shipped Nightwatch encounter is fought in, and the
+// statistic that names its mini-boss.
+constexpr int32_t kRoom = 12;
+constexpr int32_t kNightwatch = 87;
 
 struct Heard {
     uint32_t mEvent;
@@ -97,7 +101,6 @@ struct Heard {
 const Heard kHeard[] = {
     {encounterSpawner_AllEnemiesDefeated, "encounterSpawner_AllEnemiesDefeated"},
     {S::EncounterHelperIds::LogicEvent_MinibossEncounterComplete, "LogicEvent_MinibossEncounterComplete"},
-    {kAddsADone, "Nightwatch_AddsA_Done"},
 };
 
 std::vector<std::string>& heard()
@@ -129,10 +132,12 @@ void buildListener(G::CLevelLogic* logic)
 }
 
 constexpr const char* kHeroDefinition = "Test_MinibossHero";
-constexpr const char* kBossDefinition = "Enemy_Nightwatch";
-constexpr const char* kAddDefinition = "Enemy_Add";
-constexpr const char* kBossProfile = "*Profile_Miniboss_Nightwatch*";
-constexpr uint32_t kBossProfileId = 0x335b5d02;
+// The actors of the shipped Nightwatch encounter: its mini-boss, its adds A,
+// B and C, the hard room's reliable allies.
+constexpr SceneActorRecord kSceneActors[] = {
+    {"*Miniboss_ThornSoldier_Spear*", 1.2f}, {"*GrimVelk_Crossbow*", 0.6f}, {"*GrimVelk_Mace*", 0.6f},
+    {"*Nibbots_RiotGuard*", 0.7f},          {"*Nibbots*", 0.4f},            {"*SuperSoldier_Vanguard*", 0.8f},
+};
 constexpr uint64_t kDeadFlag = 0x800;
 constexpr const char* kWatch = "Test_MinibossWatch";
 
@@ -160,7 +165,8 @@ const char* const kBuffs[] = {
 
 const char* definitionName(uint32_t id)
 {
-    return nameOfHash(id, {kAddDefinition, kBossDefinition, kHeroDefinition});
+    const char* actor = sceneActorName(id, kSceneActors);
+    return actor ? actor : nameOfHash(id, {kHeroDefinition});
 }
 
 // Every actor of the world by world id, named "<definition> #<id>", with
@@ -173,54 +179,11 @@ struct Roll : ActorRoll {
     }
 };
 
-std::string addsEntry(const std::string& name, int32_t count)
-{
-    std::ostringstream out;
-    out << "object StringEntry " << name << "_Ref\nText ProfAdd\nend\n"
-        << "object EncounterEnemies " << name << "\n"
-        << "AddsCount " << count << "\n"
-        << "Weight 1\n"
-        << "Profiles " << name << "_Ref\n";
-    for (const char* flag : {"EarlyRooms", "MiddleRooms", "LateRooms", "Behavior1Rooms", "Behavior2Rooms"})
-        out << flag << " true\n";
-    out << "MinGrade -1\nMaxGrade -1\nend\n";
-    return out.str();
-}
-
-// "BossEncounter" naming "Miniboss_Nightwatch": adds A end with their
-// event, adds B repeat.
+// The actor records of the scene: the heroes, and the encounter's actors the
+// shipped data lacks.
 std::string minibossSource()
 {
-    S::Testing::EncounterSource source;
-    source.profile({.name = "ProfAdd", .actor = kAddDefinition, .style = 0});
-    source.profile({.name = kBossProfile, .actor = kBossDefinition, .style = 0});
-    std::ostringstream out;
-    out << source.text() << addsEntry("AddGrunts", 2) << addsEntry("AddGuards", 1);
-    out << "object BossEncounter BossEncounter\n"
-        << "Weight 1\n"
-        << "RoomId 7\n"
-        << "Miniboss 3\n"
-        << "LogicName Miniboss_Nightwatch\n"
-        << "AddsEvents[0] Nightwatch_AddsA_Done\n"
-        << "AddsRepeat[1] true\n"
-        << "AddsLists[0] AddGrunts\n"
-        << "AddsLists[1] AddGuards\n"
-        << "AddsLists[2]\nend\n";
-    S::Testing::MapSpec map;
-    map.minibosses = {"BossEncounter"};
-    S::Testing::EncounterSource tail;
-    tail.map(S::Testing::EncounterWorld::kMapName, map);
-    out << tail.text() << aiActorRecord(kAddDefinition, 0.5f) << aiActorRecord(kBossDefinition, 1.2f)
-        << aiActorRecord(kHeroDefinition, 0.6f);
-    return out.str();
-}
-
-std::string flat(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '\n' ? '|' : c;
-    return out;
+    return aiActorRecord(kHeroDefinition, 0.6f) + missingActorRecords(kSceneActors);
 }
 
 // The mini-boss room's world: the encounter records, the actor records,
@@ -230,12 +193,12 @@ std::string flat(const std::string& text)
 class MinibossHost {
 public:
     MinibossHost(ScenarioTrace& trace, int32_t challenge, bool host)
-        : mWorld(1, 9, Kiv::Testing::hostOrClient(host)), mRoll(trace)
+        : mWorld(4, 9, Kiv::Testing::hostOrClient(host), true), mRoll(trace)
     {
         heard().clear();
         watchedEncounterEvents().clear();
+        mbChapter = useShippedChapter(mWorld.world(), "Junkyard");
         mLoaded = mWorld.load(minibossSource());
-        mbKeyed = keyProfile();
         mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
         if (mpSession)
             mpSession->setLevel(mWorld.world().mpLevel);
@@ -245,12 +208,12 @@ public:
             descriptors.push_back({name, 0, 1, true, false, false});
         mbBuffs = loadBuffDescriptors(descriptors);
         // The room first: the locators' aliases are the current room's.
-        mWorld.room(5, 0, 7, 3);
+        mWorld.room(5, 0, kRoom, kNightwatch);
         // The enemies' currency on death: the mode's enemy count and room
         // divisors, the balancer of the room.
         for (const auto& [offset, word] : modeCurrencyWords())
             mWorld.world().setModeI32(offset, word);
-        mbCurrency = loadCurrencyBalancers({{1, 5}});
+        mbCurrency = loadCurrencyBalancers({{4, 5}});
         addLocators();
         G::seedSpawnShuffles(7);
         if (!host)
@@ -277,12 +240,12 @@ public:
     MinibossHost(const MinibossHost&) = delete;
     MinibossHost& operator=(const MinibossHost&) = delete;
 
-    bool worldReady() { return mLoaded.empty() && mbKeyed && mbBuffs && mbCurrency && mpSession && mWorld.ready(); }
+    bool worldReady() { return mbChapter && mLoaded.empty() && mbBuffs && mbCurrency && mpSession && mWorld.ready(); }
     bool ready() { return worldReady() && S::EncounterRoster::instance().selectedMiniboss(); }
     const char* why()
     {
-        return !mLoaded.empty() ? "records"
-               : !mbKeyed       ? "profile key"
+        return !mbChapter       ? "chapter"
+               : !mLoaded.empty() ? "records"
                : !mbBuffs       ? "buffs"
                : !mbCurrency    ? "currency records"
                : !mpSession     ? "session"
@@ -391,7 +354,7 @@ public:
     {
         const std::vector<std::string> lines = mWorld.lines(Kiv::Base::kLogInfo);
         for (; mLinesSeen < lines.size(); ++mLinesSeen)
-            trace.line("  log %s", flat(lines[mLinesSeen]).c_str());
+            trace.line("  log %s", flatLogText(lines[mLinesSeen]).c_str());
     }
     // The living members of a tracked set die, through the replicated
     // death action.
@@ -431,16 +394,6 @@ public:
     Roll mRoll;
 
 private:
-    // A mini-boss profile is known to the room only by its id: the record
-    // of the name is put under that id too.
-    static bool keyProfile()
-    {
-        G::DefinitionPools* pools = G::getDefinitionPools();
-        G::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
-        const Kiv::RTTI::TypeInfo* type = nullptr;
-        void* record = pool ? pool->findByName(kBossProfile, &type) : nullptr;
-        return record && pool->registerSymbolHash(kBossProfileId, record, type) != G::DefinitionPool::kNoIndex;
-    }
     void addLocators()
     {
         G::CLevel* level = mWorld.world().mpLevel;
@@ -467,7 +420,7 @@ private:
     }
 
     G::CGameSession* mpSession = nullptr;
-    bool mbKeyed = false;
+    bool mbChapter = false;
     bool mbBuffs = false;
     bool mbCurrency = false;
     size_t mHeardSeen = 0;
@@ -499,7 +452,9 @@ void runRoom(ScenarioTrace& trace, int32_t challenge, bool recorded)
     S::GameStateRecord::instance()->mLifetime = saved;
     if (!heroes)
         return;
-    host.frames(trace, 45, true);
+    // Long enough for every add of the slot to be out (the shipped adds B
+    // start after 6 s, one every 2 s).
+    host.frames(trace, 110, true);
     const bool hard = challenge == 1 || challenge == 2;
     const char* spawner = hard ? "Rogue_EncounterBuilder_Boss_SpawnAdds_B" : "Rogue_EncounterBuilder_Boss_SpawnAdds_A";
     host.kill(trace, host.addsSet(spawner), spawner);
@@ -548,6 +503,9 @@ void replayMiniboss(ScenarioTrace& trace, const std::string& frames)
         becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
+        own.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
+            trace.line("  the client sent %s: %s", packet.name.c_str(), hexPacked(packet.bytes).c_str());
+        });
         trace.line("client world");
         double speed = S::getSimulationSpeed();
         own.feed(trace, frames, [&] {

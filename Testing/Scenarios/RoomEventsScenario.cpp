@@ -28,15 +28,6 @@ namespace {
 using Kiv::Solvane::Testing::RogueFlowWorld;
 namespace RoomEvents = Kiv::Solvane::RoomEvents;
 
-// The line without its line breaks, for one trace line.
-std::string flat(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '\n' ? '|' : c;
-    return out;
-}
-
 void writeFrame(ScenarioTrace& trace, RogueFlowWorld& flow, int frame, size_t& eventsSeen, size_t& linesSeen,
                 const RecordingConnection& peer, size_t& framesSeen)
 {
@@ -51,7 +42,7 @@ void writeFrame(ScenarioTrace& trace, RogueFlowWorld& flow, int frame, size_t& e
         trace.line("  event %s", events[eventsSeen].c_str());
     const std::vector<std::string> lines = flow.infoLines();
     for (; linesSeen < lines.size(); ++linesSeen)
-        trace.line("  info %s", flat(lines[linesSeen]).c_str());
+        trace.line("  info %s", flatLogText(lines[linesSeen]).c_str());
     const std::vector<SentPacket> packets = peer.packets();
     for (; framesSeen < packets.size(); ++framesSeen) {
         const char* name = enginePacketName(packets[framesSeen].bytes);

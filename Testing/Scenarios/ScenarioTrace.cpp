@@ -1,9 +1,24 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
+#include "Testing/SourceTree.h"
+
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace Kiv::Testing {
+
+std::string flatLogText(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? '|' : c;
+    for (const auto& [root, shown] : {std::pair{std::string(buildRoot()), "<build>"},
+                                      std::pair{std::string(sourceRoot()), "<source>"}})
+        for (size_t at = out.find(root); !root.empty() && at != std::string::npos; at = out.find(root, at))
+            out.replace(at, root.size(), shown);
+    return out;
+}
 
 void ScenarioTrace::line(const char* format, ...)
 {

@@ -14,6 +14,11 @@
 
 namespace Kiv::Testing {
 
+// A logged message as one trace line: line breaks as '|', and the build's
+// and the checkout's folders as "<build>" and "<source>" (a trace reads the
+// same in every clone).
+std::string flatLogText(const std::string& text);
+
 class ScenarioTrace {
 public:
     // Appends a printf-style line.

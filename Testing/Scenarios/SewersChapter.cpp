@@ -43,13 +43,6 @@ constexpr char kLevelName[] = "Level_Sewers";
 constexpr uint32_t kCrateArchetype = 4;
 constexpr uint32_t kLineArchetype = 1;
 
-// The scripted rooms of the Sewers mode: {fixed id, kind}, in plan order.
-struct ScriptedRoom {
-    int32_t mFixedId;
-    int32_t mKind;
-};
-constexpr ScriptedRoom kScriptedRooms[] = {{0, 1}, {5, 2}, {0, 6}, {7, 2}, {0, 9}};
-
 const G::BuffDescriptor kVonnel{"Buff_Vonnel", 0, 1, 0, 1, {}, 0};
 const G::BuffDescriptor kFade{"Buff_Transition_Fade", 0, 1, 0, 1, {}, 0};
 const G::BuffDescriptor kFailsafe{"Buff_FailsafeTransition_Controller", 0, 1, 0, 1, {}, 0};
@@ -115,23 +108,6 @@ std::vector<Kiv::Solvane::PlannedRoom> SewersChapter::plan()
 {
     return {RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3), RogueFlowWorld::room(0, 4),
             RogueFlowWorld::room(7, 3), RogueFlowWorld::room(0, 6)};
-}
-
-void SewersChapter::setScriptedRooms(RogueFlowWorld& flow)
-{
-    namespace S = Kiv::Solvane;
-    // The mode holds the list in memory: the records live as long as the
-    // process, the list is a null-terminated array of record pointers.
-    static std::array<std::array<uint8_t, S::SolvaneRoomLayout::kSize>, std::size(kScriptedRooms)> records{};
-    static std::array<const void*, std::size(kScriptedRooms) + 1> list{};
-    for (size_t i = 0; i < std::size(kScriptedRooms); ++i) {
-        records[i].fill(0);
-        std::memcpy(records[i].data() + S::SolvaneRoomLayout::kFixedId, &kScriptedRooms[i].mFixedId, 4);
-        std::memcpy(records[i].data() + S::SolvaneRoomLayout::kKind, &kScriptedRooms[i].mKind, 4);
-        list[i] = records[i].data();
-    }
-    list.back() = nullptr;
-    flow.world().setModeText(S::GameModeLayout::kScriptedRooms, static_cast<const char*>(static_cast<const void*>(list.data())));
 }
 
 std::string SewersChapter::generatedPlanLine()

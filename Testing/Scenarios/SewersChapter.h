@@ -34,13 +34,9 @@ Kiv::Gameplay::Component* createBuffCarryingActor(const uint32_t*, const void* r
 
 class SewersChapter {
 public:
+    // The rooms the shipped Sewers chapter walks: the entry, combat rooms 5
+    // and 7 around the break room, and the boss room.
     static std::vector<Kiv::Solvane::PlannedRoom> plan();
-    // Gives the flow's game mode the scripted rooms the chapter's plan is
-    // generated from: the entry (kind 1), combat rooms 5 and 7 (kind 2) around
-    // the break room (kind 6), and the boss room (kind 9). With no injected
-    // rooms and no mini-boss chance in the chapter map, the generated plan
-    // has plan()'s rooms, types and ids.
-    static void setScriptedRooms(Kiv::Solvane::Testing::RogueFlowWorld& flow);
     // One line of the generated plan: each room's type, id, reward and
     // chapter state, and whether types and ids are those of plan().
     static std::string generatedPlanLine();

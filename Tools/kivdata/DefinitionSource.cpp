@@ -43,6 +43,9 @@ struct Object {
     int line;
     // Only referred to inside the source: no symbol of its own.
     bool local = false;
+    // The id the object is also found under ("key=<id>" in its header).
+    bool hasKey = false;
+    uint32_t key = 0;
 };
 
 // A named list of objects of one type: a null-terminated array of pointers
@@ -353,13 +356,26 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
             }
             Object object;
             object.line = number;
+            std::string option;
             std::string extra;
-            if (!(words >> object.typeName >> object.name) || ((words >> extra) && extra != "local") ||
-                (words >> extra)) {
-                error = where(number) + "expected: object <Type> <Name> [local]";
+            if (!(words >> object.typeName >> object.name) || ((words >> option) && (words >> extra))) {
+                error = where(number) + "expected: object <Type> <Name> [local | key=<id>]";
                 return false;
             }
-            object.local = extra == "local";
+            object.local = option == "local";
+            if (!option.empty() && !object.local) {
+                uint64_t key = 0;
+                if (option.rfind("key=", 0) != 0) {
+                    error = where(number) + "expected: object <Type> <Name> [local | key=<id>]";
+                    return false;
+                }
+                if (!parseUnsigned(option.substr(4), key) || key > 0xffffffffu) {
+                    error = where(number) + "\"" + option + "\" is not key=<id> with a 32-bit unsigned id";
+                    return false;
+                }
+                object.hasKey = true;
+                object.key = static_cast<uint32_t>(key);
+            }
             object.type = Kiv::RTTI::findType(Kiv::Base::hashLookup2(
                 object.typeName.data(), uint32_t(object.typeName.size()), Kiv::Base::kLookup2TypeSeed));
             if (!object.type || object.type->kind() != Kiv::RTTI::kTypeStruct) {
@@ -369,6 +385,11 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
             for (const Object& other : objects) {
                 if (other.name == object.name) {
                     error = where(number) + "object \"" + object.name + "\" is defined twice";
+                    return false;
+                }
+                if (object.hasKey && other.hasKey && other.key == object.key) {
+                    error = where(number) + "key " + option.substr(4) + " of \"" + object.name +
+                            "\" is already the key of \"" + other.name + "\"";
                     return false;
                 }
             }
@@ -555,9 +576,12 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     writer.setKeyChoice(keyChoice);
     writer.addImage(image);
     writer.addPatches(patches);
-    for (const Object& object : objects)
-        if (!object.local)
+    for (const Object& object : objects) {
+        if (object.hasKey)
+            writer.addSymbol(object.offset, object.type->nameHash, object.name, object.key);
+        else if (!object.local)
             writer.addSymbol(object.offset, object.type->nameHash, object.name);
+    }
     for (size_t i = 0; i < source.lists.size(); ++i)
         writer.addSymbol(listOffsets[i], Kiv::Testing::BlobWriter::typeHash(source.lists[i].typeName + "**"),
                          source.lists[i].name);

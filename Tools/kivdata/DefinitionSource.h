@@ -3,7 +3,7 @@
 // written as text and compiled into a DEF0 blob.
 //
 //   # a comment
-//   object <Type> <Name> [local]
+//   object <Type> <Name> [local | key=<id>]
 //   <Field> <value>
 //   end
 //   list <Type> <Name>
@@ -17,7 +17,10 @@
 // names it (DesignFieldNames.h): "Name"; "Name[i]" for field i of a run of
 // fields; "Outer.Inner" for a field of a record embedded by value, named by
 // the embedded type's table. A name that lands on an embedded record sets
-// the record's first field. Each field is set at most once per object.
+// the record's first field. Each field is set at most once per object. An
+// object given a key (a 32-bit unsigned id, decimal or 0x hex, unique in the
+// source) is found under that id as well as under its name: for the records
+// the code looks up by a fixed id.
 //
 // The value's form follows the registered type of the field: an int (i32)
 // or unsigned int (u32) in decimal or 0x hex and in range; a float,

@@ -12,6 +12,7 @@
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -350,6 +351,15 @@ std::vector<SetProfile> setProfiles()
 }
 
 uint32_t unitTrackedSet() { return gUnitTrackedSet; }
+
+std::vector<uint32_t> profileIds(const char* name)
+{
+    std::vector<uint32_t> ids;
+    for (const SetProfile& profile : setProfiles())
+        if (name && std::strcmp(profile.mpSet, name) == 0)
+            ids.push_back(profile.mProfile);
+    return ids;
+}
 
 void buildSet(G::CLevelLogic* logic, const char* name)
 {

@@ -46,6 +46,8 @@ struct SetProfile {
 };
 // Every set's profiles, in table order, each once per set.
 std::vector<SetProfile> setProfiles();
+// The ids of the profiles the named set spawns, each once.
+std::vector<uint32_t> profileIds(const char* name);
 // The unit's tracked-set id, stored when the unit is initialised.
 uint32_t unitTrackedSet();
 

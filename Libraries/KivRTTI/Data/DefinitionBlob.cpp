@@ -30,7 +30,9 @@ constexpr uint64_t kChunkHeaderSize = 8;
 // Patch chunk: header, u32 count, 4 bytes not read, then the patches.
 constexpr uint64_t kPatchListOffset = 16;
 constexpr uint64_t kPatchSize = 8;
-// Symbol chunk: header, u32 object offset, u32 type hash, name.
+// Symbol chunk: header, u32 object offset, u32 type hash, name; after the
+// name's terminator an optional u32 key, under which the object is found
+// besides its name (records the code looks up by a fixed id).
 constexpr uint64_t kSymbolNameOffset = 16;
 
 // Patches write full 64-bit pointers.
@@ -152,7 +154,9 @@ bool DefinitionPool::loadBlob(const void* blobAddress, uint64_t size)
     for (uint32_t i = 0; i < scan.symbolCount; ++i) {
         const Chunk& symbol = scan.symbols[i];
         const char* name = reinterpret_cast<const char*>(symbol.address + kSymbolNameOffset);
-        if (symbol.size <= kSymbolNameOffset || !std::memchr(name, 0, symbol.size - kSymbolNameOffset)) {
+        const void* terminator =
+            symbol.size > kSymbolNameOffset ? std::memchr(name, 0, symbol.size - kSymbolNameOffset) : nullptr;
+        if (!terminator) {
             ++badSymbols;
             continue;
         }
@@ -167,13 +171,17 @@ bool DefinitionPool::loadBlob(const void* blobAddress, uint64_t size)
             ++badSymbols;
             continue;
         }
+        if (!type)
+            continue;
         // A list another blob already registered gathers this blob's entries
         // after its own: documents each add to one list.
-        if (type && isList(type) &&
+        if (isList(type) &&
             gatherList(Kiv::Base::hashFnv1a(name), type, image + objectOffset, imageSize - objectOffset))
             continue;
-        if (type)
-            registerSymbol(name, image + objectOffset, type);
+        registerSymbol(name, image + objectOffset, type);
+        const uint64_t keyAt = uint64_t(static_cast<const uint8_t*>(terminator) + 1 - symbol.address);
+        if (keyAt + 4 <= symbol.size)
+            registerSymbolHash(readU32(symbol.address + keyAt), image + objectOffset, type);
     }
 
     if (badPatches || badSymbols)

@@ -12,7 +12,8 @@
 //   "INST"  the image
 //   "PTCH"  u32 count c, 4 bytes not read, c patches {u32 slot, u32 target}:
 //           the pointer at image + slot is set to image + target
-//   "SYMB"  u32 object offset, u32 type name hash, zero-terminated name
+//   "SYMB"  u32 object offset, u32 type name hash, zero-terminated name,
+//           then an optional u32 key the object is also registered under
 //
 // No lock: a pool is filled and read on one thread.
 #include "KivBase/Hash/HashRegistry.h"
@@ -45,7 +46,8 @@ public:
     void clear();
 
     // Registers an object under the FNV-1a hash of its name; a name
-    // registered again gets a second entry, and lookups answer the first.
+    // registered again gets a second entry, and lookups answer the first
+    // (a list loaded by loadBlob adds up instead, see there).
     // Answers the entry's value index, kNoIndex when memory runs out.
     uint32_t registerSymbol(const char* name, void* object, const Kiv::RTTI::TypeInfo* type);
     // The same under a name hash, for symbols known only by their hash.

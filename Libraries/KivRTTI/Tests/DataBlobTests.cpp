@@ -529,6 +529,30 @@ TEST_F(PoolFixture, ChunkSelection)
     }
 }
 
+// A symbol may carry a key after its name: the object is found under the key
+// as well; fewer than four bytes after the name are no key.
+TEST_F(PoolFixture, AKeyedSymbolIsFoundByItsKeyAndItsName)
+{
+    const uint32_t key = 0xcdd2a067u;
+    std::string shortKey;
+    Kiv::Testing::appendU32(shortKey, 4);
+    Kiv::Testing::appendU32(shortKey, BlobWriter::typeHash("Vector2"));
+    shortKey += std::string("Short\0\x67\xa0\xd2", 9);
+    BlobWriter writer;
+    writer.addImage(sampleImage());
+    writer.addPatches({});
+    writer.addSymbol(0, BlobWriter::typeHash("Vector2"), "Origin", key);
+    writer.addChunk("SYMB", shortKey);
+    ASSERT_TRUE(load(writer.bytes()));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    EXPECT_EQ(mPool.find(key, &type), mPool.data());
+    EXPECT_EQ(mPool.findByName("Origin", nullptr), mPool.data());
+    EXPECT_NE(type, nullptr);
+    EXPECT_EQ(mPool.findByName("Short", nullptr), mPool.data() + 4);
+    EXPECT_EQ(mPool.find(0x00d2a067u, nullptr), nullptr);
+    EXPECT_EQ(mPool.find(0xd2a067u << 8, nullptr), nullptr);
+}
+
 TEST_F(PoolFixture, RemembersOnly512Symbols)
 {
     BlobWriter writer;

@@ -203,19 +203,23 @@ TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
     // The game's record types are known before the document loads.
     Kiv::Solvane::registerStartupTypes();
     mountBoth(packDir(), dataDir());
-    void* document = nullptr;
-    const uint64_t size = Kiv::VFS::loadFile("pack://Definitions/RunFlow.def", document, false);
-    ASSERT_GT(size, 0u);
-    const Kiv::DataMgr::Section blob = Kiv::DataMgr::findSection(document, size, Kiv::Testing::kDefinitionSection);
-    ASSERT_NE(blob.address, nullptr);
     struct alignas(16) Block {
-        uint8_t bytes[8192];
+        uint8_t bytes[1u << 15];
     };
     auto memory = std::make_unique<Block>();
     Kiv::Gameplay::DefinitionPool pool;
     pool.init(sizeof(Block), memory.get());
-    ASSERT_TRUE(pool.loadBlob(blob.address, blob.size));
-    Kiv::Base::memFreeArray(document);
+    // The entry mode and the chapter modes.
+    for (const char* url : {"pack://Definitions/RunFlow.def", "pack://Definitions/Chapters/Modes.def"}) {
+        SCOPED_TRACE(url);
+        void* document = nullptr;
+        const uint64_t size = Kiv::VFS::loadFile(url, document, false);
+        ASSERT_GT(size, 0u);
+        const Kiv::DataMgr::Section blob = Kiv::DataMgr::findSection(document, size, Kiv::Testing::kDefinitionSection);
+        ASSERT_NE(blob.address, nullptr);
+        EXPECT_TRUE(pool.loadBlob(blob.address, blob.size));
+        Kiv::Base::memFreeArray(document);
+    }
 
     struct Row {
         const char* mode;
@@ -375,8 +379,15 @@ TEST(KivdataDefinitions, BadSources)
     const Case cases[] = {
         // Objects and their types.
         {"object Nothing X\nend", "d:1: \"Nothing\" is not a registered record type"},
-        {"object Vector2\nend", "d:1: expected: object <Type> <Name>"},
-        {"object Vector2 A extra\nend", "d:1: expected: object <Type> <Name>"},
+        {"object Vector2\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A key=1 extra\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A local key=1\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A extra\nend", "d:1: expected: object <Type> <Name> [local | key=<id>]"},
+        {"object Vector2 A key=\nend", "d:1: \"key=\" is not key=<id> with a 32-bit unsigned id"},
+        {"object Vector2 A key=-1\nend", "d:1: \"key=-1\" is not key=<id> with a 32-bit unsigned id"},
+        {"object Vector2 A key=0x100000000\nend", "d:1: \"key=0x100000000\" is not key=<id>"},
+        {"object Vector2 A key=0x1f\nend\nobject Vector2 B key=31\nend",
+         "d:3: key 31 of \"B\" is already the key of \"A\""},
         {"object Vector2 A\nX 1", "d:1: object \"A\" has no end"},
         {"object Vector2 A\nobject Vector2 B\nend", "d:2: object \"A\" has no end"},
         {"end", "d:1: end without object"},
@@ -646,6 +657,35 @@ TEST(KivdataDefinitions, ListsOfObjects)
     EXPECT_EQ(mode.listCount(616), 0u);
 }
 
+TEST(KivdataDefinitions, AKeyedObjectIsFoundByItsKeyAndItsName)
+{
+    // The code looks some records up by a fixed id, not by a name's hash.
+    const std::string source = "object Vector2 Keyed key=0xcdd2a067\nX 3\nend\n"
+                               "object Vector2 Plain\nX 4\nend\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+
+    struct alignas(16) Block {
+        uint8_t bytes[2048];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    void* keyed = pool.find(0xcdd2a067u, &type);
+    ASSERT_NE(keyed, nullptr);
+    const Kiv::RTTI::TypeInfo* namedType = nullptr;
+    EXPECT_EQ(keyed, pool.findByName("Keyed", &namedType));
+    EXPECT_EQ(type, namedType);
+    ASSERT_NE(type, nullptr);
+    float x = 0.0f;
+    std::memcpy(&x, keyed, 4);
+    EXPECT_EQ(x, 3.0f);
+    EXPECT_NE(pool.findByName("Plain", nullptr), nullptr);
+}
+
 TEST(KivdataDefinitions, LocalObjectsAreReachedOnlyThroughReferences)
 {
     // A local object is laid out and referred to like any other but is no
@@ -682,7 +722,7 @@ TEST(KivdataDefinitions, LocalObjectsAreReachedOnlyThroughReferences)
     EXPECT_FALSE(compileDefinitions(source, "d", 0, blob, error));
     EXPECT_NE(error.find("more than 512 objects"), std::string::npos) << error;
     EXPECT_FALSE(compileDefinitions("object Vector2 A global\nend\n", "d", 0, blob, error));
-    EXPECT_EQ(error, "d:1: expected: object <Type> <Name> [local]");
+    EXPECT_EQ(error, "d:1: expected: object <Type> <Name> [local | key=<id>]");
 }
 
 TEST(KivdataDefinitions, NamedListsGatherTheirBlocks)

@@ -1,0 +1,344 @@
+// The run's chapters as the game ships them: each chapter mode's plan
+// generates over several seeds into rooms whose records exist, every room's
+// encounters, waves, spawn groups (down to their actors) and hazards
+// resolve, each chapter map names profiles (and their actors), mini-boss
+// encounters and a boss-room encounter that resolve, and the mini-boss sets
+// find their profiles.
+#include "Common/Behaviors/LevelLogic/MinibossSets.h"
+#include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
+#include "Common/Components/CGameMode.h"
+#include "Common/DesignData/ArenaRecords.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Helpers/ChapterPlan.h"
+#include "Common/Statics/GameStatics.h"
+#include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "Testing/LogCapture.h"
+#include "Testing/Scenarios/RoleWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Kiv::Solvane;
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+
+struct Chapter {
+    const char* mpMode;
+    const char* mpPrefix;
+};
+
+const Chapter kChapters[] = {
+    {"*GameMode_Rogue_Sewers*", "Sewers"},     {"*GameMode_Rogue_Docks*", "Docks"},
+    {"*GameMode_Rogue_Streets*", "Streets"},   {"*GameMode_Rogue_Junkyard*", "Junkyard"},
+    {"*GameMode_Rogue_Rooftops*", "Rooftops"},
+};
+
+// The plan's draws come from a seeded generator of the test's own.
+uint32_t gState = 1;
+int seededDraw()
+{
+    gState = gState * 1103515245u + 12345u;
+    return static_cast<int>((gState >> 1) & 0x7fffffff);
+}
+
+class SeededDraws {
+public:
+    explicit SeededDraws(uint32_t seed) : mpPrevious(Kiv::Base::getRandomSource())
+    {
+        gState = seed;
+        Kiv::Base::setRandomSource(&seededDraw);
+    }
+    ~SeededDraws() { Kiv::Base::setRandomSource(mpPrevious); }
+    SeededDraws(const SeededDraws&) = delete;
+    SeededDraws& operator=(const SeededDraws&) = delete;
+
+private:
+    Kiv::Base::RandomSource mpPrevious;
+};
+
+std::string numberedRoom(const char* prefix, int32_t id)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_Room_%02d", prefix, id);
+    return name;
+}
+
+std::vector<DesignRecord> listOf(const DesignRecord& record, uint32_t offset, uint32_t size)
+{
+    std::vector<DesignRecord> out;
+    for (uint32_t i = 0; i < record.listCount(offset); ++i)
+        out.emplace_back(record.listAt(offset, i), size);
+    return out;
+}
+
+// A host world on the shipped data with a level and a game mode whose record
+// a test points at a shipped chapter mode.
+class ShippedChapters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::Testing::RoleWorldOptions options = Testing::testWorldOptions(&Testing::setTestCapacities);
+        options.mbShippedData = true;
+        mpWorld = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+        ASSERT_TRUE(mpWorld->ready());
+        ASSERT_NE(G::spawnComponent(G::CLevel::sTypeIndex, nullptr), nullptr);
+        mpMode = G::componentAs<CGameMode>(G::spawnComponent(CGameMode::sTypeIndex, nullptr));
+        ASSERT_NE(mpMode, nullptr);
+    }
+    void TearDown() override
+    {
+        GameStatics::chapterPlan().mRooms.clear();
+        mpWorld.reset();
+    }
+
+    // The shipped mode, made the world's current mode.
+    const GameModeDefinition* useMode(const char* name)
+    {
+        const G::DefinitionPools* pools = G::getDefinitionPools();
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        const void* data = pools ? pools->find(0, Kiv::Base::hashFnv1a(name), &type) : nullptr;
+        mpMode->mMode = GameModeDefinition::fromPool(data, type);
+        return mpMode->mMode.isValid() ? &mpMode->mMode : nullptr;
+    }
+
+    static DesignRecord chapterMap(const GameModeDefinition& mode)
+    {
+        const char* name = mode.record().readText(GameModeLayout::kChapterMap);
+        return name ? ArenaRecords::findNamed(name, DesignTypes::gEncounterChapterMap) : DesignRecord();
+    }
+
+    Kiv::Testing::LogCapture mLog;
+    std::unique_ptr<Kiv::Testing::RoleWorld> mpWorld;
+    CGameMode* mpMode = nullptr;
+};
+
+// Each plan walks from its entry room to its boss room; every combat room
+// (drawn, injected or a mini-boss room) has a room record, and a mini-boss
+// room holds one of its chapter's mini-boss encounters for that room.
+TEST_F(ShippedChapters, PlansGenerateIntoRoomsThatHaveRecords)
+{
+    for (const Chapter& chapter : kChapters) {
+        const GameModeDefinition* mode = useMode(chapter.mpMode);
+        ASSERT_NE(mode, nullptr) << chapter.mpMode;
+        const DesignRecord map = chapterMap(*mode);
+        ASSERT_TRUE(map.isValid()) << chapter.mpMode;
+        std::set<std::pair<int32_t, int32_t>> minibossRooms; // {room id, miniboss}
+        for (const DesignRecord& boss :
+             listOf(map, EncounterChapterMapLayout::kMinibossEncounters, BossEncounterLayout::kSize))
+            minibossRooms.insert({boss.readI32(BossEncounterLayout::kRoomId), boss.readI32(BossEncounterLayout::kMiniboss)});
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(std::string(chapter.mpPrefix) + " seed " + std::to_string(seed));
+            SeededDraws draws(seed);
+            GameStatics::chapterPlan().generate(mode);
+            const std::vector<PlannedRoom>& rooms = GameStatics::chapterPlan().mRooms;
+            ASSERT_GE(rooms.size(), 3u);
+            EXPECT_EQ(rooms.front().mRoomType, 2);
+            EXPECT_EQ(rooms.back().mRoomType, 6);
+            int32_t breaks = 0;
+            for (const PlannedRoom& room : rooms) {
+                breaks += room.mRoomType == 4 ? 1 : 0;
+                if (room.mRoomType != 3 && room.mRoomType != 5)
+                    continue;
+                EXPECT_GE(room.mRoomId, 1);
+                EXPECT_TRUE(ArenaRecords::findNamed(numberedRoom(chapter.mpPrefix, room.mRoomId).c_str(),
+                                                    DesignTypes::gRoom)
+                                .isValid())
+                    << numberedRoom(chapter.mpPrefix, room.mRoomId);
+                if (room.mRoomType == 5) {
+                    EXPECT_TRUE(minibossRooms.count({room.mRoomId, room.mSelectedMinibossId}))
+                        << "mini-boss room " << room.mRoomId << " miniboss " << room.mSelectedMinibossId;
+                }
+            }
+            EXPECT_EQ(breaks, 1);
+        }
+    }
+    for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+}
+
+// The first chapter walks its fixed road whatever the draws.
+TEST_F(ShippedChapters, TheSewersRoadIsFixed)
+{
+    const GameModeDefinition* mode = useMode("*GameMode_Rogue_Sewers*");
+    ASSERT_NE(mode, nullptr);
+    const std::pair<int32_t, int32_t> road[] = {{0, 2}, {5, 3}, {0, 4}, {7, 3}, {0, 6}};
+    for (uint32_t seed : {1u, 7u, 99u}) {
+        SeededDraws draws(seed);
+        GameStatics::chapterPlan().generate(mode);
+        const std::vector<PlannedRoom>& rooms = GameStatics::chapterPlan().mRooms;
+        ASSERT_EQ(rooms.size(), std::size(road)) << seed;
+        for (size_t i = 0; i < rooms.size(); ++i)
+            EXPECT_EQ(std::make_pair(rooms[i].mRoomId, rooms[i].mRoomType), road[i]) << seed << " room " << i;
+    }
+}
+
+// Every room id a bag can draw and every mini-boss room has a room record
+// whose variants, wave sets, spawn groups and hazards resolve.
+TEST_F(ShippedChapters, EveryRoomsEncountersResolve)
+{
+    for (const Chapter& chapter : kChapters) {
+        const GameModeDefinition* mode = useMode(chapter.mpMode);
+        ASSERT_NE(mode, nullptr) << chapter.mpMode;
+        std::set<int32_t> ids;
+        for (uint32_t bag : {GameModeLayout::kRoomIdsA, GameModeLayout::kRoomIdsB, GameModeLayout::kRoomIdsC}) {
+            const std::vector<DesignRecord> entries = listOf(mode->record(), bag, RoomIdLayout::kSize);
+            EXPECT_FALSE(entries.empty()) << chapter.mpPrefix;
+            for (const DesignRecord& entry : entries)
+                ids.insert(entry.readI32(RoomIdLayout::kId));
+        }
+        for (const DesignRecord& boss :
+             listOf(chapterMap(*mode), EncounterChapterMapLayout::kMinibossEncounters, BossEncounterLayout::kSize))
+            ids.insert(boss.readI32(BossEncounterLayout::kRoomId));
+        for (int32_t id : ids) {
+            const std::string name = numberedRoom(chapter.mpPrefix, id);
+            SCOPED_TRACE(name);
+            const DesignRecord room = ArenaRecords::findNamed(name.c_str(), DesignTypes::gRoom);
+            ASSERT_TRUE(room.isValid());
+            EXPECT_STREQ(room.readText(RoomLayout::kName), name.c_str());
+            ASSERT_GE(RoomData::variantCount(room), 1u);
+            for (int32_t v = 0; v < static_cast<int32_t>(RoomData::variantCount(room)); ++v) {
+                const DesignRecord encounter = RoomData::variant(room, v);
+                ASSERT_TRUE(encounter.isValid());
+                ASSERT_GE(RoomData::waveSetCount(encounter), 1u);
+                for (int32_t s = 0; s < static_cast<int32_t>(RoomData::waveSetCount(encounter)); ++s) {
+                    const DesignRecord set = RoomData::waveSet(encounter, s);
+                    ASSERT_TRUE(set.isValid()) << "variant " << v << " wave set " << s;
+                    // A wave set waits only for sets that can finish before it.
+                    EXPECT_LT(set.readI32(EncounterWaveLayout::kRequirement),
+                              static_cast<int32_t>(RoomData::waveSetCount(encounter)));
+                    ASSERT_GE(RoomData::waveCount(set), 1u);
+                    for (int32_t w = 0; w < static_cast<int32_t>(RoomData::waveCount(set)); ++w) {
+                        const DesignRecord group = RoomData::wave(set, w);
+                        ASSERT_TRUE(group.isValid()) << "variant " << v << " set " << s << " wave " << w;
+                        EXPECT_GE(group.readI32(SpawnGroupLayout::kStepCount), 1);
+                        const char* archetype = group.readText(SpawnGroupLayout::kArchetype);
+                        ASSERT_TRUE(archetype && *archetype);
+                        EXPECT_TRUE(ArenaRecords::findNamed(archetype, DesignTypes::gActor).isValid()) << archetype;
+                        EXPECT_GE(group.listCount(SpawnGroupLayout::kSpawnPoints), 1u);
+                    }
+                }
+            }
+            bool hazardLogic = false;
+            for (int32_t i = 0; i < static_cast<int32_t>(room.listCount(RoomLayout::kLevelLogics)); ++i) {
+                const char* logic = RoomData::referenceName(room, RoomLayout::kLevelLogics, i);
+                ASSERT_NE(logic, nullptr);
+                hazardLogic = hazardLogic || std::strcmp(logic, "HazardLogic") == 0;
+            }
+            // The hazard logic picks one of the room's sets: it needs one.
+            EXPECT_EQ(hazardLogic, room.listCount(RoomLayout::kHazardSets) > 0);
+            for (int32_t i = 0; i < static_cast<int32_t>(room.listCount(RoomLayout::kHazardSets)); ++i) {
+                const char* setName = RoomData::referenceName(room, RoomLayout::kHazardSets, i);
+                const DesignRecord set =
+                    setName ? ArenaRecords::findNamed(setName, DesignTypes::gHazardSet) : DesignRecord();
+                ASSERT_TRUE(set.isValid()) << (setName ? setName : "(none)");
+                for (uint32_t list : {HazardSetLayout::kPrimary, HazardSetLayout::kSecondary})
+                    for (const DesignRecord& hazard : listOf(set, list, HazardLayout::kSize)) {
+                        EXPECT_TRUE(hazard.readText(HazardLayout::kArchetype));
+                        EXPECT_TRUE(hazard.readText(HazardLayout::kLocator));
+                    }
+            }
+        }
+    }
+}
+
+// Each chapter map has ability tokens, stages and score targets, a boss-room
+// encounter, and enemy entries whose profiles name actors; its mini-boss
+// encounters are mini-boss sets of the game with three resolving adds lists.
+TEST_F(ShippedChapters, ChapterMapsNameWhatResolves)
+{
+    std::set<std::string> setNames;
+    for (const MinibossSets::SetInfo& set : MinibossSets::sets())
+        setNames.insert(set.mName);
+    std::map<std::string, int> placed;
+    const auto checkEntries = [](const std::vector<DesignRecord>& entries, const std::string& where) {
+        EXPECT_FALSE(entries.empty()) << where;
+        for (const DesignRecord& entry : entries) {
+            EXPECT_GE(entry.readI32(EncounterEnemiesLayout::kWeight), 1) << where;
+            ASSERT_GE(entry.listCount(EncounterEnemiesLayout::kProfiles), 1u) << where;
+            for (uint32_t i = 0; i < entry.listCount(EncounterEnemiesLayout::kProfiles); ++i) {
+                const char* name = ArenaRecords::referenceName(entry, EncounterEnemiesLayout::kProfiles, i);
+                const DesignRecord profile =
+                    name ? ArenaRecords::findNamed(name, DesignTypes::gActorScalingProfile) : DesignRecord();
+                ASSERT_TRUE(profile.isValid()) << where << ": " << (name ? name : "(none)");
+                const char* actor = profile.readText(ActorScalingProfileLayout::kActorName);
+                ASSERT_TRUE(actor && *actor) << name;
+                EXPECT_TRUE(ArenaRecords::findNamed(actor, DesignTypes::gActor).isValid()) << name << ": " << actor;
+                EXPECT_GT(profile.readF32(ActorScalingProfileLayout::kScore), 0.0f) << name;
+            }
+        }
+    };
+    for (const Chapter& chapter : kChapters) {
+        SCOPED_TRACE(chapter.mpPrefix);
+        const GameModeDefinition* mode = useMode(chapter.mpMode);
+        ASSERT_NE(mode, nullptr);
+        const DesignRecord map = chapterMap(*mode);
+        ASSERT_TRUE(map.isValid());
+        for (uint32_t stage = 0; stage < 3; ++stage) {
+            EXPECT_GT(map.readF32(EncounterChapterMapLayout::kScoreTargets + 4 * stage), 0.0f);
+            const int32_t low = map.readI32(EncounterChapterMapLayout::kEnemyTypes + 8 * stage);
+            EXPECT_GE(low, 1);
+            EXPECT_GE(map.readI32(EncounterChapterMapLayout::kEnemyTypes + 8 * stage + 4), low);
+        }
+        EXPECT_GE(map.readI32(EncounterChapterMapLayout::kGoalWaveBase), 1);
+        checkEntries(listOf(map, EncounterChapterMapLayout::kEnemies, EncounterEnemiesLayout::kSize),
+                     "main enemies");
+        const std::vector<DesignRecord> bosses =
+            listOf(map, EncounterChapterMapLayout::kBossRoomEncounters, BossEncounterLayout::kSize);
+        ASSERT_EQ(bosses.size(), 1u);
+        EXPECT_GT(bosses[0].readI32(BossEncounterLayout::kWeight), 0);
+        EXPECT_TRUE(bosses[0].readText(BossEncounterLayout::kLogicName));
+        for (const DesignRecord& mini :
+             listOf(map, EncounterChapterMapLayout::kMinibossEncounters, BossEncounterLayout::kSize)) {
+            const char* logic = mini.readText(BossEncounterLayout::kLogicName);
+            ASSERT_NE(logic, nullptr);
+            EXPECT_TRUE(setNames.count(logic)) << logic;
+            ++placed[logic];
+            EXPECT_GT(mini.readI32(BossEncounterLayout::kWeight), 0) << logic;
+            for (uint32_t slot = 0; slot < 3; ++slot)
+                checkEntries(listOf(mini, BossEncounterLayout::kAddsLists + 8 * slot, EncounterEnemiesLayout::kSize),
+                             std::string(logic) + " adds " + char('A' + slot));
+        }
+    }
+    // Every set is fought in exactly one chapter.
+    for (const std::string& name : setNames)
+        EXPECT_EQ(placed[name], 1) << name;
+}
+
+// The 21 sets spawn their mini-bosses (and their timers' and scouts' adds)
+// from profiles the data holds.
+TEST_F(ShippedChapters, MinibossSetsFindTheirProfiles)
+{
+    ASSERT_EQ(MinibossSets::sets().size(), 21u);
+    std::set<uint32_t> all;
+    for (const MinibossSets::SetInfo& set : MinibossSets::sets()) {
+        const std::vector<uint32_t> ids = MinibossSets::profileIds(set.mName);
+        EXPECT_FALSE(ids.empty()) << set.mName;
+        for (uint32_t id : ids) {
+            all.insert(id);
+            const DesignRecord profile = ArenaRecords::find(id, DesignTypes::gActorScalingProfile);
+            ASSERT_TRUE(profile.isValid()) << set.mName << std::hex << " profile 0x" << id;
+            const char* actor = profile.readText(ActorScalingProfileLayout::kActorName);
+            ASSERT_NE(actor, nullptr) << set.mName;
+            EXPECT_TRUE(ArenaRecords::findNamed(actor, DesignTypes::gActor).isValid()) << set.mName << ": " << actor;
+        }
+    }
+    // 24 mini-boss profiles and the four the timers and scouts bring in.
+    EXPECT_EQ(all.size(), 28u);
+    EXPECT_TRUE(MinibossSets::profileIds("Miniboss_Unknown").empty());
+}
+
+} // namespace
