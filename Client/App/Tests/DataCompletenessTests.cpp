@@ -93,20 +93,35 @@ bool startsWith(const char* text, const char* prefix)
     return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// The bosses' actor records already list the abilities of their kits, whose
-// builders come with the bosses' own ability units, built after the rest of
-// the content. An ability of one of these families counts as missing only
-// once any builder of its family is linked: from then on the whole family
-// must be there. Any other ability without a builder is always missing.
+// The enemies' and bosses' actor records already list the abilities of
+// their kits, whose builders come with the enemies' and bosses' own ability
+// units, not built yet. An ability of one of these families counts as
+// missing only once any builder of its family is linked: from then on the
+// whole family must be there. Any other ability without a builder is
+// always missing.
 struct LaterAbilityFamily {
     const char* mpPrefix;
     const char* mpUnit; // the unit that brings the family's builders
 };
 constexpr LaterAbilityFamily kLaterAbilityFamilies[] = {
-    {"Zorva_", "boss abilities I"},       {"Tazlo_", "boss abilities I"},
-    {"GrimVelkMech_", "boss abilities I"}, {"Mirefang_", "boss abilities II"},
-    {"Mire_Ambush_", "boss abilities II"}, {"Boss_Morthane_", "boss abilities II"},
-    {"Morthane_", "boss abilities II"},    {"Ruzz_", "boss abilities II"},
+    {"TS_", "enemies I"},
+    {"FeralRat_", "enemies I"},
+    {"GC_DualSword_", "enemies I"},
+    {"Attack_Melee", "enemies II"},
+    {"RabidRat_", "enemies II"},
+    {"GrimVelk_", "enemies II"},
+    {"GV_Crossbow_", "enemies II"},
+    {"Crossbow_", "enemies II"},
+    {"Quimbert_", "enemies II"},
+    {"Astral_", "boss abilities I"},
+    {"Zorva_", "boss abilities I"},
+    {"Tazlo_", "boss abilities I"},
+    {"GrimVelkMech_", "boss abilities I"},
+    {"Mirefang_", "boss abilities II"},
+    {"Mire_Ambush_", "boss abilities II"},
+    {"Boss_Morthane_", "boss abilities II"},
+    {"Morthane_", "boss abilities II"},
+    {"Ruzz_", "boss abilities II"},
 };
 
 const LaterAbilityFamily* laterFamilyOf(const char* ability)
