@@ -42,6 +42,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
@@ -397,10 +398,20 @@ public:
             mGaps.add(kBotPersonality, textOr(name, "(empty name)"), namedBy);
     }
 
+    // An artifact the way the buy and equip code finds it: an "Artifact"
+    // record or the permanent upgrade the artifact is.
     void artifact(const char* name, const std::string& namedBy)
     {
-        const DesignRecord record = named(kArtifact, name, DT::gArtifact, namedBy);
-        buff(record.readText(Kiv::Solvane::ArtifactLayout::kBuffName), std::string("artifact ") + name);
+        const uint32_t key = hashFnv1a(textOr(name, "").c_str());
+        const char* buffName = Kiv::Solvane::artifactBuffName(key);
+        if (!buffName) {
+            const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+            const bool other = pools && key && pools->find(0, key, nullptr);
+            const std::string text = textOr(name, "(empty name)");
+            mGaps.add(kArtifact, other ? text + " (a record of another type)" : text, namedBy);
+            return;
+        }
+        buff(buffName, std::string("artifact ") + name);
     }
 
     void upgrade(uint32_t key, const std::string& name, const std::string& namedBy)
