@@ -55,18 +55,10 @@ void cancelEquippedArtifacts(CActor* player)
 }
 
 // The artifact's buff: the hash of its definition's buff name; 0 without
-// an "Artifact" definition (or the permanent upgrade the artifact is) or a
-// buff name.
+// a definition or a buff name.
 uint32_t artifactBuffOf(uint32_t artifactId)
 {
-    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    const Kiv::RTTI::TypeInfo* type = nullptr;
-    const void* data = pools ? pools->find(0, artifactId, &type) : nullptr;
-    const DesignRecord artifact = DesignRecord::ofType(data, type, DesignTypes::gArtifact.value);
-    const char* buff = artifact.isValid()
-                           ? artifact.readText(ArtifactLayout::kBuffName)
-                           : DesignRecord::ofType(data, type, DesignTypes::gPermaUpgrade.value)
-                                 .readText(PermaUpgradeLayout::kBuffName);
+    const char* buff = artifactBuffName(artifactId);
     return buff && *buff ? Kiv::Base::hashFnv1a(buff) : 0;
 }
 
@@ -78,6 +70,18 @@ void tellChosen(CActor* player, uint32_t artifactId)
 }
 
 } // namespace
+
+const char* artifactBuffName(uint32_t artifactId)
+{
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* data = pools ? pools->find(0, artifactId, &type) : nullptr;
+    const DesignRecord artifact = DesignRecord::ofType(data, type, DesignTypes::gArtifact.value);
+    if (artifact.isValid())
+        return artifact.readText(ArtifactLayout::kBuffName);
+    const DesignRecord upgrade = DesignRecord::ofType(data, type, DesignTypes::gPermaUpgrade.value);
+    return upgrade.isValid() ? upgrade.readText(PermaUpgradeLayout::kBuffName) : nullptr;
+}
 
 void addArtifact(CPlayerInfo* info, uint32_t artifactId)
 {

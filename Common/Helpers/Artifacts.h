@@ -18,6 +18,11 @@ class CPlayerInfo;
 // The buff flag of the equipped artifact.
 constexpr uint64_t kEquippedArtifactFlag = 0x1000;
 
+// The buff name of the artifact's definition: an "Artifact" record, or the
+// permanent upgrade the artifact is (the economy's records); null when the
+// id names neither.
+const char* artifactBuffName(uint32_t artifactId);
+
 // One more of the artifact: a held artifact's count rises by 1 (it stays at
 // 255 once there); a new one is first marked seen (replicated, seen 0), then
 // inserted in order with count 1. Nothing without a CPlayerInfo.

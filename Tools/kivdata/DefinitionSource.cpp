@@ -56,6 +56,9 @@ struct NamedList {
     const Kiv::RTTI::TypeInfo* type;
     std::vector<std::pair<std::string, int>> elements; // object name, line
     int line;
+    // The id the list is also found under ("key=<id>" in its header).
+    bool hasKey = false;
+    uint32_t key = 0;
 };
 
 struct Source {
@@ -314,10 +317,24 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
             }
             NamedList list;
             list.line = number;
+            std::string option;
             std::string extra;
-            if (!(words >> list.typeName >> list.name) || (words >> extra)) {
-                error = where(number) + "expected: list <Type> <Name>";
+            if (!(words >> list.typeName >> list.name) || ((words >> option) && (words >> extra))) {
+                error = where(number) + "expected: list <Type> <Name> [key=<id>]";
                 return false;
+            }
+            if (!option.empty()) {
+                uint64_t key = 0;
+                if (option.rfind("key=", 0) != 0) {
+                    error = where(number) + "expected: list <Type> <Name> [key=<id>]";
+                    return false;
+                }
+                if (!parseUnsigned(option.substr(4), key) || key > 0xffffffffu) {
+                    error = where(number) + "\"" + option + "\" is not key=<id> with a 32-bit unsigned id";
+                    return false;
+                }
+                list.hasKey = true;
+                list.key = static_cast<uint32_t>(key);
             }
             list.type = Kiv::RTTI::findType(Kiv::Base::hashLookup2(
                 list.typeName.data(), uint32_t(list.typeName.size()), Kiv::Base::kLookup2TypeSeed));
@@ -340,6 +357,14 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
                 if (other.type != list.type) {
                     error = where(number) + "list \"" + list.name + "\" was opened with type " + other.typeName;
                     return false;
+                }
+                if (list.hasKey && other.hasKey && other.key != list.key) {
+                    error = where(number) + "list \"" + list.name + "\" was opened with another key";
+                    return false;
+                }
+                if (list.hasKey) {
+                    other.hasKey = true;
+                    other.key = list.key;
                 }
                 openList = &other;
             }
@@ -582,9 +607,14 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
         else if (!object.local)
             writer.addSymbol(object.offset, object.type->nameHash, object.name);
     }
-    for (size_t i = 0; i < source.lists.size(); ++i)
-        writer.addSymbol(listOffsets[i], Kiv::Testing::BlobWriter::typeHash(source.lists[i].typeName + "**"),
-                         source.lists[i].name);
+    for (size_t i = 0; i < source.lists.size(); ++i) {
+        const NamedList& list = source.lists[i];
+        const uint32_t listType = Kiv::Testing::BlobWriter::typeHash(list.typeName + "**");
+        if (list.hasKey)
+            writer.addSymbol(listOffsets[i], listType, list.name, list.key);
+        else
+            writer.addSymbol(listOffsets[i], listType, list.name);
+    }
     blob = writer.bytes();
     return true;
 }

@@ -42,6 +42,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
@@ -87,6 +88,61 @@ std::string hexKey(uint32_t key)
 }
 
 std::string textOr(const char* text, const char* otherwise) { return text && *text ? text : otherwise; }
+
+bool startsWith(const char* text, const char* prefix)
+{
+    return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The enemies' and bosses' actor records already list the abilities of
+// their kits, whose builders come with the enemies' and bosses' own ability
+// units, not built yet. An ability of one of these families counts as
+// missing only once any builder of its family is linked: from then on the
+// whole family must be there. Any other ability without a builder is
+// always missing.
+struct LaterAbilityFamily {
+    const char* mpPrefix;
+    const char* mpUnit; // the unit that brings the family's builders
+};
+constexpr LaterAbilityFamily kLaterAbilityFamilies[] = {
+    {"TS_", "enemies I"},
+    {"FeralRat_", "enemies I"},
+    {"GC_DualSword_", "enemies I"},
+    {"Attack_Melee", "enemies II"},
+    {"RabidRat_", "enemies II"},
+    {"GrimVelk_", "enemies II"},
+    {"GV_Crossbow_", "enemies II"},
+    {"Crossbow_", "enemies II"},
+    {"Quimbert_", "enemies II"},
+    {"Astral_", "boss abilities I"},
+    {"Zorva_", "boss abilities I"},
+    {"Tazlo_", "boss abilities I"},
+    {"GrimVelkMech_", "boss abilities I"},
+    {"Mirefang_", "boss abilities II"},
+    {"Mire_Ambush_", "boss abilities II"},
+    {"Boss_Morthane_", "boss abilities II"},
+    {"Morthane_", "boss abilities II"},
+    {"Ruzz_", "boss abilities II"},
+};
+
+const LaterAbilityFamily* laterFamilyOf(const char* ability)
+{
+    for (const LaterAbilityFamily& family : kLaterAbilityFamilies)
+        if (startsWith(ability, family.mpPrefix))
+            return &family;
+    return nullptr;
+}
+
+// Whether a linked ability definition's name passes the test.
+template <typename Test>
+bool abilityLinked(const Test& test)
+{
+    for (const Kiv::Gameplay::AbilityDefinitionRecord* record = Kiv::Gameplay::getAbilityDefinitionList(); record;
+         record = record->mpNext)
+        if (record->mpName && test(record->mpName))
+            return true;
+    return false;
+}
 
 // The names that resolve to nothing, by kind: each once, with the first
 // place that names it.
@@ -316,12 +372,14 @@ public:
         }
     }
 
-    // An ability an actor lists: its builder among the linked definitions.
+    // An ability an actor lists: its builder among the linked definitions,
+    // unless its family's builders are all still to come.
     void abilityBuilder(const char* name, const std::string& namedBy)
     {
-        for (const Kiv::Gameplay::AbilityDefinitionRecord* record = Kiv::Gameplay::getAbilityDefinitionList();
-             record; record = record->mpNext)
-            if (name && record->mpName && std::strcmp(name, record->mpName) == 0)
+        if (abilityLinked([name](const char* linked) { return name && std::strcmp(name, linked) == 0; }))
+            return;
+        if (const LaterAbilityFamily* family = laterFamilyOf(name))
+            if (!abilityLinked([family](const char* linked) { return startsWith(linked, family->mpPrefix); }))
                 return;
         mGaps.add(kAbility, textOr(name, "(empty name)"), namedBy);
     }
@@ -340,10 +398,20 @@ public:
             mGaps.add(kBotPersonality, textOr(name, "(empty name)"), namedBy);
     }
 
+    // An artifact the way the buy and equip code finds it: an "Artifact"
+    // record or the permanent upgrade the artifact is.
     void artifact(const char* name, const std::string& namedBy)
     {
-        const DesignRecord record = named(kArtifact, name, DT::gArtifact, namedBy);
-        buff(record.readText(Kiv::Solvane::ArtifactLayout::kBuffName), std::string("artifact ") + name);
+        const uint32_t key = hashFnv1a(textOr(name, "").c_str());
+        const char* buffName = Kiv::Solvane::artifactBuffName(key);
+        if (!buffName) {
+            const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+            const bool other = pools && key && pools->find(0, key, nullptr);
+            const std::string text = textOr(name, "(empty name)");
+            mGaps.add(kArtifact, other ? text + " (a record of another type)" : text, namedBy);
+            return;
+        }
+        buff(buffName, std::string("artifact ") + name);
     }
 
     void upgrade(uint32_t key, const std::string& name, const std::string& namedBy)
@@ -574,8 +642,15 @@ TEST(DataWalk, FollowsAChainToItsGaps)
                                "object ActorScalingProfile *Test_SpawnerProfile*\n"
                                "ActorName *Test_Actor*\n"
                                "end\n"
+                               "object Ability Zorva_Test_Swing\n"
+                               "Name Zorva_Test_Swing\n"
+                               "end\n"
+                               "object Ability Test_NoSuchAbility\n"
+                               "Name Test_NoSuchAbility\n"
+                               "end\n"
                                "object Actor *Test_Actor*\n"
                                "BuffName Test_NoSuchCarriedBuff\n"
+                               "Abilities.List Zorva_Test_Swing Test_NoSuchAbility\n"
                                "end\n";
     Kiv::Testing::RoleWorldOptions options;
     options.mbShippedData = true;
@@ -600,6 +675,9 @@ TEST(DataWalk, FollowsAChainToItsGaps)
         {kActor, "  no actor definition: *Test_NoSuchActor*  (named by spawn profile *Test_Profile*)\n"},
         {kBuffDescriptor, "  no buff descriptor: Test_NoSuchBuff  (named by spawn profile *Test_Profile*)\n"
                           "  no buff descriptor: Test_NoSuchCarriedBuff  (named by actor definition *Test_Actor*)\n"},
+        // A boss kit's ability waits for its family's builders; any other
+        // ability without a builder is missing.
+        {kAbility, "  no ability definition: Test_NoSuchAbility  (named by actor definition *Test_Actor*)\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.mpKind);

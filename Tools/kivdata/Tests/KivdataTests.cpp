@@ -437,7 +437,11 @@ TEST(KivdataDefinitions, BadSources)
          "d:4: \"C\" sets Transform twice (first on line 2)"},
         // Named lists.
         {"list Nothing L\nend", "d:1: \"Nothing\" is not a registered record type"},
-        {"list Vector2\nend", "d:1: expected: list <Type> <Name>"},
+        {"list Vector2\nend", "d:1: expected: list <Type> <Name> [key=<id>]"},
+        {"list Vector2 L extra\nend", "d:1: expected: list <Type> <Name> [key=<id>]"},
+        {"list Vector2 L key=1 extra\nend", "d:1: expected: list <Type> <Name> [key=<id>]"},
+        {"list Vector2 L key=x\nend", "d:1: \"key=x\" is not key=<id> with a 32-bit unsigned id"},
+        {"list Vector2 L key=1\nend\nlist Vector2 L key=2\nend", "d:3: list \"L\" was opened with another key"},
         {"list Vector2 L\nA", "d:1: list \"L\" has no end"},
         {"object Vector2 A\nlist Vector2 L\nend", "d:2: object \"A\" has no end"},
         {"list Vector2 L\nA B\nend\nobject Vector2 A\nend", "d:2: no object \"B\""},
@@ -661,7 +665,9 @@ TEST(KivdataDefinitions, AKeyedObjectIsFoundByItsKeyAndItsName)
 {
     // The code looks some records up by a fixed id, not by a name's hash.
     const std::string source = "object Vector2 Keyed key=0xcdd2a067\nX 3\nend\n"
-                               "object Vector2 Plain\nX 4\nend\n";
+                               "object Vector2 Plain\nX 4\nend\n"
+                               "list Vector2 KeyedList key=0xaa51369d\nKeyed\nend\n"
+                               "list Vector2 KeyedList\nPlain\nend\n";
     std::string blob;
     std::string error;
     ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
@@ -684,6 +690,15 @@ TEST(KivdataDefinitions, AKeyedObjectIsFoundByItsKeyAndItsName)
     std::memcpy(&x, keyed, 4);
     EXPECT_EQ(x, 3.0f);
     EXPECT_NE(pool.findByName("Plain", nullptr), nullptr);
+
+    // A keyed list, opened twice (the second block without the key): one
+    // array of both entries under the key and the name.
+    const auto* list = static_cast<void* const*>(pool.find(0xaa51369du, nullptr));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(static_cast<const void*>(list), pool.findByName("KeyedList", nullptr));
+    EXPECT_EQ(list[0], keyed);
+    EXPECT_EQ(list[1], pool.findByName("Plain", nullptr));
+    EXPECT_EQ(list[2], nullptr);
 }
 
 TEST(KivdataDefinitions, LocalObjectsAreReachedOnlyThroughReferences)
