@@ -100,11 +100,11 @@ bool startsWith(const char* text, const char* prefix)
 // missing only once any builder of its family is linked: from then on the
 // whole family must be there. Any other ability without a builder is
 // always missing.
-struct LaterAbilityFamily {
+struct LaterFamily {
     const char* mpPrefix;
     const char* mpUnit; // the unit that brings the family's builders
 };
-constexpr LaterAbilityFamily kLaterAbilityFamilies[] = {
+constexpr LaterFamily kLaterAbilityFamilies[] = {
     {"TS_", "enemies I"},
     {"FeralRat_", "enemies I"},
     {"GC_DualSword_", "enemies I"},
@@ -125,13 +125,22 @@ constexpr LaterAbilityFamily kLaterAbilityFamilies[] = {
     {"Ruzz_", "boss abilities II"},
 };
 
-const LaterAbilityFamily* laterFamilyOf(const char* ability)
+// The boss rooms' encounter logics come the same way with the bosses' level
+// logic unit.
+constexpr LaterFamily kLaterLevelLogicFamilies[] = {
+    {"LevelLogic_RogueBoss_", "boss level logic"},
+};
+
+template <size_t N>
+const LaterFamily* laterFamilyOf(const char* name, const LaterFamily (&families)[N])
 {
-    for (const LaterAbilityFamily& family : kLaterAbilityFamilies)
-        if (startsWith(ability, family.mpPrefix))
+    for (const LaterFamily& family : families)
+        if (startsWith(name, family.mpPrefix))
             return &family;
     return nullptr;
 }
+
+const LaterFamily* laterFamilyOf(const char* ability) { return laterFamilyOf(ability, kLaterAbilityFamilies); }
 
 // Whether a linked ability definition's name passes the test.
 template <typename Test>
@@ -271,11 +280,21 @@ public:
         mbChapterMode = false;
     }
 
+    // A level logic a record names: registered, unless its family's
+    // logics are all still to come.
     void levelLogic(const char* name, const std::string& namedBy)
     {
-        for (const Kiv::Gameplay::DefinitionListNode* node = Kiv::Gameplay::LevelLogicDefinitionRegistry::list();
-             node; node = node->mpNext)
-            if (name && node->mpName && std::strcmp(name, node->mpName) == 0)
+        const auto registered = [](const auto& test) {
+            for (const Kiv::Gameplay::DefinitionListNode* node = Kiv::Gameplay::LevelLogicDefinitionRegistry::list();
+                 node; node = node->mpNext)
+                if (node->mpName && test(node->mpName))
+                    return true;
+            return false;
+        };
+        if (registered([name](const char* linked) { return name && std::strcmp(name, linked) == 0; }))
+            return;
+        if (const LaterFamily* family = laterFamilyOf(name, kLaterLevelLogicFamilies))
+            if (!registered([family](const char* linked) { return startsWith(linked, family->mpPrefix); }))
                 return;
         mGaps.add(kLevelLogic, textOr(name, "(empty name)"), namedBy);
     }
@@ -378,7 +397,7 @@ public:
     {
         if (abilityLinked([name](const char* linked) { return name && std::strcmp(name, linked) == 0; }))
             return;
-        if (const LaterAbilityFamily* family = laterFamilyOf(name))
+        if (const LaterFamily* family = laterFamilyOf(name))
             if (!abilityLinked([family](const char* linked) { return startsWith(linked, family->mpPrefix); }))
                 return;
         mGaps.add(kAbility, textOr(name, "(empty name)"), namedBy);
