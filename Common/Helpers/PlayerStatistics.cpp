@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameSessionDelegate.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <iterator>
 
@@ -81,6 +82,11 @@ bool carriesBuff(CActor* actor, const char* name)
     return buffs && name && *name && buffs->getStacks(Kiv::Base::hashFnv1a(name)) >= 1;
 }
 
+// A process that is only a client hears the deaths the server sends it and
+// the statistics the server recorded for them: recording them again would
+// count each twice and send the server's own statistics back to it.
+bool recordsDeaths() { return Kiv::Gameplay::isServer() || !Kiv::Gameplay::isClient(); }
+
 bool isLocalSession(Kiv::Gameplay::CGameSession& session)
 {
     const Kiv::Gameplay::GameSessionDelegate* delegate = session.getDelegate();
@@ -129,7 +135,7 @@ int32_t kettlejawWraps(const CPlayerInfo& info) { return plain(info, 1, Kettleja
 
 void onActorDeath(CPlayerInfo& info, CActor* dead, CActor* killer)
 {
-    if (info.mMatchEndTime > 0.0f || !dead)
+    if (info.mMatchEndTime > 0.0f || !dead || !recordsDeaths())
         return;
     CActor* self = ownActor(info);
     const uint32_t both = 2;

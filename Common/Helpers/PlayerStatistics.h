@@ -94,7 +94,8 @@ int32_t kettlejawWraps(const CPlayerInfo& info);
 
 // Every player info hears every death: deaths and streaks for its own
 // actor, kills when its actor is the killer, boss and elite kills for every
-// player. Nothing once the match is over.
+// player. Nothing once the match is over, and nothing on a process that is
+// only a client (the server's statistics reach it).
 void onActorDeath(CPlayerInfo& info, Kiv::Gameplay::CActor* dead, Kiv::Gameplay::CActor* killer);
 // Adds 1 to "equipped" (run set, the artifact definition's key) when the
 // player's actor carries the buff that definition names.

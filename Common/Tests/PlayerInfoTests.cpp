@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/DesignImage.h"
+#include "Testing/RecordingPacketSink.h"
 #include "Testing/RecordingSessionDelegate.h"
 #include "Testing/TimeHooks.h"
 
@@ -500,6 +501,44 @@ TEST_F(DeathRecorderTest, BossKillsCreditEveryPlayer)
         }
         EXPECT_FLOAT_EQ(killerInfo.mRunStats.getValue(Attr::Kills, key), 1.0f);
         EXPECT_FLOAT_EQ(bystander.mRunStats.getValue(Attr::Kills, 0), 0.0f);
+    }
+}
+
+TEST_F(DeathRecorderTest, OnlyAProcessThatIsNotJustAClientRecords)
+{
+    struct Case {
+        const char* name;
+        bool server;
+        bool client;
+        float recorded;
+    };
+    const Case cases[] = {
+        {"server", true, false, 1.0f},
+        {"host", true, true, 1.0f},
+        {"no role", false, false, 1.0f},
+        // The server's own recording reaches a client as its statistic packets.
+        {"client", false, true, 0.0f},
+    };
+    CActor* self = nullptr;
+    CPlayerInfo& info = addPlayer(&self);
+    const uint32_t boss = hashFnv1a("Test_Boss");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        info.mRunStats.clear();
+        info.mLifetimeStats.clear();
+        Kiv::Gameplay::setServer(c.server);
+        Kiv::Gameplay::setClient(c.client);
+        Kiv::Testing::RecordingPacketSink sink;
+        publishDeath(addFoe("Test_Boss"), self);
+        publishDeath(self, nullptr);
+        Kiv::Gameplay::setClient(false);
+        Kiv::Gameplay::setServer(true);
+        EXPECT_FLOAT_EQ(info.mRunStats.getValue(Attr::BossKills, boss), c.recorded);
+        EXPECT_FLOAT_EQ(info.mLifetimeStats.getValue(Attr::Kills, 0), c.recorded);
+        EXPECT_FLOAT_EQ(info.mRunStats.getValue(Attr::Deaths, 0), c.recorded);
+        if (c.recorded == 0.0f) {
+            EXPECT_EQ(sink.count(), 0u);
+        }
     }
 }
 

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -98,11 +99,14 @@ class ShimmeringBuffsTest : public ::testing::Test {
 protected:
     ShimmeringBuffsTest()
     {
-        std::vector<Kiv::Testing::TestBuff> descriptors{{kTotal, 0, 19, true}, {"Buff_ScrapGrant", 2, 1, true}};
-        for (const char* name : kModifiers)
-            descriptors.push_back({name, 0, 1, true});
-        descriptors.push_back({"Buff_VonnelPortalOnRunEnd", 0, 1, true});
-        descriptors.push_back({"Buff_VonnelPortalOnRunComplete", 0, 1, true});
+        // The game's own descriptors of the count, the modifiers and the
+        // run-end portals.
+        std::vector<std::string> names{kTotal};
+        names.insert(names.end(), std::begin(kModifiers), std::end(kModifiers));
+        names.insert(names.end(), {"Buff_VonnelPortalOnRunEnd", "Buff_VonnelPortalOnRunComplete"});
+        std::vector<Kiv::Testing::TestBuff> descriptors = Kiv::Testing::shippedBuffs(names);
+        EXPECT_EQ(descriptors.size(), names.size());
+        descriptors.push_back({"Buff_ScrapGrant", 2, 1, true});
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
         // The recorders stand in for the presentation blocks: the buff
         // registry is emptied and the game's blocks registered after them.

@@ -63,8 +63,6 @@ bool loadBuffDescriptors(const std::vector<TestBuff>& buffs)
 
 std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names)
 {
-    // The document of the shared buffs' descriptors.
-    constexpr const char* kBuffsDocument = "build://Definitions/Buffs.def";
     using Kiv::Gameplay::BuffDescriptor;
     constexpr uint32_t kPoolBytes = 4u << 20;
     struct alignas(16) Block {
@@ -74,7 +72,9 @@ std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names)
     auto memory = std::make_unique<Block>();
     Kiv::Gameplay::DefinitionPool pool;
     pool.init(kPoolBytes, memory.get());
-    const bool loaded = loadShippedDocument(kBuffsDocument, pool);
+    // Every document: each family's descriptors live in its own, and their
+    // "*AllBuffs*" lists add up to one.
+    const bool loaded = mountShippedData() && loadShippedDocuments(&pool, 0);
     unmountShippedData();
     const auto* all = loaded ? static_cast<const BuffDescriptor* const*>(pool.findByName("*AllBuffs*", nullptr))
                              : nullptr;

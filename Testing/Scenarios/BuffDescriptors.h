@@ -22,7 +22,7 @@ std::string buffDescriptorBlob(const std::vector<TestBuff>& buffs);
 // Loads that blob into definition pool 0 of the running world.
 bool loadBuffDescriptors(const std::vector<TestBuff>& buffs);
 // The game's own descriptors of the named buffs, read from its packed data's
-// shared buff document (in the order of the names; a name it lacks is left
+// definition documents (in the order of the names; a name they lack is left
 // out, with an Error naming it).
 std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names);
 

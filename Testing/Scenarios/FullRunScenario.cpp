@@ -256,8 +256,9 @@ struct ChapterStage {
         // The heroes' saved data is loaded.
         installTestAttributeSchema("FullRunHero", {{S::SavePoint::kDataLoadedAttribute, "DataLoaded", 0.0f, 0.0f, 1.0f}});
         mbSchema = true;
-        mHeroes[0] = mFixture.addHero("Buff_Zevrakin_LifetimeBuff");
-        mHeroes[1] = mFixture.addHero("Buff_Praxton_LifetimeBuff");
+        const std::vector<G::CActor*> heroes = mFixture.addHeroes({"Buff_Zevrakin_LifetimeBuff", "Buff_Praxton_LifetimeBuff"});
+        for (size_t i = 0; i < heroes.size() && i < 2; ++i)
+            mHeroes[i] = heroes[i];
         mbReady = mHeroes[0] && mHeroes[1];
         for (G::CActor* hero : mHeroes) {
             auto* attributes =

@@ -159,18 +159,32 @@ void SewersChapter::build()
 
 G::CActor* SewersChapter::addHero(const char* lifetimeBuff)
 {
-    G::CActor* actor = mFlow.world().addPlayer();
-    if (!actor)
-        return nullptr;
-    actor->mTeam = 1;
-    G::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000, true);
-    G::createComponent(actor, G::CBuffSet::sTypeIndex);
-    mKinds.push_back(G::BuffDescriptor{lifetimeBuff, 0, 1, 0, 1, {}, 0});
-    mFlow.world().addBuff(actor, kVonnel, 1);
-    mFlow.world().addBuff(actor, mKinds.back(), 1);
-    mFlow.world().addBuff(actor, kFade, 1);
-    mFlow.world().addBuff(actor, kFailsafe, 1);
-    return actor;
+    const std::vector<G::CActor*> heroes = addHeroes({lifetimeBuff});
+    return heroes.empty() ? nullptr : heroes.front();
+}
+
+std::vector<G::CActor*> SewersChapter::addHeroes(std::initializer_list<const char*> lifetimeBuffs)
+{
+    std::vector<G::CActor*> heroes;
+    for (size_t i = 0; i < lifetimeBuffs.size(); ++i) {
+        G::CActor* actor = mFlow.world().addPlayer();
+        if (!actor)
+            return {};
+        actor->mTeam = 1;
+        G::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000, true);
+        G::createComponent(actor, G::CBuffSet::sTypeIndex);
+        heroes.push_back(actor);
+    }
+    size_t i = 0;
+    for (const char* lifetimeBuff : lifetimeBuffs) {
+        G::CActor* actor = heroes[i++];
+        mKinds.push_back(G::BuffDescriptor{lifetimeBuff, 0, 1, 0, 1, {}, 0});
+        mFlow.world().addBuff(actor, kVonnel, 1);
+        mFlow.world().addBuff(actor, mKinds.back(), 1);
+        mFlow.world().addBuff(actor, kFade, 1);
+        mFlow.world().addBuff(actor, kFailsafe, 1);
+    }
+    return heroes;
 }
 
 void SewersChapter::fire(G::CLevelLogic* logic, G::CActor* hero)

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ public:
     // fixture) with "Buff_Vonnel",
     // "Buff_Transition_Fade" and "Buff_FailsafeTransition_Controller".
     Kiv::Gameplay::CActor* addHero(const char* lifetimeBuff);
+    // Heroes of the kinds, in order: every hero's actor first, then their
+    // buffs, so the heroes' world ids do not depend on how many buffs the
+    // earlier heroes' buffs apply (a replaying client builds the same
+    // heroes and must find them under the host's ids).
+    std::vector<Kiv::Gameplay::CActor*> addHeroes(std::initializer_list<const char*> lifetimeBuffs);
     // The room's bounds volume announces the hero (as on stepping in).
     void enterBounds(int32_t index, Kiv::Gameplay::CActor* hero);
     // The break room's approach volume sees the hero step in.

@@ -89,6 +89,70 @@ std::string hexKey(uint32_t key)
 
 std::string textOr(const char* text, const char* otherwise) { return text && *text ? text : otherwise; }
 
+bool startsWith(const char* text, const char* prefix)
+{
+    return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The enemies' and bosses' actor records already list the abilities of
+// their kits, whose builders come with the enemies' and bosses' own ability
+// units, not built yet. An ability of one of these families counts as
+// missing only once any builder of its family is linked: from then on the
+// whole family must be there. Any other ability without a builder is
+// always missing.
+struct LaterFamily {
+    const char* mpPrefix;
+    const char* mpUnit; // the unit that brings the family's builders
+};
+constexpr LaterFamily kLaterAbilityFamilies[] = {
+    {"TS_", "enemies I"},
+    {"FeralRat_", "enemies I"},
+    {"GC_DualSword_", "enemies I"},
+    {"Attack_Melee", "enemies II"},
+    {"RabidRat_", "enemies II"},
+    {"GrimVelk_", "enemies II"},
+    {"GV_Crossbow_", "enemies II"},
+    {"Crossbow_", "enemies II"},
+    {"Quimbert_", "enemies II"},
+    {"Astral_", "boss abilities I"},
+    {"Zorva_", "boss abilities I"},
+    {"Tazlo_", "boss abilities I"},
+    {"GrimVelkMech_", "boss abilities I"},
+    {"Mirefang_", "boss abilities II"},
+    {"Mire_Ambush_", "boss abilities II"},
+    {"Boss_Morthane_", "boss abilities II"},
+    {"Morthane_", "boss abilities II"},
+    {"Ruzz_", "boss abilities II"},
+};
+
+// The boss rooms' encounter logics come the same way with the bosses' level
+// logic unit.
+constexpr LaterFamily kLaterLevelLogicFamilies[] = {
+    {"LevelLogic_RogueBoss_", "boss level logic"},
+};
+
+template <size_t N>
+const LaterFamily* laterFamilyOf(const char* name, const LaterFamily (&families)[N])
+{
+    for (const LaterFamily& family : families)
+        if (startsWith(name, family.mpPrefix))
+            return &family;
+    return nullptr;
+}
+
+const LaterFamily* laterFamilyOf(const char* ability) { return laterFamilyOf(ability, kLaterAbilityFamilies); }
+
+// Whether a linked ability definition's name passes the test.
+template <typename Test>
+bool abilityLinked(const Test& test)
+{
+    for (const Kiv::Gameplay::AbilityDefinitionRecord* record = Kiv::Gameplay::getAbilityDefinitionList(); record;
+         record = record->mpNext)
+        if (record->mpName && test(record->mpName))
+            return true;
+    return false;
+}
+
 // The names that resolve to nothing, by kind: each once, with the first
 // place that names it.
 class Gaps {
@@ -216,11 +280,21 @@ public:
         mbChapterMode = false;
     }
 
+    // A level logic a record names: registered, unless its family's
+    // logics are all still to come.
     void levelLogic(const char* name, const std::string& namedBy)
     {
-        for (const Kiv::Gameplay::DefinitionListNode* node = Kiv::Gameplay::LevelLogicDefinitionRegistry::list();
-             node; node = node->mpNext)
-            if (name && node->mpName && std::strcmp(name, node->mpName) == 0)
+        const auto registered = [](const auto& test) {
+            for (const Kiv::Gameplay::DefinitionListNode* node = Kiv::Gameplay::LevelLogicDefinitionRegistry::list();
+                 node; node = node->mpNext)
+                if (node->mpName && test(node->mpName))
+                    return true;
+            return false;
+        };
+        if (registered([name](const char* linked) { return name && std::strcmp(name, linked) == 0; }))
+            return;
+        if (const LaterFamily* family = laterFamilyOf(name, kLaterLevelLogicFamilies))
+            if (!registered([family](const char* linked) { return startsWith(linked, family->mpPrefix); }))
                 return;
         mGaps.add(kLevelLogic, textOr(name, "(empty name)"), namedBy);
     }
@@ -317,12 +391,14 @@ public:
         }
     }
 
-    // An ability an actor lists: its builder among the linked definitions.
+    // An ability an actor lists: its builder among the linked definitions,
+    // unless its family's builders are all still to come.
     void abilityBuilder(const char* name, const std::string& namedBy)
     {
-        for (const Kiv::Gameplay::AbilityDefinitionRecord* record = Kiv::Gameplay::getAbilityDefinitionList();
-             record; record = record->mpNext)
-            if (name && record->mpName && std::strcmp(name, record->mpName) == 0)
+        if (abilityLinked([name](const char* linked) { return name && std::strcmp(name, linked) == 0; }))
+            return;
+        if (const LaterFamily* family = laterFamilyOf(name))
+            if (!abilityLinked([family](const char* linked) { return startsWith(linked, family->mpPrefix); }))
                 return;
         mGaps.add(kAbility, textOr(name, "(empty name)"), namedBy);
     }
@@ -585,8 +661,15 @@ TEST(DataWalk, FollowsAChainToItsGaps)
                                "object ActorScalingProfile *Test_SpawnerProfile*\n"
                                "ActorName *Test_Actor*\n"
                                "end\n"
+                               "object Ability Zorva_Test_Swing\n"
+                               "Name Zorva_Test_Swing\n"
+                               "end\n"
+                               "object Ability Test_NoSuchAbility\n"
+                               "Name Test_NoSuchAbility\n"
+                               "end\n"
                                "object Actor *Test_Actor*\n"
                                "BuffName Test_NoSuchCarriedBuff\n"
+                               "Abilities.List Zorva_Test_Swing Test_NoSuchAbility\n"
                                "end\n";
     Kiv::Testing::RoleWorldOptions options;
     options.mbShippedData = true;
@@ -611,6 +694,9 @@ TEST(DataWalk, FollowsAChainToItsGaps)
         {kActor, "  no actor definition: *Test_NoSuchActor*  (named by spawn profile *Test_Profile*)\n"},
         {kBuffDescriptor, "  no buff descriptor: Test_NoSuchBuff  (named by spawn profile *Test_Profile*)\n"
                           "  no buff descriptor: Test_NoSuchCarriedBuff  (named by actor definition *Test_Actor*)\n"},
+        // A boss kit's ability waits for its family's builders; any other
+        // ability without a builder is missing.
+        {kAbility, "  no ability definition: Test_NoSuchAbility  (named by actor definition *Test_Actor*)\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.mpKind);

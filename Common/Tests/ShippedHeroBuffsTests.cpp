@@ -1,0 +1,117 @@
+// The game's packed descriptors of the buffs the hero core, the powers, the
+// encounters and the portals apply hold what that content relies on: what a
+// downed hero keeps or may still receive, and how many stacks the counters
+// and the wave members carry.
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "Testing/LogCapture.h"
+#include "Testing/Scenarios/RoleWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace Kiv::Solvane {
+namespace {
+
+using Kiv::Gameplay::BuffDescriptor;
+
+class ShippedHeroBuffs : public ::testing::Test {
+protected:
+    static Kiv::Testing::RoleWorldOptions options()
+    {
+        Kiv::Testing::RoleWorldOptions options;
+        options.mbShippedData = true;
+        return options;
+    }
+    void SetUp() override { ASSERT_TRUE(mWorld.ready()); }
+    static const BuffDescriptor* descriptor(const char* buff)
+    {
+        return static_cast<const BuffDescriptor*>(
+            Kiv::Gameplay::findNamedDefinition(Kiv::Base::hashFnv1a(buff), "*AllBuffs*"));
+    }
+
+    Kiv::Testing::LogCapture mLog;
+    Kiv::Testing::RoleWorld mWorld{GameRole::kHost, options()};
+};
+
+// The hero base buff stays on a downed hero and starts its companions only
+// once, so a companion lost at the hero's death would be gone after the
+// revive; powers stay until the run ends, and so must the counters their
+// holders start once. The spectator camera, its delay and the run-end
+// portals are given to heroes who are already down.
+TEST_F(ShippedHeroBuffs, WhatADownedHeroKeepsOrStillReceivesIsPersistent)
+{
+    const struct {
+        const char* name;
+        bool persistent;
+    } cases[] = {
+        {"Buff_Vonnel_Hit_Reaction", true},
+        {"Buff_Vonnel_CriticalHitter", true},
+        {"Buff_FailsafeTransition_Controller", true},
+        {"Buff_Flame_OnHit_Effect_Control", true},
+        {"Buff_Zhelk_OnHit_Effect_Control", true},
+        {"Buff_Ooze_OnHit_Effect_Control", true},
+        {"Buff_PowerCountTracker_Flame", true},
+        {"Buff_PowerCountTracker_Robotics", true},
+        {"Buff_Shimmering_Activated_TotalCount", true},
+        {"Buff_Shimmering_Activated_Dashes", true},
+        {"Buff_SpectatorCamera", true},
+        {"Buff_ApplySpectatorCameraAfterDelay", true},
+        {"Buff_VonnelPortalOnRunEnd", true},
+        {"Buff_VonnelPortalOnRunComplete", true},
+        {"Buff_BroPower_Zevrakin_001", true},
+        // Gone with the death: re-applied within a tenth of a second of the
+        // revive, or only ever offered to the living.
+        {"Buff_Vonnel_InterceptDeath", false},
+        {"Buff_Rogue_Portal_Logic_Marker", false},
+        {"Buff_Rogue_Shop_ShowButton", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BuffDescriptor* buff = descriptor(c.name);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_EQ(buff->mbPersistent != 0, c.persistent);
+    }
+}
+
+// Stacks as the content counts them: one stack of the total count per
+// active modifier (nineteen), one counter stack per power, a power's level,
+// a wave member's wave id; everything re-applied by its holder reaches the
+// one instance already there.
+TEST_F(ShippedHeroBuffs, StacksHoldWhatTheContentCounts)
+{
+    const struct {
+        const char* name;
+        uint32_t leastStacks;
+        bool removeAtZero;
+    } cases[] = {
+        {"Buff_Shimmering_Activated_TotalCount", 19, true},
+        {"Buff_PowerCountTracker_Astral", 13, true},
+        {"Buff_PowerCountTracker_Ninja", 13, true},
+        {"Buff_Astral_026_Flashbang", 3, true},
+        {"Buff_BroPower_UlveyDorsk_002", 3, true},
+        {"Buff_WaveMember", 32, false},
+        {"Buff_Vonnel_InterceptDeath", 1, false},
+        {"Buff_PortalType_Gauntlet", 1, false},
+        {"Buff_Director_AbilityControl_Dash_Token", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BuffDescriptor* buff = descriptor(c.name);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_EQ(buff->mStackingMode, 0) << "a re-application reaches the instance already there";
+        EXPECT_GE(buff->mMaxStacks, c.leastStacks);
+        if (c.removeAtZero) {
+            EXPECT_TRUE(buff->mbRemoveAtZero) << "the last stack taken back ends it";
+        }
+    }
+}
+
+TEST_F(ShippedHeroBuffs, TheDataLoadsWithoutAnError)
+{
+    for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
+} // namespace
+} // namespace Kiv::Solvane
