@@ -46,6 +46,16 @@ using namespace Kiv::Tools;
 
 namespace {
 
+// A definition pool over 16-byte aligned memory of its own.
+struct TestPool {
+    explicit TestPool(uint32_t bytes) : memory(new Aligned[(bytes + 15) / 16]) { pool.init(bytes, memory.get()); }
+    struct alignas(16) Aligned {
+        uint8_t bytes[16];
+    };
+    std::unique_ptr<Aligned[]> memory;
+    Kiv::Gameplay::DefinitionPool pool;
+};
+
 // The data sources of the checkout and the two folders the build packed them into.
 std::string sourcesDir() { return Kiv::Testing::sourcePath("Data"); }
 std::string packDir() { return Kiv::Testing::buildPath("Pack"); }
@@ -168,12 +178,8 @@ TEST_F(MountedContent, ShippedDefinitionsLoad)
     ASSERT_NE(blob.address, nullptr);
     EXPECT_EQ(blob.address[9], 3); // scrambled with key choice 3
 
-    struct alignas(16) Block {
-        uint8_t bytes[4096];
-    };
-    auto memory = std::make_unique<Block>();
-    Kiv::Gameplay::DefinitionPool pool;
-    pool.init(sizeof(Block), memory.get());
+    TestPool held(4096);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
     ASSERT_TRUE(pool.loadBlob(blob.address, blob.size));
     Kiv::Base::memFreeArray(document);
 
@@ -203,12 +209,8 @@ TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
     // The game's record types are known before the document loads.
     Kiv::Solvane::registerStartupTypes();
     mountBoth(packDir(), dataDir());
-    struct alignas(16) Block {
-        uint8_t bytes[1u << 15];
-    };
-    auto memory = std::make_unique<Block>();
-    Kiv::Gameplay::DefinitionPool pool;
-    pool.init(sizeof(Block), memory.get());
+    TestPool held(1u << 15);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
     // The entry mode and the chapter modes.
     for (const char* url : {"pack://Definitions/RunFlow.def", "pack://Definitions/Chapters/Modes.def"}) {
         SCOPED_TRACE(url);
@@ -516,12 +518,8 @@ TEST(KivdataDefinitions, NamedFieldsOfEachKind)
     std::string error;
     ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
 
-    struct alignas(16) Block {
-        uint8_t bytes[2048];
-    };
-    auto memory = std::make_unique<Block>();
-    Kiv::Gameplay::DefinitionPool pool;
-    pool.init(sizeof(Block), memory.get());
+    TestPool held(2048);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
     ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
     uint8_t* image = pool.data();
     const auto at = [&](const char* name) { return static_cast<const uint8_t*>(pool.findByName(name, nullptr)); };
@@ -613,12 +611,8 @@ TEST(KivdataDefinitions, GameDesignTypesCompile)
     std::string error;
     ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
 
-    struct alignas(16) Block {
-        uint8_t bytes[2048];
-    };
-    auto memory = std::make_unique<Block>();
-    Kiv::Gameplay::DefinitionPool pool;
-    pool.init(sizeof(Block), memory.get());
+    TestPool held(2048);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
     ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
     const Kiv::RTTI::TypeInfo* type = nullptr;
     EXPECT_EQ(pool.findByName("Arena", &type), pool.data());
@@ -641,12 +635,8 @@ TEST(KivdataDefinitions, ListsOfObjects)
     std::string error;
     ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
 
-    struct alignas(16) Block {
-        uint8_t bytes[2048];
-    };
-    auto memory = std::make_unique<Block>();
-    Kiv::Gameplay::DefinitionPool pool;
-    pool.init(sizeof(Block), memory.get());
+    TestPool held(2048);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
     ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
     const Kiv::Solvane::DesignRecord mode(pool.findByName("Chapter", nullptr), 656);
     ASSERT_EQ(mode.listCount(640), 3u);
@@ -672,12 +662,8 @@ TEST(KivdataDefinitions, AKeyedObjectIsFoundByItsKeyAndItsName)
     std::string error;
     ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
 
-    struct alignas(16) Block {
-        uint8_t bytes[2048];
-    };
-    auto memory = std::make_unique<Block>();
-    Kiv::Gameplay::DefinitionPool pool;
-    pool.init(sizeof(Block), memory.get());
+    TestPool held(2048);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
     ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
     const Kiv::RTTI::TypeInfo* type = nullptr;
     void* keyed = pool.find(0xcdd2a067u, &type);
@@ -715,12 +701,8 @@ TEST(KivdataDefinitions, LocalObjectsAreReachedOnlyThroughReferences)
     std::string error;
     ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
 
-    struct alignas(16) Block {
-        uint8_t bytes[256 * 1024];
-    };
-    auto memory = std::make_unique<Block>();
-    Kiv::Gameplay::DefinitionPool pool;
-    pool.init(sizeof(Block), memory.get());
+    TestPool held(256 * 1024);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
     ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
     const Kiv::Solvane::DesignRecord mode(pool.findByName("Chapter", nullptr), Kiv::Solvane::GameModeLayout::kSize);
     ASSERT_EQ(mode.listCount(Kiv::Solvane::GameModeLayout::kScriptedRooms), 600u);
@@ -758,12 +740,8 @@ TEST(KivdataDefinitions, NamedListsGatherTheirBlocks)
     std::string error;
     ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
 
-    struct alignas(16) Block {
-        uint8_t bytes[2048];
-    };
-    auto memory = std::make_unique<Block>();
-    Kiv::Gameplay::DefinitionPool pool;
-    pool.init(sizeof(Block), memory.get());
+    TestPool held(2048);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
     ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
     const auto* points = static_cast<void* const*>(pool.findByName("Points", nullptr));
     ASSERT_NE(points, nullptr);
@@ -791,12 +769,8 @@ TEST_F(MountedContent, ShippedBuffDescriptors)
     ASSERT_GT(size, 0u);
     const Kiv::DataMgr::Section blob = Kiv::DataMgr::findSection(document, size, Kiv::Testing::kDefinitionSection);
     ASSERT_NE(blob.address, nullptr);
-    struct alignas(16) Block {
-        uint8_t bytes[1 << 16];
-    };
-    auto memory = std::make_unique<Block>();
-    Kiv::Gameplay::DefinitionPool pool;
-    pool.init(sizeof(Block), memory.get());
+    TestPool held(1 << 16);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
     ASSERT_TRUE(pool.loadBlob(blob.address, blob.size));
     Kiv::Base::memFreeArray(document);
 
