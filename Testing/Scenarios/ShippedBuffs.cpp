@@ -1,0 +1,45 @@
+// The game's own buff descriptors, as a scene's test buffs.
+#include "Testing/Scenarios/BuffDescriptors.h"
+
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivRTTI/Data/DefinitionPool.h"
+#include "Testing/ShippedData.h"
+
+#include <memory>
+
+namespace Kiv::Testing {
+
+std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names)
+{
+    using Kiv::Gameplay::BuffDescriptor;
+    constexpr uint32_t kPoolBytes = 4u << 20;
+    struct alignas(16) Block {
+        uint8_t bytes[kPoolBytes];
+    };
+    std::vector<TestBuff> out;
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(kPoolBytes, memory.get());
+    // Every document: each family's descriptors live in its own, and their
+    // "*AllBuffs*" lists add up to one.
+    const bool loaded = mountShippedData() && loadShippedDocuments(&pool, 0);
+    unmountShippedData();
+    const auto* all = loaded ? static_cast<const BuffDescriptor* const*>(pool.findByName("*AllBuffs*", nullptr))
+                             : nullptr;
+    for (const std::string& name : names) {
+        const BuffDescriptor* found = nullptr;
+        for (auto* const* entry = all; entry && *entry && !found; ++entry)
+            if ((*entry)->mpName && name == (*entry)->mpName)
+                found = *entry;
+        if (!found) {
+            KIV_LOG(Kiv::Base::kLogError, "ShippedData: no descriptor of %s", name.c_str());
+            continue;
+        }
+        out.push_back({name, found->mStackingMode, found->mMaxStacks, found->mbRemoveAtZero != 0,
+                       found->mbPersistent != 0, found->mbServerExpiry != 0});
+    }
+    return out;
+}
+
+} // namespace Kiv::Testing
