@@ -28,20 +28,10 @@ namespace {
 constexpr double kBudgetSeconds = 1.0;
 constexpr char kSchemePrefix[] = "build://";
 
-struct alignas(16) PoolBlock {
-    uint8_t bytes[Kiv::Testing::kShippedDefinitionBytes];
-};
-
 // A definition pool as large as a shipped-data world's, with the record
 // types the documents name registered.
-struct Pool {
-    std::unique_ptr<PoolBlock> memory = std::make_unique<PoolBlock>();
-    Kiv::Gameplay::DefinitionPool pool;
-    Pool()
-    {
-        Kiv::Solvane::registerStartupTypes();
-        pool.init(sizeof(PoolBlock), memory.get());
-    }
+struct Pool : Kiv::Testing::PrivateDefinitionPool {
+    Pool() : PrivateDefinitionPool(Kiv::Testing::kShippedDefinitionBytes) { Kiv::Solvane::registerStartupTypes(); }
 };
 
 // The whole start-up load into the pool, from no file system to none; the

@@ -7,11 +7,25 @@
 #include <string>
 #include <vector>
 
-namespace Kiv::Gameplay {
-class DefinitionPool;
-}
+#include "KivRTTI/Data/DefinitionPool.h"
+
+#include <memory>
 
 namespace Kiv::Testing {
+
+// A definition pool over 16-byte aligned memory of its own, for records read
+// apart from a world's pools.
+struct PrivateDefinitionPool {
+    explicit PrivateDefinitionPool(uint32_t bytes) : memory(new Aligned[(bytes + 15) / 16])
+    {
+        pool.init(bytes, memory.get());
+    }
+    struct alignas(16) Aligned {
+        uint8_t bytes[16];
+    };
+    std::unique_ptr<Aligned[]> memory;
+    Kiv::Gameplay::DefinitionPool pool;
+};
 
 // The build's packed data folder.
 std::string shippedDataFolder();

@@ -51,13 +51,9 @@ const G::BuffDescriptor kFailsafe{"Buff_FailsafeTransition_Controller", 0, 1, 0,
 // fixture's worlds keep their pool 0 for the fixture's records.
 Kiv::Solvane::DesignRecord shippedLevel()
 {
-    struct alignas(16) Block {
-        uint8_t bytes[256 * 1024];
-    };
-    static const std::unique_ptr<Block> memory = std::make_unique<Block>();
-    static G::DefinitionPool pool;
+    static PrivateDefinitionPool held(256 * 1024);
     static const void* level = [] {
-        pool.init(sizeof(Block), memory.get());
+        G::DefinitionPool& pool = held.pool;
         // A file system made for the read goes with it; one that was there
         // stays as it was.
         const bool hadFileSystem = Kiv::VFS::fileSystemExists();

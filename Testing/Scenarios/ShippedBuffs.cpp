@@ -4,23 +4,17 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivRTTI/Data/DefinitionPool.h"
+#include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/ShippedData.h"
-
-#include <memory>
 
 namespace Kiv::Testing {
 
 std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names)
 {
     using Kiv::Gameplay::BuffDescriptor;
-    constexpr uint32_t kPoolBytes = 4u << 20;
-    struct alignas(16) Block {
-        uint8_t bytes[kPoolBytes];
-    };
     std::vector<TestBuff> out;
-    auto memory = std::make_unique<Block>();
-    Kiv::Gameplay::DefinitionPool pool;
-    pool.init(kPoolBytes, memory.get());
+    PrivateDefinitionPool held(kShippedDefinitionBytes);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
     // Every document: each family's descriptors live in its own, and their
     // "*AllBuffs*" lists add up to one.
     const bool loaded = mountShippedData() && loadShippedDocuments(&pool, 0);

@@ -23,6 +23,7 @@
 #include "KivVFS/UrlText.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/PackWriter.h"
+#include "Testing/ShippedData.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TempDir.h"
 #include "Tools/kivdata/BundleSource.h"
@@ -46,15 +47,7 @@ using namespace Kiv::Tools;
 
 namespace {
 
-// A definition pool over 16-byte aligned memory of its own.
-struct TestPool {
-    explicit TestPool(uint32_t bytes) : memory(new Aligned[(bytes + 15) / 16]) { pool.init(bytes, memory.get()); }
-    struct alignas(16) Aligned {
-        uint8_t bytes[16];
-    };
-    std::unique_ptr<Aligned[]> memory;
-    Kiv::Gameplay::DefinitionPool pool;
-};
+using TestPool = Kiv::Testing::PrivateDefinitionPool;
 
 // The data sources of the checkout and the two folders the build packed them into.
 std::string sourcesDir() { return Kiv::Testing::sourcePath("Data"); }
