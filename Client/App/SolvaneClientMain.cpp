@@ -28,7 +28,10 @@
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Modules/WorldModule.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
+#include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
 #include "Platform/Foundation/HostProfile.h"
 
@@ -130,6 +133,7 @@ void SolvaneClientMain::shutdown()
     traceLine("shutdown");
     stopTick();
     stopFrameThread();
+    Kiv::Rasterizer::bindRenderQueueToCurrentThread();
     if (!mbInitialized)
         return;
     mpOnline.reset();
@@ -237,6 +241,9 @@ void SolvaneClientMain::suspend()
     traceLine("suspend");
     stopTick();
     stopFrameThread();
+    Kiv::Rasterizer::bindRenderQueueToCurrentThread();
+    Kiv::Rasterizer::Backend::prepareSuspend();
+    Kiv::Rasterizer::Backend::suspend();
     mbSuspended = true;
 }
 
@@ -245,6 +252,7 @@ void SolvaneClientMain::suspendHard()
     traceLine("suspendHard");
     stopTick();
     stopFrameThread();
+    Kiv::Rasterizer::bindRenderQueueToCurrentThread();
     mbSuspended = true;
 }
 
@@ -253,6 +261,7 @@ void SolvaneClientMain::resume()
     traceLine("resume");
     if (!mbInitialized)
         return;
+    Kiv::Rasterizer::Backend::resume();
     startFrameThread();
     startTick();
     mbSuspended = false;
@@ -361,6 +370,20 @@ void SolvaneClientMain::runFrame()
 
     // The renderer's present step; it reports the drawable's size after a layout.
     swapBuffers();
+    renderFrame(frame);
+}
+
+void SolvaneClientMain::renderFrame(uint64_t frame)
+{
+    Kiv::Rasterizer::RenderFrame* render = Kiv::Rasterizer::getRenderFrame();
+    traceLine("render frame %llu beginFrame", (unsigned long long)frame);
+    Kiv::Rasterizer::Backend::beginFrame(0);
+    if (render) {
+        render->submit();
+        traceLine("render frame %llu submit tasks %u", (unsigned long long)frame, render->lastExecutedCount());
+    }
+    Kiv::Rasterizer::Backend::endFrame();
+    traceLine("render frame %llu endFrame", (unsigned long long)frame);
 }
 
 void SolvaneClientMain::frameEntry(void* self) { static_cast<SolvaneClientMain*>(self)->runFrame(); }
@@ -371,6 +394,7 @@ void SolvaneClientMain::frameStarted(void* self)
     // Loads requested from here on complete on the frame thread.
     if (Kiv::DataMgr::Scheduler* jobs = game->scheduler())
         jobs->bindToCurrentThread();
+    Kiv::Rasterizer::bindRenderQueueToCurrentThread();
     game->grabGraphicsContext();
 }
 

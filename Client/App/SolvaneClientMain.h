@@ -77,8 +77,12 @@ public:
     // One frame: the clock and the world's frame values, frame messages
     // under the application mutex, a pending resize, input, the update
     // queue, the world's phases with their callbacks, the decay grids, an
-    // action flush, the late phase, the default queue, the present.
+    // action flush, the late phase, the default queue, the present, the render
+    // frame.
     void runFrame();
+    // The renderer's part of a frame: the back end's frame around the
+    // render frame's submit.
+    void renderFrame(uint64_t frame);
 
     bool isKiosk() const { return mbKiosk; }
     bool isSuspended() const { return mbSuspended; }

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
-struct FrameMemory;
+struct FrameArenas;
+using FrameMemory = FrameArenas;
 }
 
 namespace Kiv::Composite {

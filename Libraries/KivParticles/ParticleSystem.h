@@ -4,7 +4,8 @@
 // keeps what it was created with; effects arrive with the particle renderer.
 
 namespace Kiv::Rasterizer {
-struct FrameMemory;
+struct FrameArenas;
+using FrameMemory = FrameArenas;
 class ShaderManager;
 } // namespace Kiv::Rasterizer
 

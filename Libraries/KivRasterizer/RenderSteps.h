@@ -1,23 +1,42 @@
 #pragma once
 // The renderer's start-up and shutdown steps as the presentation module
-// calls them, and the current render frame. The null renderer keeps only
-// the render frame and the light sets; every other step does nothing.
+// calls them, the render frame and its queues. Steps not built yet do
+// nothing; the light sets are empty records.
+namespace Kiv::Base {
+class DispatchQueue;
+}
+
 namespace Kiv::Rasterizer {
 
-struct FrameMemory;
+struct FrameArenas;
+using FrameMemory = FrameArenas;
+class FrameResultCache;
+class RenderFrame;
 class ShaderManager;
-
-// The frame's list of GPU tasks; the null renderer records none.
-struct RenderFrame {};
 
 // The renderer's light sets; empty in the null renderer.
 struct LightSets {};
 
-// Makes the render frame; shutdownRenderThread destroys it.
-void initRenderThread(FrameMemory* frameMemory);
+// Makes the result cache and the render frame over the arena pair. With
+// the "Dispatch" pool it also makes the idle "Render thread" pool, the
+// owner-drained "__Render_Serial_Queue" bound to the calling thread and the
+// concurrent "DispatchQueue_RenderEval", and answers 1; without the pool it
+// makes no queues (the frame evaluates on the calling thread) and answers 0.
+int initRenderThread(FrameArenas* arenas);
+// Waits for and destroys the queues, runs the render queue's jobs to the
+// end, empties the cache, resets both halves and frees the frame and cache.
 void shutdownRenderThread();
 // Null outside initRenderThread .. shutdownRenderThread.
 RenderFrame* getRenderFrame();
+FrameResultCache* getFrameResultCache();
+// Null while not created.
+Kiv::Base::DispatchQueue* getRenderEvalQueue();
+// Runs the jobs already queued on the render queue on the calling thread,
+// when the queue is live and owner-drained.
+void takeRenderQueue();
+// Makes the calling thread the owner of the render queue (the frame thread
+// when it starts; the main thread before suspending or shutting down).
+void bindRenderQueueToCurrentThread();
 
 void createLightSets();
 void destroyLightSets();

@@ -12,8 +12,8 @@
 #include "KivComposite/SceneGraph.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivRasterizer/AnimationManager.h"
-#include "KivRasterizer/MetalBackend.h"
-#include "KivRasterizer/Presentation/FrameMemory.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"
 #include "KivSound/SoundSystem.h"
@@ -30,13 +30,13 @@ PresentationModule::~PresentationModule()
 void PresentationModule::init()
 {
     releaseMemory();
-    mpFrameMemory = new FrameMemory();
+    mpFrameMemory = new FrameArenas();
     if (mSoundMemorySize != 0) {
         mpSoundMemory = Kiv::Base::memAllocArray(mSoundMemorySize);
         if (!mpSoundMemory)
             KIV_LOG(Kiv::Base::kLogError, "Presentation: no sound memory of %u bytes", mSoundMemorySize);
     }
-    initMetalBackend();
+    startBackend();
     initRenderThread(mpFrameMemory);
 
     createLightSets();
@@ -69,7 +69,7 @@ void PresentationModule::shutdown()
     destroyLightSets();
     shutdownRenderThread();
     destroyMeshGeometryEngines();
-    shutdownMetalBackend();
+    Backend::shutdown();
     releaseMemory();
 }
 

@@ -17,7 +17,8 @@ class TextureLoader;
 
 namespace Kiv::Rasterizer {
 
-struct FrameMemory;
+struct FrameArenas;
+using FrameMemory = FrameArenas;
 struct LightSets;
 
 // Asked with the renderer's light sets during init; its answer goes to the

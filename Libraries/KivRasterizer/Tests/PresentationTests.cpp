@@ -1,6 +1,6 @@
 #include "KivRasterizer/AnimationManager.h"
 #include "KivRasterizer/LoaderExtras.h"
-#include "KivRasterizer/MetalBackend.h"
+#include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"
 #include "Platform/Metal/CAMetalLayer.h"

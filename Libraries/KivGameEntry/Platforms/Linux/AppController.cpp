@@ -7,7 +7,7 @@
 #include "KivGameEntry/Input/PlatformKeyPress.h"
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
-#include "KivRasterizer/MetalBackend.h"
+#include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/NSLog.h"
 

@@ -2,7 +2,7 @@
 
 #include "KivGameEntry/Application/AppLifecycle.h"
 #include "KivGameEntry/Application/ApplicationPlatform.h"
-#include "KivRasterizer/MetalBackend.h"
+#include "KivRasterizer/Metal/RasterizerMetal.h"
 
 namespace Kiv::GameEntry {
 

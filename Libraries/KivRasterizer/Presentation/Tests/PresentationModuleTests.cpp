@@ -5,7 +5,7 @@
 #include "KivComposite/SceneGraph.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivRasterizer/AnimationManager.h"
-#include "KivRasterizer/Presentation/FrameMemory.h"
+#include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"

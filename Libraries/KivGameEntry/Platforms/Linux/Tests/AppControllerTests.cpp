@@ -4,7 +4,7 @@
 #include "KivGameEntry/Platforms/Linux/LinuxApplicationPlatform.h"
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
 #include "KivGameEntry/Platforms/Linux/Window.h"
-#include "KivRasterizer/MetalBackend.h"
+#include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>

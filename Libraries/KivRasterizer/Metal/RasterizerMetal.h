@@ -1,7 +1,10 @@
 #pragma once
-// The Metal back end's entry points for the shell: whether Metal exists, and
-// the game view's layer, which the back end keeps for presenting. Main
-// thread only.
+// The Metal back end (back-end kind 1): the device, its command queue and
+// the game view's layer, and the entries it puts into the back-end table.
+// Main thread for the layer calls; the table's entries run on the frame
+// thread.
+#include <cstdint>
+
 namespace Kiv::Platform {
 class CAMetalLayer;
 class MTLCommandQueue;
@@ -9,6 +12,8 @@ class MTLDevice;
 } // namespace Kiv::Platform
 
 namespace Kiv::Rasterizer {
+
+struct BackendTable;
 
 // Asks for the system default device on the first call and remembers the
 // answer.
@@ -23,9 +28,15 @@ Kiv::Platform::MTLDevice* getMetalDevice();
 Kiv::Platform::MTLCommandQueue* getMainCommandQueue();
 Kiv::Platform::CAMetalLayer* getMetalLayer();
 
-// The presentation module's set-up and tear-down of the back end. Set-up
-// does nothing here; tear-down forgets the layer and frees the queue.
+// The back end's init and shutdown entries. Init has nothing to make yet;
+// shutdown forgets the layer and frees the queue.
 void initMetalBackend();
 void shutdownMetalBackend();
+
+// Puts every Metal entry into the table.
+void bindMetalBackend(BackendTable& table);
+
+// The present interval setSwapInterval stored.
+uint32_t getMetalSwapInterval();
 
 } // namespace Kiv::Rasterizer
