@@ -57,6 +57,14 @@ for kind in Data Pack; do
   # 60 frames, in order, each with the five phase callbacks.
   expected=$(for i in $(seq 1 60); do printf 'world frame %d callbacks 01234|' "$i"; done)
   [ "$(lines_of "$t" 'world frame ')" = "$expected" ] || fail "not 60 world frames with callbacks 0-4"
+  # Each frame presents, then runs the back end's frame around the render
+  # frame's submit.
+  expected=$(for i in $(seq 1 60); do
+    printf 'present frame %d|render frame %d beginFrame|render frame %d submit tasks 0|render frame %d endFrame|' \
+      "$i" "$i" "$i" "$i"
+  done)
+  [ "$(grep -e '^present frame ' -e '^render frame ' "$t" | tr '\n' '|')" = "$expected" ] \
+    || fail "not 60 frames of present, beginFrame, submit and endFrame"
   # Start-up before the first frame, the frames before shutdown.
   awk '
     /^module start 0$/ { started = NR }

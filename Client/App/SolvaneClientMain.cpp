@@ -370,6 +370,7 @@ void SolvaneClientMain::runFrame()
 
     // The renderer's present step; it reports the drawable's size after a layout.
     swapBuffers();
+    traceLine("present frame %llu", (unsigned long long)frame);
     renderFrame(frame);
 }
 

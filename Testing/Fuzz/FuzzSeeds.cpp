@@ -20,6 +20,7 @@
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ResourceWriter.h"
+#include "Testing/WebpWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -858,6 +859,21 @@ Seeds levelSourceSeeds()
                      "trigger Logic box 1 1 2 2\n"}};
 }
 
+// Texture data: WebP levels with their size prefixes (the header's third
+// word picks the RGBA output), RGBA levels after a region record, RGB
+// levels and a PVRTC chain.
+Seeds textureDataSeeds()
+{
+    const std::string large = losslessWebp(rgbaPattern(8, 4), 8, 4);
+    const std::string small = losslessWebp(rgbaPattern(4, 2), 4, 2);
+    std::string webp = textureData(2, 17, 8, 4, 0, prefixedLevel(large) + prefixedLevel(small));
+    webp[8] = 1;
+    return {{"webp-levels", webp},
+            {"rgba-region", textureData(3, 1, 4, 4, 1, pattern(64 + 16 + 4, 11))},
+            {"rgb", textureData(2, 0, 4, 2, 0, pattern(24 + 6, 12))},
+            {"pvrtc", textureData(3, 8, 16, 16, 0, pattern(128 + 32 + 32, 13))}};
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -896,6 +912,7 @@ int main(int argc, char** argv)
         {"upgradevalues", upgradeValueSeeds()},
         {"definitionsource", definitionSourceSeeds()},
         {"levelsource", levelSourceSeeds()},
+        {"texturedata", textureDataSeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);
