@@ -46,6 +46,9 @@ bool hasBuffOrNull(CActor* actor, uint32_t buff);
 // The grade tests on one actor (false for null).
 bool actorIsNonElite(CActor* actor);
 bool actorIsElite(CActor* actor);
+// The actor carries "Elite1" / "Elite2" (at any stack count).
+bool actorIsElite1(CActor* actor);
+bool actorIsElite2(CActor* actor);
 
 // Non-elite: "NonElite" decides yes; else "Elite1" decides no; else yes
 // unless "Elite2".
