@@ -228,8 +228,8 @@ Stage::Stage(const StageOptions& options)
     foldAbilityDefinitions();
     foldBuffDefinitions();
     foldShotDefinitions();
-    installTestAttributeSchema(kSchema, {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000.0f},
-                                         {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000.0f},
+    installTestAttributeSchema(kSchema, {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000000.0f},
+                                         {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000000.0f},
                                          {2, "DEFAULT_ATTR_MOVE_SPEED", 5.0f, 0.0f, 100.0f},
                                          {24, "ATTR_ATTACK_PRIMARY", 10.0f, 0.0f, 1000.0f}});
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
