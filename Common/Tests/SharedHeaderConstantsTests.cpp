@@ -8,6 +8,7 @@
 #include "Common/Statics/Palette.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ TEST(SharedHeaderConstants, SymbolWordsAndKeys)
 {
     EXPECT_EQ(Shared::kGenericEffectsLocatorArchetype, 0x4e71799au);
     EXPECT_EQ(Shared::kExtraSymbolWord, 0x2cd52ea3u);
+    EXPECT_EQ(Shared::kExtraSymbolWord, Kiv::Gameplay::kDefaultSpawnMeshId) << "the default navigation mesh's key";
     EXPECT_EQ(kBuff_Knockback_Marker, 0xb9e41de3u);
     EXPECT_EQ(kBuff_BlockerEjection_Marker, 0xbcdecac3u);
     EXPECT_EQ(kResponse_RunsStarted, 0x8f348990u);

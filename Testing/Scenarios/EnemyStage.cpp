@@ -204,6 +204,10 @@ std::string recordText(TimelineElement& element)
                       static_cast<unsigned long long>(deal->mParams.mDamageFlags), int(deal->mParams.mTargetChoice));
         return text;
     }
+    if (auto* lock = dynamic_cast<AB_LockMovement*>(&element))
+        return std::string(lock->mbLock ? " lock" : " unlock") + (lock->mbMovementOnly ? " movement only" : "");
+    if (auto* lock = dynamic_cast<AB_LockAbilities*>(&element))
+        return lock->mbLock ? " lock" : " unlock";
     if (auto* wait = dynamic_cast<AB_Time*>(&element))
         return " seconds " + valueText(wait->mDuration.mValue);
     return "";
