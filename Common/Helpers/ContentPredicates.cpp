@@ -134,6 +134,9 @@ bool bearerIsElite(EvalContext& context) { return actorIsElite(context.getBearer
 bool isElite1(EvalContext& context) { return actorIsElite1(ownerActor(context)); }
 bool isElite2(EvalContext& context) { return actorIsElite2(ownerActor(context)); }
 bool bearerIsElite2(EvalContext& context) { return carries(context.getBearer(), kBuffElite2); }
+bool ownerIsNonElite(Kiv::Gameplay::TimelineContext& context) { return actorIsNonElite(context.getOwnerActor()); }
+bool ownerIsElite1(Kiv::Gameplay::TimelineContext& context) { return actorIsElite1(context.getOwnerActor()); }
+bool ownerIsElite2(Kiv::Gameplay::TimelineContext& context) { return actorIsElite2(context.getOwnerActor()); }
 
 } // namespace ActorPredicates
 

@@ -58,6 +58,11 @@ bool isElite(EvalContext& context);
 bool bearerIsElite(EvalContext& context);
 bool isElite1(EvalContext& context);
 bool isElite2(EvalContext& context);
+// The same three tiers of an ability's owner, the gates of the enemy
+// attacks' per-tier branches (false without an owner).
+bool ownerIsNonElite(Kiv::Gameplay::TimelineContext& context);
+bool ownerIsElite1(Kiv::Gameplay::TimelineContext& context);
+bool ownerIsElite2(Kiv::Gameplay::TimelineContext& context);
 bool bearerIsElite2(EvalContext& context);
 } // namespace ActorPredicates
 

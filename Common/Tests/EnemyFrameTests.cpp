@@ -248,6 +248,11 @@ TEST_F(EnemyFrameTest, TierPredicatesOfOneActor)
     }
     EXPECT_FALSE(ActorPredicates::actorIsElite1(nullptr));
     EXPECT_FALSE(ActorPredicates::actorIsElite2(nullptr));
+    // The timeline gates without an owner hold for no tier.
+    G::TimelineContext ownerless;
+    EXPECT_FALSE(ActorPredicates::ownerIsNonElite(ownerless));
+    EXPECT_FALSE(ActorPredicates::ownerIsElite1(ownerless));
+    EXPECT_FALSE(ActorPredicates::ownerIsElite2(ownerless));
 }
 
 TEST_F(EnemyFrameTest, SharedQueriesAndTheCastersPosition)

@@ -3,6 +3,7 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Blocks/TargetQueries.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/EnemyScaling.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
@@ -21,7 +22,6 @@ using Kiv::Base::hashFnv1a;
 namespace {
 
 constexpr uint32_t kAttackPrimary = 24;
-constexpr uint32_t kShakeTier = 1;
 
 G::ValueWord ownerAttackPrimary(G::TimelineContext& context)
 {
@@ -65,9 +65,22 @@ void buildAttack(G::CAbility* ability)
     strike.mDamageOptions = Kiv::Solvane::TargetQuery::kShapeDamageFlags;
     appendAll(timeline, Kiv::Solvane::TargetQuery::fromDefinitionCircle(strike, true,
                                                                           &Kiv::Solvane::EnemyScaling::projectionScale));
-    G::ShakeCameraParams shake;
-    G::ShakePreset::apply(shake, kShakeTier, true);
-    Steps::add(timeline, hashFnv1a("AB_ShakeCamera"), &shake);
+    // Per tier: the shake grows with the enemy's tier.
+    using Gate = Kiv::Solvane::FunctionCondition::TimelineTest;
+    const struct {
+        Gate mGate;
+        uint32_t mShakeTier;
+    } tiers[] = {{&Kiv::Solvane::ActorPredicates::ownerIsNonElite, 1},
+                 {&Kiv::Solvane::ActorPredicates::ownerIsElite1, 2},
+                 {&Kiv::Solvane::ActorPredicates::ownerIsElite2, 3}};
+    for (const auto& tier : tiers) {
+        G::ShakeCameraParams shake;
+        G::ShakePreset::apply(shake, tier.mShakeTier, true);
+        G::Timeline then;
+        G::Timeline otherwise;
+        Steps::add(then, hashFnv1a("AB_ShakeCamera"), &shake);
+        Steps::branch(timeline, Kiv::Solvane::FunctionCondition::create(tier.mGate), then, otherwise);
+    }
     Steps::wait(timeline, kRecovery);
     Steps::lockMovement(timeline, false);
     Steps::lockAbilities(timeline, false);

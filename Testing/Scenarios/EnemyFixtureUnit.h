@@ -6,9 +6,10 @@
 // shape every enemy attack shares: both locks on, "Buff_Engaged" on the
 // owner, facing the target, the animation and a wind-up sound, a wait of
 // 0.3 s times the attack-time scale, the strike (a circle of 3.5 around the
-// caster, projection-scaled, dealing the owner's ATTR_ATTACK_PRIMARY) with
-// a camera shake of the second preset tier, a recovery of 0.2 s and both
-// locks off.
+// caster, projection-scaled, dealing the owner's ATTR_ATTACK_PRIMARY), a
+// camera shake per tier (three branches in a row on the owner's tier: the
+// non-elite and plain the second preset, the first elite the third, the
+// second elite the fourth), a recovery of 0.2 s and both locks off.
 #include "KivGameplay/Common/World/Definitions.h"
 
 #include <span>

@@ -1,14 +1,15 @@
 // The enemy attack frame on a host with one remote peer, frame by frame on
-// the fake clock (0.05 s frames) with seeded draws: the fixture enemy's
-// attack as built, element by element with the records its strike reads;
-// each tier of enemy striking the hero within 3.4 (the circle of 3.5 reaches
-// it), the second under the Projection modifier striking a hero 4.5 away
-// (3.5 x 1.3 reaches a body of 0.1 there); an attack played by a removed
-// ability name, and the attack of an enemy whose target is gone, change
-// nothing. The presentation lines and every frame the peer receives are
-// printed in hex. The replay feeds those frames to the peer's client
-// world: the actors' buffs and health follow the host's and nothing is sent
-// back.
+// the fake clock (0.05 s frames) with seeded draws: the enemies take their
+// tiers; the fixture enemy's attack as built, element by element with the
+// records its strike reads; each tier of enemy striking the hero within 3.4
+// (the circle of 3.5 reaches it), its camera shake growing with the tier;
+// the plain enemy under the Projection modifier striking the hero moved 4.5
+// away (3.5 x 1.3 reaches a body of 0.1 there) and missing it without; an
+// unknown and an empty ability name play nothing, and an attack without a
+// target strikes no one out of reach. The presentation lines and every
+// frame the peer receives are printed in hex. The replay feeds those
+// frames to the peer's client world: the actors' buffs and health follow
+// the host's and nothing is sent back.
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CAbility.h"

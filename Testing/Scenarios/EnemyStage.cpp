@@ -208,6 +208,12 @@ std::string recordText(TimelineElement& element)
         return std::string(lock->mbLock ? " lock" : " unlock") + (lock->mbMovementOnly ? " movement only" : "");
     if (auto* lock = dynamic_cast<AB_LockAbilities*>(&element))
         return lock->mbLock ? " lock" : " unlock";
+    if (auto* branch = dynamic_cast<AB_If*>(&element)) {
+        std::string out = " then";
+        for (TimelineElement* e = branch->mParams.mThen.mpFirst; e; e = e->mpNext)
+            out += " " + typeName(*e);
+        return out + " (" + std::to_string(branch->mParams.mElse.count()) + " else)";
+    }
     if (auto* wait = dynamic_cast<AB_Time*>(&element))
         return " seconds " + valueText(wait->mDuration.mValue);
     return "";
