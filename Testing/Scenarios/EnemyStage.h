@@ -1,12 +1,14 @@
 #pragma once
-// The stage of the enemy scenes: a world of the game on a flat floor of 60
-// x 60 around the origin, four enemies of one tier each (plain, non-elite,
-// first and second elite) on team 2 facing the heroes on team 1, the enemy
-// content linked and folded, the buff descriptors loaded. The host and the
-// replaying client build the same stage, the enemies first, so the actors
-// share world ids. Its traces: an ability's timeline element by element
-// with the records the strikes read, the presentation log, and (through a
-// recording connection) every packet in hex.
+// The stage of the enemy scenes and the room benchmark: a world of the game
+// on a flat floor of 60 x 60 around the origin, rows of enemies of the four
+// tiers (plain, non-elite, first and second elite) on team 2 in front of
+// the heroes on team 1, each a fighter with a combat component, the enemy
+// content linked and folded before they spawn, the buff descriptors
+// loaded. The host and the replaying client build the same stage, the
+// enemies first, so the actors share world ids. Its traces: an ability's
+// timeline element by element with the records the strikes read, the
+// presentation log, and (through a recording connection) every packet in
+// hex.
 #include "KivBase/Math/Vector.h"
 #include "Testing/Scenarios/ActorScene.h"
 
@@ -34,7 +36,8 @@ struct StageOptions {
     // Buffs beyond the tiers' and the content's that need descriptors.
     std::vector<std::string> mBuffs;
     uint32_t mHeroes = 1;
-    // Enemies per tier (the first row faces the heroes 3 away).
+    // Enemies per tier: rows of the four tiers 1.5 apart, the first 2.5
+    // ahead of the heroes, who stand 2 apart across the origin.
     uint32_t mEnemiesPerTier = 1;
 };
 
