@@ -41,7 +41,11 @@ bool AttributeCompareCondition::evaluate(G::EvalContext& context)
     G::CActor* bearer = context.getBearer();
     if (!bearer)
         return false;
-    const float value = G::getAttributeVector(bearer, mAttribute).x;
+    float value = G::getAttributeVector(bearer, mAttribute).x;
+    if (mDivide != 0) {
+        const float divisor = G::getAttributeVector(bearer, mDivisorAttribute).x;
+        value = std::fabs(divisor) < kSmallestDivisor ? 0.0f : value / divisor;
+    }
     const float a = mA.evaluateFloat(context, nullptr);
     const float b = mB.kind() != G::kValueNone ? mB.evaluateFloat(context, nullptr) : 0.0f;
     return compare(mOp, value, a, b);
@@ -57,6 +61,22 @@ AttributeCompareCondition* AttributeCompareCondition::create(uint8_t attribute, 
     condition->mAttribute = attribute;
     condition->mOp = op;
     condition->mA = a;
+    return condition;
+}
+
+AttributeCompareCondition* AttributeCompareCondition::cloneToScratch(const AttributeCompareCondition& record)
+{
+    void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(AttributeCompareCondition),
+                                             alignof(AttributeCompareCondition));
+    if (!memory)
+        return nullptr;
+    auto* condition = new (memory) AttributeCompareCondition();
+    condition->mA = record.mA; // the values' copy goes by their kind
+    condition->mB = record.mB;
+    condition->mOp = record.mOp;
+    condition->mAttribute = record.mAttribute;
+    condition->mDivisorAttribute = record.mDivisorAttribute;
+    condition->mDivide = record.mDivide;
     return condition;
 }
 

@@ -55,12 +55,12 @@ TypedValue32 scaleCallback(Kiv::Gameplay::ValueWord (*function)(Kiv::Gameplay::T
     return value;
 }
 
-SelectActorsParams areaSelect(const WarningIndicatorDef& def, const TypedValue32& radius)
+SelectActorsParams areaSelect(const WarningIndicatorDef& def, const TypedValue32& radius, RadiusScaleFn scale)
 {
     SelectActorsParams select;
     select.setCircleFilter(def.mbHitAllTeams ? &filterAnyTeam : &filterOtherTeams, kRequiredFlags);
     select.setRadius(radius);
-    select.setRadiusScale(scaleCallback(&radiusScale));
+    select.setRadiusScale(scaleCallback(scale ? scale : &radiusScale));
     select.setForwardOffset(def.mForwardOffset);
     return select;
 }
@@ -140,16 +140,16 @@ Kiv::Gameplay::ValueWord damageScaleWithThorn(Kiv::Gameplay::TimelineContext&)
     return Kiv::Gameplay::ValueWord::ofFloat(RunModifiers::heroDamageFactor(true));
 }
 
-ElementList buildCircle(const WarningIndicatorDef& def, bool withThorn)
+ElementList buildCircle(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale)
 {
-    SelectActorsParams select = areaSelect(def, def.mRadius);
+    SelectActorsParams select = areaSelect(def, def.mRadius, scale);
     select.setOriginLocator(def.mpLocator);
     return strike(create("AB_SelectActorsFromFilter", &select), damage(def, withThorn, def.mDamageOptions));
 }
 
-ElementList buildCircleWithPfx(const WarningIndicatorDef& def, bool withThorn)
+ElementList buildCircleWithPfx(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale)
 {
-    SelectActorsParams select = areaSelect(def, def.mRadius);
+    SelectActorsParams select = areaSelect(def, def.mRadius, scale);
     select.setOriginLocator(def.mpLocator);
     TimelineElement* selectElement = create("AB_SelectActorsFromFilter", &select);
     const Kiv::Gameplay::PfxParams pfx = strikeEffect(def);
@@ -163,12 +163,12 @@ ElementList buildCircleWithPfx(const WarningIndicatorDef& def, bool withThorn)
     return list;
 }
 
-ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const TypedValue32& rotation)
+ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const TypedValue32& rotation, RadiusScaleFn scale)
 {
     SelectActorsParams select;
     select.setCapsuleFilter(def.mbHitAllTeams ? &lineFilterAnyTeam : &lineFilterOtherTeams, kRequiredFlags);
     select.setRadius(def.mLineHalfWidth);
-    select.setRadiusScale(scaleCallback(&radiusScale));
+    select.setRadiusScale(scaleCallback(scale ? scale : &radiusScale));
     select.setOriginLocator(def.mpLocator);
     select.setForwardOffset(def.mForwardOffset);
     select.setRotation(rotation);
@@ -177,9 +177,9 @@ ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const Type
     return strike(create("AB_SelectActorsFromFilter", &select), damage(def, withThorn, kShapeDamageFlags));
 }
 
-ElementList buildCone(const WarningIndicatorDef& def, bool withThorn)
+ElementList buildCone(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale)
 {
-    SelectActorsParams atPosition = areaSelect(def, def.mConeRadius);
+    SelectActorsParams atPosition = areaSelect(def, def.mConeRadius, scale);
     atPosition.setConeAngle(def.mConeAngle);
     atPosition.setRotation(def.mRotation);
     SelectActorsParams atLocator = atPosition;
@@ -193,21 +193,27 @@ ElementList buildCone(const WarningIndicatorDef& def, bool withThorn)
     return strike(create("AB_If", &branch), damage(def, withThorn, kShapeDamageFlags));
 }
 
-ElementList fromDefinitionCircle(const WarningIndicatorDef& def, bool withThorn) { return buildCircle(def, withThorn); }
-
-ElementList fromDefinitionShort(const WarningIndicatorDef& def, bool withThorn)
+ElementList fromDefinitionCircle(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale)
 {
-    return buildCircleWithPfx(def, withThorn);
+    return buildCircle(def, withThorn, scale);
 }
 
-ElementList fromDefinitionLine(const WarningIndicatorDef& def, bool withThorn, float angle)
+ElementList fromDefinitionShort(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale)
+{
+    return buildCircleWithPfx(def, withThorn, scale);
+}
+
+ElementList fromDefinitionLine(const WarningIndicatorDef& def, bool withThorn, float angle, RadiusScaleFn scale)
 {
     const TypedValue32 rotation = angle <= WarningIndicators::kUseRecordRotation ? def.mRotation
                                                                                  : Kiv::Gameplay::makeFloatValue(angle);
-    return buildLine(def, withThorn, rotation);
+    return buildLine(def, withThorn, rotation, scale);
 }
 
-ElementList fromDefinition(const WarningIndicatorDef& def, bool withThorn) { return buildCone(def, withThorn); }
+ElementList fromDefinition(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale)
+{
+    return buildCone(def, withThorn, scale);
+}
 
 } // namespace Kiv::Solvane::TargetQuery
 

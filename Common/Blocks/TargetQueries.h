@@ -38,19 +38,26 @@ Kiv::Gameplay::ValueWord radiusScale(Kiv::Gameplay::TimelineContext& context);
 Kiv::Gameplay::ValueWord damageScale(Kiv::Gameplay::TimelineContext& context);
 Kiv::Gameplay::ValueWord damageScaleWithThorn(Kiv::Gameplay::TimelineContext& context);
 
+// The callback the selections scale their radius (and a line its sizes)
+// by when they run: radiusScale unless the caller gives another (the enemy
+// strikes give EnemyScaling::projectionScale).
+using RadiusScaleFn = Kiv::Gameplay::ValueWord (*)(Kiv::Gameplay::TimelineContext& context);
+
 // [select, deal damage, clear] for the record's circle, line (angle as the
 // line warning's) and cone ([If of the two placements, deal damage, clear]).
-ElementList fromDefinitionCircle(const WarningIndicatorDef& def, bool withThorn);
+ElementList fromDefinitionCircle(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale = &radiusScale);
 // The circle with the record's effect played after the damage: [select,
 // deal damage, play effect, clear].
-ElementList fromDefinitionShort(const WarningIndicatorDef& def, bool withThorn);
-ElementList fromDefinitionLine(const WarningIndicatorDef& def, bool withThorn, float angle);
-ElementList fromDefinition(const WarningIndicatorDef& def, bool withThorn);
+ElementList fromDefinitionShort(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale = &radiusScale);
+ElementList fromDefinitionLine(const WarningIndicatorDef& def, bool withThorn, float angle,
+                               RadiusScaleFn scale = &radiusScale);
+ElementList fromDefinition(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale = &radiusScale);
 
-ElementList buildCircle(const WarningIndicatorDef& def, bool withThorn);
-ElementList buildCircleWithPfx(const WarningIndicatorDef& def, bool withThorn);
-ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const Kiv::Gameplay::TypedValue32& rotation);
-ElementList buildCone(const WarningIndicatorDef& def, bool withThorn);
+ElementList buildCircle(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale = &radiusScale);
+ElementList buildCircleWithPfx(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale = &radiusScale);
+ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const Kiv::Gameplay::TypedValue32& rotation,
+                      RadiusScaleFn scale = &radiusScale);
+ElementList buildCone(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale = &radiusScale);
 
 } // namespace Kiv::Solvane::TargetQuery
 

@@ -125,12 +125,18 @@ bool actorIsElite(CActor* actor)
     return set && !set->hasBuff(kBuffNonElite) && (set->hasBuff(kBuffElite1) || set->hasBuff(kBuffElite2));
 }
 
+bool actorIsElite1(CActor* actor) { return carries(actor, kBuffElite1); }
+bool actorIsElite2(CActor* actor) { return carries(actor, kBuffElite2); }
+
 bool isNonElite(EvalContext& context) { return actorIsNonElite(ownerActor(context)); }
 bool isElite(EvalContext& context) { return actorIsElite(ownerActor(context)); }
 bool bearerIsElite(EvalContext& context) { return actorIsElite(context.getBearer()); }
-bool isElite1(EvalContext& context) { return carries(ownerActor(context), kBuffElite1); }
-bool isElite2(EvalContext& context) { return carries(ownerActor(context), kBuffElite2); }
+bool isElite1(EvalContext& context) { return actorIsElite1(ownerActor(context)); }
+bool isElite2(EvalContext& context) { return actorIsElite2(ownerActor(context)); }
 bool bearerIsElite2(EvalContext& context) { return carries(context.getBearer(), kBuffElite2); }
+bool ownerIsNonElite(Kiv::Gameplay::TimelineContext& context) { return actorIsNonElite(context.getOwnerActor()); }
+bool ownerIsElite1(Kiv::Gameplay::TimelineContext& context) { return actorIsElite1(context.getOwnerActor()); }
+bool ownerIsElite2(Kiv::Gameplay::TimelineContext& context) { return actorIsElite2(context.getOwnerActor()); }
 
 } // namespace ActorPredicates
 

@@ -46,6 +46,9 @@ bool hasBuffOrNull(CActor* actor, uint32_t buff);
 // The grade tests on one actor (false for null).
 bool actorIsNonElite(CActor* actor);
 bool actorIsElite(CActor* actor);
+// The actor carries "Elite1" / "Elite2" (at any stack count).
+bool actorIsElite1(CActor* actor);
+bool actorIsElite2(CActor* actor);
 
 // Non-elite: "NonElite" decides yes; else "Elite1" decides no; else yes
 // unless "Elite2".
@@ -55,6 +58,11 @@ bool isElite(EvalContext& context);
 bool bearerIsElite(EvalContext& context);
 bool isElite1(EvalContext& context);
 bool isElite2(EvalContext& context);
+// The same three tiers of an ability's owner, the gates of the enemy
+// attacks' per-tier branches (false without an owner).
+bool ownerIsNonElite(Kiv::Gameplay::TimelineContext& context);
+bool ownerIsElite1(Kiv::Gameplay::TimelineContext& context);
+bool ownerIsElite2(Kiv::Gameplay::TimelineContext& context);
 bool bearerIsElite2(EvalContext& context);
 } // namespace ActorPredicates
 

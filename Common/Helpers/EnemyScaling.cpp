@@ -174,4 +174,11 @@ float categoryDamageMultiplier(uint32_t category, int32_t grade)
     return b;
 }
 
+float projectionFactor() { return LevelVariables::hasActivatedShimmeringProjection() ? 1.3f : 1.0f; }
+
+Kiv::Gameplay::ValueWord projectionScale(Kiv::Gameplay::TimelineContext&)
+{
+    return Kiv::Gameplay::ValueWord::ofFloat(projectionFactor());
+}
+
 } // namespace Kiv::Solvane::EnemyScaling

@@ -8,6 +8,8 @@
 // Pure computation over tables; the only state read is the game mode and
 // one level variable. Without a game mode both mode multipliers are 1.0.
 // Frame thread only.
+#include "KivGameplay/Common/World/TypedValue.h"
+
 #include <cstdint>
 
 namespace Kiv::Solvane::EnemyScaling {
@@ -27,5 +29,10 @@ float categoryDamageMultiplier(uint32_t category, int32_t grade);
 // The mode multipliers for a game-mode kind: 1.0 outside kinds 2 to 5.
 float healthMultiplierOfMode(int32_t modeKind);
 float damageMultiplierOfMode(int32_t modeKind);
+
+// The enemies' hit radii and effect sizes: 1.3 under the "Projection" run
+// modifier, else 1.0; as a timeline value for the strikes' radius scale.
+float projectionFactor();
+Kiv::Gameplay::ValueWord projectionScale(Kiv::Gameplay::TimelineContext& context);
 
 } // namespace Kiv::Solvane::EnemyScaling

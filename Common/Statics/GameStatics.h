@@ -123,6 +123,64 @@ inline constexpr uint64_t kElitenessEvents = 0x58fd1672a639c2c6ull;
 inline constexpr uint32_t kElitenessPromoteEvent = static_cast<uint32_t>(kElitenessEvents);
 inline constexpr uint32_t kElitenessDemoteEvent = static_cast<uint32_t>(kElitenessEvents >> 32);
 inline constexpr uint32_t kGenericEffectsLocatorArchetype = 0x4e71799a;
+// The symbol word the ThornKeep, GrimVelk and rat units carry in second
+// place of their block.
+inline constexpr uint32_t kExtraSymbolWord = 0x2cd52ea3;
+
+// The portal modifiers' info symbols, in the order of the shimmering types.
+inline constexpr uint32_t kPortalModifierCount = 19;
+inline constexpr uint32_t kPortalModifierHashes[kPortalModifierCount] = {
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Storms*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Mice*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Thorn*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Pacing*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Projection*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_PlunderedPizza*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Paupers*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power1*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power2*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power3*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power4*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Protection*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Scarcity*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Coffers*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Pockets*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Utility*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Specials*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Dashes*"),
+    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_StolenSlices*"),
+};
+
+// Eleven more name keys every content unit carries.
+inline constexpr uint32_t kFurtherNameHashes[11] = {0xad55fcba, 0x4e3acdce, 0x92261a75, 0x0ba19d8c,
+                                                    0x69b46ab3, 0xbfd06e97, 0xc94d7a6e, 0x6862f2b7,
+                                                    0x2fc3fb2e, 0xfa4ee8c4, 0x1b0dbad9};
+
+// The enemy effect colours, packed as the palette packs them (red in the
+// lowest byte), read by position: effectColor(1) is the first. Positions no
+// enemy definition reads hold 0.
+inline constexpr uint32_t kEffectPaletteCount = 59;
+struct EffectPalette {
+    uint32_t mColors[kEffectPaletteCount];
+};
+constexpr EffectPalette makeEffectPalette()
+{
+    EffectPalette palette{};
+    palette.mColors[1 - 1] = 0xff003fff;  // (1.0, 0.25, 0.0)
+    palette.mColors[29 - 1] = 0xff6600ff; // (1.0, 0.4, 0.0): the GrimVelk ooze
+    palette.mColors[58 - 1] = 0xffff3399;
+    palette.mColors[59 - 1] = 0xffff3399;
+    return palette;
+}
+inline constexpr EffectPalette kEffectPaletteTable = makeEffectPalette();
+inline constexpr const uint32_t (&kEffectPalette)[kEffectPaletteCount] = kEffectPaletteTable.mColors;
+// The three keys stored after the effect colours.
+inline constexpr uint32_t kEffectPaletteHashes[3] = {0xa752c049, 0xc44e382c, 0xa6385d35};
+// The colour at a position from 1 to 59; 0 outside.
+constexpr uint32_t effectColor(uint32_t position)
+{
+    return position >= 1 && position <= kEffectPaletteCount ? kEffectPalette[position - 1] : 0u;
+}
 } // namespace SharedHeaderConstants
 
 // Gear item record keys, in creation order.

@@ -16,12 +16,15 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,13 +50,48 @@ std::vector<std::pair<std::string, std::vector<std::string>>> readGolden()
     return units;
 }
 
-std::vector<std::string> linkedBuffs()
+// The linked records of every kind as "KIND NAME" lines, in link order (a
+// list's head is its latest record).
+template <class Record>
+void addLinked(std::vector<std::string>& lines, const char* kind, const Record* head)
 {
     std::vector<std::string> names;
-    for (const auto* record = Kiv::Gameplay::getBuffDefinitionList(); record; record = record->mpNext)
-        names.insert(names.begin(), record->mpName); // link order: the head is the latest
-    return names;
+    for (const Record* record = head; record; record = record->mpNext)
+        names.insert(names.begin(), std::string(kind) + " " + record->mpName);
+    lines.insert(lines.end(), names.begin(), names.end());
 }
+
+std::vector<std::string> linkedDefinitions()
+{
+    std::vector<std::string> lines;
+    addLinked(lines, "ability", Kiv::Gameplay::getAbilityDefinitionList());
+    addLinked(lines, "buff", Kiv::Gameplay::getBuffDefinitionList());
+    addLinked(lines, "shot", Kiv::Gameplay::getShotDefinitionList());
+    return lines;
+}
+
+template <class Record>
+void addTable(std::vector<std::string>& lines, const char* kind, std::span<const Record> records)
+{
+    for (const Record& record : records)
+        lines.push_back(std::string(kind) + " " + record.mpName);
+}
+
+// Each unit's table as the golden file writes it: the unit's links()
+// accessors, kind by kind. A unit joins by its row here and its block in
+// the golden file.
+struct UnitLinks {
+    const char* mpName;
+    std::vector<std::string> (*mpfnLines)();
+};
+const UnitLinks kUnits[] = {
+    {"SharedBuffs",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", SharedBuffs::links());
+         return lines;
+     }},
+};
 
 std::string describeTriggers(const Kiv::Gameplay::BuffScript* script)
 {
@@ -111,21 +149,28 @@ TEST(ContentDefinitions, EachUnitLinksTheGoldenListInOrder)
 {
     const auto units = readGolden();
     ASSERT_FALSE(units.empty()) << "golden file missing";
-    const std::vector<std::string> linked = linkedBuffs();
+    const std::vector<std::string> linked = linkedDefinitions();
     for (const auto& [unit, lines] : units) {
         SCOPED_TRACE(unit);
-        ASSERT_EQ(unit, "SharedBuffs");
-        std::vector<std::string> table;
-        for (const auto& record : SharedBuffs::links())
-            table.push_back(std::string("buff ") + record.mpName);
-        EXPECT_EQ(table, lines);
-        // The unit's records stand together in the list, in table order.
+        const auto row = std::find_if(std::begin(kUnits), std::end(kUnits),
+                                      [&](const UnitLinks& entry) { return unit == entry.mpName; });
+        ASSERT_NE(row, std::end(kUnits)) << "no links() for the unit";
+        EXPECT_EQ(row->mpfnLines(), lines);
+        // The unit's records of one kind stand together in their list, in
+        // table order.
         ASSERT_FALSE(lines.empty());
-        const auto first = std::find(linked.begin(), linked.end(), lines.front().substr(5));
-        ASSERT_NE(first, linked.end());
-        ASSERT_GE(std::distance(first, linked.end()), std::ptrdiff_t(lines.size()));
-        for (size_t i = 0; i < lines.size(); ++i)
-            EXPECT_EQ("buff " + *(first + std::ptrdiff_t(i)), lines[i]);
+        for (size_t i = 0; i < lines.size();) {
+            const std::string kind = lines[i].substr(0, lines[i].find(' '));
+            size_t end = i;
+            while (end < lines.size() && lines[end].rfind(kind + " ", 0) == 0)
+                ++end;
+            const auto first = std::find(linked.begin(), linked.end(), lines[i]);
+            ASSERT_NE(first, linked.end()) << lines[i];
+            ASSERT_GE(std::distance(first, linked.end()), std::ptrdiff_t(end - i));
+            for (size_t k = i; k < end; ++k)
+                EXPECT_EQ(*(first + std::ptrdiff_t(k - i)), lines[k]);
+            i = end;
+        }
     }
 }
 

@@ -359,6 +359,12 @@ const std::vector<Scenario>& allScenarios()
          "interrupted, an enemy in and just beyond the cone, the final strike under Fire, the tracker's re-apply; "
          "every frame the peer receives in hex; its frames replay in a client world",
          &runAttackStep, &replayAttackStep},
+        {"enemy-frame",
+         "the enemy attack frame on a host with one remote peer on a flat floor: the fixture enemy's attack as "
+         "built, each tier striking the hero, the strike's reach with and without Projection, unknown names and "
+         "a missing target; presentation lines and every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runEnemyFrame, &replayEnemyFrame},
         {"zevrakin",
          "Zevrakin on a host with one remote peer on a flat floor: the chain by press timing, the dash attack after "
          "a dash, the steps' damage and knockback, the lunge's reach, the special with its self-projectile, under the "

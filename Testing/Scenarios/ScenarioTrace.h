@@ -159,6 +159,8 @@ void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
+void runEnemyFrame(ScenarioTrace& trace);
+void replayEnemyFrame(ScenarioTrace& trace, const std::string& frames);
 void replayAttackStep(ScenarioTrace& trace, const std::string& frames);
 void runZevrakin(ScenarioTrace& trace);
 void replayZevrakin(ScenarioTrace& trace, const std::string& frames);

@@ -1,0 +1,266 @@
+// A room of enemies attacking heroes, headless on the host at 60 Hz for 60
+// s of game time: 24 fixture enemies (six of each tier) in rows in front of
+// 4 heroes, each enemy starting its attack at its hero whenever it is idle
+// (wind-up 0.3 s, the projection-scaled circle of 3.5, recovery 0.2 s).
+// Against a hand-written loop doing the same work: the same attack cycle
+// per enemy as a timer, the same circle test against the heroes' bodies and
+// the same damage. Before timing, one run of each is checked to deal every
+// hero the same damage. The room must run at least 100 times faster than
+// real time.
+#include "Common/DesignData/StartupTypes.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/EnemyFixtureUnit.h"
+#include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/TimeHooks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Testing::EnemyStage;
+namespace Fixture = Kiv::Testing::EnemyFixtureUnit;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr uint32_t kFrames = 60 * 60;
+constexpr uint32_t kHeroes = 4;
+constexpr uint32_t kEnemiesPerTier = 6;
+constexpr float kDamage = 1.0f;
+// Enough that no hero falls within the minute.
+constexpr float kHeroHealth = 100000.0f;
+constexpr float kBodyShare = 0.65f;
+
+struct Hits {
+    std::vector<float> mDamage; // per hero
+};
+
+bool near(const Hits& a, const Hits& b)
+{
+    if (a.mDamage.size() != b.mDamage.size())
+        return false;
+    for (size_t i = 0; i < a.mDamage.size(); ++i)
+        if (std::fabs(a.mDamage[i] - b.mDamage[i]) > 0.001f)
+            return false;
+    return true;
+}
+
+// The host and its room, set up once per run.
+class Room {
+public:
+    Room()
+        : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
+          mStage({{Fixture::kAttack}, {}, kHeroes, kEnemiesPerTier})
+    {
+        if (!mStage.ready())
+            return;
+        mStage.applyTiers();
+        for (CActor* enemy : mStage.enemies())
+            if (auto* set = findChild<CAttributeSet>(enemy))
+                set->setBase(24, kDamage);
+        for (CActor* hero : mStage.heroes()) {
+            if (auto* set = findChild<CAttributeSet>(hero)) {
+                set->setBase(1, kHeroHealth);
+                set->setBase(0, kHeroHealth);
+            }
+            mHealth.push_back(getAttributeVector(hero, 0).x);
+        }
+    }
+    ~Room()
+    {
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+
+    bool ready() const { return mStage.ready(); }
+    // 60 s of the room; the damage each hero took.
+    Hits run()
+    {
+        const auto& enemies = mStage.enemies();
+        for (uint32_t frame = 0; frame < kFrames; ++frame) {
+            for (size_t i = 0; i < enemies.size(); ++i) {
+                CAbility* attack = Stage::ability(enemies[i], Fixture::kAttack);
+                if (attack && !attack->isRunning())
+                    Stage::play(enemies[i], Fixture::kAttack, mStage.hero(uint32_t(i % kHeroes)));
+            }
+            mStage.frame(kFrame);
+        }
+        Hits hits;
+        for (size_t h = 0; h < mStage.heroes().size(); ++h)
+            hits.mDamage.push_back(mHealth[h] - getAttributeVector(mStage.heroes()[h], 0).x);
+        return hits;
+    }
+    Stage& stage() { return mStage; }
+
+private:
+    Kiv::Testing::ScopedTimebase mTimebase;
+    bool mbRoles;
+    Stage mStage;
+    std::vector<float> mHealth;
+};
+
+// An attack cycle as the room runs it: the frames from a play to its
+// strike and to the next play. The first play of a world may take a frame
+// more than the later ones.
+struct Cycle {
+    uint32_t mStrike = 0;
+    uint32_t mLength = 0;
+};
+
+// The same room written out: each enemy's attack as a frame counter
+// restarted when its cycle ends, the strike testing each hero's body
+// against the circle.
+struct Fighter {
+    float mX, mZ;
+};
+Hits handWrittenRoom(const std::vector<Fighter>& enemies, const std::vector<Fighter>& heroes, float heroBody,
+                     const Cycle& first, const Cycle& later)
+{
+    Hits hits;
+    hits.mDamage.assign(heroes.size(), 0.0f);
+    const float reach = Fixture::kRadius + kBodyShare * heroBody;
+    std::vector<uint32_t> clock(enemies.size(), 0);
+    std::vector<uint8_t> started(enemies.size(), 0);
+    for (uint32_t frame = 0; frame < kFrames; ++frame)
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            const Cycle& cycle = started[i] ? later : first;
+            if (++clock[i] == cycle.mStrike)
+                for (size_t h = 0; h < heroes.size(); ++h) {
+                    const float dx = heroes[h].mX - enemies[i].mX;
+                    const float dz = heroes[h].mZ - enemies[i].mZ;
+                    if (dx * dx + dz * dz <= reach * reach)
+                        hits.mDamage[h] += kDamage;
+                }
+            if (clock[i] >= cycle.mLength) {
+                clock[i] = 0;
+                started[i] = 1;
+            }
+        }
+    return hits;
+}
+
+std::vector<Fighter> placesOf(const std::vector<CActor*>& actors)
+{
+    std::vector<Fighter> places;
+    for (CActor* actor : actors)
+        places.push_back({actor->getPosition().x, actor->getPosition().z});
+    return places;
+}
+
+// The first two cycles of one enemy playing as the room plays.
+void measureCycles(Cycle& first, Cycle& later)
+{
+    Room room;
+    if (!room.ready())
+        return;
+    Stage& stage = room.stage();
+    CActor* enemy = stage.enemy(kPlain);
+    CActor* hero = stage.hero();
+    CAbility* attack = Stage::ability(enemy, Fixture::kAttack);
+    if (!attack)
+        return;
+    float health = getAttributeVector(hero, 0).x;
+    uint32_t plays = 0;
+    uint32_t lastPlay = 0;
+    for (uint32_t frame = 0; frame < 240 && plays < 3; ++frame) {
+        if (!attack->isRunning()) {
+            if (plays == 1)
+                first.mLength = frame - lastPlay;
+            else if (plays == 2)
+                later.mLength = frame - lastPlay;
+            lastPlay = frame;
+            ++plays;
+            Stage::play(enemy, Fixture::kAttack, hero);
+        }
+        stage.frame(kFrame);
+        const float now = getAttributeVector(hero, 0).x;
+        if (now < health) {
+            (plays == 1 ? first : later).mStrike = frame + 1 - lastPlay;
+            health = now;
+        }
+    }
+}
+
+bool gChecked = false;
+bool gAgree = false;
+Cycle gFirst;
+Cycle gLater;
+std::vector<Fighter> gEnemies;
+std::vector<Fighter> gHeroes;
+float gHeroBody = 0.0f;
+
+// Once: the room and the loop deal every hero the same damage.
+bool checkOnce()
+{
+    if (gChecked)
+        return gAgree;
+    gChecked = true;
+    measureCycles(gFirst, gLater);
+    Room room;
+    if (!room.ready() || !gFirst.mStrike || !gFirst.mLength || !gLater.mStrike || !gLater.mLength) {
+        std::fprintf(stderr, "room %s, cycles (%u, %u) and (%u, %u)\n", room.ready() ? "ready" : "not built",
+                     gFirst.mStrike, gFirst.mLength, gLater.mStrike, gLater.mLength);
+        return false;
+    }
+    gEnemies = placesOf(room.stage().enemies());
+    gHeroes = placesOf(room.stage().heroes());
+    gHeroBody = room.stage().hero()->getBodyRadius();
+    const Hits actual = room.run();
+    const Hits expected = handWrittenRoom(gEnemies, gHeroes, gHeroBody, gFirst, gLater);
+    gAgree = near(actual, expected);
+    if (!gAgree)
+        for (size_t h = 0; h < actual.mDamage.size(); ++h)
+            std::fprintf(stderr, "hero %zu: room %.3f loop %.3f\n", h, double(actual.mDamage[h]),
+                         h < expected.mDamage.size() ? double(expected.mDamage[h]) : -1.0);
+    return gAgree;
+}
+
+void BM_EnemyRoom(benchmark::State& state)
+{
+    if (!checkOnce()) {
+        state.SkipWithError("the room and the hand-written loop disagree");
+        return;
+    }
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Room room;
+            if (!room.ready()) {
+                state.SkipWithError("the room could not be built");
+                return;
+            }
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(room.run());
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    const double realTime = seconds / double(state.iterations());
+    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
+}
+BENCHMARK(BM_EnemyRoom)->Unit(benchmark::kMillisecond);
+
+void BM_EnemyRoomHandWritten(benchmark::State& state)
+{
+    if (!checkOnce()) {
+        state.SkipWithError("the room and the hand-written loop disagree");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(handWrittenRoom(gEnemies, gHeroes, gHeroBody, gFirst, gLater));
+}
+BENCHMARK(BM_EnemyRoomHandWritten)->Unit(benchmark::kMillisecond);
+
+} // namespace

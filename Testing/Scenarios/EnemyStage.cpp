@@ -1,0 +1,386 @@
+#include "Testing/Scenarios/EnemyStage.h"
+
+#include "Common/Blocks/DamageBlocks.h"
+#include "Common/Blocks/TargetQueries.h"
+#include "Common/Helpers/EnemyScaling.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
+#include "KivGameplay/Common/Abilities/AbilityControlElements.h"
+#include "KivGameplay/Common/Abilities/WaitElements.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Actions/ActionTeleport.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CNavAgent.h"
+#include "KivGameplay/Common/Components/CNavMesh.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "Testing/NavMeshBuilder.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/EnemyFixtureUnit.h"
+#include "Testing/Scenarios/ScenarioProbe.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/SceneFighter.h"
+#include "Testing/Scenarios/SceneTeardown.h"
+#include "Testing/Scenarios/TestAttributeSchema.h"
+
+#include <cstdio>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace Kiv::Testing::EnemyStage {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using Kiv::Base::hashFnv1a;
+
+constexpr const char* kSchema = "EnemyStage";
+constexpr const char* kTierBuffs[kTierCount] = {nullptr, "Buff_ActorScaling_NonElite", "Buff_ActorScaling_Elite1",
+                                                "Buff_ActorScaling_Elite2"};
+constexpr const char* kTierNames[kTierCount] = {"Plain", "NonElite", "Elite1", "Elite2"};
+
+uint32_t gDrawState = 0;
+int seededDraw()
+{
+    gDrawState = gDrawState * 1103515245u + 12345u;
+    return int((gDrawState >> 1) & 0x7fffffff);
+}
+
+void registerStageComponents(ComponentRegistry& registry) { registerScenarioProbe(registry); }
+
+std::string enemyName(uint32_t tier, uint32_t index)
+{
+    return std::string("Enemy_") + kTierNames[tier] + (index ? "_" + std::to_string(index) : std::string());
+}
+std::string heroName(uint32_t index) { return "Hero_" + std::to_string(index); }
+
+std::vector<TestActor> stageActors(const StageOptions& options)
+{
+    std::vector<TestActor> actors;
+    for (uint32_t tier = 0; tier < kTierCount; ++tier)
+        for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i) {
+            TestActor actor;
+            actor.name = enemyName(tier, i);
+            for (const std::string& name : options.mAbilities) {
+                TestAbility ability(name);
+                ability.maxCharges = 1000.0f;
+                actor.abilities.push_back(ability);
+            }
+            actors.push_back(actor);
+        }
+    for (uint32_t i = 0; i < options.mHeroes; ++i) {
+        TestActor actor;
+        actor.name = heroName(i);
+        actors.push_back(actor);
+    }
+    return actors;
+}
+
+// Enemy rows of four tiers 1.5 apart, the first 2.5 ahead of the heroes,
+// who stand 2 apart on a line through the origin; later rows 1.5 further.
+Kiv::Math::Vector3 enemyPlace(uint32_t tier, uint32_t index)
+{
+    return {float(tier) * 1.5f - 2.25f, 0.0f, 2.5f + float(index) * 1.5f};
+}
+Kiv::Math::Vector3 heroPlace(uint32_t index, uint32_t count)
+{
+    return {float(index) * 2.0f - float(count - 1), 0.0f, 0.0f};
+}
+
+bool layFloor()
+{
+    auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
+    auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
+    NavigationManager* navigation = NavigationManager::create();
+    if (!session || !level || !navigation)
+        return false;
+    session->setLevel(level);
+    NavMeshBuilder builder;
+    builder.addFloor(-30.0f, -30.0f, 30.0f, 30.0f);
+    const std::vector<uint8_t> blob = builder.buildBlob();
+    auto* mesh = componentAs<CNavMesh>(spawnComponent(CNavMesh::sTypeIndex, level));
+    if (blob.empty() || !mesh)
+        return false;
+    mesh->mSlot = navigation->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
+    mesh->mNameHash = kDefaultSpawnMeshId;
+    return true;
+}
+
+// A fighter of the stage takes damage through its combat component.
+CActor* fighter(ActorScene& scene, const std::string& name, const Kiv::Math::Vector3& at, uint8_t team)
+{
+    CActor* actor = spawnSceneFighter(scene, name.c_str(), at, team, kSchema);
+    if (!actor)
+        return nullptr;
+    if (auto* combat = componentAs<CCombatable>(createComponent(actor, CCombatable::sTypeIndex)))
+        combat->linkAttributeSet();
+    return actor;
+}
+
+void applyBuff(CActor* target, const char* buff)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(target), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f,
+                    0, 0)
+        .execute(false);
+}
+
+const char* buffName(uint32_t hash)
+{
+    for (const BuffDefinitionRecord* record = getBuffDefinitionList(); record; record = record->mpNext)
+        if (hashFnv1a(record->mpName) == hash)
+            return record->mpName;
+    return "?";
+}
+
+std::string typeName(const TimelineElement& element)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(element).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(element).name();
+    std::free(demangled);
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string valueText(const TypedValue32& value)
+{
+    char text[48];
+    if (value.kind() == kValueNone)
+        return "-";
+    if (value.kind() == kValueConstant) {
+        std::snprintf(text, sizeof text, "%g", double(ValueWord{value.constant(), 0}.asFloat()));
+        return text;
+    }
+    return "callback";
+}
+
+std::string scaleText(const TypedValue32& value)
+{
+    using Fn = ValueWord (*)(TimelineContext&);
+    const Fn fn = value.kind() == kValueNone ? nullptr : value.callbackAs<Fn>();
+    if (fn == &Kiv::Solvane::EnemyScaling::projectionScale)
+        return "projection";
+    if (fn == &Kiv::Solvane::TargetQuery::radiusScale)
+        return "hero radius";
+    return valueText(value);
+}
+
+std::string recordText(TimelineElement& element)
+{
+    char text[160];
+    if (auto* apply = dynamic_cast<AB_ApplyBuff*>(&element)) {
+        const uint32_t buff = apply->mParams.mBuff.kind() == kValueConstant ? apply->mParams.mBuff.constant() : 0;
+        std::snprintf(text, sizeof text, " buff %s duration %s", buffName(buff),
+                      valueText(apply->mParams.mDuration).c_str());
+        return text;
+    }
+    if (auto* select = dynamic_cast<AB_SelectActorsFromFilter*>(&element)) {
+        const SelectActorsParams& p = select->mParams;
+        std::snprintf(text, sizeof text, " radius %s scale %s flags 0x%llx", valueText(p.mRadius).c_str(),
+                      scaleText(p.mRadiusScale).c_str(), static_cast<unsigned long long>(p.mRequiredFlags));
+        return text;
+    }
+    if (auto* deal = dynamic_cast<Kiv::Solvane::AB_DealDamage*>(&element)) {
+        std::snprintf(text, sizeof text, " amount %s flags 0x%llx target %d", valueText(deal->mParams.mAmount).c_str(),
+                      static_cast<unsigned long long>(deal->mParams.mDamageFlags), int(deal->mParams.mTargetChoice));
+        return text;
+    }
+    if (auto* lock = dynamic_cast<AB_LockMovement*>(&element))
+        return std::string(lock->mbLock ? " lock" : " unlock") + (lock->mbMovementOnly ? " movement only" : "");
+    if (auto* lock = dynamic_cast<AB_LockAbilities*>(&element))
+        return lock->mbLock ? " lock" : " unlock";
+    if (auto* branch = dynamic_cast<AB_If*>(&element)) {
+        std::string out = " then";
+        for (TimelineElement* e = branch->mParams.mThen.mpFirst; e; e = e->mpNext)
+            out += " " + typeName(*e);
+        return out + " (" + std::to_string(branch->mParams.mElse.count()) + " else)";
+    }
+    if (auto* wait = dynamic_cast<AB_Time*>(&element))
+        return " seconds " + valueText(wait->mDuration.mValue);
+    return "";
+}
+
+} // namespace
+
+SeededDraws::SeededDraws(uint32_t seed)
+{
+    gDrawState = seed;
+    Kiv::Base::setRandomSource(&seededDraw);
+}
+SeededDraws::~SeededDraws() { Kiv::Base::setRandomSource(nullptr); }
+
+Stage::Stage(const StageOptions& options)
+    : scene(stageActors(options), SceneRole{&registerStageComponents}), mEnemiesPerTier(options.mEnemiesPerTier)
+{
+    if (!scene.loaded() || !layFloor())
+        return;
+    // The content builds the abilities the actors are spawned with.
+    EnemyFixtureUnit::linkDefinitions();
+    foldAbilityDefinitions();
+    foldBuffDefinitions();
+    foldShotDefinitions();
+    installTestAttributeSchema(kSchema, {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000000.0f},
+                                         {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000000.0f},
+                                         {2, "DEFAULT_ATTR_MOVE_SPEED", 5.0f, 0.0f, 100.0f},
+                                         {24, "ATTR_ATTACK_PRIMARY", 10.0f, 0.0f, 1000.0f}});
+    for (uint32_t tier = 0; tier < kTierCount; ++tier)
+        for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i) {
+            CActor* actor = fighter(scene, enemyName(tier, i), enemyPlace(tier, i), 2);
+            if (!actor)
+                return;
+            actor->setTransformFromFacing(enemyPlace(tier, i), {0.0f, 0.0f, -1.0f});
+            mEnemies.push_back(actor);
+        }
+    for (uint32_t i = 0; i < options.mHeroes; ++i) {
+        CActor* actor = fighter(scene, heroName(i), heroPlace(i, options.mHeroes), 1);
+        if (!actor)
+            return;
+        mHeroes.push_back(actor);
+    }
+    std::vector<TestBuff> descriptors;
+    for (const char* tierBuff : kTierBuffs)
+        if (tierBuff)
+            descriptors.push_back({tierBuff, 0, 1, true});
+    for (const BuffDefinitionRecord& record : EnemyFixtureUnit::buffLinks())
+        descriptors.push_back({record.mpName, 0, 1, true});
+    for (const std::string& name : options.mBuffs)
+        descriptors.push_back({name, 0, 9, true});
+    if (!loadBuffDescriptors(descriptors))
+        return;
+    mbReady = true;
+}
+
+void Stage::applyTiers()
+{
+    for (uint32_t tier = kNonElite; tier < kTierCount; ++tier)
+        for (uint32_t i = 0; i < mEnemiesPerTier; ++i)
+            applyBuff(enemy(tier, i), kTierBuffs[tier]);
+}
+
+void Stage::place(CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing)
+{
+    if (!actor)
+        return;
+    ActionTeleport(ActorReference(actor), at, facing, -1, 0.0f).execute(false);
+    if (auto* agent = findChild<CNavAgent>(actor))
+        agent->setPosition(at);
+}
+
+Stage::~Stage()
+{
+    NavigationManager::destroy();
+    clearSceneDefinitions();
+    removeTestAttributeSchema();
+}
+
+CActor* Stage::enemy(uint32_t tier, uint32_t index) const
+{
+    const size_t at = size_t(tier) * mEnemiesPerTier + index;
+    return tier < kTierCount && index < mEnemiesPerTier && at < mEnemies.size() ? mEnemies[at] : nullptr;
+}
+CActor* Stage::hero(uint32_t index) const { return index < mHeroes.size() ? mHeroes[index] : nullptr; }
+
+void Stage::nameActors(ScenarioTrace& trace) const
+{
+    for (uint32_t tier = 0; tier < kTierCount; ++tier)
+        for (uint32_t i = 0; i < mEnemiesPerTier; ++i)
+            if (CActor* actor = enemy(tier, i))
+                trace.setName(actor, enemyName(tier, i).c_str());
+    for (uint32_t i = 0; i < mHeroes.size(); ++i)
+        trace.setName(mHeroes[i], heroName(i).c_str());
+}
+
+CAbility* Stage::ability(CActor* actor, const char* name)
+{
+    CAbilitySet* set = actor ? findChild<CAbilitySet>(actor) : nullptr;
+    return set ? set->findChildAbility(hashFnv1a(name)) : nullptr;
+}
+
+void Stage::play(CActor* enemy, const char* name, CActor* target)
+{
+    if (!enemy || !name)
+        return;
+    if (CAbility* pressed = ability(enemy, name))
+        ActionModifyAbilityCharge(ActorReference(enemy), ActionModifyAbilityCharge::kSet, getSlotTag(pressed),
+                                  ActionModifyAbilityCharge::kNoRounding, false, pressed->getMaxCharges())
+            .execute(false);
+    const Kiv::Math::Vector3 at = target ? target->getPosition() : enemy->getPosition();
+    ActorReference aim(target);
+    ActionPlayAbility(ActorReference(enemy), aim, at, int32_t(hashFnv1a(name))).execute(false);
+}
+
+void Stage::frame(float delta)
+{
+    scene.advance(delta);
+    updateWorld();
+    lateUpdateWorld();
+}
+
+std::string Stage::actorLine(const char* label, CActor* actor)
+{
+    char head[128];
+    std::snprintf(head, sizeof head, "  %s health %.2f buffs", label, double(getAttributeVector(actor, 0).x));
+    std::string line = head;
+    if (CBuffSet* set = actor ? findBuffSet(actor) : nullptr)
+        for (CBuff* buff = set->mpFirst; buff; buff = buff->mpNext)
+            if (buff->isActive() && buff->getName())
+                line += std::string(" ") + buff->getName() + " x" + std::to_string(buff->getStackCount());
+    return line;
+}
+
+std::vector<std::string> Stage::state() const
+{
+    std::vector<std::string> lines;
+    for (uint32_t tier = 0; tier < kTierCount; ++tier)
+        for (uint32_t i = 0; i < mEnemiesPerTier; ++i)
+            lines.push_back(actorLine(enemyName(tier, i).c_str(), enemy(tier, i)));
+    for (uint32_t i = 0; i < mHeroes.size(); ++i)
+        lines.push_back(actorLine(heroName(i).c_str(), mHeroes[i]));
+    return lines;
+}
+
+void Stage::traceTimeline(ScenarioTrace& trace, CAbility* ability)
+{
+    if (!ability) {
+        trace.line("  no ability");
+        return;
+    }
+    uint32_t index = 0;
+    for (TimelineElement* element = ability->mTimeline.mpFirst; element; element = element->mpNext)
+        trace.line("  element %u %s%s", ++index, typeName(*element).c_str(), recordText(*element).c_str());
+    trace.line("  %u elements", index);
+}
+
+namespace {
+void notePresentation(void* user, const char* line)
+{
+    static_cast<ScenarioTrace*>(user)->line("  %s presentation: %s", ScenarioWatch::phase(), line);
+}
+} // namespace
+
+Stage::PresentationTrace::PresentationTrace(ScenarioTrace& trace)
+{
+    PresentationLog::setSink(&notePresentation, &trace);
+}
+Stage::PresentationTrace::~PresentationTrace() { PresentationLog::setSink(nullptr, nullptr); }
+
+} // namespace Kiv::Testing::EnemyStage

@@ -1,0 +1,105 @@
+#pragma once
+// The stage of the enemy scenes and the room benchmark: a world of the game
+// on a flat floor of 60 x 60 around the origin, rows of enemies of the four
+// tiers (plain, non-elite, first and second elite) on team 2 in front of
+// the heroes on team 1, each a fighter with a combat component, the enemy
+// content linked and folded before they spawn, the buff descriptors
+// loaded. The host and the replaying client build the same stage, the
+// enemies first, so the actors share world ids. Its traces: an ability's
+// timeline element by element with the records the strikes read, the
+// presentation log, and (through a recording connection) every packet in
+// hex.
+#include "KivBase/Math/Vector.h"
+#include "Testing/Scenarios/ActorScene.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kiv::Gameplay {
+class CAbility;
+class CActor;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Testing {
+
+class ScenarioTrace;
+
+namespace EnemyStage {
+
+// Enemy tiers, in spawn order.
+enum Tier : uint32_t { kPlain, kNonElite, kElite1, kElite2, kTierCount };
+
+struct StageOptions {
+    // The abilities each enemy holds (many charges, no cool-down).
+    std::vector<std::string> mAbilities;
+    // Buffs beyond the tiers' and the content's that need descriptors.
+    std::vector<std::string> mBuffs;
+    uint32_t mHeroes = 1;
+    // Enemies per tier: rows of the four tiers 1.5 apart, the first 2.5
+    // ahead of the heroes, who stand 2 apart across the origin.
+    uint32_t mEnemiesPerTier = 1;
+};
+
+// Draws come from a generator of the seed (Kiv::Base::drawRandom) until the
+// object ends.
+class SeededDraws {
+public:
+    explicit SeededDraws(uint32_t seed);
+    ~SeededDraws();
+    SeededDraws(const SeededDraws&) = delete;
+    SeededDraws& operator=(const SeededDraws&) = delete;
+};
+
+class Stage {
+public:
+    // The host and the client build the same stage.
+    explicit Stage(const StageOptions& options);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    bool ready() const { return mbReady; }
+    Kiv::Gameplay::CActor* enemy(uint32_t tier, uint32_t index = 0) const;
+    Kiv::Gameplay::CActor* hero(uint32_t index = 0) const;
+    const std::vector<Kiv::Gameplay::CActor*>& enemies() const { return mEnemies; }
+    const std::vector<Kiv::Gameplay::CActor*>& heroes() const { return mHeroes; }
+    // Names the actors in the trace.
+    void nameActors(ScenarioTrace& trace) const;
+
+    // The enemy plays the ability at the target (its charge filled first).
+    static void play(Kiv::Gameplay::CActor* enemy, const char* ability, Kiv::Gameplay::CActor* target);
+    static Kiv::Gameplay::CAbility* ability(Kiv::Gameplay::CActor* actor, const char* name);
+    // Moves the actor, facing the direction, through a teleport.
+    static void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing);
+    // The host gives each enemy its tier's buff (once its peers are in).
+    void applyTiers();
+    // One world frame of the delta.
+    void frame(float delta);
+
+    // The actor's health and active buffs, and one line per actor.
+    static std::string actorLine(const char* label, Kiv::Gameplay::CActor* actor);
+    std::vector<std::string> state() const;
+    // The ability's built timeline, one line per element with its record.
+    static void traceTimeline(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability);
+    // Presentation log lines go to the trace until the object ends.
+    class PresentationTrace {
+    public:
+        explicit PresentationTrace(ScenarioTrace& trace);
+        ~PresentationTrace();
+        PresentationTrace(const PresentationTrace&) = delete;
+        PresentationTrace& operator=(const PresentationTrace&) = delete;
+    };
+
+    ActorScene scene;
+
+private:
+    std::vector<Kiv::Gameplay::CActor*> mEnemies;
+    std::vector<Kiv::Gameplay::CActor*> mHeroes;
+    uint32_t mEnemiesPerTier = 1;
+    bool mbReady = false;
+};
+
+} // namespace EnemyStage
+
+} // namespace Kiv::Testing
