@@ -149,6 +149,20 @@ public:
     // alignTo on one axis: vertical when selfCode is 0, 3 or above 4.
     void alignAxisTo(uint32_t selfCode, Node* target, uint32_t targetCode, float offset);
 
+    // Between world pixels and this node's child space (origin and scale of
+    // its world transform). An axis whose world scale is below 1.1920929e-7
+    // in magnitude keeps the undivided difference.
+    Kiv::Math::Vector2 worldToLocal(Kiv::Math::Vector2 point);
+    Kiv::Math::Vector2 localToWorld(Kiv::Math::Vector2 point);
+    // From fromNode's child space to toNode's; a null node stands for world
+    // pixels.
+    static Kiv::Math::Vector2 convertPoint(Kiv::Math::Vector2 point, Node* fromNode, Node* toNode);
+    // A point in fractions of the node's rectangle, in the parent's child
+    // space.
+    Kiv::Math::Vector2 normalizedToParent(Kiv::Math::Vector2 point) const;
+    // The part of the pixel rectangle inside the screen, per axis.
+    Kiv::Math::Vector2 getVisiblePixelSize();
+
     // Sets the event's target to this node and dispatches it.
     void sendEvent(Event& event, bool bubble);
     // Deletes the current engine and attaches the new one (may be null).
