@@ -107,6 +107,13 @@ public:
     // The items go back to the pool while the records still exist.
     ~LayoutRecords() override { Layout::clear(); }
     uint32_t getItemCount() const override { return mRecords.count(); }
+    void invalidate() override
+    {
+        for (const Record& record : mRecords)
+            record.mpItem->invalidate();
+        mItemFlags |= kItemGeometryDirty;
+        markStale();
+    }
     LayoutItem* getItemAt(uint32_t index) const override
     {
         return index < mRecords.count() ? mRecords[index].mpItem : nullptr;

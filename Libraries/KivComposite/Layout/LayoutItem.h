@@ -117,4 +117,19 @@ public:
     uint16_t mItemFlags;
 };
 
+// Everything a layout asks of an item, gathered in one go.
+struct ItemMeasures {
+    LayoutSize mHint;
+    LayoutSize mMinimum;
+    LayoutSize mMaximum;
+    uint32_t mExpanding;
+    // The node's layout-flag word; 0 for an item without a node.
+    uint16_t mLayoutFlags;
+    bool mEmpty;
+};
+
+// The item's measures: a node item's come from one query of each of its
+// node's measures, any other item's from its own slots.
+ItemMeasures measureItem(const LayoutItem* item);
+
 } // namespace Kiv::Composite

@@ -71,54 +71,48 @@ void LayoutNodeItem::forgetNode(LayoutNodeItem* item)
 
 bool LayoutNodeItem::isEmpty() const { return !mpNode || !mpNode->isActive(); }
 
-LayoutSize LayoutNodeItem::sizeHint() const
+ItemMeasures LayoutNodeItem::measureAll() const
 {
-    if (isEmpty())
-        return kLayoutZeroSize;
+    if (!mpNode || !mpNode->isActive())
+        return {kLayoutZeroSize, kLayoutZeroSize, kLayoutZeroSize, 0, mpNode ? mpNode->getLayoutFlags() : uint16_t(0),
+                true};
     const LayoutSize hint = mpNode->sizeHint(), minHint = mpNode->minimumSizeHint();
     const LayoutSize min = mpNode->minimumSize(), max = mpNode->maximumSize();
     const uint16_t flags = mpNode->getLayoutFlags();
-    return {hintAxis(hint.mWidth, minHint.mWidth, min.mWidth, max.mWidth, policyH(flags)),
-            hintAxis(hint.mHeight, minHint.mHeight, min.mHeight, max.mHeight, policyV(flags))};
-}
-
-LayoutSize LayoutNodeItem::minimumSize() const
-{
-    if (isEmpty())
-        return kLayoutZeroSize;
-    const LayoutSize hint = mpNode->sizeHint(), minHint = mpNode->minimumSizeHint();
-    const LayoutSize min = mpNode->minimumSize(), max = mpNode->maximumSize();
-    const uint16_t flags = mpNode->getLayoutFlags();
-    return {minimumAxis(hint.mWidth, minHint.mWidth, min.mWidth, max.mWidth, policyH(flags)),
-            minimumAxis(hint.mHeight, minHint.mHeight, min.mHeight, max.mHeight, policyV(flags))};
-}
-
-LayoutSize LayoutNodeItem::maximumSize() const
-{
-    if (isEmpty())
-        return kLayoutZeroSize;
-    const LayoutSize hint = mpNode->sizeHint();
-    const LayoutSize min = mpNode->minimumSize(), max = mpNode->maximumSize();
-    const uint16_t flags = mpNode->getLayoutFlags();
-    return {maximumAxis(hint.mWidth, min.mWidth, max.mWidth, policyH(flags)),
-            maximumAxis(hint.mHeight, min.mHeight, max.mHeight, policyV(flags))};
-}
-
-uint32_t LayoutNodeItem::expandingDirections() const
-{
-    if (isEmpty())
-        return 0;
-    const uint16_t flags = mpNode->getLayoutFlags();
-    uint32_t directions = ((policyH(flags) & SizePolicy::kExpandBit) ? kExpandHorizontal : 0) |
-                          ((policyV(flags) & SizePolicy::kExpandBit) ? kExpandVertical : 0);
+    const uint32_t h = policyH(flags), v = policyV(flags);
+    ItemMeasures measures;
+    measures.mHint = {hintAxis(hint.mWidth, minHint.mWidth, min.mWidth, max.mWidth, h),
+                      hintAxis(hint.mHeight, minHint.mHeight, min.mHeight, max.mHeight, v)};
+    measures.mMinimum = {minimumAxis(hint.mWidth, minHint.mWidth, min.mWidth, max.mWidth, h),
+                         minimumAxis(hint.mHeight, minHint.mHeight, min.mHeight, max.mHeight, v)};
+    measures.mMaximum = {maximumAxis(hint.mWidth, min.mWidth, max.mWidth, h),
+                         maximumAxis(hint.mHeight, min.mHeight, max.mHeight, v)};
+    uint32_t directions = ((h & SizePolicy::kExpandBit) ? kExpandHorizontal : 0) |
+                          ((v & SizePolicy::kExpandBit) ? kExpandVertical : 0);
     if (Layout* layout = mpNode->mpLayout) {
         const uint32_t inner = layout->expandingDirections();
-        if ((flags & kLayoutFlagExpandH) && (policyH(flags) & SizePolicy::kGrowBit) && (inner & kExpandHorizontal))
+        if ((flags & kLayoutFlagExpandH) && (h & SizePolicy::kGrowBit) && (inner & kExpandHorizontal))
             directions |= kExpandHorizontal;
-        if ((flags & kLayoutFlagExpandV) && (policyV(flags) & SizePolicy::kGrowBit) && (inner & kExpandVertical))
+        if ((flags & kLayoutFlagExpandV) && (v & SizePolicy::kGrowBit) && (inner & kExpandVertical))
             directions |= kExpandVertical;
     }
-    return directions;
+    measures.mExpanding = directions;
+    measures.mLayoutFlags = flags;
+    measures.mEmpty = false;
+    return measures;
+}
+
+LayoutSize LayoutNodeItem::sizeHint() const { return measureAll().mHint; }
+LayoutSize LayoutNodeItem::minimumSize() const { return measureAll().mMinimum; }
+LayoutSize LayoutNodeItem::maximumSize() const { return measureAll().mMaximum; }
+uint32_t LayoutNodeItem::expandingDirections() const { return measureAll().mExpanding; }
+
+ItemMeasures measureItem(const LayoutItem* item)
+{
+    if (item->getNode())
+        return static_cast<const LayoutNodeItem*>(item)->measureAll();
+    return {item->sizeHint(), item->minimumSize(), item->maximumSize(), item->expandingDirections(), 0,
+            item->isEmpty()};
 }
 
 void LayoutNodeItem::setGeometry(float x, float y, float width, float height)

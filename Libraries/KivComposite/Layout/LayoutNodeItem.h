@@ -30,6 +30,10 @@ public:
     // True without a node or when the node is inactive.
     bool isEmpty() const override;
 
+    // The four measures and the node's flags with one query of each node
+    // measure; an empty item measures zero.
+    ItemMeasures measureAll() const;
+
     virtual uint16_t getLayoutFlags() const;
     virtual void setLayoutFlags(uint16_t flags);
 

@@ -1,0 +1,43 @@
+#pragma once
+// The size overrides and expansion overrides that the concrete layouts keep
+// in their state words, and how their answers apply them.
+#include "KivComposite/Layout/LayoutItem.h"
+
+#include <cstdint>
+
+namespace Kiv::Composite {
+
+// State-word bits shared by the box, grid and stacked layouts (bit 8 is
+// kLayoutMeasuresStale).
+constexpr uint32_t kStateExpandHOverridden = 1u << 0;
+constexpr uint32_t kStateExpandVOverridden = 1u << 1;
+constexpr uint32_t kStateExpandHValue = 1u << 2;
+constexpr uint32_t kStateExpandVValue = 1u << 3;
+constexpr uint32_t kStateMinWidthSet = 1u << 4;
+constexpr uint32_t kStateMaxWidthSet = 1u << 5;
+constexpr uint32_t kStateMinHeightSet = 1u << 6;
+constexpr uint32_t kStateMaxHeightSet = 1u << 7;
+
+struct LayoutOverrides {
+    uint32_t mMinWidth = 0;
+    uint32_t mMinHeight = 0;
+    uint32_t mMaxWidth = kLayoutMaxLength;
+    uint32_t mMaxHeight = kLayoutMaxLength;
+};
+
+enum class OverrideSlot { MinWidth, MinHeight, MaxWidth, MaxHeight };
+
+// Stores the value and sets its flag; the new state word is returned. Under
+// the grid's rules a minimum flag is set only for a non-zero value and a
+// maximum flag only for a value below 65535 (otherwise the flag is cleared).
+uint32_t setOverride(LayoutOverrides& overrides, uint32_t state, OverrideSlot slot, uint32_t value, bool gridRules);
+uint32_t setExpandingOverride(uint32_t state, bool horizontal, bool vertical);
+
+// The answers: the hint is raised to the minimum and cut to the maximum
+// overrides; the minimum and maximum are replaced by theirs when set.
+LayoutSize applyHintOverrides(LayoutSize hint, const LayoutOverrides& overrides, uint32_t state);
+LayoutSize applyMinimumOverrides(LayoutSize minimum, const LayoutOverrides& overrides, uint32_t state);
+LayoutSize applyMaximumOverrides(LayoutSize maximum, const LayoutOverrides& overrides, uint32_t state);
+uint32_t applyExpandingOverrides(uint32_t measured, uint32_t state);
+
+} // namespace Kiv::Composite
