@@ -103,37 +103,6 @@ void LayoutBox::setDirection(Direction direction)
     invalidate();
 }
 
-void LayoutBox::setExpanding(bool horizontal, bool vertical)
-{
-    mState = uint16_t(setExpandingOverride(mState, horizontal, vertical));
-}
-
-void LayoutBox::setMinimumWidth(uint32_t value)
-{
-    mState = uint16_t(setOverride(mOverrides, mState, OverrideSlot::MinWidth, value, false));
-}
-void LayoutBox::setMinimumHeight(uint32_t value)
-{
-    mState = uint16_t(setOverride(mOverrides, mState, OverrideSlot::MinHeight, value, false));
-}
-void LayoutBox::setMaximumWidth(uint32_t value)
-{
-    mState = uint16_t(setOverride(mOverrides, mState, OverrideSlot::MaxWidth, value, false));
-}
-void LayoutBox::setMaximumHeight(uint32_t value)
-{
-    mState = uint16_t(setOverride(mOverrides, mState, OverrideSlot::MaxHeight, value, false));
-}
-void LayoutBox::setFixedWidth(uint32_t value)
-{
-    setMinimumWidth(value);
-    setMaximumWidth(value);
-}
-void LayoutBox::setFixedHeight(uint32_t value)
-{
-    setMinimumHeight(value);
-    setMaximumHeight(value);
-}
 
 // Measuring.
 
@@ -206,13 +175,7 @@ void LayoutBox::measure() const
         (void)maxAlong;
         mMaxSize = pair(kLayoutMaxLength, clampLength(maxAcross + padAcross));
     }
-    mState &= uint16_t(~kLayoutMeasuresStale);
-}
-
-void LayoutBox::measureIfStale() const
-{
-    if (mState & kLayoutMeasuresStale)
-        measure();
+    mState &= ~kLayoutMeasuresStale;
 }
 
 LayoutSize LayoutBox::sizeHint() const
@@ -237,16 +200,6 @@ uint32_t LayoutBox::expandingDirections() const
 {
     measureIfStale();
     return applyExpandingOverrides(mExpanding, mState);
-}
-
-bool LayoutBox::isEmpty() const
-{
-    const uint32_t count = getItemCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!mRecords[i].mpItem->isEmpty())
-            return false;
-    }
-    return true;
 }
 
 // Sharing.
@@ -352,7 +305,7 @@ void LayoutBox::shareLength(int32_t available)
 
 void LayoutBox::setGeometry(float x, float y, float width, float height)
 {
-    if (!hasItemFlag(kItemGeometryDirty) && !(mState & kLayoutMeasuresStale))
+    if (!hasItemFlag(kItemGeometryDirty) && !isStale())
         return;
     const LayoutRect rect = arrangingRect(*this, x, y, width, height);
     measure();

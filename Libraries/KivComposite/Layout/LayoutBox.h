@@ -38,7 +38,7 @@ constexpr uint32_t kBoxGrows = 1u << 29;
 constexpr uint32_t kBoxEmpty = 1u << 30;
 constexpr uint32_t kBoxSaturated = 1u << 31;
 
-class LayoutBox : public LayoutRecords<BoxItemRecord> {
+class LayoutBox : public OverridableLayout<BoxItemRecord> {
 public:
     enum Direction : uint32_t {
         LEFT_TO_RIGHT = 0,
@@ -60,7 +60,6 @@ public:
     LayoutSize maximumSize() const override;
     uint32_t expandingDirections() const override;
     void setGeometry(float x, float y, float width, float height) override;
-    bool isEmpty() const override;
 
     // A node item with stretch 0 and "ALIGN_LEFT".
     virtual void addNode(LayoutNode* node);
@@ -80,25 +79,14 @@ public:
     void setDirection(Direction direction);
     Direction getDirection() const { return Direction(mDirection); }
     bool isHorizontal() const { return mDirection < TOP_TO_BOTTOM; }
-    void setExpanding(bool horizontal, bool vertical);
-    void setMinimumWidth(uint32_t value);
-    void setMinimumHeight(uint32_t value);
-    void setMaximumWidth(uint32_t value);
-    void setMaximumHeight(uint32_t value);
-    void setFixedWidth(uint32_t value);
-    void setFixedHeight(uint32_t value);
 
     // The records of the last measuring (and sharing), in placing order.
     const Kiv::Base::Array<BoxMeasure>& getMeasures() const { return mMeasures; }
     // Assigns the records' sizes and extras for an available length.
     void shareLength(int32_t available);
 
-protected:
-    void markStale() override { mState |= kLayoutMeasuresStale; }
-
 private:
-    void measure() const;
-    void measureIfStale() const;
+    void measure() const override;
     // A spacer of the given lengths along and across the axis.
     void addSpacer(uint32_t along, uint32_t stretch, uint32_t alongPolicy, uint32_t acrossPolicy);
     // One sharing pass; returns what is left.
@@ -109,10 +97,8 @@ private:
     mutable LayoutSize mMinSize{0, 0};
     mutable LayoutSize mMaxSize{0, 0};
     mutable LayoutSize mHint{0, 0};
-    LayoutOverrides mOverrides;
     uint32_t mDirection;
     mutable uint32_t mExpanding = 0;
-    mutable uint16_t mState = kLayoutMeasuresStale;
 };
 
 } // namespace Kiv::Composite

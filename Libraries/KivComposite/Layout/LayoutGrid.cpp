@@ -104,30 +104,6 @@ void LayoutGrid::addLayout(Layout* layout, int32_t column, int32_t row, int32_t 
     placeRecord(layout, column, row, columnSpan, rowSpan);
 }
 
-void LayoutGrid::setExpanding(bool horizontal, bool vertical)
-{
-    mState = setExpandingOverride(mState, horizontal, vertical);
-}
-
-void LayoutGrid::setOverrideValue(OverrideSlot slot, uint32_t value)
-{
-    mState = setOverride(mOverrides, mState, slot, value, true);
-}
-
-void LayoutGrid::setMinimumWidth(uint32_t value) { setOverrideValue(OverrideSlot::MinWidth, value); }
-void LayoutGrid::setMinimumHeight(uint32_t value) { setOverrideValue(OverrideSlot::MinHeight, value); }
-void LayoutGrid::setMaximumWidth(uint32_t value) { setOverrideValue(OverrideSlot::MaxWidth, value); }
-void LayoutGrid::setMaximumHeight(uint32_t value) { setOverrideValue(OverrideSlot::MaxHeight, value); }
-void LayoutGrid::setFixedWidth(uint32_t value)
-{
-    setMinimumWidth(value);
-    setMaximumWidth(value);
-}
-void LayoutGrid::setFixedHeight(uint32_t value)
-{
-    setMinimumHeight(value);
-    setMaximumHeight(value);
-}
 
 void LayoutGrid::measure() const
 {
@@ -219,12 +195,6 @@ void LayoutGrid::measure() const
     mState &= ~kLayoutMeasuresStale;
 }
 
-void LayoutGrid::measureIfStale() const
-{
-    if (mState & kLayoutMeasuresStale)
-        measure();
-}
-
 LayoutSize LayoutGrid::sizeHint() const
 {
     measureIfStale();
@@ -249,18 +219,9 @@ uint32_t LayoutGrid::expandingDirections() const
     return applyExpandingOverrides(mExpanding, mState);
 }
 
-bool LayoutGrid::isEmpty() const
-{
-    for (const GridItemRecord& record : mRecords) {
-        if (!record.mpItem->isEmpty())
-            return false;
-    }
-    return true;
-}
-
 void LayoutGrid::setGeometry(float x, float y, float width, float height)
 {
-    if (!hasItemFlag(kItemGeometryDirty) && !(mState & kLayoutMeasuresStale))
+    if (!hasItemFlag(kItemGeometryDirty) && !isStale())
         return;
     const LayoutRect rect = arrangingRect(*this, x, y, width, height);
     measure();

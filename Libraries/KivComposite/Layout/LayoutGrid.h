@@ -34,7 +34,7 @@ struct GridCell {
     uint8_t mColumnGrows;
 };
 
-class LayoutGrid : public LayoutRecords<GridItemRecord> {
+class LayoutGrid : public OverridableLayout<GridItemRecord, true> {
 public:
     static constexpr int32_t kMaxCells = 15;
 
@@ -47,7 +47,6 @@ public:
     LayoutSize maximumSize() const override;
     uint32_t expandingDirections() const override;
     void setGeometry(float x, float y, float width, float height) override;
-    bool isEmpty() const override;
 
     // A node item with stretch 0 at a cell, spans 1 (or the spans given).
     void addNode(LayoutNode* node, int32_t column, int32_t row, Alignment alignment);
@@ -56,14 +55,8 @@ public:
     // A nested layout, made a child layout of this one.
     void addLayout(Layout* layout, int32_t column, int32_t row, int32_t columnSpan, int32_t rowSpan);
 
-    void setExpanding(bool horizontal, bool vertical);
-    // A minimum counts only when not 0, a maximum only below 65535.
-    void setMinimumWidth(uint32_t value);
-    void setMinimumHeight(uint32_t value);
-    void setMaximumWidth(uint32_t value);
-    void setMaximumHeight(uint32_t value);
-    void setFixedWidth(uint32_t value);
-    void setFixedHeight(uint32_t value);
+    // Its size overrides count a minimum only when not 0 and a maximum only
+    // below 65535.
 
     uint32_t getRowCount() const { return (mState >> 9) & 0xF; }
     uint32_t getColumnCount() const { return (mState >> 13) & 0xF; }
@@ -75,25 +68,21 @@ public:
 
 protected:
     void initRecord(GridItemRecord& record) override;
-    void markStale() override { mState |= kLayoutMeasuresStale; }
 
 private:
-    void measure() const;
-    void measureIfStale() const;
+    void measure() const override;
     // Writes the (clamped) cell of the item's record.
     void placeRecord(LayoutItem* item, int32_t column, int32_t row, int32_t columnSpan, int32_t rowSpan);
-    void setOverrideValue(OverrideSlot slot, uint32_t value);
 
-    mutable Kiv::Base::Array<GridCell> mCells;
+    // In this order so that the grid fits one pool slot (the first field
+    // fills the end of the base).
     mutable uint32_t mContentWidth = 0;
+    mutable Kiv::Base::Array<GridCell> mCells;
     mutable uint32_t mContentHeight = 0;
+    mutable uint8_t mExpanding = 0;
     mutable LayoutSize mMinSize{0, 0};
     mutable LayoutSize mMaxSize{0, 0};
     mutable LayoutSize mHint{0, 0};
-    LayoutOverrides mOverrides;
-    mutable uint8_t mExpanding = 0;
-    // Bits 0-8 as in the box layout, 9-12 rows, 13-16 columns.
-    mutable uint32_t mState = kLayoutMeasuresStale;
 };
 
 } // namespace Kiv::Composite

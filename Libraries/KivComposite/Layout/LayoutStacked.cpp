@@ -110,30 +110,6 @@ void LayoutStacked::onRecordRemoved(uint32_t index)
         --mCurrentIndex;
 }
 
-void LayoutStacked::setExpanding(bool horizontal, bool vertical)
-{
-    mState = uint16_t(setExpandingOverride(mState, horizontal, vertical));
-}
-
-void LayoutStacked::setOverrideValue(OverrideSlot slot, uint32_t value)
-{
-    mState = uint16_t(setOverride(mOverrides, mState, slot, value, false));
-}
-
-void LayoutStacked::setMinimumWidth(uint32_t value) { setOverrideValue(OverrideSlot::MinWidth, value); }
-void LayoutStacked::setMinimumHeight(uint32_t value) { setOverrideValue(OverrideSlot::MinHeight, value); }
-void LayoutStacked::setMaximumWidth(uint32_t value) { setOverrideValue(OverrideSlot::MaxWidth, value); }
-void LayoutStacked::setMaximumHeight(uint32_t value) { setOverrideValue(OverrideSlot::MaxHeight, value); }
-void LayoutStacked::setFixedWidth(uint32_t value)
-{
-    setMinimumWidth(value);
-    setMaximumWidth(value);
-}
-void LayoutStacked::setFixedHeight(uint32_t value)
-{
-    setMinimumHeight(value);
-    setMaximumHeight(value);
-}
 void LayoutStacked::setMaximumSize(LayoutSize size)
 {
     setMaximumWidth(size.mWidth);
@@ -173,13 +149,7 @@ void LayoutStacked::measure() const
         mMinSize = {padded(mMinSize.mWidth, padW), padded(mMinSize.mHeight, padH)};
         mHint = {padded(mHint.mWidth, padW), padded(mHint.mHeight, padH)};
     }
-    mState &= uint16_t(~kLayoutMeasuresStale);
-}
-
-void LayoutStacked::measureIfStale() const
-{
-    if (mState & kLayoutMeasuresStale)
-        measure();
+    mState &= ~kLayoutMeasuresStale;
 }
 
 LayoutSize LayoutStacked::sizeHint() const
@@ -200,15 +170,6 @@ uint32_t LayoutStacked::expandingDirections() const
 {
     measureIfStale();
     return applyExpandingOverrides(mExpanding, mState);
-}
-
-bool LayoutStacked::isEmpty() const
-{
-    for (const StackedItemRecord& record : mRecords) {
-        if (!record.mpItem->isEmpty())
-            return false;
-    }
-    return true;
 }
 
 namespace {
@@ -251,7 +212,7 @@ StackedAxis stackAxis(uint32_t alignment, bool horizontal, bool fill, bool grows
 
 void LayoutStacked::setGeometry(float x, float y, float width, float height)
 {
-    if (!hasItemFlag(kItemGeometryDirty) && !(mState & kLayoutMeasuresStale))
+    if (!hasItemFlag(kItemGeometryDirty) && !isStale())
         return;
     const LayoutRect rect = arrangingRect(*this, x, y, width, height);
     measure();

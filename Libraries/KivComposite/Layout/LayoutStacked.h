@@ -22,7 +22,7 @@ struct StackedItemRecord {
     uint8_t mUseAlignmentAnchor;
 };
 
-class LayoutStacked : public LayoutRecords<StackedItemRecord> {
+class LayoutStacked : public OverridableLayout<StackedItemRecord> {
 public:
     enum Mode : uint32_t {
         STACK_ONE = 0,
@@ -39,7 +39,6 @@ public:
     LayoutSize maximumSize() const override;
     uint32_t expandingDirections() const override;
     void setGeometry(float x, float y, float width, float height) override;
-    bool isEmpty() const override;
 
     virtual void addNode(LayoutNode* node, Alignment alignment, int32_t left, int32_t top, int32_t right,
                          int32_t bottom, bool fill, bool useAlignmentAnchor);
@@ -54,38 +53,26 @@ public:
     void setCurrentIndex(int32_t index);
     int32_t getCurrentIndex() const { return mCurrentIndex; }
 
-    void setExpanding(bool horizontal, bool vertical);
-    void setMinimumWidth(uint32_t value);
-    void setMinimumHeight(uint32_t value);
-    void setMaximumWidth(uint32_t value);
-    void setMaximumHeight(uint32_t value);
-    void setFixedWidth(uint32_t value);
-    void setFixedHeight(uint32_t value);
     void setMaximumSize(LayoutSize size);
     void setFixedSize(LayoutSize size);
 
 protected:
     void initRecord(StackedItemRecord& record) override;
-    void markStale() override { mState |= kLayoutMeasuresStale; }
     void onRecordRemoved(uint32_t index) override;
 
 private:
-    void measure() const;
-    void measureIfStale() const;
+    void measure() const override;
     // Shows the item's node when every item is shown or it is the current
     // one, and registers or removes its focus engine to match.
     void applyVisibility(uint32_t index);
-    void setOverrideValue(OverrideSlot slot, uint32_t value);
     void appendWith(LayoutItem* item, int32_t left, int32_t top, int32_t right, int32_t bottom, bool fill,
                     bool useAlignmentAnchor);
 
     mutable LayoutSize mMinSize{0, 0};
     mutable LayoutSize mHint{0, 0};
     mutable uint32_t mExpanding = 0;
-    LayoutOverrides mOverrides;
     uint32_t mMode = STACK_ALL;
     int32_t mCurrentIndex = -1;
-    mutable uint16_t mState = kLayoutMeasuresStale;
 };
 
 } // namespace Kiv::Composite

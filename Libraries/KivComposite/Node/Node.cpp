@@ -225,11 +225,9 @@ void Node::invalidateWorldTransform()
     }
 }
 
-const WorldTransform& Node::getWorldTransform()
+void Node::refreshWorldTransform()
 {
-    if (hasFlag(kNodeWorldDirty))
-        updateWorldTransform(mpParent ? mpParent->getWorldTransform() : WorldTransform::kIdentity);
-    return mWorld;
+    updateWorldTransform(mpParent ? mpParent->getWorldTransform() : WorldTransform::kIdentity);
 }
 
 void Node::updateWorldTransform(const WorldTransform& parent)

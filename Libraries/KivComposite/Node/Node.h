@@ -131,7 +131,12 @@ public:
     // Marks this node and its clean descendants dirty; stops at a node that
     // is dirty already.
     void invalidateWorldTransform();
-    const WorldTransform& getWorldTransform();
+    const WorldTransform& getWorldTransform()
+    {
+        if (mFlags & kNodeWorldDirty)
+            refreshWorldTransform();
+        return mWorld;
+    }
     // getPixelRect widened by the hit margins times the world scale.
     void getPixelRectWithMargins(Kiv::Math::Vector2& topLeft, Kiv::Math::Vector2& bottomRight);
     Kiv::Math::Vector2 getPixelSize();
@@ -215,6 +220,8 @@ public:
     uint8_t mFlagsByte = 0;
 
 private:
+    // The dirty path of getWorldTransform: the parent's first, then this one.
+    void refreshWorldTransform();
     void linkChild(Node* child, bool atEnd);
     bool unlinkChild(Node* child);
     void gatherBounds(bool shownOnly, bool includeSelf, bool includeAll, bool deep, Kiv::Math::Vector2& min,

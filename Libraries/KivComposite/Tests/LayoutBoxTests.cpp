@@ -2,6 +2,8 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutSpacer.h"
+#include "Testing/FixedLayoutNode.h"
+#include "Testing/LayoutPoolTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +14,7 @@ namespace {
 
 using namespace Kiv::Composite;
 
-constexpr uint16_t kPreferred = 0x1855;
-constexpr uint16_t kExpanding = 0x1877;
-constexpr uint16_t kFixed = 0x1800;
-
-// A node of fixed hints and limits, with an optional height-for-width rule.
-class FixedNode : public LayoutNode {
-public:
-    LayoutSize sizeHint() const override { return mHint; }
-    int32_t heightForWidth(int32_t) override { return mHeightForWidth; }
-    LayoutSize mHint{0, 0};
-    int32_t mHeightForWidth = -1;
-};
+using namespace Kiv::Testing;
 
 struct ItemSpec {
     uint32_t min, hint, max, stretch;
@@ -31,15 +22,13 @@ struct ItemSpec {
     Alignment alignment = ALIGN_LEFT;
 };
 
-class LayoutBoxTest : public ::testing::Test {
+class LayoutBoxTest : public Kiv::Testing::LayoutPoolTest {
 protected:
-    void SetUp() override { LayoutPool::create(); }
     void TearDown() override
     {
         mOwner.reset();
         mNodes.clear();
-        EXPECT_EQ(LayoutPool::getCount(), 0u);
-        LayoutPool::destroy();
+        LayoutPoolTest::TearDown();
     }
 
     // A box on an owner of the given size holding one node per spec.
@@ -54,7 +43,7 @@ protected:
         mOwner->setLayout(box);
         const bool horizontal = box->isHorizontal();
         for (const ItemSpec& spec : specs) {
-            auto node = std::make_unique<FixedNode>();
+            auto node = std::make_unique<FixedLayoutNode>();
             node->mHint = horizontal ? LayoutSize{spec.hint, 10} : LayoutSize{10, spec.hint};
             node->setMinSize(horizontal ? LayoutSize{spec.min, 0} : LayoutSize{0, spec.min});
             node->setMaxSize(horizontal ? LayoutSize{spec.max, 65535} : LayoutSize{65535, spec.max});
@@ -67,7 +56,7 @@ protected:
     void arrange() { mOwner->arrangeChildren(); }
 
     std::unique_ptr<LayoutNode> mOwner;
-    std::vector<std::unique_ptr<FixedNode>> mNodes;
+    std::vector<std::unique_ptr<FixedLayoutNode>> mNodes;
 };
 
 TEST_F(LayoutBoxTest, SharingTable)
@@ -79,22 +68,22 @@ TEST_F(LayoutBoxTest, SharingTable)
         std::vector<float> sizes, positions;
     } cases[] = {
         {"minima then hints fill the length", 90,
-         {{10, 30, 65535, 0, kPreferred}, {10, 30, 65535, 0, kPreferred}, {10, 30, 65535, 0, kPreferred}},
+         {{10, 30, 65535, 0, kPreferredFlags}, {10, 30, 65535, 0, kPreferredFlags}, {10, 30, 65535, 0, kPreferredFlags}},
          {30, 30, 30}, {0, 30, 60}},
         {"hints scaled down", 45,
-         {{10, 30, 65535, 0, kPreferred}, {10, 30, 65535, 0, kPreferred}, {10, 30, 65535, 0, kPreferred}},
+         {{10, 30, 65535, 0, kPreferredFlags}, {10, 30, 65535, 0, kPreferredFlags}, {10, 30, 65535, 0, kPreferredFlags}},
          {15, 15, 15}, {0, 15, 30}},
-        {"by stretch with running totals", 100, {{0, 0, 65535, 1, kExpanding}, {0, 0, 65535, 2, kExpanding}},
+        {"by stretch with running totals", 100, {{0, 0, 65535, 1, kExpandingFlags}, {0, 0, 65535, 2, kExpandingFlags}},
          {33, 67}, {0, 33}},
         {"by count with running totals", 100,
-         {{0, 0, 65535, 0, kExpanding}, {0, 0, 65535, 0, kExpanding}, {0, 0, 65535, 0, kExpanding}},
+         {{0, 0, 65535, 0, kExpandingFlags}, {0, 0, 65535, 0, kExpandingFlags}, {0, 0, 65535, 0, kExpandingFlags}},
          {33, 34, 33}, {0, 33, 67}},
-        {"saturated items grow their cells", 100, {{0, 0, 20, 0, kExpanding}, {0, 0, 30, 0, kExpanding}},
+        {"saturated items grow their cells", 100, {{0, 0, 20, 0, kExpandingFlags}, {0, 0, 30, 0, kExpandingFlags}},
          {20, 30}, {0, 45}},
         {"saturated items centred in their cells", 100,
-         {{0, 0, 20, 0, kExpanding, ALIGN_CENTER}, {0, 0, 30, 0, kExpanding, ALIGN_CENTER}}, {20, 30}, {12, 57}},
+         {{0, 0, 20, 0, kExpandingFlags, ALIGN_CENTER}, {0, 0, 30, 0, kExpandingFlags, ALIGN_CENTER}}, {20, 30}, {12, 57}},
         {"nothing available: the minima", 0,
-         {{10, 30, 65535, 0, kPreferred}, {10, 30, 65535, 1, kExpanding}}, {10, 10}, {0, 0}},
+         {{10, 30, 65535, 0, kPreferredFlags}, {10, 30, 65535, 1, kExpandingFlags}}, {10, 10}, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +98,7 @@ TEST_F(LayoutBoxTest, SharingTable)
 
 TEST_F(LayoutBoxTest, NegativeAvailableLengthsGiveTheMinima)
 {
-    LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 30, 50, {{10, 30, 65535, 0, kPreferred}});
+    LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 30, 50, {{10, 30, 65535, 0, kPreferredFlags}});
     box->setPadding(40);
     box->setSpacing(-5);
     arrange();
@@ -121,13 +110,13 @@ TEST_F(LayoutBoxTest, NegativeAvailableLengthsGiveTheMinima)
 
 TEST_F(LayoutBoxTest, SpacingGoesBetweenItemsNotAroundSpacers)
 {
-    LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 55, 50, {{20, 20, 20, 0, kFixed}});
+    LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 55, 50, {{20, 20, 20, 0, kFixedFlags}});
     box->setSpacing(5);
     box->addSpacing(10, 0);
-    auto last = std::make_unique<FixedNode>();
+    auto last = std::make_unique<FixedLayoutNode>();
     last->mHint = {20, 10};
     last->setFixedSize({20, 10});
-    last->setLayoutFlags(kFixed);
+    last->setLayoutFlags(kFixedFlags);
     box->addNode(last.get());
     mNodes.push_back(std::move(last));
     arrange();
@@ -151,14 +140,14 @@ TEST_F(LayoutBoxTest, PlacementTable)
     } cases[] = {
         {"right to left puts the last item at the left", LayoutBox::RIGHT_TO_LEFT, 40, 50,
          // "ALIGN_LEFT" also centres vertically: (50 - 10) / 2.
-         {{20, 20, 20, 0, kFixed}, {20, 20, 20, 0, kFixed}}, {20, 0}, {20, 20}},
-        {"centred in a 35-wide cell", LayoutBox::LEFT_TO_RIGHT, 35, 50, {{20, 20, 20, 0, kFixed, ALIGN_CENTER}},
+         {{20, 20, 20, 0, kFixedFlags}, {20, 20, 20, 0, kFixedFlags}}, {20, 0}, {20, 20}},
+        {"centred in a 35-wide cell", LayoutBox::LEFT_TO_RIGHT, 35, 50, {{20, 20, 20, 0, kFixedFlags, ALIGN_CENTER}},
          {7}, {20}},
-        {"top right of the row", LayoutBox::LEFT_TO_RIGHT, 35, 50, {{20, 20, 20, 0, kFixed, ALIGN_TOP_RIGHT}}, {15},
+        {"top right of the row", LayoutBox::LEFT_TO_RIGHT, 35, 50, {{20, 20, 20, 0, kFixedFlags, ALIGN_TOP_RIGHT}}, {15},
          {0}},
-        {"bottom left", LayoutBox::LEFT_TO_RIGHT, 35, 50, {{20, 20, 20, 0, kFixed, ALIGN_BOTTOM_LEFT}}, {0}, {40}},
+        {"bottom left", LayoutBox::LEFT_TO_RIGHT, 35, 50, {{20, 20, 20, 0, kFixedFlags, ALIGN_BOTTOM_LEFT}}, {0}, {40}},
         {"a column from the bottom", LayoutBox::BOTTOM_TO_TOP, 50, 40,
-         {{20, 20, 20, 0, kFixed}, {20, 20, 20, 0, kFixed}}, {0, 0}, {20, 0}},
+         {{20, 20, 20, 0, kFixedFlags}, {20, 20, 20, 0, kFixedFlags}}, {0, 0}, {20, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +162,7 @@ TEST_F(LayoutBoxTest, PlacementTable)
 
 TEST_F(LayoutBoxTest, FixedHeightNodesKeepTheirHeightAcross)
 {
-    build(LayoutBox::LEFT_TO_RIGHT, 35, 50, {{20, 20, 20, 0, kFixed}});
+    build(LayoutBox::LEFT_TO_RIGHT, 35, 50, {{20, 20, 20, 0, kFixedFlags}});
     mNodes[0]->setFixedSize({20, 10});
     arrange();
     EXPECT_EQ(mNodes[0]->getSize().y, 10.0f);
@@ -187,7 +176,7 @@ TEST_F(LayoutBoxTest, FixedHeightNodesKeepTheirHeightAcross)
 
 TEST_F(LayoutBoxTest, HeightForWidthLowersTheMaximum)
 {
-    build(LayoutBox::TOP_TO_BOTTOM, 50, 200, {{0, 0, 65535, 0, kExpanding}});
+    build(LayoutBox::TOP_TO_BOTTOM, 50, 200, {{0, 0, 65535, 0, kExpandingFlags}});
     mNodes[0]->mHeightForWidth = 40;
     arrange();
     EXPECT_EQ(mNodes[0]->getSize().y, 40.0f);
@@ -197,7 +186,7 @@ TEST_F(LayoutBoxTest, HeightForWidthLowersTheMaximum)
 TEST_F(LayoutBoxTest, ItemsThatDoNotAffectTheParentAreNeitherMeasuredNorPlaced)
 {
     LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 100, 50,
-                           {{0, 30, 65535, 0, kExpanding}, {0, 30, 65535, 0, kExpanding}});
+                           {{0, 30, 65535, 0, kExpandingFlags}, {0, 30, 65535, 0, kExpandingFlags}});
     box->getItemAt(0)->setItemFlag(kItemAffectsParentSize, false);
     mNodes[0]->setPosition({-3, -3});
     arrange();
@@ -218,7 +207,7 @@ TEST_F(LayoutBoxTest, PaddingOnlyWithItemsAndTheAxisMaximumStaysOpen)
     EXPECT_EQ(box->maximumSize().mHeight, 0u);
     EXPECT_TRUE(box->isEmpty());
 
-    box = build(LayoutBox::LEFT_TO_RIGHT, 100, 50, {{20, 20, 20, 0, kFixed}});
+    box = build(LayoutBox::LEFT_TO_RIGHT, 100, 50, {{20, 20, 20, 0, kFixedFlags}});
     box->setPadding(10);
     box->invalidate();
     EXPECT_EQ(box->sizeHint().mWidth, 40u);
@@ -234,7 +223,7 @@ TEST_F(LayoutBoxTest, PaddingOnlyWithItemsAndTheAxisMaximumStaysOpen)
 
 TEST_F(LayoutBoxTest, OverridesAndExpansion)
 {
-    LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 100, 50, {{0, 30, 65535, 0, kPreferred}});
+    LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 100, 50, {{0, 30, 65535, 0, kPreferredFlags}});
     EXPECT_EQ(box->expandingDirections(), 0u);
     box->setMinimumWidth(50);
     EXPECT_EQ(box->sizeHint().mWidth, 50u);
@@ -248,7 +237,7 @@ TEST_F(LayoutBoxTest, OverridesAndExpansion)
     box->setExpanding(true, false);
     EXPECT_EQ(box->expandingDirections(), kExpandHorizontal);
     // An item with stretch makes the box expand along its axis.
-    auto stretched = std::make_unique<FixedNode>();
+    auto stretched = std::make_unique<FixedLayoutNode>();
     box->addNode(stretched.get(), 2, ALIGN_LEFT);
     mNodes.push_back(std::move(stretched));
     box->setExpanding(false, true);
@@ -257,11 +246,11 @@ TEST_F(LayoutBoxTest, OverridesAndExpansion)
 
 TEST_F(LayoutBoxTest, NestedLayoutsAndSpacers)
 {
-    LayoutBox* outer = build(LayoutBox::LEFT_TO_RIGHT, 100, 50, {{0, 20, 20, 0, kFixed}});
+    LayoutBox* outer = build(LayoutBox::LEFT_TO_RIGHT, 100, 50, {{0, 20, 20, 0, kFixedFlags}});
     LayoutBox* inner = LayoutBox::createVertical();
-    auto deep = std::make_unique<FixedNode>();
+    auto deep = std::make_unique<FixedLayoutNode>();
     deep->mHint = {30, 10};
-    deep->setLayoutFlags(kExpanding);
+    deep->setLayoutFlags(kExpandingFlags);
     inner->addNode(deep.get(), ALIGN_TOP_LEFT);
     outer->addLayout(inner, 1, ALIGN_TOP_LEFT);
     EXPECT_EQ(deep->mpParent, mOwner.get());
@@ -277,7 +266,7 @@ TEST_F(LayoutBoxTest, NestedLayoutsAndSpacers)
     EXPECT_EQ(deep->getSize().x, 53.0f);
     EXPECT_EQ(deep->getSize().y, 50.0f);
     outer->insertNode(0, nullptr, 0, ALIGN_LEFT);
-    auto first = std::make_unique<FixedNode>();
+    auto first = std::make_unique<FixedLayoutNode>();
     outer->insertNode(0, first.get(), 0, ALIGN_LEFT);
     EXPECT_EQ(outer->getItemAt(0)->getNode(), first.get());
     mNodes.push_back(std::move(deep));
@@ -286,7 +275,7 @@ TEST_F(LayoutBoxTest, NestedLayoutsAndSpacers)
 
 TEST_F(LayoutBoxTest, BadInputDoesNotCrash)
 {
-    LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 100, 50, {{0, 30, 65535, 0, kExpanding}});
+    LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 100, 50, {{0, 30, 65535, 0, kExpandingFlags}});
     box->addItem(nullptr);
     box->addNode(nullptr);
     box->addNode(nullptr, 1, ALIGN_CENTER);

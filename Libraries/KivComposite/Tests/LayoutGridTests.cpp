@@ -1,13 +1,14 @@
-#include "KivBase/Log/LogObserver.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutGrid.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutStacked.h"
+#include "Testing/FixedLayoutNode.h"
+#include "Testing/LogCapture.h"
+#include "Testing/LayoutPoolTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,34 +16,13 @@ namespace {
 
 using namespace Kiv::Composite;
 
-constexpr uint16_t kPreferred = 0x1855;
-constexpr uint16_t kExpanding = 0x1877;
-constexpr uint16_t kFixed = 0x1800;
+using namespace Kiv::Testing;
 
-class FixedNode : public LayoutNode {
-public:
-    FixedNode(LayoutSize hint, uint16_t flags)
-    {
-        mHint = hint;
-        setLayoutFlags(flags);
-    }
-    LayoutSize sizeHint() const override { return mHint; }
-    LayoutSize mHint;
-};
-
-int gGridWarnings = 0;
-
-void countGridWarnings(Kiv::Base::LogLevel level, const char*, int, const char* text)
-{
-    if (level == Kiv::Base::kLogWarning && std::strstr(text, "composite grid"))
-        ++gGridWarnings;
-}
-
-class LayoutGridTest : public ::testing::Test {
+class LayoutGridTest : public Kiv::Testing::LayoutPoolTest {
 protected:
     void SetUp() override
     {
-        LayoutPool::create();
+        LayoutPoolTest::SetUp();
         mOwner.setSize(100, 40);
     }
     void TearDown() override
@@ -50,16 +30,15 @@ protected:
         mOwner.releaseLayout();
         mOwner.detachChildren(false, false);
         mNodes.clear();
-        EXPECT_EQ(LayoutPool::getCount(), 0u);
-        LayoutPool::destroy();
+        LayoutPoolTest::TearDown();
     }
-    FixedNode* node(LayoutSize hint, uint16_t flags)
+    FixedLayoutNode* node(LayoutSize hint, uint16_t flags)
     {
-        mNodes.push_back(std::make_unique<FixedNode>(hint, flags));
+        mNodes.push_back(std::make_unique<FixedLayoutNode>(hint, flags));
         return mNodes.back().get();
     }
     LayoutNode mOwner;
-    std::vector<std::unique_ptr<FixedNode>> mNodes;
+    std::vector<std::unique_ptr<FixedLayoutNode>> mNodes;
 };
 
 TEST_F(LayoutGridTest, GrowingColumnsShareTheExtraEqually)
@@ -68,7 +47,7 @@ TEST_F(LayoutGridTest, GrowingColumnsShareTheExtraEqually)
     mOwner.setLayout(grid);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column)
-            grid->addNode(node({10, 10}, kPreferred), column, row, ALIGN_TOP_LEFT);
+            grid->addNode(node({10, 10}, kPreferredFlags), column, row, ALIGN_TOP_LEFT);
     }
     mOwner.arrangeChildren();
     EXPECT_EQ(grid->getRowCount(), 2u);
@@ -96,9 +75,9 @@ TEST_F(LayoutGridTest, SpansShareTheirHintAndFixedColumnsTakeNoExtra)
         float firstColumnWidth, secondColumnX;
     } cases[] = {
         // The spanning item asks 50 of each column; the extra (0) is shared.
-        {"a span of two", kPreferred, {100, 10}, 2, 50, 50},
+        {"a span of two", kPreferredFlags, {100, 10}, 2, 50, 50},
         // Column 0 is fixed: its share is 0 and column 1 takes all 80 extra.
-        {"fixed and growing", kFixed, {20, 10}, 1, 20, 20},
+        {"fixed and growing", kFixedFlags, {20, 10}, 1, 20, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,16 +86,16 @@ TEST_F(LayoutGridTest, SpansShareTheirHintAndFixedColumnsTakeNoExtra)
         mNodes.clear();
         LayoutGrid* grid = LayoutGrid::create();
         mOwner.setLayout(grid);
-        FixedNode* first = node(c.firstHint, c.firstFlags);
+        FixedLayoutNode* first = node(c.firstHint, c.firstFlags);
         first->setMaxSize({c.firstHint.mWidth, 65535});
         grid->addNode(first, 0, 0, c.firstSpan, 1, ALIGN_TOP_LEFT);
-        FixedNode* second = node({10, 10}, kPreferred);
+        FixedLayoutNode* second = node({10, 10}, kPreferredFlags);
         grid->addNode(second, 1, 1, ALIGN_TOP_LEFT);
         mOwner.arrangeChildren();
         ASSERT_GE(grid->getCells().count(), 2u);
         EXPECT_EQ(float(grid->getCells()[0].mWidth), c.firstColumnWidth);
         EXPECT_EQ(second->mPosition.x, c.secondColumnX);
-        if (c.firstFlags == kFixed) {
+        if (c.firstFlags == kFixedFlags) {
             EXPECT_EQ(grid->getCells()[0].mShareH, 0.0f);
             EXPECT_EQ(grid->getCells()[1].mShareH, 1.0f);
             EXPECT_EQ(second->getSize().x, 80.0f);
@@ -140,8 +119,7 @@ TEST_F(LayoutGridTest, EmptyGridMeasuresNothing)
 
 TEST_F(LayoutGridTest, CellsBeyondTheTableAreClampedWithAWarning)
 {
-    gGridWarnings = 0;
-    const Kiv::Base::LogSink previous = Kiv::Base::setLogObserver(&countGridWarnings);
+    Kiv::Testing::LogCapture log;
     LayoutGrid* grid = LayoutGrid::create();
     mOwner.setLayout(grid);
     const struct {
@@ -156,7 +134,7 @@ TEST_F(LayoutGridTest, CellsBeyondTheTableAreClampedWithAWarning)
     int warnings = 0;
     for (uint32_t i = 0; i < 3; ++i) {
         const auto& c = cases[i];
-        grid->addNode(node({5, 5}, kPreferred), c.column, c.row, c.columnSpan, c.rowSpan, ALIGN_TOP_LEFT);
+        grid->addNode(node({5, 5}, kPreferredFlags), c.column, c.row, c.columnSpan, c.rowSpan, ALIGN_TOP_LEFT);
         const GridItemRecord* record = grid->getRecord(i);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->mColumn, c.expectColumn) << i;
@@ -164,7 +142,10 @@ TEST_F(LayoutGridTest, CellsBeyondTheTableAreClampedWithAWarning)
         EXPECT_EQ(record->mColumnSpan, c.expectColumnSpan) << i;
         EXPECT_EQ(record->mRowSpan, c.expectRowSpan) << i;
         warnings += c.warnings;
-        EXPECT_EQ(gGridWarnings, warnings) << i;
+        size_t seen = 0;
+        for (const Kiv::Testing::LoggedMessage& message : log.messages())
+            seen += message.level == Kiv::Base::kLogWarning && message.text.find("composite grid") == 0;
+        EXPECT_EQ(seen, size_t(warnings)) << i;
     }
     mOwner.setSize(150, 150);
     mOwner.arrangeChildren();
@@ -175,14 +156,13 @@ TEST_F(LayoutGridTest, CellsBeyondTheTableAreClampedWithAWarning)
     EXPECT_FLOAT_EQ(mNodes[0]->mPosition.x + mNodes[0]->getSize().x, 150.0f);
     EXPECT_FLOAT_EQ(mNodes[0]->mPosition.y + mNodes[0]->getSize().y, 150.0f);
     EXPECT_GT(mNodes[0]->getSize().x, 5.0f);
-    Kiv::Base::setLogObserver(previous);
 }
 
 TEST_F(LayoutGridTest, OverridesFollowTheGridRules)
 {
     LayoutGrid* grid = LayoutGrid::create();
     mOwner.setLayout(grid);
-    grid->addNode(node({30, 30}, kFixed), 0, 0, ALIGN_TOP_LEFT);
+    grid->addNode(node({30, 30}, kFixedFlags), 0, 0, ALIGN_TOP_LEFT);
     grid->setMinimumWidth(0);
     grid->setMaximumWidth(65535);
     EXPECT_EQ(grid->sizeHint().mWidth, 30u);
@@ -215,7 +195,7 @@ protected:
         LayoutStacked* stack = LayoutStacked::create();
         mOwner.setLayout(stack);
         for (int i = 0; i < pages; ++i)
-            stack->addNode(node({10, 10}, kPreferred), ALIGN_TOP_LEFT, 0, 0, 0, 0, true, false);
+            stack->addNode(node({10, 10}, kPreferredFlags), ALIGN_TOP_LEFT, 0, 0, 0, 0, true, false);
         return stack;
     }
     std::vector<bool> visibility() const
@@ -271,7 +251,7 @@ TEST_F(LayoutStackedTest, OnePageAtATime)
     }
     // A page added under "STACK_ONE" is hidden unless it is the current one.
     LayoutStacked* stack = static_cast<LayoutStacked*>(mOwner.mpLayout);
-    stack->addNode(node({10, 10}, kPreferred), ALIGN_TOP_LEFT, 0, 0, 0, 0, true, false);
+    stack->addNode(node({10, 10}, kPreferredFlags), ALIGN_TOP_LEFT, 0, 0, 0, 0, true, false);
     EXPECT_FALSE(mNodes.back()->isVisible());
     stack->setMode(LayoutStacked::STACK_ALL);
     EXPECT_TRUE(mNodes.back()->isVisible());
@@ -288,15 +268,15 @@ TEST_F(LayoutStackedTest, PlacementTable)
         bool fill, useAnchor;
         float x, y, width, height;
     } cases[] = {
-        {"fill with margins", kExpanding, {10, 10}, ALIGN_TOP_LEFT, 10, 10, 10, 10, true, false, 10, 10, 180, 80},
-        {"no fill keeps the hint", kExpanding, {10, 10}, ALIGN_TOP_LEFT, 10, 10, 10, 10, false, false, 10, 10, 10,
+        {"fill with margins", kExpandingFlags, {10, 10}, ALIGN_TOP_LEFT, 10, 10, 10, 10, true, false, 10, 10, 180, 80},
+        {"no fill keeps the hint", kExpandingFlags, {10, 10}, ALIGN_TOP_LEFT, 10, 10, 10, 10, false, false, 10, 10, 10,
          10},
-        {"centred, a larger left margin wins", kFixed, {160, 20}, ALIGN_CENTER, 30, 0, 0, 0, false, false, 30, 40,
+        {"centred, a larger left margin wins", kFixedFlags, {160, 20}, ALIGN_CENTER, 30, 0, 0, 0, false, false, 30, 40,
          160, 20},
-        {"centred within the right margin", kFixed, {160, 20}, ALIGN_CENTER, 0, 0, 35, 0, false, false, 5, 40, 160,
+        {"centred within the right margin", kFixedFlags, {160, 20}, ALIGN_CENTER, 0, 0, 35, 0, false, false, 5, 40, 160,
          20},
-        {"bottom right", kFixed, {40, 20}, ALIGN_BOTTOM_RIGHT, 0, 0, 5, 5, false, false, 155, 75, 40, 20},
-        {"anchored at the bottom centre", kFixed, {40, 20}, ALIGN_BOTTOM_CENTER, 0, 0, 0, 0, false, true, 100, 100,
+        {"bottom right", kFixedFlags, {40, 20}, ALIGN_BOTTOM_RIGHT, 0, 0, 5, 5, false, false, 155, 75, 40, 20},
+        {"anchored at the bottom centre", kFixedFlags, {40, 20}, ALIGN_BOTTOM_CENTER, 0, 0, 0, 0, false, true, 100, 100,
          40, 20},
     };
     for (const auto& c : cases) {
@@ -307,8 +287,8 @@ TEST_F(LayoutStackedTest, PlacementTable)
         mOwner.setSize(200, 100);
         LayoutStacked* stack = LayoutStacked::create();
         mOwner.setLayout(stack);
-        FixedNode* page = node(c.hint, c.flags);
-        if (c.flags == kFixed)
+        FixedLayoutNode* page = node(c.hint, c.flags);
+        if (c.flags == kFixedFlags)
             page->setMaxSize(c.hint);
         stack->addNode(page, c.alignment, c.left, c.top, c.right, c.bottom, c.fill, c.useAnchor);
         mOwner.arrangeChildren();
@@ -323,8 +303,8 @@ TEST_F(LayoutStackedTest, MeasuresTakeMarginsAndPadding)
 {
     LayoutStacked* stack = LayoutStacked::create();
     mOwner.setLayout(stack);
-    stack->addNode(node({30, 10}, kPreferred), ALIGN_TOP_LEFT, 5, 1, 5, 1, true, false);
-    stack->addNode(node({20, 40}, kPreferred), ALIGN_TOP_LEFT, -50, 0, 0, 0, true, false);
+    stack->addNode(node({30, 10}, kPreferredFlags), ALIGN_TOP_LEFT, 5, 1, 5, 1, true, false);
+    stack->addNode(node({20, 40}, kPreferredFlags), ALIGN_TOP_LEFT, -50, 0, 0, 0, true, false);
     stack->setPadding(2);
     stack->invalidate();
     EXPECT_EQ(stack->sizeHint().mWidth, 44u);

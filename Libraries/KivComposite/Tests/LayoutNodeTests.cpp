@@ -2,6 +2,7 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "Testing/LayoutPoolTest.h"
 
 #include <gtest/gtest.h>
 
@@ -55,14 +56,8 @@ void RecordingLayout::setGeometry(float, float, float, float)
     mpTrace->push_back(std::string(owner ? owner->mpName : "?") + " layout");
 }
 
-class LayoutNodeTest : public ::testing::Test {
+class LayoutNodeTest : public Kiv::Testing::LayoutPoolTest {
 protected:
-    void SetUp() override { LayoutPool::create(); }
-    void TearDown() override
-    {
-        EXPECT_EQ(LayoutPool::getCount(), 0u);
-        LayoutPool::destroy();
-    }
     std::vector<std::string> mTrace;
 };
 

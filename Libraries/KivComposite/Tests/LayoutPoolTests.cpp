@@ -1,13 +1,12 @@
-#include "KivBase/Log/LogObserver.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutSpacer.h"
+#include "Testing/LogCapture.h"
+#include "Testing/LayoutPoolTest.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -15,31 +14,15 @@ namespace {
 
 using namespace Kiv::Composite;
 
-std::atomic<int> gExhaustedWarnings{0};
-
-void countExhausted(Kiv::Base::LogLevel level, const char*, int, const char* text)
-{
-    if (level == Kiv::Base::kLogWarning && std::strstr(text, "composite layout pool exhausted"))
-        ++gExhaustedWarnings;
-}
-
 LayoutSpacer* makeSpacer() { return LayoutSpacer::create(1, 1, 0, SizePolicy::FIXED, SizePolicy::FIXED); }
 
-class LayoutPoolTest : public ::testing::Test {
+class LayoutPoolTest : public Kiv::Testing::LayoutPoolTest {
 protected:
-    void SetUp() override
+    size_t exhaustedWarnings() const
     {
-        LayoutPool::create();
-        gExhaustedWarnings = 0;
-        mPrevious = Kiv::Base::setLogObserver(&countExhausted);
+        return mLog.countExact(Kiv::Base::kLogWarning, "composite layout pool exhausted");
     }
-    void TearDown() override
-    {
-        Kiv::Base::setLogObserver(mPrevious);
-        EXPECT_EQ(LayoutPool::getCount(), 0u);
-        LayoutPool::destroy();
-    }
-    Kiv::Base::LogSink mPrevious = nullptr;
+    Kiv::Testing::LogCapture mLog;
 };
 
 TEST_F(LayoutPoolTest, FreedSlotsAreReusedFirstInFirstOut)
@@ -58,7 +41,7 @@ TEST_F(LayoutPoolTest, FreedSlotsAreReusedFirstInFirstOut)
     EXPECT_EQ(static_cast<void*>(after), static_cast<void*>(all[1]));
     LayoutPool::release(next);
     LayoutPool::release(after);
-    EXPECT_EQ(gExhaustedWarnings.load(), 0);
+    EXPECT_EQ(exhaustedWarnings(), 0u);
 }
 
 TEST_F(LayoutPoolTest, ExhaustedPoolAnswersNullWithOneWarningPerEpisode)
@@ -73,14 +56,14 @@ TEST_F(LayoutPoolTest, ExhaustedPoolAnswersNullWithOneWarningPerEpisode)
     // The callers go on without the objects.
     node.setLayout(nullptr);
     EXPECT_FALSE(node.hasLayout());
-    EXPECT_EQ(gExhaustedWarnings.load(), 1);
+    EXPECT_EQ(exhaustedWarnings(), 1u);
 
     // One slot back ends the episode: the next exhaustion warns again.
     LayoutPool::release(all.back());
     all.back() = makeSpacer();
     ASSERT_NE(all.back(), nullptr);
     EXPECT_EQ(makeSpacer(), nullptr);
-    EXPECT_EQ(gExhaustedWarnings.load(), 2);
+    EXPECT_EQ(exhaustedWarnings(), 2u);
     for (LayoutSpacer* spacer : all)
         LayoutPool::release(spacer);
 }

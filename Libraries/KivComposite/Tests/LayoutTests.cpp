@@ -1,15 +1,15 @@
-#include "KivBase/Log/LogObserver.h"
 #include "KivComposite/Layout/Layout.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutSpacer.h"
 #include "KivComposite/Layout/SafeArea.h"
+#include "Testing/FixedLayoutNode.h"
+#include "Testing/LayoutPoolTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,14 +18,7 @@ namespace {
 using namespace Kiv::Composite;
 using Kiv::Math::Vector2;
 
-// A layout node whose natural size is set by the test.
-class FixedNode : public LayoutNode {
-public:
-    LayoutSize sizeHint() const override { return mHint; }
-    LayoutSize minimumSizeHint() const override { return mMinHint; }
-    LayoutSize mHint{0, 0};
-    LayoutSize mMinHint{0, 0};
-};
+using Kiv::Testing::FixedLayoutNode;
 
 struct PlainRecord {
     LayoutItem* mpItem;
@@ -46,13 +39,11 @@ protected:
     void markStale() override { ++mStaleMarks; }
 };
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public Kiv::Testing::LayoutPoolTest {
 protected:
-    void SetUp() override { LayoutPool::create(); }
     void TearDown() override
     {
-        EXPECT_EQ(LayoutPool::getCount(), 0u);
-        LayoutPool::destroy();
+        LayoutPoolTest::TearDown();
         setSafeAreaInsets(0, 0, 0, 0);
     }
 };
@@ -80,7 +71,7 @@ TEST_F(LayoutMeasure, NodeItemSizesFollowThePolicy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FixedNode node;
+        FixedLayoutNode node;
         node.mHint = c.hint;
         node.mMinHint = c.minHint;
         node.setMinSize(c.min);
@@ -118,7 +109,7 @@ TEST_F(LayoutMeasure, ExpandingDirections)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FixedNode node;
+        FixedLayoutNode node;
         node.setLayoutFlags(c.flags);
         if (c.layoutExpands) {
             ProbeLayout* layout = ProbeLayout::create();
@@ -164,7 +155,7 @@ TEST_F(LayoutMeasure, EmptyNodeItemsMeasureZero)
 {
     for (const bool destroyFirst : {false, true}) {
         SCOPED_TRACE(destroyFirst);
-        auto* node = new FixedNode;
+        auto* node = new FixedLayoutNode;
         node->mHint = {30, 30};
         node->setLayoutFlags(0x1877);
         LayoutNodeItem* item = LayoutNodeItem::create(node, 0, ALIGN_LEFT);
@@ -212,7 +203,7 @@ TEST_F(LayoutTest, SkipRule)
         {false, false, true, true, false},  {true, false, false, false, true}, {false, true, true, false, true},
     };
     for (const auto& c : cases) {
-        FixedNode node;
+        FixedLayoutNode node;
         node.setFlag(kNodeVisible, c.visible);
         node.setLayoutOption(c.whenHidden);
         ProbeLayout* layout = ProbeLayout::create();
@@ -276,7 +267,7 @@ TEST_F(LayoutTest, SafeAreaMargins)
 TEST_F(LayoutTest, CallersOfAnExhaustedPoolGoOnWithout)
 {
     LayoutNode owner;
-    FixedNode child;
+    FixedLayoutNode child;
     ProbeLayout* layout = ProbeLayout::create();
     owner.setLayout(layout);
     std::vector<LayoutItem*> filler;
@@ -334,7 +325,7 @@ TEST_F(LayoutTest, PaddingSpacingAndParents)
 TEST_F(LayoutTest, AddingAdoptsParentlessNodesAndRemovalKeepsOrder)
 {
     LayoutNode owner, elsewhere;
-    FixedNode a, b, c;
+    FixedLayoutNode a, b, c;
     elsewhere.addChild(&b, true);
     ProbeLayout* layout = ProbeLayout::create();
     owner.setLayout(layout);
@@ -358,7 +349,7 @@ TEST_F(LayoutTest, AddingAdoptsParentlessNodesAndRemovalKeepsOrder)
     EXPECT_FALSE(layout->removeNode(nullptr));
 
     // A nested layout passes adoption on.
-    FixedNode d;
+    FixedLayoutNode d;
     ProbeLayout* nested = ProbeLayout::create();
     nested->addItem(LayoutNodeItem::create(&d, 0, ALIGN_LEFT));
     EXPECT_EQ(d.mpParent, nullptr);
