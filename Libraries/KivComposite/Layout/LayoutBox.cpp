@@ -223,14 +223,15 @@ int32_t LayoutBox::sharePass(int32_t available, bool weighted, bool growSize, bo
     }
     if (count == 0)
         return available;
+    const bool byStretch = weighted && stretchSum > 0;
+    const float evenShare = float(available) / float(count);
     float shares = 0.0f;
     int32_t granted = 0;
     for (BoxMeasure& record : mMeasures) {
         if (!selected(record))
             continue;
         const uint32_t stretch = (record.mFlags >> kBoxStretchShift) & 0xF;
-        float share = weighted && stretchSum > 0 ? float(available) * float(stretch) / float(stretchSum)
-                                                 : float(available) / float(count);
+        float share = byStretch ? float(available) * float(stretch) / float(stretchSum) : evenShare;
         if (clamp)
             share = std::min(share, std::max(0.0f, float(record.mMaximum) - float(record.mSize)));
         shares += share;
@@ -349,13 +350,14 @@ void LayoutBox::setGeometry(float x, float y, float width, float height)
         const float across = std::min(float(std::clamp(acrossWanted, acrossMin, acrossMax)), availableAcross);
         float w = horizontal ? along : across;
         float h = horizontal ? across : along;
-        sizeItemNode(*this, item, w, h);
+        LayoutNode* node = item->getNode();
+        sizeItemNode(*this, node, w, h);
         const uint32_t alignment = item->getAlignment();
         const float cellX = horizontal ? cellStart : acrossStart;
         const float cellY = horizontal ? acrossStart : cellStart;
         const float cellW = horizontal ? cellLength : availableAcross;
         const float cellH = horizontal ? availableAcross : cellLength;
-        placeItem(item, alignInCell(alignment, true, cellX, cellW, w), alignInCell(alignment, false, cellY, cellH, h),
+        placeItem(item, node, alignInCell(alignment, true, cellX, cellW, w), alignInCell(alignment, false, cellY, cellH, h),
                   w, h);
     }
     mState |= kLayoutMeasuresStale;

@@ -266,9 +266,10 @@ void LayoutGrid::setGeometry(float x, float y, float width, float height)
         float h = length((axisPolicy(measures.mLayoutFlags, false) & SizePolicy::kGrowBit) ||
                              (expanding & kExpandVertical),
                          hint.mHeight, min.mHeight, max.mHeight, cellH);
-        sizeItemNode(*this, item, w, h);
+        LayoutNode* node = item->getNode();
+        sizeItemNode(*this, node, w, h);
         const uint32_t alignment = item->getAlignment();
-        placeItem(item, alignInCell(alignment, true, cellX, cellW, w), alignInCell(alignment, false, cellY, cellH, h),
+        placeItem(item, node, alignInCell(alignment, true, cellX, cellW, w), alignInCell(alignment, false, cellY, cellH, h),
                   w, h);
     }
     mState |= kLayoutMeasuresStale;

@@ -16,9 +16,8 @@ LayoutRect arrangingRect(const Layout& layout, float x, float y, float width, fl
     return {x, y, width, height};
 }
 
-void sizeItemNode(const Layout& layout, LayoutItem* item, float& width, float& height)
+void sizeItemNode(const Layout& layout, LayoutNode* node, float& width, float& height)
 {
-    LayoutNode* node = item->getNode();
     if (!node)
         return;
     float w = width, h = height;
@@ -32,23 +31,9 @@ void sizeItemNode(const Layout& layout, LayoutItem* item, float& width, float& h
     height = size.y;
 }
 
-float alignInCell(uint32_t alignment, bool horizontal, float cellStart, float cellLength, float length)
+void placeItem(LayoutItem* item, LayoutNode* node, float x, float y, float width, float height)
 {
-    const uint32_t startBit = horizontal ? kAlignLeftBit : kAlignTopBit;
-    const uint32_t endBit = horizontal ? kAlignRightBit : kAlignBottomBit;
-    const uint32_t centreBit = horizontal ? kAlignHCentreBit : kAlignVCentreBit;
-    if (alignment & startBit)
-        return cellStart;
-    if (alignment & endBit)
-        return cellStart + cellLength - length;
-    if (alignment & centreBit)
-        return cellStart + std::trunc((cellLength - length) * 0.5f);
-    return cellStart;
-}
-
-void placeItem(LayoutItem* item, float x, float y, float width, float height)
-{
-    if (LayoutNode* node = item->getNode())
+    if (node)
         node->setPosition({x + node->mAnchor.x * width, y + node->mAnchor.y * height});
     item->setGeometry(x, y, width, height);
     item->setItemFlag(kItemGeometryDirty, false);

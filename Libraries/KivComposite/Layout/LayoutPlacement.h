@@ -21,19 +21,29 @@ struct LayoutRect {
 // size; any other arranges within the rectangle given.
 LayoutRect arrangingRect(const Layout& layout, float x, float y, float width, float height);
 
-// Sets the node's size (divided by its scale under the node-units option; a
-// scale of 0.001 or less gives 0) and reads the lengths back from the node.
-// Without a node the lengths stay as they are.
-void sizeItemNode(const Layout& layout, LayoutItem* item, float& width, float& height);
+// Sets the item's node's size (divided by its scale under the node-units
+// option; a scale of 0.001 or less gives 0) and reads the lengths back from
+// the node. Without a node the lengths stay as they are.
+void sizeItemNode(const Layout& layout, LayoutNode* node, float& width, float& height);
 
 // Position of a length inside a cell on one axis: start for no bits or the
 // start bit, end minus the length for the end bit, centred (truncated toward
 // zero) for the centre bit.
-float alignInCell(uint32_t alignment, bool horizontal, float cellStart, float cellLength, float length);
+inline float alignInCell(uint32_t alignment, bool horizontal, float cellStart, float cellLength, float length)
+{
+    const uint32_t bits = horizontal ? alignment : alignment >> 3;
+    if (bits & kAlignLeftBit)
+        return cellStart;
+    if (bits & kAlignRightBit)
+        return cellStart + cellLength - length;
+    if (bits & kAlignHCentreBit)
+        return cellStart + float(int32_t((cellLength - length) * 0.5f));
+    return cellStart;
+}
 
-// Moves the item's node so that its anchor lands on the rectangle, calls the
-// item's setGeometry and clears its geometry-dirty bit.
-void placeItem(LayoutItem* item, float x, float y, float width, float height);
+// Moves the item's node (may be null) so that its anchor lands on the
+// rectangle, calls the item's setGeometry and clears its geometry-dirty bit.
+void placeItem(LayoutItem* item, LayoutNode* node, float x, float y, float width, float height);
 
 // The policy bits of a layout-flag word on one axis.
 inline uint32_t axisPolicy(uint16_t layoutFlags, bool horizontal)

@@ -242,8 +242,8 @@ void LayoutStacked::setGeometry(float x, float y, float width, float height)
                       hint.mHeight, min.mHeight, max.mHeight, contentTop, contentHeight, float(record.mTop),
                       float(record.mBottom));
         float w = across.mLength, h = down.mLength;
-        sizeItemNode(*this, item, w, h);
         LayoutNode* node = item->getNode();
+        sizeItemNode(*this, node, w, h);
         const Kiv::Math::Vector2 anchor = node ? node->mAnchor : Kiv::Math::Vector2{0.0f, 0.0f};
         Kiv::Math::Vector2 factors = anchor;
         if (record.mUseAlignmentAnchor)
