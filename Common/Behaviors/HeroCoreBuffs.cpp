@@ -26,7 +26,7 @@
 #include "KivGameplay/Common/Components/CResponseManager.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
-#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivBase/Components/Component.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -110,8 +110,8 @@ void setHeroFlags(EvalContext& context)
 {
     static_assert(HeroIndex < HeroColours::kHeroCount);
     if (CActor* bearer = context.getBearer()) {
-        Kiv::Composite::Node::setFlags(bearer, heroFlag(HeroIndex), true);
-        Kiv::Composite::Node::setFlags(bearer, kAnyHeroFlag, true);
+        Kiv::Gameplay::Component::setFlags(bearer, heroFlag(HeroIndex), true);
+        Kiv::Gameplay::Component::setFlags(bearer, kAnyHeroFlag, true);
     }
 }
 
@@ -120,8 +120,8 @@ void clearHeroFlags(EvalContext& context)
 {
     static_assert(HeroIndex < HeroColours::kHeroCount);
     if (CActor* bearer = context.getBearer()) {
-        Kiv::Composite::Node::setFlags(bearer, heroFlag(HeroIndex), false);
-        Kiv::Composite::Node::setFlags(bearer, kAnyHeroFlag, false);
+        Kiv::Gameplay::Component::setFlags(bearer, heroFlag(HeroIndex), false);
+        Kiv::Gameplay::Component::setFlags(bearer, kAnyHeroFlag, false);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
-#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivBase/Components/Component.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
@@ -125,9 +125,9 @@ TEST(ElementSuiteQuery, TeamsRingAndBodyReach)
     for (Placed& p : placed) {
         p.actor = world.addActor(0, {p.x, 0.0f, 0.0f}, p.team);
         // Targetable, as a spawned actor is.
-        Kiv::Composite::Node::setFlags(p.actor, kLive, true);
+        Kiv::Gameplay::Component::setFlags(p.actor, kLive, true);
     }
-    Kiv::Composite::Node::setFlags(bearer, kLive, true);
+    Kiv::Gameplay::Component::setFlags(bearer, kLive, true);
     auto selected = [&](int32_t teamMode, bool ring, float radius) {
         Kiv::Gameplay::ActorQuery query;
         AreaQueryShape::configure(query, bearer, teamMode, ring, radius);

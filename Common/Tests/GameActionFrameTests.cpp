@@ -11,7 +11,7 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivBase/Components/Component.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "Testing/RecordingPacketSink.h"
@@ -54,7 +54,7 @@ void registerProbe(Kiv::Gameplay::ComponentRegistry& registry)
 {
     registerGameComponent<CWalkProbe>(registry, "CWalkProbe", 64);
     registry.addMessageHandler(kProbeMessage, &onProbe);
-    registry.addMessageHandler(Kiv::Composite::Node::kMsgWorldFlagsChanged, &onProbe);
+    registry.addMessageHandler(Kiv::Gameplay::Component::kMsgWorldFlagsChanged, &onProbe);
 }
 
 struct EventCounter {
@@ -190,12 +190,12 @@ TEST_F(GameActionFrameTest, SetFlagsChangesTheWordAndTellsTheDirectChildren)
     Component* grandchild = Kiv::Gameplay::createComponent(child, CWalkProbe::sTypeIndex);
     ASSERT_TRUE(child && grandchild);
     constexpr uint64_t kMask = 0x400000ull | (1ull << 32);
-    Kiv::Composite::Node::setFlags(actor, kMask, true);
+    Kiv::Gameplay::Component::setFlags(actor, kMask, true);
     EXPECT_EQ(Kiv::Gameplay::getWorldFlags(actor) & kMask, kMask);
     ASSERT_EQ(gProbeCalls.size(), 1u) << "the direct child only";
     EXPECT_EQ(gProbeCalls[0].first, child);
     EXPECT_EQ(gProbeCalls[0].second, kMask);
-    Kiv::Composite::Node::setFlags(actor, 0x400000ull, false);
+    Kiv::Gameplay::Component::setFlags(actor, 0x400000ull, false);
     EXPECT_EQ(Kiv::Gameplay::getWorldFlags(actor) & kMask, 1ull << 32);
 }
 

@@ -16,7 +16,7 @@
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivBase/Components/Component.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
@@ -231,7 +231,7 @@ TEST_F(ShimmeringBuffsTest, PocketsChargesFiveScrapForEveryLandedHitOnTheHero)
     };
     for (const Case& c : cases) {
         setScrap(100.0f, 0.0f);
-        Kiv::Composite::Node::setFlags(mpHero, 0x2000, c.invulnerable);
+        Kiv::Gameplay::Component::setFlags(mpHero, 0x2000, c.invulnerable);
         Kiv::Gameplay::DamageRecord damage;
         damage.mSource.set(c.victim == mpHero ? foe : mpHero);
         damage.mTarget.set(c.victim);
@@ -242,7 +242,7 @@ TEST_F(ShimmeringBuffsTest, PocketsChargesFiveScrapForEveryLandedHitOnTheHero)
                             true);
         EXPECT_EQ(balance(), 100 + c.change) << c.what;
     }
-    Kiv::Composite::Node::setFlags(mpHero, 0x2000, false);
+    Kiv::Gameplay::Component::setFlags(mpHero, 0x2000, false);
 }
 
 TEST_F(ShimmeringBuffsTest, DashesLeavesAtLeastOneCharge)

@@ -24,7 +24,7 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
-#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivBase/Components/Component.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
@@ -100,7 +100,7 @@ void damageBonus(CBuff* buff, float amount, bool skipTeam1Victims)
 void setRadarFlag(EvalContext& context, uint64_t flag, bool on)
 {
     if (Kiv::Gameplay::CActor* bearer = context.getBearer())
-        Kiv::Composite::Node::setFlags(bearer, flag, on);
+        Kiv::Gameplay::Component::setFlags(bearer, flag, on);
 }
 void radarOn(EvalContext& context) { setRadarFlag(context, Kiv::Gameplay::ActorStateFlags::OnRadar, true); }
 void radarOff(EvalContext& context) { setRadarFlag(context, Kiv::Gameplay::ActorStateFlags::OnRadar, false); }

@@ -8,7 +8,7 @@
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Helpers/GameplayHelpers.h"
 #include "Common/Helpers/RoomQueries.h"
-#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivBase/Components/Component.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -174,16 +174,16 @@ void guideBestowerSource(const G::BlockContextRef& context, G::CActor*, uint64_t
 void setShopBits(G::EvalContext& context)
 {
     if (G::CActor* bearer = context.getBearer()) {
-        Kiv::Composite::Node::setFlags(bearer, G::ActorStateFlags::RadarShop, true);
-        Kiv::Composite::Node::setFlags(bearer, G::ActorStateFlags::OnRadar, true);
+        Kiv::Gameplay::Component::setFlags(bearer, G::ActorStateFlags::RadarShop, true);
+        Kiv::Gameplay::Component::setFlags(bearer, G::ActorStateFlags::OnRadar, true);
     }
 }
 
 void clearShopBits(G::EvalContext& context)
 {
     if (G::CActor* bearer = context.getBearer()) {
-        Kiv::Composite::Node::setFlags(bearer, G::ActorStateFlags::RadarShop, false);
-        Kiv::Composite::Node::setFlags(bearer, G::ActorStateFlags::OnRadar, false);
+        Kiv::Gameplay::Component::setFlags(bearer, G::ActorStateFlags::RadarShop, false);
+        Kiv::Gameplay::Component::setFlags(bearer, G::ActorStateFlags::OnRadar, false);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
-#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivBase/Components/Component.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
@@ -50,7 +50,7 @@ void changeCount(EvalContext& context, uint32_t variable, int32_t delta)
 void changeState(EvalContext& context, uint64_t bits, bool on)
 {
     if (Kiv::Gameplay::CActor* bearer = context.getBearer())
-        Kiv::Composite::Node::setFlags(bearer, bits, on);
+        Kiv::Gameplay::Component::setFlags(bearer, bits, on);
 }
 
 // One operation with one trigger; the operation, or null.

@@ -9,7 +9,7 @@
 #include "Common/Blocks/PlayerStatBlocks.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/ContentHelpers.h"
-#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivBase/Components/Component.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -135,8 +135,8 @@ template <uint64_t Icon>
 void setRadar(G::EvalContext& context)
 {
     if (G::CActor* bearer = context.getBearer()) {
-        Kiv::Composite::Node::setFlags(bearer, Icon, true);
-        Kiv::Composite::Node::setFlags(bearer, F::OnRadar, true);
+        Kiv::Gameplay::Component::setFlags(bearer, Icon, true);
+        Kiv::Gameplay::Component::setFlags(bearer, F::OnRadar, true);
     }
 }
 
@@ -144,8 +144,8 @@ template <uint64_t Icon>
 void clearRadar(G::EvalContext& context)
 {
     if (G::CActor* bearer = context.getBearer()) {
-        Kiv::Composite::Node::setFlags(bearer, Icon, false);
-        Kiv::Composite::Node::setFlags(bearer, F::OnRadar, false);
+        Kiv::Gameplay::Component::setFlags(bearer, Icon, false);
+        Kiv::Gameplay::Component::setFlags(bearer, F::OnRadar, false);
     }
 }
 

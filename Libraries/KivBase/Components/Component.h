@@ -45,6 +45,15 @@ public:
     virtual void onDetached();
 
     bool isPendingDestroy() const;
+
+    // The message a component's direct children get when its world flags
+    // change: (uint64_t mask, int32_t set).
+    static constexpr uint32_t kMsgWorldFlagsChanged = 0x150e0384;
+    // Sets (set) or clears the bits of the mask in the component's world flag
+    // word, then sends kMsgWorldFlagsChanged to each direct child whose type
+    // handles it. Null does nothing. Defined with the gameplay world's flag
+    // table (KivGameplay, Common/Components/ComponentFlags.cpp).
+    static void setFlags(Component* component, uint64_t mask, bool set);
     // The type of a component, alive or freed (null once freed).
     static ComponentType* typeOf(const Component* component);
     // The direct children of the type, in list order, at most `maximum`.

@@ -14,7 +14,7 @@ constexpr uint64_t kActorFlagLocalPlayer = 0x100000;
 constexpr uint64_t kActorFlagDisabled = 0x400000;
 
 // The same word by the names content uses; set and cleared through
-// Kiv::Composite::Node::setFlags, which tells the actor's direct children.
+// Kiv::Gameplay::Component::setFlags, which tells the actor's direct children.
 namespace ActorStateFlags {
 constexpr uint64_t Dead = kActorFlagDead; // bit 11
 constexpr uint64_t Invulnerable = 1ull << 13; // takes no damage

@@ -1,0 +1,108 @@
+// Moving the root of a 1,000-node tree and reading every world transform
+// (the nodes' lazy cached transforms), against a hand-written recursive walk
+// with the same formula over plain records (expected within 1.5x).
+#include "KivComposite/Node/Node.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Kiv::Composite;
+using Kiv::Math::Vector2;
+
+namespace {
+
+constexpr int kNodes = 1000;
+constexpr int kFanOut = 4;
+
+class BoxNode : public Node {
+public:
+    Vector2 getSize() const override { return {10.0f, 10.0f}; }
+};
+
+struct Tree {
+    Tree()
+    {
+        for (int i = 0; i < kNodes; ++i) {
+            nodes.push_back(std::make_unique<BoxNode>());
+            BoxNode& node = *nodes.back();
+            node.mPosition = {float(i % 7), float(i % 5)};
+            node.mScale = {1.0f + float(i % 3) * 0.01f, 1.0f};
+            node.mAnchor = {0.5f, 0.0f};
+            if (i > 0)
+                nodes[(i - 1) / kFanOut]->addChild(&node, true);
+        }
+    }
+    ~Tree()
+    {
+        for (int i = kNodes - 1; i > 0; --i)
+            nodes[i]->removeFromParent(false);
+    }
+    std::vector<std::unique_ptr<BoxNode>> nodes;
+};
+
+void BM_SceneMoveRootReadAllTransforms(benchmark::State& state)
+{
+    Tree tree;
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 1.0f;
+        tree.nodes[0]->setPosition({x, 0.0f});
+        float sum = 0.0f;
+        for (const auto& node : tree.nodes)
+            sum += node->getWorldTransform().mTopLeft.x;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_SceneMoveRootReadAllTransforms);
+
+// The same placement over plain records, computed by recursion.
+struct Plain {
+    Vector2 position, scale, anchor, size;
+    std::vector<int> children;
+    WorldTransform world;
+    uint8_t alpha;
+    bool positionByAnchor;
+};
+
+void walk(std::vector<Plain>& plain, int index, const WorldTransform& parent)
+{
+    Plain& p = plain[index];
+    const Vector2 anchorPoint{parent.mChildOrigin.x + p.position.x * parent.mScale.x,
+                              parent.mChildOrigin.y + p.position.y * parent.mScale.y};
+    p.world.mScale = {p.scale.x * parent.mScale.x, p.scale.y * parent.mScale.y};
+    p.world.mTopLeft = {anchorPoint.x - p.size.x * p.world.mScale.x * p.anchor.x,
+                        anchorPoint.y - p.size.y * p.world.mScale.y * p.anchor.y};
+    p.world.mChildOrigin = p.positionByAnchor ? anchorPoint : p.world.mTopLeft;
+    p.world.mAlpha = std::clamp(float(p.alpha) / 255.0f, 0.0f, 1.0f) * parent.mAlpha;
+    for (int i = 0; i < 4; ++i)
+        p.world.mClip[i] = parent.mClip[i];
+    for (int child : p.children)
+        walk(plain, child, p.world);
+}
+
+void BM_HandWrittenTransformWalk(benchmark::State& state)
+{
+    std::vector<Plain> plain(kNodes);
+    for (int i = 0; i < kNodes; ++i) {
+        plain[i] = {{float(i % 7), float(i % 5)}, {1.0f + float(i % 3) * 0.01f, 1.0f}, {0.5f, 0.0f}, {10, 10}, {},
+                    WorldTransform::kIdentity, 255, false};
+        if (i > 0)
+            plain[(i - 1) / kFanOut].children.push_back(i);
+    }
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 1.0f;
+        plain[0].position.x = x;
+        walk(plain, 0, WorldTransform::kIdentity);
+        float sum = 0.0f;
+        for (const Plain& p : plain)
+            sum += p.world.mTopLeft.x;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_HandWrittenTransformWalk);
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "KivComposite/Actions/Action.h"
+
+namespace Kiv::Composite {
+
+void releaseAction(Action* action) { delete action; }
+
+} // namespace Kiv::Composite

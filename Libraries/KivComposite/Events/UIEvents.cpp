@@ -1,0 +1,120 @@
+#include "KivComposite/Events/UIEvents.h"
+
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
+
+namespace Kiv::UI {
+
+uint32_t EVENT_MOUSE = 0;
+uint32_t EVENT_MOUSE_LEFT_TRIGGERED = 0;
+uint32_t EVENT_MOUSE_LEFT_DOWN = 0;
+uint32_t EVENT_MOUSE_LEFT_RELEASED = 0;
+uint32_t EVENT_MOUSE_MIDDLE_TRIGGERED = 0;
+uint32_t EVENT_MOUSE_MIDDLE_DOWN = 0;
+uint32_t EVENT_MOUSE_MIDDLE_RELEASED = 0;
+uint32_t EVENT_MOUSE_RIGHT_TRIGGERED = 0;
+uint32_t EVENT_MOUSE_RIGHT_DOWN = 0;
+uint32_t EVENT_MOUSE_RIGHT_RELEASED = 0;
+uint32_t EVENT_MOUSE_WHEEL = 0;
+uint32_t EVENT_TOUCH = 0;
+uint32_t EVENT_TOUCH_TRIGGERED = 0;
+uint32_t EVENT_TOUCH_DOWN = 0;
+uint32_t EVENT_TOUCH_RELEASED = 0;
+uint32_t EVENT_HOVER = 0;
+uint32_t EVENT_HOVER_CHANGED = 0;
+uint32_t EVENT_FOCUS = 0;
+uint32_t EVENT_FOCUS_SET = 0;
+uint32_t EVENT_FOCUS_KILL = 0;
+uint32_t EVENT_TEXT = 0;
+uint32_t EVENT_TEXT_UPDATED = 0;
+uint32_t EVENT_TEXT_CANCELLED = 0;
+uint32_t EVENT_TEXT_BEGIN = 0;
+uint32_t EVENT_TEXT_RETURN = 0;
+uint32_t EVENT_TEXT_ENDED = 0;
+uint32_t EVENT_TEXT_KEYBOARD_SHOW = 0;
+uint32_t EVENT_TEXT_LEFT = 0;
+uint32_t EVENT_TEXT_RIGHT = 0;
+uint32_t EVENT_COMMAND = 0;
+uint32_t EVENT_COMMAND_CLICK = 0;
+uint32_t EVENT_COMMAND_HELD = 0;
+uint32_t EVENT_SLIDER_CHANGED = 0;
+uint32_t EVENT_SLIDER_TRIGGERD = 0;
+uint32_t EVENT_SLIDER_DOWN = 0;
+uint32_t EVENT_SLIDER_RELEASED = 0;
+uint32_t EVENT_SCROLL = 0;
+uint32_t EVENT_SCROLL_ENDED = 0;
+uint32_t EVENT_SCROLL_RELEASED = 0;
+uint32_t EVENT_VIDEO_FINISHED = 0;
+uint32_t EVENT_HOVER_KEY = 0;
+
+} // namespace Kiv::UI
+
+namespace Kiv::Composite {
+
+// "UI::EVENT_SLIDER_TRIGGERD" is spelled so on purpose: its id is that of the
+// string as written.
+const UIEventName kUIEventNames[Kiv::UI::kUIEventCount] = {
+    {"UI::EVENT_MOUSE", &Kiv::UI::EVENT_MOUSE},
+    {"UI::EVENT_MOUSE_LEFT_TRIGGERED", &Kiv::UI::EVENT_MOUSE_LEFT_TRIGGERED},
+    {"UI::EVENT_MOUSE_LEFT_DOWN", &Kiv::UI::EVENT_MOUSE_LEFT_DOWN},
+    {"UI::EVENT_MOUSE_LEFT_RELEASED", &Kiv::UI::EVENT_MOUSE_LEFT_RELEASED},
+    {"UI::EVENT_MOUSE_MIDDLE_TRIGGERED", &Kiv::UI::EVENT_MOUSE_MIDDLE_TRIGGERED},
+    {"UI::EVENT_MOUSE_MIDDLE_DOWN", &Kiv::UI::EVENT_MOUSE_MIDDLE_DOWN},
+    {"UI::EVENT_MOUSE_MIDDLE_RELEASED", &Kiv::UI::EVENT_MOUSE_MIDDLE_RELEASED},
+    {"UI::EVENT_MOUSE_RIGHT_TRIGGERED", &Kiv::UI::EVENT_MOUSE_RIGHT_TRIGGERED},
+    {"UI::EVENT_MOUSE_RIGHT_DOWN", &Kiv::UI::EVENT_MOUSE_RIGHT_DOWN},
+    {"UI::EVENT_MOUSE_RIGHT_RELEASED", &Kiv::UI::EVENT_MOUSE_RIGHT_RELEASED},
+    {"UI::EVENT_MOUSE_WHEEL", &Kiv::UI::EVENT_MOUSE_WHEEL},
+    {"UI::EVENT_TOUCH", &Kiv::UI::EVENT_TOUCH},
+    {"UI::EVENT_TOUCH_TRIGGERED", &Kiv::UI::EVENT_TOUCH_TRIGGERED},
+    {"UI::EVENT_TOUCH_DOWN", &Kiv::UI::EVENT_TOUCH_DOWN},
+    {"UI::EVENT_TOUCH_RELEASED", &Kiv::UI::EVENT_TOUCH_RELEASED},
+    {"UI::EVENT_HOVER", &Kiv::UI::EVENT_HOVER},
+    {"UI::EVENT_HOVER_CHANGED", &Kiv::UI::EVENT_HOVER_CHANGED},
+    {"UI::EVENT_FOCUS", &Kiv::UI::EVENT_FOCUS},
+    {"UI::EVENT_FOCUS_SET", &Kiv::UI::EVENT_FOCUS_SET},
+    {"UI::EVENT_FOCUS_KILL", &Kiv::UI::EVENT_FOCUS_KILL},
+    {"UI::EVENT_TEXT", &Kiv::UI::EVENT_TEXT},
+    {"UI::EVENT_TEXT_UPDATED", &Kiv::UI::EVENT_TEXT_UPDATED},
+    {"UI::EVENT_TEXT_CANCELLED", &Kiv::UI::EVENT_TEXT_CANCELLED},
+    {"UI::EVENT_TEXT_BEGIN", &Kiv::UI::EVENT_TEXT_BEGIN},
+    {"UI::EVENT_TEXT_RETURN", &Kiv::UI::EVENT_TEXT_RETURN},
+    {"UI::EVENT_TEXT_ENDED", &Kiv::UI::EVENT_TEXT_ENDED},
+    {"UI::EVENT_TEXT_KEYBOARD_SHOW", &Kiv::UI::EVENT_TEXT_KEYBOARD_SHOW},
+    {"UI::EVENT_TEXT_LEFT", &Kiv::UI::EVENT_TEXT_LEFT},
+    {"UI::EVENT_TEXT_RIGHT", &Kiv::UI::EVENT_TEXT_RIGHT},
+    {"UI::EVENT_COMMAND", &Kiv::UI::EVENT_COMMAND},
+    {"UI::EVENT_COMMAND_CLICK", &Kiv::UI::EVENT_COMMAND_CLICK},
+    {"UI::EVENT_COMMAND_HELD", &Kiv::UI::EVENT_COMMAND_HELD},
+    {"UI::EVENT_SLIDER_CHANGED", &Kiv::UI::EVENT_SLIDER_CHANGED},
+    {"UI::EVENT_SLIDER_TRIGGERD", &Kiv::UI::EVENT_SLIDER_TRIGGERD},
+    {"UI::EVENT_SLIDER_DOWN", &Kiv::UI::EVENT_SLIDER_DOWN},
+    {"UI::EVENT_SLIDER_RELEASED", &Kiv::UI::EVENT_SLIDER_RELEASED},
+    {"UI::EVENT_SCROLL", &Kiv::UI::EVENT_SCROLL},
+    {"UI::EVENT_SCROLL_ENDED", &Kiv::UI::EVENT_SCROLL_ENDED},
+    {"UI::EVENT_SCROLL_RELEASED", &Kiv::UI::EVENT_SCROLL_RELEASED},
+    {"UI::EVENT_VIDEO_FINISHED", &Kiv::UI::EVENT_VIDEO_FINISHED},
+    {"UI::EVENT_HOVER_KEY", &Kiv::UI::EVENT_HOVER_KEY},
+};
+
+void registerUIEvents()
+{
+    for (const UIEventName& entry : kUIEventNames)
+        *entry.mpId = eventIdFromName(entry.mpName);
+    PointerEvent::sClassId = Kiv::UI::EVENT_MOUSE;
+    HoverEvent::sClassId = Kiv::UI::EVENT_HOVER;
+    FocusEvent::sClassId = Kiv::UI::EVENT_FOCUS;
+    TextEvent::sClassId = Kiv::UI::EVENT_TEXT;
+    ValueEvent::sClassId = Kiv::UI::EVENT_COMMAND;
+    ScrollEvent::sClassId = Kiv::UI::EVENT_SCROLL;
+}
+
+namespace {
+
+// The start-up initialiser: linked in with the globals above, so every
+// program that reads an id has them set before main.
+[[maybe_unused]] const bool kUIEventsRegistered = (registerUIEvents(), true);
+
+} // namespace
+
+} // namespace Kiv::Composite

@@ -1,0 +1,18 @@
+#include "KivComposite/Layout/LayoutItem.h"
+
+namespace Kiv::Composite {
+
+LayoutItem::LayoutItem(uint32_t stretch, uint32_t alignment)
+    : mItemFlags(uint16_t((alignment & kItemAlignmentMask) | ((stretch & 0xF) << kItemStretchShift) |
+                          kItemGeometryDirty | kItemEnabled | kItemAffectsParentSize))
+{
+}
+
+LayoutSize LayoutItem::sizeHint() const { return kLayoutZeroSize; }
+LayoutSize LayoutItem::minimumSize() const { return kLayoutZeroSize; }
+LayoutSize LayoutItem::maximumSize() const { return kLayoutZeroSize; }
+uint32_t LayoutItem::expandingDirections() const { return 0; }
+void LayoutItem::setGeometry(float, float, float, float) {}
+void LayoutItem::invalidate() { mItemFlags |= kItemGeometryDirty; }
+
+} // namespace Kiv::Composite
