@@ -8,7 +8,7 @@
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
-struct AnimationClip;
+struct AnimClipResource;
 struct Mesh;
 struct Shader;
 struct Texture;
@@ -42,16 +42,18 @@ private:
     Scheduler* mpScheduler;
 };
 
-// "animData": an animation file into a clip.
+// "animData": the item of that name into a clip resource; the animation
+// manager's clip loader.
 class AnimLoader {
 public:
     explicit AnimLoader(Scheduler* scheduler) : mpScheduler(scheduler) {}
     virtual ~AnimLoader() = default;
-    virtual bool request(const char* url, Kiv::Rasterizer::AnimationClip* clip);
+    virtual bool request(const char* url, Kiv::Rasterizer::AnimClipResource* resource);
 
 private:
     Scheduler* mpScheduler;
 };
+using AnimClipLoader = AnimLoader;
 
 // "meshData". The two operations of MeshLoaderExtras belong to the renderer.
 class MeshLoader : public Kiv::Rasterizer::MeshLoaderExtras {
