@@ -15,11 +15,13 @@
 #include "Platform/Metal/MTLLibrary.h"
 #include "Testing/TempDir.h"
 #include "KivBase/Zip/Zip.h"
+#include "Testing/AnimClipWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/BundleWriter.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ResourceWriter.h"
+#include "Testing/SkeletonWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -858,6 +860,41 @@ Seeds levelSourceSeeds()
                      "trigger Logic box 1 1 2 2\n"}};
 }
 
+// A small clip in each encoding: two tracks over four keys, one holding
+// still (encoding 2 drops keys, encoding 3 masks components), byte 0 the
+// encoding and byte 1 the loop flag.
+Seeds animClipSeeds()
+{
+    AnimMotion motion;
+    motion.mRate = 10.0f;
+    motion.mKeyCount = 4;
+    motion.mTrackCount = 2;
+    for (uint32_t k = 0; k < 4; ++k) {
+        AnimTransform moving = {{0.0f, 0.1f * float(k), 0.0f, 1.0f}, {0.5f * float(k), 0.0f, 1.0f, 0.0f},
+                                {1.0f, 1.0f, 1.0f, 0.0f}};
+        AnimTransform still = {{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 2.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}};
+        motion.mKeys.push_back(moving);
+        motion.mKeys.push_back(still);
+        AnimTransform root = still;
+        root.mTranslation[2] = float(k);
+        motion.mRoot.push_back(root);
+    }
+    Seeds seeds;
+    for (uint8_t encoding = 0; encoding < 4; ++encoding) {
+        seeds["encoding" + std::to_string(encoding)] =
+            std::string(1, char(encoding)) + std::string(1, char(encoding % 2)) + animClipData(motion, encoding);
+    }
+    return seeds;
+}
+
+Seeds skeletonSeeds()
+{
+    std::vector<SkeletonBone> bones = skeletonChain({{0, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0.5f, 0, 0}});
+    bones[3].mParent = 1;
+    bones[2].mBind.mScale[0] = 2.0f;
+    return {{"four-bones", skeletonFile(bones, 1)}, {"no-bones", skeletonFile({})}};
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -896,6 +933,8 @@ int main(int argc, char** argv)
         {"upgradevalues", upgradeValueSeeds()},
         {"definitionsource", definitionSourceSeeds()},
         {"levelsource", levelSourceSeeds()},
+        {"animclip", animClipSeeds()},
+        {"skeleton", skeletonSeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);
