@@ -1,6 +1,7 @@
 #include "Testing/AnimClipWriter.h"
 
 #include "KivBase/Math/HalfFloat.h"
+#include "Testing/BlobWriter.h"
 
 #include <bit>
 #include <cmath>
@@ -10,19 +11,7 @@ namespace Kiv::Testing {
 
 namespace {
 
-void putU16(std::string& out, uint16_t value)
-{
-    out.push_back(static_cast<char>(value));
-    out.push_back(static_cast<char>(value >> 8));
-}
-
-void putU32(std::string& out, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>(value >> shift));
-}
-
-void putF32(std::string& out, float value) { putU32(out, std::bit_cast<uint32_t>(value)); }
+void putF32(std::string& out, float value) { appendU32(out, std::bit_cast<uint32_t>(value)); }
 
 void putTransform(std::string& out, const AnimTransform& transform)
 {
@@ -43,7 +32,7 @@ float componentOf(const AnimTransform& transform, uint32_t c)
 void putHalfKey(std::string& out, const AnimTransform& transform)
 {
     for (uint32_t c = 0; c < 10; ++c)
-        putU16(out, nearestHalf(componentOf(transform, c)));
+        appendU16(out, nearestHalf(componentOf(transform, c)));
 }
 
 bool sameKey(const AnimTransform& a, const AnimTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -113,7 +102,7 @@ void putMaskedHalves(std::string& out, const AnimTransform& key, uint16_t mask)
 {
     for (uint32_t c = 0; c < 10; ++c) {
         if (mask & (1u << c))
-            putU16(out, nearestHalf(componentOf(key, c)));
+            appendU16(out, nearestHalf(componentOf(key, c)));
     }
 }
 
@@ -137,8 +126,8 @@ std::string animClipData(const AnimMotion& motion, uint8_t encoding)
     const uint32_t t = motion.mTrackCount;
     std::string out;
     putF32(out, motion.mRate);
-    putU32(out, n);
-    putU32(out, t);
+    appendU32(out, n);
+    appendU32(out, t);
     switch (encoding) {
     case 0:
         for (const AnimTransform& key : motion.mKeys)
@@ -159,21 +148,21 @@ std::string animClipData(const AnimMotion& motion, uint8_t encoding)
             tracks.push_back(timedTrack(trackKeys(motion, i), motion.mRate));
             total += tracks.back().mCount;
         }
-        putU32(out, total);
+        appendU32(out, total);
         for (const TimedTrack& track : tracks)
-            putU32(out, track.mCount);
+            appendU32(out, track.mCount);
         for (const TimedTrack& track : tracks) {
             for (uint32_t g : track.mGrid)
-                putU32(out, g);
+                appendU32(out, g);
         }
         for (const TimedTrack& track : tracks)
             out += track.mTimes;
         for (const TimedTrack& track : tracks)
             out += track.mKeys;
         const TimedTrack root = timedTrack(motion.mRoot, motion.mRate);
-        putU32(out, root.mCount);
+        appendU32(out, root.mCount);
         for (uint32_t g : root.mGrid)
-            putU32(out, g);
+            appendU32(out, g);
         out += root.mTimes;
         out += root.mKeys;
         break;
@@ -188,13 +177,13 @@ std::string animClipData(const AnimMotion& motion, uint8_t encoding)
             halves += std::popcount(masks.back());
         }
         const uint16_t rootMask = changedMask(motion.mRoot);
-        putU32(out, halves);
-        putU32(out, static_cast<uint32_t>(std::popcount(rootMask)));
+        appendU32(out, halves);
+        appendU32(out, static_cast<uint32_t>(std::popcount(rootMask)));
         for (uint16_t mask : masks)
-            putU16(out, mask);
-        putU16(out, rootMask);
+            appendU16(out, mask);
+        appendU16(out, rootMask);
         for (uint16_t offset : offsets)
-            putU16(out, offset);
+            appendU16(out, offset);
         for (uint32_t i = 0; i < t; ++i)
             putTransform(out, motion.mKeys[i]);
         for (uint32_t k = 1; k < n; ++k) {
@@ -215,12 +204,12 @@ std::string animClipData(const AnimMotion& motion, uint8_t encoding)
 std::string animDataPayload(const std::vector<AnimClipRecord>& records)
 {
     std::string out;
-    putU32(out, static_cast<uint32_t>(records.size()));
+    appendU32(out, static_cast<uint32_t>(records.size()));
     for (const AnimClipRecord& record : records) {
         putF32(out, record.mDuration);
         out.push_back(static_cast<char>(record.mEncoding));
         out.append(3, '\0');
-        putU32(out, static_cast<uint32_t>(record.mData.size()));
+        appendU32(out, static_cast<uint32_t>(record.mData.size()));
         out += record.mData;
     }
     return out;

@@ -1,31 +1,20 @@
 #include "Testing/SkeletonWriter.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "Testing/BlobWriter.h"
 
 namespace Kiv::Testing {
-
-namespace {
-
-void putU16(std::string& out, uint16_t value)
-{
-    out.push_back(static_cast<char>(value));
-    out.push_back(static_cast<char>(value >> 8));
-}
-
-} // namespace
 
 std::string skeletonFile(const std::vector<SkeletonBone>& bones, uint16_t header)
 {
     std::string out;
-    putU16(out, header);
-    putU16(out, static_cast<uint16_t>(bones.size()));
+    appendU16(out, header);
+    appendU16(out, static_cast<uint16_t>(bones.size()));
     for (const SkeletonBone& bone : bones) {
-        const uint32_t hash = Kiv::Base::hashFnv1a(bone.mName.c_str());
-        putU16(out, static_cast<uint16_t>(hash));
-        putU16(out, static_cast<uint16_t>(hash >> 16));
+        appendU32(out, Kiv::Base::hashFnv1a(bone.mName.c_str()));
     }
     for (const SkeletonBone& bone : bones)
-        putU16(out, bone.mParent);
+        appendU16(out, bone.mParent);
     for (const SkeletonBone& bone : bones)
         out.append(reinterpret_cast<const char*>(&bone.mBind), sizeof bone.mBind);
     return out;

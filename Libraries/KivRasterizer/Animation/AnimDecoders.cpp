@@ -72,6 +72,22 @@ AnimTransform wrapped(const AnimTransform& last, const AnimTransform& first)
     return target;
 }
 
+// A track on the key grid: key k, or k blended towards the next key. For
+// the root, the step from the last key back to key 0 continues the motion.
+template <class KeyAt>
+void sampleOnGrid(const GridPosition& at, bool root, KeyAt keyAt, AnimTransform* out)
+{
+    const AnimTransform a = keyAt(at.mKey);
+    if (!(at.mFraction > 0.0f)) {
+        *out = a;
+        return;
+    }
+    AnimTransform b = keyAt(at.mNext);
+    if (root && at.mNext < at.mKey)
+        b = wrapped(a, b);
+    AnimTransform::interpolate(out, a, b, at.mFraction);
+}
+
 struct Header {
     float mRate;
     uint32_t mKeys;
@@ -99,13 +115,10 @@ void sampleFrameTrack(const uint8_t* data, const Header& h, const GridPosition& 
                       AnimTransform* out)
 {
     const uint8_t* frames = data + 12;
-    const AnimTransform a = frameKey<KeyBytes>(frames + KeyBytes * (uint64_t(at.mKey) * h.mTracks + track));
-    if (!(at.mFraction > 0.0f)) {
-        *out = a;
-        return;
-    }
-    const AnimTransform b = frameKey<KeyBytes>(frames + KeyBytes * (uint64_t(at.mNext) * h.mTracks + track));
-    AnimTransform::interpolate(out, a, b, at.mFraction);
+    sampleOnGrid(
+        at, false,
+        [&](uint32_t key) { return frameKey<KeyBytes>(frames + KeyBytes * (uint64_t(key) * h.mTracks + track)); },
+        out);
 }
 
 template <uint32_t KeyBytes>
@@ -137,15 +150,7 @@ void sampleFramesRoot(const uint8_t* data, bool loop, AnimTransform* out, float 
     const Header h = header(data);
     const GridPosition at = gridPosition(h.mRate, h.mKeys, loop, time);
     const uint8_t* root = data + 12 + uint64_t(KeyBytes) * h.mKeys * h.mTracks;
-    const AnimTransform a = frameKey<KeyBytes>(root + uint64_t(KeyBytes) * at.mKey);
-    if (!(at.mFraction > 0.0f)) {
-        *out = a;
-        return;
-    }
-    AnimTransform b = frameKey<KeyBytes>(root + uint64_t(KeyBytes) * at.mNext);
-    if (at.mNext < at.mKey)
-        b = wrapped(a, b);
-    AnimTransform::interpolate(out, a, b, at.mFraction);
+    sampleOnGrid(at, true, [&](uint32_t key) { return frameKey<KeyBytes>(root + uint64_t(KeyBytes) * key); }, out);
 }
 
 // ---- Encoding 2: timed keys per track -----------------------------------
@@ -301,12 +306,7 @@ AnimTransform maskedKey(const MaskedLayout& layout, uint32_t track, uint32_t key
 void sampleMaskedTrack(const MaskedLayout& layout, const GridPosition& at, uint32_t track, uint32_t offset,
                        AnimTransform* out)
 {
-    const AnimTransform a = maskedKey(layout, track, at.mKey, offset);
-    if (!(at.mFraction > 0.0f)) {
-        *out = a;
-        return;
-    }
-    AnimTransform::interpolate(out, a, maskedKey(layout, track, at.mNext, offset), at.mFraction);
+    sampleOnGrid(at, false, [&](uint32_t key) { return maskedKey(layout, track, key, offset); }, out);
 }
 
 void sampleMaskedAll(const uint8_t* data, bool loop, AnimTransform* out, float time)
@@ -413,15 +413,7 @@ void animSampleRootMasked(const uint8_t* data, bool loop, AnimTransform* out, fl
 {
     const MaskedLayout layout = maskedLayout(data);
     const GridPosition at = gridPosition(layout.mHeader.mRate, layout.mHeader.mKeys, loop, time);
-    const AnimTransform a = maskedRootKey(layout, at.mKey);
-    if (!(at.mFraction > 0.0f)) {
-        *out = a;
-        return;
-    }
-    AnimTransform b = maskedRootKey(layout, at.mNext);
-    if (at.mNext < at.mKey)
-        b = wrapped(a, b);
-    AnimTransform::interpolate(out, a, b, at.mFraction);
+    sampleOnGrid(at, true, [&](uint32_t key) { return maskedRootKey(layout, key); }, out);
 }
 
 AnimSampleAllFunction animSampleAllOf(uint8_t encoding)
