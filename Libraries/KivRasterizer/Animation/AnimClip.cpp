@@ -73,8 +73,9 @@ void AnimTransform::interpolate(AnimTransform* out, const AnimTransform& a, cons
     }
     const float length = std::sqrt(lengthSquared);
     if (length > kEpsilon) {
+        const float scale = 1.0f / length;
         for (float& component : result.mRotation)
-            component /= length;
+            component *= scale;
     } else {
         result.mRotation[0] = result.mRotation[1] = result.mRotation[2] = 0.0f;
         result.mRotation[3] = 1.0f;

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace Kiv::Rasterizer {
@@ -28,13 +29,18 @@ AnimTransform readFullKey(const uint8_t* at)
     return key;
 }
 
-float* component(AnimTransform& transform, uint32_t index)
+// Where component c (rotation xyzw, translation xyz, scale xyz) lives.
+constexpr size_t kComponentOffset[10] = {
+    offsetof(AnimTransform, mRotation),        offsetof(AnimTransform, mRotation) + 4,
+    offsetof(AnimTransform, mRotation) + 8,    offsetof(AnimTransform, mRotation) + 12,
+    offsetof(AnimTransform, mTranslation),     offsetof(AnimTransform, mTranslation) + 4,
+    offsetof(AnimTransform, mTranslation) + 8, offsetof(AnimTransform, mScale),
+    offsetof(AnimTransform, mScale) + 4,       offsetof(AnimTransform, mScale) + 8,
+};
+
+void setComponent(AnimTransform& transform, uint32_t c, float value)
 {
-    if (index < 4)
-        return &transform.mRotation[index];
-    if (index < 7)
-        return &transform.mTranslation[index - 4];
-    return &transform.mScale[index - 7];
+    std::memcpy(reinterpret_cast<uint8_t*>(&transform) + kComponentOffset[c], &value, sizeof value);
 }
 
 // Where a time falls on the uniform key grid.
@@ -86,6 +92,16 @@ void sampleOnGrid(const GridPosition& at, bool root, KeyAt keyAt, AnimTransform*
     if (root && at.mNext < at.mKey)
         b = wrapped(a, b);
     AnimTransform::interpolate(out, a, b, at.mFraction);
+}
+
+// Replaces the components of the mask's set bits with the halves, in bit
+// order; answers how many halves it read.
+uint32_t applyMaskedHalves(AnimTransform& key, const uint8_t* halves, uint16_t mask)
+{
+    uint32_t read = 0;
+    for (uint32_t bits = mask & kComponentBits; bits; bits &= bits - 1)
+        setComponent(key, std::countr_zero(bits), Kiv::Base::halfToFloat(readU16(halves + 2 * read++)));
+    return read;
 }
 
 struct Header {
@@ -293,13 +309,11 @@ MaskedLayout maskedLayout(const uint8_t* data)
 // Key `key` of track i whose halves start `offset` halves into each frame.
 AnimTransform maskedKey(const MaskedLayout& layout, uint32_t track, uint32_t key, uint32_t offset)
 {
-    const AnimTransform reference = readFullKey(layout.mpReference + kFullKeyBytes * uint64_t(track));
+    AnimTransform decoded = readFullKey(layout.mpReference + kFullKeyBytes * uint64_t(track));
     if (key == 0)
-        return reference;
-    AnimTransform decoded;
+        return decoded;
     const uint8_t* frame = layout.mpFrames + 2 * uint64_t(layout.mFrameHalves) * (key - 1);
-    animDecodeMaskedKey(frame + 2 * uint64_t(offset), readU16(layout.mpMasks + 2 * uint64_t(track)), reference,
-                        &decoded);
+    applyMaskedHalves(decoded, frame + 2 * uint64_t(offset), readU16(layout.mpMasks + 2 * uint64_t(track)));
     return decoded;
 }
 
@@ -336,12 +350,11 @@ void sampleMaskedTracks(const uint8_t* data, bool loop, const uint16_t* tracks, 
 
 AnimTransform maskedRootKey(const MaskedLayout& layout, uint32_t key)
 {
-    const AnimTransform reference = readFullKey(layout.mpRootReference);
+    AnimTransform decoded = readFullKey(layout.mpRootReference);
     if (key == 0)
-        return reference;
-    AnimTransform decoded;
+        return decoded;
     const uint8_t* frame = layout.mpRootFrames + 2 * uint64_t(layout.mRootHalves) * (key - 1);
-    animDecodeMaskedKey(frame, readU16(layout.mpMasks + 2 * uint64_t(layout.mHeader.mTracks)), reference, &decoded);
+    applyMaskedHalves(decoded, frame, readU16(layout.mpMasks + 2 * uint64_t(layout.mHeader.mTracks)));
     return decoded;
 }
 
@@ -369,8 +382,8 @@ void sampleRootDelta(const uint8_t* data, bool loop, AnimTransform* out, float t
 void animDecodeHalfKey(const uint8_t* key, AnimTransform* out)
 {
     AnimTransform decoded;
-    for (uint32_t i = 0; i < 10; ++i)
-        *component(decoded, i) = Kiv::Base::halfToFloat(readU16(key + 2 * i));
+    for (uint32_t c = 0; c < 10; ++c)
+        setComponent(decoded, c, Kiv::Base::halfToFloat(readU16(key + 2 * c)));
     decoded.mTranslation[3] = 0.0f;
     decoded.mScale[3] = 0.0f;
     *out = decoded;
@@ -379,11 +392,7 @@ void animDecodeHalfKey(const uint8_t* key, AnimTransform* out)
 uint32_t animDecodeMaskedKey(const uint8_t* halves, uint16_t mask, const AnimTransform& reference, AnimTransform* out)
 {
     AnimTransform decoded = reference;
-    uint32_t read = 0;
-    for (uint32_t bit = 0; bit < 10; ++bit) {
-        if (mask & (1u << bit))
-            *component(decoded, bit) = Kiv::Base::halfToFloat(readU16(halves + 2 * read++));
-    }
+    const uint32_t read = applyMaskedHalves(decoded, halves, mask);
     *out = decoded;
     return read;
 }
