@@ -4,7 +4,6 @@
 // acquired and released in a seeded order through the animation manager and
 // its compacting heap. Reported as a multiple of real time ("xRealTime");
 // the goal is at least 100.
-#include "KivBase/DataMgr/Loaders.h"
 #include "KivRasterizer/Animation/AnimSkeleton.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "Testing/AnimClipWriter.h"
@@ -30,10 +29,8 @@ constexpr char kActorClip[] = "bench://Anims/actor.anim";
 
 // Binds each request at once: the actor clip gets its masked clip data,
 // every other clip 1 to 64 KiB of bytes that are stored but not sampled.
-class BenchLoader : public Kiv::DataMgr::AnimClipLoader {
+class BenchLoader : public AnimClipLoader {
 public:
-    BenchLoader() : AnimLoader(nullptr) {}
-
     bool request(const char* url, AnimClipResource* resource) override
     {
         AnimationManager* manager = AnimationManager::getInstance();

@@ -13,7 +13,6 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
-#include "KivBase/DataMgr/Loaders.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Common/Tests/RoleScene.h"
@@ -316,9 +315,8 @@ TEST(SessionDelegates, EachSetsItsRolesAndClearsThem)
 }
 
 // Records the clip requests it is asked for.
-class CountingClipLoader : public Kiv::DataMgr::AnimClipLoader {
+class CountingClipLoader : public Kiv::Rasterizer::AnimClipLoader {
 public:
-    CountingClipLoader() : AnimLoader(nullptr) {}
     bool request(const char*, Kiv::Rasterizer::AnimClipResource*) override
     {
         ++mRequests;

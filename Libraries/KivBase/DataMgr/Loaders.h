@@ -3,12 +3,12 @@
 // hold and call to load one thing. Each enqueues on its store with the thing
 // as the job's target and answers whether the scheduler took the request.
 // The definition loader has a header of its own.
+#include "KivRasterizer/Animation/AnimClipLoader.h"
 #include "KivRasterizer/LoaderExtras.h"
 
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
-struct AnimClipResource;
 struct Mesh;
 struct Shader;
 struct Texture;
@@ -44,16 +44,14 @@ private:
 
 // "animData": the item of that name into a clip resource; the animation
 // manager's clip loader.
-class AnimLoader {
+class AnimLoader : public Kiv::Rasterizer::AnimClipLoader {
 public:
     explicit AnimLoader(Scheduler* scheduler) : mpScheduler(scheduler) {}
-    virtual ~AnimLoader() = default;
-    virtual bool request(const char* url, Kiv::Rasterizer::AnimClipResource* resource);
+    bool request(const char* url, Kiv::Rasterizer::AnimClipResource* resource) override;
 
 private:
     Scheduler* mpScheduler;
 };
-using AnimClipLoader = AnimLoader;
 
 // "meshData". The two operations of MeshLoaderExtras belong to the renderer.
 class MeshLoader : public Kiv::Rasterizer::MeshLoaderExtras {

@@ -1,6 +1,5 @@
 #include "KivRasterizer/Animation/AnimationManager.h"
 
-#include "KivBase/DataMgr/Loaders.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"

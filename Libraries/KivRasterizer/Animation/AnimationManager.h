@@ -10,6 +10,7 @@
 // so a user reads a resource's data pointer afresh at each use and no
 // allocation or free may run while workers sample.
 #include "KivRasterizer/Animation/AnimClip.h"
+#include "KivRasterizer/Animation/AnimClipLoader.h"
 #include "KivRasterizer/Animation/AnimClipInstance.h"
 #include "KivRasterizer/Animation/AnimHeap.h"
 #include "KivRasterizer/Animation/AnimRecordPool.h"
@@ -18,9 +19,6 @@
 #include <map>
 #include <thread>
 
-namespace Kiv::DataMgr {
-class AnimLoader; // the clip loader, also named AnimClipLoader
-}
 
 namespace Kiv::Rasterizer {
 
@@ -37,9 +35,9 @@ public:
     // Null outside create .. destroy.
     static AnimationManager* getInstance();
 
-    void setLoader(Kiv::DataMgr::AnimLoader* loader) { mpLoader = loader; }
+    void setLoader(AnimClipLoader* loader) { mpLoader = loader; }
     void clearLoader() { mpLoader = nullptr; }
-    Kiv::DataMgr::AnimLoader* getLoader() const { return mpLoader; }
+    AnimClipLoader* getLoader() const { return mpLoader; }
 
     // The resource of the name with one more reference, asking the loader
     // for it the first time: it comes back before its data, with duration
@@ -91,7 +89,7 @@ private:
     void checkThread();
 
     std::map<uint32_t, AnimClipResource*> mClips;
-    Kiv::DataMgr::AnimLoader* mpLoader = nullptr;
+    AnimClipLoader* mpLoader = nullptr;
     AnimRecordPool mInstances;
     AnimRecordPool mResources;
     AnimHeap mHeap;

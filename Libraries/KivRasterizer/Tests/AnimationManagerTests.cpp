@@ -19,10 +19,8 @@ namespace {
 
 // Records every request; asked to, gives each clip `mDataSize` bytes of
 // data at once, as the "animData" store would.
-class RecordingLoader : public Kiv::DataMgr::AnimClipLoader {
+class RecordingLoader : public AnimClipLoader {
 public:
-    RecordingLoader() : AnimLoader(nullptr) {}
-
     bool request(const char* url, AnimClipResource* resource) override
     {
         mRequests.emplace_back(url);
@@ -223,7 +221,7 @@ TEST_F(AnimationManagerTest, InstancesStartWithTheirDefaults)
 
 // Holds the requests back until drain, as the data-loading queue does until
 // the frame thread drains it.
-class DeferringLoader : public Kiv::DataMgr::AnimClipLoader {
+class DeferringLoader : public Kiv::DataMgr::AnimLoader {
 public:
     using AnimLoader::AnimLoader;
 
