@@ -13,6 +13,12 @@ constexpr uint32_t kFirstChunkOffset = 16;
 
 } // namespace
 
+void appendU16(std::string& out, uint16_t value)
+{
+    out.push_back(static_cast<char>(value & 0xff));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
 void appendU32(std::string& out, uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8)

@@ -60,7 +60,8 @@ private:
     uint8_t mKeyChoice = 0;
 };
 
-// Appends a little-endian u32.
+// Appends a little-endian u16 or u32.
+void appendU16(std::string& out, uint16_t value);
 void appendU32(std::string& out, uint32_t value);
 
 } // namespace Kiv::Testing

@@ -10,12 +10,6 @@ namespace {
 
 constexpr uint32_t kNodeTableStart = 12;
 
-void appendU16(std::string& out, uint16_t value)
-{
-    out.push_back(static_cast<char>(value & 0xff));
-    out.push_back(static_cast<char>(value >> 8));
-}
-
 } // namespace
 
 uint32_t BundleWriter::groupHash(const std::string& group)

@@ -1,5 +1,7 @@
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 
+#include "KivRasterizer/Animation/AnimationManager.h"
+
 #include <cstdio>
 
 namespace Kiv::Solvane {
@@ -10,7 +12,15 @@ void SolvaneClientGameSessionDelegate::start(Session*, const char* modeName, con
     mCalls.push_back("start " + mModeName + " " + (extra ? extra : ""));
 }
 
-void SolvaneClientGameSessionDelegate::stop(Session*) { mCalls.push_back("stop"); }
+void SolvaneClientGameSessionDelegate::stop(Session*)
+{
+    mCalls.push_back("stop");
+    // Clips released during the session go now.
+    Kiv::Rasterizer::AnimationManager* animation = Kiv::Rasterizer::AnimationManager::getInstance();
+    if (mbKeepingClips && animation)
+        animation->endKeepAlive();
+    mbKeepingClips = false;
+}
 
 void SolvaneClientGameSessionDelegate::update(Session*) { ++mUpdates; }
 
@@ -24,7 +34,16 @@ void SolvaneClientGameSessionDelegate::onPlayerLeft(Session*, uint32_t peerId)
     mCalls.push_back("onPlayerLeft " + std::to_string(peerId));
 }
 
-void SolvaneClientGameSessionDelegate::onLevelSet(Session*) { mCalls.push_back("onLevelSet"); }
+void SolvaneClientGameSessionDelegate::onLevelSet(Session*)
+{
+    mCalls.push_back("onLevelSet");
+    // Clips stay resident from the first level until the session stops.
+    Kiv::Rasterizer::AnimationManager* animation = Kiv::Rasterizer::AnimationManager::getInstance();
+    if (!mbKeepingClips && animation) {
+        animation->beginKeepAlive();
+        mbKeepingClips = true;
+    }
+}
 
 void SolvaneClientGameSessionDelegate::onLevelDestroyed(Session*) { mCalls.push_back("onLevelDestroyed"); }
 

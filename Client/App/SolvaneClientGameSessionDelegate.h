@@ -3,6 +3,8 @@
 // call the session makes to it, and its game operations do nothing yet. The
 // local co-op and online delegates derive from it. For the match keeper it
 // knows no host peer id and keeps the second since which the host is gone.
+// From the first level set until stop it holds the animation manager's
+// keep-alive scope, so clips released during the session stay loaded.
 #include "Common/Helpers/MatchHost.h"
 #include "KivGameplay/Common/Components/GameSessionDelegate.h"
 
@@ -66,6 +68,7 @@ private:
     uint64_t mUpdates = 0;
     std::string mModeName;
     uint64_t mHostGoneSince = 0;
+    bool mbKeepingClips = false;
 };
 
 } // namespace Kiv::Solvane

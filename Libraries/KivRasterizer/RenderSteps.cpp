@@ -101,8 +101,6 @@ LightSets* getLightSets() { return gLightSets.get(); }
 
 void setGlobalShaderParams(bool) {}
 void clearGlobalShaderParams() {}
-void createAnimationSystem() {}
-void destroyAnimationSystem() {}
 void createGeometryEngines(FrameMemory*, ShaderManager*) {}
 void destroyGeometryEngines() {}
 void createFogOfWar(FrameMemory*, int) {}

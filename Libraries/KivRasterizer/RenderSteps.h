@@ -45,8 +45,6 @@ LightSets* getLightSets();
 
 void setGlobalShaderParams(bool enabled);
 void clearGlobalShaderParams();
-void createAnimationSystem();
-void destroyAnimationSystem();
 void createGeometryEngines(FrameMemory* frameMemory, ShaderManager* shaderManager);
 void destroyGeometryEngines();
 void createFogOfWar(FrameMemory* frameMemory, int mode);

@@ -15,12 +15,14 @@
 #include "Platform/Metal/MTLLibrary.h"
 #include "Testing/TempDir.h"
 #include "KivBase/Zip/Zip.h"
+#include "Testing/AnimClipWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/BundleWriter.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ResourceWriter.h"
 #include "Testing/WebpWriter.h"
+#include "Testing/SkeletonWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -872,6 +874,37 @@ Seeds textureDataSeeds()
             {"rgba-region", textureData(3, 1, 4, 4, 1, pattern(64 + 16 + 4, 11))},
             {"rgb", textureData(2, 0, 4, 2, 0, pattern(24 + 6, 12))},
             {"pvrtc", textureData(3, 8, 16, 16, 0, pattern(128 + 32 + 32, 13))}};
+// A small clip in each encoding: two tracks over four keys, one holding
+// still (encoding 2 drops keys, encoding 3 masks components), byte 0 the
+// encoding and byte 1 the loop flag.
+Seeds animClipSeeds()
+    AnimMotion motion;
+    motion.mRate = 10.0f;
+    motion.mKeyCount = 4;
+    motion.mTrackCount = 2;
+    for (uint32_t k = 0; k < 4; ++k) {
+        AnimTransform moving = {{0.0f, 0.1f * float(k), 0.0f, 1.0f}, {0.5f * float(k), 0.0f, 1.0f, 0.0f},
+                                {1.0f, 1.0f, 1.0f, 0.0f}};
+        AnimTransform still = {{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 2.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}};
+        motion.mKeys.push_back(moving);
+        motion.mKeys.push_back(still);
+        AnimTransform root = still;
+        root.mTranslation[2] = float(k);
+        motion.mRoot.push_back(root);
+    }
+    Seeds seeds;
+    for (uint8_t encoding = 0; encoding < 4; ++encoding) {
+        seeds["encoding" + std::to_string(encoding)] =
+            std::string(1, char(encoding)) + std::string(1, char(encoding % 2)) + animClipData(motion, encoding);
+    }
+    return seeds;
+}
+
+Seeds skeletonSeeds()
+    std::vector<SkeletonBone> bones = skeletonChain({{0, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0.5f, 0, 0}});
+    bones[3].mParent = 1;
+    bones[2].mBind.mScale[0] = 2.0f;
+    return {{"four-bones", skeletonFile(bones, 1)}, {"no-bones", skeletonFile({})}};
 }
 
 int main(int argc, char** argv)
@@ -913,6 +946,8 @@ int main(int argc, char** argv)
         {"definitionsource", definitionSourceSeeds()},
         {"levelsource", levelSourceSeeds()},
         {"texturedata", textureDataSeeds()},
+        {"animclip", animClipSeeds()},
+        {"skeleton", skeletonSeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

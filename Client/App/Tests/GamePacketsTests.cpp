@@ -5,6 +5,7 @@
 #include "Client/App/GamePackets.h"
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CCapturePoint.h"
+#include "Common/Helpers/MenuPause.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Math/HalfFloat.h"
@@ -156,11 +157,14 @@ protected:
         registerGamePackets(mRouter);
         ActionQueue::setDispatchObserver(&mRecorder);
         Kiv::Gameplay::setPacketSink(&mSink);
+        mSimulationSpeed = Kiv::Solvane::getSimulationSpeed();
     }
     void TearDown() override
     {
         ActionQueue::setDispatchObserver(nullptr);
         Kiv::Gameplay::setPacketSink(nullptr);
+        // The simulation speed packet changes the process's speed; later tests expect it back.
+        Kiv::Solvane::setSimulationSpeed(mSimulationSpeed);
     }
     // Frames the bytes and hands them to the router.
     void deliver(const std::vector<uint8_t>& packet)
@@ -178,6 +182,7 @@ protected:
     PacketRouter mRouter;
     Recorder mRecorder;
     Kiv::Testing::RecordingPacketSink mSink;
+    double mSimulationSpeed = 1.0;
 };
 
 TEST_F(GamePacketReceiveTest, EachPacketRebuildsItsActionWithItsFields)

@@ -13,6 +13,7 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivRasterizer/Animation/AnimationManager.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
@@ -311,6 +312,45 @@ TEST(SessionDelegates, EachSetsItsRolesAndClearsThem)
     // it may run.
     EXPECT_GT(onlineBlocks, 0u);
     EXPECT_GT(localBlocks, onlineBlocks);
+}
+
+// Records the clip requests it is asked for.
+class CountingClipLoader : public Kiv::Rasterizer::AnimClipLoader {
+public:
+    bool request(const char*, Kiv::Rasterizer::AnimClipResource*) override
+    {
+        ++mRequests;
+        return true;
+    }
+    int mRequests = 0;
+};
+
+TEST(SessionDelegates, ClipsReleasedDuringASessionStayUntilItStops)
+{
+    using Kiv::Rasterizer::AnimationManager;
+    // Without a manager the calls do nothing.
+    SolvaneClientGameSessionDelegate bare;
+    bare.onLevelSet(nullptr);
+    bare.stop(nullptr);
+
+    AnimationManager* manager = AnimationManager::create();
+    CountingClipLoader loader;
+    manager->setLoader(&loader);
+    SolvaneClientGameSessionDelegate delegate;
+    delegate.onLevelSet(nullptr);
+    delegate.onLevelSet(nullptr); // a second level: still one scope
+    EXPECT_EQ(manager->keepAliveDepth(), 1u);
+    Kiv::Rasterizer::AnimClipResource* clip = manager->acquireClip("build://Anims/run.anim");
+    manager->releaseClip(clip);
+    EXPECT_EQ(manager->acquireClip("build://Anims/run.anim"), clip);
+    manager->releaseClip(clip);
+    EXPECT_EQ(loader.mRequests, 1);
+    delegate.stop(nullptr);
+    EXPECT_EQ(manager->keepAliveDepth(), 0u);
+    EXPECT_EQ(manager->liveResources(), 0u);
+    delegate.stop(nullptr);
+    EXPECT_EQ(manager->keepAliveDepth(), 0u);
+    AnimationManager::destroy();
 }
 
 } // namespace

@@ -24,9 +24,9 @@ bool ResponseLoader::request(const char* url, uint32_t completionId)
     return enqueueOn(mpScheduler, kResponseStoreName, url, nullptr, completionId);
 }
 
-bool AnimLoader::request(const char* url, Kiv::Rasterizer::AnimationClip* clip)
+bool AnimLoader::request(const char* url, Kiv::Rasterizer::AnimClipResource* resource)
 {
-    return enqueueOn(mpScheduler, kAnimStoreName, url, clip, 0);
+    return enqueueOn(mpScheduler, kAnimStoreName, url, resource, 0);
 }
 
 bool MeshLoader::request(const char* url, Kiv::Rasterizer::Mesh* mesh)

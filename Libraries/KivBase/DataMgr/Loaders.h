@@ -3,12 +3,12 @@
 // hold and call to load one thing. Each enqueues on its store with the thing
 // as the job's target and answers whether the scheduler took the request.
 // The definition loader has a header of its own.
+#include "KivRasterizer/Animation/AnimClipLoader.h"
 #include "KivRasterizer/LoaderExtras.h"
 
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
-struct AnimationClip;
 struct Mesh;
 struct Shader;
 struct Texture;
@@ -42,12 +42,12 @@ private:
     Scheduler* mpScheduler;
 };
 
-// "animData": an animation file into a clip.
-class AnimLoader {
+// "animData": the item of that name into a clip resource; the animation
+// manager's clip loader.
+class AnimLoader : public Kiv::Rasterizer::AnimClipLoader {
 public:
     explicit AnimLoader(Scheduler* scheduler) : mpScheduler(scheduler) {}
-    virtual ~AnimLoader() = default;
-    virtual bool request(const char* url, Kiv::Rasterizer::AnimationClip* clip);
+    bool request(const char* url, Kiv::Rasterizer::AnimClipResource* resource) override;
 
 private:
     Scheduler* mpScheduler;

@@ -11,7 +11,7 @@
 #include "KivBase/Modules/ModuleRegistry.h"
 #include "KivComposite/SceneGraph.h"
 #include "KivParticles/ParticleSystem.h"
-#include "KivRasterizer/AnimationManager.h"
+#include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/RenderSteps.h"
@@ -45,7 +45,7 @@ void PresentationModule::init()
 
     ShaderManager* shaders = ShaderManager::getInstance();
     Kiv::Composite::initSceneGraph(mpFrameMemory);
-    createAnimationSystem();
+    AnimationManager::create();
     createGeometryEngines(mpFrameMemory, shaders);
     Kiv::Particles::ParticleSystem::init(mpFrameMemory, shaders, shaderSetupOk);
     createFogOfWar(mpFrameMemory, 1);
@@ -63,7 +63,7 @@ void PresentationModule::shutdown()
     destroyFogOfWar();
     Kiv::Particles::ParticleSystem::shutdown();
     destroyGeometryEngines();
-    destroyAnimationSystem();
+    AnimationManager::destroy();
     destroyShadowParamTable();
     clearGlobalShaderParams();
     destroyLightSets();
@@ -90,9 +90,10 @@ bool PresentationModule::connect()
     ShaderManager::getInstance()->setLoader(mpShaderLoader);
     ResourceManager::getInstance()->setLoader(mpTextureLoader);
     MeshManager::getInstance()->setLoader(mpMeshLoader);
-    AnimationManager::getInstance()->setLoader(mpAnimLoader);
+    if (AnimationManager* animation = AnimationManager::getInstance())
+        animation->setLoader(mpAnimLoader);
 
-    scheduler->addStore(new Kiv::DataMgr::AnimStore(AnimationManager::getInstance()));
+    scheduler->addStore(new Kiv::DataMgr::AnimStore());
     scheduler->addStore(new Kiv::DataMgr::MeshStore(MeshManager::getInstance()));
     scheduler->addStore(new Kiv::DataMgr::ShaderStore(ShaderManager::getInstance()));
     scheduler->addStore(new Kiv::DataMgr::TextureStore(ResourceManager::getInstance()));
@@ -104,8 +105,9 @@ void PresentationModule::disconnect() { releaseLoaders(); }
 void PresentationModule::releaseLoaders()
 {
     // A manager keeps a loader only while it is this module's.
-    if (mpAnimLoader && AnimationManager::getInstance()->getLoader() == mpAnimLoader)
-        AnimationManager::getInstance()->setLoader(nullptr);
+    AnimationManager* animation = AnimationManager::getInstance();
+    if (mpAnimLoader && animation && animation->getLoader() == mpAnimLoader)
+        animation->clearLoader();
     if (mpMeshLoader && MeshManager::getInstance()->getLoader() == mpMeshLoader)
         MeshManager::getInstance()->setLoader(nullptr);
     if (mpTextureLoader && ResourceManager::getInstance()->getLoader() == mpTextureLoader)

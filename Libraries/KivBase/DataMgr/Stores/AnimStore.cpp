@@ -7,7 +7,7 @@
 #include "KivBase/Memory/Memory.h"
 #include "KivBase/Zip/Zip.h"
 #include "KivRTTI/Data/ResourceHeader.h"
-#include "KivRasterizer/AnimationManager.h"
+#include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivVFS/UrlText.h"
 
 #include <cstring>
@@ -21,9 +21,9 @@ constexpr uint32_t kItemHeaderSize = 12;
 
 using Kiv::Base::readU32;
 
-// Attaches the payload's items to the clip.
-void attachItems(const char* url, const uint8_t* payload, uint32_t size, Kiv::Rasterizer::AnimationManager* manager,
-                 Kiv::Rasterizer::AnimationClip* clip)
+// Binds the payload's records to the resource.
+void bindRecords(const char* url, const uint8_t* payload, uint32_t size, Kiv::Rasterizer::AnimationManager* manager,
+                 Kiv::Rasterizer::AnimClipResource* resource)
 {
     if (size < 4) {
         KIV_LOG(Kiv::Base::kLogWarning, "DataMgr: animation %s has no item count", url);
@@ -36,9 +36,9 @@ void attachItems(const char* url, const uint8_t* payload, uint32_t size, Kiv::Ra
             KIV_LOG(Kiv::Base::kLogWarning, "DataMgr: animation %s ends inside item %u of %u", url, item, count);
             return;
         }
-        float value;
-        std::memcpy(&value, payload + at, sizeof value);
-        const uint8_t codecKind = payload[at + 4];
+        float duration;
+        std::memcpy(&duration, payload + at, sizeof duration);
+        const uint8_t encoding = payload[at + 4];
         const uint32_t length = readU32(payload + at + 8);
         at += kItemHeaderSize;
         if (size - at < length) {
@@ -46,10 +46,10 @@ void attachItems(const char* url, const uint8_t* payload, uint32_t size, Kiv::Ra
                     length);
             return;
         }
-        void* block = Kiv::Rasterizer::AnimationManager::allocate(manager, length, clip);
+        void* block = manager->allocate(length, resource);
         if (block) {
             std::memcpy(block, payload + at, length);
-            Kiv::Rasterizer::AnimationManager::attachClipData(clip, block, length, codecKind, value);
+            Kiv::Rasterizer::AnimClipResource::bind(resource, block, length, encoding, duration);
         }
         at += length;
     }
@@ -61,7 +61,10 @@ const char* AnimStore::name() const { return kAnimStoreName; }
 
 int64_t AnimStore::load(Job& job)
 {
-    auto* clip = reinterpret_cast<Kiv::Rasterizer::AnimationClip*>(job.target());
+    auto* resource = reinterpret_cast<Kiv::Rasterizer::AnimClipResource*>(job.target());
+    Kiv::Rasterizer::AnimationManager* manager = Kiv::Rasterizer::AnimationManager::getInstance();
+    if (!resource || !manager)
+        return 0;
     Kiv::Base::String hashed;
     if (!Kiv::VFS::hashedPath(job.url(), hashed))
         return 0;
@@ -95,8 +98,7 @@ int64_t AnimStore::load(Job& job)
         payload = inflated;
         payloadSize = length;
     }
-    if (clip)
-        attachItems(job.url(), payload, payloadSize, mpManager, clip);
+    bindRecords(job.url(), payload, payloadSize, manager, resource);
     Kiv::Base::memFreeArray(inflated);
     releaseFile(file);
     return 0;

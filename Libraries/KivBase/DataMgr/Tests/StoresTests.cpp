@@ -10,9 +10,10 @@
 #include "KivBase/DataMgr/Waiters.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Memory/Memory.h"
-#include "KivRasterizer/AnimationManager.h"
+#include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/RenderResources.h"
 #include "KivRasterizer/ResourceManagers.h"
+#include "Testing/AnimClipWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/LogCapture.h"
 #include "Testing/ResourceWriter.h"
@@ -24,7 +25,7 @@
 #include <vector>
 
 using namespace Kiv::DataMgr;
-using Kiv::Rasterizer::AnimationClip;
+using Kiv::Rasterizer::AnimClipResource;
 using Kiv::Rasterizer::AnimationManager;
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(StoreTest, EachLoaderReachesItsStore)
     int target = 0;
     EXPECT_TRUE(BundleLoader(&mScheduler).request("build://b", reinterpret_cast<Bundle*>(&target)));
     EXPECT_TRUE(ResponseLoader(&mScheduler).request("build://r", 42));
-    EXPECT_TRUE(AnimLoader(&mScheduler).request("build://a", reinterpret_cast<AnimationClip*>(&target)));
+    EXPECT_TRUE(AnimLoader(&mScheduler).request("build://a", reinterpret_cast<AnimClipResource*>(&target)));
     EXPECT_TRUE(MeshLoader(&mScheduler).request("build://m", reinterpret_cast<Kiv::Rasterizer::Mesh*>(&target)));
     EXPECT_TRUE(ShaderLoader(&mScheduler).request("build://s", reinterpret_cast<Kiv::Rasterizer::Shader*>(&target)));
     EXPECT_TRUE(TextureLoader(&mScheduler).request("build://t", reinterpret_cast<Kiv::Rasterizer::Texture*>(&target)));
@@ -235,65 +236,84 @@ std::string animPayload(const std::vector<std::string>& items, uint32_t count)
     return payload;
 }
 
-std::string clipBytes(const AnimationClip& clip)
+std::string clipBytes(const AnimClipResource& clip)
 {
-    return clip.mpData ? std::string(static_cast<const char*>(clip.mpData), clip.mDataSize) : std::string();
+    return clip.mpData ? std::string(reinterpret_cast<const char*>(clip.mpData), clip.mDataLength) : std::string();
 }
+
+// The clip data of one track holding still at x, in the encoding.
+std::string stillClip(float x, uint8_t encoding)
+{
+    Kiv::Testing::AnimMotion motion;
+    motion.mKeyCount = 2;
+    motion.mTrackCount = 1;
+    Kiv::Rasterizer::AnimTransform key = Kiv::Rasterizer::AnimTransform::identity();
+    key.mTranslation[0] = x;
+    motion.mKeys = {key, key};
+    motion.mRoot = {key, key};
+    return Kiv::Testing::animClipData(motion, encoding);
+}
+
+AnimClipResource unboundClip() { return AnimClipResource{0, -1.0f, 0, 0, nullptr, 0, nullptr, nullptr, nullptr}; }
 
 class AnimStoreTest : public StoreTest {
 protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        mScheduler.addStore(new AnimStore(&mManager));
+        mpManager = AnimationManager::create();
+        mScheduler.addStore(new AnimStore());
     }
     void TearDown() override
     {
-        for (AnimationClip* clip : {&mClip, &mOther})
-            AnimationManager::releaseClipData(clip);
+        AnimationManager::destroy();
         StoreTest::TearDown();
     }
 
-    AnimationManager mManager{64 * 1024};
+    AnimationManager* mpManager = nullptr;
     AnimLoader mLoader{&mScheduler};
-    AnimationClip mClip;
-    AnimationClip mOther;
+    AnimClipResource mClip = unboundClip();
+    AnimClipResource mOther = unboundClip();
 };
 
-TEST_F(AnimStoreTest, ItemsAreAttachedToTheClip)
+TEST_F(AnimStoreTest, ItemsAreBoundToTheClip)
 {
-    const std::string payload =
-        animPayload({animItem(0.5f, 1, "first item"), animItem(2.0f, 3, "second, which replaces it")}, 2);
+    const std::string second = stillClip(2.0f, 3);
+    const std::string payload = animPayload({animItem(0.5f, 1, stillClip(1.0f, 1)), animItem(2.0f, 3, second)}, 2);
     addHashed("build://Anims/plain.anim", Kiv::Testing::resourceRecord(payload, {}));
     addHashed("build://Anims/zlib.anim", Kiv::Testing::resourceRecord(payload, {true, 0}));
 
     for (const char* url : {"build://Anims/plain.anim", "build://Anims/zlib.anim"}) {
         SCOPED_TRACE(url);
-        AnimationClip clip;
+        AnimClipResource clip = unboundClip();
         ASSERT_TRUE(mLoader.request(url, &clip));
-        EXPECT_EQ(clipBytes(clip), "second, which replaces it");
-        EXPECT_EQ(clip.mValue, 2.0f);
-        EXPECT_EQ(clip.mpCodec, AnimationManager::codecForKind(3));
-        EXPECT_EQ(mManager.stats().mAllocations, 1u); // the first block went back
-        AnimationManager::releaseClipData(&clip);
+        EXPECT_EQ(clipBytes(clip), second);
+        EXPECT_EQ(clip.mDuration, 2.0f);
+        EXPECT_EQ(clip.mTrackCount, 1u);
+        EXPECT_EQ(clip.mpSampleAll, Kiv::Rasterizer::animSampleAllOf(3));
+        EXPECT_EQ(mpManager->heap().usage().mUsedBlocks, 1u); // the first block went back
+        mpManager->freeData(clip.mpData);
     }
 }
 
 TEST_F(AnimStoreTest, AnItemWithoutRoomIsSkipped)
 {
+    const std::string fits = stillClip(1.0f, 0);
     const std::string payload =
-        animPayload({animItem(1.0f, 0, "fits"), animItem(9.0f, 2, std::string(200 * 1024, 'x'))}, 2);
+        animPayload({animItem(1.0f, 0, fits), animItem(9.0f, 2, std::string(21u << 20, 'x'))}, 2);
     addHashed("build://Anims/big.anim", Kiv::Testing::resourceRecord(payload, {}));
     Kiv::Testing::LogCapture log;
     ASSERT_TRUE(mLoader.request("build://Anims/big.anim", &mClip));
-    EXPECT_EQ(clipBytes(mClip), "fits");
-    EXPECT_EQ(mClip.mValue, 1.0f);
+    EXPECT_EQ(clipBytes(mClip), fits);
+    EXPECT_EQ(mClip.mDuration, 1.0f);
     EXPECT_TRUE(log.contains("AnimationManager alloc of"));
+    mpManager->freeData(mClip.mpData);
 }
 
 TEST_F(AnimStoreTest, BadFilesLoadNothingMore)
 {
-    const std::string good = animPayload({animItem(1.0f, 0, "kept")}, 1);
+    const std::string kept = stillClip(1.0f, 0);
+    const std::string good = animPayload({animItem(1.0f, 0, kept)}, 1);
     std::string corrupt = Kiv::Testing::resourceRecord(good + std::string(100, 'p'), {true, 0});
     corrupt[36] ^= 0x33;
     std::string cutRecord = Kiv::Testing::resourceRecord(good, {});
@@ -302,33 +322,42 @@ TEST_F(AnimStoreTest, BadFilesLoadNothingMore)
         const char* name;
         std::string bytes;
         const char* warning;
-        const char* kept; // the clip's bytes afterwards
+        std::string kept; // the clip's bytes afterwards
     };
     const Case cases[] = {
         {"shorter than a header", "RSC0", "cannot hold its record", ""},
         {"stored size past the end", cutRecord, "cannot hold its record", ""},
         {"does not inflate", corrupt, "does not inflate", ""},
         {"no item count", Kiv::Testing::resourceRecord("ab", {}), "has no item count", ""},
-        {"count larger than the items",
-         Kiv::Testing::resourceRecord(animPayload({animItem(1.0f, 0, "kept")}, 3), {}), "ends inside item 1 of 3",
-         "kept"},
+        {"count larger than the items", Kiv::Testing::resourceRecord(animPayload({animItem(1.0f, 0, kept)}, 3), {}),
+         "ends inside item 1 of 3", kept},
         {"item longer than the payload",
-         Kiv::Testing::resourceRecord(animPayload({animItem(1.0f, 0, "kept")}, 1).substr(0, 18), {}),
+         Kiv::Testing::resourceRecord(animPayload({animItem(1.0f, 0, kept)}, 1).substr(0, 18), {}),
          "runs past its end", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string url = std::string("build://Anims/bad") + std::to_string(&c - cases) + ".anim";
         addHashed(url, c.bytes);
-        AnimationClip clip;
+        AnimClipResource clip = unboundClip();
         Kiv::Testing::LogCapture log;
         ASSERT_TRUE(mLoader.request(url.c_str(), &clip));
         EXPECT_TRUE(log.contains(c.warning));
         EXPECT_EQ(clipBytes(clip), c.kept);
-        AnimationManager::releaseClipData(&clip);
+        mpManager->freeData(clip.mpData);
     }
     ASSERT_TRUE(mLoader.request("build://Anims/none.anim", &mOther));
     EXPECT_EQ(mOther.mpData, nullptr);
+}
+
+TEST_F(AnimStoreTest, WithoutAManagerNothingIsLoaded)
+{
+    addHashed("build://Anims/plain.anim",
+              Kiv::Testing::resourceRecord(animPayload({animItem(1.0f, 0, stillClip(1.0f, 0))}, 1), {}));
+    AnimationManager::destroy();
+    ASSERT_TRUE(mLoader.request("build://Anims/plain.anim", &mClip));
+    EXPECT_EQ(mClip.mpData, nullptr);
+    EXPECT_EQ(mClip.mDuration, -1.0f);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "KivBase/Modules/ModuleRegistry.h"
 #include "KivComposite/SceneGraph.h"
 #include "KivParticles/ParticleSystem.h"
-#include "KivRasterizer/AnimationManager.h"
+#include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivRasterizer/RenderSteps.h"
@@ -77,6 +77,8 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     Kiv::Sound::SoundSystem* sound = Kiv::Sound::getSoundSystem();
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->mpMemory, presentation->soundMemory());
+    ASSERT_NE(AnimationManager::getInstance(), nullptr);
+    EXPECT_EQ(AnimationManager::getInstance()->freeResources(), 1024u);
     EXPECT_EQ(sound->mMemorySize, 4096u);
     EXPECT_EQ(sound->mFlags, 5u);
     EXPECT_NE(Kiv::UI::getGlobalRecord(), nullptr);
@@ -88,6 +90,7 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(Kiv::Particles::ParticleSystem::get(), nullptr);
     EXPECT_EQ(getLightSets(), nullptr);
     EXPECT_EQ(getRenderFrame(), nullptr);
+    EXPECT_EQ(AnimationManager::getInstance(), nullptr);
     // Memory and arenas went back (the leak check would say otherwise).
     EXPECT_EQ(presentation->frameMemory(), nullptr);
     EXPECT_EQ(presentation->soundMemory(), nullptr);
@@ -126,6 +129,7 @@ TEST_F(PresentationModuleTest, ConnectAddsFourStoresAndInstallsLoadersUntilDisco
     EXPECT_EQ(MeshManager::getInstance()->getLoader(), nullptr);
     EXPECT_EQ(ShaderManager::getInstance()->getLoader(), nullptr);
     EXPECT_EQ(ResourceManager::getInstance()->getLoader(), nullptr);
+    ASSERT_NE(AnimationManager::getInstance(), nullptr); // until the module shuts down
     EXPECT_EQ(AnimationManager::getInstance()->getLoader(), nullptr);
     // The stores stay with the scheduler until the data core disconnects.
     EXPECT_EQ(core->scheduler()->storeCount(), 5u);
@@ -139,7 +143,7 @@ TEST_F(PresentationModuleTest, ConnectWithoutDataCoreMakesNothing)
     PresentationModule* presentation = createPresentationModule(0, 0, nullptr);
     EXPECT_FALSE(presentation->connect());
     EXPECT_EQ(MeshManager::getInstance()->getLoader(), nullptr);
-    EXPECT_EQ(AnimationManager::getInstance()->getLoader(), nullptr);
+    EXPECT_EQ(AnimationManager::getInstance(), nullptr); // made by init, which did not run
 }
 
 } // namespace
