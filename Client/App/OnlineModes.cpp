@@ -1,5 +1,7 @@
 #include "Client/App/OnlineModes.h"
 
+#include "Client/App/LocalSessionStart.h"
+
 #include "Client/App/HostHooks.h"
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
@@ -353,10 +355,7 @@ private:
         // The local player's actor, once the world holds it.
         if (local && local->mActor && local->mActor != mLocalActor) {
             if (Kiv::Gameplay::CActor* actor = Kiv::Gameplay::findActorByGuid(local->mActor)) {
-                Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(actor, 0, 0);
-                // The local player's actor takes its player controller.
-                if (!Kiv::Gameplay::findChildOfType(actor, CAuthoritativePlayerController::sTypeIndex))
-                    Kiv::Gameplay::createComponent(actor, CAuthoritativePlayerController::sTypeIndex);
+                setUpLocalPlayerActor(actor);
                 mLocalActor = local->mActor;
             }
         }

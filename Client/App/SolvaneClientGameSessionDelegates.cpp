@@ -14,6 +14,12 @@ SolvaneClientGameSessionDelegateLocalCoop::~SolvaneClientGameSessionDelegateLoca
     stopSession(GameRole::kHost);
 }
 
+void SolvaneClientGameSessionDelegateLocalCoop::start(Session* session, const char* modeName, const char* extra)
+{
+    SolvaneClientGameSessionDelegate::start(session, modeName, extra);
+    mLocalStart.startMode(modeName);
+}
+
 SolvaneClientGameSessionDelegateMP::SolvaneClientGameSessionDelegateMP()
 {
     startSession(GameRole::kClient);

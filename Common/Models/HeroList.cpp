@@ -55,6 +55,12 @@ const void* HeroList::pickRandom()
     return flagged[size_t(GameRandom::pick(int(flagged.size())))];
 }
 
+const void* HeroList::first()
+{
+    const void* const* list = heroList();
+    return list ? *list : nullptr;
+}
+
 const void* HeroList::findByName(const char* name)
 {
     const void* const* list = heroList();

@@ -20,6 +20,8 @@ public:
     // A flagged hero at random (the game's random source, modulo the number
     // of flagged heroes); null without a list or a flagged hero.
     static const void* pickRandom();
+    // The list's first hero; null without a list or a hero.
+    static const void* first();
     // The first hero whose name equals the text byte for byte; null for none.
     static const void* findByName(const char* name);
     // The first hero whose id text hashes to the symbol (no id text: 0);

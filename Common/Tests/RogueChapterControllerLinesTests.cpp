@@ -530,6 +530,60 @@ TEST(ChapterControllerLines, DeadHeroesRespawnAtTheSpawnLocator)
     }
 }
 
+// A ready hero enters at the spawn point when it is the first, else at its
+// kind's named entry; a hero without any lifetime buff (a drop-in hero
+// before its first spawn gives it one) takes the spawn point rather than
+// staying down where it was made.
+TEST(ChapterControllerLines, ReadyHeroesEnterAtTheSpawnOrTheirNamedEntry)
+{
+    struct Case {
+        const char* what;
+        bool secondIsZevrakin;
+        Kiv::Math::Vector3 secondAt;
+    };
+    const Kiv::Math::Vector3 spawn{7.0f, 0.0f, 3.0f};
+    const Kiv::Math::Vector3 named{-4.0f, 0.0f, 9.0f};
+    const Case cases[] = {{"Zevrakin's named entry", true, named}, {"no lifetime buff: the spawn point", false, spawn}};
+    const G::BuffDescriptor zevrakin{"Buff_Zevrakin_LifetimeBuff", 0, 1, 0, 1, {}, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chapter chapter(1, {RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3)}, 1);
+        ASSERT_TRUE(chapter.ready());
+        G::CLocatorSet* locators = chapter.mFlow.world().mpLevel->getLocatorSet();
+        ASSERT_NE(locators, nullptr);
+        for (const auto& [name, at] : {std::pair{"Test_Spawn", spawn}, std::pair{"Test_Named", named}}) {
+            Kiv::Math::Matrix4 transform{};
+            transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
+            transform.m[12] = at.x;
+            transform.m[14] = at.z;
+            locators->setLocator(hashFnv1a(name), transform, 0, true);
+        }
+        CActor* heroes[] = {chapter.hero(), chapter.hero()};
+        ASSERT_NE(heroes[1], nullptr);
+        if (c.secondIsZevrakin)
+            chapter.mFlow.world().addBuff(heroes[1], zevrakin, 1);
+        chapter.savedRun(3);
+        chapter.start();
+        chapter.run(0.2f);
+        chapter.mFlow.world().setLevelInt(kRogueVar_PlayerSpawnLocator, static_cast<int32_t>(hashFnv1a("Test_Spawn")));
+        chapter.mFlow.world().setLevelInt(kScriptVar_Transitions_CurrentRoom_NamedEntry4,
+                                          static_cast<int32_t>(hashFnv1a("Test_Named")));
+        for (CActor* hero : heroes) {
+            hero->mTransform.m[12] = 30.0f;
+            G::changeWorldFlags(hero, G::kActorFlagDead, true);
+            chapter.ready(hero);
+            chapter.run(0.1f);
+        }
+        const Kiv::Math::Vector3 expected[] = {spawn, c.secondAt};
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(G::getWorldFlags(heroes[i]) & G::kActorFlagDead, 0u);
+            EXPECT_FLOAT_EQ(heroes[i]->getPosition().x, expected[i].x);
+            EXPECT_FLOAT_EQ(heroes[i]->getPosition().z, expected[i].z);
+        }
+    }
+}
+
 // A revival slows time in a single-player or couch session, never online.
 TEST(ChapterControllerLines, ARevivalSlowsTimeOnlyInALocalSession)
 {

@@ -124,6 +124,15 @@ public:
     uint32_t mBuff;
 };
 
+// The first selected actor bears none of the heroes' lifetime buffs: a
+// hero the named entries cannot place (a drop-in bot's hero before its
+// first spawn gives it its buff).
+class SelectedIsUnnamedHero : public G::BlockCondition {
+public:
+    bool evaluate(G::LevelLogicRunContext& context) override;
+    using G::BlockCondition::evaluate;
+};
+
 class FlowCondition : public G::BlockCondition {
 public:
     using Function = bool (*)();
@@ -987,6 +996,18 @@ uint32_t applyToHeroCallback(G::LevelLogicRunContext& context)
 }
 
 // T29: a hero is ready.
+bool SelectedIsUnnamedHero::evaluate(G::LevelLogicRunContext& context)
+{
+    G::CActor* first =
+        context.mSelection.count() > 0 ? G::componentAs<G::CActor>(context.mSelection.actorAt(0)) : nullptr;
+    if (!first)
+        return false;
+    for (const HeroRow& hero : kHeroes)
+        if (ActorPredicates::hasBuff(first, hero.mBuff))
+            return false;
+    return true;
+}
+
 void buildHeroReady(G::CLevelLogic* logic)
 {
     auto* ready = G::createCallback<G::LevelLogicCallback_HeroReady>(logic);
@@ -1018,6 +1039,9 @@ void buildHeroReady(G::CLevelLogic* logic)
         place << respawnAt(hero.mEntry);
         named << ifThen(RogueSteps::inScratch<SelectedHasBuff>(hero.mBuff), place.take());
     }
+    StepList unnamed;
+    unnamed << respawnAt(kRogueVar_PlayerSpawnLocator);
+    named << ifThen(RogueSteps::inScratch<SelectedIsUnnamedHero>(), unnamed.take());
     append(ready, ifThenElse(compareLevelInt(RogueVar_CurrentPlayerCount, kCompareEqual, 1), first.take(),
                              named.take()));
     append(ready, callback(&applyToHeroCallback));

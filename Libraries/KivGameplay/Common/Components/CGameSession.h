@@ -90,8 +90,11 @@ public:
     // Counts the updates of a mode switch; one per process.
     static uint32_t sSwitchCounter;
 
-private:
+    // "gameEvent_onSwitchMode": ignored while a local player has an actor
+    // (whoever moves that player on passes the switch on once it is gone).
     static void onSwitchMode(void* subscriber, const char* modeName);
+
+private:
     void runUpdate();
 };
 

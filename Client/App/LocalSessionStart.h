@@ -1,0 +1,49 @@
+#pragma once
+// What a local session does each time it starts a game mode on this device:
+// the mode itself, then the device's saved state applied to the new world
+// (unless the mode's own level logic applied it at its start), then local
+// player 0 joins with the saved hero (the hero list's first hero when the
+// save names none): a player actor on the players' team, driven by this
+// device through its player controller, set up with the local player's
+// flags and announced ready and connected.
+//
+// While it lives it also follows switches of game mode: the session keeps
+// its level while a local player has an actor, so on a switch the local
+// player leaves the level (its slot is emptied) and the session goes on to
+// the named mode, whose start joins the player again. When it goes, the
+// player's slot is emptied.
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class CActor;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+
+// Makes the actor local player 0's: the actor of slot 0, driven by this
+// device through a player controller, flagged as the local player's (the
+// offers and screens of that player reach this device).
+void setUpLocalPlayerActor(Kiv::Gameplay::CActor* actor);
+
+class LocalSessionStart {
+public:
+    LocalSessionStart();
+    ~LocalSessionStart();
+    LocalSessionStart(const LocalSessionStart&) = delete;
+    LocalSessionStart& operator=(const LocalSessionStart&) = delete;
+
+    void startMode(const char* modeName);
+
+    // The hero local player 0 plays: the save's hero when the hero list has
+    // it, else the list's first; 0 without a list.
+    static uint32_t localHero();
+    // Local player 0's actor of the hero; null when it could not be made.
+    static Kiv::Gameplay::CActor* joinLocalPlayer(uint32_t heroId);
+
+private:
+    static void onSwitchMode(void* self, const char* modeName);
+
+    bool mbJoined = false;
+};
+
+} // namespace Kiv::Solvane
