@@ -23,8 +23,11 @@ constexpr float kMaxCoordinate = 100000.0f;
 constexpr uint64_t kMaxGridCells = 16u * 1024u * 1024u;
 // The names a locator carries besides its own (its groups).
 constexpr size_t kMaxAliases = 5;
-// The engine keeps this many points of a volume's polygon.
+// The engine keeps this many points of a volume's polygon: the corners of
+// its triangles, three each, so a polygon written as a fan of triangles has
+// at most 66 corners.
 constexpr size_t kMaxVolumePoints = 192;
+constexpr size_t kMaxVolumeCorners = kMaxVolumePoints / 3 + 2;
 // A level holds at most this many shapes (floors, walls and blockers) and as
 // many locators and volumes.
 constexpr size_t kMaxItems = 4096;
@@ -149,8 +152,8 @@ bool parseArea(const std::vector<std::string>& words, size_t at, const float off
             reason = "a polygon takes x z pairs, at least three";
             return false;
         }
-        if (numbers.size() / 2 > kMaxVolumePoints) {
-            reason = "a polygon takes at most " + std::to_string(kMaxVolumePoints) + " points";
+        if (numbers.size() / 2 > kMaxVolumeCorners) {
+            reason = "a polygon takes at most " + std::to_string(kMaxVolumeCorners) + " points";
             return false;
         }
         polygon = numbers;
@@ -232,6 +235,14 @@ bool readShape(Reader& reader, const std::vector<std::string>& words, int line, 
         locator.aliases.assign(words.begin() + std::min(as + 1, words.size()), words.end());
         if (as < words.size() && (locator.aliases.empty() || locator.aliases.size() > kMaxAliases))
             return reader.fail(line, "a locator takes one to " + std::to_string(kMaxAliases) + " aliases after as");
+        // "+Group" in a room is the room's own group, <prefix>Group.
+        for (std::string& alias : locator.aliases) {
+            if (alias[0] != '+')
+                continue;
+            if (!prefix)
+                return reader.fail(line, "alias \"" + alias + "\" takes a room's prefix: it belongs to a room");
+            alias = *prefix + alias.substr(1);
+        }
         locator.name = (prefix ? *prefix : std::string()) + words[1];
         locator.x = numbers[0] + offset[0];
         locator.z = numbers[1] + offset[1];
@@ -374,9 +385,18 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     size_t pointCount = 0;
     for (size_t i = 0; i < outline.volumes.size(); ++i) {
         const OutlineVolume& volume = outline.volumes[i];
+        // The record's points are the corners of triangles: the convex
+        // polygon as a fan from its first corner, each triangle turning
+        // clockwise, the way the engine's volumes test bodies against them.
+        const size_t count = volume.points.size() / 2;
+        const bool clockwise = count >= 3 && signedArea2(volume.points) < 0.0f;
+        const auto corner = [count, clockwise](size_t p) { return clockwise ? p : (count - p) % count; };
+        std::vector<size_t> corners;
+        for (size_t p = 2; p < count; ++p)
+            corners.insert(corners.end(), {corner(0), corner(p - 1), corner(p)});
         std::string points = "Points";
         std::vector<std::string> pointObjects;
-        for (size_t p = 0; p < volume.points.size() / 2; ++p) {
+        for (size_t p : corners) {
             const std::string pointName = level + "/Point/" + std::to_string(pointCount++);
             points += " " + pointName;
             pointObjects.push_back("object Vector2 " + pointName + " local\nX " + number(volume.points[2 * p]) + "\nY " +

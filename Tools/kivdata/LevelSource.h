@@ -27,7 +27,8 @@
 //                                              facing in degrees about y
 //                                              (0 looks along +z, 90 along +x);
 //                                              a room's locator names get its prefix;
-//                                              up to five aliases (group names, as given)
+//                                              up to five aliases (group names, as given;
+//                                              in a room "+Group" is <prefix>Group)
 //   bounds box ... | bounds poly ...           a room's bounds: a trigger volume
 //                                              running the level logic <prefix>Bounds
 //   trigger <Logic> box ... | poly ... | circle <x> <z> <radius>

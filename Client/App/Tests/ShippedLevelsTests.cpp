@@ -1,16 +1,30 @@
 // The game's levels as the build ships them: a world on the shipped data
 // creates a chapter's game mode and gets the mode's level with its markers,
-// its room volumes and its walk mesh.
+// its room volumes and its walk mesh; the local session starts a mode on
+// them and local player 0 joins.
+#include "Client/App/LocalSessionStart.h"
 #include "Common/Actions/MatchActions.h"
+#include "Common/Components/CAuthoritativePlayerController.h"
+#include "Common/Models/GameStateRecord.h"
+#include "Common/Helpers/ChapterPlan.h"
+#include "Common/Statics/GameStatics.h"
 #include "Common/Components/CCombatManager.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
+#include "KivGameplay/Common/Components/CTriggerVolume.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -67,6 +81,7 @@ public:
 
     bool ready() const { return mpSession != nullptr; }
     G::NavigationManager& navigation() { return *mpNavigation; }
+    G::CGameSession* session() { return mpSession; }
 
     // The level of the game mode the session creates, or null.
     G::CLevel* createMode(const char* mode)
@@ -129,6 +144,49 @@ TEST(ShippedLevels, TheSewersModeSpawnsItsLevelWithEveryRoomsMarkers)
 
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
         EXPECT_EQ(message.text.find("Navigation mesh"), std::string::npos) << message.text;
+}
+
+// A fighting room's spawn points form the room's own groups, the entries
+// share one group across the level (a hero moved into a room goes to the
+// entry nearest to where it was sent), and a room's bounds hold the whole
+// room, its four corners' quarters alike.
+TEST(ShippedLevels, TheRoomsGroupTheirPointsAndTheirBoundsHoldTheWholeRoom)
+{
+    ShippedWorld world;
+    ASSERT_TRUE(world.ready());
+    G::CLevel* level = world.createMode("*GameMode_Rogue_Sewers*");
+    ASSERT_NE(level, nullptr);
+    const G::CLocatorSet* locators = level->getLocatorSet();
+    const Kiv::Math::Matrix4* members[G::CLocatorSet::kMaxGroupMembers];
+    const std::pair<const char*, uint32_t> groups[] = {{"Sewers_Room_05_Clearing", 4u},
+                                                       {"Sewers_Room_05_ClearingElite", 1u},
+                                                       {"Sewers_Room_05_Mousehole", 1u},
+                                                       {"Sewers_Room_05_Miniboss", 4u}};
+    for (const auto& [group, count] : groups)
+        EXPECT_EQ(locators->getAliasTransforms(hashFnv1a(group), members, G::CLocatorSet::kMaxGroupMembers), count)
+            << group;
+    const Vector3 entry = at(level, "Sewers_Room_07_Entry");
+    Vector3 nearest{};
+    ASSERT_TRUE(locators->getNearestPositionByAlias(hashFnv1a("Entry"), {entry.x + 1.0f, 0.0f, entry.z}, nearest,
+                                                    false));
+    EXPECT_FLOAT_EQ(nearest.x, entry.x);
+    EXPECT_FLOAT_EQ(nearest.z, entry.z);
+
+    const G::CLevelLogicTriggerVolume* bounds = nullptr;
+    for (G::Component* child = level->firstChild(); child; child = child->nextSibling()) {
+        const auto* volume = G::componentAs<G::CLevelLogicTriggerVolume>(child);
+        if (volume && volume->mpLevelLogic &&
+            G::getSlotTag(volume->mpLevelLogic) == hashFnv1a("Sewers_Room_05_Bounds"))
+            bounds = volume;
+    }
+    ASSERT_NE(bounds, nullptr);
+    ASSERT_NE(bounds->mpVolume, nullptr);
+    const Vector3 centre = at(level, "Sewers_Room_05_Clearing");
+    EXPECT_EQ(bounds->mpVolume->mShape.getPointCount(), 6u); // the room's box as two triangles
+    for (const auto& [dx, dz] : {std::pair{-12.0f, -10.0f}, std::pair{12.0f, -10.0f}, std::pair{-12.0f, 10.0f},
+                                 std::pair{12.0f, 10.0f}})
+        EXPECT_TRUE(bounds->mpVolume->mShape.overlapsBody({centre.x + dx, 0.0f, centre.z + dz}, 0.35f)) << dx << ", " << dz;
+    EXPECT_FALSE(bounds->mpVolume->mShape.overlapsBody({centre.x + 20.0f, 0.0f, centre.z}, 0.35f));
 }
 
 TEST(ShippedLevels, TheSewersWalkMeshLoadsAndLeadsRoundTheCover)
@@ -232,4 +290,45 @@ TEST(ShippedLevels, TheTestingGroundsAreAFlatFloorAroundTheSpawn)
         EXPECT_TRUE(world.navigation().raycast(mesh->getSlot(), spawn,
                                                Vector3{spawn.x + step.x, 0.0f, spawn.z + step.z}, nullptr, nullptr,
                                                nullptr));
+}
+
+// The local session's start of a mode on the shipped data: the mode's own
+// start applies the save and plans the chapter, which the session start
+// keeps; local player 0 joins with the hero list's first hero, as the
+// device's local player (slot 0, human and local flags, a player
+// controller); a switch of mode then takes the player out of the level and
+// the session on to the named mode.
+TEST(ShippedLevels, TheLocalSessionStartJoinsLocalPlayerZeroAndFollowsSwitches)
+{
+    ShippedWorld world;
+    ASSERT_TRUE(world.ready());
+    Kiv::Solvane::GameStateRecord::instance()->resetRun();
+    Kiv::Solvane::GameStateRecord::instance()->mLevel.mCurrentChapter = 1;
+    {
+        Kiv::Solvane::LocalSessionStart start;
+        start.startMode("*GameMode_Rogue_Sewers*");
+        G::ActionQueue::flush();
+        ASSERT_NE(world.session()->getLevel(), nullptr);
+        EXPECT_EQ(Kiv::Solvane::GameStatics::chapterPlan().mRooms.size(), 5u);
+        G::CActor* player = G::ActorHelpers::getLocalPlayerActor(0);
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->mDefinitionId, hashFnv1a("*Zevrakin*"));
+        const uint64_t flags = G::getWorldFlags(player);
+        EXPECT_NE(flags & 0x40000u, 0u);
+        EXPECT_NE(flags & G::kActorFlagLocalPlayer, 0u);
+        EXPECT_NE(G::findChildOfType(player, Kiv::Solvane::CAuthoritativePlayerController::sTypeIndex), nullptr);
+
+        Kiv::Base::gGameEventBus.publish(G::ActionSwitchGameMode::kEventOnSwitchMode, "*GameMode_Rogue_Docks*");
+        EXPECT_EQ(world.session()->mbSwitchPending, 1);
+        EXPECT_EQ(world.session()->mModeName, "*GameMode_Rogue_Docks*");
+        EXPECT_FALSE(G::ActorHelpers::hasLocalPlayerActor());
+    }
+    // Without the local session a local player's actor holds the level.
+    world.session()->mbSwitchPending = 0;
+    G::CActor* other = G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr));
+    ASSERT_NE(other, nullptr);
+    G::ActorHelpers::setLocalPlayerActor(other, 0, 0);
+    Kiv::Base::gGameEventBus.publish(G::ActionSwitchGameMode::kEventOnSwitchMode, "*GameMode_Rogue_Streets*");
+    EXPECT_EQ(world.session()->mbSwitchPending, 0);
+    G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
 }

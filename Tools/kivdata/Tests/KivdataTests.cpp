@@ -222,7 +222,9 @@ TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
         const char* prefix;
         std::vector<std::string> logics;
     };
-    const std::vector<std::string> chapter = {"Rogue_ChapterController", "RogueTransitions", "RogueMusic"};
+    const std::vector<std::string> chapter = {"Rogue_ChapterController", "RogueTransitions", "RogueMusic",
+                                              "RoguePortals",           "Rogue_Portal_Exit_Logic", "RogueWeather",
+                                              "RogueSpawns",            "PickupSystem"};
     const Row rows[] = {
         {"*GameMode_Rogue_ChapterLoader*", 0, nullptr, {"Rogue_ChapterLoader"}},
         {"*GameMode_Rogue_Sewers*", 1, "Sewers", chapter},

@@ -1,5 +1,6 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
+#include "KivGameplay/Common/Actions/TriggerVolumeShape.h"
 #include "KivGameplay/Common/World/NavMeshBlob.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Tools/kivdata/LevelSource.h"
@@ -27,8 +28,8 @@ const char kTwoRooms[] = "# two rooms\n"
                          "layout Square\n"
                          "floor box -10 -10 10 10\n"
                          "bounds box -10 -10 10 10\n"
-                         "locator Entry 0 -8\n"
-                         "locator Portal 0 8 180\n"
+                         "locator Entry 0 -8 as Entry\n"
+                         "locator Portal 0 8 180 as +Exits Exits\n"
                          "trigger +Approach circle 0 5 2\n"
                          "end\n"
                          "room Test_A_ 0 0 Square\n"
@@ -167,6 +168,7 @@ TEST(KivdataLevels, BadOutlinesAreRefusedWithTheirLine)
         {"level L\nfloor box 0 0 4 4\nlocator A 1 as G\n", "o:3: expected: locator <Name> <x> <z> [<facing>]"},
         {"level L\nfloor box 0 0 4 4\nlocator A 1 1 as\n", "o:3: a locator takes one to 5 aliases after as"},
         {"level L\nfloor box 0 0 4 4\nlocator A 1 1 as a b c d e f\n", "o:3: a locator takes one to 5 aliases"},
+        {"level L\nfloor box 0 0 4 4\nlocator A 1 1 as +G\n", "o:3: alias \"+G\" takes a room's prefix"},
         {"level L\nfloor box 0 0 4 4\nlocator A 1 1\nlocator A 2 2\n",
          "o:4: locator \"A\" is defined twice (first on line 3)"},
         {"level L\nfloor box 0 0 4 4\nlocator A 5 1\n", "o:3: locator \"A\" stands on no floor"},
@@ -284,7 +286,10 @@ TEST(KivdataLevels, TheLevelsRecordsNameTheirMeshAndMarkers)
     EXPECT_FLOAT_EQ(portal->mPosition[2], 8.0f);
     EXPECT_FLOAT_EQ(portal->mRotation[1], 180.0f);
     EXPECT_FLOAT_EQ(portal->mScale[0], 1.0f);
-    EXPECT_EQ(portal->mpAliases[0], nullptr);
+    // A room's "+Exits" is the room's own group; the plain alias is shared.
+    EXPECT_STREQ(portal->mpAliases[0], "Test_B_Exits");
+    EXPECT_STREQ(portal->mpAliases[1], "Exits");
+    EXPECT_EQ(portal->mpAliases[2], nullptr);
     const auto* spawn = static_cast<const Kiv::Gameplay::LocatorDefinition*>(level.listAt(S::LevelLayout::kLocators, 4));
     EXPECT_STREQ(spawn->mpName, "spawn");
     EXPECT_STREQ(spawn->mpAliases[0], "Group_Start");
@@ -298,7 +303,20 @@ TEST(KivdataLevels, TheLevelsRecordsNameTheirMeshAndMarkers)
     std::vector<float> points;
     for (size_t i = 0; bounds->mppPoints && bounds->mppPoints[i]; ++i)
         points.insert(points.end(), {bounds->mppPoints[i]->x, bounds->mppPoints[i]->y});
-    EXPECT_EQ(points, (std::vector<float>{30, -10, 30, 10, 50, 10, 50, -10}));
+    // The box as two clockwise triangles, as the engine's volumes read their
+    // points.
+    EXPECT_EQ(points, (std::vector<float>{30, -10, 30, 10, 50, 10, 30, -10, 50, 10, 50, -10}));
+    Kiv::Gameplay::TriggerVolumeShape shape;
+    std::vector<Kiv::Math::Vector2> corners;
+    for (size_t i = 0; i + 1 < points.size(); i += 2)
+        corners.push_back({points[i], points[i + 1]});
+    shape.setPolygon(1, corners.data(), uint32_t(corners.size()), -1.0f, 1.0f);
+    // Both halves hold points and bodies.
+    for (const auto& [x, z] : {std::pair{32.0f, 8.0f}, std::pair{48.0f, -8.0f}}) {
+        EXPECT_TRUE(shape.containsPoint(x, 0.0f, z)) << x << ", " << z;
+        EXPECT_TRUE(shape.overlapsBody({x, 0.0f, z}, 0.3f)) << x << ", " << z;
+    }
+    EXPECT_FALSE(shape.containsPoint(52.0f, 0.0f, 0.0f));
     const auto* approach =
         static_cast<const Kiv::Gameplay::TriggerVolumeRecord*>(level.listAt(S::LevelLayout::kTriggerVolumes, 3));
     ASSERT_NE(approach->mppPoints, nullptr);
