@@ -18,12 +18,13 @@ engine_lines() { # file
   grep -e '^module ' -e '^stores' -e '^definitions ' -e '^world frame ' "$1"
 }
 
-# The ROOT bundle's hashed path, its documents and the symbols they define.
+# The ROOT bundle's hashed path, its documents and the symbols they define
+# (a local object is no symbol).
 digest=$(printf 'ROOT.bundle' | md5sum | cut -c1-32 | tr 'a-f' 'A-F')
 root_path="build://${digest:0:2}/$digest"
 documents=$(awk '$1 !~ /^#/ && NF >= 2 { print $2 }' "$sources/ROOT.bundle")
 document_count=$(printf '%s\n' $documents | grep -c .)
-symbols=$(for document in $documents; do awk '$1 == "object" { print $3 }' "$sources/$document"; done)
+symbols=$(for document in $documents; do awk '$1 == "object" && $4 != "local" { print $3 }' "$sources/$document"; done)
 [ -n "$symbols" ] || { echo "no symbols in the documents of $sources/ROOT.bundle"; exit 1; }
 
 for kind in Data Pack; do

@@ -121,6 +121,9 @@ const FieldName kGameMode[] = {
     NAMED(GameModeLayout, RoomIdsB),
     NAMED(GameModeLayout, RoomIdsC),
     NAMED(GameModeLayout, ScriptedRooms),
+    NAMED(GameModeLayout, EnemyCountBase),
+    NAMED(GameModeLayout, EnemyCountExtra),
+    NAMED_RUN(GameModeLayout, CurrencyDivisors, 3, 4),
 };
 
 const FieldName kOutpost[] = {
@@ -294,6 +297,7 @@ const FieldName kActorScalingProfile[] = {
     NAMED(ActorScalingProfileLayout, SecondBuff), NAMED(ActorScalingProfileLayout, Score),
     NAMED(ActorScalingProfileLayout, SpawnStyle), NAMED(ActorScalingProfileLayout, RankRule),
     NAMED(ActorScalingProfileLayout, Eliteness), NAMED(ActorScalingProfileLayout, Grades),
+    NAMED(ActorScalingProfileLayout, HealthKind),
 };
 
 const FieldName kActorEliteness[] = {
@@ -312,6 +316,8 @@ const FieldName kVolume[] = {NAMED(VolumeLayout, Name), NAMED(VolumeLayout, Poin
                              NAMED(VolumeLayout, Radius)};
 
 const FieldName kNavMesh[] = {NAMED(NavMeshLayout, Name), NAMED(NavMeshLayout, Path)};
+const FieldName kNavAgent[] = {NAMED(NavAgentLayout, NavMeshName), NAMED(NavAgentLayout, Speed),
+                               NAMED(NavAgentLayout, TurnSpeed), NAMED(NavAgentLayout, SmoothTurn)};
 
 const FieldName kLocator[] = {NAMED(LocatorLayout, Name),
                               NAMED_RUN(LocatorLayout, Aliases, LocatorLayout::kAliasCount, 8),
@@ -518,6 +524,7 @@ const RecordFieldNames kTables[] = {
     table("Transform", kTransform),
     table("Collider", kCollider),
     table("NavMesh", kNavMesh),
+    table("NavAgent", kNavAgent),
     table("Locator", kLocator),
     table("VisibilityVolume", kVolume),
     table("ShotCollisionVolume", kVolume),

@@ -48,6 +48,11 @@ constexpr uint32_t kCamp = 8; // SpawnCamp by value
 
 // The game mode's fields the design queries and the chapter plan read.
 namespace GameModeLayout {
+// The enemies a room's currency is shared among (base plus a drawn extra up
+// to the range) and the currency divisors of the three room kinds.
+constexpr uint32_t kEnemyCountBase = 204; // i32
+constexpr uint32_t kEnemyCountExtra = 208; // i32
+constexpr uint32_t kCurrencyDivisors = 212; // three floats
 constexpr uint32_t kModeVariant = 336; // enumeration 0..2
 constexpr uint32_t kSaveCompatibility = 560; // enumeration 0..7
 constexpr uint32_t kFlag564 = 564; // bool
@@ -251,6 +256,7 @@ constexpr uint32_t kSpawnStyle = 96; // enumeration 0..7
 constexpr uint32_t kRankRule = 100; // enumeration 0..3
 constexpr uint32_t kEliteness = 112; // list of ActorEliteness
 constexpr uint32_t kGrades = 120; // list of ActorGrade
+constexpr uint32_t kHealthKind = 144; // i32: the row of the enemy health table
 } // namespace ActorScalingProfileLayout
 
 namespace ActorElitenessLayout {

@@ -1,8 +1,8 @@
 #pragma once
 // Named offsets of the engine's records that the game's definitions sources
 // write: the buff descriptor, the vectors, the placement, the collider, the
-// records a level embeds (navigation meshes, locators, volumes) and an
-// actor's abilities.
+// records a level embeds (navigation meshes, locators, volumes), an
+// actor's navigation agent and its abilities.
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
@@ -45,6 +45,17 @@ constexpr uint32_t kTransform = 0; // Transform by value
 constexpr uint32_t kName = 40; // text
 constexpr uint32_t kKind = 48; // enumeration
 } // namespace ColliderLayout
+
+// An actor's navigation agent: the mesh it walks on (by name), its speed
+// and turn speed (0 keeps the agent's own) and whether it turns smoothly.
+namespace NavAgentLayout {
+using Kiv::Gameplay::NavAgentDefinition;
+constexpr uint32_t kSize = sizeof(NavAgentDefinition);
+constexpr uint32_t kNavMeshName = offsetof(NavAgentDefinition, mpNavMeshName); // text
+constexpr uint32_t kSpeed = offsetof(NavAgentDefinition, mSettingsA); // f32
+constexpr uint32_t kTurnSpeed = kSpeed + 4; // f32
+constexpr uint32_t kSmoothTurn = offsetof(NavAgentDefinition, mFlags); // bool
+} // namespace NavAgentLayout
 
 // A level's navigation mesh: its name (the hash the agents look for) and the
 // URL of its blob.

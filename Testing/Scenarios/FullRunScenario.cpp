@@ -50,6 +50,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
+#include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/ChapterRecords.h"
 #include "Testing/Scenarios/HexText.h"
@@ -843,8 +844,10 @@ void runFullRun(ScenarioTrace& trace)
     G::setServer(true);
     {
         HostRun run(trace);
-        for (size_t number = 0; number < kChapterCount; ++number)
+        for (size_t number = 0; number < kChapterCount; ++number) {
+            seedRunDraws(unsigned(number) + 1);
             run.chapter(number);
+        }
         run.finish();
     }
     G::setServer(false);

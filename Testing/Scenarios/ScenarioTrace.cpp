@@ -338,9 +338,11 @@ const std::vector<Scenario>& allScenarios()
          "room, a late hero sent to the entrance, and past the last room no portal",
          &runSewersWalk, nullptr},
         {"shipped-run",
-         "a run on the shipped data alone, started in the run's entry mode on a host and played by the match "
-         "keeper's drop-in bots: each second the mode, the room, the heroes' health, the enemies alive, the damage "
-         "dealt and taken and the deaths, with the switches and saves; it stops at the run's end or at a stall",
+         "a run on the shipped data alone, started in the run's entry mode through the local session's start "
+         "and played by local player 0's device (moves, attacks, reward choices): each second the mode, the "
+         "room, the heroes' health, the enemies alive, the damage dealt and taken and the deaths, with the plan, "
+         "the choices, the switches and saves; it stops at the run's end or at a stall, then the save's digest "
+         "and the player's statistics",
          &runShippedRun, nullptr},
         {"full-run",
          "a run on a host with one remote peer, each chapter rebuilt in its boss room from the saved state: "

@@ -1,30 +1,46 @@
-// A run on the shipped data alone, played by the match keeper's drop-in
-// bots: a host world started the way the program starts its own, with the
-// build's packed Data/ mounted and no fixture records. The session starts
-// in the run's entry mode; each switch of game mode restarts the session
-// in the next mode as the game's session does. The driver only ticks the
-// world and the fake clocks (60 Hz, seeded draws): it raises no event,
-// sets no variable and spawns nothing. Per simulated second that changed
-// something: the mode, the room with its type and state, each hero's
-// health, state and coins, the enemies alive, the music track and section,
-// the damage dealt and taken in that second and the deaths; the switches
-// and saves as they happen. The run stops at its end, or when nothing has
-// changed for a long while (a stall, named in the last line).
+// A run on the shipped data alone: a host world started the way the
+// program starts its own, with the build's packed Data/ mounted and no
+// fixture records, and the local session's own start (each mode created,
+// the save applied, local player 0 joined). The session starts in the
+// run's entry mode; each switch of game mode restarts the session in the
+// next mode as the game's session does. Besides ticking the world and the
+// fake clocks (60 Hz, seeded draws), the driver is local player 0's device:
+// it sends the moves, ability presses and reward choices a player's device
+// sends (PlayerDevice); it raises no event, sets no variable and spawns
+// nothing. The shipped chapter modes ask for no match keeper, so no drop-in
+// bot joins. Per simulated second that changed something: the mode, the
+// room with its type and state, each hero's health, state and coins, the
+// enemies alive, the music track and section, the damage dealt and taken
+// in that second and the deaths; the plan, the device's choices, the
+// switches and saves as they happen. The run stops at its end, or when
+// nothing has changed for a long while (a stall, named with its room); then
+// the save's digest and the player's statistics.
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
+#include "Client/App/LocalSessionStart.h"
 #include "Common/Actions/MatchActions.h"
+#include "Common/Actions/RewardStoreActions.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Components/LocalPlayerHandles.h"
+#include "Common/Behaviors/LevelLogic/PortalActor.h"
+#include "Common/Helpers/ContentPredicates.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Models/GameModeDefinition.h"
+#include "Common/Helpers/ChapterPlan.h"
+#include "Common/Statics/GameStatics.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/ProgressionStore.h"
+#include "Common/Models/SaveFile.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/RoleWorld.h"
+#include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
@@ -38,8 +54,16 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivGameplay/Common/Session/MoveRequests.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivBase/Events/EventBus.h"
+#include <cmath>
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,11 +88,10 @@ constexpr int kSecondsAtMost = 3600;
 constexpr int kQuietSecondsAtMost = 60;
 constexpr uint64_t kHumanFlag = 0x40000;
 constexpr uint64_t kBotFlag = 0x80000;
-constexpr int32_t kHeroSlots = 2;
 
-// The host's session start as the game's delegates make it: each start of
-// a mode creates that mode, then the device's saved state is applied to the
-// new world.
+// The host's session start: the local session's own (the world's set-up
+// is the role world's, so the delegate is the base one with the local
+// session's mode start).
 class RunSessionDelegate : public S::SolvaneClientGameSessionDelegate {
 public:
     explicit RunSessionDelegate(ScenarioTrace& trace) : mTrace(trace) {}
@@ -77,49 +100,13 @@ public:
     {
         S::SolvaneClientGameSessionDelegate::start(session, modeName, extra);
         mTrace.line("session start: %s", modeName ? modeName : "(null)");
-        S::ActionGameModeCreate(Kiv::Base::hashFnv1a(modeName ? modeName : ""), 1).execute(false);
-        G::ActionQueue::flush();
-        S::ProgressionStore::applyGameState(*S::GameStateRecord::instance());
-        G::ActionQueue::flush();
+        mLocalStart.startMode(modeName);
     }
 
 private:
     ScenarioTrace& mTrace;
+    S::LocalSessionStart mLocalStart;
 };
-
-// The chapter modes of the run.
-const char* const kChapterModes[] = {"*GameMode_Rogue_Sewers*", "*GameMode_Rogue_Docks*", "*GameMode_Rogue_Streets*",
-                                     "*GameMode_Rogue_Junkyard*", "*GameMode_Rogue_Rooftops*"};
-
-// Fills in, in the loaded records, what a chapter mode needs for this run
-// and the shipped record does not say yet: that it completes chapters (the
-// chapter controller runs only then) and that a match keeper keeps two
-// player actors (the hero slots the drop-in bots fill). Each stand-in is
-// named in the trace.
-void standInForModeFields(ScenarioTrace& trace)
-{
-    namespace Layout = S::GameModeLayout;
-    for (const char* name : kChapterModes) {
-        const S::DesignRecord record =
-            S::ArchetypeParts::findRecord(Kiv::Base::hashFnv1a(name), S::DesignTypes::gGameMode.value);
-        if (!record.isValid()) {
-            trace.line("shipped data: no game mode %s", name);
-            continue;
-        }
-        auto* bytes = const_cast<uint8_t*>(record.data());
-        if (!record.readBool(Layout::kChapterCompletion)) {
-            trace.line("shipped data: %s lacks ChapterCompletion; true for this run", name);
-            bytes[Layout::kChapterCompletion] = 1;
-        }
-        if (record.readI32(Layout::kKeeper) != 1) {
-            trace.line("shipped data: %s asks for no match keeper; Keeper 1, KeeperExtraPlayers %d for this run",
-                       name, kHeroSlots);
-            const int32_t keeper = 1;
-            std::memcpy(bytes + Layout::kKeeper, &keeper, sizeof keeper);
-            std::memcpy(bytes + Layout::kKeeperExtraPlayers, &kHeroSlots, sizeof kHeroSlots);
-        }
-    }
-}
 
 struct ActorView {
     std::string mName;
@@ -129,6 +116,7 @@ struct ActorView {
     float mHealth = 0.0f;
     bool mbDead = false;
     bool mbPlayer = false;
+    bool mbBot = false;
 };
 
 class RunWatch {
@@ -155,9 +143,9 @@ public:
             }
             if (view.mbPlayer) {
                 char text[96];
-                std::snprintf(text, sizeof text, " %s %.0f%s coins %d at (%.0f, %.0f)", view.mName.c_str(),
-                              double(view.mHealth), view.mbDead ? " down" : "", int(view.mCoins), double(view.mX),
-                              double(view.mZ));
+                std::snprintf(text, sizeof text, " %s %s %.0f%s coins %d at (%.0f, %.0f)",
+                              view.mbBot ? "bot" : "player", view.mName.c_str(), double(view.mHealth),
+                              view.mbDead ? " down" : "", int(view.mCoins), double(view.mX), double(view.mZ));
                 heroes += text;
             } else if (!view.mbDead) {
                 ++enemies;
@@ -195,6 +183,7 @@ private:
             const uint64_t flags = G::getWorldFlags(actor);
             ActorView view;
             view.mbPlayer = (flags & (kHumanFlag | kBotFlag)) != 0;
+            view.mbBot = (flags & kBotFlag) != 0;
             view.mbDead = (flags & G::kActorFlagDead) != 0;
             view.mHealth = attributes->getValue(S::kAttributeHealth);
             view.mX = actor->getPosition().x;
@@ -215,17 +204,197 @@ private:
     std::string mLastState;
 };
 
+// What the device of local player 0 does for its player, with the inputs
+// and menu choices the device sends and nothing else: the hero walks onto
+// the room's reward pickup, takes the first reward of its offer, walks to
+// the nearest enemy and attacks it with its primary ability, and once the
+// room lets the party leave walks into the nearest open portal.
+class PlayerDevice {
+public:
+    explicit PlayerDevice(ScenarioTrace& trace) : mTrace(trace)
+    {
+        Kiv::Base::gGameEventBus.subscribe(this, S::kEventOnRewards, &onRewards, 0, "PlayerDevice",
+                                           "gameEvent_onRewards");
+    }
+    ~PlayerDevice() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    PlayerDevice(const PlayerDevice&) = delete;
+    PlayerDevice& operator=(const PlayerDevice&) = delete;
+
+    void frame()
+    {
+        G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+        if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
+            return;
+        if (mOffer) {
+            const uint32_t reward = mOffer;
+            mOffer = 0;
+            mTrace.line("  device: takes the reward %08x", reward);
+            S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(reward)).execute(false);
+            S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
+            return;
+        }
+        G::CActor* goal = nearest(hero, &isRewardPickup);
+        const char* what = "reward";
+        if (!goal && (goal = nearest(hero, [hero](G::CActor* actor) { return isEnemyOf(hero, actor); })))
+            what = "enemy";
+        if (!goal && (goal = nearest(hero, &isPortal)))
+            what = "portal";
+        Kiv::Math::Vector3 target{};
+        if (goal) {
+            target = goal->getPosition();
+        } else if (!roomExit(target)) {
+            return;
+        } else {
+            what = "exit";
+        }
+        const float dx = target.x - hero->getPosition().x;
+        const float dz = target.z - hero->getPosition().z;
+        const float distance = std::sqrt(dx * dx + dz * dz);
+        if (std::strcmp(what, "enemy") == 0 && distance < kAttackReach) {
+            if (++mAttackFrames % kFramesPerPress == 0) {
+                G::ActorReference enemy(goal);
+                G::ActionPlayAbility(G::ActorReference(hero), enemy, target, int32_t(kPrimary)).execute(false);
+            }
+            return;
+        }
+        if (distance < 0.5f)
+            return;
+        const void* walkTo = goal ? static_cast<const void*>(goal) : static_cast<const void*>(&mExitMark);
+        if (G::requestMoveTo(hero, target) && walkTo != mpLastGoal) {
+            mpLastGoal = walkTo;
+            mTrace.line("  device: walks to the %s %s at (%.0f, %.0f)", what,
+                        goal ? mTrace.nameOf(goal).c_str() : "of the room", double(target.x), double(target.z));
+        }
+    }
+
+private:
+    static constexpr uint8_t kChooseReward = 7;
+    static constexpr float kAttackReach = 2.5f;
+    static constexpr int kFramesPerPress = 12;
+    static constexpr uint32_t kPrimary = Kiv::Base::hashFnv1a("primary");
+    static constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
+
+    static void onRewards(void* self, const S::RewardsNotice* notice)
+    {
+        auto* device = static_cast<PlayerDevice*>(self);
+        G::WeakHandle player = notice ? notice->mPlayer : G::WeakHandle();
+        if (!notice || player.resolve() != S::LocalActorHandle::resolve())
+            return;
+        for (uint32_t reward : notice->mRewards)
+            if (reward) {
+                device->mOffer = reward;
+                return;
+            }
+    }
+    static bool isPortal(G::CActor* actor) { return S::ActorPredicates::hasBuff(actor, S::RoguePortals::kBuffPortalExit); }
+    static bool isRewardPickup(G::CActor* actor) { return actor->mDefinitionId == kRewardPickup; }
+    static bool isEnemyOf(G::CActor* hero, G::CActor* actor)
+    {
+        const uint64_t flags = G::getWorldFlags(actor);
+        return actor->getTeam() != hero->getTeam() && !(flags & G::kActorFlagDead) &&
+               !(flags & (kHumanFlag | kBotFlag)) && G::findChild<G::CAttributeSet>(actor);
+    }
+
+    template <class Wanted>
+    G::CActor* nearest(G::CActor* hero, Wanted wanted)
+    {
+        std::vector<G::Component*> actors(512);
+        actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+        G::CActor* best = nullptr;
+        float bestDistance = 0.0f;
+        for (G::Component* component : actors) {
+            auto* actor = static_cast<G::CActor*>(component);
+            if (actor == hero || !wanted(actor))
+                continue;
+            const float dx = actor->getPosition().x - hero->getPosition().x;
+            const float dz = actor->getPosition().z - hero->getPosition().z;
+            const float distance = dx * dx + dz * dz;
+            if (!best || distance < bestDistance) {
+                best = actor;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+
+    // Once the room lets the party leave and no portal stands yet (a break
+    // room opens its portals when the heroes come near): its exit.
+    static bool roomExit(Kiv::Math::Vector3& out)
+    {
+        if (S::LevelVariables::getInt(S::kRogueVar_RoomState, 0) != kExitsEnabled)
+            return false;
+        const G::CLevel* level = G::CLevel::findLive();
+        const G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+        return locators && locators->getPosition(S::RoomNames::currentRoomPortalHash(), out, false);
+    }
+
+    static constexpr int32_t kExitsEnabled = 3;
+
+    ScenarioTrace& mTrace;
+    const void* mpLastGoal = nullptr;
+    const char mExitMark = 0;
+    uint32_t mOffer = 0;
+    int mAttackFrames = 0;
+};
+
+// The chapter plan, each time it changes: per room its id, type, reward,
+// portal kinds and weather.
+void writePlan(ScenarioTrace& trace)
+{
+    static std::string sLast;
+    const S::ChapterPlan& plan = S::GameStatics::chapterPlan();
+    std::string text;
+    for (const S::PlannedRoom& room : plan.mRooms) {
+        char entry[96];
+        std::snprintf(entry, sizeof entry, " [id %d type %d reward %d portal %d/%d weather %d]", int(room.mRoomId),
+                      int(room.mRoomType), int(room.mReward), int(room.mPortal), int(room.mPortalSecondary),
+                      int(room.mWeatherState));
+        text += entry;
+    }
+    if (text == sLast)
+        return;
+    sLast = text;
+    trace.line("  plan: %zu rooms%s", plan.mRooms.size(), text.c_str());
+}
+
+// The save document's digest (FNV-1a of its text) and what it holds of the
+// run; the local player's statistics.
+void writeEnd(ScenarioTrace& trace)
+{
+    const S::GameStateRecord& state = *S::GameStateRecord::instance();
+    S::SaveFile document;
+    state.toJson(document);
+    const std::string text = document.toJsonText();
+    trace.line("save: %zu bytes, digest %08x; chapter %d, room index %d, room state %d, %u rooms planned", text.size(),
+               Kiv::Base::hashFnv1a(text.c_str()), int(state.mLevel.mCurrentChapter),
+               int(state.mLevel.mCurrentRoomSequenceIndex), int(state.mLevel.mRoomState),
+               unsigned(state.mLevel.mRoomSequenceElements.count()));
+    const auto* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+    const auto* info = hero ? G::findChild<S::CPlayerInfo>(hero) : nullptr;
+    if (!info) {
+        trace.line("statistics: no local player");
+        return;
+    }
+    const auto stat = [info](uint32_t attribute) { return double(info->mRunStats.getValue(attribute, 0)); };
+    trace.line("statistics: coins %d, kills %.0f, deaths %.0f, boss kills %.0f", int(S::PlayerInfo::runCoins(*info)),
+               stat(S::StatAttribute::Kills), stat(S::StatAttribute::Deaths), stat(S::StatAttribute::BossKills));
+}
+
 void writeNotes(ScenarioTrace& trace, SaveAndModeWatch& watch, size_t& seen)
 {
     for (; seen < watch.mNotes.size(); ++seen)
         trace.line("  %s", watch.mNotes[seen].c_str());
 }
 
-void playRun(ScenarioTrace& trace, unsigned seed)
+// Plays the run of the seed. Watched, each second that changed is written
+// and the run stops at its end or a stall; unwatched (the benchmark) it
+// runs the given seconds with no per-second watch. Answers the seconds
+// simulated.
+int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds)
 {
+    const bool watched = unwatchedSeconds <= 0;
     ScopedTimebase timebase(1, 1, true);
     ScopedWallClock clock(kStartSecond);
-    std::srand(seed);
     RoleWorldOptions options;
     options.mbShippedData = true;
     RoleWorld world(S::GameRole::kHost, options);
@@ -235,24 +404,28 @@ void playRun(ScenarioTrace& trace, unsigned seed)
     if (!session) {
         trace.line("the host world did not start");
         G::NavigationManager::destroy();
-        return;
+        return 0;
     }
     SaveAndModeWatch watch;
     S::SolvaneCompositeAudioEngine music;
     size_t seen = 0;
     trace.line("seed %u: the session starts in %s", seed, S::SolvaneClientCoordinator::kChapterLoaderMode);
-    standInForModeFields(trace);
     // The device's save: a run begun in the first chapter, before its
     // first room.
     S::GameStateRecord::instance()->resetRun();
     S::GameStateRecord::instance()->mLevel.mCurrentChapter = 1;
     S::GameStateRecord::instance()->mLevel.mCurrentRoomSequenceIndex = 0;
+    // The world's start seeds the generators from the clock; the run's draws
+    // come from the seed.
+    seedRunDraws(seed);
     session->start(new RunSessionDelegate(trace), S::SolvaneClientCoordinator::kChapterLoaderMode, "");
     writeNotes(trace, watch, seen);
     RunWatch run(trace, music);
+    PlayerDevice device(trace);
     int quiet = 0;
     int second = 0;
-    for (; second < kSecondsAtMost && quiet < kQuietSecondsAtMost; ++second) {
+    const int seconds = watched ? kSecondsAtMost : unwatchedSeconds;
+    for (; second < seconds && quiet < kQuietSecondsAtMost; ++second) {
         for (int frame = 0; frame < kFramesPerSecond; ++frame) {
             const uint64_t number = uint64_t(second) * kFramesPerSecond + uint64_t(frame) + 1;
             const auto milliseconds = static_cast<uint64_t>(kDelta * 1000.0f);
@@ -261,24 +434,40 @@ void playRun(ScenarioTrace& trace, unsigned seed)
             timebase.setTicks(number * 1000000000ull / kFramesPerSecond);
             G::updateWorld();
             G::ActionQueue::flush();
+            device.frame();
+            G::ActionQueue::flush();
             G::lateUpdateWorld();
-            writeNotes(trace, watch, seen);
+            if (watched)
+                writeNotes(trace, watch, seen);
         }
+        if (!watched)
+            continue;
+        writePlan(trace);
         quiet = run.writeSecond(second + 1, session) ? 0 : quiet + 1;
     }
     if (quiet >= kQuietSecondsAtMost)
-        trace.line("stall: nothing changed for %d s (at %d s)", kQuietSecondsAtMost, second);
+        trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s",
+                   kQuietSecondsAtMost, second, liveLevelText(S::RogueVar_CurrentChapter).c_str(),
+                   liveLevelText(S::kRogueVar_CurrentRoomSequenceIndex).c_str(),
+                   liveLevelText(S::kRogueVar_RoomType).c_str());
     else
         trace.line("no end after %d s", second);
+    writeEnd(trace);
     session->destroy(0);
     G::NavigationManager::destroy();
+    return second;
 }
 
 } // namespace
 
+int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds)
+{
+    return playRun(trace, seed, seconds > 0 ? seconds : 1);
+}
+
 void runShippedRun(ScenarioTrace& trace)
 {
-    playRun(trace, 1);
+    playRun(trace, 1, 0);
     trace.line("end");
 }
 

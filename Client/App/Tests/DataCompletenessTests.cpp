@@ -35,6 +35,8 @@
 #include "Common/Behaviors/LevelLogic/RogueSpawns.h"
 #include "Common/Behaviors/LevelLogic/RoomChallenge.h"
 #include "Common/Behaviors/StatusEffects.h"
+#include "Common/Components/CCombatManager.h"
+#include "Common/DesignData/EngineRecordLayout.h"
 #include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Components/CFlexHexManager.h"
@@ -189,6 +191,8 @@ constexpr char kLevelLogic[] = "level logic";
 constexpr char kChapterMap[] = "encounter chapter map";
 constexpr char kProfile[] = "spawn profile";
 constexpr char kActor[] = "actor definition";
+// A moving actor walks the level's walk mesh: its agent names that mesh.
+constexpr char kWalkMesh[] = "walk mesh";
 constexpr char kBuffDescriptor[] = "buff descriptor";
 constexpr char kAbility[] = "ability definition";
 constexpr char kAbilityData[] = "ability data record";
@@ -380,6 +384,12 @@ public:
         }
         const std::string self = "actor definition " + text;
         buff(definition.record().readText(ActorLayout::kBuffName), self);
+        if (definition.record().readF32(ActorLayout::kMoveSpeed) > 0.0f) {
+            const std::string mesh =
+                textOr(definition.record().readText(ActorLayout::kNavAgent + NavAgentLayout::kNavMeshName), "(none)");
+            if (hashFnv1a(mesh.c_str()) != CCombatManager::kNavMeshName && mVisited.insert("mesh " + text).second)
+                mGaps.add(kWalkMesh, mesh, self);
+        }
         for (uint32_t i = 0; i < definition.abilityCount(); ++i) {
             const Kiv::Gameplay::AbilityDefinition* ability = definition.ability(i);
             if (!ability)
@@ -669,6 +679,7 @@ TEST(DataWalk, FollowsAChainToItsGaps)
                                "end\n"
                                "object Actor *Test_Actor*\n"
                                "BuffName Test_NoSuchCarriedBuff\n"
+                               "MoveSpeed 5\n"
                                "Abilities.List Zorva_Test_Swing Test_NoSuchAbility\n"
                                "end\n";
     Kiv::Testing::RoleWorldOptions options;
@@ -692,6 +703,7 @@ TEST(DataWalk, FollowsAChainToItsGaps)
         {kLevelLogic, "  no level logic: Test_NoSuchLogic  (named by game mode *Test_Mode*)\n"},
         {kProfile, "  no spawn profile: *Test_NoSuchProfile*  (named by encounter chapter map *Test_Map* enemies 0)\n"},
         {kActor, "  no actor definition: *Test_NoSuchActor*  (named by spawn profile *Test_Profile*)\n"},
+        {kWalkMesh, "  no walk mesh: (none)  (named by actor definition *Test_Actor*)\n"},
         {kBuffDescriptor, "  no buff descriptor: Test_NoSuchBuff  (named by spawn profile *Test_Profile*)\n"
                           "  no buff descriptor: Test_NoSuchCarriedBuff  (named by actor definition *Test_Actor*)\n"},
         // A boss kit's ability waits for its family's builders; any other
@@ -714,6 +726,7 @@ TEST_F(DataCompleteness, LevelLogics) { expectComplete(kLevelLogic); }
 TEST_F(DataCompleteness, EncounterChapterMaps) { expectComplete(kChapterMap); }
 TEST_F(DataCompleteness, SpawnProfiles) { expectComplete(kProfile); }
 TEST_F(DataCompleteness, ActorDefinitions) { expectComplete(kActor); }
+TEST_F(DataCompleteness, WalkMeshes) { expectComplete(kWalkMesh); }
 TEST_F(DataCompleteness, BuffDescriptors) { expectComplete(kBuffDescriptor); }
 TEST_F(DataCompleteness, AbilityDefinitions) { expectComplete(kAbility); }
 TEST_F(DataCompleteness, AbilityDataRecords) { expectComplete(kAbilityData); }

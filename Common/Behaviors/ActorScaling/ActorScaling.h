@@ -28,7 +28,7 @@ constexpr uint32_t kFamilyName = 0;     // text
 constexpr uint32_t kRequiredFlags = 24; // five bytes: ultimate, dash, melee, ranged, ally
 constexpr uint32_t kThresholds = 32;    // ten i32
 constexpr uint32_t kEliteness = 112;    // null-terminated list of ActorEliteness
-constexpr uint32_t kHealthKind = 144;   // i32, 0 to 78
+constexpr uint32_t kHealthKind = ActorScalingProfileLayout::kHealthKind; // i32, 0 to 78
 } // namespace ProfileLayout
 namespace ElitenessLayout {
 constexpr uint32_t kSize = 32;
@@ -39,9 +39,9 @@ constexpr uint32_t kFamilyNumber = 68;
 constexpr uint32_t kFamilyRecordSize = 72;
 // The current game mode's enemy counts and currency divisors.
 namespace ModeCurrencyLayout {
-constexpr uint32_t kBaseEnemies = 204;   // i32
-constexpr uint32_t kExtraEnemies = 208;  // i32
-constexpr uint32_t kDivisors = 212;      // three floats
+constexpr uint32_t kBaseEnemies = GameModeLayout::kEnemyCountBase;
+constexpr uint32_t kExtraEnemies = GameModeLayout::kEnemyCountExtra;
+constexpr uint32_t kDivisors = GameModeLayout::kCurrencyDivisors;
 } // namespace ModeCurrencyLayout
 // The reward balancer's enemy currency budget.
 constexpr uint32_t kBalancerCurrency = 24;

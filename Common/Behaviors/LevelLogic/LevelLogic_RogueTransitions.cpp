@@ -23,7 +23,6 @@
 #include "Common/Statics/LevelVariableKeys.h"
 
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -346,10 +345,8 @@ constexpr auto kNamedEntries = namedEntries(std::make_index_sequence<kKindCount>
 
 // ------------------------------------------------------------ buff steps
 
-uint32_t abilityKey(const char* name)
-{
-    return Kiv::Base::hashLookup2(name, static_cast<uint32_t>(std::strlen(name)), Kiv::Base::kLookup2TypeSeed);
-}
+// Queued abilities are named by the FNV-1a hash of their name or key.
+uint32_t abilityKey(const char* name) { return hashFnv1a(name); }
 
 void queueToward(G::BuildingBlockList& list, const char* ability, PositionFn position)
 {
