@@ -48,6 +48,8 @@ for kind in Data Pack; do
     || fail "shutdown order \"$(lines_of "$t" 'module shutdown ')\""
   expect_line "$t" "stores bundleData animData meshData shaderData texData defData responseData"
   expect_line "$t" "module 2 none"
+  # The host's local session starts in the run's entry mode.
+  expect_line "$t" "local session starts in *GameMode_Rogue_ChapterLoader*"
   expect_line "$t" "definitions load pool 0 done"
   expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path entries $document_count"
   [ "$(grep -c -e '^definitions document build://[0-9A-F][0-9A-F]/[0-9A-F]\{32\}$' "$t")" -eq "$document_count" ] \

@@ -1,6 +1,7 @@
 #include "Client/App/OnlineModes.h"
 
 #include "Client/App/LocalSessionStart.h"
+#include "Client/App/SolvaneClientCoordinator.h"
 
 #include "Client/App/HostHooks.h"
 #include "Client/App/RoleStartup.h"
@@ -122,7 +123,10 @@ public:
         if (!startRole(GameRole::kHost, roleWorldConfig()))
             return false;
         mGame.initialise();
-        mpSession = startGameSession(new SolvaneClientGameSessionDelegateLocalCoop(), "local", "local play");
+        // The game mode a new local session starts in.
+        const std::string mode = mCoordinator.startMode(nullptr);
+        traceLine("local session starts in %s", mode.c_str());
+        mpSession = startGameSession(new SolvaneClientGameSessionDelegateLocalCoop(), mode.c_str(), "local play");
         return mpSession != nullptr;
     }
     ~HostMode() override
@@ -136,6 +140,7 @@ public:
 
 private:
     SolvaneClientGame mGame;
+    SolvaneClientCoordinator mCoordinator;
     Kiv::Gameplay::CGameSession* mpSession = nullptr;
     bool mbWorldStarted = false;
 };
