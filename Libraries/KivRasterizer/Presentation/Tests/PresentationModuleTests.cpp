@@ -6,6 +6,8 @@
 #include "KivParticles/ParticleSystem.h"
 #include "KivRasterizer/AnimationManager.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+#include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"

@@ -1,0 +1,69 @@
+#include "KivRasterizer/Meshes/MeshRendering.h"
+
+#include "KivBase/Log/Log.h"
+#include "KivRasterizer/Geometry/EngineDispatch.h"
+#include "KivRasterizer/Meshes/MeshManager.h"
+
+#include <memory>
+
+namespace Kiv::Rasterizer {
+
+namespace {
+std::unique_ptr<StaticMeshGeometryEngine> gStaticEngine;
+std::unique_ptr<SkinnedMeshGeometryEngine> gSkinnedEngine;
+} // namespace
+
+StaticMeshGeometryEngine::StaticMeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes)
+    : GeometryEngine(arenas), mpMeshes(meshes)
+{
+    setDeferred(true);
+}
+
+void StaticMeshGeometryEngine::buildDraw(RenderFrame*, RenderPass*, RenderTask*, void*, DrawList*) {}
+const char* StaticMeshGeometryEngine::getName() const { return kStaticMeshEngineName; }
+void StaticMeshGeometryEngine::flushPending() { dispatchRecorded(*this); }
+
+SkinnedMeshGeometryEngine::SkinnedMeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes)
+    : GeometryEngine(arenas), mpMeshes(meshes)
+{
+    setDeferred(true);
+}
+
+void SkinnedMeshGeometryEngine::buildDraw(RenderFrame*, RenderPass*, RenderTask*, void*, DrawList*) {}
+const char* SkinnedMeshGeometryEngine::getName() const { return kSkinnedMeshEngineName; }
+void SkinnedMeshGeometryEngine::flushPending() { dispatchRecorded(*this); }
+
+SkinnedMeshGeometryEngine* createMeshRendering(FrameArenas* arenas, ResourceList* materials)
+{
+    if (gSkinnedEngine)
+        return gSkinnedEngine.get();
+    MeshManager* meshes = MeshManager::getInstance();
+    meshes->create(materials);
+    gStaticEngine = std::make_unique<StaticMeshGeometryEngine>(arenas, meshes);
+    gSkinnedEngine = std::make_unique<SkinnedMeshGeometryEngine>(arenas, meshes);
+    KIV_LOG(Kiv::Base::kLogDebug, "Meshes: mesh manager, %s and %s created", gStaticEngine->getName(),
+            gSkinnedEngine->getName());
+    return gSkinnedEngine.get();
+}
+
+void destroyMeshRendering()
+{
+    if (gSkinnedEngine)
+        KIV_LOG(Kiv::Base::kLogDebug, "Meshes: mesh manager and both mesh engines destroyed");
+    gSkinnedEngine.reset();
+    gStaticEngine.reset();
+    MeshManager* meshes = MeshManager::getInstance();
+    if (meshes->isCreated())
+        meshes->destroy();
+}
+
+MeshManager* getMeshManager()
+{
+    MeshManager* meshes = MeshManager::getInstance();
+    return meshes->isCreated() ? meshes : nullptr;
+}
+
+StaticMeshGeometryEngine* getStaticMeshEngine() { return gStaticEngine.get(); }
+SkinnedMeshGeometryEngine* getSkinnedMeshEngine() { return gSkinnedEngine.get(); }
+
+} // namespace Kiv::Rasterizer
