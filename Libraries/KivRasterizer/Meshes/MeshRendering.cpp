@@ -13,25 +13,17 @@ std::unique_ptr<StaticMeshGeometryEngine> gStaticEngine;
 std::unique_ptr<SkinnedMeshGeometryEngine> gSkinnedEngine;
 } // namespace
 
-StaticMeshGeometryEngine::StaticMeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes)
+MeshGeometryEngine::MeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes)
     : GeometryEngine(arenas), mpMeshes(meshes)
 {
     setDeferred(true);
 }
 
-void StaticMeshGeometryEngine::buildDraw(RenderFrame*, RenderPass*, RenderTask*, void*, DrawList*) {}
+void MeshGeometryEngine::buildDraw(RenderFrame*, RenderPass*, RenderTask*, void*, DrawList*) {}
+void MeshGeometryEngine::flushPending() { dispatchRecorded(*this); }
+
 const char* StaticMeshGeometryEngine::getName() const { return kStaticMeshEngineName; }
-void StaticMeshGeometryEngine::flushPending() { dispatchRecorded(*this); }
-
-SkinnedMeshGeometryEngine::SkinnedMeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes)
-    : GeometryEngine(arenas), mpMeshes(meshes)
-{
-    setDeferred(true);
-}
-
-void SkinnedMeshGeometryEngine::buildDraw(RenderFrame*, RenderPass*, RenderTask*, void*, DrawList*) {}
 const char* SkinnedMeshGeometryEngine::getName() const { return kSkinnedMeshEngineName; }
-void SkinnedMeshGeometryEngine::flushPending() { dispatchRecorded(*this); }
 
 SkinnedMeshGeometryEngine* createMeshRendering(FrameArenas* arenas, ResourceList* materials)
 {

@@ -9,12 +9,12 @@ class MeshManager;
 class ResourceList;
 struct FrameArenas;
 
-// Draws static meshes. Builds no records yet.
-class StaticMeshGeometryEngine : public GeometryEngine {
+// What both mesh engines share: the manager they read, deferral on, the
+// fixed split of their pending draws. Builds no records yet.
+class MeshGeometryEngine : public GeometryEngine {
 public:
-    StaticMeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes);
+    MeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes);
     void buildDraw(RenderFrame* frame, RenderPass* pass, RenderTask* task, void* item, DrawList* drawList) override;
-    const char* getName() const override;
     void flushPending() override;
     MeshManager* meshManager() const { return mpMeshes; }
 
@@ -22,17 +22,18 @@ private:
     MeshManager* mpMeshes;
 };
 
-// Draws skinned meshes with their bone palettes. Builds no records yet.
-class SkinnedMeshGeometryEngine : public GeometryEngine {
+// Draws static meshes.
+class StaticMeshGeometryEngine : public MeshGeometryEngine {
 public:
-    SkinnedMeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes);
-    void buildDraw(RenderFrame* frame, RenderPass* pass, RenderTask* task, void* item, DrawList* drawList) override;
+    using MeshGeometryEngine::MeshGeometryEngine;
     const char* getName() const override;
-    void flushPending() override;
-    MeshManager* meshManager() const { return mpMeshes; }
+};
 
-private:
-    MeshManager* mpMeshes;
+// Draws skinned meshes with their bone palettes.
+class SkinnedMeshGeometryEngine : public MeshGeometryEngine {
+public:
+    using MeshGeometryEngine::MeshGeometryEngine;
+    const char* getName() const override;
 };
 
 // Makes the manager (pools, the material list, no loader change) and both
