@@ -278,13 +278,24 @@ TEST(EngineDispatchConcurrency, DeferredFrameOverSixteenWorkers)
         std::vector<GeometryItem*> pointers;
         for (QuadItem& item : items)
             pointers.push_back(&item.mHead);
-        for (int frame = 0; frame < 3; ++frame) {
+        // The same records as a frame built inside addDraw.
+        std::vector<uint32_t> atOnce;
+        for (int frame = 0; frame < 4; ++frame) {
+            const bool deferred = frame != 0;
+            engine.setDeferred(deferred);
             CommandList* list = getRenderFrame()->newCommandList(false);
             RenderFrame::addTask(*list, RenderTask(pointers.data(), 4096, nullptr, false), false);
             engine.mRun.clear();
+            engine.mLastJobs = 0;
             getRenderFrame()->submit();
             ASSERT_EQ(engine.mRun.size(), 4096u);
-            EXPECT_EQ(engine.mLastJobs, 17u);
+            EXPECT_EQ(engine.mLastJobs, deferred ? 17u : 0u);
+            std::sort(engine.mRun.begin(), engine.mRun.end());
+            if (!deferred) {
+                atOnce = engine.mRun;
+            } else {
+                EXPECT_EQ(engine.mRun, atOnce);
+            }
         }
     }
     shutdownRenderThread();
