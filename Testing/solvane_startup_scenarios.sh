@@ -50,6 +50,10 @@ for kind in Data Pack; do
   expect_line "$t" "module 2 none"
   # The host's local session starts in the run's entry mode.
   expect_line "$t" "local session starts in *GameMode_Rogue_ChapterLoader*"
+  # The renderer's light manager, mesh manager and both mesh engines live
+  # from the presentation module's init to its shutdown, made once.
+  [ "$(lines_of "$t" 'renderer ')" = "renderer started lights 1 meshes 1 engines StaticMeshGeometryEngine SkinnedMeshGeometryEngine|renderer stopped lights 0 meshes 0 engines none none|" ] \
+    || fail "renderer services \"$(lines_of "$t" 'renderer ')\""
   expect_line "$t" "definitions load pool 0 done"
   expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path entries $document_count"
   [ "$(grep -c -e '^definitions document build://[0-9A-F][0-9A-F]/[0-9A-F]\{32\}$' "$t")" -eq "$document_count" ] \

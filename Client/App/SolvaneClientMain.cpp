@@ -30,6 +30,8 @@
 #include "KivGameplay/Common/Modules/WorldModule.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+#include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
@@ -64,6 +66,16 @@ void flushActions(uint32_t index, float)
 void traceModuleStep(void*, const char* step, const Kiv::Base::EngineModule& module)
 {
     traceLine("module %s %u", step, module.kind());
+}
+
+// Which of the renderer's light and mesh services are live.
+void traceRendererServices(const char* when)
+{
+    const Kiv::Rasterizer::StaticMeshGeometryEngine* staticEngine = Kiv::Rasterizer::getStaticMeshEngine();
+    const Kiv::Rasterizer::SkinnedMeshGeometryEngine* skinnedEngine = Kiv::Rasterizer::getSkinnedMeshEngine();
+    traceLine("renderer %s lights %d meshes %d engines %s %s", when, Kiv::Rasterizer::getLightManager() ? 1 : 0,
+              Kiv::Rasterizer::getMeshManager() ? 1 : 0, staticEngine ? staticEngine->getName() : "none",
+              skinnedEngine ? skinnedEngine->getName() : "none");
 }
 
 } // namespace
@@ -182,6 +194,7 @@ void SolvaneClientMain::startEngineModules()
                                      kWorldReservedBytes, kDefinitionPoolBytes);
     Kiv::Base::createEmptyModule();
     Kiv::Base::startModules();
+    traceRendererServices("started");
 
     mpWorldModule = Kiv::Base::findModule(Kiv::Base::kModuleGameplayWorld);
     mpPresentationModule = Kiv::Base::findModule(Kiv::Base::kModulePresentation);
@@ -220,6 +233,7 @@ void SolvaneClientMain::stopEngineModules()
     mFrameThread.removeFrameQueue(Kiv::Gameplay::getWorldUpdateQueue());
     Kiv::Base::endModules();
     Kiv::Base::shutdownModules();
+    traceRendererServices("stopped");
     Kiv::Base::setModuleStepListener(nullptr, nullptr);
     mpWorldModule = nullptr;
     mpPresentationModule = nullptr;

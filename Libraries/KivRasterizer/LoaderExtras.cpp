@@ -4,6 +4,7 @@ namespace Kiv::Rasterizer {
 
 void MeshLoaderExtras::requestExtra(Mesh*) {}
 void MeshLoaderExtras::releaseExtra(Mesh*) {}
+bool MeshLoaderExtras::load(const char*, Mesh*) { return false; }
 void ShaderLoaderExtras::requestExtra(Shader*) {}
 void ShaderLoaderExtras::releaseExtra(Shader*) {}
 

@@ -2,10 +2,12 @@
 // Two operations of the mesh loader object and two of the shader loader
 // object that belong to the renderer: the data manager's loaders derive from
 // these and only carry them; the renderer implements and calls them. The null
-// renderer never calls them and their bodies do nothing.
+// renderer never calls them and their bodies do nothing. The mesh loader's
+// load is the data manager's request, which the mesh manager calls.
 namespace Kiv::Rasterizer {
 
-struct Mesh;
+struct MeshEntry;
+using Mesh = MeshEntry;
 struct Shader;
 
 class MeshLoaderExtras {
@@ -13,6 +15,10 @@ public:
     virtual ~MeshLoaderExtras() = default;
     virtual void requestExtra(Mesh* mesh);
     virtual void releaseExtra(Mesh* mesh);
+    // Queues loading of the named mesh into the entry; the mesh manager
+    // reaches its loader through this. False when nothing was queued (the
+    // base queues nothing).
+    virtual bool load(const char* name, Mesh* mesh);
 };
 
 class ShaderLoaderExtras {

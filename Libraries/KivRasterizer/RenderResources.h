@@ -1,7 +1,9 @@
 #pragma once
-// The renderer's meshes, shaders and textures as the null renderer keeps
-// them: what the loading chain gave it and how far loading got. No GPU
-// object is made.
+// The renderer's shaders and textures as the null renderer keeps them:
+// what the loading chain gave it and how far loading got. No GPU object is
+// made. Meshes are the mesh manager's entries (Meshes/MeshEntry.h).
+#include "KivRasterizer/Meshes/MeshEntry.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -20,7 +22,6 @@ struct RenderResource {
     std::atomic<uint32_t> mState{kResourceEmpty};
 };
 
-struct Mesh : RenderResource {};
 struct Shader : RenderResource {};
 struct Texture : RenderResource {};
 

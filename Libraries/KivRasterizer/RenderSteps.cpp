@@ -7,6 +7,7 @@
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderCommand.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Meshes/MeshRendering.h"
 
 #include <memory>
 
@@ -26,7 +27,6 @@ Kiv::Base::DispatchQueue gRenderEvalQueue;
 std::unique_ptr<Kiv::Base::ThreadPool> gRenderThreadPool;
 std::unique_ptr<FrameResultCache> gResultCache;
 std::unique_ptr<RenderFrame> gRenderFrame;
-std::unique_ptr<LightSets> gLightSets;
 
 } // namespace
 
@@ -90,15 +90,6 @@ void bindRenderQueueToCurrentThread()
         gRenderQueue.bindToCurrentThread();
 }
 
-void createLightSets()
-{
-    if (!gLightSets)
-        gLightSets = std::make_unique<LightSets>();
-}
-
-void destroyLightSets() { gLightSets.reset(); }
-LightSets* getLightSets() { return gLightSets.get(); }
-
 void setGlobalShaderParams(bool) {}
 void clearGlobalShaderParams() {}
 void createGeometryEngines(FrameMemory*, ShaderManager*) {}
@@ -107,7 +98,7 @@ void createFogOfWar(FrameMemory*, int) {}
 void destroyFogOfWar() {}
 void createShadowParamTable() {}
 void destroyShadowParamTable() {}
-void createMeshGeometryEngines(FrameMemory*) {}
-void destroyMeshGeometryEngines() {}
+void createMeshGeometryEngines(FrameMemory* frameMemory) { createMeshRendering(frameMemory, nullptr); }
+void destroyMeshGeometryEngines() { destroyMeshRendering(); }
 
 } // namespace Kiv::Rasterizer

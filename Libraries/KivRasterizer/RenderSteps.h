@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's start-up and shutdown steps as the presentation module
 // calls them, the render frame and its queues. Steps not built yet do
-// nothing; the light sets are empty records.
+// nothing.
 namespace Kiv::Base {
 class DispatchQueue;
 }
@@ -13,9 +13,6 @@ using FrameMemory = FrameArenas;
 class FrameResultCache;
 class RenderFrame;
 class ShaderManager;
-
-// The renderer's light sets; empty in the null renderer.
-struct LightSets {};
 
 // Makes the result cache and the render frame over the arena pair. With
 // the "Dispatch" pool it also makes the idle "Render thread" pool, the
@@ -38,11 +35,6 @@ void takeRenderQueue();
 // when it starts; the main thread before suspending or shutting down).
 void bindRenderQueueToCurrentThread();
 
-void createLightSets();
-void destroyLightSets();
-// Null while there are none.
-LightSets* getLightSets();
-
 void setGlobalShaderParams(bool enabled);
 void clearGlobalShaderParams();
 void createGeometryEngines(FrameMemory* frameMemory, ShaderManager* shaderManager);
@@ -51,6 +43,8 @@ void createFogOfWar(FrameMemory* frameMemory, int mode);
 void destroyFogOfWar();
 void createShadowParamTable();
 void destroyShadowParamTable();
+// The mesh manager and both mesh engines (createMeshRendering), without a
+// material list yet.
 void createMeshGeometryEngines(FrameMemory* frameMemory);
 void destroyMeshGeometryEngines();
 

@@ -4,6 +4,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Tasks/Task.h"
 #include "KivBase/Tasks/TaskContext.h"
+#include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/RenderResources.h"
 #include "KivRasterizer/ResourceBuffer.h"
 
@@ -36,12 +37,48 @@ void markReady(Task* task)
     resource->mState.compare_exchange_strong(expected, kResourceReady, std::memory_order_acq_rel);
 }
 
-LoadTasks buildLoadTasks(const char* kind, uint32_t nameHash, RenderResource* resource, bool runInline,
-                         Task* inputTask, Task* releaseTask)
+// Keeps the size of the mesh record; the entry stays not loaded until the
+// chain's end.
+void readMeshRecord(Task* task)
 {
-    if (!resource || !inputTask) {
+    auto* mesh = reinterpret_cast<MeshEntry*>(task->callable().mUser0);
+    Kiv::Base::TaskContext* context = Kiv::Base::getTaskContext();
+    auto* buffer = context ? static_cast<ResourceBuffer*>(context->getInput(kResourceBufferId)) : nullptr;
+    if (!buffer) {
+        KIV_LOG(Kiv::Base::kLogError, "Rasterizer: no input record for mesh %08x", mesh->mHash);
+        mesh->mSourceBytes = 0;
+        mesh->mbRecordMissing = true;
+        return;
+    }
+    mesh->mSourceBytes = buffer->mSize;
+    mesh->mbRecordMissing = false;
+}
+
+// A read mesh is loaded; either way the load's reference is dropped.
+void finishMesh(Task* task)
+{
+    auto* mesh = reinterpret_cast<MeshEntry*>(task->callable().mUser0);
+    auto* manager = reinterpret_cast<MeshManager*>(task->callable().mUser1);
+    if (mesh->mbRecordMissing) {
+        if (mesh->mReferences > 0)
+            --mesh->mReferences;
+        return;
+    }
+    manager->finishLoad(*mesh);
+}
+
+struct LoadSteps {
+    Kiv::Base::TaskFunction mRead;
+    Kiv::Base::TaskFunction mFinish;
+    uintptr_t mFinishData;
+};
+
+LoadTasks buildLoadTasks(const char* kind, uint32_t nameHash, void* target, bool runInline, Task* inputTask,
+                         Task* releaseTask, const LoadSteps& steps)
+{
+    if (!target || !inputTask) {
         KIV_LOG(Kiv::Base::kLogError, "Rasterizer: %s %08x has no %s", kind, nameHash,
-                resource ? "input task" : "target");
+                target ? "input task" : "target");
         return LoadTasks{nullptr, nullptr};
     }
     Task* first = Task::allocate();
@@ -53,18 +90,15 @@ LoadTasks buildLoadTasks(const char* kind, uint32_t nameHash, RenderResource* re
         KIV_LOG(Kiv::Base::kLogError, "Rasterizer: no task for %s %08x", kind, nameHash);
         return LoadTasks{nullptr, nullptr};
     }
-    resource->mNameHash = nameHash;
-    resource->mSourceBytes = 0;
-    resource->mState.store(kResourceEmpty, std::memory_order_relaxed);
     Kiv::Base::DispatchQueue* queue = runInline ? nullptr : Kiv::Base::getRenderQueue();
-    uintptr_t target = reinterpret_cast<uintptr_t>(resource);
+    const auto targetWord = reinterpret_cast<uintptr_t>(target);
 
     TaskHandle firstHandle(first);
-    firstHandle.setCallable(Kiv::Base::TaskCallable{target, 0, readRecord});
+    firstHandle.setCallable(Kiv::Base::TaskCallable{targetWord, 0, steps.mRead});
     firstHandle.setQueue(queue);
     firstHandle.dependOn(inputTask);
     TaskHandle lastHandle(last);
-    lastHandle.setCallable(Kiv::Base::TaskCallable{target, 0, markReady});
+    lastHandle.setCallable(Kiv::Base::TaskCallable{targetWord, steps.mFinishData, steps.mFinish});
     lastHandle.setQueue(queue);
     lastHandle.dependOn(first);
     // The record stays alive until the renderer has read it.
@@ -75,21 +109,42 @@ LoadTasks buildLoadTasks(const char* kind, uint32_t nameHash, RenderResource* re
 
 } // namespace
 
-LoadTasks loadMesh(uint32_t nameHash, Mesh* mesh, MeshManager*, bool runInline, Task* decodeTask, Task* releaseTask)
+LoadTasks loadMesh(uint32_t nameHash, Mesh* mesh, MeshManager* manager, bool runInline, Task* decodeTask,
+                   Task* releaseTask)
 {
-    return buildLoadTasks("mesh", nameHash, mesh, runInline, decodeTask, releaseTask);
+    if (mesh) {
+        mesh->mSourceBytes = 0;
+        mesh->mbRecordMissing = false;
+    }
+    if (!manager)
+        manager = MeshManager::getInstance();
+    return buildLoadTasks("mesh", nameHash, mesh, runInline, decodeTask, releaseTask,
+                          LoadSteps{readMeshRecord, finishMesh, reinterpret_cast<uintptr_t>(manager)});
+}
+
+// Every other resource starts empty and is read, then ready.
+LoadTasks loadResource(const char* kind, uint32_t nameHash, RenderResource* resource, bool runInline, Task* inputTask,
+                       Task* releaseTask)
+{
+    if (resource) {
+        resource->mNameHash = nameHash;
+        resource->mSourceBytes = 0;
+        resource->mState.store(kResourceEmpty, std::memory_order_relaxed);
+    }
+    return buildLoadTasks(kind, nameHash, resource, runInline, inputTask, releaseTask,
+                          LoadSteps{readRecord, markReady, 0});
 }
 
 LoadTasks loadShader(uint32_t nameHash, Shader* shader, ShaderManager*, bool runInline, Task* decodeTask,
                      Task* releaseTask)
 {
-    return buildLoadTasks("shader", nameHash, shader, runInline, decodeTask, releaseTask);
+    return loadResource("shader", nameHash, shader, runInline, decodeTask, releaseTask);
 }
 
 LoadTasks loadTexture(uint32_t nameHash, Texture* texture, ResourceManager*, bool runInline, Task* readTask,
                       Task* releaseTask)
 {
-    return buildLoadTasks("texture", nameHash, texture, runInline, readTask, releaseTask);
+    return loadResource("texture", nameHash, texture, runInline, readTask, releaseTask);
 }
 
 } // namespace Kiv::Rasterizer

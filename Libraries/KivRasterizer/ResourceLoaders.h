@@ -10,6 +10,9 @@
 // caller makes its waiter depend on the last task and submits the chain.
 // A cancelled input cancels both tasks: they complete without running and
 // the resource stays empty. A missing record marks the resource failed.
+// A mesh is the mesh manager's entry: its last task marks it loaded (state
+// 1) and tells its observers through the manager, and drops the load's
+// reference; a missing record leaves it not loaded.
 #include <cstdint>
 
 namespace Kiv::Base {
@@ -18,7 +21,8 @@ class Task;
 
 namespace Kiv::Rasterizer {
 
-struct Mesh;
+struct MeshEntry;
+using Mesh = MeshEntry;
 struct Shader;
 struct Texture;
 class MeshManager;

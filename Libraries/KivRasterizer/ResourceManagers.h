@@ -1,24 +1,16 @@
 #pragma once
-// The renderer's mesh, shader and texture managers. Each is a process-wide
+// The renderer's mesh, shader and texture managers (the mesh manager in
+// Meshes/MeshManager.h). Each is a process-wide
 // singleton holding the data manager's loader for its kind, installed by the
 // presentation module's connect step and cleared by its disconnect step.
+#include "KivRasterizer/Meshes/MeshManager.h"
+
 namespace Kiv::DataMgr {
-class MeshLoader;
 class ShaderLoader;
 class TextureLoader;
 } // namespace Kiv::DataMgr
 
 namespace Kiv::Rasterizer {
-
-class MeshManager {
-public:
-    static MeshManager* getInstance();
-    Kiv::DataMgr::MeshLoader* getLoader() const { return mpLoader; }
-    void setLoader(Kiv::DataMgr::MeshLoader* loader) { mpLoader = loader; }
-
-private:
-    Kiv::DataMgr::MeshLoader* mpLoader = nullptr;
-};
 
 class ShaderManager {
 public:

@@ -9,7 +9,8 @@
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
-struct Mesh;
+struct MeshEntry;
+using Mesh = MeshEntry;
 struct Shader;
 struct Texture;
 } // namespace Kiv::Rasterizer
@@ -58,6 +59,7 @@ class MeshLoader : public Kiv::Rasterizer::MeshLoaderExtras {
 public:
     explicit MeshLoader(Scheduler* scheduler) : mpScheduler(scheduler) {}
     virtual bool request(const char* url, Kiv::Rasterizer::Mesh* mesh);
+    bool load(const char* url, Kiv::Rasterizer::Mesh* mesh) override { return request(url, mesh); }
 
 private:
     Scheduler* mpScheduler;

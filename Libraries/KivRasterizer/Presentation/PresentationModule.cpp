@@ -14,6 +14,7 @@
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Lighting/LightManager.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"
 #include "KivSound/SoundSystem.h"
@@ -39,7 +40,7 @@ void PresentationModule::init()
     startBackend();
     initRenderThread(mpFrameMemory);
 
-    createLightSets();
+    createLightManager();
     const bool shaderSetupOk = mpStartup ? mpStartup(getLightSets()) : true;
     setGlobalShaderParams(shaderSetupOk);
 
@@ -66,7 +67,7 @@ void PresentationModule::shutdown()
     AnimationManager::destroy();
     destroyShadowParamTable();
     clearGlobalShaderParams();
-    destroyLightSets();
+    destroyLightManager();
     shutdownRenderThread();
     destroyMeshGeometryEngines();
     Backend::shutdown();
@@ -109,7 +110,7 @@ void PresentationModule::releaseLoaders()
     if (mpAnimLoader && animation && animation->getLoader() == mpAnimLoader)
         animation->clearLoader();
     if (mpMeshLoader && MeshManager::getInstance()->getLoader() == mpMeshLoader)
-        MeshManager::getInstance()->setLoader(nullptr);
+        MeshManager::getInstance()->detachLoader();
     if (mpTextureLoader && ResourceManager::getInstance()->getLoader() == mpTextureLoader)
         ResourceManager::getInstance()->setLoader(nullptr);
     if (mpShaderLoader && ShaderManager::getInstance()->getLoader() == mpShaderLoader)

@@ -3,6 +3,7 @@
 #include "KivBase/Tasks/Task.h"
 #include "KivBase/Tasks/TaskContext.h"
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivRasterizer/Meshes/MeshEntry.h"
 #include "KivRasterizer/RenderResources.h"
 #include "KivRasterizer/ResourceBuffer.h"
 #include "KivRasterizer/ResourceLoaders.h"
@@ -24,20 +25,42 @@ namespace {
 
 // A loading chain as the data manager builds it: read -> decode -> release,
 // each without a queue, plus the store's waiter on the renderer's last task.
+enum class Kind { Mesh, Shader, Texture };
+
+// What a chain loads: a mesh entry or another resource.
+struct Target {
+    explicit Target(Kind kind) : mKind(kind)
+    {
+        if (kind == Kind::Mesh)
+            mpMesh = std::make_unique<MeshEntry>();
+        else if (kind == Kind::Shader)
+            mpResource = std::make_unique<Shader>();
+        else
+            mpResource = std::make_unique<Texture>();
+    }
+    // A loaded mesh reads as "ready".
+    std::string stateName() const
+    {
+        static const char* const kNames[] = {"empty", "read", "ready", "failed"};
+        if (mpMesh)
+            return mpMesh->mState.load() == kMeshLoaded ? "ready" : "empty";
+        return kNames[mpResource->mState.load()];
+    }
+    uint64_t sourceBytes() const { return mpMesh ? mpMesh->mSourceBytes : mpResource->mSourceBytes; }
+
+    Kind mKind;
+    std::unique_ptr<MeshEntry> mpMesh;
+    std::unique_ptr<RenderResource> mpResource;
+};
+
 struct Chain {
     std::vector<std::string> mEvents;
-    RenderResource* mpResource = nullptr;
+    Target* mpTarget = nullptr;
     uint64_t mRecordSize = 0;
     bool mbReadFails = false;
     bool mbDecodeOutputs = true;
     unsigned char mRecord[64] = {};
 };
-
-std::string stateName(const RenderResource* resource)
-{
-    static const char* const kNames[] = {"empty", "read", "ready", "failed"};
-    return kNames[resource->mState.load()];
-}
 
 Chain* chainOf(Task* task) { return reinterpret_cast<Chain*>(task->callable().mUser0); }
 
@@ -61,13 +84,13 @@ void decodeStep(Task* task)
 void releaseStep(Task* task)
 {
     Chain* chain = chainOf(task);
-    chain->mEvents.push_back("release " + stateName(chain->mpResource));
+    chain->mEvents.push_back("release " + chain->mpTarget->stateName());
 }
 
 void waitStep(Task* task)
 {
     Chain* chain = chainOf(task);
-    chain->mEvents.push_back("waiter " + stateName(chain->mpResource));
+    chain->mEvents.push_back("waiter " + chain->mpTarget->stateName());
 }
 
 Task* makeTask(Chain* chain, Kiv::Base::TaskFunction function)
@@ -77,17 +100,17 @@ Task* makeTask(Chain* chain, Kiv::Base::TaskFunction function)
     return handle.build();
 }
 
-enum class Kind { Mesh, Shader, Texture };
-
-LoadTasks load(Kind kind, RenderResource* resource, bool runInline, Task* input, Task* release)
+LoadTasks load(Target& target, bool runInline, Task* input, Task* release)
 {
-    switch (kind) {
+    switch (target.mKind) {
     case Kind::Mesh:
-        return loadMesh(0x1234, static_cast<Mesh*>(resource), nullptr, runInline, input, release);
+        return loadMesh(0x1234, target.mpMesh.get(), nullptr, runInline, input, release);
     case Kind::Shader:
-        return loadShader(0x1234, static_cast<Shader*>(resource), nullptr, runInline, input, release);
+        return loadShader(0x1234, static_cast<Shader*>(target.mpResource.get()), nullptr, runInline, input,
+                          release);
     case Kind::Texture:
-        return loadTexture(0x1234, static_cast<Texture*>(resource), nullptr, runInline, input, release);
+        return loadTexture(0x1234, static_cast<Texture*>(target.mpResource.get()), nullptr, runInline, input,
+                           release);
     }
     return LoadTasks{nullptr, nullptr};
 }
@@ -104,14 +127,14 @@ protected:
     // Builds read -> decode -> release, asks the renderer for its tasks and
     // hangs a waiter on the last one; answers the waiter after submitting
     // the read task.
-    Task* run(Kind kind, Chain& chain, bool runInline = true)
+    Task* run(Chain& chain, bool runInline = true)
     {
         Task* read = makeTask(&chain, readStep);
         Task* decode = makeTask(&chain, decodeStep);
         Task* release = makeTask(&chain, releaseStep);
         TaskHandle(decode).dependOn(read);
         TaskHandle(release).dependOn(decode);
-        LoadTasks tasks = load(kind, chain.mpResource, runInline, decode, release);
+        LoadTasks tasks = load(*chain.mpTarget, runInline, decode, release);
         EXPECT_NE(tasks.mpFirst, nullptr);
         EXPECT_NE(tasks.mpLast, nullptr);
         TaskHandle waiter(Task::allocate());
@@ -130,28 +153,15 @@ struct KindCase {
 };
 const KindCase kKinds[] = {{"mesh", Kind::Mesh}, {"shader", Kind::Shader}, {"texture", Kind::Texture}};
 
-RenderResource* makeResource(Kind kind)
-{
-    switch (kind) {
-    case Kind::Mesh:
-        return new Mesh();
-    case Kind::Shader:
-        return new Shader();
-    case Kind::Texture:
-        return new Texture();
-    }
-    return nullptr;
-}
-
 TEST_F(LoadChainTest, ChainOrder)
 {
     for (const KindCase& c : kKinds) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<RenderResource> resource(makeResource(c.kind));
+        Target target(c.kind);
         Chain chain;
-        chain.mpResource = resource.get();
+        chain.mpTarget = &target;
         chain.mRecordSize = sizeof(chain.mRecord);
-        Task* waiter = run(c.kind, chain);
+        Task* waiter = run(chain);
         EXPECT_TRUE(Task::wait(waiter));
         // The release waits for the renderer's read (without that wait it
         // would run straight after decode and see an empty resource); the
@@ -161,9 +171,14 @@ TEST_F(LoadChainTest, ChainOrder)
         EXPECT_EQ(chain.mEvents[1], "decode");
         EXPECT_NE(std::find(chain.mEvents.begin(), chain.mEvents.end(), "waiter ready"), chain.mEvents.end());
         EXPECT_EQ(std::count(chain.mEvents.begin(), chain.mEvents.end(), "release empty"), 0);
-        EXPECT_EQ(resource->mNameHash, 0x1234u);
-        EXPECT_EQ(resource->mSourceBytes, sizeof(chain.mRecord));
-        EXPECT_EQ(resource->mState.load(), kResourceReady);
+        EXPECT_EQ(target.sourceBytes(), sizeof(chain.mRecord));
+        EXPECT_EQ(target.stateName(), "ready");
+        // A mesh entry keeps the manager's key; the others take the chain's.
+        if (target.mpResource) {
+            EXPECT_EQ(target.mpResource->mNameHash, 0x1234u);
+        } else {
+            EXPECT_EQ(target.mpMesh->mHash, 0u);
+        }
     }
 }
 
@@ -171,32 +186,48 @@ TEST_F(LoadChainTest, CancelledInput)
 {
     for (const KindCase& c : kKinds) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<RenderResource> resource(makeResource(c.kind));
+        Target target(c.kind);
         Chain chain;
-        chain.mpResource = resource.get();
+        chain.mpTarget = &target;
         chain.mbReadFails = true;
-        Task* waiter = run(c.kind, chain);
+        Task* waiter = run(chain);
         // Cancelled tasks complete without running, so the waiter still wakes.
         EXPECT_TRUE(Task::wait(waiter));
         EXPECT_EQ(chain.mEvents, (std::vector<std::string>{"read"}));
-        EXPECT_EQ(resource->mState.load(), kResourceEmpty);
-        EXPECT_EQ(resource->mSourceBytes, 0u);
+        EXPECT_EQ(target.stateName(), "empty");
+        EXPECT_EQ(target.sourceBytes(), 0u);
     }
 }
 
 TEST_F(LoadChainTest, MissingRecordFailsTheResource)
 {
-    std::unique_ptr<RenderResource> resource(makeResource(Kind::Mesh));
+    Target target(Kind::Shader);
     Chain chain;
-    chain.mpResource = resource.get();
+    chain.mpTarget = &target;
     chain.mbDecodeOutputs = false;
     Kiv::Testing::LogCapture log;
-    Task* waiter = run(Kind::Mesh, chain);
+    Task* waiter = run(chain);
     EXPECT_TRUE(Task::wait(waiter));
     ASSERT_EQ(chain.mEvents.size(), 4u);
     EXPECT_NE(std::find(chain.mEvents.begin(), chain.mEvents.end(), "waiter failed"), chain.mEvents.end());
     EXPECT_NE(std::find(chain.mEvents.begin(), chain.mEvents.end(), "release failed"), chain.mEvents.end());
-    EXPECT_EQ(resource->mState.load(), kResourceFailed);
+    EXPECT_EQ(target.mpResource->mState.load(), kResourceFailed);
+    EXPECT_TRUE(log.contains("no input record"));
+}
+
+TEST_F(LoadChainTest, MissingMeshRecordLeavesTheEntryNotLoaded)
+{
+    // The load's reference goes back even though nothing was loaded.
+    Target target(Kind::Mesh);
+    target.mpMesh->mReferences = 2;
+    Chain chain;
+    chain.mpTarget = &target;
+    chain.mbDecodeOutputs = false;
+    Kiv::Testing::LogCapture log;
+    EXPECT_TRUE(Task::wait(run(chain)));
+    EXPECT_EQ(target.mpMesh->mState.load(), kMeshNotLoaded);
+    EXPECT_TRUE(target.mpMesh->mbRecordMissing);
+    EXPECT_EQ(target.mpMesh->mReferences, 1);
     EXPECT_TRUE(log.contains("no input record"));
 }
 
@@ -222,18 +253,18 @@ TEST_F(LoadChainTest, QueuedTasksRunOnTheRenderQueue)
     Kiv::Base::DispatchQueue renderQueue;
     ASSERT_TRUE(renderQueue.create(Kiv::Base::kQueueOwnerDrained, Kiv::Base::kRenderQueueName));
     {
-        Mesh mesh;
+        Target target(Kind::Mesh);
         Chain chain;
-        chain.mpResource = &mesh;
+        chain.mpTarget = &target;
         chain.mRecordSize = 8;
-        Task* waiter = run(Kind::Mesh, chain, false);
+        Task* waiter = run(chain, false);
         // Decoded, but the renderer's tasks wait on the render queue.
         EXPECT_EQ(chain.mEvents, (std::vector<std::string>{"read", "decode"}));
-        EXPECT_EQ(mesh.mState.load(), kResourceEmpty);
+        EXPECT_EQ(target.stateName(), "empty");
         EXPECT_GT(renderQueue.pendingCount(), 0);
         // Waiting drains this thread's queues, the render queue among them.
         EXPECT_TRUE(Task::wait(waiter));
-        EXPECT_EQ(mesh.mState.load(), kResourceReady);
+        EXPECT_EQ(target.stateName(), "ready");
         EXPECT_EQ(chain.mEvents.size(), 4u);
     }
     renderQueue.destroy();

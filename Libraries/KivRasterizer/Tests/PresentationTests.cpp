@@ -1,6 +1,7 @@
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/LoaderExtras.h"
 #include "KivRasterizer/Metal/RasterizerMetal.h"
+#include "KivRasterizer/Lighting/LightManager.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"
 #include "Platform/Metal/CAMetalLayer.h"
@@ -45,9 +46,9 @@ TEST(RenderSteps, RenderFrameLivesBetweenInitAndShutdown)
     shutdownRenderThread();
     EXPECT_EQ(getRenderFrame(), nullptr);
 
-    createLightSets();
+    createLightManager();
     EXPECT_NE(getLightSets(), nullptr);
-    destroyLightSets();
+    destroyLightManager();
     EXPECT_EQ(getLightSets(), nullptr);
 }
 
@@ -59,7 +60,7 @@ TEST(ResourceManagers, SingletonsHoldTheirLoader)
 
     // The loaders are the data manager's; only their addresses matter here.
     int objects[4];
-    auto* meshLoader = reinterpret_cast<Kiv::DataMgr::MeshLoader*>(&objects[0]);
+    auto* meshLoader = reinterpret_cast<MeshLoaderExtras*>(&objects[0]);
     auto* shaderLoader = reinterpret_cast<Kiv::DataMgr::ShaderLoader*>(&objects[1]);
     auto* textureLoader = reinterpret_cast<Kiv::DataMgr::TextureLoader*>(&objects[2]);
     auto* animLoader = reinterpret_cast<AnimClipLoader*>(&objects[3]);
@@ -71,7 +72,7 @@ TEST(ResourceManagers, SingletonsHoldTheirLoader)
     EXPECT_EQ(ShaderManager::getInstance()->getLoader(), shaderLoader);
     EXPECT_EQ(ResourceManager::getInstance()->getLoader(), textureLoader);
     EXPECT_EQ(AnimationManager::getInstance()->getLoader(), animLoader);
-    MeshManager::getInstance()->setLoader(nullptr);
+    MeshManager::getInstance()->detachLoader();
     ShaderManager::getInstance()->setLoader(nullptr);
     ResourceManager::getInstance()->setLoader(nullptr);
     AnimationManager::getInstance()->clearLoader();

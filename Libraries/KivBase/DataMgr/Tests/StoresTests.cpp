@@ -85,9 +85,8 @@ TEST_F(StoreTest, MeshesAndShadersComeFromDecodedRecords)
 
     Kiv::Rasterizer::Mesh mesh;
     ASSERT_TRUE(meshes.request("build://Meshes/a.mesh", &mesh));
-    EXPECT_EQ(mesh.mState.load(), Kiv::Rasterizer::kResourceReady); // done before request returned
+    EXPECT_EQ(mesh.mState.load(), Kiv::Rasterizer::kMeshLoaded); // done before request returned
     EXPECT_EQ(mesh.mSourceBytes, payload.size());
-    EXPECT_EQ(mesh.mNameHash, Kiv::Base::hashFnv1a("build://Meshes/a.mesh"));
 
     Kiv::Rasterizer::Shader shader;
     ASSERT_TRUE(shaders.request("build://Shaders/a.shader", &shader));
@@ -101,7 +100,7 @@ TEST_F(StoreTest, MeshesAndShadersComeFromDecodedRecords)
         Kiv::Testing::LogCapture log;
         Kiv::Rasterizer::Mesh empty;
         ASSERT_TRUE(meshes.request(url, &empty));
-        EXPECT_EQ(empty.mState.load(), Kiv::Rasterizer::kResourceEmpty);
+        EXPECT_EQ(empty.mState.load(), Kiv::Rasterizer::kMeshNotLoaded);
     }
     EXPECT_EQ(mScheduler.jobQueue().inUse(), 0u);
 }

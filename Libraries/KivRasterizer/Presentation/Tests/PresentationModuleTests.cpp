@@ -6,6 +6,8 @@
 #include "KivParticles/ParticleSystem.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+#include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"
@@ -82,6 +84,11 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(sound->mMemorySize, 4096u);
     EXPECT_EQ(sound->mFlags, 5u);
     EXPECT_NE(Kiv::UI::getGlobalRecord(), nullptr);
+    EXPECT_NE(getLightManager(), nullptr);
+    EXPECT_NE(getMeshManager(), nullptr);
+    ASSERT_NE(getStaticMeshEngine(), nullptr);
+    ASSERT_NE(getSkinnedMeshEngine(), nullptr);
+    EXPECT_EQ(getStaticMeshEngine()->arenas(), memory);
 
     presentation->shutdown();
     EXPECT_EQ(Kiv::UI::getGlobalRecord(), nullptr);
@@ -89,6 +96,10 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(Kiv::Composite::getSceneGraph(), nullptr);
     EXPECT_EQ(Kiv::Particles::ParticleSystem::get(), nullptr);
     EXPECT_EQ(getLightSets(), nullptr);
+    EXPECT_EQ(getLightManager(), nullptr);
+    EXPECT_EQ(getMeshManager(), nullptr);
+    EXPECT_EQ(getStaticMeshEngine(), nullptr);
+    EXPECT_EQ(getSkinnedMeshEngine(), nullptr);
     EXPECT_EQ(getRenderFrame(), nullptr);
     EXPECT_EQ(AnimationManager::getInstance(), nullptr);
     // Memory and arenas went back (the leak check would say otherwise).

@@ -1,0 +1,106 @@
+#include "KivRasterizer/Meshes/MeshBinding.h"
+
+#include "KivBase/Log/Log.h"
+
+namespace Kiv::Rasterizer {
+
+namespace {
+
+bool inList(const MeshEntry& entry, const MeshObserver& observer)
+{
+    for (const MeshObserver* linked = entry.mpFirstObserver; linked; linked = linked->mpNextObserver) {
+        if (linked == &observer)
+            return true;
+    }
+    return false;
+}
+
+void addInstances(MaterialOverrides& overrides, const MeshEntry* entry, const void* parameterBlock)
+{
+    if (!entry || !entry->mpData)
+        return;
+    for (const SubMesh* subMesh = entry->mpData->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext) {
+        auto* instance = new MaterialInstance;
+        instance->mpDefinition = subMesh->mpMaterial ? subMesh->mpMaterial->mpDefinition : nullptr;
+        instance->mpParameterBlock = parameterBlock;
+        overrides.mInstances.push_back(instance);
+        overrides.mSubMeshes.push_back(subMesh);
+    }
+}
+
+} // namespace
+
+bool linkObserver(MeshEntry& entry, MeshObserver& observer)
+{
+    if (inList(entry, observer))
+        return false;
+    observer.mpPreviousObserver = nullptr;
+    observer.mpNextObserver = entry.mpFirstObserver;
+    if (entry.mpFirstObserver)
+        entry.mpFirstObserver->mpPreviousObserver = &observer;
+    else
+        entry.mpLastObserver = &observer;
+    entry.mpFirstObserver = &observer;
+    ++entry.mObserverCount;
+    return true;
+}
+
+bool unlinkObserver(MeshEntry& entry, MeshObserver& observer)
+{
+    if (!inList(entry, observer))
+        return false;
+    if (observer.mpPreviousObserver)
+        observer.mpPreviousObserver->mpNextObserver = observer.mpNextObserver;
+    else
+        entry.mpFirstObserver = observer.mpNextObserver;
+    if (observer.mpNextObserver)
+        observer.mpNextObserver->mpPreviousObserver = observer.mpPreviousObserver;
+    else
+        entry.mpLastObserver = observer.mpPreviousObserver;
+    observer.mpNextObserver = nullptr;
+    observer.mpPreviousObserver = nullptr;
+    --entry.mObserverCount;
+    return true;
+}
+
+const float* MeshBinding::getBounds() const
+{
+    if (!mpEntry || mpEntry->mState.load(std::memory_order_acquire) != kMeshLoaded || !mpEntry->mpData)
+        return nullptr;
+    return mpEntry->mpData->mBounds;
+}
+
+void MeshBinding::removeObserver(MeshObserver* observer)
+{
+    if (mpEntry && observer)
+        unlinkObserver(*mpEntry, *observer);
+}
+
+void MeshBinding::freeOverrides()
+{
+    if (!mpOverrides)
+        return;
+    for (MaterialInstance* instance : mpOverrides->mInstances) {
+        instance->mpParameterBlock = nullptr;
+        delete instance;
+    }
+    delete mpOverrides;
+    mpOverrides = nullptr;
+}
+
+void MeshBinding::setParameterOverrides(const void* parameterBlock)
+{
+    if (mpOverrides) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Meshes: overrides set over overrides not freed; the old ones are freed");
+        freeOverrides();
+    }
+    auto* overrides = new MaterialOverrides;
+    addInstances(*overrides, mpEntry, parameterBlock);
+    if (mpEntry) {
+        addInstances(*overrides, mpEntry->mpChained[0], parameterBlock);
+        addInstances(*overrides, mpEntry->mpChained[1], parameterBlock);
+    }
+    mpOverrides = overrides;
+}
+
+} // namespace Kiv::Rasterizer

@@ -1,0 +1,58 @@
+#pragma once
+// What a component holds of a mesh: the shared entry, the pose the skinned
+// engine draws it with and the materials it draws instead of the mesh's own.
+#include "KivRasterizer/Materials/MaterialInstance.h"
+#include "KivRasterizer/Meshes/MeshEntry.h"
+
+#include <vector>
+
+namespace Kiv::Rasterizer {
+
+class AnimationPose;
+
+// One material instance per replaced sub-mesh.
+struct MaterialOverrides {
+    std::vector<MaterialInstance*> mInstances;
+    std::vector<const SubMesh*> mSubMeshes;
+};
+
+class MeshBinding {
+public:
+    MeshBinding() = default;
+    ~MeshBinding() { freeOverrides(); }
+    MeshBinding(const MeshBinding&) = delete;
+    MeshBinding& operator=(const MeshBinding&) = delete;
+
+    // Forgets entry, pose and overrides (nothing is released).
+    void clear()
+    {
+        mpEntry = nullptr;
+        mpPose = nullptr;
+        mpOverrides = nullptr;
+    }
+    bool hasMesh() const { return mpEntry != nullptr; }
+    void detachPose() { mpPose = nullptr; }
+    // Min x, y, z then max x, y, z, or null until the mesh is loaded.
+    const float* getBounds() const;
+    // Unlinks the observer from the entry's list; an observer that is not
+    // in it is left alone.
+    void removeObserver(MeshObserver* observer);
+    // Destroys the override record and its instances (their parameter
+    // blocks belong to the caller).
+    void freeOverrides();
+    // One instance per sub-mesh of the mesh and of its chained entries, all
+    // drawing with the block. The old record must have been freed.
+    void setParameterOverrides(const void* parameterBlock);
+
+    MeshEntry* mpEntry = nullptr;
+    AnimationPose* mpPose = nullptr;
+    MaterialOverrides* mpOverrides = nullptr;
+};
+
+// Links the observer at the head of the entry's list; false, changing
+// nothing, when it is already there.
+bool linkObserver(MeshEntry& entry, MeshObserver& observer);
+// Unlinks it; false when it is not in the entry's list.
+bool unlinkObserver(MeshEntry& entry, MeshObserver& observer);
+
+} // namespace Kiv::Rasterizer

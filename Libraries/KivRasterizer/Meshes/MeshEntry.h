@@ -1,0 +1,78 @@
+#pragma once
+// The mesh manager's records: one entry per mesh name, shared by every
+// binding of that mesh, its decoded mesh data and sub-meshes, and the
+// observers told when the mesh becomes usable or goes away.
+#include <atomic>
+#include <cstdint>
+
+namespace Kiv::Rasterizer {
+
+struct MaterialResource;
+class VertexBuffer;
+
+enum : uint32_t {
+    kMeshNotLoaded = 0,
+    kMeshLoaded = 1,
+};
+
+// Anything told about one entry's state; linked into the entry's list
+// through its own two links.
+class MeshObserver {
+public:
+    virtual ~MeshObserver() = default;
+    virtual void onMeshState(uint32_t state) = 0;
+
+    MeshObserver* mpNextObserver = nullptr;
+    MeshObserver* mpPreviousObserver = nullptr;
+};
+
+struct SubMesh {
+    static constexpr uint32_t kMaxBones = 36;
+
+    uint32_t mPrimitive = 3; // triangle list
+    MaterialResource* mpMaterial = nullptr;
+    uint32_t mFirstIndex = 0;
+    uint32_t mIndexCount = 0;
+    float mBounds[6] = {};
+    uint8_t mBoneCount = 0;
+    uint8_t mBones[kMaxBones] = {};
+    SubMesh* mpNext = nullptr;
+};
+
+struct IndexBufferRecord {
+    void* mpBuffer = nullptr;
+    uint32_t mSizeCode = 1;
+};
+
+struct MeshData {
+    static constexpr float kEmptyMin = 3.4028235e38f;
+    static constexpr float kEmptyMax = -3.4028235e38f;
+
+    SubMesh* mpFirstSubMesh = nullptr;
+    IndexBufferRecord mIndexBuffer;
+    VertexBuffer* mpVertexBuffer = nullptr;
+    float mBounds[6] = {kEmptyMin, kEmptyMin, kEmptyMin, kEmptyMax, kEmptyMax, kEmptyMax};
+    uint32_t mSkinning = 0; // 0 rigid, 1 skinned on the CPU, 2 on the GPU
+};
+
+struct MeshEntry {
+    uint32_t mHash = 0;
+    int32_t mReferences = 0;
+    // Written by the loading chain's last step; engines use only loaded
+    // entries.
+    std::atomic<uint32_t> mState{kMeshNotLoaded};
+    MeshObserver* mpFirstObserver = nullptr;
+    MeshObserver* mpLastObserver = nullptr;
+    uint32_t mObserverCount = 0;
+    MeshData* mpData = nullptr;
+    MeshEntry* mpChained[2] = {nullptr, nullptr};
+    // What the loading chain read: the record's size, or that it was missing
+    // (the entry then stays not loaded).
+    uint64_t mSourceBytes = 0;
+    bool mbRecordMissing = false;
+};
+
+// The name the loaders know an entry by.
+using Mesh = MeshEntry;
+
+} // namespace Kiv::Rasterizer

@@ -1,0 +1,68 @@
+#pragma once
+// A geometry engine for tests: each item becomes one quad record taken from
+// the frame arenas, and running a record writes the item's number into the
+// engine's run log. Defers by default, so its records are built by the
+// worker jobs. Header only: the engine needs the renderer, which the test
+// support library does not link.
+#include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Frame/GeometryEngine.h"
+#include "KivRasterizer/Geometry/EngineDispatch.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Kiv::Testing {
+
+// An item with the number its quad reports.
+struct QuadItem {
+    Kiv::Rasterizer::GeometryItem mHead;
+    uint32_t mNumber = 0;
+};
+
+class QuadGeometryEngine : public Kiv::Rasterizer::GeometryEngine {
+public:
+    class QuadRecord : public Kiv::Rasterizer::DrawRecord {
+    public:
+        QuadRecord(QuadGeometryEngine* engine, uint32_t number) : mpEngine(engine), mNumber(number) {}
+        void execute() override { mpEngine->mRun.push_back(mNumber); }
+
+        QuadGeometryEngine* mpEngine;
+        uint32_t mNumber;
+    };
+
+    explicit QuadGeometryEngine(Kiv::Rasterizer::FrameArenas* arenas, bool deferred = true) : GeometryEngine(arenas)
+    {
+        setDeferred(deferred);
+    }
+
+    // Items that name this engine.
+    std::vector<QuadItem> makeItems(uint32_t count)
+    {
+        std::vector<QuadItem> items(count);
+        for (uint32_t index = 0; index < count; ++index) {
+            items[index].mHead.mpEngine = this;
+            items[index].mNumber = index;
+        }
+        return items;
+    }
+
+    void buildDraw(Kiv::Rasterizer::RenderFrame*, Kiv::Rasterizer::RenderPass* pass, Kiv::Rasterizer::RenderTask*,
+                   void* item, Kiv::Rasterizer::DrawList* drawList) override
+    {
+        const auto* quad = static_cast<const QuadItem*>(item);
+        Kiv::Rasterizer::DrawItem* state = pass ? pass->select(quad, quad->mHead.layer(), quad->mHead.group()) : nullptr;
+        Kiv::Rasterizer::allocateDrawRecord<QuadRecord>(*arenas(), state, *drawList, this, quad->mNumber);
+    }
+    const char* getName() const override { return "QuadGeometryEngine"; }
+    void flushPending() override
+    {
+        mLastJobs = mWorkers == 0 ? Kiv::Rasterizer::dispatchRecorded(*this)
+                                  : Kiv::Rasterizer::dispatchRecorded(*this, mWorkers);
+    }
+
+    uint32_t mWorkers = 0; // 0: the pool's threads plus one
+    uint32_t mLastJobs = 0;
+    std::vector<uint32_t> mRun; // numbers of the records run, in order
+};
+
+} // namespace Kiv::Testing
