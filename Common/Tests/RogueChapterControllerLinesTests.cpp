@@ -245,6 +245,20 @@ public:
             mFlow.frame(0.05f);
     }
     void ready(CActor* actor) { Kiv::Base::gGameEventBus.publish(G::ActorLifecycle::kOnHeroReady, actor); }
+    // A level locator of the name at the point, unrotated; false without a
+    // locator set.
+    bool placeLocator(const char* name, const Kiv::Math::Vector3& at)
+    {
+        G::CLocatorSet* locators = mFlow.world().mpLevel->getLocatorSet();
+        if (!locators)
+            return false;
+        Kiv::Math::Matrix4 transform{};
+        transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
+        transform.m[12] = at.x;
+        transform.m[14] = at.z;
+        locators->setLocator(hashFnv1a(name), transform, 0, true);
+        return true;
+    }
     int32_t levelInt(uint32_t key, int32_t fallback) const { return mFlow.levelInt(key, fallback); }
 
     static constexpr const char* kPrefixes[] = {"Lair", "Sewers", "Docks", "Streets", "Junkyard", "Rooftops"};
@@ -496,13 +510,7 @@ TEST(ChapterControllerLines, DeadHeroesRespawnAtTheSpawnLocator)
         SCOPED_TRACE(c.what);
         Chapter chapter(1, {RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3)}, 1);
         ASSERT_TRUE(chapter.ready());
-        G::CLocatorSet* locators = chapter.mFlow.world().mpLevel->getLocatorSet();
-        ASSERT_NE(locators, nullptr);
-        Kiv::Math::Matrix4 transform{};
-        transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
-        transform.m[12] = spot.x;
-        transform.m[14] = spot.z;
-        locators->setLocator(hashFnv1a("Test_Spawn"), transform, 0, true);
+        ASSERT_TRUE(chapter.placeLocator("Test_Spawn", spot));
         CActor* heroes[] = {chapter.hero(), chapter.hero()};
         ASSERT_NE(heroes[1], nullptr);
         const bool dead[] = {c.firstDead, c.secondDead};
@@ -549,15 +557,8 @@ TEST(ChapterControllerLines, ReadyHeroesEnterAtTheSpawnOrTheirNamedEntry)
         SCOPED_TRACE(c.what);
         Chapter chapter(1, {RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3)}, 1);
         ASSERT_TRUE(chapter.ready());
-        G::CLocatorSet* locators = chapter.mFlow.world().mpLevel->getLocatorSet();
-        ASSERT_NE(locators, nullptr);
-        for (const auto& [name, at] : {std::pair{"Test_Spawn", spawn}, std::pair{"Test_Named", named}}) {
-            Kiv::Math::Matrix4 transform{};
-            transform.m[0] = transform.m[5] = transform.m[10] = transform.m[15] = 1.0f;
-            transform.m[12] = at.x;
-            transform.m[14] = at.z;
-            locators->setLocator(hashFnv1a(name), transform, 0, true);
-        }
+        ASSERT_TRUE(chapter.placeLocator("Test_Spawn", spawn));
+        ASSERT_TRUE(chapter.placeLocator("Test_Named", named));
         CActor* heroes[] = {chapter.hero(), chapter.hero()};
         ASSERT_NE(heroes[1], nullptr);
         if (c.secondIsZevrakin)
