@@ -1,0 +1,80 @@
+#include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
+
+#include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <cstring>
+
+namespace Kiv::Solvane {
+
+namespace G = Kiv::Gameplay;
+using Kiv::Math::Vector3;
+
+namespace EnemyAbilities {
+
+void setActorStateBit33(G::TimelineContext& context)
+{
+    if (G::CActor* caster = context.getOwnerActor())
+        Kiv::Composite::Node::setFlags(caster, kStateBit33, true);
+}
+
+} // namespace EnemyAbilities
+
+namespace EffectsLocator {
+
+namespace {
+
+Vector3 targetPosition(G::TimelineContext& context)
+{
+    if (G::CAbility* ability = context.mpAbility)
+        return ability->getTargetPosition();
+    const G::CActor* caster = context.getOwnerActor();
+    return caster ? caster->getPosition() : Vector3::kZero;
+}
+
+Vector3 storedPoint(G::TimelineContext& context)
+{
+    G::BehaviorMemory* memory = context.resolveVariables(G::kScopeAbility);
+    if (const void* value = memory ? memory->find(kStoredPointKey, false) : nullptr) {
+        Vector3 point;
+        std::memcpy(&point, value, sizeof point);
+        return point;
+    }
+    const G::CActor* caster = context.getOwnerActor();
+    return caster ? caster->getPosition() : Vector3::kZero;
+}
+
+ElementList spawnAt(Vector3 (*position)(G::TimelineContext&), bool snap, float distance, float yaw)
+{
+    G::AbilitySpawnActorParams spawn;
+    spawn.setActor(SharedHeaderConstants::kGenericEffectsLocatorArchetype, "*GenericEffectsLocator*");
+    spawn.addToActorSet();
+    spawn.inheritTeam();
+    G::TypedVec3 at;
+    at.setCallback(position);
+    spawn.setPosition(at);
+    spawn.faceLikeOwner();
+    spawn.setFacingAngle(G::makeFloatValue(yaw));
+    if (snap)
+        spawn.projectOnNavMesh(distance).requireNavMesh();
+    ElementList list;
+    list.append(G::createTimelineElement(Kiv::Base::hashFnv1a("AB_SpawnActor"), &spawn));
+    return list;
+}
+
+} // namespace
+
+ElementList spawnAtTargetSnapped(bool snap, float distance) { return spawnAt(&targetPosition, snap, distance, 0.0f); }
+
+ElementList spawnAtStoredPoint(bool snap, float yaw) { return spawnAt(&storedPoint, snap, 1.0f, yaw); }
+
+} // namespace EffectsLocator
+
+} // namespace Kiv::Solvane
