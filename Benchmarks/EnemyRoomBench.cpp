@@ -59,7 +59,7 @@ class Room {
 public:
     Room()
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mStage({{Fixture::kAttack}, {}, kHeroes, kEnemiesPerTier})
+          mStage({{Fixture::kAttack}, {}, kHeroes, kEnemiesPerTier, false})
     {
         if (!mStage.ready())
             return;

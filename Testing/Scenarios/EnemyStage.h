@@ -39,6 +39,9 @@ struct StageOptions {
     // Enemies per tier: rows of the four tiers 1.5 apart, the first 2.5
     // ahead of the heroes, who stand 2 apart across the origin.
     uint32_t mEnemiesPerTier = 1;
+    // Every fighter gets an authoritative movement controller on the floor,
+    // so dashes, teleports and knockbacks move it.
+    bool mbMovable = false;
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the
@@ -76,6 +79,9 @@ public:
     void applyTiers();
     // One world frame of the delta.
     void frame(float delta);
+    // The world tick's collision step (shots touching bodies), which comes
+    // before a frame's phases.
+    static void collide();
 
     // The actor's health and active buffs, and one line per actor.
     static std::string actorLine(const char* label, Kiv::Gameplay::CActor* actor);

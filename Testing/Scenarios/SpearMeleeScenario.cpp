@@ -41,7 +41,7 @@ using Kiv::Base::hashFnv1a;
 
 constexpr float kDelta = 0.05f;
 constexpr uint32_t kSeed = 0x5bea;
-constexpr uint32_t kRunOnFrames = 20;
+constexpr uint32_t kRunOnFrames = 40;
 
 StageOptions stageOptions()
 {
@@ -58,6 +58,7 @@ StageOptions stageOptions()
                       "Buff_AbilityWarningIndicator_Line",
                       "Buff_DestroyBearerOnEnd",
                       "Buff_Increase_AttackSpeed"};
+    options.mbMovable = true;
     return options;
 }
 
@@ -76,8 +77,10 @@ void tracePlace(ScenarioTrace& trace, const char* label, CActor* actor)
 
 void run(Stage& stage, ScenarioWatch& watch, uint32_t& frame, uint32_t frames)
 {
-    for (uint32_t i = 0; i < frames; ++i)
+    for (uint32_t i = 0; i < frames; ++i) {
+        Stage::collide();
         watch.runFrame(stage.scene, ++frame, kDelta);
+    }
 }
 
 void attack(Stage& stage, ScenarioWatch& watch, uint32_t& frame, CActor* enemy, const char* name, CActor* target,
@@ -125,8 +128,11 @@ void runSpearMelee(ScenarioTrace& trace)
             run(stage, watch, frame, 1);
             traceState(trace, stage);
 
-            trace.line("the Ninja jab as built");
-            Stage::traceTimeline(trace, Stage::ability(plain, "Spear_Jab_Attack_Ninja"));
+            for (const char* name : {"Spear_Jab_Attack_Ninja", "Spear_Jump_Attack_Flame", "Spear_Maneuver",
+                                     "Spear_BackDash", "Spear_Swipe_Attack_Shadow", "Spear_Lunge_Attack_Flame"}) {
+                trace.line("%s as built", name);
+                Stage::traceTimeline(trace, Stage::ability(plain, name));
+            }
             for (uint32_t tier = 0; tier < kTierCount; ++tier) {
                 trace.line("tier %u jabs the hero", tier);
                 attack(stage, watch, frame, stage.enemy(tier), "Spear_Jab_Attack_Ninja", hero, 32);
@@ -134,6 +140,7 @@ void runSpearMelee(ScenarioTrace& trace)
             }
 
             trace.line("the jump at a hero 20 away");
+
             Stage::place(plain, {0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
             Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
             attack(stage, watch, frame, plain, "Spear_Jump_Attack_Ninja", hero, 44);

@@ -528,11 +528,12 @@ void buildSpearSelfProjectile(G::CShot* shot, void* presentation)
 {
     if (!shot)
         return;
+    // The body the hit trigger binds takes the radius it has then.
+    shot->setRadius(0.7f);
     G::ShotBlock* block = ShotList::appendDealDamage(shot, static_cast<G::ShotVisuals*>(presentation), true, true,
                                                      "Shot_Default", nullptr, 0.0f, 0.6f, 10.0f);
     if (auto* damage = dynamic_cast<SB_DealDamage*>(block))
         damage->mParams.setDamageFlags(TargetQuery::kShapeDamageFlags);
-    shot->setRadius(0.7f);
 }
 
 Vector3 lungeTeleportPoint(G::CActor* caster, const Vector3& target)
