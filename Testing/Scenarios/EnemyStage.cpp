@@ -41,6 +41,9 @@
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "Testing/NavMeshBuilder.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/ShippedData.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/EnemyFixtureUnit.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -337,6 +340,16 @@ Stage::Stage(const StageOptions& options)
         descriptors.push_back({name, 0, 9, true});
     if (!loadBuffDescriptors(descriptors))
         return;
+    if (options.mbShippedProps) {
+        Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+        Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
+        const bool hadFileSystem = Kiv::VFS::fileSystemExists();
+        const bool loaded = pool && loadShippedDocument("build://Definitions/Actors/Props.def", *pool);
+        if (!hadFileSystem)
+            unmountShippedData();
+        if (!loaded)
+            return;
+    }
     mbReady = true;
 }
 

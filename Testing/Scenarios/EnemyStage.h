@@ -42,6 +42,9 @@ struct StageOptions {
     // Every fighter gets an authoritative movement controller on the floor,
     // so dashes, teleports and knockbacks move it.
     bool mbMovable = false;
+    // The shipped props (among them "*GenericEffectsLocator*") join the
+    // stage's definitions, for the content's locators.
+    bool mbShippedProps = false;
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the

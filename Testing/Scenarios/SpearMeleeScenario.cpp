@@ -59,6 +59,7 @@ StageOptions stageOptions()
                       "Buff_DestroyBearerOnEnd",
                       "Buff_Increase_AttackSpeed"};
     options.mbMovable = true;
+    options.mbShippedProps = true;
     return options;
 }
 
