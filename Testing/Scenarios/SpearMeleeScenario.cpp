@@ -4,8 +4,9 @@
 // tier jabbing the hero; the jump at a hero 20 and 2 away; the manoeuvre
 // toward the hero and with no one near; the three swipes; the Ninja and
 // Flame lunges (hidden while they vanish); the jab under Projection and
-// Pacing and at the most attack-speed stacks; and bad input (attacks
-// without a target). Positions, health, buffs, the presentation lines and
+// Pacing and at the most attack-speed stacks; a lunge cancelled while
+// hidden (its locks and buffs go); and bad input (attacks without a
+// target). Positions, health, buffs, the presentation lines and
 // every frame the peer receives are printed. The replay feeds those frames
 // to the peer's client world and sends nothing back.
 #include "Common/DesignData/StartupTypes.h"
@@ -203,6 +204,20 @@ void runSpearMelee(ScenarioTrace& trace)
             Stage::place(plain, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
             attack(stage, watch, frame, plain, "Spear_Jab_Attack_Ninja", hero, 4);
             traceState(trace, stage);
+
+            trace.line("the second elite's lunge cancelled while it is hidden");
+            {
+                CActor* champion = stage.enemy(kElite2);
+                Stage::place(champion, {4.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+                Stage::play(champion, "Spear_Lunge_Attack_Shadow", hero);
+                run(stage, watch, frame, 16);
+                traceState(trace, stage);
+                CAbility* lunge = Stage::ability(champion, "Spear_Lunge_Attack_Shadow");
+                trace.line("  cancelled: %s", lunge && lunge->cancel() ? "yes" : "no");
+                run(stage, watch, frame, 30);
+                tracePlace(trace, "second elite", champion);
+                traceState(trace, stage);
+            }
 
             trace.line("bad input: a jab and a lunge without a target");
             attack(stage, watch, frame, stage.enemy(kElite2), "Spear_Jab_Attack_Shadow", nullptr, 2);
