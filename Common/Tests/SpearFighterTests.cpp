@@ -12,6 +12,7 @@
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -253,19 +254,47 @@ TEST_F(SpearFighterTest, ZoneSalvosAppendASoundAndFourElementsPerZone)
     G::ScratchArena::close(&scope);
 }
 
-TEST(SpearFighterHelpers, AttackRateByStacksAndScatteredPointsStayInRange)
+TEST_F(SpearFighterTest, AttackTimeScaleAndRateFollowTheCastersAttackSpeedStacks)
 {
-    // The playback rate for the attack-time scale at 9 and 10 stacks.
+    G::CAbility* ability = mWorld.addAbility(mpCaster, 1);
+    ASSERT_NE(ability, nullptr);
+    G::TimelineContext context;
+    context.init(ability, 0.0f);
+    const G::ValueSource jabWait = ThornKeep::scaledWait(0.6f);
     const struct {
         int stacks;
         float scale;
         float rate;
-    } scales[] = {{0, 1.0f, 1.0f}, {2, 0.8f, 1.25f}, {9, 0.1f, 10.0f}, {10, 0.0f, 10.0f}, {12, -0.2f, 10.0f}};
-    for (const auto& c : scales) {
-        const float scale = 1.0f - 0.1f * float(c.stacks);
-        EXPECT_NEAR(scale, c.scale, 1e-5f) << c.stacks;
-        EXPECT_NEAR(WarningIndicators::speedFor(scale), c.rate, 1e-4f) << c.stacks;
+    } cases[] = {{0, 1.0f, 1.0f}, {2, 0.8f, 1.25f}, {9, 0.1f, 10.0f}};
+    int granted = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stacks);
+        if (c.stacks > granted) {
+            mWorld.grant(mpCaster, "Buff_Increase_AttackSpeed", c.stacks - granted);
+            granted = c.stacks;
+        }
+        EXPECT_NEAR(WarningIndicators::timeScale(context).asFloat(), c.scale, 1e-5f);
+        EXPECT_NEAR(WarningIndicators::speedScale(context).asFloat(), c.rate, 1e-3f);
+        EXPECT_NEAR(jabWait.evaluate(context), 0.6f * c.scale, 1e-5f);
     }
+    // From ten stacks on the scale is 0 or less: the rate stays 10 and a
+    // scaled wait ends at once.
+    EXPECT_EQ(WarningIndicators::speedFor(0.0f), 10.0f);
+    EXPECT_EQ(WarningIndicators::speedFor(-0.2f), 10.0f);
+    G::ValueSource spent = ThornKeep::scaledWait(0.6f);
+    spent.setFactor(G::makeFloatValue(-0.2f));
+    G::ScratchArena scope{};
+    G::ScratchArena::open(&scope, &ability->mArena);
+    G::TimelineElement* wait = G::createTimeElement(&spent);
+    G::ScratchArena::close(&scope);
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->timeToConsume(context), 0.0f);
+    wait->update(context);
+    EXPECT_TRUE(wait->isFinished(context));
+}
+
+TEST(SpearFighterHelpers, ScatteredPointsStayInRange)
+{
     // Scattered points: within 4 + range of the target, on it for u = -1.
     const Vector3 target{3.0f, 1.5f, -2.0f};
     const struct {
