@@ -40,6 +40,15 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/PeerReplay.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/TimeHooks.h"
 #include "Testing/NavMeshBuilder.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivVFS/FileSystem.h"
@@ -472,5 +481,40 @@ Stage::PresentationTrace::PresentationTrace(ScenarioTrace& trace)
     PresentationLog::setSink(&notePresentation, &trace);
 }
 Stage::PresentationTrace::~PresentationTrace() { PresentationLog::setSink(nullptr, nullptr); }
+
+void watchPeer(ScenarioTrace& trace, RecordingConnection& remote, const char* scenario, CActor* hero)
+{
+    remote.recordFramesOf(trace, scenario);
+    remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
+        const char* name = enginePacketName(packet.bytes);
+        trace.line("  %s connection %d got %s: %s", ScenarioWatch::phase(), int(self.id()),
+                   name ? name : packet.name.c_str(), hexPacked(packet.bytes).c_str());
+    });
+    PeerInfo peer;
+    peer.mActor = getWorldId(hero);
+    PeerInfoManager::addPeer(remote.id(), peer);
+}
+
+void replayStage(ScenarioTrace& trace, const std::string& frames, const StageOptions& options, uint32_t seed,
+                 float delta, uint32_t runOnFrames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    Kiv::Solvane::registerStartupTypes();
+    SeededDraws draws(seed);
+    {
+        Stage stage(options);
+        trace.line("client world of the hero");
+        if (!stage.ready()) {
+            trace.line("stage could not be built");
+        } else {
+            stage.nameActors(trace);
+            Stage::PresentationTrace presentation(trace);
+            replayToPeer(trace, frames, {&stage.scene, stage.hero(), [&] { return stage.state(); }, delta, runOnFrames});
+        }
+        ActorHelpers::clearLocalPlayers();
+        PacketRouter::instance().unregisterAll();
+    }
+    setClient(false);
+}
 
 } // namespace Kiv::Testing::EnemyStage

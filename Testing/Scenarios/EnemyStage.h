@@ -23,6 +23,7 @@ class CActor;
 
 namespace Kiv::Testing {
 
+class RecordingConnection;
 class ScenarioTrace;
 
 namespace EnemyStage {
@@ -108,6 +109,17 @@ private:
     uint32_t mEnemiesPerTier = 1;
     bool mbReady = false;
 };
+
+// The host's remote peer of a stage scene: the connection records the
+// frames it is sent under the scenario's name and prints each packet in
+// hex; the peer plays the hero.
+void watchPeer(ScenarioTrace& trace, RecordingConnection& remote, const char* scenario, Kiv::Gameplay::CActor* hero);
+
+// The client's side of a stage scene: the same stage built with the seed,
+// the host's frames fed to the hero's client world, then the run-on
+// frames of the delta.
+void replayStage(ScenarioTrace& trace, const std::string& frames, const StageOptions& options, uint32_t seed,
+                 float delta, uint32_t runOnFrames);
 
 } // namespace EnemyStage
 

@@ -113,15 +113,7 @@ void runSpearMelee(ScenarioTrace& trace)
             Stage::PresentationTrace presentation(trace);
             ScenarioWatch watch(trace);
             RecordingConnection remote;
-            remote.recordFramesOf(trace, "spear-melee");
-            remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
-                const char* name = enginePacketName(packet.bytes);
-                trace.line("  %s connection %d got %s: %s", ScenarioWatch::phase(), int(self.id()),
-                           name ? name : packet.name.c_str(), hexPacked(packet.bytes).c_str());
-            });
-            PeerInfo peer;
-            peer.mActor = getWorldId(stage.hero());
-            PeerInfoManager::addPeer(remote.id(), peer);
+            watchPeer(trace, remote, "spear-melee", stage.hero());
             uint32_t frame = 0;
             CActor* hero = stage.hero();
             CActor* plain = stage.enemy(kPlain);
@@ -239,24 +231,7 @@ void runSpearMelee(ScenarioTrace& trace)
 
 void replaySpearMelee(ScenarioTrace& trace, const std::string& frames)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("client world of the hero");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            replayToPeer(trace, frames,
-                         {&stage.scene, stage.hero(), [&] { return stage.state(); }, kDelta, kRunOnFrames});
-        }
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-        PacketRouter::instance().unregisterAll();
-    }
-    setClient(false);
+    replayStage(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

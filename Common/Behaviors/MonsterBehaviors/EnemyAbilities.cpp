@@ -31,14 +31,6 @@ namespace EffectsLocator {
 
 namespace {
 
-Vector3 targetPosition(G::TimelineContext& context)
-{
-    if (G::CAbility* ability = context.mpAbility)
-        return ability->getTargetPosition();
-    const G::CActor* caster = context.getOwnerActor();
-    return caster ? caster->getPosition() : Vector3::kZero;
-}
-
 Vector3 storedPoint(G::TimelineContext& context)
 {
     G::BehaviorMemory* memory = context.resolveVariables(G::kScopeAbility);
@@ -51,7 +43,17 @@ Vector3 storedPoint(G::TimelineContext& context)
     return caster ? caster->getPosition() : Vector3::kZero;
 }
 
-ElementList spawnAt(Vector3 (*position)(G::TimelineContext&), bool snap, float distance, float yaw)
+} // namespace
+
+Vector3 abilityTargetPosition(G::TimelineContext& context)
+{
+    if (G::CAbility* ability = context.mpAbility)
+        return ability->getTargetPosition();
+    const G::CActor* caster = context.getOwnerActor();
+    return caster ? caster->getPosition() : Vector3::kZero;
+}
+
+ElementList spawnAtPoint(PointFn position, bool snap, float distance, float yaw)
 {
     G::AbilitySpawnActorParams spawn;
     spawn.setActor(SharedHeaderConstants::kGenericEffectsLocatorArchetype, "*GenericEffectsLocator*");
@@ -69,11 +71,12 @@ ElementList spawnAt(Vector3 (*position)(G::TimelineContext&), bool snap, float d
     return list;
 }
 
-} // namespace
+ElementList spawnAtTargetSnapped(bool snap, float distance)
+{
+    return spawnAtPoint(&abilityTargetPosition, snap, distance, 0.0f);
+}
 
-ElementList spawnAtTargetSnapped(bool snap, float distance) { return spawnAt(&targetPosition, snap, distance, 0.0f); }
-
-ElementList spawnAtStoredPoint(bool snap, float yaw) { return spawnAt(&storedPoint, snap, 1.0f, yaw); }
+ElementList spawnAtStoredPoint(bool snap, float yaw) { return spawnAtPoint(&storedPoint, snap, 1.0f, yaw); }
 
 } // namespace EffectsLocator
 

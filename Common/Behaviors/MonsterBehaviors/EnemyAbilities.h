@@ -3,6 +3,7 @@
 // the caster's state bit 33 just before a hit, and the effects locators
 // placed at the ability's target (optionally snapped onto the navigation
 // mesh) or at a point the timeline stored in the ability's memory.
+#include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 
@@ -31,6 +32,15 @@ using ElementList = Kiv::Gameplay::TimelineElementList;
 
 // The ability-memory key of the point a dash stored (its landing point).
 constexpr uint32_t kStoredPointKey = 0xcb2b776b;
+
+using PointFn = Kiv::Math::Vector3 (*)(Kiv::Gameplay::TimelineContext& context);
+// The ability's target position (the caster's without an ability; the
+// origin without either).
+Kiv::Math::Vector3 abilityTargetPosition(Kiv::Gameplay::TimelineContext& context);
+// The spawn every locator here is made of: at the point the callback gives
+// when the spawn runs, turned by `yaw` degrees from the caster's facing;
+// with `snap` only on the navigation mesh, within `distance` of the point.
+ElementList spawnAtPoint(PointFn point, bool snap, float distance, float yaw);
 
 // One AB_SpawnActor of "*GenericEffectsLocator*" on the caster's team,
 // facing along the caster's facing and added to the ability's selection:

@@ -169,6 +169,42 @@ void appendEffect(G::Timeline& then, const Effect& settings)
     then.append(G::createTimelineElement(AttackStep::kPlayPfx, &pfx));
 }
 
+// The variant's look on an attack effect, sized by the run.
+Effect variantEffect(const char* path, const VariantLook& look)
+{
+    Effect settings;
+    settings.mpPath = path;
+    settings.mColour = look.mColour;
+    settings.mSecondColour = look.mSecondColour;
+    settings.mbFlag4 = false;
+    settings.mbProjectionScaled = true;
+    return settings;
+}
+
+// Per tier, second elite first: the effect, the line warning and the line
+// hit of the tier's record.
+template <class Settings>
+void tierEffects(G::AbilityIfParams (&branches)[kTierCount], Settings settingsOf)
+{
+    perTier(branches, kDownward, [&](Tier tier, G::Timeline& then) { appendEffect(then, settingsOf(tier)); });
+}
+template <class Record>
+void tierLineWarnings(G::AbilityIfParams (&branches)[kTierCount], Record record)
+{
+    perTier(branches, kDownward, [&](Tier tier, G::Timeline& then) {
+        WarningIndicatorDef def = record(tier);
+        then.append(nested(WarningIndicators::spawnLine(def, kUseRecordRotation)));
+    });
+}
+template <class Record>
+void tierLineHits(G::AbilityIfParams (&branches)[kTierCount], Record record)
+{
+    perTier(branches, kDownward, [&](Tier tier, G::Timeline& then) {
+        then.append(nested(TargetQuery::fromDefinitionLine(record(tier), true, kUseRecordRotation,
+                                                           &EnemyScaling::projectionScale)));
+    });
+}
+
 G::DashParams sideDash(G::DashParams::DirectionFn direction, float distance, float seconds)
 {
     G::DashParams dash;
@@ -252,23 +288,15 @@ void buildSpearJabAttack(G::CAbility* ability, Variant variant)
         then.append(G::createTimelineElement(AttackStep::kSetFacingDirection, &turn));
     });
     G::AbilityIfParams warnings[kTierCount];
-    perTier(warnings, kDownward, [&](Tier tier, G::Timeline& then) {
-        WarningIndicatorDef def = record(tier);
-        then.append(nested(WarningIndicators::spawnLine(def, kUseRecordRotation)));
-    });
+    tierLineWarnings(warnings, record);
     const G::ShaderFlashParams standard = flash();
     const G::PlayAnimationParams play = animation(kJabAnimation);
     G::AbilityIfParams effects[kTierCount];
-    perTier(effects, kDownward, [&](Tier tier, G::Timeline& then) {
-        Effect settings;
-        settings.mpPath = kAttackPfx;
-        settings.mColour = v.mColour;
-        settings.mSecondColour = v.mSecondColour;
-        settings.mbFlag4 = false;
+    tierEffects(effects, [&](Tier tier) {
+        Effect settings = variantEffect(kAttackPfx, v);
         settings.mPairX = kLength[tier];
         settings.mPairY = kWidth[tier];
-        settings.mbProjectionScaled = true;
-        appendEffect(then, settings);
+        return settings;
     });
     const G::ValueSource aimWait = scaledWait(0.5f);
     G::FacingParams release = turnValue(0.0f, 0.0f);
@@ -277,10 +305,7 @@ void buildSpearJabAttack(G::CAbility* ability, Variant variant)
     const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
     const G::SoundParams swing = sound(kSwingHeavy);
     G::AbilityIfParams hits[kTierCount];
-    perTier(hits, kDownward, [&](Tier tier, G::Timeline& then) {
-        then.append(nested(TargetQuery::fromDefinitionLine(record(tier), true, kUseRecordRotation,
-                                                           &EnemyScaling::projectionScale)));
-    });
+    tierLineHits(hits, record);
     const G::ValueSource recover = scaledWait(0.6f);
     G::TimelineElementList reaction = buildSpearReaction(hashFnv1a(kBackDash), false, kReactionRadius, 0.4f);
 
@@ -322,17 +347,12 @@ void buildSpearJumpAttack(G::CAbility* ability, Variant variant)
     const G::ShaderFlashParams standard = flash();
     const G::PlayAnimationParams play = animation(kJumpAnimation);
     G::AbilityIfParams effects[kTierCount];
-    perTier(effects, kDownward, [&](Tier tier, G::Timeline& then) {
-        Effect settings;
-        settings.mpPath = kLeapPfx;
-        settings.mColour = v.mColour;
-        settings.mSecondColour = v.mSecondColour;
-        settings.mbFlag4 = false;
+    tierEffects(effects, [&](Tier tier) {
+        Effect settings = variantEffect(kLeapPfx, v);
         settings.mPairX = kLength[tier];
         settings.mPairY = kPairY[tier];
-        settings.mbProjectionScaled = true;
         settings.mPlayTime = 2.0f;
-        appendEffect(then, settings);
+        return settings;
     });
     const G::SoundParams whoosh = sound(kWhoosh02);
     const G::SoundParams prep = sound(kShadowPrep02);
@@ -343,18 +363,12 @@ void buildSpearJumpAttack(G::CAbility* ability, Variant variant)
     leap.setFollowNavMesh(true).setSkipWallCheck(false).setPositionVariable(EffectsLocator::kStoredPointKey);
     G::TimelineElementList locator = EffectsLocator::spawnAtStoredPoint(false, 0.0f);
     G::AbilityIfParams warnings[kTierCount];
-    perTier(warnings, kDownward, [&](Tier tier, G::Timeline& then) {
-        WarningIndicatorDef def = record(tier);
-        then.append(nested(WarningIndicators::spawnLine(def, kUseRecordRotation)));
-    });
+    tierLineWarnings(warnings, record);
     const G::ValueSource landWait = scaledWait(0.7f);
     const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
     const G::SoundParams swing = sound(kSwingHeavy);
     G::AbilityIfParams hits[kTierCount];
-    perTier(hits, kDownward, [&](Tier tier, G::Timeline& then) {
-        then.append(nested(TargetQuery::fromDefinitionLine(record(tier), true, kUseRecordRotation,
-                                                           &EnemyScaling::projectionScale)));
-    });
+    tierLineHits(hits, record);
     const G::ValueSource recover = scaledWait(0.5f);
     G::TimelineElementList reaction = buildSpearReaction(hashFnv1a(kBackDash), true, kReactionRadius, 0.6f);
 
@@ -403,16 +417,11 @@ void buildSpearSwipeAttack(G::CAbility* ability, Variant variant)
     const G::SoundParams spin = sound(kSpinC);
     const G::PlayAnimationParams play = animation(kSwipeAnimation);
     G::AbilityIfParams effects[kTierCount];
-    perTier(effects, kDownward, [&](Tier tier, G::Timeline& then) {
-        Effect settings;
-        settings.mpPath = kSwipePfx;
-        settings.mColour = v.mColour;
-        settings.mSecondColour = v.mSecondColour;
-        settings.mbFlag4 = false;
+    tierEffects(effects, [&](Tier tier) {
+        Effect settings = variantEffect(kSwipePfx, v);
         settings.mSize = kRadius[tier];
-        settings.mbProjectionScaled = true;
         settings.mPlayTime = 3.0f;
-        appendEffect(then, settings);
+        return settings;
     });
     G::AbilityIfParams warnings[kTierCount];
     perTier(warnings, kDownward, [&](Tier tier, G::Timeline& then) {
@@ -489,12 +498,9 @@ void buildSpearLungeAttack(G::CAbility* ability, bool shadowStyle, bool keepNavi
     const G::PfxParams appearSmoke = effect(smoke);
     const G::SoundParams appear = sound(kTeleportAppear);
     const G::PlayAnimationParams strikePose = animation(kReappearAnimation, 2);
-    Effect shadowAttack;
-    shadowAttack.mpPath = kShadowAttackPfx;
-    shadowAttack.mColour = v.mColour;
-    shadowAttack.mSecondColour = v.mSecondColour;
+    Effect shadowAttack = variantEffect(kShadowAttackPfx, v);
+    shadowAttack.mbProjectionScaled = false;
     shadowAttack.mbFirstOption = false;
-    shadowAttack.mbFlag4 = false;
     shadowAttack.mPairX = reach + 5.0f;
     shadowAttack.mPairY = 0.7f;
     shadowAttack.mbAtAttackRate = true;

@@ -1,6 +1,7 @@
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Blocks/WarningIndicators.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/EnemyScaling.h"
@@ -230,14 +231,6 @@ namespace EffectsLocator {
 
 namespace {
 
-Vector3 abilityTarget(G::TimelineContext& context)
-{
-    if (G::CAbility* ability = context.mpAbility)
-        return ability->getTargetPosition();
-    const G::CActor* caster = context.getOwnerActor();
-    return caster ? caster->getPosition() : Vector3::kZero;
-}
-
 float unitDraw() { return float(Kiv::Base::drawRandom()) / 2147483648.0f; }
 
 template <int Range>
@@ -246,23 +239,7 @@ Vector3 scattered(G::TimelineContext& context)
     const float a = unitDraw();
     const float u = unitDraw();
     const float d = unitDraw();
-    return scatteredPoint(abilityTarget(context), float(Range), a, u, d);
-}
-
-ElementList spawnAt(Vector3 (*position)(G::TimelineContext&), bool snap, float snapDistance)
-{
-    G::AbilitySpawnActorParams spawn;
-    spawn.setActor(SharedHeaderConstants::kGenericEffectsLocatorArchetype, "*GenericEffectsLocator*");
-    spawn.addToActorSet();
-    spawn.inheritTeam();
-    G::TypedVec3 at;
-    at.setCallback(position);
-    spawn.setPosition(at);
-    if (snap)
-        spawn.projectOnNavMesh(snapDistance).requireNavMesh();
-    ElementList list;
-    list.append(G::createTimelineElement(hashFnv1a("AB_SpawnActor"), &spawn));
-    return list;
+    return scatteredPoint(abilityTargetPosition(context), float(Range), a, u, d);
 }
 
 } // namespace
@@ -276,10 +253,16 @@ Vector3 scatteredPoint(const Vector3& target, float range, float drawAngle, floa
     return {target.x + distance * std::cos(angle), target.y, target.z + distance * std::sin(angle)};
 }
 
-ElementList spawnAtAbilityTarget() { return spawnAt(&abilityTarget, false, 0.0f); }
-ElementList spawnScattered16(bool snap, float snapDistance) { return spawnAt(&scattered<16>, snap, snapDistance); }
-ElementList spawnScattered10(bool snap, float snapDistance) { return spawnAt(&scattered<10>, snap, snapDistance); }
-ElementList spawnScattered8(bool snap, float snapDistance) { return spawnAt(&scattered<8>, snap, snapDistance); }
+ElementList spawnAtAbilityTarget() { return spawnAtTargetSnapped(false, 0.0f); }
+ElementList spawnScattered16(bool snap, float snapDistance)
+{
+    return spawnAtPoint(&scattered<16>, snap, snapDistance, 0.0f);
+}
+ElementList spawnScattered10(bool snap, float snapDistance)
+{
+    return spawnAtPoint(&scattered<10>, snap, snapDistance, 0.0f);
+}
+ElementList spawnScattered8(bool snap, float snapDistance) { return spawnAtPoint(&scattered<8>, snap, snapDistance, 0.0f); }
 
 } // namespace EffectsLocator
 
