@@ -1,5 +1,7 @@
-// A room of enemies attacking heroes, headless on the host at 60 Hz for 60
-// s of game time: 24 fixture enemies (six of each tier) in rows in front of
+// Rooms of enemies attacking heroes, headless on the host at 60 Hz for 60
+// s of game time.
+//
+// The fixture room: 24 fixture enemies (six of each tier) in rows in front of
 // 4 heroes, each enemy starting its attack at its hero whenever it is idle
 // (wind-up 0.3 s, the projection-scaled circle of 3.5, recovery 0.2 s).
 // Against a hand-written loop doing the same work: the same attack cycle
@@ -7,6 +9,14 @@
 // the same damage. Before timing, one run of each is checked to deal every
 // hero the same damage. The room must run at least 100 times faster than
 // real time.
+//
+// The spear room: 12 spear fighters (the three variants of each tier) on
+// movable bodies, each running its variant's jab, jump, swipe and lunge and
+// the manoeuvre in turn at a hero whenever it is idle (their reactions'
+// back dashes and the swipes' jumps queued as they come, the lunges' self
+// projectiles touching the heroes), 4 heroes, the collision step before
+// every frame. Checked once to hurt the heroes at all; it too must run at
+// least 100 times faster than real time.
 #include "Common/DesignData/StartupTypes.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -20,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -59,7 +70,7 @@ class Room {
 public:
     Room()
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mStage({{Fixture::kAttack}, {}, kHeroes, kEnemiesPerTier})
+          mStage({{Fixture::kAttack}, {}, kHeroes, kEnemiesPerTier, false})
     {
         if (!mStage.ready())
             return;
@@ -262,5 +273,129 @@ void BM_EnemyRoomHandWritten(benchmark::State& state)
         benchmark::DoNotOptimize(handWrittenRoom(gEnemies, gHeroes, gHeroBody, gFirst, gLater));
 }
 BENCHMARK(BM_EnemyRoomHandWritten)->Unit(benchmark::kMillisecond);
+
+// ---- the spear room ------------------------------------------------------------
+
+constexpr uint32_t kSpearVariants = 3;
+constexpr const char* kSpearAttacks[kSpearVariants][5] = {
+    {"Spear_Jab_Attack_Ninja", "Spear_Jump_Attack_Ninja", "Spear_Swipe_Attack_Ninja", "Spear_Lunge_Attack_Ninja",
+     "Spear_Maneuver"},
+    {"Spear_Jab_Attack_Flame", "Spear_Jump_Attack_Flame", "Spear_Swipe_Attack_Flame", "Spear_Lunge_Attack_Flame",
+     "Spear_Maneuver"},
+    {"Spear_Jab_Attack_Shadow", "Spear_Jump_Attack_Shadow", "Spear_Swipe_Attack_Shadow", "Spear_Lunge_Attack_Shadow",
+     "Spear_Maneuver"},
+};
+
+StageOptions spearRoom()
+{
+    StageOptions options;
+    for (const auto& variant : kSpearAttacks)
+        for (const char* attack : variant)
+            if (std::find(options.mAbilities.begin(), options.mAbilities.end(), attack) == options.mAbilities.end())
+                options.mAbilities.push_back(attack);
+    options.mAbilities.push_back("Spear_BackDash");
+    options.mBuffs = {"Buff_HideMesh",
+                      "Buff_Intangibility_Duration",
+                      "Buff_HidePlaque_Duration",
+                      "Buff_AbilityWarningIndicator",
+                      "Buff_AbilityWarningIndicator_Line",
+                      "Buff_DestroyBearerOnEnd"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kSpearVariants;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+class SpearRoom {
+public:
+    SpearRoom()
+        : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
+          mStage(spearRoom())
+    {
+        if (!mStage.ready())
+            return;
+        mStage.applyTiers();
+        for (CActor* hero : mStage.heroes()) {
+            if (auto* set = findChild<CAttributeSet>(hero)) {
+                set->setBase(1, kHeroHealth);
+                set->setBase(0, kHeroHealth);
+            }
+            mHealth.push_back(getAttributeVector(hero, 0).x);
+        }
+    }
+    ~SpearRoom()
+    {
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+
+    bool ready() const { return mStage.ready(); }
+    // 60 s of the room; the damage all heroes took.
+    float run()
+    {
+        const auto& enemies = mStage.enemies();
+        std::vector<uint32_t> next(enemies.size(), 0);
+        for (uint32_t frame = 0; frame < kFrames; ++frame) {
+            for (size_t i = 0; i < enemies.size(); ++i) {
+                if (isBusy(enemies[i]))
+                    continue;
+                const char* attack = kSpearAttacks[i % kSpearVariants][next[i]++ % 5];
+                Stage::play(enemies[i], attack, mStage.hero(uint32_t(i % kHeroes)));
+            }
+            Stage::collide();
+            mStage.frame(kFrame);
+        }
+        float damage = 0.0f;
+        for (size_t h = 0; h < mStage.heroes().size(); ++h)
+            damage += mHealth[h] - getAttributeVector(mStage.heroes()[h], 0).x;
+        return damage;
+    }
+
+private:
+    // Any of the fighter's attacks still runs.
+    static bool isBusy(CActor* enemy)
+    {
+        for (const auto& variant : kSpearAttacks)
+            for (const char* name : variant)
+                if (CAbility* ability = Stage::ability(enemy, name); ability && ability->isRunning())
+                    return true;
+        CAbility* back = Stage::ability(enemy, "Spear_BackDash");
+        return back && back->isRunning();
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    bool mbRoles;
+    Stage mStage;
+    std::vector<float> mHealth;
+};
+
+void BM_SpearRoom(benchmark::State& state)
+{
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            SpearRoom room;
+            if (!room.ready()) {
+                state.SkipWithError("the spear room could not be built");
+                return;
+            }
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            const float damage = room.run();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+            if (!(damage > 0.0f)) {
+                state.SkipWithError("the spear fighters hurt no hero");
+                return;
+            }
+        }
+        state.ResumeTiming();
+    }
+    const double realTime = seconds / double(state.iterations());
+    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
+}
+BENCHMARK(BM_SpearRoom)->Unit(benchmark::kMillisecond);
 
 } // namespace

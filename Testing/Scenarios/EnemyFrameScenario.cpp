@@ -47,7 +47,7 @@ constexpr uint32_t kSeed = 0xe1e3;
 constexpr uint32_t kAttackFrames = 16;
 constexpr uint32_t kRunOnFrames = 20;
 
-StageOptions stageOptions() { return {{EnemyFixtureUnit::kAttack}, {}, 1, 1}; }
+StageOptions stageOptions() { return {{EnemyFixtureUnit::kAttack}, {}, 1, 1, false}; }
 
 void runAttack(Stage& stage, ScenarioWatch& watch, uint32_t& frame, CActor* enemy)
 {
@@ -81,15 +81,7 @@ void runEnemyFrame(ScenarioTrace& trace)
             Stage::PresentationTrace presentation(trace);
             ScenarioWatch watch(trace);
             RecordingConnection remote;
-            remote.recordFramesOf(trace, "enemy-frame");
-            remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
-                const char* name = enginePacketName(packet.bytes);
-                trace.line("  %s connection %d got %s: %s", ScenarioWatch::phase(), int(self.id()),
-                           name ? name : packet.name.c_str(), hexPacked(packet.bytes).c_str());
-            });
-            PeerInfo peer;
-            peer.mActor = getWorldId(stage.hero());
-            PeerInfoManager::addPeer(remote.id(), peer);
+            watchPeer(trace, remote, "enemy-frame", stage.hero());
             uint32_t frame = 0;
             trace.line("the enemies take their tiers");
             stage.applyTiers();
@@ -145,24 +137,7 @@ void runEnemyFrame(ScenarioTrace& trace)
 
 void replayEnemyFrame(ScenarioTrace& trace, const std::string& frames)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("client world of the hero");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            replayToPeer(trace, frames,
-                         {&stage.scene, stage.hero(), [&] { return stage.state(); }, kDelta, kRunOnFrames});
-        }
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-        PacketRouter::instance().unregisterAll();
-    }
-    setClient(false);
+    replayStage(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

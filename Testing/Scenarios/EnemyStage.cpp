@@ -8,7 +8,12 @@
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
+#include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
+#include "KivGameplay/Common/Abilities/FacingElement.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
@@ -25,6 +30,9 @@
 #include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivGameplay/Common/Components/CPhysicsSimActor.h"
+#include "KivGameplay/Common/World/CollisionWorld2D.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
@@ -32,7 +40,19 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/PeerReplay.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/TimeHooks.h"
 #include "Testing/NavMeshBuilder.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/ShippedData.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/EnemyFixtureUnit.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
@@ -106,6 +126,8 @@ Kiv::Math::Vector3 heroPlace(uint32_t index, uint32_t count)
     return {float(index) * 2.0f - float(count - 1), 0.0f, 0.0f};
 }
 
+int32_t gFloorSlot = -1;
+
 bool layFloor()
 {
     auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
@@ -122,15 +144,29 @@ bool layFloor()
         return false;
     mesh->mSlot = navigation->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
     mesh->mNameHash = kDefaultSpawnMeshId;
+    gFloorSlot = mesh->mSlot;
     return true;
 }
 
 // A fighter of the stage takes damage through its combat component.
-CActor* fighter(ActorScene& scene, const std::string& name, const Kiv::Math::Vector3& at, uint8_t team)
+CActor* fighter(ActorScene& scene, const std::string& name, const Kiv::Math::Vector3& at, uint8_t team, bool movable)
 {
     CActor* actor = spawnSceneFighter(scene, name.c_str(), at, team, kSchema);
     if (!actor)
         return nullptr;
+    if (movable) {
+        auto* mover =
+            static_cast<MovementController*>(createComponent(actor, CMovementControllerAuthoritative::sTypeIndex));
+        if (!mover)
+            return nullptr;
+        mover->init(nullptr, nullptr, nullptr);
+        mover->setNavMeshSlot(gFloorSlot);
+        // A body in the collision world, for shots to touch.
+        auto* body = static_cast<CPhysicsSimActor*>(createComponent(actor, CPhysicsSimActor::sTypeIndex));
+        if (!body)
+            return nullptr;
+        body->init(actor->mRadius, 1.0f);
+    }
     if (auto* combat = componentAs<CCombatable>(createComponent(actor, CCombatable::sTypeIndex)))
         combat->linkAttributeSet();
     return actor;
@@ -186,7 +222,7 @@ std::string scaleText(const TypedValue32& value)
 
 std::string recordText(TimelineElement& element)
 {
-    char text[160];
+    char text[256];
     if (auto* apply = dynamic_cast<AB_ApplyBuff*>(&element)) {
         const uint32_t buff = apply->mParams.mBuff.kind() == kValueConstant ? apply->mParams.mBuff.constant() : 0;
         std::snprintf(text, sizeof text, " buff %s duration %s", buffName(buff),
@@ -215,7 +251,54 @@ std::string recordText(TimelineElement& element)
         return out + " (" + std::to_string(branch->mParams.mElse.count()) + " else)";
     }
     if (auto* wait = dynamic_cast<AB_Time*>(&element))
-        return " seconds " + valueText(wait->mDuration.mValue);
+        return " seconds " + valueText(wait->mDuration.mValue) +
+               (wait->mDuration.mFactor.isSet() ? " x " + valueText(wait->mDuration.mFactor) : std::string());
+    if (auto* face = dynamic_cast<AB_SetFacingDirection*>(&element)) {
+        const FacingParams& p = face->mParams;
+        std::snprintf(text, sizeof text, " mode %d value %s range %g options %d%d%d%d", int(p.mMode),
+                      valueText(p.mRate).c_str(), double(p.mLifetime), int(p.mbOptionA), int(p.mbOptionB),
+                      int(p.mbOptionC), int(p.mbOptionD));
+        return text;
+    }
+    if (auto* dash = dynamic_cast<AB_Dash*>(&element)) {
+        const DashParams& p = dash->mParams;
+        std::snprintf(text, sizeof text, " destination %d distance %s rate %d %s x %s max %s nav %d walls %d wide %d memory 0x%08x",
+                      int(p.mDestinationMode), valueText(p.mDistance).c_str(), int(p.mRateMode),
+                      valueText(p.mRate).c_str(), valueText(p.mRateScale).c_str(),
+                      valueText(p.mMaximumDistance).c_str(), int(p.mbFollowNavMesh), int(!p.mbSkipWallCheck),
+                      int(p.mbWideWallCheck), p.mPositionVariable);
+        return text;
+    }
+    if (auto* queue = dynamic_cast<AB_QueueAbility*>(&element)) {
+        std::snprintf(text, sizeof text, " ability 0x%08x fallback %u range %s", queue->mParams.mAbility,
+                      queue->mParams.mFallback, valueText(queue->mParams.mRange).c_str());
+        return text;
+    }
+    if (auto* shoot = dynamic_cast<AB_ShootProjectile*>(&element)) {
+        const ShootProjectileParams& p = shoot->mParams;
+        std::snprintf(text, sizeof text, " shot 0x%08x locator 0x%08x aim %d",
+                      p.mShot.kind() == kValueConstant ? p.mShot.constant() : 0u,
+                      p.mLaunchLocator.kind() == kValueConstant ? p.mLaunchLocator.constant() : 0u, int(p.mAimMode));
+        return text;
+    }
+    if (auto* flash = dynamic_cast<AB_ShaderFlash*>(&element)) {
+        std::snprintf(text, sizeof text, " timing %g %g %g", double(flash->mParams.mDuration),
+                      double(flash->mParams.mStartValue), double(flash->mParams.mEndValue));
+        return text;
+    }
+    if (auto* play = dynamic_cast<AB_PlayAnimation*>(&element)) {
+        std::snprintf(text, sizeof text, " animation 0x%08x flags %d",
+                      play->mParams.mAnimation.kind() == kValueConstant ? play->mParams.mAnimation.constant() : 0u,
+                      int(play->mParams.mFlags));
+        return text;
+    }
+    if (auto* sound = dynamic_cast<AB_Sound2D*>(&element))
+        return std::string(" ") + (sound->mParams.mpEventPaths[0] ? sound->mParams.mpEventPaths[0] : "-");
+    if (auto* pfx = dynamic_cast<AB_PlayPfx*>(&element)) {
+        std::snprintf(text, sizeof text, " flags 0x%02x size %g %g", int(pfx->mParams.mFlags),
+                      double(pfx->mParams.mSize[0]), double(pfx->mParams.mSize[1]));
+        return std::string(" ") + (pfx->mParams.mpPath ? pfx->mParams.mpPath : "-") + text;
+    }
     return "";
 }
 
@@ -244,14 +327,14 @@ Stage::Stage(const StageOptions& options)
                                          {24, "ATTR_ATTACK_PRIMARY", 10.0f, 0.0f, 1000.0f}});
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
         for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i) {
-            CActor* actor = fighter(scene, enemyName(tier, i), enemyPlace(tier, i), 2);
+            CActor* actor = fighter(scene, enemyName(tier, i), enemyPlace(tier, i), 2, options.mbMovable);
             if (!actor)
                 return;
             actor->setTransformFromFacing(enemyPlace(tier, i), {0.0f, 0.0f, -1.0f});
             mEnemies.push_back(actor);
         }
     for (uint32_t i = 0; i < options.mHeroes; ++i) {
-        CActor* actor = fighter(scene, heroName(i), heroPlace(i, options.mHeroes), 1);
+        CActor* actor = fighter(scene, heroName(i), heroPlace(i, options.mHeroes), 1, options.mbMovable);
         if (!actor)
             return;
         mHeroes.push_back(actor);
@@ -266,6 +349,16 @@ Stage::Stage(const StageOptions& options)
         descriptors.push_back({name, 0, 9, true});
     if (!loadBuffDescriptors(descriptors))
         return;
+    if (options.mbShippedProps) {
+        Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+        Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
+        const bool hadFileSystem = Kiv::VFS::fileSystemExists();
+        const bool loaded = pool && loadShippedDocument("build://Definitions/Actors/Props.def", *pool);
+        if (!hadFileSystem)
+            unmountShippedData();
+        if (!loaded)
+            return;
+    }
     mbReady = true;
 }
 
@@ -328,6 +421,12 @@ void Stage::play(CActor* enemy, const char* name, CActor* target)
     ActionPlayAbility(ActorReference(enemy), aim, at, int32_t(hashFnv1a(name))).execute(false);
 }
 
+void Stage::collide()
+{
+    if (CollisionWorld2D* collision = currentCollisionWorld())
+        collision->step();
+}
+
 void Stage::frame(float delta)
 {
     scene.advance(delta);
@@ -382,5 +481,40 @@ Stage::PresentationTrace::PresentationTrace(ScenarioTrace& trace)
     PresentationLog::setSink(&notePresentation, &trace);
 }
 Stage::PresentationTrace::~PresentationTrace() { PresentationLog::setSink(nullptr, nullptr); }
+
+void watchPeer(ScenarioTrace& trace, RecordingConnection& remote, const char* scenario, CActor* hero)
+{
+    remote.recordFramesOf(trace, scenario);
+    remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
+        const char* name = enginePacketName(packet.bytes);
+        trace.line("  %s connection %d got %s: %s", ScenarioWatch::phase(), int(self.id()),
+                   name ? name : packet.name.c_str(), hexPacked(packet.bytes).c_str());
+    });
+    PeerInfo peer;
+    peer.mActor = getWorldId(hero);
+    PeerInfoManager::addPeer(remote.id(), peer);
+}
+
+void replayStage(ScenarioTrace& trace, const std::string& frames, const StageOptions& options, uint32_t seed,
+                 float delta, uint32_t runOnFrames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    Kiv::Solvane::registerStartupTypes();
+    SeededDraws draws(seed);
+    {
+        Stage stage(options);
+        trace.line("client world of the hero");
+        if (!stage.ready()) {
+            trace.line("stage could not be built");
+        } else {
+            stage.nameActors(trace);
+            Stage::PresentationTrace presentation(trace);
+            replayToPeer(trace, frames, {&stage.scene, stage.hero(), [&] { return stage.state(); }, delta, runOnFrames});
+        }
+        ActorHelpers::clearLocalPlayers();
+        PacketRouter::instance().unregisterAll();
+    }
+    setClient(false);
+}
 
 } // namespace Kiv::Testing::EnemyStage

@@ -23,6 +23,7 @@ class CActor;
 
 namespace Kiv::Testing {
 
+class RecordingConnection;
 class ScenarioTrace;
 
 namespace EnemyStage {
@@ -39,6 +40,12 @@ struct StageOptions {
     // Enemies per tier: rows of the four tiers 1.5 apart, the first 2.5
     // ahead of the heroes, who stand 2 apart across the origin.
     uint32_t mEnemiesPerTier = 1;
+    // Every fighter gets an authoritative movement controller on the floor,
+    // so dashes, teleports and knockbacks move it.
+    bool mbMovable = false;
+    // The shipped props (among them "*GenericEffectsLocator*") join the
+    // stage's definitions, for the content's locators.
+    bool mbShippedProps = false;
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the
@@ -76,6 +83,9 @@ public:
     void applyTiers();
     // One world frame of the delta.
     void frame(float delta);
+    // The world tick's collision step (shots touching bodies), which comes
+    // before a frame's phases.
+    static void collide();
 
     // The actor's health and active buffs, and one line per actor.
     static std::string actorLine(const char* label, Kiv::Gameplay::CActor* actor);
@@ -99,6 +109,17 @@ private:
     uint32_t mEnemiesPerTier = 1;
     bool mbReady = false;
 };
+
+// The host's remote peer of a stage scene: the connection records the
+// frames it is sent under the scenario's name and prints each packet in
+// hex; the peer plays the hero.
+void watchPeer(ScenarioTrace& trace, RecordingConnection& remote, const char* scenario, Kiv::Gameplay::CActor* hero);
+
+// The client's side of a stage scene: the same stage built with the seed,
+// the host's frames fed to the hero's client world, then the run-on
+// frames of the delta.
+void replayStage(ScenarioTrace& trace, const std::string& frames, const StageOptions& options, uint32_t seed,
+                 float delta, uint32_t runOnFrames);
 
 } // namespace EnemyStage
 

@@ -367,6 +367,12 @@ const std::vector<Scenario>& allScenarios()
          "a missing target; presentation lines and every frame the peer receives in hex; its frames replay in a "
          "client world",
          &runEnemyFrame, &replayEnemyFrame},
+        {"spear-melee",
+         "the spear fighter's melee attacks on a host with one remote peer on a flat floor: the jab as built and by "
+         "tier, the jump's landing, the manoeuvre's reaction, the swipes, the lunges with their self projectile, "
+         "the run modifiers, ten attack-speed stacks and missing targets; presentation lines and every frame the "
+         "peer receives in hex; its frames replay in a client world",
+         &runSpearMelee, &replaySpearMelee},
         {"zevrakin",
          "Zevrakin on a host with one remote peer on a flat floor: the chain by press timing, the dash attack after "
          "a dash, the steps' damage and knockback, the lunge's reach, the special with its self-projectile, under the "

@@ -165,6 +165,8 @@ void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
 void runEnemyFrame(ScenarioTrace& trace);
 void replayEnemyFrame(ScenarioTrace& trace, const std::string& frames);
+void runSpearMelee(ScenarioTrace& trace);
+void replaySpearMelee(ScenarioTrace& trace, const std::string& frames);
 void replayAttackStep(ScenarioTrace& trace, const std::string& frames);
 void runZevrakin(ScenarioTrace& trace);
 void replayZevrakin(ScenarioTrace& trace, const std::string& frames);

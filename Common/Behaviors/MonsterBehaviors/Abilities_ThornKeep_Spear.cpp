@@ -1,0 +1,107 @@
+// The spear fighter's unit: its definition tables in the order they link,
+// the per-variant looks, and the static linker.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
+
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CShot.h"
+
+#include <iterator>
+
+namespace Kiv::Solvane::Spear {
+
+namespace G = Kiv::Gameplay;
+
+namespace {
+
+constexpr VariantLook kLooks[kVariantCount] = {
+    {6, 0x802001, 0xff99ccb3, 0xffcc7f33, "Spear_Jump_Attack_Ninja"},
+    {6, 0x402001, 0xff007fff, 0xff0033ff, "Spear_Jump_Attack_Flame"},
+    {9, 0x202001, 0xffff7fbf, 0xffcc4c33, "Spear_Jump_Attack_Shadow"},
+};
+
+template <Variant V>
+void jab(G::CAbility* ability)
+{
+    buildSpearJabAttack(ability, V);
+}
+template <Variant V>
+void jump(G::CAbility* ability)
+{
+    buildSpearJumpAttack(ability, V);
+}
+template <Variant V>
+void swipe(G::CAbility* ability)
+{
+    buildSpearSwipeAttack(ability, V);
+}
+template <bool Shadow, Variant V, int ReachTenths>
+void lunge(G::CAbility* ability)
+{
+    buildSpearLungeAttack(ability, Shadow, true, V, float(ReachTenths) / 10.0f);
+}
+
+// The magic half links its names now; its builders come later.
+void notYetBuilt(G::CAbility*) {}
+void notYetBuiltShot(G::CShot*, void*) {}
+
+G::AbilityDefinitionRecord gAbilities[] = {
+    {"Spear_Jab_Attack_Ninja", &abilityThunk<&jab<kNinja>>, nullptr},
+    {"Spear_Jab_Attack_Flame", &abilityThunk<&jab<kFlame>>, nullptr},
+    {"Spear_Jab_Attack_Shadow", &abilityThunk<&jab<kShadow>>, nullptr},
+    {"Spear_Jump_Attack_Ninja", &abilityThunk<&jump<kNinja>>, nullptr},
+    {"Spear_Jump_Attack_Flame", &abilityThunk<&jump<kFlame>>, nullptr},
+    {"Spear_Jump_Attack_Shadow", &abilityThunk<&jump<kShadow>>, nullptr},
+    {"Spear_Maneuver", &abilityThunk<&buildSpearManeuver>, nullptr},
+    {kBackDash, &abilityThunk<&buildSpearBackDash>, nullptr},
+    {"Spear_Swipe_Attack_Ninja", &abilityThunk<&swipe<kNinja>>, nullptr},
+    {"Spear_Swipe_Attack_Flame", &abilityThunk<&swipe<kFlame>>, nullptr},
+    {"Spear_Swipe_Attack_Shadow", &abilityThunk<&swipe<kShadow>>, nullptr},
+    {"Spear_Lunge_Attack_Ninja", &abilityThunk<&lunge<false, kNinja, 110>>, nullptr},
+    {"Spear_Lunge_Attack_Flame", &abilityThunk<&lunge<false, kFlame, 140>>, nullptr},
+    {"Spear_Lunge_Attack_Shadow", &abilityThunk<&lunge<true, kShadow, 110>>, nullptr},
+    {"Spear_Searing_Shots", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_FireBomb", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_RainOfFire", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_ShadowBomb", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_ShadowFracture", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_FlameWall", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_BlinkToFireBomb", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_BlinkToShadowFracture", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_BlinkToSwipe_Ninja", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_BlinkToSwipe_Flame", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_BlinkToSwipe_Shadow", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_BlinkToFlameWall", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_BlinkToRainOfFire", &abilityThunk<&notYetBuilt>, nullptr},
+};
+G::ShotDefinitionRecord gShots[] = {
+    {kSelfProjectile, &shotThunk<&buildSpearSelfProjectile>, nullptr},
+    {"Spear_Searing_Shots_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
+    {"Spear_FireBomb_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
+    {"Spear_RainOfFire_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
+    {"Spear_ShadowBomb_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
+    {"Spear_ShadowFracture_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
+    {"Spear_ShadowFracture_Shot_Champion", &shotThunk<&notYetBuiltShot>, nullptr},
+    {"Spear_FlameWall_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
+    {"Spear_FlameWall_Shot_Champion", &shotThunk<&notYetBuiltShot>, nullptr},
+};
+static_assert(std::size(gAbilities) == 27 && std::size(gShots) == 9);
+
+struct Linker {
+    Linker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
+        linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
+    }
+};
+const Linker gLinker;
+
+} // namespace
+
+const VariantLook& look(Variant variant) { return kLooks[variant < kVariantCount ? variant : kNinja]; }
+
+UnitLinks links() { return {gAbilities, gShots}; }
+
+} // namespace Kiv::Solvane::Spear

@@ -1,0 +1,73 @@
+#pragma once
+// The spear fighter of ThornKeep: 27 abilities and 9 shots, linked at
+// start-up in the unit's table order (the last of each kind heads its
+// list). The melee half (jabs, jump attacks, manoeuvre, back dash, swipes,
+// lunges and the lunge's self projectile) builds here and in
+// SpearMelee.cpp; the magic half links now and builds nothing yet.
+#include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Kiv::Gameplay {
+class CAbility;
+class CActor;
+class CShot;
+class TimelineContext;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::Spear {
+
+// The element variants, in the order of their definitions.
+enum Variant : uint32_t { kNinja, kFlame, kShadow, kVariantCount };
+
+struct VariantLook {
+    uint32_t mIndicatorStyle;
+    uint64_t mSwipeFlags;
+    uint32_t mColour;       // 0xAABBGGRR
+    uint32_t mSecondColour; // the effects' "Color2"
+    const char* mpJumpAttack;
+};
+const VariantLook& look(Variant variant);
+
+constexpr const char* kBackDash = "Spear_BackDash";
+constexpr const char* kSelfProjectile = "Spear_Lunge_Attack_SelfProjectile";
+constexpr float kReactionRadius = 1.8f;
+constexpr float kQueueRadius = 20.0f;
+
+// The melee builders.
+void buildSpearJabAttack(Kiv::Gameplay::CAbility* ability, Variant variant);
+void buildSpearJumpAttack(Kiv::Gameplay::CAbility* ability, Variant variant);
+void buildSpearManeuver(Kiv::Gameplay::CAbility* ability);
+void buildSpearBackDash(Kiv::Gameplay::CAbility* ability);
+void buildSpearSwipeAttack(Kiv::Gameplay::CAbility* ability, Variant variant);
+void buildSpearLungeAttack(Kiv::Gameplay::CAbility* ability, bool shadowStyle, bool keepNavigation, Variant variant,
+                           float reach);
+void buildSpearSelfProjectile(Kiv::Gameplay::CShot* shot, void* presentation);
+
+// The reaction after a melee attack: [clear, select the enemies in front
+// (all around with fullCircle) within the radius, if any and the chance
+// holds queue the ability (fallback 1, search radius 20), clear].
+Kiv::Gameplay::TimelineElementList buildSpearReaction(uint32_t abilityHash, bool fullCircle, float radius,
+                                                      float chance);
+
+// The lunge's teleport: 5 beyond the ability's target along the caster's
+// facing, the nearest reachable point toward the caster (the caster's own
+// position off the mesh); facing the caster's horizontal facing.
+Kiv::Math::Vector3 lungeTeleportPoint(Kiv::Gameplay::CActor* caster, const Kiv::Math::Vector3& target);
+void lungeTeleportDestination(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner,
+                              Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
+void lungeTeleportDirection(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner,
+                            Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
+
+// The unit's records by kind, in link order.
+struct UnitLinks {
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
+    std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+};
+UnitLinks links();
+
+} // namespace Kiv::Solvane::Spear

@@ -1,0 +1,83 @@
+#include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
+
+#include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Components/Component.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+
+#include <cstring>
+
+namespace Kiv::Solvane {
+
+namespace G = Kiv::Gameplay;
+using Kiv::Math::Vector3;
+
+namespace EnemyAbilities {
+
+void setActorStateBit33(G::TimelineContext& context)
+{
+    if (G::CActor* caster = context.getOwnerActor())
+        Kiv::Gameplay::Component::setFlags(caster, kStateBit33, true);
+}
+
+} // namespace EnemyAbilities
+
+namespace EffectsLocator {
+
+namespace {
+
+Vector3 storedPoint(G::TimelineContext& context)
+{
+    G::BehaviorMemory* memory = context.resolveVariables(G::kScopeAbility);
+    if (const void* value = memory ? memory->find(kStoredPointKey, false) : nullptr) {
+        Vector3 point;
+        std::memcpy(&point, value, sizeof point);
+        return point;
+    }
+    const G::CActor* caster = context.getOwnerActor();
+    return caster ? caster->getPosition() : Vector3::kZero;
+}
+
+} // namespace
+
+Vector3 abilityTargetPosition(G::TimelineContext& context)
+{
+    if (G::CAbility* ability = context.mpAbility)
+        return ability->getTargetPosition();
+    const G::CActor* caster = context.getOwnerActor();
+    return caster ? caster->getPosition() : Vector3::kZero;
+}
+
+ElementList spawnAtPoint(PointFn position, bool snap, float distance, float yaw)
+{
+    G::AbilitySpawnActorParams spawn;
+    spawn.setActor(SharedHeaderConstants::kGenericEffectsLocatorArchetype, "*GenericEffectsLocator*");
+    spawn.addToActorSet();
+    spawn.inheritTeam();
+    G::TypedVec3 at;
+    at.setCallback(position);
+    spawn.setPosition(at);
+    spawn.faceLikeOwner();
+    spawn.setFacingAngle(G::makeFloatValue(yaw));
+    if (snap)
+        spawn.projectOnNavMesh(distance).requireNavMesh();
+    ElementList list;
+    list.append(G::createTimelineElement(Kiv::Base::hashFnv1a("AB_SpawnActor"), &spawn));
+    return list;
+}
+
+ElementList spawnAtTargetSnapped(bool snap, float distance)
+{
+    return spawnAtPoint(&abilityTargetPosition, snap, distance, 0.0f);
+}
+
+ElementList spawnAtStoredPoint(bool snap, float yaw) { return spawnAtPoint(&storedPoint, snap, 1.0f, yaw); }
+
+} // namespace EffectsLocator
+
+} // namespace Kiv::Solvane

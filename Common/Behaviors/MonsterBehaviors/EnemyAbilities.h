@@ -1,0 +1,56 @@
+#pragma once
+// Small pieces enemy attacks share: the strike marker callback that sets
+// the caster's state bit 33 just before a hit, and the effects locators
+// placed at the ability's target (optionally snapped onto the navigation
+// mesh) or at a point the timeline stored in the ability's memory.
+#include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class TimelineContext;
+}
+
+namespace Kiv::Solvane {
+
+namespace EnemyAbilities {
+// Bit 33 of the actor state word: the actor is shown on the radar.
+constexpr uint64_t kStateBit33 = Kiv::Gameplay::ActorStateFlags::OnRadar;
+// AB_Callback: sets bit 33 on the caster (telling its children); nothing
+// without a caster.
+void setActorStateBit33(Kiv::Gameplay::TimelineContext& context);
+} // namespace EnemyAbilities
+
+// The same callback under the name the other enemy families use.
+inline constexpr auto setOwnerStateBit = &EnemyAbilities::setActorStateBit33;
+
+namespace EffectsLocator {
+
+using ElementList = Kiv::Gameplay::TimelineElementList;
+
+// The ability-memory key of the point a dash stored (its landing point).
+constexpr uint32_t kStoredPointKey = 0xcb2b776b;
+
+using PointFn = Kiv::Math::Vector3 (*)(Kiv::Gameplay::TimelineContext& context);
+// The ability's target position (the caster's without an ability; the
+// origin without either).
+Kiv::Math::Vector3 abilityTargetPosition(Kiv::Gameplay::TimelineContext& context);
+// The spawn every locator here is made of: at the point the callback gives
+// when the spawn runs, turned by `yaw` degrees from the caster's facing;
+// with `snap` only on the navigation mesh, within `distance` of the point.
+ElementList spawnAtPoint(PointFn point, bool snap, float distance, float yaw);
+
+// One AB_SpawnActor of "*GenericEffectsLocator*" on the caster's team,
+// facing along the caster's facing and added to the ability's selection:
+// at the ability's target position; with `snap`, only on the navigation
+// mesh, moved to its nearest point within `distance`.
+ElementList spawnAtTargetSnapped(bool snap, float distance);
+// At the point stored under kStoredPointKey (the caster's position when
+// none is stored), turned by `yaw` degrees from the caster's facing.
+ElementList spawnAtStoredPoint(bool snap, float yaw);
+
+} // namespace EffectsLocator
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,60 @@
+#include "Common/Behaviors/MonsterBehaviors/EnemyTimeline.h"
+
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
+#include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "KivGameplay/Common/Abilities/FacingParams.h"
+#include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
+#include "KivGameplay/Common/World/ValueSource.h"
+
+namespace Kiv::Solvane::EnemyTimeline {
+
+namespace G = Kiv::Gameplay;
+using namespace AttackStep;
+
+void appendWindup(Timeline& list, const G::LockAbilitiesElementParams& abilities,
+                  const G::LockMovementElementParams& movement, const G::FacingParams& facing,
+                  const G::ShaderFlashParams& flash, const G::SoundParams& sound,
+                  const G::PlayAnimationParams& animation, const G::PfxParams& effect, const G::ValueSource& wait)
+{
+    appendTimelineElements(list, ElementRecord{kLockAbilities, &abilities}, ElementRecord{kLockMovement, &movement},
+                           ElementRecord{kSetFacingDirection, &facing},
+                           ElementRecord{PresentationKind::kShaderFlash, &flash}, ElementRecord{kSound3D, &sound},
+                           ElementRecord{kPlayAnimation, &animation}, ElementRecord{kPlayPfx, &effect},
+                           ElementRecord{kTime, &wait});
+}
+
+void appendGateTriple(Timeline& list, const G::AbilityIfParams& first, const G::AbilityIfParams& second,
+                      const G::AbilityIfParams& third)
+{
+    appendTimelineElements(list, ElementRecord{kIf, &first}, ElementRecord{kIf, &second}, ElementRecord{kIf, &third});
+}
+
+void appendRelease(Timeline& list, const G::ValueSource& wait, const G::LockAbilitiesElementParams& abilities,
+                   const G::LockMovementElementParams& movement)
+{
+    appendTimelineElements(list, ElementRecord{kTime, &wait}, ElementRecord{kLockAbilities, &abilities},
+                           ElementRecord{kLockMovement, &movement});
+}
+
+} // namespace Kiv::Solvane::EnemyTimeline
+
+namespace Kiv::Solvane {
+
+void appendWaitUnlock(Kiv::Gameplay::Timeline& list, const Kiv::Gameplay::ValueSource* wait,
+                      const Kiv::Gameplay::LockMovementElementParams* movement,
+                      const Kiv::Gameplay::LockAbilitiesElementParams* abilities)
+{
+    using namespace AttackStep;
+    if (wait)
+        appendTimelineElements(list, ElementRecord{kTime, wait});
+    if (movement)
+        appendTimelineElements(list, ElementRecord{kLockMovement, movement});
+    if (abilities)
+        appendTimelineElements(list, ElementRecord{kLockAbilities, abilities});
+}
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,51 @@
+#pragma once
+// The element runs enemy attack timelines share: the wind-up (both locks,
+// the turn, the flash, the wind-up sound, animation and effect, the wait),
+// a per-tier step of three branches, and the closing wait with both locks
+// released. Each element is made from the record handed in, through the
+// registered factory (an unregistered kind is left out). Only while a
+// definition builds.
+#include "KivGameplay/Common/Abilities/Timeline.h"
+
+namespace Kiv::Gameplay {
+class ValueSource;
+struct AbilityIfParams;
+struct FacingParams;
+struct LockAbilitiesElementParams;
+struct LockMovementElementParams;
+struct PfxParams;
+struct PlayAnimationParams;
+struct ShaderFlashParams;
+struct SoundParams;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::EnemyTimeline {
+
+using Kiv::Gameplay::Timeline;
+
+// AB_LockAbilities, AB_LockMovement, AB_SetFacingDirection, AB_ShaderFlash,
+// AB_Sound3D, AB_PlayAnimation, AB_PlayPfx, AB_Time, in this order.
+void appendWindup(Timeline& list, const Kiv::Gameplay::LockAbilitiesElementParams& abilities,
+                  const Kiv::Gameplay::LockMovementElementParams& movement, const Kiv::Gameplay::FacingParams& facing,
+                  const Kiv::Gameplay::ShaderFlashParams& flash, const Kiv::Gameplay::SoundParams& sound,
+                  const Kiv::Gameplay::PlayAnimationParams& animation, const Kiv::Gameplay::PfxParams& effect,
+                  const Kiv::Gameplay::ValueSource& wait);
+// Three AB_If, one per record, in order.
+void appendGateTriple(Timeline& list, const Kiv::Gameplay::AbilityIfParams& first,
+                      const Kiv::Gameplay::AbilityIfParams& second, const Kiv::Gameplay::AbilityIfParams& third);
+// AB_Time, AB_LockAbilities, AB_LockMovement.
+void appendRelease(Timeline& list, const Kiv::Gameplay::ValueSource& wait,
+                   const Kiv::Gameplay::LockAbilitiesElementParams& abilities,
+                   const Kiv::Gameplay::LockMovementElementParams& movement);
+
+} // namespace Kiv::Solvane::EnemyTimeline
+
+namespace Kiv::Solvane {
+
+// AB_Time, AB_LockMovement, AB_LockAbilities; a null record leaves its
+// element out.
+void appendWaitUnlock(Kiv::Gameplay::Timeline& list, const Kiv::Gameplay::ValueSource* wait,
+                      const Kiv::Gameplay::LockMovementElementParams* movement,
+                      const Kiv::Gameplay::LockAbilitiesElementParams* abilities);
+
+} // namespace Kiv::Solvane
