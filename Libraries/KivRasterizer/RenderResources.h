@@ -22,6 +22,6 @@ struct RenderResource {
 
 struct Mesh : RenderResource {};
 struct Shader : RenderResource {};
-struct Texture : RenderResource {};
+struct TextureRecord : RenderResource {};
 
 } // namespace Kiv::Rasterizer

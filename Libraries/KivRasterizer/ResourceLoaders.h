@@ -20,7 +20,7 @@ namespace Kiv::Rasterizer {
 
 struct Mesh;
 struct Shader;
-struct Texture;
+struct TextureRecord;
 class MeshManager;
 class ShaderManager;
 class ResourceManager;
@@ -36,7 +36,7 @@ LoadTasks loadMesh(uint32_t nameHash, Mesh* mesh, MeshManager* manager, bool run
                    Kiv::Base::Task* decodeTask, Kiv::Base::Task* releaseTask);
 LoadTasks loadShader(uint32_t nameHash, Shader* shader, ShaderManager* manager, bool runInline,
                      Kiv::Base::Task* decodeTask, Kiv::Base::Task* releaseTask);
-LoadTasks loadTexture(uint32_t nameHash, Texture* texture, ResourceManager* manager, bool runInline,
+LoadTasks loadTexture(uint32_t nameHash, TextureRecord* texture, ResourceManager* manager, bool runInline,
                       Kiv::Base::Task* readTask, Kiv::Base::Task* releaseTask);
 
 } // namespace Kiv::Rasterizer

@@ -87,7 +87,7 @@ LoadTasks load(Kind kind, RenderResource* resource, bool runInline, Task* input,
     case Kind::Shader:
         return loadShader(0x1234, static_cast<Shader*>(resource), nullptr, runInline, input, release);
     case Kind::Texture:
-        return loadTexture(0x1234, static_cast<Texture*>(resource), nullptr, runInline, input, release);
+        return loadTexture(0x1234, static_cast<TextureRecord*>(resource), nullptr, runInline, input, release);
     }
     return LoadTasks{nullptr, nullptr};
 }
@@ -138,7 +138,7 @@ RenderResource* makeResource(Kind kind)
     case Kind::Shader:
         return new Shader();
     case Kind::Texture:
-        return new Texture();
+        return new TextureRecord();
     }
     return nullptr;
 }
