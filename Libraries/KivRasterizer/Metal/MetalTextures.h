@@ -11,7 +11,7 @@
 namespace Kiv::Platform {
 class MTLSamplerState;
 class MTLTexture;
-struct MTLSamplerDescriptor;
+class MTLSamplerDescriptor;
 } // namespace Kiv::Platform
 
 namespace Kiv::Rasterizer {
