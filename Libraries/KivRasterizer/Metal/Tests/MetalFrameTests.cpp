@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,21 @@ void drawingFrame(uint32_t bytes)
     if (bytes) {
         ASSERT_NE(getDrawDataRing()->allocate(bytes, 0, 0), nullptr);
     }
+}
+
+TEST(MetalBackendTable, BindingSetsEveryEntry)
+{
+    const BackendTable saved = gBackendTable;
+    gBackendTable = {};
+    bindBackend(kBackendMetal);
+    // The table holds function pointers only.
+    constexpr size_t kEntries = sizeof(BackendTable) / sizeof(void (*)());
+    static_assert(sizeof(BackendTable) % sizeof(void (*)()) == 0);
+    void (*entries[kEntries])();
+    std::memcpy(entries, &gBackendTable, sizeof entries);
+    for (size_t i = 0; i < kEntries; ++i)
+        EXPECT_NE(entries[i], nullptr) << "entry " << i;
+    gBackendTable = saved;
 }
 
 TEST(MetalPresentInterval, DurationPerInterval)

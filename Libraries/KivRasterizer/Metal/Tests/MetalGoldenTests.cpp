@@ -1,5 +1,7 @@
 // The built-in programs drawn through the stand-in encoder with the binding
-// contract, compared with the images in Testing/Golden/backend. With
+// contract, compared exactly with the images in Testing/Golden/backend (so
+// every rasteriser thread count gives the same bytes) and with what each
+// program computes. With
 // KIV_WRITE_GOLDENS set the images are written there instead.
 #include "KivRasterizer/Metal/MetalBuffers.h"
 #include "KivRasterizer/Metal/MetalPrograms.h"
@@ -196,7 +198,7 @@ TEST_F(MetalGoldenTest, TextureProgramsCopyAndTint)
     EXPECT_EQ(copied.rgba, source);
     matchOrWrite(copy, copied);
 
-    const DrawCase tinted = {"tint-texture", 6, {0.5f, 1.0f, 0.25f, 1.0f}, pattern, false, 4, false};
+    const DrawCase tinted = {"tint-texture", 6, {0.5f, 1.0f, 0.25f, 1.0f}, pattern, false, 4, true};
     const Kiv::Testing::RgbaImage product = draw(tinted);
     ASSERT_EQ(product.rgba.size(), source.size());
     for (size_t i = 0; i < source.size(); ++i) {
@@ -208,7 +210,7 @@ TEST_F(MetalGoldenTest, TextureProgramsCopyAndTint)
 
 TEST_F(MetalGoldenTest, FullscreenTintBlendsOverBlack)
 {
-    const DrawCase c = {"fullscreen-tint", 17, {1.0f, 1.0f, 1.0f, 0.05f}, halfWhite(), true, 4, false};
+    const DrawCase c = {"fullscreen-tint", 17, {1.0f, 1.0f, 1.0f, 0.05f}, halfWhite(), true, 4, true};
     const Kiv::Testing::RgbaImage image = draw(c);
     ASSERT_EQ(image.width, 4u);
     for (uint32_t y = 0; y < 4; ++y) {
