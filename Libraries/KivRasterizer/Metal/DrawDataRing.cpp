@@ -14,8 +14,7 @@ namespace Kiv::Rasterizer {
 bool DrawDataRing::create(uint32_t count, uint32_t size)
 {
     destroy();
-    Kiv::Platform::MTLDevice* device =
-        getMetalDevice() ? getMetalDevice() : Kiv::Platform::MTLCreateSystemDefaultDevice();
+    Kiv::Platform::MTLDevice* device = metalDevice();
     if (!device || count == 0)
         return false;
     mCount = count < kDrawDataBufferCount ? count : kDrawDataBufferCount;

@@ -19,14 +19,9 @@ constexpr uint32_t kUsageWriteCombined = 6;
 // Usage bit of a buffer drawn from as vertex buffer.
 constexpr uint32_t kUsageVertexBit = 4;
 
-Kiv::Platform::MTLDevice* device()
-{
-    return getMetalDevice() ? getMetalDevice() : Kiv::Platform::MTLCreateSystemDefaultDevice();
-}
-
 std::shared_ptr<Kiv::Platform::MTLBuffer> newBuffer(const void* bytes, uint32_t length, uint32_t options)
 {
-    Kiv::Platform::MTLDevice* metal = device();
+    Kiv::Platform::MTLDevice* metal = metalDevice();
     if (!metal)
         return nullptr;
     return bytes ? metal->newBufferWithBytes(bytes, length, options) : metal->newBufferWithLength(length, options);

@@ -149,16 +149,11 @@ FunctionCache gVertexFunctions;
 FunctionCache gFragmentFunctions;
 Program* gBuiltinPrograms[kBuiltinProgramCount] = {};
 
-Kiv::Platform::MTLDevice* device()
-{
-    return getMetalDevice() ? getMetalDevice() : Kiv::Platform::MTLCreateSystemDefaultDevice();
-}
-
 // A library from compiled bytes, copied into a shared buffer first as the
 // device reads library data.
 std::shared_ptr<Kiv::Platform::MTLLibrary> libraryFromData(const void* bytes, size_t size)
 {
-    Kiv::Platform::MTLDevice* metal = device();
+    Kiv::Platform::MTLDevice* metal = metalDevice();
     if (!metal || size == 0)
         return nullptr;
     std::shared_ptr<Kiv::Platform::MTLBuffer> buffer = metal->newBufferWithBytes(bytes, size);
@@ -213,7 +208,7 @@ void loadShaderLibrary(Program* program, const uint8_t* record, uint32_t length)
     if (size > 0 && bytes) {
         if (isCompiledLibrary(bytes, size)) {
             library = libraryFromData(bytes, size);
-        } else if (Kiv::Platform::MTLDevice* metal = device()) {
+        } else if (Kiv::Platform::MTLDevice* metal = metalDevice()) {
             Kiv::Platform::MTLCompileOptions options;
             options.setFastMathEnabled(true);
             library = metal->newLibraryWithSource(std::string(static_cast<const char*>(bytes), size), options, nullptr);

@@ -250,7 +250,7 @@ std::shared_ptr<Kiv::Platform::MTLTexture> createMetalTexture(uint32_t width, ui
                                                               uint32_t format, uint32_t flags)
 {
     const PixelFormatInfo* info = getPixelFormatInfo(format);
-    Kiv::Platform::MTLDevice* device = getMetalDevice() ? getMetalDevice() : Kiv::Platform::MTLCreateSystemDefaultDevice();
+    Kiv::Platform::MTLDevice* device = metalDevice();
     if (!info || info->mMetalFormat == 0 || !device || width == 0 || height == 0)
         return nullptr;
     auto descriptor = Kiv::Platform::MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(
@@ -293,7 +293,7 @@ Kiv::Platform::MTLSamplerState* getSamplerState(Texture* texture)
 {
     if (texture->mSampler & kSamplerRebuild) {
         texture->mpSampler.reset();
-        Kiv::Platform::MTLDevice* device = getMetalDevice() ? getMetalDevice() : Kiv::Platform::MTLCreateSystemDefaultDevice();
+        Kiv::Platform::MTLDevice* device = metalDevice();
         if (device)
             texture->mpSampler = device->newSamplerStateWithDescriptor(samplerDescriptorFor(*texture));
         texture->mSampler &= uint16_t(~kSamplerRebuild);

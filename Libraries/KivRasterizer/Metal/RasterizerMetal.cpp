@@ -66,12 +66,6 @@ constexpr uint32_t kPositionSlot = 0;
 constexpr uint32_t kTexCoordSlot = 5;
 constexpr uint32_t kVertexUsage = 4;
 
-// The layer's device, or the system's before a layer is attached.
-Kiv::Platform::MTLDevice* queryDevice()
-{
-    return gDevice.mpDevice ? gDevice.mpDevice : Kiv::Platform::MTLCreateSystemDefaultDevice();
-}
-
 void runCompletions(const std::shared_ptr<CompletionList>& blocks, Kiv::Platform::MTLCommandBuffer* commandBuffer)
 {
     if (!blocks)
@@ -174,7 +168,7 @@ bool supportsFeature(uint32_t feature)
         return true;
     case 6:
     case 8: {
-        Kiv::Platform::MTLDevice* device = queryDevice();
+        Kiv::Platform::MTLDevice* device = metalDevice();
         return device && device->supportsFamily(feature == 6 ? kAppleFamily4 : kAppleFamily3);
     }
     default:
@@ -186,7 +180,7 @@ bool getDeviceName(char* destination, uint32_t wanted)
 {
     if (wanted == 0)
         return false;
-    Kiv::Platform::MTLDevice* device = queryDevice();
+    Kiv::Platform::MTLDevice* device = metalDevice();
     Kiv::Base::strCopy(destination, kDeviceNameSize, device ? device->name().c_str() : "");
     return true;
 }
@@ -230,6 +224,11 @@ void attachMetalLayer(Kiv::Platform::CAMetalLayer* layer)
 Kiv::Platform::MTLDevice* getMetalDevice() { return gDevice.mpDevice; }
 Kiv::Platform::MTLCommandQueue* getMainCommandQueue() { return gDevice.mpQueue.get(); }
 Kiv::Platform::CAMetalLayer* getMetalLayer() { return gDevice.mpLayer; }
+
+Kiv::Platform::MTLDevice* metalDevice()
+{
+    return gDevice.mpDevice ? gDevice.mpDevice : Kiv::Platform::MTLCreateSystemDefaultDevice();
+}
 uint32_t getMetalSwapInterval() { return gDevice.mSwapInterval; }
 
 double presentMinimumDuration(uint32_t interval)
@@ -287,7 +286,7 @@ void initMetalBackend()
 void shutdownMetalBackend()
 {
     // Completion blocks still to run point into the ring.
-    if (Kiv::Platform::MTLDevice* device = queryDevice(); device && gpDrawDataRing)
+    if (Kiv::Platform::MTLDevice* device = metalDevice(); device && gpDrawDataRing)
         device->waitIdle();
     if (gpFullscreenQuad) {
         gpFullscreenQuad->destroy();

@@ -43,6 +43,9 @@ void attachMetalLayer(Kiv::Platform::CAMetalLayer* layer);
 Kiv::Platform::MTLDevice* getMetalDevice();
 Kiv::Platform::MTLCommandQueue* getMainCommandQueue();
 Kiv::Platform::CAMetalLayer* getMetalLayer();
+// The layer's device, or the system's before a layer is attached (null
+// without one): what the back end makes its objects with.
+Kiv::Platform::MTLDevice* metalDevice();
 
 // The back end's init and shutdown entries: the draw-data ring, the
 // built-in library with its textures and the full-screen quad, made and
