@@ -47,11 +47,13 @@ struct DeviceState {
     std::shared_ptr<Kiv::Platform::MTLCommandBuffer> mpCommandBuffer;
     Kiv::Platform::MTLRenderCommandEncoder* mpEncoder = nullptr;
     bool mbBackBufferPassPending = false;
+    // A frame slot is held from beginFrame until the frame is released.
+    bool mbFrameBegun = false;
 };
 
 DeviceState gDevice;
 // At most three frames in flight; signalled when a frame completes.
-std::counting_semaphore<kFramesInFlight> gFrameSlots(kFramesInFlight);
+std::counting_semaphore<> gFrameSlots(kFramesInFlight);
 DrawState gDrawState;
 Texture gBackBufferTexture = {};
 DrawDataRing* gpDrawDataRing = nullptr;
@@ -95,6 +97,7 @@ void refreshBackBuffer(const std::shared_ptr<Kiv::Platform::MTLTexture>& texture
 void beginFrame(int32_t)
 {
     gFrameSlots.acquire();
+    gDevice.mbFrameBegun = true;
     gDevice.mpCompletions = std::make_shared<CompletionList>();
     std::shared_ptr<Kiv::Platform::MTLTexture> texture;
     gDevice.mpDrawable = gDevice.mpLayer ? gDevice.mpLayer->nextDrawable() : nullptr;
@@ -136,6 +139,10 @@ void present()
 
 void endFrame()
 {
+    // Without a frame begun there is no slot to give back.
+    if (!gDevice.mbFrameBegun)
+        return;
+    gDevice.mbFrameBegun = false;
     if (gDevice.mpEncoder) {
         gDevice.mpEncoder->endEncoding();
         gDevice.mpCommandBuffer->commit();

@@ -129,6 +129,20 @@ TEST_F(MetalBackendTest, PresentsKeepTheSwapInterval)
     }
 }
 
+TEST_F(MetalBackendTest, EndFrameWithoutAFrameDoesNothing)
+{
+    DrawDataRing* ring = getDrawDataRing();
+    Backend::endFrame();
+    Backend::endFrame();
+    EXPECT_EQ(ring->currentIndex(), 0u);
+    EXPECT_EQ(ring->state(0), DrawDataRing::kCurrent);
+    drawingFrame(32);
+    Backend::endFrame();
+    waitIdle();
+    EXPECT_EQ(ring->currentIndex(), 1u);
+    EXPECT_EQ(mpLayer->presentedCount(), 1u);
+}
+
 TEST_F(MetalBackendTest, BackBufferFollowsTheDrawable)
 {
     Backend::beginFrame(0);
