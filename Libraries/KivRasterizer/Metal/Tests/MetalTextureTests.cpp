@@ -2,6 +2,7 @@
 #include "KivRasterizer/Textures/PixelFormats.h"
 #include "MetalBackendFixture.h"
 #include "Platform/Metal/MTLTexture.h"
+#include "Testing/WebpWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,20 @@ TEST_F(MetalTextureTest, RgbIsUploadedAsRgbaWithOpaqueAlpha)
     EXPECT_EQ(mTexture.getFormat(), 1u);
     EXPECT_EQ(mTexture.mpTexture->pixelFormat(), Kiv::Platform::kMTLPixelFormatRGBA8Unorm);
     EXPECT_EQ(readLevel(mTexture, 0), (std::vector<uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
+}
+
+TEST_F(MetalTextureTest, WebpLevelsDecodeOnUpload)
+{
+    using Kiv::Testing::rgbaPattern;
+    const std::vector<uint8_t> large = rgbaPattern(8, 4);
+    const std::vector<uint8_t> small = rgbaPattern(4, 2);
+    const std::string levels = Kiv::Testing::prefixedLevel(Kiv::Testing::losslessWebp(large, 8, 4))
+                               + Kiv::Testing::prefixedLevel(Kiv::Testing::losslessWebp(small, 4, 2));
+    mTexture.create(reinterpret_cast<const uint8_t*>(levels.data()), levels.size(), 8, 4, 2, 17, 0, 0);
+    ASSERT_TRUE(mTexture.isValid());
+    EXPECT_EQ(mTexture.getFormat(), 1u);
+    EXPECT_EQ(readLevel(mTexture, 0), large);
+    EXPECT_EQ(readLevel(mTexture, 1), small);
 }
 
 TEST_F(MetalTextureTest, FormatsWithoutAMetalTextureStayInvalid)
