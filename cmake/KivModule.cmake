@@ -54,6 +54,23 @@ function(kiv_add_module name)
   endif()
 endfunction()
 
+# A test program of its own for tests in DIR that need labels or an
+# environment other than their module's: NAME becomes an interface target
+# over DEPS and its program NAMETests.
+function(kiv_add_test_program name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;TEST_LABELS;TEST_ENV" ${ARGN})
+  if(NOT KIV_BUILD_TESTS OR NOT EXISTS ${ARG_DIR})
+    return()
+  endif()
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE kiv_options ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KIV_TEST_MODULES ${name})
+  set_property(GLOBAL PROPERTY KIV_TEST_DIR_${name} ${ARG_DIR})
+  set_property(GLOBAL PROPERTY KIV_TEST_DEPS_${name} "")
+  set_property(GLOBAL PROPERTY KIV_TEST_LABELS_${name} "${ARG_TEST_LABELS}")
+  set_property(GLOBAL PROPERTY KIV_TEST_ENV_${name} "${ARG_TEST_ENV}")
+endfunction()
+
 # Test programs of sanitizer builds compile at a lower optimisation level and
 # with line tables only (enough for the sanitizers' reports): the sanitizers
 # check them as well, and the compiler spends a third of the time on them.

@@ -23,6 +23,6 @@ struct RenderResource {
 };
 
 struct Shader : RenderResource {};
-struct Texture : RenderResource {};
+struct TextureRecord : RenderResource {};
 
 } // namespace Kiv::Rasterizer

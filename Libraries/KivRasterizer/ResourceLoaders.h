@@ -24,7 +24,7 @@ namespace Kiv::Rasterizer {
 struct MeshEntry;
 using Mesh = MeshEntry;
 struct Shader;
-struct Texture;
+struct TextureRecord;
 class MeshManager;
 class ShaderManager;
 class ResourceManager;
@@ -40,7 +40,7 @@ LoadTasks loadMesh(uint32_t nameHash, Mesh* mesh, MeshManager* manager, bool run
                    Kiv::Base::Task* decodeTask, Kiv::Base::Task* releaseTask);
 LoadTasks loadShader(uint32_t nameHash, Shader* shader, ShaderManager* manager, bool runInline,
                      Kiv::Base::Task* decodeTask, Kiv::Base::Task* releaseTask);
-LoadTasks loadTexture(uint32_t nameHash, Texture* texture, ResourceManager* manager, bool runInline,
+LoadTasks loadTexture(uint32_t nameHash, TextureRecord* texture, ResourceManager* manager, bool runInline,
                       Kiv::Base::Task* readTask, Kiv::Base::Task* releaseTask);
 
 } // namespace Kiv::Rasterizer

@@ -907,6 +907,39 @@ Seeds skeletonSeeds()
     return {{"four-bones", skeletonFile(bones, 1)}, {"no-bones", skeletonFile({})}};
 }
 
+// Shader records: a u16 record length, the record (u16 n at offset 2, the
+// name at 4 + n), then the shader file: GLSL source, a compiled library, and
+// a record whose name runs to its end.
+Seeds shaderRecordSeeds()
+{
+    const char source[] = "//! function vertex_program vertex\n"
+                          "#version 450\n"
+                          "void main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); }\n"
+                          "//! function fragment_program fragment\n"
+                          "#version 450\n"
+                          "layout(location = 0) out vec4 colour;\n"
+                          "void main() { colour = vec4(1.0); }\n";
+    std::vector<Kiv::Platform::LibraryRecord> records;
+    std::string error;
+    if (!Kiv::Platform::compileLibrarySource(source, records, error))
+        return {};
+    const std::vector<uint8_t> library = Kiv::Platform::writeLibraryContainer(records);
+    auto seed = [](const std::string& name, uint16_t skip, const std::string& file, bool terminated) {
+        std::string record(4 + skip, '\x11');
+        record[2] = char(skip);
+        record[3] = 0;
+        record += name;
+        if (terminated)
+            record += '\0';
+        std::string bytes(2, '\0');
+        bytes[0] = char(record.size());
+        return bytes + record + file;
+    };
+    return {{"source", seed("abSource", 2, source, true)},
+            {"library", seed("cdLibrary", 0, std::string(library.begin(), library.end()), true)},
+            {"unterminated", seed("efOpen", 1, source, false)}};
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -948,6 +981,7 @@ int main(int argc, char** argv)
         {"texturedata", textureDataSeeds()},
         {"animclip", animClipSeeds()},
         {"skeleton", skeletonSeeds()},
+        {"shaderrecord", shaderRecordSeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

@@ -39,7 +39,7 @@ bool ShaderLoader::request(const char* url, Kiv::Rasterizer::Shader* shader)
     return enqueueOn(mpScheduler, kShaderStoreName, url, shader, 0);
 }
 
-bool TextureLoader::request(const char* url, Kiv::Rasterizer::Texture* texture)
+bool TextureLoader::request(const char* url, Kiv::Rasterizer::TextureRecord* texture)
 {
     return enqueueOn(mpScheduler, kTextureStoreName, url, texture, 0);
 }

@@ -12,7 +12,7 @@ namespace Kiv::Rasterizer {
 struct MeshEntry;
 using Mesh = MeshEntry;
 struct Shader;
-struct Texture;
+struct TextureRecord;
 } // namespace Kiv::Rasterizer
 
 namespace Kiv::DataMgr {
@@ -80,7 +80,7 @@ class TextureLoader {
 public:
     explicit TextureLoader(Scheduler* scheduler) : mpScheduler(scheduler) {}
     virtual ~TextureLoader() = default;
-    virtual bool request(const char* url, Kiv::Rasterizer::Texture* texture);
+    virtual bool request(const char* url, Kiv::Rasterizer::TextureRecord* texture);
 
 private:
     Scheduler* mpScheduler;

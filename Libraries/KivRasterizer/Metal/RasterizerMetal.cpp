@@ -1,11 +1,23 @@
 #include "KivRasterizer/Metal/RasterizerMetal.h"
 
+#include "KivBase/Log/Log.h"
 #include "KivBase/Strings/BoundedCopy.h"
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Metal/DrawDataRing.h"
+#include "KivRasterizer/Metal/MetalBuffers.h"
+#include "KivRasterizer/Metal/MetalDrawState.h"
+#include "KivRasterizer/Metal/MetalPrograms.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
 #include "Platform/Metal/CAMetalLayer.h"
+#include "Platform/Metal/MTLCommandBuffer.h"
+#include "Platform/Metal/MTLRenderCommandEncoder.h"
+#include "Platform/Metal/MTLRenderPass.h"
+#include "Platform/Metal/MTLTexture.h"
 #include "Platform/Metal/MetalDevice.h"
 
-#include <memory>
+#include <algorithm>
+#include <semaphore>
+#include <vector>
 
 namespace Kiv::Rasterizer {
 
@@ -14,6 +26,9 @@ namespace {
 // GPU families the feature queries ask about.
 constexpr uint32_t kAppleFamily3 = 1003;
 constexpr uint32_t kAppleFamily4 = 1004;
+constexpr uint32_t kHighestInterval = 60;
+
+using CompletionList = std::vector<FrameCompletion>;
 
 struct DeviceState {
     bool mbProbed = false;
@@ -21,19 +36,128 @@ struct DeviceState {
     Kiv::Platform::MTLDevice* mpDevice = nullptr;
     std::unique_ptr<Kiv::Platform::MTLCommandQueue> mpQueue;
     Kiv::Platform::CAMetalLayer* mpLayer = nullptr;
+    uint32_t mBackBufferWidth = 0;
+    uint32_t mBackBufferHeight = 0;
+    bool mbNothingToPresent = false;
     uint32_t mSwapInterval = 0;
+    std::shared_ptr<CompletionList> mpCompletions;
+    std::shared_ptr<Kiv::Platform::CAMetalDrawable> mpDrawable;
+    bool mbNoDrawable = false;
+    // The frame's command buffer and encoder, opened by the first draw.
+    std::shared_ptr<Kiv::Platform::MTLCommandBuffer> mpCommandBuffer;
+    Kiv::Platform::MTLRenderCommandEncoder* mpEncoder = nullptr;
+    bool mbBackBufferPassPending = false;
+    // A frame slot is held from beginFrame until the frame is released.
+    bool mbFrameBegun = false;
 };
 
 DeviceState gDevice;
+// At most three frames in flight; signalled when a frame completes.
+std::counting_semaphore<> gFrameSlots(kFramesInFlight);
+DrawState gDrawState;
+Texture gBackBufferTexture = {};
+DrawDataRing* gpDrawDataRing = nullptr;
+VertexLayout* gpFullscreenQuad = nullptr;
 
-// The layer's device, or the system's before a layer is attached.
-Kiv::Platform::MTLDevice* queryDevice()
+// Two triangles covering the viewport, v = 1 at the top.
+constexpr float kFullscreenQuad[24] = {
+    -1, 1, 0, 1, 1, 1, 1, 1, 1, -1, 1, 0, 1, -1, 1, 0, -1, -1, 0, 0, -1, 1, 0, 1,
+};
+// Attribute slots of the quad and the usage of a vertex buffer.
+constexpr uint32_t kPositionSlot = 0;
+constexpr uint32_t kTexCoordSlot = 5;
+constexpr uint32_t kVertexUsage = 4;
+
+void runCompletions(const std::shared_ptr<CompletionList>& blocks, Kiv::Platform::MTLCommandBuffer* commandBuffer)
 {
-    return gDevice.mpDevice ? gDevice.mpDevice : Kiv::Platform::MTLCreateSystemDefaultDevice();
+    if (!blocks)
+        return;
+    for (FrameCompletion& block : *blocks)
+        block(commandBuffer);
+    blocks->clear();
 }
 
-void beginFrame(int32_t) {}
-void endFrame() {}
+void refreshBackBuffer(const std::shared_ptr<Kiv::Platform::MTLTexture>& texture)
+{
+    if (!texture) {
+        gBackBufferTexture.mpTexture.reset();
+        gBackBufferTexture.mFormat = 0;
+        gBackBufferTexture.mWidth = 0;
+        gBackBufferTexture.mHeight = 0;
+        return;
+    }
+    wrapMetalTexture(&gBackBufferTexture, texture);
+    if (texture->width() != gDevice.mBackBufferWidth || texture->height() != gDevice.mBackBufferHeight) {
+        gBackBufferTexture.mFlags = 0;
+        gDevice.mBackBufferWidth = texture->width();
+        gDevice.mBackBufferHeight = texture->height();
+    }
+}
+
+void beginFrame(int32_t)
+{
+    gFrameSlots.acquire();
+    gDevice.mbFrameBegun = true;
+    gDevice.mpCompletions = std::make_shared<CompletionList>();
+    std::shared_ptr<Kiv::Platform::MTLTexture> texture;
+    gDevice.mpDrawable = gDevice.mpLayer ? gDevice.mpLayer->nextDrawable() : nullptr;
+    if (gDevice.mpDrawable) {
+        texture = gDevice.mpDrawable->texture();
+        texture->setLabel("BackBuffer");
+    } else {
+        gDevice.mbNoDrawable = true;
+    }
+    refreshBackBuffer(texture);
+    gDevice.mpEncoder = nullptr;
+    gDevice.mbBackBufferPassPending = true;
+}
+
+void present()
+{
+    std::shared_ptr<Kiv::Platform::MTLCommandBuffer> commandBuffer =
+        gDevice.mpQueue ? gDevice.mpQueue->commandBuffer() : nullptr;
+    std::shared_ptr<CompletionList> blocks = std::move(gDevice.mpCompletions);
+    if (gDevice.mbNothingToPresent || !gDevice.mpDrawable || gDevice.mbNoDrawable || !commandBuffer) {
+        runCompletions(blocks, commandBuffer.get());
+        gFrameSlots.release();
+        gDevice.mpDrawable.reset();
+        gDevice.mbNoDrawable = false;
+        return;
+    }
+    const double wait = presentMinimumDuration(gDevice.mSwapInterval);
+    if (wait > 0.0)
+        commandBuffer->presentDrawable(gDevice.mpDrawable, wait);
+    else
+        commandBuffer->presentDrawable(gDevice.mpDrawable);
+    commandBuffer->addCompletedHandler([blocks](Kiv::Platform::MTLCommandBuffer* completed) {
+        runCompletions(blocks, completed);
+        gFrameSlots.release();
+    });
+    commandBuffer->commit();
+    gDevice.mpDrawable.reset();
+}
+
+void endFrame()
+{
+    // Without a frame begun there is no slot to give back.
+    if (!gDevice.mbFrameBegun)
+        return;
+    gDevice.mbFrameBegun = false;
+    if (gDevice.mpEncoder) {
+        gDevice.mpEncoder->endEncoding();
+        gDevice.mpCommandBuffer->commit();
+    } else {
+        gDevice.mbNothingToPresent = true;
+    }
+    gDevice.mpEncoder = nullptr;
+    gDevice.mpCommandBuffer.reset();
+    gDevice.mbBackBufferPassPending = false;
+    if (gpDrawDataRing)
+        gpDrawDataRing->advance();
+    present();
+    gDevice.mbNothingToPresent = false;
+}
+
 void prepareSuspend() {}
 void suspend() {}
 void resume() {}
@@ -51,7 +175,7 @@ bool supportsFeature(uint32_t feature)
         return true;
     case 6:
     case 8: {
-        Kiv::Platform::MTLDevice* device = queryDevice();
+        Kiv::Platform::MTLDevice* device = metalDevice();
         return device && device->supportsFamily(feature == 6 ? kAppleFamily4 : kAppleFamily3);
     }
     default:
@@ -63,9 +187,19 @@ bool getDeviceName(char* destination, uint32_t wanted)
 {
     if (wanted == 0)
         return false;
-    Kiv::Platform::MTLDevice* device = queryDevice();
+    Kiv::Platform::MTLDevice* device = metalDevice();
     Kiv::Base::strCopy(destination, kDeviceNameSize, device ? device->name().c_str() : "");
     return true;
+}
+
+void createFullscreenQuad()
+{
+    gpFullscreenQuad = new VertexLayout();
+    gpFullscreenQuad->construct();
+    gpFullscreenQuad->reset(6);
+    const int32_t buffer = gpFullscreenQuad->addBuffer(kFullscreenQuad, kFullscreenQuadBytes, kVertexUsage, 0);
+    gpFullscreenQuad->addAttribute(kPositionSlot, uint32_t(buffer), kAttributeFloat, 2, 0, true);
+    gpFullscreenQuad->addAttribute(kTexCoordSlot, uint32_t(buffer), kAttributeFloat, 2, 8, true);
 }
 
 } // namespace
@@ -90,24 +224,102 @@ void attachMetalLayer(Kiv::Platform::CAMetalLayer* layer)
     gDevice.mpLayer = layer;
     if (layer)
         layer->setDevice(gDevice.mpDevice);
+    gDevice.mBackBufferWidth = 0;
+    gDevice.mBackBufferHeight = 0;
 }
 
 Kiv::Platform::MTLDevice* getMetalDevice() { return gDevice.mpDevice; }
 Kiv::Platform::MTLCommandQueue* getMainCommandQueue() { return gDevice.mpQueue.get(); }
 Kiv::Platform::CAMetalLayer* getMetalLayer() { return gDevice.mpLayer; }
+
+Kiv::Platform::MTLDevice* metalDevice()
+{
+    return gDevice.mpDevice ? gDevice.mpDevice : Kiv::Platform::MTLCreateSystemDefaultDevice();
+}
 uint32_t getMetalSwapInterval() { return gDevice.mSwapInterval; }
 
-void initMetalBackend() {}
+double presentMinimumDuration(uint32_t interval)
+{
+    if (interval == 0)
+        return 0.0;
+    return 1.0 / double(kHighestInterval / std::min(interval, kHighestInterval));
+}
+
+void addFrameCompletion(FrameCompletion block)
+{
+    if (!gDevice.mpCompletions)
+        gDevice.mpCompletions = std::make_shared<CompletionList>();
+    gDevice.mpCompletions->push_back(std::move(block));
+}
+
+DrawState& getDrawState() { return gDrawState; }
+DrawDataRing* getDrawDataRing() { return gpDrawDataRing; }
+VertexLayout* getFullscreenQuad() { return gpFullscreenQuad; }
+Texture* getBackBufferTexture() { return &gBackBufferTexture; }
+uint32_t getBackBufferWidth() { return gDevice.mBackBufferWidth; }
+uint32_t getBackBufferHeight() { return gDevice.mBackBufferHeight; }
+Kiv::Platform::MTLRenderCommandEncoder* getCurrentEncoder() { return gDevice.mpEncoder; }
+
+Kiv::Platform::MTLRenderCommandEncoder* openBackBufferPass()
+{
+    if (gDevice.mpEncoder)
+        return gDevice.mpEncoder;
+    if (!gDevice.mbBackBufferPassPending || !gBackBufferTexture.mpTexture || !gDevice.mpQueue)
+        return nullptr;
+    gDevice.mpCommandBuffer = gDevice.mpQueue->commandBuffer();
+    if (!gDevice.mpCommandBuffer)
+        return nullptr;
+    Kiv::Platform::MTLRenderPassDescriptor pass;
+    pass.colorAttachments[0].setTexture(gBackBufferTexture.mpTexture);
+    pass.colorAttachments[0].setLoadAction(Kiv::Platform::kMTLLoadActionClear);
+    pass.colorAttachments[0].setStoreAction(Kiv::Platform::kMTLStoreActionStore);
+    pass.colorAttachments[0].setClearColor({0.0, 0.0, 0.0, 1.0});
+    gDevice.mpEncoder = gDevice.mpCommandBuffer->renderCommandEncoderWithDescriptor(pass);
+    if (!gDevice.mpEncoder)
+        gDevice.mpCommandBuffer.reset();
+    return gDevice.mpEncoder;
+}
+
+void initMetalBackend()
+{
+    shutdownMetalBackend();
+    gpDrawDataRing = new DrawDataRing();
+    if (!gpDrawDataRing->create(kDrawDataBufferCount, kDrawDataBufferSize))
+        KIV_LOG(Kiv::Base::kLogError, "Metal: the draw-data ring cannot be made; draws are skipped");
+    loadBuiltinLibrary();
+    createFullscreenQuad();
+}
 
 void shutdownMetalBackend()
 {
+    // Completion blocks still to run point into the ring.
+    if (Kiv::Platform::MTLDevice* device = metalDevice(); device && gpDrawDataRing)
+        device->waitIdle();
+    if (gpFullscreenQuad) {
+        gpFullscreenQuad->destroy();
+        delete gpFullscreenQuad;
+        gpFullscreenQuad = nullptr;
+    }
+    releaseBuiltinLibrary();
+    delete gpDrawDataRing;
+    gpDrawDataRing = nullptr;
+}
+
+void detachMetalLayer()
+{
     gDevice.mpLayer = nullptr;
+    gDevice.mpDrawable.reset();
+    gDevice.mpEncoder = nullptr;
+    gDevice.mpCommandBuffer.reset();
     gDevice.mpQueue.reset();
     gDevice.mpDevice = nullptr;
 }
 
 void bindMetalBackend(BackendTable& table)
 {
+    bindMetalBuffers(table);
+    bindMetalPrograms(table);
+    bindMetalTextures(table);
     table.mpInit = &initMetalBackend;
     table.mpShutdown = &shutdownMetalBackend;
     table.mpBeginFrame = &beginFrame;

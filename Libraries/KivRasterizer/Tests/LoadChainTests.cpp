@@ -36,7 +36,7 @@ struct Target {
         else if (kind == Kind::Shader)
             mpResource = std::make_unique<Shader>();
         else
-            mpResource = std::make_unique<Texture>();
+            mpResource = std::make_unique<TextureRecord>();
     }
     // A loaded mesh reads as "ready".
     std::string stateName() const
@@ -109,7 +109,7 @@ LoadTasks load(Target& target, bool runInline, Task* input, Task* release)
         return loadShader(0x1234, static_cast<Shader*>(target.mpResource.get()), nullptr, runInline, input,
                           release);
     case Kind::Texture:
-        return loadTexture(0x1234, static_cast<Texture*>(target.mpResource.get()), nullptr, runInline, input,
+        return loadTexture(0x1234, static_cast<TextureRecord*>(target.mpResource.get()), nullptr, runInline, input,
                            release);
     }
     return LoadTasks{nullptr, nullptr};

@@ -30,7 +30,7 @@ TEST(MetalBackend, AttachKeepsLayerAndLabelsQueue)
     EXPECT_EQ(getMainCommandQueue()->label(), "Main Command Queue");
     EXPECT_EQ(getMetalLayer(), &layer);
 
-    shutdownMetalBackend();
+    detachMetalLayer();
     EXPECT_EQ(getMetalLayer(), nullptr);
     EXPECT_EQ(getMainCommandQueue(), nullptr);
 }

@@ -111,13 +111,13 @@ TEST_F(StoreTest, TexturesComeFromTheRawFile)
     TextureLoader textures(&mScheduler);
     addPlain("build://Textures/a.png", "not really a png");
 
-    Kiv::Rasterizer::Texture texture;
+    Kiv::Rasterizer::TextureRecord texture;
     ASSERT_TRUE(textures.request("build://Textures/a.png", &texture));
     EXPECT_EQ(texture.mState.load(), Kiv::Rasterizer::kResourceReady);
     EXPECT_EQ(texture.mSourceBytes, 16u);
     EXPECT_EQ(texture.mNameHash, Kiv::Base::hashFnv1a("build://Textures/a.png"));
 
-    Kiv::Rasterizer::Texture missing;
+    Kiv::Rasterizer::TextureRecord missing;
     ASSERT_TRUE(textures.request("build://Textures/none.png", &missing));
     EXPECT_EQ(missing.mState.load(), Kiv::Rasterizer::kResourceEmpty);
 
@@ -142,7 +142,7 @@ TEST_F(StoreTest, EachLoaderReachesItsStore)
     EXPECT_TRUE(AnimLoader(&mScheduler).request("build://a", reinterpret_cast<AnimClipResource*>(&target)));
     EXPECT_TRUE(MeshLoader(&mScheduler).request("build://m", reinterpret_cast<Kiv::Rasterizer::Mesh*>(&target)));
     EXPECT_TRUE(ShaderLoader(&mScheduler).request("build://s", reinterpret_cast<Kiv::Rasterizer::Shader*>(&target)));
-    EXPECT_TRUE(TextureLoader(&mScheduler).request("build://t", reinterpret_cast<Kiv::Rasterizer::Texture*>(&target)));
+    EXPECT_TRUE(TextureLoader(&mScheduler).request("build://t", reinterpret_cast<Kiv::Rasterizer::TextureRecord*>(&target)));
     const char* const urls[] = {"build://b", nullptr, "build://r", "build://a", "build://m", "build://s", "build://t"};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(names[i]);

@@ -25,7 +25,7 @@ MetalView::~MetalView()
 {
     // The back end must not keep a layer that is gone.
     if (Kiv::Rasterizer::getMetalLayer() == &mLayer)
-        Kiv::Rasterizer::shutdownMetalBackend();
+        Kiv::Rasterizer::detachMetalLayer();
 }
 
 void MetalView::geometryChanged()

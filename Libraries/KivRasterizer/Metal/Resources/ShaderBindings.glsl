@@ -1,0 +1,64 @@
+// The back end's binding contract, shared by every built-in function. A
+// function defines the KIV_USES_* names of what it reads before including
+// this file, so it declares only bindings the draw state fills.
+//
+// Buffers (set 0, binding = buffer index):
+//   0  transform block, 560 bytes (row-major matrices; a point transforms
+//      as point * matrix)
+//   1  per-pass globals, 136 floats
+//   3  constant vectors, 128 x vec4
+//   4  matrix palette, 4 x 4 matrices
+//   5+ fragment-buffer slots 0 to 3
+// Textures 0 to 15 at bindings 16 + t; vertex attribute slot n at location
+// n (0 position, 5 texture coordinate).
+
+#ifdef KIV_USES_TRANSFORM
+layout(set = 0, binding = 0, std430) readonly buffer KivTransform {
+    layout(row_major) mat4 uModel;
+    layout(row_major) mat4 uView;
+    layout(row_major) mat4 uInverseView;
+    layout(row_major) mat4 uProjection;
+    layout(row_major) mat4 uInverseProjection;
+    layout(row_major) mat4 uModelView;
+    layout(row_major) mat4 uModelViewProjection;
+    vec4 uNormalMatrix[3];
+    layout(row_major) mat4 uInverseModel;
+};
+#endif
+
+#ifdef KIV_USES_PASS_GLOBALS
+layout(set = 0, binding = 1, std430) readonly buffer KivPassGlobals {
+    float uPassGlobals[136];
+};
+#endif
+
+#ifdef KIV_USES_CONSTANTS
+layout(set = 0, binding = 3, std430) readonly buffer KivConstants {
+    vec4 uConstants[128];
+};
+#endif
+
+#ifdef KIV_USES_PALETTE
+layout(set = 0, binding = 4, std430) readonly buffer KivPalette {
+    layout(row_major) mat4 uPalette[];
+};
+#endif
+
+#ifdef KIV_USES_TEXTURE0
+layout(set = 0, binding = 16) uniform sampler2D uTexture0;
+#endif
+#ifdef KIV_USES_TEXTURE1
+layout(set = 0, binding = 17) uniform sampler2D uTexture1;
+#endif
+
+#ifdef KIV_USES_VERTEX_INPUTS
+layout(location = 0) in vec4 aPosition;
+layout(location = 5) in vec2 aTexCoord;
+#endif
+
+// Texture coordinates have v = 1 at the top of the image; images are
+// stored top row first.
+vec2 kivImageCoordinate(vec2 uv)
+{
+    return vec2(uv.x, 1.0 - uv.y);
+}
