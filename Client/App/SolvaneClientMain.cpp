@@ -25,6 +25,7 @@
 #include "KivGameEntry/Input/InputModule.h"
 #include "KivGameEntry/Input/PointerQueries.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
+#include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Modules/WorldModule.h"
@@ -189,6 +190,8 @@ void SolvaneClientMain::startEngineModules()
     Kiv::Base::setModuleStepListener(&traceModuleStep, nullptr);
     Kiv::DataMgr::createDataCoreModule(false);
     Kiv::Input::createInputModule();
+    // The renderer start makes the shadow view table through these steps.
+    Kiv::Gameplay::installShadowing();
     Kiv::Rasterizer::createPresentationModule(kSoundMemorySize, 0, nullptr);
     Kiv::Gameplay::createWorldModule(kWorldBlockSize, &registerComponentTypes, kWorldFlags,
                                      kWorldReservedBytes, kDefinitionPoolBytes);
