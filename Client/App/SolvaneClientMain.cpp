@@ -77,6 +77,7 @@ void traceRendererServices(const char* when)
     traceLine("renderer %s lights %d meshes %d engines %s %s", when, Kiv::Rasterizer::getLightManager() ? 1 : 0,
               Kiv::Rasterizer::getMeshManager() ? 1 : 0, staticEngine ? staticEngine->getName() : "none",
               skinnedEngine ? skinnedEngine->getName() : "none");
+    traceLine("shadow views %s %s", when, Kiv::Gameplay::shadowViewTableLive() ? "live" : "none");
 }
 
 } // namespace

@@ -243,6 +243,8 @@ ShadowView* getShadowView(int32_t index)
     return gViews && index >= 0 && index < kShadowViewCount ? gViews[index].get() : nullptr;
 }
 
+bool shadowViewTableLive() { return gViews != nullptr; }
+
 bool shadowsSupported() { return R::Backend::supportsFeature(kFeatureShadows); }
 
 void setGlobalRenderStateValue(float value) { gRenderStateValue = value; }

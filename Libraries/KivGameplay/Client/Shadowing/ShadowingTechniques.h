@@ -203,6 +203,8 @@ int32_t allocShadowView();
 void freeShadowView(int32_t index);
 // Null for an empty slot or a bad index.
 ShadowView* getShadowView(int32_t index);
+// Whether the table lives (initShadowing .. shutdownShadowing).
+bool shadowViewTableLive();
 bool shadowsSupported();
 void setGlobalRenderStateValue(float value);
 float getGlobalRenderStateValue();
