@@ -22,159 +22,163 @@ struct SsaoTargets;
 struct ReflectionTargets;
 class ShadowCaster;
 
-// Every task copies itself whole into the frame.
-template <typename Derived>
+// Every task holds its payload and copies itself whole into the frame.
+// Tasks whose work the render back end does not do yet run nothing.
+template <typename Derived, typename PayloadType>
 class PipelineTask : public Kiv::Rasterizer::RenderCommand {
 public:
+    using Payload = PayloadType;
+    explicit PipelineTask(const Payload& payload) : mPayload(payload) {}
     Kiv::Rasterizer::RenderCommand* clone(Kiv::Rasterizer::FrameArenas& arenas) const override
     {
         return arenas.allocateCopy(static_cast<const Derived&>(*this));
     }
+    void execute() override {}
+
+    Payload mPayload;
 };
 
 // The environment colour ("Environment.Color", three floats from the
 // colour's bytes over 255) and, when held, the surface luminance map.
-class EnvironmentColourTask : public PipelineTask<EnvironmentColourTask> {
+struct EnvironmentColourPayload {
+    uint8_t mColour[4] = {0, 0, 0, 0};
+    GpuTexture* mpLuminance = nullptr;
+    bool operator==(const EnvironmentColourPayload&) const = default;
+};
+
+class EnvironmentColourTask : public PipelineTask<EnvironmentColourTask, EnvironmentColourPayload> {
 public:
-    struct Payload {
-        uint8_t mColour[4] = {0, 0, 0, 0};
-        GpuTexture* mpLuminance = nullptr;
-        bool operator==(const Payload&) const = default;
-    };
-    explicit EnvironmentColourTask(const Payload& payload) : mPayload(payload) {}
+    using PipelineTask::PipelineTask;
     void execute() override;
     // The three floats execute sets.
     void colourFloats(float out[3]) const;
-    Payload mPayload;
 };
 
 // Releases the SSAO target set and creates it again at the size.
-class RecreateSsaoTargetsTask : public PipelineTask<RecreateSsaoTargetsTask> {
+struct RecreateSsaoTargetsPayload {
+    SsaoTargets* mpTargets = nullptr;
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    bool operator==(const RecreateSsaoTargetsPayload&) const = default;
+};
+
+class RecreateSsaoTargetsTask : public PipelineTask<RecreateSsaoTargetsTask, RecreateSsaoTargetsPayload> {
 public:
-    struct Payload {
-        SsaoTargets* mpTargets = nullptr;
-        uint32_t mWidth = 0;
-        uint32_t mHeight = 0;
-        bool operator==(const Payload&) const = default;
-    };
-    explicit RecreateSsaoTargetsTask(const Payload& payload) : mPayload(payload) {}
-    void execute() override {}
-    Payload mPayload;
+    using PipelineTask::PipelineTask;
 };
 
 // Releases the reflection pair and creates the full-size target over the
 // depth texture and the half-size target.
-class RecreateReflectionTargetsTask : public PipelineTask<RecreateReflectionTargetsTask> {
+struct RecreateReflectionTargetsPayload {
+    ReflectionTargets* mpTargets = nullptr;
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    GpuTexture* mpDepth = nullptr;
+    bool operator==(const RecreateReflectionTargetsPayload&) const = default;
+};
+
+class RecreateReflectionTargetsTask
+    : public PipelineTask<RecreateReflectionTargetsTask, RecreateReflectionTargetsPayload> {
 public:
-    struct Payload {
-        ReflectionTargets* mpTargets = nullptr;
-        uint32_t mWidth = 0;
-        uint32_t mHeight = 0;
-        GpuTexture* mpDepth = nullptr;
-        bool operator==(const Payload&) const = default;
-    };
-    explicit RecreateReflectionTargetsTask(const Payload& payload) : mPayload(payload) {}
-    void execute() override {}
-    Payload mPayload;
+    using PipelineTask::PipelineTask;
 };
 
 // Releases and creates the anti-aliasing copy target.
-class RecreateAaTargetTask : public PipelineTask<RecreateAaTargetTask> {
+struct RecreateAaTargetPayload {
+    GpuRenderTarget* mpTarget = nullptr;
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    bool operator==(const RecreateAaTargetPayload&) const = default;
+};
+
+class RecreateAaTargetTask : public PipelineTask<RecreateAaTargetTask, RecreateAaTargetPayload> {
 public:
-    struct Payload {
-        GpuRenderTarget* mpTarget = nullptr;
-        uint32_t mWidth = 0;
-        uint32_t mHeight = 0;
-        bool operator==(const Payload&) const = default;
-    };
-    explicit RecreateAaTargetTask(const Payload& payload) : mPayload(payload) {}
-    void execute() override {}
-    Payload mPayload;
+    using PipelineTask::PipelineTask;
 };
 
 // Releases and creates the two half-size depth targets.
-class RecreateHalfDepthTargetsTask : public PipelineTask<RecreateHalfDepthTargetsTask> {
+struct RecreateHalfDepthTargetsPayload {
+    GpuRenderTarget* mpTargets[2] = {nullptr, nullptr};
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    bool operator==(const RecreateHalfDepthTargetsPayload&) const = default;
+};
+
+class RecreateHalfDepthTargetsTask
+    : public PipelineTask<RecreateHalfDepthTargetsTask, RecreateHalfDepthTargetsPayload> {
 public:
-    struct Payload {
-        GpuRenderTarget* mpTargets[2] = {nullptr, nullptr};
-        uint32_t mWidth = 0;
-        uint32_t mHeight = 0;
-        bool operator==(const Payload&) const = default;
-    };
-    explicit RecreateHalfDepthTargetsTask(const Payload& payload) : mPayload(payload) {}
-    void execute() override {}
-    Payload mPayload;
+    using PipelineTask::PipelineTask;
 };
 
 // The light occlusion test of the deferred frame.
-class OcclusionTestTask : public PipelineTask<OcclusionTestTask> {
+using OcclusionCallback = void (*)(void* userData);
+struct OcclusionTestPayload {
+    OcclusionCallback mpFill = nullptr;
+    OcclusionCallback mpResult = nullptr;
+    void* mpPoints = nullptr;
+    void* mpVisibility = nullptr;
+    const Kiv::Math::Matrix4* mpView = nullptr;
+    const Kiv::Math::Matrix4* mpProjection = nullptr;
+    bool operator==(const OcclusionTestPayload&) const = default;
+};
+
+class OcclusionTestTask : public PipelineTask<OcclusionTestTask, OcclusionTestPayload> {
 public:
-    using Callback = void (*)(void* userData);
-    struct Payload {
-        Callback mpFill = nullptr;
-        Callback mpResult = nullptr;
-        void* mpPoints = nullptr;
-        void* mpVisibility = nullptr;
-        const Kiv::Math::Matrix4* mpView = nullptr;
-        const Kiv::Math::Matrix4* mpProjection = nullptr;
-        bool operator==(const Payload&) const = default;
-    };
-    explicit OcclusionTestTask(const Payload& payload) : mPayload(payload) {}
-    void execute() override {}
-    Payload mPayload;
+    using PipelineTask::PipelineTask;
 };
 
 // One light volume draw of the deferred light pass.
-class LightVolumeTask : public PipelineTask<LightVolumeTask> {
+struct LightVolumePayload {
+    Kiv::Math::Matrix4 mModel{};
+    Kiv::Math::Matrix4 mView{};
+    Kiv::Math::Matrix4 mProjection{};
+    GpuProgram* mpProgram = nullptr;
+    // Constants in frame memory.
+    const float* mpConstants = nullptr;
+    uint32_t mConstantCount = 0;
+    GpuMesh* mpVolumeMesh = nullptr;
+    ShadowCaster* mpCaster = nullptr;
+    GpuTexture* mpTextures[2] = {nullptr, nullptr};
+    uint32_t mStencilFlags = 0;
+    bool operator==(const LightVolumePayload& other) const;
+};
+
+class LightVolumeTask : public PipelineTask<LightVolumeTask, LightVolumePayload> {
 public:
-    struct Payload {
-        Kiv::Math::Matrix4 mModel{};
-        Kiv::Math::Matrix4 mView{};
-        Kiv::Math::Matrix4 mProjection{};
-        GpuProgram* mpProgram = nullptr;
-        // Constants in frame memory.
-        const float* mpConstants = nullptr;
-        uint32_t mConstantCount = 0;
-        GpuMesh* mpVolumeMesh = nullptr;
-        ShadowCaster* mpCaster = nullptr;
-        GpuTexture* mpTextures[2] = {nullptr, nullptr};
-        uint32_t mStencilFlags = 0;
-        bool operator==(const Payload& other) const;
-    };
-    explicit LightVolumeTask(const Payload& payload) : mPayload(payload) {}
-    void execute() override {}
-    Payload mPayload;
+    using PipelineTask::PipelineTask;
 };
 
 // Releases a shadow caster's resources and creates them for the settings.
-class CreateCasterResourcesTask : public PipelineTask<CreateCasterResourcesTask> {
+constexpr uint32_t kCasterSettingsSize = 40;
+struct CreateCasterResourcesPayload {
+    ShadowCaster* mpCaster = nullptr;
+    uint8_t mSettings[kCasterSettingsSize] = {};
+    bool operator==(const CreateCasterResourcesPayload&) const = default;
+};
+
+class CreateCasterResourcesTask : public PipelineTask<CreateCasterResourcesTask, CreateCasterResourcesPayload> {
 public:
-    static constexpr uint32_t kSettingsSize = 40;
-    struct Payload {
-        ShadowCaster* mpCaster = nullptr;
-        uint8_t mSettings[kSettingsSize] = {};
-        bool operator==(const Payload&) const = default;
-    };
-    explicit CreateCasterResourcesTask(const Payload& payload) : mPayload(payload) {}
-    void execute() override {}
-    Payload mPayload;
+    static constexpr uint32_t kSettingsSize = kCasterSettingsSize;
+    using PipelineTask::PipelineTask;
 };
 
 // Writes the shadow render-state value the caster passes read.
-class ShadowRenderValueTask : public PipelineTask<ShadowRenderValueTask> {
+struct ShadowRenderValuePayload {
+    float mValue = 0.0f;
+    bool operator==(const ShadowRenderValuePayload&) const = default;
+};
+
+class ShadowRenderValueTask : public PipelineTask<ShadowRenderValueTask, ShadowRenderValuePayload> {
 public:
-    struct Payload {
-        float mValue = 0.0f;
-        bool operator==(const Payload&) const = default;
-    };
-    explicit ShadowRenderValueTask(const Payload& payload) : mPayload(payload) {}
+    using PipelineTask::PipelineTask;
     void execute() override;
-    Payload mPayload;
 };
 
 // The light query's visibility test for one view: its culling volume and
-// whether the camera is inside the light's box. Every light counts as
-// visible until the shadow-casting lights decide by kind.
+// whether the camera (the volume's eye) is inside local directional
+// lights' boxes. By kind: the ambient and local directional boxes, the
+// point sphere and the spot cone against the volume, visible unless wholly
+// outside; directional lights are always visible.
 class LightVisibilityTester : public Kiv::Rasterizer::LightVisibilityTest {
 public:
     bool isVisible(const Kiv::Rasterizer::Light& light) override;

@@ -6,6 +6,7 @@
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/GeometryEngine.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Lighting/Light.h"
 #include "KivRasterizer/Shading/GlobalParams.h"
 #include "Testing/LogCapture.h"
 
@@ -378,6 +379,72 @@ TEST(PipelineTasksTests, ShadowRenderValueReachesTheRenderState)
     G::ShadowRenderValueTask task({0.004f});
     task.execute();
     EXPECT_EQ(G::getGlobalRenderStateValue(), 0.004f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PipelineTasksTests, LightVisibilityByKind)
+{
+    G::LightVisibilityTester camera;
+    camera.mVolume.setPerspective({0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.1f, 100.0f, 1.0f, 60.0f);
+
+    auto pointAt = [](float z) {
+        R::PointLight light;
+        light.mPosition[2] = z;
+        light.mRange = 1.0f;
+        return light;
+    };
+    auto ambientAt = [](float z) {
+        R::AmbientLight light;
+        light.mBox.m[14] = z;
+        return light;
+    };
+    // Looking along -Z of its transform; facing -1 turns it round.
+    auto spotAt = [](float z, float facing) {
+        R::SpotLight light;
+        light.mTransform.m[10] = facing;
+        light.mTransform.m[14] = z;
+        light.mRange = 5.0f;
+        light.mConeAngle = 30.0f;
+        return light;
+    };
+    auto localAt = [](float z, float scale) {
+        R::LocalDirLight light;
+        light.mTransform.m[0] = light.mTransform.m[5] = light.mTransform.m[10] = scale;
+        light.mTransform.m[14] = z;
+        return light;
+    };
+    const R::PointLight pointAhead = pointAt(-10.0f), pointBehind = pointAt(20.0f);
+    const R::AmbientLight ambientAhead = ambientAt(-10.0f), ambientBehind = ambientAt(50.0f);
+    const R::SpotLight spotAhead = spotAt(-10.0f, 1.0f), spotBehindFacingAway = spotAt(30.0f, -1.0f);
+    const R::LocalDirLight localAround = localAt(0.0f, 5.0f), localAhead = localAt(-10.0f, 1.0f);
+    const R::DirLight sun;
+
+    struct Case {
+        const char* name;
+        const R::Light* light;
+        bool cameraInside;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"point ahead", &pointAhead, false, true},
+        {"point behind", &pointBehind, false, false},
+        {"ambient ahead", &ambientAhead, false, true},
+        {"ambient behind", &ambientBehind, false, false},
+        {"spot ahead", &spotAhead, false, true},
+        {"spot behind, facing away", &spotBehindFacingAway, false, false},
+        {"directional", &sun, false, true},
+        {"local box around the camera", &localAround, true, true},
+        {"local box ahead, camera outside it", &localAhead, true, false},
+        {"local box ahead, seen", &localAhead, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera.mbCameraInside = c.cameraInside;
+        EXPECT_EQ(camera.isVisible(*c.light), c.visible);
+    }
 }
 
 } // namespace
