@@ -36,7 +36,7 @@ float gRenderStateValue = 0.0f;
 
 constexpr ShadowTexture kFallbackTexture{nullptr, R::kBuiltinTextureDefault};
 
-// view slot of a map that exists, else the fallback.
+// The map when the back end made it, else the fallback.
 ShadowTexture mapOrFallback(const void* map) { return map ? ShadowTexture{map, 0} : kFallbackTexture; }
 
 } // namespace
