@@ -54,6 +54,9 @@ for kind in Data Pack; do
   # from the presentation module's init to its shutdown, made once.
   [ "$(lines_of "$t" 'renderer ')" = "renderer started lights 1 meshes 1 engines StaticMeshGeometryEngine SkinnedMeshGeometryEngine|renderer stopped lights 0 meshes 0 engines none none|" ] \
     || fail "renderer services \"$(lines_of "$t" 'renderer ')\""
+  # The shadow view table lives exactly as long as the renderer.
+  [ "$(lines_of "$t" 'shadow views ')" = "shadow views started live|shadow views stopped none|" ] \
+    || fail "shadow view table \"$(lines_of "$t" 'shadow views ')\""
   expect_line "$t" "definitions load pool 0 done"
   expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path entries $document_count"
   [ "$(grep -c -e '^definitions document build://[0-9A-F][0-9A-F]/[0-9A-F]\{32\}$' "$t")" -eq "$document_count" ] \

@@ -25,6 +25,7 @@
 #include "KivGameEntry/Input/InputModule.h"
 #include "KivGameEntry/Input/PointerQueries.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
+#include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Modules/WorldModule.h"
@@ -76,6 +77,7 @@ void traceRendererServices(const char* when)
     traceLine("renderer %s lights %d meshes %d engines %s %s", when, Kiv::Rasterizer::getLightManager() ? 1 : 0,
               Kiv::Rasterizer::getMeshManager() ? 1 : 0, staticEngine ? staticEngine->getName() : "none",
               skinnedEngine ? skinnedEngine->getName() : "none");
+    traceLine("shadow views %s %s", when, Kiv::Gameplay::shadowViewTableLive() ? "live" : "none");
 }
 
 } // namespace
@@ -189,6 +191,8 @@ void SolvaneClientMain::startEngineModules()
     Kiv::Base::setModuleStepListener(&traceModuleStep, nullptr);
     Kiv::DataMgr::createDataCoreModule(false);
     Kiv::Input::createInputModule();
+    // The renderer start makes the shadow view table through these steps.
+    Kiv::Gameplay::installShadowing();
     Kiv::Rasterizer::createPresentationModule(kSoundMemorySize, 0, nullptr);
     Kiv::Gameplay::createWorldModule(kWorldBlockSize, &registerComponentTypes, kWorldFlags,
                                      kWorldReservedBytes, kDefinitionPoolBytes);

@@ -27,6 +27,8 @@ Kiv::Base::DispatchQueue gRenderEvalQueue;
 std::unique_ptr<Kiv::Base::ThreadPool> gRenderThreadPool;
 std::unique_ptr<FrameResultCache> gResultCache;
 std::unique_ptr<RenderFrame> gRenderFrame;
+void (*gCreateShadowTable)() = nullptr;
+void (*gDestroyShadowTable)() = nullptr;
 
 } // namespace
 
@@ -96,8 +98,23 @@ void createGeometryEngines(FrameMemory*, ShaderManager*) {}
 void destroyGeometryEngines() {}
 void createFogOfWar(FrameMemory*, int) {}
 void destroyFogOfWar() {}
-void createShadowParamTable() {}
-void destroyShadowParamTable() {}
+void createShadowParamTable()
+{
+    if (gCreateShadowTable)
+        gCreateShadowTable();
+}
+
+void destroyShadowParamTable()
+{
+    if (gDestroyShadowTable)
+        gDestroyShadowTable();
+}
+
+void setShadowParamTableSteps(void (*create)(), void (*destroy)())
+{
+    gCreateShadowTable = create;
+    gDestroyShadowTable = destroy;
+}
 void createMeshGeometryEngines(FrameMemory* frameMemory) { createMeshRendering(frameMemory, nullptr); }
 void destroyMeshGeometryEngines() { destroyMeshRendering(); }
 

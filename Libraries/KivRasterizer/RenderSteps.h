@@ -41,8 +41,12 @@ void createGeometryEngines(FrameMemory* frameMemory, ShaderManager* shaderManage
 void destroyGeometryEngines();
 void createFogOfWar(FrameMemory* frameMemory, int mode);
 void destroyFogOfWar();
+// Run the steps setShadowParamTableSteps installed (nothing without them).
 void createShadowParamTable();
 void destroyShadowParamTable();
+// The shadow module's table steps; the client installs them before the
+// renderer starts.
+void setShadowParamTableSteps(void (*create)(), void (*destroy)());
 // The mesh manager and both mesh engines (createMeshRendering), without a
 // material list yet.
 void createMeshGeometryEngines(FrameMemory* frameMemory);

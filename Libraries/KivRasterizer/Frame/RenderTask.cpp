@@ -19,14 +19,19 @@ RenderTask::RenderTask(const RenderTask& other)
 RenderCommand* RenderTask::clone(FrameArenas& arenas) const
 {
     RenderTask* copy = arenas.allocateCopy(*this);
-    if (mCount != 0) {
-        auto** items = static_cast<GeometryItem**>(
-            arenas.allocate(sizeof(GeometryItem*) * mCount, FrameArenas::kObjectAlignment));
-        for (uint32_t index = 0; index < mCount; ++index)
-            items[index] = mpItems[index];
-        copy->mpItems = items;
-    }
+    copyItemsInto(*copy, arenas);
     return copy;
+}
+
+void RenderTask::copyItemsInto(RenderTask& copy, FrameArenas& arenas) const
+{
+    if (mCount == 0)
+        return;
+    auto** items =
+        static_cast<GeometryItem**>(arenas.allocate(sizeof(GeometryItem*) * mCount, FrameArenas::kObjectAlignment));
+    for (uint32_t index = 0; index < mCount; ++index)
+        items[index] = mpItems[index];
+    copy.mpItems = items;
 }
 
 void RenderTask::evaluate(RenderFrame& frame, FrameListener* listener)

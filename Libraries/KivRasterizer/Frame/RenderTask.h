@@ -31,6 +31,11 @@ public:
     DrawList& drawList() { return mDrawList; }
     RenderPass* pass() const { return mpPass; }
     uint32_t lastRunCount() const { return mLastRun; }
+    uint32_t itemCount() const { return mCount; }
+
+protected:
+    // For subclasses' clones: gives copy its own copy of the item array.
+    void copyItemsInto(RenderTask& copy, FrameArenas& arenas) const;
 
 private:
     GeometryItem* const* mpItems;

@@ -1,0 +1,190 @@
+#pragma once
+// The render commands through which the pipelines do their GPU work. Each
+// holds a fixed payload of plain values and pointers, owns no memory, and
+// is cloned into the frame arenas when added to a frame; the pipeline
+// builds it on its stack and forgets it. execute runs on the render thread.
+#include "KivBase/Math/Matrix4.h"
+#include "KivGameplay/Common/Geometry/Frustum.h"
+#include "KivRasterizer/Frame/RenderCommand.h"
+#include "KivRasterizer/Lighting/LightList.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+
+// Render resources the pipelines and the shadow casters own; the tasks only
+// carry pointers to them.
+struct GpuTexture;
+struct GpuRenderTarget;
+struct GpuProgram;
+struct GpuMesh;
+struct SsaoTargets;
+struct ReflectionTargets;
+class ShadowCaster;
+
+// Every task holds its payload and copies itself whole into the frame.
+// Tasks whose work the render back end does not do yet run nothing.
+template <typename Derived, typename PayloadType>
+class PipelineTask : public Kiv::Rasterizer::RenderCommand {
+public:
+    using Payload = PayloadType;
+    explicit PipelineTask(const Payload& payload) : mPayload(payload) {}
+    Kiv::Rasterizer::RenderCommand* clone(Kiv::Rasterizer::FrameArenas& arenas) const override
+    {
+        return arenas.allocateCopy(static_cast<const Derived&>(*this));
+    }
+    void execute() override {}
+
+    Payload mPayload;
+};
+
+// The environment colour ("Environment.Color", three floats from the
+// colour's bytes over 255) and, when held, the surface luminance map.
+struct EnvironmentColourPayload {
+    uint8_t mColour[4] = {0, 0, 0, 0};
+    GpuTexture* mpLuminance = nullptr;
+    bool operator==(const EnvironmentColourPayload&) const = default;
+};
+
+class EnvironmentColourTask : public PipelineTask<EnvironmentColourTask, EnvironmentColourPayload> {
+public:
+    using PipelineTask::PipelineTask;
+    void execute() override;
+    // The three floats execute sets.
+    void colourFloats(float out[3]) const;
+};
+
+// Releases the SSAO target set and creates it again at the size.
+struct RecreateSsaoTargetsPayload {
+    SsaoTargets* mpTargets = nullptr;
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    bool operator==(const RecreateSsaoTargetsPayload&) const = default;
+};
+
+class RecreateSsaoTargetsTask : public PipelineTask<RecreateSsaoTargetsTask, RecreateSsaoTargetsPayload> {
+public:
+    using PipelineTask::PipelineTask;
+};
+
+// Releases the reflection pair and creates the full-size target over the
+// depth texture and the half-size target.
+struct RecreateReflectionTargetsPayload {
+    ReflectionTargets* mpTargets = nullptr;
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    GpuTexture* mpDepth = nullptr;
+    bool operator==(const RecreateReflectionTargetsPayload&) const = default;
+};
+
+class RecreateReflectionTargetsTask
+    : public PipelineTask<RecreateReflectionTargetsTask, RecreateReflectionTargetsPayload> {
+public:
+    using PipelineTask::PipelineTask;
+};
+
+// Releases and creates the anti-aliasing copy target.
+struct RecreateAaTargetPayload {
+    GpuRenderTarget* mpTarget = nullptr;
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    bool operator==(const RecreateAaTargetPayload&) const = default;
+};
+
+class RecreateAaTargetTask : public PipelineTask<RecreateAaTargetTask, RecreateAaTargetPayload> {
+public:
+    using PipelineTask::PipelineTask;
+};
+
+// Releases and creates the two half-size depth targets.
+struct RecreateHalfDepthTargetsPayload {
+    GpuRenderTarget* mpTargets[2] = {nullptr, nullptr};
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    bool operator==(const RecreateHalfDepthTargetsPayload&) const = default;
+};
+
+class RecreateHalfDepthTargetsTask
+    : public PipelineTask<RecreateHalfDepthTargetsTask, RecreateHalfDepthTargetsPayload> {
+public:
+    using PipelineTask::PipelineTask;
+};
+
+// The light occlusion test of the deferred frame.
+using OcclusionCallback = void (*)(void* userData);
+struct OcclusionTestPayload {
+    OcclusionCallback mpFill = nullptr;
+    OcclusionCallback mpResult = nullptr;
+    void* mpPoints = nullptr;
+    void* mpVisibility = nullptr;
+    const Kiv::Math::Matrix4* mpView = nullptr;
+    const Kiv::Math::Matrix4* mpProjection = nullptr;
+    bool operator==(const OcclusionTestPayload&) const = default;
+};
+
+class OcclusionTestTask : public PipelineTask<OcclusionTestTask, OcclusionTestPayload> {
+public:
+    using PipelineTask::PipelineTask;
+};
+
+// One light volume draw of the deferred light pass.
+struct LightVolumePayload {
+    Kiv::Math::Matrix4 mModel{};
+    Kiv::Math::Matrix4 mView{};
+    Kiv::Math::Matrix4 mProjection{};
+    GpuProgram* mpProgram = nullptr;
+    // Constants in frame memory.
+    const float* mpConstants = nullptr;
+    uint32_t mConstantCount = 0;
+    GpuMesh* mpVolumeMesh = nullptr;
+    ShadowCaster* mpCaster = nullptr;
+    GpuTexture* mpTextures[2] = {nullptr, nullptr};
+    uint32_t mStencilFlags = 0;
+    bool operator==(const LightVolumePayload& other) const;
+};
+
+class LightVolumeTask : public PipelineTask<LightVolumeTask, LightVolumePayload> {
+public:
+    using PipelineTask::PipelineTask;
+};
+
+// Releases a shadow caster's resources and creates them for the settings.
+constexpr uint32_t kCasterSettingsSize = 40;
+struct CreateCasterResourcesPayload {
+    ShadowCaster* mpCaster = nullptr;
+    uint8_t mSettings[kCasterSettingsSize] = {};
+    bool operator==(const CreateCasterResourcesPayload&) const = default;
+};
+
+class CreateCasterResourcesTask : public PipelineTask<CreateCasterResourcesTask, CreateCasterResourcesPayload> {
+public:
+    static constexpr uint32_t kSettingsSize = kCasterSettingsSize;
+    using PipelineTask::PipelineTask;
+};
+
+// Writes the shadow render-state value the caster passes read.
+struct ShadowRenderValuePayload {
+    float mValue = 0.0f;
+    bool operator==(const ShadowRenderValuePayload&) const = default;
+};
+
+class ShadowRenderValueTask : public PipelineTask<ShadowRenderValueTask, ShadowRenderValuePayload> {
+public:
+    using PipelineTask::PipelineTask;
+    void execute() override;
+};
+
+// The light query's visibility test for one view: its culling volume and
+// whether the camera (the volume's eye) is inside local directional
+// lights' boxes. By kind: the ambient and local directional boxes, the
+// point sphere and the spot cone against the volume, visible unless wholly
+// outside; directional lights are always visible.
+class LightVisibilityTester : public Kiv::Rasterizer::LightVisibilityTest {
+public:
+    bool isVisible(const Kiv::Rasterizer::Light& light) override;
+
+    Kiv::Math::Frustum mVolume;
+    bool mbCameraInside = false;
+};
+
+} // namespace Kiv::Gameplay

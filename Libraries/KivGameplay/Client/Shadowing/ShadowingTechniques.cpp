@@ -1,0 +1,253 @@
+#include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
+
+#include "KivBase/Log/Log.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/RenderSteps.h"
+#include "KivRasterizer/Shading/GlobalParams.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+namespace Kiv::Gameplay {
+
+using Kiv::Math::Matrix4;
+namespace R = Kiv::Rasterizer;
+
+const char* const kShadowTextureParams[8] = {
+    "Shadowing0.mMap", "Shadowing0.mVSM_M1", "Shadowing0.mVSM_M2", "Shadowing0.mMask",
+    "Shadowing1.mMap", "Shadowing1.mVSM_M1", "Shadowing1.mVSM_M2", "Shadowing1.mMask",
+};
+
+namespace {
+
+// Back-end features the techniques ask about.
+constexpr uint32_t kFeatureShadows = 3;
+// Pass selectors of the caster passes: depth (and mask), and moments.
+constexpr uint32_t kDepthPassSelector = 1;
+constexpr uint32_t kMomentsPassSelector = 2;
+constexpr float kPcssParams[2] = {15.0f, 0.1f};
+
+const Matrix4 kIdentity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+
+std::unique_ptr<std::unique_ptr<ShadowView>[]> gViews;
+float gRenderStateValue = 0.0f;
+
+constexpr ShadowTexture kFallbackTexture{nullptr, R::kBuiltinTextureDefault};
+
+// The map when the back end made it, else the fallback.
+ShadowTexture mapOrFallback(const void* map) { return map ? ShadowTexture{map, 0} : kFallbackTexture; }
+
+} // namespace
+
+ShadowPassTask::ShadowPassTask(const char* name, R::GeometryItem* const* items, uint32_t count,
+                               uint32_t passSelector, int32_t viewSlot)
+    : RenderTask(items, count, nullptr, false), mpName(name), mPassSelector(passSelector), mViewSlot(viewSlot)
+{
+}
+
+R::RenderCommand* ShadowPassTask::clone(R::FrameArenas& arenas) const
+{
+    ShadowPassTask* copy = arenas.allocateCopy(*this);
+    copyItemsInto(*copy, arenas);
+    return copy;
+}
+
+void ShadowingTechnique::destroyShadowMapResources()
+{
+    freeShadowView(mViewSlot);
+    mViewSlot = -1;
+}
+
+bool ShadowingTechnique::takeSlot(const char* logFormat, uint32_t size)
+{
+    KIV_LOG(Kiv::Base::kLogInfo, logFormat, static_cast<void*>(this), mSize, size);
+    mViewSlot = allocShadowView();
+    mSize = mViewSlot == -1 ? 0 : size;
+    return mViewSlot != -1;
+}
+
+uint32_t ShadowingTechnique::collectCasters(R::GeometryItem** buffer, const LightShadowDescriptor& light,
+                                            void* passContext, ShadowCasterCollector collector, void* userData) const
+{
+    if (!collector)
+        return 0;
+    const uint32_t count = std::min(
+        collector(buffer, kMaxShadowCasters, kShadowCasterPassMask, light.volume(), passContext, userData),
+        kMaxShadowCasters);
+    ShadowView* view = getShadowView(mViewSlot);
+    if (count == 0 || !view)
+        return 0;
+    view->mView = light.mView;
+    Matrix4::inverse(view->mInverseView, light.mView);
+    view->mProjection = light.mProjection;
+    view->mpUserData = light.volume();
+    return count;
+}
+
+ShadowingTechniqueShadowMap::ShadowingTechniqueShadowMap() : mLightViewProj(kIdentity) {}
+
+ShadowingTechniqueShadowMap::~ShadowingTechniqueShadowMap() { ShadowingTechniqueShadowMap::destroyShadowMapResources(); }
+
+ShadowTexture ShadowingTechniqueShadowMap::getTexture(int32_t) const
+{
+    return mCasterCount != 0 ? mapOrFallback(mpDepthMap) : kFallbackTexture;
+}
+
+void ShadowingTechniqueShadowMap::fillLightUniforms(const Matrix4& eye, ShadowLightUniforms& uniforms) const
+{
+    uniforms.mShadowColorKernelSize[3] = mSize != 0 ? mKernelScale / float(mSize) : 0.0f;
+    uniforms.mPcssParams[0] = kPcssParams[0];
+    uniforms.mPcssParams[1] = kPcssParams[1];
+    Matrix4::multiply(uniforms.mShadowLightViewProj, eye, mLightViewProj);
+}
+
+void ShadowingTechniqueShadowMap::generate(R::CommandList& list, const LightShadowDescriptor& light,
+                                           void* passContext, ShadowCasterCollector collector, void* userData)
+{
+    if (!hasResources())
+        return;
+    Matrix4::multiply(mLightViewProj, light.mView, light.mProjection);
+    R::GeometryItem* casters[kMaxShadowCasters];
+    mCasterCount = int32_t(collectCasters(casters, light, passContext, collector, userData));
+    if (mCasterCount == 0)
+        return;
+    const ShadowPassTask task(kShadowGeneratorTaskName, casters, uint32_t(mCasterCount), kDepthPassSelector,
+                              mViewSlot);
+    R::RenderFrame::addTask(list, task, false);
+}
+
+void ShadowingTechniqueShadowMap::createShadowMapResources(uint32_t size)
+{
+    takeSlot("ShadowingTechniqueShadowMap::createShadowMapResources %p prev=%u, curr=%u", size);
+}
+
+void ShadowingTechniqueShadowMap::destroyShadowMapResources()
+{
+    ShadowingTechnique::destroyShadowMapResources();
+    mpDepthMap = nullptr;
+    mCasterCount = 0;
+}
+
+ShadowTexture ShadowingTechniqueShadowMapMask::getTexture(int32_t index) const
+{
+    if (index == 0)
+        return ShadowingTechniqueShadowMap::getTexture(0);
+    return mCasterCount != 0 && mpDepthMap ? mapOrFallback(mpBlurredMask) : kFallbackTexture;
+}
+
+void ShadowingTechniqueShadowMapMask::createShadowMapResources(uint32_t size)
+{
+    ShadowingTechniqueShadowMap::createShadowMapResources(size);
+    if (!hasResources())
+        return;
+    mMaskMode = 0;
+    mBlurPassCount = 2;
+}
+
+void ShadowingTechniqueShadowMapMask::destroyShadowMapResources()
+{
+    ShadowingTechniqueShadowMap::destroyShadowMapResources();
+    mpBlurredMask = nullptr;
+    mBlurPassCount = 0;
+}
+
+ShadowingTechniqueVSM::ShadowingTechniqueVSM() : mLightView(kIdentity), mLightViewProj(kIdentity) {}
+
+ShadowingTechniqueVSM::~ShadowingTechniqueVSM() { ShadowingTechniqueVSM::destroyShadowMapResources(); }
+
+ShadowTexture ShadowingTechniqueVSM::getTexture(int32_t index) const
+{
+    return mapOrFallback(index == 0 || mbSingleTargetMoments ? mpMoment1 : mpMoment2);
+}
+
+void ShadowingTechniqueVSM::fillLightUniforms(const Matrix4& eye, ShadowLightUniforms& uniforms) const
+{
+    uniforms.mVsmParams[0] = mVsmParams[0];
+    uniforms.mVsmParams[1] = mVsmParams[1];
+    Matrix4::multiply(uniforms.mVsmShadowInvViewLightViewProj, eye, mLightViewProj);
+    Matrix4 viewEye;
+    Matrix4::multiply(viewEye, eye, mLightView);
+    for (int col = 0; col < 4; ++col)
+        uniforms.mVsmShadowInvViewLightViewRow2[col] = viewEye.m[col * 4 + 2];
+}
+
+void ShadowingTechniqueVSM::generate(R::CommandList& list, const LightShadowDescriptor& light, void* passContext,
+                                     ShadowCasterCollector collector, void* userData)
+{
+    if (!hasResources())
+        return;
+    mVsmParams[0] = light.mVsmParams[0];
+    mVsmParams[1] = light.mVsmParams[1];
+    mLightView = light.mView;
+    Matrix4::multiply(mLightViewProj, light.mView, light.mProjection);
+    R::GeometryItem* casters[kMaxShadowCasters];
+    const uint32_t count = collectCasters(casters, light, passContext, collector, userData);
+    R::CommandList* group = R::RenderFrame::addCommandList(list, false);
+    // A frame without casters still clears the moments to the unshadowed value.
+    const ShadowPassTask task(count != 0 ? kShadowGeneratorTaskName : kShadowClearTaskName, casters, count,
+                              kMomentsPassSelector, mViewSlot);
+    R::RenderFrame::addTask(*group, task, false);
+}
+
+void ShadowingTechniqueVSM::createShadowMapResources(uint32_t size)
+{
+    takeSlot("ShadowingTechniqueVSM::createShadowMapResources %p prev=%u, curr=%u", size);
+}
+
+void initShadowing()
+{
+    if (!gViews)
+        gViews = std::make_unique<std::unique_ptr<ShadowView>[]>(kShadowViewCount);
+    resetShadowBindings();
+}
+
+void shutdownShadowing()
+{
+    resetShadowBindings();
+    gViews.reset();
+}
+
+void installShadowing() { R::setShadowParamTableSteps(&initShadowing, &shutdownShadowing); }
+
+void resetShadowBindings()
+{
+    for (const char* name : kShadowTextureParams) {
+        const bool mask = std::string_view(name).ends_with("mMask");
+        R::setGlobalParamBuiltinTexture(name, mask ? R::kBuiltinTextureDefaultMask : R::kBuiltinTextureDefault);
+    }
+}
+
+int32_t allocShadowView()
+{
+    if (!gViews)
+        return -1;
+    for (int32_t index = 0; index < kShadowViewCount; ++index) {
+        if (!gViews[index]) {
+            gViews[index] = std::make_unique<ShadowView>(ShadowView{kIdentity, kIdentity, kIdentity, nullptr});
+            return index;
+        }
+    }
+    return -1;
+}
+
+void freeShadowView(int32_t index)
+{
+    if (gViews && index >= 0 && index < kShadowViewCount)
+        gViews[index].reset();
+}
+
+ShadowView* getShadowView(int32_t index)
+{
+    return gViews && index >= 0 && index < kShadowViewCount ? gViews[index].get() : nullptr;
+}
+
+bool shadowViewTableLive() { return gViews != nullptr; }
+
+bool shadowsSupported() { return R::Backend::supportsFeature(kFeatureShadows); }
+
+void setGlobalRenderStateValue(float value) { gRenderStateValue = value; }
+float getGlobalRenderStateValue() { return gRenderStateValue; }
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,212 @@
+#pragma once
+// Shadowing techniques: each owns one shadow-casting light's shadow view
+// slot and maps, records the light's caster pass into the frame once per
+// frame and fills the shadow fields of the light's uniforms. Also the
+// module's global pieces: the table of 128 shadow views shared by every
+// technique, the default bindings of the eight shadow texture parameters
+// and one render-state float. Frame thread only.
+#include "KivBase/Math/Matrix4.h"
+#include "KivGameplay/Client/Shadowing/ShadowProjection.h"
+#include "KivRasterizer/Frame/RenderTask.h"
+
+#include <cstdint>
+
+namespace Kiv::Rasterizer {
+class CommandList;
+struct GeometryItem;
+} // namespace Kiv::Rasterizer
+
+namespace Kiv::Gameplay {
+
+constexpr int32_t kShadowViewCount = 128;
+// Caster collection capacity per light and frame, and the caster pass mask.
+constexpr uint32_t kMaxShadowCasters = 4096;
+constexpr uint32_t kShadowCasterPassMask = 4;
+
+constexpr char kEnvironmentColourParam[] = "Environment.Color";
+constexpr char kSurfaceLuminanceParam[] = "SurfaceLuminance.mMap";
+// In the order resetShadowBindings binds them.
+extern const char* const kShadowTextureParams[8];
+
+constexpr char kShadowGeneratorTaskName[] = "Shadow task - ShadowGeneratorPCF";
+constexpr char kShadowClearTaskName[] = "Shadow task - ClearScreen";
+
+// One light's view for its caster pass: identity matrices when made.
+struct ShadowView {
+    Kiv::Math::Matrix4 mView;
+    Kiv::Math::Matrix4 mInverseView;
+    Kiv::Math::Matrix4 mProjection;
+    const void* mpUserData = nullptr;
+};
+
+// A texture a technique hands to the light pass: a map object, or the
+// rasterizer's built-in texture when mpTexture is null.
+struct ShadowTexture {
+    const void* mpTexture = nullptr;
+    uint32_t mBuiltin = 0;
+    bool operator==(const ShadowTexture&) const = default;
+};
+
+// The shadow fields of the deferred light shaders' uniform blocks.
+struct ShadowLightUniforms {
+    float mShadowColorKernelSize[4] = {};
+    float mPcssParams[2] = {};
+    Kiv::Math::Matrix4 mShadowLightViewProj{};
+    float mVsmParams[2] = {};
+    Kiv::Math::Matrix4 mVsmShadowInvViewLightViewProj{};
+    float mVsmShadowInvViewLightViewRow2[4] = {};
+};
+
+// Fills items with up to capacity casters of the pass mask inside the
+// volume (null: everywhere); answers how many.
+using ShadowCasterCollector = uint32_t (*)(Kiv::Rasterizer::GeometryItem** items, uint32_t capacity,
+                                           uint32_t passMask, const Kiv::Math::Frustum* volume, void* passContext,
+                                           void* userData);
+
+// A caster pass of one light: its name, pass selector, view slot and clear
+// values ride with the draw task.
+class ShadowPassTask : public Kiv::Rasterizer::RenderTask {
+public:
+    ShadowPassTask(const char* name, Kiv::Rasterizer::GeometryItem* const* items, uint32_t count,
+                   uint32_t passSelector, int32_t viewSlot);
+    Kiv::Rasterizer::RenderCommand* clone(Kiv::Rasterizer::FrameArenas& arenas) const override;
+
+    const char* mpName;
+    uint32_t mPassSelector;
+    int32_t mViewSlot;
+    float mClearDepth = 1.0f;
+    float mClearColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class ShadowingTechnique {
+public:
+    virtual ~ShadowingTechnique() = default;
+
+    bool hasResources() const { return mViewSlot != -1; }
+    bool matchesSize(uint32_t size) const { return mSize == size; }
+    virtual bool usesMoments() const = 0;
+    virtual int32_t getTextureCount() const = 0;
+    virtual ShadowTexture getTexture(int32_t index) const = 0;
+    virtual void fillLightUniforms(const Kiv::Math::Matrix4& eye, ShadowLightUniforms& uniforms) const = 0;
+    // Records the light's caster pass at the back of list. Records nothing
+    // without resources.
+    virtual void generate(Kiv::Rasterizer::CommandList& list, const LightShadowDescriptor& light, void* passContext,
+                          ShadowCasterCollector collector, void* userData) = 0;
+    // Takes a view slot for the size. With the table full (or no table) it
+    // keeps no slot and size 0, so the owner's next frame tries again.
+    virtual void createShadowMapResources(uint32_t size) = 0;
+    // Gives the slot back (the size is kept for the next create's log line);
+    // harmless when there is nothing to give.
+    virtual void destroyShadowMapResources();
+    virtual void setKernelScale(float) {}
+    virtual void setAuxValue(float) {}
+
+    int32_t viewSlot() const { return mViewSlot; }
+    uint32_t size() const { return mSize; }
+
+protected:
+    // Logs the create line, takes the slot and sets the size; false when
+    // no slot was free.
+    bool takeSlot(const char* logFormat, uint32_t size);
+    // Collects casters into buffer; fills the view record when some exist.
+    uint32_t collectCasters(Kiv::Rasterizer::GeometryItem** buffer, const LightShadowDescriptor& light,
+                            void* passContext, ShadowCasterCollector collector, void* userData) const;
+
+    int32_t mViewSlot = -1;
+    uint32_t mSize = 0;
+};
+
+// A depth map sampled with percentage-closer filtering.
+class ShadowingTechniqueShadowMap : public ShadowingTechnique {
+public:
+    ShadowingTechniqueShadowMap();
+    ~ShadowingTechniqueShadowMap() override;
+    bool usesMoments() const override { return false; }
+    int32_t getTextureCount() const override { return 1; }
+    ShadowTexture getTexture(int32_t index) const override;
+    void fillLightUniforms(const Kiv::Math::Matrix4& eye, ShadowLightUniforms& uniforms) const override;
+    void generate(Kiv::Rasterizer::CommandList& list, const LightShadowDescriptor& light, void* passContext,
+                  ShadowCasterCollector collector, void* userData) override;
+    void createShadowMapResources(uint32_t size) override;
+    void destroyShadowMapResources() override;
+    void setKernelScale(float scale) override { mKernelScale = scale; }
+    void setAuxValue(float value) override { mAuxValue = value; }
+
+    float kernelScale() const { return mKernelScale; }
+    float auxValue() const { return mAuxValue; }
+    int32_t casterCount() const { return mCasterCount; }
+
+protected:
+    float mKernelScale = 1.0f;
+    float mAuxValue = 0.0f;
+    Kiv::Math::Matrix4 mLightViewProj;
+    // The map objects of the render back end; null until it makes them.
+    const void* mpDepthMap = nullptr;
+    int32_t mCasterCount = 0;
+};
+
+// The depth map plus a caster mask written in the same pass and blurred.
+class ShadowingTechniqueShadowMapMask : public ShadowingTechniqueShadowMap {
+public:
+    int32_t getTextureCount() const override { return 2; }
+    ShadowTexture getTexture(int32_t index) const override;
+    void createShadowMapResources(uint32_t size) override;
+    void destroyShadowMapResources() override;
+
+    int32_t blurPassCount() const { return mBlurPassCount; }
+
+private:
+    int32_t mMaskMode = 0;
+    int32_t mBlurPassCount = 0;
+    const void* mpBlurredMask = nullptr;
+};
+
+// A variance map: first and second depth moments.
+class ShadowingTechniqueVSM : public ShadowingTechnique {
+public:
+    ShadowingTechniqueVSM();
+    ~ShadowingTechniqueVSM() override;
+    bool usesMoments() const override { return true; }
+    int32_t getTextureCount() const override { return mbSingleTargetMoments ? 1 : 2; }
+    ShadowTexture getTexture(int32_t index) const override;
+    void fillLightUniforms(const Kiv::Math::Matrix4& eye, ShadowLightUniforms& uniforms) const override;
+    void generate(Kiv::Rasterizer::CommandList& list, const LightShadowDescriptor& light, void* passContext,
+                  ShadowCasterCollector collector, void* userData) override;
+    void createShadowMapResources(uint32_t size) override;
+
+    // Set by the owner from the back end's single-target moments feature.
+    void setSingleTargetMoments(bool single) { mbSingleTargetMoments = single; }
+
+private:
+    const void* mpMoment1 = nullptr;
+    const void* mpMoment2 = nullptr;
+    float mVsmParams[2] = {0.0f, 0.0f};
+    Kiv::Math::Matrix4 mLightView;
+    Kiv::Math::Matrix4 mLightViewProj;
+    bool mbSingleTargetMoments = false;
+};
+
+// Made by the renderer start: the empty view table, then the default
+// bindings. shutdownShadowing resets the bindings and frees every view.
+void initShadowing();
+void shutdownShadowing();
+// Registers initShadowing / shutdownShadowing as the renderer start's
+// shadow table steps (the client does this before the renderer starts).
+void installShadowing();
+// Binds the default texture to the map and both moments and the default
+// mask to the mask, Shadowing0 then Shadowing1.
+void resetShadowBindings();
+// The lowest free slot with a new view; -1 when all are taken or there is
+// no table.
+int32_t allocShadowView();
+// Frees the slot's view; an empty slot, a bad index or no table is left alone.
+void freeShadowView(int32_t index);
+// Null for an empty slot or a bad index.
+ShadowView* getShadowView(int32_t index);
+// Whether the table lives (initShadowing .. shutdownShadowing).
+bool shadowViewTableLive();
+bool shadowsSupported();
+void setGlobalRenderStateValue(float value);
+float getGlobalRenderStateValue();
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,450 @@
+// Shadowing techniques over the shared view table: slot exhaustion and
+// reuse, caster-free frames, resizing, uniforms, bindings and bad input;
+// and the pipeline's render tasks cloned into the frame.
+#include "KivGameplay/Client/Rendering/PipelineTasks.h"
+#include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
+#include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Frame/GeometryEngine.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Lighting/Light.h"
+#include "KivRasterizer/Shading/GlobalParams.h"
+#include "Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace R = Kiv::Rasterizer;
+using Kiv::Math::Matrix4;
+
+const Matrix4 kIdentity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+
+R::GeometryItem gCaster{};
+
+// Hands back the first `*userData` casters (all the same fixture item).
+uint32_t fixtureCollector(R::GeometryItem** items, uint32_t capacity, uint32_t passMask, const Kiv::Math::Frustum*,
+                          void*, void* userData)
+{
+    EXPECT_EQ(passMask, G::kShadowCasterPassMask);
+    const uint32_t wanted = userData ? *static_cast<uint32_t*>(userData) : 0;
+    const uint32_t count = wanted < capacity ? wanted : capacity;
+    for (uint32_t i = 0; i < count; ++i)
+        items[i] = &gCaster;
+    return count;
+}
+
+class ShadowingTechniquesTests : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        G::initShadowing();
+        mpList = mFrame.newCommandList(false);
+    }
+    void TearDown() override { G::shutdownShadowing(); }
+
+    // The commands recorded into the list, nested groups flattened in order.
+    std::vector<R::RenderCommand*> recorded(R::CommandList& list)
+    {
+        std::vector<R::RenderCommand*> out;
+        for (R::RenderCommand* c = list.children().mpHead; c; c = c->next()) {
+            if (R::CommandList* group = c->asCommandList()) {
+                for (R::RenderCommand* inner : recorded(*group))
+                    out.push_back(inner);
+            } else {
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+    size_t groupCount() const { return mpList->children().mCount; }
+
+    G::LightShadowDescriptor light() const
+    {
+        G::LightShadowDescriptor descriptor;
+        descriptor.mView = kIdentity;
+        descriptor.mView.m[12] = 3.0f;
+        descriptor.mProjection = kIdentity;
+        descriptor.mProjection.m[0] = 0.5f;
+        descriptor.mVsmParams[0] = 0.25f;
+        descriptor.mVsmParams[1] = 0.75f;
+        return descriptor;
+    }
+
+    R::FrameArenas mArenas;
+    R::FrameResultCache mCache;
+    R::RenderFrame mFrame{&mArenas, &mCache, nullptr};
+    R::CommandList* mpList = nullptr;
+};
+
+TEST_F(ShadowingTechniquesTests, TheViewTableHoldsOneHundredTwentyEightLights)
+{
+    std::vector<std::unique_ptr<G::ShadowingTechniqueShadowMap>> techniques;
+    for (int i = 0; i <= G::kShadowViewCount; ++i) {
+        techniques.push_back(std::make_unique<G::ShadowingTechniqueShadowMap>());
+        techniques.back()->createShadowMapResources(1024);
+    }
+    for (int i = 0; i < G::kShadowViewCount; ++i)
+        EXPECT_EQ(techniques[size_t(i)]->viewSlot(), i);
+    G::ShadowingTechniqueShadowMap& last = *techniques.back();
+    EXPECT_EQ(last.viewSlot(), -1);
+    EXPECT_FALSE(last.hasResources());
+    // No slot: the owner's next frame asks again.
+    EXPECT_FALSE(last.matchesSize(1024));
+    uint32_t casters = 5;
+    last.generate(*mpList, light(), nullptr, &fixtureCollector, &casters);
+    EXPECT_EQ(groupCount(), 0u);
+
+    techniques[40]->destroyShadowMapResources();
+    techniques[7]->destroyShadowMapResources();
+    if (!last.matchesSize(1024)) {
+        last.destroyShadowMapResources();
+        last.createShadowMapResources(1024);
+    }
+    EXPECT_EQ(last.viewSlot(), 7);
+    EXPECT_TRUE(last.matchesSize(1024));
+}
+
+TEST_F(ShadowingTechniquesTests, FramesWithoutCastersRecordOnlyTheVarianceClear)
+{
+    G::ShadowingTechniqueShadowMap map;
+    G::ShadowingTechniqueShadowMapMask mask;
+    G::ShadowingTechniqueVSM vsm;
+    G::ShadowingTechnique* all[] = {&map, &mask, &vsm};
+    uint32_t none = 0;
+    for (G::ShadowingTechnique* technique : all) {
+        technique->createShadowMapResources(256);
+        technique->generate(*mpList, light(), nullptr, &fixtureCollector, &none);
+    }
+    const G::ShadowTexture fallback{nullptr, R::kBuiltinTextureDefault};
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(map.getTexture(index), fallback);
+        EXPECT_EQ(mask.getTexture(index), fallback);
+    }
+    const std::vector<R::RenderCommand*> commands = recorded(*mpList);
+    ASSERT_EQ(commands.size(), 1u);
+    const auto* clear = dynamic_cast<const G::ShadowPassTask*>(commands[0]);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_STREQ(clear->mpName, G::kShadowClearTaskName);
+    EXPECT_EQ(clear->itemCount(), 0u);
+    EXPECT_EQ(clear->mClearDepth, 1.0f);
+    EXPECT_EQ(clear->mClearColour[3], 1.0f);
+}
+
+TEST_F(ShadowingTechniquesTests, CastersAreRecordedWithTheirViewFilled)
+{
+    G::ShadowingTechniqueShadowMap map;
+    G::ShadowingTechniqueVSM vsm;
+    map.createShadowMapResources(512);
+    vsm.createShadowMapResources(512);
+    uint32_t casters = 3;
+    const G::LightShadowDescriptor descriptor = light();
+    map.generate(*mpList, descriptor, nullptr, &fixtureCollector, &casters);
+    vsm.generate(*mpList, descriptor, nullptr, &fixtureCollector, &casters);
+    EXPECT_EQ(map.casterCount(), 3);
+
+    const std::vector<R::RenderCommand*> commands = recorded(*mpList);
+    ASSERT_EQ(commands.size(), 2u);
+    const uint32_t selectors[] = {1, 2};
+    for (size_t i = 0; i < 2; ++i) {
+        const auto* task = dynamic_cast<const G::ShadowPassTask*>(commands[i]);
+        ASSERT_NE(task, nullptr);
+        EXPECT_STREQ(task->mpName, G::kShadowGeneratorTaskName);
+        EXPECT_EQ(task->itemCount(), 3u);
+        EXPECT_EQ(task->mPassSelector, selectors[i]);
+    }
+    const G::ShadowView* view = G::getShadowView(map.viewSlot());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::memcmp(&view->mView, &descriptor.mView, sizeof(Matrix4)), 0);
+    EXPECT_FLOAT_EQ(view->mInverseView.m[12], -3.0f);
+    EXPECT_EQ(view->mpUserData, nullptr); // no culling volume
+}
+
+TEST_F(ShadowingTechniquesTests, ResizingLogsBothSizes)
+{
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    G::ShadowingTechniqueShadowMap map;
+    G::ShadowingTechniqueVSM vsm;
+    for (G::ShadowingTechnique* technique : {static_cast<G::ShadowingTechnique*>(&map),
+                                             static_cast<G::ShadowingTechnique*>(&vsm)}) {
+        for (uint32_t size : {1024u, 512u}) {
+            if (!technique->matchesSize(size)) {
+                technique->destroyShadowMapResources();
+                technique->createShadowMapResources(size);
+            }
+        }
+        EXPECT_TRUE(technique->matchesSize(512));
+        EXPECT_FALSE(technique->matchesSize(1024));
+    }
+    size_t lines = 0;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
+        if (message.text.find("prev=1024, curr=512") == std::string::npos)
+            continue;
+        ++lines;
+        EXPECT_EQ(message.level, Kiv::Base::kLogInfo);
+        EXPECT_NE(message.file.find("Libraries/KivGameplay/Client/Shadowing/ShadowingTechniques"), std::string::npos);
+    }
+    EXPECT_EQ(lines, 2u);
+    EXPECT_TRUE(log.contains("ShadowingTechniqueShadowMap::createShadowMapResources 0x"));
+    EXPECT_TRUE(log.contains("ShadowingTechniqueVSM::createShadowMapResources 0x"));
+}
+
+TEST_F(ShadowingTechniquesTests, UniformsCarryKernelAndLightTransform)
+{
+    G::ShadowingTechniqueShadowMap map;
+    map.createShadowMapResources(1024);
+    map.setKernelScale(2.0f);
+    map.setAuxValue(7.0f);
+    uint32_t casters = 1;
+    const G::LightShadowDescriptor descriptor = light();
+    map.generate(*mpList, descriptor, nullptr, &fixtureCollector, &casters);
+    G::ShadowLightUniforms uniforms;
+    map.fillLightUniforms(kIdentity, uniforms);
+    EXPECT_EQ(uniforms.mShadowColorKernelSize[3], 0.001953125f);
+    EXPECT_EQ(uniforms.mShadowColorKernelSize[0], 0.0f);
+    EXPECT_EQ(uniforms.mPcssParams[0], 15.0f);
+    EXPECT_EQ(uniforms.mPcssParams[1], 0.1f);
+    // projection x view: x scaled by 0.5 after the move by 3.
+    EXPECT_FLOAT_EQ(uniforms.mShadowLightViewProj.m[0], 0.5f);
+    EXPECT_FLOAT_EQ(uniforms.mShadowLightViewProj.m[12], 1.5f);
+    EXPECT_EQ(map.auxValue(), 7.0f);
+
+    G::ShadowingTechniqueVSM vsm;
+    vsm.createShadowMapResources(1024);
+    vsm.generate(*mpList, descriptor, nullptr, &fixtureCollector, &casters);
+    G::ShadowLightUniforms before;
+    vsm.fillLightUniforms(kIdentity, before);
+    EXPECT_EQ(before.mVsmParams[0], 0.25f);
+    EXPECT_EQ(before.mVsmParams[1], 0.75f);
+    EXPECT_FLOAT_EQ(before.mVsmShadowInvViewLightViewProj.m[12], 1.5f);
+    // The third row of view x eye: (0, 0, 1, 0).
+    EXPECT_EQ(before.mVsmShadowInvViewLightViewRow2[2], 1.0f);
+    EXPECT_EQ(before.mVsmShadowInvViewLightViewRow2[3], 0.0f);
+    EXPECT_EQ(before.mShadowColorKernelSize[3], 0.0f);
+    vsm.setKernelScale(9.0f);
+    vsm.setAuxValue(9.0f);
+    G::ShadowLightUniforms after;
+    vsm.fillLightUniforms(kIdentity, after);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_EQ(vsm.getTextureCount(), 2);
+    vsm.setSingleTargetMoments(true);
+    EXPECT_EQ(vsm.getTextureCount(), 1);
+}
+
+TEST_F(ShadowingTechniquesTests, DestroyingTwiceLeavesOtherSlotsAlone)
+{
+    G::ShadowingTechniqueShadowMapMask first;
+    G::ShadowingTechniqueVSM second;
+    first.createShadowMapResources(128);
+    EXPECT_EQ(first.blurPassCount(), 2);
+    first.destroyShadowMapResources();
+    second.createShadowMapResources(128);
+    EXPECT_EQ(second.viewSlot(), 0);
+    first.destroyShadowMapResources();
+    EXPECT_NE(G::getShadowView(0), nullptr);
+    second.destroyShadowMapResources();
+    second.destroyShadowMapResources();
+    EXPECT_EQ(G::getShadowView(0), nullptr);
+    EXPECT_EQ(G::allocShadowView(), 0);
+}
+
+TEST_F(ShadowingTechniquesTests, BadInputRecordsNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    G::LightShadowDescriptor broken = light();
+    for (float& v : broken.mView.m)
+        v = nan;
+    uint32_t casters = 2;
+
+    // Without resources nothing is recorded, casters or not.
+    G::ShadowingTechniqueShadowMap idle;
+    G::ShadowingTechniqueVSM idleVsm;
+    idle.generate(*mpList, light(), nullptr, &fixtureCollector, &casters);
+    idleVsm.generate(*mpList, light(), nullptr, &fixtureCollector, &casters);
+    EXPECT_EQ(groupCount(), 0u);
+
+    // A NaN light and a collector-less call neither crash nor fake a pass.
+    G::ShadowingTechniqueShadowMap map;
+    map.createShadowMapResources(64);
+    map.generate(*mpList, broken, nullptr, &fixtureCollector, &casters);
+    map.generate(*mpList, light(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(map.casterCount(), 0);
+    G::ShadowLightUniforms uniforms;
+    map.fillLightUniforms(kIdentity, uniforms);
+    EXPECT_EQ(recorded(*mpList).size(), 1u);
+
+    // Bad slot indices.
+    G::freeShadowView(-1);
+    G::freeShadowView(G::kShadowViewCount);
+    EXPECT_EQ(G::getShadowView(G::kShadowViewCount), nullptr);
+    EXPECT_EQ(G::getShadowView(-3), nullptr);
+}
+
+TEST_F(ShadowingTechniquesTests, TechniquesMayOutliveTheTable)
+{
+    auto map = std::make_unique<G::ShadowingTechniqueShadowMap>();
+    map->createShadowMapResources(32);
+    G::shutdownShadowing();
+    EXPECT_EQ(G::allocShadowView(), -1);
+    map.reset(); // frees its slot into no table
+    G::initShadowing();
+    EXPECT_EQ(G::allocShadowView(), 0);
+}
+
+TEST_F(ShadowingTechniquesTests, ResetBindsTheDefaultsInOrder)
+{
+    R::setGlobalParamTexture("Shadowing1.mMap", &gCaster);
+    G::resetShadowBindings();
+    uint32_t serial = 0;
+    for (const char* name : G::kShadowTextureParams) {
+        SCOPED_TRACE(name);
+        R::GlobalParam param;
+        ASSERT_TRUE(R::getGlobalParam(name, param));
+        const bool mask = std::strstr(name, "mMask") != nullptr;
+        EXPECT_EQ(param.mBuiltinTexture, mask ? R::kBuiltinTextureDefaultMask : R::kBuiltinTextureDefault);
+        EXPECT_EQ(param.mpTexture, nullptr);
+        EXPECT_GT(param.mWriteSerial, serial);
+        serial = param.mWriteSerial;
+    }
+}
+
+template <typename Task>
+void expectClonesEqual(R::FrameArenas& arenas, const typename Task::Payload& payload)
+{
+    const Task task(payload);
+    R::RenderCommand* clone = task.clone(arenas);
+    ASSERT_NE(clone, &task);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(clone) % 8, 0u);
+    const auto* copy = dynamic_cast<const Task*>(clone);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->mPayload == payload);
+    EXPECT_EQ(copy->next(), nullptr);
+}
+
+TEST(PipelineTasksTests, EveryTaskClonesAsAnEqualCopy)
+{
+    R::FrameArenas arenas;
+    auto* pointer = reinterpret_cast<void*>(uintptr_t(0x1000));
+    Matrix4 model = kIdentity;
+    model.m[13] = 4.0f;
+    const float constants[3] = {1.0f, 2.0f, 3.0f};
+
+    expectClonesEqual<G::EnvironmentColourTask>(arenas, {{144, 144, 144, 255}, static_cast<G::GpuTexture*>(pointer)});
+    expectClonesEqual<G::RecreateSsaoTargetsTask>(arenas, {static_cast<G::SsaoTargets*>(pointer), 640, 360});
+    expectClonesEqual<G::RecreateReflectionTargetsTask>(
+        arenas, {static_cast<G::ReflectionTargets*>(pointer), 800, 600, static_cast<G::GpuTexture*>(pointer)});
+    expectClonesEqual<G::RecreateAaTargetTask>(arenas, {static_cast<G::GpuRenderTarget*>(pointer), 1920, 1080});
+    expectClonesEqual<G::RecreateHalfDepthTargetsTask>(
+        arenas, {{static_cast<G::GpuRenderTarget*>(pointer), nullptr}, 960, 540});
+    expectClonesEqual<G::OcclusionTestTask>(arenas, {nullptr, nullptr, pointer, pointer, &model, &kIdentity});
+    expectClonesEqual<G::LightVolumeTask>(arenas, {model, kIdentity, model, static_cast<G::GpuProgram*>(pointer),
+                                                   constants, 3, nullptr, nullptr, {nullptr, nullptr}, 0x5u});
+    G::CreateCasterResourcesTask::Payload caster{static_cast<G::ShadowCaster*>(pointer), {}};
+    for (uint32_t i = 0; i < G::CreateCasterResourcesTask::kSettingsSize; ++i)
+        caster.mSettings[i] = uint8_t(i * 7);
+    expectClonesEqual<G::CreateCasterResourcesTask>(arenas, caster);
+    expectClonesEqual<G::ShadowRenderValueTask>(arenas, {0.0125f});
+}
+
+TEST(PipelineTasksTests, EnvironmentColourSetsTheColourAndAHeldLuminanceMap)
+{
+    R::clearGlobalParams();
+    G::EnvironmentColourTask plain({{144, 144, 144, 255}, nullptr});
+    plain.execute();
+    R::GlobalParam colour;
+    ASSERT_TRUE(R::getGlobalParam("Environment.Color", colour));
+    ASSERT_EQ(colour.mFloatCount, 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(colour.mFloats[i], 144.0f / 255.0f);
+    R::GlobalParam luminance;
+    EXPECT_FALSE(R::getGlobalParam("SurfaceLuminance.mMap", luminance));
+
+    int texture = 0;
+    G::EnvironmentColourTask withMap({{0, 51, 255, 255}, reinterpret_cast<G::GpuTexture*>(&texture)});
+    withMap.execute();
+    ASSERT_TRUE(R::getGlobalParam("SurfaceLuminance.mMap", luminance));
+    EXPECT_EQ(luminance.mpTexture, &texture);
+    ASSERT_TRUE(R::getGlobalParam("Environment.Color", colour));
+    EXPECT_EQ(colour.mFloats[1], 0.2f);
+}
+
+TEST(PipelineTasksTests, ShadowRenderValueReachesTheRenderState)
+{
+    G::ShadowRenderValueTask task({0.004f});
+    task.execute();
+    EXPECT_EQ(G::getGlobalRenderStateValue(), 0.004f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PipelineTasksTests, LightVisibilityByKind)
+{
+    G::LightVisibilityTester camera;
+    camera.mVolume.setPerspective({0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.1f, 100.0f, 1.0f, 60.0f);
+
+    auto pointAt = [](float z) {
+        R::PointLight light;
+        light.mPosition[2] = z;
+        light.mRange = 1.0f;
+        return light;
+    };
+    auto ambientAt = [](float z) {
+        R::AmbientLight light;
+        light.mBox.m[14] = z;
+        return light;
+    };
+    // Looking along -Z of its transform; facing -1 turns it round.
+    auto spotAt = [](float z, float facing) {
+        R::SpotLight light;
+        light.mTransform.m[10] = facing;
+        light.mTransform.m[14] = z;
+        light.mRange = 5.0f;
+        light.mConeAngle = 30.0f;
+        return light;
+    };
+    auto localAt = [](float z, float scale) {
+        R::LocalDirLight light;
+        light.mTransform.m[0] = light.mTransform.m[5] = light.mTransform.m[10] = scale;
+        light.mTransform.m[14] = z;
+        return light;
+    };
+    const R::PointLight pointAhead = pointAt(-10.0f), pointBehind = pointAt(20.0f);
+    const R::AmbientLight ambientAhead = ambientAt(-10.0f), ambientBehind = ambientAt(50.0f);
+    const R::SpotLight spotAhead = spotAt(-10.0f, 1.0f), spotBehindFacingAway = spotAt(30.0f, -1.0f);
+    const R::LocalDirLight localAround = localAt(0.0f, 5.0f), localAhead = localAt(-10.0f, 1.0f);
+    const R::DirLight sun;
+
+    struct Case {
+        const char* name;
+        const R::Light* light;
+        bool cameraInside;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"point ahead", &pointAhead, false, true},
+        {"point behind", &pointBehind, false, false},
+        {"ambient ahead", &ambientAhead, false, true},
+        {"ambient behind", &ambientBehind, false, false},
+        {"spot ahead", &spotAhead, false, true},
+        {"spot behind, facing away", &spotBehindFacingAway, false, false},
+        {"directional", &sun, false, true},
+        {"local box around the camera", &localAround, true, true},
+        {"local box ahead, camera outside it", &localAhead, true, false},
+        {"local box ahead, seen", &localAhead, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera.mbCameraInside = c.cameraInside;
+        EXPECT_EQ(camera.isVisible(*c.light), c.visible);
+    }
+}
+
+} // namespace
