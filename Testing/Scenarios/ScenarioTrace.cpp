@@ -344,6 +344,10 @@ const std::vector<Scenario>& allScenarios()
          "the choices, the switches and saves; it stops at the run's end or at a stall, then the save's digest "
          "and the player's statistics",
          &runShippedRun, nullptr},
+        {"shipped-run-seeds",
+         "the shipped run of seeds 2 to 5, each to its end or its stall: per seed where it ended, the save's "
+         "digest and the player's statistics",
+         &runShippedRunSeeds, nullptr},
         {"full-run",
          "a run on a host with one remote peer, each chapter rebuilt in its boss room from the saved state: "
          "the Sewers to the Docks, the Docks to the Streets, the Streets by the Junkyard portal to the Junkyard, "

@@ -155,6 +155,7 @@ void runBossAndWipe(ScenarioTrace& trace);
 void runDefeat(ScenarioTrace& trace);
 void runSewersWalk(ScenarioTrace& trace);
 void runShippedRun(ScenarioTrace& trace);
+void runShippedRunSeeds(ScenarioTrace& trace);
 // The shipped run of the seed for the given simulated seconds with no
 // per-second watch (its few device and end lines still go to the trace);
 // the seconds simulated.

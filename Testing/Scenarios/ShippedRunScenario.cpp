@@ -465,6 +465,25 @@ int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds)
     return playRun(trace, seed, seconds > 0 ? seconds : 1);
 }
 
+void runShippedRunSeeds(ScenarioTrace& trace)
+{
+    // Each seed's run in a trace of its own; its start, where it ended and
+    // the save and statistics lines come over (logged lines reach this
+    // trace directly).
+    for (unsigned seed = 2; seed <= 5; ++seed) {
+        ScenarioTrace run;
+        playRun(run, seed, 0);
+        for (const std::string& line : run.lines()) {
+            for (const char* prefix : {"seed ", "stall:", "no end", "save:", "statistics:"}) {
+                if (line.rfind(prefix, 0) == 0) {
+                    trace.line("%s", line.c_str());
+                    break;
+                }
+            }
+        }
+    }
+}
+
 void runShippedRun(ScenarioTrace& trace)
 {
     playRun(trace, 1, 0);
