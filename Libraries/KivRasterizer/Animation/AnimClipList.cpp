@@ -8,15 +8,17 @@
 
 namespace Kiv::Rasterizer {
 
-namespace {
-
-void freeInstance(AnimClipInstance* instance)
+void animFreeInstance(AnimClipInstance* instance)
 {
     if (AnimationManager* manager = AnimationManager::getInstance())
         manager->releaseInstance(instance);
 }
 
-} // namespace
+float animSpanOf(const AnimClipInstance* instance)
+{
+    const float duration = instance->mpResource ? instance->mpResource->mDuration : -1.0f;
+    return duration - (instance->mStartTrim + instance->mEndTrim);
+}
 
 int animGroupIndex(uint8_t group) { return group < 4 ? group : -1; }
 
@@ -29,8 +31,7 @@ float animSpeedScale(const float* speedScales, uint8_t group)
 void animAdvanceInstance(AnimClipInstance* instance, float step)
 {
     AnimClipInstance& in = *instance;
-    const float duration = in.mpResource ? in.mpResource->mDuration : -1.0f;
-    const float span = duration - (in.mStartTrim + in.mEndTrim);
+    const float span = animSpanOf(instance);
     if (!(span > 0.0f)) {
         in.mTime = in.mStartTrim;
         return;
@@ -49,7 +50,7 @@ void animAdvanceInstance(AnimClipInstance* instance, float step)
     }
     if (!in.mbFinished && (forwardEnd || backwardEnd))
         in.mbFinished = 1;
-    in.mTime = std::clamp(next, in.mStartTrim, duration - in.mEndTrim);
+    in.mTime = std::clamp(next, in.mStartTrim, in.mpResource->mDuration - in.mEndTrim);
 }
 
 void AnimClipList::init(AnimClipList* list)
@@ -75,7 +76,7 @@ void AnimClipList::remove(AnimClipList* list, AnimClipInstance* instance)
         if (list->mpInstances[i] != instance)
             continue;
         if (list->mbOwnsInstances)
-            freeInstance(instance);
+            animFreeInstance(instance);
         list->mpInstances[i] = list->mpInstances[--list->mCount];
         return;
     }
@@ -85,7 +86,7 @@ void AnimClipList::clear(AnimClipList* list)
 {
     if (list->mbOwnsInstances) {
         for (uint32_t i = 0; i < list->mCount; ++i)
-            freeInstance(list->mpInstances[i]);
+            animFreeInstance(list->mpInstances[i]);
     }
     list->mCount = 0;
 }

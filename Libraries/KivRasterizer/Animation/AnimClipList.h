@@ -58,6 +58,10 @@ struct AnimClipList {
 int animGroupIndex(uint8_t group);
 // The group's scale from four scales, 1.0 without a group or scales.
 float animSpeedScale(const float* speedScales, uint8_t group);
+// duration - (start trim + end trim); an unbound clip's is negative.
+float animSpanOf(const AnimClipInstance* instance);
+// Gives the instance back to the animation manager's pool (when one exists).
+void animFreeInstance(AnimClipInstance* instance);
 // Moves the instance's time by step x speed with its loop or play-once
 // rules. A span of zero or less (an unbound clip, trims that cover it) puts
 // the time at the start trim and changes nothing else.

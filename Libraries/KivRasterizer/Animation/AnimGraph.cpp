@@ -1,7 +1,6 @@
 #include "KivRasterizer/Animation/AnimGraph.h"
 
 #include "KivBase/Math/Random.h"
-#include "KivRasterizer/Animation/AnimationManager.h"
 
 #include <algorithm>
 
@@ -10,18 +9,6 @@ namespace Kiv::Rasterizer {
 namespace {
 
 constexpr float kDrawScale = 1.0f / 2147483648.0f; // 2^-31
-
-void freeInstance(AnimClipInstance* instance)
-{
-    if (AnimationManager* manager = AnimationManager::getInstance())
-        manager->releaseInstance(instance);
-}
-
-float spanOf(const AnimClipInstance* instance)
-{
-    const float duration = instance->mpResource ? instance->mpResource->mDuration : -1.0f;
-    return duration - (instance->mStartTrim + instance->mEndTrim);
-}
 
 } // namespace
 
@@ -81,7 +68,7 @@ int AnimGraphPlayer::addInstance(AnimClipInstance* instance)
     if (!(list->mpInstances[lightest]->mWeight < instance->mWeight))
         return -1;
     if (list->mbOwnsInstances)
-        freeInstance(list->mpInstances[lightest]);
+        animFreeInstance(list->mpInstances[lightest]);
     list->mpInstances[lightest] = instance;
     return static_cast<int>(lightest);
 }
@@ -123,7 +110,7 @@ void AnimGraphPlayer::updateSyncPhases()
         const int index = animGroupIndex(instance->mSyncGroup);
         if (index < 0 || !(instance->mWeight > mSyncGroups[index].mWeight))
             continue;
-        const float span = spanOf(instance);
+        const float span = animSpanOf(instance);
         const float phase = span > 0.0f ? (instance->mTime - instance->mStartTrim) / span : 0.0f;
         mSyncGroups[index] = AnimSyncGroup{phase, instance->mWeight, instance};
     }
@@ -141,7 +128,7 @@ void animSyncReset(const AnimNodeContext& context, AnimClipInstance* instance)
     const int index = animGroupIndex(instance->mSyncGroup);
     if (index < 0)
         return;
-    const float span = spanOf(instance);
+    const float span = animSpanOf(instance);
     if (!(span > 0.0f) || instance->mSpeed == 0.0f) {
         instance->mTime = instance->mStartTrim;
         return;
@@ -149,7 +136,7 @@ void animSyncReset(const AnimNodeContext& context, AnimClipInstance* instance)
     instance->mTime = instance->mStartTrim + span * context.mpSyncGroups[index].mPhase / instance->mSpeed;
 }
 
-AnimClipNode::~AnimClipNode() { freeInstance(mpInstance); }
+AnimClipNode::~AnimClipNode() { animFreeInstance(mpInstance); }
 
 void AnimClipNode::reset(const AnimNodeContext& context)
 {
@@ -168,7 +155,7 @@ void AnimClipNode::evaluate(const AnimNodeContext& context)
 AnimRandomNode::~AnimRandomNode()
 {
     for (const Entry& entry : mEntries)
-        freeInstance(entry.mpInstance);
+        animFreeInstance(entry.mpInstance);
 }
 
 void AnimRandomNode::addEntry(AnimClipInstance* instance, float rawWeight)
