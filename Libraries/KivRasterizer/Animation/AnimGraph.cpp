@@ -140,6 +140,8 @@ AnimClipNode::~AnimClipNode() { animFreeInstance(mpInstance); }
 
 void AnimClipNode::reset(const AnimNodeContext& context)
 {
+    if (!mpInstance)
+        return;
     if (animGroupIndex(mpInstance->mSyncGroup) >= 0)
         animSyncReset(context, mpInstance);
     else
@@ -148,7 +150,7 @@ void AnimClipNode::reset(const AnimNodeContext& context)
 
 void AnimClipNode::evaluate(const AnimNodeContext& context)
 {
-    if (context.mWeight > context.mMinWeight)
+    if (mpInstance && context.mWeight > context.mMinWeight)
         animEmit(context, mpInstance, context.mWeight);
 }
 
@@ -160,7 +162,8 @@ AnimRandomNode::~AnimRandomNode()
 
 void AnimRandomNode::addEntry(AnimClipInstance* instance, float rawWeight)
 {
-    mEntries.push_back(Entry{instance, rawWeight, rawWeight});
+    if (instance)
+        mEntries.push_back(Entry{instance, rawWeight, rawWeight});
 }
 
 void AnimRandomNode::normalizeWeights()

@@ -116,7 +116,7 @@ void animEmit(const AnimNodeContext& context, AnimClipInstance* instance, float 
 // A sync-grouped instance's time from its group's phase; others keep theirs.
 void animSyncReset(const AnimNodeContext& context, AnimClipInstance* instance);
 
-// Plays one instance, which it owns.
+// Plays one instance, which it owns (none: it emits nothing).
 class AnimClipNode : public AnimNode {
 public:
     explicit AnimClipNode(AnimClipInstance* instance) : mpInstance(instance) {}
@@ -140,6 +140,7 @@ public:
     };
 
     ~AnimRandomNode() override;
+    // A null instance (the pool ran out) is not added.
     void addEntry(AnimClipInstance* instance, float rawWeight);
     // Each weight over their sum.
     void normalizeWeights();

@@ -69,8 +69,12 @@ void sampleInstance(const AnimClipInstance* instance, const BoneSet& bones, Anim
         resource->mpSampleTracks(resource->mpData, loop, bones.mpTracks, bones.mCount, out, instance->mTime);
         return;
     }
-    resource->mpSampleAll(resource->mpData, loop, work, instance->mTime);
     const uint32_t tracks = resource->mTrackCount;
+    if (tracks == bones.mCount) {
+        resource->mpSampleAll(resource->mpData, loop, out, instance->mTime);
+        return;
+    }
+    resource->mpSampleAll(resource->mpData, loop, work, instance->mTime);
     for (uint32_t i = 0; i < bones.mCount; ++i)
         out[i] = i < tracks ? work[i] : AnimTransform::identity();
 }

@@ -130,6 +130,31 @@ TEST_F(AnimGraphTest, RandomNodeCrossFadesOverTheEndOfItsClip)
     EXPECT_FLOAT_EQ(weightOf(second), 1.0f);
 }
 
+TEST_F(AnimGraphTest, RandomPicksWithoutRepeatsSkipTheCurrentClip)
+{
+    // Normalised weights 0.25, 0.25 and 0.5.
+    const struct {
+        const char* mpName;
+        std::vector<int> mDraws;
+        int mCurrent;
+        int mNext;
+    } cases[] = {
+        {"the lowest draws take the first entry, then the first after it", {0, 0}, 0, 1},
+        {"a draw near 1 runs past the end to the last entry", {0, 0x7fffffff}, 0, 2},
+        {"a draw of one half takes the heavy entry", {1 << 30, 0}, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        ScopedDrawSequence draws(c.mDraws);
+        AnimRandomNode* node = mFixture.randomNode({"one", "other", "two"}, {1.0f, 1.0f, 2.0f}, 0.25f);
+        node->setAllowRepeat(false);
+        EXPECT_FLOAT_EQ(node->entries()[2].mWeight, 0.5f);
+        node->reset(mPlayer.makeContext());
+        EXPECT_EQ(node->currentInstance(), node->entries()[c.mCurrent].mpInstance);
+        EXPECT_EQ(node->nextInstance(), node->entries()[c.mNext].mpInstance);
+    }
+}
+
 TEST_F(AnimGraphTest, APlayOnceRandomClipPlaysAloneAtFullWeight)
 {
     ScopedDrawSequence draws({0});
