@@ -40,8 +40,12 @@ TEST(AnimClipInstance, AdvanceFollowsLoopAndPlayOnceRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpName);
         AnimClipResource resource{0, c.mDuration, 0, 1, nullptr, 0, nullptr, nullptr, nullptr};
-        AnimClipInstance instance{&resource, c.mTime, 0, 1.0f, c.mPlayMode, c.mSpeed, c.mStartTrim, c.mEndTrim,
-                                  0,         0,       AnimClipInstance::kNoGroup, AnimClipInstance::kNoGroup, 0};
+        AnimClipInstance instance = AnimClipInstance::withDefaults(&resource);
+        instance.mTime = c.mTime;
+        instance.mPlayMode = c.mPlayMode;
+        instance.mSpeed = c.mSpeed;
+        instance.mStartTrim = c.mStartTrim;
+        instance.mEndTrim = c.mEndTrim;
         animAdvanceInstance(&instance, c.mStep);
         EXPECT_FALSE(std::isnan(instance.mTime));
         EXPECT_NEAR(instance.mTime, c.mExpectedTime, 1e-5f);
