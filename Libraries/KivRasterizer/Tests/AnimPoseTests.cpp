@@ -1,3 +1,4 @@
+#include "KivRasterizer/Animation/AnimHeap.h"
 #include "KivRasterizer/Animation/AnimPose.h"
 #include "Testing/AnimGraphFixture.h"
 
@@ -209,6 +210,8 @@ TEST(AnimPoseConcurrency, WorkersSampleTheSameBytesAsOneThread)
         thread.join();
     for (uint32_t i = 0; i < lists; ++i)
         EXPECT_TRUE(sameBytes(parallel[i], sequential[i])) << "list " << i;
+    // Every sampler closed its run, so clip data may move again.
+    EXPECT_FALSE(AnimHeap::samplingInProgress());
     for (AnimClipList& list : all)
         AnimClipList::clear(&list);
 }
