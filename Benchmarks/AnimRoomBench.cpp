@@ -1,18 +1,24 @@
-// A room's animation work, headless on one core: 20 actors of 48 bones
-// sample a masked-halves clip, take the pose to model space and build their
-// skinning matrices every 1/60 s frame, while 200 clips of 1 to 64 KiB are
-// acquired and released in a seeded order through the animation manager and
-// its compacting heap. Reported as a multiple of real time ("xRealTime");
-// the goal is at least 100.
+// A room's animation work, headless on one core, reported as a multiple of
+// real time ("xRealTime"; the goal is at least 100 for each):
+// - BM_AnimRoom: 20 actors of 48 bones sample a masked-halves clip, take
+//   the pose to model space and build their skinning matrices every 1/60 s
+//   frame, while 200 clips of 1 to 64 KiB are acquired and released in a
+//   seeded order through the animation manager and its compacting heap;
+// - BM_AnimGraphRoom: 20 actors of 48 bones, each with the actor graph of
+//   the animation fixture cross-fading between idle, run and attack, are
+//   evaluated, advanced, sampled, put in model space and skinned.
 #include "KivRasterizer/Animation/AnimSkeleton.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
+#include "KivRasterizer/Animation/AnimPose.h"
 #include "Testing/AnimClipWriter.h"
+#include "Testing/AnimGraphFixture.h"
 #include "Testing/SkeletonWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,5 +142,44 @@ void BM_AnimRoom(benchmark::State& state)
     AnimationManager::destroy();
 }
 BENCHMARK(BM_AnimRoom)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AnimGraphRoom(benchmark::State& state)
+{
+    Kiv::Testing::ScopedDrawSequence draws({0, 1 << 30, 3 << 29, 1 << 28, 5 << 28});
+    Kiv::Testing::AnimGraphFixture fixture(kBones);
+    std::vector<std::unique_ptr<Kiv::Testing::AnimActorGraph>> actors;
+    for (uint32_t actor = 0; actor < kActors; ++actor)
+        actors.push_back(Kiv::Testing::makeActorGraph(fixture));
+    std::vector<AnimTransform> local(kBones);
+    std::vector<AnimTransform> model(kBones);
+    std::vector<float> matrices(16 * kBones);
+    float checksum = 0.0f;
+    uint32_t switches = 0;
+
+    for (auto _ : state) {
+        for (uint32_t frame = 0; frame < kFrames; ++frame) {
+            for (uint32_t actor = 0; actor < kActors; ++actor) {
+                Kiv::Testing::AnimActorGraph& graph = *actors[actor];
+                // Each actor runs and stops on its own beat and attacks now and then.
+                const uint32_t beat = frame + 7 * actor;
+                graph.mpPlayer->setParameter(graph.kSpeed, (beat / 40) % 2 ? 1.0f : 0.0f);
+                graph.mpPlayer->setParameter(graph.kAttack, beat % 150 == 0 ? 1.0f : 0.0f);
+                const int32_t before = graph.mpMachine->currentState();
+                graph.frame(kFrameTime);
+                switches += graph.mpMachine->currentState() != before;
+                AnimClipList::samplePose(&graph.mList, local.data());
+                AnimSkeleton::toModelSpace(model.data(), local.data(), fixture.skeleton());
+                AnimSkeleton::buildSkinMatrices(matrices.data(), model.data(), fixture.skeleton());
+                checksum += matrices[16 * (kBones - 1) + 13];
+            }
+        }
+        benchmark::DoNotOptimize(checksum);
+    }
+    if (switches == 0)
+        state.SkipWithError("the actors never changed state");
+    state.counters["xRealTime"] =
+        benchmark::Counter(kFrames * kFrameTime, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_AnimGraphRoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

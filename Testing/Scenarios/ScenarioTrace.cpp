@@ -332,6 +332,11 @@ const std::vector<Scenario>& allScenarios()
          "flag is 0 (the general line, the reset three seconds later); per frame the story flags, boss defeats, "
          "saves and the mode switch",
          &runDefeat, nullptr},
+        {"animgraph",
+         "an actor's animation graph (a state machine of idle, run over a random pair of clips, and attack) on the "
+         "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "
+         "weight, time and blend mode, and the state switches",
+         &runAnimGraph, nullptr},
         {"sewers-walk",
          "the sewers room walk on a host with two heroes: the first portal a second after the level is created, "
          "both heroes in it in one tenth (one move and its standard-output line), the walk through the boss "

@@ -23,6 +23,14 @@ struct AnimClipInstance {
     uint8_t mbFinished;     // a play-once instance reached its end
 
     static constexpr uint8_t kNoGroup = 0xFF;
+
+    // The pool record as the animation manager hands it out: time 0,
+    // normal blending at weight 1, playing once at speed 1, no trims, no
+    // loops, no groups, not finished.
+    static constexpr AnimClipInstance withDefaults(AnimClipResource* resource)
+    {
+        return AnimClipInstance{resource, 0.0f, 0, 1.0f, 0, 1.0f, 0.0f, 0.0f, 0, 0, kNoGroup, kNoGroup, 0};
+    }
 };
 
 } // namespace Kiv::Rasterizer

@@ -3,6 +3,8 @@
 #include "KivBase/Log/Log.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +14,8 @@ namespace {
 
 constexpr uint32_t kAlignment = 8;
 constexpr size_t kReportBytes = 2048;
+
+std::atomic<int> gSamplers{0};
 
 void markFree(AnimHeapBlock* block, AnimHeapBlock* next)
 {
@@ -39,6 +43,12 @@ void AnimHeap::setPoolCounts(const uint32_t* instancesInUse, const uint32_t* res
     mpInstancesInUse = instancesInUse;
     mpResourcesInUse = resourcesInUse;
 }
+
+void AnimHeap::beginSampling() { gSamplers.fetch_add(1, std::memory_order_relaxed); }
+
+void AnimHeap::endSampling() { gSamplers.fetch_sub(1, std::memory_order_relaxed); }
+
+bool AnimHeap::samplingInProgress() { return gSamplers.load(std::memory_order_relaxed) != 0; }
 
 uint32_t AnimHeap::extentOf(const AnimHeapBlock* block) const
 {
@@ -123,6 +133,7 @@ AnimHeapBlock* AnimHeap::firstFit(uint32_t size, void* owner)
 
 void* AnimHeap::allocate(uint32_t size, void* owner)
 {
+    assert(!samplingInProgress());
     if (!mpFirst)
         return nullptr;
     compactStep();
@@ -154,6 +165,7 @@ void* AnimHeap::allocate(uint32_t size, void* owner)
 
 void AnimHeap::free(void* data)
 {
+    assert(!samplingInProgress());
     if (!data || !ownsData(data))
         return;
     auto* block = reinterpret_cast<AnimHeapBlock*>(static_cast<uint8_t*>(data) - kHeaderSize);

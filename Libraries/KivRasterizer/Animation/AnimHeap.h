@@ -42,6 +42,13 @@ public:
     // compaction step. Addresses outside the heap's blocks are ignored.
     void free(void* data);
 
+    // Pose sampling reads clip data on workers while nothing may move it:
+    // samplers mark their run, and debug builds assert in allocate and free
+    // that none is in progress.
+    static void beginSampling();
+    static void endSampling();
+    static bool samplingInProgress();
+
     void compactStep();
     void compactFully();
 

@@ -154,8 +154,7 @@ AnimClipInstance* AnimationManager::createInstance(AnimClipResource* resource)
         KIV_LOG(Kiv::Base::kLogWarning, "Animation: all %u clip instances are in use", kInstanceCount);
         return nullptr;
     }
-    *instance = AnimClipInstance{resource, 0.0f, 0,   1.0f, 0, 1.0f, 0.0f, 0.0f,
-                                 0,        0,    AnimClipInstance::kNoGroup, AnimClipInstance::kNoGroup, 0};
+    *instance = AnimClipInstance::withDefaults(resource);
     ++mLiveInstances;
     return instance;
 }
