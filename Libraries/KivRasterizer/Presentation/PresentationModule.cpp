@@ -14,6 +14,7 @@
 #include "KivRasterizer/AnimationManager.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Metal/RenderTargets.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"
 #include "KivSound/SoundSystem.h"
@@ -69,7 +70,8 @@ void PresentationModule::shutdown()
     destroyLightSets();
     shutdownRenderThread();
     destroyMeshGeometryEngines();
-    Backend::shutdown();
+    // Frees the pooled render targets, then shuts the back end down.
+    releasePooledTargets();
     releaseMemory();
 }
 
