@@ -206,11 +206,16 @@ RenderTarget* getCurrentRenderTarget() { return gpCurrentTarget; }
 void forgetCurrentRenderTarget() { gpCurrentTarget = nullptr; }
 int32_t getDepthMirrorAttachment() { return getDrawState().mDepthMirror; }
 
-Texture* getPooledTexture(uint32_t width, uint32_t height, uint32_t format)
+namespace {
+
+// The first pooled texture of that size and format that the target does
+// not hold already (null: any), made when there is none: two attachments
+// of one target never share a texture.
+Texture* pooledTextureFor(const RenderTarget* target, uint32_t width, uint32_t height, uint32_t format)
 {
     for (Texture* texture : gPooledTextures) {
         if (texture->mpTexture && texture->getTextureWidth() == width && texture->getTextureHeight() == height &&
-            texture->mFormat == format)
+            texture->mFormat == format && !(target && usesTexture(target, texture)))
             return texture;
     }
     Texture* texture = new Texture();
@@ -219,6 +224,13 @@ Texture* getPooledTexture(uint32_t width, uint32_t height, uint32_t format)
     texture->create(nullptr, 0, width, height, 1, format, 0, 0);
     gPooledTextures.push_back(texture);
     return texture;
+}
+
+} // namespace
+
+Texture* getPooledTexture(uint32_t width, uint32_t height, uint32_t format)
+{
+    return pooledTextureFor(nullptr, width, height, format);
 }
 
 RenderTarget* getPooledRenderTarget(const TargetDescription& description)
@@ -231,10 +243,11 @@ RenderTarget* getPooledRenderTarget(const TargetDescription& description)
     construct(target);
     setSize(target, description.mWidth, description.mHeight);
     for (uint32_t i = 0; i < description.mColorCount && i < kColorAttachmentCount; ++i)
-        setColorTexture(target, i, getPooledTexture(description.mWidth, description.mHeight,
-                                                    description.mColorFormats[i]));
+        setColorTexture(target, i,
+                        pooledTextureFor(target, description.mWidth, description.mHeight, description.mColorFormats[i]));
     if (description.mbHasDepth)
-        setDepthTexture(target, getPooledTexture(description.mWidth, description.mHeight, description.mDepthFormat));
+        setDepthTexture(target,
+                        pooledTextureFor(target, description.mWidth, description.mHeight, description.mDepthFormat));
     gPooledTargets.push_back({description, target});
     return target;
 }

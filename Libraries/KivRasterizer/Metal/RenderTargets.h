@@ -92,7 +92,8 @@ struct TargetDescription {
 // is (render-target usage, one empty level).
 Texture* getPooledTexture(uint32_t width, uint32_t height, uint32_t format);
 // The pooled target of an equal description, made from pooled textures
-// when none is: targets of equal sizes and formats share textures.
+// when none is: targets of equal sizes and formats share textures, while
+// the attachments of one target have textures of their own.
 RenderTarget* getPooledRenderTarget(const TargetDescription& description);
 // Frees both pools, then shuts the back end down.
 void releasePooledTargets();

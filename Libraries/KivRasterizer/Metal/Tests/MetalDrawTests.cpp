@@ -470,6 +470,12 @@ TEST_F(MetalDrawTest, PassesTable)
     RenderTarget* other = getPooledRenderTarget(otherDepth);
     EXPECT_NE(other, target);
     EXPECT_EQ(other->getColorTexture(0), target->getColorTexture(0));
+    // Attachments of one format in one target do not share a texture.
+    TargetDescription twoColors = description;
+    twoColors.mColorCount = 2;
+    twoColors.mColorFormats[1] = 1;
+    RenderTarget* pair = getPooledRenderTarget(twoColors);
+    EXPECT_NE(pair->getColorTexture(0), pair->getColorTexture(1));
 
     struct PassCase {
         const char* name;
@@ -573,6 +579,154 @@ TEST_F(MetalFrameGoldenTest, FrameDrawingNothingPresentsNothing)
     begin();
     end();
     EXPECT_EQ(mHarness.presentedCount(), presented);
+}
+
+// A unit cube: eight corners of (x, y, z, u, v) and its 36 indexes.
+struct Cube {
+    VertexLayout mIndexedLayout = {};
+    VertexLayout mPlainLayout = {};
+    IndexBuffer mIndexes = {};
+
+    Cube()
+    {
+        static const uint16_t kFaces[36] = {0, 1, 2, 2, 1, 3, 4, 6, 5, 5, 6, 7, 0, 2, 4, 4, 2, 6,
+                                            1, 5, 3, 3, 5, 7, 0, 4, 1, 1, 4, 5, 2, 3, 6, 6, 3, 7};
+        float corners[8][5];
+        for (int i = 0; i < 8; ++i) {
+            corners[i][0] = i & 1 ? 1.0f : -1.0f;
+            corners[i][1] = i & 2 ? 1.0f : -1.0f;
+            corners[i][2] = i & 4 ? 1.0f : -1.0f;
+            corners[i][3] = corners[i][4] = 0.0f;
+        }
+        float expanded[36][5];
+        for (int i = 0; i < 36; ++i)
+            std::memcpy(expanded[i], corners[kFaces[i]], sizeof expanded[i]);
+        fill(mIndexedLayout, corners, sizeof corners, 8);
+        fill(mPlainLayout, expanded, sizeof expanded, 36);
+        mIndexes.construct();
+        mIndexes.create(kFaces, 36, kIndex16);
+    }
+    ~Cube()
+    {
+        mIndexes.destroy();
+        mIndexedLayout.destroy();
+        mPlainLayout.destroy();
+    }
+    static void fill(VertexLayout& layout, const void* bytes, uint32_t size, uint32_t count)
+    {
+        layout.construct();
+        layout.reset(count);
+        const int32_t buffer = layout.addBuffer(bytes, size, 4, 0);
+        layout.addAttribute(0, uint32_t(buffer), kAttributeFloat, 3, 0, true);
+        layout.addAttribute(5, uint32_t(buffer), kAttributeFloat, 2, 12, true);
+    }
+};
+
+// Row-vector perspective with clip depth -1..1.
+void perspective(float* out, float aspect)
+{
+    const float f = 1.0f / std::tan(0.5f), n = 1.0f, far = 20.0f;
+    const float values[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (n + far) / (n - far), -1,
+                              0, 0, 2 * n * far / (n - far), 0};
+    std::memcpy(out, values, sizeof values);
+}
+
+void rotationY(float* out, float angle, float x, float y, float z)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float values[16] = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, x, y, z, 1};
+    std::memcpy(out, values, sizeof values);
+}
+
+TEST_F(MetalFrameGoldenTest, CubesScissorAndSixTargets)
+{
+    Cube cube;
+    TargetDescription depthTarget = {};
+    depthTarget.mWidth = mHarness.width();
+    depthTarget.mHeight = mHarness.height();
+    depthTarget.mColorCount = 1;
+    depthTarget.mColorFormats[0] = 1;
+    depthTarget.mbHasDepth = 1;
+    depthTarget.mDepthFormat = 21;
+    TargetDescription sixTargets = {};
+    sixTargets.mWidth = 16;
+    sixTargets.mHeight = 16;
+    sixTargets.mColorCount = 6;
+    for (uint32_t& format : sixTargets.mColorFormats)
+        format = 1;
+    // Attachment 5 mirrors depth, cleared with it to 1.
+    sixTargets.mbHasDepth = 1;
+    sixTargets.mDepthFormat = 21;
+    const float blue[4] = {0, 0, 1, 1};
+    const float white[4] = {1, 1, 1, 1};
+
+    struct FrameCase {
+        const char* name;
+        std::function<void(MetalFrameGoldenTest&)> draw;
+    };
+    const FrameCase cases[] = {
+        {"frame-cubes",
+         [&](MetalFrameGoldenTest& t) {
+             RenderTarget* target = getPooledRenderTarget(depthTarget);
+             PassDescription pass = {};
+             pass.mColor[0] = {{0.1f, 0.1f, 0.1f, 1.0f}, kLoadClear, 0};
+             pass.mDepthLoad = kLoadClear;
+             pass.mDepthClear = 1.0f;
+             Backend::beginPass(target, &pass);
+             Backend::setRenderState(stateWord(kCompareLess, true), 0);
+             float matrix[16];
+             perspective(matrix, float(t.mHarness.width()) / float(t.mHarness.height()));
+             Backend::setMatrix(kMatrixProjection, matrix);
+             rotationY(matrix, 0.6f, -0.6f, 0.0f, -6.0f);
+             Backend::setMatrix(kMatrixModel, matrix);
+             Backend::useBuiltinProgram(0);
+             Backend::setConstantVec4(0, kRed);
+             Backend::drawIndexed(kPrimitiveTriangles, &cube.mIndexes, &cube.mIndexedLayout, 0, 36, kAllSlots, 0);
+             rotationY(matrix, -0.3f, 0.6f, 0.3f, -6.5f);
+             Backend::setMatrix(kMatrixModel, matrix);
+             Backend::setConstantVec4(0, kGreen);
+             Backend::draw(kPrimitiveTriangles, &cube.mPlainLayout, 0, 36, kAllSlots, 0);
+             Backend::beginPass(nullptr, &pass);
+             Backend::bindTexture(0, target->getColorTexture(0));
+             Backend::drawFullscreenQuad(white);
+         }},
+        {"frame-scissor",
+         [&](MetalFrameGoldenTest& t) {
+             Backend::clear(blue, 1u << 31, -1.0f);
+             Backend::setScissor(32, 16, 64, 48);
+             t.drawTint(kRed);
+         }},
+        {"frame-six-targets",
+         [&](MetalFrameGoldenTest& t) {
+             RenderTarget* target = getPooledRenderTarget(sixTargets);
+             PassDescription pass = {};
+             for (uint32_t i = 0; i < kColorAttachmentCount; ++i)
+                 pass.mColor[i] = {{i & 1 ? 1.0f : 0.0f, i & 2 ? 1.0f : 0.0f, i & 4 ? 1.0f : 0.0f, 1.0f}, kLoadClear, 0};
+             pass.mDepthLoad = kLoadClear;
+             pass.mDepthClear = 1.0f;
+             Backend::beginPass(target, &pass);
+             // Only attachment 0 is written: the program has one output.
+             Backend::setRenderState(stateWord(kCompareAlways, false), 0x3eull << kStateWriteOffShift);
+             const float gray[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+             Backend::setViewport(0, 0, 16, 16);
+             Backend::setScissor(4, 4, 8, 8);
+             t.drawTint(gray);
+             Backend::beginPass(nullptr, &pass);
+             Backend::setViewport(0, 0, int32_t(t.mHarness.width()), int32_t(t.mHarness.height()));
+             for (uint32_t i = 0; i < kColorAttachmentCount; ++i) {
+                 Backend::setScissor(int32_t(i % 3) * 85, int32_t(i / 3) * 64, 80, 60);
+                 Backend::bindTexture(0, target->getColorTexture(i));
+                 Backend::drawFullscreenQuad(white);
+             }
+         }},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin();
+        c.draw(*this);
+        end();
+        EXPECT_EQ(mHarness.matchPresented(std::string("backend/") + c.name), "");
+    }
 }
 
 } // namespace
