@@ -498,6 +498,7 @@ MTLRenderCommandEncoder* beginPassEncoder()
     state.mbPipelineDirty = true;
     state.mTexturesPending = 0;
     state.mFragmentBuffersPending = 0;
+    std::fill(std::begin(state.mpBoundVertexBuffers), std::end(state.mpBoundVertexBuffers), nullptr);
     for (uint32_t slot = 0; slot < kTextureSlotCount; ++slot) {
         if (state.mpTextures[slot])
             state.mTexturesPending |= 1u << slot;
@@ -574,13 +575,17 @@ bool applyDrawState()
             encoder->setFragmentBuffer(buffer->mpBuffer, 0, kFirstFragmentBufferIndex + slot);
     }
     state.mFragmentBuffersPending = 0;
-    bool bound[kMaxLayoutBuffers] = {};
+    // Each vertex buffer of the layout at 8 + its slot, sent when the encoder
+    // holds another one there.
     for (const VertexBinding& binding : state.mBindings) {
-        if (!binding.mpLayout || binding.mBufferSlot < 0 || bound[binding.mBufferSlot] || !encoder)
+        if (!binding.mpLayout || binding.mBufferSlot < 0 || !encoder)
             continue;
-        bound[binding.mBufferSlot] = true;
-        encoder->setVertexBuffer(binding.mpLayout->mBuffers[binding.mBuffer].mpBuffer, 0,
-                                 8 + uint32_t(binding.mBufferSlot));
+        const std::shared_ptr<MTLBuffer>& buffer = binding.mpLayout->mBuffers[binding.mBuffer].mpBuffer;
+        const void*& held = state.mpBoundVertexBuffers[binding.mBufferSlot];
+        if (held == buffer.get())
+            continue;
+        held = buffer.get();
+        encoder->setVertexBuffer(buffer, 0, 8 + uint32_t(binding.mBufferSlot));
     }
     recomputeTransforms(state);
     if (!upload(state.mTransforms, kTransformBlockBytes, kTransformIndex))

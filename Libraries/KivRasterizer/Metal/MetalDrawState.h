@@ -109,6 +109,8 @@ struct DrawState {
     bool mbBindingsChanged = true;
     VertexBinding mBindings[kVertexSlotCount];
     uint32_t mVertexSlotCount = 0;
+    // What the open encoder holds at vertex-buffer slots 0 to 2.
+    const void* mpBoundVertexBuffers[3] = {};
     Texture* mpTextures[kTextureSlotCount] = {};
     uint32_t mTexturesPending = 0;
     Buffer* mpFragmentBuffers[kFragmentBufferSlotCount] = {};
