@@ -5,6 +5,7 @@
 // writes the same bytes and pushes the same two buffers). Both run in the
 // same process. Then the back end's own CPU time for a frame of two cubes
 // against that frame's GPU time (commit to completion).
+#include "Benchmarks/RawVulkanPass.h"
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
 #include "KivRasterizer/Metal/MetalDrawState.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 using namespace Kiv::Rasterizer;
 using namespace Kiv::Platform;
@@ -53,6 +55,22 @@ void modelOf(int i, float* out)
     out[13] = float(i / 100) * 1e-4f;
 }
 
+// The back end on a 256 x 128 layer; null (the benchmark skipped) without
+// a device or when it does not start.
+std::unique_ptr<Kiv::Testing::RenderHarness> startHarness(benchmark::State& state)
+{
+    if (!haveDevice()) {
+        state.SkipWithError("no CPU Vulkan device");
+        return nullptr;
+    }
+    auto harness = std::make_unique<Kiv::Testing::RenderHarness>(256, 128);
+    if (!harness->ok()) {
+        state.SkipWithError("the back end did not start");
+        return nullptr;
+    }
+    return harness;
+}
+
 uint64_t opaqueState()
 {
     return kStateWriteRed | kStateWriteGreen | kStateWriteBlue | kStateWriteAlpha |
@@ -62,15 +80,10 @@ uint64_t opaqueState()
 
 void BM_BackendDraws(benchmark::State& state)
 {
-    if (!haveDevice()) {
-        state.SkipWithError("no CPU Vulkan device");
+    std::unique_ptr<Kiv::Testing::RenderHarness> started = startHarness(state);
+    if (!started)
         return;
-    }
-    Kiv::Testing::RenderHarness harness(256, 128);
-    if (!harness.ok()) {
-        state.SkipWithError("the back end did not start");
-        return;
-    }
+    Kiv::Testing::RenderHarness& harness = *started;
     const VertexLayout* quad = getFullscreenQuad();
     float model[16];
     const auto frame = [&] {
@@ -98,17 +111,11 @@ BENCHMARK(BM_BackendDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawVulkanBackendDraws(benchmark::State& state)
 {
-    if (!haveDevice()) {
-        state.SkipWithError("no CPU Vulkan device");
+    std::unique_ptr<Kiv::Testing::RenderHarness> started = startHarness(state);
+    if (!started)
         return;
-    }
-    Kiv::Testing::RenderHarness harness(256, 128);
     const Program* program = Backend::getBuiltinProgram(0);
     const VertexLayout* quad = getFullscreenQuad();
-    if (!harness.ok() || !program || !quad) {
-        state.SkipWithError("the back end did not start");
-        return;
-    }
     MTLDevice* device = MTLCreateSystemDefaultDevice();
     VulkanContext* context = device->context();
     VkDevice vk = context->device();
@@ -149,35 +156,9 @@ void BM_RawVulkanBackendDraws(benchmark::State& state)
     const VkBuffer dataBuffer = data->vkBuffer();
     uint8_t* base = static_cast<uint8_t*>(data->contents());
     for (auto _ : state) {
-        VkCommandPool pool = context->takeCommandPool();
-        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pool,
-                                             VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
-        VkCommandBuffer commands;
-        vkAllocateCommandBuffers(vk, &allocate, &commands);
-        VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
-                                       VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
-        vkBeginCommandBuffer(commands, &begin);
-        VkClearValue clear{};
-        VkRenderPassBeginInfo passBegin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO, nullptr, framebufferKey.pass,
-                                        framebuffer, {{0, 0}, {256, 128}}, 1, &clear};
-        vkCmdBeginRenderPass(commands, &passBegin, VK_SUBPASS_CONTENTS_INLINE);
-        VkViewport viewport{0, 128, 256, -128, 0, 1};
-        VkRect2D scissor{{0, 0}, {256, 128}};
-        vkCmdSetViewport(commands, 0, 1, &viewport);
-        vkCmdSetScissor(commands, 0, 1, &scissor);
-        vkCmdSetCullMode(commands, VK_CULL_MODE_NONE);
-        vkCmdSetFrontFace(commands, VK_FRONT_FACE_CLOCKWISE);
-        vkCmdSetDepthBias(commands, 0, 0, 0);
-        vkCmdSetPrimitiveTopology(commands, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
-        vkCmdSetStencilReference(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0);
-        vkCmdSetStencilCompareMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
-        vkCmdSetStencilWriteMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
-        vkCmdSetDepthTestEnable(commands, VK_FALSE);
-        vkCmdSetDepthWriteEnable(commands, VK_FALSE);
-        vkCmdSetDepthCompareOp(commands, VK_COMPARE_OP_ALWAYS);
-        vkCmdSetStencilTestEnable(commands, VK_FALSE);
-        vkCmdSetStencilOp(commands, VK_STENCIL_FACE_FRONT_AND_BACK, VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP,
-                          VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS);
+        Kiv::Benchmarks::RawPass raw =
+            Kiv::Benchmarks::beginRawPass(context, framebufferKey.pass, framebuffer, 256, 128);
+        VkCommandBuffer commands = raw.mCommands;
         vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, vkPipeline);
         const VkDeviceSize zero = 0;
         vkCmdBindVertexBuffers(commands, 0, 1, &vertexBuffer, &zero);
@@ -212,12 +193,7 @@ void BM_RawVulkanBackendDraws(benchmark::State& state)
                                          writes);
             vkCmdDraw(commands, 6, 1, 0, 0);
         }
-        vkCmdEndRenderPass(commands);
-        vkEndCommandBuffer(commands);
-        context->submit(commands, fence);
-        vkWaitForFences(vk, 1, &fence, VK_TRUE, UINT64_MAX);
-        vkResetFences(vk, 1, &fence);
-        context->returnCommandPool(pool);
+        Kiv::Benchmarks::finishRawPass(context, raw, fence);
     }
     vkDestroyFence(vk, fence, nullptr);
     state.SetItemsProcessed(state.iterations() * kDraws);
@@ -236,15 +212,10 @@ double threadSeconds()
 // end to the GPU's completion.
 void BM_BackendCubeFrameCpuVersusGpu(benchmark::State& state)
 {
-    if (!haveDevice()) {
-        state.SkipWithError("no CPU Vulkan device");
+    std::unique_ptr<Kiv::Testing::RenderHarness> started = startHarness(state);
+    if (!started)
         return;
-    }
-    Kiv::Testing::RenderHarness harness(256, 128);
-    if (!harness.ok()) {
-        state.SkipWithError("the back end did not start");
-        return;
-    }
+    Kiv::Testing::RenderHarness& harness = *started;
     static const uint16_t kFaces[36] = {0, 1, 2, 2, 1, 3, 4, 6, 5, 5, 6, 7, 0, 2, 4, 4, 2, 6,
                                         1, 5, 3, 3, 5, 7, 0, 4, 1, 1, 4, 5, 2, 3, 6, 6, 3, 7};
     float corners[8][5] = {};
