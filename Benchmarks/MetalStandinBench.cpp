@@ -413,23 +413,7 @@ void BM_RawVulkanDeferredFrame(benchmark::State& state)
         VkRenderPassBeginInfo begin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO, nullptr, pass, target,
             {{0, 0}, {width, height}}, clearCount, clears};
         vkCmdBeginRenderPass(commands, &begin, VK_SUBPASS_CONTENTS_INLINE);
-        VkViewport viewport{0, float(height), float(width), -float(height), 0, 1};
-        VkRect2D scissor{{0, 0}, {width, height}};
-        vkCmdSetViewport(commands, 0, 1, &viewport);
-        vkCmdSetScissor(commands, 0, 1, &scissor);
-        vkCmdSetCullMode(commands, VK_CULL_MODE_NONE);
-        vkCmdSetFrontFace(commands, VK_FRONT_FACE_CLOCKWISE);
-        vkCmdSetDepthBias(commands, 0, 0, 0);
-        vkCmdSetPrimitiveTopology(commands, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
-        vkCmdSetStencilReference(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0);
-        vkCmdSetStencilCompareMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
-        vkCmdSetStencilWriteMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
-        vkCmdSetDepthTestEnable(commands, VK_FALSE);
-        vkCmdSetDepthWriteEnable(commands, VK_FALSE);
-        vkCmdSetDepthCompareOp(commands, VK_COMPARE_OP_ALWAYS);
-        vkCmdSetStencilTestEnable(commands, VK_FALSE);
-        vkCmdSetStencilOp(commands, VK_STENCIL_FACE_FRONT_AND_BACK, VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP,
-            VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS);
+        Kiv::Benchmarks::setPassDynamicState(commands, width, height);
     };
     auto bindMesh = [](VkCommandBuffer commands, const std::shared_ptr<MTLBuffer>& mesh) {
         const VkBuffer buffer = mesh->vkBuffer();

@@ -16,22 +16,9 @@ struct RawPass {
     VkCommandBuffer mCommands = VK_NULL_HANDLE;
 };
 
-inline RawPass beginRawPass(Kiv::Platform::VulkanContext* context, VkRenderPass renderPass,
-                            VkFramebuffer framebuffer, uint32_t width, uint32_t height)
+// Viewport and scissor over the whole target, the rest at plain defaults.
+inline void setPassDynamicState(VkCommandBuffer commands, uint32_t width, uint32_t height)
 {
-    RawPass pass;
-    pass.mPool = context->takeCommandPool();
-    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pass.mPool,
-                                         VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
-    vkAllocateCommandBuffers(context->device(), &allocate, &pass.mCommands);
-    VkCommandBuffer commands = pass.mCommands;
-    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
-                                   VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
-    vkBeginCommandBuffer(commands, &begin);
-    VkClearValue clear{};
-    VkRenderPassBeginInfo passBegin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO, nullptr, renderPass, framebuffer,
-                                    {{0, 0}, {width, height}}, 1, &clear};
-    vkCmdBeginRenderPass(commands, &passBegin, VK_SUBPASS_CONTENTS_INLINE);
     VkViewport viewport{0, float(height), float(width), -float(height), 0, 1};
     VkRect2D scissor{{0, 0}, {width, height}};
     vkCmdSetViewport(commands, 0, 1, &viewport);
@@ -49,6 +36,25 @@ inline RawPass beginRawPass(Kiv::Platform::VulkanContext* context, VkRenderPass 
     vkCmdSetStencilTestEnable(commands, VK_FALSE);
     vkCmdSetStencilOp(commands, VK_STENCIL_FACE_FRONT_AND_BACK, VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP,
                       VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS);
+}
+
+inline RawPass beginRawPass(Kiv::Platform::VulkanContext* context, VkRenderPass renderPass,
+                            VkFramebuffer framebuffer, uint32_t width, uint32_t height)
+{
+    RawPass pass;
+    pass.mPool = context->takeCommandPool();
+    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pass.mPool,
+                                         VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
+    vkAllocateCommandBuffers(context->device(), &allocate, &pass.mCommands);
+    VkCommandBuffer commands = pass.mCommands;
+    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
+                                   VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
+    vkBeginCommandBuffer(commands, &begin);
+    VkClearValue clear{};
+    VkRenderPassBeginInfo passBegin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO, nullptr, renderPass, framebuffer,
+                                    {{0, 0}, {width, height}}, 1, &clear};
+    vkCmdBeginRenderPass(commands, &passBegin, VK_SUBPASS_CONTENTS_INLINE);
+    setPassDynamicState(commands, width, height);
     return pass;
 }
 
