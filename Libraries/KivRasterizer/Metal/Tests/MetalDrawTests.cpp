@@ -197,6 +197,20 @@ TEST_F(MetalDrawTest, DrawStateEdgeCases)
              EXPECT_EQ(t.counts().mStencilReferenceSets, sets + 2);
              EXPECT_EQ(t.counts().mLastStencilReference, 9u);
          }},
+        {"primitives 2 and 5 are skipped with one Error line each",
+         [](MetalDrawTest& t) {
+             Kiv::Testing::LogCapture log;
+             const uint32_t draws = t.counts().mDraws;
+             Backend::useBuiltinProgram(0);
+             Backend::setConstantVec4(0, kRed);
+             for (uint32_t primitive : {2u, 5u})
+                 Backend::draw(primitive, t.mQuad, 0, 6, kAllSlots, 0);
+             EXPECT_EQ(t.counts().mDraws, draws);
+             size_t errors = 0;
+             for (const Kiv::Testing::LoggedMessage& message : log.messages())
+                 errors += message.level == Kiv::Base::kLogError;
+             EXPECT_EQ(errors, 2u);
+         }},
         {"clear leaves its state for the next draw",
          [](MetalDrawTest&) {
              Backend::setRenderState(stateWord(kCompareLess, true) | kCullBack, 0);
