@@ -366,6 +366,17 @@ void normalMatrix(const float* m, float* out)
     }
 }
 
+// A pass with nothing to draw into (the back buffer of a frame without a
+// drawable) opens no encoder.
+bool hasAttachment(const MTLRenderPassDescriptor& pass)
+{
+    for (const MTLRenderPassColorAttachmentDescriptor& color : pass.colorAttachments) {
+        if (color.texture)
+            return true;
+    }
+    return pass.depthAttachment.texture || pass.stencilAttachment.texture;
+}
+
 } // namespace
 
 void multiplyMatrices(const float* a, const float* b, float* out)
@@ -481,7 +492,7 @@ MTLRenderCommandEncoder* beginPassEncoder()
     if (!state.mbNewPass)
         return getCurrentEncoder();
     RenderTarget* target = getCurrentRenderTarget();
-    if (!target || !target->mpPass)
+    if (!target || !target->mpPass || !hasAttachment(*target->mpPass))
         return nullptr;
     MTLRenderCommandEncoder* encoder = openPassEncoder(*target->mpPass);
     if (!encoder)

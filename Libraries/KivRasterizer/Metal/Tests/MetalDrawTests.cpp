@@ -523,6 +523,10 @@ TEST_F(MetalDrawTest, PassesTable)
 
     begin();
     const PassDescription keep = keepAll();
+    // After a pass on another target the back buffer's pass is built anew.
+    PassDescription cleared = keepAll();
+    cleared.mColor[0].mLoad = kLoadClear;
+    Backend::beginPass(target, &cleared);
     Backend::beginPass(nullptr, &keep);
     EXPECT_EQ(getBackBufferTarget()->mpPass->colorAttachments[0].loadAction, kMTLLoadActionClear);
     end();
