@@ -12,6 +12,7 @@
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/VulkanContext.h"
 #include "Benchmarks/DeferredFrame.h"
+#include "Benchmarks/RawVulkanPass.h"
 
 #include <benchmark/benchmark.h>
 
@@ -144,35 +145,9 @@ void BM_RawVulkanDraws(benchmark::State& state)
     VkFence fence;
     vkCreateFence(device, &fenceInfo, nullptr, &fence);
     for (auto _ : state) {
-        VkCommandPool pool = context->takeCommandPool();
-        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pool,
-            VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
-        VkCommandBuffer commands;
-        vkAllocateCommandBuffers(device, &allocate, &commands);
-        VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
-            VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
-        vkBeginCommandBuffer(commands, &begin);
-        VkClearValue clear{};
-        VkRenderPassBeginInfo passBegin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO, nullptr, framebufferKey.pass,
-            framebuffer, {{0, 0}, {256, 128}}, 1, &clear};
-        vkCmdBeginRenderPass(commands, &passBegin, VK_SUBPASS_CONTENTS_INLINE);
-        VkViewport viewport{0, 128, 256, -128, 0, 1};
-        VkRect2D scissor{{0, 0}, {256, 128}};
-        vkCmdSetViewport(commands, 0, 1, &viewport);
-        vkCmdSetScissor(commands, 0, 1, &scissor);
-        vkCmdSetCullMode(commands, VK_CULL_MODE_NONE);
-        vkCmdSetFrontFace(commands, VK_FRONT_FACE_CLOCKWISE);
-        vkCmdSetDepthBias(commands, 0, 0, 0);
-        vkCmdSetPrimitiveTopology(commands, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
-        vkCmdSetStencilReference(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0);
-        vkCmdSetStencilCompareMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
-        vkCmdSetStencilWriteMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
-        vkCmdSetDepthTestEnable(commands, VK_FALSE);
-        vkCmdSetDepthWriteEnable(commands, VK_FALSE);
-        vkCmdSetDepthCompareOp(commands, VK_COMPARE_OP_ALWAYS);
-        vkCmdSetStencilTestEnable(commands, VK_FALSE);
-        vkCmdSetStencilOp(commands, VK_STENCIL_FACE_FRONT_AND_BACK, VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP,
-            VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS);
+        Kiv::Benchmarks::RawPass raw =
+            Kiv::Benchmarks::beginRawPass(context, framebufferKey.pass, framebuffer, 256, 128);
+        VkCommandBuffer commands = raw.mCommands;
         const VkBuffer buffer = s.vertices->vkBuffer();
         for (int i = 0; i < kDraws; ++i) {
             if (i % kPipelineRun == 0)
@@ -181,12 +156,7 @@ void BM_RawVulkanDraws(benchmark::State& state)
             vkCmdBindVertexBuffers(commands, 0, 1, &buffer, &offset);
             vkCmdDraw(commands, 3, 1, 0, 0);
         }
-        vkCmdEndRenderPass(commands);
-        vkEndCommandBuffer(commands);
-        context->submit(commands, fence);
-        vkWaitForFences(device, 1, &fence, VK_TRUE, UINT64_MAX);
-        vkResetFences(device, 1, &fence);
-        context->returnCommandPool(pool);
+        Kiv::Benchmarks::finishRawPass(context, raw, fence);
     }
     vkDestroyFence(device, fence, nullptr);
     state.SetItemsProcessed(state.iterations() * kDraws);
@@ -443,23 +413,7 @@ void BM_RawVulkanDeferredFrame(benchmark::State& state)
         VkRenderPassBeginInfo begin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO, nullptr, pass, target,
             {{0, 0}, {width, height}}, clearCount, clears};
         vkCmdBeginRenderPass(commands, &begin, VK_SUBPASS_CONTENTS_INLINE);
-        VkViewport viewport{0, float(height), float(width), -float(height), 0, 1};
-        VkRect2D scissor{{0, 0}, {width, height}};
-        vkCmdSetViewport(commands, 0, 1, &viewport);
-        vkCmdSetScissor(commands, 0, 1, &scissor);
-        vkCmdSetCullMode(commands, VK_CULL_MODE_NONE);
-        vkCmdSetFrontFace(commands, VK_FRONT_FACE_CLOCKWISE);
-        vkCmdSetDepthBias(commands, 0, 0, 0);
-        vkCmdSetPrimitiveTopology(commands, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
-        vkCmdSetStencilReference(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0);
-        vkCmdSetStencilCompareMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
-        vkCmdSetStencilWriteMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
-        vkCmdSetDepthTestEnable(commands, VK_FALSE);
-        vkCmdSetDepthWriteEnable(commands, VK_FALSE);
-        vkCmdSetDepthCompareOp(commands, VK_COMPARE_OP_ALWAYS);
-        vkCmdSetStencilTestEnable(commands, VK_FALSE);
-        vkCmdSetStencilOp(commands, VK_STENCIL_FACE_FRONT_AND_BACK, VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP,
-            VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS);
+        Kiv::Benchmarks::setPassDynamicState(commands, width, height);
     };
     auto bindMesh = [](VkCommandBuffer commands, const std::shared_ptr<MTLBuffer>& mesh) {
         const VkBuffer buffer = mesh->vkBuffer();

@@ -312,6 +312,11 @@ run badmetal --set metal_drawable_wait=soon
 [ "$rc" -eq 2 ] || fail "bad display --set: exit code $rc"
 run goodmetal --frames 2 --fps 0 --set metal_drawable_wait=0.5 --set "metal_capture_frames=1,3"
 [ "$rc" -eq 0 ] || fail "display --set: exit code $rc"
+# Frames that draw nothing present nothing, so none is captured.
+mkdir -p "$work/capture"
+run nodraw --frames 2 --fps 0 --set "metal_capture_frames=1,2" --set "metal_capture_dir=$work/capture"
+[ "$rc" -eq 0 ] || fail "capture of frames drawing nothing: exit code $rc"
+[ -z "$(ls -A "$work/capture")" ] || fail "a frame that drew nothing was captured: $(ls "$work/capture")"
 printf 'frame 1: background\n\nframe 2: sideways\n' >"$work/badline.events"
 run badline --events "$work/badline.events" --trace "$work/badline.trace"
 [ "$rc" -eq 2 ] || fail "bad event line: exit code $rc"

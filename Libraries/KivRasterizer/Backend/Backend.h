@@ -13,7 +13,9 @@ namespace Kiv::Rasterizer {
 
 struct Buffer;
 struct IndexBuffer;
+struct PassDescription;
 struct Program;
+struct RenderTarget;
 struct Texture;
 struct TextureLevel;
 struct VertexLayout;
@@ -108,6 +110,51 @@ struct BackendTable {
     uint32_t (*mpLayoutAttributeStride)(const VertexLayout* layout, uint32_t slot);
     uint32_t (*mpLayoutGetVertexCount)(const VertexLayout* layout);
     void (*mpBindVertexLayout)(const VertexLayout* layout, uint32_t attributeMask, uint32_t untouchedMask);
+
+    // Draw state (RenderState.h holds the packed words and enumerations).
+    void (*mpSetRenderState)(uint64_t first, uint64_t second);
+    void (*mpSetDepthCompare)(uint32_t compare);
+    void (*mpSetDepthWrite)(bool on);
+    void (*mpSetCullMode)(uint32_t mode);
+    void (*mpSetBlendOperation)(uint32_t color, uint32_t alpha);
+    void (*mpSetBlendFactors)(uint32_t blendOffMask, uint32_t sourceColor, uint32_t destColor, uint32_t sourceAlpha,
+                              uint32_t destAlpha);
+    void (*mpSetColorWriteMask)(bool red, bool green, uint32_t blue, bool alpha);
+    void (*mpSetDepthBias)(bool on, uint32_t reserved, float slopeFactor, float constantBias);
+    void (*mpSetViewport)(int32_t x, int32_t y, int32_t width, int32_t height);
+    void (*mpSetScissor)(int32_t x, int32_t y, int32_t width, int32_t height);
+    void (*mpSetMatrix)(uint32_t kind, const float* values);
+    void (*mpSetConstantFloat)(uint32_t slot, float x);
+    void (*mpSetConstantVec2)(uint32_t slot, const float* values);
+    void (*mpSetConstantVec3)(uint32_t slot, const float* values);
+    void (*mpSetConstantVec4)(uint32_t slot, const float* values);
+    void (*mpBindTexture)(uint32_t slot, Texture* texture);
+    void (*mpBindFragmentBuffer)(uint32_t slot, Buffer* buffer);
+    // Draws.
+    void (*mpDraw)(uint32_t primitive, const VertexLayout* layout, uint32_t firstVertex, uint32_t vertexCount,
+                   uint32_t attributeMask, uint32_t untouchedMask);
+    void (*mpDrawIndexed)(uint32_t primitive, const IndexBuffer* indexes, const VertexLayout* layout,
+                          uint32_t firstIndex, uint32_t indexCount, uint32_t attributeMask, uint32_t untouchedMask);
+    void (*mpDrawFullscreenQuad)(const float* color);
+    void (*mpClear)(const float* color, uint32_t stencil, float depth);
+    // Passes and pipeline creation.
+    void (*mpBeginPass)(RenderTarget* target, const PassDescription* description);
+    void (*mpEndPass)();
+    void (*mpPushAsyncPipelineCreation)(uint8_t flag);
+    void (*mpPopAsyncPipelineCreation)();
+    // Render targets.
+    void (*mpTargetConstruct)(RenderTarget* target);
+    void (*mpTargetDestroy)(RenderTarget* target);
+    void (*mpTargetSetSize)(RenderTarget* target, uint32_t width, uint32_t height);
+    void (*mpTargetReset)(RenderTarget* target);
+    void (*mpTargetSetColorTexture)(RenderTarget* target, uint32_t index, Texture* texture);
+    void (*mpTargetSetDepthTexture)(RenderTarget* target, Texture* texture);
+    void (*mpTargetSetStencilTexture)(RenderTarget* target, Texture* texture);
+    uint32_t (*mpTargetGetWidth)(const RenderTarget* target);
+    uint32_t (*mpTargetGetHeight)(const RenderTarget* target);
+    Texture* (*mpTargetGetColorTexture)(const RenderTarget* target, uint32_t index);
+    Texture* (*mpTargetGetDepthTexture)(const RenderTarget* target);
+    bool (*mpTargetUsesTexture)(const RenderTarget* target, const Texture* texture);
 };
 
 // The table; all entries empty until bindBackend fills them.
@@ -209,6 +256,146 @@ inline void bindVertexLayout(const VertexLayout* layout, uint32_t attributeMask,
 {
     if (gBackendTable.mpBindVertexLayout)
         gBackendTable.mpBindVertexLayout(layout, attributeMask, untouchedMask);
+}
+
+inline void setRenderState(uint64_t first, uint64_t second)
+{
+    if (gBackendTable.mpSetRenderState)
+        gBackendTable.mpSetRenderState(first, second);
+}
+inline void setDepthCompare(uint32_t compare)
+{
+    if (gBackendTable.mpSetDepthCompare)
+        gBackendTable.mpSetDepthCompare(compare);
+}
+inline void setDepthWrite(bool on)
+{
+    if (gBackendTable.mpSetDepthWrite)
+        gBackendTable.mpSetDepthWrite(on);
+}
+inline void setCullMode(uint32_t mode)
+{
+    if (gBackendTable.mpSetCullMode)
+        gBackendTable.mpSetCullMode(mode);
+}
+// Take effect at the next change that rebuilds the pipeline.
+inline void setBlendOperation(uint32_t color, uint32_t alpha)
+{
+    if (gBackendTable.mpSetBlendOperation)
+        gBackendTable.mpSetBlendOperation(color, alpha);
+}
+inline void setBlendFactors(uint32_t blendOffMask, uint32_t sourceColor, uint32_t destColor, uint32_t sourceAlpha,
+                            uint32_t destAlpha)
+{
+    if (gBackendTable.mpSetBlendFactors)
+        gBackendTable.mpSetBlendFactors(blendOffMask, sourceColor, destColor, sourceAlpha, destAlpha);
+}
+inline void setColorWriteMask(bool red, bool green, uint32_t blue, bool alpha)
+{
+    if (gBackendTable.mpSetColorWriteMask)
+        gBackendTable.mpSetColorWriteMask(red, green, blue, alpha);
+}
+inline void setDepthBias(bool on, uint32_t reserved, float slopeFactor, float constantBias)
+{
+    if (gBackendTable.mpSetDepthBias)
+        gBackendTable.mpSetDepthBias(on, reserved, slopeFactor, constantBias);
+}
+inline void setViewport(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (gBackendTable.mpSetViewport)
+        gBackendTable.mpSetViewport(x, y, width, height);
+}
+// y counts from the bottom of the viewport; an empty rectangle stops every
+// draw until a non-empty one is set.
+inline void setScissor(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (gBackendTable.mpSetScissor)
+        gBackendTable.mpSetScissor(x, y, width, height);
+}
+// Kind 0 model, 1 view, 2 projection; 16 floats, row-major.
+inline void setMatrix(uint32_t kind, const float* values)
+{
+    if (gBackendTable.mpSetMatrix)
+        gBackendTable.mpSetMatrix(kind, values);
+}
+inline void setConstantFloat(uint32_t slot, float x)
+{
+    if (gBackendTable.mpSetConstantFloat)
+        gBackendTable.mpSetConstantFloat(slot, x);
+}
+inline void setConstantVec2(uint32_t slot, const float* values)
+{
+    if (gBackendTable.mpSetConstantVec2)
+        gBackendTable.mpSetConstantVec2(slot, values);
+}
+inline void setConstantVec3(uint32_t slot, const float* values)
+{
+    if (gBackendTable.mpSetConstantVec3)
+        gBackendTable.mpSetConstantVec3(slot, values);
+}
+inline void setConstantVec4(uint32_t slot, const float* values)
+{
+    if (gBackendTable.mpSetConstantVec4)
+        gBackendTable.mpSetConstantVec4(slot, values);
+}
+// Slots 0 to 15; a texture without a device texture is ignored.
+inline void bindTexture(uint32_t slot, Texture* texture)
+{
+    if (gBackendTable.mpBindTexture)
+        gBackendTable.mpBindTexture(slot, texture);
+}
+// Slots 0 to 5.
+inline void bindFragmentBuffer(uint32_t slot, Buffer* buffer)
+{
+    if (gBackendTable.mpBindFragmentBuffer)
+        gBackendTable.mpBindFragmentBuffer(slot, buffer);
+}
+inline void draw(uint32_t primitive, const VertexLayout* layout, uint32_t firstVertex, uint32_t vertexCount,
+                 uint32_t attributeMask, uint32_t untouchedMask)
+{
+    if (gBackendTable.mpDraw)
+        gBackendTable.mpDraw(primitive, layout, firstVertex, vertexCount, attributeMask, untouchedMask);
+}
+inline void drawIndexed(uint32_t primitive, const IndexBuffer* indexes, const VertexLayout* layout,
+                        uint32_t firstIndex, uint32_t indexCount, uint32_t attributeMask, uint32_t untouchedMask)
+{
+    if (gBackendTable.mpDrawIndexed)
+        gBackendTable.mpDrawIndexed(primitive, indexes, layout, firstIndex, indexCount, attributeMask, untouchedMask);
+}
+// Built-in program 17 over the whole target with the colour (four floats).
+inline void drawFullscreenQuad(const float* color)
+{
+    if (gBackendTable.mpDrawFullscreenQuad)
+        gBackendTable.mpDrawFullscreenQuad(color);
+}
+// color null: no colour; stencil with bit 31 set: none; negative depth: none.
+inline void clear(const float* color, uint32_t stencil, float depth)
+{
+    if (gBackendTable.mpClear)
+        gBackendTable.mpClear(color, stencil, depth);
+}
+// target null: the back buffer. The encoder opens at the next draw.
+inline void beginPass(RenderTarget* target, const PassDescription* description)
+{
+    if (gBackendTable.mpBeginPass)
+        gBackendTable.mpBeginPass(target, description);
+}
+inline void endPass()
+{
+    if (gBackendTable.mpEndPass)
+        gBackendTable.mpEndPass();
+}
+// While the top flag is non-zero new pipeline states build in the
+// background and the draws needing them are skipped until they are done.
+inline void pushAsyncPipelineCreation(uint8_t flag)
+{
+    if (gBackendTable.mpPushAsyncPipelineCreation)
+        gBackendTable.mpPushAsyncPipelineCreation(flag);
+}
+inline void popAsyncPipelineCreation()
+{
+    if (gBackendTable.mpPopAsyncPipelineCreation)
+        gBackendTable.mpPopAsyncPipelineCreation();
 }
 
 } // namespace Backend

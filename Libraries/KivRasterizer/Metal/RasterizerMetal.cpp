@@ -8,6 +8,8 @@
 #include "KivRasterizer/Metal/MetalDrawState.h"
 #include "KivRasterizer/Metal/MetalPrograms.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
+#include "KivRasterizer/Metal/RenderTargets.h"
+#include "KivRasterizer/Metal/StateCaches.h"
 #include "Platform/Metal/CAMetalLayer.h"
 #include "Platform/Metal/MTLCommandBuffer.h"
 #include "Platform/Metal/MTLRenderCommandEncoder.h"
@@ -46,7 +48,6 @@ struct DeviceState {
     // The frame's command buffer and encoder, opened by the first draw.
     std::shared_ptr<Kiv::Platform::MTLCommandBuffer> mpCommandBuffer;
     Kiv::Platform::MTLRenderCommandEncoder* mpEncoder = nullptr;
-    bool mbBackBufferPassPending = false;
     // A frame slot is held from beginFrame until the frame is released.
     bool mbFrameBegun = false;
 };
@@ -54,7 +55,6 @@ struct DeviceState {
 DeviceState gDevice;
 // At most three frames in flight; signalled when a frame completes.
 std::counting_semaphore<> gFrameSlots(kFramesInFlight);
-DrawState gDrawState;
 Texture gBackBufferTexture = {};
 DrawDataRing* gpDrawDataRing = nullptr;
 VertexLayout* gpFullscreenQuad = nullptr;
@@ -79,6 +79,11 @@ void runCompletions(const std::shared_ptr<CompletionList>& blocks, Kiv::Platform
 
 void refreshBackBuffer(const std::shared_ptr<Kiv::Platform::MTLTexture>& texture)
 {
+    RenderTarget* target = getBackBufferTarget();
+    target->mbBackBuffer = 1;
+    target->mpColor[0] = &gBackBufferTexture;
+    if (!target->mpPass)
+        target->mpPass = std::make_shared<Kiv::Platform::MTLRenderPassDescriptor>();
     if (!texture) {
         gBackBufferTexture.mpTexture.reset();
         gBackBufferTexture.mFormat = 0;
@@ -91,7 +96,21 @@ void refreshBackBuffer(const std::shared_ptr<Kiv::Platform::MTLTexture>& texture
         gBackBufferTexture.mFlags = 0;
         gDevice.mBackBufferWidth = texture->width();
         gDevice.mBackBufferHeight = texture->height();
+        target->mWidth = texture->width();
+        target->mHeight = texture->height();
+        target->mpPass = std::make_shared<Kiv::Platform::MTLRenderPassDescriptor>();
     }
+}
+
+// Every colour attachment cleared to opaque black, no depth or stencil clear.
+PassDescription backBufferPass()
+{
+    PassDescription pass = {};
+    for (PassColor& color : pass.mColor) {
+        color.mClear[3] = 1.0f;
+        color.mLoad = kLoadClear;
+    }
+    return pass;
 }
 
 void beginFrame(int32_t)
@@ -109,7 +128,9 @@ void beginFrame(int32_t)
     }
     refreshBackBuffer(texture);
     gDevice.mpEncoder = nullptr;
-    gDevice.mbBackBufferPassPending = true;
+    forgetCurrentRenderTarget();
+    const PassDescription pass = backBufferPass();
+    buildPassDescriptor(nullptr, &pass);
 }
 
 void present()
@@ -151,11 +172,11 @@ void endFrame()
     }
     gDevice.mpEncoder = nullptr;
     gDevice.mpCommandBuffer.reset();
-    gDevice.mbBackBufferPassPending = false;
     if (gpDrawDataRing)
         gpDrawDataRing->advance();
     present();
     gDevice.mbNothingToPresent = false;
+    unbindDrawSlots();
 }
 
 void prepareSuspend() {}
@@ -252,7 +273,6 @@ void addFrameCompletion(FrameCompletion block)
     gDevice.mpCompletions->push_back(std::move(block));
 }
 
-DrawState& getDrawState() { return gDrawState; }
 DrawDataRing* getDrawDataRing() { return gpDrawDataRing; }
 VertexLayout* getFullscreenQuad() { return gpFullscreenQuad; }
 Texture* getBackBufferTexture() { return &gBackBufferTexture; }
@@ -260,20 +280,21 @@ uint32_t getBackBufferWidth() { return gDevice.mBackBufferWidth; }
 uint32_t getBackBufferHeight() { return gDevice.mBackBufferHeight; }
 Kiv::Platform::MTLRenderCommandEncoder* getCurrentEncoder() { return gDevice.mpEncoder; }
 
-Kiv::Platform::MTLRenderCommandEncoder* openBackBufferPass()
+Kiv::Platform::MTLRenderCommandEncoder* openBackBufferPass() { return beginPassEncoder(); }
+
+Kiv::Platform::MTLRenderCommandEncoder* openPassEncoder(const Kiv::Platform::MTLRenderPassDescriptor& pass)
 {
-    if (gDevice.mpEncoder)
-        return gDevice.mpEncoder;
-    if (!gDevice.mbBackBufferPassPending || !gBackBufferTexture.mpTexture || !gDevice.mpQueue)
+    if (gDevice.mpEncoder) {
+        gDevice.mpEncoder->endEncoding();
+        gDevice.mpCommandBuffer->commit();
+        gDevice.mpCommandBuffer.reset();
+        gDevice.mpEncoder = nullptr;
+    }
+    if (!gDevice.mpQueue || !gDevice.mbFrameBegun)
         return nullptr;
     gDevice.mpCommandBuffer = gDevice.mpQueue->commandBuffer();
     if (!gDevice.mpCommandBuffer)
         return nullptr;
-    Kiv::Platform::MTLRenderPassDescriptor pass;
-    pass.colorAttachments[0].setTexture(gBackBufferTexture.mpTexture);
-    pass.colorAttachments[0].setLoadAction(Kiv::Platform::kMTLLoadActionClear);
-    pass.colorAttachments[0].setStoreAction(Kiv::Platform::kMTLStoreActionStore);
-    pass.colorAttachments[0].setClearColor({0.0, 0.0, 0.0, 1.0});
     gDevice.mpEncoder = gDevice.mpCommandBuffer->renderCommandEncoderWithDescriptor(pass);
     if (!gDevice.mpEncoder)
         gDevice.mpCommandBuffer.reset();
@@ -283,6 +304,7 @@ Kiv::Platform::MTLRenderCommandEncoder* openBackBufferPass()
 void initMetalBackend()
 {
     shutdownMetalBackend();
+    resetDrawState();
     gpDrawDataRing = new DrawDataRing();
     if (!gpDrawDataRing->create(kDrawDataBufferCount, kDrawDataBufferSize))
         KIV_LOG(Kiv::Base::kLogError, "Metal: the draw-data ring cannot be made; draws are skipped");
@@ -303,6 +325,9 @@ void shutdownMetalBackend()
     releaseBuiltinLibrary();
     delete gpDrawDataRing;
     gpDrawDataRing = nullptr;
+    emptyStateCaches();
+    forgetCurrentRenderTarget();
+    resetDrawState();
 }
 
 void detachMetalLayer()
@@ -320,6 +345,9 @@ void bindMetalBackend(BackendTable& table)
     bindMetalBuffers(table);
     bindMetalPrograms(table);
     bindMetalTextures(table);
+    bindMetalDrawState(table);
+    bindMetalStateCaches(table);
+    bindMetalRenderTargets(table);
     table.mpInit = &initMetalBackend;
     table.mpShutdown = &shutdownMetalBackend;
     table.mpBeginFrame = &beginFrame;

@@ -16,6 +16,7 @@ class MTLCommandBuffer;
 class MTLCommandQueue;
 class MTLDevice;
 class MTLRenderCommandEncoder;
+struct MTLRenderPassDescriptor;
 } // namespace Kiv::Platform
 
 namespace Kiv::Rasterizer {
@@ -80,9 +81,12 @@ uint32_t getBackBufferHeight();
 
 // The open render command encoder of the frame, or null.
 Kiv::Platform::MTLRenderCommandEncoder* getCurrentEncoder();
-// Opens the encoder of the frame's pending back-buffer pass (cleared to
-// opaque black) when none is open: what the first draw does. Null without
-// a back-buffer texture.
+// Opens the encoder of the pending pass when none is open (the back-buffer
+// pass beginFrame begins, cleared to opaque black): what the first draw
+// does. Null without a target to draw into.
 Kiv::Platform::MTLRenderCommandEncoder* openBackBufferPass();
+// Ends the open encoder and commits its command buffer, then opens an
+// encoder for the pass on a new command buffer (null when it cannot).
+Kiv::Platform::MTLRenderCommandEncoder* openPassEncoder(const Kiv::Platform::MTLRenderPassDescriptor& pass);
 
 } // namespace Kiv::Rasterizer

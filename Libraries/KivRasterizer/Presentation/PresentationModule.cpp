@@ -15,6 +15,7 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Lighting/LightManager.h"
+#include "KivRasterizer/Metal/RenderTargets.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"
 #include "KivSound/SoundSystem.h"
@@ -70,7 +71,8 @@ void PresentationModule::shutdown()
     destroyLightManager();
     shutdownRenderThread();
     destroyMeshGeometryEngines();
-    Backend::shutdown();
+    // Frees the pooled render targets, then shuts the back end down.
+    releasePooledTargets();
     releaseMemory();
 }
 

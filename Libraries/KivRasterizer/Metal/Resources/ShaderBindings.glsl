@@ -8,7 +8,7 @@
 //   1  per-pass globals, 136 floats
 //   3  constant vectors, 128 x vec4
 //   4  matrix palette, 4 x 4 matrices
-//   5+ fragment-buffer slots 0 to 3
+//   5+ fragment-buffer slots 0 to 5 (indexes 5 to 10)
 // Textures 0 to 15 at bindings 16 + t; vertex attribute slot n at location
 // n (0 position, 5 texture coordinate).
 

@@ -1,0 +1,72 @@
+#pragma once
+// The raw-Vulkan side of the Metal stand-in's benchmarks: one command
+// buffer with one render pass over a whole 2D target and the dynamic state
+// the stand-in's pipelines leave open set to plain defaults (no depth,
+// stencil or culling); then its submission, waited for.
+#include "Platform/Metal/VulkanContext.h"
+
+#include <vulkan/vulkan.h>
+
+#include <cstdint>
+
+namespace Kiv::Benchmarks {
+
+struct RawPass {
+    VkCommandPool mPool = VK_NULL_HANDLE;
+    VkCommandBuffer mCommands = VK_NULL_HANDLE;
+};
+
+// Viewport and scissor over the whole target, the rest at plain defaults.
+inline void setPassDynamicState(VkCommandBuffer commands, uint32_t width, uint32_t height)
+{
+    VkViewport viewport{0, float(height), float(width), -float(height), 0, 1};
+    VkRect2D scissor{{0, 0}, {width, height}};
+    vkCmdSetViewport(commands, 0, 1, &viewport);
+    vkCmdSetScissor(commands, 0, 1, &scissor);
+    vkCmdSetCullMode(commands, VK_CULL_MODE_NONE);
+    vkCmdSetFrontFace(commands, VK_FRONT_FACE_CLOCKWISE);
+    vkCmdSetDepthBias(commands, 0, 0, 0);
+    vkCmdSetPrimitiveTopology(commands, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    vkCmdSetStencilReference(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0);
+    vkCmdSetStencilCompareMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
+    vkCmdSetStencilWriteMask(commands, VK_STENCIL_FACE_FRONT_AND_BACK, 0xff);
+    vkCmdSetDepthTestEnable(commands, VK_FALSE);
+    vkCmdSetDepthWriteEnable(commands, VK_FALSE);
+    vkCmdSetDepthCompareOp(commands, VK_COMPARE_OP_ALWAYS);
+    vkCmdSetStencilTestEnable(commands, VK_FALSE);
+    vkCmdSetStencilOp(commands, VK_STENCIL_FACE_FRONT_AND_BACK, VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP,
+                      VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS);
+}
+
+inline RawPass beginRawPass(Kiv::Platform::VulkanContext* context, VkRenderPass renderPass,
+                            VkFramebuffer framebuffer, uint32_t width, uint32_t height)
+{
+    RawPass pass;
+    pass.mPool = context->takeCommandPool();
+    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pass.mPool,
+                                         VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
+    vkAllocateCommandBuffers(context->device(), &allocate, &pass.mCommands);
+    VkCommandBuffer commands = pass.mCommands;
+    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
+                                   VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
+    vkBeginCommandBuffer(commands, &begin);
+    VkClearValue clear{};
+    VkRenderPassBeginInfo passBegin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO, nullptr, renderPass, framebuffer,
+                                    {{0, 0}, {width, height}}, 1, &clear};
+    vkCmdBeginRenderPass(commands, &passBegin, VK_SUBPASS_CONTENTS_INLINE);
+    setPassDynamicState(commands, width, height);
+    return pass;
+}
+
+// Ends the pass, submits it and waits on the fence (left reset).
+inline void finishRawPass(Kiv::Platform::VulkanContext* context, RawPass& pass, VkFence fence)
+{
+    vkCmdEndRenderPass(pass.mCommands);
+    vkEndCommandBuffer(pass.mCommands);
+    context->submit(pass.mCommands, fence);
+    vkWaitForFences(context->device(), 1, &fence, VK_TRUE, UINT64_MAX);
+    vkResetFences(context->device(), 1, &fence);
+    context->returnCommandPool(pass.mPool);
+}
+
+} // namespace Kiv::Benchmarks

@@ -1,0 +1,93 @@
+#include "Testing/RenderHarness.h"
+
+#include "KivRasterizer/Metal/RasterizerMetal.h"
+#include "KivRasterizer/Metal/RenderTargets.h"
+#include "Platform/Metal/CAMetalLayer.h"
+#include "Platform/Metal/MTLTexture.h"
+#include "Platform/Metal/MetalDevice.h"
+#include "Platform/Metal/MetalHost.h"
+#include "Platform/Metal/PngWriter.h"
+#include "Testing/SourceTree.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace Kiv::Testing {
+
+RenderHarness::RenderHarness(uint32_t width, uint32_t height) : mWidth(width), mHeight(height)
+{
+    mSaved = Kiv::Rasterizer::gBackendTable;
+    Kiv::Rasterizer::gBackendTable = {};
+    if (!Kiv::Platform::MTLCreateSystemDefaultDevice())
+        return;
+    Kiv::Platform::MetalHost::setHostClock([this] { return mClock; });
+    mpLayer = std::make_unique<Kiv::Platform::CAMetalLayer>();
+    mpLayer->setDrawableSize(width, height);
+    Kiv::Rasterizer::attachMetalLayer(mpLayer.get());
+    Kiv::Rasterizer::startBackend();
+    mbOk = Kiv::Rasterizer::gBackendTable.mpInit != nullptr;
+}
+
+RenderHarness::~RenderHarness()
+{
+    if (mpLayer) {
+        waitIdle();
+        Kiv::Rasterizer::Backend::setSwapInterval(0);
+        Kiv::Rasterizer::releasePooledTargets();
+        Kiv::Rasterizer::detachMetalLayer();
+        mpLayer.reset();
+        Kiv::Platform::MetalHost::setHostClock(nullptr);
+    }
+    Kiv::Rasterizer::gBackendTable = mSaved;
+}
+
+void RenderHarness::beginFrame() { Kiv::Rasterizer::Backend::beginFrame(0); }
+
+void RenderHarness::endFrame()
+{
+    Kiv::Rasterizer::Backend::endFrame();
+    waitIdle();
+}
+
+void RenderHarness::waitIdle() const
+{
+    if (Kiv::Platform::MTLDevice* device = Kiv::Platform::MTLCreateSystemDefaultDevice())
+        device->waitIdle();
+}
+
+uint64_t RenderHarness::presentedCount() const { return mpLayer ? mpLayer->presentedCount() : 0; }
+
+RgbaImage RenderHarness::presented() const
+{
+    RgbaImage image;
+    std::shared_ptr<Kiv::Platform::MTLTexture> front = mpLayer ? mpLayer->frontTexture() : nullptr;
+    if (!front)
+        return image;
+    image.width = front->width();
+    image.height = front->height();
+    image.rgba.resize(size_t(image.width) * image.height * 4);
+    front->getBytes(image.rgba.data(), image.width * 4, Kiv::Platform::MTLRegionMake2D(0, 0, image.width, image.height),
+                    0);
+    if (front->pixelFormat() == Kiv::Platform::kMTLPixelFormatBGRA8Unorm) {
+        for (size_t i = 0; i < image.rgba.size(); i += 4)
+            std::swap(image.rgba[i], image.rgba[i + 2]);
+    }
+    return image;
+}
+
+std::string RenderHarness::matchPresented(const std::string& name) const
+{
+    const RgbaImage image = presented();
+    if (image.rgba.empty())
+        return "nothing was presented";
+    const std::string path = sourcePath("Testing/Golden/" + name + ".png");
+    if (std::getenv("KIV_WRITE_GOLDENS")) {
+        return Kiv::Platform::writePng(path, image.width, image.height, image.rgba.data(), size_t(image.width) * 4)
+                   ? std::string()
+                   : "cannot write " + path;
+    }
+    const GoldenMatch match = matchGolden(image, path, goldenFailureDir(), true);
+    return match.bMatch ? std::string() : match.message;
+}
+
+} // namespace Kiv::Testing

@@ -1,0 +1,55 @@
+#pragma once
+// Starts the back end the way the renderer does (the reported kind bound,
+// then its init) on a layer of its own of a given size, with the host
+// clock held still, runs frames and reads back what was presented.
+// Everything is put back when it goes.
+#include "KivRasterizer/Backend/Backend.h"
+#include "Testing/ImageGolden.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Kiv::Platform {
+class CAMetalLayer;
+}
+
+namespace Kiv::Testing {
+
+class RenderHarness {
+public:
+    RenderHarness(uint32_t width = 256, uint32_t height = 128);
+    ~RenderHarness();
+    RenderHarness(const RenderHarness&) = delete;
+    RenderHarness& operator=(const RenderHarness&) = delete;
+
+    // False when no device exists (the harness then does nothing).
+    bool ok() const { return mbOk; }
+    uint32_t width() const { return mWidth; }
+    uint32_t height() const { return mHeight; }
+
+    void beginFrame();
+    // Ends the frame and waits until the GPU has finished it.
+    void endFrame();
+    // The last presented image as RGBA, top row first (empty before any).
+    RgbaImage presented() const;
+    uint64_t presentedCount() const;
+    // The fake host clock's time in seconds.
+    double& clock() { return mClock; }
+    void waitIdle() const;
+
+    // Compares the presented image with Testing/Golden/<name>.png (exactly,
+    // as the back end's goldens are); with KIV_WRITE_GOLDENS set writes it
+    // there instead. Empty on a match, else why not.
+    std::string matchPresented(const std::string& name) const;
+
+private:
+    bool mbOk = false;
+    uint32_t mWidth;
+    uint32_t mHeight;
+    double mClock = 100.0;
+    std::unique_ptr<Kiv::Platform::CAMetalLayer> mpLayer;
+    Kiv::Rasterizer::BackendTable mSaved;
+};
+
+} // namespace Kiv::Testing
