@@ -70,7 +70,7 @@ class Room {
 public:
     Room()
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mStage({{Fixture::kAttack}, {}, kHeroes, kEnemiesPerTier, false})
+          mStage({{Fixture::kAttack}, {}, kHeroes, kEnemiesPerTier, false, false, {}, 0.0f})
     {
         if (!mStage.ready())
             return;

@@ -370,6 +370,13 @@ const std::vector<Scenario>& allScenarios()
          "interrupted, an enemy in and just beyond the cone, the final strike under Fire, the tracker's re-apply; "
          "every frame the peer receives in hex; its frames replay in a client world",
          &runAttackStep, &replayAttackStep},
+        {"dagger-ranged",
+         "the dagger fighter's bombs, kunai and blinks on a host with one remote peer on a flat floor: the attacks "
+         "as built, the fire bomb by tier and under the run modifiers, a target off the mesh, the shadow bombs, the "
+         "spreads and volleys by tier, a kunai through two heroes into a wall, the far and near blinks and a "
+         "follow-up with no enemy near, and missing targets; presentation lines and every frame the peer receives "
+         "in hex; its frames replay in a client world",
+         &runDaggerRanged, &replayDaggerRanged},
         {"enemy-frame",
          "the enemy attack frame on a host with one remote peer on a flat floor: the fixture enemy's attack as "
          "built, each tier striking the hero, the strike's reach with and without Projection, unknown names and "

@@ -165,6 +165,8 @@ void runFullRun(ScenarioTrace& trace);
 void replayFullRun(ScenarioTrace& trace, const std::string& frames);
 void runHeroLifetime(ScenarioTrace& trace);
 void runAttackStep(ScenarioTrace& trace);
+void runDaggerRanged(ScenarioTrace& trace);
+void replayDaggerRanged(ScenarioTrace& trace, const std::string& frames);
 void runEnemyFrame(ScenarioTrace& trace);
 void replayEnemyFrame(ScenarioTrace& trace, const std::string& frames);
 void runSpearMelee(ScenarioTrace& trace);
