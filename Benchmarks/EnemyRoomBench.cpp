@@ -18,9 +18,13 @@
 // every frame. Checked once to hurt the heroes at all; it too must run at
 // least 100 times faster than real time.
 #include "Common/DesignData/StartupTypes.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -397,5 +401,233 @@ void BM_SpearRoom(benchmark::State& state)
     state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
 }
 BENCHMARK(BM_SpearRoom)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// ---- the dagger room ----------------------------------------------------------
+//
+// 18 second-elite Flame dagger fighters on movable bodies, each throwing its
+// fan of 21 kunai and its fire bomb in turn at a hero whenever it is idle
+// (some 380 kunai in flight at the fans' height), 4 heroes, the collision
+// step before every frame. Against a hand-written loop flying the same
+// number of kunai: each a point moving straight at the kunai speed for the
+// kunai lifetime, tested against the four heroes' bodies every frame.
+// Checked once: the room launches kunai and hurts the heroes.
+
+namespace {
+
+constexpr uint32_t kDaggerFighters = 18;
+constexpr const char* kDaggerAttacks[] = {"Daggers_KunaiSpread_Flame", "Daggers_FireBomb"};
+
+StageOptions daggerRoom()
+{
+    StageOptions options;
+    options.mAbilities.assign(std::begin(kDaggerAttacks), std::end(kDaggerAttacks));
+    options.mBuffs = {"Buff_IncreaseStance",
+                      "Buff_Immovable",
+                      "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_Flame_Zone_Default",
+                      "Buff_AbilityWarningIndicator",
+                      "Buff_AbilityWarningIndicator_Line",
+                      "Buff_DestroyBearerOnEnd"};
+    options.mAreas = {{"*AOE_Flame_Zone_Default*", "Buff_AOE_Flame_Zone_Default"}};
+    options.mHeroes = kHeroes;
+    // Five rows of four: the first 18 fighters throw.
+    options.mEnemiesPerTier = 5;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+class DaggerRoom {
+public:
+    DaggerRoom()
+        : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
+          mStage(daggerRoom())
+    {
+        if (!mStage.ready())
+            return;
+        for (uint32_t i = 0; i < kDaggerFighters && i < mStage.enemies().size(); ++i) {
+            CActor* fighter = mStage.enemies()[i];
+            ActionApplyBuff(ActorReference(), ActorReference(fighter), Kiv::Base::hashFnv1a("Buff_ActorScaling_Elite2"),
+                            0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
+            mFighters.push_back(fighter);
+        }
+        for (CActor* hero : mStage.heroes()) {
+            if (auto* set = findChild<CAttributeSet>(hero)) {
+                set->setBase(1, kHeroHealth);
+                set->setBase(0, kHeroHealth);
+            }
+            mHealth.push_back(getAttributeVector(hero, 0).x);
+        }
+    }
+    ~DaggerRoom()
+    {
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+
+    bool ready() const { return mStage.ready() && mFighters.size() == kDaggerFighters; }
+    // 60 s of the room; the damage all heroes took, the kunai launched and
+    // the most shots in flight at once.
+    struct Result {
+        float mDamage = 0.0f;
+        uint32_t mLaunched = 0;
+        uint32_t mMostInFlight = 0;
+    };
+    Result run(bool count)
+    {
+        Result result;
+        std::vector<uint32_t> next(mFighters.size(), 0);
+        static Component* shots[4096];
+        for (uint32_t frame = 0; frame < kFrames; ++frame) {
+            for (size_t i = 0; i < mFighters.size(); ++i) {
+                if (isBusy(mFighters[i]))
+                    continue;
+                const uint32_t attack = next[i]++ % 2;
+                if (count && attack == 0)
+                    result.mLaunched += 21;
+                Stage::play(mFighters[i], kDaggerAttacks[attack], mStage.hero(uint32_t(i % kHeroes)));
+            }
+            Stage::collide();
+            mStage.frame(kFrame);
+            if (count)
+                result.mMostInFlight = std::max(result.mMostInFlight,
+                                                enumerateComponents(shots, 4096, CShot::sTypeIndex, false));
+        }
+        for (size_t h = 0; h < mStage.heroes().size(); ++h)
+            result.mDamage += mHealth[h] - getAttributeVector(mStage.heroes()[h], 0).x;
+        return result;
+    }
+
+private:
+    static bool isBusy(CActor* fighter)
+    {
+        for (const char* name : kDaggerAttacks)
+            if (CAbility* ability = Stage::ability(fighter, name); ability && ability->isRunning())
+                return true;
+        return false;
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    bool mbRoles;
+    Stage mStage;
+    std::vector<CActor*> mFighters;
+    std::vector<float> mHealth;
+};
+
+// The same flights written out: `launched` kunai in fans of 21 from the
+// fighters' rows toward the heroes, each flying straight at 20.5 for its
+// lifetime, tested against each hero's body every frame; the hits.
+uint32_t handWrittenKunai(uint32_t launched, const std::vector<Fighter>& heroes, float heroBody)
+{
+    struct Kunai {
+        float mX, mZ, mDx, mDz, mAge;
+    };
+    std::vector<Kunai> flying;
+    flying.reserve(launched);
+    constexpr float kSpeed = 20.5f;
+    constexpr float kLifetime = 1.9512196f;
+    constexpr float kRadius = 0.2f;
+    const uint32_t fans = launched / 21;
+    uint32_t hits = 0;
+    uint32_t thrown = 0;
+    for (uint32_t frame = 0; frame < kFrames; ++frame) {
+        // The fans spread over the minute as the room throws them.
+        while (thrown < fans && thrown * kFrames < frame * fans) {
+            const float x = float(thrown % kDaggerFighters) * 1.5f - 12.0f;
+            for (uint32_t k = 0; k < 21; ++k) {
+                const float angle = (-180.0f + float(k) * 17.142857f) * 3.14159265f / 180.0f;
+                flying.push_back({x, 4.0f, std::sin(angle), -std::cos(angle), 0.0f});
+            }
+            ++thrown;
+        }
+        for (size_t i = 0; i < flying.size();) {
+            Kunai& k = flying[i];
+            k.mX += k.mDx * kSpeed * kFrame;
+            k.mZ += k.mDz * kSpeed * kFrame;
+            k.mAge += kFrame;
+            for (const Fighter& hero : heroes) {
+                const float dx = hero.mX - k.mX;
+                const float dz = hero.mZ - k.mZ;
+                const float reach = heroBody + kRadius;
+                if (dx * dx + dz * dz <= reach * reach)
+                    ++hits;
+            }
+            if (k.mAge > kLifetime) {
+                k = flying.back();
+                flying.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+    return hits;
+}
+
+bool gDaggerChecked = false;
+bool gDaggerAgree = false;
+uint32_t gDaggerLaunched = 0;
+
+// Once: the room throws its fans and hurts the heroes, and the most kunai
+// in flight reach the room's scale.
+bool checkDaggerRoom()
+{
+    if (gDaggerChecked)
+        return gDaggerAgree;
+    gDaggerChecked = true;
+    DaggerRoom room;
+    if (!room.ready()) {
+        std::fprintf(stderr, "the dagger room could not be built\n");
+        return false;
+    }
+    const DaggerRoom::Result result = room.run(true);
+    gDaggerLaunched = result.mLaunched;
+    gDaggerAgree = result.mDamage > 0.0f && result.mMostInFlight >= 300;
+    std::fprintf(stderr, "dagger room: %u kunai thrown, at most %u shots in flight, %.1f damage\n",
+                 result.mLaunched, result.mMostInFlight, double(result.mDamage));
+    return gDaggerAgree;
+}
+
+void BM_DaggerRoom(benchmark::State& state)
+{
+    if (!checkDaggerRoom()) {
+        state.SkipWithError("the dagger room threw too few kunai or hurt no hero");
+        return;
+    }
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            DaggerRoom room;
+            if (!room.ready()) {
+                state.SkipWithError("the dagger room could not be built");
+                return;
+            }
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(room.run(false));
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    const double realTime = seconds / double(state.iterations());
+    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
+}
+BENCHMARK(BM_DaggerRoom)->Unit(benchmark::kMillisecond);
+
+void BM_DaggerRoomHandWritten(benchmark::State& state)
+{
+    if (!checkDaggerRoom()) {
+        state.SkipWithError("the dagger room threw too few kunai or hurt no hero");
+        return;
+    }
+    const std::vector<Fighter> heroes = {{-3.0f, 0.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}, {3.0f, 0.0f}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(handWrittenKunai(gDaggerLaunched, heroes, 0.5f));
+}
+BENCHMARK(BM_DaggerRoomHandWritten)->Unit(benchmark::kMillisecond);
 
 } // namespace
