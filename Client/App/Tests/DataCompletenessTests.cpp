@@ -16,6 +16,7 @@
 #include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Destructibles.h"
+#include "Common/Behaviors/MonsterBehaviors/DaggerBombs.h"
 #include "Common/Behaviors/EnhancementPickups.h"
 #include "Common/Behaviors/HeroBehaviors/Abilities_Kettlejaw.h"
 #include "Common/Behaviors/HeroBehaviors/Abilities_UlveyDorsk.h"
@@ -613,6 +614,8 @@ void DataCompleteness::walkEverything(Gaps& gaps)
     for (const char* wall : AreaEffectBuffs::flameWallRecords())
         walk.named(kAoe, wall, DT::gAOE, "the oil zone's ignition");
     walk.named(kAoe, LightningStorm::kStrikeRecord, DT::gAOE, "the lightning storm");
+    for (const char* zone : DaggerBombs::zoneRecords())
+        walk.named(kAoe, zone, DT::gAOE, "the dagger bombs");
 
     // The attribute schema the role start-up makes: its layout holds every
     // declared attribute.

@@ -191,6 +191,12 @@ void buildBombShot(G::CShot* shot, void* presentation, uint32_t colour, float el
 
 } // namespace
 
+std::span<const char* const> zoneRecords()
+{
+    static constexpr const char* kZones[] = {kFireZone, kShadowZone};
+    return kZones;
+}
+
 uint32_t appendBombThrow(G::Timeline& list, const void* const (&records)[18])
 {
     uint32_t appended = 0;

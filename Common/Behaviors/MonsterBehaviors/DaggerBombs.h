@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Kiv::Gameplay {
 class CAbility;
@@ -28,6 +29,9 @@ constexpr uint32_t kBombLocator = 0xf1d81fc5;
 // The bombs' elevation angles (radians).
 constexpr float kFireElevation = 0.89759797f;
 constexpr float kShadowElevation = 0.69813174f;
+
+// The area records the bombs' zones name.
+std::span<const char* const> zoneRecords();
 
 void buildFireBombShot(Kiv::Gameplay::CShot* shot, void* presentation);
 void buildShadowBombShot(Kiv::Gameplay::CShot* shot, void* presentation);
