@@ -5,6 +5,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerBombs.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerKunai.h"
+#include "Common/Behaviors/MonsterBehaviors/DaggerMelee.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -97,7 +98,18 @@ void blink(G::CAbility* ability)
     DaggerKunai::buildBlinkTo(ability, FollowUp, Near);
 }
 
-// Rows whose builders come with the melee half.
+template <uint32_t VariantIndex>
+void pursuit(G::CAbility* ability)
+{
+    DaggerMelee::buildDaggersStabbyPursuit(ability, VariantIndex);
+}
+template <uint32_t VariantIndex>
+void stabby(G::CAbility* ability)
+{
+    DaggerMelee::buildDaggersStabby(ability, VariantIndex);
+}
+
+// The tiered stabs link now; their builders come later.
 void notYetBuilt(G::CAbility*) {}
 
 G::ShotDefinitionRecord gShots[] = {
@@ -142,10 +154,10 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Daggers_BlinkTo_DualStab_Shadow", &abilityThunk<&blink<0x9e798300, true>>, nullptr},
     {"Daggers_BlinkToKunaiSpread_Flame", &abilityThunk<&blink<hashFnv1a("Daggers_KunaiSpread_Flame"), true>>,
      nullptr},
-    {"Daggers_StabbyPursuit_Ninja", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_StabbyPursuit_Shadow", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_StabbyPursuit_Stabby_Ninja", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_StabbyPursuit_Stabby_Shadow", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Daggers_StabbyPursuit_Ninja", &abilityThunk<&pursuit<kNinja>>, nullptr},
+    {"Daggers_StabbyPursuit_Shadow", &abilityThunk<&pursuit<kShadow>>, nullptr},
+    {"Daggers_StabbyPursuit_Stabby_Ninja", &abilityThunk<&stabby<kNinja>>, nullptr},
+    {"Daggers_StabbyPursuit_Stabby_Shadow", &abilityThunk<&stabby<kShadow>>, nullptr},
     {"Daggers_StabFast_Ninja", &abilityThunk<&notYetBuilt>, nullptr},
     {"Daggers_StabFast_Flame", &abilityThunk<&notYetBuilt>, nullptr},
     {"Daggers_StabFast_Shadow", &abilityThunk<&notYetBuilt>, nullptr},

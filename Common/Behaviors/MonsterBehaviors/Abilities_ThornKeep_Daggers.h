@@ -2,8 +2,9 @@
 // The dagger fighter of ThornKeep: 11 shots and 36 abilities, linked at
 // start-up in the unit's table order (the last of each kind heads its
 // list). The ranged half (bombs, kunai fans and lanes, the blink-to
-// abilities) builds in DaggerBombs.cpp and DaggerKunai.cpp; the melee rows
-// link now and their builders come with the melee half.
+// abilities) builds in DaggerBombs.cpp and DaggerKunai.cpp, the stabby
+// pursuit and its stab in DaggerMelee.cpp; the tiered stabs link now and
+// build nothing yet.
 #include "Common/Behaviors/MonsterBehaviors/DaggerKunai.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
