@@ -1,10 +1,17 @@
-// The dagger fighter's unit: its registration, the element orders of its
-// bomb, kunai and blink-to timelines (against a golden file), the kunai
+// The dagger fighter's and the sword-breaker's units: their registration,
+// the element orders of their timelines (against a golden file), the kunai
 // fans, the volleys' launches and warning lanes (launch lists against a
-// golden file), the blink point, and the shadow bombs' landing rule.
+// golden file), the blink point, the shadow bombs' landing rule, the
+// variant colours, and the leap's and the spin's point callbacks.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Daggers.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerBombs.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_SwordBreaker.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerKunai.h"
+#include "Common/Behaviors/MonsterBehaviors/DaggerMelee.h"
+#include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
+#include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -54,11 +61,34 @@ G::TimelineElement* recordKind(const void*)
     return element;
 }
 
+// The branches' sizes of each recorded AB_If.
+std::map<const G::TimelineElement*, std::pair<uint32_t, uint32_t>> gBranches;
+G::TimelineElement* recordIf(const void* record)
+{
+    G::TimelineElement* element = G::createMarkFinishedElement(nullptr);
+    if (element) {
+        gKinds[element] = hashFnv1a("AB_If");
+        const auto* branch = static_cast<const G::AbilityIfParams*>(record);
+        gBranches[element] = branch ? std::make_pair(branch->mThen.count(), branch->mElse.count())
+                                    : std::make_pair(0u, 0u);
+    }
+    return element;
+}
+
 std::string kindName(uint32_t key)
 {
     for (const char* name : kKindNames)
         if (hashFnv1a(name) == key)
             return name + 3;
+    const struct {
+        const char* name;
+        uint32_t key;
+    } more[] = {{"AddTargetToSelection", 0x54948bc0},        {"ModifyInt", hashFnv1a("AB_ModifyInt")},
+                {"ShakeCamera", hashFnv1a("AB_ShakeCamera")}, {"CancelBuff", hashFnv1a("AB_CancelBuff")},
+                {"DealDamage", hashFnv1a("AB_DealDamage")}};
+    for (const auto& m : more)
+        if (m.key == key)
+            return m.name;
     return "?";
 }
 
@@ -67,6 +97,12 @@ void registerRecorders(std::index_sequence<I...>)
 {
     constexpr uint32_t keys[] = {hashFnv1a(kKindNames[I])...};
     (G::registerTimelineElement(keys[I], &recordKind<keys[I]>), ...);
+    G::registerTimelineElement(hashFnv1a("AB_If"), &recordIf);
+    G::registerTimelineElement(0x54948bc0, &recordKind<0x54948bc0>);
+    G::registerTimelineElement(hashFnv1a("AB_ModifyInt"), &recordKind<hashFnv1a("AB_ModifyInt")>);
+    G::registerTimelineElement(hashFnv1a("AB_ShakeCamera"), &recordKind<hashFnv1a("AB_ShakeCamera")>);
+    G::registerTimelineElement(hashFnv1a("AB_CancelBuff"), &recordKind<hashFnv1a("AB_CancelBuff")>);
+    G::registerTimelineElement(hashFnv1a("AB_DealDamage"), &recordKind<hashFnv1a("AB_DealDamage")>);
 }
 
 class DaggerFighterTest : public ::testing::Test {
@@ -76,6 +112,7 @@ protected:
         ASSERT_TRUE(mWorld.ready());
         registerRecorders(std::make_index_sequence<std::size(kKindNames)>());
         gKinds.clear();
+        gBranches.clear();
         mpCaster = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpCaster, nullptr);
     }
@@ -85,15 +122,21 @@ protected:
         gKinds.clear();
     }
 
-    std::vector<std::string> built(const G::AbilityDefinitionRecord& record)
+    // The top-level kinds of the definition's timeline built on the caster
+    // (each AB_If with the sizes of its branches when `branches`).
+    std::vector<std::string> built(const G::AbilityDefinitionRecord& record, bool branches = false)
     {
         G::CAbility* ability = mWorld.addAbility(mpCaster, hashFnv1a(record.mpName));
         std::vector<std::string> kinds;
         if (!ability)
             return kinds;
         record.mpBuilder(ability);
-        for (G::TimelineElement* e = ability->mTimeline.mpFirst; e; e = e->mpNext)
-            kinds.push_back(gKinds.count(e) ? kindName(gKinds[e]) : "?");
+        for (G::TimelineElement* e = ability->mTimeline.mpFirst; e; e = e->mpNext) {
+            std::string kind = gKinds.count(e) ? kindName(gKinds[e]) : "?";
+            if (branches && gBranches.count(e))
+                kind += "(" + std::to_string(gBranches[e].first) + "/" + std::to_string(gBranches[e].second) + ")";
+            kinds.push_back(kind);
+        }
         return kinds;
     }
 
@@ -387,6 +430,102 @@ TEST(DaggerBombs, ShadowBombsLandAroundTheTarget)
         }
     const Vector3 widest = DaggerBombs::shadowLandingPoint(caster, facing, target, 1.8f, 0.0f, 0.0f, 0.5f, 0.999f);
     EXPECT_NEAR(widest.x, 0.7f * 0.999f, 1e-4f);
+}
+
+TEST_F(DaggerFighterTest, MeleeTimelinesBuildTheGoldenElementOrders)
+{
+    const auto golden = readGolden("Common/Tests/ThornKeepMelee.golden");
+    const auto check = [&](const G::AbilityDefinitionRecord& record, size_t count) {
+        SCOPED_TRACE(record.mpName);
+        const std::vector<std::string> kinds = built(record, true);
+        EXPECT_EQ(kinds.size(), count);
+        const auto row = golden.find(record.mpName);
+        if (row == golden.end())
+            ADD_FAILURE() << "not in the golden file: " << record.mpName << ": " << joined(kinds);
+        else
+            EXPECT_EQ(joined(kinds), row->second);
+    };
+    // The pursuit: its 19 elements, the 20 chase steps and the glints of
+    // steps 0, 3, ..., 18; the stab: 23.
+    for (const auto& record : Daggers::links().mAbilities) {
+        const std::string name = record.mpName;
+        if (name.rfind("Daggers_StabbyPursuit_Stabby", 0) == 0)
+            check(record, 23);
+        else if (name.rfind("Daggers_StabbyPursuit", 0) == 0)
+            check(record, 19 + 20 + 2 * 7);
+    }
+    const size_t counts[] = {31, 23, 22, 30, 20};
+    for (size_t i = 0; i < SwordBreaker::links().mAbilities.size(); ++i)
+        check(SwordBreaker::links().mAbilities[i], counts[i]);
+}
+
+TEST(SwordBreakerUnit, LinksItsSixRecordsInOrder)
+{
+    const SwordBreaker::UnitLinks unit = SwordBreaker::links();
+    ASSERT_EQ(unit.mAbilities.size(), 5u);
+    ASSERT_EQ(unit.mBuffs.size(), 1u);
+    EXPECT_STREQ(unit.mAbilities.front().mpName, "SwordBreaker_Swing_Attack");
+    EXPECT_STREQ(unit.mAbilities.back().mpName, "SwordBreaker_Spin_Attack");
+    EXPECT_STREQ(unit.mBuffs.front().mpName, "Buff_SwordBreaker_Spin_VFX");
+    bool found = false;
+    for (const G::BuffDefinitionRecord* r = G::getBuffDefinitionList(); r && !found; r = r->mpNext)
+        found = r == &unit.mBuffs.front();
+    EXPECT_TRUE(found);
+}
+
+TEST(DaggerMelee, VariantColoursAndTheirNeutralFallback)
+{
+    const struct {
+        uint32_t variant;
+        uint32_t colour;
+        uint32_t second;
+    } cases[] = {{0, 0xff99ccb3, 0xffcc7f33}, {1, 0xff007fff, 0xff0033ff}, {2, 0xffff7fbf, 0xffcc4c33},
+                 {3, 0xff000000, 0xff000000}, {99, 0xff000000, 0xff000000}};
+    for (const auto& c : cases) {
+        const DaggerMelee::DaggerVariantColors colors = DaggerMelee::variantColors(c.variant);
+        EXPECT_EQ(colors.mColour, c.colour) << c.variant;
+        EXPECT_EQ(colors.mSecondColour, c.second) << c.variant;
+    }
+    EXPECT_EQ(hashFnv1a("HasReachedTarget"), DaggerMelee::kHasReachedTarget);
+    EXPECT_EQ(hashFnv1a("Daggers_StabbyPursuit_Stabby_Ninja"), DaggerMelee::kStabbyNinja);
+    EXPECT_EQ(hashFnv1a("Daggers_StabbyPursuit_Stabby_Shadow"), DaggerMelee::kStabbyShadow);
+}
+
+TEST_F(DaggerFighterTest, PointCallbacksOfTheChasesAndTheLeap)
+{
+    G::CAbility* ability = mWorld.addAbility(mpCaster, 1);
+    ASSERT_NE(ability, nullptr);
+    G::TimelineContext context;
+    context.init(ability, 0.0f);
+    mpCaster->setTransformFromFacing({1.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f});
+    // Nothing selected: 3 ahead of the caster.
+    Vector3 point;
+    DaggerKunai::pursuitPoint(context, nullptr, point);
+    EXPECT_NEAR(point.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(point.z, 5.0f, 1e-5f);
+    SwordBreaker::spinChaseDestination(context, nullptr, point);
+    EXPECT_NEAR(point.z, 5.0f, 1e-5f);
+    // The leap's stored point moves 1.1 x the radius along the facing; from
+    // the world's origin when nothing is stored.
+    mpCaster->mRadius = 0.5f;
+    SwordBreaker::advanceStoredPoint(context);
+    G::BehaviorMemory* memory = context.resolveVariables(G::kScopeAbility);
+    if (memory) {
+        const void* stored = memory->find(EffectsLocator::kStoredPointKey, false);
+        ASSERT_NE(stored, nullptr);
+        Vector3 moved;
+        std::memcpy(&moved, stored, sizeof moved);
+        EXPECT_NEAR(moved.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(moved.z, 0.55f, 1e-5f);
+        SwordBreaker::advanceStoredPoint(context);
+        std::memcpy(&moved, memory->find(EffectsLocator::kStoredPointKey, false), sizeof moved);
+        EXPECT_NEAR(moved.z, 1.1f, 1e-5f);
+    }
+    // Without a caster the callbacks fall back to the origin.
+    G::TimelineContext none;
+    DaggerKunai::pursuitPoint(none, nullptr, point);
+    EXPECT_EQ(point.x, 0.0f);
+    SwordBreaker::advanceStoredPoint(none);
 }
 
 } // namespace

@@ -377,6 +377,17 @@ const std::vector<Scenario>& allScenarios()
          "follow-up with no enemy near, and missing targets; presentation lines and every frame the peer receives "
          "in hex; its frames replay in a client world",
          &runDaggerRanged, &replayDaggerRanged},
+        {"dagger-pursuit",
+         "the dagger fighter's stabby pursuit on a host with one remote peer on a flat floor: the pursuit and its "
+         "stab as built, a hero within reach at once, found later and never, the reach under Projection, the "
+         "Shadow pursuit, a second pursuit, the stab hitting and missing, a missing and a dying target; every "
+         "frame the peer receives in hex; its frames replay in a client world",
+         &runDaggerPursuit, &replayDaggerPursuit},
+        {"sword-breaker",
+         "the sword-breaker on a host with one remote peer on a flat floor: its five attacks as built and by "
+         "tier, the leap's landing and impact locator, the spin chase with its hurricane buff, an interrupted "
+         "spin and missing targets; every frame the peer receives in hex; its frames replay in a client world",
+         &runSwordBreaker, &replaySwordBreaker},
         {"enemy-frame",
          "the enemy attack frame on a host with one remote peer on a flat floor: the fixture enemy's attack as "
          "built, each tier striking the hero, the strike's reach with and without Projection, unknown names and "

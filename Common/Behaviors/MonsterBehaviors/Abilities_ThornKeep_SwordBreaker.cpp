@@ -397,8 +397,9 @@ void buildSwordBreakerSwingAttack(G::CAbility* ability)
         add(list, AttackStep::kIf, &branch);
     const G::ValueSource settle = scaledWait(0.2f);
     const G::ValueSource recover = scaledWait(0.8f);
+    const G::ShakeCameraParams lightAgain = shake(1);
     AttackStep::appendTimelineElements(list, ElementRecord{AttackStep::kTime, &settle},
-                                       ElementRecord{AttackStep::kShakeCamera, &light},
+                                       ElementRecord{AttackStep::kShakeCamera, &lightAgain},
                                        ElementRecord{AttackStep::kTime, &recover},
                                        ElementRecord{AttackStep::kLockAbilities, &kReleaseAbilities},
                                        ElementRecord{AttackStep::kLockMovement, &kUnlockMovement});
@@ -632,7 +633,9 @@ void buildSwordBreakerSpinAttack(G::CAbility* ability)
     slowChampion.mFloatParam1 = G::makeFloatValue(0.32f);
     G::ApplyBuffParams slow = held("Buff_SelfSlow");
     slow.mFloatParam1 = G::makeFloatValue(0.4f);
+    // Each element takes its record over: one record per stance element.
     const G::ApplyBuffParams stance = held("Buff_IncreaseStance");
+    const G::ApplyBuffParams laterStance = held("Buff_IncreaseStance");
     {
         G::AbilityIfParams opening;
         opening.mpCondition = gate(kElite2);
@@ -661,7 +664,7 @@ void buildSwordBreakerSpinAttack(G::CAbility* ability)
     {
         G::AbilityIfParams later;
         later.mpCondition = gate(kElite2);
-        add(later.mElse, AttackStep::kApplyBuff, &stance);
+        add(later.mElse, AttackStep::kApplyBuff, &laterStance);
         add(list, AttackStep::kIf, &later);
     }
     add(list, AttackStep::kCallback, &kMarker);

@@ -497,7 +497,9 @@ void buildBlinkTo(G::CAbility* ability, uint32_t followUp, bool near)
     smoke.mbFlag4 = false;
     smoke.mbSecondOption = true;
     smoke.mSize = 0.6f;
-    const G::PfxParams smokeEffect = effect(smoke);
+    // Each element takes its record over: one record per smoke.
+    const G::PfxParams vanishSmoke = effect(smoke);
+    const G::PfxParams appearSmoke = effect(smoke);
     const auto hidden = [](const char* buff) {
         G::ApplyBuffParams apply(buff);
         apply.mDuration = G::makeFloatValue(0.4f);
@@ -534,9 +536,9 @@ void buildBlinkTo(G::CAbility* ability, uint32_t followUp, bool near)
     queue.mRange = G::makeFloatValue(kBlinkQueueRadius);
 
     const void* records[23] = {&kLockMovement, &kLockAbilities, &once,       &glow,       &prep,
-                               &vanish,        &gather,         &disappear,  &smokeEffect, &hideMesh,
+                               &vanish,        &gather,         &disappear,  &vanishSmoke, &hideMesh,
                                &intangible,    &firstWait,      &plainTurn,  &secondWait, &teleport,
-                               &aim,           &appear,         &smokeEffect, &beep,      &reappear,
+                               &aim,           &appear,         &appearSmoke, &beep,      &reappear,
                                &queue,         &kReleaseAbilities, &kUnlockMovement};
     appendBlinkTimeline(ability->mTimeline, records);
 }

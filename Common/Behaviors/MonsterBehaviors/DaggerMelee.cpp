@@ -63,10 +63,10 @@ G::TimelineElement* create(uint32_t kind, const void* record) { return G::create
 G::TimelineElement* nested(G::TimelineElementList list) { return create(G::AB_BehaviorList::kHash, &list); }
 
 // The flag on the fighter set to the value.
-G::ModifyVariableParams setFlag(int32_t value)
+G::AbilityModifyVariableParams setFlag(int32_t value)
 {
-    G::ModifyVariableParams modify(kHasReachedTarget);
-    modify.mScope = G::kScopeOwnerActor;
+    G::AbilityModifyVariableParams modify(kHasReachedTarget);
+    modify.targetOwnerActor();
     modify.set(G::makeIntValue(value));
     return modify;
 }
@@ -203,7 +203,7 @@ void appendChaseStep(G::Timeline& list, uint32_t variantIndex, uint32_t i)
     {
         G::AbilityIfParams found;
         found.mpCondition = Steps::selectionCount(0, 0);
-        const G::ModifyVariableParams reached = setFlag(1);
+        const G::AbilityModifyVariableParams reached = setFlag(1);
         found.mThen.append(create(kModifyInt, &reached));
         G::DashParams hold;
         hold.setStayInPlace(1.0f);
@@ -252,7 +252,7 @@ void buildDaggersStabbyPursuit(G::CAbility* ability, uint32_t variantIndex)
     if (!ability)
         return;
     G::Timeline& list = ability->mTimeline;
-    const G::ModifyVariableParams reset = setFlag(0);
+    const G::AbilityModifyVariableParams reset = setFlag(0);
     const G::ApplyBuffParams engaged = onSelf("Buff_Engaged");
     const G::ShaderFlashParams glow = flash(0.45f);
     const G::PlayAnimationParams start = animation(kRunStartAnimation);
@@ -329,7 +329,9 @@ void buildDaggersStabby(G::CAbility* ability, uint32_t variantIndex)
     G::DashParams back;
     back.setDirectionCallback(&backward, 4.0f).setDuration(0.4f);
     back.setFollowNavMesh(false).setSkipWallCheck(false);
+    // Each element takes its record over: one record per wait.
     const G::ValueSource hopWait = fixedWait(0.4f);
+    const G::ValueSource landWait = fixedWait(0.4f);
     AttackStep::appendTimelineElements(
         ability->mTimeline, ElementRecord{AttackStep::kLockMovement, &kLockMovement},
         ElementRecord{AttackStep::kLockAbilities, &kLockAbilities}, ElementRecord{AttackStep::kSetFacingDirection, &aim},
@@ -341,7 +343,7 @@ void buildDaggersStabby(G::CAbility* ability, uint32_t variantIndex)
         ElementRecord{AttackStep::kDealDamage, &deal}, ElementRecord{AttackStep::kSetFacingDirection, &once},
         ElementRecord{AttackStep::kTime, &turnWait}, ElementRecord{AttackStep::kPlayAnimation, &hop},
         ElementRecord{AttackStep::kSound3D, &whoosh}, ElementRecord{AttackStep::kDash, &back},
-        ElementRecord{AttackStep::kTime, &hopWait}, ElementRecord{AttackStep::kTime, &hopWait},
+        ElementRecord{AttackStep::kTime, &hopWait}, ElementRecord{AttackStep::kTime, &landWait},
         ElementRecord{AttackStep::kLockAbilities, &kReleaseAbilities},
         ElementRecord{AttackStep::kLockMovement, &kUnlockMovement});
 }
