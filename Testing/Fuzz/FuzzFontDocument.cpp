@@ -2,7 +2,8 @@
 // loaded, its glyphs of a few characters are looked up and kerned against
 // each other and against references taken from the input, the fonts are
 // reloaded, and the set is released. Faces it names by the hashed name of
-// kFontFaceUrl find DejaVuSans; any other face is missing.
+// kFontFaceUrl find DejaVuSans; any other face is missing. Inputs naming
+// the document itself as a face are skipped: font files are trusted data.
 #include "FuzzSupport.h"
 
 #include "KivBase/Codec/LittleEndian.h"
@@ -51,6 +52,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Kiv::Composite;
+    // Font files are trusted shipped data: a document naming its own stored
+    // name as a face would make its bytes a font file.
+    const std::string bytes = Kiv::Fuzz::asString(data, size);
+    if (bytes.find(gDocumentPath.substr(3)) != std::string::npos)
+        return 0;
     gpDevice->putFile(gDocumentPath, std::vector<uint8_t>(data, data + size));
     const uint8_t index = loadFontSet(kDocument);
     FontSet* set = getFontSet(index);

@@ -385,6 +385,22 @@ TEST_F(FontTest, BadDocumentsFailToLoad)
     EXPECT_EQ(set->findGlyph('A'), kNoGlyph);
 }
 
+TEST_F(FontTest, FontFilesAreReadFromTheShippedDataOnly)
+{
+    // The same folder under a second scheme: its document loads, but the
+    // font file it names there is not read.
+    ASSERT_TRUE(Kiv::VFS::mount("appdata", mDir.path().c_str(), false));
+    put("build://UI/Local.font", fileDocument(sans(), 20));
+    put("appdata://UI/Local.font", fileDocument(sans(), 20));
+    FontSet* shipped = getFontSet(loadFontSet("build://UI/Local.font"));
+    FontSet* local = getFontSet(loadFontSet("appdata://UI/Local.font"));
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_NE(local, nullptr);
+    EXPECT_NE(shipped->findGlyph('A'), kNoGlyph);
+    EXPECT_EQ(local->findGlyph('A'), kNoGlyph);
+    EXPECT_EQ(local->mFaces[0].mpInstance->mpFace->mpFileData, nullptr);
+}
+
 TEST_F(FontTest, FacesBeyondSixteenAreIgnoredWithOneWarning)
 {
     std::vector<Writer::FaceRecord> faces;

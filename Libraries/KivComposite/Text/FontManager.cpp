@@ -27,6 +27,9 @@ constexpr uint64_t kSmallDeviceRam = 0x20000000;
 
 constexpr uint32_t kNoFace = kNoFontSet;
 
+// The only place font files are read from.
+constexpr const char* kFaceScheme = "build://";
+
 // The whole file at a URL into a new buffer; false when it cannot be
 // opened. An empty file gives true with no buffer.
 bool readWholeFile(const char* url, uint8_t*& bytes, uint64_t& size)
@@ -334,9 +337,11 @@ uint32_t FontManager::findOrLoadFace(const char* url, uint32_t kind)
         face.mbReducedTexture = device.getRamBytes() <= kSmallDeviceRam || !device.isHighResolution();
         return free;
     }
+    // Font files are parsed without range checks, so they are read from the
+    // shipped, read-only game data only.
     uint8_t* bytes = nullptr;
     uint64_t size = 0;
-    if (!readWholeFile(url, bytes, size))
+    if (std::strncmp(url, kFaceScheme, std::strlen(kFaceScheme)) != 0 || !readWholeFile(url, bytes, size))
         return free; // no data: the face gives no glyphs
     if (!bytes) {
         face.mKind = kFontEmpty;

@@ -2,7 +2,9 @@
 // The font manager: the process's 64 font sets, 128 face-at-size instances
 // and 32 faces in one block. Sets load by name from ".font" documents and
 // are counted by their users; faces and instances are shared between sets
-// and counted by their users. Frame thread only; no lock.
+// and counted by their users. Font files are parsed without range checks
+// and so are trusted data: faces are read from the shipped "build" scheme
+// only. Frame thread only; no lock.
 #include "KivComposite/Text/FontFace.h"
 #include "KivComposite/Text/FontInstance.h"
 #include "KivComposite/Text/FontSet.h"
