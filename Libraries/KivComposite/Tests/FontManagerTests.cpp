@@ -150,6 +150,21 @@ TEST_F(FontTest, TheSpaceOfAFileFaceIsOneScreenPixelAtTheOrigin)
     EXPECT_GT(space->mAdvance, 0.0f);
 }
 
+TEST_F(FontTest, AScreenScaleThatIsNoPositiveNumberMeasuresAtOne)
+{
+    FontSet* set = getFontSet(loadFile("build://UI/Zero.font", sans(), 32));
+    ASSERT_NE(set, nullptr);
+    const Glyph one = *set->getGlyph(set->findGlyph('H'));
+    for (float scale : {0.0f, -2.0f, std::nanf("")}) {
+        getFontManager()->setDisplayScale(scale, scale);
+        const Glyph* glyph = set->getGlyph(set->findGlyph('H'));
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->mWidth, one.mWidth) << scale;
+        EXPECT_EQ(glyph->mHeight, one.mHeight) << scale;
+        getFontManager()->setDisplayScale(1.0f, 1.0f);
+    }
+}
+
 TEST_F(FontTest, TheGlyphBoxFollowsTheFontsBitmapBox)
 {
     FontSet* set = getFontSet(loadFile("build://UI/Box.font", sans(), 32));

@@ -6,6 +6,7 @@
 #include "Testing/SourceTree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -138,6 +139,21 @@ TEST_F(GlyphAtlasTest, RectanglesAreTheScaledGlyphRoundedPlusOnePixel)
     EXPECT_EQ(glyph->mLeft, float(rect.x) / 1024.0f);
     EXPECT_EQ(glyph->mRight, float(rect.x + 21) / 1024.0f);
     EXPECT_EQ(glyph->mBottom, float(rect.y + 11) / 1024.0f);
+}
+
+TEST_F(GlyphAtlasTest, AGlyphScaleThatIsNoNumberPlacesNothing)
+{
+    const uint8_t index = squares("build://UI/Odd.font", 2, 10.0f);
+    ASSERT_NE(index, kNoFontSet);
+    for (float scale : {std::nanf(""), 1e30f}) {
+        GlyphAtlas::setGlyphScale(scale, 1.0f);
+        request(index, firstRefs(index, 2));
+        EXPECT_EQ(runFrame(), 0u) << scale;
+        EXPECT_EQ(GlyphAtlas::get()->residentCount(), 0u);
+    }
+    GlyphAtlas::setGlyphScale(1.0f, 1.0f);
+    request(index, firstRefs(index, 2));
+    EXPECT_EQ(runFrame(), 1u);
 }
 
 TEST_F(GlyphAtlasTest, AFullTextureStartsOverWithThisFramesGlyphsAtShrinkingScales)
