@@ -186,6 +186,7 @@ void buildMelee(G::CAbility* ability)
     factor.setCallback(&TargetQuery::damageScaleWithThorn);
     damage.setMultiplier(factor);
     damage.setDamageFlags(0x2000);
+    damage.mTargetChoice = G::kTargetsSelection;
     const G::ValueSource recover = scaledWait(0.5f);
     const void* records[] = {&kLockMovement, &kLockAbilities, &turn,       &standard,  &aim,    &bite,
                              &windup,        &lunge,          &strikeWait, &marker,    &hitSound, &select,
