@@ -1,6 +1,7 @@
 // The shared-buff unit's start-up links and the protection buffs' builders
 // and callbacks, including their bad inputs.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_FeralRat.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_TrainingDummy.h"
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -107,6 +108,14 @@ const UnitLinks kUnits[] = {
          addTable(lines, "ability", Kiv::Solvane::FeralRat::links().mAbilities);
          addTable(lines, "buff", Kiv::Solvane::FeralRat::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::FeralRat::links().mShots);
+         return lines;
+     }},
+    {"GlintCrown",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::GlintCrown::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::GlintCrown::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::GlintCrown::links().mShots);
          return lines;
      }},
     {"TrainingDummy",

@@ -1,8 +1,9 @@
-// The feral rat's and the training dummy's units: the element orders their
-// timelines are built in, the appenders' record counts, the rat's reach
-// under the run's reach modifier and the dummy's full-health test.
+// The feral rat's, the training dummy's and the GlintCrown's units: the
+// element orders their timelines are built in, the appenders' record
+// counts, the links, and the rat's reach under the run's reach modifier.
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_FeralRat.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_TrainingDummy.h"
 #include "Common/Helpers/EnemyScaling.h"
 #include "Common/Tests/BlockRecorder.h"
@@ -32,7 +33,9 @@ constexpr const char* kKindNames[] = {
     "AB_LockMovement", "AB_LockAbilities", "AB_SetFacingDirection", "AB_ShaderFlash",   "AB_Sound3D",
     "AB_PlayAnimation", "AB_Time",         "AB_Callback",           "AB_ApplyBuff",     "AB_If",
     "AB_Dash",          "AB_DelayUntil",   "AB_QueueAbility",       "AB_ShootProjectile", "AB_CancelBuff",
-    "AB_SelectActorsFromFilter", "AB_DealDamage", "AB_LockAnimations", "AB_ShakeMesh",
+    "AB_SelectActorsFromFilter", "AB_DealDamage", "AB_LockAnimations", "AB_ShakeMesh", "AB_PlayPfx",
+    "AB_ResetDeathSink", "AB_DestroyActor", "AB_CancelAbilities", "AB_ModifyResource", "AB_SpawnActor",
+    "AB_ClearSelection",
 };
 constexpr uint32_t kAddTargetKey = 0x54948bc0;
 
@@ -74,7 +77,7 @@ std::vector<std::string> split(const std::string& text)
     return out;
 }
 
-class FeralRatDummyTest : public ::testing::Test {
+class EnemyFamiliesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -106,7 +109,7 @@ protected:
     G::CActor* mpCaster = nullptr;
 };
 
-TEST_F(FeralRatDummyTest, TimelinesBuildInTheirFixedOrders)
+TEST_F(EnemyFamiliesTest, TimelinesBuildInTheirFixedOrders)
 {
     const std::map<std::string, std::string> expected = {
         {"FeralRat_Attack_Melee",
@@ -120,10 +123,33 @@ TEST_F(FeralRatDummyTest, TimelinesBuildInTheirFixedOrders)
          "ApplyBuff AddTargetToSelection Dash DelayUntil SetFacingDirection QueueAbility LockAbilities LockMovement"},
         // The knockback prologue, then the reaction.
         {"Dummy_Hit_Reaction", "If LockAbilities PlayAnimation Time LockAnimations ShakeMesh If LockAbilities"},
+        {"GC_DualSword_Spawn",
+         "LockMovement LockAbilities ResetDeathSink PlayAnimation Sound3D PlayPfx LockMovement LockAbilities"},
+        {"GC_DualSword_Death",
+         "LockMovement LockAbilities PlayAnimation Sound3D PlayPfx DestroyActor LockMovement LockAbilities"},
+        {"GC_DualSword_Reboot",
+         "ApplyBuff ApplyBuff CancelAbilities LockMovement LockAbilities PlayAnimation Sound3D Time PlayAnimation "
+         "Time PlayAnimation Time ModifyResource Time LockMovement LockAbilities"},
+        // The marker buff, then five volleys 0.45 s apart.
+        {"GC_Attack_Barrage",
+         "ApplyBuff ShootProjectile Sound3D SpawnActor ApplyBuff ClearSelection Time ShootProjectile Sound3D "
+         "SpawnActor ApplyBuff ClearSelection Time ShootProjectile Sound3D SpawnActor ApplyBuff ClearSelection Time "
+         "ShootProjectile Sound3D SpawnActor ApplyBuff ClearSelection Time ShootProjectile Sound3D SpawnActor "
+         "ApplyBuff ClearSelection"},
+        {"GC_DualSword_Attack_Swipe",
+         "LockAbilities LockMovement ApplyBuff SetFacingDirection PlayAnimation Sound3D Time SetFacingDirection Time "
+         "ShaderFlash Time Sound3D PlayPfx SelectActorsFromFilter Sound3D DealDamage ClearSelection Time "
+         "LockAnimations Time LockMovement LockAbilities"},
+        {"GC_DualSword_Attack_DashAttack",
+         "LockAbilities LockMovement ApplyBuff SetFacingDirection PlayAnimation Time SetFacingDirection Time Sound3D "
+         "PlayPfx ShaderFlash Time Sound3D ShootProjectile Callback Dash Time CancelBuff Sound3D PlayPfx "
+         "SelectActorsFromFilter Sound3D DealDamage ClearSelection Time LockAnimations Time LockMovement "
+         "LockAbilities"},
     };
     std::vector<G::AbilityDefinitionRecord> records(FeralRat::links().mAbilities.begin(),
                                                     FeralRat::links().mAbilities.end());
     records.insert(records.end(), Dummy::links().mAbilities.begin(), Dummy::links().mAbilities.end());
+    records.insert(records.end(), GlintCrown::links().mAbilities.begin(), GlintCrown::links().mAbilities.end());
     ASSERT_EQ(records.size(), expected.size());
     for (const G::AbilityDefinitionRecord& record : records) {
         SCOPED_TRACE(record.mpName);
@@ -133,7 +159,7 @@ TEST_F(FeralRatDummyTest, TimelinesBuildInTheirFixedOrders)
     }
 }
 
-TEST_F(FeralRatDummyTest, AppendersRefuseAWrongRecordCount)
+TEST_F(EnemyFamiliesTest, AppendersRefuseAWrongRecordCount)
 {
     using Appender = uint32_t (*)(G::Timeline&, std::span<const void* const>);
     const struct {
@@ -143,7 +169,25 @@ TEST_F(FeralRatDummyTest, AppendersRefuseAWrongRecordCount)
     } cases[] = {{"melee", &FeralRat::appendMeleeElements, 17},
                  {"lunge", &FeralRat::appendLungeElements, 11},
                  {"pursuit", &FeralRat::appendPursueElements, 16},
-                 {"reaction", &Dummy::appendReactionElements, 7}};
+                 {"reaction", &Dummy::appendReactionElements, 7},
+                 {"spawn", [](G::Timeline& l, std::span<const void* const> r) {
+                      return GlintCrown::appendElements(l, GlintCrown::Shape::kSpawn, r);
+                  }, 8},
+                 {"death", [](G::Timeline& l, std::span<const void* const> r) {
+                      return GlintCrown::appendElements(l, GlintCrown::Shape::kDeath, r);
+                  }, 8},
+                 {"reboot", [](G::Timeline& l, std::span<const void* const> r) {
+                      return GlintCrown::appendElements(l, GlintCrown::Shape::kReboot, r);
+                  }, 16},
+                 {"volley", [](G::Timeline& l, std::span<const void* const> r) {
+                      return GlintCrown::appendElements(l, GlintCrown::Shape::kVolley, r);
+                  }, 5},
+                 {"swipe", [](G::Timeline& l, std::span<const void* const> r) {
+                      return GlintCrown::appendElements(l, GlintCrown::Shape::kSwipe, r);
+                  }, 22},
+                 {"dash attack", [](G::Timeline& l, std::span<const void* const> r) {
+                      return GlintCrown::appendElements(l, GlintCrown::Shape::kDashAttack, r);
+                  }, 29}};
     G::CAbility* ability = mWorld.addAbility(mpCaster, 1);
     ASSERT_NE(ability, nullptr);
     G::ScratchArena scope{};
@@ -170,7 +214,7 @@ TEST(FeralRatUnit, LinksItsRecordsAndFindsItsBuffsAfterTheFold)
     EXPECT_TRUE(G::hasBuffDefinition(hashFnv1a(Dummy::kHitReactionBuff)));
 }
 
-TEST_F(FeralRatDummyTest, TheBitesReachFollowsTheRunsReachModifier)
+TEST_F(EnemyFamiliesTest, TheBitesReachFollowsTheRunsReachModifier)
 {
     ASSERT_NE(mWorld.addLevel(), nullptr);
     G::TimelineContext timeline;
