@@ -1,7 +1,10 @@
-// The feral rat's, the training dummy's and the GlintCrown's units: the
-// element orders their timelines are built in, the appenders' record
-// counts, the links, and the rat's reach under the run's reach modifier.
+// The feral rat's, the training dummy's, the GlintCrown's and the
+// GrimVelks' units: the element orders their timelines are built in, the
+// appenders' record counts, the links, and the rat's reach under the run's
+// reach modifier.
+#include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_FeralRat.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_TrainingDummy.h"
@@ -35,9 +38,10 @@ constexpr const char* kKindNames[] = {
     "AB_Dash",          "AB_DelayUntil",   "AB_QueueAbility",       "AB_ShootProjectile", "AB_CancelBuff",
     "AB_SelectActorsFromFilter", "AB_DealDamage", "AB_LockAnimations", "AB_ShakeMesh", "AB_PlayPfx",
     "AB_ResetDeathSink", "AB_DestroyActor", "AB_CancelAbilities", "AB_ModifyResource", "AB_SpawnActor",
-    "AB_ClearSelection",
+    "AB_ClearSelection", "AB_HideMesh", "AB_ScaleActor", "AB_CustomBuffEvent",
 };
 constexpr uint32_t kAddTargetKey = 0x54948bc0;
+constexpr uint32_t kAddOwnerKey = 0x4a8c68cf;
 
 std::map<const G::TimelineElement*, uint32_t> gKinds;
 template <uint32_t Key>
@@ -54,7 +58,7 @@ std::string kindName(uint32_t key)
     for (const char* name : kKindNames)
         if (hashFnv1a(name) == key)
             return name + 3;
-    return key == kAddTargetKey ? "AddTargetToSelection" : "?";
+    return key == kAddTargetKey ? "AddTargetToSelection" : key == kAddOwnerKey ? "AddOwnerToSelection" : "?";
 }
 
 template <size_t... I>
@@ -63,6 +67,7 @@ void registerRecorders(std::index_sequence<I...>)
     constexpr uint32_t keys[] = {hashFnv1a(kKindNames[I])...};
     (G::registerTimelineElement(keys[I], &recordKind<keys[I]>), ...);
     G::registerTimelineElement(kAddTargetKey, &recordKind<kAddTargetKey>);
+    G::registerTimelineElement(kAddOwnerKey, &recordKind<kAddOwnerKey>);
 }
 
 std::vector<std::string> split(const std::string& text)
@@ -95,11 +100,15 @@ protected:
 
     std::vector<std::string> built(const G::AbilityDefinitionRecord& record)
     {
-        G::CAbility* ability = mWorld.addAbility(mpCaster, hashFnv1a(record.mpName));
+        return built(record.mpName, record.mpBuilder);
+    }
+    std::vector<std::string> built(const char* name, void (*builder)(G::CAbility*))
+    {
+        G::CAbility* ability = mWorld.addAbility(mpCaster, hashFnv1a(name));
         std::vector<std::string> kinds;
         if (!ability)
             return kinds;
-        record.mpBuilder(ability);
+        builder(ability);
         for (G::TimelineElement* e = ability->mTimeline.mpFirst; e; e = e->mpNext)
             kinds.push_back(gKinds.count(e) ? kindName(gKinds[e]) : "?");
         return kinds;
@@ -108,6 +117,11 @@ protected:
     Testing::ContentWorld mWorld;
     G::CActor* mpCaster = nullptr;
 };
+
+constexpr const char* kGrimVelkSpawn =
+    "LockMovement LockAbilities ResetDeathSink HideMesh ScaleActor AddOwnerToSelection ApplyBuff ApplyBuff "
+    "ApplyBuff ClearSelection Sound3D SpawnActor ApplyBuff ClearSelection Time ScaleActor PlayAnimation Time "
+    "PlayPfx Time LockMovement LockAbilities";
 
 TEST_F(EnemyFamiliesTest, TimelinesBuildInTheirFixedOrders)
 {
@@ -145,11 +159,19 @@ TEST_F(EnemyFamiliesTest, TimelinesBuildInTheirFixedOrders)
          "PlayPfx ShaderFlash Time Sound3D ShootProjectile Callback Dash Time CancelBuff Sound3D PlayPfx "
          "SelectActorsFromFilter Sound3D DealDamage ClearSelection Time LockAnimations Time LockMovement "
          "LockAbilities"},
+        // The spawns differ only in their numbers.
+        {"GrimVelk_Spawn_Standard_Normal", kGrimVelkSpawn},
+        {"GrimVelk_Spawn_Standard_Medium", kGrimVelkSpawn},
+        {"GrimVelk_Spawn_Standard_Powerful", kGrimVelkSpawn},
+        {"GracefulDespawn_Frog",
+         "LockMovement LockAbilities SetFacingDirection CustomBuffEvent ApplyBuff ApplyBuff Sound3D PlayAnimation "
+         "Time ApplyBuff Time DestroyActor LockMovement LockAbilities"},
     };
     std::vector<G::AbilityDefinitionRecord> records(FeralRat::links().mAbilities.begin(),
                                                     FeralRat::links().mAbilities.end());
     records.insert(records.end(), Dummy::links().mAbilities.begin(), Dummy::links().mAbilities.end());
     records.insert(records.end(), GlintCrown::links().mAbilities.begin(), GlintCrown::links().mAbilities.end());
+    records.insert(records.end(), GrimVelk::links().mAbilities.begin(), GrimVelk::links().mAbilities.end());
     ASSERT_EQ(records.size(), expected.size());
     for (const G::AbilityDefinitionRecord& record : records) {
         SCOPED_TRACE(record.mpName);
@@ -157,6 +179,19 @@ TEST_F(EnemyFamiliesTest, TimelinesBuildInTheirFixedOrders)
         ASSERT_NE(row, expected.end());
         EXPECT_EQ(built(record), split(row->second));
     }
+}
+
+void spawnWithoutWarningOrDust(G::CAbility* ability)
+{
+    buildGrimVelkSpawn(ability, 0, "", nullptr, 1.0f, 0.4f, 0.9f, 0.0f);
+}
+
+TEST_F(EnemyFamiliesTest, AGrimVelkSpawnWithoutWarningOrDustKeepsItsOtherElementsInOrder)
+{
+    std::vector<std::string> expected = split(kGrimVelkSpawn);
+    expected.erase(expected.begin() + 18); // the dust
+    expected.erase(expected.begin() + 12); // the warning
+    EXPECT_EQ(built("GrimVelk_Spawn_Standard_Normal", &abilityThunk<&spawnWithoutWarningOrDust>), expected);
 }
 
 TEST_F(EnemyFamiliesTest, AppendersRefuseAWrongRecordCount)
@@ -187,7 +222,9 @@ TEST_F(EnemyFamiliesTest, AppendersRefuseAWrongRecordCount)
                   }, 22},
                  {"dash attack", [](G::Timeline& l, std::span<const void* const> r) {
                       return GlintCrown::appendElements(l, GlintCrown::Shape::kDashAttack, r);
-                  }, 29}};
+                  }, 29},
+                 {"spawn tail", &GrimVelk::appendSpawnTail, 5},
+                 {"despawn", &GrimVelk::appendDespawnElements, 14}};
     G::CAbility* ability = mWorld.addAbility(mpCaster, 1);
     ASSERT_NE(ability, nullptr);
     G::ScratchArena scope{};

@@ -1,5 +1,6 @@
 // The shared-buff unit's start-up links and the protection buffs' builders
 // and callbacks, including their bad inputs.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_FeralRat.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
@@ -108,6 +109,13 @@ const UnitLinks kUnits[] = {
          addTable(lines, "ability", Kiv::Solvane::FeralRat::links().mAbilities);
          addTable(lines, "buff", Kiv::Solvane::FeralRat::links().mBuffs);
          addTable(lines, "shot", Kiv::Solvane::FeralRat::links().mShots);
+         return lines;
+     }},
+    {"Common_GrimVelks",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::GrimVelk::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::GrimVelk::links().mShots);
          return lines;
      }},
     {"GlintCrown",
