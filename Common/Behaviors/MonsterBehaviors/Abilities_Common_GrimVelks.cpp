@@ -223,7 +223,7 @@ void buildOozeShot(G::CShot* shot, void* presentation, float arcDivisor)
     shot->mLaunchSpeed = 0.4f;
     shot->setLifetime(3.0f);
     if (auto* arc = G::createShotMotion<G::ArcShotMotion>(shot))
-        arc->setStartBySpeed(shot, shot->getPosition().y).addControlPoint(shot, 0.5f, 0.0f, kPi / arcDivisor);
+        arc->setStart(shot, shot->getPosition().y).addControlPoint(shot, 0.5f, 0.0f, kPi / arcDivisor);
     void* memory = shot->getArena().allocate(sizeof(G::ShotTrigger_MotionFinished), 8);
     if (auto* landing = memory ? new (memory) G::ShotTrigger_MotionFinished() : nullptr) {
         shot->addTrigger(landing);

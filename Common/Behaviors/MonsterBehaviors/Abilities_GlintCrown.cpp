@@ -383,24 +383,26 @@ void buildBarrage(G::CAbility* ability)
 {
     G::ApplyBuffParams engaged = ownerBuff("Buff_Engaged");
     Steps::add(ability->mTimeline, K::kApplyBuff, &engaged);
-    G::ShootProjectileParams shoot(hashFnv1a(kBarrageShot), kShotDefault);
-    G::TypedVector aim;
-    aim.setCallback(&targetPosition);
-    shoot.aimAtPoint(aim);
-    const G::SoundParams toss = sound(kThrow);
-    G::AbilitySpawnActorParams spawn;
-    spawn.setActor(SharedHeaderConstants::kGenericEffectsLocatorArchetype, "*GenericActor*");
-    spawn.addToActorSet();
-    spawn.inheritTeam();
-    spawn.atAbilityTarget();
-    G::ApplyBuffParams mark("Buff_Thornkeep_ExplosiveMarker");
-    mark.mDuration = G::makeFloatValue(1.5f);
-    mark.mTarget = G::kTargetsSelection;
-    mark.mFloatParam1.setCallback(&AttackStep::attributeDamage<AttackStep::kAreaSpecial>);
-    const void* volley[] = {&shoot, &toss, &spawn, &mark, nullptr};
+    // Each volley takes fresh records: an element takes over what its
+    // record holds.
     for (uint32_t i = 0; i < 5; ++i) {
         if (i > 0)
             Steps::wait(ability->mTimeline, 0.45f);
+        G::ShootProjectileParams shoot(hashFnv1a(kBarrageShot), kShotDefault);
+        G::TypedVector aim;
+        aim.setCallback(&targetPosition);
+        shoot.aimAtPoint(aim);
+        const G::SoundParams toss = sound(kThrow);
+        G::AbilitySpawnActorParams spawn;
+        spawn.setActor(SharedHeaderConstants::kGenericEffectsLocatorArchetype, "*GenericActor*");
+        spawn.addToActorSet();
+        spawn.inheritTeam();
+        spawn.atAbilityTarget();
+        G::ApplyBuffParams mark("Buff_Thornkeep_ExplosiveMarker");
+        mark.mDuration = G::makeFloatValue(1.5f);
+        mark.mTarget = G::kTargetsSelection;
+        mark.mFloatParam1.setCallback(&AttackStep::attributeDamage<AttackStep::kAreaSpecial>);
+        const void* volley[] = {&shoot, &toss, &spawn, &mark, nullptr};
         appendElements(ability->mTimeline, Shape::kVolley, volley);
     }
 }
@@ -420,6 +422,7 @@ void buildSwipe(G::CAbility* ability)
     const G::SoundParams heavy = sound(kSwipeHeavy);
     const G::PfxParams slash = pfx(kSwipePfx, 0.0f, 0.5f, 1.0f, true, 1.0f, 3.0f);
     const G::SelectActorsParams select = frontCircle();
+    const G::SoundParams strike = sound(kSwipeHeavy);
     const DealDamageParams damage = primaryDamage();
     const G::ValueSource after = fixedWait(0.3f);
     G::LockAnimationsParams hold;
@@ -427,7 +430,7 @@ void buildSwipe(G::CAbility* ability)
     const G::ValueSource last = fixedWait(0.3f);
     const void* records[] = {&kLockAbilities, &kLockMovementFirst, &engaged, &aim,    &swing,  &light,
                              &first,          &release,            &second,  &glow,   &third,  &heavy,
-                             &slash,          &select,             &heavy,   &damage, nullptr, &after,
+                             &slash,          &select,             &strike,  &damage, nullptr, &after,
                              &hold,           &last,               &kUnlockMovement, &kReleaseAbilities};
     appendElements(ability->mTimeline, Shape::kSwipe, records);
 }
@@ -526,27 +529,36 @@ void buildBarrageShot(G::CShot* shot, void* presentation)
     shot->mLaunchSpeed = 0.15f;
     shot->setLifetime(1.5f);
     if (auto* arc = G::createShotMotion<G::ArcShotMotion>(shot))
-        arc->setStartBySpeed(shot, 1.2f).addControlPoint(shot, 0.5f, 0.0f, kTwoPiOverSeven);
-    G::SelectActorsParams select;
-    G::TypedValue32 radius;
-    radius.setCallback(&barrageRadius);
-    select.setRadius(radius);
-    select.mTargetRadiusScale = 0.65f;
-    const G::SoundParams beep = sound(kDebugEvent);
-    DealDamageParams damage;
-    damage.init();
-    G::TypedValue32 amount;
-    amount.setCallback(&barrageDamage);
-    damage.setAmount(amount).setDamageFlags(0x4000);
-    damage.mTargetChoice = G::kShotTargetSelection;
-    ShotDetonateParams detonate;
+        arc->setStart(shot, 1.2f).addControlPoint(shot, 0.5f, 0.0f, kTwoPiOverSeven);
+    // Both triggers get the same four blocks, each made from fresh records
+    // (a block takes over what its record holds).
+    const auto impact = [](G::ShotTrigger* trigger) {
+        // Around the shot, other teams than its owner's, bodies reaching in
+        // by 0.65.
+        G::SelectActorsParams select;
+        G::TypedValue32 radius;
+        radius.setCallback(&barrageRadius);
+        select.setRadius(radius);
+        select.mTargetRadiusScale = 0.65f;
+        select.mbIncludeOtherTeams = 1;
+        select.mRelationActorChoice = G::SelectActorsParams::kRelateToOrigin;
+        const G::SoundParams beep = sound(kDebugEvent);
+        DealDamageParams damage;
+        damage.init();
+        G::TypedValue32 amount;
+        amount.setCallback(&barrageDamage);
+        damage.setAmount(amount).setDamageFlags(0x4000);
+        damage.mTargetChoice = G::kShotTargetSelection;
+        ShotDetonateParams detonate;
+        impactBlocks(trigger, &select, &beep, &damage, &detonate);
+    };
     if (auto* wall = inShotArena<G::ShotTrigger_WorldContact>(shot)) {
         shot->addTrigger(G::ShotTrigger::bindComponent(wall, shot));
-        impactBlocks(wall, &select, &beep, &damage, &detonate);
+        impact(wall);
     }
     if (auto* landing = inShotArena<G::ShotTrigger_MotionFinished>(shot)) {
         shot->addTrigger(landing);
-        impactBlocks(landing, &select, &beep, &damage, &detonate);
+        impact(landing);
     }
     shot->setMarked(1);
 }
