@@ -295,7 +295,7 @@ void runGrimVelkDummyRat(ScenarioTrace& trace)
             tracePlace(trace, "frog", frog);
             traceState(trace, stage);
         }
-        trace.line("a GrimVelk scaled to 1.4 before its spawn keeps that scale");
+        trace.line("a GrimVelk scaled to 1.4 after its spawn was built takes the scale read at the build");
         CActor* big = stage.enemy(kNonElite);
         big->setScale(1.4f);
         scene.play(big, "GrimVelk_Spawn_Standard_Powerful", nullptr, 40);
