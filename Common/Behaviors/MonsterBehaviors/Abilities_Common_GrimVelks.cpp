@@ -86,17 +86,11 @@ void ooze(G::CShot* shot, void* presentation)
     GrimVelk::buildOozeShot(shot, presentation, float(DivisorTenths) / 10.0f);
 }
 
-void despawn(G::CAbility* ability)
-{
-    if (ability)
-        GrimVelk::buildDespawn(ability);
-}
-
 G::AbilityDefinitionRecord gAbilities[] = {
     {"GrimVelk_Spawn_Standard_Normal", &abilityThunk<&spawn<0, 9>>, nullptr},
     {"GrimVelk_Spawn_Standard_Medium", &abilityThunk<&spawn<1, 9>>, nullptr},
     {"GrimVelk_Spawn_Standard_Powerful", &abilityThunk<&spawn<2, 12>>, nullptr},
-    {GrimVelk::kDespawn, &abilityThunk<&despawn>, nullptr},
+    {GrimVelk::kDespawn, &abilityThunk<&GrimVelk::buildDespawn>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
     {GrimVelk::kOozeShot, &shotThunk<&ooze<45>>, nullptr},
@@ -186,6 +180,8 @@ uint32_t appendDespawnElements(G::Timeline& list, std::span<const void* const> r
 
 void buildDespawn(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     G::FacingParams turn;
     turn.initWithMode(0);
     turn.clearOptionD();

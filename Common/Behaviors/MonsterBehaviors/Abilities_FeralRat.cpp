@@ -118,17 +118,11 @@ G::DashParams scaledDash(G::DashParams::DirectionFn direction, float distance, f
     return dash;
 }
 
-template <void (*Build)(G::CAbility*)>
-void ability(G::CAbility* instance)
-{
-    if (instance)
-        Build(instance);
-}
 
 G::AbilityDefinitionRecord gAbilities[] = {
-    {kMelee, &abilityThunk<&ability<&buildMelee>>, nullptr},
-    {kLunge, &abilityThunk<&ability<&buildLunge>>, nullptr},
-    {kPursue, &abilityThunk<&ability<&buildPursue>>, nullptr},
+    {kMelee, &abilityThunk<&buildMelee>, nullptr},
+    {kLunge, &abilityThunk<&buildLunge>, nullptr},
+    {kPursue, &abilityThunk<&buildPursue>, nullptr},
 };
 G::BuffDefinitionRecord gBuffs[] = {
     {kPursuer, &buffThunk<&buildPursuer>, nullptr},
@@ -165,6 +159,8 @@ uint32_t appendPursueElements(G::Timeline& list, std::span<const void* const> re
 
 void buildMelee(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     const G::FacingParams turn = facing(true, true, true);
     const G::ShaderFlashParams standard = flash();
     const G::ValueSource aim = scaledWait(0.2f);
@@ -196,6 +192,8 @@ void buildMelee(G::CAbility* ability)
 
 void buildLunge(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     const G::TimelineCallbackParams marker{setOwnerStateBit};
     const G::PlayAnimationParams headbutt = animation(kHeadbuttAnimation);
     G::ShootProjectileParams shoot(hashFnv1a(kSelfProjectile), kShotDefault);
@@ -211,6 +209,8 @@ void buildLunge(G::CAbility* ability)
 
 void buildPursue(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     const G::FacingParams turn = facing(false, false, false);
     G::ApplyBuffParams engaged("Buff_Engaged");
     engaged.mTarget = G::kTargetsOwner;

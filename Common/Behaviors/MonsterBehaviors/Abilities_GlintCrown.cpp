@@ -215,30 +215,18 @@ void setShotVariable(G::CShot* shot, uint32_t key, float value)
         std::memcpy(slot, &value, sizeof value);
 }
 
-template <void (*Build)(G::CAbility*)>
-void ability(G::CAbility* instance)
-{
-    if (instance)
-        Build(instance);
-}
-template <void (*Build)(G::CBuff*)>
-void buff(G::CBuff* instance)
-{
-    if (instance)
-        Build(instance);
-}
 
 G::BuffDefinitionRecord gBuffs[] = {
-    {kRebootWatch, &buffThunk<&buff<&buildRebootWatch>>, nullptr},
+    {kRebootWatch, &buffThunk<&buildRebootWatch>, nullptr},
     {kRebooting, &markerBuffThunk, nullptr},
 };
 G::AbilityDefinitionRecord gAbilities[] = {
-    {"GC_DualSword_Spawn", &abilityThunk<&ability<&buildSpawn>>, nullptr},
-    {"GC_DualSword_Death", &abilityThunk<&ability<&buildDeath>>, nullptr},
-    {kReboot, &abilityThunk<&ability<&buildReboot>>, nullptr},
-    {"GC_Attack_Barrage", &abilityThunk<&ability<&buildBarrage>>, nullptr},
-    {"GC_DualSword_Attack_Swipe", &abilityThunk<&ability<&buildSwipe>>, nullptr},
-    {"GC_DualSword_Attack_DashAttack", &abilityThunk<&ability<&buildDashAttack>>, nullptr},
+    {"GC_DualSword_Spawn", &abilityThunk<&buildSpawn>, nullptr},
+    {"GC_DualSword_Death", &abilityThunk<&buildDeath>, nullptr},
+    {kReboot, &abilityThunk<&buildReboot>, nullptr},
+    {"GC_Attack_Barrage", &abilityThunk<&buildBarrage>, nullptr},
+    {"GC_DualSword_Attack_Swipe", &abilityThunk<&buildSwipe>, nullptr},
+    {"GC_DualSword_Attack_DashAttack", &abilityThunk<&buildDashAttack>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
     {kDashShot, &shotThunk<&buildDashShot>, nullptr},
@@ -337,6 +325,8 @@ void buildRebootWatch(G::CBuff* buff)
 
 void buildSpawn(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     const G::PlayAnimationParams animation = play(kAnimSpawn, 1.0f);
     const G::SoundParams beep = sound(kDebugEvent);
     const G::PfxParams effect = pfx(kSpawnPfx, 1.0f, 0.2f, 0.0f, true, 2.0f, 0.5f);
@@ -347,6 +337,8 @@ void buildSpawn(G::CAbility* ability)
 
 void buildDeath(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     const G::PlayAnimationParams animation = play(kAnimDeath, 1.0f);
     const G::SoundParams beep = sound(kDebugEvent);
     const G::PfxParams effect = pfx(kExplosionPfx, 1.0f, 1.0f, 1.0f, false, 2.0f, 0.4f);
@@ -358,6 +350,8 @@ void buildDeath(G::CAbility* ability)
 
 void buildReboot(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     const G::ApplyBuffParams marker = ownerBuff(kRebooting);
     const G::ApplyBuffParams stance = ownerBuff("Buff_IncreaseStance");
     const G::PlayAnimationParams start = play(kAnimRebootStart, 1.0f);
@@ -381,6 +375,8 @@ void buildReboot(G::CAbility* ability)
 
 void buildBarrage(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     G::ApplyBuffParams engaged = ownerBuff("Buff_Engaged");
     Steps::add(ability->mTimeline, K::kApplyBuff, &engaged);
     // Each volley takes fresh records: an element takes over what its
@@ -409,6 +405,8 @@ void buildBarrage(G::CAbility* ability)
 
 void buildSwipe(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     G::ApplyBuffParams engaged("Buff_Engaged");
     engaged.mTarget = G::kTargetsOwner;
     const G::FacingParams aim = facing(true, false, false);
@@ -437,6 +435,8 @@ void buildSwipe(G::CAbility* ability)
 
 void buildDashAttack(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     G::ApplyBuffParams engaged("Buff_Engaged");
     engaged.mTarget = G::kTargetsOwner;
     const G::FacingParams aim = facing(true, false, false);

@@ -105,24 +105,12 @@ void refillOperation(G::CBuff* buff)
     timer->addBlocks(std::move(root));
 }
 
-template <void (*Build)(G::CAbility*)>
-void ability(G::CAbility* instance)
-{
-    if (instance)
-        Build(instance);
-}
-template <void (*Build)(G::CBuff*)>
-void buff(G::CBuff* instance)
-{
-    if (instance)
-        Build(instance);
-}
 
 G::BuffDefinitionRecord gBuffs[] = {
-    {kHitReactionBuff, &buffThunk<&buff<&buildHitReactionBuff>>, nullptr},
+    {kHitReactionBuff, &buffThunk<&buildHitReactionBuff>, nullptr},
 };
 G::AbilityDefinitionRecord gAbilities[] = {
-    {kHitReaction, &abilityThunk<&ability<&buildHitReaction>>, nullptr},
+    {kHitReaction, &abilityThunk<&buildHitReaction>, nullptr},
 };
 
 struct Linker {
@@ -169,6 +157,8 @@ void buildHitReactionBuff(G::CBuff* buff)
 
 void buildHitReaction(G::CAbility* ability)
 {
+    if (!ability)
+        return;
     HeroAbilities::addKnockbackPush(ability);
     const G::LockAbilitiesElementParams lock{1};
     G::PlayAnimationParams react;
