@@ -72,6 +72,7 @@ public:
     Kiv::Gameplay::CActor* enemy(uint32_t tier, uint32_t index = 0) const;
     Kiv::Gameplay::CActor* hero(uint32_t index = 0) const;
     const std::vector<Kiv::Gameplay::CActor*>& enemies() const { return mEnemies; }
+    uint32_t enemiesPerTier() const { return mEnemiesPerTier; }
     const std::vector<Kiv::Gameplay::CActor*>& heroes() const { return mHeroes; }
     // Names the actors in the trace.
     void nameActors(ScenarioTrace& trace) const;
