@@ -373,7 +373,12 @@ Stage::Stage(const StageOptions& options)
     installTestAttributeSchema(kSchema, {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000000.0f},
                                          {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000000.0f},
                                          {2, "DEFAULT_ATTR_MOVE_SPEED", 5.0f, 0.0f, 100.0f},
-                                         {24, "ATTR_ATTACK_PRIMARY", 10.0f, 0.0f, 1000.0f}});
+                                         {18, "DEFAULT_ATTR_BARRIER", 0.0f, 0.0f, 1000000.0f},
+                                         {19, "DEFAULT_ATTR_BARRIER_MAX", 0.0f, 0.0f, 1000000.0f},
+                                         {24, "ATTR_ATTACK_PRIMARY", 10.0f, 0.0f, 1000.0f},
+                                         {26, "ATTR_ATTACK_SPECIAL", 0.0f, 0.0f, 1000.0f},
+                                         {28, "ATTR_AREA_PRIMARY", 0.0f, 0.0f, 1000.0f},
+                                         {29, "ATTR_AREA_SPECIAL", 0.0f, 0.0f, 1000.0f}});
     if (!loadFixtureRecords(options))
         return;
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
@@ -383,7 +388,7 @@ Stage::Stage(const StageOptions& options)
                 return;
             actor->setTransformFromFacing(enemyPlace(tier, i), {0.0f, 0.0f, -1.0f});
             mEnemies.push_back(actor);
-            mEnemyIds.push_back(getWorldId(actor));
+            mEnemyHandles.emplace_back(actor);
         }
     for (uint32_t i = 0; i < options.mHeroes; ++i) {
         CActor* actor = fighter(scene, heroName(i), heroPlace(i, options.mHeroes), 1, options.mbMovable);
@@ -444,10 +449,9 @@ Stage::~Stage()
 CActor* Stage::enemy(uint32_t tier, uint32_t index) const
 {
     const size_t at = size_t(tier) * mEnemiesPerTier + index;
-    // Looked up by world id: a despawned enemy is gone.
-    return tier < kTierCount && index < mEnemiesPerTier && at < mEnemyIds.size()
-               ? findActorByGuid(mEnemyIds[at])
-               : nullptr;
+    if (tier >= kTierCount || index >= mEnemiesPerTier || at >= mEnemies.size())
+        return nullptr;
+    return mEnemyHandles[at].resolve() ? mEnemies[at] : nullptr;
 }
 CActor* Stage::hero(uint32_t index) const { return index < mHeroes.size() ? mHeroes[index] : nullptr; }
 
@@ -508,6 +512,8 @@ void Stage::frame(float delta)
 
 std::string Stage::actorLine(const char* label, CActor* actor)
 {
+    if (!actor)
+        return std::string("  ") + label + " gone";
     char head[128];
     if (!actor) {
         std::snprintf(head, sizeof head, "  %s gone", label);
