@@ -257,10 +257,6 @@ std::string recordText(TimelineElement& element)
                       static_cast<unsigned long long>(deal->mParams.mDamageFlags), int(deal->mParams.mTargetChoice));
         return text;
     }
-    if (auto* scale = dynamic_cast<AB_ScaleActor*>(&element)) {
-        std::snprintf(text, sizeof text, " scale %g", double(scale->mParams.mScale));
-        return text;
-    }
     if (auto* lock = dynamic_cast<AB_LockMovement*>(&element))
         return std::string(lock->mbLock ? " lock" : " unlock") + (lock->mbMovementOnly ? " movement only" : "");
     if (auto* lock = dynamic_cast<AB_LockAbilities*>(&element))
