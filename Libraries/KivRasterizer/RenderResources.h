@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's meshes, shaders and textures as the null renderer keeps
+// The renderer's meshes and shaders as the null renderer keeps
 // them: what the loading chain gave it and how far loading got. No GPU
 // object is made.
 #include <atomic>
@@ -22,6 +22,5 @@ struct RenderResource {
 
 struct Mesh : RenderResource {};
 struct Shader : RenderResource {};
-struct TextureRecord : RenderResource {};
 
 } // namespace Kiv::Rasterizer

@@ -99,8 +99,6 @@ void createLightSets()
 void destroyLightSets() { gLightSets.reset(); }
 LightSets* getLightSets() { return gLightSets.get(); }
 
-void setGlobalShaderParams(bool) {}
-void clearGlobalShaderParams() {}
 void createAnimationSystem() {}
 void destroyAnimationSystem() {}
 void createGeometryEngines(FrameMemory*, ShaderManager*) {}

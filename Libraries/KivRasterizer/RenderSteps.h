@@ -43,8 +43,6 @@ void destroyLightSets();
 // Null while there are none.
 LightSets* getLightSets();
 
-void setGlobalShaderParams(bool enabled);
-void clearGlobalShaderParams();
 void createAnimationSystem();
 void destroyAnimationSystem();
 void createGeometryEngines(FrameMemory* frameMemory, ShaderManager* shaderManager);

@@ -10,6 +10,11 @@
 // caller makes its waiter depend on the last task and submits the chain.
 // A cancelled input cancels both tasks: they complete without running and
 // the resource stays empty. A missing record marks the resource failed.
+// Textures (FrontEnd/TextureLoadChain.cpp) load in three steps: "decode"
+// on the finishing thread, "create" on the render queue, "finish" on the
+// update queue (all on the finishing thread with runInline); the release
+// task waits for "create". A missing or unreadable file leaves the record
+// loading (state 0) and gives back the load's reference.
 #include <cstdint>
 
 namespace Kiv::Base {

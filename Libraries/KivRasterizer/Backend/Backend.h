@@ -108,6 +108,12 @@ struct BackendTable {
     uint32_t (*mpLayoutAttributeStride)(const VertexLayout* layout, uint32_t slot);
     uint32_t (*mpLayoutGetVertexCount)(const VertexLayout* layout);
     void (*mpBindVertexLayout)(const VertexLayout* layout, uint32_t attributeMask, uint32_t untouchedMask);
+    // Draw constants and textures.
+    void (*mpSetConstantFloat)(uint32_t slot, float value);
+    void (*mpSetConstantVec2)(uint32_t slot, const float* value);
+    void (*mpSetConstantVec3)(uint32_t slot, const float* value);
+    void (*mpSetConstantVec4)(uint32_t slot, const float* value);
+    void (*mpBindTexture)(uint32_t slot, Texture* texture);
 };
 
 // The table; all entries empty until bindBackend fills them.
@@ -209,6 +215,35 @@ inline void bindVertexLayout(const VertexLayout* layout, uint32_t attributeMask,
 {
     if (gBackendTable.mpBindVertexLayout)
         gBackendTable.mpBindVertexLayout(layout, attributeMask, untouchedMask);
+}
+
+// Constant vector slot of the bound program; vec2 and vec3 fill the
+// vector's first components.
+inline void setConstantFloat(uint32_t slot, float value)
+{
+    if (gBackendTable.mpSetConstantFloat)
+        gBackendTable.mpSetConstantFloat(slot, value);
+}
+inline void setConstantVec2(uint32_t slot, const float* value)
+{
+    if (gBackendTable.mpSetConstantVec2)
+        gBackendTable.mpSetConstantVec2(slot, value);
+}
+inline void setConstantVec3(uint32_t slot, const float* value)
+{
+    if (gBackendTable.mpSetConstantVec3)
+        gBackendTable.mpSetConstantVec3(slot, value);
+}
+inline void setConstantVec4(uint32_t slot, const float* value)
+{
+    if (gBackendTable.mpSetConstantVec4)
+        gBackendTable.mpSetConstantVec4(slot, value);
+}
+// Texture slots 0 to 15.
+inline void bindTexture(uint32_t slot, Texture* texture)
+{
+    if (gBackendTable.mpBindTexture)
+        gBackendTable.mpBindTexture(slot, texture);
 }
 
 } // namespace Backend

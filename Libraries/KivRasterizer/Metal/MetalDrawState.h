@@ -12,10 +12,12 @@ class MTLFunction;
 
 namespace Kiv::Rasterizer {
 
+struct Texture;
 struct VertexLayout;
 
 constexpr uint32_t kVertexSlotCount = 12;
 constexpr uint32_t kConstantVectorCount = 128;
+constexpr uint32_t kTextureSlotCount = 16;
 
 struct VertexBinding {
     const VertexLayout* mpLayout = nullptr;
@@ -30,6 +32,9 @@ struct DrawState {
     bool mbPipelineDirty = true;
     VertexBinding mBindings[kVertexSlotCount];
     bool mbBindingsChanged = true;
+    // The constant vectors and textures the next draw uploads.
+    float mConstants[kConstantVectorCount][4] = {};
+    Texture* mpTextures[kTextureSlotCount] = {};
 };
 
 DrawState& getDrawState();

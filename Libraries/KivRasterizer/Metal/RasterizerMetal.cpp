@@ -315,6 +315,32 @@ void detachMetalLayer()
     gDevice.mpDevice = nullptr;
 }
 
+namespace {
+
+// Constants and textures land in the draw state; slots past its arrays are
+// dropped.
+void setConstant(uint32_t slot, const float* value, uint32_t count)
+{
+    if (slot >= kConstantVectorCount)
+        return;
+    float* vector = gDrawState.mConstants[slot];
+    for (uint32_t i = 0; i < count; ++i)
+        vector[i] = value[i];
+}
+
+void setConstantFloat(uint32_t slot, float value) { setConstant(slot, &value, 1); }
+void setConstantVec2(uint32_t slot, const float* value) { setConstant(slot, value, 2); }
+void setConstantVec3(uint32_t slot, const float* value) { setConstant(slot, value, 3); }
+void setConstantVec4(uint32_t slot, const float* value) { setConstant(slot, value, 4); }
+
+void bindTexture(uint32_t slot, Texture* texture)
+{
+    if (slot < kTextureSlotCount)
+        gDrawState.mpTextures[slot] = texture;
+}
+
+} // namespace
+
 void bindMetalBackend(BackendTable& table)
 {
     bindMetalBuffers(table);
@@ -331,6 +357,11 @@ void bindMetalBackend(BackendTable& table)
     table.mpSupportsFeature = &supportsFeature;
     table.mpGetDeviceName = &getDeviceName;
     table.mpSetParticleHint = &setParticleHint;
+    table.mpSetConstantFloat = &setConstantFloat;
+    table.mpSetConstantVec2 = &setConstantVec2;
+    table.mpSetConstantVec3 = &setConstantVec3;
+    table.mpSetConstantVec4 = &setConstantVec4;
+    table.mpBindTexture = &bindTexture;
 }
 
 } // namespace Kiv::Rasterizer

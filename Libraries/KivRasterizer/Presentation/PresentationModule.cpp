@@ -14,6 +14,7 @@
 #include "KivRasterizer/AnimationManager.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"
 #include "KivSound/SoundSystem.h"
@@ -41,7 +42,7 @@ void PresentationModule::init()
 
     createLightSets();
     const bool shaderSetupOk = mpStartup ? mpStartup(getLightSets()) : true;
-    setGlobalShaderParams(shaderSetupOk);
+    initGlobalShaderParams();
 
     ShaderManager* shaders = ShaderManager::getInstance();
     Kiv::Composite::initSceneGraph(mpFrameMemory);
@@ -65,7 +66,8 @@ void PresentationModule::shutdown()
     destroyGeometryEngines();
     destroyAnimationSystem();
     destroyShadowParamTable();
-    clearGlobalShaderParams();
+    releaseGlobalShaderParams();
+    ResourceManager::getInstance()->reset();
     destroyLightSets();
     shutdownRenderThread();
     destroyMeshGeometryEngines();

@@ -77,7 +77,8 @@ Task* makeTask(Chain* chain, Kiv::Base::TaskFunction function)
     return handle.build();
 }
 
-enum class Kind { Mesh, Shader, Texture };
+// Textures have a chain of their own (TextureManagerTests).
+enum class Kind { Mesh, Shader };
 
 LoadTasks load(Kind kind, RenderResource* resource, bool runInline, Task* input, Task* release)
 {
@@ -86,8 +87,6 @@ LoadTasks load(Kind kind, RenderResource* resource, bool runInline, Task* input,
         return loadMesh(0x1234, static_cast<Mesh*>(resource), nullptr, runInline, input, release);
     case Kind::Shader:
         return loadShader(0x1234, static_cast<Shader*>(resource), nullptr, runInline, input, release);
-    case Kind::Texture:
-        return loadTexture(0x1234, static_cast<TextureRecord*>(resource), nullptr, runInline, input, release);
     }
     return LoadTasks{nullptr, nullptr};
 }
@@ -128,7 +127,7 @@ struct KindCase {
     const char* name;
     Kind kind;
 };
-const KindCase kKinds[] = {{"mesh", Kind::Mesh}, {"shader", Kind::Shader}, {"texture", Kind::Texture}};
+const KindCase kKinds[] = {{"mesh", Kind::Mesh}, {"shader", Kind::Shader}};
 
 RenderResource* makeResource(Kind kind)
 {
@@ -137,8 +136,6 @@ RenderResource* makeResource(Kind kind)
         return new Mesh();
     case Kind::Shader:
         return new Shader();
-    case Kind::Texture:
-        return new TextureRecord();
     }
     return nullptr;
 }

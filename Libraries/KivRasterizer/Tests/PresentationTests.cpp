@@ -60,7 +60,7 @@ TEST(ResourceManagers, SingletonsHoldTheirLoader)
     int objects[4];
     auto* meshLoader = reinterpret_cast<Kiv::DataMgr::MeshLoader*>(&objects[0]);
     auto* shaderLoader = reinterpret_cast<Kiv::DataMgr::ShaderLoader*>(&objects[1]);
-    auto* textureLoader = reinterpret_cast<Kiv::DataMgr::TextureLoader*>(&objects[2]);
+    auto* textureLoader = reinterpret_cast<TextureRequests*>(&objects[2]);
     auto* animLoader = reinterpret_cast<Kiv::DataMgr::AnimLoader*>(&objects[3]);
     MeshManager::getInstance()->setLoader(meshLoader);
     ShaderManager::getInstance()->setLoader(shaderLoader);
