@@ -16,8 +16,10 @@
 #include "KivRasterizer/Textures/PixelFormats.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace Kiv::Rasterizer {
@@ -94,32 +96,56 @@ int32_t convertedFormat(uint32_t format)
     }
 }
 
-// Decodes levels [mFirst, mEnd) of a job into their places.
-struct ConversionWork {
-    LoadJob* mpJob;
-    uint32_t mFirst;
-    uint32_t mEnd;
-    uint32_t mTarget;
-    uint8_t** mpPlaces;
+// The conversion of one load: the first level and the levels after it as
+// two pieces of work. Each piece is posted to the default queue and run by
+// whoever claims it first, the posting thread included: a decode never
+// waits for work no thread has started, so workers blocked elsewhere (on a
+// frame not yet submitted) cannot hold it up.
+struct ConversionPiece {
+    uint32_t mFirst = 0;
+    uint32_t mEnd = 0;
+    std::atomic<bool> mbClaimed{false};
+    bool mbDone = false;
     bool mbOk = true;
-    std::mutex* mpMutex;
-    std::condition_variable* mpDone;
-    int* mpPending;
 };
 
-void convertLevels(void* argument)
+struct ConversionBatch {
+    LoadJob* mpJob = nullptr;
+    uint32_t mTarget = 0;
+    uint8_t* mpPlaces[kMaxTextureLevels] = {};
+    ConversionPiece mPieces[2];
+    std::mutex mMutex;
+    std::condition_variable mDone;
+};
+
+struct PostedPiece {
+    std::shared_ptr<ConversionBatch> mpBatch;
+    uint32_t mIndex;
+};
+
+void runPiece(ConversionBatch& batch, ConversionPiece& piece)
 {
-    auto* work = static_cast<ConversionWork*>(argument);
-    for (uint32_t i = work->mFirst; i < work->mEnd; ++i) {
-        const TextureLevel& level = work->mpJob->mLevels[i];
-        uint8_t* place = work->mpPlaces[i];
-        if (!decodeWebpLevel(level.mpData, level.mByteSize, work->mTarget, level.mWidth, level.mHeight, &place,
+    bool ok = true;
+    for (uint32_t i = piece.mFirst; i < piece.mEnd; ++i) {
+        const TextureLevel& level = batch.mpJob->mLevels[i];
+        uint8_t* place = batch.mpPlaces[i];
+        if (!decodeWebpLevel(level.mpData, level.mByteSize, batch.mTarget, level.mWidth, level.mHeight, &place,
                              nullptr, nullptr))
-            work->mbOk = false;
+            ok = false;
     }
-    std::lock_guard<std::mutex> lock(*work->mpMutex);
-    --*work->mpPending;
-    work->mpDone->notify_all();
+    std::lock_guard<std::mutex> lock(batch.mMutex);
+    piece.mbOk = ok;
+    piece.mbDone = true;
+    batch.mDone.notify_all();
+}
+
+void runPostedPiece(void* argument)
+{
+    auto* posted = static_cast<PostedPiece*>(argument);
+    ConversionPiece& piece = posted->mpBatch->mPieces[posted->mIndex];
+    if (!piece.mbClaimed.exchange(true))
+        runPiece(*posted->mpBatch, piece);
+    delete posted;
 }
 
 bool convertWebpLevels(LoadJob* job, uint32_t target)
@@ -135,36 +161,41 @@ bool convertWebpLevels(LoadJob* job, uint32_t target)
     job->mpConverted = static_cast<uint8_t*>(Kiv::Base::memAllocArray(size_t(total)));
     if (!job->mpConverted)
         return false;
-    uint8_t* places[kMaxTextureLevels] = {};
+    auto batch = std::make_shared<ConversionBatch>();
+    batch->mpJob = job;
+    batch->mTarget = target;
     uint8_t* cursor = job->mpConverted;
     for (uint32_t i = job->mFirstLevel; i < job->mLevelCount; ++i) {
-        places[i] = cursor;
+        batch->mpPlaces[i] = cursor;
         cursor += sizes[i];
     }
-    std::mutex mutex;
-    std::condition_variable done;
-    int pending = 0;
-    ConversionWork works[2] = {
-        {job, job->mFirstLevel, job->mFirstLevel + 1, target, places, true, &mutex, &done, &pending},
-        {job, job->mFirstLevel + 1, job->mLevelCount, target, places, true, &mutex, &done, &pending}};
-    const uint32_t jobCount = job->mLevelCount - job->mFirstLevel >= 2 ? 2 : 1;
+    batch->mPieces[0].mFirst = job->mFirstLevel;
+    batch->mPieces[0].mEnd = job->mFirstLevel + 1;
+    batch->mPieces[1].mFirst = job->mFirstLevel + 1;
+    batch->mPieces[1].mEnd = job->mLevelCount;
+    const uint32_t pieceCount = job->mLevelCount - job->mFirstLevel >= 2 ? 2 : 1;
     Kiv::Base::DispatchQueue* queue = Kiv::Base::getDefaultQueue();
-    for (uint32_t i = 0; i < jobCount; ++i) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            ++pending;
-        }
-        if (!queue || !queue->isCreated() || !queue->async(&convertLevels, &works[i]))
-            convertLevels(&works[i]);
+    for (uint32_t i = 0; queue && queue->isCreated() && i < pieceCount; ++i) {
+        auto* posted = new PostedPiece{batch, i};
+        if (!queue->async(&runPostedPiece, posted))
+            delete posted;
     }
+    for (uint32_t i = 0; i < pieceCount; ++i) {
+        if (!batch->mPieces[i].mbClaimed.exchange(true))
+            runPiece(*batch, batch->mPieces[i]);
+    }
+    bool ok = true;
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        done.wait(lock, [&] { return pending == 0; });
+        std::unique_lock<std::mutex> lock(batch->mMutex);
+        for (uint32_t i = 0; i < pieceCount; ++i) {
+            batch->mDone.wait(lock, [&] { return batch->mPieces[i].mbDone; });
+            ok = ok && batch->mPieces[i].mbOk;
+        }
     }
-    if (!works[0].mbOk || !works[1].mbOk)
+    if (!ok)
         return false;
     for (uint32_t i = job->mFirstLevel; i < job->mLevelCount; ++i) {
-        job->mLevels[i].mpData = places[i];
+        job->mLevels[i].mpData = batch->mpPlaces[i];
         job->mLevels[i].mByteSize = uint32_t(sizes[i]);
     }
     job->mFormat = target;

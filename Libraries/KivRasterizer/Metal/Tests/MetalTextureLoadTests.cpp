@@ -4,7 +4,9 @@
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/DataMgr/Stores/TextureStore.h"
 #include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Dispatch/Dispatch.h"
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivBase/World/WorldQueues.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/FrontEnd/TextureManager.h"
@@ -20,6 +22,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,6 +44,11 @@ protected:
     void SetUp() override
     {
         MetalBackendTest::SetUp();
+        if (withQueues()) {
+            ASSERT_TRUE(Kiv::Base::initDispatch(2, 256, nullptr));
+            ASSERT_TRUE(Kiv::Gameplay::createWorldQueues(true));
+            Kiv::Gameplay::bindUpdateQueue();
+        }
         mSavedRam = Kiv::Base::gDeviceInfo.mRamBytes;
         Kiv::Base::gDeviceInfo.mRamBytes = 1ull << 30;
         Kiv::VFS::createFileSystem(false);
@@ -48,6 +56,10 @@ protected:
         initRenderThread(&mArenas);
         mpScheduler = new Kiv::DataMgr::Scheduler();
         mpScheduler->addStore(new Kiv::DataMgr::TextureStore(ResourceManager::getInstance()));
+        // With queues, jobs finish on workers as for the game's loading
+        // thread: the scheduler belongs to another thread.
+        if (withQueues())
+            std::thread([this] { mpScheduler->bindToCurrentThread(); }).join();
         mpLoader = new Kiv::DataMgr::TextureLoader(mpScheduler);
         ResourceManager::getInstance()->reset();
         ResourceManager::getInstance()->setLoader(mpLoader);
@@ -56,9 +68,14 @@ protected:
     {
         ResourceManager::getInstance()->reset();
         ResourceManager::getInstance()->setLoader(nullptr);
+        Kiv::Gameplay::waitForDefaultQueue();
         delete mpLoader;
         delete mpScheduler;
         shutdownRenderThread();
+        if (withQueues()) {
+            Kiv::Gameplay::destroyWorldQueues();
+            Kiv::Base::shutdownDispatch();
+        }
         Kiv::Base::TaskSystem::destroy();
         Kiv::VFS::destroyFileSystem();
         Kiv::Base::gDeviceInfo.mRamBytes = mSavedRam;
@@ -74,12 +91,65 @@ protected:
         }
         ASSERT_TRUE(Kiv::VFS::mount("build", mDir.file("build").c_str(), false));
     }
+    virtual bool withQueues() const { return false; }
+    // The application's frame: the update queue, then the render frame.
     void runFrame()
     {
+        Kiv::Gameplay::drainUpdateQueue();
         Backend::beginFrame(0);
         getRenderFrame()->submit();
         Backend::endFrame();
     }
+    struct Fixture {
+        std::vector<uint8_t> mWebpPixels = Kiv::Testing::rgbaPattern(8, 8);
+        std::vector<uint8_t> mPlainPixels = Kiv::Testing::rgbaPattern(4, 4);
+    };
+    // A WebP texture (format 17), an RGBA one (format 1) and a truncated
+    // copy of the second, requested by name.
+    void requestFixture(const Fixture& fixture)
+    {
+        const std::string plain = Kiv::Testing::textureData(
+            1, 1, 4, 4, 0, std::string(fixture.mPlainPixels.begin(), fixture.mPlainPixels.end()));
+        Kiv::Testing::PackWriter pack;
+        pack.addFile(kPaths[0], Kiv::Testing::textureData(1, 17, 8, 8, 0,
+                                                          Kiv::Testing::prefixedLevel(Kiv::Testing::losslessWebp(
+                                                              fixture.mWebpPixels, 8, 8))));
+        pack.addFile(kPaths[1], plain);
+        pack.addFile(kPaths[2], plain.substr(0, plain.size() - 5));
+        mountFiles(pack);
+        for (const char* path : kPaths)
+            ResourceManager::getInstance()->requestTexture(path, 0);
+    }
+    bool bothReady() const
+    {
+        for (int i = 0; i < 2; ++i) {
+            const TextureRecord* record = ResourceManager::getInstance()->findRecord(kPaths[i]);
+            if (!record || record->mState.load() != kTextureReady)
+                return false;
+        }
+        return true;
+    }
+    void expectLoaded(const Fixture& fixture)
+    {
+        waitIdle();
+        const std::vector<uint8_t>* const expected[] = {&fixture.mWebpPixels, &fixture.mPlainPixels};
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(kPaths[i]);
+            TextureRecord* record = ResourceManager::getInstance()->findRecord(kPaths[i]);
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->mState.load(), kTextureReady);
+            ASSERT_TRUE(record->mTexture.isValid());
+            EXPECT_EQ(record->mTexture.getFormat(), 1u);
+            EXPECT_EQ(readBack(record->mTexture), *expected[i]);
+        }
+        TextureRecord* truncated = ResourceManager::getInstance()->findRecord(kPaths[2]);
+        ASSERT_NE(truncated, nullptr);
+        EXPECT_EQ(truncated->mState.load(), kTextureLoading);
+        EXPECT_FALSE(truncated->mTexture.isValid());
+    }
+
+    static constexpr const char* kPaths[3] = {"build://Textures/webp.tex", "build://Textures/plain.tex",
+                                              "build://Textures/truncated.tex"};
 
     Kiv::Testing::TempDir mDir;
     FrameArenas mArenas;
@@ -88,43 +158,31 @@ protected:
     uint64_t mSavedRam = 0;
 };
 
-TEST_F(MetalTextureLoadTest, PackedTexturesBecomeReady)
+// Without a dispatch pool the chain runs on the requesting thread.
+TEST_F(MetalTextureLoadTest, SynchronousLoad)
 {
-    const std::vector<uint8_t> webpPixels = Kiv::Testing::rgbaPattern(8, 8);
-    const std::vector<uint8_t> plainPixels = Kiv::Testing::rgbaPattern(4, 4);
-    const std::string plain = Kiv::Testing::textureData(
-        1, 1, 4, 4, 0, std::string(plainPixels.begin(), plainPixels.end()));
-    Kiv::Testing::PackWriter pack;
-    pack.addFile("build://Textures/webp.tex",
-                 Kiv::Testing::textureData(1, 17, 8, 8, 0,
-                                           Kiv::Testing::prefixedLevel(Kiv::Testing::losslessWebp(webpPixels, 8, 8))));
-    pack.addFile("build://Textures/plain.tex", plain);
-    pack.addFile("build://Textures/truncated.tex", plain.substr(0, plain.size() - 5));
-    mountFiles(pack);
+    const Fixture fixture;
+    requestFixture(fixture);
+    EXPECT_TRUE(bothReady());
+    expectLoaded(fixture);
+}
 
-    const char* const paths[] = {"build://Textures/webp.tex", "build://Textures/plain.tex",
-                                 "build://Textures/truncated.tex"};
-    for (const char* path : paths)
-        ResourceManager::getInstance()->requestTexture(path, 0);
+// With the game's queues, "create" waits for the frame's submit and
+// "finish" for the update queue.
+class MetalTextureQueuedLoadTest : public MetalTextureLoadTest {
+protected:
+    bool withQueues() const override { return true; }
+};
 
-    for (int frame = 0; frame < 3; ++frame)
+TEST_F(MetalTextureQueuedLoadTest, ReadyWithinThreeFrames)
+{
+    const Fixture fixture;
+    requestFixture(fixture);
+    EXPECT_FALSE(bothReady());
+    for (int frame = 0; frame < 3 && !bothReady(); ++frame)
         runFrame();
-    waitIdle();
-
-    const std::vector<uint8_t>* const expected[] = {&webpPixels, &plainPixels};
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(paths[i]);
-        TextureRecord* record = ResourceManager::getInstance()->findRecord(paths[i]);
-        ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->mState.load(), kTextureReady);
-        ASSERT_TRUE(record->mTexture.isValid());
-        EXPECT_EQ(record->mTexture.getFormat(), 1u);
-        EXPECT_EQ(readBack(record->mTexture), *expected[i]);
-    }
-    TextureRecord* truncated = ResourceManager::getInstance()->findRecord(paths[2]);
-    ASSERT_NE(truncated, nullptr);
-    EXPECT_EQ(truncated->mState.load(), kTextureLoading);
-    EXPECT_FALSE(truncated->mTexture.isValid());
+    EXPECT_TRUE(bothReady());
+    expectLoaded(fixture);
 }
 
 } // namespace
