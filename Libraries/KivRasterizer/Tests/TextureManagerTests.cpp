@@ -331,4 +331,26 @@ TEST_F(TextureManagerTest, FullPoolsRefuse)
     EXPECT_EQ(manager().createRampTexture(colours)->mpRecord, second);
 }
 
+TEST_F(TextureManagerTest, FullHandlePoolGivesNullHandles)
+{
+    mLoader.mFiles["a.tex"] = Kiv::Testing::textureData(1, 1, 4, 4, 0, rgbaLevels(4, 4, 1));
+    manager().requestTexture("a.tex", 0);
+    TextureRecord* record = manager().findRecord("a.tex");
+    ASSERT_NE(manager().getTexture("a.tex", 0, 0, 0), nullptr);
+    // Settings other than the primary's take a handle each time.
+    for (uint32_t i = 1; i < kTextureHandleCount; ++i)
+        ASSERT_NE(manager().getTexture("a.tex", 1, 0, 0), nullptr) << i;
+    ASSERT_EQ(manager().handlesInUse(), kTextureHandleCount);
+    const int32_t references = record->mRefCount.load();
+    const float colours[256] = {};
+    Kiv::Testing::LogCapture log;
+    EXPECT_EQ(manager().getTexture("a.tex", 2, 0, 0), nullptr);
+    EXPECT_EQ(manager().createRampTexture(colours), nullptr);
+    EXPECT_EQ(log.count(), 2u);
+    // Nothing was taken by the refusals; the primary handle still serves.
+    EXPECT_EQ(record->mRefCount.load(), references);
+    EXPECT_EQ(manager().recordsInUse(), 1u);
+    EXPECT_EQ(manager().getTexture("a.tex", 0, 0, 0), record->mpPrimaryHandle);
+}
+
 } // namespace
