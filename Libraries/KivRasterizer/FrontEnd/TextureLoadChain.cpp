@@ -97,11 +97,11 @@ int32_t convertedFormat(uint32_t format)
 }
 
 // The conversion of one load: the first level and the levels after it as
-// two pieces of work. Each piece is posted to the default queue and run by
+// two slices of work. Each slice is posted to the default queue and run by
 // whoever claims it first, the posting thread included: a decode never
 // waits for work no thread has started, so workers blocked elsewhere (on a
 // frame not yet submitted) cannot hold it up.
-struct ConversionPiece {
+struct ConversionSlice {
     uint32_t mFirst = 0;
     uint32_t mEnd = 0;
     std::atomic<bool> mbClaimed{false};
@@ -113,20 +113,20 @@ struct ConversionBatch {
     LoadJob* mpJob = nullptr;
     uint32_t mTarget = 0;
     uint8_t* mpPlaces[kMaxTextureLevels] = {};
-    ConversionPiece mPieces[2];
+    ConversionSlice mSlices[2];
     std::mutex mMutex;
     std::condition_variable mDone;
 };
 
-struct PostedPiece {
+struct PostedSlice {
     std::shared_ptr<ConversionBatch> mpBatch;
     uint32_t mIndex;
 };
 
-void runPiece(ConversionBatch& batch, ConversionPiece& piece)
+void runSlice(ConversionBatch& batch, ConversionSlice& slice)
 {
     bool ok = true;
-    for (uint32_t i = piece.mFirst; i < piece.mEnd; ++i) {
+    for (uint32_t i = slice.mFirst; i < slice.mEnd; ++i) {
         const TextureLevel& level = batch.mpJob->mLevels[i];
         uint8_t* place = batch.mpPlaces[i];
         if (!decodeWebpLevel(level.mpData, level.mByteSize, batch.mTarget, level.mWidth, level.mHeight, &place,
@@ -134,17 +134,17 @@ void runPiece(ConversionBatch& batch, ConversionPiece& piece)
             ok = false;
     }
     std::lock_guard<std::mutex> lock(batch.mMutex);
-    piece.mbOk = ok;
-    piece.mbDone = true;
+    slice.mbOk = ok;
+    slice.mbDone = true;
     batch.mDone.notify_all();
 }
 
-void runPostedPiece(void* argument)
+void runPostedSlice(void* argument)
 {
-    auto* posted = static_cast<PostedPiece*>(argument);
-    ConversionPiece& piece = posted->mpBatch->mPieces[posted->mIndex];
-    if (!piece.mbClaimed.exchange(true))
-        runPiece(*posted->mpBatch, piece);
+    auto* posted = static_cast<PostedSlice*>(argument);
+    ConversionSlice& slice = posted->mpBatch->mSlices[posted->mIndex];
+    if (!slice.mbClaimed.exchange(true))
+        runSlice(*posted->mpBatch, slice);
     delete posted;
 }
 
@@ -169,27 +169,27 @@ bool convertWebpLevels(LoadJob* job, uint32_t target)
         batch->mpPlaces[i] = cursor;
         cursor += sizes[i];
     }
-    batch->mPieces[0].mFirst = job->mFirstLevel;
-    batch->mPieces[0].mEnd = job->mFirstLevel + 1;
-    batch->mPieces[1].mFirst = job->mFirstLevel + 1;
-    batch->mPieces[1].mEnd = job->mLevelCount;
-    const uint32_t pieceCount = job->mLevelCount - job->mFirstLevel >= 2 ? 2 : 1;
+    batch->mSlices[0].mFirst = job->mFirstLevel;
+    batch->mSlices[0].mEnd = job->mFirstLevel + 1;
+    batch->mSlices[1].mFirst = job->mFirstLevel + 1;
+    batch->mSlices[1].mEnd = job->mLevelCount;
+    const uint32_t sliceCount = job->mLevelCount - job->mFirstLevel >= 2 ? 2 : 1;
     Kiv::Base::DispatchQueue* queue = Kiv::Base::getDefaultQueue();
-    for (uint32_t i = 0; queue && queue->isCreated() && i < pieceCount; ++i) {
-        auto* posted = new PostedPiece{batch, i};
-        if (!queue->async(&runPostedPiece, posted))
+    for (uint32_t i = 0; queue && queue->isCreated() && i < sliceCount; ++i) {
+        auto* posted = new PostedSlice{batch, i};
+        if (!queue->async(&runPostedSlice, posted))
             delete posted;
     }
-    for (uint32_t i = 0; i < pieceCount; ++i) {
-        if (!batch->mPieces[i].mbClaimed.exchange(true))
-            runPiece(*batch, batch->mPieces[i]);
+    for (uint32_t i = 0; i < sliceCount; ++i) {
+        if (!batch->mSlices[i].mbClaimed.exchange(true))
+            runSlice(*batch, batch->mSlices[i]);
     }
     bool ok = true;
     {
         std::unique_lock<std::mutex> lock(batch->mMutex);
-        for (uint32_t i = 0; i < pieceCount; ++i) {
-            batch->mDone.wait(lock, [&] { return batch->mPieces[i].mbDone; });
-            ok = ok && batch->mPieces[i].mbOk;
+        for (uint32_t i = 0; i < sliceCount; ++i) {
+            batch->mDone.wait(lock, [&] { return batch->mSlices[i].mbDone; });
+            ok = ok && batch->mSlices[i].mbOk;
         }
     }
     if (!ok)
