@@ -459,6 +459,46 @@ TEST_F(DaggerFighterTest, MeleeTimelinesBuildTheGoldenElementOrders)
         check(SwordBreaker::links().mAbilities[i], counts[i]);
 }
 
+template <size_t... I>
+void registerAllBut(uint32_t skipped, std::index_sequence<I...>)
+{
+    constexpr uint32_t keys[] = {hashFnv1a(kKindNames[I])...};
+    ((keys[I] == skipped ? void() : void(G::registerTimelineElement(keys[I], &recordKind<keys[I]>))), ...);
+    G::registerTimelineElement(hashFnv1a("AB_If"), &recordIf);
+}
+
+TEST_F(DaggerFighterTest, AnUnregisteredElementIsLeftOutAndTheOthersKeepTheirOrder)
+{
+    // Effects are the client's: a host without them builds the rest.
+    G::clearTimelineElementFactories();
+    registerAllBut(hashFnv1a("AB_PlayPfx"), std::make_index_sequence<std::size(kKindNames)>());
+    const auto golden = readGolden("Common/Tests/DaggerTimelines.golden");
+    const auto without = [](std::string kinds) {
+        for (size_t at; (at = kinds.find(" PlayPfx")) != std::string::npos;)
+            kinds.erase(at, 8);
+        return kinds;
+    };
+    const struct {
+        const char* name;
+        const char* shape;
+        size_t count;
+    } cases[] = {{"Daggers_FireBomb", "Daggers_FireBomb", 16},
+                 {"Daggers_KunaiSpread_Ninja", "Daggers_KunaiSpread", 19},
+                 {"Daggers_BlinkTo_StabFast_Ninja", "Daggers_BlinkTo", 21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const G::AbilityDefinitionRecord* record = nullptr;
+        for (const auto& r : Daggers::links().mAbilities)
+            if (std::string(r.mpName) == c.name)
+                record = &r;
+        ASSERT_NE(record, nullptr);
+        const std::vector<std::string> kinds = built(*record);
+        EXPECT_EQ(kinds.size(), c.count);
+        ASSERT_TRUE(golden.count(c.shape));
+        EXPECT_EQ(joined(kinds), without(golden.at(c.shape)));
+    }
+}
+
 TEST(SwordBreakerUnit, LinksItsSixRecordsInOrder)
 {
     const SwordBreaker::UnitLinks unit = SwordBreaker::links();
