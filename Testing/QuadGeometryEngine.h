@@ -6,6 +6,7 @@
 // support library does not link.
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/GeometryEngine.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Geometry/EngineDispatch.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ namespace Kiv::Testing {
 struct QuadItem {
     Kiv::Rasterizer::GeometryItem mHead;
     uint32_t mNumber = 0;
+    // The shader instance the pass makes the quad's draw item from.
+    Kiv::Rasterizer::ShaderHandle* mpShader = nullptr;
 };
 
 class QuadGeometryEngine : public Kiv::Rasterizer::GeometryEngine {
@@ -50,7 +53,8 @@ public:
                    void* item, Kiv::Rasterizer::DrawList* drawList) override
     {
         const auto* quad = static_cast<const QuadItem*>(item);
-        Kiv::Rasterizer::DrawItem* state = pass ? pass->select(quad, quad->mHead.layer(), quad->mHead.group()) : nullptr;
+        Kiv::Rasterizer::DrawItem* state =
+            pass ? pass->createDrawItem(*arenas(), quad->mpShader, quad->mHead.group(), quad->mHead.layer()) : nullptr;
         Kiv::Rasterizer::allocateDrawRecord<QuadRecord>(*arenas(), state, *drawList, this, quad->mNumber);
     }
     const char* getName() const override { return "QuadGeometryEngine"; }

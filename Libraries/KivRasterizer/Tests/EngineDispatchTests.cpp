@@ -3,6 +3,7 @@
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/Frame/RenderTask.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Geometry/EngineDispatch.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/RenderSteps.h"
@@ -55,17 +56,25 @@ TEST(EngineDispatch, EnginesAnswerTheirNames)
     EXPECT_STREQ(kSkinnedMeshEngineName, "SkinnedMeshGeometryEngine");
 }
 
-// A pass that hands out one state, and counts how often it is applied.
+// A state of key 42.
+class KeyedState : public DrawItem {
+public:
+    KeyedState() : DrawItem(nullptr) {}
+    uint64_t sortKey() const override { return 42; }
+};
+
+// A pass that hands out one state to quads with a shader, and counts how
+// often it is applied.
 class CountingPass : public RenderPass {
 public:
-    DrawItem* select(const void* material, uint32_t, uint32_t) override
+    CountingPass() : RenderPass(0, kNoPassIndex) {}
+    DrawItem* createDrawItem(FrameArenas&, ShaderHandle* shader, uint32_t, uint32_t) override
     {
-        const auto* quad = static_cast<const QuadItem*>(material);
-        return quad->mNumber % 2 == 0 ? &mState : nullptr;
+        return shader ? &mState : nullptr;
     }
     void apply(DrawItem&) override { ++mApplied; }
 
-    DrawItem mState{42};
+    KeyedState mState;
     int mApplied = 0;
 };
 
@@ -97,7 +106,9 @@ protected:
         for (QuadItem& item : items)
             pointers.push_back(&item.mHead);
         CommandList* list = mpFrame->newCommandList(false);
-        RenderFrame::addTask(*list, RenderTask(pointers.data(), static_cast<uint32_t>(pointers.size()), pass, sorted),
+        RenderFrame::addTask(*list,
+                             RenderTask("quads", pointers.data(), static_cast<uint32_t>(pointers.size()), pass,
+                                        nullptr, nullptr, sorted),
                              false);
         engine.mRun.clear();
         mpFrame->submit();
@@ -180,6 +191,9 @@ TEST_F(EngineFrame, RecordsWithoutPassStateSortFirstAndSkipTheState)
     QuadGeometryEngine engine(&mArenas);
     CountingPass pass;
     std::vector<QuadItem> items = engine.makeItems(6);
+    ShaderHandle shader;
+    for (QuadItem& item : items)
+        item.mpShader = item.mNumber % 2 == 0 ? &shader : nullptr;
     std::vector<uint32_t> run = runFrame(engine, items, &pass, true);
     ASSERT_EQ(run.size(), 6u);
     // Odd numbers have no state: key 0, before the key-42 records.
@@ -260,7 +274,7 @@ TEST(EngineDispatchConcurrency, SixteenJobsLoseNoRecord)
     for (std::thread& thread : threads)
         thread.join();
     ASSERT_EQ(list.count(), kJobs * kPerJob);
-    list.run(nullptr);
+    RenderPass::runRecords(list, nullptr);
     std::sort(engine.mRun.begin(), engine.mRun.end());
     for (uint32_t i = 0; i < kJobs * kPerJob; ++i)
         ASSERT_EQ(engine.mRun[i], i);
@@ -284,7 +298,8 @@ TEST(EngineDispatchConcurrency, DeferredFrameOverSixteenWorkers)
             const bool deferred = frame != 0;
             engine.setDeferred(deferred);
             CommandList* list = getRenderFrame()->newCommandList(false);
-            RenderFrame::addTask(*list, RenderTask(pointers.data(), 4096, nullptr, false), false);
+            RenderFrame::addTask(*list, RenderTask("quads", pointers.data(), 4096, nullptr, nullptr, nullptr, false),
+                                 false);
             engine.mRun.clear();
             engine.mLastJobs = 0;
             getRenderFrame()->submit();

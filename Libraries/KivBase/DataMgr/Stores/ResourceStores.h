@@ -14,7 +14,8 @@ class Task;
 
 namespace Kiv::Rasterizer {
 class MeshManager;
-class ShaderManager;
+class ResourceList;
+using ShaderManager = ResourceList;
 } // namespace Kiv::Rasterizer
 
 namespace Kiv::DataMgr {
