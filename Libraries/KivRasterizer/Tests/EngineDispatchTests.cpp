@@ -162,6 +162,35 @@ TEST_F(EngineFrame, DeferralOffBuildsInsideAddDraw)
     mArenas.resetHalves();
 }
 
+TEST_F(EngineFrame, ADeferralChangeTakesEffectAtTheNextFrame)
+{
+    start(2);
+    QuadGeometryEngine engine(&mArenas);
+    std::vector<QuadItem> items = engine.makeItems(4);
+    DrawList list;
+    engine.beginFrame();
+    engine.setDeferred(false); // mid-frame: this frame still defers
+    engine.beginEvaluation();
+    for (QuadItem& item : items)
+        engine.addDraw(nullptr, nullptr, nullptr, &item, &list);
+    EXPECT_EQ(engine.pending().size(), 4u);
+    EXPECT_EQ(list.count(), 0u);
+    engine.endEvaluation();
+    engine.endFrame();
+    EXPECT_EQ(list.count(), 4u);
+    // The next frame builds inside addDraw.
+    list.clear();
+    engine.beginFrame();
+    EXPECT_FALSE(engine.deferThisFrame());
+    engine.beginEvaluation();
+    engine.addDraw(nullptr, nullptr, nullptr, &items[0], &list);
+    EXPECT_EQ(list.count(), 1u);
+    EXPECT_TRUE(engine.pending().empty());
+    engine.endEvaluation();
+    engine.endFrame();
+    mArenas.resetHalves();
+}
+
 TEST_F(EngineFrame, PendingArrayGrowsInOrder)
 {
     start(2);
