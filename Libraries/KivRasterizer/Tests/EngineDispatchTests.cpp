@@ -3,17 +3,20 @@
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/Frame/RenderTask.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Geometry/EngineDispatch.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "Testing/QuadGeometryEngine.h"
+#include "Testing/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -344,6 +347,72 @@ TEST(EngineDispatchConcurrency, DeferredFrameOverSixteenWorkers)
     }
     shutdownRenderThread();
     Kiv::Base::shutdownDispatch();
+}
+
+} // namespace
+
+namespace {
+
+// Four engines share one sorted task through the forward pass; each quad's
+// draw item is keyed by its shader, so the run order is the keys' order.
+TEST(EngineDispatchConcurrency, FourEnginesEvaluateTogetherThroughThePass)
+{
+    Kiv::Testing::RecordingBackend backend;
+    initFrontEnd(0);
+    ASSERT_TRUE(Kiv::Base::initDispatch(8, 1024, nullptr));
+    FrameArenas arenas;
+    ASSERT_EQ(initRenderThread(&arenas), 1);
+    {
+        // Two shaders whose forward programs sort 1 and 2.
+        ShaderProgram programs[2];
+        ShaderRecord records[2];
+        ShaderHandle handles[2];
+        for (uint32_t s = 0; s < 2; ++s) {
+            const uint32_t key = s + 1;
+            gBackendTable.mpProgramLoad(&programs[s].mProgram, reinterpret_cast<const uint8_t*>(&key), 4);
+            programs[s].mbHasBackendProgram = true;
+            programs[s].mStateWords[0] = 1u << 6;
+            records[s].mpPrograms[0] = &programs[s];
+            handles[s].mpRecord = &records[s];
+        }
+        std::vector<std::unique_ptr<QuadGeometryEngine>> engines;
+        std::vector<std::vector<QuadItem>> items;
+        std::vector<GeometryItem*> pointers;
+        for (uint32_t e = 0; e < 4; ++e) {
+            engines.push_back(std::make_unique<QuadGeometryEngine>(&arenas));
+            items.push_back(engines.back()->makeItems(256));
+        }
+        for (uint32_t e = 0; e < 4; ++e) {
+            for (QuadItem& item : items[e]) {
+                item.mpShader = &handles[(item.mNumber + e) % 2];
+                pointers.push_back(&item.mHead);
+            }
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            CommandList* list = getRenderFrame()->newCommandList(false);
+            RenderFrame::addTask(*list,
+                                 RenderTask("quads", pointers.data(), uint32_t(pointers.size()), getRenderPass(0),
+                                            nullptr, nullptr, true),
+                                 false);
+            backend.clear();
+            for (auto& engine : engines)
+                engine->mRun.clear();
+            getRenderFrame()->submit();
+            // Every record ran once, through the pass: the first 512 with
+            // shader 0's program, then the rest with shader 1's.
+            const std::vector<Kiv::Testing::BackendCall> used = backend.callsNamed("useProgram");
+            ASSERT_EQ(used.size(), 1024u);
+            for (size_t i = 0; i < used.size(); ++i)
+                ASSERT_EQ(used[i].mpObject, &programs[i < 512 ? 0 : 1].mProgram) << i;
+            for (auto& engine : engines)
+                EXPECT_EQ(engine->mRun.size(), 256u);
+        }
+        for (ShaderProgram& program : programs)
+            program.mbHasBackendProgram = false;
+    }
+    shutdownRenderThread();
+    Kiv::Base::shutdownDispatch();
+    shutdownFrontEnd();
 }
 
 } // namespace
