@@ -19,6 +19,10 @@ class CShot;
 class TimelineContext;
 } // namespace Kiv::Gameplay
 
+namespace Kiv::Solvane {
+struct AreaEffectSpec;
+}
+
 namespace Kiv::Solvane::Spear {
 
 // The element variants, in the order of their definitions.
@@ -62,6 +66,21 @@ void lungeTeleportDestination(Kiv::Gameplay::TimelineContext& context, Kiv::Game
                               Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
 void lungeTeleportDirection(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner,
                             Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
+
+// The trail attacks (SpearTrails.cpp): the shadow fracture and the flame
+// wall, and their four shots, which share one builder.
+constexpr const char* kShadowFractureShot = "Spear_ShadowFracture_Shot";
+constexpr const char* kShadowFractureChampion = "Spear_ShadowFracture_Shot_Champion";
+constexpr const char* kFlameWallShot = "Spear_FlameWall_Shot";
+constexpr const char* kFlameWallChampion = "Spear_FlameWall_Shot_Champion";
+enum class TrailShot : uint32_t { kShadow, kShadowChampion, kFlame, kFlameChampion, kCount };
+void buildSpearShadowFracture(Kiv::Gameplay::CAbility* ability);
+void buildSpearFlameWall(Kiv::Gameplay::CAbility* ability);
+void buildSpearTrailShot(Kiv::Gameplay::CShot* shot, void* presentation, TrailShot kind);
+// The wall zone a trail shot drops, its radius drawn (one drawRandom) when
+// the shot is made: times 1.3 under Projection, the stronger strength under
+// Thorn, the shot's own team.
+AreaEffectSpec trailWallRequest(TrailShot kind);
 
 // The unit's records by kind, in link order.
 struct UnitLinks {

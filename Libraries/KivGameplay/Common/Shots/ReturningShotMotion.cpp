@@ -173,7 +173,9 @@ int32_t ReturningShotMotion::update(CShot* shot, float dt)
     shot->setMarked(1);
     const Vector3 start = shot->getPosition();
 
-    const bool hitTurn = shot->getHitCount() > 0 && (mOptions & kTurnOnFirstHit);
+    // With the turn-on-hit option the shot also turns once its counter has
+    // been raised (a definition's hook saying "turn back now").
+    const bool hitTurn = (mOptions & kTurnOnFirstHit) && (shot->getHitCount() > 0 || shot->mCounter > 0);
     if (mTimeLeft > 0.0f && (mTimeLeft <= dt || hitTurn)) {
         if (!hitTurn) {
             // Finish the outbound leg first; the rest of the step goes back.

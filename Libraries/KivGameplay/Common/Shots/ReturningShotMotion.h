@@ -2,7 +2,8 @@
 // The returning motion: out along the ground towards a point, then back to
 // the launch actor, with the speed eased down before the turn and up after
 // it. The turn comes when the outbound time runs out or, by default, at the
-// first hit; the flight completes (2) when the shot is back within 1.0 of
+// first hit or once the shot's counter is above 0 (the rest of the outbound
+// time is dropped); the flight completes (2) when the shot is back within 1.0 of
 // its launch actor, or at once when the launch actor is gone.
 //
 // Easing modes (option bits 0-1): 0 linear, 1 quadratic, 2 sine, 3 none.
