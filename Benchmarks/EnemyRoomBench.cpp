@@ -17,10 +17,20 @@
 // projectiles touching the heroes), 4 heroes, the collision step before
 // every frame. Checked once to hurt the heroes at all; it too must run at
 // least 100 times faster than real time.
+//
+// The throwing room: 12 shuriken fighters cycling the throw, the fire throw,
+// the searing winds and the infernal vortex, and 4 spear fighters (one per
+// tier) cycling the shadow fracture and the flame wall with the jump attacks
+// they queue, each at its hero whenever it is idle, 4 heroes, the collision
+// step before every frame. Each run is checked to hurt the heroes and to
+// throw at all; it reports the most shots live at once and must run at
+// least 100 times faster than real time.
 #include "Common/DesignData/StartupTypes.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -397,5 +407,130 @@ void BM_SpearRoom(benchmark::State& state)
     state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
 }
 BENCHMARK(BM_SpearRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the shuriken and trail room ----------------------------------------------
+
+// Twelve shuriken fighters cycle their four throws and four spear fighters
+// (one per tier) their two trail attacks, on 4 heroes.
+constexpr const char* kShurikenAttacks[] = {"Shuriken_Throw", "Shuriken_Throw_Fire", "Shuriken_Searing_Winds",
+                                            "Shuriken_Infernal_Vortex"};
+constexpr const char* kTrailAttacks[] = {"Spear_ShadowFracture", "Spear_FlameWall"};
+constexpr uint32_t kThrowersPerTier = 4;
+
+StageOptions throwingRoom()
+{
+    StageOptions options;
+    options.mAbilities = {std::begin(kShurikenAttacks), std::end(kShurikenAttacks)};
+    options.mAbilities.insert(options.mAbilities.end(), std::begin(kTrailAttacks), std::end(kTrailAttacks));
+    options.mAbilities.push_back("Spear_Jump_Attack_Shadow");
+    options.mAbilities.push_back("Spear_Jump_Attack_Flame");
+    options.mBuffs = {"Buff_AbilityWarningIndicator", "Buff_AbilityWarningIndicator_Line", "Buff_DestroyBearerOnEnd",
+                      "Buff_IncreaseStance", "Buff_AOE_ShadowFlame_Wall", "Buff_AOE_Flame_Wall"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kThrowersPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
+    return options;
+}
+
+class ThrowingRoom {
+public:
+    ThrowingRoom()
+        : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
+          mStage(throwingRoom())
+    {
+        if (!mStage.ready())
+            return;
+        mStage.applyTiers();
+        for (CActor* hero : mStage.heroes()) {
+            if (auto* set = findChild<CAttributeSet>(hero)) {
+                set->setBase(1, kHeroHealth);
+                set->setBase(0, kHeroHealth);
+            }
+            mHealth.push_back(getAttributeVector(hero, 0).x);
+        }
+    }
+    ~ThrowingRoom()
+    {
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+
+    bool ready() const { return mStage.ready(); }
+    // 60 s of the room; the damage all heroes took. The most shots live at
+    // once go to `mostShots`.
+    float run(uint32_t& mostShots)
+    {
+        const auto& enemies = mStage.enemies();
+        std::vector<uint32_t> next(enemies.size(), 0);
+        mostShots = 0;
+        for (uint32_t frame = 0; frame < kFrames; ++frame) {
+            for (size_t i = 0; i < enemies.size(); ++i) {
+                const bool trails = i % kThrowersPerTier == kThrowersPerTier - 1;
+                if (isBusy(enemies[i]))
+                    continue;
+                const char* attack = trails ? kTrailAttacks[next[i]++ % 2] : kShurikenAttacks[next[i]++ % 4];
+                Stage::playAtActor(enemies[i], attack, mStage.hero(uint32_t(i % kHeroes)));
+            }
+            Stage::collide();
+            mStage.frame(kFrame);
+            if (frame % 60 == 0) {
+                Component* shots[2048];
+                mostShots = std::max(mostShots, enumerateComponents(shots, 2048, CShot::sTypeIndex, false));
+            }
+        }
+        float damage = 0.0f;
+        for (size_t h = 0; h < mStage.heroes().size(); ++h)
+            damage += mHealth[h] - getAttributeVector(mStage.heroes()[h], 0).x;
+        return damage;
+    }
+
+private:
+    static bool isBusy(CActor* enemy)
+    {
+        for (const char* name : {"Shuriken_Throw", "Shuriken_Throw_Fire", "Shuriken_Searing_Winds",
+                                 "Shuriken_Infernal_Vortex", "Spear_ShadowFracture", "Spear_FlameWall",
+                                 "Spear_Jump_Attack_Shadow", "Spear_Jump_Attack_Flame"})
+            if (CAbility* ability = Stage::ability(enemy, name); ability && ability->isRunning())
+                return true;
+        return false;
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    bool mbRoles;
+    Stage mStage;
+    std::vector<float> mHealth;
+};
+
+void BM_ShurikenAndTrailRoom(benchmark::State& state)
+{
+    double seconds = 0.0;
+    uint32_t mostShots = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            ThrowingRoom room;
+            if (!room.ready()) {
+                state.SkipWithError("the throwing room could not be built");
+                return;
+            }
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            const float damage = room.run(mostShots);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+            if (!(damage > 0.0f) || mostShots == 0) {
+                state.SkipWithError("the throwers hurt no hero or threw nothing");
+                return;
+            }
+        }
+        state.ResumeTiming();
+    }
+    const double realTime = seconds / double(state.iterations());
+    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
+    state.counters["most_live_shots"] = double(mostShots);
+}
+BENCHMARK(BM_ShurikenAndTrailRoom)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
@@ -396,7 +397,7 @@ TEST_F(ShurikenTest, ShotsAsBuiltCarryTheirMotionsTriggersAndLooks)
     EXPECT_FLOAT_EQ(returning->mReturnSpeed, 9.0f);
     EXPECT_EQ(returning->mOptions & G::ReturningShotMotion::kClearHitsOnReturn,
               G::ReturningShotMotion::kClearHitsOnReturn);
-    EXPECT_EQ(returning->mOptions & G::ReturningShotMotion::kTurnOnFirstHit, G::ReturningShotMotion::kTurnOnFirstHit);
+    EXPECT_EQ(returning->mOptions & G::ReturningShotMotion::kTurnOnFirstHit, 0);
     EXPECT_EQ(triggers(thrown), (V{"hit(3)", "world(1)", "arrived(1)", "stopped(1)", "expired(1)"}));
     EXPECT_STREQ(fire.mpExtraEffects[0], ShurikenAbilities::kKunaiTrail);
     EXPECT_EQ(fire.mTint.r, 0xff);
@@ -412,6 +413,19 @@ TEST_F(ShurikenTest, ShotsAsBuiltCarryTheirMotionsTriggersAndLooks)
     empty.init(nullptr, 0.0f);
     EXPECT_TRUE(ShurikenAbilities::countCondition(empty));
 
+    // A thrower gone when the out time ends: the flight completes there,
+    // which the arrival trigger detonates.
+    G::CShot* orphan = shot("Shuriken_Shot_Fire_Common", nullptr);
+    ASSERT_NE(orphan, nullptr);
+    auto* orphanMotion = dynamic_cast<G::ReturningShotMotion*>(orphan->getMotion());
+    ASSERT_NE(orphanMotion, nullptr);
+    orphanMotion->mTimeLeft = 0.01f;
+    G::freeComponentNow(mpCaster);
+    mpCaster = nullptr;
+    EXPECT_EQ(orphanMotion->update(orphan, 0.05f), G::kShotFlightCompleted);
+
+    mpCaster = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
+    ASSERT_NE(mpCaster, nullptr);
     G::ShotVisuals whirl;
     G::CShot* vortex = shot("Shuriken_InfernalVortex_Shot", &whirl);
     ASSERT_NE(vortex, nullptr);

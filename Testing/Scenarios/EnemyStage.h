@@ -46,6 +46,15 @@ struct StageOptions {
     // The shipped props (among them "*GenericEffectsLocator*") join the
     // stage's definitions, for the content's locators.
     bool mbShippedProps = false;
+    // Further shipped documents (build:// paths) whose records join the
+    // stage's definitions, e.g. the area records of the content's zones.
+    std::vector<std::string> mShippedDocuments = {};
+    // Walls of the level, from (x0, z0) to (x1, z1), 0.4 thick: bodies
+    // without an owner that shots strike.
+    struct Wall {
+        float mX0, mZ0, mX1, mZ1;
+    };
+    std::vector<Wall> mWalls = {};
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the
@@ -76,6 +85,9 @@ public:
 
     // The enemy plays the ability at the target (its charge filled first).
     static void play(Kiv::Gameplay::CActor* enemy, const char* ability, Kiv::Gameplay::CActor* target);
+    // The same with the target actor alone (the ability targets the actor,
+    // not its position).
+    static void playAtActor(Kiv::Gameplay::CActor* enemy, const char* ability, Kiv::Gameplay::CActor* target);
     static Kiv::Gameplay::CAbility* ability(Kiv::Gameplay::CActor* actor, const char* name);
     // Moves the actor, facing the direction, through a teleport.
     static void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing);

@@ -444,6 +444,9 @@ void buildFireStarShot(G::CShot* shot, void* presentation, float speed, float di
         motion->setEasing(0, 1.0f);
         motion->setReturnSpeed(0.6f * speed);
         motion->clearHitsOnReturn();
+        // Only its counter turns it early: touching its thrower at the
+        // launch, or a fighter of its own team, does not.
+        motion->setTurnOnFirstHit(false);
     }
     appendActorHit(shot, kCollide, damage, kFireDamageFlags);
     // A wall turns the star back at its next update; it never detonates there.

@@ -637,7 +637,7 @@ TEST_F(ReturningTest, WithoutTheTurnOnHitOptionAHitChangesNothing)
     EXPECT_EQ(mpShot->getTarget(), nullptr);
 }
 
-TEST_F(ReturningTest, ARaisedCounterTurnsAtTheNextUpdateAndAZeroCounterKeepsTheOutboundLeg)
+TEST_F(ReturningTest, ARaisedCounterTurnsAtTheNextUpdateInEveryModeAndAZeroCounterKeepsTheOutboundLeg)
 {
     // Raised after a step: the next update turns, however much time is left.
     mMotion.launch(mpShot, 0, 4.0f, 8.0f, 0.0f);
@@ -660,14 +660,20 @@ TEST_F(ReturningTest, ARaisedCounterTurnsAtTheNextUpdateAndAZeroCounterKeepsTheO
     EXPECT_FLOAT_EQ(plain.mTimeLeft, 0.5f);
     EXPECT_EQ(other->getTarget(), nullptr);
 
-    // Without the turn-on-hit option a raised counter changes nothing either.
+    // Without the turn-on-hit option a hit changes nothing, a raised counter
+    // still turns the shot.
     ReturningShotMotion optionless;
-    optionless.launch(other, 0, 4.0f, 8.0f, 0.0f);
-    optionless.mOptions = 0;
-    other->incrementCounter();
+    optionless.launch(other, 0, 4.0f, 8.0f, 0.0f).setTurnOnFirstHit(false);
+    EXPECT_EQ(optionless.mOptions & ReturningShotMotion::kTurnOnFirstHit, 0);
+    other->onActorContact(mpThrower, nullptr);
     advance(0.25f);
     EXPECT_EQ(optionless.update(other, 0.25f), kShotKeepFlying);
     EXPECT_FLOAT_EQ(optionless.mTimeLeft, 1.75f);
+    other->incrementCounter();
+    advance(0.25f);
+    EXPECT_EQ(optionless.update(other, 0.25f), kShotKeepFlying);
+    EXPECT_LE(optionless.mTimeLeft, 0.0f);
+    EXPECT_EQ(other->getTarget(), mpThrower);
 }
 
 TEST_F(ReturningTest, OutboundTimeEndingWithTheStepTurnsThenCompletesOnTheLauncher)
