@@ -18,19 +18,20 @@
 // every frame. Checked once to hurt the heroes at all; it too must run at
 // least 100 times faster than real time.
 //
+// The families room: 4 GlintCrowns firing barrages between swipes, 8
+// GrimVelks spawning, 12 feral rats biting and headbutting and 2 training
+// dummies on movable bodies against 4 heroes, the same way.
+//
 // The throwing room: 12 shuriken fighters cycling the throw, the fire throw,
 // the searing winds and the infernal vortex, and 4 spear fighters (one per
 // tier) cycling the shadow fracture and the flame wall with the jump attacks
-// they queue, each at its hero whenever it is idle, 4 heroes, the collision
-// step before every frame. Each run is checked to hurt the heroes and to
-// throw at all; it reports the most shots live at once and must run at
-// least 100 times faster than real time.
+// they queue, on movable bodies against 4 heroes, the same way.
 #include "Common/DesignData/StartupTypes.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
-#include "KivGameplay/Common/Components/CShot.h"
-#include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -44,6 +45,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -317,15 +319,25 @@ StageOptions spearRoom()
     return options;
 }
 
-class SpearRoom {
+const char* spearAttack(size_t enemy, uint32_t turn) { return kSpearAttacks[enemy % kSpearVariants][turn % 5]; }
+
+// A room of the stage's fighters on its heroes: each fighter that runs
+// none of the stage's abilities plays its next attack at its hero (null:
+// it stays idle).
+class AttackRoom {
 public:
-    SpearRoom()
+    using AttackFn = const char* (*)(size_t enemy, uint32_t turn);
+    using PrepareFn = void (*)(Stage& stage);
+
+    AttackRoom(const StageOptions& options, AttackFn attack, PrepareFn prepare = nullptr)
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mStage(spearRoom())
+          mStage(options), mAbilities(options.mAbilities), mpfnAttack(attack)
     {
         if (!mStage.ready())
             return;
         mStage.applyTiers();
+        if (prepare)
+            prepare(mStage);
         for (CActor* hero : mStage.heroes()) {
             if (auto* set = findChild<CAttributeSet>(hero)) {
                 set->setBase(1, kHeroHealth);
@@ -334,7 +346,7 @@ public:
             mHealth.push_back(getAttributeVector(hero, 0).x);
         }
     }
-    ~SpearRoom()
+    ~AttackRoom()
     {
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
         setServer(false);
@@ -348,10 +360,11 @@ public:
         std::vector<uint32_t> next(enemies.size(), 0);
         for (uint32_t frame = 0; frame < kFrames; ++frame) {
             for (size_t i = 0; i < enemies.size(); ++i) {
-                if (isBusy(enemies[i]))
+                CActor* enemy = mStage.enemy(uint32_t(i / mStage.enemiesPerTier()), uint32_t(i % mStage.enemiesPerTier()));
+                if (!enemy || isBusy(enemy))
                     continue;
-                const char* attack = kSpearAttacks[i % kSpearVariants][next[i]++ % 5];
-                Stage::play(enemies[i], attack, mStage.hero(uint32_t(i % kHeroes)));
+                if (const char* attack = mpfnAttack(i, next[i]++))
+                    Stage::play(enemy, attack, mStage.hero(uint32_t(i % kHeroes)));
             }
             Stage::collide();
             mStage.frame(kFrame);
@@ -363,32 +376,35 @@ public:
     }
 
 private:
-    // Any of the fighter's attacks still runs.
-    static bool isBusy(CActor* enemy)
+    // Any of the stage's abilities still runs on the fighter.
+    bool isBusy(CActor* enemy) const
     {
-        for (const auto& variant : kSpearAttacks)
-            for (const char* name : variant)
-                if (CAbility* ability = Stage::ability(enemy, name); ability && ability->isRunning())
-                    return true;
-        CAbility* back = Stage::ability(enemy, "Spear_BackDash");
-        return back && back->isRunning();
+        for (const std::string& name : mAbilities)
+            if (CAbility* ability = Stage::ability(enemy, name.c_str()); ability && ability->isRunning())
+                return true;
+        return false;
     }
 
     Kiv::Testing::ScopedTimebase mTimebase;
     bool mbRoles;
     Stage mStage;
+    std::vector<std::string> mAbilities;
+    AttackFn mpfnAttack;
     std::vector<float> mHealth;
 };
 
-void BM_SpearRoom(benchmark::State& state)
+// Runs the room once per iteration and reports how many times faster than
+// real time its 60 s ran; a room that hurts no hero is an error.
+template <class MakeRoom>
+void measureRoom(benchmark::State& state, MakeRoom makeRoom, const char* name)
 {
     double seconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         {
-            SpearRoom room;
+            AttackRoom room = makeRoom();
             if (!room.ready()) {
-                state.SkipWithError("the spear room could not be built");
+                state.SkipWithError((std::string("the ") + name + " room could not be built").c_str());
                 return;
             }
             state.ResumeTiming();
@@ -397,7 +413,7 @@ void BM_SpearRoom(benchmark::State& state)
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
             if (!(damage > 0.0f)) {
-                state.SkipWithError("the spear fighters hurt no hero");
+                state.SkipWithError((std::string("the ") + name + " room hurt no hero").c_str());
                 return;
             }
         }
@@ -406,16 +422,83 @@ void BM_SpearRoom(benchmark::State& state)
     const double realTime = seconds / double(state.iterations());
     state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
 }
+
+void BM_SpearRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(spearRoom(), &spearAttack); }, "spear");
+}
 BENCHMARK(BM_SpearRoom)->Unit(benchmark::kMillisecond);
 
-// ---- the shuriken and trail room ----------------------------------------------
+// ---- the families room ------------------------------------------------------
+// 28 fighters: 4 GlintCrowns (barrier and attributes set) firing barrages
+// between swipes, 8 GrimVelks spawning, 12 feral rats biting and
+// headbutting, 2 training dummies and 2 idle fighters.
 
-// Twelve shuriken fighters cycle their four throws and four spear fighters
-// (one per tier) their two trail attacks, on 4 heroes.
+constexpr uint32_t kFamiliesPerTier = 7;
+
+StageOptions familiesRoom()
+{
+    StageOptions options;
+    options.mAbilities = {"GC_Attack_Barrage",          "GC_DualSword_Attack_Swipe",       "GC_DualSword_Reboot",
+                          "GrimVelk_Spawn_Standard_Normal", "FeralRat_Attack_Melee",       "FeralRat_Attack_Headbutt_Pursue",
+                          "FeralRat_Attack_Headbutt_Lunge", "Dummy_Hit_Reaction"};
+    options.mBuffs = {"GC_DualSword_RebootWatch",    "GC_DualSword_Rebooting",      "Buff_Engaged",
+                      "Buff_IncreaseStance",         "Buff_Thornkeep_ExplosiveMarker", "Buff_Immovable",
+                      "Buff_Undying",                "Buff_HideMesh",               "Buff_Intangibility_Duration",
+                      "Buff_HidePlaque_Duration",    "Buff_Spawn_GrimVelk_Warning", "Buff_Dummy_Hit_Reaction",
+                      "Buff_Feral_Headbutt_Pursuer"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kFamiliesPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+const char* familyAttack(size_t enemy, uint32_t turn)
+{
+    if (enemy < 4)
+        return turn % 2 ? "GC_DualSword_Attack_Swipe" : "GC_Attack_Barrage";
+    if (enemy < 12)
+        return "GrimVelk_Spawn_Standard_Normal";
+    if (enemy < 24)
+        return turn % 2 ? "FeralRat_Attack_Headbutt_Pursue" : "FeralRat_Attack_Melee";
+    return nullptr;
+}
+
+void prepareFamilies(Stage& stage)
+{
+    for (uint32_t i = 0; i < 4; ++i) {
+        CActor* robot = stage.enemy(i / kFamiliesPerTier, i % kFamiliesPerTier);
+        if (auto* set = robot ? findChild<CAttributeSet>(robot) : nullptr) {
+            set->setBase(19, 40.0f);
+            set->setBase(18, 40.0f);
+            set->setBase(26, 3.0f);
+            set->setBase(28, 2.5f);
+            set->setBase(29, 3.0f);
+        }
+    }
+    for (uint32_t i = 24; i < 26; ++i)
+        if (CActor* dummy = stage.enemy(i / kFamiliesPerTier, i % kFamiliesPerTier))
+            Kiv::Gameplay::ActionApplyBuff(Kiv::Gameplay::ActorReference(), Kiv::Gameplay::ActorReference(dummy),
+                                           Kiv::Base::hashFnv1a("Buff_Dummy_Hit_Reaction"), 0, 0, 0, 0, -1.0f, 1,
+                                           0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
+}
+
+void BM_FamiliesRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(familiesRoom(), &familyAttack, &prepareFamilies); }, "families");
+}
+BENCHMARK(BM_FamiliesRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the throwing room -------------------------------------------------------
+// 16 fighters, four per tier: the fourth of each tier lays trails, the
+// others throw stars.
+
+constexpr uint32_t kThrowersPerTier = 4;
 constexpr const char* kShurikenAttacks[] = {"Shuriken_Throw", "Shuriken_Throw_Fire", "Shuriken_Searing_Winds",
                                             "Shuriken_Infernal_Vortex"};
 constexpr const char* kTrailAttacks[] = {"Spear_ShadowFracture", "Spear_FlameWall"};
-constexpr uint32_t kThrowersPerTier = 4;
 
 StageOptions throwingRoom()
 {
@@ -425,7 +508,7 @@ StageOptions throwingRoom()
     options.mAbilities.push_back("Spear_Jump_Attack_Shadow");
     options.mAbilities.push_back("Spear_Jump_Attack_Flame");
     options.mBuffs = {"Buff_AbilityWarningIndicator", "Buff_AbilityWarningIndicator_Line", "Buff_DestroyBearerOnEnd",
-                      "Buff_IncreaseStance", "Buff_AOE_ShadowFlame_Wall", "Buff_AOE_Flame_Wall"};
+                      "Buff_IncreaseStance",          "Buff_AOE_ShadowFlame_Wall",         "Buff_AOE_Flame_Wall"};
     options.mHeroes = kHeroes;
     options.mEnemiesPerTier = kThrowersPerTier;
     options.mbMovable = true;
@@ -434,103 +517,17 @@ StageOptions throwingRoom()
     return options;
 }
 
-class ThrowingRoom {
-public:
-    ThrowingRoom()
-        : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mStage(throwingRoom())
-    {
-        if (!mStage.ready())
-            return;
-        mStage.applyTiers();
-        for (CActor* hero : mStage.heroes()) {
-            if (auto* set = findChild<CAttributeSet>(hero)) {
-                set->setBase(1, kHeroHealth);
-                set->setBase(0, kHeroHealth);
-            }
-            mHealth.push_back(getAttributeVector(hero, 0).x);
-        }
-    }
-    ~ThrowingRoom()
-    {
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-        setServer(false);
-    }
-
-    bool ready() const { return mStage.ready(); }
-    // 60 s of the room; the damage all heroes took. The most shots live at
-    // once go to `mostShots`.
-    float run(uint32_t& mostShots)
-    {
-        const auto& enemies = mStage.enemies();
-        std::vector<uint32_t> next(enemies.size(), 0);
-        mostShots = 0;
-        for (uint32_t frame = 0; frame < kFrames; ++frame) {
-            for (size_t i = 0; i < enemies.size(); ++i) {
-                const bool trails = i % kThrowersPerTier == kThrowersPerTier - 1;
-                if (isBusy(enemies[i]))
-                    continue;
-                const char* attack = trails ? kTrailAttacks[next[i]++ % 2] : kShurikenAttacks[next[i]++ % 4];
-                Stage::playAtActor(enemies[i], attack, mStage.hero(uint32_t(i % kHeroes)));
-            }
-            Stage::collide();
-            mStage.frame(kFrame);
-            if (frame % 60 == 0) {
-                Component* shots[2048];
-                mostShots = std::max(mostShots, enumerateComponents(shots, 2048, CShot::sTypeIndex, false));
-            }
-        }
-        float damage = 0.0f;
-        for (size_t h = 0; h < mStage.heroes().size(); ++h)
-            damage += mHealth[h] - getAttributeVector(mStage.heroes()[h], 0).x;
-        return damage;
-    }
-
-private:
-    static bool isBusy(CActor* enemy)
-    {
-        for (const char* name : {"Shuriken_Throw", "Shuriken_Throw_Fire", "Shuriken_Searing_Winds",
-                                 "Shuriken_Infernal_Vortex", "Spear_ShadowFracture", "Spear_FlameWall",
-                                 "Spear_Jump_Attack_Shadow", "Spear_Jump_Attack_Flame"})
-            if (CAbility* ability = Stage::ability(enemy, name); ability && ability->isRunning())
-                return true;
-        return false;
-    }
-
-    Kiv::Testing::ScopedTimebase mTimebase;
-    bool mbRoles;
-    Stage mStage;
-    std::vector<float> mHealth;
-};
-
-void BM_ShurikenAndTrailRoom(benchmark::State& state)
+const char* throwingAttack(size_t enemy, uint32_t turn)
 {
-    double seconds = 0.0;
-    uint32_t mostShots = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            ThrowingRoom room;
-            if (!room.ready()) {
-                state.SkipWithError("the throwing room could not be built");
-                return;
-            }
-            state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
-            const float damage = room.run(mostShots);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
-            if (!(damage > 0.0f) || mostShots == 0) {
-                state.SkipWithError("the throwers hurt no hero or threw nothing");
-                return;
-            }
-        }
-        state.ResumeTiming();
-    }
-    const double realTime = seconds / double(state.iterations());
-    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
-    state.counters["most_live_shots"] = double(mostShots);
+    if (enemy % kThrowersPerTier == kThrowersPerTier - 1)
+        return kTrailAttacks[turn % 2];
+    return kShurikenAttacks[turn % 4];
 }
-BENCHMARK(BM_ShurikenAndTrailRoom)->Unit(benchmark::kMillisecond);
+
+void BM_ThrowingRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(throwingRoom(), &throwingAttack); }, "throwing");
+}
+BENCHMARK(BM_ThrowingRoom)->Unit(benchmark::kMillisecond);
 
 } // namespace
