@@ -119,6 +119,8 @@ struct Run {
     EnemyShotWatch& shots;
     ScenarioTrace& trace;
     uint32_t frame = 0;
+    // Whether a jump attack ran on a fighter since the last question.
+    std::set<std::string> jumped = {};
 
     void frames(uint32_t count, uint32_t pathEvery = 0)
     {
@@ -126,11 +128,23 @@ struct Run {
             Stage::collide();
             watch.runFrame(stage.scene, ++frame, kDelta);
             shots.look(&trace, getWorldTime());
+            for (CActor* enemy : stage.enemies())
+                for (const char* jump : {"Spear_Jump_Attack_Shadow", "Spear_Jump_Attack_Flame"})
+                    if (CAbility* ability = Stage::ability(enemy, jump); ability && ability->isRunning())
+                        jumped.insert(jump);
             if (pathEvery && (i + 1) % pathEvery == 0) {
                 trace.line("  paths at frame %u", frame);
                 shots.tracePositions(trace);
             }
         }
+    }
+    void jumps()
+    {
+        std::string ran;
+        for (const std::string& name : jumped)
+            ran += " " + name;
+        trace.line("  jump attacks run since:%s", ran.empty() ? " none" : ran.c_str());
+        jumped.clear();
     }
     void state()
     {
@@ -188,6 +202,7 @@ void runSpearTrails(ScenarioTrace& trace)
                 run.frames(60, 10);
                 run.frames(60);
                 zones.report(trace);
+                run.jumps();
                 run.state();
             }
 
@@ -201,6 +216,7 @@ void runSpearTrails(ScenarioTrace& trace)
                 run.frames(60, 10);
                 run.frames(60);
                 zones.report(trace);
+                run.jumps();
                 run.state();
             }
 
@@ -250,11 +266,13 @@ void runSpearTrails(ScenarioTrace& trace)
             Stage::place(plain, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
             Stage::playAtActor(plain, "Spear_ShadowFracture", hero);
             run.frames(10);
+            run.jumps();
             CAbility* fracture = Stage::ability(plain, "Spear_ShadowFracture");
             const uint32_t before = shots.seenCount();
             trace.line("  cancelled: %s", fracture && fracture->cancel() ? "yes" : "no");
             run.frames(80);
             trace.line("  shots since the cancel: %u", shots.seenCount() - before);
+            run.jumps();
             run.state();
 
             trace.line("bad input: both attacks without a target");
