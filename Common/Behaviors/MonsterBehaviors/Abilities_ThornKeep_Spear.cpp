@@ -48,7 +48,7 @@ void trail(G::CShot* shot, void* presentation)
     buildSpearTrailShot(shot, presentation, K);
 }
 
-// The magic half links its names now; its builders come later.
+// The rest of the magic half links its names now; its builders come later.
 void notYetBuilt(G::CAbility*) {}
 void notYetBuiltShot(G::CShot*, void*) {}
 

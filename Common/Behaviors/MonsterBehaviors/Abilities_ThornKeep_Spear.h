@@ -3,7 +3,9 @@
 // start-up in the unit's table order (the last of each kind heads its
 // list). The melee half (jabs, jump attacks, manoeuvre, back dash, swipes,
 // lunges and the lunge's self projectile) builds here and in
-// SpearMelee.cpp; the magic half links now and builds nothing yet.
+// SpearMelee.cpp, the trail attacks (shadow fracture and flame wall) in
+// SpearTrails.cpp; the rest of the magic half links now and builds nothing
+// yet.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
