@@ -16,6 +16,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -459,6 +460,17 @@ TEST_F(ShurikenTest, ShotsAsBuiltCarryTheirMotionsTriggersAndLooks)
     EXPECT_FLOAT_EQ(wandering->mTotalDistance, 20.0f);
     EXPECT_FLOAT_EQ(wandering->mTimeout.mTimeout, 0.3f);
     EXPECT_EQ(wandering->mTurnWobble.mValueRange[0], -5.0f);
+
+    // No navigation mesh in this world: the off-mesh time-out runs from the
+    // set-up, so the shadow shot's flight is over once 0.4 s have passed.
+    const auto step = [](float dt) {
+        const auto ms = static_cast<uint64_t>(dt * 1000.0f);
+        G::beginWorldFrame(ms, ms, G::getFrameNumber() + 1, dt, dt);
+    };
+    step(0.25f);
+    EXPECT_EQ(steering->update(shadow, 0.25f), G::kShotKeepFlying);
+    step(0.25f);
+    EXPECT_EQ(steering->update(shadow, 0.25f), G::kShotFlightOver);
 
     // Bad input: no shot, no presentation.
     ShurikenAbilities::buildStarShot(nullptr, nullptr, 70.0f);
