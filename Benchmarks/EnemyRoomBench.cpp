@@ -21,6 +21,11 @@
 // The families room: 4 GlintCrowns firing barrages between swipes, 8
 // GrimVelks spawning, 12 feral rats biting and headbutting and 2 training
 // dummies on movable bodies against 4 heroes, the same way.
+//
+// The throwing room: 12 shuriken fighters cycling the throw, the fire throw,
+// the searing winds and the infernal vortex, and 4 spear fighters (one per
+// tier) cycling the shadow fracture and the flame wall with the jump attacks
+// they queue, on movable bodies against 4 heroes, the same way.
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -487,6 +492,45 @@ void BM_FamiliesRoom(benchmark::State& state)
     measureRoom(state, [] { return AttackRoom(familiesRoom(), &familyAttack, &prepareFamilies); }, "families");
 }
 BENCHMARK(BM_FamiliesRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the throwing room -------------------------------------------------------
+// 16 fighters, four per tier: the fourth of each tier lays trails, the
+// others throw stars.
+
+constexpr uint32_t kThrowersPerTier = 4;
+constexpr const char* kShurikenAttacks[] = {"Shuriken_Throw", "Shuriken_Throw_Fire", "Shuriken_Searing_Winds",
+                                            "Shuriken_Infernal_Vortex"};
+constexpr const char* kTrailAttacks[] = {"Spear_ShadowFracture", "Spear_FlameWall"};
+
+StageOptions throwingRoom()
+{
+    StageOptions options;
+    options.mAbilities = {std::begin(kShurikenAttacks), std::end(kShurikenAttacks)};
+    options.mAbilities.insert(options.mAbilities.end(), std::begin(kTrailAttacks), std::end(kTrailAttacks));
+    options.mAbilities.push_back("Spear_Jump_Attack_Shadow");
+    options.mAbilities.push_back("Spear_Jump_Attack_Flame");
+    options.mBuffs = {"Buff_AbilityWarningIndicator", "Buff_AbilityWarningIndicator_Line", "Buff_DestroyBearerOnEnd",
+                      "Buff_IncreaseStance",          "Buff_AOE_ShadowFlame_Wall",         "Buff_AOE_Flame_Wall"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kThrowersPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def"};
+    return options;
+}
+
+const char* throwingAttack(size_t enemy, uint32_t turn)
+{
+    if (enemy % kThrowersPerTier == kThrowersPerTier - 1)
+        return kTrailAttacks[turn % 2];
+    return kShurikenAttacks[turn % 4];
+}
+
+void BM_ThrowingRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(throwingRoom(), &throwingAttack); }, "throwing");
+}
+BENCHMARK(BM_ThrowingRoom)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -28,6 +28,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Shots/AttachedShotMotion.h"
 #include "KivGameplay/Common/Shots/LinearShotMotion.h"
@@ -473,6 +474,19 @@ Kiv::Gameplay::ShotBlock* appendSpawnAndBuff(CShot* shot, AreaEffectSpec* spec, 
     if (trigger)
         trigger->mPeriod = period;
     return spawnAndBuff(shot, spec, trigger, AreaEffects::DamageTest::kAtLeastZero, false);
+}
+
+void appendSoundDamageDetonate(BuildingBlockList& list, const Kiv::Gameplay::SoundParams& sound,
+                               const DealDamageParams& damage, const ShotDetonateParams& detonate)
+{
+    const struct {
+        const char* mpName;
+        const void* mpRecord;
+    } blocks[] = {{"SB_Sound3D", &sound}, {"SB_DealDamage", &damage}, {"SB_Detonate", &detonate}};
+    for (const auto& entry : blocks)
+        if (Kiv::Gameplay::ShotBlock* block =
+                Kiv::Gameplay::ShotBlockRegistry::create(hashFnv1a(entry.mpName), entry.mpName, entry.mpRecord))
+            list.append(block);
 }
 
 } // namespace ShotList

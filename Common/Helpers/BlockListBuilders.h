@@ -31,12 +31,14 @@ struct CustomBuffEventParams;
 struct LevelLogicRunContext;
 struct ResponseTriggerParams;
 struct ShootProjectileParams;
+struct SoundParams;
 }
 
 namespace Kiv::Solvane {
 
 struct AreaEffectSpec;
 struct DealDamageParams;
+struct ShotDetonateParams;
 
 using Kiv::Gameplay::BuildingBlockList;
 using Kiv::Gameplay::LevelLogicBlock;
@@ -148,6 +150,10 @@ Kiv::Gameplay::ShotBlock* appendDealDamage(Kiv::Gameplay::CShot* shot, Kiv::Game
 // "SB_ApplyBuff" block, or null (missing record, shot or block).
 Kiv::Gameplay::ShotBlock* appendSpawnAndBuffOnEnd(Kiv::Gameplay::CShot* shot, AreaEffectSpec* spec);
 Kiv::Gameplay::ShotBlock* appendSpawnAndBuff(Kiv::Gameplay::CShot* shot, AreaEffectSpec* spec, float period);
+// "SB_Sound3D", "SB_DealDamage" and "SB_Detonate" from the records,
+// appended in this order (a block that is not created is left out).
+void appendSoundDamageDetonate(BuildingBlockList& list, const Kiv::Gameplay::SoundParams& sound,
+                               const DealDamageParams& damage, const ShotDetonateParams& detonate);
 } // namespace ShotList
 
 namespace Interactables {

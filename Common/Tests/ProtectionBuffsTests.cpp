@@ -1,5 +1,6 @@
 // The shared-buff unit's start-up links and the protection buffs' builders
 // and callbacks, including their bad inputs.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Shuriken.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_FeralRat.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
@@ -117,6 +118,13 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::SwordBreaker::links().mAbilities);
          addTable(lines, "buff", Kiv::Solvane::SwordBreaker::links().mBuffs);
+         return lines;
+     }},
+    {"ThornKeep_Shuriken",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::ShurikenAbilities::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::ShurikenAbilities::links().mShots);
          return lines;
      }},
     {"FeralRat",

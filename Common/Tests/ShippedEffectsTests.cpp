@@ -68,7 +68,8 @@ protected:
 TEST_F(ShippedEffects, EveryAreaTheContentPlacesByNameIsShipped)
 {
     for (const char* name :
-         {"*AOE_Flame_Wall*", "*AOE_Flame_Wall_Tazlo*", "*AOE_ShadowFlame_Wall*", LightningStorm::kStrikeRecord}) {
+         {"*AOE_Flame_Wall*", "*AOE_Flame_Wall_Tazlo*", "*AOE_ShadowFlame_Wall*", "*AOE_ShadowFlame_Wall_Shrinking*",
+          LightningStorm::kStrikeRecord}) {
         SCOPED_TRACE(name);
         const DesignRecord aoe = record(name, "AOE", Areas::AoeLayout::kSize);
         ASSERT_TRUE(aoe.isValid());

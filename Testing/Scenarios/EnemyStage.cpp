@@ -66,6 +66,7 @@
 #include "Testing/Scenarios/SceneTeardown.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cxxabi.h>
@@ -151,6 +152,26 @@ bool layFloor()
     mesh->mSlot = navigation->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
     mesh->mNameHash = kDefaultSpawnMeshId;
     gFloorSlot = mesh->mSlot;
+    return true;
+}
+
+bool raiseWalls(const std::vector<StageOptions::Wall>& walls)
+{
+    CollisionWorld2D* collision = currentCollisionWorld();
+    for (const StageOptions::Wall& wall : walls) {
+        const float dx = wall.mX1 - wall.mX0;
+        const float dz = wall.mZ1 - wall.mZ0;
+        const float length = std::sqrt(dx * dx + dz * dz);
+        if (!collision || length <= 0.0f)
+            return false;
+        const float nx = -dz / length * 0.2f;
+        const float nz = dx / length * 0.2f;
+        const Kiv::Math::Vector2 a{wall.mX0 + nx, wall.mZ0 + nz}, b{wall.mX1 + nx, wall.mZ1 + nz};
+        const Kiv::Math::Vector2 c{wall.mX1 - nx, wall.mZ1 - nz}, d{wall.mX0 - nx, wall.mZ0 - nz};
+        const Kiv::Math::Vector2 triangles[6] = {a, b, c, a, c, d};
+        if (collision->addPolygon(0, 0, triangles, 6, 1) == CollisionWorld2D::kNoBody)
+            return false;
+    }
     return true;
 }
 
@@ -361,6 +382,8 @@ Stage::Stage(const StageOptions& options)
 {
     if (!scene.loaded() || !layFloor())
         return;
+    if (!raiseWalls(options.mWalls))
+        return;
     // The content builds the abilities the actors are spawned with.
     EnemyFixtureUnit::linkDefinitions();
     foldAbilityDefinitions();
@@ -406,11 +429,16 @@ Stage::Stage(const StageOptions& options)
     if (options.mTuningScale > 0.0f)
         for (CActor* enemy : mEnemies)
             enemy->mDefinitionId = hashFnv1a(kTuningRow);
-    if (options.mbShippedProps) {
+    std::vector<std::string> documents = options.mShippedDocuments;
+    if (options.mbShippedProps)
+        documents.insert(documents.begin(), "build://Definitions/Actors/Props.def");
+    if (!documents.empty()) {
         Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
         Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
         const bool hadFileSystem = Kiv::VFS::fileSystemExists();
-        const bool loaded = pool && loadShippedDocument("build://Definitions/Actors/Props.def", *pool);
+        bool loaded = pool != nullptr;
+        for (const std::string& document : documents)
+            loaded = loaded && loadShippedDocument(document.c_str(), *pool);
         if (!hadFileSystem)
             unmountShippedData();
         if (!loaded)
@@ -491,6 +519,19 @@ void Stage::play(CActor* enemy, const char* name, CActor* target)
     const Kiv::Math::Vector3 at = target ? target->getPosition() : enemy->getPosition();
     ActorReference aim(target);
     ActionPlayAbility(ActorReference(enemy), aim, at, int32_t(hashFnv1a(name))).execute(false);
+}
+
+void Stage::playAtActor(CActor* enemy, const char* name, CActor* target)
+{
+    if (!enemy || !name || !target) {
+        play(enemy, name, target);
+        return;
+    }
+    if (CAbility* pressed = ability(enemy, name))
+        ActionModifyAbilityCharge(ActorReference(enemy), ActionModifyAbilityCharge::kSet, getSlotTag(pressed),
+                                  ActionModifyAbilityCharge::kNoRounding, false, pressed->getMaxCharges())
+            .execute(false);
+    ActionPlayAbility(ActorReference(enemy), ActorReference(target), int32_t(hashFnv1a(name))).execute(false);
 }
 
 void Stage::collide()

@@ -57,6 +57,15 @@ struct StageOptions {
     // Above 0: the enemies' tuning row is a fixture actor record whose body
     // scale is this (spawns read their full scale from it).
     float mTuningScale = 0.0f;
+    // Further shipped documents (build:// paths) whose records join the
+    // stage's definitions, e.g. the area records of the content's zones.
+    std::vector<std::string> mShippedDocuments = {};
+    // Walls of the level, from (x0, z0) to (x1, z1), 0.4 thick: bodies
+    // without an owner that shots strike.
+    struct Wall {
+        float mX0, mZ0, mX1, mZ1;
+    };
+    std::vector<Wall> mWalls = {};
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the
@@ -90,6 +99,9 @@ public:
 
     // The enemy plays the ability at the target (its charge filled first).
     static void play(Kiv::Gameplay::CActor* enemy, const char* ability, Kiv::Gameplay::CActor* target);
+    // The same with the target actor alone (the ability targets the actor,
+    // not its position).
+    static void playAtActor(Kiv::Gameplay::CActor* enemy, const char* ability, Kiv::Gameplay::CActor* target);
     static Kiv::Gameplay::CAbility* ability(Kiv::Gameplay::CActor* actor, const char* name);
     // Builds the actor's ability anew in its own arena, as a fresh actor
     // would (values a builder reads, such as run modifiers and tuning rows,

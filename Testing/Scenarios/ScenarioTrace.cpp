@@ -400,6 +400,18 @@ const std::vector<Scenario>& allScenarios()
          "the run modifiers, ten attack-speed stacks and missing targets; presentation lines and every frame the "
          "peer receives in hex; its frames replay in a client world",
          &runSpearMelee, &replaySpearMelee},
+        {"shuriken",
+         "the shuriken fighter on a host with one remote peer on a flat floor with a wall: its timelines as built "
+         "and its shots' looks, the throw, the fire throw and the searing winds by tier, fire stars striking the "
+         "wall on the way out and back, the infernal vortex and missing targets; shots as they appear and end, "
+         "presentation lines and every frame the peer receives in hex; its frames replay in a client world",
+         &runShuriken, &replayShuriken},
+        {"spear-trails",
+         "the spear fighter's shadow fracture and flame wall on a host with one remote peer on a flat floor: both "
+         "timelines as built, the shots by tier with the wall zones they drop, shots leaving the floor's mesh, the "
+         "walls' radii under Projection, an interrupted wind-up and missing targets; presentation lines and every "
+         "frame the peer receives in hex; its frames replay in a client world",
+         &runSpearTrails, &replaySpearTrails},
         {"glintcrown",
          "the GlintCrown robot on a host with one remote peer on a flat floor: its timelines as built, the barrier "
          "emptied into a reboot and a hit during it, the swipe, the dash attack, the barrage, a robot without "

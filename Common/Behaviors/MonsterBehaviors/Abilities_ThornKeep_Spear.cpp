@@ -42,7 +42,13 @@ void lunge(G::CAbility* ability)
     buildSpearLungeAttack(ability, Shadow, true, V, float(ReachTenths) / 10.0f);
 }
 
-// The magic half links its names now; its builders come later.
+template <TrailShot K>
+void trail(G::CShot* shot, void* presentation)
+{
+    buildSpearTrailShot(shot, presentation, K);
+}
+
+// The rest of the magic half links its names now; its builders come later.
 void notYetBuilt(G::CAbility*) {}
 void notYetBuiltShot(G::CShot*, void*) {}
 
@@ -65,8 +71,8 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Spear_FireBomb", &abilityThunk<&notYetBuilt>, nullptr},
     {"Spear_RainOfFire", &abilityThunk<&notYetBuilt>, nullptr},
     {"Spear_ShadowBomb", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_ShadowFracture", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_FlameWall", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_ShadowFracture", &abilityThunk<&buildSpearShadowFracture>, nullptr},
+    {"Spear_FlameWall", &abilityThunk<&buildSpearFlameWall>, nullptr},
     {"Spear_BlinkToFireBomb", &abilityThunk<&notYetBuilt>, nullptr},
     {"Spear_BlinkToShadowFracture", &abilityThunk<&notYetBuilt>, nullptr},
     {"Spear_BlinkToSwipe_Ninja", &abilityThunk<&notYetBuilt>, nullptr},
@@ -81,10 +87,10 @@ G::ShotDefinitionRecord gShots[] = {
     {"Spear_FireBomb_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
     {"Spear_RainOfFire_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
     {"Spear_ShadowBomb_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
-    {"Spear_ShadowFracture_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
-    {"Spear_ShadowFracture_Shot_Champion", &shotThunk<&notYetBuiltShot>, nullptr},
-    {"Spear_FlameWall_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
-    {"Spear_FlameWall_Shot_Champion", &shotThunk<&notYetBuiltShot>, nullptr},
+    {kShadowFractureShot, &shotThunk<&trail<TrailShot::kShadow>>, nullptr},
+    {kShadowFractureChampion, &shotThunk<&trail<TrailShot::kShadowChampion>>, nullptr},
+    {kFlameWallShot, &shotThunk<&trail<TrailShot::kFlame>>, nullptr},
+    {kFlameWallChampion, &shotThunk<&trail<TrailShot::kFlameChampion>>, nullptr},
 };
 static_assert(std::size(gAbilities) == 27 && std::size(gShots) == 9);
 

@@ -3,7 +3,9 @@
 // start-up in the unit's table order (the last of each kind heads its
 // list). The melee half (jabs, jump attacks, manoeuvre, back dash, swipes,
 // lunges and the lunge's self projectile) builds here and in
-// SpearMelee.cpp; the magic half links now and builds nothing yet.
+// SpearMelee.cpp, the trail attacks (shadow fracture and flame wall) in
+// SpearTrails.cpp; the rest of the magic half links now and builds nothing
+// yet.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -18,6 +20,10 @@ class CActor;
 class CShot;
 class TimelineContext;
 } // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+struct AreaEffectSpec;
+}
 
 namespace Kiv::Solvane::Spear {
 
@@ -62,6 +68,21 @@ void lungeTeleportDestination(Kiv::Gameplay::TimelineContext& context, Kiv::Game
                               Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
 void lungeTeleportDirection(Kiv::Gameplay::TimelineContext& context, Kiv::Gameplay::CActor* owner,
                             Kiv::Gameplay::CActor* actor, Kiv::Math::Vector2* out);
+
+// The trail attacks (SpearTrails.cpp): the shadow fracture and the flame
+// wall, and their four shots, which share one builder.
+constexpr const char* kShadowFractureShot = "Spear_ShadowFracture_Shot";
+constexpr const char* kShadowFractureChampion = "Spear_ShadowFracture_Shot_Champion";
+constexpr const char* kFlameWallShot = "Spear_FlameWall_Shot";
+constexpr const char* kFlameWallChampion = "Spear_FlameWall_Shot_Champion";
+enum class TrailShot : uint32_t { kShadow, kShadowChampion, kFlame, kFlameChampion, kCount };
+void buildSpearShadowFracture(Kiv::Gameplay::CAbility* ability);
+void buildSpearFlameWall(Kiv::Gameplay::CAbility* ability);
+void buildSpearTrailShot(Kiv::Gameplay::CShot* shot, void* presentation, TrailShot kind);
+// The wall zone a trail shot drops, its radius drawn (one drawRandom) when
+// the shot is made: times 1.3 under Projection, the stronger strength under
+// Thorn, the shot's own team.
+AreaEffectSpec trailWallRequest(TrailShot kind);
 
 // The unit's records by kind, in link order.
 struct UnitLinks {

@@ -58,3 +58,18 @@ void appendWaitUnlock(Kiv::Gameplay::Timeline& list, const Kiv::Gameplay::ValueS
 }
 
 } // namespace Kiv::Solvane
+
+namespace Kiv::Solvane::AbilityTimeline {
+
+uint32_t appendBehaviorLists5(Kiv::Gameplay::Timeline& list, Kiv::Gameplay::TimelineElementList first,
+                              Kiv::Gameplay::TimelineElementList second, Kiv::Gameplay::TimelineElementList third,
+                              Kiv::Gameplay::TimelineElementList fourth, Kiv::Gameplay::TimelineElementList fifth)
+{
+    using namespace AttackStep;
+    constexpr uint32_t kList = Kiv::Gameplay::AB_BehaviorList::kHash;
+    return appendTimelineElements(list, ElementRecord{kList, &first}, ElementRecord{kList, &second},
+                                  ElementRecord{kList, &third}, ElementRecord{kList, &fourth},
+                                  ElementRecord{kList, &fifth});
+}
+
+} // namespace Kiv::Solvane::AbilityTimeline

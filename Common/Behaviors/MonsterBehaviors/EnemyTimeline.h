@@ -6,6 +6,7 @@
 // registered factory (an unregistered kind is left out). Only while a
 // definition builds.
 #include "KivGameplay/Common/Abilities/Timeline.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 
 namespace Kiv::Gameplay {
 class ValueSource;
@@ -49,3 +50,15 @@ void appendWaitUnlock(Kiv::Gameplay::Timeline& list, const Kiv::Gameplay::ValueS
                       const Kiv::Gameplay::LockAbilitiesElementParams* abilities);
 
 } // namespace Kiv::Solvane
+
+namespace Kiv::Solvane::AbilityTimeline {
+
+// One AB_BehaviorList made from each list, in argument order, each appended
+// behind whatever the timeline holds; a list whose element is not created is
+// left out and the others still follow. The lists are moved into their
+// elements. Answers the number appended.
+uint32_t appendBehaviorLists5(Kiv::Gameplay::Timeline& list, Kiv::Gameplay::TimelineElementList first,
+                              Kiv::Gameplay::TimelineElementList second, Kiv::Gameplay::TimelineElementList third,
+                              Kiv::Gameplay::TimelineElementList fourth, Kiv::Gameplay::TimelineElementList fifth);
+
+} // namespace Kiv::Solvane::AbilityTimeline

@@ -57,6 +57,12 @@ ReturningShotMotion& ReturningShotMotion::setReturnSpeed(float speed)
     return *this;
 }
 
+ReturningShotMotion& ReturningShotMotion::setTurnOnFirstHit(bool turn)
+{
+    mOptions = static_cast<uint8_t>(turn ? (mOptions | kTurnOnFirstHit) : (mOptions & ~kTurnOnFirstHit));
+    return *this;
+}
+
 ReturningShotMotion& ReturningShotMotion::clearHitsOnReturn()
 {
     mOptions |= kClearHitsOnReturn;
@@ -173,7 +179,10 @@ int32_t ReturningShotMotion::update(CShot* shot, float dt)
     shot->setMarked(1);
     const Vector3 start = shot->getPosition();
 
-    const bool hitTurn = shot->getHitCount() > 0 && (mOptions & kTurnOnFirstHit);
+    // A raised counter (a definition's hook saying "turn back now") turns the
+    // shot in every mode; the turn-on-hit option also turns it at its first
+    // hit.
+    const bool hitTurn = shot->mCounter > 0 || (shot->getHitCount() > 0 && (mOptions & kTurnOnFirstHit));
     if (mTimeLeft > 0.0f && (mTimeLeft <= dt || hitTurn)) {
         if (!hitTurn) {
             // Finish the outbound leg first; the rest of the step goes back.

@@ -1,8 +1,9 @@
 #pragma once
 // The returning motion: out along the ground towards a point, then back to
 // the launch actor, with the speed eased down before the turn and up after
-// it. The turn comes when the outbound time runs out or, by default, at the
-// first hit; the flight completes (2) when the shot is back within 1.0 of
+// it. The turn comes when the outbound time runs out, once the shot's
+// counter is above 0 or, by default, at the first hit (the rest of the
+// outbound time is then dropped); the flight completes (2) when the shot is back within 1.0 of
 // its launch actor, or at once when the launch actor is gone.
 //
 // Easing modes (option bits 0-1): 0 linear, 1 quadratic, 2 sine, 3 none.
@@ -29,6 +30,9 @@ public:
     // The easing mode (low two bits) and its ramp time; lengthens the
     // outbound time the launch set, so it must follow the launch.
     ReturningShotMotion& setEasing(uint32_t mode, float rampTime);
+    // The turn at the first hit (on by default); every actor the shot's body
+    // touches counts, its launch actor's at the launch too.
+    ReturningShotMotion& setTurnOnFirstHit(bool turn);
     // Actors hit on the way out may be hit again on the way back.
     ReturningShotMotion& clearHitsOnReturn();
     // The speed from the turn on (when above 0).

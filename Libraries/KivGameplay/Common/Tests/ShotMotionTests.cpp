@@ -637,6 +637,45 @@ TEST_F(ReturningTest, WithoutTheTurnOnHitOptionAHitChangesNothing)
     EXPECT_EQ(mpShot->getTarget(), nullptr);
 }
 
+TEST_F(ReturningTest, ARaisedCounterTurnsAtTheNextUpdateInEveryModeAndAZeroCounterKeepsTheOutboundLeg)
+{
+    // Raised after a step: the next update turns, however much time is left.
+    mMotion.launch(mpShot, 0, 4.0f, 8.0f, 0.0f);
+    EXPECT_EQ(step(0.5f), kShotKeepFlying);
+    mpShot->incrementCounter();
+    EXPECT_EQ(step(0.25f), kShotKeepFlying);
+    EXPECT_EQ(mMotion.mTimeLeft, -0.25f);
+    EXPECT_EQ(mpShot->getTarget(), mpThrower);
+    expectNear(mpShot->getPosition(), {1.0f, 0.0f, 0.0f});
+
+    // A counter of 0 keeps the landed behaviour: out for the whole time.
+    CShot* other = shotTo({0.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}, mpThrower);
+    ASSERT_NE(other, nullptr);
+    ReturningShotMotion plain;
+    plain.launch(other, 0, 4.0f, 8.0f, 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        advance(0.5f);
+        EXPECT_EQ(plain.update(other, 0.5f), kShotKeepFlying);
+    }
+    EXPECT_FLOAT_EQ(plain.mTimeLeft, 0.5f);
+    EXPECT_EQ(other->getTarget(), nullptr);
+
+    // Without the turn-on-hit option a hit changes nothing, a raised counter
+    // still turns the shot.
+    ReturningShotMotion optionless;
+    optionless.launch(other, 0, 4.0f, 8.0f, 0.0f).setTurnOnFirstHit(false);
+    EXPECT_EQ(optionless.mOptions & ReturningShotMotion::kTurnOnFirstHit, 0);
+    other->onActorContact(mpThrower, nullptr);
+    advance(0.25f);
+    EXPECT_EQ(optionless.update(other, 0.25f), kShotKeepFlying);
+    EXPECT_FLOAT_EQ(optionless.mTimeLeft, 1.75f);
+    other->incrementCounter();
+    advance(0.25f);
+    EXPECT_EQ(optionless.update(other, 0.25f), kShotKeepFlying);
+    EXPECT_LE(optionless.mTimeLeft, 0.0f);
+    EXPECT_EQ(other->getTarget(), mpThrower);
+}
+
 TEST_F(ReturningTest, OutboundTimeEndingWithTheStepTurnsThenCompletesOnTheLauncher)
 {
     mMotion.launch(mpShot, 0, 3.0f, 3.0f, 0.0f).setReturnSpeed(6.0f);
