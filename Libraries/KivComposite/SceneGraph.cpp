@@ -1,5 +1,8 @@
 #include "KivComposite/SceneGraph.h"
 
+#include "KivComposite/Actions/ActionPool.h"
+#include "KivComposite/Root/PostedTasks.h"
+
 namespace Kiv::Composite {
 
 namespace {
@@ -15,11 +18,16 @@ void initSceneGraph(Kiv::Rasterizer::FrameMemory* frameMemory)
     delete gSceneGraph;
     gSceneGraph = new SceneGraph();
     gSceneGraph->mpFrameMemory = frameMemory;
+    ActionPool::create();
+    createPostedTaskList();
 }
 
 void shutdownSceneGraph()
 {
     ++gCalls.mShutdowns;
+    // Pending tasks are deleted without running.
+    destroyPostedTaskList();
+    ActionPool::destroy();
     delete gSceneGraph;
     gSceneGraph = nullptr;
 }

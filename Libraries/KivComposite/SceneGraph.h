@@ -1,7 +1,7 @@
 #pragma once
 // The composite scene graph's global state as the presentation start-up
-// sees it. So far it only keeps what it was made with and counts the calls;
-// the scene graph itself arrives with the UI.
+// sees it: it keeps what it was made with, creates the action pool and the
+// posted-task list (and destroys them again), and counts the calls.
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
@@ -16,9 +16,10 @@ struct SceneGraph {
 };
 
 // Makes the global state over the frame memory (a second call replaces the
-// first).
+// first; the action pool and the task list stay).
 void initSceneGraph(Kiv::Rasterizer::FrameMemory* frameMemory);
-// Destroys it; nothing happens when none exists.
+// Destroys it, the posted tasks (without running them) and the action
+// pool; nothing happens when none exists.
 void shutdownSceneGraph();
 // The global state, or null outside init .. shutdown.
 SceneGraph* getSceneGraph();
