@@ -17,7 +17,13 @@
 // projectiles touching the heroes), 4 heroes, the collision step before
 // every frame. Checked once to hurt the heroes at all; it too must run at
 // least 100 times faster than real time.
+//
+// The families room: 4 GlintCrowns firing barrages between swipes, 8
+// GrimVelks spawning, 12 feral rats biting and headbutting and 2 training
+// dummies on movable bodies against 4 heroes, the same way.
 #include "Common/DesignData/StartupTypes.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
@@ -34,6 +40,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -307,15 +314,25 @@ StageOptions spearRoom()
     return options;
 }
 
-class SpearRoom {
+const char* spearAttack(size_t enemy, uint32_t turn) { return kSpearAttacks[enemy % kSpearVariants][turn % 5]; }
+
+// A room of the stage's fighters on its heroes: each fighter that runs
+// none of the stage's abilities plays its next attack at its hero (null:
+// it stays idle).
+class AttackRoom {
 public:
-    SpearRoom()
+    using AttackFn = const char* (*)(size_t enemy, uint32_t turn);
+    using PrepareFn = void (*)(Stage& stage);
+
+    AttackRoom(const StageOptions& options, AttackFn attack, PrepareFn prepare = nullptr)
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mStage(spearRoom())
+          mStage(options), mAbilities(options.mAbilities), mpfnAttack(attack)
     {
         if (!mStage.ready())
             return;
         mStage.applyTiers();
+        if (prepare)
+            prepare(mStage);
         for (CActor* hero : mStage.heroes()) {
             if (auto* set = findChild<CAttributeSet>(hero)) {
                 set->setBase(1, kHeroHealth);
@@ -324,7 +341,7 @@ public:
             mHealth.push_back(getAttributeVector(hero, 0).x);
         }
     }
-    ~SpearRoom()
+    ~AttackRoom()
     {
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
         setServer(false);
@@ -338,10 +355,11 @@ public:
         std::vector<uint32_t> next(enemies.size(), 0);
         for (uint32_t frame = 0; frame < kFrames; ++frame) {
             for (size_t i = 0; i < enemies.size(); ++i) {
-                if (isBusy(enemies[i]))
+                CActor* enemy = mStage.enemy(uint32_t(i / mStage.enemiesPerTier()), uint32_t(i % mStage.enemiesPerTier()));
+                if (!enemy || isBusy(enemy))
                     continue;
-                const char* attack = kSpearAttacks[i % kSpearVariants][next[i]++ % 5];
-                Stage::play(enemies[i], attack, mStage.hero(uint32_t(i % kHeroes)));
+                if (const char* attack = mpfnAttack(i, next[i]++))
+                    Stage::play(enemy, attack, mStage.hero(uint32_t(i % kHeroes)));
             }
             Stage::collide();
             mStage.frame(kFrame);
@@ -353,32 +371,35 @@ public:
     }
 
 private:
-    // Any of the fighter's attacks still runs.
-    static bool isBusy(CActor* enemy)
+    // Any of the stage's abilities still runs on the fighter.
+    bool isBusy(CActor* enemy) const
     {
-        for (const auto& variant : kSpearAttacks)
-            for (const char* name : variant)
-                if (CAbility* ability = Stage::ability(enemy, name); ability && ability->isRunning())
-                    return true;
-        CAbility* back = Stage::ability(enemy, "Spear_BackDash");
-        return back && back->isRunning();
+        for (const std::string& name : mAbilities)
+            if (CAbility* ability = Stage::ability(enemy, name.c_str()); ability && ability->isRunning())
+                return true;
+        return false;
     }
 
     Kiv::Testing::ScopedTimebase mTimebase;
     bool mbRoles;
     Stage mStage;
+    std::vector<std::string> mAbilities;
+    AttackFn mpfnAttack;
     std::vector<float> mHealth;
 };
 
-void BM_SpearRoom(benchmark::State& state)
+// Runs the room once per iteration and reports how many times faster than
+// real time its 60 s ran; a room that hurts no hero is an error.
+template <class MakeRoom>
+void measureRoom(benchmark::State& state, MakeRoom makeRoom, const char* name)
 {
     double seconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         {
-            SpearRoom room;
+            AttackRoom room = makeRoom();
             if (!room.ready()) {
-                state.SkipWithError("the spear room could not be built");
+                state.SkipWithError((std::string("the ") + name + " room could not be built").c_str());
                 return;
             }
             state.ResumeTiming();
@@ -387,7 +408,7 @@ void BM_SpearRoom(benchmark::State& state)
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
             if (!(damage > 0.0f)) {
-                state.SkipWithError("the spear fighters hurt no hero");
+                state.SkipWithError((std::string("the ") + name + " room hurt no hero").c_str());
                 return;
             }
         }
@@ -396,6 +417,73 @@ void BM_SpearRoom(benchmark::State& state)
     const double realTime = seconds / double(state.iterations());
     state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
 }
+
+void BM_SpearRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(spearRoom(), &spearAttack); }, "spear");
+}
 BENCHMARK(BM_SpearRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the families room ------------------------------------------------------
+// 28 fighters: 4 GlintCrowns (barrier and attributes set) firing barrages
+// between swipes, 8 GrimVelks spawning, 12 feral rats biting and
+// headbutting, 2 training dummies and 2 idle fighters.
+
+constexpr uint32_t kFamiliesPerTier = 7;
+
+StageOptions familiesRoom()
+{
+    StageOptions options;
+    options.mAbilities = {"GC_Attack_Barrage",          "GC_DualSword_Attack_Swipe",       "GC_DualSword_Reboot",
+                          "GrimVelk_Spawn_Standard_Normal", "FeralRat_Attack_Melee",       "FeralRat_Attack_Headbutt_Pursue",
+                          "FeralRat_Attack_Headbutt_Lunge", "Dummy_Hit_Reaction"};
+    options.mBuffs = {"GC_DualSword_RebootWatch",    "GC_DualSword_Rebooting",      "Buff_Engaged",
+                      "Buff_IncreaseStance",         "Buff_Thornkeep_ExplosiveMarker", "Buff_Immovable",
+                      "Buff_Undying",                "Buff_HideMesh",               "Buff_Intangibility_Duration",
+                      "Buff_HidePlaque_Duration",    "Buff_Spawn_GrimVelk_Warning", "Buff_Dummy_Hit_Reaction",
+                      "Buff_Feral_Headbutt_Pursuer"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kFamiliesPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+const char* familyAttack(size_t enemy, uint32_t turn)
+{
+    if (enemy < 4)
+        return turn % 2 ? "GC_DualSword_Attack_Swipe" : "GC_Attack_Barrage";
+    if (enemy < 12)
+        return "GrimVelk_Spawn_Standard_Normal";
+    if (enemy < 24)
+        return turn % 2 ? "FeralRat_Attack_Headbutt_Pursue" : "FeralRat_Attack_Melee";
+    return nullptr;
+}
+
+void prepareFamilies(Stage& stage)
+{
+    for (uint32_t i = 0; i < 4; ++i) {
+        CActor* robot = stage.enemy(i / kFamiliesPerTier, i % kFamiliesPerTier);
+        if (auto* set = robot ? findChild<CAttributeSet>(robot) : nullptr) {
+            set->setBase(19, 40.0f);
+            set->setBase(18, 40.0f);
+            set->setBase(26, 3.0f);
+            set->setBase(28, 2.5f);
+            set->setBase(29, 3.0f);
+        }
+    }
+    for (uint32_t i = 24; i < 26; ++i)
+        if (CActor* dummy = stage.enemy(i / kFamiliesPerTier, i % kFamiliesPerTier))
+            Kiv::Gameplay::ActionApplyBuff(Kiv::Gameplay::ActorReference(), Kiv::Gameplay::ActorReference(dummy),
+                                           Kiv::Base::hashFnv1a("Buff_Dummy_Hit_Reaction"), 0, 0, 0, 0, -1.0f, 1,
+                                           0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
+}
+
+void BM_FamiliesRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(familiesRoom(), &familyAttack, &prepareFamilies); }, "families");
+}
+BENCHMARK(BM_FamiliesRoom)->Unit(benchmark::kMillisecond);
 
 } // namespace

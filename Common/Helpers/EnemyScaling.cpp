@@ -181,4 +181,11 @@ Kiv::Gameplay::ValueWord projectionScale(Kiv::Gameplay::TimelineContext&)
     return Kiv::Gameplay::ValueWord::ofFloat(projectionFactor());
 }
 
+float rangeMultiplier() { return LevelVariables::hasActivatedShimmeringProjection() ? 1.1f : 1.0f; }
+
+Kiv::Gameplay::ValueWord rangeFactor(Kiv::Gameplay::TimelineContext&)
+{
+    return Kiv::Gameplay::ValueWord::ofFloat(rangeMultiplier());
+}
+
 } // namespace Kiv::Solvane::EnemyScaling

@@ -34,5 +34,10 @@ float damageMultiplierOfMode(int32_t modeKind);
 // modifier, else 1.0; as a timeline value for the strikes' radius scale.
 float projectionFactor();
 Kiv::Gameplay::ValueWord projectionScale(Kiv::Gameplay::TimelineContext& context);
+// The reach of the feral rat's bite: 1.1 under the "Projection" run
+// modifier (the one that enlarges enemy reach), else 1.0; as a timeline
+// value for the bite's radius scale.
+float rangeMultiplier();
+Kiv::Gameplay::ValueWord rangeFactor(Kiv::Gameplay::TimelineContext& context);
 
 } // namespace Kiv::Solvane::EnemyScaling

@@ -1,6 +1,10 @@
 // The shared-buff unit's start-up links and the protection buffs' builders
 // and callbacks, including their bad inputs.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_FeralRat.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_TrainingDummy.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
@@ -97,6 +101,36 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::Spear::links().mAbilities);
          addTable(lines, "shot", Kiv::Solvane::Spear::links().mShots);
+         return lines;
+     }},
+    {"FeralRat",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::FeralRat::links().mAbilities);
+         addTable(lines, "buff", Kiv::Solvane::FeralRat::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::FeralRat::links().mShots);
+         return lines;
+     }},
+    {"Common_GrimVelks",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::GrimVelk::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::GrimVelk::links().mShots);
+         return lines;
+     }},
+    {"GlintCrown",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::GlintCrown::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::GlintCrown::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::GlintCrown::links().mShots);
+         return lines;
+     }},
+    {"TrainingDummy",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::Dummy::links().mAbilities);
+         addTable(lines, "buff", Kiv::Solvane::Dummy::links().mBuffs);
          return lines;
      }},
 };

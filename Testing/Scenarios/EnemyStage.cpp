@@ -324,7 +324,12 @@ Stage::Stage(const StageOptions& options)
     installTestAttributeSchema(kSchema, {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000000.0f},
                                          {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000000.0f},
                                          {2, "DEFAULT_ATTR_MOVE_SPEED", 5.0f, 0.0f, 100.0f},
-                                         {24, "ATTR_ATTACK_PRIMARY", 10.0f, 0.0f, 1000.0f}});
+                                         {18, "DEFAULT_ATTR_BARRIER", 0.0f, 0.0f, 1000000.0f},
+                                         {19, "DEFAULT_ATTR_BARRIER_MAX", 0.0f, 0.0f, 1000000.0f},
+                                         {24, "ATTR_ATTACK_PRIMARY", 10.0f, 0.0f, 1000.0f},
+                                         {26, "ATTR_ATTACK_SPECIAL", 0.0f, 0.0f, 1000.0f},
+                                         {28, "ATTR_AREA_PRIMARY", 0.0f, 0.0f, 1000.0f},
+                                         {29, "ATTR_AREA_SPECIAL", 0.0f, 0.0f, 1000.0f}});
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
         for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i) {
             CActor* actor = fighter(scene, enemyName(tier, i), enemyPlace(tier, i), 2, options.mbMovable);
@@ -332,6 +337,7 @@ Stage::Stage(const StageOptions& options)
                 return;
             actor->setTransformFromFacing(enemyPlace(tier, i), {0.0f, 0.0f, -1.0f});
             mEnemies.push_back(actor);
+            mEnemyHandles.emplace_back(actor);
         }
     for (uint32_t i = 0; i < options.mHeroes; ++i) {
         CActor* actor = fighter(scene, heroName(i), heroPlace(i, options.mHeroes), 1, options.mbMovable);
@@ -388,7 +394,9 @@ Stage::~Stage()
 CActor* Stage::enemy(uint32_t tier, uint32_t index) const
 {
     const size_t at = size_t(tier) * mEnemiesPerTier + index;
-    return tier < kTierCount && index < mEnemiesPerTier && at < mEnemies.size() ? mEnemies[at] : nullptr;
+    if (tier >= kTierCount || index >= mEnemiesPerTier || at >= mEnemies.size())
+        return nullptr;
+    return mEnemyHandles[at].resolve() ? mEnemies[at] : nullptr;
 }
 CActor* Stage::hero(uint32_t index) const { return index < mHeroes.size() ? mHeroes[index] : nullptr; }
 
@@ -436,6 +444,8 @@ void Stage::frame(float delta)
 
 std::string Stage::actorLine(const char* label, CActor* actor)
 {
+    if (!actor)
+        return std::string("  ") + label + " gone";
     char head[128];
     std::snprintf(head, sizeof head, "  %s health %.2f buffs", label, double(getAttributeVector(actor, 0).x));
     std::string line = head;

@@ -9,6 +9,7 @@
 // timeline element by element with the records the strikes read, the
 // presentation log, and (through a recording connection) every packet in
 // hex.
+#include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
 #include "Testing/Scenarios/ActorScene.h"
 
@@ -67,9 +68,11 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     bool ready() const { return mbReady; }
+    // Null once the enemy is gone (destroyed by a despawn or a death).
     Kiv::Gameplay::CActor* enemy(uint32_t tier, uint32_t index = 0) const;
     Kiv::Gameplay::CActor* hero(uint32_t index = 0) const;
     const std::vector<Kiv::Gameplay::CActor*>& enemies() const { return mEnemies; }
+    uint32_t enemiesPerTier() const { return mEnemiesPerTier; }
     const std::vector<Kiv::Gameplay::CActor*>& heroes() const { return mHeroes; }
     // Names the actors in the trace.
     void nameActors(ScenarioTrace& trace) const;
@@ -105,6 +108,7 @@ public:
 
 private:
     std::vector<Kiv::Gameplay::CActor*> mEnemies;
+    mutable std::vector<Kiv::Gameplay::WeakHandle> mEnemyHandles;
     std::vector<Kiv::Gameplay::CActor*> mHeroes;
     uint32_t mEnemiesPerTier = 1;
     bool mbReady = false;

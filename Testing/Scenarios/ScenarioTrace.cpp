@@ -382,6 +382,18 @@ const std::vector<Scenario>& allScenarios()
          "the run modifiers, ten attack-speed stacks and missing targets; presentation lines and every frame the "
          "peer receives in hex; its frames replay in a client world",
          &runSpearMelee, &replaySpearMelee},
+        {"glintcrown",
+         "the GlintCrown robot on a host with one remote peer on a flat floor: its timelines as built, the barrier "
+         "emptied into a reboot and a hit during it, the swipe, the dash attack, the barrage, a robot without "
+         "attributes, missing targets and its death; presentation lines and every frame the peer receives in hex; "
+         "its frames replay in a client world",
+         &runGlintCrown, &replayGlintCrown},
+        {"grimvelk-dummy-rat",
+         "the GrimVelk arrival and exit, the training dummy and the feral rat on a host with one remote peer on a "
+         "flat floor: the spawn's steps, a pre-scaled spawn, the despawn, the dummy's reactions, refill and "
+         "protection, the rat's bite, pursuit and headbutt; presentation lines and every frame the peer receives "
+         "in hex; its frames replay in a client world",
+         &runGrimVelkDummyRat, &replayGrimVelkDummyRat},
         {"zevrakin",
          "Zevrakin on a host with one remote peer on a flat floor: the chain by press timing, the dash attack after "
          "a dash, the steps' damage and knockback, the lunge's reach, the special with its self-projectile, under the "

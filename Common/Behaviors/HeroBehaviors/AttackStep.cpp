@@ -64,6 +64,8 @@ G::ValueWord attributeDamage(G::TimelineContext& context)
 template G::ValueWord attributeDamage<kAttackPrimary>(G::TimelineContext&);
 template G::ValueWord attributeDamage<kAttackChainEnd>(G::TimelineContext&);
 template G::ValueWord attributeDamage<kAttackSpecial>(G::TimelineContext&);
+template G::ValueWord attributeDamage<kAreaPrimary>(G::TimelineContext&);
+template G::ValueWord attributeDamage<kAreaSpecial>(G::TimelineContext&);
 
 float effectSize(float area, float factor, float ownerScale)
 {

@@ -8,6 +8,8 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cstring>
@@ -22,7 +24,21 @@ namespace EnemyAbilities {
 void setActorStateBit33(G::TimelineContext& context)
 {
     if (G::CActor* caster = context.getOwnerActor())
-        Kiv::Gameplay::Component::setFlags(caster, kStateBit33, true);
+        G::Component::setFlags(caster, kStateBit33, true);
+}
+
+bool ownerMovementActive(G::TimelineContext& context)
+{
+    G::CActor* owner = context.getOwnerActor();
+    return owner && G::ActorHelpers::isMoving(owner);
+}
+
+void ownerFacingDirection(G::BlockContextRef context, G::CActor* actor, Kiv::Math::Vector2& out)
+{
+    G::TimelineContext* ability = context.ability();
+    const G::CActor* caster = actor ? actor : (ability ? ability->getOwnerActor() : nullptr);
+    const Vector3 f = caster ? caster->getForward() : Vector3{1.0f, 0.0f, 0.0f};
+    out = {f.x, f.z};
 }
 
 } // namespace EnemyAbilities

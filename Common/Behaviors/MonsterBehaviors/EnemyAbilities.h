@@ -10,8 +10,10 @@
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+class BlockContextRef;
+class CActor;
 class TimelineContext;
-}
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
 
@@ -21,6 +23,13 @@ constexpr uint64_t kStateBit33 = Kiv::Gameplay::ActorStateFlags::OnRadar;
 // AB_Callback: sets bit 33 on the caster (telling its children); nothing
 // without a caster.
 void setActorStateBit33(Kiv::Gameplay::TimelineContext& context);
+// Whether the running ability's owner has an active move (false without
+// an owner).
+bool ownerMovementActive(Kiv::Gameplay::TimelineContext& context);
+// Dash direction: the caster's facing (the actor handed in, else the
+// running ability's owner) in the ground plane, (1, 0) without either.
+void ownerFacingDirection(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::CActor* actor,
+                          Kiv::Math::Vector2& out);
 } // namespace EnemyAbilities
 
 // The same callback under the name the other enemy families use.

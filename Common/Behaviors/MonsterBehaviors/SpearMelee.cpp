@@ -141,13 +141,7 @@ G::QueueAbilityBlockParams queueRecord(uint32_t ability)
     return queue;
 }
 
-void casterForward(G::BlockContextRef context, G::CActor* actor, Vector2& out)
-{
-    G::TimelineContext* ability = context.ability();
-    const G::CActor* caster = actor ? actor : (ability ? ability->getOwnerActor() : nullptr);
-    const Vector3 f = caster ? caster->getForward() : Vector3{1.0f, 0.0f, 0.0f};
-    out = {f.x, f.z};
-}
+constexpr G::DashParams::DirectionFn casterForward = &EnemyAbilities::ownerFacingDirection;
 void casterBackward(G::BlockContextRef context, G::CActor* actor, Vector2& out)
 {
     casterForward(context, actor, out);
@@ -384,7 +378,7 @@ void buildSpearJumpAttack(G::CAbility* ability, Variant variant)
 void buildSpearManeuver(G::CAbility* ability)
 {
     if (ability)
-        buildSideStep(ability, kManeuverAnimation, kWhoosh04, &casterForward, 5.0f, 0.6f, 0.8f, true);
+        buildSideStep(ability, kManeuverAnimation, kWhoosh04, casterForward, 5.0f, 0.6f, 0.8f, true);
 }
 
 void buildSpearBackDash(G::CAbility* ability)
@@ -516,7 +510,7 @@ void buildSpearLungeAttack(G::CAbility* ability, bool shadowStyle, bool keepNavi
     G::DashParams dash;
     G::TypedValue32 scale;
     scale.setCallback(&WarningIndicators::timeScale);
-    dash.setDirectionCallback(&casterForward, reach).setSpeed(5.0f * reach).setRateScale(scale);
+    dash.setDirectionCallback(casterForward, reach).setSpeed(5.0f * reach).setRateScale(scale);
     dash.setMaximumDistance(reach).setWideWallCheck().setFollowNavMesh(keepNavigation).setSkipWallCheck(false);
     const G::ValueSource recover = scaledWait(0.6f);
     G::TimelineElementList reaction = buildSpearReaction(hashFnv1a(kBackDash), true, kReactionRadius, 0.6f);

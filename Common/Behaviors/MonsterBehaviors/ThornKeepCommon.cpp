@@ -214,9 +214,19 @@ const char* skeletonName(Skeleton skeleton)
 uint32_t assemble(Timeline& list, Skeleton skeleton, std::span<const void* const> records)
 {
     const std::span<const uint32_t> kinds = skeletonKinds(skeleton);
-    if (kinds.empty() || records.size() != kinds.size()) {
-        KIV_LOG(Kiv::Base::kLogError, "the %s timeline takes %zu records, %zu given", skeletonName(skeleton),
-                      kinds.size(), records.size());
+    if (kinds.empty()) {
+        KIV_LOG(Kiv::Base::kLogError, "the %s timeline has no shape", skeletonName(skeleton));
+        return 0;
+    }
+    return appendShape(list, skeletonName(skeleton), kinds, records);
+}
+
+uint32_t appendShape(Timeline& list, const char* name, std::span<const uint32_t> kinds,
+                     std::span<const void* const> records)
+{
+    if (records.size() != kinds.size()) {
+        KIV_LOG(Kiv::Base::kLogError, "the %s timeline takes %zu records, %zu given", name, kinds.size(),
+                records.size());
         return 0;
     }
     uint32_t appended = 0;

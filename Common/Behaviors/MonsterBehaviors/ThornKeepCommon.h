@@ -102,6 +102,10 @@ const char* skeletonName(Skeleton skeleton);
 // answers the number appended. A record count other than the shape's
 // appends nothing (an Error line names the shape).
 uint32_t assemble(Timeline& list, Skeleton skeleton, std::span<const void* const> records);
+// The same for any fixed shape: the kinds in order and one record each;
+// `name` names the shape in the refusal's line.
+uint32_t appendShape(Timeline& list, const char* name, std::span<const uint32_t> kinds,
+                     std::span<const void* const> records);
 
 } // namespace ThornKeep
 

@@ -1,0 +1,367 @@
+// The GlintCrown, the GrimVelk arrival and exit, the training dummy and the
+// feral rat on a host with one remote peer, frame by frame on the fake
+// clock (0.05 s frames) with seeded draws. Positions, health, attributes,
+// buffs, the presentation lines and every frame the peer receives are
+// printed. The replays feed those frames to the peer's client world and
+// send nothing back.
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DamageHelpers.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/ScenarioProbe.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/TimeHooks.h"
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace EnemyStage;
+using Kiv::Base::hashFnv1a;
+
+constexpr float kDelta = 0.05f;
+constexpr uint32_t kGlintSeed = 0x6c17;
+constexpr uint32_t kFamiliesSeed = 0x9f11;
+constexpr uint32_t kRunOnFrames = 40;
+
+StageOptions glintOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"GC_DualSword_Spawn",          "GC_DualSword_Death",
+                          "GC_DualSword_Reboot",         "GC_Attack_Barrage",
+                          "GC_DualSword_Attack_Swipe",   "GC_DualSword_Attack_DashAttack"};
+    options.mBuffs = {"GC_DualSword_RebootWatch", "GC_DualSword_Rebooting", "Buff_Engaged", "Buff_IncreaseStance",
+                      "Buff_Thornkeep_ExplosiveMarker", "Buff_Immovable"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+StageOptions familiesOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"GrimVelk_Spawn_Standard_Normal",
+                          "GrimVelk_Spawn_Standard_Powerful",
+                          "GracefulDespawn_Frog",
+                          "Dummy_Hit_Reaction",
+                          "FeralRat_Attack_Melee",
+                          "FeralRat_Attack_Headbutt_Pursue",
+                          "FeralRat_Attack_Headbutt_Lunge"};
+    options.mBuffs = {"Buff_HideMesh",       "Buff_Intangibility_Duration", "Buff_HidePlaque_Duration",
+                      "Buff_Intangibility",  "Buff_HidePlaque",             "Buff_Spawn_GrimVelk_Warning",
+                      "Buff_Immovable",      "Buff_Undying",                "Buff_Engaged",
+                      "Buff_Dummy_Hit_Reaction", "Buff_Feral_Headbutt_Pursuer"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+void traceState(ScenarioTrace& trace, const Stage& stage)
+{
+    for (const std::string& line : stage.state())
+        trace.line("%s", line.c_str());
+}
+
+void tracePlace(ScenarioTrace& trace, const char* label, CActor* actor)
+{
+    const Kiv::Math::Vector3 p = actor ? actor->getPosition() : Kiv::Math::Vector3{0.0f, 0.0f, 0.0f};
+    trace.line("  %s at (%.2f %.2f) scale %.2f", label, double(p.x), double(p.z), double(actor ? actor->mScale : 0.0f));
+}
+
+void traceAttributes(ScenarioTrace& trace, const char* label, CActor* actor, std::initializer_list<uint32_t> indices)
+{
+    std::string line = std::string("  ") + label + " attributes";
+    for (uint32_t index : indices) {
+        char part[48];
+        std::snprintf(part, sizeof part, " %u=%.2f", index, double(actor ? getAttributeVector(actor, index).x : 0.0f));
+        line += part;
+    }
+    trace.line("%s", line.c_str());
+}
+
+void runFrames(Stage& stage, ScenarioWatch& watch, uint32_t& frame, uint32_t frames)
+{
+    for (uint32_t i = 0; i < frames; ++i) {
+        Stage::collide();
+        watch.runFrame(stage.scene, ++frame, kDelta);
+    }
+}
+
+void setBase(CActor* actor, uint8_t attribute, float value)
+{
+    ActionModifyAttribute(actor, ActionModifyAttribute::kSetBase, attribute, 0, value).execute(false);
+}
+
+void applyLasting(CActor* actor, const char* buff)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f,
+                    0, 0)
+        .execute(false);
+}
+
+void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, float amount)
+{
+    Kiv::Solvane::DamageHit blow;
+    blow.mpAttacker = attacker;
+    blow.mpVictim = victim;
+    blow.mValue = amount;
+    const Kiv::Solvane::DamageOutcome outcome = Kiv::Solvane::dealDamage(blow);
+    trace.line("  hit for %.2f: dealt %.2f, dispatched %d", double(amount), double(outcome.mRecord.amount()),
+               int(outcome.mbDispatched));
+}
+
+// The scene's frame: host world, its peer, the frame counter.
+struct Scene {
+    Scene(ScenarioTrace& trace, const StageOptions& options, const char* name) : stage(options), mTrace(trace)
+    {
+        trace.line("host world");
+        if (!stage.ready()) {
+            trace.line("stage could not be built");
+            return;
+        }
+        stage.nameActors(trace);
+        presentation = std::make_unique<Stage::PresentationTrace>(trace);
+        watch = std::make_unique<ScenarioWatch>(trace);
+        watchPeer(trace, remote, name, stage.hero());
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        run(1);
+    }
+    ~Scene()
+    {
+        if (!stage.ready())
+            return;
+        mTrace.line("the clock runs on");
+        run(kRunOnFrames);
+        mTrace.line("host state");
+        traceState(mTrace, stage);
+        mTrace.line("connection %d received %zu packets", int(remote.id()), remote.count());
+        PeerInfoManager::removeAll();
+    }
+    void run(uint32_t frames) { runFrames(stage, *watch, frame, frames); }
+    void play(CActor* enemy, const char* name, CActor* target, uint32_t frames)
+    {
+        Stage::play(enemy, name, target);
+        run(frames);
+    }
+
+    Stage stage;
+    std::unique_ptr<Stage::PresentationTrace> presentation;
+    std::unique_ptr<ScenarioWatch> watch;
+    RecordingConnection remote;
+    uint32_t frame = 0;
+
+private:
+    ScenarioTrace& mTrace;
+};
+
+template <class Body>
+void runScene(ScenarioTrace& trace, const StageOptions& options, const char* name, uint32_t seed, Body body)
+{
+    ScopedTimebase timebase(1, 1, true);
+    Kiv::Solvane::registerStartupTypes();
+    setServer(true);
+    setClient(true);
+    SeededDraws draws(seed);
+    {
+        Scene scene(trace, options, name);
+        if (scene.stage.ready())
+            body(scene);
+    }
+    Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+    setServer(false);
+    setClient(false);
+}
+
+} // namespace
+
+void runGlintCrown(ScenarioTrace& trace)
+{
+    runScene(trace, glintOptions(), "glintcrown", kGlintSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* robot = stage.enemy(kPlain);
+        for (const char* name : {"GC_DualSword_Reboot", "GC_DualSword_Attack_Swipe", "GC_DualSword_Attack_DashAttack",
+                                 "GC_Attack_Barrage"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(robot, name));
+        }
+        trace.line("the robot's attributes: barrier 20 of 50, attack 7, special 5, area 2.5, special area 3");
+        setBase(robot, 19, 50.0f);
+        setBase(robot, 18, 20.0f);
+        setBase(robot, 24, 7.0f);
+        setBase(robot, 26, 5.0f);
+        setBase(robot, 28, 2.5f);
+        setBase(robot, 29, 3.0f);
+        applyLasting(robot, "GC_DualSword_RebootWatch");
+        scene.run(1);
+        traceAttributes(trace, "robot", robot, {18, 19, 24, 26, 28, 29});
+
+        trace.line("a hit leaving barrier: nothing");
+        hit(trace, hero, robot, 5.0f);
+        scene.run(2);
+        traceAttributes(trace, "robot", robot, {0, 18});
+        traceState(trace, stage);
+        trace.line("the robot swipes; a hit empties the barrier mid-swipe");
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(robot, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(robot, "GC_DualSword_Attack_Swipe", hero, 6);
+        setBase(robot, 18, 3.0f);
+        hit(trace, hero, robot, 3.0f);
+        scene.run(2);
+        traceAttributes(trace, "robot", robot, {0, 18});
+        traceState(trace, stage);
+        trace.line("a hit during the reboot queues nothing");
+        hit(trace, hero, robot, 2.0f);
+        scene.run(40);
+        traceState(trace, stage);
+        scene.run(40);
+        traceAttributes(trace, "robot", robot, {18});
+        scene.run(12);
+        traceAttributes(trace, "robot", robot, {18});
+        traceState(trace, stage);
+
+        trace.line("the swipe at the hero 1.5 ahead");
+        scene.play(robot, "GC_DualSword_Attack_Swipe", hero, 34);
+        traceState(trace, stage);
+
+        trace.line("the dash attack at the hero 12 away");
+        Stage::place(robot, {0.0f, 0.0f, 12.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(robot, "GC_DualSword_Attack_DashAttack", hero, 30);
+        tracePlace(trace, "robot", robot);
+        scene.run(18);
+        tracePlace(trace, "robot", robot);
+        traceState(trace, stage);
+
+        trace.line("the barrage at the hero 6 away");
+        Stage::place(robot, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(robot, "GC_Attack_Barrage", hero, 80);
+        traceState(trace, stage);
+
+        trace.line("a robot without attributes swipes the hero beside it");
+        CActor* bare = stage.enemy(kNonElite);
+        Stage::place(bare, {0.0f, 0.0f, 1.5f}, {0.0f, 0.0f, -1.0f});
+        scene.play(bare, "GC_DualSword_Attack_Swipe", hero, 34);
+        traceState(trace, stage);
+
+        trace.line("bad input: a dash attack and a barrage without a target");
+        scene.play(stage.enemy(kElite1), "GC_DualSword_Attack_DashAttack", nullptr, 50);
+        scene.play(stage.enemy(kElite2), "GC_Attack_Barrage", nullptr, 60);
+        traceState(trace, stage);
+
+        trace.line("the robot's death");
+        scene.play(stage.enemy(kElite2), "GC_DualSword_Death", nullptr, 2);
+        trace.line("  second elite %s", stage.enemy(kElite2) ? "stays" : "is gone");
+    });
+}
+
+void replayGlintCrown(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, glintOptions(), kGlintSeed, kDelta, kRunOnFrames);
+}
+
+void runGrimVelkDummyRat(ScenarioTrace& trace)
+{
+    runScene(trace, familiesOptions(), "grimvelk-dummy-rat", kFamiliesSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* frog = stage.enemy(kPlain);
+        for (const char* name : {"GrimVelk_Spawn_Standard_Normal", "GracefulDespawn_Frog", "Dummy_Hit_Reaction",
+                                 "FeralRat_Attack_Melee", "FeralRat_Attack_Headbutt_Pursue",
+                                 "FeralRat_Attack_Headbutt_Lunge"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(frog, name));
+        }
+
+        trace.line("the GrimVelk spawn");
+        Stage::play(frog, "GrimVelk_Spawn_Standard_Normal", nullptr);
+        for (uint32_t frames : {1u, 20u, 8u, 8u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "frog", frog);
+            traceState(trace, stage);
+        }
+        trace.line("a GrimVelk scaled to 1.4 after its spawn was built takes the scale read at the build");
+        CActor* big = stage.enemy(kNonElite);
+        big->setScale(1.4f);
+        scene.play(big, "GrimVelk_Spawn_Standard_Powerful", nullptr, 40);
+        tracePlace(trace, "big frog", big);
+
+        trace.line("the graceful despawn");
+        CActor* leaver = stage.enemy(kElite2);
+        scene.play(leaver, "GracefulDespawn_Frog", nullptr, 60);
+        traceState(trace, stage);
+        trace.line("  second elite %s", stage.enemy(kElite2) ? "stays" : "is gone");
+        scene.run(29);
+        trace.line("  second elite %s", stage.enemy(kElite2) ? "stays" : "is gone");
+
+        trace.line("the training dummy");
+        CActor* dummy = stage.enemy(kElite1);
+        applyLasting(dummy, "Buff_Dummy_Hit_Reaction");
+        scene.run(1);
+        traceState(trace, stage);
+        hit(trace, hero, dummy, 5.0f);
+        scene.run(4);
+        hit(trace, hero, dummy, 5.0f);
+        scene.run(2);
+        traceState(trace, stage);
+        trace.line("  health 40 of 100 is back to full at the next tick");
+        setBase(dummy, 1, 100.0f);
+        setBase(dummy, 0, 40.0f);
+        traceAttributes(trace, "dummy", dummy, {0, 1});
+        scene.run(21);
+        traceAttributes(trace, "dummy", dummy, {0, 1});
+        trace.line("  a killing blow leaves it standing");
+        hit(trace, hero, dummy, 500.0f);
+        scene.run(2);
+        traceAttributes(trace, "dummy", dummy, {0, 1});
+        traceState(trace, stage);
+        trace.line("  the buff applied again adds no second stack; removed, it takes both with it");
+        applyLasting(dummy, "Buff_Dummy_Hit_Reaction");
+        scene.run(1);
+        traceState(trace, stage);
+
+        trace.line("the feral rat bites the hero 1.2 away");
+        CActor* rat = stage.enemy(kNonElite);
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(rat, {0.0f, 0.0f, 1.2f}, {0.0f, 0.0f, -1.0f});
+        scene.play(rat, "FeralRat_Attack_Melee", hero, 20);
+        tracePlace(trace, "rat", rat);
+        traceState(trace, stage);
+
+        trace.line("the rat pursues the hero 10 away, then headbutts");
+        Stage::place(rat, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(rat, "FeralRat_Attack_Headbutt_Pursue", hero);
+        for (uint32_t frames : {27u, 10u, 20u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "rat", rat);
+            traceState(trace, stage);
+        }
+
+        trace.line("bad input: a pursuit without a target");
+        scene.play(rat, "FeralRat_Attack_Headbutt_Pursue", nullptr, 60);
+        traceState(trace, stage);
+    });
+}
+
+void replayGrimVelkDummyRat(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, familiesOptions(), kFamiliesSeed, kDelta, kRunOnFrames);
+}
+
+} // namespace Kiv::Testing
