@@ -1,7 +1,9 @@
 // A UI frame's animation cost: 4,096 nodes each running a pooled MoveTo,
 // updated once per iteration, against a plain loop applying the same
 // formula (elapsed, progress, target + delta x (1 - e), position write) to
-// the same nodes. Expected within 1.5x.
+// the same nodes. Expected within 1.5x; the node's own update pass (its
+// hooks, child walk and engine test over three cache lines of the node)
+// is part of the pooled side.
 #include "KivComposite/Actions/NodeActions.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/SceneGraph.h"

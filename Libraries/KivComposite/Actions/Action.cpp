@@ -37,23 +37,11 @@ void Action::releaseChain(Action* first)
 
 TimedAction::TimedAction(Easing easing, float seconds) : mpEasing(easing) { setDuration(seconds); }
 
-void TimedAction::update(Node*, float dt)
-{
-    mElapsed = std::min(mElapsed + std::max(dt, 0.0f), mDuration);
-}
-
 void TimedAction::setDuration(float seconds)
 {
     mDuration = seconds > 0.0f ? seconds : 0.0f;
     mElapsed = std::min(mElapsed, mDuration);
 }
 
-float TimedAction::progress() const { return mDuration > 0.0f ? mElapsed / mDuration : 1.0f; }
-
-float TimedAction::easedProgress() const
-{
-    const float t = progress();
-    return mpEasing ? mpEasing(t, 0.0f, 1.0f, 1.0f) : t;
-}
 
 } // namespace Kiv::Composite

@@ -59,7 +59,13 @@ private:
 class TimedAction : public Action {
 public:
     bool isFinished() const override { return mElapsed == mDuration; }
-    void update(Node* node, float dt) override;
+    void update(Node* node, float dt) override
+    {
+        (void)node;
+        // A negative dt does not run time backwards.
+        const float elapsed = mElapsed + (dt > 0.0f ? dt : 0.0f);
+        mElapsed = elapsed < mDuration ? elapsed : mDuration;
+    }
     void reset() override { mElapsed = 0.0f; }
 
     // Negative durations are taken as 0.
@@ -72,9 +78,13 @@ protected:
     TimedAction() = default;
     TimedAction(Easing easing, float seconds);
     // elapsed / duration (1 for a zero duration), passed through the easing.
-    float easedProgress() const;
+    float easedProgress() const
+    {
+        const float t = progress();
+        return mpEasing ? mpEasing(t, 0.0f, 1.0f, 1.0f) : t;
+    }
     // elapsed / duration, 1 for a zero duration.
-    float progress() const;
+    float progress() const { return mDuration > 0.0f ? mElapsed / mDuration : 1.0f; }
 
     float mDuration = 0.0f;
     Easing mpEasing = nullptr;

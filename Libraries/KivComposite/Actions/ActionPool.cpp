@@ -18,9 +18,7 @@ struct Pool {
     uint32_t mBuilt = 0;
     // The frame of the last exhaustion Warning.
     uint64_t mWarnedFrame = UINT64_MAX;
-    // Chain updates in progress, and the releases held back meanwhile.
-    uint32_t mUpdateDepth = 0;
-    uint32_t mHeldCount = 0;
+    // The releases held back while a chain update runs.
     uint16_t mHeld[ActionPool::kSlotCount];
 };
 
@@ -87,6 +85,7 @@ void ActionPool::destroy()
     std::free(gpPool->mpBlock);
     delete gpPool;
     gpPool = nullptr;
+    sHeldReleases = 0;
 }
 
 bool ActionPool::exists() { return gpPool != nullptr; }
@@ -142,26 +141,19 @@ void ActionPool::noteBuilt()
         ++gpPool->mBuilt;
 }
 
-void ActionPool::beginChainUpdate()
-{
-    if (gpPool)
-        ++gpPool->mUpdateDepth;
-}
-
-void ActionPool::endChainUpdate()
+void ActionPool::releaseHeld()
 {
     Pool* pool = gpPool;
-    if (!pool || pool->mUpdateDepth == 0)
-        return;
-    if (--pool->mUpdateDepth != 0)
+    const uint32_t count = sHeldReleases;
+    sHeldReleases = 0;
+    if (!pool)
         return;
     // Destructors may release more (a container's children): those go
     // straight back, since no chain update runs now.
-    for (uint32_t i = 0; i < pool->mHeldCount; ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         const uint16_t index = pool->mHeld[i];
         destroyAndGiveBack(*pool, at(index), index);
     }
-    pool->mHeldCount = 0;
 }
 
 void ActionPool::recycle(Action* action)
@@ -172,8 +164,8 @@ void ActionPool::recycle(Action* action)
         KIV_LOG(Kiv::Base::kLogWarning, "composite action pool: released an action it does not hold");
         return;
     }
-    if (pool->mUpdateDepth != 0 && pool->mHeldCount < kSlotCount) {
-        pool->mHeld[pool->mHeldCount++] = index;
+    if (sChainUpdateDepth != 0 && sHeldReleases < kSlotCount) {
+        pool->mHeld[sHeldReleases++] = index;
         return;
     }
     destroyAndGiveBack(*pool, action, index);

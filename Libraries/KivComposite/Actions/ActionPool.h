@@ -58,11 +58,19 @@ public:
     }
 
     // Around a node's run of its chain; nests.
-    static void beginChainUpdate();
-    static void endChainUpdate();
+    static void beginChainUpdate() { ++sChainUpdateDepth; }
+    static void endChainUpdate()
+    {
+        if (sChainUpdateDepth != 0 && --sChainUpdateDepth == 0 && sHeldReleases != 0)
+            releaseHeld();
+    }
 
 private:
     friend class Action;
+    // Chain updates running, and releases held back meanwhile.
+    static inline uint32_t sChainUpdateDepth = 0;
+    static inline uint32_t sHeldReleases = 0;
+    static void releaseHeld();
     static void noteBuilt();
     // Runs the destructor and returns the slot (or holds it back while a
     // chain update runs).

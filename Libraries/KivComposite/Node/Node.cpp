@@ -548,7 +548,9 @@ void Node::setFocusEngine(FocusEngine* engine)
 
 void Node::update(float dt)
 {
-    if (isActive()) {
+    // An action that deactivates the node still lets this update finish.
+    const bool active = isActive();
+    if (active && mpActions) {
         // An action may stop this chain (or release the node's actions some
         // other way) while it runs: the pool holds such releases back until
         // the loop is done with the action.
@@ -568,6 +570,8 @@ void Node::update(float dt)
                 break;
         }
         ActionPool::endChainUpdate();
+    }
+    if (active) {
         onUpdate(dt);
         Node* child = mpFirstChild;
         while (child) {
