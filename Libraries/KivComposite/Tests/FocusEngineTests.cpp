@@ -103,7 +103,7 @@ public:
     }
     void tick() override
     {
-        ++mTicks;
+        currentTick() = ++mTicks;
         Kiv::Input::updateInput();
         runPostedTasks();
         if (onFrame())
@@ -115,6 +115,12 @@ public:
     {
         static std::function<void()> hook;
         return hook;
+    }
+    // The tick being run (posted tasks, updates and hooks alike).
+    static uint64_t& currentTick()
+    {
+        static uint64_t tick = 0;
+        return tick;
     }
     static std::function<void()>& onShutdown()
     {
@@ -299,6 +305,16 @@ TEST_F(FocusHostTest, OnlyTheTopEngineReactsAndTheOtherTakesOverWhenItGoes)
 {
     Screen* below = nullptr;
     Screen* top = nullptr;
+    // Ticks in which a button of the screen below was highlighted.
+    std::vector<uint64_t> belowHighlighted;
+    struct Watch {
+        std::vector<uint64_t>* mpTicks;
+        void onEvent(Event& event, uint64_t)
+        {
+            if (static_cast<HoverEvent&>(event).mHovering)
+                mpTicks->push_back(FocusApplication::currentTick());
+        }
+    } watch{&belowHighlighted};
     const std::string script = std::string(kConnectPad) + keyPress(2, kUsageRight) + keyPress(5, kUsageRight);
     const Hovers hovers = run(
         script, 6,
@@ -309,6 +325,8 @@ TEST_F(FocusHostTest, OnlyTheTopEngineReactsAndTheOtherTakesOverWhenItGoes)
             top = &addScreen();
             top->add("T1", 0, 200);
             top->add("T2", 100, 200);
+            for (auto& button : below->mButtons)
+                button->addListener(Kiv::UI::EVENT_HOVER_CHANGED, EventHandler::member<&Watch::onEvent>(&watch));
         },
         [&](uint64_t tick) {
             // After frame 3 the top screen hides: its engine leaves the stack.
@@ -321,6 +339,10 @@ TEST_F(FocusHostTest, OnlyTheTopEngineReactsAndTheOtherTakesOverWhenItGoes)
     // the top engine moves. Frame 4: the engine below becomes the top one and
     // highlights its initial button (a pad is connected); frame 5 moves it.
     EXPECT_EQ(hovers, (Hovers{"T1", "T2", "T2", "L1", "L2", "L2"}));
+    // Below, only the initial task of frame 1 lights a button until the
+    // engine takes over in frame 4 (its focusInitial lights L1 twice: found,
+    // then cleared and set anew); frame 5 moves on.
+    EXPECT_EQ(belowHighlighted, (std::vector<uint64_t>{1, 4, 4, 5}));
 }
 
 // Without the host: the engine's parts on a tree built in place.
