@@ -2,6 +2,8 @@
 
 #include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Root/PostedTasks.h"
+#include "KivComposite/Text/FontManager.h"
+#include "KivComposite/Text/GlyphAtlas.h"
 
 namespace Kiv::Composite {
 
@@ -19,6 +21,8 @@ void initSceneGraph(Kiv::Rasterizer::FrameMemory* frameMemory)
     gSceneGraph = new SceneGraph();
     gSceneGraph->mpFrameMemory = frameMemory;
     ActionPool::create();
+    createFontManager();
+    GlyphAtlas::create(kGlyphAtlasSize);
     createPostedTaskList();
 }
 
@@ -27,6 +31,8 @@ void shutdownSceneGraph()
     ++gCalls.mShutdowns;
     // Pending tasks are deleted without running.
     destroyPostedTaskList();
+    GlyphAtlas::destroy();
+    destroyFontManager();
     ActionPool::destroy();
     delete gSceneGraph;
     gSceneGraph = nullptr;

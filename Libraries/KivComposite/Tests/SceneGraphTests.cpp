@@ -1,6 +1,8 @@
 #include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/SceneGraph.h"
+#include "KivComposite/Text/FontManager.h"
+#include "KivComposite/Text/GlyphAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,18 @@ TEST(SceneGraph, PostedTasksRunInPassesOfAtMostFive)
     runPostedTasks();
     EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     shutdownSceneGraph();
+}
+
+TEST(SceneGraph, MakesTheFontManagerAndTheGlyphAtlasAndDestroysThem)
+{
+    initSceneGraph(nullptr);
+    EXPECT_NE(getFontManager(), nullptr);
+    ASSERT_TRUE(GlyphAtlas::exists());
+    EXPECT_EQ(GlyphAtlas::get()->size(), kGlyphAtlasSize);
+    EXPECT_EQ(kGlyphAtlasSize, 1024u);
+    shutdownSceneGraph();
+    EXPECT_EQ(getFontManager(), nullptr);
+    EXPECT_FALSE(GlyphAtlas::exists());
 }
 
 } // namespace
