@@ -1,5 +1,7 @@
 #include "KivComposite/SceneGraph.h"
 
+#include "KivComposite/Actions/ActionPool.h"
+#include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Text/FontManager.h"
 #include "KivComposite/Text/GlyphAtlas.h"
 
@@ -18,15 +20,20 @@ void initSceneGraph(Kiv::Rasterizer::FrameMemory* frameMemory)
     delete gSceneGraph;
     gSceneGraph = new SceneGraph();
     gSceneGraph->mpFrameMemory = frameMemory;
+    ActionPool::create();
     createFontManager();
     GlyphAtlas::create(kGlyphAtlasSize);
+    createPostedTaskList();
 }
 
 void shutdownSceneGraph()
 {
     ++gCalls.mShutdowns;
+    // Pending tasks are deleted without running.
+    destroyPostedTaskList();
     GlyphAtlas::destroy();
     destroyFontManager();
+    ActionPool::destroy();
     delete gSceneGraph;
     gSceneGraph = nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The composite scene graph's global state as the presentation start-up
-// sees it: what it was made with, the font manager and the glyph atlas, and
-// the count of the calls; the rest of the scene graph arrives with the UI.
+// sees it: what it was made with, the action pool, the font manager, the
+// glyph atlas and the posted-task list, and the count of the calls; the rest
+// of the scene graph arrives with the UI.
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
@@ -18,11 +19,13 @@ struct SceneGraph {
 // Side of the glyph atlas's texture.
 constexpr uint32_t kGlyphAtlasSize = 1024;
 
-// Makes the global state over the frame memory, then the font manager and
-// the glyph atlas (a second call replaces the first).
+// Makes the global state over the frame memory, then the action pool, the
+// font manager, the glyph atlas and the posted-task list (a second call
+// replaces the first; the action pool and the task list stay).
 void initSceneGraph(Kiv::Rasterizer::FrameMemory* frameMemory);
-// Destroys the glyph atlas, the font manager and the state; nothing happens
-// when none exists.
+// Deletes the posted tasks without running them, destroys the glyph atlas,
+// the font manager, the action pool and the state; nothing happens when none
+// exists.
 void shutdownSceneGraph();
 // The global state, or null outside init .. shutdown.
 SceneGraph* getSceneGraph();

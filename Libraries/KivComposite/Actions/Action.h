@@ -1,13 +1,24 @@
 #pragma once
 // A node action: a small object that changes a node over time, run by the
-// node's action chain. The chain is linked through the actions themselves;
-// a node returns each action to the pool when it finishes or is stopped.
+// node's action chain (or by a container action). Every action lives in one
+// 64-byte slot of the action pool; chains are linked through the 16-bit pool
+// index of the following action, never by pointers. Frame thread only.
+#include <cstdint>
+
 namespace Kiv::Composite {
 
 class Node;
 
+// An easing function in the classic form easing(t, begin, change, duration);
+// actions call it as easing(progress, 0, 1, 1). Null means linear.
+using Easing = float (*)(float t, float begin, float change, float duration);
+
+// The pool index that names no action.
+constexpr uint16_t kNoActionIndex = 0xFFFF;
+
 class Action {
 public:
+    // Run by the pool before the slot is recycled.
     virtual ~Action() = default;
     Action(const Action&) = delete;
     Action& operator=(const Action&) = delete;
@@ -21,19 +32,63 @@ public:
     }
     // Makes the action run again from its start.
     virtual void reset() {}
+    // The following action of the chain, or null.
+    virtual Action* getNext() const;
+    // The tag every action class answers.
+    virtual const void* getTypeTag() const;
 
-    Action* getNext() const { return mpNext; }
-    void setNext(Action* next) { mpNext = next; }
+    // Stores next's pool index (none for null, or for an action outside the
+    // pool).
+    void setNext(Action* next);
+    uint16_t getNextIndex() const { return mNext; }
+
+    // Returns the action to the pool: its next becomes none, its destructor
+    // runs and its slot goes to the tail of the free list. Null does nothing.
+    static void release(Action* action);
+    // Releases the action and every one that follows it in its chain.
+    static void releaseChain(Action* first);
 
 protected:
     Action() = default;
 
 private:
-    Action* mpNext = nullptr;
+    uint16_t mNext = kNoActionIndex;
 };
 
-// Returns an action to the pool; null does nothing. Until the pool exists
-// actions come from the heap and are deleted here.
-void releaseAction(Action* action);
+// Actions with a duration: elapsed advances by dt, clamped to the duration.
+class TimedAction : public Action {
+public:
+    bool isFinished() const override { return mElapsed == mDuration; }
+    void update(Node* node, float dt) override
+    {
+        (void)node;
+        // A negative dt does not run time backwards.
+        const float elapsed = mElapsed + (dt > 0.0f ? dt : 0.0f);
+        mElapsed = elapsed < mDuration ? elapsed : mDuration;
+    }
+    void reset() override { mElapsed = 0.0f; }
+
+    // Negative durations are taken as 0.
+    void setDuration(float seconds);
+    float getDuration() const { return mDuration; }
+    void setEasing(Easing easing) { mpEasing = easing; }
+    float getElapsed() const { return mElapsed; }
+
+protected:
+    TimedAction() = default;
+    TimedAction(Easing easing, float seconds);
+    // elapsed / duration (1 for a zero duration), passed through the easing.
+    float easedProgress() const
+    {
+        const float t = progress();
+        return mpEasing ? mpEasing(t, 0.0f, 1.0f, 1.0f) : t;
+    }
+    // elapsed / duration, 1 for a zero duration.
+    float progress() const { return mDuration > 0.0f ? mElapsed / mDuration : 1.0f; }
+
+    float mDuration = 0.0f;
+    Easing mpEasing = nullptr;
+    float mElapsed = 0.0f;
+};
 
 } // namespace Kiv::Composite

@@ -1,6 +1,7 @@
 #include "KivComposite/Node/Node.h"
 
 #include "KivComposite/Actions/Action.h"
+#include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Node/DeferredRelease.h"
@@ -455,11 +456,7 @@ void Node::stopAllActions()
 {
     Action* action = mpActions;
     mpActions = nullptr;
-    while (action) {
-        Action* next = action->getNext();
-        releaseAction(action);
-        action = next;
-    }
+    Action::releaseChain(action);
 }
 
 bool Node::hasActions() const { return mpActions != nullptr; }
@@ -551,14 +548,20 @@ void Node::setFocusEngine(FocusEngine* engine)
 
 void Node::update(float dt)
 {
-    if (isActive()) {
+    // An action that deactivates the node still lets this update finish.
+    const bool active = isActive();
+    if (active && mpActions) {
+        // An action may stop this chain (or release the node's actions some
+        // other way) while it runs: the pool holds such releases back until
+        // the loop is done with the action.
+        ActionPool::beginChainUpdate();
         while (Action* head = mpActions) {
             const bool wasFinished = head->isFinished();
             head->update(this, dt);
             bool removed = false;
             if (mpActions == head && head->isFinished()) {
                 mpActions = head->getNext();
-                releaseAction(head);
+                Action::release(head);
                 removed = true;
             }
             // Finished-before actions run back to back; a running one ends
@@ -566,6 +569,9 @@ void Node::update(float dt)
             if (!wasFinished || !removed)
                 break;
         }
+        ActionPool::endChainUpdate();
+    }
+    if (active) {
         onUpdate(dt);
         Node* child = mpFirstChild;
         while (child) {

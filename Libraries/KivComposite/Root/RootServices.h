@@ -1,8 +1,11 @@
 #pragma once
 // The tree services of the composite root as the nodes reach them. Until the
-// root exists every query answers its defaults (screen and design size
-// 640 x 480, scale (1, 1), no node) and every change does nothing.
+// root exists the size queries answer their defaults (screen and design size
+// 640 x 480, scale (1, 1)), the name search finds no node and pointer focus
+// does nothing; the hover node is held here. Frame thread only.
 #include "KivBase/Math/Vector.h"
+
+#include <cstdint>
 
 namespace Kiv::Composite {
 
@@ -24,6 +27,19 @@ Node* findNodeByName(const char* name);
 void killFocus(Node* node);
 void removeFocusListener(Node* node);
 void forgetHoverNode(Node* node);
+
+// The hover node, moved by the mouse (pointer kind 1) and by focus
+// navigation (kind 4). When x and y are both not -1, node first hears
+// "UI::EVENT_HOVER" (bubbling). Then, when node is not the hover node yet,
+// it becomes the hover node, the old one hears "UI::EVENT_HOVER_CHANGED"
+// with hovering 0 and (unless a listener cleared it again) the new one the
+// same with hovering 1.
+void setHoverNode(Node* node, int32_t kind, float x = -1.0f, float y = -1.0f);
+// When node is the hover node: no hover node, and node hears
+// "UI::EVENT_HOVER_CHANGED" with hovering 0 at (-1, -1).
+void clearHoverNode(Node* node, int32_t kind);
+bool isHoverNode(const Node* node);
+Node* getHoverNode();
 
 // Deletes every posted task that refers to the node, without running it.
 void cancelTasksFor(Node* node);

@@ -1,8 +1,10 @@
 #include "KivComposite/Actions/Action.h"
+#include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Node/Node.h"
+#include "Testing/ActionPoolTest.h"
 
 #include <gtest/gtest.h>
 
@@ -442,31 +444,37 @@ std::vector<std::vector<std::string>> runFrames(Node& node, std::vector<std::str
     return perFrame;
 }
 
+TraceAction* traceAction(std::vector<std::string>* trace, const char* name, int frames)
+{
+    return ActionPool::make<TraceAction>(trace, name, frames);
+}
+
 TEST(NodeUpdate, ActionChainTiming)
 {
     using Frames = std::vector<std::vector<std::string>>;
+    Kiv::Testing::ScopedActionPool pool;
     std::vector<std::string> trace;
     {
         // An instant then a timed action: both start in the first frame.
         Node node;
         // The list ends at the first null: what follows is not run.
         TraceAction never(&trace, "never", 0);
-        node.runActions({new TraceAction(&trace, "instant", 0), new TraceAction(&trace, "timed", 2), nullptr, &never});
+        node.runActions({traceAction(&trace, "instant", 0), traceAction(&trace, "timed", 2), nullptr, &never});
         EXPECT_EQ(runFrames(node, trace, 3), (Frames{{"instant", "timed"}, {"timed"}, {}}));
         EXPECT_FALSE(node.hasActions());
     }
     {
         // Two timed actions: the second starts the frame after the first ends.
         Node node;
-        node.runAction(new TraceAction(&trace, "one", 2));
-        node.runAction(new TraceAction(&trace, "two", 1));
+        node.runAction(traceAction(&trace, "one", 2));
+        node.runAction(traceAction(&trace, "two", 1));
         EXPECT_EQ(runFrames(node, trace, 4), (Frames{{"one"}, {"one"}, {"two"}, {}}));
     }
     {
         // Stopping returns the whole chain (ASan checks the frees).
         Node node;
-        node.runAction(new TraceAction(&trace, "a", 5));
-        node.runAction(new TraceAction(&trace, "b", 5));
+        node.runAction(traceAction(&trace, "a", 5));
+        node.runAction(traceAction(&trace, "b", 5));
         EXPECT_TRUE(node.hasActions());
         node.stopAllActions();
         EXPECT_FALSE(node.hasActions());

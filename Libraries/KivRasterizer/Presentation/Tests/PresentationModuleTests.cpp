@@ -2,6 +2,9 @@
 #include "KivBase/DataMgr/Store.h"
 #include "KivBase/Modules/DataCoreModule.h"
 #include "KivBase/Modules/ModuleRegistry.h"
+#include "KivComposite/Actions/ActionPool.h"
+#include "KivComposite/Actions/NodeActions.h"
+#include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/SceneGraph.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
@@ -71,6 +74,12 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(gAskedWith, getLightSets());
     ASSERT_NE(Kiv::Composite::getSceneGraph(), nullptr);
     EXPECT_EQ(Kiv::Composite::getSceneGraph()->mpFrameMemory, memory);
+    // The scene graph's action pool and posted-task list start with it.
+    EXPECT_TRUE(Kiv::Composite::ActionPool::exists());
+    Kiv::Composite::Action::release(Kiv::Composite::DelayAction::create(1.0f));
+    EXPECT_EQ(Kiv::Composite::ActionPool::getTakenCount(), 0u);
+    Kiv::Composite::Callable none;
+    EXPECT_NE(Kiv::Composite::postTask(new Kiv::Composite::CallableTask(none)), nullptr);
     Kiv::Particles::ParticleSystem* particles = Kiv::Particles::ParticleSystem::get();
     ASSERT_NE(particles, nullptr);
     EXPECT_EQ(particles->frameMemory(), memory);
@@ -94,6 +103,8 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(Kiv::UI::getGlobalRecord(), nullptr);
     EXPECT_EQ(Kiv::Sound::getSoundSystem(), nullptr);
     EXPECT_EQ(Kiv::Composite::getSceneGraph(), nullptr);
+    EXPECT_FALSE(Kiv::Composite::ActionPool::exists());
+    EXPECT_EQ(Kiv::Composite::getPostedTaskCount(), 0u); // deleted, not run
     EXPECT_EQ(Kiv::Particles::ParticleSystem::get(), nullptr);
     EXPECT_EQ(getLightSets(), nullptr);
     EXPECT_EQ(getLightManager(), nullptr);

@@ -1,0 +1,28 @@
+#pragma once
+// The hook through which the scene graph and the screens play music, sounds
+// and events. The game's music engine implements it and registers itself;
+// without an engine every caller does nothing. So far it holds the calls the
+// scene graph's actions make.
+#include <cstdint>
+
+namespace Kiv::Composite {
+
+class AudioEngine {
+public:
+    virtual ~AudioEngine() = default;
+    // volume -1.0 keeps the track's own volume.
+    virtual void playMusic(const char* name, float volume) = 0;
+    virtual void stopMusic(const char* name) = 0;
+    // Answers the sound layer's 16-bit sound handle.
+    virtual uint16_t playSound(const char* name, bool looping, int32_t arg, float volume) = 0;
+    virtual void stopSound(uint16_t handle, float fadeSeconds) = 0;
+    // Answers the sound layer's 16-bit event handle.
+    virtual uint16_t playEvent(const char* name, bool looping, float volume) = 0;
+    virtual void stopEvent(uint16_t handle) = 0;
+};
+
+// The game's engine sets itself when built and null when destroyed.
+void setAudioEngine(AudioEngine* engine);
+AudioEngine* getAudioEngine();
+
+} // namespace Kiv::Composite

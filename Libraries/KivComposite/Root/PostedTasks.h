@@ -1,0 +1,51 @@
+#pragma once
+// One-shot tasks posted to the next pass of the posted-task list. Posting
+// may happen from any thread (the list takes a spin lock); running and
+// cancelling happen on the frame thread. The list exists while the scene
+// graph runs; a task posted outside that is deleted at once.
+#include "KivComposite/Scheduler/Callable.h"
+
+namespace Kiv::Composite {
+
+class Node;
+
+class PostedTask {
+public:
+    virtual ~PostedTask() = default;
+    virtual void run() = 0;
+    // Whether the task would touch the node (the node's teardown cancels it).
+    virtual bool refersTo(const Node* node) const = 0;
+};
+
+// The usual task: a callable invoked with a null argument; it refers to its
+// target object.
+class CallableTask : public PostedTask {
+public:
+    explicit CallableTask(const Callable& callable) : mCallable(callable) {}
+    void run() override { mCallable.invoke(nullptr); }
+    bool refersTo(const Node* node) const override
+    {
+        return !mCallable.isEmpty() && mCallable.mpTarget == static_cast<const void*>(node);
+    }
+
+private:
+    Callable mCallable;
+};
+
+// Appends the task and answers it; when the scene graph is not running the
+// task is deleted and null is answered. Null does nothing.
+PostedTask* postTask(PostedTask* task);
+// Deletes a pending task (the last one moves into its place); false when
+// it is not pending.
+bool cancelTask(PostedTask* task);
+// Runs up to five passes: each takes the whole list, runs the tasks in list
+// order and deletes them. Tasks posted during a pass run in the next; those
+// posted during the fifth wait for the next call.
+void runPostedTasks();
+// Creates and destroys the list with the scene graph; destroying deletes
+// every pending task without running it.
+void createPostedTaskList();
+void destroyPostedTaskList();
+uint32_t getPostedTaskCount();
+
+} // namespace Kiv::Composite
