@@ -1,7 +1,7 @@
 // The feral rat's, the training dummy's, the GlintCrown's and the
 // GrimVelks' units: the element orders their timelines are built in, the
-// appenders' record counts, the links, and the rat's reach under the run's
-// reach modifier.
+// appenders' record counts, the links, the rat's reach under the run's
+// reach modifier and the end of its pursuit, and the ooze shot's flight.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
@@ -16,7 +16,12 @@
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/Shots/ArcShotMotion.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -263,6 +268,81 @@ TEST_F(EnemyFamiliesTest, TheBitesReachFollowsTheRunsReachModifier)
     for (const auto& c : cases) {
         mWorld.setLevelInt(projection, c.value);
         EXPECT_FLOAT_EQ(EnemyScaling::rangeFactor(timeline).asFloat(), c.reach) << c.value;
+    }
+}
+
+// The pursuit holds while the rat's chase runs under the pursuit's own
+// movement lock and its target is more than 2.0 away over the ground.
+TEST_F(EnemyFamiliesTest, ThePursuitEndsWhenTheRatStopsOrIsCloseNotWhenItsLockHoldsIt)
+{
+    struct Case {
+        const char* name;
+        bool controller;
+        bool chasing;
+        bool target;
+        Kiv::Math::Vector3 targetAt;
+        bool done;
+    };
+    const Case cases[] = {
+        {"no movement controller", false, false, true, {0.0f, 0.0f, 8.0f}, true},
+        {"standing still", true, false, true, {0.0f, 0.0f, 8.0f}, true},
+        {"chasing a target far away", true, true, true, {0.0f, 0.0f, 8.0f}, false},
+        {"chasing a target 1.5 away", true, true, true, {0.0f, 0.0f, 1.5f}, true},
+        {"chasing a target 2.0 away over the ground, high above", true, true, true, {0.0f, 5.0f, 2.0f}, true},
+        {"chasing with no target", true, true, false, {0.0f, 0.0f, 8.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        G::CActor* rat = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
+        G::CActor* target = mWorld.addActor(0, c.targetAt, 1);
+        ASSERT_NE(rat, nullptr);
+        ASSERT_NE(target, nullptr);
+        G::CAbility* pursuit = mWorld.addAbility(rat, hashFnv1a(FeralRat::kPursue));
+        ASSERT_NE(pursuit, nullptr);
+        if (c.target)
+            pursuit->setTargetActor(G::WeakHandle(target));
+        if (c.controller) {
+            auto* mover = static_cast<G::MovementController*>(
+                G::createComponent(rat, G::CMovementControllerAuthoritative::sTypeIndex));
+            ASSERT_NE(mover, nullptr);
+            mover->init(nullptr, nullptr, nullptr);
+            mover->suspend(); // the pursuit's movement lock
+            if (c.chasing) {
+                const Kiv::Math::Vector3 ahead{0.0f, 0.0f, 20.0f};
+                const Kiv::Math::Vector3 facing{0.0f, 0.0f, 1.0f};
+                G::sendToChildren(rat, G::kMsgAutoMoveTo, static_cast<G::CActor*>(nullptr), &ahead, &facing, 5.0,
+                                  uint32_t(G::kAutoMoveSteer));
+                ASSERT_TRUE(mover->hasMovingOrder());
+            }
+        }
+        G::TimelineContext context;
+        context.init(pursuit, 0.0f);
+        EXPECT_EQ(FeralRat::pursuitDone(context), c.done);
+    }
+}
+
+// The ooze's arc, high or low, lasts the height value its launch hands it,
+// whatever the height of the point it starts from.
+TEST_F(EnemyFamiliesTest, AnOozeFliesForItsLaunchsHeightValue)
+{
+    const struct {
+        float startHeight;
+        float flight;
+        float divisor;
+    } cases[] = {{0.0f, 1.0f, 4.5f}, {1.5f, 2.5f, 4.5f}, {0.0f, 1.0f, 6.5f}};
+    for (const auto& c : cases) {
+        auto* shot = G::componentAs<G::CShot>(G::spawnComponent(G::CShot::sTypeIndex, nullptr));
+        ASSERT_NE(shot, nullptr);
+        G::ScratchArena scope{};
+        G::ScratchArena::open(&scope, &shot->getArena());
+        shot->setPosition({0.0f, c.startHeight, 0.0f});
+        shot->mFlightTime = c.flight;
+        GrimVelk::buildOozeShot(shot, nullptr, c.divisor);
+        G::ScratchArena::close(&scope);
+        const auto* arc = dynamic_cast<const G::ArcShotMotion*>(shot->getMotion());
+        ASSERT_NE(arc, nullptr);
+        EXPECT_FLOAT_EQ(arc->mDuration, c.flight) << c.startHeight;
+        EXPECT_FLOAT_EQ(shot->mLifetime, 3.0f);
     }
 }
 

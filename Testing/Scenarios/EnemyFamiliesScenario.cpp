@@ -9,10 +9,14 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionFireProjectile.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/LiveInstances.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -61,10 +65,15 @@ StageOptions familiesOptions()
                           "FeralRat_Attack_Melee",
                           "FeralRat_Attack_Headbutt_Pursue",
                           "FeralRat_Attack_Headbutt_Lunge"};
-    options.mBuffs = {"Buff_HideMesh",       "Buff_Intangibility_Duration", "Buff_HidePlaque_Duration",
-                      "Buff_Intangibility",  "Buff_HidePlaque",             "Buff_Spawn_GrimVelk_Warning",
-                      "Buff_Immovable",      "Buff_Undying",                "Buff_Engaged",
-                      "Buff_Dummy_Hit_Reaction", "Buff_Feral_Headbutt_Pursuer"};
+    options.mBuffs = {"Buff_HideMesh",      "Buff_Intangibility_Duration", "Buff_HidePlaque_Duration",
+                      "Buff_Intangibility", "Buff_HidePlaque",             "Buff_Spawn_GrimVelk_Warning",
+                      "Buff_Engaged"};
+    // The dummy's and the rat's buffs and the protections they hold, with
+    // the stack counts the game ships.
+    options.mShippedBuffs = {"Buff_Dummy_Hit_Reaction", "Buff_Immovable", "Buff_Undying", "Buff_Undying_Internal",
+                             "Buff_Feral_Headbutt_Pursuer"};
+    // The second elite is a GrimVelk born large, as the mini-boss frogs are.
+    options.mBodyScales[kElite2] = 1.4f;
     options.mbMovable = true;
     options.mbShippedProps = true;
     return options;
@@ -111,6 +120,27 @@ void applyLasting(CActor* actor, const char* buff)
     ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f,
                     0, 0)
         .execute(false);
+}
+
+// The owner lobs the shot at the point through the game's fire action,
+// handing it the height value its flight lasts.
+void lob(CActor* owner, const char* shot, const Kiv::Math::Vector3& at, float flight)
+{
+    ActionFireProjectile fire(getWorldId(owner), getWorldId(owner), hashFnv1a(shot), 0, 0, 0, nullptr, 0, 0.0f,
+                              flight);
+    fire.setTargetLocation(at);
+    fire.execute(false);
+}
+
+void traceShotOf(ScenarioTrace& trace, CActor* owner)
+{
+    CShot* shot = findLiveInstance<CShot>([owner](CShot& candidate) { return candidate.getOwner() == owner; });
+    if (!shot) {
+        trace.line("  no shot in flight");
+        return;
+    }
+    const Kiv::Math::Vector3 p = shot->getPosition();
+    trace.line("  shot at (%.2f %.2f %.2f)", double(p.x), double(p.y), double(p.z));
 }
 
 void hit(ScenarioTrace& trace, CActor* attacker, CActor* victim, float amount)
@@ -295,11 +325,18 @@ void runGrimVelkDummyRat(ScenarioTrace& trace)
             tracePlace(trace, "frog", frog);
             traceState(trace, stage);
         }
-        trace.line("a GrimVelk scaled to 1.4 after its spawn was built takes the scale read at the build");
+        trace.line("a GrimVelk born at scale 1.4 grows back to 1.4");
+        CActor* born = stage.enemy(kElite2);
+        tracePlace(trace, "big frog", born);
+        scene.play(born, "GrimVelk_Spawn_Standard_Powerful", nullptr, 2);
+        tracePlace(trace, "big frog", born);
+        scene.run(38);
+        tracePlace(trace, "big frog", born);
+        trace.line("a fighter rescaled after its birth: the spawn keeps the scale it was built with");
         CActor* big = stage.enemy(kNonElite);
         big->setScale(1.4f);
         scene.play(big, "GrimVelk_Spawn_Standard_Powerful", nullptr, 40);
-        tracePlace(trace, "big frog", big);
+        tracePlace(trace, "rescaled frog", big);
 
         trace.line("the graceful despawn");
         CActor* leaver = stage.enemy(kElite2);
@@ -308,6 +345,25 @@ void runGrimVelkDummyRat(ScenarioTrace& trace)
         trace.line("  second elite %s", stage.enemy(kElite2) ? "stays" : "is gone");
         scene.run(29);
         trace.line("  second elite %s", stage.enemy(kElite2) ? "stays" : "is gone");
+
+        trace.line("ooze lobbed 6 ahead with a 1.0 s flight: the high arc, then the low one");
+        const Kiv::Math::Vector3 splash = Kiv::Math::Vector3{-2.25f, 0.0f, 8.5f};
+        for (const char* ooze : {"GrimVelks_Ooze_Shot", "GrimVelks_Ooze_Shot_Low"}) {
+            trace.line("  %s", ooze);
+            lob(frog, ooze, splash, 1.0f);
+            for (uint32_t step = 0; step < 4; ++step) {
+                scene.run(5);
+                traceShotOf(trace, frog);
+            }
+            scene.run(4);
+            traceShotOf(trace, frog);
+        }
+        trace.line("an ooze whose 4.0 s flight outlasts its 3.0 s life ends without landing");
+        lob(frog, "GrimVelks_Ooze_Shot", splash, 4.0f);
+        scene.run(59);
+        traceShotOf(trace, frog);
+        scene.run(3);
+        traceShotOf(trace, frog);
 
         trace.line("the training dummy");
         CActor* dummy = stage.enemy(kElite1);
@@ -325,13 +381,26 @@ void runGrimVelkDummyRat(ScenarioTrace& trace)
         traceAttributes(trace, "dummy", dummy, {0, 1});
         scene.run(21);
         traceAttributes(trace, "dummy", dummy, {0, 1});
-        trace.line("  a killing blow leaves it standing");
+        trace.line("  a killing blow leaves it standing at 1.0");
         hit(trace, hero, dummy, 500.0f);
         scene.run(2);
         traceAttributes(trace, "dummy", dummy, {0, 1});
         traceState(trace, stage);
-        trace.line("  the buff applied again adds no second stack; removed, it takes both with it");
+        trace.line("  a hit on the dummy at health 0.0 plays no sound and queues no reaction");
+        setBase(dummy, 0, 0.0f);
+        hit(trace, hero, dummy, 5.0f);
+        scene.run(2);
+        traceAttributes(trace, "dummy", dummy, {0, 1});
+        traceState(trace, stage);
+        trace.line("  the next tick refills it");
+        scene.run(20);
+        traceAttributes(trace, "dummy", dummy, {0, 1});
+        trace.line("  the buff applied again adds no second stack");
         applyLasting(dummy, "Buff_Dummy_Hit_Reaction");
+        scene.run(1);
+        traceState(trace, stage);
+        trace.line("  removed, it takes the immovable and undying buffs with it");
+        ActionCancelBuff(ActorReference(dummy), hashFnv1a("Buff_Dummy_Hit_Reaction")).execute(false);
         scene.run(1);
         traceState(trace, stage);
 
@@ -346,7 +415,7 @@ void runGrimVelkDummyRat(ScenarioTrace& trace)
         trace.line("the rat pursues the hero 10 away, then headbutts");
         Stage::place(rat, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
         Stage::play(rat, "FeralRat_Attack_Headbutt_Pursue", hero);
-        for (uint32_t frames : {27u, 10u, 20u, 20u}) {
+        for (uint32_t frames : {27u, 10u, 10u, 5u, 5u, 20u}) {
             scene.run(frames);
             trace.line("  at frame %u", scene.frame);
             tracePlace(trace, "rat", rat);

@@ -2,6 +2,7 @@
 
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Blocks/TargetQueries.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/EnemyScaling.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -40,6 +41,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -53,6 +56,8 @@
 #include "Testing/TimeHooks.h"
 #include "Testing/NavMeshBuilder.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivVFS/FileSystem.h"
 #include "Testing/ShippedData.h"
 #include "Testing/DesignImage.h"
@@ -72,6 +77,8 @@
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace Kiv::Testing::EnemyStage {
 
@@ -81,6 +88,10 @@ using namespace Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 
 constexpr const char* kSchema = "EnemyStage";
+// The walk mesh the shipped fighters name in their definitions; the floor
+// carries its name, so the fighters' navigation agents find it.
+constexpr const char* kFloorMesh = "Level_Walk_ocuunnop";
+static_assert(hashFnv1a(kFloorMesh) == kDefaultSpawnMeshId);
 constexpr const char* kTierBuffs[kTierCount] = {nullptr, "Buff_ActorScaling_NonElite", "Buff_ActorScaling_Elite1",
                                                 "Buff_ActorScaling_Elite2"};
 constexpr const char* kTierNames[kTierCount] = {"Plain", "NonElite", "Elite1", "Elite2"};
@@ -107,6 +118,7 @@ std::vector<TestActor> stageActors(const StageOptions& options)
         for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i) {
             TestActor actor;
             actor.name = enemyName(tier, i);
+            actor.navMesh = kFloorMesh;
             for (const std::string& name : options.mAbilities) {
                 TestAbility ability(name);
                 ability.maxCharges = 1000.0f;
@@ -117,6 +129,7 @@ std::vector<TestActor> stageActors(const StageOptions& options)
     for (uint32_t i = 0; i < options.mHeroes; ++i) {
         TestActor actor;
         actor.name = heroName(i);
+        actor.navMesh = kFloorMesh;
         actors.push_back(actor);
     }
     return actors;
@@ -175,6 +188,32 @@ bool raiseWalls(const std::vector<StageOptions::Wall>& walls)
     return true;
 }
 
+// The body scales of the fighters born larger than 1.0, by definition id.
+// The engine's standard actor is born at scale 1.0; the game's archetypes
+// give a fighter its definition's body scale before its abilities are
+// built. This decorator of the bare actor, which runs before the standard
+// actor adds its ability set, stands in for that.
+std::vector<std::pair<uint32_t, float>> gBodyScales;
+
+Component* bornToScale(Component* object, const uint32_t*, const void*)
+{
+    if (auto* actor = componentAs<CActor>(object))
+        for (const auto& [definition, scale] : gBodyScales)
+            if (actor->mDefinitionId == definition)
+                actor->setScale(scale);
+    return object;
+}
+
+// The actor's SimpleActor definition, or null.
+const ActorDefinition* definitionOf(const CActor* actor)
+{
+    const DefinitionPools* pools = getDefinitionPools();
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* record = pools ? pools->find(0, actor->mDefinitionId, &type) : nullptr;
+    return record && type == &Kiv::RTTI::Engine::gSimpleActor.value ? static_cast<const ActorDefinition*>(record)
+                                                                     : nullptr;
+}
+
 // A fighter of the stage takes damage through its combat component.
 CActor* fighter(ActorScene& scene, const std::string& name, const Kiv::Math::Vector3& at, uint8_t team, bool movable)
 {
@@ -186,7 +225,10 @@ CActor* fighter(ActorScene& scene, const std::string& name, const Kiv::Math::Vec
             static_cast<MovementController*>(createComponent(actor, CMovementControllerAuthoritative::sTypeIndex));
         if (!mover)
             return nullptr;
-        mover->init(nullptr, nullptr, nullptr);
+        // As the game's movement: the definition's agent settings and the
+        // move-speed attribute as the speed.
+        const ActorDefinition* definition = definitionOf(actor);
+        mover->init(definition ? &definition->mNavAgent : nullptr, &Kiv::Solvane::movementCallback, nullptr);
         mover->setNavMeshSlot(gFloorSlot);
         // A body in the collision world, for shots to touch.
         auto* body = static_cast<CPhysicsSimActor*>(createComponent(actor, CPhysicsSimActor::sTypeIndex));
@@ -400,6 +442,17 @@ Stage::Stage(const StageOptions& options)
                                          {29, "ATTR_AREA_SPECIAL", 0.0f, 0.0f, 1000.0f}});
     if (!loadFixtureRecords(options))
         return;
+}
+
+    gBodyScales.clear();
+    for (uint32_t tier = 0; tier < kTierCount; ++tier)
+        if (options.mBodyScales[tier] != 1.0f)
+            for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i)
+                gBodyScales.emplace_back(hashFnv1a(enemyName(tier, i).c_str()), options.mBodyScales[tier]);
+    if (!gBodyScales.empty()) {
+        if (ArchetypeRegistry* registry = getArchetypeRegistry())
+            registry->addDecorator(BareActorArchetype, &bornToScale);
+    }
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
         for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i) {
             CActor* actor = fighter(scene, enemyName(tier, i), enemyPlace(tier, i), 2, options.mbMovable);
@@ -423,6 +476,8 @@ Stage::Stage(const StageOptions& options)
         descriptors.push_back({record.mpName, 0, 1, true});
     for (const std::string& name : options.mBuffs)
         descriptors.push_back({name, 0, 9, true});
+    for (const TestBuff& shipped : shippedBuffs(options.mShippedBuffs))
+        descriptors.push_back(shipped);
     if (!loadBuffDescriptors(descriptors))
         return;
     // The enemies' tuning row is the fixture's.
@@ -465,6 +520,7 @@ void Stage::place(CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::
 
 Stage::~Stage()
 {
+    gBodyScales.clear();
     NavigationManager::destroy();
     clearSceneDefinitions();
     removeTestAttributeSchema();

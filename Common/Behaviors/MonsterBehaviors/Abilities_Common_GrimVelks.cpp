@@ -218,8 +218,10 @@ void buildOozeShot(G::CShot* shot, void* presentation, float arcDivisor)
         return;
     shot->mLaunchSpeed = 0.4f;
     shot->setLifetime(3.0f);
+    // The flight lasts the height value the launch hands the shot (the
+    // launcher's choice), not the height of the point it starts from.
     if (auto* arc = G::createShotMotion<G::ArcShotMotion>(shot))
-        arc->setStart(shot, shot->getPosition().y).addControlPoint(shot, 0.5f, 0.0f, kPi / arcDivisor);
+        arc->setStart(shot, shot->getFlightTime()).addControlPoint(shot, 0.5f, 0.0f, kPi / arcDivisor);
     void* memory = shot->getArena().allocate(sizeof(G::ShotTrigger_MotionFinished), 8);
     if (auto* landing = memory ? new (memory) G::ShotTrigger_MotionFinished() : nullptr) {
         shot->addTrigger(landing);

@@ -222,7 +222,7 @@ void buildPursue(G::CAbility* ability)
     G::ApplyBuffParams pursuer(kPursuer);
     pursuer.mTarget = G::kTargetsOwner;
     G::DashParams chase;
-    chase.setDestinationFirstSelected(G::makeFloatValue(kPursuitSpeed)).setSpeed(kPursuitSpeed);
+    chase.setDestinationFirstSelected(G::makeFloatValue(kPursuitSpeed));
     chase.setFollowNavMesh(true);
     G::DelayUntilParams until;
     until.mpfnPredicate = &pursuitDone;

@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
@@ -29,8 +30,11 @@ void setActorStateBit33(G::TimelineContext& context)
 
 bool ownerMovementActive(G::TimelineContext& context)
 {
+    // The order itself, not the controller's suspension: an attack's own
+    // dash runs under the movement lock the attack holds.
     G::CActor* owner = context.getOwnerActor();
-    return owner && G::ActorHelpers::isMoving(owner);
+    const G::MovementController* controller = owner ? G::findMovementController(owner) : nullptr;
+    return controller && controller->hasMovingOrder();
 }
 
 void ownerFacingDirection(G::BlockContextRef context, G::CActor* actor, Kiv::Math::Vector2& out)

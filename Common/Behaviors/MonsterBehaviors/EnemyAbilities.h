@@ -23,8 +23,9 @@ constexpr uint64_t kStateBit33 = Kiv::Gameplay::ActorStateFlags::OnRadar;
 // AB_Callback: sets bit 33 on the caster (telling its children); nothing
 // without a caster.
 void setActorStateBit33(Kiv::Gameplay::TimelineContext& context);
-// Whether the running ability's owner has an active move (false without
-// an owner).
+// Whether the running ability's owner has an active move, also one made
+// while the ability's movement lock suspends its controller (false without
+// an owner or a controller).
 bool ownerMovementActive(Kiv::Gameplay::TimelineContext& context);
 // Dash direction: the caster's facing (the actor handed in, else the
 // running ability's owner) in the ground plane, (1, 0) without either.

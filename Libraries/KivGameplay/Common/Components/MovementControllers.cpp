@@ -121,6 +121,8 @@ bool MovementController::isMoving() const
     return (mbMoving || activeState().isMoving()) && mSuspendCount <= 0;
 }
 
+bool MovementController::hasMovingOrder() const { return mbMoving || activeState().isMoving(); }
+
 void MovementController::setEnabled(bool enabled)
 {
     mbEnabled = enabled ? 1 : 0;

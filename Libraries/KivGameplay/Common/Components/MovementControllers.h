@@ -73,6 +73,9 @@ public:
     Kiv::Math::Vector3 getOrderInfo() const { return activeState().info(); }
     // An active move that no suspension holds.
     bool isMoving() const;
+    // An active move, held by a suspension or not: the automatic moves run
+    // on while an ability's movement lock suspends the controller.
+    bool hasMovingOrder() const;
     bool isHolding() const { return activeState().isHolding(); }
     bool canAcceptOrders() const { return mbEnabled && mSuspendCount <= 0 && !isHolding(); }
     // Disabling also stops the actor where it stands.

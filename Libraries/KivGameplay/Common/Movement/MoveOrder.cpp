@@ -117,13 +117,21 @@ bool PathOrder::advance(MovementState& state, float delta)
 
 // ---------------------------------------------------------------- follow
 
-FollowOrder::FollowOrder(CNavAgent* agent, const Vector3& from, CActor* actor, int32_t mode, float range)
-    : mFrom(from), mMode(mode), mRange(range)
+FollowOrder::FollowOrder(CNavAgent* agent, const Vector3& from, CActor* actor, int32_t mode, float speed)
+    : mFrom(from), mMode(mode), mSpeed(speed)
 {
     if (agent)
         mAgent.set(agent);
     if (actor)
         mActor.set(actor);
+}
+
+FollowOrder::~FollowOrder()
+{
+    if (mSavedSpeed >= 0.0f) {
+        if (CNavAgent* agent = agentOf(mAgent))
+            agent->mSpeed = mSavedSpeed;
+    }
 }
 
 bool FollowOrder::start(MovementState& state)
@@ -135,9 +143,13 @@ bool FollowOrder::start(MovementState& state)
     state.mPosition = mFrom;
     agent->setPosition(mFrom);
     mAim = actor->getPosition();
-    if (planarDistance(mFrom, mAim) <= mRange)
+    if (planarDistance(mFrom, mAim) <= agent->mArrivalTolerance)
         return false;
     agent->setDestination(mAim);
+    if (mSpeed > 0.0f) {
+        mSavedSpeed = agent->mSpeed;
+        agent->mSpeed = mSpeed;
+    }
     return true;
 }
 
@@ -155,7 +167,8 @@ bool FollowOrder::advance(MovementState& state, float delta)
     }
     agent->step(delta);
     takeAgent(state, *agent);
-    return planarDistance(state.mPosition, aim) <= mRange || !(agent->mFlags & CNavAgent::kFlagFollowing);
+    return planarDistance(state.mPosition, aim) <= agent->mArrivalTolerance ||
+           !(agent->mFlags & CNavAgent::kFlagFollowing);
 }
 
 // ---------------------------------------------------------------- stop-at

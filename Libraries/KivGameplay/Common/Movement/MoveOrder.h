@@ -6,8 +6,9 @@
 //   hold        stays at its position; a duration below -0.5 never ends
 //   path        the agent's path from a start to a destination
 //   timed path  the same path, at the speed that covers it in `value` seconds
-//   follow      the agent's path toward an actor, re-aimed every frame; ends
-//               when the actor is gone or within `value`
+//   follow      the agent's path toward an actor, re-aimed every frame, at
+//               speed `value` (the agent's own without one); ends when the
+//               actor is gone or reached
 //   stop-at     places position and facing (flag 1: projected onto the mesh)
 //   steer       from -> to at speed `value` (at once without a speed),
 //               facing along the second vector (a direction)
@@ -74,7 +75,8 @@ public:
 
 class FollowOrder : public MoveOrder {
 public:
-    FollowOrder(CNavAgent* agent, const Kiv::Math::Vector3& from, CActor* actor, int32_t mode, float range);
+    FollowOrder(CNavAgent* agent, const Kiv::Math::Vector3& from, CActor* actor, int32_t mode, float speed);
+    ~FollowOrder() override;
     bool start(MovementState& state) override;
     bool advance(MovementState& state, float delta) override;
 
@@ -83,7 +85,8 @@ public:
     Kiv::Math::Vector3 mFrom;
     Kiv::Math::Vector3 mAim; // the actor's position the path was last aimed at
     int32_t mMode;
-    float mRange;
+    float mSpeed;              // above 0: the agent walks at it
+    float mSavedSpeed = -1.0f; // the agent's own speed while the order runs
 };
 
 class StopAtOrder : public MoveOrder {

@@ -234,6 +234,29 @@ TEST_F(MovementControllerTest, SuspensionsCountAndCorrectionsComeThroughAnyway)
     EXPECT_NE(authoritative->mState.order(), nullptr); // taken while disabled
 }
 
+TEST_F(MovementControllerTest, AnAutomaticMoveUnderASuspensionIsAMovingOrderButNotAMove)
+{
+    // An ability's dash runs under the movement lock the ability holds: the
+    // controller is suspended, the move goes on.
+    auto* authoritative = controller<CMovementControllerAuthoritative>();
+    ASSERT_NE(authoritative, nullptr);
+    EXPECT_FALSE(authoritative->hasMovingOrder()); // idle
+    authoritative->suspend();
+    const Vector3 to{-4.0f, 0.0f, -2.0f};
+    const Vector3 facing{0.0f, 0.0f, 1.0f};
+    sendToChildren(mpActor, kMsgAutoMoveTo, static_cast<CActor*>(nullptr), &to, &facing, 2.0,
+                   uint32_t(kAutoMoveSteer));
+    authoritative->step(0.1f);
+    EXPECT_TRUE(authoritative->hasMovingOrder());
+    EXPECT_FALSE(authoritative->isMoving());
+    authoritative->resume();
+    EXPECT_TRUE(authoritative->isMoving());
+    for (int i = 0; i < 100 && authoritative->mState.order(); ++i)
+        authoritative->step(0.1f);
+    authoritative->step(0.1f);
+    EXPECT_FALSE(authoritative->hasMovingOrder()); // arrived
+}
+
 TEST_F(MovementControllerTest, ReviveSnapsOntoTheMeshTeleportDoesNot)
 {
     struct Case {

@@ -328,14 +328,19 @@ TEST_F(NavComponentsTest, MoveOrdersKeepTheirContract)
     state.clear();
     EXPECT_EQ(mpAgent->mSpeed, speed);
 
-    // Follow: ends within range of the actor.
-    ASSERT_TRUE(state.begin<FollowOrder>(mpAgent, Vector3{0.0f, 0.0f, 0.0f}, target, 1, 1.0f));
+    // Follow: walks toward the actor at the order's speed (a chase at 2.0
+    // covers 1.0 in 0.5 s), ends on reaching it and gives the agent its
+    // speed back; an actor already reached starts nothing.
+    ASSERT_TRUE(state.begin<FollowOrder>(mpAgent, Vector3{0.0f, 0.0f, 0.0f}, target, 1, 2.0f));
+    EXPECT_FALSE(state.advance(mSlot, 0.5f));
+    EXPECT_NEAR(std::hypot(state.mPosition.x, state.mPosition.z), 1.0f, 0.1f);
     int frames = 0;
     while (state.order() && frames < 100) {
         state.advance(mSlot, 0.1f);
         ++frames;
     }
     EXPECT_EQ(state.order(), nullptr);
-    EXPECT_LE(std::hypot(state.mPosition.x - 3.0f, state.mPosition.z), 1.05f);
-    EXPECT_FALSE(state.begin<FollowOrder>(mpAgent, Vector3{2.5f, 0.0f, 0.0f}, target, 1, 1.0f)); // in range
+    EXPECT_LE(std::hypot(state.mPosition.x - 3.0f, state.mPosition.z), 0.15f);
+    EXPECT_EQ(mpAgent->mSpeed, speed);
+    EXPECT_FALSE(state.begin<FollowOrder>(mpAgent, Vector3{3.0f, 0.0f, 0.0f}, target, 1, 2.0f)); // reached
 }
