@@ -1,5 +1,6 @@
 // The shared-buff unit's start-up links and the protection buffs' builders
 // and callbacks, including their bad inputs.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
@@ -97,6 +98,12 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::Spear::links().mAbilities);
          addTable(lines, "shot", Kiv::Solvane::Spear::links().mShots);
+         return lines;
+     }},
+    {"Common_ThornKeep",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::ThornKeep::links());
          return lines;
      }},
 };

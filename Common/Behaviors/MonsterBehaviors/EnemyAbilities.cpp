@@ -2,7 +2,7 @@
 
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivGameplay/Common/Components/NodeFlags.h"
+#include "KivBase/Components/Component.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -22,7 +22,7 @@ namespace EnemyAbilities {
 void setActorStateBit33(G::TimelineContext& context)
 {
     if (G::CActor* caster = context.getOwnerActor())
-        Kiv::Composite::Node::setFlags(caster, kStateBit33, true);
+        Kiv::Gameplay::Component::setFlags(caster, kStateBit33, true);
 }
 
 } // namespace EnemyAbilities
