@@ -46,6 +46,16 @@ struct StageOptions {
     // The shipped props (among them "*GenericEffectsLocator*") join the
     // stage's definitions, for the content's locators.
     bool mbShippedProps = false;
+    // Area records ("AOE") of the symbols, each placing the named area
+    // buff with default damage 5 and follow-up value 2.
+    struct Area {
+        std::string mSymbol;
+        std::string mBuff;
+    };
+    std::vector<Area> mAreas;
+    // Above 0: the enemies' tuning row is a fixture actor record whose body
+    // scale is this (spawns read their full scale from it).
+    float mTuningScale = 0.0f;
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the
@@ -67,6 +77,7 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     bool ready() const { return mbReady; }
+    // Null once the actor is gone (destroyed).
     Kiv::Gameplay::CActor* enemy(uint32_t tier, uint32_t index = 0) const;
     Kiv::Gameplay::CActor* hero(uint32_t index = 0) const;
     const std::vector<Kiv::Gameplay::CActor*>& enemies() const { return mEnemies; }
@@ -77,6 +88,10 @@ public:
     // The enemy plays the ability at the target (its charge filled first).
     static void play(Kiv::Gameplay::CActor* enemy, const char* ability, Kiv::Gameplay::CActor* target);
     static Kiv::Gameplay::CAbility* ability(Kiv::Gameplay::CActor* actor, const char* name);
+    // Builds the actor's ability anew in its own arena, as a fresh actor
+    // would (values a builder reads, such as run modifiers and tuning rows,
+    // are read again). The ability, or null.
+    static Kiv::Gameplay::CAbility* rebuild(Kiv::Gameplay::CActor* actor, const char* name);
     // Moves the actor, facing the direction, through a teleport.
     static void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing);
     // The host gives each enemy its tier's buff (once its peers are in).
@@ -87,11 +102,13 @@ public:
     // before a frame's phases.
     static void collide();
 
-    // The actor's health and active buffs, and one line per actor.
+    // The actor's health and active buffs ("gone" without the actor), and
+    // one line per actor.
     static std::string actorLine(const char* label, Kiv::Gameplay::CActor* actor);
     std::vector<std::string> state() const;
-    // The ability's built timeline, one line per element with its record.
-    static void traceTimeline(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability);
+    // The ability's built timeline, one line per element with its record;
+    // with `nested` the elements of branches and lists follow, indented.
+    static void traceTimeline(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability, bool nested = false);
     // Presentation log lines go to the trace until the object ends.
     class PresentationTrace {
     public:
@@ -106,6 +123,7 @@ public:
 private:
     std::vector<Kiv::Gameplay::CActor*> mEnemies;
     std::vector<Kiv::Gameplay::CActor*> mHeroes;
+    std::vector<uint64_t> mEnemyIds;
     uint32_t mEnemiesPerTier = 1;
     bool mbReady = false;
 };
