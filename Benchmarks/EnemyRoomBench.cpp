@@ -17,6 +17,11 @@
 // projectiles touching the heroes), 4 heroes, the collision step before
 // every frame. Checked once to hurt the heroes at all; it too must run at
 // least 100 times faster than real time.
+//
+// The spear magic room: the same 12 fighters arrive through the normal
+// ThornKeep spawn, then throw fire and shadow bombs and call rain of fire in
+// turn at the 4 heroes (about 60 zones and shots live at once); also at
+// least 100 times faster than real time.
 #include "Common/DesignData/StartupTypes.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -34,6 +39,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -70,7 +76,7 @@ class Room {
 public:
     Room()
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mStage({{Fixture::kAttack}, {}, kHeroes, kEnemiesPerTier, false})
+          mStage({{Fixture::kAttack}, {}, kHeroes, kEnemiesPerTier, false, false, {}, 0.0f})
     {
         if (!mStage.ready())
             return;
@@ -286,13 +292,24 @@ constexpr const char* kSpearAttacks[kSpearVariants][5] = {
      "Spear_Maneuver"},
 };
 
-StageOptions spearRoom()
+// What a spear room's fighters play: their opening once, then their
+// variant's attacks in turn whenever they are idle.
+struct Rotation {
+    StageOptions mOptions;
+    std::vector<std::vector<const char*>> mAttacks; // by variant
+    const char* mpOpening = nullptr;
+};
+
+Rotation spearRoom()
 {
-    StageOptions options;
-    for (const auto& variant : kSpearAttacks)
+    Rotation rotation;
+    StageOptions& options = rotation.mOptions;
+    for (const auto& variant : kSpearAttacks) {
+        rotation.mAttacks.emplace_back(std::begin(variant), std::end(variant));
         for (const char* attack : variant)
             if (std::find(options.mAbilities.begin(), options.mAbilities.end(), attack) == options.mAbilities.end())
                 options.mAbilities.push_back(attack);
+    }
     options.mAbilities.push_back("Spear_BackDash");
     options.mBuffs = {"Buff_HideMesh",
                       "Buff_Intangibility_Duration",
@@ -304,14 +321,35 @@ StageOptions spearRoom()
     options.mEnemiesPerTier = kSpearVariants;
     options.mbMovable = true;
     options.mbShippedProps = true;
-    return options;
+    return rotation;
+}
+
+// The magic room: the same 12 fighters arrive through the normal spawn,
+// then throw fire and shadow bombs and call rain of fire (which queues the
+// Flame jump attack) in turn: about 60 zones and shots live at once.
+Rotation spearMagicRoom()
+{
+    Rotation rotation = spearRoom();
+    const std::vector<const char*> magic = {"Spear_FireBomb", "Spear_RainOfFire", "Spear_ShadowBomb"};
+    rotation.mAttacks.assign(kSpearVariants, magic);
+    StageOptions& options = rotation.mOptions;
+    options.mAbilities = {"ThornKeep_Spawn_Standard_Normal", "Spear_FireBomb", "Spear_RainOfFire", "Spear_ShadowBomb",
+                          "Spear_Jump_Attack_Flame"};
+    options.mBuffs.insert(options.mBuffs.end(),
+                          {"Buff_Spawn_Thorn_Warning", "Buff_IncreaseStance", "Buff_AreaEffect_PreSpawn",
+                           "Buff_AOE_Flame_Strike_Default", "Buff_AOE_ShadowFlame_Nova", "Buff_AOE_Flame_Zone_Default"});
+    options.mAreas = {{"*AOE_Flame_Strike_Default*", "Buff_AOE_Flame_Strike_Default"},
+                      {"*AOE_ShadowFlame_Nova*", "Buff_AOE_ShadowFlame_Nova"},
+                      {"*AOE_Flame_Zone_Default*", "Buff_AOE_Flame_Zone_Default"}};
+    rotation.mpOpening = "ThornKeep_Spawn_Standard_Normal";
+    return rotation;
 }
 
 class SpearRoom {
 public:
-    SpearRoom()
+    explicit SpearRoom(const Rotation& rotation)
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mStage(spearRoom())
+          mRotation(rotation), mStage(rotation.mOptions)
     {
         if (!mStage.ready())
             return;
@@ -336,11 +374,15 @@ public:
     {
         const auto& enemies = mStage.enemies();
         std::vector<uint32_t> next(enemies.size(), 0);
+        if (mRotation.mpOpening)
+            for (size_t i = 0; i < enemies.size(); ++i)
+                Stage::play(enemies[i], mRotation.mpOpening, mStage.hero(uint32_t(i % kHeroes)));
         for (uint32_t frame = 0; frame < kFrames; ++frame) {
             for (size_t i = 0; i < enemies.size(); ++i) {
                 if (isBusy(enemies[i]))
                     continue;
-                const char* attack = kSpearAttacks[i % kSpearVariants][next[i]++ % 5];
+                const std::vector<const char*>& attacks = mRotation.mAttacks[i % kSpearVariants];
+                const char* attack = attacks[next[i]++ % attacks.size()];
                 Stage::play(enemies[i], attack, mStage.hero(uint32_t(i % kHeroes)));
             }
             Stage::collide();
@@ -353,30 +395,30 @@ public:
     }
 
 private:
-    // Any of the fighter's attacks still runs.
-    static bool isBusy(CActor* enemy)
+    // Any of the fighter's abilities still runs.
+    bool isBusy(CActor* enemy) const
     {
-        for (const auto& variant : kSpearAttacks)
-            for (const char* name : variant)
-                if (CAbility* ability = Stage::ability(enemy, name); ability && ability->isRunning())
-                    return true;
-        CAbility* back = Stage::ability(enemy, "Spear_BackDash");
-        return back && back->isRunning();
+        for (const std::string& name : mRotation.mOptions.mAbilities)
+            if (CAbility* ability = Stage::ability(enemy, name.c_str()); ability && ability->isRunning())
+                return true;
+        return false;
     }
 
     Kiv::Testing::ScopedTimebase mTimebase;
     bool mbRoles;
+    Rotation mRotation;
     Stage mStage;
     std::vector<float> mHealth;
 };
 
-void BM_SpearRoom(benchmark::State& state)
+void runSpearRoom(benchmark::State& state, Rotation (*rotation)())
 {
     double seconds = 0.0;
+    const Rotation fighters = rotation();
     for (auto _ : state) {
         state.PauseTiming();
         {
-            SpearRoom room;
+            SpearRoom room(fighters);
             if (!room.ready()) {
                 state.SkipWithError("the spear room could not be built");
                 return;
@@ -396,6 +438,11 @@ void BM_SpearRoom(benchmark::State& state)
     const double realTime = seconds / double(state.iterations());
     state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
 }
+
+void BM_SpearRoom(benchmark::State& state) { runSpearRoom(state, &spearRoom); }
 BENCHMARK(BM_SpearRoom)->Unit(benchmark::kMillisecond);
+
+void BM_SpearMagicRoom(benchmark::State& state) { runSpearRoom(state, &spearMagicRoom); }
+BENCHMARK(BM_SpearMagicRoom)->Unit(benchmark::kMillisecond);
 
 } // namespace

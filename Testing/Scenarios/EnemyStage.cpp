@@ -340,6 +340,7 @@ bool loadFixtureRecords(const StageOptions& options)
         image.text(at + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kElementBuff, area.mBuff.c_str());
         image.f32(at + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kDefaultDamage, 5.0f);
         image.f32(at + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kDefaultFollowUp, 2.0f);
+        image.f32(at + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kTickIntervalBase, 0.5f);
         image.symbol(at, "AOE", area.mSymbol.c_str());
     }
     if (options.mTuningScale > 0.0f) {

@@ -47,7 +47,7 @@ struct StageOptions {
     // stage's definitions, for the content's locators.
     bool mbShippedProps = false;
     // Area records ("AOE") of the symbols, each placing the named area
-    // buff with default damage 5 and follow-up value 2.
+    // buff with default damage 5 and follow-up value 2, ticking every 0.5 s.
     struct Area {
         std::string mSymbol;
         std::string mBuff;
