@@ -80,6 +80,7 @@ public:
     // Null once the actor is gone (destroyed).
     Kiv::Gameplay::CActor* enemy(uint32_t tier, uint32_t index = 0) const;
     Kiv::Gameplay::CActor* hero(uint32_t index = 0) const;
+    // The enemies as spawned (for loops before any of them is destroyed).
     const std::vector<Kiv::Gameplay::CActor*>& enemies() const { return mEnemies; }
     const std::vector<Kiv::Gameplay::CActor*>& heroes() const { return mHeroes; }
     // Names the actors in the trace.
