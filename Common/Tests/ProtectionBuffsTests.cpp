@@ -1,6 +1,7 @@
 // The shared-buff unit's start-up links and the protection buffs' builders
 // and callbacks, including their bad inputs.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_FeralRat.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
@@ -131,6 +132,12 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::Dummy::links().mAbilities);
          addTable(lines, "buff", Kiv::Solvane::Dummy::links().mBuffs);
+         return lines;
+     }},
+    {"Common_ThornKeep",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::ThornKeep::links());
          return lines;
      }},
 };

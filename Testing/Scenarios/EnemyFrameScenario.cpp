@@ -47,7 +47,7 @@ constexpr uint32_t kSeed = 0xe1e3;
 constexpr uint32_t kAttackFrames = 16;
 constexpr uint32_t kRunOnFrames = 20;
 
-StageOptions stageOptions() { return {{EnemyFixtureUnit::kAttack}, {}, 1, 1, false}; }
+StageOptions stageOptions() { return {{EnemyFixtureUnit::kAttack}, {}, 1, 1, false, false, {}, 0.0f}; }
 
 void runAttack(Stage& stage, ScenarioWatch& watch, uint32_t& frame, CActor* enemy)
 {

@@ -33,10 +33,12 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/World/CollisionWorld2D.h"
+#include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -53,7 +55,10 @@
 #include "KivBase/World/DefinitionPools.h"
 #include "KivVFS/FileSystem.h"
 #include "Testing/ShippedData.h"
+#include "Testing/DesignImage.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Testing/Scenarios/EnemyFixtureUnit.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -62,6 +67,7 @@
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
@@ -227,6 +233,17 @@ std::string recordText(TimelineElement& element)
         const uint32_t buff = apply->mParams.mBuff.kind() == kValueConstant ? apply->mParams.mBuff.constant() : 0;
         std::snprintf(text, sizeof text, " buff %s duration %s", buffName(buff),
                       valueText(apply->mParams.mDuration).c_str());
+        // The fourth buff parameter, when given and not 0.
+        if (apply->mParams.mIntParam1.kind() == kValueConstant && apply->mParams.mIntParam1.constant() != 0 &&
+            buff != hashFnv1a("Buff_AreaEffect_PreSpawn"))
+            std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), " target %d fourth %d",
+                          int(apply->mParams.mTarget), ValueWord{apply->mParams.mIntParam1.constant(), 0}.asInt());
+        // The area variables a zone's warning hands its area.
+        if (buff == hashFnv1a("Buff_AreaEffect_PreSpawn"))
+            return text + (" size tenths " + std::to_string(ValueWord{apply->mParams.mIntParam1.constant(), 0}.asInt()) +
+                           " lifetime tenths " + std::to_string(ValueWord{apply->mParams.mIntParam2.constant(), 0}.asInt()) +
+                           " lead " + valueText(apply->mParams.mFloatParam1) + " strength " +
+                           valueText(apply->mParams.mFloatParam2));
         return text;
     }
     if (auto* select = dynamic_cast<AB_SelectActorsFromFilter*>(&element)) {
@@ -238,6 +255,10 @@ std::string recordText(TimelineElement& element)
     if (auto* deal = dynamic_cast<Kiv::Solvane::AB_DealDamage*>(&element)) {
         std::snprintf(text, sizeof text, " amount %s flags 0x%llx target %d", valueText(deal->mParams.mAmount).c_str(),
                       static_cast<unsigned long long>(deal->mParams.mDamageFlags), int(deal->mParams.mTargetChoice));
+        return text;
+    }
+    if (auto* scale = dynamic_cast<AB_ScaleActor*>(&element)) {
+        std::snprintf(text, sizeof text, " scale %g", double(scale->mParams.mScale));
         return text;
     }
     if (auto* lock = dynamic_cast<AB_LockMovement*>(&element))
@@ -279,6 +300,9 @@ std::string recordText(TimelineElement& element)
         std::snprintf(text, sizeof text, " shot 0x%08x locator 0x%08x aim %d",
                       p.mShot.kind() == kValueConstant ? p.mShot.constant() : 0u,
                       p.mLaunchLocator.kind() == kValueConstant ? p.mLaunchLocator.constant() : 0u, int(p.mAimMode));
+        // The launch values, when the shot is handed any.
+        if (p.mRadius.isSet() || p.mHeight.isSet())
+            return text + (" a " + valueText(p.mRadius) + " b " + valueText(p.mHeight));
         return text;
     }
     if (auto* flash = dynamic_cast<AB_ShaderFlash*>(&element)) {
@@ -300,6 +324,31 @@ std::string recordText(TimelineElement& element)
         return std::string(" ") + (pfx->mParams.mpPath ? pfx->mParams.mpPath : "-") + text;
     }
     return "";
+}
+
+constexpr const char* kTuningRow = "*EnemyStage_Tuning*";
+
+// The stage's fixture records, loaded before the enemies build their
+// abilities: the areas, and the enemies' tuning row.
+bool loadFixtureRecords(const StageOptions& options)
+{
+    if (options.mAreas.empty() && options.mTuningScale <= 0.0f)
+        return true;
+    DesignImage image;
+    for (const StageOptions::Area& area : options.mAreas) {
+        const uint32_t at = image.record(96);
+        image.text(at + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kElementBuff, area.mBuff.c_str());
+        image.f32(at + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kDefaultDamage, 5.0f);
+        image.f32(at + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kDefaultFollowUp, 2.0f);
+        image.f32(at + Kiv::Solvane::AreaEffectBuffs::AoeLayout::kTickIntervalBase, 0.5f);
+        image.symbol(at, "AOE", area.mSymbol.c_str());
+    }
+    if (options.mTuningScale > 0.0f) {
+        const uint32_t row = image.record(512);
+        image.f32(row + Kiv::Solvane::ActorLayout::kBodyScale, options.mTuningScale);
+        image.symbol(row, "Actor", kTuningRow);
+    }
+    return image.load();
 }
 
 } // namespace
@@ -330,6 +379,8 @@ Stage::Stage(const StageOptions& options)
                                          {26, "ATTR_ATTACK_SPECIAL", 0.0f, 0.0f, 1000.0f},
                                          {28, "ATTR_AREA_PRIMARY", 0.0f, 0.0f, 1000.0f},
                                          {29, "ATTR_AREA_SPECIAL", 0.0f, 0.0f, 1000.0f}});
+    if (!loadFixtureRecords(options))
+        return;
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
         for (uint32_t i = 0; i < options.mEnemiesPerTier; ++i) {
             CActor* actor = fighter(scene, enemyName(tier, i), enemyPlace(tier, i), 2, options.mbMovable);
@@ -355,6 +406,10 @@ Stage::Stage(const StageOptions& options)
         descriptors.push_back({name, 0, 9, true});
     if (!loadBuffDescriptors(descriptors))
         return;
+    // The enemies' tuning row is the fixture's.
+    if (options.mTuningScale > 0.0f)
+        for (CActor* enemy : mEnemies)
+            enemy->mDefinitionId = hashFnv1a(kTuningRow);
     if (options.mbShippedProps) {
         Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
         Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
@@ -416,6 +471,19 @@ CAbility* Stage::ability(CActor* actor, const char* name)
     return set ? set->findChildAbility(hashFnv1a(name)) : nullptr;
 }
 
+CAbility* Stage::rebuild(CActor* actor, const char* name)
+{
+    CAbility* built = ability(actor, name);
+    if (!built)
+        return nullptr;
+    built->mTimeline.clear();
+    ScratchArena scope{};
+    ScratchArena::open(&scope, &built->mArena);
+    buildAbility(built, name);
+    ScratchArena::close(&scope);
+    return built;
+}
+
 void Stage::play(CActor* enemy, const char* name, CActor* target)
 {
     if (!enemy || !name)
@@ -467,15 +535,35 @@ std::vector<std::string> Stage::state() const
     return lines;
 }
 
-void Stage::traceTimeline(ScenarioTrace& trace, CAbility* ability)
+namespace {
+void traceInner(ScenarioTrace& trace, TimelineElement* first, const std::string& indent)
+{
+    for (TimelineElement* element = first; element; element = element->mpNext) {
+        trace.line("%s%s%s", indent.c_str(), typeName(*element).c_str(), recordText(*element).c_str());
+        if (auto* branch = dynamic_cast<AB_If*>(element))
+            traceInner(trace, branch->mParams.mThen.mpFirst, indent + "  ");
+        if (auto* list = dynamic_cast<AB_BehaviorList*>(element))
+            traceInner(trace, list->mList.mpFirst, indent + "  ");
+    }
+}
+} // namespace
+
+void Stage::traceTimeline(ScenarioTrace& trace, CAbility* ability, bool nested)
 {
     if (!ability) {
         trace.line("  no ability");
         return;
     }
     uint32_t index = 0;
-    for (TimelineElement* element = ability->mTimeline.mpFirst; element; element = element->mpNext)
+    for (TimelineElement* element = ability->mTimeline.mpFirst; element; element = element->mpNext) {
         trace.line("  element %u %s%s", ++index, typeName(*element).c_str(), recordText(*element).c_str());
+        if (!nested)
+            continue;
+        if (auto* branch = dynamic_cast<AB_If*>(element))
+            traceInner(trace, branch->mParams.mThen.mpFirst, "      ");
+        if (auto* list = dynamic_cast<AB_BehaviorList*>(element))
+            traceInner(trace, list->mList.mpFirst, "      ");
+    }
     trace.line("  %u elements", index);
 }
 

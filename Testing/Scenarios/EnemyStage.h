@@ -47,6 +47,16 @@ struct StageOptions {
     // The shipped props (among them "*GenericEffectsLocator*") join the
     // stage's definitions, for the content's locators.
     bool mbShippedProps = false;
+    // Area records ("AOE") of the symbols, each placing the named area
+    // buff with default damage 5 and follow-up value 2, ticking every 0.5 s.
+    struct Area {
+        std::string mSymbol;
+        std::string mBuff;
+    };
+    std::vector<Area> mAreas;
+    // Above 0: the enemies' tuning row is a fixture actor record whose body
+    // scale is this (spawns read their full scale from it).
+    float mTuningScale = 0.0f;
 };
 
 // Draws come from a generator of the seed (Kiv::Base::drawRandom) until the
@@ -71,6 +81,7 @@ public:
     // Null once the enemy is gone (destroyed by a despawn or a death).
     Kiv::Gameplay::CActor* enemy(uint32_t tier, uint32_t index = 0) const;
     Kiv::Gameplay::CActor* hero(uint32_t index = 0) const;
+    // The enemies as spawned (for loops before any of them is destroyed).
     const std::vector<Kiv::Gameplay::CActor*>& enemies() const { return mEnemies; }
     uint32_t enemiesPerTier() const { return mEnemiesPerTier; }
     const std::vector<Kiv::Gameplay::CActor*>& heroes() const { return mHeroes; }
@@ -80,6 +91,10 @@ public:
     // The enemy plays the ability at the target (its charge filled first).
     static void play(Kiv::Gameplay::CActor* enemy, const char* ability, Kiv::Gameplay::CActor* target);
     static Kiv::Gameplay::CAbility* ability(Kiv::Gameplay::CActor* actor, const char* name);
+    // Builds the actor's ability anew in its own arena, as a fresh actor
+    // would (values a builder reads, such as run modifiers and tuning rows,
+    // are read again). The ability, or null.
+    static Kiv::Gameplay::CAbility* rebuild(Kiv::Gameplay::CActor* actor, const char* name);
     // Moves the actor, facing the direction, through a teleport.
     static void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing);
     // The host gives each enemy its tier's buff (once its peers are in).
@@ -90,11 +105,13 @@ public:
     // before a frame's phases.
     static void collide();
 
-    // The actor's health and active buffs, and one line per actor.
+    // The actor's health and active buffs ("gone" without the actor), and
+    // one line per actor.
     static std::string actorLine(const char* label, Kiv::Gameplay::CActor* actor);
     std::vector<std::string> state() const;
-    // The ability's built timeline, one line per element with its record.
-    static void traceTimeline(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability);
+    // The ability's built timeline, one line per element with its record;
+    // with `nested` the elements of branches and lists follow, indented.
+    static void traceTimeline(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability, bool nested = false);
     // Presentation log lines go to the trace until the object ends.
     class PresentationTrace {
     public:

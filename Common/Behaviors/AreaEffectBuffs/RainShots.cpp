@@ -47,25 +47,14 @@ void buildFireball(CShot* shot, void* presentation, uint32_t colour)
         return;
     // The two values the shooting block handed over: A the radius, B the
     // strike delay. Read before the speed replaces A.
-    const float valueA = shot->getLaunchSpeed();
-    const float valueB = shot->getFlightTime();
     const float u = drawUnit();
+    const FireballValues values = prepareFireball(shot, presentation, colour, kFireColour, 0.4f + 0.15f * u);
     shot->mLaunchSpeed = 0.5f;
-    shot->setLifetime(valueB + 0.5f);
-    if (auto* visuals = static_cast<Kiv::Gameplay::ShotVisuals*>(presentation)) {
-        visuals->mpProjectileEffect = kFireballEffect;
-        visuals->mTint = unpack(colour);
-        visuals->mSecondColour = unpack(kFireColour);
-        visuals->mFlags = 0;
-        visuals->mEffectValues[0] = 0.4f + 0.15f * u;
-        visuals->mEffectValues[1] = valueA;
-    }
     if (auto* motion = Kiv::Gameplay::createShotMotion<Kiv::Gameplay::LobShotMotion>(shot)) {
         motion->setAimHeightOffset(0.25f).aimAtTarget(shot, true);
         const float v = drawUnit();
-        const Kiv::Math::Vector3 target = *shot->getTargetPosition();
-        shot->setPosition({target.x, target.y + 10.0f + 2.0f * v, target.z + 1.0f});
-        motion->setFlightTime(valueB);
+        placeAboveTarget(shot, 10.0f + 2.0f * v);
+        motion->setFlightTime(values.mValueB);
     }
     // Kept as designed: the lob ends by arriving (2), which this trigger does
     // not answer, so the fireball ends by its lifetime.
@@ -83,6 +72,27 @@ void buildFireball(CShot* shot, void* presentation, uint32_t colour)
 }
 
 } // namespace
+
+FireballValues prepareFireball(CShot* shot, void* presentation, uint32_t colour, uint32_t second, float size)
+{
+    const FireballValues values{shot->getLaunchSpeed(), shot->getFlightTime()};
+    shot->setLifetime(values.mValueB + 0.5f);
+    if (auto* visuals = static_cast<Kiv::Gameplay::ShotVisuals*>(presentation)) {
+        visuals->mpProjectileEffect = kFireballEffect;
+        visuals->mTint = unpack(colour);
+        visuals->mSecondColour = unpack(second);
+        visuals->mFlags = 0;
+        visuals->mEffectValues[0] = size;
+        visuals->mEffectValues[1] = values.mValueA;
+    }
+    return values;
+}
+
+void placeAboveTarget(CShot* shot, float height)
+{
+    const Kiv::Math::Vector3 target = *shot->getTargetPosition();
+    shot->setPosition({target.x, target.y + height, target.z + 1.0f});
+}
 
 void appendRainOfFire(Kiv::Gameplay::CBuff* buff, const AreaEffectParams& params, uint32_t shot)
 {
