@@ -13,6 +13,11 @@
 // A mesh is the mesh manager's entry: its last task marks it loaded (state
 // 1) and tells its observers through the manager, and drops the load's
 // reference; a missing record leaves it not loaded.
+// Textures (FrontEnd/TextureLoadChain.cpp) load in three steps: "decode"
+// on the finishing thread, "create" on the render queue, "finish" on the
+// update queue (all on the finishing thread with runInline); the release
+// task waits for "create". A missing or unreadable file leaves the record
+// loading (state 0) and gives back the load's reference.
 #include <cstdint>
 
 namespace Kiv::Base {

@@ -31,16 +31,6 @@ constexpr const char* kFireballEffect =
 
 float drawUnit() { return static_cast<float>(std::rand()) / 2147483648.0f; }
 
-Kiv::Gameplay::ShotColour unpack(uint32_t packed)
-{
-    Kiv::Gameplay::ShotColour colour;
-    colour.r = static_cast<uint8_t>(packed);
-    colour.g = static_cast<uint8_t>(packed >> 8);
-    colour.b = static_cast<uint8_t>(packed >> 16);
-    colour.a = static_cast<uint8_t>(packed >> 24);
-    return colour;
-}
-
 void buildFireball(CShot* shot, void* presentation, uint32_t colour)
 {
     if (!shot)
@@ -79,8 +69,8 @@ FireballValues prepareFireball(CShot* shot, void* presentation, uint32_t colour,
     shot->setLifetime(values.mValueB + 0.5f);
     if (auto* visuals = static_cast<Kiv::Gameplay::ShotVisuals*>(presentation)) {
         visuals->mpProjectileEffect = kFireballEffect;
-        visuals->mTint = unpack(colour);
-        visuals->mSecondColour = unpack(second);
+        visuals->mTint = Kiv::Gameplay::ShotColour::fromPacked(colour);
+        visuals->mSecondColour = Kiv::Gameplay::ShotColour::fromPacked(second);
         visuals->mFlags = 0;
         visuals->mEffectValues[0] = size;
         visuals->mEffectValues[1] = values.mValueA;

@@ -60,12 +60,6 @@ constexpr const char* kFireShot =
 constexpr uint32_t kOozeColour = 0xff6600ff;
 constexpr float kPi = 3.14159265358979f;
 
-G::ShotColour colourOf(uint32_t packed)
-{
-    return {uint8_t(packed & 0xff), uint8_t((packed >> 8) & 0xff), uint8_t((packed >> 16) & 0xff),
-            uint8_t(packed >> 24)};
-}
-
 template <uint32_t Variant, int DustTenths>
 void spawn(G::CAbility* ability)
 {
@@ -164,8 +158,8 @@ void buildOozeShot(G::CShot* shot, void* presentation, float arcDivisor)
 {
     if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
         visuals->mpProjectileEffect = kFireShot;
-        visuals->mTint = colourOf(kOozeColour);
-        visuals->mSecondColour = colourOf(kOozeColour);
+        visuals->mTint = G::ShotColour::fromPacked(kOozeColour);
+        visuals->mSecondColour = G::ShotColour::fromPacked(kOozeColour);
         visuals->mFlags = 0;
         visuals->mEffectValues[0] = 0.4f;
         visuals->mEffectValues[1] = shot ? shot->getRadius() : -1.0f;

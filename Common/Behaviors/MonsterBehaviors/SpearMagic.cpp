@@ -189,11 +189,6 @@ void onArrival(G::CShot* shot, const char* impact, bool detonateFirst)
     shot->addTrigger(arrived);
 }
 
-Kiv::Gameplay::ShotColour unpack(uint32_t packed)
-{
-    return {uint8_t(packed), uint8_t(packed >> 8), uint8_t(packed >> 16), uint8_t(packed >> 24)};
-}
-
 } // namespace
 
 void buildSpearBomb(G::CAbility* ability, Bomb kind)
@@ -323,8 +318,8 @@ void buildSpearBombShot(G::CShot* shot, void* presentation, Bomb kind)
     const float valueB = shot->getFlightTime();
     if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
         visuals->mpProjectileEffect = kBombShotPfx;
-        visuals->mTint = unpack(look.mColour);
-        visuals->mSecondColour = unpack(look.mColour);
+        visuals->mTint = G::ShotColour::fromPacked(look.mColour);
+        visuals->mSecondColour = G::ShotColour::fromPacked(look.mColour);
         visuals->mFlags = 0;
         visuals->mEffectValues[0] = 0.4f;
         visuals->mEffectValues[1] = valueA;
