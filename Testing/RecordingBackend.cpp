@@ -1,7 +1,11 @@
 #include "Testing/RecordingBackend.h"
 
 #include "KivRasterizer/Metal/MetalTextures.h"
+#include "KivRasterizer/Metal/MetalPrograms.h"
 #include "KivRasterizer/Textures/PixelFormats.h"
+
+#include <cstring>
+#include <map>
 
 namespace Kiv::Testing {
 
@@ -11,6 +15,9 @@ using Kiv::Rasterizer::Texture;
 using Kiv::Rasterizer::TextureLevel;
 
 std::vector<BackendCall> gCalls;
+std::map<const Kiv::Rasterizer::Program*, uint32_t> gProgramKeys;
+bool gbFeatures = true;
+Kiv::Rasterizer::PassDescription gLastPass = {};
 std::vector<uint8_t> gLastBytes;
 Texture gBuiltins[3];
 
@@ -74,6 +81,19 @@ void setFilters(Texture* texture, uint32_t minification, uint32_t magnification,
     record("setFilters", 0, {float(minification), float(magnification), float(mip)}, texture);
 }
 
+void recordWords(const char* name, uint64_t first, uint64_t second)
+{
+    gCalls.push_back(BackendCall{name, 0, {}, nullptr, {first, second}});
+}
+
+void loadProgram(Kiv::Rasterizer::Program* program, const uint8_t* code, uint32_t length)
+{
+    uint32_t key = 0;
+    std::memcpy(&key, code, length < 4 ? length : 4);
+    gProgramKeys[program] = key;
+    record("programLoad", length, {}, program);
+}
+
 void setConstant(const char* name, uint32_t slot, const float* value, uint32_t count)
 {
     record(name, slot, std::vector<float>(value, value + count), nullptr);
@@ -84,6 +104,7 @@ void setConstant(const char* name, uint32_t slot, const float* value, uint32_t c
 RecordingBackend::RecordingBackend() : mSaved(Kiv::Rasterizer::gBackendTable)
 {
     gCalls.clear();
+    gbFeatures = true;
     gLastBytes.clear();
     Kiv::Rasterizer::BackendTable table = {};
     table.mpTextureConstruct = &construct;
@@ -118,6 +139,46 @@ RecordingBackend::RecordingBackend() : mSaved(Kiv::Rasterizer::gBackendTable)
     table.mpSetConstantVec3 = [](uint32_t slot, const float* value) { setConstant("setConstantVec3", slot, value, 3); };
     table.mpSetConstantVec4 = [](uint32_t slot, const float* value) { setConstant("setConstantVec4", slot, value, 4); };
     table.mpBindTexture = [](uint32_t slot, Texture* texture) { record("bindTexture", slot, {}, texture); };
+    table.mpProgramConstruct = [](Kiv::Rasterizer::Program*) {};
+    table.mpProgramLoad = &loadProgram;
+    table.mpProgramDestroy = [](Kiv::Rasterizer::Program* program) {
+        gProgramKeys.erase(program);
+        record("programDestroy", 0, {}, program);
+    };
+    table.mpProgramGetSortKey = [](const Kiv::Rasterizer::Program* program) {
+        const auto found = gProgramKeys.find(program);
+        return found == gProgramKeys.end() ? 0u : found->second;
+    };
+    table.mpProgramMapConstantSlot = [](const Kiv::Rasterizer::Program*, uint32_t slot) { return slot; };
+    table.mpUseProgram = [](const Kiv::Rasterizer::Program* program) { record("useProgram", 0, {}, program); };
+    table.mpSupportsFeature = [](uint32_t) { return gbFeatures; };
+    table.mpSetRenderState = [](uint64_t first, uint64_t second) { recordWords("setRenderState", first, second); };
+    table.mpSetCullMode = [](uint32_t mode) { record("setCullMode", mode, {}, nullptr); };
+    table.mpSetDepthBias = [](bool on, uint32_t, float slope, float constant) {
+        record("setDepthBias", on ? 1 : 0, {slope, constant}, nullptr);
+    };
+    table.mpSetViewport = [](int32_t x, int32_t y, int32_t width, int32_t height) {
+        record("setViewport", 0, {float(x), float(y), float(width), float(height)}, nullptr);
+    };
+    table.mpSetScissor = [](int32_t x, int32_t y, int32_t width, int32_t height) {
+        record("setScissor", 0, {float(x), float(y), float(width), float(height)}, nullptr);
+    };
+    table.mpSetMatrix = [](uint32_t kind, const float* values) {
+        record("setMatrix", kind, std::vector<float>(values, values + 16), nullptr);
+    };
+    table.mpClear = [](const float* color, uint32_t stencil, float depth) {
+        std::vector<float> values;
+        if (color)
+            values.assign(color, color + 4);
+        values.push_back(depth);
+        record("clear", stencil, values, nullptr);
+    };
+    table.mpBeginPass = [](Kiv::Rasterizer::RenderTarget* target, const Kiv::Rasterizer::PassDescription* pass) {
+        gLastPass = *pass;
+        record("beginPass", 0, {}, target);
+    };
+    table.mpEndPass = []() { record("endPass", 0, {}, nullptr); };
+    table.mpSetPassBlock = [](const void* bytes, uint32_t size) { record("setPassBlock", size, {}, bytes); };
     Kiv::Rasterizer::gBackendTable = table;
 }
 
@@ -130,6 +191,20 @@ RecordingBackend::~RecordingBackend()
 std::vector<BackendCall>& RecordingBackend::calls() { return gCalls; }
 void RecordingBackend::clear() { gCalls.clear(); }
 const std::vector<uint8_t>& RecordingBackend::lastTextureBytes() const { return gLastBytes; }
+
+std::vector<BackendCall> RecordingBackend::callsNamed(const std::string& name) const
+{
+    std::vector<BackendCall> named;
+    for (const BackendCall& call : gCalls) {
+        if (call.mName == name)
+            named.push_back(call);
+    }
+    return named;
+}
+
+void RecordingBackend::setFeaturesSupported(bool supported) { gbFeatures = supported; }
+
+const Kiv::Rasterizer::PassDescription& RecordingBackend::lastPass() const { return gLastPass; }
 
 Texture* builtinTexture(uint32_t index) { return &gBuiltins[index]; }
 

@@ -1,25 +1,36 @@
 #pragma once
 // A back-end table whose entries record their calls and arguments, with no
 // device: texture records keep their settings and sizes in their own
-// fields, built-in textures are three static records. Installing it saves
+// fields, built-in textures are three static records, a program's sort key
+// is the first word of the code it was loaded from. Installing it saves
 // the process's table; the destructor puts it back.
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Metal/RenderTargets.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Testing {
 
 struct BackendCall {
+    BackendCall() = default;
+    BackendCall(std::string name, uint32_t slot, std::vector<float> values, const void* object,
+                std::vector<uint64_t> words = {})
+        : mName(std::move(name)), mSlot(slot), mValues(std::move(values)), mpObject(object), mWords(std::move(words))
+    {
+    }
+
     std::string mName;
     uint32_t mSlot = 0;            // slot, or the first level of a texture creation
     std::vector<float> mValues;    // constants; for creations count, format, width, height
-    const void* mpObject = nullptr; // the texture concerned
+    const void* mpObject = nullptr; // the texture, program or target concerned
+    std::vector<uint64_t> mWords;   // render-state words
     bool operator==(const BackendCall& other) const
     {
         return mName == other.mName && mSlot == other.mSlot && mValues == other.mValues &&
-               mpObject == other.mpObject;
+               mpObject == other.mpObject && mWords == other.mWords;
     }
 };
 
@@ -30,12 +41,19 @@ public:
     RecordingBackend(const RecordingBackend&) = delete;
     RecordingBackend& operator=(const RecordingBackend&) = delete;
 
-    // Constants, texture binds, creations, sampler changes and destroys
-    // since the last clear, in order.
+    // Constants, texture binds, creations, sampler changes and destroys,
+    // programs used, render state, matrices, passes and clears since the
+    // last clear, in order.
     std::vector<BackendCall>& calls();
     void clear();
     // The 256 bytes of the last 64 x 1 texture created from data.
     const std::vector<uint8_t>& lastTextureBytes() const;
+    // The calls with that name.
+    std::vector<BackendCall> callsNamed(const std::string& name) const;
+    // What supportsFeature answers (true at first).
+    void setFeaturesSupported(bool supported);
+    // The pass description of the last beginPass.
+    const Kiv::Rasterizer::PassDescription& lastPass() const;
 
 private:
     Kiv::Rasterizer::BackendTable mSaved;

@@ -57,10 +57,10 @@ void RenderHarness::waitIdle() const
 
 uint64_t RenderHarness::presentedCount() const { return mpLayer ? mpLayer->presentedCount() : 0; }
 
-RgbaImage RenderHarness::presented() const
+RgbaImage presentedImage(const Kiv::Platform::CAMetalLayer* layer)
 {
     RgbaImage image;
-    std::shared_ptr<Kiv::Platform::MTLTexture> front = mpLayer ? mpLayer->frontTexture() : nullptr;
+    std::shared_ptr<Kiv::Platform::MTLTexture> front = layer ? layer->frontTexture() : nullptr;
     if (!front)
         return image;
     image.width = front->width();
@@ -75,9 +75,9 @@ RgbaImage RenderHarness::presented() const
     return image;
 }
 
-std::string RenderHarness::matchPresented(const std::string& name) const
+std::string matchPresentedImage(const Kiv::Platform::CAMetalLayer* layer, const std::string& name)
 {
-    const RgbaImage image = presented();
+    const RgbaImage image = presentedImage(layer);
     if (image.rgba.empty())
         return "nothing was presented";
     const std::string path = sourcePath("Testing/Golden/" + name + ".png");
@@ -88,6 +88,13 @@ std::string RenderHarness::matchPresented(const std::string& name) const
     }
     const GoldenMatch match = matchGolden(image, path, goldenFailureDir(), true);
     return match.bMatch ? std::string() : match.message;
+}
+
+RgbaImage RenderHarness::presented() const { return presentedImage(mpLayer.get()); }
+
+std::string RenderHarness::matchPresented(const std::string& name) const
+{
+    return matchPresentedImage(mpLayer.get(), name);
 }
 
 } // namespace Kiv::Testing

@@ -16,6 +16,13 @@ class CAMetalLayer;
 
 namespace Kiv::Testing {
 
+// The layer's last presented image as RGBA, top row first (empty before
+// any), and its comparison with Testing/Golden/<name>.png, exact; with
+// KIV_WRITE_GOLDENS set the image is written there instead. Empty on a
+// match, else why not.
+RgbaImage presentedImage(const Kiv::Platform::CAMetalLayer* layer);
+std::string matchPresentedImage(const Kiv::Platform::CAMetalLayer* layer, const std::string& name);
+
 class RenderHarness {
 public:
     RenderHarness(uint32_t width = 256, uint32_t height = 128);

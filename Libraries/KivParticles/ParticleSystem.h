@@ -6,7 +6,8 @@
 namespace Kiv::Rasterizer {
 struct FrameArenas;
 using FrameMemory = FrameArenas;
-class ShaderManager;
+class ResourceList;
+using ShaderManager = ResourceList;
 } // namespace Kiv::Rasterizer
 
 namespace Kiv::Particles {

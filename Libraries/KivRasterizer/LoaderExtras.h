@@ -8,7 +8,7 @@ namespace Kiv::Rasterizer {
 
 struct MeshEntry;
 using Mesh = MeshEntry;
-struct Shader;
+struct ShaderRecord;
 struct TextureRecord;
 
 class MeshLoaderExtras {
@@ -25,8 +25,12 @@ public:
 class ShaderLoaderExtras {
 public:
     virtual ~ShaderLoaderExtras() = default;
-    virtual void requestExtra(Shader* shader);
-    virtual void releaseExtra(Shader* shader);
+    virtual void requestExtra(ShaderRecord* shader);
+    virtual void releaseExtra(ShaderRecord* shader);
+    // Queues loading of the shader file into the record; the shader list
+    // reaches its loader through this. False when nothing was queued (the
+    // base queues nothing).
+    virtual bool request(const char* url, ShaderRecord* record);
 };
 
 // What the texture manager asks of the data manager's "texData" loader:

@@ -12,7 +12,8 @@ struct FrameArenas;
 using FrameMemory = FrameArenas;
 class FrameResultCache;
 class RenderFrame;
-class ShaderManager;
+class ResourceList;
+using ShaderManager = ResourceList;
 
 // Makes the result cache and the render frame over the arena pair. With
 // the "Dispatch" pool it also makes the idle "Render thread" pool, the

@@ -5,7 +5,6 @@
 #include "KivBase/Tasks/Task.h"
 #include "KivBase/Tasks/TaskContext.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
-#include "KivRasterizer/RenderResources.h"
 #include "KivRasterizer/ResourceBuffer.h"
 
 namespace Kiv::Rasterizer {
@@ -14,28 +13,6 @@ namespace {
 
 using Kiv::Base::Task;
 using Kiv::Base::TaskHandle;
-
-// Reads the input record. The null renderer keeps only its size.
-void readRecord(Task* task)
-{
-    auto* resource = reinterpret_cast<RenderResource*>(task->callable().mUser0);
-    Kiv::Base::TaskContext* context = Kiv::Base::getTaskContext();
-    auto* buffer = context ? static_cast<ResourceBuffer*>(context->getInput(kResourceBufferId)) : nullptr;
-    if (!buffer) {
-        KIV_LOG(Kiv::Base::kLogError, "Rasterizer: no input record for resource %08x", resource->mNameHash);
-        resource->mState.store(kResourceFailed, std::memory_order_release);
-        return;
-    }
-    resource->mSourceBytes = buffer->mSize;
-    resource->mState.store(kResourceRead, std::memory_order_release);
-}
-
-void markReady(Task* task)
-{
-    auto* resource = reinterpret_cast<RenderResource*>(task->callable().mUser0);
-    uint32_t expected = kResourceRead;
-    resource->mState.compare_exchange_strong(expected, kResourceReady, std::memory_order_acq_rel);
-}
 
 // Keeps the size of the mesh record; the entry stays not loaded until the
 // chain's end.
@@ -120,25 +97,6 @@ LoadTasks loadMesh(uint32_t nameHash, Mesh* mesh, MeshManager* manager, bool run
         manager = MeshManager::getInstance();
     return buildLoadTasks("mesh", nameHash, mesh, runInline, decodeTask, releaseTask,
                           LoadSteps{readMeshRecord, finishMesh, reinterpret_cast<uintptr_t>(manager)});
-}
-
-// Every other resource starts empty and is read, then ready.
-LoadTasks loadResource(const char* kind, uint32_t nameHash, RenderResource* resource, bool runInline, Task* inputTask,
-                       Task* releaseTask)
-{
-    if (resource) {
-        resource->mNameHash = nameHash;
-        resource->mSourceBytes = 0;
-        resource->mState.store(kResourceEmpty, std::memory_order_relaxed);
-    }
-    return buildLoadTasks(kind, nameHash, resource, runInline, inputTask, releaseTask,
-                          LoadSteps{readRecord, markReady, 0});
-}
-
-LoadTasks loadShader(uint32_t nameHash, Shader* shader, ShaderManager*, bool runInline, Task* decodeTask,
-                     Task* releaseTask)
-{
-    return loadResource("shader", nameHash, shader, runInline, decodeTask, releaseTask);
 }
 
 } // namespace Kiv::Rasterizer

@@ -8,8 +8,7 @@
 // runInline true the tasks carry no queue (they run on the thread that
 // finishes the input task); otherwise they run on the render queue. The
 // caller makes its waiter depend on the last task and submits the chain.
-// A cancelled input cancels both tasks: they complete without running and
-// the resource stays empty. A missing record marks the resource failed.
+// A cancelled input cancels both tasks: they complete without running.
 // A mesh is the mesh manager's entry: its last task marks it loaded (state
 // 1) and tells its observers through the manager, and drops the load's
 // reference; a missing record leaves it not loaded.
@@ -28,10 +27,10 @@ namespace Kiv::Rasterizer {
 
 struct MeshEntry;
 using Mesh = MeshEntry;
-struct Shader;
+struct ShaderRecord;
 struct TextureRecord;
 class MeshManager;
-class ShaderManager;
+class ResourceList;
 class ResourceManager;
 
 struct LoadTasks {
@@ -43,7 +42,11 @@ struct LoadTasks {
 // null, or no task can be had.
 LoadTasks loadMesh(uint32_t nameHash, Mesh* mesh, MeshManager* manager, bool runInline,
                    Kiv::Base::Task* decodeTask, Kiv::Base::Task* releaseTask);
-LoadTasks loadShader(uint32_t nameHash, Shader* shader, ShaderManager* manager, bool runInline,
+// Shaders (FrontEnd/ShaderLoadChain.cpp) load in three steps after the
+// decode: "parse" on the finishing thread, "build" on the render queue,
+// "done" on the update queue (all on the finishing thread with runInline);
+// the release task waits for "parse".
+LoadTasks loadShader(const char* path, ShaderRecord* record, ResourceList* list, bool runInline,
                      Kiv::Base::Task* decodeTask, Kiv::Base::Task* releaseTask);
 LoadTasks loadTexture(uint32_t nameHash, TextureRecord* texture, ResourceManager* manager, bool runInline,
                       Kiv::Base::Task* readTask, Kiv::Base::Task* releaseTask);

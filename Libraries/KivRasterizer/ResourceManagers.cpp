@@ -8,10 +8,4 @@ MeshManager* MeshManager::getInstance()
     return &sManager;
 }
 
-ShaderManager* ShaderManager::getInstance()
-{
-    static ShaderManager sManager;
-    return &sManager;
-}
-
 } // namespace Kiv::Rasterizer

@@ -23,6 +23,7 @@
 #include "Testing/PackWriter.h"
 #include "Testing/ResourceWriter.h"
 #include "Testing/WebpWriter.h"
+#include "Testing/ShaderDataWriter.h"
 #include "Testing/SkeletonWriter.h"
 
 #include <cstdio>
@@ -945,6 +946,38 @@ Seeds shaderRecordSeeds()
             {"unterminated", seed("efOpen", 1, source, false)}};
 }
 
+// Shader data files: one program shared by two passes with a constant, a
+// texture, a ramp, global references and tags; two sections with several
+// programs; and a file whose pass entries outrun their section.
+Seeds shaderDataSeeds()
+{
+    using namespace Kiv::Testing;
+    const uint32_t kForwardHigh = 0x2b487593;
+    const uint32_t kDeferredGeometry = 0x07f8ceaa;
+    ShaderDataProgram rich;
+    rich.mConstants = {{0, {1, 2, 3, 4}, 0x11}, {1, {5}, 0x22}, {2, {1, 2, 3, 4, 5}, 0x33}};
+    rich.mTextures = {{"ab12cd", 0, 0x21, 1, 0x44}};
+    rich.mRamps.resize(1);
+    rich.mRamps[0].mSlot = 1;
+    rich.mGlobals = {{3, 0, "Camera.Near"}, {4, 0, "FogOfWar.Texture"}, {5, 2, "Probe.Samples"}};
+    rich.mTags = {0, 3};
+    rich.mCode = shaderCodeNaming("abRich");
+    ShaderDataSection shared;
+    shared.mId = 1;
+    shared.mPrograms = {rich};
+    shared.mPasses = {{kForwardHigh, 0}, {kDeferredGeometry, 0}, {0x12345678, 0}};
+    ShaderDataSection plain = shared;
+    plain.mId = 0;
+    plain.mPrograms = {ShaderDataProgram{}, rich};
+    plain.mPasses = {{kForwardHigh, 1}, {kDeferredGeometry, 0}};
+    ShaderDataSection outrun = shared;
+    outrun.mPassCountOverride = 40;
+    auto text = [](const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    return {{"shared", text(writeShaderData({shared}))},
+            {"sections", text(writeShaderData({plain, shared}))},
+            {"outrun", text(writeShaderData({outrun}))}};
+}
+
 Seeds fontDocumentSeeds()
 {
     using Writer = FontDocumentWriter;
@@ -1016,6 +1049,7 @@ int main(int argc, char** argv)
         {"animclip", animClipSeeds()},
         {"skeleton", skeletonSeeds()},
         {"shaderrecord", shaderRecordSeeds()},
+        {"shaderdata", shaderDataSeeds()},
         {"fontdocument", fontDocumentSeeds()},
     };
     for (const auto& [target, seeds] : targets) {

@@ -25,6 +25,8 @@
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Input/PointerQueries.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
@@ -387,6 +389,20 @@ TEST_F(GameTest, TheMenuPauseStopsGameTime)
     Kiv::Solvane::MenuPause::leave();
     game->runFrame();
     EXPECT_EQ(game->frameClock().timeScale(), 1.0);
+}
+
+TEST_F(GameTest, TheRendererStartMakesTheFrontEnd)
+{
+    start();
+    Kiv::GameEntry::suspendApplication();
+    for (uint32_t pass = 0; pass < Kiv::Rasterizer::kRenderPassCount; ++pass)
+        EXPECT_NE(Kiv::Rasterizer::getRenderPass(pass), nullptr) << pass;
+    const uint32_t deferred = Kiv::Rasterizer::kPassDeferredGeometry;
+    EXPECT_EQ(Kiv::Rasterizer::findPassIndex(&deferred, 1), 5);
+    // The shader list exists, with the data manager's loader.
+    Kiv::Rasterizer::ResourceList* shaders = Kiv::Rasterizer::getShaderResourceList();
+    ASSERT_NE(shaders, nullptr);
+    EXPECT_NE(shaders->getLoader(), nullptr);
 }
 
 TEST_F(GameTest, TheShadersClockFollowsGameTime)

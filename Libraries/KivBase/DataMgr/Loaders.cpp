@@ -34,9 +34,9 @@ bool MeshLoader::request(const char* url, Kiv::Rasterizer::Mesh* mesh)
     return enqueueOn(mpScheduler, kMeshStoreName, url, mesh, 0);
 }
 
-bool ShaderLoader::request(const char* url, Kiv::Rasterizer::Shader* shader)
+bool ShaderLoader::request(const char* url, Kiv::Rasterizer::ShaderRecord* record)
 {
-    return enqueueOn(mpScheduler, kShaderStoreName, url, shader, 0);
+    return enqueueOn(mpScheduler, kShaderStoreName, url, record, 0);
 }
 
 bool TextureLoader::request(const char* url, Kiv::Rasterizer::TextureRecord* texture)

@@ -11,7 +11,7 @@
 namespace Kiv::Rasterizer {
 struct MeshEntry;
 using Mesh = MeshEntry;
-struct Shader;
+struct ShaderRecord;
 struct TextureRecord;
 } // namespace Kiv::Rasterizer
 
@@ -69,7 +69,7 @@ private:
 class ShaderLoader : public Kiv::Rasterizer::ShaderLoaderExtras {
 public:
     explicit ShaderLoader(Scheduler* scheduler) : mpScheduler(scheduler) {}
-    virtual bool request(const char* url, Kiv::Rasterizer::Shader* shader);
+    bool request(const char* url, Kiv::Rasterizer::ShaderRecord* record) override;
 
 private:
     Scheduler* mpScheduler;

@@ -130,6 +130,7 @@ struct BackendTable {
     void (*mpSetConstantVec4)(uint32_t slot, const float* values);
     void (*mpBindTexture)(uint32_t slot, Texture* texture);
     void (*mpBindFragmentBuffer)(uint32_t slot, Buffer* buffer);
+    void (*mpSetPassBlock)(const void* bytes, uint32_t size);
     // Draws.
     void (*mpDraw)(uint32_t primitive, const VertexLayout* layout, uint32_t firstVertex, uint32_t vertexCount,
                    uint32_t attributeMask, uint32_t untouchedMask);
@@ -349,6 +350,13 @@ inline void bindFragmentBuffer(uint32_t slot, Buffer* buffer)
 {
     if (gBackendTable.mpBindFragmentBuffer)
         gBackendTable.mpBindFragmentBuffer(slot, buffer);
+}
+// The per-pass block (the global shader parameters) every draw sees as
+// buffer 1; sent again at the next draw. Null: none.
+inline void setPassBlock(const void* bytes, uint32_t size)
+{
+    if (gBackendTable.mpSetPassBlock)
+        gBackendTable.mpSetPassBlock(bytes, size);
 }
 inline void draw(uint32_t primitive, const VertexLayout* layout, uint32_t firstVertex, uint32_t vertexCount,
                  uint32_t attributeMask, uint32_t untouchedMask)

@@ -1,10 +1,41 @@
 #include "KivRasterizer/Frame/DrawList.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace Kiv::Rasterizer {
+
+namespace {
+
+using KeyedRecord = std::pair<int64_t, DrawRecord*>;
+
+// lo..hi inclusive; the left part recursively, the right part in the loop.
+void quicksort(std::vector<KeyedRecord>& pairs, int64_t lo, int64_t hi)
+{
+    while (true) {
+        const int64_t pivot = pairs[size_t((lo + hi) / 2)].first;
+        int64_t i = lo;
+        int64_t j = hi;
+        while (i <= j) {
+            while (pairs[size_t(i)].first < pivot)
+                ++i;
+            while (pivot < pairs[size_t(j)].first)
+                --j;
+            if (i <= j) {
+                std::swap(pairs[size_t(i)], pairs[size_t(j)]);
+                ++i;
+                --j;
+            }
+        }
+        if (lo < j)
+            quicksort(pairs, lo, j);
+        if (i >= hi)
+            return;
+        lo = i;
+    }
+}
+
+} // namespace
 
 void DrawList::append(DrawRecord* record)
 {
@@ -20,28 +51,15 @@ void DrawList::append(DrawRecord* record)
 
 void DrawList::sort()
 {
-    std::vector<std::pair<int64_t, DrawRecord*>> order;
-    order.reserve(mCount);
+    std::vector<KeyedRecord> pairs;
+    pairs.reserve(mCount);
     for (DrawRecord* record = mpHead; record; record = record->mpNext)
-        order.emplace_back(record->mSortKey, record);
-    std::sort(order.begin(), order.end(),
-              [](const auto& left, const auto& right) { return left.first < right.first; });
+        pairs.emplace_back(record->mSortKey, record);
+    if (pairs.size() > 1)
+        quicksort(pairs, 0, int64_t(pairs.size()) - 1);
     clear();
-    for (const auto& entry : order)
+    for (const KeyedRecord& entry : pairs)
         append(entry.second);
-}
-
-uint32_t DrawList::run(RenderPass* pass)
-{
-    uint32_t records = 0;
-    for (DrawRecord* record = mpHead; record; record = record->mpNext) {
-        record->prepare();
-        if (record->mpPassState && pass)
-            pass->apply(*record->mpPassState);
-        record->execute();
-        ++records;
-    }
-    return records;
 }
 
 } // namespace Kiv::Rasterizer

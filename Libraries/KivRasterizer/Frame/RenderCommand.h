@@ -14,6 +14,7 @@ class CommandList;
 class FrameListener;
 class RenderFrame;
 class RenderTask;
+class TargetTask;
 
 // Every entry of a chain. Entries live in the frame arenas and are never
 // freed one by one; producers build them anywhere (usually on their stack)
@@ -41,7 +42,7 @@ public:
     virtual void end() {}
     virtual void execute() = 0;
     virtual CommandList* asCommandList() { return nullptr; }
-    virtual RenderTask* asTargetTask() { return nullptr; }
+    virtual TargetTask* asTargetTask() { return nullptr; }
 
     RenderCommand* next() const { return mpNext; }
     RenderCommand* previous() const { return mpPrevious; }

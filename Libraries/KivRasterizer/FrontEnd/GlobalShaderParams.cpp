@@ -151,14 +151,17 @@ GlobalShaderParams* GlobalShaderParams::build(GlobalParamRow* rows)
     params->mpResources = new ResourceObject*[resources]();
     gBuffer = GlobalShaderBuffer{params->mpFloats, uint32_t(cursor * sizeof(float)), params->mpResources,
                                  resources};
+    Backend::setPassBlock(gBuffer.mpFloats, gBuffer.mByteSize);
     gbDirty = true;
     return params;
 }
 
 void GlobalShaderParams::release()
 {
-    if (gBuffer.mpFloats == mpFloats)
+    if (gBuffer.mpFloats == mpFloats) {
         gBuffer = GlobalShaderBuffer{};
+        Backend::setPassBlock(nullptr, 0);
+    }
     if (gpParams == this)
         gpParams = nullptr;
     delete[] mpResources;

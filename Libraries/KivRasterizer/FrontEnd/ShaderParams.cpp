@@ -102,6 +102,29 @@ void ShaderParamBlock::release()
     mpValues = nullptr;
 }
 
+bool ShaderParamBlock::storeResourceAtSlot(uint32_t slot, ResourceObject* resource)
+{
+    for (uint32_t i = 0; i < entryCount(); ++i) {
+        const ParamEntry& entry = mpEntries[i];
+        if (typeOf(entry) == kParamResource && isInlineEntry(entry) && slotOf(entry) == slot) {
+            std::memcpy(mpValues + valueIndexOf(entry), &resource, sizeof resource);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ShaderParamBlock::mapConstantSlots(uint32_t (*map)(const void* context, uint32_t slot), const void* context)
+{
+    for (uint32_t i = 0; i < entryCount(); ++i) {
+        ParamEntry& entry = mpEntries[i];
+        if (typeOf(entry) == kParamResource)
+            continue;
+        const uint32_t slot = map(context, slotOf(entry)) & kParamSlotMask;
+        entry.mWord = (entry.mWord & ~kParamSlotMask) | slot;
+    }
+}
+
 void ShaderParamBlock::apply(const ShaderParamBlock* overrides) const
 {
     for (uint32_t i = 0; i < entryCount(); ++i)
@@ -197,6 +220,11 @@ bool ShaderParamTable::bindTexture(uint32_t slot, TextureHandle* handle, const c
 {
     ResourceObject* resource = handle;
     return append(slot, kParamResource, true, paramNameHash(name), &resource, 2);
+}
+
+bool ShaderParamTable::bindResourceByHash(uint32_t slot, ResourceObject* resource, uint32_t nameHash)
+{
+    return append(slot, kParamResource, true, nameHash, &resource, 2);
 }
 
 bool ShaderParamTable::bindResourceRef(uint32_t slot, ResourceObject* const* resource, const char* name)

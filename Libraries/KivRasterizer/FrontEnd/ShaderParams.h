@@ -85,6 +85,11 @@ public:
     // The resource stored inline in the first entry with the hash; null
     // when there is none or it is no resource.
     ResourceObject* findResource(uint32_t hash) const;
+    // Stores the resource in the first inline resource entry with the slot;
+    // false, storing nothing, when there is none.
+    bool storeResourceAtSlot(uint32_t slot, ResourceObject* resource);
+    // The slot of every entry that is not a resource, passed through map.
+    void mapConstantSlots(uint32_t (*map)(const void* context, uint32_t slot), const void* context);
 
 protected:
     friend class ShaderParamTable;
@@ -106,6 +111,8 @@ public:
     // one Warning) when it would pass kMaxParamEntries entries or
     // kMaxParamValueWords value words, or its slot is above kMaxParamSlot.
     bool bindTexture(uint32_t slot, TextureHandle* handle, const char* name);
+    // An inline resource entry under a hash rather than a name.
+    bool bindResourceByHash(uint32_t slot, ResourceObject* resource, uint32_t nameHash);
     // The resource is read through *resource at apply time.
     bool bindResourceRef(uint32_t slot, ResourceObject* const* resource, const char* name);
     // count 1 to 4 (any other count is a float). Inline copies the words;

@@ -15,7 +15,7 @@ namespace Kiv::Rasterizer {
 namespace {
 
 constexpr uint32_t kNameHashSeed = 0x12345678;
-constexpr uint16_t kNoSlot = 0xffff;
+constexpr uint16_t kNoSlot = SlotQueue::kNoSlot;
 constexpr float kLodMaximum = 1000.0f;
 
 int32_t gSkipHighMipmaps = 0;
@@ -52,40 +52,6 @@ void TextureHandle::bind(uint32_t slot)
     if (texture.getMinFilter() != filter || texture.getMagFilter() != filter)
         texture.setFilters(filter, filter, texture.getMipFilter());
     Backend::bindTexture(slot, &texture);
-}
-
-void ResourceManager::SlotQueue::init(uint32_t size)
-{
-    mpNext = std::make_unique<uint16_t[]>(size);
-    for (uint32_t i = 0; i < size; ++i)
-        mpNext[i] = uint16_t(i + 1 < size ? i + 1 : kNoSlot);
-    mHead = 0;
-    mTail = uint16_t(size - 1);
-    mCount = 0;
-    mSize = size;
-}
-
-int32_t ResourceManager::SlotQueue::take()
-{
-    if (mHead == kNoSlot)
-        return -1;
-    const uint16_t slot = mHead;
-    mHead = slot == mTail ? kNoSlot : mpNext[slot];
-    if (mHead == kNoSlot)
-        mTail = kNoSlot;
-    ++mCount;
-    return slot;
-}
-
-void ResourceManager::SlotQueue::giveBack(uint32_t slot)
-{
-    mpNext[slot] = kNoSlot;
-    if (mTail == kNoSlot)
-        mHead = uint16_t(slot);
-    else
-        mpNext[mTail] = uint16_t(slot);
-    mTail = uint16_t(slot);
-    --mCount;
 }
 
 ResourceManager::ResourceManager()

@@ -6,6 +6,7 @@
 // gets, releases and binds run on the frame thread; the load chain touches
 // only its own objects until it finishes.
 #include "KivRasterizer/FrontEnd/ShaderParams.h"
+#include "KivRasterizer/FrontEnd/SlotQueue.h"
 #include "KivRasterizer/LoaderExtras.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 
@@ -117,20 +118,6 @@ public:
     static void insertRegion(TextureRecord* record, const TextureRegion& region);
 
 private:
-    // A queue of free slot indexes: taken at the head, given back at the
-    // tail, so slots are reused in the order they were freed.
-    struct SlotQueue {
-        std::unique_ptr<uint16_t[]> mpNext;
-        uint16_t mHead = 0;
-        uint16_t mTail = 0;
-        uint32_t mCount = 0; // in use
-        uint32_t mSize = 0;
-        void init(uint32_t size);
-        // -1 when none is free.
-        int32_t take();
-        void giveBack(uint32_t slot);
-    };
-
     TextureRecord* takeRecord();
     TextureHandle* takeHandle(TextureRecord* record, uint8_t sampler);
     void giveBackHandle(TextureHandle* handle);

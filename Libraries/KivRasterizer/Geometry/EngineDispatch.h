@@ -3,6 +3,7 @@
 // the split of an engine's pending draws over the worker pool, and draw
 // records taken from the frame arenas.
 #include "KivRasterizer/Frame/DrawList.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/GeometryEngine.h"
 
@@ -47,7 +48,7 @@ Record* allocateDrawRecord(FrameArenas& arenas, DrawItem* passState, DrawList& d
     Record* record = arenas.make<Record>(std::forward<Args>(args)...);
     record->mpPassState = passState;
     record->mpNext = nullptr;
-    record->mSortKey = passState ? passState->mSortKey : 0;
+    record->mSortKey = passState ? int64_t(passState->sortKey()) : 0;
     drawList.append(record);
     return record;
 }

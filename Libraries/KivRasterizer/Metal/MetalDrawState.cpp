@@ -452,6 +452,7 @@ void setPassBlock(const void* bytes, uint32_t size)
 {
     gDrawState.mpPassBlock = bytes;
     gDrawState.mPassBlockBytes = size;
+    gDrawState.mbPassBlockDirty = true;
 }
 
 void recomputeTransforms(DrawState& state)
@@ -644,6 +645,7 @@ void bindMetalDrawState(BackendTable& table)
     table.mpSetConstantVec3 = &setConstantVec3;
     table.mpSetConstantVec4 = &setConstantVec4;
     table.mpBindTexture = &bindTexture;
+    table.mpSetPassBlock = &setPassBlock;
     table.mpBindFragmentBuffer = &bindFragmentBuffer;
     table.mpDraw = &draw;
     table.mpDrawIndexed = &drawIndexed;

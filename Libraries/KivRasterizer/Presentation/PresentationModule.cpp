@@ -14,7 +14,7 @@
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
-#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
 #include "KivRasterizer/RenderSteps.h"
@@ -44,7 +44,8 @@ void PresentationModule::init()
 
     createLightManager();
     const bool shaderSetupOk = mpStartup ? mpStartup(getLightSets()) : true;
-    initGlobalShaderParams();
+    // Passes, texture manager, global parameters and the shader list.
+    initFrontEnd(shaderSetupOk ? 1 : 0);
 
     ShaderManager* shaders = ShaderManager::getInstance();
     Kiv::Composite::initSceneGraph(mpFrameMemory);
@@ -68,9 +69,8 @@ void PresentationModule::shutdown()
     destroyGeometryEngines();
     AnimationManager::destroy();
     destroyShadowParamTable();
-    releaseGlobalShaderParams();
-    ResourceManager::getInstance()->reset();
     destroyLightManager();
+    shutdownFrontEnd();
     shutdownRenderThread();
     destroyMeshGeometryEngines();
     // Frees the pooled render targets, then shuts the back end down.

@@ -3,16 +3,20 @@
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/Frame/RenderTask.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Geometry/EngineDispatch.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "Testing/QuadGeometryEngine.h"
+#include "Testing/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -55,17 +59,25 @@ TEST(EngineDispatch, EnginesAnswerTheirNames)
     EXPECT_STREQ(kSkinnedMeshEngineName, "SkinnedMeshGeometryEngine");
 }
 
-// A pass that hands out one state, and counts how often it is applied.
+// A state of key 42.
+class KeyedState : public DrawItem {
+public:
+    KeyedState() : DrawItem(nullptr) {}
+    uint64_t sortKey() const override { return 42; }
+};
+
+// A pass that hands out one state to quads with a shader, and counts how
+// often it is applied.
 class CountingPass : public RenderPass {
 public:
-    DrawItem* select(const void* material, uint32_t, uint32_t) override
+    CountingPass() : RenderPass(0, kNoPassIndex) {}
+    DrawItem* createDrawItem(FrameArenas&, ShaderHandle* shader, uint32_t, uint32_t) override
     {
-        const auto* quad = static_cast<const QuadItem*>(material);
-        return quad->mNumber % 2 == 0 ? &mState : nullptr;
+        return shader ? &mState : nullptr;
     }
     void apply(DrawItem&) override { ++mApplied; }
 
-    DrawItem mState{42};
+    KeyedState mState;
     int mApplied = 0;
 };
 
@@ -97,7 +109,9 @@ protected:
         for (QuadItem& item : items)
             pointers.push_back(&item.mHead);
         CommandList* list = mpFrame->newCommandList(false);
-        RenderFrame::addTask(*list, RenderTask(pointers.data(), static_cast<uint32_t>(pointers.size()), pass, sorted),
+        RenderFrame::addTask(*list,
+                             RenderTask("quads", pointers.data(), static_cast<uint32_t>(pointers.size()), pass,
+                                        nullptr, nullptr, sorted),
                              false);
         engine.mRun.clear();
         mpFrame->submit();
@@ -151,6 +165,35 @@ TEST_F(EngineFrame, DeferralOffBuildsInsideAddDraw)
     mArenas.resetHalves();
 }
 
+TEST_F(EngineFrame, ADeferralChangeTakesEffectAtTheNextFrame)
+{
+    start(2);
+    QuadGeometryEngine engine(&mArenas);
+    std::vector<QuadItem> items = engine.makeItems(4);
+    DrawList list;
+    engine.beginFrame();
+    engine.setDeferred(false); // mid-frame: this frame still defers
+    engine.beginEvaluation();
+    for (QuadItem& item : items)
+        engine.addDraw(nullptr, nullptr, nullptr, &item, &list);
+    EXPECT_EQ(engine.pending().size(), 4u);
+    EXPECT_EQ(list.count(), 0u);
+    engine.endEvaluation();
+    engine.endFrame();
+    EXPECT_EQ(list.count(), 4u);
+    // The next frame builds inside addDraw.
+    list.clear();
+    engine.beginFrame();
+    EXPECT_FALSE(engine.deferThisFrame());
+    engine.beginEvaluation();
+    engine.addDraw(nullptr, nullptr, nullptr, &items[0], &list);
+    EXPECT_EQ(list.count(), 1u);
+    EXPECT_TRUE(engine.pending().empty());
+    engine.endEvaluation();
+    engine.endFrame();
+    mArenas.resetHalves();
+}
+
 TEST_F(EngineFrame, PendingArrayGrowsInOrder)
 {
     start(2);
@@ -180,6 +223,9 @@ TEST_F(EngineFrame, RecordsWithoutPassStateSortFirstAndSkipTheState)
     QuadGeometryEngine engine(&mArenas);
     CountingPass pass;
     std::vector<QuadItem> items = engine.makeItems(6);
+    ShaderHandle shader;
+    for (QuadItem& item : items)
+        item.mpShader = item.mNumber % 2 == 0 ? &shader : nullptr;
     std::vector<uint32_t> run = runFrame(engine, items, &pass, true);
     ASSERT_EQ(run.size(), 6u);
     // Odd numbers have no state: key 0, before the key-42 records.
@@ -260,7 +306,7 @@ TEST(EngineDispatchConcurrency, SixteenJobsLoseNoRecord)
     for (std::thread& thread : threads)
         thread.join();
     ASSERT_EQ(list.count(), kJobs * kPerJob);
-    list.run(nullptr);
+    RenderPass::runRecords(list, nullptr);
     std::sort(engine.mRun.begin(), engine.mRun.end());
     for (uint32_t i = 0; i < kJobs * kPerJob; ++i)
         ASSERT_EQ(engine.mRun[i], i);
@@ -284,7 +330,8 @@ TEST(EngineDispatchConcurrency, DeferredFrameOverSixteenWorkers)
             const bool deferred = frame != 0;
             engine.setDeferred(deferred);
             CommandList* list = getRenderFrame()->newCommandList(false);
-            RenderFrame::addTask(*list, RenderTask(pointers.data(), 4096, nullptr, false), false);
+            RenderFrame::addTask(*list, RenderTask("quads", pointers.data(), 4096, nullptr, nullptr, nullptr, false),
+                                 false);
             engine.mRun.clear();
             engine.mLastJobs = 0;
             getRenderFrame()->submit();
@@ -300,6 +347,72 @@ TEST(EngineDispatchConcurrency, DeferredFrameOverSixteenWorkers)
     }
     shutdownRenderThread();
     Kiv::Base::shutdownDispatch();
+}
+
+} // namespace
+
+namespace {
+
+// Four engines share one sorted task through the forward pass; each quad's
+// draw item is keyed by its shader, so the run order is the keys' order.
+TEST(EngineDispatchConcurrency, FourEnginesEvaluateTogetherThroughThePass)
+{
+    Kiv::Testing::RecordingBackend backend;
+    initFrontEnd(0);
+    ASSERT_TRUE(Kiv::Base::initDispatch(8, 1024, nullptr));
+    FrameArenas arenas;
+    ASSERT_EQ(initRenderThread(&arenas), 1);
+    {
+        // Two shaders whose forward programs sort 1 and 2.
+        ShaderProgram programs[2];
+        ShaderRecord records[2];
+        ShaderHandle handles[2];
+        for (uint32_t s = 0; s < 2; ++s) {
+            const uint32_t key = s + 1;
+            gBackendTable.mpProgramLoad(&programs[s].mProgram, reinterpret_cast<const uint8_t*>(&key), 4);
+            programs[s].mbHasBackendProgram = true;
+            programs[s].mStateWords[0] = 1u << 6;
+            records[s].mpPrograms[0] = &programs[s];
+            handles[s].mpRecord = &records[s];
+        }
+        std::vector<std::unique_ptr<QuadGeometryEngine>> engines;
+        std::vector<std::vector<QuadItem>> items;
+        std::vector<GeometryItem*> pointers;
+        for (uint32_t e = 0; e < 4; ++e) {
+            engines.push_back(std::make_unique<QuadGeometryEngine>(&arenas));
+            items.push_back(engines.back()->makeItems(256));
+        }
+        for (uint32_t e = 0; e < 4; ++e) {
+            for (QuadItem& item : items[e]) {
+                item.mpShader = &handles[(item.mNumber + e) % 2];
+                pointers.push_back(&item.mHead);
+            }
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            CommandList* list = getRenderFrame()->newCommandList(false);
+            RenderFrame::addTask(*list,
+                                 RenderTask("quads", pointers.data(), uint32_t(pointers.size()), getRenderPass(0),
+                                            nullptr, nullptr, true),
+                                 false);
+            backend.clear();
+            for (auto& engine : engines)
+                engine->mRun.clear();
+            getRenderFrame()->submit();
+            // Every record ran once, through the pass: the first 512 with
+            // shader 0's program, then the rest with shader 1's.
+            const std::vector<Kiv::Testing::BackendCall> used = backend.callsNamed("useProgram");
+            ASSERT_EQ(used.size(), 1024u);
+            for (size_t i = 0; i < used.size(); ++i)
+                ASSERT_EQ(used[i].mpObject, &programs[i < 512 ? 0 : 1].mProgram) << i;
+            for (auto& engine : engines)
+                EXPECT_EQ(engine->mRun.size(), 256u);
+        }
+        for (ShaderProgram& program : programs)
+            program.mbHasBackendProgram = false;
+    }
+    shutdownRenderThread();
+    Kiv::Base::shutdownDispatch();
+    shutdownFrontEnd();
 }
 
 } // namespace

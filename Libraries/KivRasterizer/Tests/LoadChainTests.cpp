@@ -4,7 +4,6 @@
 #include "KivBase/Tasks/TaskContext.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
-#include "KivRasterizer/RenderResources.h"
 #include "KivRasterizer/ResourceBuffer.h"
 #include "KivRasterizer/ResourceLoaders.h"
 #include "Testing/LogCapture.h"
@@ -25,31 +24,19 @@ namespace {
 
 // A loading chain as the data manager builds it: read -> decode -> release,
 // each without a queue, plus the store's waiter on the renderer's last task.
-// Textures have a chain of their own (TextureManagerTests).
-enum class Kind { Mesh, Shader };
+// Textures and shaders have chains of their own (TextureManagerTests,
+// ShaderResourcesTests).
+enum class Kind { Mesh };
 
-// What a chain loads: a mesh entry or a shader.
+// What a chain loads: a mesh entry.
 struct Target {
-    explicit Target(Kind kind) : mKind(kind)
-    {
-        if (kind == Kind::Mesh)
-            mpMesh = std::make_unique<MeshEntry>();
-        else
-            mpResource = std::make_unique<Shader>();
-    }
+    explicit Target(Kind kind) : mKind(kind), mpMesh(std::make_unique<MeshEntry>()) {}
     // A loaded mesh reads as "ready".
-    std::string stateName() const
-    {
-        static const char* const kNames[] = {"empty", "read", "ready", "failed"};
-        if (mpMesh)
-            return mpMesh->mState.load() == kMeshLoaded ? "ready" : "empty";
-        return kNames[mpResource->mState.load()];
-    }
-    uint64_t sourceBytes() const { return mpMesh ? mpMesh->mSourceBytes : mpResource->mSourceBytes; }
+    std::string stateName() const { return mpMesh->mState.load() == kMeshLoaded ? "ready" : "empty"; }
+    uint64_t sourceBytes() const { return mpMesh->mSourceBytes; }
 
     Kind mKind;
     std::unique_ptr<MeshEntry> mpMesh;
-    std::unique_ptr<RenderResource> mpResource;
 };
 
 struct Chain {
@@ -101,14 +88,7 @@ Task* makeTask(Chain* chain, Kiv::Base::TaskFunction function)
 
 LoadTasks load(Target& target, bool runInline, Task* input, Task* release)
 {
-    switch (target.mKind) {
-    case Kind::Mesh:
-        return loadMesh(0x1234, target.mpMesh.get(), nullptr, runInline, input, release);
-    case Kind::Shader:
-        return loadShader(0x1234, static_cast<Shader*>(target.mpResource.get()), nullptr, runInline, input,
-                          release);
-    }
-    return LoadTasks{nullptr, nullptr};
+    return loadMesh(0x1234, target.mpMesh.get(), nullptr, runInline, input, release);
 }
 
 class LoadChainTest : public ::testing::Test {
@@ -147,7 +127,7 @@ struct KindCase {
     const char* name;
     Kind kind;
 };
-const KindCase kKinds[] = {{"mesh", Kind::Mesh}, {"shader", Kind::Shader}};
+const KindCase kKinds[] = {{"mesh", Kind::Mesh}};
 
 TEST_F(LoadChainTest, ChainOrder)
 {
@@ -169,12 +149,8 @@ TEST_F(LoadChainTest, ChainOrder)
         EXPECT_EQ(std::count(chain.mEvents.begin(), chain.mEvents.end(), "release empty"), 0);
         EXPECT_EQ(target.sourceBytes(), sizeof(chain.mRecord));
         EXPECT_EQ(target.stateName(), "ready");
-        // A mesh entry keeps the manager's key; the others take the chain's.
-        if (target.mpResource) {
-            EXPECT_EQ(target.mpResource->mNameHash, 0x1234u);
-        } else {
-            EXPECT_EQ(target.mpMesh->mHash, 0u);
-        }
+        // A mesh entry keeps the manager's key.
+        EXPECT_EQ(target.mpMesh->mHash, 0u);
     }
 }
 
@@ -193,22 +169,6 @@ TEST_F(LoadChainTest, CancelledInput)
         EXPECT_EQ(target.stateName(), "empty");
         EXPECT_EQ(target.sourceBytes(), 0u);
     }
-}
-
-TEST_F(LoadChainTest, MissingRecordFailsTheResource)
-{
-    Target target(Kind::Shader);
-    Chain chain;
-    chain.mpTarget = &target;
-    chain.mbDecodeOutputs = false;
-    Kiv::Testing::LogCapture log;
-    Task* waiter = run(chain);
-    EXPECT_TRUE(Task::wait(waiter));
-    ASSERT_EQ(chain.mEvents.size(), 4u);
-    EXPECT_NE(std::find(chain.mEvents.begin(), chain.mEvents.end(), "waiter failed"), chain.mEvents.end());
-    EXPECT_NE(std::find(chain.mEvents.begin(), chain.mEvents.end(), "release failed"), chain.mEvents.end());
-    EXPECT_EQ(target.mpResource->mState.load(), kResourceFailed);
-    EXPECT_TRUE(log.contains("no input record"));
 }
 
 TEST_F(LoadChainTest, MissingMeshRecordLeavesTheEntryNotLoaded)

@@ -61,7 +61,7 @@ TEST(ResourceManagers, SingletonsHoldTheirLoader)
     // The loaders are the data manager's; only their addresses matter here.
     int objects[4];
     auto* meshLoader = reinterpret_cast<MeshLoaderExtras*>(&objects[0]);
-    auto* shaderLoader = reinterpret_cast<Kiv::DataMgr::ShaderLoader*>(&objects[1]);
+    auto* shaderLoader = reinterpret_cast<ShaderLoaderExtras*>(&objects[1]);
     auto* textureLoader = reinterpret_cast<TextureRequests*>(&objects[2]);
     auto* animLoader = reinterpret_cast<AnimClipLoader*>(&objects[3]);
     MeshManager::getInstance()->setLoader(meshLoader);

@@ -5,7 +5,7 @@
 #include "KivBase/DataMgr/StoreNames.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Tasks/Task.h"
-#include "KivRasterizer/RenderResources.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/ResourceLoaders.h"
 
 namespace Kiv::DataMgr {
@@ -61,8 +61,10 @@ const char* ShaderStore::name() const { return kShaderStoreName; }
 
 ChainedStore::RendererTasks ShaderStore::createTasks(Job& job, uint32_t nameHash, Task* decode, Task* release)
 {
+    (void)nameHash;
+    // "build" runs on the render queue, which the frame thread drains.
     const Kiv::Rasterizer::LoadTasks tasks = Kiv::Rasterizer::loadShader(
-        nameHash, reinterpret_cast<Kiv::Rasterizer::Shader*>(job.target()), mpManager, true, decode, release);
+        job.url(), reinterpret_cast<Kiv::Rasterizer::ShaderRecord*>(job.target()), mpManager, false, decode, release);
     return RendererTasks{tasks.mpFirst, tasks.mpLast};
 }
 

@@ -4,8 +4,10 @@
 // task) and has the renderer create the mesh or shader that is its target
 // from the decoded bytes. The store keeps a waitable task behind the
 // renderer's last task in the job's slot 1, submits the chain's read task in
-// start, and waits for the kept task in finish. The renderer's tasks run
-// inline, so the whole chain normally runs within start.
+// start, and waits for the kept task in finish. The mesh tasks run inline,
+// so a mesh's whole chain normally runs within start; a shader's "build"
+// and "done" run on the render and update queues, which the frame thread
+// drains (inline when those queues do not exist).
 #include "KivBase/DataMgr/Store.h"
 
 namespace Kiv::Base {
@@ -14,7 +16,8 @@ class Task;
 
 namespace Kiv::Rasterizer {
 class MeshManager;
-class ShaderManager;
+class ResourceList;
+using ShaderManager = ResourceList;
 } // namespace Kiv::Rasterizer
 
 namespace Kiv::DataMgr {

@@ -11,7 +11,6 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Memory/Memory.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
-#include "KivRasterizer/RenderResources.h"
 #include "KivRasterizer/ResourceManagers.h"
 #include "Testing/AnimClipWriter.h"
 #include "Testing/BlobWriter.h"
@@ -89,10 +88,16 @@ TEST_F(StoreTest, MeshesAndShadersComeFromDecodedRecords)
     EXPECT_EQ(mesh.mState.load(), Kiv::Rasterizer::kMeshLoaded); // done before request returned
     EXPECT_EQ(mesh.mSourceBytes, payload.size());
 
-    Kiv::Rasterizer::Shader shader;
-    ASSERT_TRUE(shaders.request("build://Shaders/a.shader", &shader));
-    EXPECT_EQ(shader.mState.load(), Kiv::Rasterizer::kResourceReady);
-    EXPECT_EQ(shader.mSourceBytes, 6u);
+    // The record's bytes reach the shader parser, which finds no container
+    // in them: one Warning, no programs, and the chain still ends.
+    Kiv::Rasterizer::ShaderRecord shader;
+    {
+        Kiv::Testing::LogCapture log;
+        ASSERT_TRUE(shaders.request("build://Shaders/a.shader", &shader));
+        EXPECT_EQ(log.count(), 1u);
+    }
+    for (const Kiv::Rasterizer::ShaderProgram* program : shader.mpPrograms)
+        EXPECT_EQ(program, nullptr);
 
     // A missing or broken record leaves the resource empty; the job still ends.
     addHashed("build://Meshes/bad.mesh", "RSC0 but short");
@@ -148,7 +153,7 @@ TEST_F(StoreTest, EachLoaderReachesItsStore)
     EXPECT_TRUE(ResponseLoader(&mScheduler).request("build://r", 42));
     EXPECT_TRUE(AnimLoader(&mScheduler).request("build://a", reinterpret_cast<AnimClipResource*>(&target)));
     EXPECT_TRUE(MeshLoader(&mScheduler).request("build://m", reinterpret_cast<Kiv::Rasterizer::Mesh*>(&target)));
-    EXPECT_TRUE(ShaderLoader(&mScheduler).request("build://s", reinterpret_cast<Kiv::Rasterizer::Shader*>(&target)));
+    EXPECT_TRUE(ShaderLoader(&mScheduler).request("build://s", reinterpret_cast<Kiv::Rasterizer::ShaderRecord*>(&target)));
     EXPECT_TRUE(TextureLoader(&mScheduler).request("build://t", reinterpret_cast<Kiv::Rasterizer::TextureRecord*>(&target)));
     const char* const urls[] = {"build://b", nullptr, "build://r", "build://a", "build://m", "build://s", "build://t"};
     for (int i = 0; i < 7; ++i) {

@@ -4,7 +4,7 @@
 // is cloned into the frame arenas when added to a frame; the pipeline
 // builds it on its stack and forgets it. execute runs on the render thread.
 #include "KivBase/Math/Matrix4.h"
-#include "KivGameplay/Common/Geometry/Frustum.h"
+#include "KivBase/Math/Frustum.h"
 #include "KivRasterizer/Frame/RenderCommand.h"
 #include "KivRasterizer/Lighting/LightList.h"
 

@@ -6,7 +6,7 @@
 // 0 to 2 are the X, Y, Z axes and column 3 the translation. Stateless.
 #include "KivBase/Math/Matrix4.h"
 #include "KivBase/Math/Vector.h"
-#include "KivGameplay/Common/Geometry/Frustum.h"
+#include "KivBase/Math/Frustum.h"
 
 #include <cstdint>
 

@@ -43,7 +43,7 @@ ShadowTexture mapOrFallback(const void* map) { return map ? ShadowTexture{map, 0
 
 ShadowPassTask::ShadowPassTask(const char* name, R::GeometryItem* const* items, uint32_t count,
                                uint32_t passSelector, int32_t viewSlot)
-    : RenderTask(items, count, nullptr, false), mpName(name), mPassSelector(passSelector), mViewSlot(viewSlot)
+    : RenderTask(name, items, count, nullptr, nullptr, nullptr, false), mpName(name), mPassSelector(passSelector), mViewSlot(viewSlot)
 {
 }
 

@@ -4,7 +4,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Geometry/Culling.h"
+#include "KivBase/Math/Culling.h"
 #include "KivGameplay/Common/Geometry/Intersect2D.h"
 
 #include <algorithm>

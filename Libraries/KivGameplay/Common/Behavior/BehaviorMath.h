@@ -2,7 +2,7 @@
 // Small vector helpers shared by the behaviour-tree nodes and the movement
 // target providers, in single precision.
 #include "KivBase/Math/Vector.h"
-#include "KivGameplay/Common/Geometry/VectorOps.h"
+#include "KivBase/Math/VectorOps.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // Normalising a direction with the gameplay components' fallback rule: a
 // vector whose squared length is below 1e-4, or whose length is below
 // 1.1920929e-7, is degenerate and gives the fallback instead.
-#include "KivGameplay/Common/Geometry/VectorOps.h"
+#include "KivBase/Math/VectorOps.h"
 
 namespace Kiv::Gameplay {
 

@@ -1,6 +1,6 @@
 #include "KivGameplay/Common/Geometry/Intersect2D.h"
 
-#include "KivGameplay/Common/Geometry/VectorOps.h"
+#include "KivBase/Math/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // distance between the centres is taken to change linearly between the start
 // and the closest approach of the two paths.
 #include "KivGameplay/Common/Geometry/Intersect2D.h"
-#include "KivGameplay/Common/Geometry/VectorOps.h"
+#include "KivBase/Math/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>

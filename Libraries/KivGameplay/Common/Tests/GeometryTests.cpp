@@ -1,6 +1,6 @@
 #include "KivBase/Components/BoundsRegistry.h"
-#include "KivGameplay/Common/Geometry/Culling.h"
-#include "KivGameplay/Common/Geometry/Frustum.h"
+#include "KivBase/Math/Culling.h"
+#include "KivBase/Math/Frustum.h"
 #include "KivGameplay/Common/Geometry/Intersect2D.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Geometry/VectorOps.h"
+#include "KivBase/Math/VectorOps.h"
 #include "KivGameplay/Common/Session/Visibility.h"
 
 #include <cmath>

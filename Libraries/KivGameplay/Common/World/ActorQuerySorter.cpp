@@ -2,7 +2,7 @@
 
 #include "KivBase/Math/ShuffleGenerator.h"
 #include "KivGameplay/Common/Components/CActor.h"
-#include "KivGameplay/Common/Geometry/VectorOps.h"
+#include "KivBase/Math/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>

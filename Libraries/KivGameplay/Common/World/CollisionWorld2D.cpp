@@ -3,7 +3,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
 #include "KivGameplay/Common/Geometry/Intersect2D.h"
-#include "KivGameplay/Common/Geometry/VectorOps.h"
+#include "KivBase/Math/VectorOps.h"
 #include "KivGameplay/Common/World/CollisionListener.h"
 
 #include <algorithm>

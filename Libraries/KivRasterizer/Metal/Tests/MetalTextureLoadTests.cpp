@@ -9,17 +9,22 @@
 #include "KivBase/World/WorldQueues.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/FrontEnd/ShaderParams.h"
 #include "KivRasterizer/FrontEnd/TextureManager.h"
+#include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
 #include "MetalBackendFixture.h"
 #include "Platform/Metal/MTLTexture.h"
 #include "Testing/PackWriter.h"
+#include "Testing/RenderHarness.h"
 #include "Testing/TempDir.h"
 #include "Testing/WebpWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -183,6 +188,80 @@ TEST_F(MetalTextureQueuedLoadTest, ReadyWithinThreeFrames)
         runFrame();
     EXPECT_TRUE(bothReady());
     expectLoaded(fixture);
+}
+
+// The two managed textures drawn as quads by the textured tint program,
+// each through a 16-entry parameter block (the texture, the tint and 14
+// more constants) with 4 overrides, one of them the tint.
+TEST_F(MetalTextureQueuedLoadTest, ManagedTexturesDrawnAsQuads)
+{
+    attachLayer(64, 32);
+    const Fixture fixture;
+    requestFixture(fixture);
+    for (int frame = 0; frame < 3 && !bothReady(); ++frame)
+        runFrame();
+    ASSERT_TRUE(bothReady());
+    const float tints[2][4] = {{1, 1, 1, 1}, {1, 0.5f, 0.5f, 1}};
+    ShaderParamBlock* blocks[2] = {};
+    ShaderParamBlock* overrides[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ShaderParamTable* table = ShaderParamTable::create();
+        ASSERT_TRUE(table->bindTexture(0, ResourceManager::getInstance()->getTexture(kPaths[i], 0, 0, 0), "Texture"));
+        const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+        ASSERT_TRUE(table->setValueByName(0, grey, 4, true, "Tint"));
+        for (uint32_t slot = 1; slot <= 14; ++slot) {
+            const float pad[4] = {float(slot), 0, 0, 0};
+            ASSERT_TRUE(table->setValueByName(slot, pad, 4, true, ("Pad" + std::to_string(slot)).c_str()));
+        }
+        blocks[i] = table->compile();
+        ShaderParamTable::destroy(&table);
+        ASSERT_EQ(blocks[i]->entryCount(), 16u);
+        ShaderParamTable* extra = ShaderParamTable::create();
+        extra->setValueByName(99, tints[i], 4, true, "Tint");
+        for (uint32_t slot = 1; slot <= 3; ++slot) {
+            const float pad[4] = {0, float(slot), 0, 0};
+            extra->setValueByName(98, pad, 4, true, ("Pad" + std::to_string(slot)).c_str());
+        }
+        overrides[i] = extra->compile();
+        ShaderParamTable::destroy(&extra);
+    }
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Kiv::Gameplay::drainUpdateQueue();
+    Backend::beginFrame(0);
+    Backend::setViewport(0, 0, 64, 32);
+    Backend::setScissor(0, 0, 64, 32);
+    Backend::setRenderState(kStateWriteRed | kStateWriteGreen | kStateWriteBlue | kStateWriteAlpha |
+                                (uint64_t(kCompareAlways) << kStateDepthCompareShift) |
+                                (uint64_t(kCompareAlways) << kStateStencilCompareShift) |
+                                (uint64_t(kBlendOne) << kStateSourceColorShift) |
+                                (uint64_t(kBlendOne) << kStateSourceAlphaShift),
+                            0);
+    Backend::setCullMode(kCullNone);
+    Backend::setMatrix(kMatrixView, identity);
+    Backend::setMatrix(kMatrixProjection, identity);
+    for (int i = 0; i < 2; ++i) {
+        float model[16];
+        std::memcpy(model, identity, sizeof model);
+        model[0] = 0.45f;
+        model[5] = 0.9f;
+        model[12] = i == 0 ? -0.5f : 0.5f;
+        Backend::useBuiltinProgram(6);
+        Backend::setMatrix(kMatrixModel, model);
+        blocks[i]->apply(overrides[i]);
+        Backend::draw(kPrimitiveTriangles, getFullscreenQuad(), 0, 6, 0xfff, 0);
+    }
+    getRenderFrame()->submit();
+    Backend::endFrame();
+    waitIdle();
+    EXPECT_EQ(Kiv::Testing::matchPresentedImage(mpLayer.get(), "frontend/managed-textures"), "");
+    for (int i = 0; i < 2; ++i) {
+        // The blocks give their texture references back.
+        blocks[i]->release();
+        delete blocks[i];
+        overrides[i]->release();
+        delete overrides[i];
+    }
+    EXPECT_EQ(ResourceManager::getInstance()->handlesInUse(), 0u);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "KivGameplay/Common/Geometry/Frustum.h"
+#include "KivBase/Math/Frustum.h"
 
 #include "KivBase/Components/BoundsRegistry.h"
-#include "KivGameplay/Common/Geometry/VectorOps.h"
+#include "KivBase/Math/VectorOps.h"
 
 #include <cmath>
 #include <numbers>
@@ -36,6 +36,13 @@ void quartet(Vector3 out[4], const Vector3& centre, const Vector3& right, const 
 }
 
 } // namespace
+
+void Frustum::init()
+{
+    mProjection = kNotBuilt;
+    mAspect = -1.0f;
+    mFieldOfView = -1.0f;
+}
 
 void Frustum::setAxes(const Vector3& eye, const Vector3& target, const Vector3& up)
 {

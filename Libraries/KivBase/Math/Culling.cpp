@@ -1,6 +1,6 @@
-#include "KivGameplay/Common/Geometry/Culling.h"
+#include "KivBase/Math/Culling.h"
 
-#include "KivGameplay/Common/Geometry/VectorOps.h"
+#include "KivBase/Math/VectorOps.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // A view frustum (perspective or orthographic) with its six outward-facing
 // planes and eight corners, and the culling tests of spheres, boxes and other
 // frustums against it.
-#include "KivGameplay/Common/Geometry/Culling.h"
+#include "KivBase/Math/Culling.h"
 
 #include <cstdint>
 
@@ -17,10 +17,13 @@ public:
     enum Projection : int32_t {
         kPerspective = 0,
         kOrthographic = 1,
+        kNotBuilt = 2,
     };
     // Plane order.
     enum : uint32_t { kNear = 0, kFar, kLeft, kRight, kBottom, kTop, kPlaneCount };
 
+    // A frustum not built yet: kind kNotBuilt, aspect and field of view -1.
+    void init();
     // fieldOfView is the vertical angle in degrees.
     void setPerspective(const Vector3& eye, const Vector3& target, const Vector3& up, float nearDistance,
                         float farDistance, float aspect, float fieldOfView);
