@@ -18,6 +18,11 @@
 // every frame. Checked once to hurt the heroes at all; it too must run at
 // least 100 times faster than real time.
 //
+// The spear magic room: the same 12 fighters arrive through the normal
+// ThornKeep spawn, then throw fire and shadow bombs and call rain of fire in
+// turn at the 4 heroes (about 60 zones and shots live at once); also at
+// least 100 times faster than real time.
+//
 // The families room: 4 GlintCrowns firing barrages between swipes, 8
 // GrimVelks spawning, 12 feral rats biting and headbutting and 2 training
 // dummies on movable bodies against 4 heroes, the same way.
@@ -321,6 +326,28 @@ StageOptions spearRoom()
     return options;
 }
 
+// The magic room: the same 12 fighters arrive through the normal spawn,
+// then throw fire and shadow bombs and call rain of fire (which queues the
+// Flame jump attack) in turn: about 60 zones and shots live at once.
+constexpr const char* kSpearSpawn = "ThornKeep_Spawn_Standard_Normal";
+constexpr const char* kSpearMagic[3] = {"Spear_FireBomb", "Spear_RainOfFire", "Spear_ShadowBomb"};
+
+StageOptions spearMagicRoom()
+{
+    StageOptions options = spearRoom();
+    options.mAbilities = {kSpearSpawn, kSpearMagic[0], kSpearMagic[1], kSpearMagic[2], "Spear_Jump_Attack_Flame"};
+    options.mBuffs.insert(options.mBuffs.end(),
+                          {"Buff_Spawn_Thorn_Warning", "Buff_IncreaseStance", "Buff_AreaEffect_PreSpawn",
+                           "Buff_AOE_Flame_Strike_Default", "Buff_AOE_ShadowFlame_Nova", "Buff_AOE_Flame_Zone_Default"});
+    options.mAreas = {{"*AOE_Flame_Strike_Default*", "Buff_AOE_Flame_Strike_Default"},
+                      {"*AOE_ShadowFlame_Nova*", "Buff_AOE_ShadowFlame_Nova"},
+                      {"*AOE_Flame_Zone_Default*", "Buff_AOE_Flame_Zone_Default"}};
+    return options;
+}
+
+// The spawn first, then the three area attacks in turn.
+const char* spearMagicAttack(size_t, uint32_t turn) { return turn == 0 ? kSpearSpawn : kSpearMagic[(turn - 1) % 3]; }
+
 const char* spearAttack(size_t enemy, uint32_t turn) { return kSpearAttacks[enemy % kSpearVariants][turn % 5]; }
 
 // A room of the stage's fighters on its heroes: each fighter that runs
@@ -430,6 +457,12 @@ void BM_SpearRoom(benchmark::State& state)
     measureRoom(state, [] { return AttackRoom(spearRoom(), &spearAttack); }, "spear");
 }
 BENCHMARK(BM_SpearRoom)->Unit(benchmark::kMillisecond);
+
+void BM_SpearMagicRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(spearMagicRoom(), &spearMagicAttack); }, "spear magic");
+}
+BENCHMARK(BM_SpearMagicRoom)->Unit(benchmark::kMillisecond);
 
 // ---- the families room ------------------------------------------------------
 // 28 fighters: 4 GlintCrowns (barrier and attributes set) firing barrages

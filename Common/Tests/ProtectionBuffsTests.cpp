@@ -2,6 +2,7 @@
 // and callbacks, including their bad inputs.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Shuriken.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_FeralRat.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Daggers.h"
@@ -155,6 +156,12 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::Dummy::links().mAbilities);
          addTable(lines, "buff", Kiv::Solvane::Dummy::links().mBuffs);
+         return lines;
+     }},
+    {"Common_ThornKeep",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::ThornKeep::links());
          return lines;
      }},
 };

@@ -10,6 +10,7 @@
 #include "Common/Blocks/WarningIndicators.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
+#include "Common/Tests/TimelineKindRecorder.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
@@ -39,69 +40,31 @@ using Kiv::Base::hashFnv1a;
 using Kiv::Math::Vector3;
 namespace G = Kiv::Gameplay;
 
-// Every element kind the spear timelines use, by name.
-constexpr const char* kKindNames[] = {
-    "AB_LockMovement",  "AB_LockAbilities", "AB_SetFacingDirection", "AB_ShaderFlash",   "AB_Sound3D",
-    "AB_PlayAnimation", "AB_PlayPfx",       "AB_Time",               "AB_Callback",      "AB_ApplyBuff",
-    "AB_If",            "AB_BehaviorList",  "AB_SpawnActor",         "AB_ShootProjectile", "AB_ClearSelection",
-    "AB_SelectActorsFromFilter", "AB_QueueAbility", "AB_Teleport", "AB_Dash",
-};
-constexpr uint32_t kAddTargetKey = 0x54948bc0;
-
-// Elements made by a recording factory: each remembers its kind.
-std::map<const G::TimelineElement*, uint32_t> gKinds;
-template <uint32_t Key>
-G::TimelineElement* recordKind(const void*)
-{
-    G::TimelineElement* element = G::createMarkFinishedElement(nullptr);
-    if (element)
-        gKinds[element] = Key;
-    return element;
-}
-
-std::string kindName(uint32_t key)
-{
-    for (const char* name : kKindNames)
-        if (hashFnv1a(name) == key)
-            return name + 3;
-    return key == kAddTargetKey ? "AddTargetToSelection" : "?";
-}
-
-template <size_t... I>
-void registerRecorders(std::index_sequence<I...>)
-{
-    constexpr uint32_t keys[] = {hashFnv1a(kKindNames[I])...};
-    (G::registerTimelineElement(keys[I], &recordKind<keys[I]>), ...);
-    G::registerTimelineElement(kAddTargetKey, &recordKind<kAddTargetKey>);
-}
+using namespace Kiv::Testing::TimelineKinds;
 
 class SpearFighterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(mWorld.ready());
-        registerRecorders(std::make_index_sequence<std::size(kKindNames)>());
-        gKinds.clear();
+        registerRecorders();
         mpCaster = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpCaster, nullptr);
     }
     void TearDown() override
     {
         Testing::clearRegistries();
-        gKinds.clear();
+        forget();
     }
 
     // The top-level kinds of the definition's timeline built on the caster.
     std::vector<std::string> built(const G::AbilityDefinitionRecord& record)
     {
         G::CAbility* ability = mWorld.addAbility(mpCaster, hashFnv1a(record.mpName));
-        std::vector<std::string> kinds;
         if (!ability)
-            return kinds;
+            return {};
         record.mpBuilder(ability);
-        for (G::TimelineElement* e = ability->mTimeline.mpFirst; e; e = e->mpNext)
-            kinds.push_back(gKinds.count(e) ? kindName(gKinds[e]) : "?");
-        return kinds;
+        return Kiv::Testing::TimelineKinds::kinds(ability->mTimeline);
     }
 
     Testing::ContentWorld mWorld;
@@ -158,7 +121,7 @@ TEST(SpearFighterUnit, LinksItsTablesWithTheLastOfEachKindAtTheHead)
     }
 }
 
-TEST_F(SpearFighterTest, MeleeAttacksBuildTheGoldenElementOrders)
+TEST_F(SpearFighterTest, AttacksBuildTheGoldenElementOrders)
 {
     const auto golden = readSkeletons();
     ASSERT_FALSE(golden.empty()) << "golden file missing";
@@ -168,7 +131,9 @@ TEST_F(SpearFighterTest, MeleeAttacksBuildTheGoldenElementOrders)
                                                   {"Spear_Maneuver", 11},           {"Spear_BackDash", 10},
                                                   {"Spear_Swipe_Attack_Ninja", 21}, {"Spear_Swipe_Attack_Flame", 21},
                                                   {"Spear_Swipe_Attack_Shadow", 21}, {"Spear_Lunge_Attack_Ninja", 33},
-                                                  {"Spear_Lunge_Attack_Flame", 33}, {"Spear_Lunge_Attack_Shadow", 33}};
+                                                  {"Spear_Lunge_Attack_Flame", 33}, {"Spear_Lunge_Attack_Shadow", 33},
+                                                  {"Spear_FireBomb", 18},           {"Spear_ShadowBomb", 18},
+                                                  {"Spear_RainOfFire", 19}};
     for (const auto& record : Spear::links().mAbilities) {
         const auto expected = counts.find(record.mpName);
         if (expected == counts.end())
@@ -207,7 +172,7 @@ TEST_F(SpearFighterTest, AssemblersTakeOneRecordPerElementOfTheirShape)
         size_t i = 0;
         for (G::TimelineElement* e = list.mpFirst; e; e = e->mpNext, ++i) {
             ++n;
-            EXPECT_EQ(gKinds[e], ThornKeep::skeletonKinds(c.skeleton)[i]);
+            EXPECT_EQ(keyOf(e), ThornKeep::skeletonKinds(c.skeleton)[i]);
         }
         EXPECT_EQ(n, c.count);
         // A record short: nothing is appended.
@@ -249,7 +214,7 @@ TEST_F(SpearFighterTest, ZoneSalvosAppendASoundAndFourElementsPerZone)
                                            "ClearSelection"};
     std::vector<std::string> seen;
     for (G::TimelineElement* e = three.mpFirst; e && seen.size() < head.size(); e = e->mpNext)
-        seen.push_back(kindName(gKinds[e]));
+        seen.push_back(kindOf(e));
     EXPECT_EQ(seen, head);
     G::ScratchArena::close(&scope);
 }

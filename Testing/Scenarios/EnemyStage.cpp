@@ -320,6 +320,10 @@ std::string recordText(TimelineElement& element)
                       static_cast<unsigned long long>(deal->mParams.mDamageFlags), int(deal->mParams.mTargetChoice));
         return text;
     }
+    if (auto* scale = dynamic_cast<AB_ScaleActor*>(&element)) {
+        std::snprintf(text, sizeof text, " scale %g", double(scale->mParams.mScale));
+        return text;
+    }
     if (auto* lock = dynamic_cast<AB_LockMovement*>(&element))
         return std::string(lock->mbLock ? " lock" : " unlock") + (lock->mbMovementOnly ? " movement only" : "");
     if (auto* lock = dynamic_cast<AB_LockAbilities*>(&element))
@@ -442,8 +446,6 @@ Stage::Stage(const StageOptions& options)
                                          {29, "ATTR_AREA_SPECIAL", 0.0f, 0.0f, 1000.0f}});
     if (!loadFixtureRecords(options))
         return;
-}
-
     gBodyScales.clear();
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
         if (options.mBodyScales[tier] != 1.0f)

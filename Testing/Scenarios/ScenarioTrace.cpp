@@ -424,6 +424,18 @@ const std::vector<Scenario>& allScenarios()
          "protection, the rat's bite, pursuit and headbutt; presentation lines and every frame the peer receives "
          "in hex; its frames replay in a client world",
          &runGrimVelkDummyRat, &replayGrimVelkDummyRat},
+        {"thornkeep-spawn",
+         "the ThornKeep spawns and despawns on a host with one remote peer on a flat floor: each spawn as built and "
+         "played with the soldier's scale and buffs every 0.2 s, both despawns to their end, a spawn without a target "
+         "and a soldier destroyed while it spawns; presentation lines and every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runThornKeepSpawn, &replayThornKeepSpawn},
+        {"spear-bombs",
+         "the spear fighter's fire and shadow bombs and rain of fire on a host with one remote peer on a flat floor: "
+         "the attacks as built, the plain fire bomb, all three run modifiers, the second elite's shadow bomb, the rain "
+         "by tier, a rain zone off the mesh and a throw interrupted in its wind-up; presentation lines and every frame "
+         "the peer receives in hex; its frames replay in a client world",
+         &runSpearBombs, &replaySpearBombs},
         {"zevrakin",
          "Zevrakin on a host with one remote peer on a flat floor: the chain by press timing, the dash attack after "
          "a dash, the steps' damage and knockback, the lunge's reach, the special with its self-projectile, under the "

@@ -31,41 +31,20 @@ constexpr const char* kFireballEffect =
 
 float drawUnit() { return static_cast<float>(std::rand()) / 2147483648.0f; }
 
-Kiv::Gameplay::ShotColour unpack(uint32_t packed)
-{
-    Kiv::Gameplay::ShotColour colour;
-    colour.r = static_cast<uint8_t>(packed);
-    colour.g = static_cast<uint8_t>(packed >> 8);
-    colour.b = static_cast<uint8_t>(packed >> 16);
-    colour.a = static_cast<uint8_t>(packed >> 24);
-    return colour;
-}
-
 void buildFireball(CShot* shot, void* presentation, uint32_t colour)
 {
     if (!shot)
         return;
     // The two values the shooting block handed over: A the radius, B the
     // strike delay. Read before the speed replaces A.
-    const float valueA = shot->getLaunchSpeed();
-    const float valueB = shot->getFlightTime();
     const float u = drawUnit();
+    const FireballValues values = prepareFireball(shot, presentation, colour, kFireColour, 0.4f + 0.15f * u);
     shot->mLaunchSpeed = 0.5f;
-    shot->setLifetime(valueB + 0.5f);
-    if (auto* visuals = static_cast<Kiv::Gameplay::ShotVisuals*>(presentation)) {
-        visuals->mpProjectileEffect = kFireballEffect;
-        visuals->mTint = unpack(colour);
-        visuals->mSecondColour = unpack(kFireColour);
-        visuals->mFlags = 0;
-        visuals->mEffectValues[0] = 0.4f + 0.15f * u;
-        visuals->mEffectValues[1] = valueA;
-    }
     if (auto* motion = Kiv::Gameplay::createShotMotion<Kiv::Gameplay::LobShotMotion>(shot)) {
         motion->setAimHeightOffset(0.25f).aimAtTarget(shot, true);
         const float v = drawUnit();
-        const Kiv::Math::Vector3 target = *shot->getTargetPosition();
-        shot->setPosition({target.x, target.y + 10.0f + 2.0f * v, target.z + 1.0f});
-        motion->setFlightTime(valueB);
+        placeAboveTarget(shot, 10.0f + 2.0f * v);
+        motion->setFlightTime(values.mValueB);
     }
     // Kept as designed: the lob ends by arriving (2), which this trigger does
     // not answer, so the fireball ends by its lifetime.
@@ -83,6 +62,27 @@ void buildFireball(CShot* shot, void* presentation, uint32_t colour)
 }
 
 } // namespace
+
+FireballValues prepareFireball(CShot* shot, void* presentation, uint32_t colour, uint32_t second, float size)
+{
+    const FireballValues values{shot->getLaunchSpeed(), shot->getFlightTime()};
+    shot->setLifetime(values.mValueB + 0.5f);
+    if (auto* visuals = static_cast<Kiv::Gameplay::ShotVisuals*>(presentation)) {
+        visuals->mpProjectileEffect = kFireballEffect;
+        visuals->mTint = Kiv::Gameplay::ShotColour::fromPacked(colour);
+        visuals->mSecondColour = Kiv::Gameplay::ShotColour::fromPacked(second);
+        visuals->mFlags = 0;
+        visuals->mEffectValues[0] = size;
+        visuals->mEffectValues[1] = values.mValueA;
+    }
+    return values;
+}
+
+void placeAboveTarget(CShot* shot, float height)
+{
+    const Kiv::Math::Vector3 target = *shot->getTargetPosition();
+    shot->setPosition({target.x, target.y + height, target.z + 1.0f});
+}
 
 void appendRainOfFire(Kiv::Gameplay::CBuff* buff, const AreaEffectParams& params, uint32_t shot)
 {

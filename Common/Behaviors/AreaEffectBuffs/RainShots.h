@@ -35,6 +35,20 @@ void appendRainOfFire(Kiv::Gameplay::CBuff* buff, const AreaEffectParams& params
 void buildRainOfFireShot(Kiv::Gameplay::CShot* shot, void* presentation);
 void buildRainOfShadowFireShot(Kiv::Gameplay::CShot* shot, void* presentation);
 
+// What every falling fireball shares. prepareFireball reads values A (the
+// impact size) and B (the flight time) back, gives the shot lifetime B +
+// 0.5 and fills the visuals (the fireball effect tinted `colour`, second
+// colour `second`, projectile size `size`, impact size A), and answers A
+// and B. placeAboveTarget then moves the shot `height` above its target
+// point, one unit along +z.
+struct FireballValues {
+    float mValueA;
+    float mValueB;
+};
+FireballValues prepareFireball(Kiv::Gameplay::CShot* shot, void* presentation, uint32_t colour, uint32_t second,
+                               float size);
+void placeAboveTarget(Kiv::Gameplay::CShot* shot, float height);
+
 // The unit's shot records, fire first (linked with the unit's buffs).
 std::span<const Kiv::Gameplay::ShotDefinitionRecord> shotLinks();
 

@@ -556,17 +556,6 @@ void steer(G::CShot* shot, float speed, float turnRate)
     }
 }
 
-// A packed colour, red in the lowest byte.
-G::ShotColour colourOf(uint32_t packed)
-{
-    G::ShotColour colour;
-    colour.r = uint8_t(packed & 0xff);
-    colour.g = uint8_t((packed >> 8) & 0xff);
-    colour.b = uint8_t((packed >> 16) & 0xff);
-    colour.a = uint8_t(packed >> 24);
-    return colour;
-}
-
 void fillBullet(G::ShotVisuals* visuals, bool area)
 {
     if (!visuals)
@@ -578,7 +567,7 @@ void fillBullet(G::ShotVisuals* visuals, bool area)
              : "build://Effects/Characters/Vonnels/Kettlejaw/BasicAttacks/Attack/Impact/Kettlejaw_Attack_Impact.pfx";
     visuals->mpExtraEffects[3] = "build://Effects/Common/Fire/Fire_Fireball_Ulvey_Fizzle/Fire_Fireball_Ulvey_Fizzle.pfx";
     visuals->mFlags = 0x0101;
-    visuals->mTint = colourOf(kShotTint);
+    visuals->mTint = G::ShotColour::fromPacked(kShotTint);
 }
 
 template <int32_t Stage>
@@ -639,8 +628,8 @@ void buildAreaShot(G::CShot* shot, void* presentation)
             // The paths are kept by the record: static strings only.
             visuals->mpExtraEffects[0] = look.mpTrail;
             visuals->mpExtraEffects[1] = look.mpImpact;
-            visuals->mTint = colourOf(look.mColour);
-            visuals->mSecondColour = colourOf(look.mColour);
+            visuals->mTint = G::ShotColour::fromPacked(look.mColour);
+            visuals->mSecondColour = G::ShotColour::fromPacked(look.mColour);
             break;
         }
     }

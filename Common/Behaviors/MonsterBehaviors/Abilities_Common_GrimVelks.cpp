@@ -5,6 +5,7 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyTimeline.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Blocks/ShotBlocks.h"
@@ -47,7 +48,7 @@ constexpr uint32_t kDespawnKinds[] = {K::kLockMovement, K::kLockAbilities, K::kS
 static_assert(std::size(kTailKinds) == 5 && std::size(kDespawnKinds) == 14);
 static_assert(GrimVelk::kDespawnCallSite == hashFnv1a("Abilities_Common_GrimVelks:176"));
 
-constexpr const char* kSpawnSound = "event:/Combat/ENEMIES/Frogs/Combat_Frog_Spawn_01";
+constexpr const char* kFrogSpawnSound = "event:/Combat/ENEMIES/Frogs/Combat_Frog_Spawn_01";
 constexpr const char* kDeathSound = "event:/Combat/ENEMIES/Frogs/Combat_GrimVelk_Death";
 constexpr const char* kOozeImpact = "event:/Combat/ENEMIES/Frogs/Combat_Frog_Ooze_Impact_01";
 constexpr const char* kWarning = "Buff_Spawn_GrimVelk_Warning";
@@ -58,21 +59,6 @@ constexpr const char* kFireShot =
 // The effect palette's 29th entry, 0xAABBGGRR.
 constexpr uint32_t kOozeColour = 0xff6600ff;
 constexpr float kPi = 3.14159265358979f;
-
-G::ApplyBuffParams ownerBuff(const char* name, float duration)
-{
-    G::ApplyBuffParams record(name);
-    record.mDuration = G::makeFloatValue(duration);
-    record.mTarget = G::kTargetsOwner;
-    record.mIntParam4 = G::makeIntValue(0);
-    return record;
-}
-
-G::ShotColour colourOf(uint32_t packed)
-{
-    return {uint8_t(packed & 0xff), uint8_t((packed >> 8) & 0xff), uint8_t((packed >> 16) & 0xff),
-            uint8_t(packed >> 24)};
-}
 
 template <uint32_t Variant, int DustTenths>
 void spawn(G::CAbility* ability)
@@ -119,34 +105,10 @@ void buildGrimVelkSpawn(G::CAbility* ability, uint32_t variant, const char* warn
     const G::CActor* owner = G::findActor(ability);
     const float fullScale = owner ? owner->mScale : 1.0f;
 
-    Steps::add(list, K::kLockMovement, &kLockMovement);
-    Steps::add(list, K::kLockAbilities, &kLockAbilities);
-    Steps::add(list, hashFnv1a("AB_ResetDeathSink"), nullptr);
-    Steps::hideMesh(list, false, false);
-    const G::ScaleParams shrink{0.0f};
-    Steps::add(list, kScale, &shrink);
-    Steps::add(list, 0x4a8c68cf, nullptr); // AB_AddOwnerToSelection
-    const G::ApplyBuffParams hidden = ownerBuff("Buff_HideMesh", appear + 0.2f);
-    const G::ApplyBuffParams intangible = ownerBuff("Buff_Intangibility_Duration", appear + settle);
-    const G::ApplyBuffParams noPlaque = ownerBuff("Buff_HidePlaque_Duration", appear + settle);
-    Steps::add(list, K::kApplyBuff, &hidden);
-    Steps::add(list, K::kApplyBuff, &intangible);
-    Steps::add(list, K::kApplyBuff, &noPlaque);
-    Steps::add(list, K::kClearSelection, nullptr);
-    const G::SoundParams arrival = sound(kSpawnSound);
-    Steps::add(list, K::kSound3D, &arrival);
-    G::AbilitySpawnActorParams marker;
-    marker.setActor(SharedHeaderConstants::kGenericEffectsLocatorArchetype, "*GenericActor*");
-    marker.inheritTeam();
-    marker.addToActorSet();
-    Steps::add(list, hashFnv1a("AB_SpawnActor"), &marker);
-    if (warningBuff && *warningBuff) {
-        G::ApplyBuffParams warning(warningBuff);
-        warning.mDuration = G::makeFloatValue(appear + settle + extraWarning);
-        warning.mTarget = G::kTargetsSelection;
-        warning.mIntParam4 = G::makeIntValue(int32_t(variant));
-        Steps::add(list, K::kApplyBuff, &warning);
-    }
+    // The ThornKeep spawn's head, warning and landing with the frogs' arrival
+    // sound; no camera shake.
+    appendSpawnHead(list, appear, settle, kFrogSpawnSound);
+    appendSpawnWarning(list, warningBuff, variant, appear + settle + extraWarning);
     const G::ValueSource appearWait = fixedWait(appear);
     const G::ScaleParams grow{fullScale};
     G::PlayAnimationParams arrive;
@@ -154,16 +116,7 @@ void buildGrimVelkSpawn(G::CAbility* ability, uint32_t variant, const char* warn
     const G::ValueSource settleWait = fixedWait(settle);
     const void* tail[] = {nullptr, &appearWait, &grow, &arrive, &settleWait};
     GrimVelk::appendSpawnTail(list, tail);
-    if (landingEffect && *landingEffect) {
-        G::PfxParams dust;
-        dust.setPath(landingEffect).setAttachOrigin();
-        dust.setColorFloat(0.6f, 0.5f, 0.4f);
-        dust.setFollow(false).setKillAtEnd(true);
-        dust.setDuration(2.0f).setScale(dustScale);
-        Steps::playPfx(list, dust);
-    }
-    const G::ValueSource free = fixedWait(0.4f);
-    appendWaitUnlock(list, &free, &kUnlockMovement, &kReleaseAbilities);
+    appendLanding(list, landingEffect, dustScale);
 }
 
 namespace GrimVelk {
@@ -182,20 +135,17 @@ void buildDespawn(G::CAbility* ability)
 {
     if (!ability)
         return;
-    G::FacingParams turn;
-    turn.initWithMode(0);
-    turn.clearOptionD();
+    const G::FacingParams turn = facing(false, true);
     G::CustomBuffEventParams activated;
     activated.mEvent = hashFnv1a("GracefulDespawnActivated");
     activated.mTarget = G::kTargetsOwner;
-    G::ApplyBuffParams intangible = ownerBuff("Buff_Intangibility", -1.0f);
-    intangible.mDataKey = kDespawnCallSite;
-    const G::ApplyBuffParams noPlaque = ownerBuff("Buff_HidePlaque", -1.0f);
+    const G::ApplyBuffParams intangible = buffRecord("Buff_Intangibility", G::kTargetsOwner, -1.0f, 0, kDespawnCallSite);
+    const G::ApplyBuffParams noPlaque = buffRecord("Buff_HidePlaque", G::kTargetsOwner, -1.0f, 0);
     const G::SoundParams cry = sound(kDeathSound);
     G::PlayAnimationParams leap;
     leap.init(hashFnv1a("despawn_leap"));
     const G::ValueSource leapWait = fixedWait(1.4f);
-    const G::ApplyBuffParams hidden = ownerBuff("Buff_HideMesh", -1.0f);
+    const G::ApplyBuffParams hidden = buffRecord("Buff_HideMesh", G::kTargetsOwner, -1.0f, 0);
     const G::ValueSource goneWait = fixedWait(3.0f);
     const int32_t owner = 0;
     const void* records[] = {&kLockMovement, &kLockAbilities, &turn,     &activated, &intangible,
@@ -208,8 +158,8 @@ void buildOozeShot(G::CShot* shot, void* presentation, float arcDivisor)
 {
     if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
         visuals->mpProjectileEffect = kFireShot;
-        visuals->mTint = colourOf(kOozeColour);
-        visuals->mSecondColour = colourOf(kOozeColour);
+        visuals->mTint = G::ShotColour::fromPacked(kOozeColour);
+        visuals->mSecondColour = G::ShotColour::fromPacked(kOozeColour);
         visuals->mFlags = 0;
         visuals->mEffectValues[0] = 0.4f;
         visuals->mEffectValues[1] = shot ? shot->getRadius() : -1.0f;

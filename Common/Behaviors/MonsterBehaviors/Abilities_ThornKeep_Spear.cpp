@@ -48,6 +48,17 @@ void trail(G::CShot* shot, void* presentation)
     buildSpearTrailShot(shot, presentation, K);
 }
 
+template <Bomb B>
+void bomb(G::CAbility* ability)
+{
+    buildSpearBomb(ability, B);
+}
+template <Bomb B>
+void bombShot(G::CShot* shot, void* presentation)
+{
+    buildSpearBombShot(shot, presentation, B);
+}
+
 // The rest of the magic half links its names now; its builders come later.
 void notYetBuilt(G::CAbility*) {}
 void notYetBuiltShot(G::CShot*, void*) {}
@@ -68,9 +79,9 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Spear_Lunge_Attack_Flame", &abilityThunk<&lunge<false, kFlame, 140>>, nullptr},
     {"Spear_Lunge_Attack_Shadow", &abilityThunk<&lunge<true, kShadow, 110>>, nullptr},
     {"Spear_Searing_Shots", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_FireBomb", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_RainOfFire", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_ShadowBomb", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_FireBomb", &abilityThunk<&bomb<Bomb::kFire>>, nullptr},
+    {"Spear_RainOfFire", &abilityThunk<&buildSpearRainOfFire>, nullptr},
+    {"Spear_ShadowBomb", &abilityThunk<&bomb<Bomb::kShadow>>, nullptr},
     {"Spear_ShadowFracture", &abilityThunk<&buildSpearShadowFracture>, nullptr},
     {"Spear_FlameWall", &abilityThunk<&buildSpearFlameWall>, nullptr},
     {"Spear_BlinkToFireBomb", &abilityThunk<&notYetBuilt>, nullptr},
@@ -84,9 +95,9 @@ G::AbilityDefinitionRecord gAbilities[] = {
 G::ShotDefinitionRecord gShots[] = {
     {kSelfProjectile, &shotThunk<&buildSpearSelfProjectile>, nullptr},
     {"Spear_Searing_Shots_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
-    {"Spear_FireBomb_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
-    {"Spear_RainOfFire_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
-    {"Spear_ShadowBomb_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
+    {"Spear_FireBomb_Shot", &shotThunk<&bombShot<Bomb::kFire>>, nullptr},
+    {"Spear_RainOfFire_Shot", &shotThunk<&buildSpearRainOfFireShot>, nullptr},
+    {"Spear_ShadowBomb_Shot", &shotThunk<&bombShot<Bomb::kShadow>>, nullptr},
     {kShadowFractureShot, &shotThunk<&trail<TrailShot::kShadow>>, nullptr},
     {kShadowFractureChampion, &shotThunk<&trail<TrailShot::kShadowChampion>>, nullptr},
     {kFlameWallShot, &shotThunk<&trail<TrailShot::kFlame>>, nullptr},

@@ -2,10 +2,10 @@
 // The spear fighter of ThornKeep: 27 abilities and 9 shots, linked at
 // start-up in the unit's table order (the last of each kind heads its
 // list). The melee half (jabs, jump attacks, manoeuvre, back dash, swipes,
-// lunges and the lunge's self projectile) builds here and in
-// SpearMelee.cpp, the trail attacks (shadow fracture and flame wall) in
-// SpearTrails.cpp; the rest of the magic half links now and builds nothing
-// yet.
+// lunges and the lunge's self projectile) builds in SpearMelee.cpp, the
+// bombs and the rain of fire in SpearMagic.cpp, the trail attacks (shadow
+// fracture and flame wall) in SpearTrails.cpp; the rest of the magic half
+// links now and builds nothing yet.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -42,7 +42,6 @@ const VariantLook& look(Variant variant);
 constexpr const char* kBackDash = "Spear_BackDash";
 constexpr const char* kSelfProjectile = "Spear_Lunge_Attack_SelfProjectile";
 constexpr float kReactionRadius = 1.8f;
-constexpr float kQueueRadius = 20.0f;
 
 // The melee builders.
 void buildSpearJabAttack(Kiv::Gameplay::CAbility* ability, Variant variant);
@@ -53,6 +52,14 @@ void buildSpearSwipeAttack(Kiv::Gameplay::CAbility* ability, Variant variant);
 void buildSpearLungeAttack(Kiv::Gameplay::CAbility* ability, bool shadowStyle, bool keepNavigation, Variant variant,
                            float reach);
 void buildSpearSelfProjectile(Kiv::Gameplay::CShot* shot, void* presentation);
+
+// The magic half (SpearMagic.cpp): the fire and shadow bombs, the rain of
+// fire, and their shots.
+enum class Bomb : uint32_t { kFire, kShadow };
+void buildSpearBomb(Kiv::Gameplay::CAbility* ability, Bomb bomb);
+void buildSpearRainOfFire(Kiv::Gameplay::CAbility* ability);
+void buildSpearBombShot(Kiv::Gameplay::CShot* shot, void* presentation, Bomb bomb);
+void buildSpearRainOfFireShot(Kiv::Gameplay::CShot* shot, void* presentation);
 
 // The reaction after a melee attack: [clear, select the enemies in front
 // (all around with fullCircle) within the radius, if any and the chance

@@ -79,17 +79,6 @@ constexpr uint32_t kVanishBits = 0x3fa66667;
 constexpr Tier kUpward[kTierCount] = {kPlain, kElite1, kElite2};
 constexpr Tier kDownward[kTierCount] = {kElite2, kElite1, kPlain};
 
-G::FacingParams facing(bool firstOption, bool clearSecond)
-{
-    G::FacingParams record;
-    record.initWithMode(0);
-    if (firstOption)
-        record.setOptionB();
-    if (clearSecond)
-        record.clearOptionD();
-    return record;
-}
-
 G::FacingParams turnValue(float value, float range)
 {
     G::FacingParams record;
@@ -129,16 +118,6 @@ T* inArena(Args&&... args)
 {
     void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(T), alignof(T));
     return memory ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
-}
-
-G::QueueAbilityBlockParams queueRecord(uint32_t ability)
-{
-    G::QueueAbilityBlockParams queue;
-    queue.mAbility = ability;
-    queue.mFallback = 1;
-    queue.mRange = G::makeFloatValue(kQueueRadius);
-    queue.mDelay = G::makeFloatValue(0.0f);
-    return queue;
 }
 
 constexpr G::DashParams::DirectionFn casterForward = &EnemyAbilities::ownerFacingDirection;

@@ -9,7 +9,9 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Abilities/FacingParams.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
@@ -119,6 +121,27 @@ G::PlayAnimationParams animation(uint32_t hash, uint8_t flags)
     record.setSpeed(attackRate());
     record.mFlags = flags;
     return record;
+}
+
+G::FacingParams facing(bool firstOption, bool clearSecond)
+{
+    G::FacingParams record;
+    record.initWithMode(0);
+    if (firstOption)
+        record.setOptionB();
+    if (clearSecond)
+        record.clearOptionD();
+    return record;
+}
+
+G::QueueAbilityBlockParams queueRecord(uint32_t ability)
+{
+    G::QueueAbilityBlockParams queue;
+    queue.mAbility = ability;
+    queue.mFallback = 1;
+    queue.mRange = G::makeFloatValue(kQueueRadius);
+    queue.mDelay = G::makeFloatValue(0.0f);
+    return queue;
 }
 
 const G::LockMovementElementParams kLockMovement{1, 0};

@@ -19,8 +19,10 @@
 #include <span>
 
 namespace Kiv::Gameplay {
+struct FacingParams;
+struct QueueAbilityBlockParams;
 struct ShootProjectileParams;
-}
+} // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
 
@@ -70,6 +72,14 @@ Kiv::Gameplay::ShaderFlashParams flash(float timing = 0.25f);
 Kiv::Gameplay::SoundParams sound(const char* path, bool stationary = false);
 // An animation by name hash at the attack playback rate.
 Kiv::Gameplay::PlayAnimationParams animation(uint32_t hash, uint8_t flags = 0);
+
+// A turn of kind 0 toward the ability's target: `firstOption` sets its
+// option B, `clearSecond` clears its option D.
+Kiv::Gameplay::FacingParams facing(bool firstOption, bool clearSecond);
+// The follow-up queue every ThornKeep attack uses: fallback 1, target
+// search radius 20, no delay.
+constexpr float kQueueRadius = 20.0f;
+Kiv::Gameplay::QueueAbilityBlockParams queueRecord(uint32_t ability);
 
 // ---- the lock frame -------------------------------------------------------------
 // Opening: movement lock (not movement-only), abilities locked; closing:

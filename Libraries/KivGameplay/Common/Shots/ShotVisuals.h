@@ -9,6 +9,12 @@
 namespace Kiv::Gameplay {
 
 struct ShotColour {
+    // A packed 0xAABBGGRR colour (red in the lowest byte).
+    static constexpr ShotColour fromPacked(uint32_t packed)
+    {
+        return {uint8_t(packed), uint8_t(packed >> 8), uint8_t(packed >> 16), uint8_t(packed >> 24)};
+    }
+
     uint8_t r = 255;
     uint8_t g = 255;
     uint8_t b = 255;
