@@ -60,7 +60,11 @@ void MeshManager::acquire(MeshBinding& binding, const char* name, MeshObserver* 
             observer->onMeshState(entry->mState.load(std::memory_order_acquire));
         return;
     }
-    MeshEntry* entry = mPools.mEntries.create();
+    MeshEntry* entry = nullptr;
+    {
+        SpinLockScope hold(mPools.mLock);
+        entry = mPools.mEntries.create();
+    }
     entry->mHash = hash;
     mEntries.emplace(hash, entry);
     binding.mpEntry = entry;
@@ -125,6 +129,7 @@ void MeshManager::destroyEntry(MeshEntry* entry)
         for (MeshObserver* observer = entry->mpFirstObserver; observer; observer = observer->mpNextObserver)
             observer->onMeshState(kMeshNotLoaded);
     }
+    SpinLockScope hold(mPools.mLock);
     if (MeshData* data = entry->mpData) {
         entry->mpData = nullptr;
         for (SubMesh* subMesh = data->mpFirstSubMesh; subMesh;) {

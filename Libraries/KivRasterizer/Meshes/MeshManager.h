@@ -3,8 +3,10 @@
 // loaded once through the data manager's "meshData" loader. Components hold
 // bindings; observers hear when a mesh becomes usable or goes away. Its
 // pools serve entries, mesh data and sub-meshes. Frame thread only, except
-// finishLoad, which the loading chain calls at its end.
+// the pools (locked) and finishLoad, which the loading chain calls at its
+// end.
 #include "KivRasterizer/BlockPool.h"
+#include "KivRasterizer/Frame/SpinLock.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
 
@@ -16,8 +18,11 @@ namespace Kiv::Rasterizer {
 class MeshLoaderExtras;
 class ResourceList;
 
+// Decode workers take mesh data and sub-meshes while the frame thread gives
+// entries back: every slot is taken and given under the lock.
 struct MeshPools {
     ResourceList* mpMaterials = nullptr;
+    SpinLock mLock;
     BlockPool<MeshEntry, 256> mEntries;
     BlockPool<MeshData, 256> mData;
     BlockPool<SubMesh, 512> mSubMeshes;
