@@ -10,9 +10,10 @@ bool VertexBuffer::createBuffer(const void* data, uint32_t byteSize, uint8_t usa
     if (mStreams.size() >= kMaxStreams)
         return false;
     Stream& stream = mStreams.emplace_back();
-    stream.mBytes.assign(byteSize, 0);
+    stream.mpBytes.reset(new uint8_t[byteSize ? byteSize : 1]);
+    stream.mSize = byteSize;
     if (data && byteSize)
-        std::memcpy(stream.mBytes.data(), data, byteSize);
+        std::memcpy(stream.mpBytes.get(), data, byteSize);
     stream.mStride = stride;
     stream.mUsage = usage;
     return true;
@@ -42,7 +43,7 @@ void* VertexBuffer::map(uint32_t stream)
 {
     if (stream >= mStreams.size() || !mStreams[stream].mbLocked)
         return nullptr;
-    return mStreams[stream].mBytes.data();
+    return mStreams[stream].mpBytes.get();
 }
 
 void VertexBuffer::unlock(uint32_t streamMask, int32_t)

@@ -3,6 +3,7 @@
 // renderer keeps each stream's bytes in memory; a stream is written between
 // lock and unlock through map.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Kiv::Rasterizer {
@@ -22,8 +23,9 @@ public:
     static constexpr uint8_t kUsageWriteCombined = 6;
 
     void setVertexCount(uint32_t count) { mVertexCount = count; }
-    // Adds a stream of byteSize bytes (zeroed, or copied from data). False,
-    // adding nothing, once kMaxStreams streams exist.
+    // Adds a stream of byteSize bytes, copied from data when given (else
+    // left for map to fill). False, adding nothing, once kMaxStreams streams
+    // exist.
     bool createBuffer(const void* data, uint32_t byteSize, uint8_t usage, uint32_t stride);
     // Sets the attribute of the slot; with updateStride the stream's stride
     // grows to cover it. False for a slot or stream out of range.
@@ -37,7 +39,8 @@ public:
 
     uint32_t vertexCount() const { return mVertexCount; }
     uint32_t streamCount() const { return static_cast<uint32_t>(mStreams.size()); }
-    const std::vector<uint8_t>& streamBytes(uint32_t stream) const { return mStreams[stream].mBytes; }
+    const uint8_t* streamData(uint32_t stream) const { return mStreams[stream].mpBytes.get(); }
+    uint32_t streamSize(uint32_t stream) const { return mStreams[stream].mSize; }
     uint32_t stride(uint32_t stream) const { return mStreams[stream].mStride; }
     uint8_t usage(uint32_t stream) const { return mStreams[stream].mUsage; }
     uint32_t attributeMask() const { return mAttributeMask; }
@@ -45,7 +48,8 @@ public:
 
 private:
     struct Stream {
-        std::vector<uint8_t> mBytes;
+        std::unique_ptr<uint8_t[]> mpBytes;
+        uint32_t mSize = 0;
         uint32_t mStride = 0;
         uint8_t mUsage = 0;
         bool mbLocked = false;

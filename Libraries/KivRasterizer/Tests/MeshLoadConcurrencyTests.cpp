@@ -6,6 +6,7 @@
 #include "KivRasterizer/Meshes/MeshLoad.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/ResourceBuffer.h"
+#include "Testing/DispatchScope.h"
 #include "Testing/MeshRecordWriter.h"
 #include "Testing/OnDemandMeshLoader.h"
 
@@ -33,8 +34,9 @@ void handRecord(Task* task)
 TEST(MeshLoadConcurrency, WorkersDecodeWhileTheFrameThreadAcquiresAndReleases)
 {
     ASSERT_TRUE(Kiv::Base::TaskSystem::create(1024 * 1024));
-    ASSERT_TRUE(Kiv::Base::initDispatch(8, 1024, nullptr));
     {
+        Kiv::Testing::DispatchScope dispatch(8);
+        ASSERT_TRUE(dispatch.mbStarted);
         Kiv::Base::DispatchQueue workers;
         ASSERT_TRUE(workers.create(Kiv::Base::kQueueConcurrent, Kiv::Base::kDefaultQueueName));
         ASSERT_TRUE(workers.attachToPool());
@@ -97,7 +99,6 @@ TEST(MeshLoadConcurrency, WorkersDecodeWhileTheFrameThreadAcquiresAndReleases)
         store.destroy();
         workers.destroy();
     }
-    Kiv::Base::shutdownDispatch();
     EXPECT_EQ(Kiv::Base::TaskSystem::pooledTasksInUse(), 0u);
     Kiv::Base::TaskSystem::destroy();
 }

@@ -13,6 +13,7 @@
 #include "KivRasterizer/Meshes/MeshLoad.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/ResourceBuffer.h"
+#include "Testing/DispatchScope.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MeshRecordWriter.h"
 
@@ -216,7 +217,8 @@ TEST_F(MeshLoadTest, SkinningModeFollowsTheBoneAttributesAndStreams)
         const VertexBuffer& vertices = entry.mpData->mVertexBuffer;
         ASSERT_EQ(vertices.streamCount(), c.source.mStreams.size());
         for (uint32_t stream = 0; stream < vertices.streamCount(); ++stream) {
-            EXPECT_EQ(std::string(vertices.streamBytes(stream).begin(), vertices.streamBytes(stream).end()),
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(vertices.streamData(stream)),
+                                  vertices.streamSize(stream)),
                       c.source.mStreams[stream].mBytes);
             EXPECT_EQ(vertices.stride(stream), c.source.mStreams[stream].mStride);
             EXPECT_EQ(vertices.usage(stream), 6u);
@@ -464,7 +466,8 @@ constexpr uint32_t kFollowUpTag = 0xF011;
 
 TEST_F(MeshLoadTest, StepsRunOnTheirQueuesUnlessTheRequesterWaits)
 {
-    ASSERT_TRUE(Kiv::Base::initDispatch(2, 256, nullptr));
+    Kiv::Testing::DispatchScope dispatch(2);
+    ASSERT_TRUE(dispatch.mbStarted);
     Kiv::Base::DispatchQueue workers;
     ASSERT_TRUE(workers.create(Kiv::Base::kQueueConcurrent, Kiv::Base::kDefaultQueueName));
     ASSERT_TRUE(workers.attachToPool());
@@ -496,9 +499,11 @@ TEST_F(MeshLoadTest, StepsRunOnTheirQueuesUnlessTheRequesterWaits)
         followUpHandle.dependOn(load);
         Task* followUp = followUpHandle.build();
         const LoadTasks tasks = buildMeshLoadChain(0x1234, &entry, &mStore, wait, load, followUp, "m");
+        // The follow-up may run after the finish step: wait for both.
         TaskHandle waiter(Task::allocate());
         waiter.makeWaitable(true);
         waiter.dependOn(tasks.mpLast);
+        waiter.dependOn(followUp);
         Task* waitTask = waiter.build();
         Task::submit(load);
         EXPECT_TRUE(Task::wait(waitTask));
@@ -529,10 +534,6 @@ TEST_F(MeshLoadTest, StepsRunOnTheirQueuesUnlessTheRequesterWaits)
         EXPECT_EQ(entry.mReferences, 1);
         unlinkObserver(entry, observer);
     }
-    updateQueue.destroy();
-    renderQueue.destroy();
-    workers.destroy();
-    Kiv::Base::shutdownDispatch();
 }
 
 // ---- Through the "meshData" store --------------------------------------------
