@@ -8,10 +8,6 @@ namespace Kiv::Rasterizer {
 
 namespace {
 
-const char* const kDirectionalRows[] = {"DirLight.Dir", "DirLight.Color", "DirLight.Shadow"};
-const char* const kOmniRows[] = {"OmniLight.Position", "OmniLight.Color", "OmniLight.Shadow",
-                                 "OmniLight.Attenuation"};
-
 uint32_t hashName(const char* name) { return Kiv::Base::hashFnv1a(name); }
 
 } // namespace
@@ -20,17 +16,17 @@ GlobalShaderParams::GlobalShaderParams()
 {
     addRow("Probe.Samples", kFourFloats, 6);
     addRow("Probe.FallbackColor", kFourFloats, 1);
-    for (const char* name : kDirectionalRows)
+    for (const char* name : kDirectionalLightRows)
         addRow(name, kThreeFloats, 1);
-    for (const char* name : kOmniRows)
+    for (const char* name : kOmniLightRows)
         addRow(name, kThreeFloats, 0);
 }
 
 void GlobalShaderParams::setLightCounts(uint32_t directional, uint32_t omni)
 {
-    for (const char* name : kDirectionalRows)
+    for (const char* name : kDirectionalLightRows)
         resizeRow(name, directional);
-    for (const char* name : kOmniRows)
+    for (const char* name : kOmniLightRows)
         resizeRow(name, omni);
 }
 

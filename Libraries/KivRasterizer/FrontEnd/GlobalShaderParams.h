@@ -8,6 +8,11 @@
 
 namespace Kiv::Rasterizer {
 
+// The light rows, in the order the light binder fills them.
+inline constexpr const char* kDirectionalLightRows[] = {"DirLight.Dir", "DirLight.Color", "DirLight.Shadow"};
+inline constexpr const char* kOmniLightRows[] = {"OmniLight.Position", "OmniLight.Color", "OmniLight.Shadow",
+                                                 "OmniLight.Attenuation"};
+
 class GlobalShaderParams {
 public:
     static constexpr uint32_t kThreeFloats = 2;

@@ -68,6 +68,15 @@ void transform(const float* m, const float v[3], float w, float out[3])
         out[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row] * w;
 }
 
+// One element of each of the rows, in order.
+template <size_t kRows>
+void setSlot(GlobalShaderParams& params, const char* const (&rows)[kRows], uint32_t slot,
+             const float* const (&values)[kRows])
+{
+    for (size_t row = 0; row < kRows; ++row)
+        params.setVec3(rows[row], slot, values[row]);
+}
+
 void scaled(const Colour3& colour, float intensity, float out[3])
 {
     out[0] = colour.r * intensity;
@@ -177,7 +186,7 @@ void LightParamBinder::bindLights(uint16_t groups, GlobalShaderParams* table, co
     GlobalShaderParams& params = table ? *table : *getGlobalShaderParams();
     const float* view = viewMatrix ? viewMatrix : kIdentity;
 
-    const uint32_t directionalSlots = params.arraySize("DirLight.Dir");
+    const uint32_t directionalSlots = params.arraySize(kDirectionalLightRows[0]);
     LightList lights;
     if (directionalSlots) {
         queryLights(lights, kLightDirectional, kLightCastsShadows, groups, 0xffff, nullptr, directionalSlots);
@@ -194,18 +203,12 @@ void LightParamBinder::bindLights(uint16_t groups, GlobalShaderParams* table, co
         transform(view, light.mDirection, 0.0f, direction);
         scaled(light.mColour, light.mIntensity, colour);
         scaled(light.mShadowColour, 1.0f, shadow);
-        params.setVec3("DirLight.Dir", slot, direction);
-        params.setVec3("DirLight.Color", slot, colour);
-        params.setVec3("DirLight.Shadow", slot, shadow);
-        ++slot;
+        setSlot(params, kDirectionalLightRows, slot++, {direction, colour, shadow});
     }
-    for (; slot < directionalSlots; ++slot) {
-        params.setVec3("DirLight.Dir", slot, kUnitX);
-        params.setVec3("DirLight.Color", slot, kZero);
-        params.setVec3("DirLight.Shadow", slot, kZero);
-    }
+    for (; slot < directionalSlots; ++slot)
+        setSlot(params, kDirectionalLightRows, slot, {kUnitX, kZero, kZero});
 
-    const uint32_t omniSlots = params.arraySize("OmniLight.Position");
+    const uint32_t omniSlots = params.arraySize(kOmniLightRows[0]);
     lights.clear();
     if (omniSlots)
         queryLights(lights, kLightPoint, 0xffff, groups, 0xffff, nullptr, omniSlots);
@@ -218,18 +221,10 @@ void LightParamBinder::bindLights(uint16_t groups, GlobalShaderParams* table, co
         transform(view, light.mPosition, 1.0f, position);
         scaled(light.mColour, light.mIntensity, colour);
         scaled(light.mShadowColour, 1.0f, shadow);
-        params.setVec3("OmniLight.Position", slot, position);
-        params.setVec3("OmniLight.Color", slot, colour);
-        params.setVec3("OmniLight.Shadow", slot, shadow);
-        params.setVec3("OmniLight.Attenuation", slot, lightFalloff(light.mFalloffKind));
-        ++slot;
+        setSlot(params, kOmniLightRows, slot++, {position, colour, shadow, lightFalloff(light.mFalloffKind)});
     }
-    for (; slot < omniSlots; ++slot) {
-        params.setVec3("OmniLight.Position", slot, kZero);
-        params.setVec3("OmniLight.Color", slot, kZero);
-        params.setVec3("OmniLight.Shadow", slot, kZero);
-        params.setVec3("OmniLight.Attenuation", slot, kLightFalloffTable[0]);
-    }
+    for (; slot < omniSlots; ++slot)
+        setSlot(params, kOmniLightRows, slot, {kZero, kZero, kZero, kLightFalloffTable[0]});
 
     for (uint32_t sample = 0; sample < kProbeSampleCount; ++sample)
         params.setVec4("Probe.Samples", sample, kNeutralSample);
