@@ -92,7 +92,7 @@ void BM_MeshStoreLoad64(benchmark::State& state)
                 break;
             }
             benchmark::DoNotOptimize(entry.mpData->mIndexBuffer.mBytes.data());
-            Kiv::Rasterizer::releaseMeshData(*MeshManager::getInstance(), entry.mpData);
+            MeshManager::getInstance()->releaseData(entry.mpData);
         }
     }
     state.SetItemsProcessed(state.iterations() * kMeshCount);

@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (uint64_t(subMesh->mFirstIndex) + subMesh->mIndexCount > indices.mCount)
             std::abort();
     }
-    releaseMeshData(sStore, context.mpData);
+    sStore.releaseData(context.mpData);
     return 0;
 }

@@ -875,10 +875,13 @@ Seeds textureDataSeeds()
             {"rgba-region", textureData(3, 1, 4, 4, 1, pattern(64 + 16 + 4, 11))},
             {"rgb", textureData(2, 0, 4, 2, 0, pattern(24 + 6, 12))},
             {"pvrtc", textureData(3, 8, 16, 16, 0, pattern(128 + 32 + 32, 13))}};
+}
+
 // A small clip in each encoding: two tracks over four keys, one holding
 // still (encoding 2 drops keys, encoding 3 masks components), byte 0 the
 // encoding and byte 1 the loop flag.
 Seeds animClipSeeds()
+{
     AnimMotion motion;
     motion.mRate = 10.0f;
     motion.mKeyCount = 4;
@@ -902,6 +905,7 @@ Seeds animClipSeeds()
 }
 
 Seeds skeletonSeeds()
+{
     std::vector<SkeletonBone> bones = skeletonChain({{0, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0.5f, 0, 0}});
     bones[3].mParent = 1;
     bones[2].mBind.mScale[0] = 2.0f;

@@ -53,13 +53,15 @@ bool readInt(const char*& cursor, int32_t& out)
     return true;
 }
 
-// Where p lies along [low, high] in probe steps of a count-probe axis.
+// Where p lies along [low, high] in probe steps of a count-probe axis, in
+// [0, count - 1] also for bounds whose span overflows a float.
 float gridCoordinate(float p, float low, float high, int32_t count)
 {
     if (!(high > low))
         return 0.0f;
-    const float clamped = std::fmax(low, std::fmin(p, high));
-    return (clamped - low) * float(count - 1) / (high - low);
+    const double clamped = std::fmax(low, std::fmin(p, high));
+    const double steps = (clamped - low) / (double(high) - double(low)) * double(count - 1);
+    return static_cast<float>(std::fmin(std::fmax(steps, 0.0), double(count - 1)));
 }
 
 void transform(const float* m, const float v[3], float w, float out[3])

@@ -343,22 +343,9 @@ bool decodeMeshData(const uint8_t* record, uint32_t size, MeshManager& store, Me
         return true;
     if (reason)
         *reason = decoder.mpReason ? decoder.mpReason : "record shorter than its header";
-    releaseMeshData(store, context.mpData);
+    store.releaseData(context.mpData);
     context.mpData = nullptr;
     return false;
-}
-
-void releaseMeshData(MeshManager& store, MeshData* data)
-{
-    if (!data)
-        return;
-    SpinLockScope hold(store.pools().mLock);
-    for (SubMesh* subMesh = data->mpFirstSubMesh; subMesh;) {
-        SubMesh* next = subMesh->mpNext;
-        store.pools().mSubMeshes.destroy(subMesh);
-        subMesh = next;
-    }
-    store.pools().mData.destroy(data);
 }
 
 void resolveMeshMaterials(MeshDecodeContext& context, ResourceList* materials)

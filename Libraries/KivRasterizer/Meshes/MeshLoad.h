@@ -95,8 +95,6 @@ LoadTasks buildMeshLoadChain(uint32_t nameHash, MeshEntry* entry, MeshManager* s
 // every slot given back, when the record breaks a bound.
 bool decodeMeshData(const uint8_t* record, uint32_t size, MeshManager& store, MeshDecodeContext& context,
                     const char** reason);
-// Gives a decoded MeshData and its sub-meshes back to the pools.
-void releaseMeshData(MeshManager& store, MeshData* data);
 // Requests every material name from the list, then points each sub-mesh at
 // its material. Without a list the materials stay null.
 void resolveMeshMaterials(MeshDecodeContext& context, ResourceList* materials);

@@ -37,7 +37,8 @@ public:
 
     // Pools with one block each and the material list.
     void create(ResourceList* materials);
-    // Frees every pool block and the map; entries are not told.
+    // Frees every entry's mesh data, every pool block and the map; entries
+    // are not told.
     void destroy();
     bool isCreated() const { return mbCreated; }
 
@@ -63,6 +64,10 @@ public:
     // The end of a load: marks the entry loaded, tells its observers 1 and
     // drops the load's reference (the entry stays, even unreferenced).
     void finishLoad(MeshEntry& entry);
+
+    // Gives mesh data and its sub-meshes back to the pools (locked); any
+    // thread. A null pointer is left alone.
+    void releaseData(MeshData* data);
 
     static uint32_t hashName(const char* name);
     // Null when no entry has the name.

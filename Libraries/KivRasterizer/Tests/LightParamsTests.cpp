@@ -69,6 +69,19 @@ const ProbeCase kProbeCases[] = {
          grid.sampleProbes(between, out);
          expectSample(out, 2, 2.25f, 2.25f, 2.25f, 0); // blend 1.5, squared
      }},
+    {"bounds spanning more than a float still sample inside the grid",
+     [](ProbeGrid& grid) {
+         load(grid, probeText("-3e38 -1 3e38 7e37 2 2", 4, [](int probe, int) { return float(probe + 1); }));
+     },
+     [](const ProbeGrid& grid) {
+         Samples out;
+         const float corner[3] = {3e38f, 0, 7e37f};
+         grid.sampleProbes(corner, out);
+         expectSample(out, 0, 16, 16, 16, 16);
+         const float middle[3] = {0, 0, 3.5e37f - 0.5f};
+         grid.sampleProbes(middle, out);
+         expectSample(out, 0, 6.25f, 6.25f, 6.25f, 6.25f); // the mean of 1, 2, 3, 4
+     }},
     {"a 1 x 1 grid returns its samples squared everywhere",
      [](ProbeGrid& grid) {
          load(grid, probeText("-4 -4 4 4 1 1", 1, [](int, int number) { return float(number) * 0.5f; }));

@@ -45,7 +45,7 @@ struct Target {
     ~Target()
     {
         if (mpMesh)
-            releaseMeshData(*MeshManager::getInstance(), mpMesh->mpData);
+            MeshManager::getInstance()->releaseData(mpMesh->mpData);
     }
     // A loaded mesh reads as "ready".
     std::string stateName() const

@@ -92,7 +92,7 @@ TEST(MeshLoadConcurrency, WorkersDecodeWhileTheFrameThreadAcquiresAndReleases)
                 ++subMeshes;
             EXPECT_EQ(subMeshes, 4);
             EXPECT_EQ(entry->mpData->mVertexBuffer.vertexCount(), 64u);
-            releaseMeshData(store, entry->mpData);
+            store.releaseData(entry->mpData);
         }
         EXPECT_EQ(store.entryCount(), 0u);
         store.detachLoader();

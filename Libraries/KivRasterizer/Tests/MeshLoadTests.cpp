@@ -16,6 +16,7 @@
 #include "Testing/DispatchScope.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MeshRecordWriter.h"
+#include "Testing/OnDemandMeshLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ protected:
     void TearDown() override
     {
         for (MeshEntry* entry : mEntries) {
-            releaseMeshData(mStore, entry->mpData);
+            mStore.releaseData(entry->mpData);
             delete entry;
         }
         mStore.destroy();
@@ -431,6 +432,27 @@ TEST_F(MeshLoadTest, MissingRecordOrArgumentsAreRefused)
     EXPECT_EQ(buildMeshLoadChain(1, &entry, &mStore, true, nullptr, nullptr).mpLast, nullptr);
     EXPECT_EQ(log.count(), 2u);
     Task::submit(load);
+}
+
+// A manager shut down with meshes still bound frees their buffers (the
+// leak check at exit sees any it keeps).
+TEST_F(MeshLoadTest, ShutdownFreesTheDataOfBoundMeshes)
+{
+    Kiv::Testing::OnDemandMeshLoader loader;
+    mStore.setLoader(&loader);
+    MeshBinding binding;
+    mStore.acquire(binding, "Meshes/kept.mesh", nullptr);
+    ASSERT_NE(binding.mpEntry, nullptr);
+    const std::string bytes = fixtureRecord(300);
+    MeshDecodeContext context;
+    ASSERT_TRUE(decodeMeshData(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                               mStore, context, nullptr));
+    uploadMeshBuffers(context);
+    binding.mpEntry->mpData = context.mpData;
+    loader.finishAll(mStore);
+    mStore.detachLoader();
+    mStore.destroy();
+    mStore.create(nullptr);
 }
 
 // ---- Where the steps run --------------------------------------------------------

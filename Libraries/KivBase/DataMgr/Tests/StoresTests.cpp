@@ -90,7 +90,7 @@ TEST_F(StoreTest, MeshesAndShadersComeFromDecodedRecords)
     ASSERT_TRUE(meshes.request("build://Meshes/a.mesh", &mesh));
     EXPECT_EQ(mesh.mState.load(), Kiv::Rasterizer::kMeshLoaded); // done before request returned
     EXPECT_EQ(mesh.mSourceBytes, payload.size());
-    Kiv::Rasterizer::releaseMeshData(*Kiv::Rasterizer::MeshManager::getInstance(), mesh.mpData);
+    Kiv::Rasterizer::MeshManager::getInstance()->releaseData(mesh.mpData);
 
     Kiv::Rasterizer::Shader shader;
     ASSERT_TRUE(shaders.request("build://Shaders/a.shader", &shader));
