@@ -107,6 +107,9 @@ void BM_MeshPlainCopy64(benchmark::State& state)
     const Kiv::Testing::MeshRecordStream& stream = f.mSource.mStreams[0];
     const auto indexCount = static_cast<uint32_t>(f.mSource.mIndices.size());
     for (auto _ : state) {
+        // Like the loaded entries, the 64 meshes' buffers live to the end.
+        std::vector<Kiv::Rasterizer::VertexBuffer> vertices(kMeshCount);
+        std::vector<Kiv::Rasterizer::IndexBufferRecord> indices(kMeshCount);
         for (int index = 0; index < kMeshCount; ++index) {
             const int32_t handle = Kiv::VFS::openFile(f.mHashedUrls[index].c_str(), Kiv::VFS::OpenMode::Read);
             const void* data = nullptr;
@@ -116,14 +119,12 @@ void BM_MeshPlainCopy64(benchmark::State& state)
                 break;
             }
             const auto* record = static_cast<const uint8_t*>(data) + kResourceHeaderSize;
-            Kiv::Rasterizer::VertexBuffer vertices;
-            vertices.setVertexCount(kVertexCount);
-            vertices.createBuffer(record + f.mLayout.mStreamData, static_cast<uint32_t>(stream.mBytes.size()),
-                                  stream.mUsage, stream.mStride);
-            Kiv::Rasterizer::IndexBufferRecord indices;
-            Kiv::Rasterizer::IndexBuffer::create(indices, record + f.mLayout.mIndexData, indexCount,
+            vertices[index].setVertexCount(kVertexCount);
+            vertices[index].createBuffer(record + f.mLayout.mStreamData, static_cast<uint32_t>(stream.mBytes.size()),
+                                         stream.mUsage, stream.mStride);
+            Kiv::Rasterizer::IndexBuffer::create(indices[index], record + f.mLayout.mIndexData, indexCount,
                                                  f.mSource.mIndexSizeCode);
-            benchmark::DoNotOptimize(indices.mBytes.data());
+            benchmark::DoNotOptimize(indices[index].mBytes.data());
             Kiv::VFS::freeBuffer(handle, data);
             Kiv::VFS::closeFile(handle);
         }

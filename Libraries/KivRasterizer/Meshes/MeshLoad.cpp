@@ -10,6 +10,7 @@
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/ResourceBuffer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -170,10 +171,8 @@ public:
         if (indexBytes > left - used)
             return reject("index data outside the record");
         mContext.mpIndexData = part + used;
-        for (uint32_t index = 0; index < mContext.mIndexCount; ++index) {
-            if (indexAt(index) >= mContext.mVertexCount)
-                return reject("index beyond the vertices");
-        }
+        if (mContext.mIndexCount && largestIndex() >= mContext.mVertexCount)
+            return reject("index beyond the vertices");
         for (SubMesh* subMesh = mContext.mpData->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext) {
             if (uint64_t(subMesh->mFirstIndex) + subMesh->mIndexCount > mContext.mIndexCount)
                 return reject("sub-mesh indices beyond the index count");
@@ -190,16 +189,23 @@ private:
         mpReason = reason;
         return kMeshRecordRejected;
     }
-    uint32_t indexAt(uint32_t index) const
+    template <typename Index>
+    uint32_t largestOf() const
     {
-        const uint8_t* data = mContext.mpIndexData;
+        Index largest = 0;
+        for (uint32_t index = 0; index < mContext.mIndexCount; ++index)
+            largest = std::max(largest, readAt<Index>(mContext.mpIndexData, index * uint32_t(sizeof(Index))));
+        return largest;
+    }
+    uint32_t largestIndex() const
+    {
         switch (mContext.mIndexSizeCode) {
         case 0:
-            return data[index];
+            return largestOf<uint8_t>();
         case 1:
-            return readAt<uint16_t>(data, index * 2u);
+            return largestOf<uint16_t>();
         default:
-            return readAt<uint32_t>(data, index * 4u);
+            return largestOf<uint32_t>();
         }
     }
 
