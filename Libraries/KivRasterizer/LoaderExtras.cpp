@@ -1,9 +1,20 @@
 #include "KivRasterizer/LoaderExtras.h"
 
+#include "KivRasterizer/Meshes/MeshLoad.h"
+
 namespace Kiv::Rasterizer {
 
-void MeshLoaderExtras::requestExtra(Mesh*) {}
-void MeshLoaderExtras::releaseExtra(Mesh*) {}
+void MeshLoaderExtras::onMeshDecoded(Mesh*, MeshDecodeContext* context, ResourceList* materials)
+{
+    if (context)
+        resolveMeshMaterials(*context, materials);
+}
+
+void MeshLoaderExtras::uploadMesh(Mesh*, MeshDecodeContext* context)
+{
+    if (context && context->mpData)
+        uploadMeshBuffers(*context);
+}
 bool MeshLoaderExtras::load(const char*, Mesh*) { return false; }
 void ShaderLoaderExtras::requestExtra(Shader*) {}
 void ShaderLoaderExtras::releaseExtra(Shader*) {}

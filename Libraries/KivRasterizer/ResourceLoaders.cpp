@@ -4,7 +4,6 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Tasks/Task.h"
 #include "KivBase/Tasks/TaskContext.h"
-#include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/RenderResources.h"
 #include "KivRasterizer/ResourceBuffer.h"
 
@@ -35,36 +34,6 @@ void markReady(Task* task)
     auto* resource = reinterpret_cast<RenderResource*>(task->callable().mUser0);
     uint32_t expected = kResourceRead;
     resource->mState.compare_exchange_strong(expected, kResourceReady, std::memory_order_acq_rel);
-}
-
-// Keeps the size of the mesh record; the entry stays not loaded until the
-// chain's end.
-void readMeshRecord(Task* task)
-{
-    auto* mesh = reinterpret_cast<MeshEntry*>(task->callable().mUser0);
-    Kiv::Base::TaskContext* context = Kiv::Base::getTaskContext();
-    auto* buffer = context ? static_cast<ResourceBuffer*>(context->getInput(kResourceBufferId)) : nullptr;
-    if (!buffer) {
-        KIV_LOG(Kiv::Base::kLogError, "Rasterizer: no input record for mesh %08x", mesh->mHash);
-        mesh->mSourceBytes = 0;
-        mesh->mbRecordMissing = true;
-        return;
-    }
-    mesh->mSourceBytes = buffer->mSize;
-    mesh->mbRecordMissing = false;
-}
-
-// A read mesh is loaded; either way the load's reference is dropped.
-void finishMesh(Task* task)
-{
-    auto* mesh = reinterpret_cast<MeshEntry*>(task->callable().mUser0);
-    auto* manager = reinterpret_cast<MeshManager*>(task->callable().mUser1);
-    if (mesh->mbRecordMissing) {
-        if (mesh->mReferences > 0)
-            --mesh->mReferences;
-        return;
-    }
-    manager->finishLoad(*mesh);
 }
 
 struct LoadSteps {
@@ -108,19 +77,6 @@ LoadTasks buildLoadTasks(const char* kind, uint32_t nameHash, void* target, bool
 }
 
 } // namespace
-
-LoadTasks loadMesh(uint32_t nameHash, Mesh* mesh, MeshManager* manager, bool runInline, Task* decodeTask,
-                   Task* releaseTask)
-{
-    if (mesh) {
-        mesh->mSourceBytes = 0;
-        mesh->mbRecordMissing = false;
-    }
-    if (!manager)
-        manager = MeshManager::getInstance();
-    return buildLoadTasks("mesh", nameHash, mesh, runInline, decodeTask, releaseTask,
-                          LoadSteps{readMeshRecord, finishMesh, reinterpret_cast<uintptr_t>(manager)});
-}
 
 // Every other resource starts empty and is read, then ready.
 LoadTasks loadResource(const char* kind, uint32_t nameHash, RenderResource* resource, bool runInline, Task* inputTask,

@@ -18,6 +18,7 @@
 #include "Testing/AnimClipWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/BundleWriter.h"
+#include "Testing/MeshRecordWriter.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ResourceWriter.h"
@@ -944,6 +945,49 @@ Seeds shaderRecordSeeds()
             {"unterminated", seed("efOpen", 1, source, false)}};
 }
 
+Seeds meshRecordSeeds()
+{
+    MeshRecordSource skinned = fixtureMesh(4);
+    skinned.mStreams[0].mStride = 36;
+    skinned.mStreams[0].mBytes.assign(36 * 4, '\0');
+    skinned.mAttributes.push_back(MeshRecordAttribute{9, 0, 0, 4, 12});
+    skinned.mAttributes.push_back(MeshRecordAttribute{10, 0, 5, 4, 28});
+    MeshRecordSource split = fixtureMesh(5);
+    split.mNames.push_back("Materials/Second");
+    split.mSubMeshes.push_back(split.mSubMeshes[0]);
+    split.mSubMeshes[1].mMaterial = 1;
+    split.mSubMeshes[1].mBoneCount = 2;
+    split.mSubMeshes[1].mBones[1] = 7;
+    MeshRecordStream bones;
+    bones.mStride = 24;
+    bones.mBytes.assign(24 * 5, '\1');
+    split.mStreams.push_back(bones);
+    split.mAttributes.push_back(MeshRecordAttribute{9, 1, 0, 4, 0});
+    MeshRecordSource small = fixtureMesh(3);
+    small.mIndexSizeCode = 0;
+    return {{"positions", meshRecord(fixtureMesh(6))},
+            {"skinned", meshRecord(skinned)},
+            {"two-streams", meshRecord(split)},
+            {"byte-indices", meshRecord(small)}};
+}
+
+// Probe grids as a level's probe text gives them.
+Seeds probeTextSeeds()
+{
+    auto grid = [](const char* header, int probes) {
+        std::string text = header;
+        for (int probe = 0; probe < probes; ++probe) {
+            text += "\n";
+            for (int number = 0; number < 19; ++number)
+                text += std::to_string(0.05 * (probe + number)) + " ";
+        }
+        return text;
+    };
+    return {{"one-probe", grid("-10 -10 10 10\n1 1", 1)},
+            {"two-by-three", grid("-20.5 -30 20.5 30\n2 3", 6)},
+            {"short", grid("0 0 8 8\n3 3", 2)}};
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -986,6 +1030,8 @@ int main(int argc, char** argv)
         {"animclip", animClipSeeds()},
         {"skeleton", skeletonSeeds()},
         {"shaderrecord", shaderRecordSeeds()},
+        {"meshrecord", meshRecordSeeds()},
+        {"probetext", probeTextSeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

@@ -4,10 +4,13 @@
 #include "KivBase/Tasks/TaskContext.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
+#include "KivRasterizer/Meshes/MeshLoad.h"
+#include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/RenderResources.h"
 #include "KivRasterizer/ResourceBuffer.h"
 #include "KivRasterizer/ResourceLoaders.h"
 #include "Testing/LogCapture.h"
+#include "Testing/MeshRecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@ namespace {
 
 // A loading chain as the data manager builds it: read -> decode -> release,
 // each without a queue, plus the store's waiter on the renderer's last task.
+// A mesh loads through its three steps from a real mesh record.
 enum class Kind { Mesh, Shader, Texture };
 
 // What a chain loads: a mesh entry or another resource.
@@ -37,6 +41,11 @@ struct Target {
             mpResource = std::make_unique<Shader>();
         else
             mpResource = std::make_unique<TextureRecord>();
+    }
+    ~Target()
+    {
+        if (mpMesh)
+            MeshManager::getInstance()->releaseData(mpMesh->mpData);
     }
     // A loaded mesh reads as "ready".
     std::string stateName() const
@@ -59,7 +68,16 @@ struct Chain {
     uint64_t mRecordSize = 0;
     bool mbReadFails = false;
     bool mbDecodeOutputs = true;
-    unsigned char mRecord[64] = {};
+    std::string mRecord = std::string(64, '\0');
+
+    // A record the target's kind accepts.
+    void setRecordFor(const Target& target)
+    {
+        mpTarget = const_cast<Target*>(&target);
+        if (target.mKind == Kind::Mesh)
+            mRecord = Kiv::Testing::meshRecord(Kiv::Testing::fixtureMesh(3));
+        mRecordSize = mRecord.size();
+    }
 };
 
 Chain* chainOf(Task* task) { return reinterpret_cast<Chain*>(task->callable().mUser0); }
@@ -77,7 +95,7 @@ void decodeStep(Task* task)
     Chain* chain = chainOf(task);
     chain->mEvents.push_back("decode");
     if (chain->mbDecodeOutputs)
-        Kiv::Base::getTaskContext()->setOutput(new ResourceBuffer(chain->mRecord, chain->mRecordSize),
+        Kiv::Base::getTaskContext()->setOutput(new ResourceBuffer(chain->mRecord.data(), chain->mRecordSize),
                                                kResourceBufferId);
 }
 
@@ -104,7 +122,7 @@ LoadTasks load(Target& target, bool runInline, Task* input, Task* release)
 {
     switch (target.mKind) {
     case Kind::Mesh:
-        return loadMesh(0x1234, target.mpMesh.get(), nullptr, runInline, input, release);
+        return buildMeshLoadChain(0x1234, target.mpMesh.get(), nullptr, runInline, input, release);
     case Kind::Shader:
         return loadShader(0x1234, static_cast<Shader*>(target.mpResource.get()), nullptr, runInline, input,
                           release);
@@ -159,8 +177,7 @@ TEST_F(LoadChainTest, ChainOrder)
         SCOPED_TRACE(c.name);
         Target target(c.kind);
         Chain chain;
-        chain.mpTarget = &target;
-        chain.mRecordSize = sizeof(chain.mRecord);
+        chain.setRecordFor(target);
         Task* waiter = run(chain);
         EXPECT_TRUE(Task::wait(waiter));
         // The release waits for the renderer's read (without that wait it
@@ -171,7 +188,7 @@ TEST_F(LoadChainTest, ChainOrder)
         EXPECT_EQ(chain.mEvents[1], "decode");
         EXPECT_NE(std::find(chain.mEvents.begin(), chain.mEvents.end(), "waiter ready"), chain.mEvents.end());
         EXPECT_EQ(std::count(chain.mEvents.begin(), chain.mEvents.end(), "release empty"), 0);
-        EXPECT_EQ(target.sourceBytes(), sizeof(chain.mRecord));
+        EXPECT_EQ(target.sourceBytes(), chain.mRecord.size());
         EXPECT_EQ(target.stateName(), "ready");
         // A mesh entry keeps the manager's key; the others take the chain's.
         if (target.mpResource) {
@@ -237,8 +254,8 @@ TEST_F(LoadChainTest, MissingTargetOrInputIsRefused)
     Mesh mesh;
     Chain chain;
     Task* decode = makeTask(&chain, decodeStep);
-    LoadTasks noTarget = loadMesh(1, nullptr, nullptr, true, decode, nullptr);
-    LoadTasks noInput = loadMesh(1, &mesh, nullptr, true, nullptr, nullptr);
+    LoadTasks noTarget = buildMeshLoadChain(1, nullptr, nullptr, true, decode, nullptr);
+    LoadTasks noInput = buildMeshLoadChain(1, &mesh, nullptr, true, nullptr, nullptr);
     EXPECT_EQ(noTarget.mpFirst, nullptr);
     EXPECT_EQ(noTarget.mpLast, nullptr);
     EXPECT_EQ(noInput.mpFirst, nullptr);
@@ -255,8 +272,7 @@ TEST_F(LoadChainTest, QueuedTasksRunOnTheRenderQueue)
     {
         Target target(Kind::Mesh);
         Chain chain;
-        chain.mpTarget = &target;
-        chain.mRecordSize = 8;
+        chain.setRecordFor(target);
         Task* waiter = run(chain, false);
         // Decoded, but the renderer's tasks wait on the render queue.
         EXPECT_EQ(chain.mEvents, (std::vector<std::string>{"read", "decode"}));

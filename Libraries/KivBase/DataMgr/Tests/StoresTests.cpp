@@ -11,11 +11,14 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Memory/Memory.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
+#include "KivRasterizer/Meshes/MeshLoad.h"
+#include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/RenderResources.h"
 #include "KivRasterizer/ResourceManagers.h"
 #include "Testing/AnimClipWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/LogCapture.h"
+#include "Testing/MeshRecordWriter.h"
 #include "Testing/ResourceWriter.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +82,7 @@ TEST_F(StoreTest, MeshesAndShadersComeFromDecodedRecords)
     mScheduler.addStore(new ShaderStore(Kiv::Rasterizer::ShaderManager::getInstance()));
     MeshLoader meshes(&mScheduler);
     ShaderLoader shaders(&mScheduler);
-    const std::string payload(2000, 'v');
+    const std::string payload = Kiv::Testing::meshRecord(Kiv::Testing::fixtureMesh(100));
     addHashed("build://Meshes/a.mesh", Kiv::Testing::resourceRecord(payload, {true, 4}));
     addHashed("build://Shaders/a.shader", Kiv::Testing::resourceRecord("shader", {}));
 
@@ -87,6 +90,7 @@ TEST_F(StoreTest, MeshesAndShadersComeFromDecodedRecords)
     ASSERT_TRUE(meshes.request("build://Meshes/a.mesh", &mesh));
     EXPECT_EQ(mesh.mState.load(), Kiv::Rasterizer::kMeshLoaded); // done before request returned
     EXPECT_EQ(mesh.mSourceBytes, payload.size());
+    Kiv::Rasterizer::MeshManager::getInstance()->releaseData(mesh.mpData);
 
     Kiv::Rasterizer::Shader shader;
     ASSERT_TRUE(shaders.request("build://Shaders/a.shader", &shader));
