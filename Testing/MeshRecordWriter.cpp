@@ -97,7 +97,7 @@ MeshRecordSource fixtureMesh(uint32_t vertexCount)
         appendFloats(positions.mBytes, position, 3);
     }
     source.mStreams.push_back(positions);
-    source.mAttributes.push_back(MeshRecordAttribute{0, 0, 0, 3, 0});
+    source.mAttributes.push_back(MeshRecordAttribute{0, 0, 4, 3, 0}); // float3 position
     for (uint32_t vertex = 0; vertex < vertexCount; ++vertex) {
         source.mIndices.push_back(vertex);
         source.mIndices.push_back((vertex + 1) % vertexCount);

@@ -25,10 +25,11 @@ struct MeshRecordStream {
     std::string mBytes;
 };
 
+// The format is the vertex layout's component type (4 float).
 struct MeshRecordAttribute {
     uint8_t mSlot = 0;
     uint8_t mStream = 0;
-    uint8_t mFormat = 0;
+    uint8_t mFormat = 4;
     uint8_t mComponents = 3;
     uint32_t mOffset = 0;
 };

@@ -10,10 +10,9 @@ void MeshLoaderExtras::onMeshDecoded(Mesh*, MeshDecodeContext* context, Resource
         resolveMeshMaterials(*context, materials);
 }
 
-void MeshLoaderExtras::uploadMesh(Mesh*, MeshDecodeContext* context)
+bool MeshLoaderExtras::uploadMesh(Mesh*, MeshDecodeContext* context)
 {
-    if (context && context->mpData)
-        uploadMeshBuffers(*context);
+    return context && context->mpData && uploadMeshBuffers(*context);
 }
 bool MeshLoaderExtras::load(const char*, Mesh*) { return false; }
 void ShaderLoaderExtras::requestExtra(Shader*) {}

@@ -19,8 +19,9 @@ public:
     // After decoding: requests the decoded mesh's material names from the
     // list and points its sub-meshes at them.
     virtual void onMeshDecoded(Mesh* mesh, MeshDecodeContext* context, ResourceList* materials);
-    // On the render queue: fills the mesh data's vertex and index buffers.
-    virtual void uploadMesh(Mesh* mesh, MeshDecodeContext* context);
+    // On the render queue: makes the mesh data's GPU vertex and index
+    // buffers. False when they cannot be made.
+    virtual bool uploadMesh(Mesh* mesh, MeshDecodeContext* context);
     // Queues loading of the named mesh into the entry; the mesh manager
     // reaches its loader through this. False when nothing was queued (the
     // base queues nothing).

@@ -950,8 +950,8 @@ Seeds meshRecordSeeds()
     MeshRecordSource skinned = fixtureMesh(4);
     skinned.mStreams[0].mStride = 36;
     skinned.mStreams[0].mBytes.assign(36 * 4, '\0');
-    skinned.mAttributes.push_back(MeshRecordAttribute{9, 0, 0, 4, 12});
-    skinned.mAttributes.push_back(MeshRecordAttribute{10, 0, 5, 4, 28});
+    skinned.mAttributes.push_back(MeshRecordAttribute{9, 0, 4, 4, 12});
+    skinned.mAttributes.push_back(MeshRecordAttribute{10, 0, 1, 4, 28});
     MeshRecordSource split = fixtureMesh(5);
     split.mNames.push_back("Materials/Second");
     split.mSubMeshes.push_back(split.mSubMeshes[0]);
@@ -962,7 +962,7 @@ Seeds meshRecordSeeds()
     bones.mStride = 24;
     bones.mBytes.assign(24 * 5, '\1');
     split.mStreams.push_back(bones);
-    split.mAttributes.push_back(MeshRecordAttribute{9, 1, 0, 4, 0});
+    split.mAttributes.push_back(MeshRecordAttribute{9, 1, 4, 4, 0});
     MeshRecordSource small = fixtureMesh(3);
     small.mIndexSizeCode = 0;
     return {{"positions", meshRecord(fixtureMesh(6))},

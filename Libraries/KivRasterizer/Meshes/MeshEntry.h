@@ -2,8 +2,7 @@
 // The mesh manager's records: one entry per mesh name, shared by every
 // binding of that mesh, its decoded mesh data and sub-meshes, and the
 // observers told when the mesh becomes usable or goes away.
-#include "KivRasterizer/Buffers/IndexBuffer.h"
-#include "KivRasterizer/Buffers/VertexBuffer.h"
+#include "KivRasterizer/Metal/MetalBuffers.h"
 
 #include <atomic>
 #include <cstdint>
@@ -46,8 +45,9 @@ struct MeshData {
     static constexpr float kEmptyMax = -3.4028235e38f;
 
     SubMesh* mpFirstSubMesh = nullptr;
-    IndexBufferRecord mIndexBuffer;
-    VertexBuffer mVertexBuffer;
+    // The back end's records; empty until the upload step has run.
+    IndexBuffer mIndexBuffer = {};
+    VertexLayout mVertexLayout = {};
     float mBounds[6] = {kEmptyMin, kEmptyMin, kEmptyMin, kEmptyMax, kEmptyMax, kEmptyMax};
     uint32_t mSkinning = 0; // 0 rigid, 1 skinned on the CPU, 2 on the GPU
 };

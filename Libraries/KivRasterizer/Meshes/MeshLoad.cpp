@@ -5,7 +5,6 @@
 #include "KivBase/Tasks/Task.h"
 #include "KivBase/Tasks/TaskContext.h"
 #include "KivRTTI/Data/MeshRecord.h"
-#include "KivRasterizer/Buffers/IndexBuffer.h"
 #include "KivRasterizer/LoaderExtras.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/ResourceBuffer.h"
@@ -25,7 +24,8 @@ using Kiv::DataMgr::kMeshRecordRejected;
 constexpr uint8_t kBoneWeightSlot = 9;
 constexpr uint8_t kBoneIndexSlot = 10;
 constexpr uint32_t kMaxStride = 255;
-constexpr uint8_t kMaxFormatCode = 7;
+// The layout keeps an attribute's offset in one byte.
+constexpr uint32_t kMaxAttributeOffset = 255;
 constexpr uint32_t kIndexSizes[] = {1, 2, 4};
 
 template <typename T>
@@ -112,7 +112,7 @@ public:
         if (sizeCode > 2)
             return reject("index size code above 2");
         if (streams > MeshDecodeContext::kMaxStreams)
-            return reject("more than 16 streams");
+            return reject("more than 3 streams");
         mContext.mIndexSizeCode = sizeCode;
         if (left - used < streams * Kiv::DataMgr::kMeshStreamRecordSize)
             return reject("stream records outside the record");
@@ -138,18 +138,29 @@ public:
         uint32_t used = 1;
         bool skinned = false;
         for (uint32_t index = 0; index < count; ++index) {
-            VertexAttribute& attribute = mContext.mAttributes[index];
+            MeshAttributeSource& attribute = mContext.mAttributes[index];
             used += Kiv::DataMgr::readAttributeRecord(part + used, &attribute.mSlot, &attribute.mStream,
                                                       &attribute.mFormat, &attribute.mComponents,
                                                       &attribute.mOffset);
             if (attribute.mStream >= mContext.mStreamCount)
                 return reject("attribute stream beyond the streams");
-            if (attribute.mFormat > kMaxFormatCode)
-                return reject("attribute format code above 7");
             if (attribute.mComponents < 1 || attribute.mComponents > 4)
                 return reject("attribute components outside 1 to 4");
-            if (attribute.mSlot >= VertexBuffer::kMaxAttributes)
-                return reject("attribute slot above 15");
+            // Code 7, and one byte, short or half alone, have no vertex
+            // format: the GPU could not read them.
+            const uint32_t size = attributeSize(attribute.mFormat, attribute.mComponents);
+            if (size == 0)
+                return reject("attribute format without a vertex format");
+            if (attribute.mSlot >= kMaxVertexAttributes)
+                return reject("attribute slot above 11");
+            if (attribute.mOffset > kMaxAttributeOffset)
+                return reject("attribute offset above 255");
+            // The last vertex's value must lie inside the stream.
+            const MeshStreamSource& stream = mContext.mStreams[attribute.mStream];
+            if (mContext.mVertexCount != 0
+                && uint64_t(mContext.mVertexCount - 1) * stream.mStride + attribute.mOffset + size
+                       > stream.mByteSize)
+                return reject("attribute outside its stream");
             skinned = skinned || attribute.mSlot == kBoneWeightSlot || attribute.mSlot == kBoneIndexSlot;
         }
         mContext.mAttributeCount = count;
@@ -259,13 +270,17 @@ void uploadStep(Task* task)
         running ? static_cast<MeshDecodeContext*>(running->getInput(kMeshDecodeContextId)) : nullptr;
     if (!context || load.mpEntry->mbRecordMissing)
         return;
-    extrasOf(*load.mpStore).uploadMesh(load.mpEntry, context);
+    if (!extrasOf(*load.mpStore).uploadMesh(load.mpEntry, context)) {
+        load.mbNotUploaded = true;
+        KIV_LOG(Kiv::Base::kLogError, "Meshes: no GPU buffers for mesh \"%s\" (%08x)", load.mName.c_str(),
+                load.mNameHash);
+    }
 }
 
 void finishStep(Task* task)
 {
     MeshLoadContext& load = *loadContextOf(task);
-    if (load.mpEntry->mbRecordMissing) {
+    if (load.mpEntry->mbRecordMissing || load.mbNotUploaded) {
         load.dropReference();
         return;
     }
@@ -364,29 +379,52 @@ void resolveMeshMaterials(MeshDecodeContext& context, ResourceList* materials)
         subMesh->mpMaterial = nullptr;
 }
 
-void uploadMeshBuffers(MeshDecodeContext& context)
+bool haveMeshBufferBackend()
 {
+    return gBackendTable.mpLayoutAddBuffer && gBackendTable.mpIndexBufferCreate;
+}
+
+bool uploadMeshBuffers(MeshDecodeContext& context)
+{
+    if (!haveMeshBufferBackend())
+        return true;
     MeshData& data = *context.mpData;
-    VertexBuffer& vertices = data.mVertexBuffer;
-    vertices.setVertexCount(context.mVertexCount);
-    for (uint32_t index = 0; index < context.mStreamCount; ++index) {
+    VertexLayout& layout = data.mVertexLayout;
+    layout.construct();
+    layout.reset(context.mVertexCount);
+    bool made = true;
+    for (uint32_t index = 0; index < context.mStreamCount && made; ++index) {
         const MeshStreamSource& stream = context.mStreams[index];
-        vertices.createBuffer(nullptr, stream.mByteSize, stream.mUsage, stream.mStride);
+        made = layout.addBuffer(nullptr, stream.mByteSize, stream.mUsage, stream.mStride) == int32_t(index);
     }
-    for (uint32_t index = 0; index < context.mAttributeCount; ++index) {
-        const VertexAttribute& attribute = context.mAttributes[index];
-        vertices.setAttribute(attribute.mSlot, attribute.mStream, attribute.mFormat, attribute.mComponents,
-                              attribute.mOffset, false);
+    for (uint32_t index = 0; index < context.mAttributeCount && made; ++index) {
+        const MeshAttributeSource& attribute = context.mAttributes[index];
+        layout.addAttribute(attribute.mSlot, attribute.mStream, attribute.mFormat, attribute.mComponents,
+                            attribute.mOffset, false);
     }
-    vertices.lock(0xFFFF, VertexBuffer::kUsageWriteCombined);
-    for (uint32_t index = 0; index < context.mStreamCount; ++index) {
+    layout.lock();
+    for (uint32_t index = 0; index < context.mStreamCount && made; ++index) {
         const MeshStreamSource& stream = context.mStreams[index];
-        if (void* target = vertices.map(index); target && stream.mByteSize)
+        void* target = layout.bufferContents(index);
+        made = target != nullptr;
+        if (made)
             std::memcpy(target, stream.mpData, stream.mByteSize);
     }
-    vertices.unlock(0xFFFF, -1);
-    IndexBuffer::reset(data.mIndexBuffer);
-    IndexBuffer::create(data.mIndexBuffer, context.mpIndexData, context.mIndexCount, context.mIndexSizeCode);
+    layout.unlock();
+    data.mIndexBuffer.construct();
+    data.mIndexBuffer.reset();
+    made = made && data.mIndexBuffer.create(context.mpIndexData, context.mIndexCount, context.mIndexSizeCode);
+    if (!made)
+        releaseMeshBuffers(data);
+    return made;
+}
+
+void releaseMeshBuffers(MeshData& data)
+{
+    if (!haveMeshBufferBackend())
+        return;
+    data.mVertexLayout.release();
+    data.mIndexBuffer.destroy();
 }
 
 } // namespace Kiv::Rasterizer

@@ -5,7 +5,8 @@
 //             a MeshData with its sub-meshes, their materials are resolved
 //             and the data is attached to the entry;
 //   upload  - on "__Render_Serial_Queue": the streams and indices go into
-//             the mesh data's vertex and index buffers;
+//             GPU buffers of the mesh data's vertex layout and index
+//             buffer, made through the back end;
 //   finish  - on "__Update_Serial_Queue": the entry is marked loaded (1),
 //             its observers are told, and the load's reference goes back.
 // When the requester waits for the load, upload and finish run on the
@@ -14,9 +15,12 @@
 //
 // A record that is missing, or breaks any bound of the decoder, attaches no
 // mesh data and logs one Error line; the entry stays not loaded (0) and the
-// finish step still gives the load's reference back.
+// finish step still gives the load's reference back. So does a mesh whose
+// GPU buffers cannot be made (its data stays attached, without buffers).
+// With no back end there is nothing to upload into: the mesh loads without
+// GPU buffers.
 #include "KivBase/Tasks/TaskPayload.h"
-#include "KivRasterizer/Buffers/VertexBuffer.h"
+#include "KivRasterizer/Metal/MetalBuffers.h"
 #include "KivRasterizer/ResourceLoaders.h"
 
 #include <cstdint>
@@ -41,13 +45,21 @@ struct MeshStreamSource {
     uint8_t mUsage = 0;
 };
 
+struct MeshAttributeSource {
+    uint8_t mSlot = 0;
+    uint8_t mStream = 0;
+    uint8_t mFormat = 0; // the layout's component type
+    uint8_t mComponents = 0;
+    uint32_t mOffset = 0;
+};
+
 // What the decode step read out of the record, for the upload step. Points
 // into the record, which the store keeps until the upload has run.
 class MeshDecodeContext : public Kiv::Base::TaskPayload {
 public:
     static constexpr uint32_t kMaxNames = 32;
     static constexpr uint32_t kMaxSubMeshes = 32;
-    static constexpr uint32_t kMaxStreams = VertexBuffer::kMaxStreams;
+    static constexpr uint32_t kMaxStreams = kMaxLayoutBuffers;
     static constexpr uint32_t kMaxAttributes = 255;
 
     MeshData* mpData = nullptr;
@@ -57,7 +69,7 @@ public:
     uint32_t mSubMeshCount = 0;
     float mBounds[6] = {};
     MeshStreamSource mStreams[kMaxStreams];
-    VertexAttribute mAttributes[kMaxAttributes];
+    MeshAttributeSource mAttributes[kMaxAttributes];
     const uint8_t* mpIndexData = nullptr;
     uint32_t mIndexCount = 0;
     uint8_t mIndexSizeCode = 0;
@@ -80,6 +92,9 @@ public:
     uint32_t mNameHash;
     std::string mName;
     bool mbReferenceDropped = false;
+    // Set by the upload step when the GPU buffers could not be made: the
+    // finish step then leaves the entry not loaded.
+    bool mbNotUploaded = false;
 };
 
 // Builds the three steps after loadTask and makes followUp wait for the
@@ -98,7 +113,14 @@ bool decodeMeshData(const uint8_t* record, uint32_t size, MeshManager& store, Me
 // Requests every material name from the list, then points each sub-mesh at
 // its material. Without a list the materials stay null.
 void resolveMeshMaterials(MeshDecodeContext& context, ResourceList* materials);
-// Fills the mesh data's vertex and index buffers from the context.
-void uploadMeshBuffers(MeshDecodeContext& context);
+// True when a back end is bound to make GPU buffers with.
+bool haveMeshBufferBackend();
+// Makes the mesh data's GPU buffers from the context through the back end.
+// False, with every buffer given back, when one cannot be made; true, with
+// nothing made, when no back end is bound.
+bool uploadMeshBuffers(MeshDecodeContext& context);
+// Gives the mesh data's GPU buffers back (the mesh manager, before the data
+// goes back to its pool).
+void releaseMeshBuffers(MeshData& data);
 
 } // namespace Kiv::Rasterizer

@@ -3,6 +3,7 @@
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
 #include "KivRasterizer/LoaderExtras.h"
+#include "KivRasterizer/Meshes/MeshLoad.h"
 
 #include <cstring>
 #include <vector>
@@ -149,6 +150,7 @@ void MeshManager::releaseData(MeshData* data)
 {
     if (!data)
         return;
+    releaseMeshBuffers(*data);
     SpinLockScope hold(mPools.mLock);
     for (SubMesh* subMesh = data->mpFirstSubMesh; subMesh;) {
         SubMesh* next = subMesh->mpNext;

@@ -9,6 +9,7 @@
 #include "Testing/DispatchScope.h"
 #include "Testing/MeshRecordWriter.h"
 #include "Testing/OnDemandMeshLoader.h"
+#include "Testing/RenderHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,12 @@ void handRecord(Task* task)
 }
 
 // Decode workers take mesh data and sub-meshes from the pools while the
-// frame thread creates and destroys other entries in the same pools.
+// frame thread creates and destroys other entries in the same pools; the
+// uploads make their GPU buffers on the workers meanwhile.
 TEST(MeshLoadConcurrency, WorkersDecodeWhileTheFrameThreadAcquiresAndReleases)
 {
+    Kiv::Testing::RenderHarness backend;
+    ASSERT_TRUE(backend.ok());
     ASSERT_TRUE(Kiv::Base::TaskSystem::create(1024 * 1024));
     {
         Kiv::Testing::DispatchScope dispatch(8);
@@ -91,7 +95,8 @@ TEST(MeshLoadConcurrency, WorkersDecodeWhileTheFrameThreadAcquiresAndReleases)
             for (const SubMesh* subMesh = entry->mpData->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext)
                 ++subMeshes;
             EXPECT_EQ(subMeshes, 4);
-            EXPECT_EQ(entry->mpData->mVertexBuffer.vertexCount(), 64u);
+            EXPECT_EQ(entry->mpData->mVertexLayout.getVertexCount(), 64u);
+            EXPECT_NE(entry->mpData->mIndexBuffer.mpBuffer, nullptr);
             store.releaseData(entry->mpData);
         }
         EXPECT_EQ(store.entryCount(), 0u);

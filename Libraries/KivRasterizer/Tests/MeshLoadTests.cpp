@@ -13,10 +13,12 @@
 #include "KivRasterizer/Meshes/MeshLoad.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/ResourceBuffer.h"
+#include "Platform/Metal/MTLBuffer.h"
 #include "Testing/DispatchScope.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MeshRecordWriter.h"
 #include "Testing/OnDemandMeshLoader.h"
+#include "Testing/RenderHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +59,7 @@ void followUpStep(Task* task)
 {
     auto* record = reinterpret_cast<Record*>(task->callable().mUser0);
     MeshData* data = record->mpEntry->mpData;
-    const bool uploaded = data && data->mVertexBuffer.streamCount() != 0;
+    const bool uploaded = data && data->mVertexLayout.mBuffers[0].mpBuffer;
     record->mEvents.push_back(uploaded ? "follow-up after upload" : "follow-up");
 }
 
@@ -98,6 +100,7 @@ class MeshLoadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(mBackend.ok());
         ASSERT_TRUE(Kiv::Base::TaskSystem::create(256 * 1024));
         mStore.create(nullptr);
     }
@@ -123,9 +126,18 @@ protected:
         return *entry;
     }
 
+    // The back end the renderer starts, for the upload's GPU buffers.
+    Kiv::Testing::RenderHarness mBackend;
     MeshManager mStore;
     std::vector<MeshEntry*> mEntries;
 };
+
+std::string contentsOf(const std::shared_ptr<Kiv::Platform::MTLBuffer>& buffer)
+{
+    if (!buffer)
+        return {};
+    return std::string(static_cast<const char*>(buffer->contents()), buffer->length());
+}
 
 std::string fixtureRecord(uint32_t vertexCount = 3, MeshRecordLayout* layout = nullptr)
 {
@@ -146,16 +158,20 @@ MeshRecordSource skinnedMesh(bool split)
     if (!split) {
         source.mStreams[0].mStride = 36;
         source.mStreams[0].mBytes.assign(36 * 3, '\0');
-        source.mAttributes.push_back(MeshRecordAttribute{9, 0, 0, 4, 12});
-        source.mAttributes.push_back(MeshRecordAttribute{10, 0, 5, 4, 28});
+        for (size_t byte = 0; byte < source.mStreams[0].mBytes.size(); ++byte)
+            source.mStreams[0].mBytes[byte] = char(byte * 7);
+        source.mAttributes.push_back(MeshRecordAttribute{9, 0, kAttributeFloat, 4, 12});
+        source.mAttributes.push_back(MeshRecordAttribute{10, 0, kAttributeUShort, 4, 28});
         return source;
     }
     Kiv::Testing::MeshRecordStream bones;
     bones.mStride = 24;
     bones.mBytes.assign(24 * 3, '\0');
+    for (size_t byte = 0; byte < bones.mBytes.size(); ++byte)
+        bones.mBytes[byte] = char(byte * 5 + 1);
     source.mStreams.push_back(bones);
-    source.mAttributes.push_back(MeshRecordAttribute{9, 1, 0, 4, 0});
-    source.mAttributes.push_back(MeshRecordAttribute{10, 1, 5, 4, 16});
+    source.mAttributes.push_back(MeshRecordAttribute{9, 1, kAttributeFloat, 4, 0});
+    source.mAttributes.push_back(MeshRecordAttribute{10, 1, kAttributeUShort, 4, 16});
     return source;
 }
 
@@ -214,22 +230,24 @@ TEST_F(MeshLoadTest, SkinningModeFollowsTheBoneAttributesAndStreams)
         MeshEntry& entry = load(Kiv::Testing::meshRecord(c.source));
         ASSERT_NE(entry.mpData, nullptr);
         EXPECT_EQ(entry.mpData->mSkinning, c.skinning);
-        // Every stream and attribute reaches the vertex buffer.
-        const VertexBuffer& vertices = entry.mpData->mVertexBuffer;
-        ASSERT_EQ(vertices.streamCount(), c.source.mStreams.size());
-        for (uint32_t stream = 0; stream < vertices.streamCount(); ++stream) {
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(vertices.streamData(stream)),
-                                  vertices.streamSize(stream)),
-                      c.source.mStreams[stream].mBytes);
-            EXPECT_EQ(vertices.stride(stream), c.source.mStreams[stream].mStride);
-            EXPECT_EQ(vertices.usage(stream), 6u);
+        // Every stream reaches a GPU buffer of the layout, and every
+        // attribute points into its stream.
+        VertexLayout& layout = entry.mpData->mVertexLayout;
+        ASSERT_EQ(uint32_t(layout.mCounts >> 4), c.source.mStreams.size());
+        EXPECT_EQ(uint32_t(layout.mCounts & 15), c.source.mAttributes.size());
+        for (uint32_t stream = 0; stream < c.source.mStreams.size(); ++stream) {
+            EXPECT_EQ(contentsOf(layout.mBuffers[stream].mpBuffer), c.source.mStreams[stream].mBytes);
+            EXPECT_EQ(layoutStride(layout, stream), c.source.mStreams[stream].mStride);
+            EXPECT_EQ(uint32_t(layout.mBuffers[stream].mMaskUsage >> 12), 6u);
         }
         for (const MeshRecordAttribute& attribute : c.source.mAttributes) {
-            EXPECT_TRUE(vertices.attributeMask() & (1u << attribute.mSlot));
-            EXPECT_EQ(vertices.attribute(attribute.mSlot).mOffset, attribute.mOffset);
-            EXPECT_EQ(vertices.attribute(attribute.mSlot).mStream, attribute.mStream);
+            EXPECT_TRUE(layout.mPresent & (1u << attribute.mSlot));
+            EXPECT_EQ(layout.attributePointer(attribute.mSlot),
+                      static_cast<uint8_t*>(layout.bufferContents(attribute.mStream)) + attribute.mOffset);
+            EXPECT_EQ(layout.attributeStride(attribute.mSlot), c.source.mStreams[attribute.mStream].mStride);
+            EXPECT_EQ(uint32_t(layout.mAttributes[attribute.mSlot][1] & 7), attribute.mFormat);
         }
-        EXPECT_EQ(vertices.vertexCount(), 3u);
+        EXPECT_EQ(layout.getVertexCount(), 3u);
     }
 }
 
@@ -246,12 +264,15 @@ TEST_F(MeshLoadTest, IndicesKeepTheirValuesAndEightBitOnesBecomeSixteenBit)
         source.mIndexSizeCode = c.sizeCode;
         MeshEntry& entry = load(Kiv::Testing::meshRecord(source));
         ASSERT_NE(entry.mpData, nullptr);
-        const IndexBufferRecord& indices = entry.mpData->mIndexBuffer;
-        EXPECT_EQ(indices.mSizeCode, c.storedCode);
-        ASSERT_EQ(indices.mCount, source.mIndices.size());
-        EXPECT_EQ(indices.mBytes.size(), source.mIndices.size() * c.bytesPerIndex);
-        for (uint32_t index = 0; index < indices.mCount; ++index)
-            EXPECT_EQ(indices.indexAt(index), source.mIndices[index]);
+        const IndexBuffer& indices = entry.mpData->mIndexBuffer;
+        EXPECT_EQ(indices.mKind, c.storedCode);
+        const std::string bytes = contentsOf(indices.mpBuffer);
+        ASSERT_EQ(bytes.size(), source.mIndices.size() * c.bytesPerIndex);
+        for (uint32_t index = 0; index < source.mIndices.size(); ++index) {
+            uint32_t value = 0;
+            std::memcpy(&value, bytes.data() + index * c.bytesPerIndex, c.bytesPerIndex);
+            EXPECT_EQ(value, source.mIndices[index]);
+        }
     }
 }
 
@@ -356,16 +377,32 @@ const RejectCase kRejectCases[] = {
              s.mStreams[0].mBytes.assign(256 * 3, '\0');
          });
      }},
-    {"17 streams",
+    {"4 streams",
      [] {
-         return withSource([](MeshRecordSource& s) { s.mStreams.resize(17, s.mStreams[0]); });
+         return withSource([](MeshRecordSource& s) { s.mStreams.resize(4, s.mStreams[0]); });
      }},
     {"attribute stream beyond the streams",
      [] { return withSource([](MeshRecordSource& s) { s.mAttributes[0].mStream = 1; }); }},
-    {"format code 8", [] { return withSource([](MeshRecordSource& s) { s.mAttributes[0].mFormat = 8; }); }},
+    {"format code 7", [] { return withSource([](MeshRecordSource& s) { s.mAttributes[0].mFormat = 7; }); }},
+    {"one byte alone",
+     [] {
+         return withSource([](MeshRecordSource& s) {
+             s.mAttributes[0].mFormat = kAttributeUByte;
+             s.mAttributes[0].mComponents = 1;
+         });
+     }},
     {"no components", [] { return withSource([](MeshRecordSource& s) { s.mAttributes[0].mComponents = 0; }); }},
     {"5 components", [] { return withSource([](MeshRecordSource& s) { s.mAttributes[0].mComponents = 5; }); }},
-    {"attribute slot 16", [] { return withSource([](MeshRecordSource& s) { s.mAttributes[0].mSlot = 16; }); }},
+    {"attribute slot 12", [] { return withSource([](MeshRecordSource& s) { s.mAttributes[0].mSlot = 12; }); }},
+    {"attribute offset 256",
+     [] {
+         return withSource([](MeshRecordSource& s) {
+             s.mStreams[0].mBytes.resize(300 * 3);
+             s.mAttributes[0].mOffset = 256;
+         });
+     }},
+    {"attribute past the last vertex",
+     [] { return withSource([](MeshRecordSource& s) { s.mAttributes[0].mOffset = 4; }); }},
     {"stream shorter than its vertices",
      [] { return withSource([](MeshRecordSource& s) { s.mStreams[0].mBytes.resize(24); }); }},
     {"stream beyond the record",
@@ -447,12 +484,61 @@ TEST_F(MeshLoadTest, ShutdownFreesTheDataOfBoundMeshes)
     MeshDecodeContext context;
     ASSERT_TRUE(decodeMeshData(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
                                mStore, context, nullptr));
-    uploadMeshBuffers(context);
+    ASSERT_TRUE(uploadMeshBuffers(context));
+    ASSERT_NE(context.mpData->mIndexBuffer.mpBuffer, nullptr);
     binding.mpEntry->mpData = context.mpData;
     loader.finishAll(mStore);
     mStore.detachLoader();
     mStore.destroy();
     mStore.create(nullptr);
+}
+
+// With no back end (no device) there is nothing to upload into: the mesh
+// still loads, with its sub-meshes and bounds but without GPU buffers.
+TEST_F(MeshLoadTest, WithoutABackEndAMeshLoadsWithoutGpuBuffers)
+{
+    const BackendTable bound = gBackendTable;
+    gBackendTable = {};
+    Kiv::Testing::LogCapture log;
+    MeshEntry& entry = load(fixtureRecord());
+    gBackendTable = bound;
+    EXPECT_EQ(entry.mState.load(), kMeshLoaded);
+    EXPECT_EQ(entry.mReferences, 0);
+    ASSERT_NE(entry.mpData, nullptr);
+    EXPECT_NE(entry.mpData->mpFirstSubMesh, nullptr);
+    EXPECT_EQ(entry.mpData->mVertexLayout.mBuffers[0].mpBuffer, nullptr);
+    EXPECT_EQ(entry.mpData->mIndexBuffer.mpBuffer, nullptr);
+    EXPECT_EQ(log.count(), 0u);
+}
+
+// A mesh whose GPU buffers cannot be made (here: no index to put in one)
+// is not reported loaded: one Error line naming it, the load's reference
+// back, no observer call, and no buffer kept.
+TEST_F(MeshLoadTest, AMeshWithoutGpuBuffersStaysNotLoaded)
+{
+    MeshRecordSource source = Kiv::Testing::fixtureMesh(3);
+    source.mStreams.clear();
+    source.mAttributes.clear();
+    source.mIndices.clear();
+    source.mVertexCount = 0;
+    source.mSubMeshes[0].mIndexCount = 0;
+    Kiv::Testing::LogCapture log;
+    StateLog observer;
+    MeshEntry& entry = *mEntries.emplace_back(new MeshEntry);
+    linkObserver(entry, observer);
+    entry.mReferences = 2;
+    Record record;
+    record.mBytes = Kiv::Testing::meshRecord(source);
+    runChain(record, entry, mStore, true);
+    EXPECT_EQ(entry.mState.load(), kMeshNotLoaded);
+    EXPECT_EQ(entry.mReferences, 1);
+    EXPECT_TRUE(observer.mStates.empty());
+    ASSERT_NE(entry.mpData, nullptr);
+    EXPECT_EQ(entry.mpData->mIndexBuffer.mpBuffer, nullptr);
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_EQ(log.messages()[0].level, Kiv::Base::kLogError);
+    EXPECT_TRUE(log.contains("no GPU buffers for mesh \"Meshes/test.mesh\""));
+    unlinkObserver(entry, observer);
 }
 
 // ---- Where the steps run --------------------------------------------------------
@@ -586,6 +672,7 @@ class MeshStoreTest : public Kiv::DataMgr::Tests::DataMgrTest {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(mBackend.ok());
         DataMgrTest::SetUp();
         mScheduler.addStore(new Kiv::DataMgr::MeshStore(MeshManager::getInstance()));
         MeshManager::getInstance()->create(nullptr);
@@ -598,6 +685,7 @@ protected:
         DataMgrTest::TearDown();
     }
 
+    Kiv::Testing::RenderHarness mBackend;
     Kiv::DataMgr::Scheduler mScheduler;
     FrameMeshLoader mLoader{&mScheduler};
 };
@@ -628,7 +716,9 @@ TEST_F(MeshStoreTest, PackedMeshesLoadWithinThreeFramesAndADamagedOneStaysNotLoa
         EXPECT_EQ(bindings[index].mpEntry->mReferences, 1);
         ASSERT_NE(bindings[index].getBounds(), nullptr);
     }
-    EXPECT_EQ(bindings[1].mpEntry->mpData->mVertexBuffer.vertexCount(), 300u);
+    EXPECT_EQ(bindings[1].mpEntry->mpData->mVertexLayout.getVertexCount(), 300u);
+    EXPECT_EQ(contentsOf(bindings[1].mpEntry->mpData->mVertexLayout.mBuffers[0].mpBuffer),
+              Kiv::Testing::fixtureMesh(300).mStreams[0].mBytes);
     EXPECT_EQ(bindings[2].mpEntry->mState.load(), kMeshNotLoaded);
     EXPECT_TRUE(observers[2].mStates.empty());
     EXPECT_EQ(bindings[2].mpEntry->mReferences, 1);

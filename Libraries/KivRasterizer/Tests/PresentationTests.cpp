@@ -88,7 +88,7 @@ TEST(LoaderExtras, DefaultOperationsDoNothing)
     ShaderLoaderExtras shaderExtras;
     // The mesh slots leave a mesh without a decode context alone.
     meshExtras.onMeshDecoded(nullptr, nullptr, nullptr);
-    meshExtras.uploadMesh(nullptr, nullptr);
+    EXPECT_FALSE(meshExtras.uploadMesh(nullptr, nullptr));
     shaderExtras.requestExtra(nullptr);
     shaderExtras.releaseExtra(nullptr);
 }
