@@ -31,6 +31,7 @@
 #include "KivGameplay/Common/Modules/WorldModule.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
@@ -383,6 +384,8 @@ void SolvaneClientMain::runFrame()
     if (mpOnline)
         mpOnline->pump();
     Kiv::Gameplay::lateUpdateWorld();
+    // The shaders' clock follows game time once the frame's tasks are recorded.
+    Kiv::Rasterizer::setWorldTime(Kiv::Gameplay::getFrameDelta());
     Kiv::Gameplay::waitForDefaultQueue();
     traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);
 

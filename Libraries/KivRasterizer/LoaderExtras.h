@@ -12,6 +12,7 @@ using Mesh = MeshEntry;
 struct Shader;
 class MeshDecodeContext;
 class ResourceList;
+struct TextureRecord;
 
 class MeshLoaderExtras {
 public:
@@ -33,6 +34,14 @@ public:
     virtual ~ShaderLoaderExtras() = default;
     virtual void requestExtra(Shader* shader);
     virtual void releaseExtra(Shader* shader);
+};
+
+// What the texture manager asks of the data manager's "texData" loader:
+// read the file and start the load chain for the record.
+class TextureRequests {
+public:
+    virtual ~TextureRequests() = default;
+    virtual bool request(const char* url, TextureRecord* texture) = 0;
 };
 
 } // namespace Kiv::Rasterizer

@@ -1,7 +1,8 @@
 #pragma once
-// The renderer's shaders and textures as the null renderer keeps them:
-// what the loading chain gave it and how far loading got. No GPU object is
-// made. Meshes are the mesh manager's entries (Meshes/MeshEntry.h).
+// The renderer's shaders as the null renderer keeps them: what the loading
+// chain gave it and how far loading got. No GPU object is made. Meshes are
+// the mesh manager's entries (Meshes/MeshEntry.h); textures are the texture
+// manager's records (FrontEnd/TextureManager.h).
 #include "KivRasterizer/Meshes/MeshEntry.h"
 
 #include <atomic>
@@ -23,6 +24,5 @@ struct RenderResource {
 };
 
 struct Shader : RenderResource {};
-struct TextureRecord : RenderResource {};
 
 } // namespace Kiv::Rasterizer

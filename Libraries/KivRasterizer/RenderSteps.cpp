@@ -92,8 +92,6 @@ void bindRenderQueueToCurrentThread()
         gRenderQueue.bindToCurrentThread();
 }
 
-void setGlobalShaderParams(bool) {}
-void clearGlobalShaderParams() {}
 void createGeometryEngines(FrameMemory*, ShaderManager*) {}
 void destroyGeometryEngines() {}
 void createFogOfWar(FrameMemory*, int) {}

@@ -35,8 +35,6 @@ void takeRenderQueue();
 // when it starts; the main thread before suspending or shutting down).
 void bindRenderQueueToCurrentThread();
 
-void setGlobalShaderParams(bool enabled);
-void clearGlobalShaderParams();
 void createGeometryEngines(FrameMemory* frameMemory, ShaderManager* shaderManager);
 void destroyGeometryEngines();
 void createFogOfWar(FrameMemory* frameMemory, int mode);

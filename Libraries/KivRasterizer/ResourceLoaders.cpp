@@ -97,10 +97,4 @@ LoadTasks loadShader(uint32_t nameHash, Shader* shader, ShaderManager*, bool run
     return loadResource("shader", nameHash, shader, runInline, decodeTask, releaseTask);
 }
 
-LoadTasks loadTexture(uint32_t nameHash, TextureRecord* texture, ResourceManager*, bool runInline, Task* readTask,
-                      Task* releaseTask)
-{
-    return loadResource("texture", nameHash, texture, runInline, readTask, releaseTask);
-}
-
 } // namespace Kiv::Rasterizer

@@ -11,6 +11,11 @@
 // A cancelled input cancels both tasks: they complete without running and
 // the resource stays empty. A missing record marks the resource failed.
 // Meshes load through their own chain (Meshes/MeshLoad.h).
+// Textures (FrontEnd/TextureLoadChain.cpp) load in three steps: "decode"
+// on the finishing thread, "create" on the render queue, "finish" on the
+// update queue (all on the finishing thread with runInline); the release
+// task waits for "create". A missing or unreadable file leaves the record
+// loading (state 0) and gives back the load's reference.
 #include <cstdint>
 
 namespace Kiv::Base {

@@ -14,10 +14,4 @@ ShaderManager* ShaderManager::getInstance()
     return &sManager;
 }
 
-ResourceManager* ResourceManager::getInstance()
-{
-    static ResourceManager sManager;
-    return &sManager;
-}
-
 } // namespace Kiv::Rasterizer

@@ -3,11 +3,12 @@
 // Meshes/MeshManager.h). Each is a process-wide
 // singleton holding the data manager's loader for its kind, installed by the
 // presentation module's connect step and cleared by its disconnect step.
+// The texture manager has a file of its own.
+#include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 
 namespace Kiv::DataMgr {
 class ShaderLoader;
-class TextureLoader;
 } // namespace Kiv::DataMgr
 
 namespace Kiv::Rasterizer {
@@ -20,17 +21,6 @@ public:
 
 private:
     Kiv::DataMgr::ShaderLoader* mpLoader = nullptr;
-};
-
-// The texture manager.
-class ResourceManager {
-public:
-    static ResourceManager* getInstance();
-    Kiv::DataMgr::TextureLoader* getLoader() const { return mpLoader; }
-    void setLoader(Kiv::DataMgr::TextureLoader* loader) { mpLoader = loader; }
-
-private:
-    Kiv::DataMgr::TextureLoader* mpLoader = nullptr;
 };
 
 } // namespace Kiv::Rasterizer

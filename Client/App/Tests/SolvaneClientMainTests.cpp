@@ -24,6 +24,7 @@
 #include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Input/PointerQueries.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
@@ -386,6 +387,27 @@ TEST_F(GameTest, TheMenuPauseStopsGameTime)
     Kiv::Solvane::MenuPause::leave();
     game->runFrame();
     EXPECT_EQ(game->frameClock().timeScale(), 1.0);
+}
+
+TEST_F(GameTest, TheShadersClockFollowsGameTime)
+{
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    // The renderer start built the global shader parameters.
+    Kiv::Rasterizer::GlobalShaderParams* globals = Kiv::Rasterizer::getGlobalShaderParams();
+    ASSERT_NE(globals, nullptr);
+    const float* time = globals->floatPointer("World.Time", 0);
+    const float* raw = globals->floatPointer("World.RawTime", 0);
+    ASSERT_NE(time, nullptr);
+    Kiv::Solvane::MenuPause::enter();
+    const float paused = *time;
+    game->runFrame();
+    EXPECT_EQ(*time, paused);
+    Kiv::Solvane::MenuPause::leave();
+    const float before = *raw;
+    game->runFrame();
+    EXPECT_GT(Kiv::Gameplay::getFrameDelta(), 0.0f);
+    EXPECT_FLOAT_EQ(*raw, before + Kiv::Gameplay::getFrameDelta());
 }
 
 TEST_F(GameConcurrency, UnpacedTicksRunOneFrameEach)

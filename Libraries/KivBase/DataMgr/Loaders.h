@@ -76,11 +76,10 @@ private:
 };
 
 // "texData".
-class TextureLoader {
+class TextureLoader : public Kiv::Rasterizer::TextureRequests {
 public:
     explicit TextureLoader(Scheduler* scheduler) : mpScheduler(scheduler) {}
-    virtual ~TextureLoader() = default;
-    virtual bool request(const char* url, Kiv::Rasterizer::TextureRecord* texture);
+    bool request(const char* url, Kiv::Rasterizer::TextureRecord* texture) override;
 
 private:
     Scheduler* mpScheduler;

@@ -28,6 +28,22 @@ constexpr float kZero[4] = {0, 0, 0, 0};
 constexpr float kUnitX[3] = {1, 0, 0};
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+// The light rows, in the order a slot's values are given.
+constexpr const char* kDirectionalLightRows[] = {"DirLight.Dir", "DirLight.Color", "DirLight.Shadow"};
+constexpr const char* kOmniLightRows[] = {"OmniLight.Position", "OmniLight.Color", "OmniLight.Shadow",
+                                          "OmniLight.Attenuation"};
+
+// Elements a row holds: the table has no slot past the row's count (and
+// none at all for a row without storage, such as the omni rows at start).
+uint32_t elementCount(const GlobalShaderParams& params, const char* name)
+{
+    const int32_t row = params.indexOf(name);
+    uint32_t count = 0;
+    while (row >= 0 && params.floatSlot(row, count))
+        ++count;
+    return count;
+}
+
 // One number each, continuing where the last stopped; false (cursor kept)
 // when no number follows.
 bool readFloat(const char*& cursor, float& out)
@@ -185,10 +201,13 @@ void ProbeGrid::clearProbes()
 
 void LightParamBinder::bindLights(uint16_t groups, GlobalShaderParams* table, const float* viewMatrix)
 {
-    GlobalShaderParams& params = table ? *table : *getGlobalShaderParams();
+    GlobalShaderParams* target = table ? table : getGlobalShaderParams();
+    if (!target)
+        return;
+    GlobalShaderParams& params = *target;
     const float* view = viewMatrix ? viewMatrix : kIdentity;
 
-    const uint32_t directionalSlots = params.arraySize(kDirectionalLightRows[0]);
+    const uint32_t directionalSlots = elementCount(params, kDirectionalLightRows[0]);
     LightList lights;
     if (directionalSlots) {
         queryLights(lights, kLightDirectional, kLightCastsShadows, groups, 0xffff, nullptr, directionalSlots);
@@ -210,7 +229,7 @@ void LightParamBinder::bindLights(uint16_t groups, GlobalShaderParams* table, co
     for (; slot < directionalSlots; ++slot)
         setSlot(params, kDirectionalLightRows, slot, {kUnitX, kZero, kZero});
 
-    const uint32_t omniSlots = params.arraySize(kOmniLightRows[0]);
+    const uint32_t omniSlots = elementCount(params, kOmniLightRows[0]);
     lights.clear();
     if (omniSlots)
         queryLights(lights, kLightPoint, 0xffff, groups, 0xffff, nullptr, omniSlots);
@@ -230,12 +249,16 @@ void LightParamBinder::bindLights(uint16_t groups, GlobalShaderParams* table, co
 
     for (uint32_t sample = 0; sample < kProbeSampleCount; ++sample)
         params.setVec4("Probe.Samples", sample, kNeutralSample);
-    params.setVec4("Probe.FallbackColor", 0, kNeutralSample);
+    // A three-float row: the neutral sample's colour.
+    params.setVec3("Probe.FallbackColor", 0, kNeutralSample);
 }
 
 void LightParamBinder::bindProbe(const float position[3], GlobalShaderParams* table)
 {
-    GlobalShaderParams& params = table ? *table : *getGlobalShaderParams();
+    GlobalShaderParams* target = table ? table : getGlobalShaderParams();
+    if (!target)
+        return;
+    GlobalShaderParams& params = *target;
     float samples[kProbeSampleCount][4];
     if (mpProbes) {
         mpProbes->sampleProbes(position, samples);
@@ -251,7 +274,7 @@ void LightParamBinder::bindProbe(const float position[3], GlobalShaderParams* ta
     }
     for (float& component : fallback)
         component *= 0.16666667f;
-    params.setVec4("Probe.FallbackColor", 0, fallback);
+    params.setVec3("Probe.FallbackColor", 0, fallback);
 }
 
 } // namespace Kiv::Rasterizer

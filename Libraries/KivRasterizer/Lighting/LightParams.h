@@ -61,7 +61,8 @@ private:
 };
 
 // Writes the light arrays and the probe samples into the global
-// parameters (a null table is the process's).
+// parameters (a null table is the process's; nothing is written while the
+// front end has built none).
 class LightParamBinder {
 public:
     explicit LightParamBinder(const ProbeGrid* probes) : mpProbes(probes) {}
@@ -69,9 +70,11 @@ public:
     virtual void beginFrame() {}
     // Directional lights (shadow casters first) and point lights of the
     // groups into as many slots as the arrays hold, the rest neutral; the
-    // probe parameters back to (0, 0, 0, 1). A null view is the identity.
+    // probe samples back to (0, 0, 0, 1) and the fallback colour to black.
+    // A null view is the identity.
     virtual void bindLights(uint16_t groups, GlobalShaderParams* table, const float* viewMatrix);
-    // The six samples at the position and their weighted mean.
+    // The six samples at the position and the weighted mean of their
+    // colours as the fallback colour.
     virtual void bindProbe(const float position[3], GlobalShaderParams* table);
 
 private:

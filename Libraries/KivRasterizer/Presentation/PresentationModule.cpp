@@ -14,6 +14,7 @@
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
 #include "KivRasterizer/RenderSteps.h"
@@ -43,7 +44,7 @@ void PresentationModule::init()
 
     createLightManager();
     const bool shaderSetupOk = mpStartup ? mpStartup(getLightSets()) : true;
-    setGlobalShaderParams(shaderSetupOk);
+    initGlobalShaderParams();
 
     ShaderManager* shaders = ShaderManager::getInstance();
     Kiv::Composite::initSceneGraph(mpFrameMemory);
@@ -67,7 +68,8 @@ void PresentationModule::shutdown()
     destroyGeometryEngines();
     AnimationManager::destroy();
     destroyShadowParamTable();
-    clearGlobalShaderParams();
+    releaseGlobalShaderParams();
+    ResourceManager::getInstance()->reset();
     destroyLightManager();
     shutdownRenderThread();
     destroyMeshGeometryEngines();

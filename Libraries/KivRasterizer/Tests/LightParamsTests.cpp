@@ -212,11 +212,22 @@ TEST(ProbeGrid, BadTextLeavesTheGridEmptyWithOneWarning)
 
 // ---- Binding ----------------------------------------------------------------
 
+// The binder writes into the table the front end builds at renderer start.
 class LightParamsTest : public ::testing::Test {
 protected:
-    void SetUp() override { createLightManager(); }
+    void SetUp() override
+    {
+        createLightManager();
+        initGlobalShaderParams();
+        mpParams = getGlobalShaderParams();
+        ASSERT_NE(mpParams, nullptr);
+    }
     void TearDown() override
     {
+        if (mpParams != getGlobalShaderParams())
+            mpParams->release();
+        releaseGlobalShaderParams();
+        setLightCounts(1, 0);
         for (Light* light : mLights)
             destroyLight(light);
         destroyLightManager();
@@ -236,34 +247,56 @@ protected:
     void expectValue(const char* name, uint32_t element, float x, float y, float z, float w)
     {
         SCOPED_TRACE(std::string(name) + "[" + std::to_string(element) + "]");
-        const float* value = mParams.floatPointer(name, element);
+        const float* value = mpParams->floatPointer(name, element);
         ASSERT_NE(value, nullptr);
         EXPECT_FLOAT_EQ(value[0], x);
         EXPECT_FLOAT_EQ(value[1], y);
         EXPECT_FLOAT_EQ(value[2], z);
         EXPECT_FLOAT_EQ(value[3], w);
     }
+    // A three-float row (its fourth float is padding).
+    void expectColour(const char* name, float x, float y, float z)
+    {
+        SCOPED_TRACE(name);
+        const float* value = mpParams->floatPointer(name, 0);
+        ASSERT_NE(value, nullptr);
+        EXPECT_FLOAT_EQ(value[0], x);
+        EXPECT_FLOAT_EQ(value[1], y);
+        EXPECT_FLOAT_EQ(value[2], z);
+    }
 
-    GlobalShaderParams mParams;
+    GlobalShaderParams* mpParams = nullptr;
     std::vector<Light*> mLights;
 };
 
 TEST_F(LightParamsTest, StartSizesBindOneDirectionalLightAndNoOmniLight)
 {
-    EXPECT_EQ(mParams.arraySize("DirLight.Dir"), 1u);
-    EXPECT_EQ(mParams.arraySize("OmniLight.Position"), 0u);
-    EXPECT_EQ(mParams.arraySize("Probe.Samples"), 6u);
-    EXPECT_EQ(mParams.arraySize("Probe.FallbackColor"), 1u);
-    EXPECT_EQ(mParams.floatPointer("OmniLight.Color", 0), nullptr);
-    const float value[3] = {1, 2, 3};
-    EXPECT_FALSE(mParams.setVec3("OmniLight.Color", 0, value));
-    EXPECT_FALSE(mParams.setVec3("No.Such", 0, value));
-    EXPECT_FALSE(mParams.setVec3("DirLight.Dir", 1, value));
+    EXPECT_NE(mpParams->floatPointer("DirLight.Dir", 0), nullptr);
+    EXPECT_EQ(mpParams->floatPointer("DirLight.Dir", 1), nullptr);
+    EXPECT_EQ(mpParams->floatPointer("OmniLight.Position", 0), nullptr);
 
-    // A point light finds no slot.
+    // A point light finds no slot, and the binder writes nothing where the
+    // table has no storage (which would warn).
     make<PointLight>(kLightPoint, 0);
-    bindLightParams(2, &mParams, nullptr);
-    EXPECT_EQ(mParams.floatPointer("OmniLight.Position", 0), nullptr);
+    make<DirLight>(kLightDirectional, 0);
+    make<DirLight>(kLightDirectional, kLightCastsShadows);
+    Kiv::Testing::LogCapture log;
+    bindLightParams(2, nullptr, nullptr);
+    EXPECT_EQ(mpParams->floatPointer("OmniLight.Position", 0), nullptr);
+    EXPECT_EQ(log.count(), 0u);
+}
+
+// Before the front end has built its table, and after it is released,
+// binding writes nothing.
+TEST(LightParamBinding, NothingIsWrittenWithoutATable)
+{
+    createLightManager();
+    ASSERT_EQ(getGlobalShaderParams(), nullptr);
+    const float position[3] = {0, 0, 0};
+    bindLightParams(2, nullptr, nullptr);
+    bindProbeParams(position, nullptr);
+    EXPECT_EQ(getGlobalShaderParams(), nullptr);
+    destroyLightManager();
 }
 
 TEST_F(LightParamsTest, OneSlotTakesTheShadowCastingDirectionalLight)
@@ -280,13 +313,13 @@ TEST_F(LightParamsTest, OneSlotTakesTheShadowCastingDirectionalLight)
     // A view turning z into x, translated (the translation must not move a
     // direction).
     const float view[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 5, 6, 7, 1};
-    bindLightParams(2, &mParams, view);
+    bindLightParams(2, mpParams, view);
     expectValue("DirLight.Dir", 0, 1, 0, 0, 0);
     expectValue("DirLight.Color", 0, 2, 1, 0.5f, 0);
     expectValue("DirLight.Shadow", 0, 0.1f, 0.2f, 0.3f, 0);
 
     // Without lights in the groups the slot is neutral.
-    bindLightParams(4, &mParams, view);
+    bindLightParams(4, mpParams, view);
     expectValue("DirLight.Dir", 0, 1, 0, 0, 0);
     expectValue("DirLight.Color", 0, 0, 0, 0, 0);
     expectValue("DirLight.Shadow", 0, 0, 0, 0, 0);
@@ -294,7 +327,9 @@ TEST_F(LightParamsTest, OneSlotTakesTheShadowCastingDirectionalLight)
 
 TEST_F(LightParamsTest, OmniSlotsTakePointLightsAndTheRestStayNeutral)
 {
-    mParams.setLightCounts(2, 2);
+    // A table with two slots of each.
+    setLightCounts(2, 2);
+    mpParams = GlobalShaderParams::build(getGlobalParamRows());
     auto* point = make<PointLight>(kLightPoint, 0);
     point->mPosition[0] = 1;
     point->mPosition[1] = 2;
@@ -303,7 +338,7 @@ TEST_F(LightParamsTest, OmniSlotsTakePointLightsAndTheRestStayNeutral)
     point->mIntensity = 3;
     point->mFalloffKind = 2;
     const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
-    bindLightParams(2, &mParams, view);
+    bindLightParams(2, mpParams, view);
     expectValue("OmniLight.Position", 0, 11, 22, 33, 0);
     expectValue("OmniLight.Color", 0, 3, 3, 0, 0);
     expectValue("OmniLight.Attenuation", 0, 0, 0, 1, 0);
@@ -313,7 +348,7 @@ TEST_F(LightParamsTest, OmniSlotsTakePointLightsAndTheRestStayNeutral)
 
     // An unknown falloff kind takes the constant row.
     point->mFalloffKind = 7;
-    bindLightParams(2, &mParams, view);
+    bindLightParams(2, mpParams, view);
     expectValue("OmniLight.Attenuation", 0, 1, 0, 0, 0);
 }
 
@@ -322,7 +357,7 @@ TEST_F(LightParamsTest, ProbeBindingWritesTheSamplesAndTheirWeightedMean)
     const std::string text = probeText("-1 -1 1 1 1 1", 1, [](int, int number) { return float(number); });
     ASSERT_TRUE(loadProbeSamples(text.data(), static_cast<uint32_t>(text.size())));
     const float position[3] = {0, 0, 0};
-    bindProbeParams(position, &mParams);
+    bindProbeParams(position, mpParams);
     float expected[4] = {};
     const float weights[6] = {1, 1.5f, 1, 1, 0.5f, 1};
     for (uint32_t sample = 0; sample < 6; ++sample) {
@@ -332,21 +367,22 @@ TEST_F(LightParamsTest, ProbeBindingWritesTheSamplesAndTheirWeightedMean)
         expected[1] += weights[sample] * (x + 1) * (x + 1);
         expected[2] += weights[sample] * (x + 2) * (x + 2);
     }
-    expectValue("Probe.FallbackColor", 0, expected[0] / 6, expected[1] / 6, expected[2] / 6, 0);
+    expectColour("Probe.FallbackColor", expected[0] / 6, expected[1] / 6, expected[2] / 6);
 
-    // Six (1, 1, 1, 1) samples average to (1, 1, 1, 1).
+    // Six (1, 1, 1, 1) samples average to (1, 1, 1, 1); the row keeps the
+    // colour.
     setFallbackProbe(Colour3{1, 1, 1}, Colour3{1, 1, 1}, Colour3{1, 1, 1});
-    bindProbeParams(position, &mParams);
-    expectValue("Probe.FallbackColor", 0, 1, 1, 1, 1);
+    bindProbeParams(position, mpParams);
+    expectColour("Probe.FallbackColor", 1, 1, 1);
 
     // Binding the lights puts the probe parameters back to neutral.
-    bindLightParams(2, &mParams, nullptr);
+    bindLightParams(2, mpParams, nullptr);
     for (uint32_t sample = 0; sample < 6; ++sample)
         expectValue("Probe.Samples", sample, 0, 0, 0, 1);
-    expectValue("Probe.FallbackColor", 0, 0, 0, 0, 1);
+    expectColour("Probe.FallbackColor", 0, 0, 0);
 
     clearProbes();
-    bindProbeParams(position, &mParams);
+    bindProbeParams(position, mpParams);
     expectValue("Probe.Samples", 3, 0, 0, 0, 1);
 }
 

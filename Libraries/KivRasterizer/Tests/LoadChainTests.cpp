@@ -28,19 +28,18 @@ namespace {
 
 // A loading chain as the data manager builds it: read -> decode -> release,
 // each without a queue, plus the store's waiter on the renderer's last task.
-// A mesh loads through its three steps from a real mesh record.
-enum class Kind { Mesh, Shader, Texture };
+// A mesh loads through its three steps from a real mesh record; textures
+// have a chain of their own (TextureManagerTests).
+enum class Kind { Mesh, Shader };
 
-// What a chain loads: a mesh entry or another resource.
+// What a chain loads: a mesh entry or a shader.
 struct Target {
     explicit Target(Kind kind) : mKind(kind)
     {
         if (kind == Kind::Mesh)
             mpMesh = std::make_unique<MeshEntry>();
-        else if (kind == Kind::Shader)
-            mpResource = std::make_unique<Shader>();
         else
-            mpResource = std::make_unique<TextureRecord>();
+            mpResource = std::make_unique<Shader>();
     }
     ~Target()
     {
@@ -126,9 +125,6 @@ LoadTasks load(Target& target, bool runInline, Task* input, Task* release)
     case Kind::Shader:
         return loadShader(0x1234, static_cast<Shader*>(target.mpResource.get()), nullptr, runInline, input,
                           release);
-    case Kind::Texture:
-        return loadTexture(0x1234, static_cast<TextureRecord*>(target.mpResource.get()), nullptr, runInline, input,
-                           release);
     }
     return LoadTasks{nullptr, nullptr};
 }
@@ -169,7 +165,7 @@ struct KindCase {
     const char* name;
     Kind kind;
 };
-const KindCase kKinds[] = {{"mesh", Kind::Mesh}, {"shader", Kind::Shader}, {"texture", Kind::Texture}};
+const KindCase kKinds[] = {{"mesh", Kind::Mesh}, {"shader", Kind::Shader}};
 
 TEST_F(LoadChainTest, ChainOrder)
 {

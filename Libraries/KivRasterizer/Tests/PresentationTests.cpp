@@ -62,7 +62,7 @@ TEST(ResourceManagers, SingletonsHoldTheirLoader)
     int objects[4];
     auto* meshLoader = reinterpret_cast<MeshLoaderExtras*>(&objects[0]);
     auto* shaderLoader = reinterpret_cast<Kiv::DataMgr::ShaderLoader*>(&objects[1]);
-    auto* textureLoader = reinterpret_cast<Kiv::DataMgr::TextureLoader*>(&objects[2]);
+    auto* textureLoader = reinterpret_cast<TextureRequests*>(&objects[2]);
     auto* animLoader = reinterpret_cast<AnimClipLoader*>(&objects[3]);
     MeshManager::getInstance()->setLoader(meshLoader);
     ShaderManager::getInstance()->setLoader(shaderLoader);

@@ -46,7 +46,7 @@ void TextureStore::start(Job& job)
 
     const Kiv::Rasterizer::LoadTasks tasks =
         Kiv::Rasterizer::loadTexture(Kiv::Base::hashFnv1a(job.url()),
-                                     reinterpret_cast<Kiv::Rasterizer::TextureRecord*>(job.target()), mpManager, true, read,
+                                     reinterpret_cast<Kiv::Rasterizer::TextureRecord*>(job.target()), mpManager, false, read,
                                      release);
     job.mSlots[1] = reinterpret_cast<uintptr_t>(makeJobWaiter(tasks.mpLast, TaskTag::WaitTexture));
     Task::submit(read);

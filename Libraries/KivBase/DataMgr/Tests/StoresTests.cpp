@@ -20,6 +20,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/MeshRecordWriter.h"
 #include "Testing/ResourceWriter.h"
+#include "Testing/WebpWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -113,21 +114,27 @@ TEST_F(StoreTest, TexturesComeFromTheRawFile)
 {
     mScheduler.addStore(new TextureStore(Kiv::Rasterizer::ResourceManager::getInstance()));
     TextureLoader textures(&mScheduler);
-    addPlain("build://Textures/a.png", "not really a png");
+    // 2 x 2 RGBA pixels.
+    addPlain("build://Textures/a.tex", Kiv::Testing::textureData(1, 1, 2, 2, 0, std::string(16, '\x7f')));
+    addPlain("build://Textures/bad.tex", "not really a texture");
 
+    // The load chain's reference is given back when it finishes.
     Kiv::Rasterizer::TextureRecord texture;
-    ASSERT_TRUE(textures.request("build://Textures/a.png", &texture));
-    EXPECT_EQ(texture.mState.load(), Kiv::Rasterizer::kResourceReady);
-    EXPECT_EQ(texture.mSourceBytes, 16u);
-    EXPECT_EQ(texture.mNameHash, Kiv::Base::hashFnv1a("build://Textures/a.png"));
+    ASSERT_TRUE(textures.request("build://Textures/a.tex", &texture));
+    EXPECT_EQ(texture.mState.load(), Kiv::Rasterizer::kTextureReady);
+    EXPECT_EQ(texture.mRefCount.load(), 0);
 
-    Kiv::Rasterizer::TextureRecord missing;
-    ASSERT_TRUE(textures.request("build://Textures/none.png", &missing));
-    EXPECT_EQ(missing.mState.load(), Kiv::Rasterizer::kResourceEmpty);
+    for (const char* url : {"build://Textures/none.tex", "build://Textures/bad.tex"}) {
+        SCOPED_TRACE(url);
+        Kiv::Rasterizer::TextureRecord unread;
+        ASSERT_TRUE(textures.request(url, &unread));
+        EXPECT_EQ(unread.mState.load(), Kiv::Rasterizer::kTextureLoading);
+        EXPECT_EQ(unread.mRefCount.load(), 0);
+    }
 
     // Without a target the renderer refuses; the file is still given back.
     Kiv::Testing::LogCapture log;
-    ASSERT_TRUE(textures.request("build://Textures/a.png", nullptr));
+    ASSERT_TRUE(textures.request("build://Textures/a.tex", nullptr));
     EXPECT_TRUE(log.contains("has no target"));
 }
 
