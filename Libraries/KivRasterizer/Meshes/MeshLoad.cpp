@@ -200,12 +200,21 @@ private:
         mpReason = reason;
         return kMeshRecordRejected;
     }
+    // The indices may sit at any offset of the record: they are copied out
+    // a block at a time, and each block's largest found in one pass the
+    // compiler can run on vectors.
     template <typename Index>
     uint32_t largestOf() const
     {
+        constexpr uint32_t kBlock = 1024;
+        Index block[kBlock];
         Index largest = 0;
-        for (uint32_t index = 0; index < mContext.mIndexCount; ++index)
-            largest = std::max(largest, readAt<Index>(mContext.mpIndexData, index * uint32_t(sizeof(Index))));
+        for (uint32_t first = 0; first < mContext.mIndexCount; first += kBlock) {
+            const uint32_t count = std::min(kBlock, mContext.mIndexCount - first);
+            std::memcpy(block, mContext.mpIndexData + uint64_t(first) * sizeof(Index), count * sizeof(Index));
+            for (uint32_t index = 0; index < count; ++index)
+                largest = std::max(largest, block[index]);
+        }
         return largest;
     }
     uint32_t largestIndex() const
