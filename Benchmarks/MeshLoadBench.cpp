@@ -32,6 +32,9 @@ using Kiv::Rasterizer::MeshManager;
 constexpr int kMeshCount = 64;
 constexpr uint32_t kVertexCount = 20000;
 constexpr uint32_t kResourceHeaderSize = 32;
+// A scheme of its own: the file system outlives these benchmarks, and the
+// shipped-data ones that run later mount "build".
+constexpr char kScheme[] = "meshbench";
 
 struct MeshFixture {
     std::string mFolder;
@@ -50,13 +53,13 @@ struct MeshFixture {
         const std::string record = Kiv::Testing::meshRecord(mSource, &mLayout);
         Kiv::Testing::PackWriter pack;
         for (int index = 0; index < kMeshCount; ++index) {
-            mUrls.push_back("build://Meshes/bench" + std::to_string(index) + ".mesh");
+            mUrls.push_back(std::string(kScheme) + "://Meshes/bench" + std::to_string(index) + ".mesh");
             pack.addFile(mUrls.back(), Kiv::Testing::resourceRecord(record, {}));
             Kiv::VFS::hashedPath(mUrls.back().c_str(), mHashedUrls.emplace_back());
         }
         pack.writeHashedFolder(mFolder);
         Kiv::VFS::createFileSystem(false);
-        Kiv::VFS::mount("build", mFolder.c_str(), false);
+        Kiv::VFS::mount(kScheme, mFolder.c_str(), false);
         Kiv::Rasterizer::startBackend();
         Kiv::Base::TaskSystem::create(1024 * 1024);
         MeshManager::getInstance()->create(nullptr);
