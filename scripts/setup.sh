@@ -10,7 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   mesa-vulkan-drivers libvulkan-dev vulkan-tools vulkan-validationlayers
   libshaderc-dev spirv-tools glslc libpng-dev libegl-dev libgl-dev
-  libwebp-dev
+  libwebp-dev libstb-dev fonts-dejavu-core
 )
 
 missing=()

@@ -1,5 +1,8 @@
 #include "KivComposite/SceneGraph.h"
 
+#include "KivComposite/Text/FontManager.h"
+#include "KivComposite/Text/GlyphAtlas.h"
+
 namespace Kiv::Composite {
 
 namespace {
@@ -15,11 +18,15 @@ void initSceneGraph(Kiv::Rasterizer::FrameMemory* frameMemory)
     delete gSceneGraph;
     gSceneGraph = new SceneGraph();
     gSceneGraph->mpFrameMemory = frameMemory;
+    createFontManager();
+    GlyphAtlas::create(kGlyphAtlasSize);
 }
 
 void shutdownSceneGraph()
 {
     ++gCalls.mShutdowns;
+    GlyphAtlas::destroy();
+    destroyFontManager();
     delete gSceneGraph;
     gSceneGraph = nullptr;
 }

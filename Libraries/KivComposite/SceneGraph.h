@@ -1,7 +1,7 @@
 #pragma once
 // The composite scene graph's global state as the presentation start-up
-// sees it. So far it only keeps what it was made with and counts the calls;
-// the scene graph itself arrives with the UI.
+// sees it: what it was made with, the font manager and the glyph atlas, and
+// the count of the calls; the rest of the scene graph arrives with the UI.
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
@@ -15,10 +15,14 @@ struct SceneGraph {
     Kiv::Rasterizer::FrameMemory* mpFrameMemory = nullptr;
 };
 
-// Makes the global state over the frame memory (a second call replaces the
-// first).
+// Side of the glyph atlas's texture.
+constexpr uint32_t kGlyphAtlasSize = 1024;
+
+// Makes the global state over the frame memory, then the font manager and
+// the glyph atlas (a second call replaces the first).
 void initSceneGraph(Kiv::Rasterizer::FrameMemory* frameMemory);
-// Destroys it; nothing happens when none exists.
+// Destroys the glyph atlas, the font manager and the state; nothing happens
+// when none exists.
 void shutdownSceneGraph();
 // The global state, or null outside init .. shutdown.
 SceneGraph* getSceneGraph();

@@ -18,6 +18,7 @@
 #include "Testing/AnimClipWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/BundleWriter.h"
+#include "Testing/FontDocumentWriter.h"
 #include "Testing/MeshRecordWriter.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/PackWriter.h"
@@ -988,6 +989,35 @@ Seeds probeTextSeeds()
             {"short", grid("0 0 8 8\n3 3", 2)}};
 }
 
+Seeds fontDocumentSeeds()
+{
+    using Writer = FontDocumentWriter;
+    const std::string face = Writer::hashedName(Kiv::Fuzz::kFontFaceUrl);
+    Writer::Metrics metrics;
+    metrics.pixelSize = 24;
+    metrics.ascent = 20.0f;
+    metrics.descent = -5.0f;
+    metrics.lineAdvance = 28.0f;
+    std::vector<Writer::GlyphRecord> glyphs;
+    for (uint16_t c : {uint16_t('A'), uint16_t('V'), uint16_t('0'), uint16_t('7')}) {
+        Writer::GlyphRecord glyph;
+        glyph.codepoint = c;
+        glyph.advance = 12.0f;
+        glyph.width = 10.0f;
+        glyph.height = 14.0f;
+        glyph.right = 0.25f;
+        glyph.bottom = 0.5f;
+        glyphs.push_back(glyph);
+    }
+    const std::vector<Writer::Pair> pairs = {{0, 1, -1.5f}, {1, 0, -1.0f}, {2, 9, 3.0f}};
+    Writer::FaceRecord latin{metrics, face, {{0x20, 0x7e}, {0xa0, 0xff}}};
+    Writer::FaceRecord rest{metrics, face, {{0, 0xffff}}};
+    rest.metrics.pixelSize = 40;
+    return {{"bitmap", Writer::tableDocument(0, metrics, "BITMAPFACE", glyphs, pairs)},
+            {"table", Writer::tableDocument(1, metrics, face, glyphs, pairs)},
+            {"ranges", Writer::rangesDocument(metrics, {latin, rest})}};
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1032,6 +1062,7 @@ int main(int argc, char** argv)
         {"shaderrecord", shaderRecordSeeds()},
         {"meshrecord", meshRecordSeeds()},
         {"probetext", probeTextSeeds()},
+        {"fontdocument", fontDocumentSeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

@@ -17,6 +17,12 @@ void quietLogs();
 // so one pack file can hold all of them. Always the same list.
 const std::vector<std::string>& packProbeUrls();
 
+// The font file the font-document target serves under this URL's hashed
+// name (a document naming a face by that name finds it), read from the
+// system's copy of DejaVuSans.
+constexpr const char* kFontFaceUrl = "build://Fonts/DejaVuSans.ttf";
+constexpr const char* kFontFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 // The input as a string (for the writers and the text readers).
 inline std::string asString(const uint8_t* data, size_t size)
 {

@@ -15,14 +15,18 @@
 // also fails on an Error line the scenario did not declare with
 // ScenarioTrace::expectError, and on a declared one that was not logged.
 #include "Common/DesignData/StartupTypes.h"
+#include "KivBase/Time/Timebase.h"
+#include "KivBase/World/WorldFrame.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ScenarioLogRecorder.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/SourceTree.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +171,27 @@ int replay(const Options& options)
 
 } // namespace
 
+// The tick counter of a scenario: the world's raw clock in nanoseconds
+// rather than the machine's. A scenario steps its world far faster than real
+// time, and whatever measures real time (the behaviour trees' real-time
+// gates) would otherwise see as much of it as the machine's load allows.
+// Worlds made one after another each start their clock at 0, so the count
+// carries on from the last world's end; each read adds a nanosecond, so
+// the counter always moves.
+uint64_t worldTicks()
+{
+    static std::mutex sLock;
+    static uint64_t sCarried = 0;
+    static uint64_t sLastWorld = 0;
+    static uint64_t sReads = 0;
+    const std::lock_guard<std::mutex> hold(sLock);
+    const uint64_t world = uint64_t(double(Kiv::Gameplay::getRawWorldTime()) * 1e9);
+    if (world < sLastWorld)
+        sCarried += sLastWorld;
+    sLastWorld = world;
+    return sCarried + world + ++sReads;
+}
+
 int main(int argc, char** argv)
 {
     Options options;
@@ -174,6 +199,7 @@ int main(int argc, char** argv)
         return usage();
     // The trace holds the logged lines; stdout holds only the trace.
     Kiv::Base::setLogSink(nullptr);
+    Kiv::Base::setTickSource(&worldTicks, {1, 1});
     // The program's types, as the game registers them at its start.
     Kiv::Solvane::registerStartupTypes();
     if (options.list) {

@@ -195,6 +195,10 @@ constexpr char kProfile[] = "spawn profile";
 constexpr char kActor[] = "actor definition";
 // A moving actor walks the level's walk mesh: its agent names that mesh.
 constexpr char kWalkMesh[] = "walk mesh";
+// An actor a behaviour tree drives spawns as an AI actor, and type index 0
+// gives an AI actor the disabled flag: it could never move or start an
+// ability.
+constexpr char kAiType[] = "enabled type index";
 constexpr char kBuffDescriptor[] = "buff descriptor";
 constexpr char kAbility[] = "ability definition";
 constexpr char kAbilityData[] = "ability data record";
@@ -386,6 +390,8 @@ public:
         }
         const std::string self = "actor definition " + text;
         buff(definition.record().readText(ActorLayout::kBuffName), self);
+        if (definition.record().readText(ActorLayout::kBehaviorName) && definition.typeIndex() == 0)
+            mGaps.add(kAiType, "0", self);
         if (definition.record().readF32(ActorLayout::kMoveSpeed) > 0.0f) {
             const std::string mesh =
                 textOr(definition.record().readText(ActorLayout::kNavAgent + NavAgentLayout::kNavMeshName), "(none)");
@@ -682,6 +688,7 @@ TEST(DataWalk, FollowsAChainToItsGaps)
                                "object Actor *Test_Actor*\n"
                                "BuffName Test_NoSuchCarriedBuff\n"
                                "MoveSpeed 5\n"
+                               "BehaviorName FeralRat\n"
                                "Abilities.List Zorva_Test_Swing Test_NoSuchAbility\n"
                                "end\n";
     Kiv::Testing::RoleWorldOptions options;
@@ -706,6 +713,7 @@ TEST(DataWalk, FollowsAChainToItsGaps)
         {kProfile, "  no spawn profile: *Test_NoSuchProfile*  (named by encounter chapter map *Test_Map* enemies 0)\n"},
         {kActor, "  no actor definition: *Test_NoSuchActor*  (named by spawn profile *Test_Profile*)\n"},
         {kWalkMesh, "  no walk mesh: (none)  (named by actor definition *Test_Actor*)\n"},
+        {kAiType, "  no enabled type index: 0  (named by actor definition *Test_Actor*)\n"},
         {kBuffDescriptor, "  no buff descriptor: Test_NoSuchBuff  (named by spawn profile *Test_Profile*)\n"
                           "  no buff descriptor: Test_NoSuchCarriedBuff  (named by actor definition *Test_Actor*)\n"},
         // A boss kit's ability waits for its family's builders; any other
@@ -729,6 +737,7 @@ TEST_F(DataCompleteness, EncounterChapterMaps) { expectComplete(kChapterMap); }
 TEST_F(DataCompleteness, SpawnProfiles) { expectComplete(kProfile); }
 TEST_F(DataCompleteness, ActorDefinitions) { expectComplete(kActor); }
 TEST_F(DataCompleteness, WalkMeshes) { expectComplete(kWalkMesh); }
+TEST_F(DataCompleteness, AiActorTypes) { expectComplete(kAiType); }
 TEST_F(DataCompleteness, BuffDescriptors) { expectComplete(kBuffDescriptor); }
 TEST_F(DataCompleteness, AbilityDefinitions) { expectComplete(kAbility); }
 TEST_F(DataCompleteness, AbilityDataRecords) { expectComplete(kAbilityData); }

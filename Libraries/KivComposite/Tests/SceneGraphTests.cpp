@@ -1,4 +1,6 @@
 #include "KivComposite/SceneGraph.h"
+#include "KivComposite/Text/FontManager.h"
+#include "KivComposite/Text/GlyphAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,18 @@ TEST(SceneGraph, LivesBetweenInitAndShutdownAndCountsCalls)
 
     EXPECT_EQ(sceneGraphCalls().mInits, before.mInits + 2);
     EXPECT_EQ(sceneGraphCalls().mShutdowns, before.mShutdowns + 2);
+}
+
+TEST(SceneGraph, MakesTheFontManagerAndTheGlyphAtlasAndDestroysThem)
+{
+    initSceneGraph(nullptr);
+    EXPECT_NE(getFontManager(), nullptr);
+    ASSERT_TRUE(GlyphAtlas::exists());
+    EXPECT_EQ(GlyphAtlas::get()->size(), kGlyphAtlasSize);
+    EXPECT_EQ(kGlyphAtlasSize, 1024u);
+    shutdownSceneGraph();
+    EXPECT_EQ(getFontManager(), nullptr);
+    EXPECT_FALSE(GlyphAtlas::exists());
 }
 
 } // namespace
