@@ -60,7 +60,14 @@ constexpr int kExitRunFailed = 1;
 std::string statusText(const std::string& name)
 {
     constexpr size_t kMaxShown = 64;
-    return "\"" + Kiv::Base::printableText(name, kMaxShown) + "\"";
+    const std::string shown = Kiv::Base::printableText(name, kMaxShown);
+    // Built front to back: no insertion before the shown text.
+    std::string text;
+    text.reserve(shown.size() + 2);
+    text.push_back('"');
+    text.append(shown);
+    text.push_back('"');
+    return text;
 }
 
 // HOST:PORT with a port of 1..65535.

@@ -48,7 +48,9 @@ uint32_t SB_Detonate::execute(ShotContext& context)
         return 1;
     if (mParams.mpFilter && mParams.mpFilter(context.mpShot, context.mpContextActor) == 0)
         return 1;
-    float point[3];
+    // Zeroed: the optimiser cannot see that the shot checked above always
+    // gives a point.
+    float point[3] = {};
     ShotBlocks::detonationPoint(context, point);
     const uint8_t flag = (mParams.mForceFlag || context.mpContextActor) ? 1 : 0;
     Kiv::Gameplay::ActionDetonateProjectile action(Kiv::Gameplay::getWorldId(context.mpShot),

@@ -1,9 +1,19 @@
 #include "KivRasterizer/LoaderExtras.h"
 
+#include "KivRasterizer/Meshes/MeshLoad.h"
+
 namespace Kiv::Rasterizer {
 
-void MeshLoaderExtras::requestExtra(Mesh*) {}
-void MeshLoaderExtras::releaseExtra(Mesh*) {}
+void MeshLoaderExtras::onMeshDecoded(Mesh*, MeshDecodeContext* context, ResourceList* materials)
+{
+    if (context)
+        resolveMeshMaterials(*context, materials);
+}
+
+bool MeshLoaderExtras::uploadMesh(Mesh*, MeshDecodeContext* context)
+{
+    return context && context->mpData && uploadMeshBuffers(*context);
+}
 bool MeshLoaderExtras::load(const char*, Mesh*) { return false; }
 void ShaderLoaderExtras::requestExtra(ShaderRecord*) {}
 void ShaderLoaderExtras::releaseExtra(ShaderRecord*) {}

@@ -1,21 +1,28 @@
 #pragma once
 // Two operations of the mesh loader object and two of the shader loader
 // object that belong to the renderer: the data manager's loaders derive from
-// these and only carry them; the renderer implements and calls them. The null
-// renderer never calls them and their bodies do nothing. The mesh loader's
-// load is the data manager's request, which the mesh manager calls.
+// these and only carry them; the renderer implements and calls them. The
+// mesh loading chain calls the mesh loader's two; the shader loader's bodies
+// do nothing. The mesh loader's load is the data manager's request, which
+// the mesh manager calls.
 namespace Kiv::Rasterizer {
 
 struct MeshEntry;
 using Mesh = MeshEntry;
 struct ShaderRecord;
+class MeshDecodeContext;
+class ResourceList;
 struct TextureRecord;
 
 class MeshLoaderExtras {
 public:
     virtual ~MeshLoaderExtras() = default;
-    virtual void requestExtra(Mesh* mesh);
-    virtual void releaseExtra(Mesh* mesh);
+    // After decoding: requests the decoded mesh's material names from the
+    // list and points its sub-meshes at them.
+    virtual void onMeshDecoded(Mesh* mesh, MeshDecodeContext* context, ResourceList* materials);
+    // On the render queue: makes the mesh data's GPU vertex and index
+    // buffers. False when they cannot be made.
+    virtual bool uploadMesh(Mesh* mesh, MeshDecodeContext* context);
     // Queues loading of the named mesh into the entry; the mesh manager
     // reaches its loader through this. False when nothing was queued (the
     // base queues nothing).

@@ -19,6 +19,7 @@
 #include "Testing/BlobWriter.h"
 #include "Testing/BundleWriter.h"
 #include "Testing/FontDocumentWriter.h"
+#include "Testing/MeshRecordWriter.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ResourceWriter.h"
@@ -978,6 +979,49 @@ Seeds shaderDataSeeds()
             {"outrun", text(writeShaderData({outrun}))}};
 }
 
+Seeds meshRecordSeeds()
+{
+    MeshRecordSource skinned = fixtureMesh(4);
+    skinned.mStreams[0].mStride = 36;
+    skinned.mStreams[0].mBytes.assign(36 * 4, '\0');
+    skinned.mAttributes.push_back(MeshRecordAttribute{9, 0, 4, 4, 12});
+    skinned.mAttributes.push_back(MeshRecordAttribute{10, 0, 1, 4, 28});
+    MeshRecordSource split = fixtureMesh(5);
+    split.mNames.push_back("Materials/Second");
+    split.mSubMeshes.push_back(split.mSubMeshes[0]);
+    split.mSubMeshes[1].mMaterial = 1;
+    split.mSubMeshes[1].mBoneCount = 2;
+    split.mSubMeshes[1].mBones[1] = 7;
+    MeshRecordStream bones;
+    bones.mStride = 24;
+    bones.mBytes.assign(24 * 5, '\1');
+    split.mStreams.push_back(bones);
+    split.mAttributes.push_back(MeshRecordAttribute{9, 1, 4, 4, 0});
+    MeshRecordSource small = fixtureMesh(3);
+    small.mIndexSizeCode = 0;
+    return {{"positions", meshRecord(fixtureMesh(6))},
+            {"skinned", meshRecord(skinned)},
+            {"two-streams", meshRecord(split)},
+            {"byte-indices", meshRecord(small)}};
+}
+
+// Probe grids as a level's probe text gives them.
+Seeds probeTextSeeds()
+{
+    auto grid = [](const char* header, int probes) {
+        std::string text = header;
+        for (int probe = 0; probe < probes; ++probe) {
+            text += "\n";
+            for (int number = 0; number < 19; ++number)
+                text += std::to_string(0.05 * (probe + number)) + " ";
+        }
+        return text;
+    };
+    return {{"one-probe", grid("-10 -10 10 10\n1 1", 1)},
+            {"two-by-three", grid("-20.5 -30 20.5 30\n2 3", 6)},
+            {"short", grid("0 0 8 8\n3 3", 2)}};
+}
+
 Seeds fontDocumentSeeds()
 {
     using Writer = FontDocumentWriter;
@@ -1050,6 +1094,8 @@ int main(int argc, char** argv)
         {"skeleton", skeletonSeeds()},
         {"shaderrecord", shaderRecordSeeds()},
         {"shaderdata", shaderDataSeeds()},
+        {"meshrecord", meshRecordSeeds()},
+        {"probetext", probeTextSeeds()},
         {"fontdocument", fontDocumentSeeds()},
     };
     for (const auto& [target, seeds] : targets) {

@@ -27,6 +27,13 @@
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+#include "KivRasterizer/Meshes/MeshBinding.h"
+#include "KivRasterizer/Meshes/MeshManager.h"
+#include "KivRasterizer/Meshes/MeshRendering.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/MeshRecordWriter.h"
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
@@ -424,6 +431,47 @@ TEST_F(GameTest, TheShadersClockFollowsGameTime)
     game->runFrame();
     EXPECT_GT(Kiv::Gameplay::getFrameDelta(), 0.0f);
     EXPECT_FLOAT_EQ(*raw, before + Kiv::Gameplay::getFrameDelta());
+}
+
+// The client's start-up installs the mesh loading (manager, "meshData"
+// store, the back end for the GPU buffers) and the light binder over the
+// global shader parameters.
+TEST_F(GameTest, TheClientStartLoadsMeshesIntoGpuBuffersAndBindsLights)
+{
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    // A mesh on a device of its own, read through the start-up's store.
+    auto* device = new Kiv::Testing::MemoryFileDevice("meshtest");
+    ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
+    const char* url = "meshtest://Meshes/start.mesh";
+    Kiv::Base::String hashed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+    device->putFile(std::string(hashed.c_str()).substr(std::strlen("meshtest://")),
+                    Kiv::Testing::meshResource(Kiv::Testing::fixtureMesh(4)));
+    ASSERT_NE(Kiv::Rasterizer::getMeshManager(), nullptr);
+    Kiv::Rasterizer::MeshBinding binding;
+    Kiv::Rasterizer::acquireMesh(binding, url, nullptr);
+    ASSERT_NE(binding.mpEntry, nullptr);
+    for (int frame = 0; frame < 3 && binding.mpEntry->mState.load() != Kiv::Rasterizer::kMeshLoaded; ++frame)
+        game->runFrame();
+    EXPECT_EQ(binding.mpEntry->mState.load(), Kiv::Rasterizer::kMeshLoaded);
+    ASSERT_NE(binding.mpEntry->mpData, nullptr);
+    EXPECT_EQ(binding.mpEntry->mpData->mVertexLayout.getVertexCount(), 4u);
+    EXPECT_NE(binding.mpEntry->mpData->mVertexLayout.mBuffers[0].mpBuffer, nullptr);
+    EXPECT_NE(binding.mpEntry->mpData->mIndexBuffer.mpBuffer, nullptr);
+    Kiv::Rasterizer::releaseMesh(binding);
+
+    // With no light in the groups the one directional slot is neutral.
+    Kiv::Rasterizer::GlobalShaderParams* globals = Kiv::Rasterizer::getGlobalShaderParams();
+    ASSERT_NE(globals, nullptr);
+    float* direction = globals->floatPointer("DirLight.Dir", 0);
+    float* sample = globals->floatPointer("Probe.Samples", 5);
+    ASSERT_TRUE(direction && sample);
+    direction[0] = 0;
+    sample[3] = 0;
+    Kiv::Rasterizer::bindLightParams(0x8000, nullptr, nullptr);
+    EXPECT_EQ(direction[0], 1.0f);
+    EXPECT_EQ(sample[3], 1.0f);
 }
 
 TEST_F(GameConcurrency, UnpacedTicksRunOneFrameEach)

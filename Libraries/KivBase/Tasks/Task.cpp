@@ -6,12 +6,20 @@
 #include "KivBase/Tasks/TaskContext.h"
 #include "KivBase/Tasks/TaskPayload.h"
 #include "KivBase/Tasks/TaskPools.h"
+#include "KivBase/Tasks/TaskRunObserver.h"
 #include "KivBase/Threads/Semaphore.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 namespace Kiv::Base {
+
+namespace {
+std::atomic<TaskRunObserver*> gRunObserver{nullptr};
+}
+
+void setTaskRunObserver(TaskRunObserver* observer) { gRunObserver.store(observer, std::memory_order_release); }
 
 struct TaskRunner {
     static void runJob(void* task) { run(static_cast<Task*>(task)); }
@@ -41,6 +49,8 @@ struct TaskRunner {
                                     nullptr,
                                     task};
                 TaskContext* previous = exchangeTaskContext(&context);
+                if (TaskRunObserver* observer = gRunObserver.load(std::memory_order_acquire))
+                    observer->onTaskRun(*task);
                 task->mCallable.mpFunction(task);
                 exchangeTaskContext(previous);
                 output = context.mpOutput;

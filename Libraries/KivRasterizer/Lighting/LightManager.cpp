@@ -129,28 +129,34 @@ void queryLights(LightList& list, int kindMask, uint16_t filter, uint16_t groups
     manager->mRegistry.queryLights(list, kindMask, filter, groups, layers, test, maxCount);
 }
 
-void bindLightParams(uint16_t groups, ShaderParamTable* table, const float* viewMatrix)
+void bindLightParams(uint16_t groups, GlobalShaderParams* table, const float* viewMatrix)
 {
     if (LightManager* manager = gLightManager.get())
         manager->mBinder.bindLights(groups, table, viewMatrix);
 }
 
-void bindProbeParams(const float position[3], ShaderParamTable* table)
+void bindProbeParams(const float position[3], GlobalShaderParams* table)
 {
     if (LightManager* manager = gLightManager.get())
-        manager->mBinder.bindProbes(position, table);
+        manager->mBinder.bindProbe(position, table);
 }
 
 bool loadProbeSamples(const char* text, uint32_t length)
 {
     LightManager* manager = gLightManager.get();
-    return manager && manager->mRegistry.loadProbeSamples(text, length);
+    return manager && manager->mRegistry.probes().loadProbeSamples(text, length);
+}
+
+void setFallbackProbe(const Colour3& up, const Colour3& side, const Colour3& down)
+{
+    if (LightManager* manager = gLightManager.get())
+        manager->mRegistry.probes().setFallbackProbe(up, side, down);
 }
 
 void clearProbes()
 {
     if (LightManager* manager = gLightManager.get())
-        manager->mRegistry.clearProbes();
+        manager->mRegistry.probes().clearProbes();
 }
 
 void beginLightFrame()

@@ -13,30 +13,12 @@
 
 namespace Kiv::Rasterizer {
 
-class ShaderParamTable;
-
-// Writes the lights of a group mask and the probes into shader parameters.
-// Holds nothing until light parameters are built; its hooks do nothing.
-class LightParamBinder {
-public:
-    void beginFrame() {}
-    void bindLights(uint16_t groups, ShaderParamTable* table, const float* viewMatrix)
-    {
-        (void)groups;
-        (void)table;
-        (void)viewMatrix;
-    }
-    void bindProbes(const float position[3], ShaderParamTable* table)
-    {
-        (void)position;
-        (void)table;
-    }
-};
+class GlobalShaderParams;
 
 struct LightManager {
     LightSets mSets;
     LightRegistry mRegistry;
-    LightParamBinder mBinder;
+    LightParamBinder mBinder{&mRegistry.probes()};
     SpinLock mLock;
 };
 
@@ -66,10 +48,14 @@ void unregisterLight(Light* light, uint16_t groups);
 // Empty the list with clear() to start a fresh query.
 void queryLights(LightList& list, int kindMask, uint16_t filter, uint16_t groups, uint16_t layers,
                  LightVisibilityTest* test, uint32_t maxCount);
-void bindLightParams(uint16_t groups, ShaderParamTable* table, const float* viewMatrix);
-// With a null table the global shader parameters are used.
-void bindProbeParams(const float position[3], ShaderParamTable* table);
+// The binder's bindLights and bindProbe; with a null table the global
+// shader parameters are used.
+void bindLightParams(uint16_t groups, GlobalShaderParams* table, const float* viewMatrix);
+void bindProbeParams(const float position[3], GlobalShaderParams* table);
+// The registry's probe grid (ProbeGrid::loadProbeSamples); false without a
+// manager.
 bool loadProbeSamples(const char* text, uint32_t length);
+void setFallbackProbe(const Colour3& up, const Colour3& side, const Colour3& down);
 void clearProbes();
 void beginLightFrame();
 

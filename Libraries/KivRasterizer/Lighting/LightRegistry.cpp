@@ -4,7 +4,6 @@
 #include "KivRasterizer/Lighting/Light.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Kiv::Rasterizer {
 
@@ -97,23 +96,5 @@ void LightRegistry::queryLights(LightList& list, int kindMask, uint16_t filter, 
 }
 
 bool LightRegistry::isRegistered(const Light& light) const { return light.mRegistryIndex != -1; }
-
-bool LightRegistry::sampleProbes(const float[3], float out[9]) const
-{
-    if (!mProbes.mbHasFallback)
-        return false;
-    std::memcpy(out, mProbes.mFallback, sizeof(mProbes.mFallback));
-    return true;
-}
-
-void LightRegistry::setFallbackProbe(const float sample[9])
-{
-    std::memcpy(mProbes.mFallback, sample, sizeof(mProbes.mFallback));
-    mProbes.mbHasFallback = true;
-}
-
-bool LightRegistry::loadProbeSamples(const char*, uint32_t) { return false; }
-
-void LightRegistry::clearProbes() { mProbes = ProbeGrid{}; }
 
 } // namespace Kiv::Rasterizer

@@ -3,6 +3,7 @@
 // freed slots, and the light-probe grid. Queries walk row 0, then row 1.
 // Not locked: the light manager serialises every call.
 #include "KivRasterizer/Lighting/LightList.h"
+#include "KivRasterizer/Lighting/LightParams.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,11 +36,9 @@ public:
                      LightVisibilityTest* test, uint32_t maxCount) const;
     bool isRegistered(const Light& light) const;
 
-    // The probe grid holds no samples until level probes are read.
-    bool sampleProbes(const float position[3], float out[9]) const;
-    void setFallbackProbe(const float sample[9]);
-    bool loadProbeSamples(const char* text, uint32_t length);
-    void clearProbes();
+    // The light-probe grid: empty until a level's probes are read.
+    ProbeGrid& probes() { return mProbes; }
+    const ProbeGrid& probes() const { return mProbes; }
 
     uint32_t rowSize(int32_t row) const { return static_cast<uint32_t>(mRows[row].mSlots.size()); }
     Light* at(int32_t row, uint32_t index) const { return mRows[row].mSlots[index]; }
@@ -49,11 +48,6 @@ private:
         std::vector<Light*> mSlots;
         std::vector<int32_t> mFree;
     };
-    struct ProbeGrid {
-        float mFallback[9] = {};
-        bool mbHasFallback = false;
-    };
-
     Row mRows[kRowCount];
     ProbeGrid mProbes;
 };

@@ -2,13 +2,14 @@
 // The mesh manager's records: one entry per mesh name, shared by every
 // binding of that mesh, its decoded mesh data and sub-meshes, and the
 // observers told when the mesh becomes usable or goes away.
+#include "KivRasterizer/Metal/MetalBuffers.h"
+
 #include <atomic>
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
 
 struct MaterialResource;
-class VertexBuffer;
 
 enum : uint32_t {
     kMeshNotLoaded = 0,
@@ -39,18 +40,14 @@ struct SubMesh {
     SubMesh* mpNext = nullptr;
 };
 
-struct IndexBufferRecord {
-    void* mpBuffer = nullptr;
-    uint32_t mSizeCode = 1;
-};
-
 struct MeshData {
     static constexpr float kEmptyMin = 3.4028235e38f;
     static constexpr float kEmptyMax = -3.4028235e38f;
 
     SubMesh* mpFirstSubMesh = nullptr;
-    IndexBufferRecord mIndexBuffer;
-    VertexBuffer* mpVertexBuffer = nullptr;
+    // The back end's records; empty until the upload step has run.
+    IndexBuffer mIndexBuffer = {};
+    VertexLayout mVertexLayout = {};
     float mBounds[6] = {kEmptyMin, kEmptyMin, kEmptyMin, kEmptyMax, kEmptyMax, kEmptyMax};
     uint32_t mSkinning = 0; // 0 rigid, 1 skinned on the CPU, 2 on the GPU
 };
@@ -64,10 +61,11 @@ struct MeshEntry {
     MeshObserver* mpFirstObserver = nullptr;
     MeshObserver* mpLastObserver = nullptr;
     uint32_t mObserverCount = 0;
+    // Set by the loading chain once every sub-mesh has its material.
     MeshData* mpData = nullptr;
     MeshEntry* mpChained[2] = {nullptr, nullptr};
     // What the loading chain read: the record's size, or that it was missing
-    // (the entry then stays not loaded).
+    // or rejected (the entry then stays not loaded).
     uint64_t mSourceBytes = 0;
     bool mbRecordMissing = false;
 };

@@ -3,6 +3,7 @@
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
 #include "KivRasterizer/LoaderExtras.h"
+#include "KivRasterizer/Meshes/MeshLoad.h"
 
 #include <cstring>
 #include <vector>
@@ -23,6 +24,10 @@ void MeshManager::create(ResourceList* materials)
 
 void MeshManager::destroy()
 {
+    for (const auto& [hash, entry] : mEntries) {
+        releaseData(entry->mpData);
+        entry->mpData = nullptr;
+    }
     mEntries.clear();
     mPools.mEntries.release();
     mPools.mData.release();
@@ -60,7 +65,11 @@ void MeshManager::acquire(MeshBinding& binding, const char* name, MeshObserver* 
             observer->onMeshState(entry->mState.load(std::memory_order_acquire));
         return;
     }
-    MeshEntry* entry = mPools.mEntries.create();
+    MeshEntry* entry = nullptr;
+    {
+        SpinLockScope hold(mPools.mLock);
+        entry = mPools.mEntries.create();
+    }
     entry->mHash = hash;
     mEntries.emplace(hash, entry);
     binding.mpEntry = entry;
@@ -125,22 +134,30 @@ void MeshManager::destroyEntry(MeshEntry* entry)
         for (MeshObserver* observer = entry->mpFirstObserver; observer; observer = observer->mpNextObserver)
             observer->onMeshState(kMeshNotLoaded);
     }
-    if (MeshData* data = entry->mpData) {
-        entry->mpData = nullptr;
-        for (SubMesh* subMesh = data->mpFirstSubMesh; subMesh;) {
-            SubMesh* next = subMesh->mpNext;
-            mPools.mSubMeshes.destroy(subMesh);
-            subMesh = next;
-        }
-        mPools.mData.destroy(data);
-    }
+    releaseData(entry->mpData);
+    entry->mpData = nullptr;
     for (MeshObserver* observer = entry->mpFirstObserver; observer;) {
         MeshObserver* next = observer->mpNextObserver;
         observer->mpNextObserver = nullptr;
         observer->mpPreviousObserver = nullptr;
         observer = next;
     }
+    SpinLockScope hold(mPools.mLock);
     mPools.mEntries.destroy(entry);
+}
+
+void MeshManager::releaseData(MeshData* data)
+{
+    if (!data)
+        return;
+    releaseMeshBuffers(*data);
+    SpinLockScope hold(mPools.mLock);
+    for (SubMesh* subMesh = data->mpFirstSubMesh; subMesh;) {
+        SubMesh* next = subMesh->mpNext;
+        mPools.mSubMeshes.destroy(subMesh);
+        subMesh = next;
+    }
+    mPools.mData.destroy(data);
 }
 
 void acquireMesh(MeshBinding& binding, const char* name, MeshObserver* observer)

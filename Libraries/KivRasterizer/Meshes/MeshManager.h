@@ -3,8 +3,10 @@
 // loaded once through the data manager's "meshData" loader. Components hold
 // bindings; observers hear when a mesh becomes usable or goes away. Its
 // pools serve entries, mesh data and sub-meshes. Frame thread only, except
-// finishLoad, which the loading chain calls at its end.
+// the pools (locked) and finishLoad, which the loading chain calls at its
+// end.
 #include "KivRasterizer/BlockPool.h"
+#include "KivRasterizer/Frame/SpinLock.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
 
@@ -16,8 +18,11 @@ namespace Kiv::Rasterizer {
 class MeshLoaderExtras;
 class ResourceList;
 
+// Decode workers take mesh data and sub-meshes while the frame thread gives
+// entries back: every slot is taken and given under the lock.
 struct MeshPools {
     ResourceList* mpMaterials = nullptr;
+    SpinLock mLock;
     BlockPool<MeshEntry, 256> mEntries;
     BlockPool<MeshData, 256> mData;
     BlockPool<SubMesh, 512> mSubMeshes;
@@ -32,7 +37,8 @@ public:
 
     // Pools with one block each and the material list.
     void create(ResourceList* materials);
-    // Frees every pool block and the map; entries are not told.
+    // Frees every entry's mesh data, every pool block and the map; entries
+    // are not told.
     void destroy();
     bool isCreated() const { return mbCreated; }
 
@@ -58,6 +64,10 @@ public:
     // The end of a load: marks the entry loaded, tells its observers 1 and
     // drops the load's reference (the entry stays, even unreferenced).
     void finishLoad(MeshEntry& entry);
+
+    // Gives mesh data and its sub-meshes back to the pools (locked); any
+    // thread. A null pointer is left alone.
+    void releaseData(MeshData* data);
 
     static uint32_t hashName(const char* name);
     // Null when no entry has the name.

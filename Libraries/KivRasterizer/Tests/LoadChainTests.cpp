@@ -4,9 +4,12 @@
 #include "KivBase/Tasks/TaskContext.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
+#include "KivRasterizer/Meshes/MeshLoad.h"
+#include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/ResourceBuffer.h"
 #include "KivRasterizer/ResourceLoaders.h"
 #include "Testing/LogCapture.h"
+#include "Testing/MeshRecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +27,15 @@ namespace {
 
 // A loading chain as the data manager builds it: read -> decode -> release,
 // each without a queue, plus the store's waiter on the renderer's last task.
-// Textures and shaders have chains of their own (TextureManagerTests,
+// A mesh loads through its three steps from a real mesh record; textures
+// and shaders have chains of their own (TextureManagerTests,
 // ShaderResourcesTests).
 enum class Kind { Mesh };
 
 // What a chain loads: a mesh entry.
 struct Target {
     explicit Target(Kind kind) : mKind(kind), mpMesh(std::make_unique<MeshEntry>()) {}
+    ~Target() { MeshManager::getInstance()->releaseData(mpMesh->mpData); }
     // A loaded mesh reads as "ready".
     std::string stateName() const { return mpMesh->mState.load() == kMeshLoaded ? "ready" : "empty"; }
     uint64_t sourceBytes() const { return mpMesh->mSourceBytes; }
@@ -45,7 +50,16 @@ struct Chain {
     uint64_t mRecordSize = 0;
     bool mbReadFails = false;
     bool mbDecodeOutputs = true;
-    unsigned char mRecord[64] = {};
+    std::string mRecord = std::string(64, '\0');
+
+    // A record the target's kind accepts.
+    void setRecordFor(const Target& target)
+    {
+        mpTarget = const_cast<Target*>(&target);
+        if (target.mKind == Kind::Mesh)
+            mRecord = Kiv::Testing::meshRecord(Kiv::Testing::fixtureMesh(3));
+        mRecordSize = mRecord.size();
+    }
 };
 
 Chain* chainOf(Task* task) { return reinterpret_cast<Chain*>(task->callable().mUser0); }
@@ -63,7 +77,7 @@ void decodeStep(Task* task)
     Chain* chain = chainOf(task);
     chain->mEvents.push_back("decode");
     if (chain->mbDecodeOutputs)
-        Kiv::Base::getTaskContext()->setOutput(new ResourceBuffer(chain->mRecord, chain->mRecordSize),
+        Kiv::Base::getTaskContext()->setOutput(new ResourceBuffer(chain->mRecord.data(), chain->mRecordSize),
                                                kResourceBufferId);
 }
 
@@ -88,7 +102,7 @@ Task* makeTask(Chain* chain, Kiv::Base::TaskFunction function)
 
 LoadTasks load(Target& target, bool runInline, Task* input, Task* release)
 {
-    return loadMesh(0x1234, target.mpMesh.get(), nullptr, runInline, input, release);
+    return buildMeshLoadChain(0x1234, target.mpMesh.get(), nullptr, runInline, input, release);
 }
 
 class LoadChainTest : public ::testing::Test {
@@ -135,8 +149,7 @@ TEST_F(LoadChainTest, ChainOrder)
         SCOPED_TRACE(c.name);
         Target target(c.kind);
         Chain chain;
-        chain.mpTarget = &target;
-        chain.mRecordSize = sizeof(chain.mRecord);
+        chain.setRecordFor(target);
         Task* waiter = run(chain);
         EXPECT_TRUE(Task::wait(waiter));
         // The release waits for the renderer's read (without that wait it
@@ -147,7 +160,7 @@ TEST_F(LoadChainTest, ChainOrder)
         EXPECT_EQ(chain.mEvents[1], "decode");
         EXPECT_NE(std::find(chain.mEvents.begin(), chain.mEvents.end(), "waiter ready"), chain.mEvents.end());
         EXPECT_EQ(std::count(chain.mEvents.begin(), chain.mEvents.end(), "release empty"), 0);
-        EXPECT_EQ(target.sourceBytes(), sizeof(chain.mRecord));
+        EXPECT_EQ(target.sourceBytes(), chain.mRecord.size());
         EXPECT_EQ(target.stateName(), "ready");
         // A mesh entry keeps the manager's key.
         EXPECT_EQ(target.mpMesh->mHash, 0u);
@@ -193,8 +206,8 @@ TEST_F(LoadChainTest, MissingTargetOrInputIsRefused)
     Mesh mesh;
     Chain chain;
     Task* decode = makeTask(&chain, decodeStep);
-    LoadTasks noTarget = loadMesh(1, nullptr, nullptr, true, decode, nullptr);
-    LoadTasks noInput = loadMesh(1, &mesh, nullptr, true, nullptr, nullptr);
+    LoadTasks noTarget = buildMeshLoadChain(1, nullptr, nullptr, true, decode, nullptr);
+    LoadTasks noInput = buildMeshLoadChain(1, &mesh, nullptr, true, nullptr, nullptr);
     EXPECT_EQ(noTarget.mpFirst, nullptr);
     EXPECT_EQ(noTarget.mpLast, nullptr);
     EXPECT_EQ(noInput.mpFirst, nullptr);
@@ -211,8 +224,7 @@ TEST_F(LoadChainTest, QueuedTasksRunOnTheRenderQueue)
     {
         Target target(Kind::Mesh);
         Chain chain;
-        chain.mpTarget = &target;
-        chain.mRecordSize = 8;
+        chain.setRecordFor(target);
         Task* waiter = run(chain, false);
         // Decoded, but the renderer's tasks wait on the render queue.
         EXPECT_EQ(chain.mEvents, (std::vector<std::string>{"read", "decode"}));

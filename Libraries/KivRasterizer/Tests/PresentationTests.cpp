@@ -86,8 +86,9 @@ TEST(LoaderExtras, DefaultOperationsDoNothing)
 {
     MeshLoaderExtras meshExtras;
     ShaderLoaderExtras shaderExtras;
-    meshExtras.requestExtra(nullptr);
-    meshExtras.releaseExtra(nullptr);
+    // The mesh slots leave a mesh without a decode context alone.
+    meshExtras.onMeshDecoded(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(meshExtras.uploadMesh(nullptr, nullptr));
     shaderExtras.requestExtra(nullptr);
     shaderExtras.releaseExtra(nullptr);
 }

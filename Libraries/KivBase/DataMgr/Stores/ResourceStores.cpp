@@ -6,6 +6,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Tasks/Task.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/Meshes/MeshLoad.h"
 #include "KivRasterizer/ResourceLoaders.h"
 
 namespace Kiv::DataMgr {
@@ -52,8 +53,11 @@ const char* MeshStore::name() const { return kMeshStoreName; }
 
 ChainedStore::RendererTasks MeshStore::createTasks(Job& job, uint32_t nameHash, Task* decode, Task* release)
 {
-    const Kiv::Rasterizer::LoadTasks tasks = Kiv::Rasterizer::loadMesh(
-        nameHash, reinterpret_cast<Kiv::Rasterizer::Mesh*>(job.target()), mpManager, true, decode, release);
+    // The store's finish waits for the chain, so every step runs on the
+    // workers.
+    const Kiv::Rasterizer::LoadTasks tasks = Kiv::Rasterizer::buildMeshLoadChain(
+        nameHash, reinterpret_cast<Kiv::Rasterizer::Mesh*>(job.target()), mpManager, true, decode, release,
+        job.url());
     return RendererTasks{tasks.mpFirst, tasks.mpLast};
 }
 

@@ -15,6 +15,7 @@
 #include "Testing/AnimClipWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/LogCapture.h"
+#include "Testing/MeshRecordWriter.h"
 #include "Testing/ResourceWriter.h"
 #include "Testing/WebpWriter.h"
 
@@ -79,7 +80,7 @@ TEST_F(StoreTest, MeshesAndShadersComeFromDecodedRecords)
     mScheduler.addStore(new ShaderStore(Kiv::Rasterizer::ShaderManager::getInstance()));
     MeshLoader meshes(&mScheduler);
     ShaderLoader shaders(&mScheduler);
-    const std::string payload(2000, 'v');
+    const std::string payload = Kiv::Testing::meshRecord(Kiv::Testing::fixtureMesh(100));
     addHashed("build://Meshes/a.mesh", Kiv::Testing::resourceRecord(payload, {true, 4}));
     addHashed("build://Shaders/a.shader", Kiv::Testing::resourceRecord("shader", {}));
 
@@ -87,6 +88,7 @@ TEST_F(StoreTest, MeshesAndShadersComeFromDecodedRecords)
     ASSERT_TRUE(meshes.request("build://Meshes/a.mesh", &mesh));
     EXPECT_EQ(mesh.mState.load(), Kiv::Rasterizer::kMeshLoaded); // done before request returned
     EXPECT_EQ(mesh.mSourceBytes, payload.size());
+    Kiv::Rasterizer::MeshManager::getInstance()->releaseData(mesh.mpData);
 
     // The record's bytes reach the shader parser, which finds no container
     // in them: one Warning, no programs, and the chain still ends.
