@@ -95,6 +95,12 @@ void BuiltinTextureBinding::bind(uint32_t slot)
         Backend::bindTexture(slot, texture);
 }
 
+void BackendTextureBinding::bind(uint32_t slot)
+{
+    if (mpTexture)
+        Backend::bindTexture(slot, mpTexture);
+}
+
 BuiltinTextureBinding* getDefaultTextureBinding() { return &gBuiltinBindings[0]; }
 BuiltinTextureBinding* getDefaultMaskBindings() { return &gBuiltinBindings[1]; }
 

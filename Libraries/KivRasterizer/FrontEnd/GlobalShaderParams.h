@@ -11,6 +11,8 @@
 
 namespace Kiv::Rasterizer {
 
+struct Texture;
+
 // Row types.
 enum : uint32_t {
     kGlobalFloat = 0,
@@ -41,6 +43,20 @@ public:
 
 private:
     uint32_t mId;
+};
+
+// A back-end texture its owner made (a render target's depth or colour
+// texture) as a bindable resource; binds nothing while it holds none. The
+// owner keeps it alive while a table refers to it.
+class BackendTextureBinding : public ResourceObject {
+public:
+    explicit BackendTextureBinding(Texture* texture = nullptr) : mpTexture(texture) {}
+    void bind(uint32_t slot) override;
+    void setTexture(Texture* texture) { mpTexture = texture; }
+    Texture* texture() const { return mpTexture; }
+
+private:
+    Texture* mpTexture;
 };
 
 BuiltinTextureBinding* getDefaultTextureBinding();

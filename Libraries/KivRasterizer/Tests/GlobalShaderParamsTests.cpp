@@ -126,4 +126,23 @@ TEST_F(GlobalShaderParamsTest, StartUpValues)
     EXPECT_EQ(backend.calls()[0].mpObject, Kiv::Testing::builtinTexture(2));
 }
 
+TEST_F(GlobalShaderParamsTest, AnOwnersTextureBindsThroughItsBinding)
+{
+    Kiv::Testing::RecordingBackend backend;
+    BackendTextureBinding map;
+    ASSERT_TRUE(mpParams->setResource("Shadowing0.mMap", 0, &map));
+    ResourceObject* bound = *mpParams->resourceSlot(mpParams->indexOf("Shadowing0.mMap"), 0);
+    ASSERT_EQ(bound, &map);
+    // No texture made yet: nothing is bound.
+    bound->bind(4);
+    EXPECT_TRUE(backend.callsNamed("bindTexture").empty());
+
+    map.setTexture(Kiv::Testing::builtinTexture(1));
+    bound->bind(4);
+    const std::vector<Kiv::Testing::BackendCall> binds = backend.callsNamed("bindTexture");
+    ASSERT_EQ(binds.size(), 1u);
+    EXPECT_EQ(binds[0].mSlot, 4u);
+    EXPECT_EQ(binds[0].mpObject, Kiv::Testing::builtinTexture(1));
+}
+
 } // namespace

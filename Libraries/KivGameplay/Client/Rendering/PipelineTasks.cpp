@@ -1,8 +1,8 @@
 #include "KivGameplay/Client/Rendering/PipelineTasks.h"
 
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/Light.h"
-#include "KivRasterizer/Shading/GlobalParams.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,11 +17,14 @@ void EnvironmentColourTask::colourFloats(float out[3]) const
 
 void EnvironmentColourTask::execute()
 {
+    Kiv::Rasterizer::GlobalShaderParams* params = Kiv::Rasterizer::getGlobalShaderParams();
+    if (!params)
+        return;
     float colour[3];
     colourFloats(colour);
-    Kiv::Rasterizer::setGlobalParamFloats(kEnvironmentColourParam, colour, 3);
+    params->setVec3(kEnvironmentColourParam, 0, colour);
     if (mPayload.mpLuminance)
-        Kiv::Rasterizer::setGlobalParamTexture(kSurfaceLuminanceParam, mPayload.mpLuminance);
+        params->setResource(kSurfaceLuminanceParam, 0, mPayload.mpLuminance);
 }
 
 bool LightVolumePayload::operator==(const LightVolumePayload& other) const

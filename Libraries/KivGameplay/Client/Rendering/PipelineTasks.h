@@ -8,6 +8,10 @@
 #include "KivRasterizer/Frame/RenderCommand.h"
 #include "KivRasterizer/Lighting/LightList.h"
 
+namespace Kiv::Rasterizer {
+class ResourceObject;
+} // namespace Kiv::Rasterizer
+
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -39,10 +43,11 @@ public:
 };
 
 // The environment colour ("Environment.Color", three floats from the
-// colour's bytes over 255) and, when held, the surface luminance map.
+// colour's bytes over 255) and, when held, the surface luminance map, as
+// the resource its owner binds, written into the global shader parameters.
 struct EnvironmentColourPayload {
     uint8_t mColour[4] = {0, 0, 0, 0};
-    GpuTexture* mpLuminance = nullptr;
+    Kiv::Rasterizer::ResourceObject* mpLuminance = nullptr;
     bool operator==(const EnvironmentColourPayload&) const = default;
 };
 

@@ -4,7 +4,6 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/RenderSteps.h"
-#include "KivRasterizer/Shading/GlobalParams.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,10 +33,11 @@ const Matrix4 kIdentity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 std::unique_ptr<std::unique_ptr<ShadowView>[]> gViews;
 float gRenderStateValue = 0.0f;
 
-constexpr ShadowTexture kFallbackTexture{nullptr, R::kBuiltinTextureDefault};
+// The fallback of every shadow texture: the default (built-in) texture.
+R::ResourceObject* fallbackTexture() { return R::getDefaultTextureBinding(); }
 
 // The map when the back end made it, else the fallback.
-ShadowTexture mapOrFallback(const void* map) { return map ? ShadowTexture{map, 0} : kFallbackTexture; }
+R::ResourceObject* mapOrFallback(R::BackendTextureBinding& map) { return map.texture() ? &map : fallbackTexture(); }
 
 } // namespace
 
@@ -90,9 +90,9 @@ ShadowingTechniqueShadowMap::ShadowingTechniqueShadowMap() : mLightViewProj(kIde
 
 ShadowingTechniqueShadowMap::~ShadowingTechniqueShadowMap() { ShadowingTechniqueShadowMap::destroyShadowMapResources(); }
 
-ShadowTexture ShadowingTechniqueShadowMap::getTexture(int32_t) const
+R::ResourceObject* ShadowingTechniqueShadowMap::getTexture(int32_t)
 {
-    return mCasterCount != 0 ? mapOrFallback(mpDepthMap) : kFallbackTexture;
+    return mCasterCount != 0 ? mapOrFallback(mDepthMap) : fallbackTexture();
 }
 
 void ShadowingTechniqueShadowMap::fillLightUniforms(const Matrix4& eye, ShadowLightUniforms& uniforms) const
@@ -126,15 +126,15 @@ void ShadowingTechniqueShadowMap::createShadowMapResources(uint32_t size)
 void ShadowingTechniqueShadowMap::destroyShadowMapResources()
 {
     ShadowingTechnique::destroyShadowMapResources();
-    mpDepthMap = nullptr;
+    mDepthMap.setTexture(nullptr);
     mCasterCount = 0;
 }
 
-ShadowTexture ShadowingTechniqueShadowMapMask::getTexture(int32_t index) const
+R::ResourceObject* ShadowingTechniqueShadowMapMask::getTexture(int32_t index)
 {
     if (index == 0)
         return ShadowingTechniqueShadowMap::getTexture(0);
-    return mCasterCount != 0 && mpDepthMap ? mapOrFallback(mpBlurredMask) : kFallbackTexture;
+    return mCasterCount != 0 && mDepthMap.texture() && mpBlurredMask ? mpBlurredMask : fallbackTexture();
 }
 
 void ShadowingTechniqueShadowMapMask::createShadowMapResources(uint32_t size)
@@ -157,9 +157,9 @@ ShadowingTechniqueVSM::ShadowingTechniqueVSM() : mLightView(kIdentity), mLightVi
 
 ShadowingTechniqueVSM::~ShadowingTechniqueVSM() { ShadowingTechniqueVSM::destroyShadowMapResources(); }
 
-ShadowTexture ShadowingTechniqueVSM::getTexture(int32_t index) const
+R::ResourceObject* ShadowingTechniqueVSM::getTexture(int32_t index)
 {
-    return mapOrFallback(index == 0 || mbSingleTargetMoments ? mpMoment1 : mpMoment2);
+    return mapOrFallback(index == 0 || mbSingleTargetMoments ? mMoment1 : mMoment2);
 }
 
 void ShadowingTechniqueVSM::fillLightUniforms(const Matrix4& eye, ShadowLightUniforms& uniforms) const
@@ -213,9 +213,14 @@ void installShadowing() { R::setShadowParamTableSteps(&initShadowing, &shutdownS
 
 void resetShadowBindings()
 {
+    R::GlobalShaderParams* params = R::getGlobalShaderParams();
+    if (!params) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Shadowing: no global shader parameters to reset the shadow textures in");
+        return;
+    }
     for (const char* name : kShadowTextureParams) {
         const bool mask = std::string_view(name).ends_with("mMask");
-        R::setGlobalParamBuiltinTexture(name, mask ? R::kBuiltinTextureDefaultMask : R::kBuiltinTextureDefault);
+        params->setResource(name, 0, mask ? R::getDefaultMaskBindings() : R::getDefaultTextureBinding());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "KivBase/Math/Matrix4.h"
 #include "KivGameplay/Client/Shadowing/ShadowProjection.h"
 #include "KivRasterizer/Frame/RenderTask.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 
 #include <cstdint>
 
@@ -37,14 +38,6 @@ struct ShadowView {
     Kiv::Math::Matrix4 mInverseView;
     Kiv::Math::Matrix4 mProjection;
     const void* mpUserData = nullptr;
-};
-
-// A texture a technique hands to the light pass: a map object, or the
-// rasterizer's built-in texture when mpTexture is null.
-struct ShadowTexture {
-    const void* mpTexture = nullptr;
-    uint32_t mBuiltin = 0;
-    bool operator==(const ShadowTexture&) const = default;
 };
 
 // The shadow fields of the deferred light shaders' uniform blocks.
@@ -86,7 +79,9 @@ public:
     bool matchesSize(uint32_t size) const { return mSize == size; }
     virtual bool usesMoments() const = 0;
     virtual int32_t getTextureCount() const = 0;
-    virtual ShadowTexture getTexture(int32_t index) const = 0;
+    // What the light pass binds as the light's shadow texture of the index:
+    // the technique's own map, or the default texture binding.
+    virtual Kiv::Rasterizer::ResourceObject* getTexture(int32_t index) = 0;
     virtual void fillLightUniforms(const Kiv::Math::Matrix4& eye, ShadowLightUniforms& uniforms) const = 0;
     // Records the light's caster pass at the back of list. Records nothing
     // without resources.
@@ -123,7 +118,7 @@ public:
     ~ShadowingTechniqueShadowMap() override;
     bool usesMoments() const override { return false; }
     int32_t getTextureCount() const override { return 1; }
-    ShadowTexture getTexture(int32_t index) const override;
+    Kiv::Rasterizer::ResourceObject* getTexture(int32_t index) override;
     void fillLightUniforms(const Kiv::Math::Matrix4& eye, ShadowLightUniforms& uniforms) const override;
     void generate(Kiv::Rasterizer::CommandList& list, const LightShadowDescriptor& light, void* passContext,
                   ShadowCasterCollector collector, void* userData) override;
@@ -140,8 +135,8 @@ protected:
     float mKernelScale = 1.0f;
     float mAuxValue = 0.0f;
     Kiv::Math::Matrix4 mLightViewProj;
-    // The map objects of the render back end; null until it makes them.
-    const void* mpDepthMap = nullptr;
+    // The depth map; holds no texture until the back end makes it.
+    Kiv::Rasterizer::BackendTextureBinding mDepthMap;
     int32_t mCasterCount = 0;
 };
 
@@ -149,7 +144,7 @@ protected:
 class ShadowingTechniqueShadowMapMask : public ShadowingTechniqueShadowMap {
 public:
     int32_t getTextureCount() const override { return 2; }
-    ShadowTexture getTexture(int32_t index) const override;
+    Kiv::Rasterizer::ResourceObject* getTexture(int32_t index) override;
     void createShadowMapResources(uint32_t size) override;
     void destroyShadowMapResources() override;
 
@@ -158,7 +153,8 @@ public:
 private:
     int32_t mMaskMode = 0;
     int32_t mBlurPassCount = 0;
-    const void* mpBlurredMask = nullptr;
+    // The blur chain's last output; null until the chain has run.
+    Kiv::Rasterizer::ResourceObject* mpBlurredMask = nullptr;
 };
 
 // A variance map: first and second depth moments.
@@ -168,7 +164,7 @@ public:
     ~ShadowingTechniqueVSM() override;
     bool usesMoments() const override { return true; }
     int32_t getTextureCount() const override { return mbSingleTargetMoments ? 1 : 2; }
-    ShadowTexture getTexture(int32_t index) const override;
+    Kiv::Rasterizer::ResourceObject* getTexture(int32_t index) override;
     void fillLightUniforms(const Kiv::Math::Matrix4& eye, ShadowLightUniforms& uniforms) const override;
     void generate(Kiv::Rasterizer::CommandList& list, const LightShadowDescriptor& light, void* passContext,
                   ShadowCasterCollector collector, void* userData) override;
@@ -178,8 +174,8 @@ public:
     void setSingleTargetMoments(bool single) { mbSingleTargetMoments = single; }
 
 private:
-    const void* mpMoment1 = nullptr;
-    const void* mpMoment2 = nullptr;
+    Kiv::Rasterizer::BackendTextureBinding mMoment1;
+    Kiv::Rasterizer::BackendTextureBinding mMoment2;
     float mVsmParams[2] = {0.0f, 0.0f};
     Kiv::Math::Matrix4 mLightView;
     Kiv::Math::Matrix4 mLightViewProj;
@@ -193,8 +189,10 @@ void shutdownShadowing();
 // Registers initShadowing / shutdownShadowing as the renderer start's
 // shadow table steps (the client does this before the renderer starts).
 void installShadowing();
-// Binds the default texture to the map and both moments and the default
-// mask to the mask, Shadowing0 then Shadowing1.
+// In the global shader parameters, binds the default texture to the map and
+// both moments and the default mask to the mask, Shadowing0 then
+// Shadowing1. Without the parameters (renderer not started) it binds
+// nothing and logs a Warning.
 void resetShadowBindings();
 // The lowest free slot with a new view; -1 when all are taken or there is
 // no table.

@@ -6,8 +6,8 @@
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/GeometryEngine.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/Light.h"
-#include "KivRasterizer/Shading/GlobalParams.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +42,19 @@ uint32_t fixtureCollector(R::GeometryItem** items, uint32_t capacity, uint32_t p
 
 class ShadowingTechniquesTests : public testing::Test {
 protected:
+    // The renderer builds the global shader parameters before the shadow
+    // table and releases them after it.
     void SetUp() override
     {
+        R::initGlobalShaderParams();
         G::initShadowing();
         mpList = mFrame.newCommandList(false);
     }
-    void TearDown() override { G::shutdownShadowing(); }
+    void TearDown() override
+    {
+        G::shutdownShadowing();
+        R::releaseGlobalShaderParams();
+    }
 
     // The commands recorded into the list, nested groups flattened in order.
     std::vector<R::RenderCommand*> recorded(R::CommandList& list)
@@ -122,7 +129,7 @@ TEST_F(ShadowingTechniquesTests, FramesWithoutCastersRecordOnlyTheVarianceClear)
         technique->createShadowMapResources(256);
         technique->generate(*mpList, light(), nullptr, &fixtureCollector, &none);
     }
-    const G::ShadowTexture fallback{nullptr, R::kBuiltinTextureDefault};
+    R::ResourceObject* const fallback = R::getDefaultTextureBinding();
     for (int index = 0; index < 3; ++index) {
         EXPECT_EQ(map.getTexture(index), fallback);
         EXPECT_EQ(mask.getTexture(index), fallback);
@@ -297,21 +304,37 @@ TEST_F(ShadowingTechniquesTests, TechniquesMayOutliveTheTable)
     EXPECT_EQ(G::allocShadowView(), 0);
 }
 
-TEST_F(ShadowingTechniquesTests, ResetBindsTheDefaultsInOrder)
+TEST_F(ShadowingTechniquesTests, ResetBindsTheDefaults)
 {
-    R::setGlobalParamTexture("Shadowing1.mMap", &gCaster);
-    G::resetShadowBindings();
-    uint32_t serial = 0;
+    R::GlobalShaderParams* params = R::getGlobalShaderParams();
+    ASSERT_NE(params, nullptr);
+    // A light's own maps, bound over the defaults.
+    R::BackendTextureBinding map;
+    for (const char* name : G::kShadowTextureParams)
+        ASSERT_TRUE(params->setResource(name, 0, &map)) << name;
+    R::setGlobalShaderParamsDirty(false);
+    {
+        Kiv::Testing::LogCapture log;
+        G::resetShadowBindings();
+        EXPECT_EQ(log.count(), 0u);
+    }
+    EXPECT_TRUE(R::isGlobalShaderParamsDirty());
     for (const char* name : G::kShadowTextureParams) {
         SCOPED_TRACE(name);
-        R::GlobalParam param;
-        ASSERT_TRUE(R::getGlobalParam(name, param));
         const bool mask = std::strstr(name, "mMask") != nullptr;
-        EXPECT_EQ(param.mBuiltinTexture, mask ? R::kBuiltinTextureDefaultMask : R::kBuiltinTextureDefault);
-        EXPECT_EQ(param.mpTexture, nullptr);
-        EXPECT_GT(param.mWriteSerial, serial);
-        serial = param.mWriteSerial;
+        R::ResourceObject** slot = params->resourceSlot(params->indexOf(name), 0);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(*slot, mask ? R::getDefaultMaskBindings() : R::getDefaultTextureBinding());
     }
+
+    // Without the parameters nothing is bound and the reset says so.
+    G::shutdownShadowing();
+    R::releaseGlobalShaderParams();
+    Kiv::Testing::LogCapture log;
+    G::resetShadowBindings();
+    EXPECT_TRUE(log.contains("no global shader parameters"));
+    R::initGlobalShaderParams();
+    G::initShadowing();
 }
 
 template <typename Task>
@@ -335,7 +358,8 @@ TEST(PipelineTasksTests, EveryTaskClonesAsAnEqualCopy)
     model.m[13] = 4.0f;
     const float constants[3] = {1.0f, 2.0f, 3.0f};
 
-    expectClonesEqual<G::EnvironmentColourTask>(arenas, {{144, 144, 144, 255}, static_cast<G::GpuTexture*>(pointer)});
+    expectClonesEqual<G::EnvironmentColourTask>(arenas,
+                                                {{144, 144, 144, 255}, static_cast<R::ResourceObject*>(pointer)});
     expectClonesEqual<G::RecreateSsaoTargetsTask>(arenas, {static_cast<G::SsaoTargets*>(pointer), 640, 360});
     expectClonesEqual<G::RecreateReflectionTargetsTask>(
         arenas, {static_cast<G::ReflectionTargets*>(pointer), 800, 600, static_cast<G::GpuTexture*>(pointer)});
@@ -354,24 +378,32 @@ TEST(PipelineTasksTests, EveryTaskClonesAsAnEqualCopy)
 
 TEST(PipelineTasksTests, EnvironmentColourSetsTheColourAndAHeldLuminanceMap)
 {
-    R::clearGlobalParams();
+    // Before the renderer has built the global parameters: nothing to write.
     G::EnvironmentColourTask plain({{144, 144, 144, 255}, nullptr});
     plain.execute();
-    R::GlobalParam colour;
-    ASSERT_TRUE(R::getGlobalParam("Environment.Color", colour));
-    ASSERT_EQ(colour.mFloatCount, 3u);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(colour.mFloats[i], 144.0f / 255.0f);
-    R::GlobalParam luminance;
-    EXPECT_FALSE(R::getGlobalParam("SurfaceLuminance.mMap", luminance));
 
-    int texture = 0;
-    G::EnvironmentColourTask withMap({{0, 51, 255, 255}, reinterpret_cast<G::GpuTexture*>(&texture)});
+    R::initGlobalShaderParams();
+    R::GlobalShaderParams* params = R::getGlobalShaderParams();
+    ASSERT_NE(params, nullptr);
+    R::ResourceObject** luminance = params->resourceSlot(params->indexOf("SurfaceLuminance.mMap"), 0);
+    ASSERT_NE(luminance, nullptr);
+    plain.execute();
+    const float* colour = params->floatPointer("Environment.Color", 0);
+    ASSERT_NE(colour, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(colour[i], 144.0f / 255.0f);
+    EXPECT_EQ(colour[3], 0.0f); // the fourth float of the three-float row
+    // Without a map the start-up binding stays.
+    EXPECT_EQ(*luminance, R::getDefaultMaskBindings());
+
+    R::BackendTextureBinding map;
+    G::EnvironmentColourTask withMap({{0, 51, 255, 255}, &map});
     withMap.execute();
-    ASSERT_TRUE(R::getGlobalParam("SurfaceLuminance.mMap", luminance));
-    EXPECT_EQ(luminance.mpTexture, &texture);
-    ASSERT_TRUE(R::getGlobalParam("Environment.Color", colour));
-    EXPECT_EQ(colour.mFloats[1], 0.2f);
+    EXPECT_EQ(*luminance, &map);
+    EXPECT_EQ(colour[0], 0.0f);
+    EXPECT_EQ(colour[1], 0.2f);
+    EXPECT_EQ(colour[2], 1.0f);
+    R::releaseGlobalShaderParams();
 }
 
 TEST(PipelineTasksTests, ShadowRenderValueReachesTheRenderState)
