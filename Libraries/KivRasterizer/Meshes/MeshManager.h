@@ -65,8 +65,10 @@ public:
     // drops the load's reference (the entry stays, even unreferenced).
     void finishLoad(MeshEntry& entry);
 
-    // Gives mesh data and its sub-meshes back to the pools (locked); any
-    // thread. A null pointer is left alone.
+    // Releases the sub-meshes' materials to the material list and gives
+    // mesh data and its sub-meshes back to the pools (locked). Any thread
+    // while no material is resolved; the frame thread once they are. A null
+    // pointer is left alone.
     void releaseData(MeshData* data);
 
     static uint32_t hashName(const char* name);
