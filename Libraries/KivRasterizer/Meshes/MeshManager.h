@@ -2,9 +2,11 @@
 // The mesh manager: one shared, reference-counted entry per mesh name,
 // loaded once through the data manager's "meshData" loader. Components hold
 // bindings; observers hear when a mesh becomes usable or goes away. Its
-// pools serve entries, mesh data and sub-meshes. Frame thread only, except
+// pools serve entries, mesh data and sub-meshes, and the materials of the
+// sub-meshes are handles of the material list. Frame thread only, except
 // the pools (locked) and finishLoad, which the loading chain calls at its
-// end.
+// end: on the update queue the frame thread drains, or, for a requester
+// that waits for the load, while that requester waits.
 #include "KivRasterizer/BlockPool.h"
 #include "KivRasterizer/Frame/SpinLock.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
