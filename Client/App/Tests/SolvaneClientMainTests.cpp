@@ -475,8 +475,10 @@ TEST_F(GameTest, TheClientStartLoadsMeshesIntoGpuBuffersAndBindsLights)
     const char* url = "meshtest://Meshes/start.mesh";
     Kiv::Base::String hashed;
     ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+    Kiv::Testing::MeshRecordSource source = Kiv::Testing::fixtureMesh(4);
+    source.mNames = {"/Materials/Start"};
     device->putFile(std::string(hashed.c_str()).substr(std::strlen("meshtest://")),
-                    Kiv::Testing::meshResource(Kiv::Testing::fixtureMesh(4)));
+                    Kiv::Testing::meshResource(source));
     ASSERT_NE(Kiv::Rasterizer::getMeshManager(), nullptr);
     Kiv::Rasterizer::MeshBinding binding;
     Kiv::Rasterizer::acquireMesh(binding, url, nullptr);
@@ -488,7 +490,15 @@ TEST_F(GameTest, TheClientStartLoadsMeshesIntoGpuBuffersAndBindsLights)
     EXPECT_EQ(binding.mpEntry->mpData->mVertexLayout.getVertexCount(), 4u);
     EXPECT_NE(binding.mpEntry->mpData->mVertexLayout.mBuffers[0].mpBuffer, nullptr);
     EXPECT_NE(binding.mpEntry->mpData->mIndexBuffer.mpBuffer, nullptr);
+    // Its material is a handle of the start-up's shader list.
+    Kiv::Rasterizer::ResourceList* materials = Kiv::Rasterizer::getShaderResourceList();
+    ASSERT_NE(materials, nullptr);
+    const Kiv::Rasterizer::ShaderHandle* material = binding.mpEntry->mpData->mpFirstSubMesh->mpMaterial;
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->mpRecord, materials->findRecord("build://Materials/Start"));
+    const uint32_t handles = materials->handlesInUse();
     Kiv::Rasterizer::releaseMesh(binding);
+    EXPECT_EQ(materials->handlesInUse(), handles - 1);
 
     // With no light in the groups the one directional slot is neutral.
     Kiv::Rasterizer::GlobalShaderParams* globals = Kiv::Rasterizer::getGlobalShaderParams();
