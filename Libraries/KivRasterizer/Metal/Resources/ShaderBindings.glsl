@@ -86,6 +86,14 @@ layout(location = 0) in vec4 aPosition;
 layout(location = 5) in vec2 aTexCoord;
 #endif
 
+// Where a clip-space position lands as an image coordinate (top row at 0).
+// Full-screen passes that sample by it read the image point they draw,
+// whichever way their projection mirrors the quad.
+vec2 kivScreenCoordinate(vec4 clip)
+{
+    return vec2(clip.x / clip.w * 0.5 + 0.5, 0.5 - clip.y / clip.w * 0.5);
+}
+
 // Texture coordinates have v = 1 at the top of the image; images are
 // stored top row first.
 vec2 kivImageCoordinate(vec2 uv)

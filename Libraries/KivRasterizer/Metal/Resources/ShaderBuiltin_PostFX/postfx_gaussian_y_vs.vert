@@ -10,6 +10,6 @@ layout(location = 1) out vec2 vStep;
 void main()
 {
     gl_Position = aPosition * uModelViewProjection;
-    vUv = kivImageCoordinate(aTexCoord);
+    vUv = kivScreenCoordinate(gl_Position);
     vStep = vec2(0.0, kivConstant(1));
 }
