@@ -1,4 +1,5 @@
 #include "Client/App/HostHooks.h"
+#include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/MenuPause.h"
@@ -20,6 +21,9 @@
 #include "KivSound/SoundSystem.h"
 #include "KivVFS/FileSystem.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameplay/Common/World/CollisionListener.h"
+#include "KivGameplay/Common/World/CollisionWorld2D.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameEntry/Application/ApplicationMessage.h"
 #include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameEntry/Application/MainQueue.h"
@@ -383,6 +387,31 @@ TEST_F(GameTest, EveryFrameRunsTheWorldWithAllFivePhaseCallbacks)
     // The world sees the clock's frame count and deltas of at most 0.25 s.
     EXPECT_EQ(Kiv::Gameplay::getFrameNumber(), game->frameClock().frameCount());
     EXPECT_LE(Kiv::Gameplay::getFrameDelta(), 0.25f);
+}
+
+TEST_F(GameTest, EveryFrameStepsTheCollisionWorldBeforeTheWorld)
+{
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    // A local game's world, as the host's session start makes it.
+    ASSERT_TRUE(Kiv::Solvane::startRole(Kiv::Solvane::GameRole::kHost, Kiv::Solvane::roleWorldConfig()));
+    Kiv::Gameplay::CollisionWorld2D* collision = Kiv::Gameplay::currentCollisionWorld();
+    ASSERT_NE(collision, nullptr);
+    // A body and a shot that overlap touch once per frame.
+    struct Touches final : Kiv::Gameplay::CollisionListener {
+        void onContact(const Kiv::Gameplay::CollisionContactPoint*, uint64_t) override { ++mCount; }
+        int mCount = 0;
+    } touches;
+    uint32_t body = collision->addCircle(1, 0, {0.0f, 0.0f}, 1, 1.0f);
+    uint32_t shot = collision->addCircle(2, 1, {0.5f, 0.0f}, 2, 1.0f);
+    ASSERT_NE(body, Kiv::Gameplay::CollisionWorld2D::kNoBody);
+    collision->setListener(body, &touches);
+    game->runFrame();
+    game->runFrame();
+    EXPECT_EQ(touches.mCount, 2);
+    collision->remove(&body);
+    collision->remove(&shot);
+    Kiv::Solvane::stopRole(Kiv::Solvane::GameRole::kHost);
 }
 
 TEST_F(GameTest, TheMenuPauseStopsGameTime)
