@@ -4,6 +4,8 @@
 #include "KivRasterizer/Metal/MetalPrograms.h"
 #include "KivRasterizer/Textures/PixelFormats.h"
 
+#include "KivRasterizer/Metal/MetalBuffers.h"
+
 #include <cstring>
 #include <map>
 
@@ -99,6 +101,92 @@ void setConstant(const char* name, uint32_t slot, const float* value, uint32_t c
     record(name, slot, std::vector<float>(value, value + count), nullptr);
 }
 
+std::vector<uint8_t> gAsyncFlags;
+std::map<const Kiv::Rasterizer::Buffer*, std::vector<uint8_t>> gBufferBytes;
+
+// Render targets keep their size and attachments in their own fields.
+void bindTargets(Kiv::Rasterizer::BackendTable& table)
+{
+    using Kiv::Rasterizer::RenderTarget;
+    table.mpTargetConstruct = [](RenderTarget* target) {
+        target->mbBackBuffer = 0;
+        target->mpPass.reset();
+        for (Texture*& color : target->mpColor)
+            color = nullptr;
+        target->mpDepth = nullptr;
+        target->mpStencil = nullptr;
+        target->mWidth = 0;
+        target->mHeight = 0;
+    };
+    table.mpTargetDestroy = [](RenderTarget* target) { record("targetDestroy", 0, {}, target); };
+    table.mpTargetSetSize = [](RenderTarget* target, uint32_t width, uint32_t height) {
+        target->mWidth = width;
+        target->mHeight = height;
+        record("targetSetSize", 0, {float(width), float(height)}, target);
+    };
+    table.mpTargetReset = [](RenderTarget* target) {
+        for (Texture*& color : target->mpColor)
+            color = nullptr;
+        target->mpDepth = nullptr;
+        target->mpStencil = nullptr;
+    };
+    table.mpTargetSetColorTexture = [](RenderTarget* target, uint32_t index, Texture* texture) {
+        if (index < Kiv::Rasterizer::kColorAttachmentCount)
+            target->mpColor[index] = texture;
+    };
+    table.mpTargetSetDepthTexture = [](RenderTarget* target, Texture* texture) { target->mpDepth = texture; };
+    table.mpTargetSetStencilTexture = [](RenderTarget* target, Texture* texture) { target->mpStencil = texture; };
+    table.mpTargetGetWidth = [](const RenderTarget* target) { return target->mWidth; };
+    table.mpTargetGetHeight = [](const RenderTarget* target) { return target->mHeight; };
+    table.mpTargetGetColorTexture = [](const RenderTarget* target, uint32_t index) {
+        return index < Kiv::Rasterizer::kColorAttachmentCount ? target->mpColor[index] : nullptr;
+    };
+    table.mpTargetGetDepthTexture = [](const RenderTarget* target) { return target->mpDepth; };
+    table.mpTargetUsesTexture = [](const RenderTarget* target, const Texture* texture) {
+        if (!texture)
+            return false;
+        for (const Texture* color : target->mpColor) {
+            if (color == texture)
+                return true;
+        }
+        return target->mpDepth == texture || target->mpStencil == texture;
+    };
+}
+
+void bindBuffersAndDraws(Kiv::Rasterizer::BackendTable& table)
+{
+    using Kiv::Rasterizer::Buffer;
+    table.mpBufferConstruct = [](Buffer* buffer) {
+        buffer->mFlags = 0;
+        buffer->mLength = 0;
+    };
+    table.mpBufferCreate = [](Buffer* buffer, uint32_t length, uint32_t flags, const void* bytes) {
+        buffer->mFlags = flags;
+        buffer->mLength = length;
+        const uint8_t* first = static_cast<const uint8_t*>(bytes);
+        gBufferBytes[buffer] = bytes ? std::vector<uint8_t>(first, first + length) : std::vector<uint8_t>(length);
+        record("bufferCreate", flags, {float(length)}, buffer);
+        return true;
+    };
+    table.mpBufferRelease = [](Buffer* buffer) { gBufferBytes.erase(buffer); };
+    table.mpBufferDestroy = [](Buffer* buffer) { record("bufferDestroy", 0, {}, buffer); };
+    table.mpUseBuiltinProgram = [](uint32_t index) { record("useBuiltinProgram", index, {}, nullptr); };
+    table.mpBindFragmentBuffer = [](uint32_t slot, Buffer* buffer) { record("bindFragmentBuffer", slot, {}, buffer); };
+    table.mpDraw = [](uint32_t primitive, const Kiv::Rasterizer::VertexLayout* layout, uint32_t first,
+                      uint32_t count, uint32_t attributeMask, uint32_t untouchedMask) {
+        record("draw", primitive, {float(first), float(count), float(attributeMask), float(untouchedMask)}, layout);
+    };
+    table.mpPushAsyncPipelineCreation = [](uint8_t flag) {
+        gAsyncFlags.push_back(flag);
+        record("pushAsyncPipelineCreation", flag, {}, nullptr);
+    };
+    table.mpPopAsyncPipelineCreation = []() {
+        if (!gAsyncFlags.empty())
+            gAsyncFlags.pop_back();
+        record("popAsyncPipelineCreation", 0, {}, nullptr);
+    };
+}
+
 } // namespace
 
 RecordingBackend::RecordingBackend() : mSaved(Kiv::Rasterizer::gBackendTable)
@@ -179,6 +267,10 @@ RecordingBackend::RecordingBackend() : mSaved(Kiv::Rasterizer::gBackendTable)
     };
     table.mpEndPass = []() { record("endPass", 0, {}, nullptr); };
     table.mpSetPassBlock = [](const void* bytes, uint32_t size) { record("setPassBlock", size, {}, bytes); };
+    bindTargets(table);
+    bindBuffersAndDraws(table);
+    gAsyncFlags.clear();
+    gBufferBytes.clear();
     Kiv::Rasterizer::gBackendTable = table;
 }
 
@@ -203,6 +295,14 @@ std::vector<BackendCall> RecordingBackend::callsNamed(const std::string& name) c
 }
 
 void RecordingBackend::setFeaturesSupported(bool supported) { gbFeatures = supported; }
+
+const std::vector<uint8_t>& RecordingBackend::asyncFlags() const { return gAsyncFlags; }
+
+const std::vector<uint8_t>* RecordingBackend::bufferBytes(const Kiv::Rasterizer::Buffer* buffer) const
+{
+    auto found = gBufferBytes.find(buffer);
+    return found == gBufferBytes.end() ? nullptr : &found->second;
+}
 
 const Kiv::Rasterizer::PassDescription& RecordingBackend::lastPass() const { return gLastPass; }
 

@@ -42,7 +42,9 @@ public:
     RecordingBackend& operator=(const RecordingBackend&) = delete;
 
     // Constants, texture binds, creations, sampler changes and destroys,
-    // programs used, render state, matrices, passes and clears since the
+    // programs used (built-in ones by index), render state, matrices,
+    // passes, clears, target sizes, buffers, fragment-buffer binds, draws
+    // and pipeline-creation pushes and pops since the
     // last clear, in order.
     std::vector<BackendCall>& calls();
     void clear();
@@ -52,6 +54,10 @@ public:
     std::vector<BackendCall> callsNamed(const std::string& name) const;
     // What supportsFeature answers (true at first).
     void setFeaturesSupported(bool supported);
+    // The asynchronous pipeline-creation flags pushed and not popped, oldest first.
+    const std::vector<uint8_t>& asyncFlags() const;
+    // The bytes a live buffer was created with; null once released.
+    const std::vector<uint8_t>* bufferBytes(const Kiv::Rasterizer::Buffer* buffer) const;
     // The pass description of the last beginPass.
     const Kiv::Rasterizer::PassDescription& lastPass() const;
 

@@ -148,6 +148,11 @@ private:
 FunctionCache gVertexFunctions;
 FunctionCache gFragmentFunctions;
 Program* gBuiltinPrograms[kBuiltinProgramCount] = {};
+// The colour grading of slot 34 reads the open pass in place; a device that
+// cannot (feature 7) gets this form, which samples texture 0 instead.
+constexpr uint32_t kColorGradingSlot = 34;
+constexpr uint32_t kInPlaceReadFeature = 7;
+Program* gpSampledColorGrading = nullptr;
 
 // A library from compiled bytes, copied into a shared buffer first as the
 // device reads library data.
@@ -242,7 +247,12 @@ void useProgram(const Program* program)
     state.mbPipelineDirty = true;
 }
 
-Program* getBuiltinProgram(uint32_t index) { return index < kBuiltinProgramCount ? gBuiltinPrograms[index] : nullptr; }
+Program* getBuiltinProgram(uint32_t index)
+{
+    if (index == kColorGradingSlot && gpSampledColorGrading && !Backend::supportsFeature(kInPlaceReadFeature))
+        return gpSampledColorGrading;
+    return index < kBuiltinProgramCount ? gBuiltinPrograms[index] : nullptr;
+}
 
 void useBuiltinProgram(uint32_t index) { useProgram(getBuiltinProgram(index)); }
 
@@ -271,6 +281,12 @@ bool loadBuiltinLibrary()
         program->mpFragmentFunction = library->newFunctionWithName(names.mpFragment);
         gBuiltinPrograms[index] = program;
     }
+    if (library) {
+        gpSampledColorGrading = new Program();
+        construct(gpSampledColorGrading);
+        gpSampledColorGrading->mpVertexFunction = library->newFunctionWithName("postfx_color_lut_vs");
+        gpSampledColorGrading->mpFragmentFunction = library->newFunctionWithName("postfx_color_lut_fs");
+    }
     createBuiltinTextures();
     return library != nullptr;
 }
@@ -282,6 +298,8 @@ void releaseBuiltinLibrary()
         delete program;
         program = nullptr;
     }
+    delete gpSampledColorGrading;
+    gpSampledColorGrading = nullptr;
 }
 
 uint32_t cachedFunctionCount() { return gVertexFunctions.size() + gFragmentFunctions.size(); }

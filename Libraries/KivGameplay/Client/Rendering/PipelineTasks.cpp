@@ -40,6 +40,44 @@ bool LightVolumePayload::operator==(const LightVolumePayload& other) const
 
 void ShadowRenderValueTask::execute() { setGlobalRenderStateValue(mPayload.mValue); }
 
+void RecreateSsaoTargetsTask::execute()
+{
+    SsaoTargets* targets = mPayload.mpTargets;
+    if (!targets)
+        return;
+    targets->mFirst.destroy();
+    targets->mSecond.destroy();
+    targets->mPair.destroy();
+    Kiv::Rasterizer::createViewTargets(*targets, mPayload.mWidth, mPayload.mHeight);
+}
+
+void RecreateReflectionTargetsTask::execute()
+{
+    ReflectionTargets* pair = mPayload.mpTargets;
+    if (!pair)
+        return;
+    pair->destroy();
+    Kiv::Rasterizer::createHalfResolutionSet(*pair, mPayload.mWidth, mPayload.mHeight, mPayload.mpDepth);
+}
+
+void RecreateAaTargetTask::execute()
+{
+    if (!mPayload.mpTarget)
+        return;
+    mPayload.mpTarget->destroy();
+    mPayload.mpTarget->createAtLeastOne(mPayload.mWidth, mPayload.mHeight);
+}
+
+void RecreateHalfDepthTargetsTask::execute()
+{
+    for (GpuRenderTarget* target : mPayload.mpTargets) {
+        if (!target)
+            continue;
+        target->destroy();
+        target->create(mPayload.mWidth, mPayload.mHeight, Kiv::Rasterizer::kTargetFormatColor, true, 0);
+    }
+}
+
 namespace {
 
 // |cos| to world Y above which a spot cone takes world X as its up vector.

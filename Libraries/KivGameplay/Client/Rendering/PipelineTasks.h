@@ -6,10 +6,12 @@
 #include "KivBase/Math/Matrix4.h"
 #include "KivBase/Math/Frustum.h"
 #include "KivRasterizer/Frame/RenderCommand.h"
+#include "KivRasterizer/FrontEnd/TargetSets.h"
 #include "KivRasterizer/Lighting/LightList.h"
 
 namespace Kiv::Rasterizer {
 class ResourceObject;
+struct Texture;
 } // namespace Kiv::Rasterizer
 
 #include <cstdint>
@@ -17,13 +19,15 @@ class ResourceObject;
 namespace Kiv::Gameplay {
 
 // Render resources the pipelines and the shadow casters own; the tasks only
-// carry pointers to them.
-struct GpuTexture;
-struct GpuRenderTarget;
+// carry pointers to them. The SSAO set is two colour targets and a blur
+// pair; the reflection pair a full-size target over the output's depth and
+// a half-size one.
+using GpuTexture = Kiv::Rasterizer::Texture;
+using GpuRenderTarget = Kiv::Rasterizer::OffscreenTarget;
+using SsaoTargets = Kiv::Rasterizer::ViewTargets;
+using ReflectionTargets = Kiv::Rasterizer::TargetPair;
 struct GpuProgram;
 struct GpuMesh;
-struct SsaoTargets;
-struct ReflectionTargets;
 class ShadowCaster;
 
 // Every task holds its payload and copies itself whole into the frame.
@@ -70,6 +74,7 @@ struct RecreateSsaoTargetsPayload {
 class RecreateSsaoTargetsTask : public PipelineTask<RecreateSsaoTargetsTask, RecreateSsaoTargetsPayload> {
 public:
     using PipelineTask::PipelineTask;
+    void execute() override;
 };
 
 // Releases the reflection pair and creates the full-size target over the
@@ -86,9 +91,11 @@ class RecreateReflectionTargetsTask
     : public PipelineTask<RecreateReflectionTargetsTask, RecreateReflectionTargetsPayload> {
 public:
     using PipelineTask::PipelineTask;
+    void execute() override;
 };
 
-// Releases and creates the anti-aliasing copy target.
+// Releases and creates the anti-aliasing copy target (RGBA8, each side at
+// least 1).
 struct RecreateAaTargetPayload {
     GpuRenderTarget* mpTarget = nullptr;
     uint32_t mWidth = 0;
@@ -99,9 +106,10 @@ struct RecreateAaTargetPayload {
 class RecreateAaTargetTask : public PipelineTask<RecreateAaTargetTask, RecreateAaTargetPayload> {
 public:
     using PipelineTask::PipelineTask;
+    void execute() override;
 };
 
-// Releases and creates the two half-size depth targets.
+// Releases the two half-size targets and creates both, RGBA8 with depth.
 struct RecreateHalfDepthTargetsPayload {
     GpuRenderTarget* mpTargets[2] = {nullptr, nullptr};
     uint32_t mWidth = 0;
@@ -113,6 +121,7 @@ class RecreateHalfDepthTargetsTask
     : public PipelineTask<RecreateHalfDepthTargetsTask, RecreateHalfDepthTargetsPayload> {
 public:
     using PipelineTask::PipelineTask;
+    void execute() override;
 };
 
 // The light occlusion test of the deferred frame.

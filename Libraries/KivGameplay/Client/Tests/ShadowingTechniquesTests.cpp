@@ -8,7 +8,10 @@
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/Light.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
+#include "KivRasterizer/Metal/RenderTargets.h"
 #include "Testing/LogCapture.h"
+#include "Testing/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +351,43 @@ void expectClonesEqual(R::FrameArenas& arenas, const typename Task::Payload& pay
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->mPayload == payload);
     EXPECT_EQ(copy->next(), nullptr);
+}
+
+TEST(PipelineTasksTests, TargetTasksMakeTheirTargetsAtTheSize)
+{
+    Kiv::Testing::RecordingBackend backend;
+    const auto size = [](const R::OffscreenTarget& target) {
+        return std::vector<uint32_t>{target.getWidth(), target.getHeight()};
+    };
+    {
+        G::SsaoTargets set;
+        G::RecreateSsaoTargetsTask({&set, 320, 180}).execute();
+        EXPECT_EQ(size(set.mFirst), (std::vector<uint32_t>{320, 180}));
+        EXPECT_EQ(size(set.mPair.mSecond), (std::vector<uint32_t>{320, 180}));
+        G::RecreateSsaoTargetsTask({&set, 160, 90}).execute();
+        EXPECT_EQ(size(set.mPair.mFirst), (std::vector<uint32_t>{160, 90}));
+        EXPECT_EQ(backend.callsNamed("targetDestroy").size(), 4u);
+    }
+    {
+        R::Texture depth = {};
+        depth.construct();
+        depth.create(nullptr, 0, 800, 600, 1, 21, 0, 0);
+        G::ReflectionTargets pair;
+        G::RecreateReflectionTargetsTask({&pair, 800, 600, &depth}).execute();
+        EXPECT_EQ(size(pair.mFirst), (std::vector<uint32_t>{800, 600}));
+        EXPECT_EQ(pair.mFirst.mpTarget->getDepthTexture(), &depth);
+        EXPECT_EQ(size(pair.mSecond), (std::vector<uint32_t>{400, 300}));
+    }
+    {
+        G::GpuRenderTarget copy;
+        G::RecreateAaTargetTask({&copy, 0, 1080}).execute();
+        EXPECT_EQ(size(copy), (std::vector<uint32_t>{1, 1080}));
+        G::GpuRenderTarget first;
+        G::RecreateHalfDepthTargetsTask({{&first, nullptr}, 480, 270}).execute();
+        EXPECT_EQ(size(first), (std::vector<uint32_t>{480, 270}));
+        ASSERT_NE(first.mpDepth, nullptr);
+        EXPECT_EQ(first.mpColor->getFormat(), 1u);
+    }
 }
 
 TEST(PipelineTasksTests, EveryTaskClonesAsAnEqualCopy)

@@ -9,8 +9,9 @@
 //   3  constant vectors, 128 x vec4
 //   4  matrix palette, 4 x 4 matrices
 //   5+ fragment-buffer slots 0 to 5 (indexes 5 to 10)
-// Textures 0 to 15 at bindings 16 + t; vertex attribute slot n at location
-// n (0 position, 5 texture coordinate).
+// Textures 0 to 15 at bindings 16 + t; colour attachment i of the open pass
+// read in place at binding 40 + i; vertex attribute slot n at location n
+// (0 position, 5 texture coordinate).
 
 #ifdef KIV_USES_TRANSFORM
 layout(set = 0, binding = 0, std430) readonly buffer KivTransform {
@@ -50,11 +51,48 @@ layout(set = 0, binding = 16) uniform sampler2D uTexture0;
 #ifdef KIV_USES_TEXTURE1
 layout(set = 0, binding = 17) uniform sampler2D uTexture1;
 #endif
+#ifdef KIV_USES_TEXTURE2
+layout(set = 0, binding = 18) uniform sampler2D uTexture2;
+#endif
+#ifdef KIV_USES_TEXTURE3
+layout(set = 0, binding = 19) uniform sampler2D uTexture3;
+#endif
+
+#ifdef KIV_USES_FRAGMENT_BUFFER5
+layout(set = 0, binding = 10, std430) readonly buffer KivFragmentBuffer5 {
+    uint uFragmentBuffer5[];
+};
+#endif
+
+#ifdef KIV_USES_COLOR_IN_PLACE
+layout(input_attachment_index = 0, set = 0, binding = 40) uniform subpassInput uColorInPlace;
+#endif
+
+#ifdef KIV_USES_CONSTANTS
+// Float k of the constant block.
+float kivConstant(int k)
+{
+    return uConstants[k / 4][k % 4];
+}
+// Floats k to k + 15 as a matrix stored as four columns.
+mat4 kivConstantMatrix(int k)
+{
+    return mat4(uConstants[k / 4], uConstants[k / 4 + 1], uConstants[k / 4 + 2], uConstants[k / 4 + 3]);
+}
+#endif
 
 #ifdef KIV_USES_VERTEX_INPUTS
 layout(location = 0) in vec4 aPosition;
 layout(location = 5) in vec2 aTexCoord;
 #endif
+
+// Where a clip-space position lands as an image coordinate (top row at 0).
+// Full-screen passes that sample by it read the image point they draw,
+// whichever way their projection mirrors the quad.
+vec2 kivScreenCoordinate(vec4 clip)
+{
+    return vec2(clip.x / clip.w * 0.5 + 0.5, 0.5 - clip.y / clip.w * 0.5);
+}
 
 // Texture coordinates have v = 1 at the top of the image; images are
 // stored top row first.

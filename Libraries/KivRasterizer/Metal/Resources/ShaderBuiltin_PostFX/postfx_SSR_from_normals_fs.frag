@@ -1,7 +1,14 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
 #define KIV_USES_TEXTURE0
+#define KIV_USES_TEXTURE1
+#define KIV_USES_TEXTURE2
+#define KIV_USES_TEXTURE3
+#define KIV_USES_CONSTANTS
 #include "../ShaderBindings.glsl"
+#include "postfx_view_space.glsl"
+#include "postfx_ssr.glsl"
+// Reflections with the normals of texture 3 (view space, stored as n / 2 + 1/2).
 layout(location = 0) in vec2 vUv;
 layout(location = 0) out vec4 oColor;
-void main() { oColor = texture(uTexture0, vUv); }
+void main() { oColor = kivReflect(uTexture0, uTexture1, vUv, normalize(texture(uTexture3, vUv).xyz * 2.0 - 1.0)); }
