@@ -3,7 +3,9 @@
 #include "KivBase/Log/Log.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "KivRasterizer/RenderSteps.h"
 
 #include <algorithm>
@@ -32,6 +34,12 @@ constexpr uint32_t kFormatR8 = 23;
 constexpr uint32_t kFormatB5G6R5 = 15;
 constexpr uint32_t kFormatRg32Float = 31;
 constexpr uint32_t kNoStencil = 0xffffffffu;
+// The moment pass writes depth only, over whatever was there.
+constexpr uint64_t kMomentSquareState = R::kStateDepthWrite | (uint64_t(R::kCompareAlways) << R::kStateDepthCompareShift) |
+                                        (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
+                                        (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
+                                        (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
+
 // Pass selectors of the caster passes: depth (and mask), and moments.
 constexpr uint32_t kDepthPassSelector = 1;
 constexpr uint32_t kMomentsPassSelector = 2;
@@ -122,6 +130,37 @@ void ShadowPassTask::execute()
     }
     if (mpTarget && mpTarget->mpTarget)
         R::Backend::clear(mClearColor, kNoStencil, mClearDepth);
+}
+
+MomentSquareTask::MomentSquareTask(R::PassTarget* target, R::Texture* moment1)
+    : TargetTask("Shadow task - MomentSquare", target, nullptr), mpMoment1(moment1)
+{
+}
+
+R::RenderCommand* MomentSquareTask::clone(R::FrameArenas& arenas) const
+{
+    MomentSquareTask* copy = arenas.allocateCopy(*this);
+    cloneTargetAndView(*copy, arenas);
+    return copy;
+}
+
+void MomentSquareTask::execute()
+{
+    static const float kIdentityRows[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (!mpTarget || !mpTarget->mpTarget || !mpMoment1)
+        return;
+    R::Backend::setRenderState(kMomentSquareState, 0);
+    R::Backend::setCullMode(R::kCullNone);
+    R::Backend::setDepthBias(false, 0, 0.0f, 0.0f);
+    R::Backend::setMatrix(R::kMatrixModel, kIdentityRows);
+    R::Backend::setMatrix(R::kMatrixView, kIdentityRows);
+    // The quad's texture coordinates already address the texel rows as the
+    // target stores them: no flipped projection, or moment 2 comes out
+    // mirrored.
+    R::Backend::setMatrix(R::kMatrixProjection, kIdentityRows);
+    R::Backend::useBuiltinProgram(kProgram);
+    R::Backend::bindTexture(0, mpMoment1);
+    R::Backend::draw(R::kPrimitiveTriangles, R::getFullscreenQuad(), 0, 6, 0xfff, 0);
 }
 
 R::RenderCamera makeShadowCamera(const ShadowView& view)
@@ -306,6 +345,10 @@ void ShadowingTechniqueVSM::generate(R::CommandList& list, const LightShadowDesc
                               kMomentsPassSelector, mViewSlot, mbTarget1Made ? &mPassTarget : nullptr,
                               count != 0 ? &camera : nullptr);
     R::RenderFrame::addTask(*group, task, false);
+    if (mbTarget2Made) {
+        const MomentSquareTask moments(&mMomentPassTarget, &mMoment1Texture);
+        R::RenderFrame::addTask(*group, moments, false);
+    }
 }
 
 void ShadowingTechniqueVSM::createShadowMapResources(uint32_t size)
@@ -331,6 +374,8 @@ void ShadowingTechniqueVSM::createShadowMapResources(uint32_t size)
         mMoment2Texture.setFilters(0, 1, 0);
         mMoment1.setTexture(&mMoment1Texture);
         mMoment2.setTexture(&mMoment2Texture);
+        mMomentPassTarget = R::PassTarget(0, 0, uint16_t(size), uint16_t(size));
+        mMomentPassTarget.mpTarget = &mRenderTarget2;
     }
     mPassTarget.mpTarget = &mRenderTarget1;
 }
@@ -341,6 +386,7 @@ void ShadowingTechniqueVSM::destroyShadowMapResources()
     mMoment1.setTexture(nullptr);
     mMoment2.setTexture(nullptr);
     mPassTarget.mpTarget = nullptr;
+    mMomentPassTarget.mpTarget = nullptr;
     if (mbTarget1Made) {
         releaseTexture(mMoment1Texture);
         releaseTexture(mMomentsRgTexture);

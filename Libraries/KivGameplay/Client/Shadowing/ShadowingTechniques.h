@@ -76,6 +76,20 @@ public:
     int32_t mViewSlot;
 };
 
+// The second moment of a variance map: a full-screen draw of built-in
+// program 12 into the moment-2 target, writing the square of moment 1 as
+// depth.
+class MomentSquareTask : public Kiv::Rasterizer::TargetTask {
+public:
+    static constexpr uint32_t kProgram = 12;
+
+    MomentSquareTask(Kiv::Rasterizer::PassTarget* target, Kiv::Rasterizer::Texture* moment1);
+    Kiv::Rasterizer::RenderCommand* clone(Kiv::Rasterizer::FrameArenas& arenas) const override;
+    void execute() override;
+
+    Kiv::Rasterizer::Texture* mpMoment1;
+};
+
 // The light's view for its caster pass, from its view record: the record's
 // matrices (column-major, the bytes a row-major point-times-matrix view
 // takes) and the culling volume.
@@ -209,6 +223,8 @@ public:
 
 private:
     Kiv::Rasterizer::PassTarget mPassTarget;
+    // Over the moment-2 target (two-texture variant).
+    Kiv::Rasterizer::PassTarget mMomentPassTarget;
     Kiv::Rasterizer::RenderTarget mRenderTarget1{};
     Kiv::Rasterizer::RenderTarget mRenderTarget2{};
     Kiv::Rasterizer::Texture mMoment1Texture{};

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -211,6 +213,27 @@ TEST_F(ShadowingGpuTest, VarianceMapWithoutCastersClearsMomentOne)
     const std::vector<float> cleared = Kiv::Testing::readDepthTexels(*vsm->momentTexture(0));
     for (size_t i = 0; i < cleared.size(); ++i)
         ASSERT_EQ(cleared[i], 1.0f) << i;
+}
+
+// Moment 2 is moment 1 squared, texel for texel, after a frame with
+// casters and after one without.
+TEST_F(ShadowingGpuTest, VarianceMomentTwoIsMomentOneSquared)
+{
+    auto vsm = std::make_unique<G::ShadowingTechniqueVSM>();
+    vsm->createShadowMapResources(kMapSize);
+    for (bool withCasters : {true, false}) {
+        SCOPED_TRACE(withCasters);
+        renderFrame(*vsm, withCasters);
+        const std::vector<float> first = Kiv::Testing::readDepthTexels(*vsm->momentTexture(0));
+        const std::vector<float> second = Kiv::Testing::readDepthTexels(*vsm->momentTexture(1));
+        ASSERT_EQ(first.size(), size_t(kMapSize) * kMapSize);
+        ASSERT_EQ(second.size(), first.size());
+        size_t wrong = 0;
+        for (size_t i = 0; i < first.size(); ++i)
+            wrong += std::fabs(second[i] - first[i] * first[i]) > 1e-6f;
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(*std::min_element(first.begin(), first.end()) < 1.0f, withCasters);
+    }
 }
 
 // The depth map and the mask are drawn by the same pass: every texel the
