@@ -293,12 +293,28 @@ void ShadowingTechniqueShadowMapMask::createShadowMapResources(uint32_t size)
     makeRenderTexture(mMaskTexture, mRenderTarget.getWidth(), mRenderTarget.getHeight(), format, 0);
     mRenderTarget.setColorTexture(0, &mMaskTexture);
     mbMaskMade = true;
+    mMaskBlur.setup(mRenderTarget.getWidth(), mRenderTarget.getHeight(), format, mBlurPassCount);
+}
+
+void ShadowingTechniqueShadowMapMask::generate(R::CommandList& list, const LightShadowDescriptor& light,
+                                               void* passContext, ShadowCasterCollector collector, void* userData)
+{
+    ShadowingTechniqueShadowMap::generate(list, light, passContext, collector, userData);
+    if (!hasResources() || mCasterCount == 0)
+        return;
+    mpBlurredMask = nullptr;
+    if (R::Texture* blurred = mMaskBlur.run(list, mBlurPassCount, maskTexture())) {
+        mBlurredMask.setTexture(blurred);
+        mpBlurredMask = &mBlurredMask;
+    }
 }
 
 void ShadowingTechniqueShadowMapMask::destroyShadowMapResources()
 {
     ShadowingTechniqueShadowMap::destroyShadowMapResources();
     mpBlurredMask = nullptr;
+    mBlurredMask.setTexture(nullptr);
+    mMaskBlur.release();
     if (mbMaskMade)
         releaseTexture(mMaskTexture);
     mbMaskMade = false;

@@ -8,6 +8,7 @@
 #include "KivBase/Math/Matrix4.h"
 #include "KivGameplay/Client/Shadowing/ShadowProjection.h"
 #include "KivRasterizer/Frame/RenderTask.h"
+#include "KivRasterizer/FrontEnd/BlurChain.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
@@ -183,10 +184,16 @@ public:
     ~ShadowingTechniqueShadowMapMask() override;
     int32_t getTextureCount() const override { return 2; }
     Kiv::Rasterizer::ResourceObject* getTexture(int32_t index) override;
+    // The caster pass, then (when casters were drawn) the mask's blur.
+    void generate(Kiv::Rasterizer::CommandList& list, const LightShadowDescriptor& light, void* passContext,
+                  ShadowCasterCollector collector, void* userData) override;
     void createShadowMapResources(uint32_t size) override;
     void destroyShadowMapResources() override;
 
     int32_t blurPassCount() const { return mBlurPassCount; }
+    const Kiv::Rasterizer::BlurChain& maskBlur() const { return mMaskBlur; }
+    // The blur chain's last output; null until the chain has run.
+    Kiv::Rasterizer::Texture* blurredMaskTexture() { return mpBlurredMask ? mBlurredMask.texture() : nullptr; }
     // The unblurred mask the caster pass writes; null while not made.
     Kiv::Rasterizer::Texture* maskTexture() { return mbMaskMade ? &mMaskTexture : nullptr; }
 
@@ -195,6 +202,8 @@ private:
     int32_t mBlurPassCount = 0;
     Kiv::Rasterizer::Texture mMaskTexture{};
     bool mbMaskMade = false;
+    Kiv::Rasterizer::BlurChain mMaskBlur;
+    Kiv::Rasterizer::BackendTextureBinding mBlurredMask;
     // The blur chain's last output; null until the chain has run.
     Kiv::Rasterizer::ResourceObject* mpBlurredMask = nullptr;
 };

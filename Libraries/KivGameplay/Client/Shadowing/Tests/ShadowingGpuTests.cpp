@@ -262,6 +262,42 @@ TEST_F(ShadowingGpuTest, MaskMarksWhatTheDepthMapHolds)
     EXPECT_LT(depth[centre], depth[corner]);
 }
 
+// After the caster pass the mask runs through its two-pass blur, whose
+// last output the light pass binds as the mask; a blur moves no coverage
+// in or out of the map, so the mean stays; a caster-free frame binds the
+// default texture again.
+TEST_F(ShadowingGpuTest, MaskIsBlurredAfterTheCasterPass)
+{
+    auto mask = std::make_unique<G::ShadowingTechniqueShadowMapMask>();
+    mask->createShadowMapResources(kMapSize);
+    ASSERT_TRUE(mask->maskBlur().isSetUp());
+    EXPECT_EQ(mask->maskBlur().passCount(), 2);
+    renderFrame(*mask, true);
+    R::Texture* blurred = mask->blurredMaskTexture();
+    ASSERT_NE(blurred, nullptr);
+    EXPECT_NE(blurred, mask->maskTexture());
+    EXPECT_NE(mask->getTexture(1), R::getDefaultTextureBinding());
+    EXPECT_EQ(blurred->getFormat(), mask->maskTexture()->getFormat());
+    const RgbaImage source = Kiv::Testing::singleChannelImage(*mask->maskTexture());
+    const RgbaImage result = Kiv::Testing::singleChannelImage(*blurred);
+    ASSERT_EQ(result.rgba.size(), source.rgba.size());
+    // A blur changes the texels near edges only; a mirrored or shifted
+    // pass would move the plane's uncovered corner.
+    double sourceSum = 0.0;
+    double resultSum = 0.0;
+    double difference = 0.0;
+    for (size_t i = 0; i < source.rgba.size(); i += 4) {
+        sourceSum += source.rgba[i];
+        resultSum += result.rgba[i];
+        difference += std::fabs(double(source.rgba[i]) - double(result.rgba[i]));
+    }
+    const double texels = double(source.rgba.size() / 4);
+    EXPECT_NEAR(resultSum / texels, sourceSum / texels, 2.0);
+    EXPECT_LT(difference / texels, 4.0);
+    renderFrame(*mask, false);
+    EXPECT_EQ(mask->getTexture(1), R::getDefaultTextureBinding());
+}
+
 struct GoldenCase {
     const char* name;
     Kind kind;
