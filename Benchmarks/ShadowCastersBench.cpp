@@ -1,8 +1,10 @@
 // The three shadowing techniques' caster passes over the fixture scene with
 // 4,096 caster items (the plane, the unit box and 4,094 more boxes) into
-// 1024 x 1024 maps: recorded with generate, evaluated, run through the
-// renderer and the Metal stand-in, against a raw-Vulkan program drawing the
-// same three passes (same pipelines' shaders, targets, clears and draws).
+// 1024 x 1024 maps, with the passes that follow them (the mask's two blur
+// passes and the variance map's second moment): recorded with generate,
+// evaluated, run through the renderer and the Metal stand-in, against a
+// raw-Vulkan program drawing the same six passes (same shaders, targets,
+// samplers, clears and draws).
 // The renderer's run also reports the share of the frame it spends on the
 // CPU (recording, evaluation and back-end calls, not the GPU wait). Before
 // any timing both sides draw once and their depth maps must be equal.
@@ -12,6 +14,9 @@
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
+#include "KivRasterizer/Metal/MetalBuffers.h"
+#include "KivRasterizer/Metal/MetalPrograms.h"
+#include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "Platform/Metal/MTLBuffer.h"
 #include "Platform/Metal/MTLLibrary.h"
 #include "Platform/Metal/MTLRenderPipeline.h"
@@ -85,12 +90,26 @@ struct ShadowBench {
         VkPipelineLayout mLayout = VK_NULL_HANDLE;
         uint32_t mClearCount = 1;
     };
+    // A full-screen pass: its program reads one texture.
+    struct RawFullscreenPass {
+        VkRenderPass mPass = VK_NULL_HANDLE;
+        VkFramebuffer mFramebuffer = VK_NULL_HANDLE;
+        std::shared_ptr<P::MTLRenderPipelineState> mpState;
+        VkPipeline mPipeline = VK_NULL_HANDLE;
+        R::Texture* mpSource = nullptr;
+        bool mbDepth = false;
+    };
     P::MTLDevice* mpDevice = nullptr;
     std::shared_ptr<P::MTLRenderPipelineState> mpDepthState;
     std::shared_ptr<P::MTLRenderPipelineState> mpMaskState;
     std::shared_ptr<P::MTLBuffer> mpTransform;
     std::shared_ptr<P::MTLBuffer> mpConstants;
     RawPass mRaw[3];
+    // Run after the caster pass of the same index: the mask's blur after
+    // the mask's, the second moment after the variance map's.
+    std::vector<RawFullscreenPass> mRawAfter[3];
+    std::shared_ptr<P::MTLBuffer> mpIdentityTransform;
+    std::shared_ptr<P::MTLBuffer> mpTexel;
     VkFence mFence = VK_NULL_HANDLE;
 
     bool init()
@@ -207,7 +226,107 @@ struct ShadowBench {
         }
         VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
         vkCreateFence(context->device(), &fenceInfo, nullptr, &mFence);
+        return initRawFullscreenPasses();
+    }
+
+    // A pass of the built-in program over the target's attachment (colour
+    // R8 or depth), reading source; what the front end keeps, it loads.
+    bool addFullscreenPass(int32_t after, uint32_t program, R::Texture* target, bool depth, R::Texture* source)
+    {
+        P::VulkanContext* context = mpDevice->context();
+        const R::Program* builtin = R::Backend::getBuiltinProgram(program);
+        if (!builtin || !target || !target->mpTexture || !source)
+            return fail("a full-screen pass has no program or texture");
+        P::MTLRenderPipelineDescriptor pipeline;
+        pipeline.setVertexFunction(builtin->mpVertexFunction);
+        pipeline.setFragmentFunction(builtin->mpFragmentFunction);
+        auto vertices = std::make_shared<P::MTLVertexDescriptor>();
+        vertices->attributes[0] = {P::kMTLVertexFormatFloat2, 0, P::kFirstVertexLayoutIndex};
+        vertices->attributes[5] = {P::kMTLVertexFormatFloat2, 8, P::kFirstVertexLayoutIndex};
+        vertices->layouts[P::kFirstVertexLayoutIndex].setStride(R::layoutStride(*R::getFullscreenQuad(), 0));
+        pipeline.setVertexDescriptor(vertices);
+        P::PassKey key;
+        P::FramebufferKey framebuffer;
+        if (depth) {
+            pipeline.setDepthAttachmentPixelFormat(P::kMTLPixelFormatDepth32Float);
+            key.depthStencil = {VK_FORMAT_D32_SFLOAT, P::kMTLLoadActionLoad, P::kMTLStoreActionStore};
+            framebuffer.views[P::kMaxColorAttachments] = target->mpTexture->attachmentView();
+        } else {
+            pipeline.colorAttachments[0].setPixelFormat(P::kMTLPixelFormatR8Unorm);
+            key.colors[0] = {VK_FORMAT_R8_UNORM, P::kMTLLoadActionLoad, P::kMTLStoreActionStore};
+            framebuffer.views[0] = target->mpTexture->attachmentView();
+        }
+        P::MTLError error;
+        RawFullscreenPass pass;
+        pass.mpState = mpDevice->newRenderPipelineStateWithDescriptor(pipeline, &error);
+        if (!pass.mpState)
+            return fail("a raw full-screen pipeline does not build");
+        framebuffer.pass = context->renderPass(key);
+        framebuffer.width = framebuffer.height = kMapSize;
+        pass.mPass = framebuffer.pass;
+        pass.mFramebuffer = context->framebuffer(framebuffer);
+        pass.mPipeline = pass.mpState->pipelineFor(P::kMTLPrimitiveTypeTriangle);
+        pass.mpSource = source;
+        pass.mbDepth = depth;
+        mRawAfter[after].push_back(pass);
         return true;
+    }
+
+    bool initRawFullscreenPasses()
+    {
+        // The transform block of identity matrices (projection remapped) and
+        // the blur's texel size.
+        std::vector<float> block(140, 0.0f);
+        static const float kDepthRemap[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f, 1};
+        std::copy(kDepthRemap, kDepthRemap + 16, block.data() + 96);
+        mpIdentityTransform = mpDevice->newBufferWithBytes(block.data(), block.size() * sizeof(float));
+        std::vector<float> texel(kConstantWindow / sizeof(float), 0.0f);
+        texel[0] = texel[1] = 1.0f / float(kMapSize);
+        mpTexel = mpDevice->newBufferWithBytes(texel.data(), texel.size() * sizeof(float));
+        R::BlurChain& blur = const_cast<R::BlurChain&>(mMask.maskBlur());
+        return addFullscreenPass(1, R::BlurChain::kHorizontalProgram, blur.output(0), false, mMask.maskTexture()) &&
+               addFullscreenPass(1, R::BlurChain::kVerticalProgram, blur.output(1), false, blur.output(0)) &&
+               addFullscreenPass(2, G::MomentSquareTask::kProgram, mVsm.momentTexture(1), true,
+                                 mVsm.momentTexture(0));
+    }
+
+    void recordFullscreenPass(VkCommandBuffer commands, const RawFullscreenPass& pass)
+    {
+        const PFN_vkCmdPushDescriptorSetKHR pushDescriptors = mpDevice->context()->pushDescriptorSet();
+        VkRenderPassBeginInfo passBegin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO, nullptr, pass.mPass,
+                                        pass.mFramebuffer, {{0, 0}, {kMapSize, kMapSize}}, 0, nullptr};
+        vkCmdBeginRenderPass(commands, &passBegin, VK_SUBPASS_CONTENTS_INLINE);
+        Kiv::Benchmarks::setPassDynamicState(commands, kMapSize, kMapSize);
+        if (pass.mbDepth) {
+            vkCmdSetDepthTestEnable(commands, VK_TRUE);
+            vkCmdSetDepthWriteEnable(commands, VK_TRUE);
+        }
+        vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pass.mPipeline);
+        VkDescriptorBufferInfo transform{mpIdentityTransform->vkBuffer(), 0, 560};
+        VkDescriptorBufferInfo texel{mpTexel->vkBuffer(), 0, kConstantWindow};
+        VkDescriptorImageInfo source{R::getSamplerState(pass.mpSource)->vkSampler(),
+                                     pass.mpSource->mpTexture->sampledView(), VK_IMAGE_LAYOUT_GENERAL};
+        std::vector<VkWriteDescriptorSet> writes;
+        for (const P::PipelineBinding& binding : pass.mpState->bindings()) {
+            VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET, nullptr, VK_NULL_HANDLE,
+                                       binding.binding, 0, 1, binding.type, nullptr, nullptr, nullptr};
+            if (binding.binding == 0)
+                write.pBufferInfo = &transform;
+            else if (binding.binding == 3)
+                write.pBufferInfo = &texel;
+            else if (binding.binding == P::kFirstTextureBinding)
+                write.pImageInfo = &source;
+            else
+                continue;
+            writes.push_back(write);
+        }
+        pushDescriptors(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pass.mpState->layout(), 0,
+                        uint32_t(writes.size()), writes.data());
+        const VkBuffer quad = R::getFullscreenQuad()->mBuffers[0].mpBuffer->vkBuffer();
+        const VkDeviceSize offset = 0;
+        vkCmdBindVertexBuffers(commands, 0, 1, &quad, &offset);
+        vkCmdDraw(commands, 6, 1, 0, 0);
+        vkCmdEndRenderPass(commands);
     }
 
     // The same three passes straight into Vulkan: clear, bind the pipeline
@@ -225,7 +344,8 @@ struct ShadowBench {
         VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
                                        VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
         vkBeginCommandBuffer(commands, &begin);
-        for (const RawPass& raw : mRaw) {
+        for (int32_t index = 0; index < 3; ++index) {
+            const RawPass& raw = mRaw[index];
             VkClearValue clears[2] = {};
             for (VkClearValue& clear : clears) {
                 for (float& channel : clear.color.float32)
@@ -255,6 +375,8 @@ struct ShadowBench {
                 vkCmdDraw(commands, 36, 1, 0, 0);
             }
             vkCmdEndRenderPass(commands);
+            for (const RawFullscreenPass& after : mRawAfter[index])
+                recordFullscreenPass(commands, after);
         }
         vkEndCommandBuffer(commands);
         context->submit(commands, mFence);
@@ -263,13 +385,18 @@ struct ShadowBench {
         context->returnCommandPool(pool);
     }
 
-    // The three depth maps, then the mask as floats.
+    // The three depth maps, the second moment, then the mask and the
+    // blurred mask as floats.
     std::vector<std::vector<float>> readMaps()
     {
         const Kiv::Testing::RgbaImage mask = Kiv::Testing::singleChannelImage(*mMask.maskTexture());
-        return {Kiv::Testing::readDepthTexels(*mMap.depthTexture()), Kiv::Testing::readDepthTexels(*mMask.depthTexture()),
+        const Kiv::Testing::RgbaImage blurred = Kiv::Testing::singleChannelImage(*mMask.blurredMaskTexture());
+        return {Kiv::Testing::readDepthTexels(*mMap.depthTexture()),
+                Kiv::Testing::readDepthTexels(*mMask.depthTexture()),
                 Kiv::Testing::readDepthTexels(*mVsm.momentTexture(0)),
-                std::vector<float>(mask.rgba.begin(), mask.rgba.end())};
+                Kiv::Testing::readDepthTexels(*mVsm.momentTexture(1)),
+                std::vector<float>(mask.rgba.begin(), mask.rgba.end()),
+                std::vector<float>(blurred.rgba.begin(), blurred.rgba.end())};
     }
 
     // Both sides draw once; the maps must hold casters and agree texel for
@@ -277,7 +404,17 @@ struct ShadowBench {
     bool check()
     {
         renderFrame();
+        if (!mMask.blurredMaskTexture())
+            return fail("the mask was not blurred");
         const std::vector<std::vector<float>> renderer = readMaps();
+        // The raw side must draw it all again: the maps are cleared first.
+        for (R::Texture* texture : {mMap.depthTexture(), mMask.depthTexture(), mVsm.momentTexture(0),
+                                    mVsm.momentTexture(1), mMask.maskTexture(), mMask.blurredMaskTexture()}) {
+            const P::FormatInfo info = P::formatInfo(texture->mpTexture->pixelFormat());
+            const std::vector<uint8_t> zeros(size_t(kMapSize) * kMapSize * info.bytesPerPixel, 0);
+            texture->mpTexture->replaceRegion(P::MTLRegionMake2D(0, 0, kMapSize, kMapSize), 0, zeros.data(),
+                                              kMapSize * info.bytesPerPixel);
+        }
         rawFrame();
         const std::vector<std::vector<float>> raw = readMaps();
         for (size_t map = 0; map < renderer.size(); ++map) {
