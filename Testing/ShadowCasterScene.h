@@ -45,13 +45,15 @@ class CasterBoxEngine : public Kiv::Rasterizer::GeometryEngine {
 public:
     class BoxRecord : public Kiv::Rasterizer::DrawRecord {
     public:
-        explicit BoxRecord(const CasterBox* box) : mpBox(box) {}
+        BoxRecord(CasterBoxEngine* engine, const CasterBox* box) : mpEngine(engine), mpBox(box) {}
         void execute() override
         {
+            ++mpEngine->mDrawn;
             Kiv::Rasterizer::Backend::setConstantVec4(1, mpBox->mMin);
             Kiv::Rasterizer::Backend::setConstantVec4(2, mpBox->mMax);
             Kiv::Rasterizer::Backend::draw(Kiv::Rasterizer::kPrimitiveTriangles, nullptr, 0, 36, 0, 0);
         }
+        CasterBoxEngine* mpEngine;
         const CasterBox* mpBox;
     };
 
@@ -65,10 +67,13 @@ public:
         Kiv::Rasterizer::DrawItem* state =
             pass ? pass->createDrawItem(*arenas(), box->mpShader, box->mHead.group(), box->mHead.layer()) : nullptr;
         if (state)
-            Kiv::Rasterizer::allocateDrawRecord<BoxRecord>(*arenas(), state, *drawList, box);
+            Kiv::Rasterizer::allocateDrawRecord<BoxRecord>(*arenas(), state, *drawList, this, box);
     }
     const char* getName() const override { return "CasterBoxEngine"; }
     void flushPending() override {}
+
+    // Boxes drawn through the back end so far (frame thread).
+    uint32_t mDrawn = 0;
 };
 
 // The fixture light and its casters.

@@ -56,8 +56,21 @@ R::ResourceObject* fallbackTexture() { return R::getDefaultTextureBinding(); }
 // The map when the back end made it, else the fallback.
 R::ResourceObject* mapOrFallback(R::BackendTextureBinding& map) { return map.texture() ? &map : fallbackTexture(); }
 
-// Whether a back end is bound to make targets and textures with.
-bool backendMakesTargets() { return R::gBackendTable.mpTargetConstruct && R::gBackendTable.mpTextureCreate; }
+// The largest map the techniques make.
+constexpr uint32_t kMaxMapSize = 4096;
+
+// Whether a back end is bound to make targets and textures of the size
+// with; a size of 0 or above the largest gets none (and a Warning).
+bool backendMakesTargets(uint32_t size)
+{
+    if (!R::gBackendTable.mpTargetConstruct || !R::gBackendTable.mpTextureCreate)
+        return false;
+    if (size == 0 || size > kMaxMapSize) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Shadowing: no shadow map of size %u", size);
+        return false;
+    }
+    return true;
+}
 
 // An empty render texture of the size and format, sampled clamped with the
 // filters.
@@ -124,11 +137,12 @@ R::RenderCommand* ShadowPassTask::clone(R::FrameArenas& arenas) const
 
 void ShadowPassTask::execute()
 {
-    if (itemCount() != 0) {
-        RenderTask::execute();
+    // Without a map the casters would land in whatever pass is open.
+    if (!mpTarget || !mpTarget->mpTarget)
         return;
-    }
-    if (mpTarget && mpTarget->mpTarget)
+    if (itemCount() != 0)
+        RenderTask::execute();
+    else
         R::Backend::clear(mClearColor, kNoStencil, mClearDepth);
 }
 
@@ -241,7 +255,7 @@ void ShadowingTechniqueShadowMap::generate(R::CommandList& list, const LightShad
 void ShadowingTechniqueShadowMap::makeDepthTarget(uint32_t size)
 {
     mPassTarget = R::PassTarget(0, 0, uint16_t(size), uint16_t(size));
-    if (!backendMakesTargets())
+    if (!backendMakesTargets(size))
         return;
     makeTarget(mRenderTarget, size);
     attachDepthTexture(mRenderTarget, mDepthTexture);
@@ -372,7 +386,7 @@ void ShadowingTechniqueVSM::createShadowMapResources(uint32_t size)
     if (!takeSlot("ShadowingTechniqueVSM::createShadowMapResources %p prev=%u, curr=%u", size))
         return;
     mPassTarget = R::PassTarget(0, 0, uint16_t(size), uint16_t(size));
-    if (!backendMakesTargets())
+    if (!backendMakesTargets(size))
         return;
     makeTarget(mRenderTarget1, size);
     attachDepthTexture(mRenderTarget1, mMoment1Texture);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,68 @@ TEST_F(ShadowingGpuTest, CreateMakesTheTargetsAndTexturesOfEachTechnique)
         for (int32_t index = 0; index < technique->getTextureCount(); ++index)
             EXPECT_EQ(technique->getTexture(index), R::getDefaultTextureBinding()) << index;
     }
+}
+
+// Bad requests on the device: a size of 0 or past the largest map makes no
+// GPU objects (the light falls back to the default texture and its caster
+// pass draws nowhere), and a light with NaN matrices draws without fault.
+TEST_F(ShadowingGpuTest, BadRequestsMakeNoMapsAndDrawNowhere)
+{
+    struct Case {
+        Kind kind;
+        uint32_t size;
+        bool nanLight;
+    };
+    const Case cases[] = {
+        {Kind::ShadowMap, 0, false}, {Kind::Mask, 0, false},      {Kind::Vsm, 0, false},
+        {Kind::ShadowMap, 8192, false}, {Kind::Vsm, 8192, false}, {Kind::ShadowMap, kMapSize, true},
+        {Kind::Mask, kMapSize, true},   {Kind::Vsm, kMapSize, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.size << " " << c.nanLight);
+        std::unique_ptr<G::ShadowingTechnique> technique = makeTechnique(c.kind);
+        technique->createShadowMapResources(c.size);
+        auto* map = dynamic_cast<G::ShadowingTechniqueShadowMap*>(technique.get());
+        auto* vsm = dynamic_cast<G::ShadowingTechniqueVSM*>(technique.get());
+        const bool made = (map ? static_cast<void*>(map->renderTarget()) : vsm->renderTarget(0)) != nullptr;
+        EXPECT_EQ(made, c.size == kMapSize);
+        if (c.nanLight) {
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            for (float& value : mLight.mView.m)
+                value = nan;
+        }
+        mpEngine->mDrawn = 0;
+        renderFrame(*technique, true);
+        mLight = lightDescriptor();
+        // Without a map the casters are drawn nowhere (not into whatever
+        // pass is open).
+        EXPECT_EQ(mpEngine->mDrawn != 0, made);
+        if (!made) {
+            for (int32_t index = 0; index < technique->getTextureCount(); ++index)
+                EXPECT_EQ(technique->getTexture(index), R::getDefaultTextureBinding()) << index;
+        }
+    }
+}
+
+// With a back end the view table still bounds the maps: the 129th light
+// gets no slot and no target; once a slot is free its next create takes the
+// lowest index and makes its map.
+TEST_F(ShadowingGpuTest, FullViewTableMakesNoMapUntilASlotIsFreed)
+{
+    std::vector<std::unique_ptr<G::ShadowingTechniqueShadowMap>> lights;
+    for (int32_t i = 0; i <= G::kShadowViewCount; ++i) {
+        lights.push_back(std::make_unique<G::ShadowingTechniqueShadowMap>());
+        lights.back()->createShadowMapResources(16);
+    }
+    G::ShadowingTechniqueShadowMap& last = *lights.back();
+    EXPECT_EQ(last.viewSlot(), -1);
+    EXPECT_EQ(last.renderTarget(), nullptr);
+    EXPECT_FALSE(last.matchesSize(16));
+    lights[5]->destroyShadowMapResources();
+    last.createShadowMapResources(16);
+    EXPECT_EQ(last.viewSlot(), 5);
+    ASSERT_NE(last.renderTarget(), nullptr);
+    EXPECT_EQ(last.renderTarget()->getWidth(), 16u);
 }
 
 // A caster-free frame of the variance map still clears moment 1 to the
