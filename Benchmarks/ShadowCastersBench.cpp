@@ -104,6 +104,8 @@ struct ShadowBench {
     std::shared_ptr<P::MTLRenderPipelineState> mpMaskState;
     std::shared_ptr<P::MTLBuffer> mpTransform;
     std::shared_ptr<P::MTLBuffer> mpConstants;
+    bool mbFileSystem = false;
+    bool mbRendererStarted = false;
     RawPass mRaw[3];
     // Run after the caster pass of the same index: the mask's blur after
     // the mask's, the second moment after the variance map's.
@@ -112,6 +114,38 @@ struct ShadowBench {
     std::shared_ptr<P::MTLBuffer> mpTexel;
     VkFence mFence = VK_NULL_HANDLE;
 
+    ShadowBench() = default;
+    ShadowBench(const ShadowBench&) = delete;
+    ShadowBench& operator=(const ShadowBench&) = delete;
+    // Puts back everything init changed, so the benchmarks after these
+    // find the process as it was.
+    ~ShadowBench()
+    {
+        if (mFence != VK_NULL_HANDLE) {
+            vkDestroyFence(mpDevice->context()->device(), mFence, nullptr);
+            mFence = VK_NULL_HANDLE;
+        }
+        for (std::vector<RawFullscreenPass>& passes : mRawAfter)
+            passes.clear();
+        mpDepthState.reset();
+        mpMaskState.reset();
+        mpTransform.reset();
+        mpConstants.reset();
+        mpIdentityTransform.reset();
+        mpTexel.reset();
+        if (mbRendererStarted) {
+            for (G::ShadowingTechnique* technique : techniques())
+                technique->destroyShadowMapResources();
+            mpEngine.reset();
+            Kiv::Testing::releaseShadowCasterShader(mRecord);
+            G::shutdownShadowing();
+            R::shutdownFrontEnd();
+            R::shutdownRenderThread();
+        }
+        if (mbFileSystem)
+            Kiv::VFS::destroyFileSystem();
+    }
+
     bool init()
     {
         setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
@@ -119,12 +153,14 @@ struct ShadowBench {
         if (!mpHarness->ok())
             return fail("no CPU Vulkan device");
         Kiv::VFS::createFileSystem(false);
+        mbFileSystem = true;
         auto* files = new Kiv::Testing::MemoryFileDevice("build");
         if (!Kiv::VFS::getFileSystem()->addDevice(files) || !Kiv::Testing::putShadowCasterLibrary(*files))
             return fail("no caster library");
         R::initRenderThread(&mArenas);
         R::initFrontEnd(0);
         G::initShadowing();
+        mbRendererStarted = true;
         Kiv::Testing::buildShadowCasterShader(mRecord);
         mHandle.mpRecord = &mRecord;
         mpEngine = std::make_unique<Kiv::Testing::CasterBoxEngine>(&mArenas);
@@ -429,20 +465,23 @@ struct ShadowBench {
     }
 };
 
-ShadowBench* bench(benchmark::State& state)
+// Each run sets the scene up (and checks the two sides once) and takes it
+// down again.
+std::unique_ptr<ShadowBench> bench(benchmark::State& state)
 {
-    static ShadowBench sBench;
-    static const bool sReady = sBench.init();
-    if (!sReady) {
-        state.SkipWithError(sBench.mError.c_str());
+    auto setup = std::make_unique<ShadowBench>();
+    if (!setup->init()) {
+        static std::string sError;
+        sError = setup->mError;
+        state.SkipWithError(sError.c_str());
         return nullptr;
     }
-    return &sBench;
+    return setup;
 }
 
 void BM_ShadowCasterPassesRenderer(benchmark::State& state)
 {
-    ShadowBench* b = bench(state);
+    std::unique_ptr<ShadowBench> b = bench(state);
     if (!b)
         return;
     double cpu = 0.0;
@@ -457,7 +496,7 @@ BENCHMARK(BM_ShadowCasterPassesRenderer)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_ShadowCasterPassesRawVulkan(benchmark::State& state)
 {
-    ShadowBench* b = bench(state);
+    std::unique_ptr<ShadowBench> b = bench(state);
     if (!b)
         return;
     for (auto _ : state)
