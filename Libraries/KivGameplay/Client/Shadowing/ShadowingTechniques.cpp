@@ -3,9 +3,13 @@
 #include "KivBase/Log/Log.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "KivRasterizer/RenderSteps.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -22,7 +26,20 @@ const char* const kShadowTextureParams[8] = {
 namespace {
 
 // Back-end features the techniques ask about.
+constexpr uint32_t kFeatureSingleChannel = 0;
 constexpr uint32_t kFeatureShadows = 3;
+// Engine formats of the maps.
+constexpr uint32_t kFormatDepth32Float = 21;
+constexpr uint32_t kFormatR8 = 23;
+constexpr uint32_t kFormatB5G6R5 = 15;
+constexpr uint32_t kFormatRg32Float = 31;
+constexpr uint32_t kNoStencil = 0xffffffffu;
+// The moment pass writes depth only, over whatever was there.
+constexpr uint64_t kMomentSquareState = R::kStateDepthWrite | (uint64_t(R::kCompareAlways) << R::kStateDepthCompareShift) |
+                                        (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
+                                        (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
+                                        (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
+
 // Pass selectors of the caster passes: depth (and mask), and moments.
 constexpr uint32_t kDepthPassSelector = 1;
 constexpr uint32_t kMomentsPassSelector = 2;
@@ -39,12 +56,76 @@ R::ResourceObject* fallbackTexture() { return R::getDefaultTextureBinding(); }
 // The map when the back end made it, else the fallback.
 R::ResourceObject* mapOrFallback(R::BackendTextureBinding& map) { return map.texture() ? &map : fallbackTexture(); }
 
+// The largest map the techniques make.
+constexpr uint32_t kMaxMapSize = 4096;
+
+// Whether a back end is bound to make targets and textures of the size
+// with; a size of 0 or above the largest gets none (and a Warning).
+bool backendMakesTargets(uint32_t size)
+{
+    if (!R::gBackendTable.mpTargetConstruct || !R::gBackendTable.mpTextureCreate)
+        return false;
+    if (size == 0 || size > kMaxMapSize) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Shadowing: no shadow map of size %u", size);
+        return false;
+    }
+    return true;
+}
+
+// An empty render texture of the size and format, sampled clamped with the
+// filters.
+void makeRenderTexture(R::Texture& texture, uint32_t width, uint32_t height, uint32_t format, uint32_t magnification)
+{
+    texture.construct();
+    texture.setFlags(R::kTextureRenderTarget);
+    texture.create(nullptr, 0, width, height, 1, format, 0, 0);
+    texture.setAddressModes(0, 0, 0);
+    texture.setFilters(0, magnification, 0);
+}
+
+void makeTarget(R::RenderTarget& target, uint32_t size)
+{
+    target.construct();
+    target.setSize(size, size);
+}
+
+// A depth texture of the target's size attached as its depth.
+void attachDepthTexture(R::RenderTarget& target, R::Texture& texture)
+{
+    makeRenderTexture(texture, target.getWidth(), target.getHeight(), kFormatDepth32Float, 0);
+    target.setDepthTexture(&texture);
+}
+
+// Releases what the flag says was made, once.
+void releaseTexture(R::Texture& texture)
+{
+    if (R::gBackendTable.mpTextureRelease)
+        texture.release();
+    texture.mpTexture.reset();
+    texture.mpSampler.reset();
+}
+
+void releaseTarget(R::RenderTarget& target, bool& made)
+{
+    if (!made)
+        return;
+    if (R::gBackendTable.mpTargetReset) {
+        target.reset();
+        target.destroy();
+    }
+    target.mpPass.reset();
+    made = false;
+}
+
 } // namespace
 
 ShadowPassTask::ShadowPassTask(const char* name, R::GeometryItem* const* items, uint32_t count,
-                               uint32_t passSelector, int32_t viewSlot)
-    : RenderTask(name, items, count, nullptr, nullptr, nullptr, false), mpName(name), mPassSelector(passSelector), mViewSlot(viewSlot)
+                               uint32_t passSelector, int32_t viewSlot, R::PassTarget* target, R::RenderCamera* view)
+    : RenderTask(name, items, count, R::getRenderPass(passSelector), target, view, false), mpName(name),
+      mPassSelector(passSelector), mViewSlot(viewSlot)
 {
+    setClearDepth(1.0f);
+    setClearColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 R::RenderCommand* ShadowPassTask::clone(R::FrameArenas& arenas) const
@@ -52,6 +133,58 @@ R::RenderCommand* ShadowPassTask::clone(R::FrameArenas& arenas) const
     ShadowPassTask* copy = arenas.allocateCopy(*this);
     copyItemsInto(*copy, arenas);
     return copy;
+}
+
+void ShadowPassTask::execute()
+{
+    // Without a map the casters would land in whatever pass is open.
+    if (!mpTarget || !mpTarget->mpTarget)
+        return;
+    if (itemCount() != 0)
+        RenderTask::execute();
+    else
+        R::Backend::clear(mClearColor, kNoStencil, mClearDepth);
+}
+
+MomentSquareTask::MomentSquareTask(R::PassTarget* target, R::Texture* moment1)
+    : TargetTask("Shadow task - MomentSquare", target, nullptr), mpMoment1(moment1)
+{
+}
+
+R::RenderCommand* MomentSquareTask::clone(R::FrameArenas& arenas) const
+{
+    MomentSquareTask* copy = arenas.allocateCopy(*this);
+    cloneTargetAndView(*copy, arenas);
+    return copy;
+}
+
+void MomentSquareTask::execute()
+{
+    static const float kIdentityRows[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (!mpTarget || !mpTarget->mpTarget || !mpMoment1)
+        return;
+    R::Backend::setRenderState(kMomentSquareState, 0);
+    R::Backend::setCullMode(R::kCullNone);
+    R::Backend::setDepthBias(false, 0, 0.0f, 0.0f);
+    R::Backend::setMatrix(R::kMatrixModel, kIdentityRows);
+    R::Backend::setMatrix(R::kMatrixView, kIdentityRows);
+    // The quad's texture coordinates already address the texel rows as the
+    // target stores them: no flipped projection, or moment 2 comes out
+    // mirrored.
+    R::Backend::setMatrix(R::kMatrixProjection, kIdentityRows);
+    R::Backend::useBuiltinProgram(kProgram);
+    R::Backend::bindTexture(0, mpMoment1);
+    R::Backend::draw(R::kPrimitiveTriangles, R::getFullscreenQuad(), 0, 6, 0xfff, 0);
+}
+
+R::RenderCamera makeShadowCamera(const ShadowView& view)
+{
+    R::RenderCamera camera;
+    std::copy(std::begin(view.mView.m), std::end(view.mView.m), camera.mView);
+    std::copy(std::begin(view.mInverseView.m), std::end(view.mInverseView.m), camera.mInverseView);
+    std::copy(std::begin(view.mProjection.m), std::end(view.mProjection.m), camera.mProjection);
+    camera.mpFrustum = static_cast<const Kiv::Math::Frustum*>(view.mpUserData);
+    return camera;
 }
 
 void ShadowingTechnique::destroyShadowMapResources()
@@ -113,21 +246,44 @@ void ShadowingTechniqueShadowMap::generate(R::CommandList& list, const LightShad
     mCasterCount = int32_t(collectCasters(casters, light, passContext, collector, userData));
     if (mCasterCount == 0)
         return;
+    R::RenderCamera camera = makeShadowCamera(*getShadowView(mViewSlot));
     const ShadowPassTask task(kShadowGeneratorTaskName, casters, uint32_t(mCasterCount), kDepthPassSelector,
-                              mViewSlot);
+                              mViewSlot, mbTargetMade ? &mPassTarget : nullptr, &camera);
     R::RenderFrame::addTask(list, task, false);
+}
+
+void ShadowingTechniqueShadowMap::makeDepthTarget(uint32_t size)
+{
+    mPassTarget = R::PassTarget(0, 0, uint16_t(size), uint16_t(size));
+    if (!backendMakesTargets(size))
+        return;
+    makeTarget(mRenderTarget, size);
+    attachDepthTexture(mRenderTarget, mDepthTexture);
+    mbTargetMade = true;
+    mPassTarget.mpTarget = &mRenderTarget;
+    mDepthMap.setTexture(&mDepthTexture);
 }
 
 void ShadowingTechniqueShadowMap::createShadowMapResources(uint32_t size)
 {
-    takeSlot("ShadowingTechniqueShadowMap::createShadowMapResources %p prev=%u, curr=%u", size);
+    if (takeSlot("ShadowingTechniqueShadowMap::createShadowMapResources %p prev=%u, curr=%u", size))
+        makeDepthTarget(size);
 }
 
 void ShadowingTechniqueShadowMap::destroyShadowMapResources()
 {
     ShadowingTechnique::destroyShadowMapResources();
     mDepthMap.setTexture(nullptr);
+    mPassTarget.mpTarget = nullptr;
+    if (mbTargetMade)
+        releaseTexture(mDepthTexture);
+    releaseTarget(mRenderTarget, mbTargetMade);
     mCasterCount = 0;
+}
+
+ShadowingTechniqueShadowMapMask::~ShadowingTechniqueShadowMapMask()
+{
+    ShadowingTechniqueShadowMapMask::destroyShadowMapResources();
 }
 
 R::ResourceObject* ShadowingTechniqueShadowMapMask::getTexture(int32_t index)
@@ -144,12 +300,38 @@ void ShadowingTechniqueShadowMapMask::createShadowMapResources(uint32_t size)
         return;
     mMaskMode = 0;
     mBlurPassCount = 2;
+    if (!mbTargetMade)
+        return;
+    // The mask is colour target 0 of the caster pass.
+    const uint32_t format = R::Backend::supportsFeature(kFeatureSingleChannel) ? kFormatR8 : kFormatB5G6R5;
+    makeRenderTexture(mMaskTexture, mRenderTarget.getWidth(), mRenderTarget.getHeight(), format, 0);
+    mRenderTarget.setColorTexture(0, &mMaskTexture);
+    mbMaskMade = true;
+    mMaskBlur.setup(mRenderTarget.getWidth(), mRenderTarget.getHeight(), format, mBlurPassCount);
+}
+
+void ShadowingTechniqueShadowMapMask::generate(R::CommandList& list, const LightShadowDescriptor& light,
+                                               void* passContext, ShadowCasterCollector collector, void* userData)
+{
+    ShadowingTechniqueShadowMap::generate(list, light, passContext, collector, userData);
+    if (!hasResources() || mCasterCount == 0)
+        return;
+    mpBlurredMask = nullptr;
+    if (R::Texture* blurred = mMaskBlur.run(list, mBlurPassCount, maskTexture())) {
+        mBlurredMask.setTexture(blurred);
+        mpBlurredMask = &mBlurredMask;
+    }
 }
 
 void ShadowingTechniqueShadowMapMask::destroyShadowMapResources()
 {
     ShadowingTechniqueShadowMap::destroyShadowMapResources();
     mpBlurredMask = nullptr;
+    mBlurredMask.setTexture(nullptr);
+    mMaskBlur.release();
+    if (mbMaskMade)
+        releaseTexture(mMaskTexture);
+    mbMaskMade = false;
     mBlurPassCount = 0;
 }
 
@@ -186,14 +368,81 @@ void ShadowingTechniqueVSM::generate(R::CommandList& list, const LightShadowDesc
     const uint32_t count = collectCasters(casters, light, passContext, collector, userData);
     R::CommandList* group = R::RenderFrame::addCommandList(list, false);
     // A frame without casters still clears the moments to the unshadowed value.
+    R::RenderCamera camera;
+    if (count != 0)
+        camera = makeShadowCamera(*getShadowView(mViewSlot));
     const ShadowPassTask task(count != 0 ? kShadowGeneratorTaskName : kShadowClearTaskName, casters, count,
-                              kMomentsPassSelector, mViewSlot);
+                              kMomentsPassSelector, mViewSlot, mbTarget1Made ? &mPassTarget : nullptr,
+                              count != 0 ? &camera : nullptr);
     R::RenderFrame::addTask(*group, task, false);
+    if (mbTarget2Made) {
+        const MomentSquareTask moments(&mMomentPassTarget, &mMoment1Texture);
+        R::RenderFrame::addTask(*group, moments, false);
+    }
 }
 
 void ShadowingTechniqueVSM::createShadowMapResources(uint32_t size)
 {
-    takeSlot("ShadowingTechniqueVSM::createShadowMapResources %p prev=%u, curr=%u", size);
+    if (!takeSlot("ShadowingTechniqueVSM::createShadowMapResources %p prev=%u, curr=%u", size))
+        return;
+    mPassTarget = R::PassTarget(0, 0, uint16_t(size), uint16_t(size));
+    if (!backendMakesTargets(size))
+        return;
+    makeTarget(mRenderTarget1, size);
+    attachDepthTexture(mRenderTarget1, mMoment1Texture);
+    mbTarget1Made = true;
+    if (mbSingleTargetMoments) {
+        makeRenderTexture(mMomentsRgTexture, mRenderTarget1.getWidth(), mRenderTarget1.getHeight(),
+                          kFormatRg32Float, 1);
+        mRenderTarget1.setColorTexture(0, &mMomentsRgTexture);
+        mMoment1.setTexture(&mMomentsRgTexture);
+    } else {
+        makeTarget(mRenderTarget2, size);
+        attachDepthTexture(mRenderTarget2, mMoment2Texture);
+        mbTarget2Made = true;
+        mMoment1Texture.setFilters(0, 1, 0);
+        mMoment2Texture.setFilters(0, 1, 0);
+        mMoment1.setTexture(&mMoment1Texture);
+        mMoment2.setTexture(&mMoment2Texture);
+        mMomentPassTarget = R::PassTarget(0, 0, uint16_t(size), uint16_t(size));
+        mMomentPassTarget.mpTarget = &mRenderTarget2;
+    }
+    mPassTarget.mpTarget = &mRenderTarget1;
+}
+
+void ShadowingTechniqueVSM::destroyShadowMapResources()
+{
+    ShadowingTechnique::destroyShadowMapResources();
+    mMoment1.setTexture(nullptr);
+    mMoment2.setTexture(nullptr);
+    mPassTarget.mpTarget = nullptr;
+    mMomentPassTarget.mpTarget = nullptr;
+    if (mbTarget1Made) {
+        releaseTexture(mMoment1Texture);
+        releaseTexture(mMomentsRgTexture);
+    }
+    if (mbTarget2Made)
+        releaseTexture(mMoment2Texture);
+    releaseTarget(mRenderTarget1, mbTarget1Made);
+    releaseTarget(mRenderTarget2, mbTarget2Made);
+}
+
+R::RenderTarget* ShadowingTechniqueVSM::renderTarget(int32_t index)
+{
+    if (index == 0)
+        return mbTarget1Made ? &mRenderTarget1 : nullptr;
+    return index == 1 && mbTarget2Made ? &mRenderTarget2 : nullptr;
+}
+
+R::Texture* ShadowingTechniqueVSM::momentTexture(int32_t index)
+{
+    if (!mbTarget1Made)
+        return nullptr;
+    if (mbSingleTargetMoments)
+        return index == 0 ? &mMomentsRgTexture : nullptr;
+    if (index == 0)
+        return &mMoment1Texture;
+    return index == 1 && mbTarget2Made ? &mMoment2Texture : nullptr;
 }
 
 void initShadowing()

@@ -8,7 +8,10 @@
 #include "KivBase/Math/Matrix4.h"
 #include "KivGameplay/Client/Shadowing/ShadowProjection.h"
 #include "KivRasterizer/Frame/RenderTask.h"
+#include "KivRasterizer/FrontEnd/BlurChain.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
+#include "KivRasterizer/Metal/RenderTargets.h"
 
 #include <cstdint>
 
@@ -56,20 +59,42 @@ using ShadowCasterCollector = uint32_t (*)(Kiv::Rasterizer::GeometryItem** items
                                            uint32_t passMask, const Kiv::Math::Frustum* volume, void* passContext,
                                            void* userData);
 
-// A caster pass of one light: its name, pass selector, view slot and clear
-// values ride with the draw task.
+// A caster pass of one light into its map: the casters drawn through the
+// caster render pass of the selector, with the light's view, after the map
+// is cleared to depth 1 and colour (1, 1, 1, 1). Without casters it only
+// clears. target and view may be null (no GPU objects).
 class ShadowPassTask : public Kiv::Rasterizer::RenderTask {
 public:
     ShadowPassTask(const char* name, Kiv::Rasterizer::GeometryItem* const* items, uint32_t count,
-                   uint32_t passSelector, int32_t viewSlot);
+                   uint32_t passSelector, int32_t viewSlot, Kiv::Rasterizer::PassTarget* target,
+                   Kiv::Rasterizer::RenderCamera* view);
     Kiv::Rasterizer::RenderCommand* clone(Kiv::Rasterizer::FrameArenas& arenas) const override;
+    // An empty pass still clears: the device opens a pass at its first draw.
+    void execute() override;
 
     const char* mpName;
     uint32_t mPassSelector;
     int32_t mViewSlot;
-    float mClearDepth = 1.0f;
-    float mClearColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
+
+// The second moment of a variance map: a full-screen draw of built-in
+// program 12 into the moment-2 target, writing the square of moment 1 as
+// depth.
+class MomentSquareTask : public Kiv::Rasterizer::TargetTask {
+public:
+    static constexpr uint32_t kProgram = 12;
+
+    MomentSquareTask(Kiv::Rasterizer::PassTarget* target, Kiv::Rasterizer::Texture* moment1);
+    Kiv::Rasterizer::RenderCommand* clone(Kiv::Rasterizer::FrameArenas& arenas) const override;
+    void execute() override;
+
+    Kiv::Rasterizer::Texture* mpMoment1;
+};
+
+// The light's view for its caster pass, from its view record: the record's
+// matrices (column-major, the bytes a row-major point-times-matrix view
+// takes) and the culling volume.
+Kiv::Rasterizer::RenderCamera makeShadowCamera(const ShadowView& view);
 
 class ShadowingTechnique {
 public:
@@ -130,12 +155,25 @@ public:
     float kernelScale() const { return mKernelScale; }
     float auxValue() const { return mAuxValue; }
     int32_t casterCount() const { return mCasterCount; }
+    // The map's target and textures; null while the back end made none.
+    Kiv::Rasterizer::RenderTarget* renderTarget() { return mbTargetMade ? &mRenderTarget : nullptr; }
+    Kiv::Rasterizer::Texture* depthTexture() { return mDepthMap.texture(); }
+    const Kiv::Rasterizer::PassTarget& passTarget() const { return mPassTarget; }
 
 protected:
+    // The square depth-only target of the size with its depth texture, and
+    // the pass target over it; nothing without a back end.
+    void makeDepthTarget(uint32_t size);
+
     float mKernelScale = 1.0f;
     float mAuxValue = 0.0f;
     Kiv::Math::Matrix4 mLightViewProj;
-    // The depth map; holds no texture until the back end makes it.
+    Kiv::Rasterizer::PassTarget mPassTarget;
+    Kiv::Rasterizer::RenderTarget mRenderTarget{};
+    Kiv::Rasterizer::Texture mDepthTexture{};
+    bool mbTargetMade = false;
+    // The depth map as the light pass binds it; holds no texture until the
+    // back end made it.
     Kiv::Rasterizer::BackendTextureBinding mDepthMap;
     int32_t mCasterCount = 0;
 };
@@ -143,16 +181,29 @@ protected:
 // The depth map plus a caster mask written in the same pass and blurred.
 class ShadowingTechniqueShadowMapMask : public ShadowingTechniqueShadowMap {
 public:
+    ~ShadowingTechniqueShadowMapMask() override;
     int32_t getTextureCount() const override { return 2; }
     Kiv::Rasterizer::ResourceObject* getTexture(int32_t index) override;
+    // The caster pass, then (when casters were drawn) the mask's blur.
+    void generate(Kiv::Rasterizer::CommandList& list, const LightShadowDescriptor& light, void* passContext,
+                  ShadowCasterCollector collector, void* userData) override;
     void createShadowMapResources(uint32_t size) override;
     void destroyShadowMapResources() override;
 
     int32_t blurPassCount() const { return mBlurPassCount; }
+    const Kiv::Rasterizer::BlurChain& maskBlur() const { return mMaskBlur; }
+    // The blur chain's last output; null until the chain has run.
+    Kiv::Rasterizer::Texture* blurredMaskTexture() { return mpBlurredMask ? mBlurredMask.texture() : nullptr; }
+    // The unblurred mask the caster pass writes; null while not made.
+    Kiv::Rasterizer::Texture* maskTexture() { return mbMaskMade ? &mMaskTexture : nullptr; }
 
 private:
     int32_t mMaskMode = 0;
     int32_t mBlurPassCount = 0;
+    Kiv::Rasterizer::Texture mMaskTexture{};
+    bool mbMaskMade = false;
+    Kiv::Rasterizer::BlurChain mMaskBlur;
+    Kiv::Rasterizer::BackendTextureBinding mBlurredMask;
     // The blur chain's last output; null until the chain has run.
     Kiv::Rasterizer::ResourceObject* mpBlurredMask = nullptr;
 };
@@ -169,11 +220,27 @@ public:
     void generate(Kiv::Rasterizer::CommandList& list, const LightShadowDescriptor& light, void* passContext,
                   ShadowCasterCollector collector, void* userData) override;
     void createShadowMapResources(uint32_t size) override;
+    void destroyShadowMapResources() override;
 
     // Set by the owner from the back end's single-target moments feature.
     void setSingleTargetMoments(bool single) { mbSingleTargetMoments = single; }
 
+    // The targets and textures; null while the back end made none.
+    Kiv::Rasterizer::RenderTarget* renderTarget(int32_t index);
+    Kiv::Rasterizer::Texture* momentTexture(int32_t index);
+    const Kiv::Rasterizer::PassTarget& passTarget() const { return mPassTarget; }
+
 private:
+    Kiv::Rasterizer::PassTarget mPassTarget;
+    // Over the moment-2 target (two-texture variant).
+    Kiv::Rasterizer::PassTarget mMomentPassTarget;
+    Kiv::Rasterizer::RenderTarget mRenderTarget1{};
+    Kiv::Rasterizer::RenderTarget mRenderTarget2{};
+    Kiv::Rasterizer::Texture mMoment1Texture{};
+    Kiv::Rasterizer::Texture mMoment2Texture{};
+    Kiv::Rasterizer::Texture mMomentsRgTexture{};
+    bool mbTarget1Made = false;
+    bool mbTarget2Made = false;
     Kiv::Rasterizer::BackendTextureBinding mMoment1;
     Kiv::Rasterizer::BackendTextureBinding mMoment2;
     float mVsmParams[2] = {0.0f, 0.0f};

@@ -144,7 +144,7 @@ TEST_F(ShadowingTechniquesTests, FramesWithoutCastersRecordOnlyTheVarianceClear)
     EXPECT_STREQ(clear->mpName, G::kShadowClearTaskName);
     EXPECT_EQ(clear->itemCount(), 0u);
     EXPECT_EQ(clear->mClearDepth, 1.0f);
-    EXPECT_EQ(clear->mClearColour[3], 1.0f);
+    EXPECT_EQ(clear->mClearColor[3], 1.0f);
 }
 
 TEST_F(ShadowingTechniquesTests, CastersAreRecordedWithTheirViewFilled)
