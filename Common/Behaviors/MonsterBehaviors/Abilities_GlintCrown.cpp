@@ -147,19 +147,6 @@ G::PfxParams pfx(const char* path, float r, float g, float b, bool follow, float
     return record;
 }
 
-G::FacingParams facing(bool second, bool clearFourth, bool last)
-{
-    G::FacingParams record;
-    record.initWithMode(0);
-    if (second)
-        record.setOptionB();
-    if (clearFourth)
-        record.clearOptionD();
-    if (last)
-        record.setSendCorrection();
-    return record;
-}
-
 G::ApplyBuffParams ownerBuff(const char* name)
 {
     G::ApplyBuffParams record(name);
@@ -407,8 +394,10 @@ void buildSwipe(G::CAbility* ability)
 {
     if (!ability)
         return;
-    G::ApplyBuffParams engaged("Buff_Engaged");
-    engaged.mTarget = G::kTargetsOwner;
+    // Held while the swipe runs: a marker without a duration of its own, it
+    // would otherwise stay, and the robot's tree never strikes while it
+    // holds it.
+    const G::ApplyBuffParams engaged = ownerBuff("Buff_Engaged");
     const G::FacingParams aim = facing(true, false, false);
     const G::PlayAnimationParams swing = play(kAnimSwipe, 0.8f);
     const G::SoundParams light = sound(kSwipeLight);
@@ -437,8 +426,9 @@ void buildDashAttack(G::CAbility* ability)
 {
     if (!ability)
         return;
-    G::ApplyBuffParams engaged("Buff_Engaged");
-    engaged.mTarget = G::kTargetsOwner;
+    // Dropped 0.2 s into the dash; held, so that a dash attack cut short
+    // before then does not leave it on.
+    const G::ApplyBuffParams engaged = ownerBuff("Buff_Engaged");
     const G::FacingParams aim = facing(true, false, false);
     const G::PlayAnimationParams lunge = play(kAnimDashAttack, 1.0f);
     const G::ValueSource windup = fixedWait(1.0f);
