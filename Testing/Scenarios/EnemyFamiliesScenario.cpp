@@ -8,6 +8,7 @@
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
@@ -224,8 +225,8 @@ void runGlintCrown(ScenarioTrace& trace)
         Stage& stage = scene.stage;
         CActor* hero = stage.hero();
         CActor* robot = stage.enemy(kPlain);
-        for (const char* name : {"GC_DualSword_Reboot", "GC_DualSword_Attack_Swipe", "GC_DualSword_Attack_DashAttack",
-                                 "GC_Attack_Barrage"}) {
+        for (const char* name : {"GC_DualSword_Spawn", "GC_DualSword_Death", "GC_DualSword_Reboot",
+                                 "GC_DualSword_Attack_Swipe", "GC_DualSword_Attack_DashAttack", "GC_Attack_Barrage"}) {
             trace.line("%s as built", name);
             Stage::traceTimeline(trace, Stage::ability(robot, name));
         }
@@ -442,8 +443,27 @@ void runGrimVelkDummyRat(ScenarioTrace& trace)
             traceState(trace, stage);
         }
 
+        trace.line("a hit on the rat chasing the hero drops its pursuer at once");
+        Stage::place(rat, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(rat, "FeralRat_Attack_Headbutt_Pursue", hero, 28);
+        traceState(trace, stage);
+        hit(trace, hero, rat, 1.0f);
+        traceState(trace, stage);
+        scene.run(40);
+
         trace.line("bad input: a pursuit without a target");
         scene.play(rat, "FeralRat_Attack_Headbutt_Pursue", nullptr, 60);
+        traceState(trace, stage);
+
+        trace.line("bad input: the first elite, pursued, is gone mid-chase; the rat lunges where it was aimed");
+        CActor* quarry = stage.enemy(kElite1);
+        Stage::place(quarry, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(rat, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(rat, "FeralRat_Attack_Headbutt_Pursue", quarry, 32);
+        tracePlace(trace, "rat", rat);
+        ActionActorDestroy(getWorldId(quarry), true).execute(false);
+        scene.run(40);
+        tracePlace(trace, "rat", rat);
         traceState(trace, stage);
     });
 }

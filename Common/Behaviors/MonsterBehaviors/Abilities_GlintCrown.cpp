@@ -22,6 +22,8 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
@@ -273,6 +275,13 @@ G::ValueWord barrageRadius(G::ShotContext& context)
     return G::ValueWord::ofFloat(shotVariable(context, kBarrageRadius));
 }
 
+G::ValueWord damageToBeTaken(G::EvalContext& context)
+{
+    G::CActor* bearer = context.getBearer();
+    const auto* combat = bearer ? G::findChild<G::CCombatable>(bearer) : nullptr;
+    return G::ValueWord::ofFloat(combat ? combat->mPendingDamage : 0.0f);
+}
+
 G::ValueWord maxBarrier(G::TimelineContext& context)
 {
     G::CActor* owner = context.getOwnerActor();
@@ -303,9 +312,10 @@ void buildRebootWatch(G::CBuff* buff)
     Steps::ifBlock(broken, BuffStackCondition::create(hashFnv1a(kRebooting), 1, 0), already, reboot);
     G::BuildingBlockList standing;
     G::BuildingBlockList root;
-    Steps::ifBlock(root,
-                   AttributeCompareCondition::create(uint8_t(kBarrier), AttributeCompareCondition::kAtMost,
-                                                     G::makeFloatValue(0.0f)),
+    // The barrier this hit leaves is at most 0.0.
+    G::TypedValue32 taken;
+    taken.setCallback(&damageToBeTaken);
+    Steps::ifBlock(root, AttributeCompareCondition::create(uint8_t(kBarrier), AttributeCompareCondition::kAtMost, taken),
                    broken, standing);
     hit->addBlocks(std::move(root));
 }
