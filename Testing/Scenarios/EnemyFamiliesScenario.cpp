@@ -303,7 +303,7 @@ void runGlintCrown(ScenarioTrace& trace)
         scene.play(robot, "GC_Attack_Barrage", hero, 80);
         traceState(trace, stage);
 
-        trace.line("a robot without attributes swipes the hero beside it");
+        trace.line("a robot at the stage's default attributes (area 0.0) swipes the hero beside it: radius 0.0 hits nothing");
         CActor* bare = stage.enemy(kNonElite);
         Stage::place(bare, {0.0f, 0.0f, 1.5f}, {0.0f, 0.0f, -1.0f});
         scene.play(bare, "GC_DualSword_Attack_Swipe", hero, 34);
