@@ -477,13 +477,13 @@ StageOptions familiesRoom()
     options.mAbilities = {"GC_Attack_Barrage",          "GC_DualSword_Attack_Swipe",       "GC_DualSword_Reboot",
                           "GrimVelk_Spawn_Standard_Normal", "FeralRat_Attack_Melee",       "FeralRat_Attack_Headbutt_Pursue",
                           "FeralRat_Attack_Headbutt_Lunge", "Dummy_Hit_Reaction"};
+    // With the dummies' and the rats' buffs and the protections they hold
+    // (the dummies stay alive).
     options.mBuffs = {"GC_DualSword_RebootWatch",    "GC_DualSword_Rebooting",      "Buff_Engaged",
                       "Buff_IncreaseStance",         "Buff_Thornkeep_ExplosiveMarker", "Buff_HideMesh",
-                      "Buff_Intangibility_Duration", "Buff_HidePlaque_Duration",    "Buff_Spawn_GrimVelk_Warning"};
-    // The dummies' and the rats' buffs and the protections they hold, as
-    // the game ships them (the dummies stay alive).
-    options.mShippedBuffs = {"Buff_Dummy_Hit_Reaction", "Buff_Immovable", "Buff_Undying", "Buff_Undying_Internal",
-                             "Buff_Feral_Headbutt_Pursuer"};
+                      "Buff_Intangibility_Duration", "Buff_HidePlaque_Duration",    "Buff_Spawn_GrimVelk_Warning",
+                      "Buff_Dummy_Hit_Reaction",     "Buff_Immovable",              "Buff_Undying",
+                      "Buff_Undying_Internal",       "Buff_Feral_Headbutt_Pursuer"};
     options.mHeroes = kHeroes;
     options.mEnemiesPerTier = kFamiliesPerTier;
     options.mbMovable = true;

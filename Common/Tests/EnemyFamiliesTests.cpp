@@ -22,6 +22,8 @@
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Shots/ArcShotMotion.h"
+#include "KivGameplay/Common/Shots/AttachedShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
@@ -343,6 +345,34 @@ TEST_F(EnemyFamiliesTest, AnOozeFliesForItsLaunchsHeightValue)
         ASSERT_NE(arc, nullptr);
         EXPECT_FLOAT_EQ(arc->mDuration, c.flight) << c.startHeight;
         EXPECT_FLOAT_EQ(shot->mLifetime, 3.0f);
+    }
+}
+
+// The robot's dash shot rides on its owner; one whose owner is gone when it
+// is built gets no motion, and still has its 0.3 s life, its hit and its
+// expiry, so it ends where it was launched.
+TEST_F(EnemyFamiliesTest, ADashShotWithoutItsOwnerHasNoMotionButStillExpires)
+{
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "owned" : "owner gone");
+        auto* shot = G::componentAs<G::CShot>(G::spawnComponent(G::CShot::sTypeIndex, nullptr));
+        ASSERT_NE(shot, nullptr);
+        if (owned)
+            shot->mOwner = G::WeakHandle(mpCaster);
+        G::ScratchArena scope{};
+        G::ScratchArena::open(&scope, &shot->getArena());
+        GlintCrown::buildDashShot(shot, nullptr);
+        G::ScratchArena::close(&scope);
+        EXPECT_EQ(dynamic_cast<const G::AttachedShotMotion*>(shot->getMotion()) != nullptr, owned);
+        EXPECT_EQ(shot->getMotion() != nullptr, owned);
+        EXPECT_FLOAT_EQ(shot->mLifetime, 0.3f);
+        uint32_t hits = 0, expiries = 0;
+        for (const G::ShotTrigger* t = shot->getFirstTrigger(); t; t = t->mpNext) {
+            hits += dynamic_cast<const G::ShotTrigger_Hit*>(t) != nullptr;
+            expiries += dynamic_cast<const G::ShotTrigger_Expire*>(t) != nullptr;
+        }
+        EXPECT_EQ(hits, 1u);
+        EXPECT_EQ(expiries, 1u);
     }
 }
 

@@ -19,19 +19,26 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Behavior/AbilityNodes.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBehaviorTreeController.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -167,6 +174,89 @@ TEST_F(ShippedEnemies, SpawnBuffsHaveDescriptors)
         EXPECT_TRUE(hasBuffDefinition(Kiv::Base::hashFnv1a(buff))) << name << ": " << buff << " has no builder";
         EXPECT_NE(findNamedDefinition(Kiv::Base::hashFnv1a(buff), "*AllBuffs*"), nullptr) << name << ": " << buff;
     }
+}
+
+// Each AB_ApplyBuff of the enemies' abilities, with the buff's name and the
+// ability that applies it.
+struct AppliedBuff {
+    std::string mBuff;
+    std::string mAbility;
+    const AB_ApplyBuff* mpElement;
+};
+
+void collectApplied(const TimelineElement* first, const char* ability, std::vector<AppliedBuff>& out)
+{
+    for (const TimelineElement* element = first; element; element = element->mpNext) {
+        if (const auto* apply = dynamic_cast<const AB_ApplyBuff*>(element);
+            apply && apply->mParams.mBuff.kind() == kValueConstant)
+            for (const BuffDefinitionRecord* r = getBuffDefinitionList(); r; r = r->mpNext)
+                if (r->mpName && Kiv::Base::hashFnv1a(r->mpName) == apply->mParams.mBuff.constant())
+                    out.push_back({r->mpName, ability, apply});
+        if (const auto* branch = dynamic_cast<const AB_If*>(element)) {
+            collectApplied(branch->mParams.mThen.mpFirst, ability, out);
+            collectApplied(branch->mParams.mElse.mpFirst, ability, out);
+        }
+        if (const auto* list = dynamic_cast<const AB_BehaviorList*>(element))
+            collectApplied(list->mList.mpFirst, ability, out);
+    }
+}
+
+std::vector<AppliedBuff> appliedByEnemies(CActor* (*spawn)(const char*))
+{
+    std::vector<AppliedBuff> out;
+    for (const char* name : kEnemies) {
+        const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(name));
+        CActor* actor = spawn(name);
+        auto* abilities = actor ? findChild<CAbilitySet>(actor) : nullptr;
+        for (uint32_t i = 0; abilities && i < definition.abilityCount(); ++i) {
+            const char* ability = definition.ability(i)->mpName;
+            if (CAbility* built = ability ? abilities->findAbility(Kiv::Base::hashFnv1a(ability)) : nullptr)
+                collectApplied(built->mTimeline.mpFirst, ability, out);
+        }
+    }
+    return out;
+}
+
+// A buff an ability holds only while it runs (applied with the
+// remove-at-end option) loses the stacks it was given when the ability
+// ends. Its descriptor must end it at zero stacks: a buff left on at no
+// stacks still counts as held, and the trees that test for it (a robot's
+// reboot marker, for one) would see it for good.
+TEST_F(ShippedEnemies, BuffsHeldWhileAnAbilityRunsEndWithIt)
+{
+    ASSERT_TRUE(mWorld.ready());
+    bool sawReboot = false;
+    for (const AppliedBuff& applied : appliedByEnemies(&spawn)) {
+        if (!applied.mpElement->mParams.mbTrackApplied)
+            continue;
+        SCOPED_TRACE(applied.mBuff + " held by " + applied.mAbility);
+        sawReboot = sawReboot || applied.mBuff == "GC_DualSword_Rebooting";
+        const auto* descriptor = static_cast<const BuffDescriptor*>(
+            findNamedDefinition(Kiv::Base::hashFnv1a(applied.mBuff.c_str()), "*AllBuffs*"));
+        ASSERT_NE(descriptor, nullptr) << "no descriptor";
+        EXPECT_NE(descriptor->mbRemoveAtZero, 0) << "stays on at no stacks";
+    }
+    EXPECT_TRUE(sawReboot);
+}
+
+// "Buff_Engaged" has no duration of its own, and the trees hold back an
+// enemy's next attack while it carries it: an attack that puts it on for
+// its own duration must hold it, so it goes when the attack ends or is cut
+// short.
+TEST_F(ShippedEnemies, AnAttackThatEngagesItsOwnerHoldsTheBuff)
+{
+    ASSERT_TRUE(mWorld.ready());
+    uint32_t seen = 0;
+    for (const AppliedBuff& applied : appliedByEnemies(&spawn)) {
+        const ApplyBuffParams& p = applied.mpElement->mParams;
+        if (applied.mBuff != "Buff_Engaged" || p.mTarget != kTargetsOwner)
+            continue;
+        if (p.mDuration.kind() != kValueConstant || ValueWord{p.mDuration.constant(), 0}.asFloat() >= 0.0f)
+            continue;
+        ++seen;
+        EXPECT_NE(p.mbTrackApplied, 0) << applied.mAbility << " leaves Buff_Engaged on";
+    }
+    EXPECT_GT(seen, 0u);
 }
 
 // The boss room's pizza dropper spawns the way the room spawns it.

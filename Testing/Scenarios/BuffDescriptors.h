@@ -23,7 +23,9 @@ std::string buffDescriptorBlob(const std::vector<TestBuff>& buffs);
 bool loadBuffDescriptors(const std::vector<TestBuff>& buffs);
 // The game's own descriptors of the named buffs, read from its packed data's
 // definition documents (in the order of the names; a name they lack is left
-// out, with an Error naming it).
-std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names);
+// out, with an Error naming it; with `missing` given, the names it lacks are
+// added there instead).
+std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names,
+                                   std::vector<std::string>* missing = nullptr);
 
 } // namespace Kiv::Testing

@@ -8,6 +8,7 @@
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
@@ -65,13 +66,12 @@ StageOptions familiesOptions()
                           "FeralRat_Attack_Melee",
                           "FeralRat_Attack_Headbutt_Pursue",
                           "FeralRat_Attack_Headbutt_Lunge"};
-    options.mBuffs = {"Buff_HideMesh",      "Buff_Intangibility_Duration", "Buff_HidePlaque_Duration",
-                      "Buff_Intangibility", "Buff_HidePlaque",             "Buff_Spawn_GrimVelk_Warning",
-                      "Buff_Engaged"};
-    // The dummy's and the rat's buffs and the protections they hold, with
-    // the stack counts the game ships.
-    options.mShippedBuffs = {"Buff_Dummy_Hit_Reaction", "Buff_Immovable", "Buff_Undying", "Buff_Undying_Internal",
-                             "Buff_Feral_Headbutt_Pursuer"};
+    // The spawn's buffs, then the dummy's and the rat's and the protections
+    // they hold.
+    options.mBuffs = {"Buff_HideMesh",           "Buff_Intangibility_Duration", "Buff_HidePlaque_Duration",
+                      "Buff_Intangibility",      "Buff_HidePlaque",             "Buff_Spawn_GrimVelk_Warning",
+                      "Buff_Engaged",            "Buff_Dummy_Hit_Reaction",     "Buff_Immovable",
+                      "Buff_Undying",            "Buff_Undying_Internal",       "Buff_Feral_Headbutt_Pursuer"};
     // The second elite is a GrimVelk born large, as the mini-boss frogs are.
     options.mBodyScales[kElite2] = 1.4f;
     options.mbMovable = true;
@@ -225,8 +225,8 @@ void runGlintCrown(ScenarioTrace& trace)
         Stage& stage = scene.stage;
         CActor* hero = stage.hero();
         CActor* robot = stage.enemy(kPlain);
-        for (const char* name : {"GC_DualSword_Reboot", "GC_DualSword_Attack_Swipe", "GC_DualSword_Attack_DashAttack",
-                                 "GC_Attack_Barrage"}) {
+        for (const char* name : {"GC_DualSword_Spawn", "GC_DualSword_Death", "GC_DualSword_Reboot",
+                                 "GC_DualSword_Attack_Swipe", "GC_DualSword_Attack_DashAttack", "GC_Attack_Barrage"}) {
             trace.line("%s as built", name);
             Stage::traceTimeline(trace, Stage::ability(robot, name));
         }
@@ -269,20 +269,41 @@ void runGlintCrown(ScenarioTrace& trace)
         scene.play(robot, "GC_DualSword_Attack_Swipe", hero, 34);
         traceState(trace, stage);
 
-        trace.line("the dash attack at the hero 12 away");
-        Stage::place(robot, {0.0f, 0.0f, 12.0f}, {0.0f, 0.0f, -1.0f});
-        scene.play(robot, "GC_DualSword_Attack_DashAttack", hero, 30);
-        tracePlace(trace, "robot", robot);
-        scene.run(18);
-        tracePlace(trace, "robot", robot);
-        traceState(trace, stage);
+        // The robot dashes from 12 down z at 1.5 s and ends at 3.0; the
+        // shot rides with it until 1.8 s, and the strike at 1.7 s, mid-dash
+        // with the robot at 7.0, takes a circle of radius 2.5 centred 1.5
+        // ahead of it (at 5.5).
+        const auto dashAt = [&](const Kiv::Math::Vector3& heroAt, CActor* target) {
+            setBase(hero, 0, 100.0f);
+            Stage::place(hero, heroAt, {0.0f, 0.0f, 1.0f});
+            Stage::place(robot, {0.0f, 0.0f, 12.0f}, {0.0f, 0.0f, -1.0f});
+            scene.play(robot, "GC_DualSword_Attack_DashAttack", target, 29);
+            for (uint32_t i = 30; i <= 36; ++i) {
+                scene.run(1);
+                trace.line("  at %.2f s robot at z %.2f, hero health %.2f", double(i) * double(kDelta),
+                           double(robot->getPosition().z), double(getAttributeVector(hero, 0).x));
+            }
+            scene.run(10);
+            trace.line("  at 2.35 s");
+            tracePlace(trace, "robot", robot);
+            traceState(trace, stage);
+        };
+        trace.line("the dash attack: the shot riding with the dash hits the hero in its path, once, for 12");
+        dashAt({0.0f, 0.0f, 9.0f}, hero);
+        trace.line("the dash attack at the first elite at the origin: the strike 0.2 s into the dash hits the hero");
+        trace.line("  2.0 beside the path for 7, and the shot passes it by");
+        CActor* mark = stage.enemy(kElite1);
+        Stage::place(mark, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        dashAt({2.0f, 0.0f, 5.5f}, mark);
+        Stage::place(mark, {0.75f, 0.0f, 2.5f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
 
         trace.line("the barrage at the hero 6 away");
         Stage::place(robot, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
         scene.play(robot, "GC_Attack_Barrage", hero, 80);
         traceState(trace, stage);
 
-        trace.line("a robot without attributes swipes the hero beside it");
+        trace.line("a robot at the stage's default attributes (area 0.0) swipes the hero beside it: radius 0.0 hits nothing");
         CActor* bare = stage.enemy(kNonElite);
         Stage::place(bare, {0.0f, 0.0f, 1.5f}, {0.0f, 0.0f, -1.0f});
         scene.play(bare, "GC_DualSword_Attack_Swipe", hero, 34);
@@ -422,8 +443,27 @@ void runGrimVelkDummyRat(ScenarioTrace& trace)
             traceState(trace, stage);
         }
 
+        trace.line("a hit on the rat chasing the hero drops its pursuer at once");
+        Stage::place(rat, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(rat, "FeralRat_Attack_Headbutt_Pursue", hero, 28);
+        traceState(trace, stage);
+        hit(trace, hero, rat, 1.0f);
+        traceState(trace, stage);
+        scene.run(40);
+
         trace.line("bad input: a pursuit without a target");
         scene.play(rat, "FeralRat_Attack_Headbutt_Pursue", nullptr, 60);
+        traceState(trace, stage);
+
+        trace.line("bad input: the first elite, pursued, is gone mid-chase; the rat lunges where it was aimed");
+        CActor* quarry = stage.enemy(kElite1);
+        Stage::place(quarry, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(rat, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(rat, "FeralRat_Attack_Headbutt_Pursue", quarry, 32);
+        tracePlace(trace, "rat", rat);
+        ActionActorDestroy(getWorldId(quarry), true).execute(false);
+        scene.run(40);
+        tracePlace(trace, "rat", rat);
         traceState(trace, stage);
     });
 }

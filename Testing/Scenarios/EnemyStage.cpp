@@ -476,10 +476,13 @@ Stage::Stage(const StageOptions& options)
             descriptors.push_back({tierBuff, 0, 1, true});
     for (const BuffDefinitionRecord& record : EnemyFixtureUnit::buffLinks())
         descriptors.push_back({record.mpName, 0, 1, true});
-    for (const std::string& name : options.mBuffs)
-        descriptors.push_back({name, 0, 9, true});
-    for (const TestBuff& shipped : shippedBuffs(options.mShippedBuffs))
+    // The game's own descriptors where it ships them, so the stack counts
+    // are its own; the stage's made-up ones for the rest.
+    std::vector<std::string> unshipped;
+    for (const TestBuff& shipped : shippedBuffs(options.mBuffs, &unshipped))
         descriptors.push_back(shipped);
+    for (const std::string& name : unshipped)
+        descriptors.push_back({name, 0, 9, true});
     if (!loadBuffDescriptors(descriptors))
         return;
     // The enemies' tuning row is the fixture's.

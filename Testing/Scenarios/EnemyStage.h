@@ -37,8 +37,9 @@ enum Tier : uint32_t { kPlain, kNonElite, kElite1, kElite2, kTierCount };
 struct StageOptions {
     // The abilities each enemy holds (many charges, no cool-down).
     std::vector<std::string> mAbilities;
-    // Buffs beyond the tiers' and the content's that need descriptors (nine
-    // stacks, removed at zero).
+    // Buffs beyond the tiers' and the content's that need descriptors: the
+    // game's shipped ones where it has them, else nine stacks, removed at
+    // zero.
     std::vector<std::string> mBuffs;
     uint32_t mHeroes = 1;
     // Enemies per tier: rows of the four tiers 1.5 apart, the first 2.5
@@ -69,9 +70,6 @@ struct StageOptions {
         float mX0, mZ0, mX1, mZ1;
     };
     std::vector<Wall> mWalls = {};
-    // Buffs that take the game's own shipped descriptors, for scenes whose
-    // stack counts matter.
-    std::vector<std::string> mShippedBuffs{};
     // The body scale each tier's fighters are born with, as the game's
     // archetypes give a fighter its definition's (their abilities are built
     // after it is set).

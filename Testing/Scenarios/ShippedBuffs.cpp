@@ -9,7 +9,7 @@
 
 namespace Kiv::Testing {
 
-std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names)
+std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names, std::vector<std::string>* missing)
 {
     using Kiv::Gameplay::BuffDescriptor;
     std::vector<TestBuff> out;
@@ -27,7 +27,10 @@ std::vector<TestBuff> shippedBuffs(const std::vector<std::string>& names)
             if ((*entry)->mpName && name == (*entry)->mpName)
                 found = *entry;
         if (!found) {
-            KIV_LOG(Kiv::Base::kLogError, "ShippedData: no descriptor of %s", name.c_str());
+            if (missing)
+                missing->push_back(name);
+            else
+                KIV_LOG(Kiv::Base::kLogError, "ShippedData: no descriptor of %s", name.c_str());
             continue;
         }
         out.push_back({name, found->mStackingMode, found->mMaxStacks, found->mbRemoveAtZero != 0,

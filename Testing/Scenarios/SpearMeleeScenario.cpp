@@ -4,7 +4,7 @@
 // tier jabbing the hero; the jump at a hero 20 and 2 away; the manoeuvre
 // toward the hero and with no one near; the three swipes; the Ninja and
 // Flame lunges (hidden while they vanish); the jab under Projection and
-// Pacing and at the most attack-speed stacks; a lunge cancelled while
+// Pacing and after ten attack-speed buffs; a lunge cancelled while
 // hidden (its locks and buffs go); and bad input (attacks without a
 // target). Positions, health, buffs, the presentation lines and
 // every frame the peer receives are printed. The replay feeds those frames
@@ -173,13 +173,13 @@ void runSpearMelee(ScenarioTrace& trace)
         setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
         setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 0);
 
-        trace.line("the jab at the most attack-speed stacks the stage allows");
+        trace.line("the jab after ten attack-speed buffs, at the stacks the game allows");
         for (int i = 0; i < 10; ++i)
             ActionApplyBuff(ActorReference(), ActorReference(plain), hashFnv1a("Buff_Increase_AttackSpeed"), 0, 0,
                             0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
                 .execute(false);
         Stage::place(plain, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
-        attack(stage, watch, frame, plain, "Spear_Jab_Attack_Ninja", hero, 4);
+        attack(stage, watch, frame, plain, "Spear_Jab_Attack_Ninja", hero, 24);
         traceState(trace, stage);
 
         trace.line("the second elite's lunge cancelled while it is hidden");

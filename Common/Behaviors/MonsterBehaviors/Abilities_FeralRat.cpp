@@ -86,19 +86,6 @@ G::TypedValue32 timeScale()
     return scale;
 }
 
-G::FacingParams facing(bool secondOption, bool clearFourth, bool lastOption)
-{
-    G::FacingParams record;
-    record.initWithMode(0);
-    if (secondOption)
-        record.setOptionB();
-    if (clearFourth)
-        record.clearOptionD();
-    if (lastOption)
-        record.setSendCorrection();
-    return record;
-}
-
 G::CancelBuffParams dropPursuer()
 {
     G::CancelBuffParams cancel;

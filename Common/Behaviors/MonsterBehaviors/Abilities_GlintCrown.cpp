@@ -22,6 +22,8 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
@@ -144,19 +146,6 @@ G::PfxParams pfx(const char* path, float r, float g, float b, bool follow, float
     record.setColorFloat(r, g, b);
     record.setFollow(follow).setKillAtEnd(true);
     record.setDuration(second).setScale(fourth);
-    return record;
-}
-
-G::FacingParams facing(bool second, bool clearFourth, bool last)
-{
-    G::FacingParams record;
-    record.initWithMode(0);
-    if (second)
-        record.setOptionB();
-    if (clearFourth)
-        record.clearOptionD();
-    if (last)
-        record.setSendCorrection();
     return record;
 }
 
@@ -286,6 +275,13 @@ G::ValueWord barrageRadius(G::ShotContext& context)
     return G::ValueWord::ofFloat(shotVariable(context, kBarrageRadius));
 }
 
+G::ValueWord damageToBeTaken(G::EvalContext& context)
+{
+    G::CActor* bearer = context.getBearer();
+    const auto* combat = bearer ? G::findChild<G::CCombatable>(bearer) : nullptr;
+    return G::ValueWord::ofFloat(combat ? combat->mPendingDamage : 0.0f);
+}
+
 G::ValueWord maxBarrier(G::TimelineContext& context)
 {
     G::CActor* owner = context.getOwnerActor();
@@ -316,9 +312,10 @@ void buildRebootWatch(G::CBuff* buff)
     Steps::ifBlock(broken, BuffStackCondition::create(hashFnv1a(kRebooting), 1, 0), already, reboot);
     G::BuildingBlockList standing;
     G::BuildingBlockList root;
-    Steps::ifBlock(root,
-                   AttributeCompareCondition::create(uint8_t(kBarrier), AttributeCompareCondition::kAtMost,
-                                                     G::makeFloatValue(0.0f)),
+    // The barrier this hit leaves is at most 0.0.
+    G::TypedValue32 taken;
+    taken.setCallback(&damageToBeTaken);
+    Steps::ifBlock(root, AttributeCompareCondition::create(uint8_t(kBarrier), AttributeCompareCondition::kAtMost, taken),
                    broken, standing);
     hit->addBlocks(std::move(root));
 }
@@ -407,8 +404,10 @@ void buildSwipe(G::CAbility* ability)
 {
     if (!ability)
         return;
-    G::ApplyBuffParams engaged("Buff_Engaged");
-    engaged.mTarget = G::kTargetsOwner;
+    // Held while the swipe runs: a marker without a duration of its own, it
+    // would otherwise stay, and the robot's tree never strikes while it
+    // holds it.
+    const G::ApplyBuffParams engaged = ownerBuff("Buff_Engaged");
     const G::FacingParams aim = facing(true, false, false);
     const G::PlayAnimationParams swing = play(kAnimSwipe, 0.8f);
     const G::SoundParams light = sound(kSwipeLight);
@@ -437,8 +436,9 @@ void buildDashAttack(G::CAbility* ability)
 {
     if (!ability)
         return;
-    G::ApplyBuffParams engaged("Buff_Engaged");
-    engaged.mTarget = G::kTargetsOwner;
+    // Dropped 0.2 s into the dash; held, so that a dash attack cut short
+    // before then does not leave it on.
+    const G::ApplyBuffParams engaged = ownerBuff("Buff_Engaged");
     const G::FacingParams aim = facing(true, false, false);
     const G::PlayAnimationParams lunge = play(kAnimDashAttack, 1.0f);
     const G::ValueSource windup = fixedWait(1.0f);

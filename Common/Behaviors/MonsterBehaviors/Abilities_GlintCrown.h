@@ -20,6 +20,7 @@ class BlockContextRef;
 class CAbility;
 class CBuff;
 class CShot;
+class EvalContext;
 class ShotTrigger;
 class TimelineContext;
 struct ShotContext;
@@ -56,6 +57,12 @@ void frontCircleFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::Ac
 // The shot's kBarrageDamage and kBarrageRadius; 0 when absent.
 Kiv::Gameplay::ValueWord barrageDamage(Kiv::Gameplay::ShotContext& context);
 Kiv::Gameplay::ValueWord barrageRadius(Kiv::Gameplay::ShotContext& context);
+// The damage the bearer has taken this frame and not yet had written off
+// its barrier and health (0 without a combat component). Damage is written
+// after the hit's triggers have run, so the watch compares the barrier with
+// it: the barrier a hit leaves is at most 0.0 when the barrier is at most
+// this.
+Kiv::Gameplay::ValueWord damageToBeTaken(Kiv::Gameplay::EvalContext& context);
 // The owner's current maximum barrier, clamped to its bounds (0 without).
 Kiv::Gameplay::ValueWord maxBarrier(Kiv::Gameplay::TimelineContext& context);
 // The ability's target position (the owner's without an ability).

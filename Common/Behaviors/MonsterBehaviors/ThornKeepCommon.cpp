@@ -123,7 +123,7 @@ G::PlayAnimationParams animation(uint32_t hash, uint8_t flags)
     return record;
 }
 
-G::FacingParams facing(bool firstOption, bool clearSecond)
+G::FacingParams facing(bool firstOption, bool clearSecond, bool sendCorrection)
 {
     G::FacingParams record;
     record.initWithMode(0);
@@ -131,6 +131,8 @@ G::FacingParams facing(bool firstOption, bool clearSecond)
         record.setOptionB();
     if (clearSecond)
         record.clearOptionD();
+    if (sendCorrection)
+        record.setSendCorrection();
     return record;
 }
 

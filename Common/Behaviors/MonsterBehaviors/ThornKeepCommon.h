@@ -74,8 +74,9 @@ Kiv::Gameplay::SoundParams sound(const char* path, bool stationary = false);
 Kiv::Gameplay::PlayAnimationParams animation(uint32_t hash, uint8_t flags = 0);
 
 // A turn of kind 0 toward the ability's target: `firstOption` sets its
-// option B, `clearSecond` clears its option D.
-Kiv::Gameplay::FacingParams facing(bool firstOption, bool clearSecond);
+// option B, `clearSecond` clears its option D; with `sendCorrection` a
+// server sends the owner's position and facing as a correction after it.
+Kiv::Gameplay::FacingParams facing(bool firstOption, bool clearSecond, bool sendCorrection = false);
 // The follow-up queue every ThornKeep attack uses: fallback 1, target
 // search radius 20, no delay.
 constexpr float kQueueRadius = 20.0f;
