@@ -1,0 +1,155 @@
+#include "KivGameplay/Client/Rendering/RenderPipeline.h"
+
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Frame/RenderCommand.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+
+namespace Kiv::Gameplay {
+
+namespace R = Kiv::Rasterizer;
+
+void initViewRenderSettings(ViewRenderSettings& settings)
+{
+    settings.mSsao = 0;
+    settings.mAntiAliasing = 0;
+    settings.mAntiAliasingHigh = 0;
+    settings.mReflectiveMeshes = 0;
+    settings.mShadows = 1;
+    settings.mAsyncPipelineCompile = 0;
+    settings.mSsaoParams = SsaoParams{};
+    settings.mSsaoScale = 0.0f;
+    settings.mpColourLut = nullptr;
+    settings.mpColourGradingTarget = nullptr;
+    settings.mShadowDistanceScale = 1.0f;
+    settings.mClearColour[0] = 0;
+    settings.mClearColour[1] = 0;
+    settings.mClearColour[2] = 0;
+    settings.mClearColour[3] = 255;
+    settings.mEnvironmentColour[0] = 144;
+    settings.mEnvironmentColour[1] = 144;
+    settings.mEnvironmentColour[2] = 144;
+    settings.mEnvironmentColour[3] = 255;
+    settings.mpPassBeginHook = nullptr;
+    settings.mpSceneQuery = nullptr;
+    settings.mpQueryUserData = nullptr;
+    settings.mLightLayers = 1;
+    settings.mpOcclusionFill = nullptr;
+    settings.mpOcclusionResult = nullptr;
+    settings.mCameraInsideTest = 0;
+}
+
+TargetSize wantedTargetSize(ManagedStage stage, uint32_t viewWidth, uint32_t viewHeight, float ssaoScale)
+{
+    const auto half = [](uint32_t side) { return side / 2 < 2 ? 1u : side / 2; };
+    switch (stage) {
+    case ManagedStage::Ssao: {
+        // Truncated; a scale that is negative or not a number makes nothing.
+        const float width = float(viewWidth) * ssaoScale;
+        const float height = float(viewHeight) * ssaoScale;
+        if (!(width >= 0.0f) || !(height >= 0.0f))
+            return {};
+        return {uint32_t(width), uint32_t(height)};
+    }
+    case ManagedStage::Reflections:
+    case ManagedStage::AntiAliasing:
+        return {viewWidth, viewHeight};
+    case ManagedStage::HalfDepth:
+        return {half(viewWidth), half(viewHeight)};
+    }
+    return {};
+}
+
+void addDrawPass(R::CommandList& list, const char* name, const ViewRenderSettings& settings, uint32_t passIndex,
+                 R::PassTarget* target, R::RenderCamera* camera, R::GeometryItem* const* sources, uint32_t count,
+                 bool clear, bool discardDepth, uint32_t discardMask, bool clearStencil)
+{
+    if (count == 0)
+        return;
+    R::RenderTask task(name, sources, count, R::getRenderPass(passIndex), target, camera, true);
+    if (clear) {
+        task.setClearDepth(1.0f);
+        task.setClearColor(settings.mClearColour[0] / 255.0f, settings.mClearColour[1] / 255.0f,
+                           settings.mClearColour[2] / 255.0f, settings.mClearColour[3] / 255.0f);
+    }
+    task.mDepthDiscard = discardDepth ? 1 : 0;
+    task.setDiscardMask(discardMask);
+    if (clearStencil)
+        task.setClearStencil(0);
+    if (settings.mpPassBeginHook)
+        task.mpBeginHook = settings.mpPassBeginHook;
+    R::RenderFrame::addTask(list, task, false);
+}
+
+void addEnvironmentColour(R::CommandList& list, const uint8_t colour[4], R::ResourceObject* luminance)
+{
+    EnvironmentColourPayload payload;
+    for (uint32_t i = 0; i < 4; ++i)
+        payload.mColour[i] = colour[i];
+    payload.mpLuminance = luminance;
+    R::RenderFrame::addTask(list, EnvironmentColourTask(payload), false);
+}
+
+void RenderPipeline::init(R::RenderTarget* output)
+{
+    const bool sized = output && R::gBackendTable.mpTargetGetWidth && R::gBackendTable.mpTargetGetHeight;
+    mViewWidth = sized ? R::gBackendTable.mpTargetGetWidth(output) : 0;
+    mViewHeight = sized ? R::gBackendTable.mpTargetGetHeight(output) : 0;
+}
+
+void RenderPipeline::release()
+{
+    mSsaoTargets.mFirst.destroy();
+    mSsaoTargets.mSecond.destroy();
+    mSsaoTargets.mPair.destroy();
+    mReflectionTargets.destroy();
+    mHalfDepthTargets[0].destroy();
+    mHalfDepthTargets[1].destroy();
+}
+
+bool RenderPipeline::checkManagedTargets(R::CommandList& list, ManagedStage stage, float ssaoScale,
+                                         R::Texture* outputDepth)
+{
+    const TargetSize wanted = wantedTargetSize(stage, mViewWidth, mViewHeight, ssaoScale);
+    if (wanted.mWidth == 0 || wanted.mHeight == 0)
+        return false;
+    const GpuRenderTarget* first = nullptr;
+    switch (stage) {
+    case ManagedStage::Ssao:
+        first = &mSsaoTargets.mFirst;
+        break;
+    case ManagedStage::Reflections:
+        first = &mReflectionTargets.mFirst;
+        break;
+    case ManagedStage::AntiAliasing:
+        first = &mAaTarget;
+        break;
+    case ManagedStage::HalfDepth:
+        first = &mHalfDepthTargets[0];
+        break;
+    }
+    if (first->mpTarget && first->getWidth() == wanted.mWidth && first->getHeight() == wanted.mHeight)
+        return true;
+    switch (stage) {
+    case ManagedStage::Ssao:
+        R::RenderFrame::addTask(list, RecreateSsaoTargetsTask({&mSsaoTargets, wanted.mWidth, wanted.mHeight}), false);
+        break;
+    case ManagedStage::Reflections:
+        R::RenderFrame::addTask(
+            list, RecreateReflectionTargetsTask({&mReflectionTargets, wanted.mWidth, wanted.mHeight, outputDepth}),
+            false);
+        break;
+    case ManagedStage::AntiAliasing:
+        R::RenderFrame::addTask(list, RecreateAaTargetTask({&mAaTarget, wanted.mWidth, wanted.mHeight}), false);
+        break;
+    case ManagedStage::HalfDepth:
+        R::RenderFrame::addTask(
+            list,
+            RecreateHalfDepthTargetsTask({{&mHalfDepthTargets[0], &mHalfDepthTargets[1]}, wanted.mWidth, wanted.mHeight}),
+            false);
+        break;
+    }
+    return false;
+}
+
+} // namespace Kiv::Gameplay

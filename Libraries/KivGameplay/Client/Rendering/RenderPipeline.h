@@ -1,0 +1,142 @@
+#pragma once
+// The render pipeline: turns one 3D view into the frame's render tasks.
+// The view owns one pipeline, hands it a ViewRenderSettings record each
+// frame. The base holds
+// the view size, the full-light-query request and the nine targets the
+// optional stages draw into; those targets start empty and are re-created
+// on the render thread whenever the wanted size changes, the stage being
+// skipped for that frame.
+#include "KivGameplay/Client/Rendering/PipelineTasks.h"
+#include "KivRasterizer/Frame/RenderTask.h"
+
+#include <cstdint>
+
+namespace Kiv::Rasterizer {
+class CommandList;
+struct GeometryItem;
+struct RenderTarget;
+struct Texture;
+} // namespace Kiv::Rasterizer
+
+namespace Kiv::Gameplay {
+
+// The scene query's pass kinds.
+enum : uint32_t {
+    kScenePassOpaque = 1,
+    kScenePassEffects = 2,
+    kScenePassOpaqueAndEffects = 3,
+    kScenePassShadowCasters = 4,
+    kScenePassReflective = 32,
+};
+
+// Writes up to capacity geometry sources into out and answers how many.
+using SceneQuery = uint32_t (*)(Kiv::Rasterizer::GeometryItem** out, uint32_t capacity, uint32_t passKind,
+                                void* queryContext, uint32_t flags, void* userData);
+// Writes up to capacity point positions (three floats each); answers the count.
+using OcclusionFill = uint32_t (*)(float* points, uint32_t capacity, uint32_t flags);
+// The visibility of point index (1.0 or 0.0).
+using OcclusionResult = void (*)(float visibility, uint32_t index);
+
+struct SsaoParams {
+    uint32_t mColour = 0xff000000u;
+    float mFirst = 1.0f;
+    float mSecond = 1.0f;
+};
+
+struct ViewRenderSettings {
+    uint8_t mSsao;
+    uint8_t mAntiAliasing;
+    uint8_t mAntiAliasingHigh;
+    uint8_t mReflectiveMeshes;
+    uint8_t mShadows;
+    uint8_t mAsyncPipelineCompile;
+    SsaoParams mSsaoParams;
+    uint8_t mReflectionParams[4];
+    float mSsaoScale;
+    const void* mpColourLut;
+    const void* mpColourGradingTarget;
+    float mShadowDistanceScale;
+    uint8_t mClearColour[4];
+    uint8_t mEnvironmentColour[4];
+    Kiv::Rasterizer::TargetTask::BeginHook mpPassBeginHook;
+    SceneQuery mpSceneQuery;
+    void* mpQueryUserData;
+    uint16_t mLightLayers;
+    OcclusionFill mpOcclusionFill;
+    OcclusionResult mpOcclusionResult;
+    uint8_t mCameraInsideTest;
+};
+
+// The defaults: shadows on, SSAO parameters opaque black 1.0 1.0, shadow
+// distance scale 1.0, clear colour opaque black, environment colour
+// (144, 144, 144, 255), light layer 1; everything else 0 or null. The
+// reflection parameters are left as they are.
+void initViewRenderSettings(ViewRenderSettings& settings);
+
+// The optional stages whose targets the pipeline manages.
+enum class ManagedStage : uint8_t { Ssao, Reflections, AntiAliasing, HalfDepth };
+
+struct TargetSize {
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    bool operator==(const TargetSize&) const = default;
+};
+
+// The size a stage's targets must have for a view: SSAO the view times the
+// scale, each side truncated; reflections and anti-aliasing the view; the
+// half-resolution depth each side halved, values below 2 becoming 1.
+TargetSize wantedTargetSize(ManagedStage stage, uint32_t viewWidth, uint32_t viewHeight, float ssaoScale);
+
+// A sorted draw-list task over the sources through render pass passIndex,
+// added at the back of the list; nothing when count is 0. clear: depth 1.0
+// and the settings' clear colour over 255; discardDepth: depth and stencil
+// are not stored; bit i of discardMask: colour attachment i is not stored;
+// clearStencil: stencil to 0. The settings' pass-begin hook is handed on.
+void addDrawPass(Kiv::Rasterizer::CommandList& list, const char* name, const ViewRenderSettings& settings,
+                 uint32_t passIndex, Kiv::Rasterizer::PassTarget* target, Kiv::Rasterizer::RenderCamera* camera,
+                 Kiv::Rasterizer::GeometryItem* const* sources, uint32_t count, bool clear, bool discardDepth,
+                 uint32_t discardMask, bool clearStencil);
+
+// "Environment.Color" from the colour's R, G and B bytes and, when given,
+// the surface luminance map, set on the render thread.
+void addEnvironmentColour(Kiv::Rasterizer::CommandList& list, const uint8_t colour[4],
+                          Kiv::Rasterizer::ResourceObject* luminance);
+
+class RenderPipeline {
+public:
+    static constexpr int32_t kKindForward = 0;
+    static constexpr int32_t kKindDeferred = 1;
+
+    RenderPipeline() = default;
+    RenderPipeline(const RenderPipeline&) = delete;
+    RenderPipeline& operator=(const RenderPipeline&) = delete;
+    virtual ~RenderPipeline() = default;
+
+    virtual int32_t kind() const = 0;
+    // Takes the output's size.
+    virtual void init(Kiv::Rasterizer::RenderTarget* output);
+    // Releases the SSAO set, the reflection pair and the half-resolution pair.
+    virtual void release();
+    // Records one frame of the view into the list.
+    virtual void render(Kiv::Rasterizer::CommandList& list, const ViewRenderSettings& settings,
+                        Kiv::Rasterizer::PassTarget& output, Kiv::Rasterizer::RenderCamera& camera,
+                        void* queryContext, float cookieTime) = 0;
+    virtual void requestFullLightQuery() { mFullLightQuery = 1; }
+    virtual bool hasDeferredLighting() const { return false; }
+
+    // Whether the stage's targets have the wanted size; when not, a task that
+    // re-creates them at that size is added and false answered. A wanted
+    // size with a side of 0 makes no targets: false, nothing added.
+    bool checkManagedTargets(Kiv::Rasterizer::CommandList& list, ManagedStage stage, float ssaoScale,
+                             Kiv::Rasterizer::Texture* outputDepth);
+
+    uint32_t mViewWidth = 0;
+    uint32_t mViewHeight = 0;
+    uint8_t mFullLightQuery = 0;
+    SsaoTargets mSsaoTargets;
+    ReflectionTargets mReflectionTargets;
+    GpuRenderTarget mAaTarget;
+    GpuRenderTarget mHalfDepthTargets[2];
+};
+
+} // namespace Kiv::Gameplay
