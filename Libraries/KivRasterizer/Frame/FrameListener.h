@@ -7,6 +7,8 @@
 namespace Kiv::Rasterizer {
 
 class DrawList;
+class MeshBinding;
+struct GeometryItem;
 class RenderFrame;
 class RenderPass;
 class RenderTask;
@@ -24,6 +26,13 @@ public:
     virtual void destroy() {}
     // Turns one item of a task into draw records on the draw list.
     virtual void addDraw(RenderFrame* frame, RenderPass* pass, RenderTask* task, void* item, DrawList* drawList) = 0;
+    // The mesh binding of the object that owns an item this listener
+    // draws; null when its owner holds no mesh.
+    virtual const MeshBinding* meshBinding(const GeometryItem* item) const
+    {
+        (void)item;
+        return nullptr;
+    }
     virtual void beginFrame() {}
     virtual void endFrame() {}
     virtual void beforeExecute() {}

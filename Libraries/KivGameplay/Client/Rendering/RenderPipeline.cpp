@@ -1,5 +1,6 @@
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
 
+#include "KivBase/Log/Log.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderCommand.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
@@ -79,6 +80,20 @@ void addDrawPass(R::CommandList& list, const char* name, const ViewRenderSetting
     if (settings.mpPassBeginHook)
         task.mpBeginHook = settings.mpPassBeginHook;
     R::RenderFrame::addTask(list, task, false);
+}
+
+uint32_t runSceneQuery(const ViewRenderSettings& settings, R::GeometryItem** out, uint32_t capacity, uint32_t passKind,
+                       void* queryContext, uint32_t flags)
+{
+    if (!settings.mpSceneQuery || !out || capacity == 0)
+        return 0;
+    const uint32_t count = settings.mpSceneQuery(out, capacity, passKind, queryContext, flags, settings.mpQueryUserData);
+    if (count > capacity) {
+        KIV_LOG(Kiv::Base::kLogWarning, "RenderPipeline: scene query for pass kind %u answered %u of %u sources",
+                passKind, count, capacity);
+        return capacity;
+    }
+    return count;
 }
 
 void addEnvironmentColour(R::CommandList& list, const uint8_t colour[4], R::ResourceObject* luminance)

@@ -97,6 +97,11 @@ void addDrawPass(Kiv::Rasterizer::CommandList& list, const char* name, const Vie
                  Kiv::Rasterizer::GeometryItem* const* sources, uint32_t count, bool clear, bool discardDepth,
                  uint32_t discardMask, bool clearStencil);
 
+// The settings' scene query into out; 0 without a query. An answer above
+// the capacity is cut to it (with a warning), so no pass reads past out.
+uint32_t runSceneQuery(const ViewRenderSettings& settings, Kiv::Rasterizer::GeometryItem** out, uint32_t capacity,
+                       uint32_t passKind, void* queryContext, uint32_t flags);
+
 // "Environment.Color" from the colour's R, G and B bytes and, when given,
 // the surface luminance map, set on the render thread.
 void addEnvironmentColour(Kiv::Rasterizer::CommandList& list, const uint8_t colour[4],

@@ -1,17 +1,24 @@
 // The pipeline base: the settings defaults, the draw-pass builder, the
 // managed-target checks and the light volume meshes.
 #include "KivGameplay/Client/Rendering/LightVolumeMeshes.h"
+#include "KivGameplay/Client/Rendering/OpaquePartition.h"
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Frame/GeometryEngine.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/Meshes/MeshBinding.h"
+#include "KivRasterizer/Meshes/MeshEntry.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
+#include "Testing/LogCapture.h"
 #include "Testing/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace G = Kiv::Gameplay;
@@ -370,4 +377,122 @@ TEST(LightVolumeMeshTests, ConeBaseIsTheOctagonOfCircumradiusOnePointOne)
     for (uint32_t i = 0; i < 42; ++i)
         apexUses += cone[i * 3] == 0.0f && cone[i * 3 + 1] == 0.0f && cone[i * 3 + 2] == 0.0f;
     EXPECT_EQ(apexUses, 8u);
+}
+
+namespace {
+
+// Answers the binding each of its items was given.
+class BindingEngine : public R::FrameListener {
+public:
+    void addDraw(R::RenderFrame*, R::RenderPass*, R::RenderTask*, void*, R::DrawList*) override {}
+    const R::MeshBinding* meshBinding(const R::GeometryItem* item) const override
+    {
+        const auto found = mBindings.find(item);
+        return found == mBindings.end() ? nullptr : found->second;
+    }
+    std::map<const R::GeometryItem*, const R::MeshBinding*> mBindings;
+};
+
+// Writes `wanted` copies of one source, whatever the capacity.
+uint32_t greedyQuery(R::GeometryItem** out, uint32_t capacity, uint32_t, void*, uint32_t, void* userData)
+{
+    const uint32_t wanted = *static_cast<uint32_t*>(userData);
+    static R::GeometryItem item;
+    for (uint32_t i = 0; i < wanted && i < capacity; ++i)
+        out[i] = &item;
+    return wanted;
+}
+
+} // namespace
+
+TEST(OpaquePartitionTests, OnlyMeshesWhoseEveryMaterialHasTheGBufferPassGoDeferred)
+{
+    constexpr uint8_t kGBuffer = 5;
+    auto* program = reinterpret_cast<R::ShaderProgram*>(uintptr_t(0x100));
+    R::ShaderRecord withPass;
+    withPass.mpPrograms[kGBuffer] = program;
+    R::ShaderRecord forwardOnly;
+    forwardOnly.mpPrograms[0] = program;
+    R::ShaderHandle gBufferMaterial;
+    gBufferMaterial.mpRecord = &withPass;
+    R::ShaderHandle forwardMaterial;
+    forwardMaterial.mpRecord = &forwardOnly;
+
+    struct Case {
+        const char* name;
+        bool hasBinding, hasEntry, hasData;
+        std::vector<R::ShaderHandle*> materials;
+        bool deferred;
+    };
+    const std::vector<Case> cases = {
+        {"no binding", false, false, false, {}, false},
+        {"binding without mesh", true, false, false, {}, false},
+        {"mesh without data yet", true, true, false, {}, false},
+        {"no sub-meshes", true, true, true, {}, true},
+        {"two G-buffer materials", true, true, true, {&gBufferMaterial, &gBufferMaterial}, true},
+        {"one sub-mesh without the pass", true, true, true, {&gBufferMaterial, &forwardMaterial}, false},
+        {"material not resolved yet", true, true, true, {&gBufferMaterial, nullptr}, false},
+    };
+
+    BindingEngine engine;
+    std::vector<R::GeometryItem> items(cases.size());
+    std::vector<R::MeshBinding> bindings(cases.size());
+    std::vector<R::MeshEntry> entries(cases.size());
+    std::vector<R::MeshData> data(cases.size());
+    std::vector<std::vector<R::SubMesh>> subMeshes(cases.size());
+    std::vector<R::GeometryItem*> sources;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        items[i].mpEngine = &engine;
+        sources.push_back(&items[i]);
+        if (!c.hasBinding)
+            continue;
+        engine.mBindings[&items[i]] = &bindings[i];
+        if (!c.hasEntry)
+            continue;
+        bindings[i].mpEntry = &entries[i];
+        if (!c.hasData)
+            continue;
+        entries[i].mpData = &data[i];
+        subMeshes[i].resize(c.materials.size());
+        for (size_t k = 0; k < c.materials.size(); ++k) {
+            subMeshes[i][k].mpMaterial = c.materials[k];
+            subMeshes[i][k].mpNext = k + 1 < c.materials.size() ? &subMeshes[i][k + 1] : nullptr;
+        }
+        data[i].mpFirstSubMesh = subMeshes[i].empty() ? nullptr : &subMeshes[i][0];
+    }
+
+    std::vector<R::GeometryItem*> wantedDeferred, wantedForward;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(G::drawsInGBuffer(sources[i], kGBuffer), cases[i].deferred) << cases[i].name;
+        (cases[i].deferred ? wantedDeferred : wantedForward).push_back(sources[i]);
+    }
+    std::vector<R::GeometryItem*> deferred(sources.size()), forward(sources.size());
+    const G::OpaquePartition split =
+        G::partitionOpaques(sources.data(), uint32_t(sources.size()), kGBuffer, deferred.data(), forward.data());
+    deferred.resize(split.mDeferredCount);
+    forward.resize(split.mForwardCount);
+    // Both lists keep the query order.
+    EXPECT_EQ(deferred, wantedDeferred);
+    EXPECT_EQ(forward, wantedForward);
+    for (R::MeshBinding& binding : bindings)
+        binding.clear();
+}
+
+TEST(SceneQueryTests, AnAnswerAboveTheCapacityIsCutToIt)
+{
+    G::ViewRenderSettings settings;
+    G::initViewRenderSettings(settings);
+    R::GeometryItem* out[8] = {};
+    EXPECT_EQ(G::runSceneQuery(settings, out, 8, G::kScenePassOpaque, nullptr, 0), 0u);
+
+    uint32_t wanted = 5;
+    settings.mpSceneQuery = &greedyQuery;
+    settings.mpQueryUserData = &wanted;
+    EXPECT_EQ(G::runSceneQuery(settings, out, 8, G::kScenePassOpaque, nullptr, 0), 5u);
+
+    Kiv::Testing::LogCapture log;
+    wanted = 9000;
+    EXPECT_EQ(G::runSceneQuery(settings, out, 8, G::kScenePassEffects, nullptr, 0), 8u);
+    EXPECT_TRUE(log.contains("answered 9000 of 8"));
 }
