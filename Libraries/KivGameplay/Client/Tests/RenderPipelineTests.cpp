@@ -1,5 +1,6 @@
 // The pipeline base: the settings defaults, the draw-pass builder, the
 // managed-target checks and the light volume meshes.
+#include "KivGameplay/Client/Rendering/GBuffer.h"
 #include "KivGameplay/Client/Rendering/LightVolumeMeshes.h"
 #include "KivGameplay/Client/Rendering/OpaquePartition.h"
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
@@ -495,4 +496,75 @@ TEST(SceneQueryTests, AnAnswerAboveTheCapacityIsCutToIt)
     wanted = 9000;
     EXPECT_EQ(G::runSceneQuery(settings, out, 8, G::kScenePassEffects, nullptr, 0), 8u);
     EXPECT_TRUE(log.contains("answered 9000 of 8"));
+}
+
+// The G-buffer over outputs whose depth has or lacks a stencil part, and of
+// zero size.
+TEST(GBufferTests, AttachmentsFollowTheOutput)
+{
+    Kiv::Testing::RecordingBackend backend;
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+        uint32_t depthFormat; // 0: the output has no depth texture
+        bool ownStencil;
+        uint32_t wantedWidth, wantedHeight;
+    };
+    const Case cases[] = {
+        {"float depth", 512, 256, 21, true, 512, 256},
+        {"combined depth-stencil", 512, 256, 36, false, 512, 256},
+        {"packed depth-stencil", 64, 32, 6, false, 64, 32},
+        {"no depth", 64, 32, 0, true, 64, 32},
+        {"zero size", 0, 0, 21, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        R::Texture depth = {};
+        R::RenderTarget output = {};
+        output.construct();
+        output.setSize(c.width, c.height);
+        if (c.depthFormat) {
+            depth.construct();
+            depth.create(nullptr, 0, c.width, c.height, 1, c.depthFormat, 0, 0);
+            output.setDepthTexture(&depth);
+        }
+        G::GBuffer gBuffer;
+        ASSERT_TRUE(gBuffer.create(&output));
+        EXPECT_EQ(gBuffer.mTarget.getWidth(), c.wantedWidth);
+        EXPECT_EQ(gBuffer.mTarget.getHeight(), c.wantedHeight);
+        const uint32_t formats[5] = {32, 32, 1, 1, 29};
+        const uint32_t flags[5] = {4 + 64, 4 + 64, 4 + 8 + 64, 4 + 8 + 64, 4 + 8 + 64};
+        for (uint32_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(gBuffer.mColours[i].getFormat(), formats[i]) << i;
+            EXPECT_EQ(gBuffer.mColours[i].mFlags, flags[i]) << i;
+            EXPECT_EQ(gBuffer.mColours[i].getWidth(), c.wantedWidth) << i;
+            EXPECT_EQ(gBuffer.mTarget.getColorTexture(i), &gBuffer.mColours[i]) << i;
+        }
+        EXPECT_EQ(gBuffer.mTarget.getDepthTexture(), c.depthFormat ? &depth : nullptr);
+        EXPECT_EQ(gBuffer.hasOwnStencil(), c.ownStencil);
+        EXPECT_EQ(gBuffer.mTarget.mpStencil, c.ownStencil ? &gBuffer.mStencil : nullptr);
+        if (c.ownStencil) {
+            EXPECT_EQ(gBuffer.mStencil.getFormat(), 22u);
+            EXPECT_EQ(gBuffer.mStencil.mFlags, 4u + 8u + 64u);
+        }
+        gBuffer.release();
+        gBuffer.release();
+        EXPECT_FALSE(gBuffer.isMade());
+        output.reset();
+        output.destroy();
+    }
+}
+
+TEST(GBufferTests, NothingIsMadeWithoutABackEndOrOutput)
+{
+    G::GBuffer gBuffer;
+    EXPECT_FALSE(gBuffer.create(nullptr));
+    {
+        Kiv::Testing::RecordingBackend backend;
+        EXPECT_FALSE(gBuffer.create(nullptr));
+    }
+    R::RenderTarget output = {};
+    EXPECT_FALSE(gBuffer.create(&output));
+    gBuffer.release();
+    EXPECT_FALSE(gBuffer.isMade());
 }
