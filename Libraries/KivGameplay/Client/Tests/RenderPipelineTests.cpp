@@ -1,5 +1,6 @@
 // The pipeline base: the settings defaults, the draw-pass builder, the
 // managed-target checks and the light volume meshes.
+#include "KivGameplay/Client/Rendering/DeferredComposite.h"
 #include "KivGameplay/Client/Rendering/GBuffer.h"
 #include "KivGameplay/Client/Rendering/LightVolumeMeshes.h"
 #include "KivGameplay/Client/Rendering/OpaquePartition.h"
@@ -7,6 +8,8 @@
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/GeometryEngine.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/FullscreenPass.h"
+#include "KivRasterizer/FrontEnd/PostProcess.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
@@ -567,4 +570,29 @@ TEST(GBufferTests, NothingIsMadeWithoutABackEndOrOutput)
     EXPECT_FALSE(gBuffer.create(&output));
     gBuffer.release();
     EXPECT_FALSE(gBuffer.isMade());
+}
+
+TEST_F(RenderPipelineTests, CompositeDrawsLightAccumIntoTheOutput)
+{
+    Kiv::Testing::RecordingBackend backend;
+    R::OffscreenTarget output;
+    ASSERT_TRUE(output.create(320, 160, 1, true, 0));
+    R::Texture lightAccum = {};
+    for (const bool discard : {false, true}) {
+        G::addComposite(&lightAccum, *mpList, output.mpTarget, discard);
+    }
+    const std::vector<R::RenderCommand*> tasks = recorded(*mpList);
+    ASSERT_EQ(tasks.size(), 2u);
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        auto* pass = dynamic_cast<R::FullscreenPassTask*>(tasks[i]);
+        ASSERT_NE(pass, nullptr);
+        EXPECT_EQ(pass->mProgram, 67u);
+        EXPECT_EQ(pass->mpTarget, output.mpTarget);
+        EXPECT_EQ(pass->mWidth, 320u);
+        EXPECT_EQ(pass->mpTextures[0], &lightAccum);
+        EXPECT_EQ(pass->mFlip, R::flipByKind());
+        EXPECT_EQ(pass->mStateWords[0], R::kPostStateInitial.mFirst);
+        EXPECT_EQ(pass->mStateWords[1], R::kPostStateInitial.mSecond);
+        EXPECT_EQ(pass->mDiscardDepth, i == 1 ? 1 : 0);
+    }
 }
