@@ -216,9 +216,45 @@ void recordAntialiasing(CommandList& list, PostHolder& holder, Texture* input, R
     add(list, smooth);
 }
 
+namespace {
+
+struct OcclusionTargets {
+    RenderTarget* mpOcclusionTarget;
+    Texture* mpOcclusionTexture;
+    RenderTarget* mpBlurTarget;
+    Texture* mpBlurredTexture;
+    TargetPair& mPair;
+};
+
+void recordOcclusion(CommandList& list, const Kiv::Math::Matrix4& projection,
+                     const AmbientOcclusionParameters& parameters, const OcclusionTargets& set, Texture* normals,
+                     Texture* optional, RenderTarget* depthSource, float f);
+
+} // namespace
+
 void recordAmbientOcclusion(CommandList& list, const Kiv::Math::Matrix4& projection,
                             const AmbientOcclusionParameters& parameters, AmbientOcclusionSet& set,
                             Texture* normals, Texture* optional, RenderTarget* depthSource, float f)
+{
+    recordOcclusion(list, projection, parameters,
+                    {set.mpOcclusionTarget, set.mpOcclusionTexture, set.mpBlurTarget, set.mpBlurredTexture, set.mPair},
+                    normals, optional, depthSource, f);
+}
+
+void recordAmbientOcclusion(CommandList& list, const Kiv::Math::Matrix4& projection,
+                            const AmbientOcclusionParameters& parameters, ViewTargets& set, Texture* normals,
+                            Texture* optional, RenderTarget* depthSource, float f)
+{
+    recordOcclusion(list, projection, parameters,
+                    {set.mFirst.mpTarget, set.mFirst.mpColor, set.mSecond.mpTarget, set.mSecond.mpColor, set.mPair},
+                    normals, optional, depthSource, f);
+}
+
+namespace {
+
+void recordOcclusion(CommandList& list, const Kiv::Math::Matrix4& projection,
+                     const AmbientOcclusionParameters& parameters, const OcclusionTargets& set, Texture* normals,
+                     Texture* optional, RenderTarget* depthSource, float f)
 {
     if (!set.mpOcclusionTarget || !depthSource) {
         KIV_LOG(Kiv::Base::kLogWarning, "Rasterizer: ambient occlusion without its targets is skipped");
@@ -257,6 +293,8 @@ void recordAmbientOcclusion(CommandList& list, const Kiv::Math::Matrix4& project
     composite.setConstants(tint, 4);
     add(list, composite);
 }
+
+} // namespace
 
 void recordReflections(CommandList& list, const Kiv::Math::Matrix4& projection, const void* unused,
                        ReflectionSet& set, Texture* color, Texture* second, Texture* optional,

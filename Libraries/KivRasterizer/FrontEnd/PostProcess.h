@@ -100,6 +100,11 @@ void recordAntialiasing(CommandList& list, PostHolder& holder, Texture* input, R
 void recordAmbientOcclusion(CommandList& list, const Kiv::Math::Matrix4& projection,
                             const AmbientOcclusionParameters& parameters, AmbientOcclusionSet& set,
                             Texture* normals, Texture* optional, RenderTarget* depthSource, float f);
+// The same over a view's target set: the occlusion into its first target,
+// blurred through its pair into its second.
+void recordAmbientOcclusion(CommandList& list, const Kiv::Math::Matrix4& projection,
+                            const AmbientOcclusionParameters& parameters, ViewTargets& set, Texture* normals,
+                            Texture* optional, RenderTarget* depthSource, float f);
 // unused is not read. Without a final target the composite goes to the
 // back buffer at the colour texture's size.
 void recordReflections(CommandList& list, const Kiv::Math::Matrix4& projection, const void* unused,

@@ -1,5 +1,6 @@
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
 
+#include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
 #include "KivBase/Log/Log.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderCommand.h"
@@ -91,7 +92,14 @@ uint32_t runSceneQuery(const ViewRenderSettings& settings, R::GeometryItem** out
     if (count > capacity) {
         KIV_LOG(Kiv::Base::kLogWarning, "RenderPipeline: scene query for pass kind %u answered %u of %u sources",
                 passKind, count, capacity);
-        return capacity;
+        // The entries it did not write are whatever the array held: only the
+        // non-null ones are kept.
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < capacity; ++i) {
+            if (out[i])
+                out[kept++] = out[i];
+        }
+        return kept;
     }
     return count;
 }
@@ -165,6 +173,22 @@ bool RenderPipeline::checkManagedTargets(R::CommandList& list, ManagedStage stag
         break;
     }
     return false;
+}
+
+RenderPipeline* switchRenderPipeline(RenderPipeline*& current, int32_t kind, R::RenderTarget* output)
+{
+    if (current && current->kind() == kind)
+        return current;
+    if (current) {
+        current->release();
+        delete current;
+        current = nullptr;
+    }
+    if (kind == RenderPipeline::kKindDeferred)
+        current = new RenderPipelineDeferred();
+    if (current)
+        current->init(output);
+    return current;
 }
 
 } // namespace Kiv::Gameplay

@@ -12,7 +12,9 @@
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
+class ColorLut;
 class CommandList;
+struct PostHolder;
 struct GeometryItem;
 struct RenderTarget;
 struct Texture;
@@ -53,8 +55,9 @@ struct ViewRenderSettings {
     SsaoParams mSsaoParams;
     uint8_t mReflectionParams[4];
     float mSsaoScale;
-    const void* mpColourLut;
-    const void* mpColourGradingTarget;
+    // Grading runs when the target is set (and the lookup is there).
+    const Kiv::Rasterizer::ColorLut* mpColourLut;
+    Kiv::Rasterizer::PostHolder* mpColourGradingTarget;
     float mShadowDistanceScale;
     uint8_t mClearColour[4];
     uint8_t mEnvironmentColour[4];
@@ -98,7 +101,8 @@ void addDrawPass(Kiv::Rasterizer::CommandList& list, const char* name, const Vie
                  uint32_t discardMask, bool clearStencil);
 
 // The settings' scene query into out; 0 without a query. An answer above
-// the capacity is cut to it (with a warning), so no pass reads past out.
+// the capacity is cut to it (with a warning), so no pass reads past out,
+// and then keeps only the non-null entries of out.
 uint32_t runSceneQuery(const ViewRenderSettings& settings, Kiv::Rasterizer::GeometryItem** out, uint32_t capacity,
                        uint32_t passKind, void* queryContext, uint32_t flags);
 
@@ -143,5 +147,11 @@ public:
     GpuRenderTarget mAaTarget;
     GpuRenderTarget mHalfDepthTargets[2];
 };
+
+// Keeps the pipeline when it already has the kind; otherwise releases and
+// deletes it, then creates the kind's pipeline (1: deferred) and inits it
+// with the output. A kind without a pipeline here leaves none. Answers
+// the pipeline held.
+RenderPipeline* switchRenderPipeline(RenderPipeline*& current, int32_t kind, Kiv::Rasterizer::RenderTarget* output);
 
 } // namespace Kiv::Gameplay

@@ -499,6 +499,17 @@ TEST(SceneQueryTests, AnAnswerAboveTheCapacityIsCutToIt)
     wanted = 9000;
     EXPECT_EQ(G::runSceneQuery(settings, out, 8, G::kScenePassEffects, nullptr, 0), 8u);
     EXPECT_TRUE(log.contains("answered 9000 of 8"));
+
+    // A query that claims more than it wrote leaves no null source behind.
+    R::GeometryItem* sparse[8] = {};
+    wanted = 2;
+    settings.mpSceneQuery = [](R::GeometryItem** out, uint32_t, uint32_t, void*, uint32_t, void* userData) {
+        static R::GeometryItem item;
+        out[0] = &item;
+        out[1] = &item;
+        return *static_cast<uint32_t*>(userData) + 50;
+    };
+    EXPECT_EQ(G::runSceneQuery(settings, sparse, 8, G::kScenePassOpaque, nullptr, 0), 2u);
 }
 
 // The G-buffer over outputs whose depth has or lacks a stencil part, and of

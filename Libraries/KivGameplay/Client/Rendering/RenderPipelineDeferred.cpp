@@ -1,0 +1,211 @@
+#include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
+
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Client/Rendering/DeferredComposite.h"
+#include "KivGameplay/Client/Rendering/OpaquePartition.h"
+#include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Frame/AsyncPipelineTasks.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/FrontEnd/PostProcess.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+
+#include <cstring>
+
+namespace Kiv::Gameplay {
+
+namespace R = Kiv::Rasterizer;
+
+namespace {
+
+constexpr int kAllLightKinds = 31;
+constexpr uint16_t kAnyLightFlags = 0xffff;
+constexpr uint16_t kViewLightGroups = 2;
+
+template <uint32_t Count>
+void makeVolume(R::Buffer& buffer, void (*build)(float (&)[Count * 3]))
+{
+    float vertices[Count * 3];
+    build(vertices);
+    buffer.construct();
+    buffer.create(uint32_t(sizeof vertices), 0, vertices);
+}
+
+void releaseVolume(R::Buffer& buffer)
+{
+    if (R::gBackendTable.mpBufferRelease)
+        buffer.release();
+    if (R::gBackendTable.mpBufferDestroy)
+        buffer.destroy();
+}
+
+Kiv::Math::Matrix4 projectionOf(const R::RenderCamera& camera)
+{
+    Kiv::Math::Matrix4 projection;
+    std::memcpy(projection.m, camera.getProjectionMatrix(), sizeof projection.m);
+    return projection;
+}
+
+} // namespace
+
+RenderPipelineDeferred::~RenderPipelineDeferred() { release(); }
+
+void RenderPipelineDeferred::init(R::RenderTarget* output)
+{
+    RenderPipeline::init(output);
+    mGBuffer.create(output);
+    if (R::gBackendTable.mpBufferConstruct && R::gBackendTable.mpBufferCreate) {
+        makeVolume<kBoxVolumeVertices>(mBoxMesh, &buildBoxVolume);
+        makeVolume<kConeVolumeVertices>(mConeMesh, &buildConeVolume);
+        makeVolume<kSphereVolumeVertices>(mSphereMesh, &buildSphereVolume);
+        mbMeshesMade = true;
+    }
+}
+
+void RenderPipelineDeferred::release()
+{
+    if (R::GlobalShaderParams* params = R::getGlobalShaderParams())
+        params->setResource(kSurfaceLuminanceParam, 0, R::getDefaultTextureBinding());
+    if (mbMeshesMade) {
+        releaseVolume(mBoxMesh);
+        releaseVolume(mConeMesh);
+        releaseVolume(mSphereMesh);
+        mbMeshesMade = false;
+    }
+    mGBuffer.release();
+    RenderPipeline::release();
+}
+
+void RenderPipelineDeferred::processShadowLights(const ViewRenderSettings& settings, void* queryContext)
+{
+    (void)settings;
+    (void)queryContext;
+}
+
+void RenderPipelineDeferred::addLightTasks(R::CommandList& list, R::RenderCamera& camera)
+{
+    (void)list;
+    (void)camera;
+}
+
+void RenderPipelineDeferred::render(R::CommandList& list, const ViewRenderSettings& settings, R::PassTarget& output,
+                                    R::RenderCamera& camera, void* queryContext, float cookieTime)
+{
+    mCookieTime = cookieTime;
+    addEnvironmentColour(list, settings.mEnvironmentColour, nullptr);
+
+    // The lights the view sees; all of them, counted, once after a request.
+    mLights.clear();
+    LightVisibilityTester tester;
+    const Kiv::Math::Frustum* frustum = camera.getFrustum();
+    if (frustum)
+        tester.mVolume = *frustum;
+    const bool everyLight = mFullLightQuery != 0 || !frustum;
+    R::queryLights(mLights, kAllLightKinds, kAnyLightFlags, kViewLightGroups, settings.mLightLayers,
+                   everyLight ? nullptr : &tester, kLightCapacity);
+    if (mFullLightQuery) {
+        KIV_LOG(Kiv::Base::kLogInfo, "RenderPipeline: full light query found %u lights", mLights.mCount);
+        mFullLightQuery = 0;
+    }
+    if (settings.mShadows)
+        processShadowLights(settings, queryContext);
+
+    R::addPushAsyncPipelineCreation(list, settings.mAsyncPipelineCompile);
+
+    R::PassTarget gBufferTarget = output;
+    gBufferTarget.mpTarget = &mGBuffer.mTarget;
+
+    const uint32_t reflectiveCount =
+        settings.mReflectiveMeshes
+            ? runSceneQuery(settings, mReflectiveItems, kReflectiveCapacity, kScenePassReflective, queryContext, 0)
+            : 0;
+    const uint32_t opaqueCount =
+        runSceneQuery(settings, mSceneItems, kSceneCapacity, kScenePassOpaque, queryContext, 0);
+    const R::RenderPass* gBufferPass = R::getRenderPass(R::kRenderPassDeferredGeometry);
+    const OpaquePartition split =
+        partitionOpaques(mSceneItems, opaqueCount, gBufferPass ? gBufferPass->primary() : R::kNoPassIndex,
+                         mDeferredItems, mForwardItems);
+    mDeferredCount = split.mDeferredCount;
+    mForwardCount = split.mForwardCount;
+
+    // normal_specPower is kept past the pass only when a later stage reads it.
+    const bool postStages = settings.mSsao != 0 || reflectiveCount > 0;
+    const uint32_t discardMask = postStages ? 0 : 2;
+    R::RenderTarget* outputTarget = output.mpTarget;
+    R::Texture* outputDepth = outputTarget ? outputTarget->getDepthTexture() : nullptr;
+    if (mDeferredCount > 0) {
+        addDrawPass(list, "Draw scene main pass", settings, R::kRenderPassDeferredGeometry, &gBufferTarget, &camera,
+                    mDeferredItems, mDeferredCount, true, false, discardMask, true);
+        addLightTasks(list, camera);
+        addDrawPass(list, "Deferred luminance pass", settings, R::kRenderPassDeferredLuminance, &gBufferTarget,
+                    &camera, mDeferredItems, mDeferredCount, false, false, discardMask, false);
+        addComposite(&mGBuffer.mColours[kGBufferLightAccum], list, outputTarget, !postStages);
+    } else {
+        R::ClearTask clear("Deferred no-opaques clear task", &output, &camera);
+        clear.setClearDepth(1.0f);
+        clear.setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        R::RenderFrame::addTask(list, clear, false);
+    }
+
+    if (postStages) {
+        const Kiv::Math::Matrix4 projection = projectionOf(camera);
+        const float nearDistance = frustum ? frustum->mNear : 0.0f;
+        const float farDistance = frustum ? frustum->mFar : 0.0f;
+        const bool halfDepth = checkManagedTargets(list, ManagedStage::HalfDepth, settings.mSsaoScale, outputDepth);
+        if (halfDepth) {
+            R::recordDepthDownsample(list, mHalfDepthTargets[0].mpTarget, outputDepth);
+            if (settings.mSsao)
+                R::recordLinearizeDepth(list, mHalfDepthTargets[1].mpTarget, mHalfDepthTargets[0].mpDepth, projection,
+                                        nearDistance, farDistance);
+        }
+        // Both read the half-resolution depth, so neither runs before it exists.
+        if (settings.mSsao && checkManagedTargets(list, ManagedStage::Ssao, settings.mSsaoScale, outputDepth) &&
+            halfDepth) {
+            R::AmbientOcclusionParameters parameters;
+            std::memcpy(parameters.mColor, &settings.mSsaoParams.mColour, 4);
+            parameters.mValue = settings.mSsaoParams.mFirst;
+            R::recordAmbientOcclusion(list, projection, parameters, mSsaoTargets,
+                                      &mGBuffer.mColours[kGBufferNormalSpecPower], mHalfDepthTargets[1].mpDepth,
+                                      outputTarget, farDistance);
+        }
+        if (reflectiveCount > 0 &&
+            checkManagedTargets(list, ManagedStage::Reflections, settings.mSsaoScale, outputDepth) && halfDepth) {
+            R::PassTarget reflectiveTarget = output;
+            reflectiveTarget.mpTarget = mReflectionTargets.mFirst.mpTarget;
+            R::RenderTask reflective("Reflective meshes", mReflectiveItems, reflectiveCount,
+                                     R::getRenderPass(R::kRenderPassReflective), &reflectiveTarget, &camera, true);
+            reflective.setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            R::RenderFrame::addTask(list, reflective, false);
+            R::ReflectionSet set;
+            set.mpTexture = mReflectionTargets.mFirst.mpColor;
+            set.mpTarget = mReflectionTargets.mSecond.mpTarget;
+            set.mpReflectionTexture = mReflectionTargets.mSecond.mpColor;
+            R::recordReflections(list, projection, settings.mReflectionParams, set,
+                                 outputTarget ? outputTarget->getColorTexture(0) : nullptr,
+                                 mHalfDepthTargets[0].mpDepth, &mGBuffer.mColours[kGBufferNormalSpecPower],
+                                 outputTarget);
+        }
+    }
+
+    addDrawPass(list, "Draw transparents", settings, R::kRenderPassDeferredTransparent, &output, &camera,
+                mForwardItems, mForwardCount, mDeferredCount == 0, true, 0, false);
+    const uint32_t effectCount =
+        runSceneQuery(settings, mSceneItems, kSceneCapacity, kScenePassEffects, queryContext, 0);
+    addDrawPass(list, "Draw effects", settings, R::kRenderPassForward, &output, &camera, mSceneItems, effectCount,
+                mDeferredCount == 0 && mForwardCount == 0, true, 0, false);
+    R::addPopAsyncPipelineCreation(list);
+
+    if (settings.mpColourGradingTarget && settings.mpColourLut)
+        R::recordColorGrading(list, *settings.mpColourGradingTarget, *settings.mpColourLut,
+                              outputTarget ? outputTarget->getColorTexture(0) : nullptr, outputTarget);
+    if (settings.mAntiAliasing &&
+        checkManagedTargets(list, ManagedStage::AntiAliasing, settings.mSsaoScale, outputDepth)) {
+        R::PostHolder holder{mAaTarget.mpTarget, mAaTarget.mpColor};
+        R::recordAntialiasing(list, holder, outputTarget ? outputTarget->getColorTexture(0) : nullptr, outputTarget,
+                              settings.mAntiAliasingHigh != 0);
+    }
+}
+
+} // namespace Kiv::Gameplay

@@ -1,0 +1,64 @@
+#pragma once
+// The deferred pipeline (kind 1). Opaque meshes fill the G-buffer, the
+// light pass adds each light into lightAccum inside the same render pass,
+// the luminance pass adds the surfaces' self-illumination and the
+// composite turns lightAccum into the output. Then the optional stages
+// (half-resolution depth, SSAO, reflective meshes), the transparents (with
+// the opaques the G-buffer cannot draw), the effects, colour grading and
+// anti-aliasing.
+#include "KivGameplay/Client/Rendering/GBuffer.h"
+#include "KivGameplay/Client/Rendering/LightVolumeMeshes.h"
+#include "KivGameplay/Client/Rendering/RenderPipeline.h"
+#include "KivRasterizer/Lighting/LightList.h"
+#include "KivRasterizer/Metal/MetalBuffers.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+
+class RenderPipelineDeferred : public RenderPipeline {
+public:
+    static constexpr uint32_t kSceneCapacity = 4096;
+    static constexpr uint32_t kReflectiveCapacity = 256;
+    static constexpr uint32_t kLightCapacity = 128;
+    static constexpr uint32_t kLightUniformBytes = 384;
+
+    RenderPipelineDeferred() = default;
+    ~RenderPipelineDeferred() override;
+
+    int32_t kind() const override { return kKindDeferred; }
+    // The base's size, then the G-buffer and the three volume meshes.
+    void init(Kiv::Rasterizer::RenderTarget* output) override;
+    // "SurfaceLuminance.mMap" back to the default texture, the volume
+    // meshes, the G-buffer, then the base's targets. Harmless twice.
+    void release() override;
+    void render(Kiv::Rasterizer::CommandList& list, const ViewRenderSettings& settings,
+                Kiv::Rasterizer::PassTarget& output, Kiv::Rasterizer::RenderCamera& camera, void* queryContext,
+                float cookieTime) override;
+    bool hasDeferredLighting() const override { return true; }
+
+    // The shadow-casting lights and the light pass; both record nothing
+    // until the light pass is built.
+    void processShadowLights(const ViewRenderSettings& settings, void* queryContext);
+    void addLightTasks(Kiv::Rasterizer::CommandList& list, Kiv::Rasterizer::RenderCamera& camera);
+
+    Kiv::Rasterizer::GeometryItem* mSceneItems[kSceneCapacity] = {};
+    Kiv::Rasterizer::GeometryItem* mReflectiveItems[kReflectiveCapacity] = {};
+    uint8_t mLightUniforms[kLightUniformBytes] = {};
+    GBuffer mGBuffer;
+    Kiv::Rasterizer::Buffer mBoxMesh = {};
+    Kiv::Rasterizer::Buffer mConeMesh = {};
+    Kiv::Rasterizer::Buffer mSphereMesh = {};
+    Kiv::Rasterizer::GeometryItem* mDeferredItems[kSceneCapacity] = {};
+    Kiv::Rasterizer::GeometryItem* mForwardItems[kSceneCapacity] = {};
+    float mCookieTime = 0.0f;
+    Kiv::Rasterizer::LightList mLights;
+    // Counts of the last frame, for the owner's statistics.
+    uint32_t mDeferredCount = 0;
+    uint32_t mForwardCount = 0;
+
+private:
+    bool mbMeshesMade = false;
+};
+
+} // namespace Kiv::Gameplay
