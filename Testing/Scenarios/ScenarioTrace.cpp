@@ -388,6 +388,12 @@ const std::vector<Scenario>& allScenarios()
          "tier, the leap's landing and impact locator, the spin chase with its hurricane buff, an interrupted "
          "spin and missing targets; every frame the peer receives in hex; its frames replay in a client world",
          &runSwordBreaker, &replaySwordBreaker},
+        {"sword-soldier",
+         "the sword soldier's sweep on a host with one remote peer on a flat floor: the sweep as built, its effect, "
+         "hit and release at a hero in front, under Pacing and with three attack-speed stacks, its reach with and "
+         "without Projection, a hero directly behind and a missing target; every frame the peer receives in hex; "
+         "its frames replay in a client world",
+         &runSwordSoldier, &replaySwordSoldier},
         {"enemy-frame",
          "the enemy attack frame on a host with one remote peer on a flat floor: the fixture enemy's attack as "
          "built, each tier striking the hero, the strike's reach with and without Projection, unknown names and "

@@ -171,6 +171,8 @@ void runDaggerPursuit(ScenarioTrace& trace);
 void replayDaggerPursuit(ScenarioTrace& trace, const std::string& frames);
 void runSwordBreaker(ScenarioTrace& trace);
 void replaySwordBreaker(ScenarioTrace& trace, const std::string& frames);
+void runSwordSoldier(ScenarioTrace& trace);
+void replaySwordSoldier(ScenarioTrace& trace, const std::string& frames);
 void runEnemyFrame(ScenarioTrace& trace);
 void replayEnemyFrame(ScenarioTrace& trace, const std::string& frames);
 void runSpearMelee(ScenarioTrace& trace);
