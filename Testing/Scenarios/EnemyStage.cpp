@@ -700,9 +700,20 @@ void Stage::traceEffects(ScenarioTrace& trace, CAbility* ability)
         if (auto* pfx = dynamic_cast<AB_PlayPfx*>(element))
             traceEffect(trace, where, pfx->mParams, context, owner);
         if (auto* branch = dynamic_cast<AB_If*>(element))
-            for (TimelineElement* inner = branch->mParams.mThen.mpFirst; inner; inner = inner->mpNext)
+            for (TimelineElement* inner = branch->mParams.mThen.mpFirst; inner; inner = inner->mpNext) {
                 if (auto* pfx = dynamic_cast<AB_PlayPfx*>(inner))
                     traceEffect(trace, where, pfx->mParams, context, owner);
+                // A warning's buff: its size values as the indicator takes them.
+                if (auto* list = dynamic_cast<AB_BehaviorList*>(inner))
+                    for (TimelineElement* e = list->mList.mpFirst; e; e = e->mpNext)
+                        if (auto* apply = dynamic_cast<AB_ApplyBuff*>(e)) {
+                            const auto value = [&](const TypedValue32& v) {
+                                return v.kind() == kValueNone ? 0.0 : double(v.evaluateFloatInTimeline(context, owner));
+                            };
+                            trace.line("  %s warning values %g %g %g", where, value(apply->mParams.mFloatParam1),
+                                       value(apply->mParams.mFloatParam2), value(apply->mParams.mFloatParam3));
+                        }
+            }
     }
 }
 

@@ -135,7 +135,8 @@ public:
     // The effects the ability's timeline plays (at the top and in its
     // branches' then-lists), one line each: the path's last part, the joint
     // hash, the colour and "Color2", the follow flag and the value slots 4, 5
-    // and 6 as they evaluate for the ability now.
+    // and 6 as they evaluate for the ability now; and the size values of the
+    // warnings its branches apply.
     static void traceEffects(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability);
     // Presentation log lines go to the trace until the object ends.
     class PresentationTrace {

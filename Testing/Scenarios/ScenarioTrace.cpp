@@ -394,6 +394,13 @@ const std::vector<Scenario>& allScenarios()
          "without Projection, a hero directly behind and a missing target; every frame the peer receives in hex; "
          "its frames replay in a client world",
          &runSwordSoldier, &replaySwordSoldier},
+        {"dagger-stabs",
+         "the dagger fighter's tiered stabs on a host with one remote peer on a flat floor: the stabs as built with "
+         "their effects, the first elite's Shadow quick stab, the plain tier of a fighter without a scaling buff, "
+         "the reach under Projection, the combo's three hits, under Pacing and at a hero leaving the cone, the "
+         "two-handed stab by tier and missing targets; every frame the peer receives in hex; its frames replay in "
+         "a client world",
+         &runDaggerStabs, &replayDaggerStabs},
         {"enemy-frame",
          "the enemy attack frame on a host with one remote peer on a flat floor: the fixture enemy's attack as "
          "built, each tier striking the hero, the strike's reach with and without Projection, unknown names and "

@@ -173,6 +173,8 @@ void runSwordBreaker(ScenarioTrace& trace);
 void replaySwordBreaker(ScenarioTrace& trace, const std::string& frames);
 void runSwordSoldier(ScenarioTrace& trace);
 void replaySwordSoldier(ScenarioTrace& trace, const std::string& frames);
+void runDaggerStabs(ScenarioTrace& trace);
+void replayDaggerStabs(ScenarioTrace& trace, const std::string& frames);
 void runEnemyFrame(ScenarioTrace& trace);
 void replayEnemyFrame(ScenarioTrace& trace, const std::string& frames);
 void runSpearMelee(ScenarioTrace& trace);
