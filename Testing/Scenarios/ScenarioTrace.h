@@ -175,6 +175,8 @@ void runSwordSoldier(ScenarioTrace& trace);
 void replaySwordSoldier(ScenarioTrace& trace, const std::string& frames);
 void runDaggerStabs(ScenarioTrace& trace);
 void replayDaggerStabs(ScenarioTrace& trace, const std::string& frames);
+void runSpearFinish(ScenarioTrace& trace);
+void replaySpearFinish(ScenarioTrace& trace, const std::string& frames);
 void runEnemyFrame(ScenarioTrace& trace);
 void replayEnemyFrame(ScenarioTrace& trace, const std::string& frames);
 void runSpearMelee(ScenarioTrace& trace);

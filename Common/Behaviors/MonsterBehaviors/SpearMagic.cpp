@@ -228,7 +228,7 @@ void buildSpearSearingShots(G::CAbility* ability)
                                          G::ShootProjectileParams(hashFnv1a(kSearingShot), kShotDefault),
                                          G::ShootProjectileParams(hashFnv1a(kSearingShot), kShotDefault)};
     for (G::ShootProjectileParams& bolt : bolts)
-        bolt.aimTowardAbilityTarget();
+        bolt.aimAtAbilityTarget();
     const G::ValueSource recover = scaledWait(0.2f);
 
     const void* records[] = {&kLockMovement, &kLockAbilities, &aim,      &glow,     &chargeShown, &play, &prep,
