@@ -27,6 +27,7 @@
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Modules/WorldModule.h"
 #include "KivRasterizer/Backend/Backend.h"
@@ -376,6 +377,9 @@ void SolvaneClientMain::runFrame()
     }
     if (mpOnline)
         mpOnline->update(float(mClock.rawDelta()));
+    // The session services' frame step: the 2D collision world (shots and
+    // bodies touch here), then the peer manager.
+    Kiv::Gameplay::tickWorld();
     gCallbackCount = 0;
     Kiv::Gameplay::updateWorld();
     gCallbacksRun[gCallbackCount] = '\0';

@@ -17,8 +17,9 @@ struct TextureRecord;
 class MeshLoaderExtras {
 public:
     virtual ~MeshLoaderExtras() = default;
-    // After decoding: requests the decoded mesh's material names from the
-    // list and points its sub-meshes at them.
+    // Before the decoded mesh is attached, on the frame thread's side of
+    // the chain (the upload step): requests its material names from the
+    // list and gives its sub-meshes handles on them.
     virtual void onMeshDecoded(Mesh* mesh, MeshDecodeContext* context, ResourceList* materials);
     // On the render queue: makes the mesh data's GPU vertex and index
     // buffers. False when they cannot be made.

@@ -7,6 +7,7 @@
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderCommand.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
 
 #include <memory>
@@ -113,7 +114,10 @@ void setShadowParamTableSteps(void (*create)(), void (*destroy)())
     gCreateShadowTable = create;
     gDestroyShadowTable = destroy;
 }
-void createMeshGeometryEngines(FrameMemory* frameMemory) { createMeshRendering(frameMemory, nullptr); }
+void createMeshGeometryEngines(FrameMemory* frameMemory)
+{
+    createMeshRendering(frameMemory, getShaderResourceList());
+}
 void destroyMeshGeometryEngines() { destroyMeshRendering(); }
 
 } // namespace Kiv::Rasterizer

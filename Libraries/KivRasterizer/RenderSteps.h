@@ -46,8 +46,9 @@ void destroyShadowParamTable();
 // The shadow module's table steps; the client installs them before the
 // renderer starts.
 void setShadowParamTableSteps(void (*create)(), void (*destroy)());
-// The mesh manager and both mesh engines (createMeshRendering), without a
-// material list yet.
+// The mesh manager and both mesh engines (createMeshRendering), with the
+// front end's shader list as the meshes' material list (none before the
+// front end has started).
 void createMeshGeometryEngines(FrameMemory* frameMemory);
 void destroyMeshGeometryEngines();
 

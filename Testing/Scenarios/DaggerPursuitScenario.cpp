@@ -125,116 +125,95 @@ void setVariable(const char* name, int32_t value) { Kiv::Solvane::LevelVariables
 
 void runDaggerPursuit(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            MoveActions moves(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "dagger-pursuit", stage.hero());
-            uint32_t frame = 0;
-            CActor* hero = stage.hero();
-            CActor* plain = stage.enemy(kPlain);
-            CActor* elite = stage.enemy(kElite1);
-            for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
-                ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0, 100000.0f)
-                    .execute(false);
-            trace.line("the fighters take their tiers");
-            stage.applyTiers();
-            watchFighter(trace, stage, watch, frame, 0.05f, plain, hero);
+    runOnHost(trace, stageOptions(), kSeed, "dagger-pursuit", [&](Stage& stage, ScenarioWatch& watch) {
+        MoveActions moves(trace);
+        uint32_t frame = 0;
+        CActor* hero = stage.hero();
+        CActor* plain = stage.enemy(kPlain);
+        CActor* elite = stage.enemy(kElite1);
+        for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+            ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0, 100000.0f)
+                .execute(false);
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        watchFighter(trace, stage, watch, frame, 0.05f, plain, hero);
 
-            for (const char* name : {"Daggers_StabbyPursuit_Ninja", "Daggers_StabbyPursuit_Stabby_Ninja"}) {
-                trace.line("%s as built", name);
-                Stage::traceTimeline(trace, Stage::ability(plain, name), true);
-            }
-
-            const Vector3 spot{0.0f, 0.0f, 0.0f};
-            const auto pursue = [&](CActor* fighter, const char* ability, CActor* target, const Vector3& from,
-                                    float seconds) {
-                Stage::place(fighter, from, {0.0f, 0.0f, -1.0f});
-                Stage::place(hero, spot, {0.0f, 0.0f, 1.0f});
-                Stage::play(fighter, ability, target);
-                watchFighter(trace, stage, watch, frame, seconds, fighter, hero);
-                traceState(trace, stage);
-            };
-
-            trace.line("the hero already within reach (1.8 away) at the first step");
-            pursue(plain, "Daggers_StabbyPursuit_Ninja", hero, {0.0f, 0.0f, 1.8f}, 2.6f);
-            trace.line("a second pursuit after the first reached: the flag starts at 0 again");
-            pursue(plain, "Daggers_StabbyPursuit_Ninja", hero, {0.0f, 0.0f, 6.0f}, 3.2f);
-            trace.line("the hero 12 away, stepping within reach at the chase's sixth step");
-            {
-                Stage::place(plain, {0.0f, 0.0f, 12.0f}, {0.0f, 0.0f, -1.0f});
-                Stage::place(hero, spot, {0.0f, 0.0f, 1.0f});
-                Stage::play(plain, "Daggers_StabbyPursuit_Ninja", hero);
-                watchFighter(trace, stage, watch, frame, 1.25f, plain, hero);
-                trace.line("  the hero steps in");
-                Stage::place(hero, {0.0f, 0.0f, 10.5f}, {0.0f, 0.0f, 1.0f});
-                watchFighter(trace, stage, watch, frame, 2.2f, plain, hero);
-                traceState(trace, stage);
-            }
-            trace.line("no enemy reached: the hero 28 away, the chase runs out");
-            pursue(elite, "Daggers_StabbyPursuit_Ninja", hero, {0.0f, 0.0f, 28.0f}, 3.8f);
-
-            trace.line("the reach without Projection: the hero 2.9 away");
-            {
-                Stage::place(plain, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
-                CActor* still = stage.enemy(kNonElite);
-                Stage::place(still, {0.0f, 0.0f, 2.9f}, {0.0f, 0.0f, -1.0f});
-                Stage::play(still, "Daggers_StabbyPursuit_Ninja", hero);
-                watchFighter(trace, stage, watch, frame, 1.0f, still, hero);
-                CAbility* pursuit = Stage::ability(still, "Daggers_StabbyPursuit_Ninja");
-                trace.line("  cancelled: %s", pursuit && pursuit->cancel() ? "yes" : "no");
-                watchFighter(trace, stage, watch, frame, 0.6f, still, hero);
-                trace.line("the reach under Projection (2.73): the hero 2.9 away");
-                setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
-                Stage::place(still, {0.0f, 0.0f, 2.9f}, {0.0f, 0.0f, -1.0f});
-                Stage::play(still, "Daggers_StabbyPursuit_Ninja", hero);
-                watchFighter(trace, stage, watch, frame, 2.4f, still, hero);
-                setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
-            }
-
-            trace.line("the Shadow pursuit queues the Shadow stab");
-            pursue(stage.enemy(kElite2), "Daggers_StabbyPursuit_Shadow", hero, {0.0f, 0.0f, 1.8f}, 2.6f);
-
-            trace.line("the stab on its own: the hero 1.0 away");
-            pursue(plain, "Daggers_StabbyPursuit_Stabby_Ninja", hero, {0.0f, 0.0f, 1.0f}, 1.6f);
-            trace.line("the stab missing: the hero 8 away, the hop still comes");
-            pursue(plain, "Daggers_StabbyPursuit_Stabby_Ninja", hero, {0.0f, 0.0f, 8.0f}, 1.6f);
-
-            trace.line("bad input: a pursuit without a target (the pursuit search finds the hero)");
-            Stage::place(plain, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::play(plain, "Daggers_StabbyPursuit_Ninja", nullptr);
-            watchFighter(trace, stage, watch, frame, 3.0f, plain, hero);
-            trace.line("bad input: the target dies mid-chase");
-            Stage::place(plain, {0.0f, 0.0f, 14.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::play(plain, "Daggers_StabbyPursuit_Ninja", hero);
-            watchFighter(trace, stage, watch, frame, 0.9f, plain, hero);
-            ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, 0, 0, 0.0f).execute(false);
-            watchFighter(trace, stage, watch, frame, 3.0f, plain, hero);
-            traceState(trace, stage);
-
-            trace.line("the clock runs on");
-            watchFighter(trace, stage, watch, frame, float(kRunOnFrames) * kDelta, plain, hero);
-            trace.line("host state");
-            traceState(trace, stage);
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
+        for (const char* name : {"Daggers_StabbyPursuit_Ninja", "Daggers_StabbyPursuit_Stabby_Ninja"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(plain, name), true);
         }
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+
+        const Vector3 spot{0.0f, 0.0f, 0.0f};
+        const auto pursue = [&](CActor* fighter, const char* ability, CActor* target, const Vector3& from,
+                                float seconds) {
+            Stage::place(fighter, from, {0.0f, 0.0f, -1.0f});
+            Stage::place(hero, spot, {0.0f, 0.0f, 1.0f});
+            Stage::play(fighter, ability, target);
+            watchFighter(trace, stage, watch, frame, seconds, fighter, hero);
+            traceState(trace, stage);
+        };
+
+        trace.line("the hero already within reach (1.8 away) at the first step");
+        pursue(plain, "Daggers_StabbyPursuit_Ninja", hero, {0.0f, 0.0f, 1.8f}, 2.6f);
+        trace.line("a second pursuit after the first reached: the flag starts at 0 again");
+        pursue(plain, "Daggers_StabbyPursuit_Ninja", hero, {0.0f, 0.0f, 6.0f}, 3.2f);
+        trace.line("the hero 12 away, stepping within reach at the chase's sixth step");
+        {
+            Stage::place(plain, {0.0f, 0.0f, 12.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::place(hero, spot, {0.0f, 0.0f, 1.0f});
+            Stage::play(plain, "Daggers_StabbyPursuit_Ninja", hero);
+            watchFighter(trace, stage, watch, frame, 1.25f, plain, hero);
+            trace.line("  the hero steps in");
+            Stage::place(hero, {0.0f, 0.0f, 10.5f}, {0.0f, 0.0f, 1.0f});
+            watchFighter(trace, stage, watch, frame, 2.2f, plain, hero);
+            traceState(trace, stage);
+        }
+        trace.line("no enemy reached: the hero 28 away, the chase runs out");
+        pursue(elite, "Daggers_StabbyPursuit_Ninja", hero, {0.0f, 0.0f, 28.0f}, 3.8f);
+
+        trace.line("the reach without Projection: the hero 2.9 away");
+        {
+            Stage::place(plain, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+            CActor* still = stage.enemy(kNonElite);
+            Stage::place(still, {0.0f, 0.0f, 2.9f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(still, "Daggers_StabbyPursuit_Ninja", hero);
+            watchFighter(trace, stage, watch, frame, 1.0f, still, hero);
+            CAbility* pursuit = Stage::ability(still, "Daggers_StabbyPursuit_Ninja");
+            trace.line("  cancelled: %s", pursuit && pursuit->cancel() ? "yes" : "no");
+            watchFighter(trace, stage, watch, frame, 0.6f, still, hero);
+            trace.line("the reach under Projection (2.73): the hero 2.9 away");
+            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
+            Stage::place(still, {0.0f, 0.0f, 2.9f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(still, "Daggers_StabbyPursuit_Ninja", hero);
+            watchFighter(trace, stage, watch, frame, 2.4f, still, hero);
+            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
+        }
+
+        trace.line("the Shadow pursuit queues the Shadow stab");
+        pursue(stage.enemy(kElite2), "Daggers_StabbyPursuit_Shadow", hero, {0.0f, 0.0f, 1.8f}, 2.6f);
+
+        trace.line("the stab on its own: the hero 1.0 away");
+        pursue(plain, "Daggers_StabbyPursuit_Stabby_Ninja", hero, {0.0f, 0.0f, 1.0f}, 1.6f);
+        trace.line("the stab missing: the hero 8 away, the hop still comes");
+        pursue(plain, "Daggers_StabbyPursuit_Stabby_Ninja", hero, {0.0f, 0.0f, 8.0f}, 1.6f);
+
+        trace.line("bad input: a pursuit without a target (the pursuit search finds the hero)");
+        Stage::place(plain, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(plain, "Daggers_StabbyPursuit_Ninja", nullptr);
+        watchFighter(trace, stage, watch, frame, 3.0f, plain, hero);
+        trace.line("bad input: the target dies mid-chase");
+        Stage::place(plain, {0.0f, 0.0f, 14.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(plain, "Daggers_StabbyPursuit_Ninja", hero);
+        watchFighter(trace, stage, watch, frame, 0.9f, plain, hero);
+        ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, 0, 0, 0.0f).execute(false);
+        watchFighter(trace, stage, watch, frame, 3.0f, plain, hero);
+        traceState(trace, stage);
+
+        trace.line("the clock runs on");
+        watchFighter(trace, stage, watch, frame, float(kRunOnFrames) * kDelta, plain, hero);
+        trace.line("host state");
+        traceState(trace, stage);
+    });
 }
 
 void replayDaggerPursuit(ScenarioTrace& trace, const std::string& frames)

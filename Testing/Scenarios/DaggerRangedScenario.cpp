@@ -180,173 +180,152 @@ void setVariable(const char* name, int32_t value) { Kiv::Solvane::LevelVariables
 
 void runDaggerRanged(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "dagger-ranged", stage.hero());
-            uint32_t frame = 0;
-            CActor* hero = stage.hero();
-            CActor* second = stage.hero(1);
-            CActor* plain = stage.enemy(kPlain);
-            // The heroes outlast every zone and kunai of the scene.
-            for (CActor* h : stage.heroes())
-                for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
-                    ActionModifyAttribute(ActorReference(h), ActionModifyAttribute::kSetBase, attribute, 0, 100000.0f)
-                        .execute(false);
-            trace.line("the fighters take their tiers");
-            stage.applyTiers();
-            watchWorld(trace, stage, watch, frame, 0.05f, Vector3::kZero, 100);
-            traceState(trace, stage);
+    runOnHost(trace, stageOptions(), kSeed, "dagger-ranged", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        CActor* hero = stage.hero();
+        CActor* second = stage.hero(1);
+        CActor* plain = stage.enemy(kPlain);
+        // The heroes outlast every zone and kunai of the scene.
+        for (CActor* h : stage.heroes())
+            for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+                ActionModifyAttribute(ActorReference(h), ActionModifyAttribute::kSetBase, attribute, 0, 100000.0f)
+                    .execute(false);
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        watchWorld(trace, stage, watch, frame, 0.05f, Vector3::kZero, 100);
+        traceState(trace, stage);
 
-            for (const char* name : {"Daggers_FireBomb", "Daggers_ShadowBomb", "Daggers_KunaiSpread_Ninja",
-                                     "Daggers_KunaiForward_Flame", "Daggers_BlinkTo_StabFast_Ninja"}) {
-                trace.line("%s as built", name);
-                Stage::traceTimeline(trace, Stage::ability(plain, name), true);
-            }
-
-            const Vector3 spot{0.0f, 0.0f, 0.0f};
-            const auto throwAt = [&](CActor* enemy, const char* ability, CActor* target, const Vector3& from,
-                                     float seconds) {
-                Stage::place(enemy, from, {0.0f, 0.0f, -1.0f});
-                Stage::place(hero, spot, {0.0f, 0.0f, 1.0f});
-                Stage::play(enemy, ability, target);
-                watchWorld(trace, stage, watch, frame, seconds, target ? target->getPosition() : from);
-            };
-
-            for (uint32_t tier : {uint32_t(kPlain), uint32_t(kElite1), uint32_t(kElite2)}) {
-                trace.line("tier %u throws the fire bomb at the hero 6 away", tier);
-                throwAt(stage.enemy(tier), "Daggers_FireBomb", hero, {0.0f, 0.0f, 6.0f}, 2.4f);
-                traceState(trace, stage);
-            }
-
-            trace.line("the fire bomb built under Pacing and with Thorn");
-            setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 1);
-            setVariable("kRogueVar_HasActivated_Shimmering_Thorn", 1);
-            Stage::traceTimeline(trace, Stage::rebuild(plain, "Daggers_FireBomb"), true);
-            throwAt(plain, "Daggers_FireBomb", hero, {0.0f, 0.0f, 6.0f}, 2.0f);
-            setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 0);
-            setVariable("kRogueVar_HasActivated_Shimmering_Thorn", 0);
-            Stage::rebuild(plain, "Daggers_FireBomb");
-
-            trace.line("the fire bomb at a hero off the floor");
-            Stage::place(second, {0.0f, 0.0f, -36.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::place(plain, {0.0f, 0.0f, -26.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::play(plain, "Daggers_FireBomb", second);
-            watchWorld(trace, stage, watch, frame, 1.6f, second->getPosition(), 4);
-
-            for (uint32_t tier : {uint32_t(kPlain), uint32_t(kElite2)}) {
-                trace.line("tier %u throws the shadow bomb at the hero 6 away", tier);
-                throwAt(stage.enemy(tier), "Daggers_ShadowBomb", hero, {0.0f, 0.0f, 6.0f}, 2.0f);
-            }
-            trace.line("the shadow bomb at a hero standing on the fighter (facing -z)");
-            throwAt(plain, "Daggers_ShadowBomb", hero, spot, 1.6f);
-            traceState(trace, stage);
-
-            Stage::place(second, {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 1.0f});
-            for (const char* spread : {"Daggers_KunaiSpread_Ninja", "Daggers_KunaiSpread_Flame",
-                                       "Daggers_KunaiSpread_Shadow"})
-                for (uint32_t tier : {uint32_t(kPlain), uint32_t(kElite2)}) {
-                    trace.line("tier %u: %s at the hero 8 away", tier, spread);
-                    throwAt(stage.enemy(tier), spread, hero, {0.0f, 0.0f, 8.0f}, 2.6f);
-                    traceState(trace, stage);
-                }
-            for (const char* volley : {"Daggers_KunaiForward_Ninja", "Daggers_KunaiForward_Flame",
-                                       "Daggers_KunaiForward_Shadow", "Daggers_KunaiForward_FastWave_Shadow"})
-                for (uint32_t tier : {uint32_t(kPlain), uint32_t(kElite1), uint32_t(kElite2)}) {
-                    trace.line("tier %u: %s at the hero 8 away", tier, volley);
-                    throwAt(stage.enemy(tier), volley, hero, {0.0f, 0.0f, 8.0f}, 2.2f);
-                    traceState(trace, stage);
-                }
-
-            trace.line("a kunai through two heroes in a row, into a wall");
-            {
-                CollisionWorld2D* world = currentCollisionWorld();
-                const Kiv::Math::Vector2 wall[6] = {{-3.0f, -10.0f}, {3.0f, -10.0f}, {3.0f, -11.0f},
-                                                    {-3.0f, -10.0f}, {3.0f, -11.0f}, {-3.0f, -11.0f}};
-                uint32_t body = world ? world->addPolygon(0, 0, wall, 6, 0xffffffffu) : CollisionWorld2D::kNoBody;
-                trace.line("  wall at z -10 to -11: %s", body != CollisionWorld2D::kNoBody ? "built" : "none");
-                Stage::place(second, {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 1.0f});
-                throwAt(plain, "Daggers_KunaiForward_Ninja", hero, {0.0f, 0.0f, 6.0f}, 2.2f);
-                traceState(trace, stage);
-                if (world)
-                    world->remove(&body);
-            }
-
-            trace.line("the far blink (then the fast wave) at the hero 6 away");
-            Stage::place(second, {20.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
-            throwAt(plain, "Daggers_BlinkToKunaiForward_FastWave_Ninja", hero, {0.0f, 0.0f, 6.0f}, 0.5f);
-            trace.line("  frame by frame from 0.5 s to 1.1 s");
-            for (uint32_t i = 0; i < 12; ++i) {
-                watchWorld(trace, stage, watch, frame, kDelta, spot, 100);
-                trace.line("  at %.2f s", double(0.55f + float(i) * kDelta));
-                trace.line("%s", Stage::actorLine("plain fighter", plain).c_str());
-                tracePlace(trace, "plain fighter", plain, spot);
-            }
-            traceFollowUp(trace, plain, "Daggers_KunaiForward_FastWave_Ninja");
-            watchWorld(trace, stage, watch, frame, 2.0f, spot, 4);
-            for (uint32_t i = 0; i < 4; ++i) {
-                trace.line("the far blink again (another angle)");
-                throwAt(plain, "Daggers_BlinkToKunaiForward_FastWave_Ninja", hero, {0.0f, 0.0f, 6.0f}, 1.0f);
-                tracePlace(trace, "plain fighter", plain, spot);
-                watchWorld(trace, stage, watch, frame, 2.2f, spot, 100);
-            }
-            for (uint32_t i = 0; i < 4; ++i) {
-                trace.line("the near blink (then the fast stab) at the hero 6 away");
-                throwAt(plain, "Daggers_BlinkTo_StabFast_Ninja", hero, {0.0f, 0.0f, 6.0f}, 1.0f);
-                tracePlace(trace, "plain fighter", plain, spot);
-                // The fast stab runs its 1.1 s before the next blink.
-                watchWorld(trace, stage, watch, frame, 1.4f, spot, 100);
-            }
-            trace.line("the near blink with no enemy within 20 after it: the heroes are gone far");
-            {
-                Stage::place(plain, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
-                Stage::place(second, {25.0f, 0.0f, 25.0f}, {0.0f, 0.0f, 1.0f});
-                Stage::play(plain, "Daggers_BlinkToKunaiSpread_Flame", hero);
-                watchWorld(trace, stage, watch, frame, 0.3f, spot, 100);
-                Stage::place(hero, {-25.0f, 0.0f, 25.0f}, {0.0f, 0.0f, 1.0f});
-                watchWorld(trace, stage, watch, frame, 0.85f, spot, 100);
-                tracePlace(trace, "plain fighter", plain, spot);
-                traceFollowUp(trace, plain, "Daggers_KunaiSpread_Flame");
-                watchWorld(trace, stage, watch, frame, 3.0f, spot, 10);
-                Stage::place(hero, spot, {0.0f, 0.0f, 1.0f});
-            }
-
-            trace.line("bad input: the bombs, a spread and a blink without a target");
-            for (const char* name : {"Daggers_FireBomb", "Daggers_ShadowBomb", "Daggers_KunaiSpread_Ninja",
-                                     "Daggers_BlinkTo_StabFast_Ninja"}) {
-                Stage::place(plain, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
-                Stage::play(plain, name, nullptr);
-                watchWorld(trace, stage, watch, frame, 2.4f, {0.0f, 0.0f, 6.0f}, 12);
-            }
-            trace.line("bad input: a blink at a hero standing on the fighter");
-            Stage::place(plain, spot, {0.0f, 0.0f, -1.0f});
-            Stage::play(plain, "Daggers_BlinkTo_StabFast_Ninja", hero);
-            watchWorld(trace, stage, watch, frame, 1.0f, spot, 10);
-            tracePlace(trace, "plain fighter", plain, spot);
-
-            trace.line("the clock runs on");
-            watchWorld(trace, stage, watch, frame, float(kRunOnFrames) * kDelta, spot, 20);
-            trace.line("host state");
-            traceState(trace, stage);
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
+        for (const char* name : {"Daggers_FireBomb", "Daggers_ShadowBomb", "Daggers_KunaiSpread_Ninja",
+                                 "Daggers_KunaiForward_Flame", "Daggers_BlinkTo_StabFast_Ninja"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(plain, name), true);
         }
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+
+        const Vector3 spot{0.0f, 0.0f, 0.0f};
+        const auto throwAt = [&](CActor* enemy, const char* ability, CActor* target, const Vector3& from,
+                                 float seconds) {
+            Stage::place(enemy, from, {0.0f, 0.0f, -1.0f});
+            Stage::place(hero, spot, {0.0f, 0.0f, 1.0f});
+            Stage::play(enemy, ability, target);
+            watchWorld(trace, stage, watch, frame, seconds, target ? target->getPosition() : from);
+        };
+
+        for (uint32_t tier : {uint32_t(kPlain), uint32_t(kElite1), uint32_t(kElite2)}) {
+            trace.line("tier %u throws the fire bomb at the hero 6 away", tier);
+            throwAt(stage.enemy(tier), "Daggers_FireBomb", hero, {0.0f, 0.0f, 6.0f}, 2.4f);
+            traceState(trace, stage);
+        }
+
+        trace.line("the fire bomb built under Pacing and with Thorn");
+        setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 1);
+        setVariable("kRogueVar_HasActivated_Shimmering_Thorn", 1);
+        Stage::traceTimeline(trace, Stage::rebuild(plain, "Daggers_FireBomb"), true);
+        throwAt(plain, "Daggers_FireBomb", hero, {0.0f, 0.0f, 6.0f}, 2.0f);
+        setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 0);
+        setVariable("kRogueVar_HasActivated_Shimmering_Thorn", 0);
+        Stage::rebuild(plain, "Daggers_FireBomb");
+
+        trace.line("the fire bomb at a hero off the floor");
+        Stage::place(second, {0.0f, 0.0f, -36.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(plain, {0.0f, 0.0f, -26.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(plain, "Daggers_FireBomb", second);
+        watchWorld(trace, stage, watch, frame, 1.6f, second->getPosition(), 4);
+
+        for (uint32_t tier : {uint32_t(kPlain), uint32_t(kElite2)}) {
+            trace.line("tier %u throws the shadow bomb at the hero 6 away", tier);
+            throwAt(stage.enemy(tier), "Daggers_ShadowBomb", hero, {0.0f, 0.0f, 6.0f}, 2.0f);
+        }
+        trace.line("the shadow bomb at a hero standing on the fighter (facing -z)");
+        throwAt(plain, "Daggers_ShadowBomb", hero, spot, 1.6f);
+        traceState(trace, stage);
+
+        Stage::place(second, {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 1.0f});
+        for (const char* spread : {"Daggers_KunaiSpread_Ninja", "Daggers_KunaiSpread_Flame",
+                                   "Daggers_KunaiSpread_Shadow"})
+            for (uint32_t tier : {uint32_t(kPlain), uint32_t(kElite2)}) {
+                trace.line("tier %u: %s at the hero 8 away", tier, spread);
+                throwAt(stage.enemy(tier), spread, hero, {0.0f, 0.0f, 8.0f}, 2.6f);
+                traceState(trace, stage);
+            }
+        for (const char* volley : {"Daggers_KunaiForward_Ninja", "Daggers_KunaiForward_Flame",
+                                   "Daggers_KunaiForward_Shadow", "Daggers_KunaiForward_FastWave_Shadow"})
+            for (uint32_t tier : {uint32_t(kPlain), uint32_t(kElite1), uint32_t(kElite2)}) {
+                trace.line("tier %u: %s at the hero 8 away", tier, volley);
+                throwAt(stage.enemy(tier), volley, hero, {0.0f, 0.0f, 8.0f}, 2.2f);
+                traceState(trace, stage);
+            }
+
+        trace.line("a kunai through two heroes in a row, into a wall");
+        {
+            CollisionWorld2D* world = currentCollisionWorld();
+            const Kiv::Math::Vector2 wall[6] = {{-3.0f, -10.0f}, {3.0f, -10.0f}, {3.0f, -11.0f},
+                                                {-3.0f, -10.0f}, {3.0f, -11.0f}, {-3.0f, -11.0f}};
+            uint32_t body = world ? world->addPolygon(0, 0, wall, 6, 0xffffffffu) : CollisionWorld2D::kNoBody;
+            trace.line("  wall at z -10 to -11: %s", body != CollisionWorld2D::kNoBody ? "built" : "none");
+            Stage::place(second, {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 1.0f});
+            throwAt(plain, "Daggers_KunaiForward_Ninja", hero, {0.0f, 0.0f, 6.0f}, 2.2f);
+            traceState(trace, stage);
+            if (world)
+                world->remove(&body);
+        }
+
+        trace.line("the far blink (then the fast wave) at the hero 6 away");
+        Stage::place(second, {20.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+        throwAt(plain, "Daggers_BlinkToKunaiForward_FastWave_Ninja", hero, {0.0f, 0.0f, 6.0f}, 0.5f);
+        trace.line("  frame by frame from 0.5 s to 1.1 s");
+        for (uint32_t i = 0; i < 12; ++i) {
+            watchWorld(trace, stage, watch, frame, kDelta, spot, 100);
+            trace.line("  at %.2f s", double(0.55f + float(i) * kDelta));
+            trace.line("%s", Stage::actorLine("plain fighter", plain).c_str());
+            tracePlace(trace, "plain fighter", plain, spot);
+        }
+        traceFollowUp(trace, plain, "Daggers_KunaiForward_FastWave_Ninja");
+        watchWorld(trace, stage, watch, frame, 2.0f, spot, 4);
+        for (uint32_t i = 0; i < 4; ++i) {
+            trace.line("the far blink again (another angle)");
+            throwAt(plain, "Daggers_BlinkToKunaiForward_FastWave_Ninja", hero, {0.0f, 0.0f, 6.0f}, 1.0f);
+            tracePlace(trace, "plain fighter", plain, spot);
+            watchWorld(trace, stage, watch, frame, 2.2f, spot, 100);
+        }
+        for (uint32_t i = 0; i < 4; ++i) {
+            trace.line("the near blink (then the fast stab) at the hero 6 away");
+            throwAt(plain, "Daggers_BlinkTo_StabFast_Ninja", hero, {0.0f, 0.0f, 6.0f}, 1.0f);
+            tracePlace(trace, "plain fighter", plain, spot);
+            // The fast stab runs its 1.1 s before the next blink.
+            watchWorld(trace, stage, watch, frame, 1.4f, spot, 100);
+        }
+        trace.line("the near blink with no enemy within 20 after it: the heroes are gone far");
+        {
+            Stage::place(plain, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::place(second, {25.0f, 0.0f, 25.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::play(plain, "Daggers_BlinkToKunaiSpread_Flame", hero);
+            watchWorld(trace, stage, watch, frame, 0.3f, spot, 100);
+            Stage::place(hero, {-25.0f, 0.0f, 25.0f}, {0.0f, 0.0f, 1.0f});
+            watchWorld(trace, stage, watch, frame, 0.85f, spot, 100);
+            tracePlace(trace, "plain fighter", plain, spot);
+            traceFollowUp(trace, plain, "Daggers_KunaiSpread_Flame");
+            watchWorld(trace, stage, watch, frame, 3.0f, spot, 10);
+            Stage::place(hero, spot, {0.0f, 0.0f, 1.0f});
+        }
+
+        trace.line("bad input: the bombs, a spread and a blink without a target");
+        for (const char* name : {"Daggers_FireBomb", "Daggers_ShadowBomb", "Daggers_KunaiSpread_Ninja",
+                                 "Daggers_BlinkTo_StabFast_Ninja"}) {
+            Stage::place(plain, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(plain, name, nullptr);
+            watchWorld(trace, stage, watch, frame, 2.4f, {0.0f, 0.0f, 6.0f}, 12);
+        }
+        trace.line("bad input: a blink at a hero standing on the fighter");
+        Stage::place(plain, spot, {0.0f, 0.0f, -1.0f});
+        Stage::play(plain, "Daggers_BlinkTo_StabFast_Ninja", hero);
+        watchWorld(trace, stage, watch, frame, 1.0f, spot, 10);
+        tracePlace(trace, "plain fighter", plain, spot);
+
+        trace.line("the clock runs on");
+        watchWorld(trace, stage, watch, frame, float(kRunOnFrames) * kDelta, spot, 20);
+        trace.line("host state");
+        traceState(trace, stage);
+    });
 }
 
 void replayDaggerRanged(ScenarioTrace& trace, const std::string& frames)

@@ -66,73 +66,52 @@ void traceState(ScenarioTrace& trace, const Stage& stage)
 
 void runEnemyFrame(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "enemy-frame", stage.hero());
-            uint32_t frame = 0;
-            trace.line("the enemies take their tiers");
-            stage.applyTiers();
-            watch.runFrame(stage.scene, ++frame, kDelta);
-            traceState(trace, stage);
+    runOnHost(trace, stageOptions(), kSeed, "enemy-frame", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        trace.line("the enemies take their tiers");
+        stage.applyTiers();
+        watch.runFrame(stage.scene, ++frame, kDelta);
+        traceState(trace, stage);
 
-            for (uint32_t tier = 0; tier < kTierCount; ++tier) {
-                CActor* enemy = stage.enemy(tier);
-                trace.line("the %s enemy attacks the hero within 3.4", tier == kPlain      ? "plain"
-                                                                   : tier == kNonElite ? "non-elite"
-                                                                   : tier == kElite1   ? "first elite"
-                                                                                       : "second elite");
-                runAttack(stage, watch, frame, enemy);
-                if (tier == kPlain) {
-                    trace.line("the attack as built");
-                    Stage::traceTimeline(trace, Stage::ability(enemy, EnemyFixtureUnit::kAttack));
-                }
-                traceState(trace, stage);
+        for (uint32_t tier = 0; tier < kTierCount; ++tier) {
+            CActor* enemy = stage.enemy(tier);
+            trace.line("the %s enemy attacks the hero within 3.4", tier == kPlain      ? "plain"
+                                                               : tier == kNonElite ? "non-elite"
+                                                               : tier == kElite1   ? "first elite"
+                                                                                   : "second elite");
+            runAttack(stage, watch, frame, enemy);
+            if (tier == kPlain) {
+                trace.line("the attack as built");
+                Stage::traceTimeline(trace, Stage::ability(enemy, EnemyFixtureUnit::kAttack));
             }
-
-            trace.line("under Projection the strike reaches a hero 4.5 away");
-            Kiv::Solvane::LevelVariables::setInt(hashFnv1a("kRogueVar_HasActivated_Shimmering_Projection"), 1);
-            Stage::place(stage.hero(), {-2.25f, 0.0f, -2.0f}, {0.0f, 0.0f, 1.0f});
-            stage.hero()->mRadius = 0.1f;
-            runAttack(stage, watch, frame, stage.enemy(kPlain));
             traceState(trace, stage);
-            trace.line("without it the same hero stays out of reach");
-            Kiv::Solvane::LevelVariables::setInt(hashFnv1a("kRogueVar_HasActivated_Shimmering_Projection"), 0);
-            runAttack(stage, watch, frame, stage.enemy(kPlain));
-            traceState(trace, stage);
-
-            trace.line("bad input: an unknown ability, an empty name, no target");
-            Stage::play(stage.enemy(kPlain), "Fixture_Enemy_Unknown", stage.hero());
-            Stage::play(stage.enemy(kPlain), "", stage.hero());
-            Stage::play(stage.enemy(kElite1), EnemyFixtureUnit::kAttack, nullptr);
-            for (uint32_t i = 0; i < kAttackFrames; ++i)
-                watch.runFrame(stage.scene, ++frame, kDelta);
-            traceState(trace, stage);
-
-            trace.line("the clock runs on");
-            for (uint32_t i = 0; i < kRunOnFrames; ++i)
-                watch.runFrame(stage.scene, ++frame, kDelta);
-            trace.line("host state");
-            traceState(trace, stage);
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
         }
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+
+        trace.line("under Projection the strike reaches a hero 4.5 away");
+        Kiv::Solvane::LevelVariables::setInt(hashFnv1a("kRogueVar_HasActivated_Shimmering_Projection"), 1);
+        Stage::place(stage.hero(), {-2.25f, 0.0f, -2.0f}, {0.0f, 0.0f, 1.0f});
+        stage.hero()->mRadius = 0.1f;
+        runAttack(stage, watch, frame, stage.enemy(kPlain));
+        traceState(trace, stage);
+        trace.line("without it the same hero stays out of reach");
+        Kiv::Solvane::LevelVariables::setInt(hashFnv1a("kRogueVar_HasActivated_Shimmering_Projection"), 0);
+        runAttack(stage, watch, frame, stage.enemy(kPlain));
+        traceState(trace, stage);
+
+        trace.line("bad input: an unknown ability, an empty name, no target");
+        Stage::play(stage.enemy(kPlain), "Fixture_Enemy_Unknown", stage.hero());
+        Stage::play(stage.enemy(kPlain), "", stage.hero());
+        Stage::play(stage.enemy(kElite1), EnemyFixtureUnit::kAttack, nullptr);
+        for (uint32_t i = 0; i < kAttackFrames; ++i)
+            watch.runFrame(stage.scene, ++frame, kDelta);
+        traceState(trace, stage);
+
+        trace.line("the clock runs on");
+        for (uint32_t i = 0; i < kRunOnFrames; ++i)
+            watch.runFrame(stage.scene, ++frame, kDelta);
+        trace.line("host state");
+        traceState(trace, stage);
+    });
 }
 
 void replayEnemyFrame(ScenarioTrace& trace, const std::string& frames)

@@ -743,6 +743,35 @@ void watchPeer(ScenarioTrace& trace, RecordingConnection& remote, const char* sc
     PeerInfoManager::addPeer(remote.id(), peer);
 }
 
+void runOnHost(ScenarioTrace& trace, const StageOptions& options, uint32_t seed, const char* scenario,
+               const std::function<void(Stage& stage, ScenarioWatch& watch)>& scene)
+{
+    ScopedTimebase timebase(1, 1, true);
+    Kiv::Solvane::registerStartupTypes();
+    setServer(true);
+    setClient(true);
+    SeededDraws draws(seed);
+    {
+        Stage stage(options);
+        trace.line("host world");
+        if (!stage.ready()) {
+            trace.line("stage could not be built");
+        } else {
+            stage.nameActors(trace);
+            Stage::PresentationTrace presentation(trace);
+            ScenarioWatch watch(trace);
+            RecordingConnection remote;
+            watchPeer(trace, remote, scenario, stage.hero());
+            scene(stage, watch);
+            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
+            PeerInfoManager::removeAll();
+        }
+        ActorHelpers::clearLocalPlayers();
+    }
+    setServer(false);
+    setClient(false);
+}
+
 void replayStage(ScenarioTrace& trace, const std::string& frames, const StageOptions& options, uint32_t seed,
                  float delta, uint32_t runOnFrames)
 {

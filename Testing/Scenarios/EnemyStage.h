@@ -14,6 +14,7 @@
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace Kiv::Testing {
 
 class RecordingConnection;
 class ScenarioTrace;
+class ScenarioWatch;
 
 namespace EnemyStage {
 
@@ -161,6 +163,14 @@ private:
 // frames it is sent under the scenario's name and prints each packet in
 // hex; the peer plays the hero.
 void watchPeer(ScenarioTrace& trace, RecordingConnection& remote, const char* scenario, Kiv::Gameplay::CActor* hero);
+
+// The host's side of a stage scene: a world that is both server and client,
+// with the seed's draws, builds the stage, names its actors, traces the
+// presentation log and, through watchPeer, the remote peer's packets; then
+// hands the stage and the watch to the scene, and ends with the count of
+// packets the peer got. A stage that cannot be built is said so instead.
+void runOnHost(ScenarioTrace& trace, const StageOptions& options, uint32_t seed, const char* scenario,
+               const std::function<void(Stage& stage, ScenarioWatch& watch)>& scene);
 
 // The client's side of a stage scene: the same stage built with the seed,
 // the host's frames fed to the hero's client world, then the run-on

@@ -56,6 +56,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
@@ -432,6 +433,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds)
             G::beginWorldFrame(milliseconds, milliseconds, number, kDelta, kDelta);
             clock.set(kStartSecond + double(number) * double(kDelta));
             timebase.setTicks(number * 1000000000ull / kFramesPerSecond);
+            G::tickWorld();
             G::updateWorld();
             G::ActionQueue::flush();
             device.frame();

@@ -98,122 +98,101 @@ void traceLook(ScenarioTrace& trace, const char* label, Shuriken::StarLook look)
 
 void runShuriken(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "shuriken", stage.hero());
-            EnemyShotWatch shots;
-            Run run{stage, watch, shots, trace};
-            CActor* hero = stage.hero();
-            trace.line("the fighters take their tiers");
-            stage.applyTiers();
-            run.frames(1);
-            run.state();
+    runOnHost(trace, stageOptions(), kSeed, "shuriken", [&](Stage& stage, ScenarioWatch& watch) {
+        EnemyShotWatch shots;
+        Run run{stage, watch, shots, trace};
+        CActor* hero = stage.hero();
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        run.frames(1);
+        run.state();
 
-            CActor* plain = stage.enemy(kPlain);
-            for (const char* name :
-                 {"Shuriken_Throw", "Shuriken_Throw_Fire", "Shuriken_Searing_Winds", "Shuriken_Infernal_Vortex"}) {
-                trace.line("%s as built", name);
-                Stage::traceTimeline(trace, Stage::ability(plain, name));
-            }
-            trace.line("the shots' looks");
-            traceLook(trace, "stars", Shuriken::StarLook::kStar);
-            traceLook(trace, "fire and searing winds stars", Shuriken::StarLook::kFire);
-            traceLook(trace, "vortex star", Shuriken::StarLook::kVortex);
-
-            // The hero stands 8 south of each thrower in turn.
-            const auto faceOff = [&](CActor* enemy) {
-                Stage::place(hero, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
-                Stage::place(enemy, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
-            };
-            for (uint32_t tier : {kElite2, kElite1, kPlain}) {
-                trace.line("tier %u throws its stars at the hero", tier);
-                faceOff(stage.enemy(tier));
-                Stage::playAtActor(stage.enemy(tier), "Shuriken_Throw", hero);
-                run.frames(18);
-                run.frames(12, tier == kElite2 ? 2 : 0);
-                run.frames(30);
-                run.state();
-            }
-
-            for (uint32_t tier : {kElite2, kElite1, kPlain}) {
-                trace.line("tier %u throws fire stars along its facing", tier);
-                faceOff(stage.enemy(tier));
-                Stage::place(hero, {3.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
-                Stage::play(stage.enemy(tier), "Shuriken_Throw_Fire", hero);
-                run.frames(60, 10);
-                run.frames(60);
-                run.state();
-            }
-
-            for (uint32_t tier : {kElite2, kElite1, kPlain}) {
-                trace.line("tier %u calls the searing winds", tier);
-                faceOff(stage.enemy(tier));
-                Stage::place(hero, {-6.0f, 0.0f, 28.0f}, {0.0f, 0.0f, 1.0f});
-                Stage::play(stage.enemy(tier), "Shuriken_Searing_Winds", hero);
-                run.frames(24);
-                run.frames(60, tier == kPlain ? 4 : 0);
-                run.frames(60);
-                run.state();
-            }
-
-            trace.line("a fire star strikes the wall on its way out and turns back at once");
-            Stage::place(plain, {0.0f, 0.0f, 4.0f}, {1.0f, 0.0f, 0.0f});
-            Stage::place(hero, {12.0f, 0.0f, 4.0f}, {-1.0f, 0.0f, 0.0f});
-            Stage::play(plain, "Shuriken_Throw_Fire", hero);
-            run.frames(20);
-            run.frames(40, 2);
-            run.frames(40);
-            trace.line("a fire star strikes the wall on its way back: it goes on home");
-            Stage::place(plain, {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::place(hero, {3.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::play(plain, "Shuriken_Throw_Fire", hero);
-            run.frames(34);
-            trace.line("  the thrower steps east past the wall");
-            Stage::place(plain, {9.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
-            run.frames(60, 4);
-            run.frames(40);
-            run.state();
-
-            trace.line("the second elite's infernal vortex");
-            faceOff(stage.enemy(kElite2));
-            Stage::play(stage.enemy(kElite2), "Shuriken_Infernal_Vortex", hero);
-            run.frames(20);
-            run.frames(20, 5);
-            run.frames(120);
-            run.state();
-
-            trace.line("bad input: every throw without a target");
-            for (const char* name :
-                 {"Shuriken_Throw", "Shuriken_Throw_Fire", "Shuriken_Searing_Winds", "Shuriken_Infernal_Vortex"}) {
-                Stage::play(stage.enemy(kNonElite), name, nullptr);
-                run.frames(50);
-            }
-            run.frames(200);
-
-            trace.line("the clock runs on");
-            run.frames(kRunOnFrames);
-            trace.line("host state: %u shots seen, %u live", shots.seenCount(), shots.liveCount());
-            run.state();
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
+        CActor* plain = stage.enemy(kPlain);
+        for (const char* name :
+             {"Shuriken_Throw", "Shuriken_Throw_Fire", "Shuriken_Searing_Winds", "Shuriken_Infernal_Vortex"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(plain, name));
         }
-        ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+        trace.line("the shots' looks");
+        traceLook(trace, "stars", Shuriken::StarLook::kStar);
+        traceLook(trace, "fire and searing winds stars", Shuriken::StarLook::kFire);
+        traceLook(trace, "vortex star", Shuriken::StarLook::kVortex);
+
+        // The hero stands 8 south of each thrower in turn.
+        const auto faceOff = [&](CActor* enemy) {
+            Stage::place(hero, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(enemy, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        };
+        for (uint32_t tier : {kElite2, kElite1, kPlain}) {
+            trace.line("tier %u throws its stars at the hero", tier);
+            faceOff(stage.enemy(tier));
+            Stage::playAtActor(stage.enemy(tier), "Shuriken_Throw", hero);
+            run.frames(18);
+            run.frames(12, tier == kElite2 ? 2 : 0);
+            run.frames(30);
+            run.state();
+        }
+
+        for (uint32_t tier : {kElite2, kElite1, kPlain}) {
+            trace.line("tier %u throws fire stars along its facing", tier);
+            faceOff(stage.enemy(tier));
+            Stage::place(hero, {3.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::play(stage.enemy(tier), "Shuriken_Throw_Fire", hero);
+            run.frames(60, 10);
+            run.frames(60);
+            run.state();
+        }
+
+        for (uint32_t tier : {kElite2, kElite1, kPlain}) {
+            trace.line("tier %u calls the searing winds", tier);
+            faceOff(stage.enemy(tier));
+            Stage::place(hero, {-6.0f, 0.0f, 28.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::play(stage.enemy(tier), "Shuriken_Searing_Winds", hero);
+            run.frames(24);
+            run.frames(60, tier == kPlain ? 4 : 0);
+            run.frames(60);
+            run.state();
+        }
+
+        trace.line("a fire star strikes the wall on its way out and turns back at once");
+        Stage::place(plain, {0.0f, 0.0f, 4.0f}, {1.0f, 0.0f, 0.0f});
+        Stage::place(hero, {12.0f, 0.0f, 4.0f}, {-1.0f, 0.0f, 0.0f});
+        Stage::play(plain, "Shuriken_Throw_Fire", hero);
+        run.frames(20);
+        run.frames(40, 2);
+        run.frames(40);
+        trace.line("a fire star strikes the wall on its way back: it goes on home");
+        Stage::place(plain, {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(hero, {3.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(plain, "Shuriken_Throw_Fire", hero);
+        run.frames(34);
+        trace.line("  the thrower steps east past the wall");
+        Stage::place(plain, {9.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        run.frames(60, 4);
+        run.frames(40);
+        run.state();
+
+        trace.line("the second elite's infernal vortex");
+        faceOff(stage.enemy(kElite2));
+        Stage::play(stage.enemy(kElite2), "Shuriken_Infernal_Vortex", hero);
+        run.frames(20);
+        run.frames(20, 5);
+        run.frames(120);
+        run.state();
+
+        trace.line("bad input: every throw without a target");
+        for (const char* name :
+             {"Shuriken_Throw", "Shuriken_Throw_Fire", "Shuriken_Searing_Winds", "Shuriken_Infernal_Vortex"}) {
+            Stage::play(stage.enemy(kNonElite), name, nullptr);
+            run.frames(50);
+        }
+        run.frames(200);
+
+        trace.line("the clock runs on");
+        run.frames(kRunOnFrames);
+        trace.line("host state: %u shots seen, %u live", shots.seenCount(), shots.liveCount());
+        run.state();
+    });
 }
 
 void replayShuriken(ScenarioTrace& trace, const std::string& frames)

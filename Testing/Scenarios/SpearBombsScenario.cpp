@@ -120,113 +120,92 @@ void setModifiers(int32_t on)
 
 void runSpearBombs(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "spear-bombs", stage.hero());
-            uint32_t frame = 0;
-            CActor* hero = stage.hero();
-            CActor* plain = stage.enemy(kPlain);
-            const Kiv::Math::Vector3 origin{0.0f, 0.0f, 0.0f};
-            trace.line("the fighters take their tiers");
-            stage.applyTiers();
-            for (uint32_t i = 0; i < 1; ++i)
-                watch.runFrame(stage.scene, ++frame, kDelta);
-            traceState(trace, stage);
+    runOnHost(trace, stageOptions(), kSeed, "spear-bombs", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        CActor* hero = stage.hero();
+        CActor* plain = stage.enemy(kPlain);
+        const Kiv::Math::Vector3 origin{0.0f, 0.0f, 0.0f};
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        for (uint32_t i = 0; i < 1; ++i)
+            watch.runFrame(stage.scene, ++frame, kDelta);
+        traceState(trace, stage);
 
-            for (const char* name : {"Spear_FireBomb", "Spear_ShadowBomb", "Spear_RainOfFire"}) {
-                trace.line("%s as built", name);
-                Stage::traceTimeline(trace, Stage::ability(plain, name), true);
-            }
-
-            trace.line("the plain fighter's fire bomb, no run modifier");
-            Stage::place(plain, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::play(plain, "Spear_FireBomb", hero);
-            watchZones(trace, stage, watch, frame, 2.6f, origin);
-            traceState(trace, stage);
-
-            trace.line("the fire bomb built under Projection, Pacing and Thorn");
-            setModifiers(1);
-            Stage::traceTimeline(trace, Stage::rebuild(plain, "Spear_FireBomb"), true);
-            Stage::play(plain, "Spear_FireBomb", hero);
-            watchZones(trace, stage, watch, frame, 2.4f, origin);
-            setModifiers(0);
-            Stage::rebuild(plain, "Spear_FireBomb");
-            traceState(trace, stage);
-
-            trace.line("the second elite's shadow bomb");
-            CActor* champion = stage.enemy(kElite2);
-            Stage::place(champion, {3.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::play(champion, "Spear_ShadowBomb", hero);
-            watchZones(trace, stage, watch, frame, 2.4f, origin);
-            traceState(trace, stage);
-
-            const struct {
-                uint32_t mTier;
-                const char* mpLabel;
-            } rains[] = {{kPlain, "plain"}, {kElite1, "first elite"}, {kElite2, "second elite"}};
-            for (const auto& rain : rains) {
-                trace.line("the %s fighter's rain of fire", rain.mpLabel);
-                CActor* caster = stage.enemy(rain.mTier);
-                Stage::place(caster, {-3.0f, 0.0f, 7.0f}, {0.0f, 0.0f, -1.0f});
-                Stage::play(caster, "Spear_RainOfFire", hero);
-                watchZones(trace, stage, watch, frame, 3.0f, origin);
-                traceState(trace, stage);
-                watchZones(trace, stage, watch, frame, 5.0f, origin);
-            }
-
-            trace.line("the rain of fire at a hero on the floor's edge: zones off the mesh fall nowhere");
-            Stage::place(hero, {0.0f, 0.0f, -29.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::place(plain, {0.0f, 0.0f, -22.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::play(plain, "Spear_RainOfFire", hero);
-            watchZones(trace, stage, watch, frame, 3.0f, {0.0f, 0.0f, -29.0f});
-            watchZones(trace, stage, watch, frame, 5.0f, {0.0f, 0.0f, -29.0f});
-            Stage::place(hero, origin, {0.0f, 0.0f, 1.0f});
-
-            trace.line("a fire bomb interrupted in its wind-up");
-            {
-                CActor* elite = stage.enemy(kElite1);
-                Stage::place(elite, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
-                Stage::play(elite, "Spear_FireBomb", hero);
-                watchZones(trace, stage, watch, frame, 0.4f, origin);
-                traceState(trace, stage);
-                CAbility* bomb = Stage::ability(elite, "Spear_FireBomb");
-                trace.line("  cancelled: %s", bomb && bomb->cancel() ? "yes" : "no");
-                watchZones(trace, stage, watch, frame, 2.0f, origin);
-                traceState(trace, stage);
-            }
-
-            trace.line("bad input: a bomb and a rain without a target");
-            Stage::play(stage.enemy(kNonElite), "Spear_ShadowBomb", nullptr);
-            Stage::play(stage.enemy(kElite2), "Spear_RainOfFire", nullptr);
-            watchZones(trace, stage, watch, frame, 3.0f, origin);
-
-            trace.line("the clock runs on");
-            for (uint32_t i = 0; i < kRunOnFrames; ++i) {
-                Stage::collide();
-                watch.runFrame(stage.scene, ++frame, kDelta);
-            }
-            trace.line("host state");
-            traceState(trace, stage);
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
+        for (const char* name : {"Spear_FireBomb", "Spear_ShadowBomb", "Spear_RainOfFire"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(plain, name), true);
         }
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+
+        trace.line("the plain fighter's fire bomb, no run modifier");
+        Stage::place(plain, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(plain, "Spear_FireBomb", hero);
+        watchZones(trace, stage, watch, frame, 2.6f, origin);
+        traceState(trace, stage);
+
+        trace.line("the fire bomb built under Projection, Pacing and Thorn");
+        setModifiers(1);
+        Stage::traceTimeline(trace, Stage::rebuild(plain, "Spear_FireBomb"), true);
+        Stage::play(plain, "Spear_FireBomb", hero);
+        watchZones(trace, stage, watch, frame, 2.4f, origin);
+        setModifiers(0);
+        Stage::rebuild(plain, "Spear_FireBomb");
+        traceState(trace, stage);
+
+        trace.line("the second elite's shadow bomb");
+        CActor* champion = stage.enemy(kElite2);
+        Stage::place(champion, {3.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(champion, "Spear_ShadowBomb", hero);
+        watchZones(trace, stage, watch, frame, 2.4f, origin);
+        traceState(trace, stage);
+
+        const struct {
+            uint32_t mTier;
+            const char* mpLabel;
+        } rains[] = {{kPlain, "plain"}, {kElite1, "first elite"}, {kElite2, "second elite"}};
+        for (const auto& rain : rains) {
+            trace.line("the %s fighter's rain of fire", rain.mpLabel);
+            CActor* caster = stage.enemy(rain.mTier);
+            Stage::place(caster, {-3.0f, 0.0f, 7.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(caster, "Spear_RainOfFire", hero);
+            watchZones(trace, stage, watch, frame, 3.0f, origin);
+            traceState(trace, stage);
+            watchZones(trace, stage, watch, frame, 5.0f, origin);
+        }
+
+        trace.line("the rain of fire at a hero on the floor's edge: zones off the mesh fall nowhere");
+        Stage::place(hero, {0.0f, 0.0f, -29.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(plain, {0.0f, 0.0f, -22.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(plain, "Spear_RainOfFire", hero);
+        watchZones(trace, stage, watch, frame, 3.0f, {0.0f, 0.0f, -29.0f});
+        watchZones(trace, stage, watch, frame, 5.0f, {0.0f, 0.0f, -29.0f});
+        Stage::place(hero, origin, {0.0f, 0.0f, 1.0f});
+
+        trace.line("a fire bomb interrupted in its wind-up");
+        {
+            CActor* elite = stage.enemy(kElite1);
+            Stage::place(elite, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(elite, "Spear_FireBomb", hero);
+            watchZones(trace, stage, watch, frame, 0.4f, origin);
+            traceState(trace, stage);
+            CAbility* bomb = Stage::ability(elite, "Spear_FireBomb");
+            trace.line("  cancelled: %s", bomb && bomb->cancel() ? "yes" : "no");
+            watchZones(trace, stage, watch, frame, 2.0f, origin);
+            traceState(trace, stage);
+        }
+
+        trace.line("bad input: a bomb and a rain without a target");
+        Stage::play(stage.enemy(kNonElite), "Spear_ShadowBomb", nullptr);
+        Stage::play(stage.enemy(kElite2), "Spear_RainOfFire", nullptr);
+        watchZones(trace, stage, watch, frame, 3.0f, origin);
+
+        trace.line("the clock runs on");
+        for (uint32_t i = 0; i < kRunOnFrames; ++i) {
+            Stage::collide();
+            watch.runFrame(stage.scene, ++frame, kDelta);
+        }
+        trace.line("host state");
+        traceState(trace, stage);
+    });
 }
 
 void replaySpearBombs(ScenarioTrace& trace, const std::string& frames)

@@ -98,135 +98,114 @@ void setVariable(const char* name, int32_t value) { Kiv::Solvane::LevelVariables
 
 void runSpearMelee(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "spear-melee", stage.hero());
-            uint32_t frame = 0;
-            CActor* hero = stage.hero();
-            CActor* plain = stage.enemy(kPlain);
-            trace.line("the fighters take their tiers");
-            stage.applyTiers();
-            run(stage, watch, frame, 1);
-            traceState(trace, stage);
+    runOnHost(trace, stageOptions(), kSeed, "spear-melee", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        CActor* hero = stage.hero();
+        CActor* plain = stage.enemy(kPlain);
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        run(stage, watch, frame, 1);
+        traceState(trace, stage);
 
-            for (const char* name : {"Spear_Jab_Attack_Ninja", "Spear_Jump_Attack_Flame", "Spear_Maneuver",
-                                     "Spear_BackDash", "Spear_Swipe_Attack_Shadow", "Spear_Lunge_Attack_Flame"}) {
-                trace.line("%s as built", name);
-                Stage::traceTimeline(trace, Stage::ability(plain, name));
-            }
-            for (uint32_t tier = 0; tier < kTierCount; ++tier) {
-                trace.line("tier %u jabs the hero", tier);
-                attack(stage, watch, frame, stage.enemy(tier), "Spear_Jab_Attack_Ninja", hero, 32);
-                traceState(trace, stage);
-            }
-
-            trace.line("the jump at a hero 20 away");
-
-            Stage::place(plain, {0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-            attack(stage, watch, frame, plain, "Spear_Jump_Attack_Ninja", hero, 44);
-            tracePlace(trace, "plain fighter", plain);
-            trace.line("the jump at a hero 2 away");
-            Stage::place(plain, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
-            attack(stage, watch, frame, plain, "Spear_Jump_Attack_Ninja", hero, 44);
-            tracePlace(trace, "plain fighter", plain);
-            traceState(trace, stage);
-
-            trace.line("the manoeuvre toward the hero");
-            Stage::place(plain, {0.0f, 0.0f, -5.5f}, {0.0f, 0.0f, 1.0f});
-            attack(stage, watch, frame, plain, "Spear_Maneuver", hero, 40);
-            tracePlace(trace, "plain fighter", plain);
-            trace.line("the manoeuvre with no one near");
-            Stage::place(plain, {15.0f, 0.0f, 15.0f}, {1.0f, 0.0f, 0.0f});
-            attack(stage, watch, frame, plain, "Spear_Maneuver", hero, 30);
-            tracePlace(trace, "plain fighter", plain);
-
-            const char* swipes[] = {"Spear_Swipe_Attack_Ninja", "Spear_Swipe_Attack_Flame", "Spear_Swipe_Attack_Shadow"};
-            CActor* elite = stage.enemy(kElite1);
-            for (const char* swipe : swipes) {
-                trace.line("the first elite swipes: %s", swipe);
-                Stage::place(elite, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
-                attack(stage, watch, frame, elite, swipe, hero, 60);
-                tracePlace(trace, "first elite", elite);
-                traceState(trace, stage);
-            }
-
-            const char* lunges[] = {"Spear_Lunge_Attack_Ninja", "Spear_Lunge_Attack_Flame"};
-            for (const char* lunge : lunges) {
-                trace.line("the plain fighter lunges: %s", lunge);
-                Stage::place(plain, {0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f});
-                Stage::play(plain, lunge, hero);
-                run(stage, watch, frame, 14);
-                trace.line("  hidden");
-                traceState(trace, stage);
-                run(stage, watch, frame, 26);
-                tracePlace(trace, "plain fighter", plain);
-                run(stage, watch, frame, 30);
-                tracePlace(trace, "plain fighter", plain);
-                traceState(trace, stage);
-            }
-
-            trace.line("the jab under Projection and Pacing");
-            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
-            setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 1);
-            Stage::place(plain, {0.0f, 0.0f, 6.5f}, {0.0f, 0.0f, -1.0f});
-            attack(stage, watch, frame, plain, "Spear_Jab_Attack_Ninja", hero, 32);
-            traceState(trace, stage);
-            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
-            setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 0);
-
-            trace.line("the jab at the most attack-speed stacks the stage allows");
-            for (int i = 0; i < 10; ++i)
-                ActionApplyBuff(ActorReference(), ActorReference(plain), hashFnv1a("Buff_Increase_AttackSpeed"), 0, 0,
-                                0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
-                    .execute(false);
-            Stage::place(plain, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
-            attack(stage, watch, frame, plain, "Spear_Jab_Attack_Ninja", hero, 4);
-            traceState(trace, stage);
-
-            trace.line("the second elite's lunge cancelled while it is hidden");
-            {
-                CActor* champion = stage.enemy(kElite2);
-                Stage::place(champion, {4.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
-                Stage::play(champion, "Spear_Lunge_Attack_Shadow", hero);
-                run(stage, watch, frame, 16);
-                traceState(trace, stage);
-                CAbility* lunge = Stage::ability(champion, "Spear_Lunge_Attack_Shadow");
-                trace.line("  cancelled: %s", lunge && lunge->cancel() ? "yes" : "no");
-                run(stage, watch, frame, 30);
-                tracePlace(trace, "second elite", champion);
-                traceState(trace, stage);
-            }
-
-            trace.line("bad input: a jab and a lunge without a target");
-            attack(stage, watch, frame, stage.enemy(kElite2), "Spear_Jab_Attack_Shadow", nullptr, 2);
-            attack(stage, watch, frame, stage.enemy(kNonElite), "Spear_Lunge_Attack_Shadow", nullptr, 70);
-            traceState(trace, stage);
-
-            trace.line("the clock runs on");
-            run(stage, watch, frame, kRunOnFrames);
-            trace.line("host state");
-            traceState(trace, stage);
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
+        for (const char* name : {"Spear_Jab_Attack_Ninja", "Spear_Jump_Attack_Flame", "Spear_Maneuver",
+                                 "Spear_BackDash", "Spear_Swipe_Attack_Shadow", "Spear_Lunge_Attack_Flame"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(plain, name));
         }
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+        for (uint32_t tier = 0; tier < kTierCount; ++tier) {
+            trace.line("tier %u jabs the hero", tier);
+            attack(stage, watch, frame, stage.enemy(tier), "Spear_Jab_Attack_Ninja", hero, 32);
+            traceState(trace, stage);
+        }
+
+        trace.line("the jump at a hero 20 away");
+
+        Stage::place(plain, {0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        attack(stage, watch, frame, plain, "Spear_Jump_Attack_Ninja", hero, 44);
+        tracePlace(trace, "plain fighter", plain);
+        trace.line("the jump at a hero 2 away");
+        Stage::place(plain, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        attack(stage, watch, frame, plain, "Spear_Jump_Attack_Ninja", hero, 44);
+        tracePlace(trace, "plain fighter", plain);
+        traceState(trace, stage);
+
+        trace.line("the manoeuvre toward the hero");
+        Stage::place(plain, {0.0f, 0.0f, -5.5f}, {0.0f, 0.0f, 1.0f});
+        attack(stage, watch, frame, plain, "Spear_Maneuver", hero, 40);
+        tracePlace(trace, "plain fighter", plain);
+        trace.line("the manoeuvre with no one near");
+        Stage::place(plain, {15.0f, 0.0f, 15.0f}, {1.0f, 0.0f, 0.0f});
+        attack(stage, watch, frame, plain, "Spear_Maneuver", hero, 30);
+        tracePlace(trace, "plain fighter", plain);
+
+        const char* swipes[] = {"Spear_Swipe_Attack_Ninja", "Spear_Swipe_Attack_Flame", "Spear_Swipe_Attack_Shadow"};
+        CActor* elite = stage.enemy(kElite1);
+        for (const char* swipe : swipes) {
+            trace.line("the first elite swipes: %s", swipe);
+            Stage::place(elite, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+            attack(stage, watch, frame, elite, swipe, hero, 60);
+            tracePlace(trace, "first elite", elite);
+            traceState(trace, stage);
+        }
+
+        const char* lunges[] = {"Spear_Lunge_Attack_Ninja", "Spear_Lunge_Attack_Flame"};
+        for (const char* lunge : lunges) {
+            trace.line("the plain fighter lunges: %s", lunge);
+            Stage::place(plain, {0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(plain, lunge, hero);
+            run(stage, watch, frame, 14);
+            trace.line("  hidden");
+            traceState(trace, stage);
+            run(stage, watch, frame, 26);
+            tracePlace(trace, "plain fighter", plain);
+            run(stage, watch, frame, 30);
+            tracePlace(trace, "plain fighter", plain);
+            traceState(trace, stage);
+        }
+
+        trace.line("the jab under Projection and Pacing");
+        setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
+        setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 1);
+        Stage::place(plain, {0.0f, 0.0f, 6.5f}, {0.0f, 0.0f, -1.0f});
+        attack(stage, watch, frame, plain, "Spear_Jab_Attack_Ninja", hero, 32);
+        traceState(trace, stage);
+        setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
+        setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 0);
+
+        trace.line("the jab at the most attack-speed stacks the stage allows");
+        for (int i = 0; i < 10; ++i)
+            ActionApplyBuff(ActorReference(), ActorReference(plain), hashFnv1a("Buff_Increase_AttackSpeed"), 0, 0,
+                            0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
+        Stage::place(plain, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        attack(stage, watch, frame, plain, "Spear_Jab_Attack_Ninja", hero, 4);
+        traceState(trace, stage);
+
+        trace.line("the second elite's lunge cancelled while it is hidden");
+        {
+            CActor* champion = stage.enemy(kElite2);
+            Stage::place(champion, {4.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(champion, "Spear_Lunge_Attack_Shadow", hero);
+            run(stage, watch, frame, 16);
+            traceState(trace, stage);
+            CAbility* lunge = Stage::ability(champion, "Spear_Lunge_Attack_Shadow");
+            trace.line("  cancelled: %s", lunge && lunge->cancel() ? "yes" : "no");
+            run(stage, watch, frame, 30);
+            tracePlace(trace, "second elite", champion);
+            traceState(trace, stage);
+        }
+
+        trace.line("bad input: a jab and a lunge without a target");
+        attack(stage, watch, frame, stage.enemy(kElite2), "Spear_Jab_Attack_Shadow", nullptr, 2);
+        attack(stage, watch, frame, stage.enemy(kNonElite), "Spear_Lunge_Attack_Shadow", nullptr, 70);
+        traceState(trace, stage);
+
+        trace.line("the clock runs on");
+        run(stage, watch, frame, kRunOnFrames);
+        trace.line("host state");
+        traceState(trace, stage);
+    });
 }
 
 void replaySpearMelee(ScenarioTrace& trace, const std::string& frames)

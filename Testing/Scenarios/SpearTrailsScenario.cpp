@@ -159,140 +159,119 @@ void setVariable(const char* name, int32_t value) { Kiv::Solvane::LevelVariables
 
 void runSpearTrails(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "spear-trails", stage.hero());
-            EnemyShotWatch shots;
-            ZoneWatch zones;
-            Run run{stage, watch, shots, trace};
-            CActor* hero = stage.hero();
-            trace.line("the fighters take their tiers");
-            stage.applyTiers();
-            run.frames(1);
-            run.state();
+    runOnHost(trace, stageOptions(), kSeed, "spear-trails", [&](Stage& stage, ScenarioWatch& watch) {
+        EnemyShotWatch shots;
+        ZoneWatch zones;
+        Run run{stage, watch, shots, trace};
+        CActor* hero = stage.hero();
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        run.frames(1);
+        run.state();
 
-            CActor* plain = stage.enemy(kPlain);
-            CActor* champion = stage.enemy(kElite2);
-            for (const char* name : {"Spear_ShadowFracture", "Spear_FlameWall"}) {
-                trace.line("%s as built", name);
-                Stage::traceTimeline(trace, Stage::ability(plain, name));
-            }
-
-            for (CActor* fighter : {champion, plain}) {
-                trace.line("%s sends a shadow fracture at the hero 10 away",
-                           fighter == champion ? "the second elite" : "the plain fighter");
-                Stage::place(hero, {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
-                Stage::place(fighter, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
-                Stage::playAtActor(fighter, "Spear_ShadowFracture", hero);
-                run.frames(32);
-                trace.line("  the shots leave");
-                run.frames(60, 10);
-                run.frames(60);
-                zones.report(trace);
-                run.jumps();
-                run.state();
-            }
-
-            for (CActor* fighter : {plain, champion}) {
-                trace.line("%s raises a flame wall", fighter == champion ? "the second elite" : "the plain fighter");
-                Stage::place(hero, {4.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
-                Stage::place(fighter, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
-                Stage::play(fighter, "Spear_FlameWall", hero);
-                run.frames(32);
-                trace.line("  the shots leave");
-                run.frames(60, 10);
-                run.frames(60);
-                zones.report(trace);
-                run.jumps();
-                run.state();
-            }
-
-            trace.line("flame wall shots leaving the mesh at its east edge");
-            Stage::place(hero, {20.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
-            Stage::place(plain, {27.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
-            Stage::play(plain, "Spear_FlameWall", hero);
-            run.frames(100, 2);
-            zones.report(trace);
-            trace.line("shadow fracture shots chasing a hero beyond the mesh's north edge");
-            Stage::place(hero, {0.0f, 0.0f, 36.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::place(plain, {0.0f, 0.0f, 26.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::playAtActor(plain, "Spear_ShadowFracture", hero);
-            run.frames(100, 2);
-            zones.report(trace);
-            run.frames(60);
-
-            trace.line("1000 champion flame walls' radii under Projection");
-            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
-            setVariable("kRogueVar_HasActivated_Shimmering_Thorn", 1);
-            {
-                float low = 1e9f;
-                float high = -1e9f;
-                for (int i = 0; i < 1000; ++i) {
-                    const float radius = Kiv::Solvane::Spear::trailWallRequest(
-                                             Kiv::Solvane::Spear::TrailShot::kFlameChampion)
-                                             .mSize;
-                    low = std::min(low, radius);
-                    high = std::max(high, radius);
-                }
-                trace.line("  from %.4f to %.4f; strengths under Thorn %g (shadow) and %g (flame)", double(low),
-                           double(high),
-                           double(Kiv::Solvane::Spear::trailWallRequest(Kiv::Solvane::Spear::TrailShot::kShadow).mDamage),
-                           double(Kiv::Solvane::Spear::trailWallRequest(Kiv::Solvane::Spear::TrailShot::kFlame).mDamage));
-            }
-            trace.line("the champion's flame wall under Projection and Thorn");
-            Stage::place(hero, {4.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::place(champion, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::play(champion, "Spear_FlameWall", hero);
-            run.frames(100);
-            zones.report(trace);
-            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
-            setVariable("kRogueVar_HasActivated_Shimmering_Thorn", 0);
-            run.frames(60);
-
-            trace.line("a shadow fracture interrupted in its wind-up");
-            Stage::place(plain, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::playAtActor(plain, "Spear_ShadowFracture", hero);
-            run.frames(10);
-            run.jumps();
-            CAbility* fracture = Stage::ability(plain, "Spear_ShadowFracture");
-            const uint32_t before = shots.seenCount();
-            trace.line("  cancelled: %s", fracture && fracture->cancel() ? "yes" : "no");
-            run.frames(80);
-            trace.line("  shots since the cancel: %u", shots.seenCount() - before);
-            run.jumps();
-            run.state();
-
-            trace.line("bad input: both attacks without a target");
-            Stage::play(stage.enemy(kNonElite), "Spear_ShadowFracture", nullptr);
-            run.frames(120);
-            Stage::play(stage.enemy(kElite1), "Spear_FlameWall", nullptr);
-            run.frames(120);
-            zones.report(trace);
-
-            trace.line("the clock runs on");
-            run.frames(kRunOnFrames);
-            trace.line("host state: %u shots seen, %u live", shots.seenCount(), shots.liveCount());
-            run.state();
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
+        CActor* plain = stage.enemy(kPlain);
+        CActor* champion = stage.enemy(kElite2);
+        for (const char* name : {"Spear_ShadowFracture", "Spear_FlameWall"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(plain, name));
         }
-        ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+
+        for (CActor* fighter : {champion, plain}) {
+            trace.line("%s sends a shadow fracture at the hero 10 away",
+                       fighter == champion ? "the second elite" : "the plain fighter");
+            Stage::place(hero, {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(fighter, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::playAtActor(fighter, "Spear_ShadowFracture", hero);
+            run.frames(32);
+            trace.line("  the shots leave");
+            run.frames(60, 10);
+            run.frames(60);
+            zones.report(trace);
+            run.jumps();
+            run.state();
+        }
+
+        for (CActor* fighter : {plain, champion}) {
+            trace.line("%s raises a flame wall", fighter == champion ? "the second elite" : "the plain fighter");
+            Stage::place(hero, {4.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(fighter, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(fighter, "Spear_FlameWall", hero);
+            run.frames(32);
+            trace.line("  the shots leave");
+            run.frames(60, 10);
+            run.frames(60);
+            zones.report(trace);
+            run.jumps();
+            run.state();
+        }
+
+        trace.line("flame wall shots leaving the mesh at its east edge");
+        Stage::place(hero, {20.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+        Stage::place(plain, {27.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+        Stage::play(plain, "Spear_FlameWall", hero);
+        run.frames(100, 2);
+        zones.report(trace);
+        trace.line("shadow fracture shots chasing a hero beyond the mesh's north edge");
+        Stage::place(hero, {0.0f, 0.0f, 36.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(plain, {0.0f, 0.0f, 26.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::playAtActor(plain, "Spear_ShadowFracture", hero);
+        run.frames(100, 2);
+        zones.report(trace);
+        run.frames(60);
+
+        trace.line("1000 champion flame walls' radii under Projection");
+        setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
+        setVariable("kRogueVar_HasActivated_Shimmering_Thorn", 1);
+        {
+            float low = 1e9f;
+            float high = -1e9f;
+            for (int i = 0; i < 1000; ++i) {
+                const float radius = Kiv::Solvane::Spear::trailWallRequest(
+                                         Kiv::Solvane::Spear::TrailShot::kFlameChampion)
+                                         .mSize;
+                low = std::min(low, radius);
+                high = std::max(high, radius);
+            }
+            trace.line("  from %.4f to %.4f; strengths under Thorn %g (shadow) and %g (flame)", double(low),
+                       double(high),
+                       double(Kiv::Solvane::Spear::trailWallRequest(Kiv::Solvane::Spear::TrailShot::kShadow).mDamage),
+                       double(Kiv::Solvane::Spear::trailWallRequest(Kiv::Solvane::Spear::TrailShot::kFlame).mDamage));
+        }
+        trace.line("the champion's flame wall under Projection and Thorn");
+        Stage::place(hero, {4.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(champion, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(champion, "Spear_FlameWall", hero);
+        run.frames(100);
+        zones.report(trace);
+        setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
+        setVariable("kRogueVar_HasActivated_Shimmering_Thorn", 0);
+        run.frames(60);
+
+        trace.line("a shadow fracture interrupted in its wind-up");
+        Stage::place(plain, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::playAtActor(plain, "Spear_ShadowFracture", hero);
+        run.frames(10);
+        run.jumps();
+        CAbility* fracture = Stage::ability(plain, "Spear_ShadowFracture");
+        const uint32_t before = shots.seenCount();
+        trace.line("  cancelled: %s", fracture && fracture->cancel() ? "yes" : "no");
+        run.frames(80);
+        trace.line("  shots since the cancel: %u", shots.seenCount() - before);
+        run.jumps();
+        run.state();
+
+        trace.line("bad input: both attacks without a target");
+        Stage::play(stage.enemy(kNonElite), "Spear_ShadowFracture", nullptr);
+        run.frames(120);
+        Stage::play(stage.enemy(kElite1), "Spear_FlameWall", nullptr);
+        run.frames(120);
+        zones.report(trace);
+
+        trace.line("the clock runs on");
+        run.frames(kRunOnFrames);
+        trace.line("host state: %u shots seen, %u live", shots.seenCount(), shots.liveCount());
+        run.state();
+    });
 }
 
 void replaySpearTrails(ScenarioTrace& trace, const std::string& frames)

@@ -121,98 +121,77 @@ void watchFighter(ScenarioTrace& trace, Stage& stage, ScenarioWatch& watch, uint
 
 void runSwordBreaker(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            MoveActions moves(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "sword-breaker", stage.hero());
-            uint32_t frame = 0;
-            CActor* hero = stage.hero();
-            CActor* plain = stage.enemy(kPlain);
-            for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
-                ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0, 100000.0f)
-                    .execute(false);
-            trace.line("the fighters take their tiers");
-            stage.applyTiers();
-            watchFighter(trace, stage, watch, frame, 0.05f, plain, hero);
+    runOnHost(trace, stageOptions(), kSeed, "sword-breaker", [&](Stage& stage, ScenarioWatch& watch) {
+        MoveActions moves(trace);
+        uint32_t frame = 0;
+        CActor* hero = stage.hero();
+        CActor* plain = stage.enemy(kPlain);
+        for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+            ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0, 100000.0f)
+                .execute(false);
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        watchFighter(trace, stage, watch, frame, 0.05f, plain, hero);
 
-            for (const char* name : kAbilities) {
-                trace.line("%s as built", name);
-                Stage::traceTimeline(trace, Stage::ability(plain, name), true);
-            }
-
-            const Vector3 spot{0.0f, 0.0f, 0.0f};
-            const auto attack = [&](CActor* fighter, const char* ability, CActor* target, const Vector3& from,
-                                    float seconds) {
-                Stage::place(fighter, from, {0.0f, 0.0f, -1.0f});
-                Stage::place(hero, spot, {0.0f, 0.0f, 1.0f});
-                Stage::play(fighter, ability, target);
-                watchFighter(trace, stage, watch, frame, seconds, fighter, hero);
-                traceState(trace, stage);
-            };
-            for (const char* name : {"SwordBreaker_Swing_Attack", "SwordBreaker_Swing_AttackOverhead",
-                                     "SwordBreaker_Swing_AttackSlash"})
-                for (uint32_t tier : {uint32_t(kPlain), uint32_t(kElite1), uint32_t(kElite2)}) {
-                    trace.line("tier %u: %s at the hero 3 away", tier, name);
-                    attack(stage.enemy(tier), name, hero, {0.0f, 0.0f, 3.0f}, 2.8f);
-                    Stage::place(stage.enemy(tier), {float(tier) * 4.0f - 6.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
-                }
-
-            trace.line("the leap at the hero 6 away");
-            attack(plain, "SwordBreaker_Leap_Attack", hero, {0.0f, 0.0f, 6.0f}, 2.8f);
-            trace.line("the second elite leaps at the hero 7 away");
-            attack(stage.enemy(kElite2), "SwordBreaker_Leap_Attack", hero, {0.0f, 0.0f, 7.0f}, 2.8f);
-            Stage::place(stage.enemy(kElite2), {6.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
-
-            trace.line("the plain spin at the hero 5 away");
-            attack(plain, "SwordBreaker_Spin_Attack", hero, {0.0f, 0.0f, 5.0f}, 5.4f);
-            trace.line("the second elite's spin at the hero 5 away");
-            attack(stage.enemy(kElite2), "SwordBreaker_Spin_Attack", hero, {0.0f, 0.0f, 5.0f}, 6.6f);
-            Stage::place(stage.enemy(kElite2), {6.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
-
-            trace.line("a spin interrupted in its chase");
-            {
-                Stage::place(plain, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
-                Stage::play(plain, "SwordBreaker_Spin_Attack", hero);
-                watchFighter(trace, stage, watch, frame, 2.0f, plain, hero);
-                CAbility* spin = Stage::ability(plain, "SwordBreaker_Spin_Attack");
-                trace.line("  cancelled: %s", spin && spin->cancel() ? "yes" : "no");
-                watchFighter(trace, stage, watch, frame, 0.6f, plain, hero);
-                traceState(trace, stage);
-            }
-
-            trace.line("bad input: the leap and the spin without a target");
-            Stage::place(plain, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::play(plain, "SwordBreaker_Leap_Attack", nullptr);
-            watchFighter(trace, stage, watch, frame, 2.8f, plain, hero);
-            Stage::place(hero, {-25.0f, 0.0f, -25.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::play(plain, "SwordBreaker_Spin_Attack", nullptr);
-            watchFighter(trace, stage, watch, frame, 5.4f, plain, hero);
-            traceState(trace, stage);
-
-            trace.line("the clock runs on");
-            watchFighter(trace, stage, watch, frame, float(kRunOnFrames) * kDelta, plain, hero);
-            trace.line("host state");
-            traceState(trace, stage);
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
+        for (const char* name : kAbilities) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(plain, name), true);
         }
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+
+        const Vector3 spot{0.0f, 0.0f, 0.0f};
+        const auto attack = [&](CActor* fighter, const char* ability, CActor* target, const Vector3& from,
+                                float seconds) {
+            Stage::place(fighter, from, {0.0f, 0.0f, -1.0f});
+            Stage::place(hero, spot, {0.0f, 0.0f, 1.0f});
+            Stage::play(fighter, ability, target);
+            watchFighter(trace, stage, watch, frame, seconds, fighter, hero);
+            traceState(trace, stage);
+        };
+        for (const char* name : {"SwordBreaker_Swing_Attack", "SwordBreaker_Swing_AttackOverhead",
+                                 "SwordBreaker_Swing_AttackSlash"})
+            for (uint32_t tier : {uint32_t(kPlain), uint32_t(kElite1), uint32_t(kElite2)}) {
+                trace.line("tier %u: %s at the hero 3 away", tier, name);
+                attack(stage.enemy(tier), name, hero, {0.0f, 0.0f, 3.0f}, 2.8f);
+                Stage::place(stage.enemy(tier), {float(tier) * 4.0f - 6.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+            }
+
+        trace.line("the leap at the hero 6 away");
+        attack(plain, "SwordBreaker_Leap_Attack", hero, {0.0f, 0.0f, 6.0f}, 2.8f);
+        trace.line("the second elite leaps at the hero 7 away");
+        attack(stage.enemy(kElite2), "SwordBreaker_Leap_Attack", hero, {0.0f, 0.0f, 7.0f}, 2.8f);
+        Stage::place(stage.enemy(kElite2), {6.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+
+        trace.line("the plain spin at the hero 5 away");
+        attack(plain, "SwordBreaker_Spin_Attack", hero, {0.0f, 0.0f, 5.0f}, 5.4f);
+        trace.line("the second elite's spin at the hero 5 away");
+        attack(stage.enemy(kElite2), "SwordBreaker_Spin_Attack", hero, {0.0f, 0.0f, 5.0f}, 6.6f);
+        Stage::place(stage.enemy(kElite2), {6.0f, 0.0f, 20.0f}, {0.0f, 0.0f, -1.0f});
+
+        trace.line("a spin interrupted in its chase");
+        {
+            Stage::place(plain, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(plain, "SwordBreaker_Spin_Attack", hero);
+            watchFighter(trace, stage, watch, frame, 2.0f, plain, hero);
+            CAbility* spin = Stage::ability(plain, "SwordBreaker_Spin_Attack");
+            trace.line("  cancelled: %s", spin && spin->cancel() ? "yes" : "no");
+            watchFighter(trace, stage, watch, frame, 0.6f, plain, hero);
+            traceState(trace, stage);
+        }
+
+        trace.line("bad input: the leap and the spin without a target");
+        Stage::place(plain, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(plain, "SwordBreaker_Leap_Attack", nullptr);
+        watchFighter(trace, stage, watch, frame, 2.8f, plain, hero);
+        Stage::place(hero, {-25.0f, 0.0f, -25.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(plain, "SwordBreaker_Spin_Attack", nullptr);
+        watchFighter(trace, stage, watch, frame, 5.4f, plain, hero);
+        traceState(trace, stage);
+
+        trace.line("the clock runs on");
+        watchFighter(trace, stage, watch, frame, float(kRunOnFrames) * kDelta, plain, hero);
+        trace.line("host state");
+        traceState(trace, stage);
+    });
 }
 
 void replaySwordBreaker(ScenarioTrace& trace, const std::string& frames)

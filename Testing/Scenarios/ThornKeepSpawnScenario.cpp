@@ -80,87 +80,66 @@ void follow(ScenarioTrace& trace, Stage& stage, ScenarioWatch& watch, uint32_t& 
 
 void runThornKeepSpawn(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "thornkeep-spawn", stage.hero());
-            uint32_t frame = 0;
-            CActor* hero = stage.hero();
-            // The spawns read the full scale when they build: anew, now that
-            // the soldiers' tuning row is the fixture's.
-            for (CActor* enemy : stage.enemies())
-                for (const std::string& name : stageOptions().mAbilities)
-                    Stage::rebuild(enemy, name.c_str());
-            trace.line("the fighters take their tiers");
-            stage.applyTiers();
-            run(stage, watch, frame, 1);
-            traceState(trace, stage);
+    runOnHost(trace, stageOptions(), kSeed, "thornkeep-spawn", [&](Stage& stage, ScenarioWatch& watch) {
+        uint32_t frame = 0;
+        CActor* hero = stage.hero();
+        // The spawns read the full scale when they build: anew, now that
+        // the soldiers' tuning row is the fixture's.
+        for (CActor* enemy : stage.enemies())
+            for (const std::string& name : stageOptions().mAbilities)
+                Stage::rebuild(enemy, name.c_str());
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        run(stage, watch, frame, 1);
+        traceState(trace, stage);
 
-            const struct {
-                const char* mpAbility;
-                uint32_t mTier;
-                const char* mpLabel;
-            } spawns[] = {{"ThornKeep_Spawn_Standard_Normal", kPlain, "plain soldier"},
-                          {"ThornKeep_Spawn_Standard_Medium", kNonElite, "non-elite soldier"},
-                          {"ThornKeep_Spawn_Standard_Powerful", kElite1, "first elite soldier"}};
-            for (const auto& spawn : spawns) {
-                trace.line("%s as built", spawn.mpAbility);
-                Stage::traceTimeline(trace, Stage::ability(stage.enemy(spawn.mTier), spawn.mpAbility));
-                trace.line("the %s arrives: %s", spawn.mpLabel, spawn.mpAbility);
-                Stage::play(stage.enemy(spawn.mTier), spawn.mpAbility, hero);
-                follow(trace, stage, watch, frame, spawn.mpLabel, spawn.mTier, 3.2f);
-            }
-            traceState(trace, stage);
-
-            const struct {
-                const char* mpAbility;
-                uint32_t mTier;
-                const char* mpLabel;
-            } despawns[] = {{"GracefulDespawn_ThornKeep_SmokeBomb", kElite2, "second elite soldier"},
-                            {"GracefulDespawn_ThornKeep_Spear", kNonElite, "non-elite soldier"}};
-            for (const auto& despawn : despawns) {
-                trace.line("%s as built", despawn.mpAbility);
-                Stage::traceTimeline(trace, Stage::ability(stage.enemy(despawn.mTier), despawn.mpAbility));
-                trace.line("the %s leaves: %s", despawn.mpLabel, despawn.mpAbility);
-                Stage::play(stage.enemy(despawn.mTier), despawn.mpAbility, hero);
-                follow(trace, stage, watch, frame, despawn.mpLabel, despawn.mTier, 4.0f);
-            }
-            traceState(trace, stage);
-
-            trace.line("bad input: the plain soldier spawns again without a target");
-            Stage::play(stage.enemy(kPlain), "ThornKeep_Spawn_Standard_Normal", nullptr);
-            follow(trace, stage, watch, frame, "plain soldier", kPlain, 3.2f);
-            trace.line("bad input: the first elite destroyed in the middle of its spawn");
-            if (CActor* elite = stage.enemy(kElite1)) {
-                Stage::play(elite, "ThornKeep_Spawn_Standard_Powerful", nullptr);
-                run(stage, watch, frame, 10);
-                ActionActorDestroy(getWorldId(elite), false).execute(false);
-                follow(trace, stage, watch, frame, "first elite soldier", kElite1, 2.4f);
-            }
-
-            trace.line("the clock runs on");
-            run(stage, watch, frame, kRunOnFrames);
-            trace.line("host state");
-            traceState(trace, stage);
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
+        const struct {
+            const char* mpAbility;
+            uint32_t mTier;
+            const char* mpLabel;
+        } spawns[] = {{"ThornKeep_Spawn_Standard_Normal", kPlain, "plain soldier"},
+                      {"ThornKeep_Spawn_Standard_Medium", kNonElite, "non-elite soldier"},
+                      {"ThornKeep_Spawn_Standard_Powerful", kElite1, "first elite soldier"}};
+        for (const auto& spawn : spawns) {
+            trace.line("%s as built", spawn.mpAbility);
+            Stage::traceTimeline(trace, Stage::ability(stage.enemy(spawn.mTier), spawn.mpAbility));
+            trace.line("the %s arrives: %s", spawn.mpLabel, spawn.mpAbility);
+            Stage::play(stage.enemy(spawn.mTier), spawn.mpAbility, hero);
+            follow(trace, stage, watch, frame, spawn.mpLabel, spawn.mTier, 3.2f);
         }
-        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+        traceState(trace, stage);
+
+        const struct {
+            const char* mpAbility;
+            uint32_t mTier;
+            const char* mpLabel;
+        } despawns[] = {{"GracefulDespawn_ThornKeep_SmokeBomb", kElite2, "second elite soldier"},
+                        {"GracefulDespawn_ThornKeep_Spear", kNonElite, "non-elite soldier"}};
+        for (const auto& despawn : despawns) {
+            trace.line("%s as built", despawn.mpAbility);
+            Stage::traceTimeline(trace, Stage::ability(stage.enemy(despawn.mTier), despawn.mpAbility));
+            trace.line("the %s leaves: %s", despawn.mpLabel, despawn.mpAbility);
+            Stage::play(stage.enemy(despawn.mTier), despawn.mpAbility, hero);
+            follow(trace, stage, watch, frame, despawn.mpLabel, despawn.mTier, 4.0f);
+        }
+        traceState(trace, stage);
+
+        trace.line("bad input: the plain soldier spawns again without a target");
+        Stage::play(stage.enemy(kPlain), "ThornKeep_Spawn_Standard_Normal", nullptr);
+        follow(trace, stage, watch, frame, "plain soldier", kPlain, 3.2f);
+        trace.line("bad input: the first elite destroyed in the middle of its spawn");
+        if (CActor* elite = stage.enemy(kElite1)) {
+            Stage::play(elite, "ThornKeep_Spawn_Standard_Powerful", nullptr);
+            run(stage, watch, frame, 10);
+            ActionActorDestroy(getWorldId(elite), false).execute(false);
+            follow(trace, stage, watch, frame, "first elite soldier", kElite1, 2.4f);
+        }
+
+        trace.line("the clock runs on");
+        run(stage, watch, frame, kRunOnFrames);
+        trace.line("host state");
+        traceState(trace, stage);
+    });
 }
 
 void replayThornKeepSpawn(ScenarioTrace& trace, const std::string& frames)

@@ -1,4 +1,5 @@
 #include "Client/App/HostHooks.h"
+#include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/MenuPause.h"
@@ -20,6 +21,9 @@
 #include "KivSound/SoundSystem.h"
 #include "KivVFS/FileSystem.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameplay/Common/World/CollisionListener.h"
+#include "KivGameplay/Common/World/CollisionWorld2D.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameEntry/Application/ApplicationMessage.h"
 #include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameEntry/Application/MainQueue.h"
@@ -385,6 +389,31 @@ TEST_F(GameTest, EveryFrameRunsTheWorldWithAllFivePhaseCallbacks)
     EXPECT_LE(Kiv::Gameplay::getFrameDelta(), 0.25f);
 }
 
+TEST_F(GameTest, EveryFrameStepsTheCollisionWorldBeforeTheWorld)
+{
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    // A local game's world, as the host's session start makes it.
+    ASSERT_TRUE(Kiv::Solvane::startRole(Kiv::Solvane::GameRole::kHost, Kiv::Solvane::roleWorldConfig()));
+    Kiv::Gameplay::CollisionWorld2D* collision = Kiv::Gameplay::currentCollisionWorld();
+    ASSERT_NE(collision, nullptr);
+    // A body and a shot that overlap touch once per frame.
+    struct Touches final : Kiv::Gameplay::CollisionListener {
+        void onContact(const Kiv::Gameplay::CollisionContactPoint*, uint64_t) override { ++mCount; }
+        int mCount = 0;
+    } touches;
+    uint32_t body = collision->addCircle(1, 0, {0.0f, 0.0f}, 1, 1.0f);
+    uint32_t shot = collision->addCircle(2, 1, {0.5f, 0.0f}, 2, 1.0f);
+    ASSERT_NE(body, Kiv::Gameplay::CollisionWorld2D::kNoBody);
+    collision->setListener(body, &touches);
+    game->runFrame();
+    game->runFrame();
+    EXPECT_EQ(touches.mCount, 2);
+    collision->remove(&body);
+    collision->remove(&shot);
+    Kiv::Solvane::stopRole(Kiv::Solvane::GameRole::kHost);
+}
+
 TEST_F(GameTest, TheMenuPauseStopsGameTime)
 {
     SolvaneClientMain* game = start();
@@ -446,8 +475,10 @@ TEST_F(GameTest, TheClientStartLoadsMeshesIntoGpuBuffersAndBindsLights)
     const char* url = "meshtest://Meshes/start.mesh";
     Kiv::Base::String hashed;
     ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+    Kiv::Testing::MeshRecordSource source = Kiv::Testing::fixtureMesh(4);
+    source.mNames = {"/Materials/Start"};
     device->putFile(std::string(hashed.c_str()).substr(std::strlen("meshtest://")),
-                    Kiv::Testing::meshResource(Kiv::Testing::fixtureMesh(4)));
+                    Kiv::Testing::meshResource(source));
     ASSERT_NE(Kiv::Rasterizer::getMeshManager(), nullptr);
     Kiv::Rasterizer::MeshBinding binding;
     Kiv::Rasterizer::acquireMesh(binding, url, nullptr);
@@ -459,7 +490,15 @@ TEST_F(GameTest, TheClientStartLoadsMeshesIntoGpuBuffersAndBindsLights)
     EXPECT_EQ(binding.mpEntry->mpData->mVertexLayout.getVertexCount(), 4u);
     EXPECT_NE(binding.mpEntry->mpData->mVertexLayout.mBuffers[0].mpBuffer, nullptr);
     EXPECT_NE(binding.mpEntry->mpData->mIndexBuffer.mpBuffer, nullptr);
+    // Its material is a handle of the start-up's shader list.
+    Kiv::Rasterizer::ResourceList* materials = Kiv::Rasterizer::getShaderResourceList();
+    ASSERT_NE(materials, nullptr);
+    const Kiv::Rasterizer::ShaderHandle* material = binding.mpEntry->mpData->mpFirstSubMesh->mpMaterial;
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->mpRecord, materials->findRecord("build://Materials/Start"));
+    const uint32_t handles = materials->handlesInUse();
     Kiv::Rasterizer::releaseMesh(binding);
+    EXPECT_EQ(materials->handlesInUse(), handles - 1);
 
     // With no light in the groups the one directional slot is neutral.
     Kiv::Rasterizer::GlobalShaderParams* globals = Kiv::Rasterizer::getGlobalShaderParams();

@@ -1,15 +1,8 @@
 #pragma once
-// Materials as meshes hold them: a loaded material resource (its first
-// field the material's definition record) and a material instance, which
-// draws a definition with a compiled shader-parameter block of its own.
+// A material instance: draws a material's definition (the record of the
+// sub-mesh's material handle) with a compiled shader-parameter block of its
+// own. Meshes hold their materials as handles of the shader list.
 namespace Kiv::Rasterizer {
-
-// The list materials are requested from and released to.
-class ResourceList;
-
-struct MaterialResource {
-    const void* mpDefinition = nullptr;
-};
 
 struct MaterialInstance {
     const void* mpDefinition = nullptr;

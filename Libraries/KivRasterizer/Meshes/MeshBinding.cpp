@@ -1,6 +1,7 @@
 #include "KivRasterizer/Meshes/MeshBinding.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 
 namespace Kiv::Rasterizer {
 
@@ -21,7 +22,7 @@ void addInstances(MaterialOverrides& overrides, const MeshEntry* entry, const vo
         return;
     for (const SubMesh* subMesh = entry->mpData->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext) {
         auto* instance = new MaterialInstance;
-        instance->mpDefinition = subMesh->mpMaterial ? subMesh->mpMaterial->mpDefinition : nullptr;
+        instance->mpDefinition = subMesh->mpMaterial ? subMesh->mpMaterial->mpRecord : nullptr;
         instance->mpParameterBlock = parameterBlock;
         overrides.mInstances.push_back(instance);
         overrides.mSubMeshes.push_back(subMesh);

@@ -9,7 +9,7 @@
 
 namespace Kiv::Rasterizer {
 
-struct MaterialResource;
+class ShaderHandle;
 
 enum : uint32_t {
     kMeshNotLoaded = 0,
@@ -31,7 +31,9 @@ struct SubMesh {
     static constexpr uint32_t kMaxBones = 36;
 
     uint32_t mPrimitive = 3; // triangle list
-    MaterialResource* mpMaterial = nullptr;
+    // A handle from the material list; its record is the material's
+    // definition. Null until resolved, or when there is no list.
+    ShaderHandle* mpMaterial = nullptr;
     uint32_t mFirstIndex = 0;
     uint32_t mIndexCount = 0;
     float mBounds[6] = {};

@@ -5,6 +5,7 @@
 #include "KivBase/Tasks/Task.h"
 #include "KivBase/Tasks/TaskContext.h"
 #include "KivRTTI/Data/MeshRecord.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/LoaderExtras.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/ResourceBuffer.h"
@@ -264,11 +265,8 @@ void decodeStep(Task* task)
                 load.mNameHash, reason);
         return;
     }
-    extrasOf(*load.mpStore).onMeshDecoded(&entry, context, load.mpStore->pools().mpMaterials);
     entry.mSourceBytes = buffer->mSize;
     entry.mbRecordMissing = false;
-    // Published only now, so nothing sees a sub-mesh without its material.
-    std::atomic_ref<MeshData*>(entry.mpData).store(context->mpData, std::memory_order_release);
 }
 
 void uploadStep(Task* task)
@@ -279,7 +277,14 @@ void uploadStep(Task* task)
         running ? static_cast<MeshDecodeContext*>(running->getInput(kMeshDecodeContextId)) : nullptr;
     if (!context || load.mpEntry->mbRecordMissing)
         return;
-    if (!extrasOf(*load.mpStore).uploadMesh(load.mpEntry, context)) {
+    // The material list is the frame thread's: its materials are resolved
+    // here, on the render queue the frame thread drains (or on the thread of
+    // a requester that waits for the load), not on the decode worker.
+    MeshLoaderExtras& extras = extrasOf(*load.mpStore);
+    extras.onMeshDecoded(load.mpEntry, context, load.mpStore->pools().mpMaterials);
+    // Published only now, so nothing sees a sub-mesh without its material.
+    std::atomic_ref<MeshData*>(load.mpEntry->mpData).store(context->mpData, std::memory_order_release);
+    if (!extras.uploadMesh(load.mpEntry, context)) {
         load.mbNotUploaded = true;
         KIV_LOG(Kiv::Base::kLogError, "Meshes: no GPU buffers for mesh \"%s\" (%08x)", load.mName.c_str(),
                 load.mNameHash);
@@ -378,14 +383,26 @@ bool decodeMeshData(const uint8_t* record, uint32_t size, MeshManager& store, Me
     return false;
 }
 
+std::string meshMaterialPath(const char* name) { return std::string(kMeshMaterialPrefix) + (name ? name : ""); }
+
 void resolveMeshMaterials(MeshDecodeContext& context, ResourceList* materials)
 {
-    // The material list answers nothing yet: every sub-mesh keeps a null
-    // material until the renderer's resource list exists.
-    (void)materials;
-    for (SubMesh* subMesh = context.mpData ? context.mpData->mpFirstSubMesh : nullptr; subMesh;
-         subMesh = subMesh->mpNext)
-        subMesh->mpMaterial = nullptr;
+    if (!context.mpData)
+        return;
+    // Every name is requested before any sub-mesh looks its material up, so
+    // each lookup finds the material, loaded or still loading.
+    std::string paths[MeshDecodeContext::kMaxNames];
+    const uint32_t names = std::min(context.mNameCount, MeshDecodeContext::kMaxNames);
+    for (uint32_t index = 0; index < names; ++index) {
+        paths[index] = meshMaterialPath(context.mpNames[index]);
+        if (materials)
+            materials->request(paths[index].c_str());
+    }
+    uint32_t index = 0;
+    for (SubMesh* subMesh = context.mpData->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext, ++index) {
+        const uint32_t material = index < MeshDecodeContext::kMaxSubMeshes ? context.mMaterialIndices[index] : names;
+        subMesh->mpMaterial = materials && material < names ? materials->find(paths[material].c_str()) : nullptr;
+    }
 }
 
 bool haveMeshBufferBackend()

@@ -2,16 +2,22 @@
 // Loading of one mesh, built on the "meshData" store's read-and-decode
 // task (the load task, whose output is the record as a ResourceBuffer):
 //   decode  - on the worker that finished the load task: the record becomes
-//             a MeshData with its sub-meshes, their materials are resolved
-//             and the data is attached to the entry;
-//   upload  - on "__Render_Serial_Queue": the streams and indices go into
+//             a MeshData with its sub-meshes;
+//   upload  - on "__Render_Serial_Queue", which the frame thread drains:
+//             the sub-meshes' materials are resolved through the material
+//             list (whose calls belong to the frame thread), the data is
+//             attached to the entry, and the streams and indices go into
 //             GPU buffers of the mesh data's vertex layout and index
 //             buffer, made through the back end;
 //   finish  - on "__Update_Serial_Queue": the entry is marked loaded (1),
 //             its observers are told, and the load's reference goes back.
 // When the requester waits for the load, upload and finish run on the
-// workers too. The store's follow-up task (which frees the record) waits
-// for the upload.
+// thread that finished the decode: the requester's own (the "meshData"
+// store runs the whole chain inside the request, on the frame thread), or a
+// worker while the requester is blocked waiting for the chain's end. Either
+// way the material list, the entry's reference count and its observers are
+// only touched while the frame thread is not using them. The store's
+// follow-up task (which frees the record) waits for the upload.
 //
 // A record that is missing, or breaks any bound of the decoder, attaches no
 // mesh data and logs one Error line; the entry stays not loaded (0) and the
@@ -110,8 +116,13 @@ LoadTasks buildMeshLoadChain(uint32_t nameHash, MeshEntry* entry, MeshManager* s
 // every slot given back, when the record breaks a bound.
 bool decodeMeshData(const uint8_t* record, uint32_t size, MeshManager& store, MeshDecodeContext& context,
                     const char** reason);
-// Requests every material name from the list, then points each sub-mesh at
-// its material. Without a list the materials stay null.
+// A material name's path in the material list: the prefix and the name.
+constexpr char kMeshMaterialPrefix[] = "build:/";
+std::string meshMaterialPath(const char* name);
+// Requests every material name from the list, then gives each sub-mesh a
+// handle on its material (a reference of the list, which releasing the mesh
+// data gives back). Without a list the materials stay null. Frame thread
+// only, as every call into the list.
 void resolveMeshMaterials(MeshDecodeContext& context, ResourceList* materials);
 // True when a back end is bound to make GPU buffers with.
 bool haveMeshBufferBackend();

@@ -2,6 +2,7 @@
 
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/LoaderExtras.h"
 #include "KivRasterizer/Meshes/MeshLoad.h"
 
@@ -151,6 +152,12 @@ void MeshManager::releaseData(MeshData* data)
     if (!data)
         return;
     releaseMeshBuffers(*data);
+    // The materials go back to the list before the pool lock is taken.
+    for (SubMesh* subMesh = data->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext) {
+        if (subMesh->mpMaterial && mPools.mpMaterials)
+            mPools.mpMaterials->release(subMesh->mpMaterial);
+        subMesh->mpMaterial = nullptr;
+    }
     SpinLockScope hold(mPools.mLock);
     for (SubMesh* subMesh = data->mpFirstSubMesh; subMesh;) {
         SubMesh* next = subMesh->mpNext;

@@ -2,9 +2,11 @@
 // The mesh manager: one shared, reference-counted entry per mesh name,
 // loaded once through the data manager's "meshData" loader. Components hold
 // bindings; observers hear when a mesh becomes usable or goes away. Its
-// pools serve entries, mesh data and sub-meshes. Frame thread only, except
+// pools serve entries, mesh data and sub-meshes, and the materials of the
+// sub-meshes are handles of the material list. Frame thread only, except
 // the pools (locked) and finishLoad, which the loading chain calls at its
-// end.
+// end: on the update queue the frame thread drains, or, for a requester
+// that waits for the load, while that requester waits.
 #include "KivRasterizer/BlockPool.h"
 #include "KivRasterizer/Frame/SpinLock.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
@@ -65,8 +67,10 @@ public:
     // drops the load's reference (the entry stays, even unreferenced).
     void finishLoad(MeshEntry& entry);
 
-    // Gives mesh data and its sub-meshes back to the pools (locked); any
-    // thread. A null pointer is left alone.
+    // Releases the sub-meshes' materials to the material list and gives
+    // mesh data and its sub-meshes back to the pools (locked). Any thread
+    // while no material is resolved; the frame thread once they are. A null
+    // pointer is left alone.
     void releaseData(MeshData* data);
 
     static uint32_t hashName(const char* name);

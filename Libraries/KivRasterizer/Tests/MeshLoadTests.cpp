@@ -9,6 +9,9 @@
 #include "KivBase/Tasks/TaskRunObserver.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivRTTI/Data/MeshRecord.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
 #include "KivRasterizer/Meshes/MeshLoad.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
@@ -19,6 +22,8 @@
 #include "Testing/MeshRecordWriter.h"
 #include "Testing/OnDemandMeshLoader.h"
 #include "Testing/RenderHarness.h"
+#include "Testing/ResourceWriter.h"
+#include "Testing/ShaderDataWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -572,6 +577,22 @@ public:
 constexpr uint32_t kLoadTag = 0x10AD;
 constexpr uint32_t kFollowUpTag = 0xF011;
 
+// Where the materials are resolved, and whether the mesh data was already
+// attached then.
+class ResolveProbe : public MeshLoaderExtras {
+public:
+    void onMeshDecoded(Mesh* mesh, MeshDecodeContext* context, ResourceList* materials) override
+    {
+        mThread = std::this_thread::get_id();
+        mbAttachedBefore = mesh->mpData != nullptr;
+        ++mCalls;
+        MeshLoaderExtras::onMeshDecoded(mesh, context, materials);
+    }
+    std::thread::id mThread;
+    bool mbAttachedBefore = false;
+    int mCalls = 0;
+};
+
 TEST_F(MeshLoadTest, StepsRunOnTheirQueuesUnlessTheRequesterWaits)
 {
     Kiv::Testing::DispatchScope dispatch(2);
@@ -587,6 +608,8 @@ TEST_F(MeshLoadTest, StepsRunOnTheirQueuesUnlessTheRequesterWaits)
 
     for (bool wait : {false, true}) {
         SCOPED_TRACE(wait ? "requester waits" : "queued");
+        ResolveProbe probe;
+        mStore.setLoader(&probe);
         StepTrace trace;
         StateLog observer;
         MeshEntry& entry = *mEntries.emplace_back(new MeshEntry);
@@ -640,7 +663,14 @@ TEST_F(MeshLoadTest, StepsRunOnTheirQueuesUnlessTheRequesterWaits)
         }
         EXPECT_EQ(observer.mStates, (std::vector<uint32_t>{kMeshLoaded}));
         EXPECT_EQ(entry.mReferences, 1);
+        // Materials are resolved by the upload step, before the data is
+        // attached.
+        EXPECT_EQ(probe.mCalls, 1);
+        EXPECT_EQ(probe.mThread, upload->mThread);
+        EXPECT_FALSE(probe.mbAttachedBefore);
+        EXPECT_NE(entry.mpData, nullptr);
         unlinkObserver(entry, observer);
+        mStore.detachLoader();
     }
 }
 
@@ -675,9 +705,10 @@ protected:
         ASSERT_TRUE(mBackend.ok());
         DataMgrTest::SetUp();
         mScheduler.addStore(new Kiv::DataMgr::MeshStore(MeshManager::getInstance()));
-        MeshManager::getInstance()->create(nullptr);
+        MeshManager::getInstance()->create(materials());
         MeshManager::getInstance()->setLoader(&mLoader);
     }
+    virtual ResourceList* materials() { return nullptr; }
     void TearDown() override
     {
         MeshManager::getInstance()->detachLoader();
@@ -726,6 +757,105 @@ TEST_F(MeshStoreTest, PackedMeshesLoadWithinThreeFramesAndADamagedOneStaysNotLoa
     EXPECT_TRUE(log.contains("build://Meshes/bad.mesh"));
     for (MeshBinding& binding : bindings)
         releaseMesh(binding);
+    EXPECT_EQ(MeshManager::getInstance()->entryCount(), 0u);
+}
+
+// The meshes' materials through the real "shaderData" store and shader
+// list, as the client's start-up connects them.
+class MeshMaterialStoreTest : public MeshStoreTest {
+protected:
+    void SetUp() override
+    {
+        initFrontEnd(0);
+        MeshStoreTest::SetUp();
+        mScheduler.addStore(new Kiv::DataMgr::ShaderStore(ResourceList::getInstance()));
+        ResourceList::getInstance()->setLoader(&mShaderLoader);
+    }
+    void TearDown() override
+    {
+        MeshStoreTest::TearDown();
+        ResourceList::getInstance()->setLoader(nullptr);
+        shutdownFrontEnd();
+    }
+    ResourceList* materials() override { return getShaderResourceList(); }
+
+    Kiv::DataMgr::ShaderLoader mShaderLoader{&mScheduler};
+};
+
+std::string shaderFile()
+{
+    Kiv::Testing::ShaderDataProgram program;
+    program.mCode = {1, 2, 3, 4};
+    Kiv::Testing::ShaderDataSection section;
+    section.mId = uint8_t(shaderSectionId(getBackendKind()));
+    section.mPrograms = {program};
+    section.mPasses = {Kiv::Testing::ShaderDataPass{kPassForwardHigh, 0}};
+    const std::vector<uint8_t> bytes = Kiv::Testing::writeShaderData({section});
+    return Kiv::Testing::resourceRecord(std::string(bytes.begin(), bytes.end()), {});
+}
+
+bool hasProgram(const ShaderRecord* record)
+{
+    for (const ShaderProgram* program : record->mpPrograms) {
+        if (program)
+            return true;
+    }
+    return false;
+}
+
+// Two meshes name a shipped material and one the data lacks. Each sub-mesh
+// gets a handle on its material, the missing one included (it loads to a
+// material without programs, and the mesh still loads); the handles go back
+// with the mesh data, a material shared by both meshes only with the last.
+TEST_F(MeshMaterialStoreTest, SubMeshesGetTheirMaterialsAndGiveThemBackWithTheMesh)
+{
+    MeshRecordSource first = Kiv::Testing::fixtureMesh(6);
+    first.mNames = {"/Materials/Stone", "/Materials/Missing"};
+    first.mSubMeshes.resize(3, first.mSubMeshes[0]);
+    first.mSubMeshes[1].mMaterial = 1;
+    MeshRecordSource second = Kiv::Testing::fixtureMesh(3);
+    second.mNames = {"/Materials/Stone"};
+    Kiv::Testing::PackWriter pack;
+    ASSERT_TRUE(pack.addFile("build://Meshes/first.mesh", Kiv::Testing::meshResource(first)));
+    ASSERT_TRUE(pack.addFile("build://Meshes/second.mesh", Kiv::Testing::meshResource(second)));
+    ASSERT_TRUE(pack.addFile("build://Materials/Stone", shaderFile()));
+    ASSERT_TRUE(pack.writeHashedFolder(mDir.file("build")));
+
+    Kiv::Testing::LogCapture log;
+    MeshBinding bindings[2];
+    acquireMesh(bindings[0], "build://Meshes/first.mesh", nullptr);
+    acquireMesh(bindings[1], "build://Meshes/second.mesh", nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+        mLoader.frame();
+    ASSERT_EQ(bindings[0].mpEntry->mState.load(), kMeshLoaded);
+    ASSERT_EQ(bindings[1].mpEntry->mState.load(), kMeshLoaded);
+    EXPECT_FALSE(log.contains("Meshes:"));
+
+    ResourceList* list = getShaderResourceList();
+    const ShaderRecord* stone = list->findRecord("build://Materials/Stone");
+    const ShaderRecord* missing = list->findRecord("build://Materials/Missing");
+    ASSERT_TRUE(stone && missing);
+    EXPECT_TRUE(hasProgram(stone));
+    EXPECT_FALSE(hasProgram(missing));
+    EXPECT_FALSE(stone->mbLoading || missing->mbLoading);
+    std::vector<const ShaderRecord*> found;
+    for (const SubMesh* subMesh = bindings[0].mpEntry->mpData->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext) {
+        ASSERT_NE(subMesh->mpMaterial, nullptr);
+        found.push_back(subMesh->mpMaterial->mpRecord);
+    }
+    EXPECT_EQ(found, (std::vector<const ShaderRecord*>{stone, missing, stone}));
+    EXPECT_EQ(bindings[1].mpEntry->mpData->mpFirstSubMesh->mpMaterial->mpRecord, stone);
+    EXPECT_EQ(stone->mRefCount, 3);
+    EXPECT_EQ(list->handlesInUse(), 4u);
+
+    releaseMesh(bindings[0]);
+    EXPECT_EQ(list->handlesInUse(), 1u);
+    EXPECT_EQ(list->findRecord("build://Materials/Missing"), nullptr);
+    EXPECT_EQ(list->findRecord("build://Materials/Stone"), stone);
+    EXPECT_EQ(stone->mRefCount, 1);
+    releaseMesh(bindings[1]);
+    EXPECT_EQ(list->handlesInUse(), 0u);
+    EXPECT_EQ(list->recordsInUse(), 0u);
     EXPECT_EQ(MeshManager::getInstance()->entryCount(), 0u);
 }
 

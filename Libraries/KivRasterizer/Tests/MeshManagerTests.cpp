@@ -1,3 +1,4 @@
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/OnDemandMeshLoader.h"
@@ -200,7 +201,9 @@ TEST_F(MeshManagerTest, OverridesCoverEverySubMeshAndChainedEntry)
     MeshBinding chained;
     mManager.acquire(binding, "m", nullptr);
     mManager.acquire(chained, "c", nullptr);
-    MaterialResource material{reinterpret_cast<const void*>(0x1234)};
+    ShaderRecord definition;
+    ShaderHandle material;
+    material.mpRecord = &definition;
     for (MeshBinding* owner : {&binding, &chained}) {
         MeshData* data = mManager.pools().mData.create();
         SubMesh* second = mManager.pools().mSubMeshes.create();
@@ -216,7 +219,7 @@ TEST_F(MeshManagerTest, OverridesCoverEverySubMeshAndChainedEntry)
     ASSERT_NE(binding.mpOverrides, nullptr);
     ASSERT_EQ(binding.mpOverrides->mInstances.size(), 4u);
     EXPECT_EQ(binding.mpOverrides->mSubMeshes[0], binding.mpEntry->mpData->mpFirstSubMesh);
-    EXPECT_EQ(binding.mpOverrides->mInstances[0]->mpDefinition, material.mpDefinition);
+    EXPECT_EQ(binding.mpOverrides->mInstances[0]->mpDefinition, &definition);
     EXPECT_EQ(binding.mpOverrides->mInstances[3]->mpParameterBlock, &block);
     binding.freeOverrides();
     EXPECT_EQ(binding.mpOverrides, nullptr);

@@ -67,7 +67,10 @@ BehaviorStatus PlayAbilityAtPointNode::update(BehaviorTreeContext& context, Beha
     const uint32_t id = abilityIdOf(mpAbilityName);
     if (mbCheckReady && !abilities->canActivate(id, 0))
         return BehaviorStatus::Failure;
-    ActionPlayAbility action(ActorReference(owner), context.mPointOfInterest, static_cast<int32_t>(id));
+    // The point is the ability's target point; the live target, when there
+    // is one, stays its target actor (pursuits and aimed strikes follow it).
+    ActorReference target(context.mTarget.resolve());
+    ActionPlayAbility action(ActorReference(owner), target, context.mPointOfInterest, static_cast<int32_t>(id));
     action.execute(false);
     return BehaviorStatus::Success;
 }

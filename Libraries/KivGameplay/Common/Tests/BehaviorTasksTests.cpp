@@ -1071,9 +1071,20 @@ TEST_F(AbilityTest, PlayingAtTheTargetOrThePoint)
     atPoint->setAbilityName("Strike");
     EXPECT_EQ(run(atPoint), S::Failure); // no point of interest
     mpStrike->changeState(CAbility::kStateReady);
+    mContext.mTarget.capture(enemy);
     mContext.mPointOfInterest = {2, 0, 7};
     EXPECT_EQ(run(atPoint, false), S::Success);
     EXPECT_EQ(mpStrike->getTargetPosition().z, 7.0f);
+    // The point's play keeps the live target as the ability's target actor.
+    EXPECT_EQ(mpStrike->getTargetActor(), enemy);
+
+    // Without a live target the play is at the point alone.
+    mpStrike->changeState(CAbility::kStateReady);
+    mContext.mTarget.capture(nullptr);
+    mContext.mPointOfInterest = {4, 0, 1};
+    EXPECT_EQ(run(atPoint, false), S::Success);
+    EXPECT_EQ(mpStrike->getTargetActor(), nullptr);
+    EXPECT_EQ(mpStrike->getTargetPosition().x, 4.0f);
 }
 
 TEST_F(AbilityTest, AnOwnerWithoutAbilitySetFailsEveryAbilityNode)

@@ -1,0 +1,61 @@
+// A geometry engine's deferred frame on the device: 4,096 quads of the test
+// engine, their draw records built by the engine's worker jobs over a pool
+// of sixteen threads, sorted through the forward pass into a render task
+// that clears the back buffer (the scene of the deferred-quads golden).
+// Each iteration draws one frame through the renderer and the Metal
+// stand-in and one frame of the same draws in raw Vulkan, so both see the
+// same machine load; both are checked once against the golden before
+// timing. Reported: the renderer's frame against the raw one, and the
+// renderer's own time per frame (recording, deferred evaluation, sorting
+// and the back-end calls, up to the commit; the GPU wait excluded) as a
+// share of its whole frame.
+#include "Benchmarks/QuadScene.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr uint32_t kQuads = 4096;
+const Kiv::Benchmarks::QuadSceneSetup kScene = {
+    512, 512, kQuads, Kiv::Testing::kQuadGrid64, "geometry/deferredQuads", true, 16};
+
+void BM_DeferredQuadFrameAgainstRawVulkan(benchmark::State& state)
+{
+    using Kiv::Benchmarks::wallSeconds;
+    Kiv::Benchmarks::QuadScene scene;
+    Kiv::Benchmarks::RawQuadFrame raw;
+    if (!scene.start(state, kScene) || !raw.start(state, scene) || !scene.checkOnce(state))
+        return;
+    if (!scene.mpEngine->deferThisFrame()) {
+        state.SkipWithError("the engine's draws were not deferred");
+        return;
+    }
+    raw.frame();
+    if (raw.pixelsOffGolden() != 0) {
+        state.SkipWithError("the raw frame is not the golden");
+        return;
+    }
+    double renderer = 0.0, whole = 0.0, rawTotal = 0.0, cpu = 0.0;
+    for (auto _ : state) {
+        const double start = wallSeconds();
+        cpu += scene.frame();
+        const double committed = wallSeconds();
+        scene.mpHarness->waitIdle();
+        const double done = wallSeconds();
+        raw.frame();
+        rawTotal += wallSeconds() - done;
+        renderer += committed - start;
+        whole += done - start;
+    }
+    const double n = double(state.iterations());
+    state.counters["frame_ms"] = 1e3 * whole / n;
+    state.counters["raw_ms"] = 1e3 * rawTotal / n;
+    state.counters["frame_over_raw"] = rawTotal > 0.0 ? whole / rawTotal : 0.0;
+    state.counters["renderer_ms"] = 1e3 * renderer / n;
+    state.counters["renderer_share"] = whole > 0.0 ? renderer / whole : 0.0;
+    state.counters["caller_cpu_ms"] = 1e3 * cpu / n;
+    state.SetItemsProcessed(state.iterations() * kQuads);
+}
+BENCHMARK(BM_DeferredQuadFrameAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

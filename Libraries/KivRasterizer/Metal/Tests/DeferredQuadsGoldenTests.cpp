@@ -1,0 +1,107 @@
+// A geometry engine's deferred draws reaching the device: 4,096 quads of
+// the test engine built by its worker jobs over a pool of sixteen threads,
+// sorted through the forward pass into a render task that clears the back
+// buffer, against the same frame built with deferral off and the golden.
+#include "KivBase/Dispatch/Dispatch.h"
+#include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Frame/RenderTask.h"
+#include "KivRasterizer/Geometry/EngineDispatch.h"
+#include "KivRasterizer/RenderSteps.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/QuadGeometryEngine.h"
+#include "Testing/QuadShaderFixture.h"
+#include "Testing/RenderHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Kiv::Rasterizer;
+
+constexpr uint32_t kQuads = 4096;
+constexpr uint32_t kPoolThreads = 16;
+
+class DeferredQuadsGoldenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mHarness.ok());
+        Kiv::VFS::createFileSystem(false);
+        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        mpDevice->putFile(Kiv::Testing::kQuadShaderFile, std::string(Kiv::Testing::kQuadShaderSource));
+        ASSERT_TRUE(Kiv::Base::initDispatch(kPoolThreads, 1024, nullptr));
+        ASSERT_EQ(initRenderThread(&mArenas), 1);
+        initFrontEnd(0);
+        Kiv::Testing::buildQuadShader(mRecord, mHandle);
+    }
+    void TearDown() override
+    {
+        Kiv::Testing::freeQuadShader(mRecord);
+        shutdownFrontEnd();
+        shutdownRenderThread();
+        if (Kiv::Base::isDispatchEnabled())
+            Kiv::Base::shutdownDispatch();
+        Kiv::VFS::destroyFileSystem();
+    }
+
+    // One frame of the scene through the render frame; answers the image
+    // presented.
+    Kiv::Testing::RgbaImage drawFrame(Kiv::Testing::QuadGeometryEngine& engine)
+    {
+        std::vector<Kiv::Testing::QuadItem> items = engine.makeItems(kQuads);
+        Kiv::Testing::layOutQuadGrid(items, &mHandle, Kiv::Testing::kQuadGrid64);
+        std::vector<GeometryItem*> pointers;
+        for (Kiv::Testing::QuadItem& item : items)
+            pointers.push_back(&item.mHead);
+        PassTarget target(0, 0, uint16_t(mHarness.width()), uint16_t(mHarness.height()));
+        RenderCamera camera;
+        RenderTask task("quads", pointers.data(), uint32_t(pointers.size()), getRenderPass(kRenderPassForward),
+                        &target, &camera, true);
+        task.setClearColor(0.1f, 0.1f, 0.15f, 1.0f);
+        mHarness.beginFrame();
+        CommandList* list = getRenderFrame()->newCommandList(false);
+        RenderFrame::addTask(*list, task, false);
+        getRenderFrame()->submit();
+        mHarness.endFrame();
+        return mHarness.presented();
+    }
+
+    Kiv::Testing::RenderHarness mHarness{512, 512};
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    FrameArenas mArenas;
+    ShaderRecord mRecord;
+    ShaderHandle mHandle;
+};
+
+TEST_F(DeferredQuadsGoldenTest, WorkerBuiltQuadsMatchTheUndeferredFrameAndTheGolden)
+{
+    ASSERT_NE(mRecord.mpPrograms[0], nullptr);
+    ASSERT_EQ(dispatchWorkerCount(), kPoolThreads + 1);
+
+    Kiv::Testing::QuadGeometryEngine deferred(&mArenas, true);
+    deferred.mbDraws = true;
+    const Kiv::Testing::RgbaImage deferredImage = drawFrame(deferred);
+    EXPECT_TRUE(deferred.deferThisFrame());
+    // The pool's sixteen threads and the evaluating one share the draws.
+    EXPECT_EQ(deferred.mLastJobs, kPoolThreads + 1);
+    EXPECT_EQ(deferred.mRun.size(), kQuads);
+    EXPECT_EQ(mHarness.matchPresented("geometry/deferredQuads"), "");
+
+    Kiv::Testing::QuadGeometryEngine direct(&mArenas, false);
+    direct.mbDraws = true;
+    const Kiv::Testing::RgbaImage directImage = drawFrame(direct);
+    EXPECT_FALSE(direct.deferThisFrame());
+    EXPECT_EQ(direct.mLastJobs, 0u);
+    EXPECT_EQ(direct.mRun.size(), kQuads);
+    ASSERT_EQ(deferredImage.rgba.size(), size_t(512) * 512 * 4);
+    EXPECT_TRUE(deferredImage.rgba == directImage.rgba);
+    EXPECT_EQ(mHarness.matchPresented("geometry/deferredQuads"), "");
+}
+
+} // namespace
