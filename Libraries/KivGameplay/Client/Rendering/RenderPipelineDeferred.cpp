@@ -109,8 +109,7 @@ void RenderPipelineDeferred::render(R::CommandList& list, const ViewRenderSettin
         KIV_LOG(Kiv::Base::kLogInfo, "RenderPipeline: full light query found %u lights", mLights.mCount);
         mFullLightQuery = 0;
     }
-    if (settings.mShadows)
-        processShadowLights(settings, queryContext);
+    processShadowLights(settings, queryContext);
 
     R::addPushAsyncPipelineCreation(list, settings.mAsyncPipelineCompile);
 
