@@ -14,6 +14,9 @@ void addComposite(R::Texture* lightAccum, R::CommandList& list, R::RenderTarget*
     task.init(output);
     task.setProgram(kCompositeProgram);
     task.setInput(0, lightAccum);
+    // The full-screen item's initial state writes no colour: the copy state
+    // writes all four channels, unblended.
+    task.setRenderState(R::kPostStateCopy);
     task.setFlip(R::flipByKind());
     if (discardDepth)
         task.setDiscardDepth();

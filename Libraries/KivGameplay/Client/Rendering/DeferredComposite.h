@@ -14,7 +14,7 @@ namespace Kiv::Gameplay {
 constexpr uint32_t kCompositeProgram = 67;
 
 // A full-screen pass on output with lightAccum in texture slot 0, the
-// default full-screen state, flipped on the kinds that draw targets upside
+// copy state (every channel written, no blending), flipped on the kinds that draw targets upside
 // down; with discardDepth the output's depth and stencil are not stored.
 void addComposite(Kiv::Rasterizer::Texture* lightAccum, Kiv::Rasterizer::CommandList& list,
                   Kiv::Rasterizer::RenderTarget* output, bool discardDepth);

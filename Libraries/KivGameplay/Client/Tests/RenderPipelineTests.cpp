@@ -602,8 +602,8 @@ TEST_F(RenderPipelineTests, CompositeDrawsLightAccumIntoTheOutput)
         EXPECT_EQ(pass->mWidth, 320u);
         EXPECT_EQ(pass->mpTextures[0], &lightAccum);
         EXPECT_EQ(pass->mFlip, R::flipByKind());
-        EXPECT_EQ(pass->mStateWords[0], R::kPostStateInitial.mFirst);
-        EXPECT_EQ(pass->mStateWords[1], R::kPostStateInitial.mSecond);
+        EXPECT_EQ(pass->mStateWords[0], R::kPostStateCopy.mFirst);
+        EXPECT_EQ(pass->mStateWords[1], R::kPostStateCopy.mSecond);
         EXPECT_EQ(pass->mDiscardDepth, i == 1 ? 1 : 0);
     }
 }

@@ -1,0 +1,159 @@
+// The deferred pipeline's frame on the device: the G-buffer is made on the
+// Metal stand-in and its frames run there; without opaques the output is
+// cleared to transparent black.
+#include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
+#include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Frame/GeometryEngine.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/FrontEnd/TargetSets.h"
+#include "KivRasterizer/Meshes/MeshBinding.h"
+#include "KivRasterizer/Meshes/MeshEntry.h"
+#include "KivRasterizer/RenderSteps.h"
+#include "Platform/Metal/MTLTexture.h"
+#include "Testing/RenderHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace R = Kiv::Rasterizer;
+
+// Draws nothing; answers one binding for its item.
+class EmptyMeshEngine : public R::FrameListener {
+public:
+    void addDraw(R::RenderFrame*, R::RenderPass*, R::RenderTask*, void*, R::DrawList*) override {}
+    const R::MeshBinding* meshBinding(const R::GeometryItem*) const override { return mpBinding; }
+    const R::MeshBinding* mpBinding = nullptr;
+};
+
+struct Scene {
+    R::GeometryItem* mpOpaque = nullptr;
+};
+
+uint32_t sceneQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void*, uint32_t, void* userData)
+{
+    const auto* scene = static_cast<Scene*>(userData);
+    if (kind != G::kScenePassOpaque || !scene->mpOpaque || capacity == 0)
+        return 0;
+    out[0] = scene->mpOpaque;
+    return 1;
+}
+
+std::vector<uint8_t> readRgba8(const R::Texture& texture)
+{
+    std::vector<uint8_t> bytes;
+    if (!texture.mpTexture)
+        return bytes;
+    const uint32_t width = texture.mpTexture->width();
+    const uint32_t height = texture.mpTexture->height();
+    bytes.resize(size_t(width) * height * 4);
+    texture.mpTexture->getBytes(bytes.data(), width * 4, Kiv::Platform::MTLRegionMake2D(0, 0, width, height), 0);
+    return bytes;
+}
+
+class DeferredFrameGpuTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mHarness.ok());
+        R::initRenderThread(&mArenas);
+        R::initFrontEnd(0);
+        const R::RenderPass* gBufferPass = R::getRenderPass(R::kRenderPassDeferredGeometry);
+        ASSERT_NE(gBufferPass, nullptr);
+        // Never bound: the engine draws nothing.
+        mRecord.mpPrograms[gBufferPass->primary()] = reinterpret_cast<R::ShaderProgram*>(uintptr_t(0x100));
+        mMaterial.mpRecord = &mRecord;
+        mSubMesh.mpMaterial = &mMaterial;
+        mData.mpFirstSubMesh = &mSubMesh;
+        mEntry.mpData = &mData;
+        mBinding.mpEntry = &mEntry;
+        mEngine.mpBinding = &mBinding;
+        mItem.mpEngine = &mEngine;
+        ASSERT_TRUE(mOutput.create(64, 32, 1, true, 0));
+        mOutputPass.setSize(64, 32);
+        mOutputPass.mpTarget = mOutput.mpTarget;
+        G::initViewRenderSettings(mSettings);
+        mSettings.mpSceneQuery = &sceneQuery;
+        mSettings.mpQueryUserData = &mScene;
+        mPipeline.init(mOutput.mpTarget);
+    }
+    void TearDown() override
+    {
+        mPipeline.release();
+        mOutput.destroy();
+        mBinding.clear();
+        R::shutdownFrontEnd();
+        R::shutdownRenderThread();
+    }
+
+    void renderFrame()
+    {
+        mHarness.beginFrame();
+        R::CommandList* list = R::getRenderFrame()->newCommandList(false);
+        R::RenderCamera camera;
+        mPipeline.render(*list, mSettings, mOutputPass, camera, nullptr, 0.0f);
+        R::getRenderFrame()->submit();
+        mHarness.endFrame();
+    }
+
+    Kiv::Testing::RenderHarness mHarness{64, 32};
+    R::FrameArenas mArenas;
+    EmptyMeshEngine mEngine{};
+    R::GeometryItem mItem;
+    R::ShaderRecord mRecord;
+    R::ShaderHandle mMaterial;
+    R::SubMesh mSubMesh;
+    R::MeshData mData;
+    R::MeshEntry mEntry;
+    R::MeshBinding mBinding;
+    R::OffscreenTarget mOutput;
+    R::PassTarget mOutputPass;
+    G::ViewRenderSettings mSettings;
+    Scene mScene;
+    G::RenderPipelineDeferred mPipeline;
+};
+
+} // namespace
+
+TEST_F(DeferredFrameGpuTest, GBufferIsMadeOnTheDevice)
+{
+    for (uint32_t i = 0; i < G::kGBufferColourTextures; ++i)
+        EXPECT_NE(mPipeline.mGBuffer.mColours[i].mpTexture, nullptr) << i;
+    EXPECT_TRUE(mPipeline.mGBuffer.hasOwnStencil());
+    EXPECT_NE(mPipeline.mGBuffer.mStencil.mpTexture, nullptr);
+}
+
+// With no opaques the clear task leaves the output exactly transparent
+// black wherever nothing else draws, whatever the clear colour; the frame
+// before it drew the G-buffer stages.
+TEST_F(DeferredFrameGpuTest, NoOpaquesFrameIsExactlyCleared)
+{
+    for (uint32_t i = 0; i < 4; ++i)
+        mSettings.mClearColour[i] = uint8_t(51 * (i + 1));
+    mScene.mpOpaque = &mItem;
+    renderFrame();
+    // White over the whole output, so the clear has something to replace.
+    mHarness.beginFrame();
+    R::CommandList* list = R::getRenderFrame()->newCommandList(false);
+    R::RenderCamera camera;
+    R::ClearTask white("white", &mOutputPass, &camera);
+    white.setClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    R::RenderFrame::addTask(*list, white, false);
+    R::getRenderFrame()->submit();
+    mHarness.endFrame();
+    ASSERT_EQ(readRgba8(*mOutput.mpColor)[0], 255);
+
+    mScene.mpOpaque = nullptr;
+    renderFrame();
+    const std::vector<uint8_t> pixels = readRgba8(*mOutput.mpColor);
+    ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
+    uint32_t wrong = 0;
+    for (uint8_t value : pixels)
+        wrong += value != 0;
+    EXPECT_EQ(wrong, 0u);
+}
