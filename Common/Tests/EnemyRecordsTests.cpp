@@ -173,6 +173,8 @@ TEST_F(ShippedEnemies, TheDaggerFightersTreeReachesTheDaggerUnitsAbilities)
             CAbility* ability = abilities->findAbility(Kiv::Base::hashFnv1a(c.asked));
             ASSERT_NE(ability, nullptr) << fighter << " " << c.asked;
             EXPECT_EQ(ability->getId(), Kiv::Base::hashFnv1a(c.answers)) << fighter << " " << c.asked;
+            // Built when the fighter spawned: the attack has its timeline.
+            EXPECT_NE(ability->mTimeline.mpFirst, nullptr) << fighter << " " << c.asked;
             bool built = false;
             for (const AbilityDefinitionRecord* r = getAbilityDefinitionList(); r; r = r->mpNext)
                 built = built || (std::string(r->mpName) == c.answers && r->mpBuilder);
