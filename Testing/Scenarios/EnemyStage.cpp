@@ -493,18 +493,8 @@ Stage::Stage(const StageOptions& options)
     std::vector<std::string> documents = options.mShippedDocuments;
     if (options.mbShippedProps)
         documents.insert(documents.begin(), "build://Definitions/Actors/Props.def");
-    if (!documents.empty()) {
-        Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-        Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
-        const bool hadFileSystem = Kiv::VFS::fileSystemExists();
-        bool loaded = pool != nullptr;
-        for (const std::string& document : documents)
-            loaded = loaded && loadShippedDocument(document.c_str(), *pool);
-        if (!hadFileSystem)
-            unmountShippedData();
-        if (!loaded)
-            return;
-    }
+    if (!documents.empty() && !loadShippedDocumentsIntoWorld(documents))
+        return;
     mbReady = true;
 }
 
