@@ -134,7 +134,24 @@ bool equalDescriptions(const TargetDescription& a, const TargetDescription& b)
     return true;
 }
 
-void endPass() {}
+// Whether the pass clears any attachment the target has.
+bool clearsAttachment(const RenderTarget& target, const PassDescription& description)
+{
+    for (uint32_t i = 0; i < kColorAttachmentCount; ++i) {
+        if (target.mpColor[i] && description.mColor[i].mLoad == kLoadClear)
+            return true;
+    }
+    return (target.mpDepth && description.mDepthLoad == kLoadClear) ||
+           (target.mpStencil && description.mStencilLoad == kLoadClear);
+}
+
+// The encoder opens at the first draw; a pass that clears opens here when
+// nothing drew in it, so its clears still happen.
+void endPass()
+{
+    if (getDrawState().mbNewPass && gpCurrentTarget && clearsAttachment(*gpCurrentTarget, gPreviousPass))
+        beginPassEncoder();
+}
 
 } // namespace
 

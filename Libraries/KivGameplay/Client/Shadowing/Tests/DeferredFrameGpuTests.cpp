@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -156,4 +157,26 @@ TEST_F(DeferredFrameGpuTest, NoOpaquesFrameIsExactlyCleared)
     for (uint8_t value : pixels)
         wrong += value != 0;
     EXPECT_EQ(wrong, 0u);
+}
+
+// The G-buffer pass clears lightAccum to the clear colour even when its
+// sources draw nothing; the composite shows it in display gamma:
+// pow(0.2, 1 / 2.2) = 0.481, pow(0.4, 1 / 2.2) = 0.659.
+TEST_F(DeferredFrameGpuTest, CompositeShowsTheClearedLightInDisplayGamma)
+{
+    const uint8_t clear[4] = {51, 102, 255, 255};
+    for (uint32_t i = 0; i < 4; ++i)
+        mSettings.mClearColour[i] = clear[i];
+    mScene.mpOpaque = &mItem;
+    renderFrame();
+    const std::vector<uint8_t> pixels = readRgba8(*mOutput.mpColor);
+    ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
+    const int wanted[4] = {123, 168, 255, 255};
+    uint32_t wrong = 0;
+    for (size_t p = 0; p < pixels.size(); p += 4) {
+        for (uint32_t k = 0; k < 4; ++k)
+            wrong += std::abs(int(pixels[p + k]) - wanted[k]) > 1;
+    }
+    EXPECT_EQ(wrong, 0u) << "first pixel " << int(pixels[0]) << " " << int(pixels[1]) << " " << int(pixels[2]) << " "
+                         << int(pixels[3]);
 }
