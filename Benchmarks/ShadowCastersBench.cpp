@@ -12,6 +12,7 @@
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/PostProcess.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
@@ -320,9 +321,9 @@ struct ShadowBench {
         texel[0] = texel[1] = 1.0f / float(kMapSize);
         mpTexel = mpDevice->newBufferWithBytes(texel.data(), texel.size() * sizeof(float));
         R::BlurChain& blur = const_cast<R::BlurChain&>(mMask.maskBlur());
-        return addFullscreenPass(1, R::BlurChain::kHorizontalProgram, blur.output(0), false, mMask.maskTexture()) &&
-               addFullscreenPass(1, R::BlurChain::kVerticalProgram, blur.output(1), false, blur.output(0)) &&
-               addFullscreenPass(2, G::MomentSquareTask::kProgram, mVsm.momentTexture(1), true,
+        return addFullscreenPass(1, R::kPostProgramGaussianX, blur.output(0), false, mMask.maskTexture()) &&
+               addFullscreenPass(1, R::kPostProgramGaussianY, blur.output(1), false, blur.output(0)) &&
+               addFullscreenPass(2, G::kMomentSquareProgram, mVsm.momentTexture(1), true,
                                  mVsm.momentTexture(0));
     }
 
