@@ -31,6 +31,7 @@
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Modules/WorldModule.h"
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/FogOfWar/FogLayers.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/LightManager.h"
@@ -388,8 +389,12 @@ void SolvaneClientMain::runFrame()
     if (mpOnline)
         mpOnline->pump();
     Kiv::Gameplay::lateUpdateWorld();
+    // The fog textures are drawn before the world that samples them.
+    Kiv::Rasterizer::FogOfWar::update(Kiv::Rasterizer::getRenderFrame());
+    traceLine("fog update frame %llu", (unsigned long long)frame);
     // The shaders' clock follows game time once the frame's tasks are recorded.
     Kiv::Rasterizer::setWorldTime(Kiv::Gameplay::getFrameDelta());
+    traceLine("shader time frame %llu", (unsigned long long)frame);
     Kiv::Gameplay::waitForDefaultQueue();
     traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);
 
