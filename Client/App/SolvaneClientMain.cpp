@@ -32,6 +32,7 @@
 #include "KivGameplay/Common/Modules/WorldModule.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/FogOfWar/FogLayers.h"
+#include "KivRasterizer/FogOfWar/FogVisibility.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/LightManager.h"
@@ -81,6 +82,8 @@ void traceRendererServices(const char* when)
               Kiv::Rasterizer::getMeshManager() ? 1 : 0, staticEngine ? staticEngine->getName() : "none",
               skinnedEngine ? skinnedEngine->getName() : "none");
     traceLine("shadow views %s %s", when, Kiv::Gameplay::shadowViewTableLive() ? "live" : "none");
+    traceLine("fog of war %s %s queue %s", when, Kiv::Rasterizer::FogOfWar::getState() ? "live" : "none",
+              Kiv::Rasterizer::FogOfWar::getFogQueue().isCreated() ? "created" : "none");
 }
 
 } // namespace

@@ -391,6 +391,8 @@ void buildVisionPolygon(const FogOccluder* occluders, uint32_t occluderCount, co
                 continue;
             const FogSegment& segment = work[s].mSegment;
             const float along = segment.mNx * dx + segment.mNy * dy;
+            if (along == 0.0f)
+                continue; // the ray runs along the segment's line
             const float parameter = dist[s] / along;
             if (parameter > 0.0f && (t <= 0.0f || parameter < t))
                 t = parameter;
