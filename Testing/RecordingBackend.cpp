@@ -23,9 +23,10 @@ Kiv::Rasterizer::PassDescription gLastPass = {};
 std::vector<uint8_t> gLastBytes;
 Texture gBuiltins[3];
 
-void record(const char* name, uint32_t slot, std::vector<float> values, const void* object)
+void record(const char* name, uint32_t slot, std::vector<float> values, const void* object,
+            std::vector<uint64_t> words = {})
 {
-    gCalls.push_back(BackendCall{name, slot, std::move(values), object});
+    gCalls.push_back(BackendCall{name, slot, std::move(values), object, std::move(words)});
 }
 
 // Sampler settings in the texture's own word: s, t, r in bits 0-5, the
@@ -175,6 +176,13 @@ void bindBuffersAndDraws(Kiv::Rasterizer::BackendTable& table)
     table.mpDraw = [](uint32_t primitive, const Kiv::Rasterizer::VertexLayout* layout, uint32_t first,
                       uint32_t count, uint32_t attributeMask, uint32_t untouchedMask) {
         record("draw", primitive, {float(first), float(count), float(attributeMask), float(untouchedMask)}, layout);
+    };
+    // The index buffer goes in the words; the layout is the object.
+    table.mpDrawIndexed = [](uint32_t primitive, const Kiv::Rasterizer::IndexBuffer* indexes,
+                             const Kiv::Rasterizer::VertexLayout* layout, uint32_t first, uint32_t count,
+                             uint32_t attributeMask, uint32_t untouchedMask) {
+        record("drawIndexed", primitive, {float(first), float(count), float(attributeMask), float(untouchedMask)},
+               layout, {uint64_t(reinterpret_cast<uintptr_t>(indexes))});
     };
     table.mpPushAsyncPipelineCreation = [](uint8_t flag) {
         gAsyncFlags.push_back(flag);

@@ -16,14 +16,14 @@ bool inList(const MeshEntry& entry, const MeshObserver& observer)
     return false;
 }
 
-void addInstances(MaterialOverrides& overrides, const MeshEntry* entry, const void* parameterBlock)
+void addInstances(MaterialOverrides& overrides, const MeshEntry* entry, ShaderParamBlock* parameterBlock)
 {
     if (!entry || !entry->mpData)
         return;
     for (const SubMesh* subMesh = entry->mpData->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext) {
         auto* instance = new MaterialInstance;
-        instance->mpDefinition = subMesh->mpMaterial ? subMesh->mpMaterial->mpRecord : nullptr;
-        instance->mpParameterBlock = parameterBlock;
+        instance->mHandle.mpRecord = subMesh->mpMaterial ? subMesh->mpMaterial->mpRecord : nullptr;
+        instance->mHandle.mpOverrides = parameterBlock;
         overrides.mInstances.push_back(instance);
         overrides.mSubMeshes.push_back(subMesh);
     }
@@ -66,9 +66,26 @@ bool unlinkObserver(MeshEntry& entry, MeshObserver& observer)
 
 const float* MeshBinding::getBounds() const
 {
-    if (!mpEntry || mpEntry->mState.load(std::memory_order_acquire) != kMeshLoaded || !mpEntry->mpData)
+    const MeshData* data = loadedData();
+    return data ? data->mBounds : nullptr;
+}
+
+const MeshData* MeshBinding::loadedData() const
+{
+    if (!mpEntry || mpEntry->mState.load(std::memory_order_acquire) != kMeshLoaded)
         return nullptr;
-    return mpEntry->mpData->mBounds;
+    return mpEntry->mpData;
+}
+
+ShaderHandle* MeshBinding::materialFor(const SubMesh& subMesh) const
+{
+    if (!mpOverrides)
+        return subMesh.mpMaterial;
+    for (size_t i = 0; i < mpOverrides->mSubMeshes.size(); ++i) {
+        if (mpOverrides->mSubMeshes[i] == &subMesh)
+            return &mpOverrides->mInstances[i]->mHandle;
+    }
+    return nullptr;
 }
 
 void MeshBinding::removeObserver(MeshObserver* observer)
@@ -82,14 +99,14 @@ void MeshBinding::freeOverrides()
     if (!mpOverrides)
         return;
     for (MaterialInstance* instance : mpOverrides->mInstances) {
-        instance->mpParameterBlock = nullptr;
+        instance->mHandle.mpOverrides = nullptr;
         delete instance;
     }
     delete mpOverrides;
     mpOverrides = nullptr;
 }
 
-void MeshBinding::setParameterOverrides(const void* parameterBlock)
+void MeshBinding::setParameterOverrides(ShaderParamBlock* parameterBlock)
 {
     if (mpOverrides) {
         KIV_LOG(Kiv::Base::kLogWarning, "Meshes: overrides set over overrides not freed; the old ones are freed");

@@ -34,6 +34,11 @@ public:
     void detachPose() { mpPose = nullptr; }
     // Min x, y, z then max x, y, z, or null until the mesh is loaded.
     const float* getBounds() const;
+    // The mesh data once the entry is loaded, else null.
+    const MeshData* loadedData() const;
+    // What the sub-mesh draws with: with overrides, the instance made for
+    // it (null when it has none); otherwise its own material.
+    ShaderHandle* materialFor(const SubMesh& subMesh) const;
     // Unlinks the observer from the entry's list; an observer that is not
     // in it is left alone.
     void removeObserver(MeshObserver* observer);
@@ -42,7 +47,7 @@ public:
     void freeOverrides();
     // One instance per sub-mesh of the mesh and of its chained entries, all
     // drawing with the block. The old record must have been freed.
-    void setParameterOverrides(const void* parameterBlock);
+    void setParameterOverrides(ShaderParamBlock* parameterBlock);
 
     MeshEntry* mpEntry = nullptr;
     AnimationPose* mpPose = nullptr;

@@ -19,10 +19,9 @@ MeshGeometryEngine::MeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes)
     setDeferred(true);
 }
 
-void MeshGeometryEngine::buildDraw(RenderFrame*, RenderPass*, RenderTask*, void*, DrawList*) {}
+void SkinnedMeshGeometryEngine::buildDraw(RenderFrame*, RenderPass*, RenderTask*, void*, DrawList*) {}
 void MeshGeometryEngine::flushPending() { dispatchRecorded(*this); }
 
-const char* StaticMeshGeometryEngine::getName() const { return kStaticMeshEngineName; }
 const char* SkinnedMeshGeometryEngine::getName() const { return kSkinnedMeshEngineName; }
 
 SkinnedMeshGeometryEngine* createMeshRendering(FrameArenas* arenas, ResourceList* materials)
