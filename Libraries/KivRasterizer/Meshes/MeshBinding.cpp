@@ -1,7 +1,11 @@
 #include "KivRasterizer/Meshes/MeshBinding.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivBase/Strings/String.h"
+#include "KivRasterizer/FrontEnd/ShaderParams.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
+#include "KivVFS/UrlText.h"
 
 namespace Kiv::Rasterizer {
 
@@ -102,6 +106,10 @@ void MeshBinding::freeOverrides()
         instance->mHandle.mpOverrides = nullptr;
         delete instance;
     }
+    if (ShaderParamBlock* block = mpOverrides->mpOwnedBlock) {
+        block->release();
+        delete block;
+    }
     delete mpOverrides;
     mpOverrides = nullptr;
 }
@@ -119,6 +127,57 @@ void MeshBinding::setParameterOverrides(ShaderParamBlock* parameterBlock)
         addInstances(*overrides, mpEntry->mpChained[1], parameterBlock);
     }
     mpOverrides = overrides;
+}
+
+void MeshBinding::setLightmap(const char* textureName)
+{
+    if (!textureName || !*textureName)
+        return;
+    Kiv::Base::String path;
+    if (!Kiv::VFS::hashedPath(textureName, path)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Meshes: lightmap name '%s' has no scheme; not applied", textureName);
+        return;
+    }
+    ResourceManager* textures = ResourceManager::getInstance();
+    textures->requestTexture(path.c_str(), 0);
+    applyLightmapTexture(textures->getTexture(path.c_str(), 0, 0, 0));
+}
+
+void MeshBinding::applyLightmapTexture(TextureHandle* texture)
+{
+    if (!mpEntry)
+        return;
+    ShaderParamTable* table = ShaderParamTable::create();
+    table->bindTexture(0, texture, "Lightmapping.mMap");
+    ShaderParamBlock* block = table->compile();
+    ShaderParamTable::destroy(&table);
+    freeOverrides();
+    setParameterOverrides(block);
+    mpOverrides->mpOwnedBlock = block;
+}
+
+bool MeshEntry::usesDepthBuffer() const
+{
+    if (!mpData)
+        return false;
+    static const uint32_t kDepthBufferHash = paramNameHash("DepthBuffer.mMap");
+    for (const SubMesh* subMesh = mpData->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext) {
+        const ShaderRecord* record = subMesh->mpMaterial ? subMesh->mpMaterial->mpRecord : nullptr;
+        if (!record)
+            continue;
+        for (const ShaderProgram* program : record->mpPrograms) {
+            const ShaderParamBlock* block = program ? program->mpBlock : nullptr;
+            if (!block)
+                continue;
+            for (uint32_t i = 0; i < block->entryCount(); ++i) {
+                const ParamEntry& entry = block->entries()[i];
+                const uint32_t type = (entry.mWord >> kParamTypeShift) & kParamTypeMask;
+                if (entry.mNameHash == kDepthBufferHash && type == kParamResource)
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace Kiv::Rasterizer

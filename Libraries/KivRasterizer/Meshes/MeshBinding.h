@@ -9,11 +9,15 @@
 namespace Kiv::Rasterizer {
 
 class AnimationPose;
+class TextureHandle;
 
 // One material instance per replaced sub-mesh.
 struct MaterialOverrides {
     std::vector<MaterialInstance*> mInstances;
     std::vector<const SubMesh*> mSubMeshes;
+    // A block made for these overrides (the lightmap's); released and freed
+    // with them.
+    ShaderParamBlock* mpOwnedBlock = nullptr;
 };
 
 class MeshBinding {
@@ -48,6 +52,12 @@ public:
     // One instance per sub-mesh of the mesh and of its chained entries, all
     // drawing with the block. The old record must have been freed.
     void setParameterOverrides(ShaderParamBlock* parameterBlock);
+    // Loads the named lightmap (at its hashed path, full resolution) and
+    // draws every sub-mesh with it; an empty or null name does nothing.
+    void setLightmap(const char* textureName);
+    // Replaces the overrides by ones binding "Lightmapping.mMap" to the
+    // texture; nothing without an entry.
+    void applyLightmapTexture(TextureHandle* texture);
 
     MeshEntry* mpEntry = nullptr;
     AnimationPose* mpPose = nullptr;

@@ -8,11 +8,14 @@
 #include "KivRasterizer/Geometry/StaticMeshGeometryEngine.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
 #include "KivRasterizer/Meshes/MeshSource.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace Kiv::Rasterizer;
@@ -242,6 +245,105 @@ TEST_F(StaticMeshEngineTest, RecordDrawsTheSubMeshWithTheWorldMatrix)
     EXPECT_EQ(draw.mValues, (std::vector<float>{6, 6, float(0xffff), 0}));
     EXPECT_EQ(draw.mpObject, &mesh.mData.mVertexLayout);
     EXPECT_EQ(draw.mWords, (std::vector<uint64_t>{uint64_t(reinterpret_cast<uintptr_t>(&mesh.mData.mIndexBuffer))}));
+}
+
+// Keeps the paths asked for; the textures stay loading.
+class RequestLog : public TextureRequests {
+public:
+    bool request(const char* url, TextureRecord*) override
+    {
+        mUrls.emplace_back(url);
+        return true;
+    }
+    std::vector<std::string> mUrls;
+};
+
+bool bindsTexture(const ShaderParamBlock* block, const char* name)
+{
+    if (!block)
+        return false;
+    for (uint32_t i = 0; i < block->entryCount(); ++i) {
+        const ParamEntry& entry = block->entries()[i];
+        if (entry.mNameHash == paramNameHash(name) && ((entry.mWord >> kParamTypeShift) & kParamTypeMask) == kParamResource)
+            return true;
+    }
+    return false;
+}
+
+TEST(MeshLightmap, ANamedLightmapOverridesEverySubMesh)
+{
+    ResourceManager& textures = *ResourceManager::getInstance();
+    RequestLog requests;
+    textures.reset();
+    textures.setLoader(&requests);
+    MeshFixture mesh(2);
+    MeshBinding& binding = mesh.mSource.mBinding;
+
+    binding.setLightmap("");
+    binding.setLightmap(nullptr);
+    EXPECT_EQ(binding.mpOverrides, nullptr);
+    ShaderParamBlock own;
+    binding.setParameterOverrides(&own);
+    MaterialOverrides* kept = binding.mpOverrides;
+    binding.setLightmap("");
+    EXPECT_EQ(binding.mpOverrides, kept);
+    binding.freeOverrides();
+
+    binding.setLightmap("build://Lightmaps/room.tex");
+    std::string hashed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath("build://Lightmaps/room.tex", hashed));
+    EXPECT_EQ(requests.mUrls, std::vector<std::string>{hashed});
+    ASSERT_NE(binding.mpOverrides, nullptr);
+    ASSERT_EQ(binding.mpOverrides->mInstances.size(), 2u);
+    for (const MaterialInstance* instance : binding.mpOverrides->mInstances)
+        EXPECT_TRUE(bindsTexture(instance->mHandle.mpOverrides, "Lightmapping.mMap"));
+    // Set again, the first block and its texture reference go with the old
+    // overrides (the sanitizer build reports a leak otherwise).
+    binding.setLightmap("build://Lightmaps/room.tex");
+    EXPECT_EQ(requests.mUrls.size(), 1u);
+    binding.freeOverrides();
+
+    // Without an entry nothing is overridden.
+    MeshBinding empty;
+    empty.setLightmap("build://Lightmaps/room.tex");
+    EXPECT_EQ(empty.mpOverrides, nullptr);
+    textures.reset();
+    textures.setLoader(nullptr);
+}
+
+TEST(MeshDepthBuffer, AnsweredFromTheMaterialsPassBlocks)
+{
+    MeshFixture mesh(2);
+    EXPECT_FALSE(mesh.mEntry.usesDepthBuffer());
+    MeshEntry undecoded;
+    EXPECT_FALSE(undecoded.usesDepthBuffer());
+
+    struct BlockCase {
+        const char* name;
+        bool texture;
+        bool expected;
+    };
+    const BlockCase kCases[] = {
+        {"DepthBuffer.mMap", true, true},
+        {"DepthBuffer.mMap", false, false}, // a constant under that name
+        {"Lightmapping.mMap", true, false},
+    };
+    for (const BlockCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.name << (c.texture ? " texture" : " value"));
+        ShaderParamTable* table = ShaderParamTable::create();
+        const float value = 1.0f;
+        if (c.texture)
+            table->bindTexture(0, nullptr, c.name);
+        else
+            table->setValueByName(0, &value, 1, true, c.name);
+        ShaderProgram program;
+        program.mpBlock = table->compile();
+        ShaderParamTable::destroy(&table);
+        // The second sub-mesh's material, at its last pass.
+        mesh.mRecords[1].mpPrograms[kShaderPassSlots - 1] = &program;
+        EXPECT_EQ(mesh.mEntry.usesDepthBuffer(), c.expected);
+        mesh.mRecords[1].mpPrograms[kShaderPassSlots - 1] = nullptr;
+    }
 }
 
 } // namespace
