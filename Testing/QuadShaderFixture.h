@@ -5,10 +5,13 @@
 // (constant 0), and a grid of quads in which each overlaps its right
 // neighbour. Header only, like the test engine: it needs the renderer.
 #include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Frame/RenderTask.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderData.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "Testing/QuadGeometryEngine.h"
+#include "Testing/RenderHarness.h"
 #include "Testing/ShaderDataWriter.h"
 
 #include <cstdint>
@@ -118,5 +121,26 @@ inline void layOutQuadGrid(std::vector<QuadItem>& items, Kiv::Rasterizer::Shader
 // deferred-engine golden.
 inline constexpr QuadGrid kQuadGrid8 = {8, 0.235f, 0.235f, 0.3f, 0.2f};
 inline constexpr QuadGrid kQuadGrid64 = {64, 0.029375f, 0.029375f, 0.038f, 0.025f};
+
+// Draws the items as one forward task over the harness's whole layer,
+// cleared to (0.1, 0.1, 0.15), in one frame, and answers the presented image.
+inline RgbaImage drawQuadFrame(RenderHarness& harness, std::vector<QuadItem>& items)
+{
+    using namespace Kiv::Rasterizer;
+    std::vector<GeometryItem*> pointers;
+    for (QuadItem& item : items)
+        pointers.push_back(&item.mHead);
+    PassTarget target(0, 0, uint16_t(harness.width()), uint16_t(harness.height()));
+    RenderCamera camera;
+    RenderTask task("quads", pointers.data(), uint32_t(pointers.size()), getRenderPass(kRenderPassForward), &target,
+                    &camera, true);
+    task.setClearColor(0.1f, 0.1f, 0.15f, 1.0f);
+    harness.beginFrame();
+    CommandList* list = getRenderFrame()->newCommandList(false);
+    RenderFrame::addTask(*list, task, false);
+    getRenderFrame()->submit();
+    harness.endFrame();
+    return harness.presented();
+}
 
 } // namespace Kiv::Testing

@@ -56,20 +56,7 @@ protected:
     {
         std::vector<Kiv::Testing::QuadItem> items = engine.makeItems(kQuads);
         Kiv::Testing::layOutQuadGrid(items, &mHandle, Kiv::Testing::kQuadGrid64);
-        std::vector<GeometryItem*> pointers;
-        for (Kiv::Testing::QuadItem& item : items)
-            pointers.push_back(&item.mHead);
-        PassTarget target(0, 0, uint16_t(mHarness.width()), uint16_t(mHarness.height()));
-        RenderCamera camera;
-        RenderTask task("quads", pointers.data(), uint32_t(pointers.size()), getRenderPass(kRenderPassForward),
-                        &target, &camera, true);
-        task.setClearColor(0.1f, 0.1f, 0.15f, 1.0f);
-        mHarness.beginFrame();
-        CommandList* list = getRenderFrame()->newCommandList(false);
-        RenderFrame::addTask(*list, task, false);
-        getRenderFrame()->submit();
-        mHarness.endFrame();
-        return mHarness.presented();
+        return Kiv::Testing::drawQuadFrame(mHarness, items);
     }
 
     Kiv::Testing::RenderHarness mHarness{512, 512};

@@ -68,22 +68,10 @@ TEST_P(FrontEndGoldenTest, SixtyFourSortedQuadsThroughTheForwardPass)
         Kiv::Testing::QuadGeometryEngine engine(&mArenas, deferred);
         engine.mbDraws = true;
         std::vector<Kiv::Testing::QuadItem> items = engine.makeItems(64);
-        std::vector<GeometryItem*> pointers;
         // The 8 x 8 grid: each quad overlaps its right neighbour and, by
         // its sort layer, lies on top of it except from column 3 to 4.
         Kiv::Testing::layOutQuadGrid(items, &mHandle, Kiv::Testing::kQuadGrid8);
-        for (Kiv::Testing::QuadItem& item : items)
-            pointers.push_back(&item.mHead);
-        PassTarget target(0, 0, uint16_t(mHarness.width()), uint16_t(mHarness.height()));
-        RenderCamera camera;
-        RenderTask task("quads", pointers.data(), uint32_t(pointers.size()), getRenderPass(kRenderPassForward),
-                        &target, &camera, true);
-        task.setClearColor(0.1f, 0.1f, 0.15f, 1.0f);
-        mHarness.beginFrame();
-        CommandList* list = getRenderFrame()->newCommandList(false);
-        RenderFrame::addTask(*list, task, false);
-        getRenderFrame()->submit();
-        mHarness.endFrame();
+        Kiv::Testing::drawQuadFrame(mHarness, items);
         EXPECT_EQ(engine.mRun.size(), 64u);
         EXPECT_EQ(mHarness.matchPresented("frontend/quads"), "");
     }
