@@ -74,7 +74,7 @@ const float* MeshBinding::getBounds() const
     return data ? data->mBounds : nullptr;
 }
 
-const MeshData* MeshBinding::loadedData() const
+MeshData* MeshBinding::loadedData() const
 {
     if (!mpEntry || mpEntry->mState.load(std::memory_order_acquire) != kMeshLoaded)
         return nullptr;

@@ -8,7 +8,7 @@
 
 namespace Kiv::Rasterizer {
 
-class AnimationPose;
+struct AnimClipList;
 class TextureHandle;
 
 // One material instance per replaced sub-mesh.
@@ -39,7 +39,7 @@ public:
     // Min x, y, z then max x, y, z, or null until the mesh is loaded.
     const float* getBounds() const;
     // The mesh data once the entry is loaded, else null.
-    const MeshData* loadedData() const;
+    MeshData* loadedData() const;
     // What the sub-mesh draws with: with overrides, the instance made for
     // it (null when it has none); otherwise its own material.
     ShaderHandle* materialFor(const SubMesh& subMesh) const;
@@ -60,7 +60,8 @@ public:
     void applyLightmapTexture(TextureHandle* texture);
 
     MeshEntry* mpEntry = nullptr;
-    AnimationPose* mpPose = nullptr;
+    // The pose the skinned engine draws the mesh in; not the binding's.
+    AnimClipList* mpPose = nullptr;
     MaterialOverrides* mpOverrides = nullptr;
 };
 

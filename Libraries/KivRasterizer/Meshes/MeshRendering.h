@@ -1,6 +1,7 @@
 #pragma once
 // The mesh side of the renderer: the mesh manager and the two mesh
 // geometry engines, made and destroyed together by the renderer's start-up.
+#include "KivRasterizer/Geometry/SkinnedMeshGeometryEngine.h"
 #include "KivRasterizer/Geometry/StaticMeshGeometryEngine.h"
 #include "KivRasterizer/Meshes/MeshGeometryEngine.h"
 
@@ -10,16 +11,9 @@ class MeshManager;
 class ResourceList;
 struct FrameArenas;
 
-// Draws skinned meshes with their bone palettes.
-class SkinnedMeshGeometryEngine : public MeshGeometryEngine {
-public:
-    using MeshGeometryEngine::MeshGeometryEngine;
-    const char* getName() const override;
-    void buildDraw(RenderFrame* frame, RenderPass* pass, RenderTask* task, void* item, DrawList* drawList) override;
-};
-
 // Makes the manager (pools, the material list, no loader change) and both
-// engines, deferring; answers the skinned engine. A second call keeps the
+// engines, deferring, the skinned one without its CPU-skinning buffer;
+// answers the skinned engine. A second call keeps the
 // first set.
 SkinnedMeshGeometryEngine* createMeshRendering(FrameArenas* arenas, ResourceList* materials);
 // The skinned engine, the static engine, then the manager; every global

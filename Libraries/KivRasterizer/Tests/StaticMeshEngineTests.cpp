@@ -10,6 +10,7 @@
 #include "KivRasterizer/Meshes/MeshSource.h"
 #include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivVFS/UrlText.h"
+#include "Testing/MeshEngineFixture.h"
 #include "Testing/RecordingBackend.h"
 
 #include <gtest/gtest.h>
@@ -19,71 +20,12 @@
 #include <vector>
 
 using namespace Kiv::Rasterizer;
+using Kiv::Testing::kIdentity;
+using Kiv::Testing::kNotDrawnHash;
+using Kiv::Testing::MeshFixture;
+using Kiv::Testing::SelectingPass;
 
 namespace {
-
-constexpr uint32_t kNotDrawnHash = 0xdead;
-
-const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-// Draws every material except those whose record carries kNotDrawnHash, and
-// remembers the layer and group it was asked with.
-class SelectingPass : public RenderPass {
-public:
-    SelectingPass() : RenderPass(0, 0) {}
-    DrawItem* createDrawItem(FrameArenas& arenas, ShaderHandle* shader, uint32_t group, uint32_t layer) override
-    {
-        mGroup = group;
-        mLayer = layer;
-        if (!shader || !shader->mpRecord || shader->mpRecord->mNameHash == kNotDrawnHash)
-            return nullptr;
-        return arenas.make<KeyedDrawItem>(shader, 0, 0);
-    }
-    uint32_t mGroup = 99;
-    uint32_t mLayer = 99;
-};
-
-class TestSource : public MeshSource {
-public:
-    MeshBinding* getMeshBinding() override { return &mBinding; }
-    const float* getWorldTransform() override { return mWorld; }
-    MeshBinding mBinding;
-    float mWorld[16];
-};
-
-// A mesh of up to four sub-meshes, each with its own material and bounds.
-struct MeshFixture {
-    explicit MeshFixture(uint32_t parts)
-    {
-        for (uint32_t i = 0; i < parts; ++i) {
-            mSubMeshes[i].mpMaterial = &mMaterials[i];
-            mSubMeshes[i].mFirstIndex = i * 6;
-            mSubMeshes[i].mIndexCount = 6;
-            mMaterials[i].mpRecord = &mRecords[i];
-            if (i + 1 < parts)
-                mSubMeshes[i].mpNext = &mSubMeshes[i + 1];
-        }
-        mData.mpFirstSubMesh = parts ? &mSubMeshes[0] : nullptr;
-        mEntry.mpData = &mData;
-        mEntry.mState = kMeshLoaded;
-        mSource.mBinding.mpEntry = &mEntry;
-        std::memcpy(mSource.mWorld, kIdentity, sizeof(kIdentity));
-        mSource.mFlags = 0x1c00000;
-    }
-    ~MeshFixture() { mSource.mBinding.clear(); }
-    void setBounds(uint32_t part, float z0, float z1)
-    {
-        const float bounds[6] = {-1, -1, z0, 1, 1, z1};
-        std::memcpy(mSubMeshes[part].mBounds, bounds, sizeof(bounds));
-    }
-
-    ShaderRecord mRecords[4];
-    ShaderHandle mMaterials[4];
-    SubMesh mSubMeshes[4];
-    MeshData mData;
-    MeshEntry mEntry;
-    TestSource mSource;
-};
 
 std::vector<const StaticMeshDrawRecord*> records(const DrawList& list)
 {
@@ -121,12 +63,12 @@ TEST_F(StaticMeshEngineTest, OneRecordPerDrawnSubMeshInOrder)
         EXPECT_EQ(got[i]->mWorld[12], 4.0f);
     }
     // The flags' layer (bits 22-28) and group (bits 29-31) reach the pass.
-    EXPECT_EQ(mPass.mLayer, 7u);
-    EXPECT_EQ(mPass.mGroup, 0u);
+    EXPECT_EQ(mPass.mLayer.load(), 7u);
+    EXPECT_EQ(mPass.mGroup.load(), 0u);
     mesh.mSource.mFlags = (5u << 22) | (3u << 29);
     build(mesh);
-    EXPECT_EQ(mPass.mLayer, 5u);
-    EXPECT_EQ(mPass.mGroup, 3u);
+    EXPECT_EQ(mPass.mLayer.load(), 5u);
+    EXPECT_EQ(mPass.mGroup.load(), 3u);
 
     // The world matrix is the source's when the record was made.
     mesh.mSource.mWorld[12] = 9.0f;

@@ -1,0 +1,82 @@
+#pragma once
+// Mesh engine fixtures: a pass that draws every material but a marked one,
+// a mesh source, and a loaded mesh of up to four sub-meshes whose parts,
+// materials and entry live in the fixture.
+#include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/Meshes/MeshBinding.h"
+#include "KivRasterizer/Meshes/MeshSource.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+namespace Kiv::Testing {
+
+using namespace Kiv::Rasterizer;
+
+inline constexpr uint32_t kNotDrawnHash = 0xdead;
+
+inline constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Draws every material except those whose record carries kNotDrawnHash, and
+// remembers the layer and group it was asked with.
+class SelectingPass : public RenderPass {
+public:
+    SelectingPass() : RenderPass(0, 0) {}
+    DrawItem* createDrawItem(FrameArenas& arenas, ShaderHandle* shader, uint32_t group, uint32_t layer) override
+    {
+        mGroup = group;
+        mLayer = layer;
+        if (!shader || !shader->mpRecord || shader->mpRecord->mNameHash == kNotDrawnHash)
+            return nullptr;
+        return arenas.make<KeyedDrawItem>(shader, 0, 0);
+    }
+    std::atomic<uint32_t> mGroup{99};
+    std::atomic<uint32_t> mLayer{99};
+};
+
+class TestSource : public Kiv::Rasterizer::MeshSource {
+public:
+    MeshBinding* getMeshBinding() override { return &mBinding; }
+    const float* getWorldTransform() override { return mWorld; }
+    MeshBinding mBinding;
+    float mWorld[16];
+};
+
+// A mesh of up to four sub-meshes, each with its own material and bounds.
+struct MeshFixture {
+    explicit MeshFixture(uint32_t parts)
+    {
+        for (uint32_t i = 0; i < parts; ++i) {
+            mSubMeshes[i].mpMaterial = &mMaterials[i];
+            mSubMeshes[i].mFirstIndex = i * 6;
+            mSubMeshes[i].mIndexCount = 6;
+            mMaterials[i].mpRecord = &mRecords[i];
+            if (i + 1 < parts)
+                mSubMeshes[i].mpNext = &mSubMeshes[i + 1];
+        }
+        mData.mpFirstSubMesh = parts ? &mSubMeshes[0] : nullptr;
+        mEntry.mpData = &mData;
+        mEntry.mState = kMeshLoaded;
+        mSource.mBinding.mpEntry = &mEntry;
+        std::memcpy(mSource.mWorld, kIdentity, sizeof(kIdentity));
+        mSource.mFlags = 0x1c00000;
+    }
+    ~MeshFixture() { mSource.mBinding.clear(); }
+    void setBounds(uint32_t part, float z0, float z1)
+    {
+        const float bounds[6] = {-1, -1, z0, 1, 1, z1};
+        std::memcpy(mSubMeshes[part].mBounds, bounds, sizeof(bounds));
+    }
+
+    ShaderRecord mRecords[4];
+    ShaderHandle mMaterials[4];
+    SubMesh mSubMeshes[4];
+    MeshData mData;
+    MeshEntry mEntry;
+    TestSource mSource;
+};
+
+} // namespace Kiv::Testing
