@@ -1,7 +1,9 @@
 #pragma once
 // Mesh engine fixtures: a pass that draws every material but a marked one,
-// a mesh source, and a loaded mesh of up to four sub-meshes whose parts,
-// materials and entry live in the fixture.
+// a mesh source, a loaded mesh of up to four sub-meshes whose parts,
+// materials and entry live in the fixture, and a skeleton to pose it with.
+#include "KivRasterizer/Animation/AnimClipList.h"
+#include "KivRasterizer/Animation/AnimSkeleton.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -77,6 +80,39 @@ struct MeshFixture {
     MeshData mData;
     MeshEntry mEntry;
     TestSource mSource;
+};
+
+// A skeleton whose bones all hang from bone 0 (the identity), each moved
+// by its own index along x, so palette[b] translates by (b, 0, 0).
+struct PoseFixture {
+    explicit PoseFixture(uint16_t bones) : mParents(bones, 0), mInverseBind(bones, AnimTransform::identity())
+    {
+        mParents[0] = AnimSkeleton::kNoBone;
+        for (uint16_t b = 0; b < bones; ++b) {
+            AnimTransform local = AnimTransform::identity();
+            local.mTranslation[0] = float(b);
+            mLocal.push_back(local);
+        }
+        mSkeleton.mHeader = 0;
+        mSkeleton.mBoneCount = bones;
+        mSkeleton.mpNameHashes = nullptr;
+        mSkeleton.mpParents = mParents.data();
+        mSkeleton.mpInverseBind = mInverseBind.data();
+    }
+    // A pose of the skeleton (several may share it).
+    AnimClipList makePose()
+    {
+        AnimClipList pose;
+        AnimClipList::init(&pose);
+        pose.mpSkeleton = &mSkeleton;
+        pose.mpOverridePose = mLocal.data();
+        return pose;
+    }
+
+    std::vector<uint16_t> mParents;
+    std::vector<AnimTransform> mInverseBind;
+    std::vector<AnimTransform> mLocal;
+    AnimSkeleton mSkeleton;
 };
 
 } // namespace Kiv::Testing

@@ -19,45 +19,13 @@
 
 using namespace Kiv::Rasterizer;
 using Kiv::Testing::MeshFixture;
+using Kiv::Testing::PoseFixture;
 using Kiv::Testing::SelectingPass;
 
 namespace {
 
 constexpr uint32_t kGpu = 2;
 constexpr uint32_t kCpu = 1;
-
-// A skeleton whose bones all hang from bone 0 (the identity), each moved
-// by its own index along x, so palette[b] translates by (b, 0, 0).
-struct PoseFixture {
-    explicit PoseFixture(uint16_t bones) : mParents(bones, 0), mInverseBind(bones, AnimTransform::identity())
-    {
-        mParents[0] = AnimSkeleton::kNoBone;
-        for (uint16_t b = 0; b < bones; ++b) {
-            AnimTransform local = AnimTransform::identity();
-            local.mTranslation[0] = float(b);
-            mLocal.push_back(local);
-        }
-        mSkeleton.mHeader = 0;
-        mSkeleton.mBoneCount = bones;
-        mSkeleton.mpNameHashes = nullptr;
-        mSkeleton.mpParents = mParents.data();
-        mSkeleton.mpInverseBind = mInverseBind.data();
-    }
-    // A pose of the skeleton (several may share it).
-    AnimClipList makePose()
-    {
-        AnimClipList pose;
-        AnimClipList::init(&pose);
-        pose.mpSkeleton = &mSkeleton;
-        pose.mpOverridePose = mLocal.data();
-        return pose;
-    }
-
-    std::vector<uint16_t> mParents;
-    std::vector<AnimTransform> mInverseBind;
-    std::vector<AnimTransform> mLocal;
-    AnimSkeleton mSkeleton;
-};
 
 std::vector<SkinnedMeshDrawRecord*> records(const DrawList& list)
 {
@@ -227,6 +195,128 @@ TEST_F(SkinnedMeshEngineTest, GpuRecordsUploadTheBonesTheirSubMeshUses)
         EXPECT_EQ(draws[0].mValues, (std::vector<float>{0, 6, float(0xe3f), 0}));
         EXPECT_EQ(draws[0].mpObject, &mesh.mData.mVertexLayout);
         EXPECT_EQ(backend.calls().front().mName, "setMatrix");
+    }
+}
+
+// The back end's vertex-layout functions under a recording table, so CPU
+// skinning reads and writes real buffers while the draws are recorded.
+void useMetalLayouts()
+{
+    BackendTable metal = {};
+    bindMetalBuffers(metal);
+    BackendTable& table = gBackendTable;
+    table.mpLayoutConstruct = metal.mpLayoutConstruct;
+    table.mpLayoutDestroy = metal.mpLayoutDestroy;
+    table.mpLayoutReset = metal.mpLayoutReset;
+    table.mpLayoutRelease = metal.mpLayoutRelease;
+    table.mpLayoutAddBuffer = metal.mpLayoutAddBuffer;
+    table.mpLayoutAddAttribute = metal.mpLayoutAddAttribute;
+    table.mpLayoutLock = metal.mpLayoutLock;
+    table.mpLayoutUnlock = metal.mpLayoutUnlock;
+    table.mpLayoutBufferContents = metal.mpLayoutBufferContents;
+    table.mpLayoutAttributePointer = metal.mpLayoutAttributePointer;
+    table.mpLayoutAttributeStride = metal.mpLayoutAttributeStride;
+    table.mpLayoutGetVertexCount = metal.mpLayoutGetVertexCount;
+}
+
+// Interleaved position, normal, four weights and four bone indexes: 48 bytes.
+struct SkinnedVertex {
+    float mPosition[3];
+    float mNormal[3];
+    float mWeights[4];
+    uint16_t mBones[4];
+};
+
+TEST(SkinnedMeshCpuSkinning, DeformsIntoTheOutputBufferAndDrawsFromIt)
+{
+    Kiv::Testing::RenderHarness harness;
+    ASSERT_TRUE(harness.ok());
+    PoseFixture bones(8);
+    AnimClipList pose = bones.makePose();
+    MeshFixture mesh(1);
+    {
+        Kiv::Testing::RecordingBackend backend;
+        useMetalLayouts();
+        FrameArenas arenas;
+        FrameResultCache cache;
+        RenderFrame frame(&arenas, &cache, nullptr);
+        SkinnedMeshGeometryEngine engine(&arenas, nullptr, true);
+        ASSERT_NE(engine.output(), nullptr);
+        EXPECT_EQ(engine.flags(), SkinnedMeshGeometryEngine::kFlagOutputBuffers);
+        EXPECT_EQ(engine.output()->attributeStride(0), 52u);
+        EXPECT_EQ(engine.output()->mVertexCount, 20000u);
+
+        constexpr uint32_t kVertices = 16;
+        std::vector<SkinnedVertex> vertices(kVertices);
+        for (uint32_t v = 0; v < kVertices; ++v) {
+            vertices[v] = {{float(v), 1.0f, -2.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f},
+                           {uint16_t(v % 8), 0, 0, 0}};
+            if (v == 5)
+                vertices[v].mBones[0] = 200; // past the skeleton: adds nothing
+        }
+        VertexLayout& layout = mesh.mData.mVertexLayout;
+        layout.construct();
+        layout.reset(kVertices);
+        ASSERT_EQ(layout.addBuffer(nullptr, kVertices * sizeof(SkinnedVertex), 6, sizeof(SkinnedVertex)), 0);
+        layout.addAttribute(0, 0, kAttributeFloat, 3, 0, false);
+        layout.addAttribute(1, 0, kAttributeFloat, 3, 12, false);
+        layout.addAttribute(9, 0, kAttributeFloat, 4, 24, false);
+        layout.addAttribute(10, 0, kAttributeUShort, 4, 40, false);
+        void* contents = layout.bufferContents(0);
+        ASSERT_NE(contents, nullptr);
+        std::memcpy(contents, vertices.data(), kVertices * sizeof(SkinnedVertex));
+        mesh.mSource.mBinding.mpPose = &pose;
+        mesh.mData.mSkinning = kCpu;
+
+        DrawList list;
+        engine.buildDraw(&frame, nullptr, nullptr, static_cast<GeometryItem*>(&mesh.mSource), &list);
+        EXPECT_EQ(list.count(), 0u); // no pass
+        SelectingPass pass;
+        engine.buildDraw(&frame, &pass, nullptr, static_cast<GeometryItem*>(&mesh.mSource), &list);
+        ASSERT_EQ(list.count(), 1u);
+        auto* record = static_cast<SkinnedMeshDrawRecord*>(list.head());
+        EXPECT_EQ(record->mpOutput, engine.output());
+        backend.clear();
+        record->execute();
+
+        const auto* out = static_cast<const uint8_t*>(engine.output()->attributePointer(0));
+        ASSERT_NE(out, nullptr);
+        for (uint32_t v = 0; v < kVertices; ++v) {
+            float position[3];
+            float normal[3];
+            std::memcpy(position, out + v * 52, sizeof(position));
+            std::memcpy(normal, out + v * 52 + 12, sizeof(normal));
+            const float moved = v == 5 ? 0.0f : float(v) + float(v % 8);
+            EXPECT_EQ(position[0], moved) << v;
+            EXPECT_EQ(position[1], v == 5 ? 0.0f : 1.0f) << v;
+            EXPECT_EQ(normal[1], v == 5 ? 0.0f : 1.0f) << v;
+        }
+        std::vector<Kiv::Testing::BackendCall> binds = backend.callsNamed("bindVertexLayout");
+        ASSERT_EQ(binds.size(), 1u);
+        EXPECT_EQ(binds[0].mpObject, &layout);
+        EXPECT_EQ(binds[0].mValues, (std::vector<float>{float(0x830), 0}));
+        std::vector<Kiv::Testing::BackendCall> draws = backend.callsNamed("drawIndexed");
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].mpObject, engine.output());
+        EXPECT_EQ(draws[0].mValues, (std::vector<float>{0, 6, float(0xf9ff), float(0x830)}));
+        EXPECT_TRUE(backend.callsNamed("setMatrixPalette").empty());
+
+        // A mesh larger than the output buffer holds is refused, once noted.
+        Kiv::Testing::LogCapture log;
+        struct SizeCase {
+            uint32_t vertices;
+            uint32_t records;
+        };
+        for (const SizeCase& c : {SizeCase{18461, 1}, SizeCase{18462, 0}, SizeCase{20000, 0}}) {
+            SCOPED_TRACE(c.vertices);
+            layout.mVertexCount = c.vertices;
+            list.clear();
+            engine.buildDraw(&frame, &pass, nullptr, static_cast<GeometryItem*>(&mesh.mSource), &list);
+            EXPECT_EQ(list.count(), c.records);
+        }
+        EXPECT_EQ(log.count(), 1u);
+        layout.mVertexCount = kVertices;
+        layout.destroy();
     }
 }
 
