@@ -17,7 +17,20 @@
 
 namespace Kiv::Testing {
 
-using namespace Kiv::Rasterizer;
+using Kiv::Rasterizer::AnimClipList;
+using Kiv::Rasterizer::AnimSkeleton;
+using Kiv::Rasterizer::AnimTransform;
+using Kiv::Rasterizer::DrawItem;
+using Kiv::Rasterizer::FrameArenas;
+using Kiv::Rasterizer::KeyedDrawItem;
+using Kiv::Rasterizer::MeshBinding;
+using Kiv::Rasterizer::MeshData;
+using Kiv::Rasterizer::MeshEntry;
+using Kiv::Rasterizer::RenderPass;
+using Kiv::Rasterizer::ShaderHandle;
+using Kiv::Rasterizer::ShaderRecord;
+using Kiv::Rasterizer::SubMesh;
+using Kiv::Rasterizer::kMeshLoaded;
 
 inline constexpr uint32_t kNotDrawnHash = 0xdead;
 
