@@ -23,6 +23,10 @@
 // turn at the 4 heroes (about 60 zones and shots live at once); also at
 // least 100 times faster than real time.
 //
+// The finishing room: 8 spear fighters firing searing volleys (about 64
+// burning bolts at once), 12 dagger fighters stabbing and 8 sword soldiers
+// sweeping at the 4 heroes; at least 100 times faster than real time.
+//
 // The families room: 4 GlintCrowns firing barrages between swipes, 8
 // GrimVelks spawning, 12 feral rats biting and headbutting and 2 training
 // dummies on movable bodies against 4 heroes, the same way.
@@ -463,6 +467,49 @@ void BM_SpearMagicRoom(benchmark::State& state)
     measureRoom(state, [] { return AttackRoom(spearMagicRoom(), &spearMagicAttack); }, "spear magic");
 }
 BENCHMARK(BM_SpearMagicRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the finishing room -----------------------------------------------------
+// 28 fighters in seven rows of the four tiers: 8 spear fighters firing
+// searing volleys (about 64 burning bolts in the air at once), 12 dagger
+// fighters cycling the quick, two-handed and combo stabs, and 8 sword
+// soldiers sweeping, against the 4 heroes.
+constexpr uint32_t kFinishPerTier = 7;
+constexpr const char* kSearing = "Spear_Searing_Shots";
+constexpr const char* kStabs[3] = {"Daggers_StabFast_Ninja", "Daggers_DualStab_Flame", "Daggers_StabCombo_Shadow"};
+constexpr const char* kSweep = "TS_Sword_Attack_Default";
+
+StageOptions finishRoom()
+{
+    StageOptions options;
+    options.mAbilities = {kSearing, kStabs[0], kStabs[1], kStabs[2], kSweep};
+    options.mBuffs = {"Buff_AbilityWarningIndicator", "Buff_AbilityWarningIndicator_Cone60",
+                      "Buff_DestroyBearerOnEnd", "Buff_Engaged"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kFinishPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+// Fighters 0 to 7 are the spear fighters, 8 to 19 the dagger fighters, the
+// rest the sword soldiers. A spear fighter fires a volley every 3 s (the
+// volley's 0.6 s and 144 idle frames), so with their 8 s of flight about 8
+// bolts of each burn at once.
+constexpr uint32_t kVolleyTurns = 145;
+const char* finishAttack(size_t enemy, uint32_t turn)
+{
+    if (enemy < 8)
+        return turn % kVolleyTurns == 0 ? kSearing : nullptr;
+    if (enemy < 20)
+        return kStabs[turn % 3];
+    return kSweep;
+}
+
+void BM_FinishRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(finishRoom(), &finishAttack); }, "finishing");
+}
+BENCHMARK(BM_FinishRoom)->Unit(benchmark::kMillisecond);
 
 // ---- the families room ------------------------------------------------------
 // 28 fighters: 4 GlintCrowns (barrier and attributes set) firing barrages

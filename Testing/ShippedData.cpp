@@ -89,6 +89,23 @@ bool loadShippedDocument(const char* url, Kiv::Gameplay::DefinitionPool& pool)
     return true;
 }
 
+bool loadShippedDocumentsIntoWorld(const std::vector<std::string>& urls)
+{
+    Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
+    if (!pool) {
+        KIV_LOG(Kiv::Base::kLogError, "ShippedData: no definition pool 0");
+        return false;
+    }
+    const bool hadFileSystem = Kiv::VFS::fileSystemExists();
+    bool loaded = true;
+    for (const std::string& url : urls)
+        loaded = loaded && loadShippedDocument(url.c_str(), *pool);
+    if (!hadFileSystem)
+        unmountShippedData();
+    return loaded;
+}
+
 bool loadShippedDefinitions(int32_t poolIndex)
 {
     if (!mountShippedData())

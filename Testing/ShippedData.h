@@ -50,6 +50,12 @@ bool loadShippedDocuments(Kiv::Gameplay::DefinitionPool* pool, int32_t poolIndex
 // pool. False, with an Error, when it did not load.
 bool loadShippedDocument(const char* url, Kiv::Gameplay::DefinitionPool& pool);
 
+// The shipped definition documents at `urls` (build://<path>), in order,
+// into definition pool 0 of the running world; the data stays mounted only
+// when a file system was there before. False, with an Error, when the pool
+// is missing or a document did not load.
+bool loadShippedDocumentsIntoWorld(const std::vector<std::string>& urls);
+
 // Destroys the file system when loadShippedDefinitions made it (a mount in a
 // file system made elsewhere stays with it).
 void unmountShippedData();

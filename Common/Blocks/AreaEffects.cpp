@@ -38,8 +38,6 @@ using Kiv::Gameplay::TypedValue32;
 
 namespace AreaEffects {
 
-const uint32_t kGenericEffectActor = hashFnv1a("GenericEffectActor");
-
 namespace {
 
 // The record is kept at its registered size; only its first three fields

@@ -42,9 +42,11 @@ struct AreaEffectSpec {
 
 namespace AreaEffects {
 
-// The effect actor every area and indicator spawns.
+// The effect actor every area and indicator spawns: the game's strict
+// actor archetype (a bare actor with abilities, buffs and a delegate) made
+// from the "*GenericEffectsLocator*" definition.
 constexpr const char* kEffectActorDefinition = "*GenericEffectsLocator*";
-extern const uint32_t kGenericEffectActor;
+constexpr uint32_t kGenericEffectActor = 0x4e71799a;
 
 enum class DamageTest : uint8_t { kAboveZero, kAtLeastZero };
 

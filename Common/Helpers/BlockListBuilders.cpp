@@ -489,6 +489,19 @@ void appendSoundDamageDetonate(BuildingBlockList& list, const Kiv::Gameplay::Sou
             list.append(block);
 }
 
+void appendSelectSoundDamage(BuildingBlockList& list, const Kiv::Gameplay::SelectActorsParams& select,
+                             const Kiv::Gameplay::SoundParams& sound, const DealDamageParams& damage)
+{
+    const struct {
+        const char* mpName;
+        const void* mpRecord;
+    } blocks[] = {{"SB_SelectActorsFromFilter", &select}, {"SB_Sound3D", &sound}, {"SB_DealDamage", &damage}};
+    for (const auto& entry : blocks)
+        if (Kiv::Gameplay::ShotBlock* block =
+                Kiv::Gameplay::ShotBlockRegistry::create(hashFnv1a(entry.mpName), entry.mpName, entry.mpRecord))
+            list.append(block);
+}
+
 } // namespace ShotList
 
 // ---- interactables ------------------------------------------------------------------

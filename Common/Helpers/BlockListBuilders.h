@@ -154,6 +154,11 @@ Kiv::Gameplay::ShotBlock* appendSpawnAndBuff(Kiv::Gameplay::CShot* shot, AreaEff
 // appended in this order (a block that is not created is left out).
 void appendSoundDamageDetonate(BuildingBlockList& list, const Kiv::Gameplay::SoundParams& sound,
                                const DealDamageParams& damage, const ShotDetonateParams& detonate);
+// "SB_SelectActorsFromFilter", "SB_Sound3D" and "SB_DealDamage" from the
+// records, appended in this order (a block that is not created is left
+// out).
+void appendSelectSoundDamage(BuildingBlockList& list, const Kiv::Gameplay::SelectActorsParams& select,
+                             const Kiv::Gameplay::SoundParams& sound, const DealDamageParams& damage);
 } // namespace ShotList
 
 namespace Interactables {

@@ -63,7 +63,7 @@ const char* const kKnownNames[] = {
     "Buff_AbilityWarningIndicator_Cone120", "Buff_AbilityWarningIndicator_Cone150",
     "Buff_AbilityWarningIndicator_Cone180", "Buff_DestroyBearerOnEnd", "Event_Burst", "Tracked_Adds",
     "Buff_AreaEffect_SpawnBeneathBearer_Friendly_OnApply", "Buff_AreaEffect_SpawnBeneathBearer_Neutral_OnTimeout",
-    "Loc_Mouth", "GenericEffectActor"};
+    "Loc_Mouth"};
 
 std::string nameOf(uint32_t hash)
 {

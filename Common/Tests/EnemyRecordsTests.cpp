@@ -158,6 +158,37 @@ TEST_F(ShippedEnemies, EveryEnemyTheEncountersNameStandsUpWithTheAbilitiesOfItsT
     }
 }
 
+// The dagger fighters' tree asks for its attacks by key: each key reaches
+// the dagger unit's own ability, and the stab the pursuit queues is held.
+TEST_F(ShippedEnemies, TheDaggerFightersTreeReachesTheDaggerUnitsAbilities)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const struct {
+        const char* asked;
+        const char* answers;
+    } cases[] = {
+        {"TS_Daggers_Attack_Default", "Daggers_StabbyPursuit_Ninja"},
+        {"TS_Daggers_BombToss", "Daggers_FireBomb"},
+        {"Daggers_StabbyPursuit_Stabby_Ninja", "Daggers_StabbyPursuit_Stabby_Ninja"},
+    };
+    for (const char* fighter : {"*ThornSoldier_Daggers*", "*Miniboss_ThornSoldier_Daggers*"}) {
+        CActor* actor = spawn(fighter);
+        auto* abilities = actor ? findChild<CAbilitySet>(actor) : nullptr;
+        ASSERT_NE(abilities, nullptr) << fighter;
+        for (const auto& c : cases) {
+            CAbility* ability = abilities->findAbility(Kiv::Base::hashFnv1a(c.asked));
+            ASSERT_NE(ability, nullptr) << fighter << " " << c.asked;
+            EXPECT_EQ(ability->getId(), Kiv::Base::hashFnv1a(c.answers)) << fighter << " " << c.asked;
+            // Built when the fighter spawned: the attack has its timeline.
+            EXPECT_NE(ability->mTimeline.mpFirst, nullptr) << fighter << " " << c.asked;
+            bool built = false;
+            for (const AbilityDefinitionRecord* r = getAbilityDefinitionList(); r; r = r->mpNext)
+                built = built || (std::string(r->mpName) == c.answers && r->mpBuilder);
+            EXPECT_TRUE(built) << c.answers << " has no builder";
+        }
+    }
+}
+
 // The buffs an enemy gives itself when it spawns have descriptors, so they
 // are put on in a real run.
 TEST_F(ShippedEnemies, SpawnBuffsHaveDescriptors)

@@ -6,6 +6,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_FeralRat.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Daggers.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Sword.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_SwordBreaker.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_TrainingDummy.h"
@@ -119,6 +120,12 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::SwordBreaker::links().mAbilities);
          addTable(lines, "buff", Kiv::Solvane::SwordBreaker::links().mBuffs);
+         return lines;
+     }},
+    {"ThornKeep_Sword",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::Sword::links().mAbilities);
          return lines;
      }},
     {"ThornKeep_Shuriken",

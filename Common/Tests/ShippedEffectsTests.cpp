@@ -9,10 +9,16 @@
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "Common/Behaviors/LevelLogic/LightningStorm.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 #include "Testing/BlobWriter.h"
@@ -189,6 +195,32 @@ TEST_F(ShippedEffects, TheServerTimesTheTrapsBuffsOut)
         const BuffDescriptor* buff = descriptor(c.name);
         ASSERT_NE(buff, nullptr) << c.name;
         EXPECT_EQ(buff->mbServerExpiry != 0, c.serverExpiry) << c.name;
+    }
+}
+
+// Areas and warnings stand on the effect actor: in a world the game's own
+// start-up made, on the host and on a client, its archetype builds the
+// shipped "*GenericEffectsLocator*" into an actor that can bear their buffs.
+TEST(ShippedEffectActor, TheGamesStartUpBuildsTheActorAreasAndWarningsStandOn)
+{
+    for (const GameRole role : {GameRole::kHost, GameRole::kClient}) {
+        Kiv::Testing::RoleWorldOptions options;
+        options.mbShippedData = true;
+        Kiv::Testing::RoleWorld world(role, options);
+        ASSERT_TRUE(world.ready());
+        Kiv::Gameplay::ArchetypeRegistry* registry = Kiv::Gameplay::getArchetypeRegistry();
+        ASSERT_NE(registry, nullptr);
+        const Kiv::Gameplay::ActorSpawnParams params{
+            {1.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}, hashFnv1a(AreaEffects::kEffectActorDefinition)};
+        auto* actor = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(
+            registry->spawn(AreaEffects::kGenericEffectActor, &params, nullptr));
+        ASSERT_NE(actor, nullptr) << int(role);
+        EXPECT_NE(Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(actor), nullptr) << int(role);
+        EXPECT_FLOAT_EQ(actor->getPosition().z, 2.0f);
+        // An unknown definition builds nothing.
+        const Kiv::Gameplay::ActorSpawnParams unknown{{}, {0.0f, 0.0f, 1.0f}, hashFnv1a("*NoSuchLocator*")};
+        Kiv::Testing::LogCapture log;
+        EXPECT_EQ(registry->spawn(AreaEffects::kGenericEffectActor, &unknown, nullptr), nullptr);
     }
 }
 

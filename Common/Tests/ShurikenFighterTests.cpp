@@ -28,6 +28,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -477,6 +479,87 @@ TEST_F(ShurikenTest, ShotsAsBuiltCarryTheirMotionsTriggersAndLooks)
     ShurikenAbilities::buildFireStarShot(nullptr, &fire, 13.0f, 12.0f, 2.0f);
     ShurikenAbilities::buildVortexShot(nullptr, nullptr);
     Spear::buildSpearTrailShot(nullptr, nullptr, Spear::TrailShot::kFlame);
+}
+
+TEST_F(ShurikenTest, SelectSoundDamageMakesTheThreeBlocksInOrder)
+{
+    registerSharedBlocks();
+    registerAuthorityBlocks();
+    G::CAbility* ability = mWorld.addAbility(mpCaster, 1);
+    ASSERT_NE(ability, nullptr);
+    G::ScratchArena scope{};
+    G::ScratchArena::open(&scope, &ability->mArena);
+    G::SelectActorsParams select;
+    select.configure(0.5f, 0, true, false, true, false, G::SelectActorsParams::kRelateToOrigin, 0.65f, -1.0f);
+    G::SoundParams sound;
+    sound.setFMODEventPath("event:/DEBUG/BEEPS/DEBUG_EVENT");
+    DealDamageParams damage;
+    damage.init().setAmount(G::makeFloatValue(0.5f)).setDamageFlags(0x400000);
+    G::BuildingBlockList blocks;
+    // Behind what the list already holds.
+    ShotDetonateParams detonate;
+    blocks.append(G::ShotBlockRegistry::create(hashFnv1a("SB_Detonate"), "SB_Detonate", &detonate));
+    ShotList::appendSelectSoundDamage(blocks, select, sound, damage);
+    ASSERT_EQ(blocks.mCount, 4u);
+    std::vector<std::string> names;
+    for (G::BuildingBlock* b = blocks.mpFirst; b; b = b->mpNext)
+        names.push_back(typeid(*b).name());
+    EXPECT_NE(names[0].find("Detonate"), std::string::npos) << names[0];
+    EXPECT_NE(names[1].find("Select"), std::string::npos) << names[1];
+    EXPECT_NE(names[2].find("Sound"), std::string::npos) << names[2];
+    EXPECT_NE(names[3].find("DealDamage"), std::string::npos) << names[3];
+    G::ScratchArena::close(&scope);
+
+    Testing::clearRegistries();
+    G::BuildingBlockList none;
+    ShotList::appendSelectSoundDamage(none, select, sound, damage);
+    EXPECT_EQ(none.mCount, 0u);
+}
+
+TEST_F(ShurikenTest, SearingBoltsFanOutByTheirOwnDrawAndBurnEveryTenthOfASecond)
+{
+    registerSharedBlocks();
+    registerAuthorityBlocks();
+    using V = std::vector<std::string>;
+    const Kiv::Math::Vector3 aim{10.0f, 0.0f, 0.0f};
+    std::vector<float> headings;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        G::ShotVisuals looks;
+        G::CShot* bolt = shot(Spear::kSearingShot, &looks, aim);
+        ASSERT_NE(bolt, nullptr);
+        auto* steering = dynamic_cast<G::GuidedShotMotion*>(bolt->getMotion());
+        ASSERT_NE(steering, nullptr);
+        EXPECT_EQ(steering->mTurnRate, 60.0f);
+        EXPECT_FLOAT_EQ(steering->mSpeed, 3.8f);
+        EXPECT_EQ(steering->mbNoArrivalCheck, 1);
+        EXPECT_EQ(steering->mbFlyStraightWhenTargetLost, 1);
+        EXPECT_FLOAT_EQ(bolt->getRadius(), 0.5f);
+        EXPECT_FLOAT_EQ(bolt->mLifetime, 8.0f);
+        EXPECT_EQ(bolt->mbMarked, 1);
+        EXPECT_EQ(triggers(bolt), (V{"periodic(3)", "world(1)", "expired(1)"}));
+        auto* burn = dynamic_cast<G::ShotTrigger_Periodic*>(bolt->getFirstTrigger());
+        ASSERT_NE(burn, nullptr);
+        EXPECT_FLOAT_EQ(burn->mPeriod, 0.1f);
+        EXPECT_EQ(bolt->getTargetPosition()->x, aim.x);
+        EXPECT_EQ(bolt->getTargetPosition()->z, aim.z);
+        // Off the aim line by the bolt's own draw, at most 75 degrees.
+        const Kiv::Math::Vector3 d = bolt->getDirection();
+        const float degrees = std::atan2(d.z, d.x) * 180.0f / 3.14159265f;
+        EXPECT_LE(std::fabs(degrees), 75.0f);
+        headings.push_back(degrees);
+        EXPECT_STREQ(looks.mpExtraEffects[1],
+                     "build://Effects/Common/Fire/Fire_Explosion_Small/Fire_Explosion_Small.pfx");
+        EXPECT_EQ(looks.mTint.r, 0x66);
+        EXPECT_EQ(looks.mTint.b, 0xff);
+        EXPECT_EQ(looks.mEffectValues[0], 0.5f);
+        EXPECT_EQ(looks.mEffectValues[1], 1.5f);
+    }
+    EXPECT_NE(headings[0], headings[1]);
+    EXPECT_NE(headings[1], headings[2]);
+    // Bad input: no shot, no presentation.
+    Spear::buildSpearSearingShot(nullptr, nullptr);
+    Spear::buildSpearSearingShots(nullptr);
 }
 
 TEST(SpearTrails, WallRequestsDrawTheirRadiusInRange)

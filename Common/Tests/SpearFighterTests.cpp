@@ -6,6 +6,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyTimeline.h"
+#include "Common/Behaviors/MonsterBehaviors/SpearBlink.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Blocks/WarningIndicators.h"
 #include "Common/Tests/BlockRecorder.h"
@@ -133,7 +134,12 @@ TEST_F(SpearFighterTest, AttacksBuildTheGoldenElementOrders)
                                                   {"Spear_Swipe_Attack_Shadow", 21}, {"Spear_Lunge_Attack_Ninja", 33},
                                                   {"Spear_Lunge_Attack_Flame", 33}, {"Spear_Lunge_Attack_Shadow", 33},
                                                   {"Spear_FireBomb", 18},           {"Spear_ShadowBomb", 18},
-                                                  {"Spear_RainOfFire", 19}};
+                                                  {"Spear_RainOfFire", 19},         {"Spear_Searing_Shots", 21},
+                                                  {"Spear_BlinkToFireBomb", 22},    {"Spear_BlinkToShadowFracture", 22},
+                                                  {"Spear_BlinkToSwipe_Ninja", 22}, {"Spear_BlinkToSwipe_Flame", 22},
+                                                  {"Spear_BlinkToSwipe_Shadow", 22}, {"Spear_BlinkToFlameWall", 22},
+                                                  {"Spear_BlinkToRainOfFire", 22}};
+    uint32_t checked = 0;
     for (const auto& record : Spear::links().mAbilities) {
         const auto expected = counts.find(record.mpName);
         if (expected == counts.end())
@@ -141,11 +147,79 @@ TEST_F(SpearFighterTest, AttacksBuildTheGoldenElementOrders)
         SCOPED_TRACE(record.mpName);
         const std::vector<std::string> kinds = built(record);
         EXPECT_EQ(kinds.size(), expected->second);
-        const std::string shape = std::string(record.mpName).substr(0, std::string(record.mpName).rfind("_Attack"));
+        ++checked;
+        std::string shape = std::string(record.mpName).substr(0, std::string(record.mpName).rfind("_Attack"));
+        if (shape.rfind("Spear_BlinkTo", 0) == 0)
+            shape = "Spear_BlinkTo";
         const auto row = golden.find(shape);
         ASSERT_NE(row, golden.end()) << shape;
         EXPECT_EQ(kinds, row->second);
     }
+    // All 27 rows but the two trail attacks (their golden lines stand with
+    // the shuriken fighter's).
+    EXPECT_EQ(checked, 25u);
+}
+
+TEST(SpearBlink, PointsLieAtTheirDistanceFromTheTargetWithinTheirTurn)
+{
+    constexpr float kDegrees = 180.0f / 3.14159265f;
+    // The turn's ends, for the first and the last draw of the generator.
+    EXPECT_NEAR(SpearBlink::farAngle(0) * kDegrees, -90.0f, 1e-3f);
+    EXPECT_NEAR(SpearBlink::farAngle(0x7fffffff) * kDegrees, 90.0f, 1e-3f);
+    EXPECT_NEAR(SpearBlink::closeAngle(0) * kDegrees, -3.0f, 1e-3f);
+    EXPECT_NEAR(SpearBlink::closeAngle(0x7fffffff) * kDegrees, 30.0f, 1e-3f);
+
+    const Vector3 target{0.0f, 0.0f, 5.0f};
+    const struct {
+        const char* what;
+        Vector3 caster;
+        float angle;
+        float distance;
+        Vector3 expected;
+    } cases[] = {
+        {"far, straight on", {0.0f, 0.0f, 0.0f}, 0.0f, 8.0f, {0.0f, 0.0f, 13.0f}},
+        {"far, turned a quarter", {0.0f, 0.0f, 0.0f}, 3.14159265f / 2.0f, 8.0f, {-8.0f, 0.0f, 5.0f}},
+        {"close, straight on", {0.0f, 0.0f, 0.0f}, 0.0f, 2.5f, {0.0f, 0.0f, 7.5f}},
+        {"from the side", {-4.0f, 0.0f, 5.0f}, 0.0f, 2.5f, {2.5f, 0.0f, 5.0f}},
+        // On the target (and just beside it): the world's +z.
+        {"caster on its target", target, 0.0f, 8.0f, {0.0f, 0.0f, 13.0f}},
+        {"caster 0.005 beside", {0.005f, 0.0f, 5.0f}, 0.0f, 2.5f, {0.0f, 0.0f, 7.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector3 point = SpearBlink::blinkPoint(c.caster, target, c.angle, c.distance);
+        EXPECT_NEAR(point.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(point.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(point.z, c.expected.z, 1e-4f);
+        EXPECT_NEAR(std::hypot(point.x - target.x, point.z - target.z), c.distance, 1e-4f);
+    }
+    // Every turn keeps the distance.
+    for (int draw : {0, 1 << 20, 1 << 30, 0x7fffffff}) {
+        const Vector3 far = SpearBlink::blinkPoint({3.0f, 0.0f, -2.0f}, target, SpearBlink::farAngle(draw), 8.0f);
+        EXPECT_NEAR(std::hypot(far.x - target.x, far.z - target.z), 8.0f, 1e-4f) << draw;
+    }
+}
+
+TEST_F(SpearFighterTest, BlinkDestinationsWithoutANavigationMeshKeepTheCasterInPlace)
+{
+    // No mesh in this world: the whole line back to the caster is off it.
+    G::CAbility* ability = mWorld.addAbility(mpCaster, hashFnv1a("Spear_BlinkToFireBomb"));
+    ASSERT_NE(ability, nullptr);
+    ability->setTargetPosition({0.0f, 0.0f, 6.0f});
+    G::TimelineContext context{};
+    context.mpAbility = ability;
+    Kiv::Math::Vector2 out{-1.0f, -1.0f};
+    SpearBlink::farDestination(context, mpCaster, mpCaster, &out);
+    EXPECT_EQ(out.x, 0.0f);
+    EXPECT_EQ(out.y, 0.0f);
+    out = {-1.0f, -1.0f};
+    SpearBlink::closeDestination(context, mpCaster, mpCaster, &out);
+    EXPECT_EQ(out.x, 0.0f);
+    EXPECT_EQ(out.y, 0.0f);
+    // Bad input: no caster, no output.
+    SpearBlink::farDestination(context, nullptr, nullptr, nullptr);
+    SpearBlink::keepFacing(context, nullptr, nullptr, nullptr);
+    SpearBlink::build(nullptr, 0, true);
 }
 
 TEST_F(SpearFighterTest, AssemblersTakeOneRecordPerElementOfTheirShape)

@@ -8,6 +8,8 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_SwordBreaker.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerKunai.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerMelee.h"
+#include "Common/Behaviors/MonsterBehaviors/DaggerStabs.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Sword.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -453,7 +455,15 @@ TEST_F(DaggerFighterTest, MeleeTimelinesBuildTheGoldenElementOrders)
             check(record, 23);
         else if (name.rfind("Daggers_StabbyPursuit", 0) == 0)
             check(record, 19 + 20 + 2 * 7);
+        else if (name.rfind("Daggers_StabFast", 0) == 0)
+            check(record, 23);
+        else if (name.rfind("Daggers_DualStab", 0) == 0)
+            check(record, 26);
+        else if (name.rfind("Daggers_StabCombo", 0) == 0)
+            check(record, 34);
     }
+    for (const auto& record : Sword::links().mAbilities)
+        check(record, 17);
     const size_t counts[] = {31, 23, 22, 30, 20};
     for (size_t i = 0; i < SwordBreaker::links().mAbilities.size(); ++i)
         check(SwordBreaker::links().mAbilities[i], counts[i]);
@@ -497,6 +507,58 @@ TEST_F(DaggerFighterTest, AnUnregisteredElementIsLeftOutAndTheOthersKeepTheirOrd
         ASSERT_TRUE(golden.count(c.shape));
         EXPECT_EQ(joined(kinds), without(golden.at(c.shape)));
     }
+}
+
+namespace {
+float constantOf(const G::TypedValue32& value) { return G::ValueWord{value.constant(), 0}.asFloat(); }
+} // namespace
+
+TEST(DaggerStabs, RecordsTakeTheirTiersValuesAndTheVariantsStyle)
+{
+    using DaggerStabs::Strike;
+    const struct {
+        Strike strike;
+        uint32_t tier;
+        uint32_t variant;
+        bool third;
+        float reach;
+        float damage;
+        float effect;
+        uint32_t style;
+        float indicatorTime;
+    } cases[] = {
+        {Strike::kFast, 0, 0, false, 4.0f, 4.0f, 4.0f, 6, 0.5f},
+        {Strike::kFast, 1, 2, false, 4.5f, 4.5f, 4.5f, 9, 0.5f},
+        // The quick stab's strongest effect is larger than its reach.
+        {Strike::kFast, 2, 1, false, 5.0f, 5.0f, 6.0f, 6, 0.5f},
+        {Strike::kDual, 0, 0, false, 4.25f, 7.0f, 4.25f, 6, 0.6f},
+        {Strike::kDual, 2, 2, false, 4.75f, 9.0f, 4.75f, 9, 0.6f},
+        {Strike::kCombo, 1, 0, false, 4.75f, 4.0f, 4.75f, 6, 0.6f},
+        {Strike::kCombo, 1, 0, true, 4.75f, 9.0f, 4.75f, 6, 0.6f},
+        {Strike::kCombo, 2, 2, true, 5.0f, 10.0f, 5.0f, 9, 0.6f},
+        // Out of range: the plain tier and the Ninja style.
+        {Strike::kFast, 7, 5, false, 4.0f, 4.0f, 4.0f, 6, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(uint32_t(c.strike)) + " tier " + std::to_string(c.tier));
+        const WarningIndicatorDef def = DaggerStabs::strikeRecord(c.strike, c.tier, c.variant, c.third);
+        EXPECT_EQ(constantOf(def.mConeRadius), c.reach);
+        EXPECT_EQ(constantOf(def.mDamage), c.damage);
+        EXPECT_EQ(constantOf(def.mDuration), c.indicatorTime);
+        EXPECT_EQ(def.mColourKind, c.style);
+        EXPECT_EQ(def.mConeAngle, 60.0f);
+        EXPECT_EQ(def.mConeAngleIndex, 0);
+        EXPECT_EQ(def.mbOnOwner, 1);
+        EXPECT_EQ(DaggerStabs::tierValues(c.strike, c.tier).mEffectSize, c.effect);
+    }
+    EXPECT_EQ(hashFnv1a("stab_single_fast"), 0x5f2db311u);
+    EXPECT_EQ(hashFnv1a("attack_dualstab"), 0xb4b83834u);
+    EXPECT_EQ(hashFnv1a("stab_combo"), 0x8a04e1d4u);
+    EXPECT_EQ(hashFnv1a("attack_1"), 0x92aa3b95u);
+    const WarningIndicatorDef sweep = Sword::attackRecord();
+    EXPECT_EQ(constantOf(sweep.mConeRadius), 3.5f);
+    EXPECT_EQ(sweep.mConeAngle, 150.0f);
+    EXPECT_EQ(constantOf(sweep.mDamage), 5.0f);
 }
 
 TEST(SwordBreakerUnit, LinksItsSixRecordsInOrder)

@@ -74,6 +74,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/ShippedData.h"
 #include "Testing/TimeHooks.h"
 
 #include <cstdio>
@@ -210,18 +211,9 @@ private:
     ScenarioTrace& mTrace;
 };
 
-// The effect actor bears buffs.
-Component* carryBuffs(Component* object, const uint32_t*, const void*)
-{
-    if (object && !findChildOfType(object, CBuffSet::sTypeIndex))
-        createComponent(object, CBuffSet::sTypeIndex);
-    return object;
-}
-
 // The world both processes build, so the actors get the same world ids.
 struct AreasWorld {
-    ActorScene scene{{bossDefinition(), named("Guest"), named("Bystander"), named("Ally"),
-                      named(Kiv::Solvane::AreaEffects::kEffectActorDefinition)},
+    ActorScene scene{{bossDefinition(), named("Guest"), named("Bystander"), named("Ally")},
                      Kiv::Testing::SceneRole{&registerAreaComponents}};
     MatchSchema schema;
     CActor* boss = nullptr;
@@ -286,10 +278,9 @@ struct AreasWorld {
         if (!session || !level || !registry)
             return false;
         session->setLevel(level);
-        // The effect actor is a bare standard actor here.
-        registry->registerFactory(Kiv::Solvane::AreaEffects::kGenericEffectActor,
-                                  registry->findFactory(StandardActorArchetype));
-        registry->addDecorator(Kiv::Solvane::AreaEffects::kGenericEffectActor, &carryBuffs);
+        // The effect actor's record is the game's own.
+        if (!loadShippedDocumentsIntoWorld({"build://Definitions/Actors/Props.def"}))
+            return false;
         linkStandIns(trace);
         linkAbility();
         std::vector<TestBuff> buffs = shippedBuffs({kIndicator, kDestroyBearer});

@@ -291,7 +291,8 @@ void runDaggerRanged(ScenarioTrace& trace)
             trace.line("the near blink (then the fast stab) at the hero 6 away");
             throwAt(plain, "Daggers_BlinkTo_StabFast_Ninja", hero, {0.0f, 0.0f, 6.0f}, 1.0f);
             tracePlace(trace, "plain fighter", plain, spot);
-            watchWorld(trace, stage, watch, frame, 0.4f, spot, 100);
+            // The fast stab runs its 1.1 s before the next blink.
+            watchWorld(trace, stage, watch, frame, 1.4f, spot, 100);
         }
         trace.line("the near blink with no enemy within 20 after it: the heroes are gone far");
         {

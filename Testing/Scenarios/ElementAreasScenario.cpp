@@ -106,16 +106,7 @@ std::vector<TestActor> areaActors()
     std::vector<TestActor> actors;
     for (const char* name : kNames)
         actors.push_back(areaActor(name));
-    actors.push_back(areaActor(Kiv::Solvane::AreaEffects::kEffectActorDefinition));
     return actors;
-}
-
-// The effect actor bears buffs.
-Component* carryBuffs(Component* object, const uint32_t*, const void*)
-{
-    if (object && !findChildOfType(object, CBuffSet::sTypeIndex))
-        createComponent(object, CBuffSet::sTypeIndex);
-    return object;
 }
 
 bool loadRecords()
@@ -133,8 +124,8 @@ bool loadRecords()
     image.f32(oil + L::kDefaultFollowUp, 6.0f);
     image.f32(oil + L::kTickIntervalBase, 0.5f);
     image.symbol(oil, "AOE", kOilAoe);
-    // The walls an oil zone turns into and the element suites are the game's
-    // own, from its packed data.
+    // The walls an oil zone turns into, the element suites and the effect
+    // actor's record are the game's own, from its packed data.
     return image.load() && loadShippedDefinitions(0);
 }
 
@@ -169,10 +160,6 @@ struct AreaScene {
             return false;
         mesh->mSlot = navigation->addNavMesh(NavigationManager::kAnySlot, blob.data(), uint32_t(blob.size()));
         mesh->mNameHash = kDefaultSpawnMeshId;
-        // The effect actor is a bare actor that bears buffs.
-        registry->registerFactory(Kiv::Solvane::AreaEffects::kGenericEffectActor,
-                                  registry->findFactory(BareActorArchetype));
-        registry->addDecorator(Kiv::Solvane::AreaEffects::kGenericEffectActor, &carryBuffs);
         std::srand(11);
         const struct {
             uint8_t team;

@@ -10,6 +10,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/Abilities/AbilityControlElements.h"
 #include "KivGameplay/Common/Abilities/FacingElement.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
@@ -492,18 +493,8 @@ Stage::Stage(const StageOptions& options)
     std::vector<std::string> documents = options.mShippedDocuments;
     if (options.mbShippedProps)
         documents.insert(documents.begin(), "build://Definitions/Actors/Props.def");
-    if (!documents.empty()) {
-        Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-        Kiv::Gameplay::DefinitionPool* pool = pools ? pools->pool(0) : nullptr;
-        const bool hadFileSystem = Kiv::VFS::fileSystemExists();
-        bool loaded = pool != nullptr;
-        for (const std::string& document : documents)
-            loaded = loaded && loadShippedDocument(document.c_str(), *pool);
-        if (!hadFileSystem)
-            unmountShippedData();
-        if (!loaded)
-            return;
-    }
+    if (!documents.empty() && !loadShippedDocumentsIntoWorld(documents))
+        return;
     mbReady = true;
 }
 
@@ -667,6 +658,56 @@ void Stage::traceTimeline(ScenarioTrace& trace, CAbility* ability, bool nested)
             traceInner(trace, list->mList.mpFirst, "      ");
     }
     trace.line("  %u elements", index);
+}
+
+namespace {
+void traceEffect(ScenarioTrace& trace, const char* where, const PfxParams& pfx, TimelineContext& context,
+                 CActor* owner)
+{
+    const std::string path = pfx.mpPath ? pfx.mpPath : "-";
+    const size_t slash = path.rfind('/');
+    const auto slot = [&](const TypedValue32& value) {
+        return value.kind() == kValueNone ? 0.0 : double(value.evaluateFloatInTimeline(context, owner));
+    };
+    const uint32_t colour = uint32_t(pfx.mColor[0]) | uint32_t(pfx.mColor[1]) << 8 | uint32_t(pfx.mColor[2]) << 16 |
+                            uint32_t(pfx.mColor[3]) << 24;
+    trace.line("  %s effect %s joint 0x%08x colour 0x%08x Color2 0x%08x flags 0x%02x values %g %g %g", where,
+               path.substr(slash == std::string::npos ? 0 : slash + 1).c_str(), pfx.mJointHash, colour,
+               pfx.mColorParameters[0], int(pfx.mFlags), slot(pfx.mScale), slot(pfx.mRadiusFactor),
+               slot(pfx.mSpeed));
+}
+} // namespace
+
+void Stage::traceEffects(ScenarioTrace& trace, CAbility* ability)
+{
+    if (!ability)
+        return;
+    TimelineContext context;
+    context.init(ability, 0.0f);
+    CActor* owner = context.getOwnerActor();
+    uint32_t index = 0;
+    for (TimelineElement* element = ability->mTimeline.mpFirst; element; element = element->mpNext) {
+        ++index;
+        char where[32];
+        std::snprintf(where, sizeof where, "element %u", index);
+        if (auto* pfx = dynamic_cast<AB_PlayPfx*>(element))
+            traceEffect(trace, where, pfx->mParams, context, owner);
+        if (auto* branch = dynamic_cast<AB_If*>(element))
+            for (TimelineElement* inner = branch->mParams.mThen.mpFirst; inner; inner = inner->mpNext) {
+                if (auto* pfx = dynamic_cast<AB_PlayPfx*>(inner))
+                    traceEffect(trace, where, pfx->mParams, context, owner);
+                // A warning's buff: its size values as the indicator takes them.
+                if (auto* list = dynamic_cast<AB_BehaviorList*>(inner))
+                    for (TimelineElement* e = list->mList.mpFirst; e; e = e->mpNext)
+                        if (auto* apply = dynamic_cast<AB_ApplyBuff*>(e)) {
+                            const auto value = [&](const TypedValue32& v) {
+                                return v.kind() == kValueNone ? 0.0 : double(v.evaluateFloatInTimeline(context, owner));
+                            };
+                            trace.line("  %s warning values %g %g %g", where, value(apply->mParams.mFloatParam1),
+                                       value(apply->mParams.mFloatParam2), value(apply->mParams.mFloatParam3));
+                        }
+            }
+    }
 }
 
 namespace {

@@ -132,6 +132,12 @@ public:
     // The ability's built timeline, one line per element with its record;
     // with `nested` the elements of branches and lists follow, indented.
     static void traceTimeline(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability, bool nested = false);
+    // The effects the ability's timeline plays (at the top and in its
+    // branches' then-lists), one line each: the path's last part, the joint
+    // hash, the colour and "Color2", the follow flag and the value slots 4, 5
+    // and 6 as they evaluate for the ability now; and the size values of the
+    // warnings its branches apply.
+    static void traceEffects(ScenarioTrace& trace, Kiv::Gameplay::CAbility* ability);
     // Presentation log lines go to the trace until the object ends.
     class PresentationTrace {
     public:

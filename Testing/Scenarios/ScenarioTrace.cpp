@@ -388,6 +388,27 @@ const std::vector<Scenario>& allScenarios()
          "tier, the leap's landing and impact locator, the spin chase with its hurricane buff, an interrupted "
          "spin and missing targets; every frame the peer receives in hex; its frames replay in a client world",
          &runSwordBreaker, &replaySwordBreaker},
+        {"sword-soldier",
+         "the sword soldier's sweep on a host with one remote peer on a flat floor: the sweep as built, its effect, "
+         "hit and release at a hero in front, under Pacing and with three attack-speed stacks, its reach with and "
+         "without Projection, a hero directly behind and a missing target; every frame the peer receives in hex; "
+         "its frames replay in a client world",
+         &runSwordSoldier, &replaySwordSoldier},
+        {"dagger-stabs",
+         "the dagger fighter's tiered stabs on a host with one remote peer on a flat floor: the stabs as built with "
+         "their effects, the first elite's Shadow quick stab, the plain tier of a fighter without a scaling buff, "
+         "the reach under Projection, the combo's three hits, under Pacing and at a hero leaving the cone, the "
+         "two-handed stab by tier and missing targets; every frame the peer receives in hex; its frames replay in "
+         "a client world",
+         &runDaggerStabs, &replayDaggerStabs},
+        {"spear-finish",
+         "the spear fighter's searing volley and blink-to attacks on a host with one remote peer on a flat floor "
+         "with a wall: both as built, the volley's three bolts burning the heroes they pass over, a target dying "
+         "in flight, the volley at an attack-time scale of 0.5, far and close blinks hidden and intangible around "
+         "their teleport, a caster on its target, a way back off the mesh and missing targets; shots as they "
+         "appear and end, presentation lines and every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runSpearFinish, &replaySpearFinish},
         {"enemy-frame",
          "the enemy attack frame on a host with one remote peer on a flat floor: the fixture enemy's attack as "
          "built, each tier striking the hero, the strike's reach with and without Projection, unknown names and "

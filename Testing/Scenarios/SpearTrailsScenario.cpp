@@ -70,18 +70,15 @@ StageOptions stageOptions()
     return options;
 }
 
-// The wall zones that appeared since the last call: count, the radii (in
-// tenths), strengths and durations, and the square they lie in.
+// The wall zones that appeared since the last report: count, the radii (in
+// tenths), strengths and durations, and the square they lie in. Zones are
+// looked for every frame, so short-lived ones are counted too.
 class ZoneWatch {
 public:
-    void report(ScenarioTrace& trace)
+    void look()
     {
         static Component* all[4096];
         const uint32_t count = enumerateComponents(all, 4096, CBuff::sTypeIndex, false);
-        uint32_t fresh = 0;
-        std::set<int32_t> sizes;
-        std::set<std::string> values;
-        float farthest = 0.0f;
         for (uint32_t i = 0; i < count; ++i) {
             auto* buff = static_cast<CBuff*>(all[i]);
             const char* name = buff->getName();
@@ -89,34 +86,46 @@ public:
                 continue;
             if (!mSeen.insert(getWorldId(buff)).second)
                 continue;
-            ++fresh;
-            sizes.insert(buff->getIntParam1());
+            ++mFresh;
+            mSizes.insert(buff->getIntParam1());
             char text[96];
             std::snprintf(text, sizeof text, "%s strength %g for %g s", name, double(buff->getFloatParam2()),
                           double(buff->getDuration()));
-            values.insert(text);
+            mValues.insert(text);
             if (CActor* bearer = findActor(buff)) {
                 const Kiv::Math::Vector3 p = bearer->getPosition();
-                farthest = std::max(farthest, std::max(std::fabs(p.x), std::fabs(p.z)));
+                mFarthest = std::max(mFarthest, std::max(std::fabs(p.x), std::fabs(p.z)));
             }
         }
+    }
+    void report(ScenarioTrace& trace)
+    {
         std::string radii;
-        for (int32_t size : sizes)
+        for (int32_t size : mSizes)
             radii += " " + std::to_string(size);
-        trace.line("  %u new zones, radii in tenths%s, all within %.2f of the origin on both axes", fresh,
-                   radii.c_str(), double(farthest));
-        for (const std::string& value : values)
+        trace.line("  %u new zones, radii in tenths%s, all within %.2f of the origin on both axes", mFresh,
+                   radii.c_str(), double(mFarthest));
+        for (const std::string& value : mValues)
             trace.line("    %s", value.c_str());
+        mFresh = 0;
+        mSizes.clear();
+        mValues.clear();
+        mFarthest = 0.0f;
     }
 
 private:
     std::set<uint64_t> mSeen;
+    uint32_t mFresh = 0;
+    std::set<int32_t> mSizes;
+    std::set<std::string> mValues;
+    float mFarthest = 0.0f;
 };
 
 struct Run {
     Stage& stage;
     ScenarioWatch& watch;
     EnemyShotWatch& shots;
+    ZoneWatch& zones;
     ScenarioTrace& trace;
     uint32_t frame = 0;
     // Whether a jump attack ran on a fighter since the last question.
@@ -128,6 +137,7 @@ struct Run {
             Stage::collide();
             watch.runFrame(stage.scene, ++frame, kDelta);
             shots.look(&trace, getWorldTime());
+            zones.look();
             for (CActor* enemy : stage.enemies())
                 for (const char* jump : {"Spear_Jump_Attack_Shadow", "Spear_Jump_Attack_Flame"})
                     if (CAbility* ability = Stage::ability(enemy, jump); ability && ability->isRunning())
@@ -162,7 +172,7 @@ void runSpearTrails(ScenarioTrace& trace)
     runOnHost(trace, stageOptions(), kSeed, "spear-trails", [&](Stage& stage, ScenarioWatch& watch) {
         EnemyShotWatch shots;
         ZoneWatch zones;
-        Run run{stage, watch, shots, trace};
+        Run run{stage, watch, shots, zones, trace};
         CActor* hero = stage.hero();
         trace.line("the fighters take their tiers");
         stage.applyTiers();

@@ -108,7 +108,12 @@ struct LaterFamily {
     const char* mpUnit; // the unit that brings the family's builders
 };
 constexpr LaterFamily kLaterAbilityFamilies[] = {
-    {"TS_", "enemies I"},
+    // One family per ThornKeep fighter: the sword soldier's sweep is built
+    // while the other fighters' tree attacks are not.
+    {"TS_Sword_", "enemies I"},
+    {"TS_Spear_", "enemies I"},
+    {"TS_Shuriken_", "enemies I"},
+    {"TS_Daggers_", "enemies I"},
     {"FeralRat_", "enemies I"},
     {"GC_DualSword_", "enemies I"},
     {"Attack_Melee", "enemies II"},

@@ -6,6 +6,7 @@
 #include "Common/Behaviors/MonsterBehaviors/DaggerBombs.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerKunai.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerMelee.h"
+#include "Common/Behaviors/MonsterBehaviors/DaggerStabs.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -109,8 +110,21 @@ void stabby(G::CAbility* ability)
     DaggerMelee::buildDaggersStabby(ability, VariantIndex);
 }
 
-// The tiered stabs link now; their builders come later.
-void notYetBuilt(G::CAbility*) {}
+template <uint32_t VariantIndex>
+void stabFast(G::CAbility* ability)
+{
+    DaggerStabs::buildDaggersStabFast(ability, VariantIndex);
+}
+template <uint32_t VariantIndex>
+void dualStab(G::CAbility* ability)
+{
+    DaggerStabs::buildDaggersDualStab(ability, VariantIndex);
+}
+template <uint32_t VariantIndex>
+void stabCombo(G::CAbility* ability)
+{
+    DaggerStabs::buildDaggersStabCombo(ability, VariantIndex);
+}
 
 G::ShotDefinitionRecord gShots[] = {
     {DaggerBombs::kFireBombShot, &shotThunk<&DaggerBombs::buildFireBombShot>, nullptr},
@@ -158,15 +172,15 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Daggers_StabbyPursuit_Shadow", &abilityThunk<&pursuit<kShadow>>, nullptr},
     {"Daggers_StabbyPursuit_Stabby_Ninja", &abilityThunk<&stabby<kNinja>>, nullptr},
     {"Daggers_StabbyPursuit_Stabby_Shadow", &abilityThunk<&stabby<kShadow>>, nullptr},
-    {"Daggers_StabFast_Ninja", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_StabFast_Flame", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_StabFast_Shadow", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_DualStab_Ninja", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_DualStab_Flame", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_DualStab_Shadow", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_StabCombo_Ninja", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_StabCombo_Flame", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Daggers_StabCombo_Shadow", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Daggers_StabFast_Ninja", &abilityThunk<&stabFast<kNinja>>, nullptr},
+    {"Daggers_StabFast_Flame", &abilityThunk<&stabFast<kFlame>>, nullptr},
+    {"Daggers_StabFast_Shadow", &abilityThunk<&stabFast<kShadow>>, nullptr},
+    {"Daggers_DualStab_Ninja", &abilityThunk<&dualStab<kNinja>>, nullptr},
+    {"Daggers_DualStab_Flame", &abilityThunk<&dualStab<kFlame>>, nullptr},
+    {"Daggers_DualStab_Shadow", &abilityThunk<&dualStab<kShadow>>, nullptr},
+    {"Daggers_StabCombo_Ninja", &abilityThunk<&stabCombo<kNinja>>, nullptr},
+    {"Daggers_StabCombo_Flame", &abilityThunk<&stabCombo<kFlame>>, nullptr},
+    {"Daggers_StabCombo_Shadow", &abilityThunk<&stabCombo<kShadow>>, nullptr},
 };
 static_assert(std::size(gShots) == 11 && std::size(gAbilities) == 36);
 

@@ -3,8 +3,8 @@
 // start-up in the unit's table order (the last of each kind heads its
 // list). The ranged half (bombs, kunai fans and lanes, the blink-to
 // abilities) builds in DaggerBombs.cpp and DaggerKunai.cpp, the stabby
-// pursuit and its stab in DaggerMelee.cpp; the tiered stabs link now and
-// build nothing yet.
+// pursuit and its stab in DaggerMelee.cpp, the tiered stabs in
+// DaggerStabs.cpp.
 #include "Common/Behaviors/MonsterBehaviors/DaggerKunai.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"

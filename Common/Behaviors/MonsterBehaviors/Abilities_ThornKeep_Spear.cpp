@@ -3,7 +3,9 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/MonsterBehaviors/SpearBlink.h"
 #include "Common/Statics/GameStatics.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CShot.h"
 
@@ -59,9 +61,13 @@ void bombShot(G::CShot* shot, void* presentation)
     buildSpearBombShot(shot, presentation, B);
 }
 
-// The rest of the magic half links its names now; its builders come later.
-void notYetBuilt(G::CAbility*) {}
-void notYetBuiltShot(G::CShot*, void*) {}
+// A blink-to: the follow-up it queues and whether it lands close.
+template <uint32_t FollowUp, bool Close>
+void blink(G::CAbility* ability)
+{
+    SpearBlink::build(ability, FollowUp, Close);
+}
+using Kiv::Base::hashFnv1a;
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {"Spear_Jab_Attack_Ninja", &abilityThunk<&jab<kNinja>>, nullptr},
@@ -78,23 +84,23 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Spear_Lunge_Attack_Ninja", &abilityThunk<&lunge<false, kNinja, 110>>, nullptr},
     {"Spear_Lunge_Attack_Flame", &abilityThunk<&lunge<false, kFlame, 140>>, nullptr},
     {"Spear_Lunge_Attack_Shadow", &abilityThunk<&lunge<true, kShadow, 110>>, nullptr},
-    {"Spear_Searing_Shots", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_Searing_Shots", &abilityThunk<&buildSpearSearingShots>, nullptr},
     {"Spear_FireBomb", &abilityThunk<&bomb<Bomb::kFire>>, nullptr},
     {"Spear_RainOfFire", &abilityThunk<&buildSpearRainOfFire>, nullptr},
     {"Spear_ShadowBomb", &abilityThunk<&bomb<Bomb::kShadow>>, nullptr},
     {"Spear_ShadowFracture", &abilityThunk<&buildSpearShadowFracture>, nullptr},
     {"Spear_FlameWall", &abilityThunk<&buildSpearFlameWall>, nullptr},
-    {"Spear_BlinkToFireBomb", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_BlinkToShadowFracture", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_BlinkToSwipe_Ninja", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_BlinkToSwipe_Flame", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_BlinkToSwipe_Shadow", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_BlinkToFlameWall", &abilityThunk<&notYetBuilt>, nullptr},
-    {"Spear_BlinkToRainOfFire", &abilityThunk<&notYetBuilt>, nullptr},
+    {"Spear_BlinkToFireBomb", &abilityThunk<&blink<hashFnv1a("Spear_FireBomb"), false>>, nullptr},
+    {"Spear_BlinkToShadowFracture", &abilityThunk<&blink<hashFnv1a("Spear_ShadowFracture"), false>>, nullptr},
+    {"Spear_BlinkToSwipe_Ninja", &abilityThunk<&blink<hashFnv1a("Spear_Swipe_Attack_Ninja"), true>>, nullptr},
+    {"Spear_BlinkToSwipe_Flame", &abilityThunk<&blink<hashFnv1a("Spear_Swipe_Attack_Flame"), true>>, nullptr},
+    {"Spear_BlinkToSwipe_Shadow", &abilityThunk<&blink<hashFnv1a("Spear_Swipe_Attack_Shadow"), true>>, nullptr},
+    {"Spear_BlinkToFlameWall", &abilityThunk<&blink<hashFnv1a("Spear_FlameWall"), false>>, nullptr},
+    {"Spear_BlinkToRainOfFire", &abilityThunk<&blink<hashFnv1a("Spear_RainOfFire"), false>>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
     {kSelfProjectile, &shotThunk<&buildSpearSelfProjectile>, nullptr},
-    {"Spear_Searing_Shots_Shot", &shotThunk<&notYetBuiltShot>, nullptr},
+    {kSearingShot, &shotThunk<&buildSpearSearingShot>, nullptr},
     {"Spear_FireBomb_Shot", &shotThunk<&bombShot<Bomb::kFire>>, nullptr},
     {"Spear_RainOfFire_Shot", &shotThunk<&buildSpearRainOfFireShot>, nullptr},
     {"Spear_ShadowBomb_Shot", &shotThunk<&bombShot<Bomb::kShadow>>, nullptr},

@@ -4,8 +4,8 @@
 // list). The melee half (jabs, jump attacks, manoeuvre, back dash, swipes,
 // lunges and the lunge's self projectile) builds in SpearMelee.cpp, the
 // bombs and the rain of fire in SpearMagic.cpp, the trail attacks (shadow
-// fracture and flame wall) in SpearTrails.cpp; the rest of the magic half
-// links now and builds nothing yet.
+// fracture and flame wall) in SpearTrails.cpp, the searing volley in
+// SpearMagic.cpp and the blink-to abilities in SpearBlink.cpp.
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -60,6 +60,19 @@ void buildSpearBomb(Kiv::Gameplay::CAbility* ability, Bomb bomb);
 void buildSpearRainOfFire(Kiv::Gameplay::CAbility* ability);
 void buildSpearBombShot(Kiv::Gameplay::CShot* shot, void* presentation, Bomb bomb);
 void buildSpearRainOfFireShot(Kiv::Gameplay::CShot* shot, void* presentation);
+// The searing volley: three bolts from "Shot_Default" at the ability's
+// target in one frame. Each bolt flies 8 s at 3.8, starts turned by a
+// seeded draw U(-75, 75) degrees off the aim and turns back toward the
+// target point at 60 degrees a second without ever arriving; every 0.1 s
+// it burns each enemy whose body reaches within 0.5 of it for 0.5. It
+// detonates on the level geometry or when its lifetime ends.
+constexpr const char* kSearingShot = "Spear_Searing_Shots_Shot";
+constexpr float kSearingLifetime = 8.0f;
+constexpr float kSearingSpread = 75.0f;
+constexpr float kSearingBurnPeriod = 0.1f;
+constexpr float kSearingBurn = 0.5f;
+void buildSpearSearingShots(Kiv::Gameplay::CAbility* ability);
+void buildSpearSearingShot(Kiv::Gameplay::CShot* shot, void* presentation);
 
 // The reaction after a melee attack: [clear, select the enemies in front
 // (all around with fullCircle) within the radius, if any and the chance

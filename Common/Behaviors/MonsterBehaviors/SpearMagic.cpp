@@ -2,14 +2,18 @@
 // target, the rain of fire called down around it, and the shots that time
 // them. The damage comes from the areas the zones' warnings start; the
 // shots fly to a zone's point and land when (or just after) its warning
-// ends.
+// ends. Also the searing volley: three slow bolts that curve toward the
+// target and burn whatever they pass over.
 #include "Common/Behaviors/AreaEffectBuffs/RainShots.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
+#include "Common/Behaviors/MonsterBehaviors/DaggerShots.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Blocks/AreaEffects.h"
+#include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
@@ -19,7 +23,9 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/Shots/ArcShotMotion.h"
 #include "KivGameplay/Common/Shots/GuidedShotMotion.h"
@@ -58,6 +64,13 @@ constexpr uint32_t kRainAnimation = 0xe1de5bc2;
 constexpr uint32_t kFireBombLocator = 0xf1d81fc5;   // "FireBomb"
 constexpr uint32_t kRainOfFireLocator = 0x72fb31ea; // "RainOfFire"
 constexpr float kBombRise = 0.48332196f;            // radians
+constexpr const char* kSearingShotPfx = "build://Effects/Common/Fire/Fire_Shot_Directional_NonSmokingSection/"
+                                        "Fire_Shot_Directional_NonSmokingSection.pfx";
+constexpr const char* kSearingImpactPfx = "build://Effects/Common/Fire/Fire_Explosion_Small/Fire_Explosion_Small.pfx";
+constexpr const char* kDebugEvent = "event:/DEBUG/BEEPS/DEBUG_EVENT";
+constexpr const char* kFireImpact = "event:/Combat/ENEMIES/THORNKEEP/Combat_TK_Magic_Fire_Impact_01";
+constexpr uint32_t kSearingAnimation = 0x9822cd5e;
+constexpr uint32_t kShotDefault = 0xb352f3a3; // "Shot_Default"
 constexpr float kProjection = 1.3f;
 constexpr float kPacing = 0.8f;
 
@@ -190,6 +203,87 @@ void onArrival(G::CShot* shot, const char* impact, bool detonateFirst)
 }
 
 } // namespace
+
+void buildSpearSearingShots(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    const G::FacingParams aim = facing(false, false);
+    const G::ShaderFlashParams glow = flash();
+    const G::PfxParams charge = jointEffect(kChargePfx, "hand_r_jnt", kShadowColour, 0.4f, 0.5f, true, false);
+    G::PfxParams chargeShown = charge;
+    chargeShown.setFollow(true).setRadiusFactor(projectionSize());
+    const G::PlayAnimationParams play = animation(kSearingAnimation);
+    const G::SoundParams prep = sound(kFirePrep);
+    const G::SoundParams toss = sound(kFireThrow);
+    const G::ValueSource windup = scaledWait(0.4f);
+    const G::FacingParams once = facing(true, true);
+    const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
+    G::SoundParams beep = sound(kDebugEvent);
+    beep.mVolume = 1.0f;
+    G::PfxParams muzzle = jointEffect(kMuzzlePfx, "hand_r_jnt", kFireColour, 1.0f, 1.25f, true, false);
+    muzzle.setFollow(false).setRadiusFactor(projectionSize());
+    // Each element takes its record over: one launch record per bolt.
+    G::ShootProjectileParams bolts[3] = {G::ShootProjectileParams(hashFnv1a(kSearingShot), kShotDefault),
+                                         G::ShootProjectileParams(hashFnv1a(kSearingShot), kShotDefault),
+                                         G::ShootProjectileParams(hashFnv1a(kSearingShot), kShotDefault)};
+    for (G::ShootProjectileParams& bolt : bolts)
+        bolt.aimAtAbilityTarget();
+    const G::ValueSource recover = scaledWait(0.2f);
+
+    const void* records[] = {&kLockMovement, &kLockAbilities, &aim,      &glow,     &chargeShown, &play, &prep,
+                             &toss,          &windup,         &once,     &marker,   &beep,        &muzzle,
+                             nullptr,        &bolts[0],       &bolts[1], &bolts[2], nullptr,      &recover,
+                             &kReleaseAbilities, &kUnlockMovement};
+    assemble(ability->mTimeline, Skeleton::kSearingShots, records);
+}
+
+void buildSpearSearingShot(G::CShot* shot, void* presentation)
+{
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
+        visuals->mpProjectileEffect = kSearingShotPfx;
+        visuals->mpExtraEffects[1] = kSearingImpactPfx;
+        visuals->mTint = G::ShotColour::fromPacked(kShadowColour);
+        visuals->mSecondColour = G::ShotColour::fromPacked(kShadowColour);
+        visuals->mFlags = 0;
+        visuals->mEffectValues[0] = 0.5f;
+        visuals->mEffectValues[1] = 1.5f;
+    }
+    if (!shot)
+        return;
+    shot->setRadius(0.5f);
+    shot->setLifetime(kSearingLifetime);
+    if (auto* motion = G::createShotMotion<G::GuidedShotMotion>(shot)) {
+        // Speed 3.8 plus launch value A, turn rate 60 plus launch value B;
+        // each bolt leaves turned by its own seeded draw.
+        uint32_t state = shot->getSeed();
+        const float spread = Kiv::Base::randomFloat(state, -kSearingSpread, kSearingSpread);
+        motion->mTurnRate = 0.0f;
+        motion->setSpeed(shot, 3.8f);
+        motion->launch(shot, 0, 60.0f, spread);
+        motion->disableArrival();
+        motion->flyStraightWhenTargetLost();
+    }
+    if (auto* burn = DaggerShots::addTrigger<G::ShotTrigger_Periodic>(shot)) {
+        burn->mPeriod = kSearingBurnPeriod;
+        // Every actor of another team whose body reaches within 0.5 of
+        // the bolt.
+        G::SelectActorsParams select;
+        select.configure(0.5f, 0, true, false, true, false, G::SelectActorsParams::kRelateToOrigin, 0.65f, -1.0f);
+        const G::SoundParams impact = sound(kFireImpact);
+        DealDamageParams damage;
+        damage.init();
+        damage.setAmount(G::makeFloatValue(kSearingBurn)).setDamageFlags(0x400000);
+        damage.mTargetChoice = G::kShotTargetSelection;
+        ShotList::appendSelectSoundDamage(burn->mBlocks, select, impact, damage);
+    }
+    if (auto* wall = DaggerShots::addTrigger<G::ShotTrigger_WorldContact>(shot)) {
+        G::ShotTrigger::bindComponent(wall, shot);
+        DaggerShots::detonate(wall);
+    }
+    DaggerShots::detonate(DaggerShots::addTrigger<G::ShotTrigger_Expire>(shot));
+    shot->setMarked(1);
+}
 
 void buildSpearBomb(G::CAbility* ability, Bomb kind)
 {

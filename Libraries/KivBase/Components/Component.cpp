@@ -17,11 +17,6 @@ ComponentType*& ComponentLinks::constructingType()
 
 Component::Component() : ComponentNode{ComponentLinks::constructingType(), nullptr, nullptr, nullptr} {}
 
-ComponentType* Component::typeOf(const Component* component)
-{
-    return component ? static_cast<const ComponentNode*>(component)->mpType : nullptr;
-}
-
 namespace {
 
 // Each child's destructor unlinks it, so the list shrinks from the front.

@@ -54,8 +54,12 @@ public:
     // handles it. Null does nothing. Defined with the gameplay world's flag
     // table (KivGameplay, Common/Components/ComponentFlags.cpp).
     static void setFlags(Component* component, uint64_t mask, bool set);
-    // The type of a component, alive or freed (null once freed).
-    static ComponentType* typeOf(const Component* component);
+    // The type of a component, alive or freed (null once freed). Inline:
+    // every class test of the world asks.
+    static ComponentType* typeOf(const Component* component)
+    {
+        return component ? static_cast<const ComponentNode*>(component)->mpType : nullptr;
+    }
     // The direct children of the type, in list order, at most `maximum`.
     uint32_t findChildrenOfType(Component** out, uint32_t maximum, uint32_t typeIndex) const;
 

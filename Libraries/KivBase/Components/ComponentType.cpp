@@ -2,29 +2,15 @@
 
 #include "KivBase/World/WorldBlock.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Kiv::Gameplay {
 
 namespace {
 
-// Exchange sort that stops early once a pass swaps nothing.
-void sortAscending(uint16_t* entries, uint32_t count)
-{
-    for (uint32_t end = count; end > 1; --end) {
-        bool swapped = false;
-        for (uint32_t i = 1; i < end; ++i) {
-            if (entries[i - 1] > entries[i]) {
-                uint16_t entry = entries[i - 1];
-                entries[i - 1] = entries[i];
-                entries[i] = entry;
-                swapped = true;
-            }
-        }
-        if (!swapped)
-            break;
-    }
-}
+// Slot entries are distinct, so any sort gives the one ascending order.
+void sortAscending(uint16_t* entries, uint32_t count) { std::sort(entries, entries + count); }
 
 } // namespace
 

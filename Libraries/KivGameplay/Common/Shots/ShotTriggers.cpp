@@ -111,7 +111,9 @@ bool ShotTrigger_Hit::passes(CShot* shot, CActor* actor)
 void ShotTrigger_Periodic::onUpdate(CShot* shot)
 {
     mElapsed += getFrameDelta();
-    if (mElapsed < mPeriod)
+    // Frame deltas that add up to the period count as reaching it, whatever
+    // their sum's rounding (five 0.02 s or six 1/60 s frames make 0.1 s).
+    if (mElapsed < mPeriod - kPeriodSlack)
         return;
     mElapsed = 0.0f;
     fireFor(shot, nullptr);

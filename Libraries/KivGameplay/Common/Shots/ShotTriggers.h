@@ -114,9 +114,12 @@ public:
 };
 
 // Fires at the update in which the game time gathered since the last firing
-// reaches the period, then counts again from 0.
+// reaches the period (within the rounding of the frames' sum), then counts
+// again from 0.
 class ShotTrigger_Periodic : public ShotTrigger {
 public:
+    static constexpr float kPeriodSlack = 1e-5f;
+
     void onUpdate(CShot* shot) override;
 
     float mPeriod = 1.0f;

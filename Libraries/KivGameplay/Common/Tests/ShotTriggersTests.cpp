@@ -245,6 +245,32 @@ TEST_F(ShotTriggersTest, PeriodicFiresWhenTheGameTimeReachesThePeriod)
     EXPECT_EQ(trigger.mElapsed, 0.0f);
 }
 
+TEST_F(ShotTriggersTest, PeriodicCountsFramesThatSumToThePeriodAsReachingIt)
+{
+    // Frame deltas whose float sum falls just short of the period.
+    const struct {
+        float delta;
+        float period;
+        int every;
+    } cases[] = {{0.02f, 0.1f, 5}, {1.0f / 60.0f, 0.1f, 6}, {1.0f / 60.0f, 1.0f, 60}, {0.03f, 0.1f, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delta);
+        ShotTrigger_Periodic trigger;
+        trigger.mPeriod = c.period;
+        withProbe(&trigger);
+        mSeen.clear();
+        std::vector<int> firedAt;
+        for (int update = 1; update <= 3 * c.every; ++update) {
+            mScene.advance(c.delta);
+            const size_t before = mSeen.size();
+            trigger.onUpdate(mpShot);
+            if (mSeen.size() > before)
+                firedAt.push_back(update);
+        }
+        EXPECT_EQ(firedAt, (std::vector<int>{c.every, 2 * c.every, 3 * c.every}));
+    }
+}
+
 TEST_F(ShotTriggersTest, ReachTargetWithoutAnAimedAtActor)
 {
     ShotTrigger_ReachTarget trigger;

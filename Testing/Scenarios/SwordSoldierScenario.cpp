@@ -1,0 +1,209 @@
+// The sword soldier's sweep on a host with one remote peer, frame by frame
+// on the fake clock (0.02 s frames) with seeded draws, one soldier per tier
+// and two heroes: the sweep as built (with its hit list); the sweep at a
+// hero 2.5 in front (the effect at 1.3 s, the hit at 1.4 s, free 0.5 s
+// later); under Pacing and with three attack-speed stacks; under
+// Projection at a hero 4.2 in front (out of reach without it); a hero
+// directly behind the soldier within reach; and bad input (no target).
+// Each frame the soldier's place and facing, whether it sweeps, and the
+// heroes' health; the presentation lines and every frame the peer receives
+// are printed. The replay feeds those frames to the peer's client world and
+// sends nothing back.
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/ScenarioProbe.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/TimeHooks.h"
+
+#include <string>
+
+namespace Kiv::Testing {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace EnemyStage;
+using Kiv::Base::hashFnv1a;
+using Kiv::Math::Vector3;
+
+constexpr float kDelta = 0.02f;
+constexpr uint32_t kSeed = 0x5d0d;
+constexpr uint32_t kRunOnFrames = 50;
+constexpr const char* kSweep = "TS_Sword_Attack_Default";
+
+StageOptions stageOptions()
+{
+    StageOptions options;
+    options.mAbilities = {kSweep};
+    options.mBuffs = {"Buff_Engaged", "Buff_Increase_AttackSpeed"};
+    options.mHeroes = 2;
+    options.mbMovable = true;
+    return options;
+}
+
+void setVariable(const char* name, int32_t value) { Kiv::Solvane::LevelVariables::setInt(hashFnv1a(name), value); }
+
+struct Run {
+    Stage& stage;
+    ScenarioWatch& watch;
+    ScenarioTrace& trace;
+    uint32_t frame = 0;
+
+    // Frames for the seconds: the soldier's place, its sweep and the heroes'
+    // health, whenever one of them changes.
+    void watchSoldier(CActor* soldier, float seconds)
+    {
+        const uint32_t frames = uint32_t(seconds / kDelta + 0.5f);
+        for (uint32_t i = 1; i <= frames; ++i) {
+            Stage::collide();
+            watch.runFrame(stage.scene, ++frame, kDelta);
+            const Vector3 p = soldier->getPosition();
+            const Vector3 f = soldier->getForward();
+            CAbility* sweep = Stage::ability(soldier, kSweep);
+            std::string health;
+            for (CActor* hero : stage.heroes()) {
+                char text[32];
+                std::snprintf(text, sizeof text, " %.2f", double(getAttributeVector(hero, 0).x));
+                health += text;
+            }
+            char body[160];
+            std::snprintf(body, sizeof body, "soldier (%.2f %.2f) facing (%.2f %.2f) %s, heroes' health%s",
+                          double(p.x), double(p.z), double(f.x), double(f.z),
+                          sweep && sweep->isRunning() ? "sweeping" : "free", health.c_str());
+            if (body != last)
+                trace.line("  at %.2f s %s", double(float(i) * kDelta), body);
+            last = body;
+        }
+        last.clear();
+    }
+    std::string last = {};
+    void state()
+    {
+        for (const std::string& line : stage.state())
+            trace.line("%s", line.c_str());
+    }
+    // The soldier at (0, 3) facing -z, the first hero at `front`, the second
+    // far away unless `behind`.
+    void sweep(CActor* soldier, const Vector3& front, const Vector3* behind, float seconds)
+    {
+        Stage::place(soldier, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.hero(0), front, {0.0f, 0.0f, 1.0f});
+        Stage::place(stage.hero(1), behind ? *behind : Vector3{-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(soldier, kSweep, stage.hero(0));
+        watchSoldier(soldier, seconds);
+        state();
+    }
+};
+
+void giveStacks(CActor* actor, int count)
+{
+    for (int i = 0; i < count; ++i)
+        ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a("Buff_Increase_AttackSpeed"), 0, 0, 0, 0,
+                        -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
+}
+
+} // namespace
+
+void runSwordSoldier(ScenarioTrace& trace)
+{
+    ScopedTimebase timebase(1, 1, true);
+    Kiv::Solvane::registerStartupTypes();
+    setServer(true);
+    setClient(true);
+    SeededDraws draws(kSeed);
+    {
+        Stage stage(stageOptions());
+        trace.line("host world");
+        if (!stage.ready()) {
+            trace.line("stage could not be built");
+        } else {
+            stage.nameActors(trace);
+            Stage::PresentationTrace presentation(trace);
+            ScenarioWatch watch(trace);
+            RecordingConnection remote;
+            watchPeer(trace, remote, "sword-soldier", stage.hero());
+            Run run{stage, watch, trace};
+            for (CActor* hero : stage.heroes())
+                for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+                    ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0,
+                                          1000.0f)
+                        .execute(false);
+            trace.line("the soldiers take their tiers");
+            stage.applyTiers();
+            CActor* plain = stage.enemy(kPlain);
+            run.watchSoldier(plain, 0.05f);
+            // The other soldiers stand aside.
+            for (uint32_t tier = kNonElite; tier < kTierCount; ++tier)
+                Stage::place(stage.enemy(tier), {float(tier) * 4.0f - 8.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
+
+            trace.line("%s as built", kSweep);
+            Stage::traceTimeline(trace, Stage::ability(plain, kSweep), true);
+            Stage::traceEffects(trace, Stage::ability(plain, kSweep));
+
+            trace.line("the sweep at a hero 2.5 in front");
+            run.sweep(plain, {0.0f, 0.0f, 0.5f}, nullptr, 2.2f);
+
+            trace.line("the sweep under Pacing");
+            setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 1);
+            Stage::traceEffects(trace, Stage::ability(plain, kSweep));
+            run.sweep(plain, {0.0f, 0.0f, 0.5f}, nullptr, 1.9f);
+            setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 0);
+
+            trace.line("the sweep with three attack-speed stacks");
+            giveStacks(plain, 3);
+            run.state();
+            run.sweep(plain, {0.0f, 0.0f, 0.5f}, nullptr, 1.7f);
+
+            // A fresh soldier for the reach: the non-elite one, no stacks.
+            CActor* other = stage.enemy(kNonElite);
+            trace.line("the sweep at a hero 4.2 in front, without Projection: out of reach");
+            run.sweep(other, {0.0f, 0.0f, -1.2f}, nullptr, 2.2f);
+            trace.line("the same under Projection: within 4.55");
+            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
+            Stage::rebuild(other, kSweep);
+            Stage::traceEffects(trace, Stage::ability(other, kSweep));
+            run.sweep(other, {0.0f, 0.0f, -1.2f}, nullptr, 2.2f);
+            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
+            Stage::rebuild(other, kSweep);
+
+            trace.line("a hero 2 in front and one 2 directly behind: only the front one is hit");
+            const Vector3 behind{0.0f, 0.0f, 5.0f};
+            run.sweep(other, {0.0f, 0.0f, 1.0f}, &behind, 2.2f);
+
+            trace.line("bad input: the sweep without a target");
+            Stage::place(other, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+            Stage::play(other, kSweep, nullptr);
+            run.watchSoldier(other, 2.2f);
+            run.state();
+
+            trace.line("the clock runs on");
+            run.watchSoldier(other, float(kRunOnFrames) * kDelta);
+            trace.line("host state");
+            run.state();
+            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
+            PeerInfoManager::removeAll();
+        }
+        ActorHelpers::clearLocalPlayers();
+    }
+    setServer(false);
+    setClient(false);
+}
+
+void replaySwordSoldier(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
+}
+
+} // namespace Kiv::Testing
