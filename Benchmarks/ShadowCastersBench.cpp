@@ -1,9 +1,10 @@
 // The three shadowing techniques' caster passes over the fixture scene with
 // 4,096 caster items (the plane, the unit box and 4,094 more boxes) into
 // 1024 x 1024 maps, with the passes that follow them (the mask's two blur
-// passes and the variance map's second moment): recorded with generate,
-// evaluated, run through the renderer and the Metal stand-in, against a
-// raw-Vulkan program drawing the same six passes (same shaders, targets,
+// passes, the variance map's second moment and the blur of both moments
+// through the scratch depth target): recorded with generate, evaluated, run
+// through the renderer and the Metal stand-in, against a raw-Vulkan program
+// drawing the same ten passes (same shaders, targets,
 // samplers, clears and draws).
 // The renderer's run also reports the share of the frame it spends on the
 // CPU (recording, evaluation and back-end calls, not the GPU wait). Before
@@ -12,6 +13,7 @@
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/PostProcess.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
@@ -320,10 +322,21 @@ struct ShadowBench {
         texel[0] = texel[1] = 1.0f / float(kMapSize);
         mpTexel = mpDevice->newBufferWithBytes(texel.data(), texel.size() * sizeof(float));
         R::BlurChain& blur = const_cast<R::BlurChain&>(mMask.maskBlur());
-        return addFullscreenPass(1, R::BlurChain::kHorizontalProgram, blur.output(0), false, mMask.maskTexture()) &&
-               addFullscreenPass(1, R::BlurChain::kVerticalProgram, blur.output(1), false, blur.output(0)) &&
-               addFullscreenPass(2, G::MomentSquareTask::kProgram, mVsm.momentTexture(1), true,
-                                 mVsm.momentTexture(0));
+        return addFullscreenPass(1, R::kPostProgramGaussianX, blur.output(0), false, mMask.maskTexture()) &&
+               addFullscreenPass(1, R::kPostProgramGaussianY, blur.output(1), false, blur.output(0)) &&
+               addFullscreenPass(2, G::kMomentSquareProgram, mVsm.momentTexture(1), true,
+                                 mVsm.momentTexture(0)) &&
+               addMomentBlur(mVsm.momentTexture(0)) && addMomentBlur(mVsm.momentTexture(1));
+    }
+
+    // A moment smoothed into the map-sized scratch depth target, and copied
+    // back.
+    bool addMomentBlur(R::Texture* moment)
+    {
+        R::RenderTarget* scratch = R::getDepthTarget(kMapSize, kMapSize);
+        R::Texture* scratchDepth = scratch ? scratch->getDepthTexture() : nullptr;
+        return addFullscreenPass(2, R::kPostProgramDepthCopy, scratchDepth, true, moment) &&
+               addFullscreenPass(2, R::kPostProgramTextureToDepth, moment, true, scratchDepth);
     }
 
     void recordFullscreenPass(VkCommandBuffer commands, const RawFullscreenPass& pass)

@@ -23,9 +23,10 @@ Kiv::Rasterizer::PassDescription gLastPass = {};
 std::vector<uint8_t> gLastBytes;
 Texture gBuiltins[3];
 
-void record(const char* name, uint32_t slot, std::vector<float> values, const void* object)
+void record(const char* name, uint32_t slot, std::vector<float> values, const void* object,
+            std::vector<uint64_t> words = {})
 {
-    gCalls.push_back(BackendCall{name, slot, std::move(values), object});
+    gCalls.push_back(BackendCall{name, slot, std::move(values), object, std::move(words)});
 }
 
 // Sampler settings in the texture's own word: s, t, r in bits 0-5, the
@@ -176,6 +177,17 @@ void bindBuffersAndDraws(Kiv::Rasterizer::BackendTable& table)
                       uint32_t count, uint32_t attributeMask, uint32_t untouchedMask) {
         record("draw", primitive, {float(first), float(count), float(attributeMask), float(untouchedMask)}, layout);
     };
+    table.mpBindVertexLayout = [](const Kiv::Rasterizer::VertexLayout* layout, uint32_t attributeMask,
+                                  uint32_t untouchedMask) {
+        record("bindVertexLayout", 0, {float(attributeMask), float(untouchedMask)}, layout);
+    };
+    // The index buffer goes in the words; the layout is the object.
+    table.mpDrawIndexed = [](uint32_t primitive, const Kiv::Rasterizer::IndexBuffer* indexes,
+                             const Kiv::Rasterizer::VertexLayout* layout, uint32_t first, uint32_t count,
+                             uint32_t attributeMask, uint32_t untouchedMask) {
+        record("drawIndexed", primitive, {float(first), float(count), float(attributeMask), float(untouchedMask)},
+               layout, {uint64_t(reinterpret_cast<uintptr_t>(indexes))});
+    };
     table.mpPushAsyncPipelineCreation = [](uint8_t flag) {
         gAsyncFlags.push_back(flag);
         record("pushAsyncPipelineCreation", flag, {}, nullptr);
@@ -267,6 +279,11 @@ RecordingBackend::RecordingBackend() : mSaved(Kiv::Rasterizer::gBackendTable)
     };
     table.mpEndPass = []() { record("endPass", 0, {}, nullptr); };
     table.mpSetPassBlock = [](const void* bytes, uint32_t size) { record("setPassBlock", size, {}, bytes); };
+    // The matrices are copied: the caller's array may be gone after the draw.
+    table.mpSetMatrixPalette = [](const float* matrices, uint32_t count) {
+        record("setMatrixPalette", count,
+               matrices ? std::vector<float>(matrices, matrices + size_t(count) * 16) : std::vector<float>(), matrices);
+    };
     bindTargets(table);
     bindBuffersAndDraws(table);
     gAsyncFlags.clear();

@@ -43,7 +43,8 @@ public:
 
     // Constants, texture binds, creations, sampler changes and destroys,
     // programs used (built-in ones by index), render state, matrices,
-    // passes, clears, target sizes, buffers, fragment-buffer binds, draws
+    // passes, clears, target sizes, buffers, fragment-buffer binds, matrix
+    // palettes, draws
     // and pipeline-creation pushes and pops since the
     // last clear, in order.
     std::vector<BackendCall>& calls();

@@ -57,6 +57,10 @@ for kind in Data Pack; do
   # The shadow view table lives exactly as long as the renderer.
   [ "$(lines_of "$t" 'shadow views ')" = "shadow views started live|shadow views stopped none|" ] \
     || fail "shadow view table \"$(lines_of "$t" 'shadow views ')\""
+  # The fog of war lives exactly as long as the renderer, its queue on the
+  # dispatch pool.
+  [ "$(lines_of "$t" 'fog of war ')" = "fog of war started live queue created|fog of war stopped none queue none|" ] \
+    || fail "fog of war \"$(lines_of "$t" 'fog of war ')\""
   expect_line "$t" "definitions load pool 0 done"
   expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path entries $document_count"
   [ "$(grep -c -e '^definitions document build://[0-9A-F][0-9A-F]/[0-9A-F]\{32\}$' "$t")" -eq "$document_count" ] \
@@ -67,6 +71,10 @@ for kind in Data Pack; do
   # 60 frames, in order, each with the five phase callbacks.
   expected=$(for i in $(seq 1 60); do printf 'world frame %d callbacks 01234|' "$i"; done)
   [ "$(lines_of "$t" 'world frame ')" = "$expected" ] || fail "not 60 world frames with callbacks 0-4"
+  # Each frame waits for the fog jobs, then moves the shaders' clock.
+  expected=$(for i in $(seq 1 60); do printf 'fog update frame %d|shader time frame %d|' "$i" "$i"; done)
+  [ "$(grep -e '^fog update frame ' -e '^shader time frame ' "$t" | tr '\n' '|')" = "$expected" ] \
+    || fail "not 60 frames of fog update, then shader time"
   # Each frame presents, then runs the back end's frame around the render
   # frame's submit.
   expected=$(for i in $(seq 1 60); do

@@ -31,6 +31,8 @@
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Modules/WorldModule.h"
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/FogOfWar/FogLayers.h"
+#include "KivRasterizer/FogOfWar/FogVisibility.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/LightManager.h"
@@ -80,6 +82,8 @@ void traceRendererServices(const char* when)
               Kiv::Rasterizer::getMeshManager() ? 1 : 0, staticEngine ? staticEngine->getName() : "none",
               skinnedEngine ? skinnedEngine->getName() : "none");
     traceLine("shadow views %s %s", when, Kiv::Gameplay::shadowViewTableLive() ? "live" : "none");
+    traceLine("fog of war %s %s queue %s", when, Kiv::Rasterizer::FogOfWar::getState() ? "live" : "none",
+              Kiv::Rasterizer::FogOfWar::getFogQueue().isCreated() ? "created" : "none");
 }
 
 } // namespace
@@ -388,8 +392,12 @@ void SolvaneClientMain::runFrame()
     if (mpOnline)
         mpOnline->pump();
     Kiv::Gameplay::lateUpdateWorld();
+    // The fog textures are drawn before the world that samples them.
+    Kiv::Rasterizer::FogOfWar::update(Kiv::Rasterizer::getRenderFrame());
+    traceLine("fog update frame %llu", (unsigned long long)frame);
     // The shaders' clock follows game time once the frame's tasks are recorded.
     Kiv::Rasterizer::setWorldTime(Kiv::Gameplay::getFrameDelta());
+    traceLine("shader time frame %llu", (unsigned long long)frame);
     Kiv::Gameplay::waitForDefaultQueue();
     traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);
 

@@ -189,6 +189,38 @@ TEST_F(ShippedEnemies, TheDaggerFightersTreeReachesTheDaggerUnitsAbilities)
     }
 }
 
+// The dual-sword robots stand up with the barrier their reboot watch reads
+// and the attack and area values their strikes take; the watch is the buff
+// their delegate gives them as they spawn.
+TEST_F(ShippedEnemies, TheDualSwordRobotsCarryABarrierAndTheirStrikeValues)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const struct {
+        const char* name;
+        float barrier, primary, area, special, specialArea;
+    } cases[] = {
+        {"*Nibbots_Slicer*", 60.0f, 8.0f, 1.6f, 5.0f, 2.0f},
+        {"*Miniboss_Nibbots*", 300.0f, 14.0f, 2.4f, 9.0f, 3.0f},
+    };
+    for (const auto& c : cases) {
+        CActor* actor = spawn(c.name);
+        auto* attributes = actor ? findChild<CAttributeSet>(actor) : nullptr;
+        ASSERT_NE(attributes, nullptr) << c.name;
+        EXPECT_EQ(attributes->getValue(kAttributeBarrier), c.barrier) << c.name;
+        EXPECT_EQ(attributes->getValue(kAttributeBarrierMax), c.barrier) << c.name;
+        EXPECT_EQ(attributes->getValue(kAttributeAttackPrimary), c.primary) << c.name;
+        EXPECT_EQ(attributes->getValue(kAttributeAreaPrimary), c.area) << c.name;
+        EXPECT_EQ(attributes->getValue(kAttributeAttackSpecial), c.special) << c.name;
+        EXPECT_EQ(attributes->getValue(kAttributeAreaSpecial), c.specialArea) << c.name;
+        const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(c.name));
+        const char* watch = definition.record().readText(CActorDelegate::kRecordSpawnBuffB);
+        ASSERT_NE(watch, nullptr) << c.name;
+        EXPECT_STREQ(watch, "GC_DualSword_RebootWatch") << c.name;
+        EXPECT_TRUE(hasBuffDefinition(Kiv::Base::hashFnv1a(watch))) << watch << " has no builder";
+        EXPECT_NE(findNamedDefinition(Kiv::Base::hashFnv1a(watch), "*AllBuffs*"), nullptr) << watch;
+    }
+}
+
 // The buffs an enemy gives itself when it spawns have descriptors, so they
 // are put on in a real run.
 TEST_F(ShippedEnemies, SpawnBuffsHaveDescriptors)

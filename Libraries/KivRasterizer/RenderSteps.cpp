@@ -95,8 +95,6 @@ void bindRenderQueueToCurrentThread()
 
 void createGeometryEngines(FrameMemory*, ShaderManager*) {}
 void destroyGeometryEngines() {}
-void createFogOfWar(FrameMemory*, int) {}
-void destroyFogOfWar() {}
 void createShadowParamTable()
 {
     if (gCreateShadowTable)

@@ -38,8 +38,6 @@ void bindRenderQueueToCurrentThread();
 
 void createGeometryEngines(FrameMemory* frameMemory, ShaderManager* shaderManager);
 void destroyGeometryEngines();
-void createFogOfWar(FrameMemory* frameMemory, int mode);
-void destroyFogOfWar();
 // Run the steps setShadowParamTableSteps installed (nothing without them).
 void createShadowParamTable();
 void destroyShadowParamTable();

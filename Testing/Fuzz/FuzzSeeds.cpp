@@ -1051,6 +1051,32 @@ Seeds fontDocumentSeeds()
             {"ranges", Writer::rangesDocument(metrics, {latin, rest})}};
 }
 
+// Fog occluders: sources, then polygons as a point count and points.
+Seeds fogOccluderSeeds()
+{
+    auto bytes = [](const std::vector<float>& sources, const std::vector<std::vector<float>>& polygons) {
+        std::string out(1, char(sources.size() / 3));
+        auto put = [&](float value) {
+            uint8_t word[4];
+            Kiv::Base::writeF32(word, value);
+            out.append(reinterpret_cast<const char*>(word), 4);
+        };
+        for (float value : sources)
+            put(value);
+        for (const std::vector<float>& polygon : polygons) {
+            const uint16_t count = uint16_t(polygon.size() / 2);
+            out.push_back(char(count & 0xff));
+            out.push_back(char(count >> 8));
+            for (float value : polygon)
+                put(value);
+        }
+        return out;
+    };
+    return {{"square-beside", bytes({0, 0, 10}, {{3, -1, 5, -1, 5, 1, 3, 1}})},
+            {"l-shape", bytes({-4, -4, 12, 6, 6, 5}, {{0, 0, 4, 0, 4, 1, 1, 1, 1, 4, 0, 4}})},
+            {"repeated-points", bytes({0, 0, 3, 9, 9, 2}, {{1, 1, 1, 1, 2, 1, 2, 1, 2, 2}, {7, 7}})}};
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1097,6 +1123,7 @@ int main(int argc, char** argv)
         {"meshrecord", meshRecordSeeds()},
         {"probetext", probeTextSeeds()},
         {"fontdocument", fontDocumentSeeds()},
+        {"fogoccluders", fogOccluderSeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

@@ -131,6 +131,7 @@ struct BackendTable {
     void (*mpBindTexture)(uint32_t slot, Texture* texture);
     void (*mpBindFragmentBuffer)(uint32_t slot, Buffer* buffer);
     void (*mpSetPassBlock)(const void* bytes, uint32_t size);
+    void (*mpSetMatrixPalette)(const float* matrices, uint32_t count);
     // Draws.
     void (*mpDraw)(uint32_t primitive, const VertexLayout* layout, uint32_t firstVertex, uint32_t vertexCount,
                    uint32_t attributeMask, uint32_t untouchedMask);
@@ -357,6 +358,13 @@ inline void setPassBlock(const void* bytes, uint32_t size)
 {
     if (gBackendTable.mpSetPassBlock)
         gBackendTable.mpSetPassBlock(bytes, size);
+}
+// The bone matrices (count x 16 floats) the next draw copies into its
+// draw data as the vertex shader's palette; null or 0: none.
+inline void setMatrixPalette(const float* matrices, uint32_t count)
+{
+    if (gBackendTable.mpSetMatrixPalette)
+        gBackendTable.mpSetMatrixPalette(matrices, count);
 }
 inline void draw(uint32_t primitive, const VertexLayout* layout, uint32_t firstVertex, uint32_t vertexCount,
                  uint32_t attributeMask, uint32_t untouchedMask)

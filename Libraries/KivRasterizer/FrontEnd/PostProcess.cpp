@@ -92,6 +92,19 @@ void recordFogMask(CommandList& list, RenderTarget* target, Texture* texture)
     add(list, task);
 }
 
+void recordGaussianPass(CommandList& list, RenderTarget* target, bool vertical, Texture* input, Texture* mask,
+                        const Texture* step, const PostState& state)
+{
+    const uint32_t program = vertical ? (mask ? kPostProgramGaussianMaskY : kPostProgramGaussianY)
+                                      : (mask ? kPostProgramGaussianMaskX : kPostProgramGaussianX);
+    FullscreenPassTask task = makePass(target, program, state, flipByKind());
+    task.setInput(0, input);
+    if (mask)
+        task.setInput(1, mask);
+    setInverseSize(task, step);
+    add(list, task);
+}
+
 void recordBlur(CommandList& list, TargetPair& pair, const BlurParameters& parameters, Texture* input,
                 RenderTarget* output, Texture* mask)
 {
@@ -113,22 +126,9 @@ void recordBlur(CommandList& list, TargetPair& pair, const BlurParameters& param
     const bool resizing =
         targetWidth(output) != first.mpTarget->getWidth() || targetHeight(output) != first.mpTarget->getHeight();
 
-    FullscreenPassTask horizontal = makePass(first.mpTarget, mask ? kPostProgramGaussianMaskX : kPostProgramGaussianX,
-                                             kPostStateCopy, flipByKind());
-    horizontal.setInput(0, input);
-    if (mask)
-        horizontal.setInput(1, mask);
-    setInverseSize(horizontal, first.mpColor);
-    add(list, horizontal);
-
-    FullscreenPassTask vertical =
-        makePass(resizing ? second.mpTarget : output, mask ? kPostProgramGaussianMaskY : kPostProgramGaussianY,
-                 resizing ? kPostStateCopy : parameters.mFinalState, flipByKind());
-    vertical.setInput(0, first.mpColor);
-    if (mask)
-        vertical.setInput(1, mask);
-    setInverseSize(vertical, second.mpColor);
-    add(list, vertical);
+    recordGaussianPass(list, first.mpTarget, false, input, mask, first.mpColor, kPostStateCopy);
+    recordGaussianPass(list, resizing ? second.mpTarget : output, true, first.mpColor, mask, second.mpColor,
+                       resizing ? kPostStateCopy : parameters.mFinalState);
 
     if (resizing) {
         FullscreenPassTask copy = makePass(output, kPostProgramCopy, parameters.mFinalState, 0);

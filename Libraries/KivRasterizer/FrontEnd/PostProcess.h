@@ -78,6 +78,11 @@ uint8_t flipByKind();
 // level above (the source first); stops at a level without target.
 void recordDownsample(CommandList& list, DownsampleChain& chain, uint32_t requested, Texture* source);
 void recordFogMask(CommandList& list, RenderTarget* target, Texture* texture);
+// One pass of the separable Gaussian into the target, reading the input
+// (and the mask, with the masked programs): horizontal or vertical, the
+// constants 1/size of step, flip by kind.
+void recordGaussianPass(CommandList& list, RenderTarget* target, bool vertical, Texture* input, Texture* mask,
+                        const Texture* step, const PostState& state);
 // A separable Gaussian through the pair into the output (mask: the masked
 // programs); a third pass copies when the output's size differs from the
 // pair's. Disabled: a copy, or nothing when the output shows the input.

@@ -1,12 +1,14 @@
 #pragma once
 // A material instance: draws a material's definition (the record of the
 // sub-mesh's material handle) with a compiled shader-parameter block of its
-// own. Meshes hold their materials as handles of the shader list.
+// own. It is held as the handle the render passes take; the block is not
+// the instance's.
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
+
 namespace Kiv::Rasterizer {
 
 struct MaterialInstance {
-    const void* mpDefinition = nullptr;
-    const void* mpParameterBlock = nullptr;
+    ShaderHandle mHandle;
 };
 
 } // namespace Kiv::Rasterizer

@@ -8,12 +8,16 @@
 
 namespace Kiv::Rasterizer {
 
-class AnimationPose;
+struct AnimClipList;
+class TextureHandle;
 
 // One material instance per replaced sub-mesh.
 struct MaterialOverrides {
     std::vector<MaterialInstance*> mInstances;
     std::vector<const SubMesh*> mSubMeshes;
+    // A block made for these overrides (the lightmap's); released and freed
+    // with them.
+    ShaderParamBlock* mpOwnedBlock = nullptr;
 };
 
 class MeshBinding {
@@ -34,6 +38,11 @@ public:
     void detachPose() { mpPose = nullptr; }
     // Min x, y, z then max x, y, z, or null until the mesh is loaded.
     const float* getBounds() const;
+    // The mesh data once the entry is loaded, else null.
+    MeshData* loadedData() const;
+    // What the sub-mesh draws with: with overrides, the instance made for
+    // it (null when it has none); otherwise its own material.
+    ShaderHandle* materialFor(const SubMesh& subMesh) const;
     // Unlinks the observer from the entry's list; an observer that is not
     // in it is left alone.
     void removeObserver(MeshObserver* observer);
@@ -42,10 +51,17 @@ public:
     void freeOverrides();
     // One instance per sub-mesh of the mesh and of its chained entries, all
     // drawing with the block. The old record must have been freed.
-    void setParameterOverrides(const void* parameterBlock);
+    void setParameterOverrides(ShaderParamBlock* parameterBlock);
+    // Loads the named lightmap (at its hashed path, full resolution) and
+    // draws every sub-mesh with it; an empty or null name does nothing.
+    void setLightmap(const char* textureName);
+    // Replaces the overrides by ones binding "Lightmapping.mMap" to the
+    // texture; nothing without an entry.
+    void applyLightmapTexture(TextureHandle* texture);
 
     MeshEntry* mpEntry = nullptr;
-    AnimationPose* mpPose = nullptr;
+    // The pose the skinned engine draws the mesh in; not the binding's.
+    AnimClipList* mpPose = nullptr;
     MaterialOverrides* mpOverrides = nullptr;
 };
 

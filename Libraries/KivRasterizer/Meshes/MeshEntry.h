@@ -70,6 +70,10 @@ struct MeshEntry {
     // or rejected (the entry then stays not loaded).
     uint64_t mSourceBytes = 0;
     bool mbRecordMissing = false;
+
+    // True when a pass of some sub-mesh's material binds the texture
+    // "DepthBuffer.mMap"; false without mesh data.
+    bool usesDepthBuffer() const;
 };
 
 // The name the loaders know an entry by.

@@ -19,11 +19,7 @@ MeshGeometryEngine::MeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes)
     setDeferred(true);
 }
 
-void MeshGeometryEngine::buildDraw(RenderFrame*, RenderPass*, RenderTask*, void*, DrawList*) {}
 void MeshGeometryEngine::flushPending() { dispatchRecorded(*this); }
-
-const char* StaticMeshGeometryEngine::getName() const { return kStaticMeshEngineName; }
-const char* SkinnedMeshGeometryEngine::getName() const { return kSkinnedMeshEngineName; }
 
 SkinnedMeshGeometryEngine* createMeshRendering(FrameArenas* arenas, ResourceList* materials)
 {
@@ -32,7 +28,7 @@ SkinnedMeshGeometryEngine* createMeshRendering(FrameArenas* arenas, ResourceList
     MeshManager* meshes = MeshManager::getInstance();
     meshes->create(materials);
     gStaticEngine = std::make_unique<StaticMeshGeometryEngine>(arenas, meshes);
-    gSkinnedEngine = std::make_unique<SkinnedMeshGeometryEngine>(arenas, meshes);
+    gSkinnedEngine = std::make_unique<SkinnedMeshGeometryEngine>(arenas, meshes, false);
     KIV_LOG(Kiv::Base::kLogDebug, "Meshes: mesh manager, %s and %s created", gStaticEngine->getName(),
             gSkinnedEngine->getName());
     return gSkinnedEngine.get();

@@ -646,6 +646,7 @@ void bindMetalDrawState(BackendTable& table)
     table.mpSetConstantVec4 = &setConstantVec4;
     table.mpBindTexture = &bindTexture;
     table.mpSetPassBlock = &setPassBlock;
+    table.mpSetMatrixPalette = &setMatrixPalette;
     table.mpBindFragmentBuffer = &bindFragmentBuffer;
     table.mpDraw = &draw;
     table.mpDrawIndexed = &drawIndexed;

@@ -13,6 +13,7 @@
 #include "KivParticles/ParticleSystem.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/FogOfWar/FogLayers.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Lighting/LightManager.h"
@@ -52,7 +53,7 @@ void PresentationModule::init()
     AnimationManager::create();
     createGeometryEngines(mpFrameMemory, shaders);
     Kiv::Particles::ParticleSystem::init(mpFrameMemory, shaders, shaderSetupOk);
-    createFogOfWar(mpFrameMemory, 1);
+    FogOfWar::start();
     createShadowParamTable();
     createMeshGeometryEngines(mpFrameMemory);
     Kiv::Sound::init(mpSoundMemory, mpSoundMemory ? mSoundMemorySize : 0, mSoundFlags);
@@ -64,7 +65,7 @@ void PresentationModule::shutdown()
     Kiv::UI::destroyGlobalRecord();
     Kiv::Sound::shutdown();
     Kiv::Composite::shutdownSceneGraph();
-    destroyFogOfWar();
+    FogOfWar::stop();
     Kiv::Particles::ParticleSystem::shutdown();
     destroyGeometryEngines();
     AnimationManager::destroy();

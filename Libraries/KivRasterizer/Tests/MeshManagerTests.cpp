@@ -1,4 +1,5 @@
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/FrontEnd/ShaderParams.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/OnDemandMeshLoader.h"
@@ -214,13 +215,13 @@ TEST_F(MeshManagerTest, OverridesCoverEverySubMeshAndChainedEntry)
         owner->mpEntry->mpData = data;
     }
     binding.mpEntry->mpChained[1] = chained.mpEntry;
-    int block = 0;
+    ShaderParamBlock block;
     binding.setParameterOverrides(&block);
     ASSERT_NE(binding.mpOverrides, nullptr);
     ASSERT_EQ(binding.mpOverrides->mInstances.size(), 4u);
     EXPECT_EQ(binding.mpOverrides->mSubMeshes[0], binding.mpEntry->mpData->mpFirstSubMesh);
-    EXPECT_EQ(binding.mpOverrides->mInstances[0]->mpDefinition, &definition);
-    EXPECT_EQ(binding.mpOverrides->mInstances[3]->mpParameterBlock, &block);
+    EXPECT_EQ(binding.mpOverrides->mInstances[0]->mHandle.mpRecord, &definition);
+    EXPECT_EQ(binding.mpOverrides->mInstances[3]->mHandle.mpOverrides, &block);
     binding.freeOverrides();
     EXPECT_EQ(binding.mpOverrides, nullptr);
     binding.freeOverrides();

@@ -2,6 +2,7 @@
 // field by field with the list of passes it must record.
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/BlurChain.h"
 #include "KivRasterizer/FrontEnd/PostProcess.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
@@ -183,6 +184,72 @@ TEST_F(PostProcessTest, BlurPassesByOutputSizeAndMask)
     CommandList& skipped = list();
     recordBlur(skipped, empty, parameters, &mInput, mOutput.mpTarget, nullptr);
     EXPECT_TRUE(passesOf(skipped).empty());
+}
+
+// The chain alternates the horizontal and vertical Gaussian between its two
+// targets, each pass reading the one before; the pass count is capped at the
+// set-up count, and a named output takes the last pass.
+TEST_F(PostProcessTest, BlurChainAlternatesThroughItsTargets)
+{
+    BlurChain chain;
+    chain.setup(200, 100, 23, 3);
+    ASSERT_TRUE(chain.isSetUp());
+    RenderTarget* a = chain.target(0);
+    RenderTarget* b = chain.target(1);
+    Texture* ta = chain.output(0);
+    Texture* tb = chain.output(1);
+    ASSERT_TRUE(a && b && ta && tb);
+    EXPECT_EQ(ta->getFormat(), 23u);
+    EXPECT_EQ(tb->getWidth(), 200u);
+    struct Row {
+        const char* mName;
+        int32_t mPasses;
+        RenderTarget* mpOutput;
+        Texture* mpAnswer;
+        std::vector<ExpectedPass> mExpected;
+    };
+    const std::vector<Row> rows = {
+        {"two passes",
+         2,
+         nullptr,
+         tb,
+         {{a, 26, {&mInput}, {}, inverse(ta), kPostStateCopy, mKindFlip},
+          {b, 27, {ta}, {}, inverse(tb), kPostStateCopy, mKindFlip}}},
+        {"more passes than set up: three",
+         5,
+         nullptr,
+         ta,
+         {{a, 26, {&mInput}, {}, inverse(ta), kPostStateCopy, mKindFlip},
+          {b, 27, {ta}, {}, inverse(tb), kPostStateCopy, mKindFlip},
+          {a, 26, {tb}, {}, inverse(ta), kPostStateCopy, mKindFlip}}},
+        {"the last pass into the output",
+         2,
+         mOutput.mpTarget,
+         mOutput.mpColor,
+         {{a, 26, {&mInput}, {}, inverse(ta), kPostStateCopy, mKindFlip},
+          {mOutput.mpTarget, 27, {ta}, {}, inverse(tb), kPostStateCopy, mKindFlip}}},
+        {"no passes", 0, nullptr, nullptr, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mName);
+        CommandList& passes = list();
+        EXPECT_EQ(chain.run(passes, row.mPasses, &mInput, row.mpOutput), row.mpAnswer);
+        comparePasses(passes, row.mExpected);
+    }
+    CommandList& noSource = list();
+    EXPECT_EQ(chain.run(noSource, 2, nullptr), nullptr);
+    EXPECT_TRUE(passesOf(noSource).empty());
+
+    // Released, or set up for an empty size, it records nothing.
+    chain.release();
+    chain.release();
+    EXPECT_FALSE(chain.isSetUp());
+    EXPECT_EQ(chain.output(0), nullptr);
+    chain.setup(0, 100, 23, 2);
+    EXPECT_FALSE(chain.isSetUp());
+    CommandList& none = list();
+    EXPECT_EQ(chain.run(none, 2, &mInput), nullptr);
+    EXPECT_TRUE(passesOf(none).empty());
 }
 
 TEST_F(PostProcessTest, ColorGradingInPlaceAndThroughACopy)

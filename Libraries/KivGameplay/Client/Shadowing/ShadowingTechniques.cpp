@@ -4,6 +4,7 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/FrontEnd/PostProcess.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "KivRasterizer/RenderSteps.h"
@@ -34,12 +35,8 @@ constexpr uint32_t kFormatR8 = 23;
 constexpr uint32_t kFormatB5G6R5 = 15;
 constexpr uint32_t kFormatRg32Float = 31;
 constexpr uint32_t kNoStencil = 0xffffffffu;
-// The moment pass writes depth only, over whatever was there.
-constexpr uint64_t kMomentSquareState = R::kStateDepthWrite | (uint64_t(R::kCompareAlways) << R::kStateDepthCompareShift) |
-                                        (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
-                                        (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
-                                        (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
-
+// A horizontal and a vertical pass over the single-target moments.
+constexpr int32_t kMomentsBlurPassCount = 2;
 // Pass selectors of the caster passes: depth (and mask), and moments.
 constexpr uint32_t kDepthPassSelector = 1;
 constexpr uint32_t kMomentsPassSelector = 2;
@@ -144,37 +141,6 @@ void ShadowPassTask::execute()
         RenderTask::execute();
     else
         R::Backend::clear(mClearColor, kNoStencil, mClearDepth);
-}
-
-MomentSquareTask::MomentSquareTask(R::PassTarget* target, R::Texture* moment1)
-    : TargetTask("Shadow task - MomentSquare", target, nullptr), mpMoment1(moment1)
-{
-}
-
-R::RenderCommand* MomentSquareTask::clone(R::FrameArenas& arenas) const
-{
-    MomentSquareTask* copy = arenas.allocateCopy(*this);
-    cloneTargetAndView(*copy, arenas);
-    return copy;
-}
-
-void MomentSquareTask::execute()
-{
-    static const float kIdentityRows[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    if (!mpTarget || !mpTarget->mpTarget || !mpMoment1)
-        return;
-    R::Backend::setRenderState(kMomentSquareState, 0);
-    R::Backend::setCullMode(R::kCullNone);
-    R::Backend::setDepthBias(false, 0, 0.0f, 0.0f);
-    R::Backend::setMatrix(R::kMatrixModel, kIdentityRows);
-    R::Backend::setMatrix(R::kMatrixView, kIdentityRows);
-    // The quad's texture coordinates already address the texel rows as the
-    // target stores them: no flipped projection, or moment 2 comes out
-    // mirrored.
-    R::Backend::setMatrix(R::kMatrixProjection, kIdentityRows);
-    R::Backend::useBuiltinProgram(kProgram);
-    R::Backend::bindTexture(0, mpMoment1);
-    R::Backend::draw(R::kPrimitiveTriangles, R::getFullscreenQuad(), 0, 6, 0xfff, 0);
 }
 
 R::RenderCamera makeShadowCamera(const ShadowView& view)
@@ -376,8 +342,18 @@ void ShadowingTechniqueVSM::generate(R::CommandList& list, const LightShadowDesc
                               count != 0 ? &camera : nullptr);
     R::RenderFrame::addTask(*group, task, false);
     if (mbTarget2Made) {
-        const MomentSquareTask moments(&mMomentPassTarget, &mMoment1Texture);
+        R::FullscreenPassTask moments;
+        moments.init(&mRenderTarget2);
+        moments.setProgram(kMomentSquareProgram);
+        moments.setInput(0, &mMoment1Texture);
+        moments.setRenderState(R::kPostStateDepth);
+        moments.setFlip(R::flipByKind());
         R::RenderFrame::addTask(*group, moments, false);
+        // Each moment through the scratch depth target and back.
+        R::recordDepthCopy(*group, mBlurScratch, &mMoment1Texture, &mRenderTarget1);
+        R::recordDepthCopy(*group, mBlurScratch, &mMoment2Texture, &mRenderTarget2);
+    } else if (mbSingleTargetMoments && mbTarget1Made) {
+        mMomentsBlur.run(*group, mMomentsBlur.passCount(), &mMomentsRgTexture, &mRenderTarget1);
     }
 }
 
@@ -396,6 +372,8 @@ void ShadowingTechniqueVSM::createShadowMapResources(uint32_t size)
                           kFormatRg32Float, 1);
         mRenderTarget1.setColorTexture(0, &mMomentsRgTexture);
         mMoment1.setTexture(&mMomentsRgTexture);
+        mMomentsBlur.setup(mRenderTarget1.getWidth(), mRenderTarget1.getHeight(), kFormatRg32Float,
+                           kMomentsBlurPassCount);
     } else {
         makeTarget(mRenderTarget2, size);
         attachDepthTexture(mRenderTarget2, mMoment2Texture);
@@ -404,8 +382,11 @@ void ShadowingTechniqueVSM::createShadowMapResources(uint32_t size)
         mMoment2Texture.setFilters(0, 1, 0);
         mMoment1.setTexture(&mMoment1Texture);
         mMoment2.setTexture(&mMoment2Texture);
-        mMomentPassTarget = R::PassTarget(0, 0, uint16_t(size), uint16_t(size));
-        mMomentPassTarget.mpTarget = &mRenderTarget2;
+        mBlurScratch = R::TargetDescription{};
+        mBlurScratch.mWidth = size;
+        mBlurScratch.mHeight = size;
+        mBlurScratch.mbHasDepth = 1;
+        mBlurScratch.mDepthFormat = kFormatDepth32Float;
     }
     mPassTarget.mpTarget = &mRenderTarget1;
 }
@@ -416,7 +397,8 @@ void ShadowingTechniqueVSM::destroyShadowMapResources()
     mMoment1.setTexture(nullptr);
     mMoment2.setTexture(nullptr);
     mPassTarget.mpTarget = nullptr;
-    mMomentPassTarget.mpTarget = nullptr;
+    mBlurScratch = R::TargetDescription{};
+    mMomentsBlur.release();
     if (mbTarget1Made) {
         releaseTexture(mMoment1Texture);
         releaseTexture(mMomentsRgTexture);

@@ -77,19 +77,9 @@ public:
     int32_t mViewSlot;
 };
 
-// The second moment of a variance map: a full-screen draw of built-in
-// program 12 into the moment-2 target, writing the square of moment 1 as
-// depth.
-class MomentSquareTask : public Kiv::Rasterizer::TargetTask {
-public:
-    static constexpr uint32_t kProgram = 12;
-
-    MomentSquareTask(Kiv::Rasterizer::PassTarget* target, Kiv::Rasterizer::Texture* moment1);
-    Kiv::Rasterizer::RenderCommand* clone(Kiv::Rasterizer::FrameArenas& arenas) const override;
-    void execute() override;
-
-    Kiv::Rasterizer::Texture* mpMoment1;
-};
+// Built-in program 12: the square of moment 1 written as depth, which
+// makes moment 2 of a variance map.
+constexpr uint32_t kMomentSquareProgram = 12;
 
 // The light's view for its caster pass, from its view record: the record's
 // matrices (column-major, the bytes a row-major point-times-matrix view
@@ -229,16 +219,20 @@ public:
     Kiv::Rasterizer::RenderTarget* renderTarget(int32_t index);
     Kiv::Rasterizer::Texture* momentTexture(int32_t index);
     const Kiv::Rasterizer::PassTarget& passTarget() const { return mPassTarget; }
+    Kiv::Rasterizer::BlurChain& momentsBlur() { return mMomentsBlur; }
 
 private:
     Kiv::Rasterizer::PassTarget mPassTarget;
-    // Over the moment-2 target (two-texture variant).
-    Kiv::Rasterizer::PassTarget mMomentPassTarget;
     Kiv::Rasterizer::RenderTarget mRenderTarget1{};
     Kiv::Rasterizer::RenderTarget mRenderTarget2{};
     Kiv::Rasterizer::Texture mMoment1Texture{};
     Kiv::Rasterizer::Texture mMoment2Texture{};
     Kiv::Rasterizer::Texture mMomentsRgTexture{};
+    // Two-texture variant: the pooled depth target each moment is blurred
+    // into before it is copied back (the map's size).
+    Kiv::Rasterizer::TargetDescription mBlurScratch{};
+    // Single-target variant: blurs the moments texture back into target 1.
+    Kiv::Rasterizer::BlurChain mMomentsBlur;
     bool mbTarget1Made = false;
     bool mbTarget2Made = false;
     Kiv::Rasterizer::BackendTextureBinding mMoment1;

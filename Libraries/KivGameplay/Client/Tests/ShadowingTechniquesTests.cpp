@@ -6,7 +6,10 @@
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/GeometryEngine.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/FullscreenPass.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/FrontEnd/PostProcess.h"
+#include "KivRasterizer/FrontEnd/TargetSets.h"
 #include "KivRasterizer/Lighting/Light.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
@@ -174,6 +177,65 @@ TEST_F(ShadowingTechniquesTests, CastersAreRecordedWithTheirViewFilled)
     EXPECT_EQ(std::memcmp(&view->mView, &descriptor.mView, sizeof(Matrix4)), 0);
     EXPECT_FLOAT_EQ(view->mInverseView.m[12], -3.0f);
     EXPECT_EQ(view->mpUserData, nullptr); // no culling volume
+}
+
+// After its caster pass a variance map makes and blurs its moments with
+// full-screen passes. Two textures: moment 2 from moment 1 (program 12),
+// then each moment through the scratch depth target (program 42) and back
+// (program 11). One target: the moments texture through the blur chain,
+// its last pass back into target 1.
+TEST_F(ShadowingTechniquesTests, VarianceMomentsAreMadeAndBlurredAfterTheCasters)
+{
+    Kiv::Testing::RecordingBackend backend;
+    struct Pass {
+        const R::RenderTarget* mpTarget;
+        uint32_t mProgram;
+        const R::Texture* mpInput;
+        R::PostState mState;
+    };
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single);
+        mpList = mFrame.newCommandList(false);
+        G::ShadowingTechniqueVSM vsm;
+        vsm.setSingleTargetMoments(single);
+        vsm.createShadowMapResources(256);
+        uint32_t casters = 2;
+        vsm.generate(*mpList, light(), nullptr, &fixtureCollector, &casters);
+        ASSERT_NE(vsm.renderTarget(0), nullptr);
+        std::vector<Pass> expected;
+        if (single) {
+            R::BlurChain& chain = vsm.momentsBlur();
+            ASSERT_TRUE(chain.isSetUp());
+            EXPECT_EQ(chain.output(0)->getFormat(), 31u);
+            expected = {{chain.target(0), R::kPostProgramGaussianX, vsm.momentTexture(0), R::kPostStateCopy},
+                        {vsm.renderTarget(0), R::kPostProgramGaussianY, chain.output(0), R::kPostStateCopy}};
+        } else {
+            R::RenderTarget* scratch = R::getDepthTarget(256, 256);
+            ASSERT_NE(scratch, nullptr);
+            const R::Texture* scratchDepth = scratch->getDepthTexture();
+            expected = {{vsm.renderTarget(1), G::kMomentSquareProgram, vsm.momentTexture(0), R::kPostStateDepth},
+                        {scratch, R::kPostProgramDepthCopy, vsm.momentTexture(0), R::kPostStateDepth},
+                        {vsm.renderTarget(0), R::kPostProgramTextureToDepth, scratchDepth, R::kPostStateDepth},
+                        {scratch, R::kPostProgramDepthCopy, vsm.momentTexture(1), R::kPostStateDepth},
+                        {vsm.renderTarget(1), R::kPostProgramTextureToDepth, scratchDepth, R::kPostStateDepth}};
+        }
+        const std::vector<R::RenderCommand*> commands = recorded(*mpList);
+        ASSERT_EQ(commands.size(), expected.size() + 1);
+        EXPECT_NE(dynamic_cast<const G::ShadowPassTask*>(commands[0]), nullptr);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto* pass = dynamic_cast<const R::FullscreenPassTask*>(commands[i + 1]);
+            ASSERT_NE(pass, nullptr);
+            EXPECT_EQ(pass->mpTarget, expected[i].mpTarget);
+            EXPECT_EQ(pass->mProgram, expected[i].mProgram);
+            EXPECT_EQ(pass->mpTextures[0], expected[i].mpInput);
+            EXPECT_EQ(pass->mStateWords[0], expected[i].mState.mFirst);
+            EXPECT_EQ(pass->mWidth, 256u);
+        }
+        vsm.destroyShadowMapResources();
+        EXPECT_FALSE(vsm.momentsBlur().isSetUp());
+    }
+    R::releasePooledTargets();
 }
 
 TEST_F(ShadowingTechniquesTests, ResizingLogsBothSizes)

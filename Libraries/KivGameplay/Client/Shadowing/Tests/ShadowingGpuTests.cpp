@@ -278,9 +278,13 @@ TEST_F(ShadowingGpuTest, VarianceMapWithoutCastersClearsMomentOne)
         ASSERT_EQ(cleared[i], 1.0f) << i;
 }
 
-// Moment 2 is moment 1 squared, texel for texel, after a frame with
-// casters and after one without.
-TEST_F(ShadowingGpuTest, VarianceMomentTwoIsMomentOneSquared)
+// Both moments are blurred by the same kernel after moment 2 is made from
+// the unblurred moment 1. Without casters every texel stays exactly 1. With
+// them, moment 2 is never below moment 1 squared: the blurred square
+// exceeds the squared blur by the local variance, which is clearly
+// positive along the box's outline and vanishes on the smooth plane. An
+// unblurred, mirrored or shifted moment breaks one of these.
+TEST_F(ShadowingGpuTest, VarianceMomentsAreBlurredTogether)
 {
     auto vsm = std::make_unique<G::ShadowingTechniqueVSM>();
     vsm->createShadowMapResources(kMapSize);
@@ -291,11 +295,56 @@ TEST_F(ShadowingGpuTest, VarianceMomentTwoIsMomentOneSquared)
         const std::vector<float> second = Kiv::Testing::readDepthTexels(*vsm->momentTexture(1));
         ASSERT_EQ(first.size(), size_t(kMapSize) * kMapSize);
         ASSERT_EQ(second.size(), first.size());
-        size_t wrong = 0;
-        for (size_t i = 0; i < first.size(); ++i)
-            wrong += std::fabs(second[i] - first[i] * first[i]) > 1e-6f;
-        EXPECT_EQ(wrong, 0u);
-        EXPECT_EQ(*std::min_element(first.begin(), first.end()) < 1.0f, withCasters);
+        size_t below = 0;
+        size_t outline = 0;
+        size_t smooth = 0;
+        for (size_t i = 0; i < first.size(); ++i) {
+            const float variance = second[i] - first[i] * first[i];
+            below += variance < -1e-6f;
+            outline += variance > 1e-4f;
+            smooth += std::fabs(variance) <= 1e-6f;
+            if (!withCasters) {
+                ASSERT_TRUE(first[i] == 1.0f && second[i] == 1.0f) << i;
+            }
+        }
+        EXPECT_EQ(below, 0u);
+        if (withCasters) {
+            EXPECT_GT(outline, 0u);
+            EXPECT_LT(outline, first.size() / 10);
+            EXPECT_GT(smooth, first.size() * 3 / 4);
+        }
+    }
+}
+
+// The blur reaches moment 1: where the box's silhouette meets the plane,
+// the caster pass alone would leave a step between two texels; blurred,
+// the texels next to the step take values between its sides.
+TEST_F(ShadowingGpuTest, VarianceMomentOneIsSmoothedAcrossTheOutline)
+{
+    auto map = std::make_unique<G::ShadowingTechniqueShadowMap>();
+    map->createShadowMapResources(kMapSize);
+    renderFrame(*map, true);
+    const std::vector<float> sharp = Kiv::Testing::readDepthTexels(*map->depthTexture());
+    map.reset();
+    auto vsm = std::make_unique<G::ShadowingTechniqueVSM>();
+    vsm->createShadowMapResources(kMapSize);
+    renderFrame(*vsm, true);
+    const std::vector<float> blurred = Kiv::Testing::readDepthTexels(*vsm->momentTexture(0));
+    ASSERT_EQ(blurred.size(), sharp.size());
+    // The largest step along the middle row of the sharp map is the box's edge.
+    const size_t row = size_t(kMapSize / 2) * kMapSize;
+    size_t edge = 1;
+    for (size_t x = 1; x < kMapSize; ++x) {
+        if (std::fabs(sharp[row + x] - sharp[row + x - 1]) > std::fabs(sharp[row + edge] - sharp[row + edge - 1]))
+            edge = x;
+    }
+    const float low = std::min(sharp[row + edge], sharp[row + edge - 1]);
+    const float high = std::max(sharp[row + edge], sharp[row + edge - 1]);
+    ASSERT_GT(high - low, 1e-3f);
+    for (size_t x : {edge - 1, edge}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(blurred[row + x], low + (high - low) * 0.05f);
+        EXPECT_LT(blurred[row + x], high - (high - low) * 0.05f);
     }
 }
 
@@ -383,9 +432,11 @@ TEST_P(ShadowingGoldenTest, MapMatchesItsGolden)
     mpTechnique->createShadowMapResources(kMapSize);
     renderFrame(*mpTechnique, true);
     RgbaImage image;
-    if (auto* mask = dynamic_cast<G::ShadowingTechniqueShadowMapMask*>(mpTechnique.get());
-        mask && std::string(c.name) == "mask")
+    auto* mask = dynamic_cast<G::ShadowingTechniqueShadowMapMask*>(mpTechnique.get());
+    if (mask && std::string(c.name) == "mask")
         image = Kiv::Testing::singleChannelImage(*mask->maskTexture());
+    else if (mask && std::string(c.name) == "blurred_mask" && mask->blurredMaskTexture())
+        image = Kiv::Testing::singleChannelImage(*mask->blurredMaskTexture());
     else if (auto* map = dynamic_cast<G::ShadowingTechniqueShadowMap*>(mpTechnique.get()))
         image = Kiv::Testing::perspectiveDepthImage(*map->depthTexture(), mScene.mNear, mScene.mFar);
     else if (auto* vsm = dynamic_cast<G::ShadowingTechniqueVSM*>(mpTechnique.get()))
@@ -404,6 +455,7 @@ TEST_P(ShadowingGoldenTest, MapMatchesItsGolden)
 
 INSTANTIATE_TEST_SUITE_P(Maps, ShadowingGoldenTest,
                          testing::Values(GoldenCase{"depth", Kind::ShadowMap}, GoldenCase{"mask", Kind::Mask},
+                                         GoldenCase{"blurred_mask", Kind::Mask},
                                          GoldenCase{"moment1", Kind::Vsm}),
                          [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,21 @@
+#pragma once
+// What both mesh engines share: the manager they read, deferral on, the
+// fixed split of their pending draws over the worker pool.
+#include "KivRasterizer/Frame/GeometryEngine.h"
+
+namespace Kiv::Rasterizer {
+
+class MeshManager;
+struct FrameArenas;
+
+class MeshGeometryEngine : public GeometryEngine {
+public:
+    MeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes);
+    void flushPending() override;
+    MeshManager* meshManager() const { return mpMeshes; }
+
+private:
+    MeshManager* mpMeshes;
+};
+
+} // namespace Kiv::Rasterizer
