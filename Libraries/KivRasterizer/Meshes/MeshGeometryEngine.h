@@ -12,6 +12,8 @@ class MeshGeometryEngine : public GeometryEngine {
 public:
     MeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes);
     void flushPending() override;
+    // Its items are mesh sources: their own bindings.
+    const MeshBinding* meshBinding(const GeometryItem* item) const override;
     MeshManager* meshManager() const { return mpMeshes; }
 
 private:

@@ -3,6 +3,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivRasterizer/Geometry/EngineDispatch.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
+#include "KivRasterizer/Meshes/MeshSource.h"
 
 #include <memory>
 
@@ -20,6 +21,11 @@ MeshGeometryEngine::MeshGeometryEngine(FrameArenas* arenas, MeshManager* meshes)
 }
 
 void MeshGeometryEngine::flushPending() { dispatchRecorded(*this); }
+
+const MeshBinding* MeshGeometryEngine::meshBinding(const GeometryItem* item) const
+{
+    return item ? MeshSource::fromItem(const_cast<GeometryItem*>(item))->getMeshBinding() : nullptr;
+}
 
 SkinnedMeshGeometryEngine* createMeshRendering(FrameArenas* arenas, ResourceList* materials)
 {

@@ -289,3 +289,15 @@ TEST(MeshDepthBuffer, AnsweredFromTheMaterialsPassBlocks)
 }
 
 } // namespace
+
+// The pipelines ask an item's engine for its owner's binding: a mesh
+// engine answers the source's own.
+TEST_F(StaticMeshEngineTest, AnswersEachSourcesOwnBinding)
+{
+    MeshFixture first(1);
+    MeshFixture second(2);
+    const FrameListener& engine = mEngine;
+    EXPECT_EQ(engine.meshBinding(&first.mSource), &first.mSource.mBinding);
+    EXPECT_EQ(engine.meshBinding(&second.mSource), &second.mSource.mBinding);
+    EXPECT_EQ(engine.meshBinding(nullptr), nullptr);
+}
