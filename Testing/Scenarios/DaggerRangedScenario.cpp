@@ -92,12 +92,6 @@ StageOptions stageOptions()
     return options;
 }
 
-void traceState(ScenarioTrace& trace, const Stage& stage)
-{
-    for (const std::string& line : stage.state())
-        trace.line("%s", line.c_str());
-}
-
 void tracePlace(ScenarioTrace& trace, const char* label, CActor* actor, const Vector3& target)
 {
     const Vector3 p = actor ? actor->getPosition() : Vector3::kZero;

@@ -139,108 +139,87 @@ struct Run {
 
 void runDaggerStabs(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "dagger-stabs", stage.hero());
-            Run run{stage, watch, trace};
-            for (CActor* hero : stage.heroes())
-                for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
-                    ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0,
-                                          1000.0f)
-                        .execute(false);
-            trace.line("the fighters take their tiers");
-            stage.applyTiers();
-            CActor* plain = stage.enemy(kPlain);
-            CActor* elite1 = stage.enemy(kElite1);
-            run.watchFighter(plain, 0.02f);
-            run.state();
+    runOnHost(trace, stageOptions(), kSeed, "dagger-stabs", [&](Stage& stage, ScenarioWatch& watch) {
+        Run run{stage, watch, trace};
+        for (CActor* hero : stage.heroes())
+            for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+                ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0,
+                                      1000.0f)
+                    .execute(false);
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        CActor* plain = stage.enemy(kPlain);
+        CActor* elite1 = stage.enemy(kElite1);
+        run.watchFighter(plain, 0.02f);
+        run.state();
 
-            for (const char* name : {"Daggers_StabFast_Ninja", "Daggers_DualStab_Flame", "Daggers_StabCombo_Ninja"}) {
-                trace.line("%s as built", name);
-                Stage::traceTimeline(trace, Stage::ability(plain, name), true);
-            }
-
-            trace.line("the first elite's Shadow quick stab at a hero 3 in front");
-            run.standAside(elite1);
-            Stage::traceTimeline(trace, Stage::ability(elite1, "Daggers_StabFast_Shadow"), true);
-            Stage::traceEffects(trace, Stage::ability(elite1, "Daggers_StabFast_Shadow"));
-            run.strike(elite1, "Daggers_StabFast_Shadow", 3.0f, 1.4f);
-            trace.line("the same at a hero 4.9 in front: beyond its reach");
-            run.strike(elite1, "Daggers_StabFast_Shadow", 4.9f, 1.4f);
-
-            trace.line("the fighter without a scaling buff: the plain tier's quick stab at 3 and at 4.5");
-            run.standAside(plain);
-            Stage::traceEffects(trace, Stage::ability(plain, "Daggers_StabFast_Ninja"));
-            run.strike(plain, "Daggers_StabFast_Ninja", 3.0f, 1.4f);
-            run.strike(plain, "Daggers_StabFast_Ninja", 4.5f, 1.4f);
-
-            trace.line("the plain quick stab under Projection at a hero 4.9 in front: the hit reaches 5.2");
-            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
-            Stage::rebuild(plain, "Daggers_StabFast_Ninja");
-            Stage::traceTimeline(trace, Stage::ability(plain, "Daggers_StabFast_Ninja"), true);
-            Stage::traceEffects(trace, Stage::ability(plain, "Daggers_StabFast_Ninja"));
-            run.strike(plain, "Daggers_StabFast_Ninja", 4.9f, 1.4f);
-            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
-            Stage::rebuild(plain, "Daggers_StabFast_Ninja");
-
-            trace.line("the combo's three hits at a hero 3 in front");
-            Stage::traceEffects(trace, Stage::ability(plain, "Daggers_StabCombo_Ninja"));
-            run.strike(plain, "Daggers_StabCombo_Ninja", 3.0f, 2.2f);
-
-            trace.line("the combo under Pacing");
-            setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 1);
-            Stage::traceEffects(trace, Stage::ability(plain, "Daggers_StabCombo_Ninja"));
-            run.strike(plain, "Daggers_StabCombo_Ninja", 3.0f, 1.8f);
-            setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 0);
-
-            trace.line("the combo at a hero who steps out of the cone after the first hit");
-            run.face(plain, 3.0f);
-            Stage::play(plain, "Daggers_StabCombo_Ninja", stage.hero(0));
-            run.watchFighter(plain, 2.2f, 0.7f, [&] {
-                trace.line("  the hero steps 8 to the side");
-                Stage::place(stage.hero(0), {8.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-            });
-            run.state();
-
-            for (uint32_t tier : {uint32_t(kNonElite), uint32_t(kElite1), uint32_t(kElite2)}) {
-                trace.line("tier %u: the Flame two-handed stab at a hero 3 in front", tier);
-                run.standAside(stage.enemy(tier));
-                run.strike(stage.enemy(tier), "Daggers_DualStab_Flame", 3.0f, 1.9f);
-            }
-
-            trace.line("bad input: every stab without a target");
-            run.standAside(plain);
-            run.face(plain, 3.0f);
-            for (const char* name : kAbilities) {
-                Stage::play(plain, name, nullptr);
-                run.watchFighter(plain, 2.2f);
-            }
-            run.state();
-
-            trace.line("the clock runs on");
-            run.watchFighter(plain, float(kRunOnFrames) * kDelta);
-            trace.line("host state");
-            run.state();
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
+        for (const char* name : {"Daggers_StabFast_Ninja", "Daggers_DualStab_Flame", "Daggers_StabCombo_Ninja"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(plain, name), true);
         }
-        ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+
+        trace.line("the first elite's Shadow quick stab at a hero 3 in front");
+        run.standAside(elite1);
+        Stage::traceTimeline(trace, Stage::ability(elite1, "Daggers_StabFast_Shadow"), true);
+        Stage::traceEffects(trace, Stage::ability(elite1, "Daggers_StabFast_Shadow"));
+        run.strike(elite1, "Daggers_StabFast_Shadow", 3.0f, 1.4f);
+        trace.line("the same at a hero 4.9 in front: beyond its reach");
+        run.strike(elite1, "Daggers_StabFast_Shadow", 4.9f, 1.4f);
+
+        trace.line("the fighter without a scaling buff: the plain tier's quick stab at 3 and at 4.5");
+        run.standAside(plain);
+        Stage::traceEffects(trace, Stage::ability(plain, "Daggers_StabFast_Ninja"));
+        run.strike(plain, "Daggers_StabFast_Ninja", 3.0f, 1.4f);
+        run.strike(plain, "Daggers_StabFast_Ninja", 4.5f, 1.4f);
+
+        trace.line("the plain quick stab under Projection at a hero 4.9 in front: the hit reaches 5.2");
+        setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
+        Stage::rebuild(plain, "Daggers_StabFast_Ninja");
+        Stage::traceTimeline(trace, Stage::ability(plain, "Daggers_StabFast_Ninja"), true);
+        Stage::traceEffects(trace, Stage::ability(plain, "Daggers_StabFast_Ninja"));
+        run.strike(plain, "Daggers_StabFast_Ninja", 4.9f, 1.4f);
+        setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
+        Stage::rebuild(plain, "Daggers_StabFast_Ninja");
+
+        trace.line("the combo's three hits at a hero 3 in front");
+        Stage::traceEffects(trace, Stage::ability(plain, "Daggers_StabCombo_Ninja"));
+        run.strike(plain, "Daggers_StabCombo_Ninja", 3.0f, 2.2f);
+
+        trace.line("the combo under Pacing");
+        setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 1);
+        Stage::traceEffects(trace, Stage::ability(plain, "Daggers_StabCombo_Ninja"));
+        run.strike(plain, "Daggers_StabCombo_Ninja", 3.0f, 1.8f);
+        setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 0);
+
+        trace.line("the combo at a hero who steps out of the cone after the first hit");
+        run.face(plain, 3.0f);
+        Stage::play(plain, "Daggers_StabCombo_Ninja", stage.hero(0));
+        run.watchFighter(plain, 2.2f, 0.7f, [&] {
+            trace.line("  the hero steps 8 to the side");
+            Stage::place(stage.hero(0), {8.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        });
+        run.state();
+
+        for (uint32_t tier : {uint32_t(kNonElite), uint32_t(kElite1), uint32_t(kElite2)}) {
+            trace.line("tier %u: the Flame two-handed stab at a hero 3 in front", tier);
+            run.standAside(stage.enemy(tier));
+            run.strike(stage.enemy(tier), "Daggers_DualStab_Flame", 3.0f, 1.9f);
+        }
+
+        trace.line("bad input: every stab without a target");
+        run.standAside(plain);
+        run.face(plain, 3.0f);
+        for (const char* name : kAbilities) {
+            Stage::play(plain, name, nullptr);
+            run.watchFighter(plain, 2.2f);
+        }
+        run.state();
+
+        trace.line("the clock runs on");
+        run.watchFighter(plain, float(kRunOnFrames) * kDelta);
+        trace.line("host state");
+        run.state();
+    });
 }
 
 void replayDaggerStabs(ScenarioTrace& trace, const std::string& frames)

@@ -56,12 +56,6 @@ void runAttack(Stage& stage, ScenarioWatch& watch, uint32_t& frame, CActor* enem
         watch.runFrame(stage.scene, ++frame, kDelta);
 }
 
-void traceState(ScenarioTrace& trace, const Stage& stage)
-{
-    for (const std::string& line : stage.state())
-        trace.line("%s", line.c_str());
-}
-
 } // namespace
 
 void runEnemyFrame(ScenarioTrace& trace)

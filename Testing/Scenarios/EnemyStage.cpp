@@ -18,6 +18,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionAutoMoveTo.h"
 #include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
@@ -66,6 +67,7 @@
 #include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Testing/Scenarios/EnemyFixtureUnit.h"
+#include "Testing/Scenarios/EnemyShotWatch.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SceneFighter.h"
@@ -736,6 +738,22 @@ void watchPeer(ScenarioTrace& trace, RecordingConnection& remote, const char* sc
     PeerInfoManager::addPeer(remote.id(), peer);
 }
 
+void traceState(ScenarioTrace& trace, const Stage& stage)
+{
+    for (const std::string& line : stage.state())
+        trace.line("%s", line.c_str());
+}
+
+MoveTrace::MoveTrace(ScenarioTrace& trace) : mTrace(trace) { ActionQueue::setDispatchObserver(this); }
+MoveTrace::~MoveTrace() { ActionQueue::setDispatchObserver(nullptr); }
+
+void MoveTrace::onApplied(const GameplayAction& action)
+{
+    if (const auto* move = dynamic_cast<const ActionAutoMoveTo*>(&action))
+        mTrace.line("  move kind %u to (%.2f %.2f) value %.2f", move->mMoveKind, double(move->mDestination.x),
+                    double(move->mDestination.z), double(move->mMoveValue));
+}
+
 void runOnHost(ScenarioTrace& trace, const StageOptions& options, uint32_t seed, const char* scenario,
                const std::function<void(Stage& stage, ScenarioWatch& watch)>& scene)
 {
@@ -765,8 +783,12 @@ void runOnHost(ScenarioTrace& trace, const StageOptions& options, uint32_t seed,
     setClient(false);
 }
 
-void replayStage(ScenarioTrace& trace, const std::string& frames, const StageOptions& options, uint32_t seed,
-                 float delta, uint32_t runOnFrames)
+namespace {
+
+// The client's side of a stage scene; with a shot watch, each frame's state
+// also lists the shots that appeared, and the count seen closes the trace.
+void replayOnClient(ScenarioTrace& trace, const std::string& frames, const StageOptions& options, uint32_t seed,
+                    float delta, uint32_t runOnFrames, EnemyShotWatch* shots)
 {
     ScopedTimebase timebase(1, 1, true);
     Kiv::Solvane::registerStartupTypes();
@@ -779,12 +801,37 @@ void replayStage(ScenarioTrace& trace, const std::string& frames, const StageOpt
         } else {
             stage.nameActors(trace);
             Stage::PresentationTrace presentation(trace);
-            replayToPeer(trace, frames, {&stage.scene, stage.hero(), [&] { return stage.state(); }, delta, runOnFrames});
+            auto state = [&] {
+                if (shots)
+                    shots->look(nullptr, getWorldTime());
+                std::vector<std::string> lines = stage.state();
+                if (shots)
+                    lines.insert(lines.end(), shots->started().begin(), shots->started().end());
+                return lines;
+            };
+            replayToPeer(trace, frames, {&stage.scene, stage.hero(), state, delta, runOnFrames});
+            if (shots)
+                trace.line("the client saw %u shots", shots->seenCount());
         }
         ActorHelpers::clearLocalPlayers();
         PacketRouter::instance().unregisterAll();
     }
     setClient(false);
+}
+
+} // namespace
+
+void replayStage(ScenarioTrace& trace, const std::string& frames, const StageOptions& options, uint32_t seed,
+                 float delta, uint32_t runOnFrames)
+{
+    replayOnClient(trace, frames, options, seed, delta, runOnFrames, nullptr);
+}
+
+void replayStageWatchingShots(ScenarioTrace& trace, const std::string& frames, const StageOptions& options,
+                              uint32_t seed, float delta, uint32_t runOnFrames)
+{
+    EnemyShotWatch shots;
+    replayOnClient(trace, frames, options, seed, delta, runOnFrames, &shots);
 }
 
 } // namespace Kiv::Testing::EnemyStage

@@ -11,6 +11,7 @@
 // hex.
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <cstdint>
@@ -157,6 +158,23 @@ private:
     bool mbReady = false;
 };
 
+// Prints the stage's state (Stage::state), a line each.
+void traceState(ScenarioTrace& trace, const Stage& stage);
+
+// While it lives, traces the moves the attacks post: kind, destination and
+// value.
+class MoveTrace : public Kiv::Gameplay::ActionDispatchObserver {
+public:
+    explicit MoveTrace(ScenarioTrace& trace);
+    ~MoveTrace() override;
+    MoveTrace(const MoveTrace&) = delete;
+    MoveTrace& operator=(const MoveTrace&) = delete;
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override;
+
+private:
+    ScenarioTrace& mTrace;
+};
+
 // The host's remote peer of a stage scene: the connection records the
 // frames it is sent under the scenario's name and prints each packet in
 // hex; the peer plays the hero.
@@ -175,6 +193,10 @@ void runOnHost(ScenarioTrace& trace, const StageOptions& options, uint32_t seed,
 // frames of the delta.
 void replayStage(ScenarioTrace& trace, const std::string& frames, const StageOptions& options, uint32_t seed,
                  float delta, uint32_t runOnFrames);
+// The same, with each frame's state also listing the shots that appeared
+// and the count of shots the client saw at the end.
+void replayStageWatchingShots(ScenarioTrace& trace, const std::string& frames, const StageOptions& options,
+                              uint32_t seed, float delta, uint32_t runOnFrames);
 
 } // namespace EnemyStage
 

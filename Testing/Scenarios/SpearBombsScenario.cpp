@@ -63,12 +63,6 @@ StageOptions stageOptions()
     return options;
 }
 
-void traceState(ScenarioTrace& trace, const Stage& stage)
-{
-    for (const std::string& line : stage.state())
-        trace.line("%s", line.c_str());
-}
-
 // The effects locators (their place, distance from the point and buffs) and
 // the shots in flight.
 void traceZones(ScenarioTrace& trace, const Kiv::Math::Vector3& point)

@@ -179,184 +179,137 @@ struct Run {
 
 void runSpearFinish(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "spear-finish", stage.hero());
-            EnemyShotWatch shots;
-            Run run{stage, watch, shots, trace};
-            for (CActor* hero : stage.heroes())
-                for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
-                    ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0,
-                                          1000.0f)
-                        .execute(false);
-            trace.line("the fighters take their tiers");
-            stage.applyTiers();
-            CActor* plain = stage.enemy(kPlain);
-            CActor* hero = stage.hero(0);
-            CActor* other = stage.hero(1);
-            run.standAside(plain);
-            run.watchFighter(plain, 0.02f);
-
-            for (const char* name : {"Spear_Searing_Shots", "Spear_BlinkToFireBomb"}) {
-                trace.line("%s as built", name);
-                Stage::traceTimeline(trace, Stage::ability(plain, name), true);
-            }
-
-            trace.line("the volley at a hero 6 south");
-            Stage::place(plain, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::place(hero, {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::place(other, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::playAtActor(plain, "Spear_Searing_Shots", hero);
-            run.watchFighter(plain, 1.0f);
-            run.watchFighter(plain, 8.0f, 50);
-            run.state();
-
-            trace.line("the volley at a hero 6 south with a second hero across the bolts' way");
-            Stage::place(other, {-2.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::playAtActor(plain, "Spear_Searing_Shots", hero);
-            run.watchFighter(plain, 9.0f, 50);
-            run.state();
-
-            trace.line("the volley whose target dies in flight: the bolts fly straight on");
-            Stage::place(plain, {0.0f, 0.0f, 3.0f}, {1.0f, 0.0f, 0.0f});
-            Stage::place(other, {5.0f, 0.0f, 3.0f}, {-1.0f, 0.0f, 0.0f});
-            Stage::place(hero, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::playAtActor(plain, "Spear_Searing_Shots", other);
-            run.watchFighter(plain, 0.8f);
-            // Its health gone, it is no longer targetable (the flag a death
-            // clears).
-            trace.line("  the target dies");
-            ActionModifyAttribute(ActorReference(other), ActionModifyAttribute::kSetBase, 0, 0, 0.0f).execute(false);
-            changeWorldFlags(other, kTargetable, false);
-            run.watchFighter(plain, 8.5f, 25);
-            run.state();
-            changeWorldFlags(other, kTargetable, true);
-
-            trace.line("the volley at an attack-time scale of 0.5 (five attack-speed stacks)");
-            ActionModifyAttribute(ActorReference(other), ActionModifyAttribute::kSetBase, 0, 0, 1000.0f)
-                .execute(false);
-            for (int i = 0; i < 5; ++i)
-                ActionApplyBuff(ActorReference(), ActorReference(plain), hashFnv1a("Buff_Increase_AttackSpeed"), 0,
-                                0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+    runOnHost(trace, stageOptions(), kSeed, "spear-finish", [&](Stage& stage, ScenarioWatch& watch) {
+        EnemyShotWatch shots;
+        Run run{stage, watch, shots, trace};
+        for (CActor* hero : stage.heroes())
+            for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+                ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0,
+                                      1000.0f)
                     .execute(false);
-            Stage::place(plain, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::place(hero, {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::place(other, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::playAtActor(plain, "Spear_Searing_Shots", hero);
-            run.watchFighter(plain, 8.6f);
-            run.state();
+        trace.line("the fighters take their tiers");
+        stage.applyTiers();
+        CActor* plain = stage.enemy(kPlain);
+        CActor* hero = stage.hero(0);
+        CActor* other = stage.hero(1);
+        run.standAside(plain);
+        run.watchFighter(plain, 0.02f);
 
-            // The blinks: the second elite, with no attack-speed stacks.
-            CActor* blinker = stage.enemy(kElite2);
-            run.standAside(blinker);
-            Stage::place(plain, {-10.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
-            const Vector3 target{0.0f, 0.0f, -3.0f};
-            const Vector3 from{0.0f, 0.0f, 3.0f};
-            for (int i = 0; i < 3; ++i) {
-                trace.line("a far blink (then the fire bomb) at the hero 6 away");
-                Stage::place(blinker, from, {0.0f, 0.0f, -1.0f});
-                Stage::place(hero, target, {0.0f, 0.0f, 1.0f});
-                Stage::play(blinker, "Spear_BlinkToFireBomb", hero);
-                run.watchFighter(blinker, 1.06f);
-                run.landing(blinker, from, target);
-                run.watchFighter(blinker, 2.5f);
-            }
-            for (int i = 0; i < 3; ++i) {
-                trace.line("a close blink (then the swipe) at the hero 6 away");
-                Stage::place(blinker, from, {0.0f, 0.0f, -1.0f});
-                Stage::place(hero, target, {0.0f, 0.0f, 1.0f});
-                Stage::play(blinker, "Spear_BlinkToSwipe_Ninja", hero);
-                run.watchFighter(blinker, 1.06f);
-                run.landing(blinker, from, target);
-                run.watchFighter(blinker, 3.0f);
-            }
-            trace.line("a far blink by a fighter standing on its target: along +z");
-            Stage::place(blinker, target, {0.0f, 0.0f, -1.0f});
+        for (const char* name : {"Spear_Searing_Shots", "Spear_BlinkToFireBomb"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(plain, name), true);
+        }
+
+        trace.line("the volley at a hero 6 south");
+        Stage::place(plain, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(hero, {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(other, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::playAtActor(plain, "Spear_Searing_Shots", hero);
+        run.watchFighter(plain, 1.0f);
+        run.watchFighter(plain, 8.0f, 50);
+        run.state();
+
+        trace.line("the volley at a hero 6 south with a second hero across the bolts' way");
+        Stage::place(other, {-2.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::playAtActor(plain, "Spear_Searing_Shots", hero);
+        run.watchFighter(plain, 9.0f, 50);
+        run.state();
+
+        trace.line("the volley whose target dies in flight: the bolts fly straight on");
+        Stage::place(plain, {0.0f, 0.0f, 3.0f}, {1.0f, 0.0f, 0.0f});
+        Stage::place(other, {5.0f, 0.0f, 3.0f}, {-1.0f, 0.0f, 0.0f});
+        Stage::place(hero, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::playAtActor(plain, "Spear_Searing_Shots", other);
+        run.watchFighter(plain, 0.8f);
+        // Its health gone, it is no longer targetable (the flag a death
+        // clears).
+        trace.line("  the target dies");
+        ActionModifyAttribute(ActorReference(other), ActionModifyAttribute::kSetBase, 0, 0, 0.0f).execute(false);
+        changeWorldFlags(other, kTargetable, false);
+        run.watchFighter(plain, 8.5f, 25);
+        run.state();
+        changeWorldFlags(other, kTargetable, true);
+
+        trace.line("the volley at an attack-time scale of 0.5 (five attack-speed stacks)");
+        ActionModifyAttribute(ActorReference(other), ActionModifyAttribute::kSetBase, 0, 0, 1000.0f)
+            .execute(false);
+        for (int i = 0; i < 5; ++i)
+            ActionApplyBuff(ActorReference(), ActorReference(plain), hashFnv1a("Buff_Increase_AttackSpeed"), 0,
+                            0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
+        Stage::place(plain, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(hero, {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(other, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::playAtActor(plain, "Spear_Searing_Shots", hero);
+        run.watchFighter(plain, 8.6f);
+        run.state();
+
+        // The blinks: the second elite, with no attack-speed stacks.
+        CActor* blinker = stage.enemy(kElite2);
+        run.standAside(blinker);
+        Stage::place(plain, {-10.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
+        const Vector3 target{0.0f, 0.0f, -3.0f};
+        const Vector3 from{0.0f, 0.0f, 3.0f};
+        for (int i = 0; i < 3; ++i) {
+            trace.line("a far blink (then the fire bomb) at the hero 6 away");
+            Stage::place(blinker, from, {0.0f, 0.0f, -1.0f});
             Stage::place(hero, target, {0.0f, 0.0f, 1.0f});
-            Stage::play(blinker, "Spear_BlinkToRainOfFire", hero);
-            run.watchFighter(blinker, 1.06f);
-            {
-                const Vector3 p = blinker->getPosition();
-                trace.line("  landed at (%.2f %.2f), %.3f from the target", double(p.x), double(p.z),
-                           double(std::hypot(p.x - target.x, p.z - target.z)));
-            }
-            run.watchFighter(blinker, 3.0f);
-            trace.line("a far blink whose whole way back lies off the floor: the fighter stays and still queues");
-            Stage::place(blinker, {40.0f, 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::place(hero, {40.0f, 0.0f, 34.0f}, {0.0f, 0.0f, 1.0f});
             Stage::play(blinker, "Spear_BlinkToFireBomb", hero);
             run.watchFighter(blinker, 1.06f);
-            {
-                const Vector3 p = blinker->getPosition();
-                trace.line("  the fighter at (%.2f %.2f)", double(p.x), double(p.z));
-            }
+            run.landing(blinker, from, target);
             run.watchFighter(blinker, 2.5f);
-            run.state();
-
-            trace.line("bad input: the volley and a blink without a target");
-            Stage::place(blinker, from, {0.0f, 0.0f, -1.0f});
-            Stage::place(hero, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
-            Stage::play(blinker, "Spear_Searing_Shots", nullptr);
-            run.watchFighter(blinker, 1.0f);
-            Stage::play(blinker, "Spear_BlinkToSwipe_Ninja", nullptr);
-            run.watchFighter(blinker, 9.0f);
-            run.state();
-
-            trace.line("the clock runs on");
-            run.watchFighter(blinker, float(kRunOnFrames) * kDelta);
-            trace.line("host state: %u shots seen, %u live", shots.seenCount(), shots.liveCount());
-            run.state();
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
         }
-        ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+        for (int i = 0; i < 3; ++i) {
+            trace.line("a close blink (then the swipe) at the hero 6 away");
+            Stage::place(blinker, from, {0.0f, 0.0f, -1.0f});
+            Stage::place(hero, target, {0.0f, 0.0f, 1.0f});
+            Stage::play(blinker, "Spear_BlinkToSwipe_Ninja", hero);
+            run.watchFighter(blinker, 1.06f);
+            run.landing(blinker, from, target);
+            run.watchFighter(blinker, 3.0f);
+        }
+        trace.line("a far blink by a fighter standing on its target: along +z");
+        Stage::place(blinker, target, {0.0f, 0.0f, -1.0f});
+        Stage::place(hero, target, {0.0f, 0.0f, 1.0f});
+        Stage::play(blinker, "Spear_BlinkToRainOfFire", hero);
+        run.watchFighter(blinker, 1.06f);
+        {
+            const Vector3 p = blinker->getPosition();
+            trace.line("  landed at (%.2f %.2f), %.3f from the target", double(p.x), double(p.z),
+                       double(std::hypot(p.x - target.x, p.z - target.z)));
+        }
+        run.watchFighter(blinker, 3.0f);
+        trace.line("a far blink whose whole way back lies off the floor: the fighter stays and still queues");
+        Stage::place(blinker, {40.0f, 0.0f, 40.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(hero, {40.0f, 0.0f, 34.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(blinker, "Spear_BlinkToFireBomb", hero);
+        run.watchFighter(blinker, 1.06f);
+        {
+            const Vector3 p = blinker->getPosition();
+            trace.line("  the fighter at (%.2f %.2f)", double(p.x), double(p.z));
+        }
+        run.watchFighter(blinker, 2.5f);
+        run.state();
+
+        trace.line("bad input: the volley and a blink without a target");
+        Stage::place(blinker, from, {0.0f, 0.0f, -1.0f});
+        Stage::place(hero, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(blinker, "Spear_Searing_Shots", nullptr);
+        run.watchFighter(blinker, 1.0f);
+        Stage::play(blinker, "Spear_BlinkToSwipe_Ninja", nullptr);
+        run.watchFighter(blinker, 9.0f);
+        run.state();
+
+        trace.line("the clock runs on");
+        run.watchFighter(blinker, float(kRunOnFrames) * kDelta);
+        trace.line("host state: %u shots seen, %u live", shots.seenCount(), shots.liveCount());
+        run.state();
+    });
 }
 
 void replaySpearFinish(ScenarioTrace& trace, const std::string& frames)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("client world of the hero");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            EnemyShotWatch shots;
-            replayToPeer(trace, frames,
-                         {&stage.scene, stage.hero(),
-                          [&] {
-                              shots.look(nullptr, getWorldTime());
-                              std::vector<std::string> lines = stage.state();
-                              lines.insert(lines.end(), shots.started().begin(), shots.started().end());
-                              return lines;
-                          },
-                          kDelta, kRunOnFrames});
-            trace.line("the client saw %u shots", shots.seenCount());
-        }
-        ActorHelpers::clearLocalPlayers();
-        PacketRouter::instance().unregisterAll();
-    }
-    setClient(false);
+    replayStageWatchingShots(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

@@ -64,12 +64,6 @@ StageOptions stageOptions()
     return options;
 }
 
-void traceState(ScenarioTrace& trace, const Stage& stage)
-{
-    for (const std::string& line : stage.state())
-        trace.line("%s", line.c_str());
-}
-
 void tracePlace(ScenarioTrace& trace, const char* label, CActor* actor)
 {
     const Kiv::Math::Vector3 p = actor ? actor->getPosition() : Kiv::Math::Vector3{0.0f, 0.0f, 0.0f};

@@ -286,33 +286,7 @@ void runSpearTrails(ScenarioTrace& trace)
 
 void replaySpearTrails(ScenarioTrace& trace, const std::string& frames)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("client world of the hero");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            EnemyShotWatch shots;
-            replayToPeer(trace, frames,
-                         {&stage.scene, stage.hero(),
-                          [&] {
-                              shots.look(nullptr, getWorldTime());
-                              std::vector<std::string> lines = stage.state();
-                              lines.insert(lines.end(), shots.started().begin(), shots.started().end());
-                              return lines;
-                          },
-                          kDelta, kRunOnFrames});
-            trace.line("the client saw %u shots", shots.seenCount());
-        }
-        ActorHelpers::clearLocalPlayers();
-        PacketRouter::instance().unregisterAll();
-    }
-    setClient(false);
+    replayStageWatchingShots(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

@@ -67,31 +67,6 @@ StageOptions stageOptions()
     return options;
 }
 
-// The moves the attacks post, with their kind, destination and value.
-class MoveActions : public ActionDispatchObserver {
-public:
-    explicit MoveActions(ScenarioTrace& trace) : mTrace(trace) { ActionQueue::setDispatchObserver(this); }
-    ~MoveActions() override { ActionQueue::setDispatchObserver(nullptr); }
-    MoveActions(const MoveActions&) = delete;
-    MoveActions& operator=(const MoveActions&) = delete;
-
-    void onApplied(const GameplayAction& action) override
-    {
-        if (const auto* move = dynamic_cast<const ActionAutoMoveTo*>(&action))
-            mTrace.line("  move kind %u to (%.2f %.2f) value %.2f", move->mMoveKind, double(move->mDestination.x),
-                        double(move->mDestination.z), double(move->mMoveValue));
-    }
-
-private:
-    ScenarioTrace& mTrace;
-};
-
-void traceState(ScenarioTrace& trace, const Stage& stage)
-{
-    for (const std::string& line : stage.state())
-        trace.line("%s", line.c_str());
-}
-
 
 // Per frame: the fighter's place, distance to the hero, health and buffs
 // and running abilities.
@@ -122,7 +97,7 @@ void watchFighter(ScenarioTrace& trace, Stage& stage, ScenarioWatch& watch, uint
 void runSwordBreaker(ScenarioTrace& trace)
 {
     runOnHost(trace, stageOptions(), kSeed, "sword-breaker", [&](Stage& stage, ScenarioWatch& watch) {
-        MoveActions moves(trace);
+        MoveTrace moves(trace);
         uint32_t frame = 0;
         CActor* hero = stage.hero();
         CActor* plain = stage.enemy(kPlain);

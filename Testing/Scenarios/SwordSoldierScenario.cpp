@@ -118,87 +118,66 @@ void giveStacks(CActor* actor, int count)
 
 void runSwordSoldier(ScenarioTrace& trace)
 {
-    ScopedTimebase timebase(1, 1, true);
-    Kiv::Solvane::registerStartupTypes();
-    setServer(true);
-    setClient(true);
-    SeededDraws draws(kSeed);
-    {
-        Stage stage(stageOptions());
-        trace.line("host world");
-        if (!stage.ready()) {
-            trace.line("stage could not be built");
-        } else {
-            stage.nameActors(trace);
-            Stage::PresentationTrace presentation(trace);
-            ScenarioWatch watch(trace);
-            RecordingConnection remote;
-            watchPeer(trace, remote, "sword-soldier", stage.hero());
-            Run run{stage, watch, trace};
-            for (CActor* hero : stage.heroes())
-                for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
-                    ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0,
-                                          1000.0f)
-                        .execute(false);
-            trace.line("the soldiers take their tiers");
-            stage.applyTiers();
-            CActor* plain = stage.enemy(kPlain);
-            run.watchSoldier(plain, 0.05f);
-            // The other soldiers stand aside.
-            for (uint32_t tier = kNonElite; tier < kTierCount; ++tier)
-                Stage::place(stage.enemy(tier), {float(tier) * 4.0f - 8.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
+    runOnHost(trace, stageOptions(), kSeed, "sword-soldier", [&](Stage& stage, ScenarioWatch& watch) {
+        Run run{stage, watch, trace};
+        for (CActor* hero : stage.heroes())
+            for (uint8_t attribute : {uint8_t(1), uint8_t(0)})
+                ActionModifyAttribute(ActorReference(hero), ActionModifyAttribute::kSetBase, attribute, 0,
+                                      1000.0f)
+                    .execute(false);
+        trace.line("the soldiers take their tiers");
+        stage.applyTiers();
+        CActor* plain = stage.enemy(kPlain);
+        run.watchSoldier(plain, 0.05f);
+        // The other soldiers stand aside.
+        for (uint32_t tier = kNonElite; tier < kTierCount; ++tier)
+            Stage::place(stage.enemy(tier), {float(tier) * 4.0f - 8.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
 
-            trace.line("%s as built", kSweep);
-            Stage::traceTimeline(trace, Stage::ability(plain, kSweep), true);
-            Stage::traceEffects(trace, Stage::ability(plain, kSweep));
+        trace.line("%s as built", kSweep);
+        Stage::traceTimeline(trace, Stage::ability(plain, kSweep), true);
+        Stage::traceEffects(trace, Stage::ability(plain, kSweep));
 
-            trace.line("the sweep at a hero 2.5 in front");
-            run.sweep(plain, {0.0f, 0.0f, 0.5f}, nullptr, 2.2f);
+        trace.line("the sweep at a hero 2.5 in front");
+        run.sweep(plain, {0.0f, 0.0f, 0.5f}, nullptr, 2.2f);
 
-            trace.line("the sweep under Pacing");
-            setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 1);
-            Stage::traceEffects(trace, Stage::ability(plain, kSweep));
-            run.sweep(plain, {0.0f, 0.0f, 0.5f}, nullptr, 1.9f);
-            setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 0);
+        trace.line("the sweep under Pacing");
+        setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 1);
+        Stage::traceEffects(trace, Stage::ability(plain, kSweep));
+        run.sweep(plain, {0.0f, 0.0f, 0.5f}, nullptr, 1.9f);
+        setVariable("kRogueVar_HasActivated_Shimmering_Pacing", 0);
 
-            trace.line("the sweep with three attack-speed stacks");
-            giveStacks(plain, 3);
-            run.state();
-            run.sweep(plain, {0.0f, 0.0f, 0.5f}, nullptr, 1.7f);
+        trace.line("the sweep with three attack-speed stacks");
+        giveStacks(plain, 3);
+        run.state();
+        run.sweep(plain, {0.0f, 0.0f, 0.5f}, nullptr, 1.7f);
 
-            // A fresh soldier for the reach: the non-elite one, no stacks.
-            CActor* other = stage.enemy(kNonElite);
-            trace.line("the sweep at a hero 4.2 in front, without Projection: out of reach");
-            run.sweep(other, {0.0f, 0.0f, -1.2f}, nullptr, 2.2f);
-            trace.line("the same under Projection: within 4.55");
-            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
-            Stage::rebuild(other, kSweep);
-            Stage::traceEffects(trace, Stage::ability(other, kSweep));
-            run.sweep(other, {0.0f, 0.0f, -1.2f}, nullptr, 2.2f);
-            setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
-            Stage::rebuild(other, kSweep);
+        // A fresh soldier for the reach: the non-elite one, no stacks.
+        CActor* other = stage.enemy(kNonElite);
+        trace.line("the sweep at a hero 4.2 in front, without Projection: out of reach");
+        run.sweep(other, {0.0f, 0.0f, -1.2f}, nullptr, 2.2f);
+        trace.line("the same under Projection: within 4.55");
+        setVariable("kRogueVar_HasActivated_Shimmering_Projection", 1);
+        Stage::rebuild(other, kSweep);
+        Stage::traceEffects(trace, Stage::ability(other, kSweep));
+        run.sweep(other, {0.0f, 0.0f, -1.2f}, nullptr, 2.2f);
+        setVariable("kRogueVar_HasActivated_Shimmering_Projection", 0);
+        Stage::rebuild(other, kSweep);
 
-            trace.line("a hero 2 in front and one 2 directly behind: only the front one is hit");
-            const Vector3 behind{0.0f, 0.0f, 5.0f};
-            run.sweep(other, {0.0f, 0.0f, 1.0f}, &behind, 2.2f);
+        trace.line("a hero 2 in front and one 2 directly behind: only the front one is hit");
+        const Vector3 behind{0.0f, 0.0f, 5.0f};
+        run.sweep(other, {0.0f, 0.0f, 1.0f}, &behind, 2.2f);
 
-            trace.line("bad input: the sweep without a target");
-            Stage::place(other, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
-            Stage::play(other, kSweep, nullptr);
-            run.watchSoldier(other, 2.2f);
-            run.state();
+        trace.line("bad input: the sweep without a target");
+        Stage::place(other, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(other, kSweep, nullptr);
+        run.watchSoldier(other, 2.2f);
+        run.state();
 
-            trace.line("the clock runs on");
-            run.watchSoldier(other, float(kRunOnFrames) * kDelta);
-            trace.line("host state");
-            run.state();
-            trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
-            PeerInfoManager::removeAll();
-        }
-        ActorHelpers::clearLocalPlayers();
-    }
-    setServer(false);
-    setClient(false);
+        trace.line("the clock runs on");
+        run.watchSoldier(other, float(kRunOnFrames) * kDelta);
+        trace.line("host state");
+        run.state();
+    });
 }
 
 void replaySwordSoldier(ScenarioTrace& trace, const std::string& frames)

@@ -50,12 +50,6 @@ StageOptions stageOptions()
     return options;
 }
 
-void traceState(ScenarioTrace& trace, const Stage& stage)
-{
-    for (const std::string& line : stage.state())
-        trace.line("%s", line.c_str());
-}
-
 void run(Stage& stage, ScenarioWatch& watch, uint32_t& frame, uint32_t frames)
 {
     for (uint32_t i = 0; i < frames; ++i)
