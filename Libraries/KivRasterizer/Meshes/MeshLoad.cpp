@@ -389,13 +389,20 @@ void resolveMeshMaterials(MeshDecodeContext& context, ResourceList* materials)
 {
     if (!context.mpData)
         return;
-    // Every name is requested before any sub-mesh looks its material up, so
-    // each lookup finds the material, loaded or still loading.
+    // Every name a sub-mesh uses is requested before any sub-mesh looks its
+    // material up, so each lookup finds the material, loaded or still
+    // loading. A name no sub-mesh uses is not requested: nothing would hold
+    // its record, which would then stay in the list for good.
     std::string paths[MeshDecodeContext::kMaxNames];
+    bool used[MeshDecodeContext::kMaxNames] = {};
     const uint32_t names = std::min(context.mNameCount, MeshDecodeContext::kMaxNames);
+    uint32_t subMeshes = 0;
+    for (const SubMesh* subMesh = context.mpData->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext, ++subMeshes)
+        if (subMeshes < MeshDecodeContext::kMaxSubMeshes && context.mMaterialIndices[subMeshes] < names)
+            used[context.mMaterialIndices[subMeshes]] = true;
     for (uint32_t index = 0; index < names; ++index) {
         paths[index] = meshMaterialPath(context.mpNames[index]);
-        if (materials)
+        if (materials && used[index])
             materials->request(paths[index].c_str());
     }
     uint32_t index = 0;

@@ -806,7 +806,8 @@ bool hasProgram(const ShaderRecord* record)
 // Two meshes name a shipped material and one the data lacks. Each sub-mesh
 // gets a handle on its material, the missing one included (it loads to a
 // material without programs, and the mesh still loads); the handles go back
-// with the mesh data, a material shared by both meshes only with the last.
+// with the mesh data, a material shared by both meshes only with the last. A
+// name no sub-mesh uses is never requested, so nothing is left behind.
 TEST_F(MeshMaterialStoreTest, SubMeshesGetTheirMaterialsAndGiveThemBackWithTheMesh)
 {
     MeshRecordSource first = Kiv::Testing::fixtureMesh(6);
@@ -814,7 +815,7 @@ TEST_F(MeshMaterialStoreTest, SubMeshesGetTheirMaterialsAndGiveThemBackWithTheMe
     first.mSubMeshes.resize(3, first.mSubMeshes[0]);
     first.mSubMeshes[1].mMaterial = 1;
     MeshRecordSource second = Kiv::Testing::fixtureMesh(3);
-    second.mNames = {"/Materials/Stone"};
+    second.mNames = {"/Materials/Stone", "/Materials/Unused"};
     Kiv::Testing::PackWriter pack;
     ASSERT_TRUE(pack.addFile("build://Meshes/first.mesh", Kiv::Testing::meshResource(first)));
     ASSERT_TRUE(pack.addFile("build://Meshes/second.mesh", Kiv::Testing::meshResource(second)));
@@ -838,6 +839,7 @@ TEST_F(MeshMaterialStoreTest, SubMeshesGetTheirMaterialsAndGiveThemBackWithTheMe
     EXPECT_TRUE(hasProgram(stone));
     EXPECT_FALSE(hasProgram(missing));
     EXPECT_FALSE(stone->mbLoading || missing->mbLoading);
+    EXPECT_EQ(list->findRecord("build://Materials/Unused"), nullptr);
     std::vector<const ShaderRecord*> found;
     for (const SubMesh* subMesh = bindings[0].mpEntry->mpData->mpFirstSubMesh; subMesh; subMesh = subMesh->mpNext) {
         ASSERT_NE(subMesh->mpMaterial, nullptr);
