@@ -7,6 +7,7 @@
 #include "Common/Blocks/SelectionBlocks.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Statics/GameStatics.h"
@@ -727,13 +728,6 @@ void buildBlindingLight(G::CBuff* buff)
 }
 
 // ---- the light bolt ----------------------------------------------------------
-
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
-}
 
 void appendShotBlock(G::ShotTrigger* trigger, const char* name, const void* params)
 {

@@ -1,3 +1,4 @@
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/BlockListBuilders.h"
 
 #include "Common/Behaviors/GameBlockRecords.h"
@@ -80,13 +81,6 @@ BuildingBlockList createBuffBlocks(const char* name, const void* params)
 }
 
 // ---- shots ----------------------------------------------------------------
-
-template <class T>
-T* inShotArena(CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
-}
 
 Kiv::Gameplay::ShotBlock* createDetonate()
 {

@@ -4,6 +4,7 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/HeroAbilities.h"
@@ -143,13 +144,6 @@ Vector3 ownerPosition(G::TimelineContext& context)
 {
     const G::CActor* owner = context.getOwnerActor();
     return owner ? owner->getPosition() : Vector3::kZero;
-}
-
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
 }
 
 constexpr DeathStyle kStandardStyle{"event:/Combat/ENEMIES/Combat_Enemy_Death", {0.3f, 0.2f, 0.4f}};

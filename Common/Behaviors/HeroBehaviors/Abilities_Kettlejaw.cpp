@@ -10,6 +10,7 @@
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/UpgradeValues.h"
@@ -468,28 +469,6 @@ void buildMainSlowdown(G::CBuff* buff)
 
 // ---- shots ------------------------------------------------------------------
 
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
-}
-
-void shotBlock(G::BuildingBlockList& list, const char* name, const void* params)
-{
-    if (G::ShotBlock* block = G::ShotBlockRegistry::create(hashFnv1a(name), name, params))
-        list.append(block);
-}
-
-template <class Trigger>
-Trigger* trigger(G::CShot* shot)
-{
-    Trigger* made = inShotArena<Trigger>(shot);
-    if (made)
-        shot->addTrigger(made);
-    return made;
-}
-
 DealDamageParams damageRecord(float amount, uint64_t flags, bool onSelection)
 {
     DealDamageParams damage;
@@ -504,9 +483,9 @@ void splash(G::BuildingBlockList& list, float amount, uint64_t flags)
 {
     G::SelectActorsParams select;
     select.setCircleFilter(&kettlejawSplashCircle, 0);
-    shotBlock(list, "SB_SelectActorsFromFilter", &select);
+    appendShotBlock(list, "SB_SelectActorsFromFilter", &select);
     const DealDamageParams damage = damageRecord(amount, flags, true);
-    shotBlock(list, "SB_DealDamage", &damage);
+    appendShotBlock(list, "SB_DealDamage", &damage);
 }
 
 float ownerValue(G::CActor* owner, uint32_t attribute)
@@ -523,15 +502,17 @@ void writeStage(G::CShot* shot, int32_t stage)
 // The endings: arrived, ended, expired, obstacle; the area shots splash first.
 void endings(G::CShot* shot, bool splashes, float amount, uint64_t flags)
 {
-    G::ShotTrigger* list[4] = {trigger<G::ShotTrigger_MotionFinished>(shot), trigger<G::ShotTrigger_MotionStopped>(shot),
-                               trigger<G::ShotTrigger_Expire>(shot), trigger<G::ShotTrigger_WorldContact>(shot)};
+    G::ShotTrigger* list[4] = {addShotTrigger<G::ShotTrigger_MotionFinished>(shot),
+                               addShotTrigger<G::ShotTrigger_MotionStopped>(shot),
+                               addShotTrigger<G::ShotTrigger_Expire>(shot),
+                               addShotTrigger<G::ShotTrigger_WorldContact>(shot)};
     for (G::ShotTrigger* end : list) {
         if (!end)
             continue;
         if (splashes)
             splash(end->mBlocks, amount, flags);
         ShotDetonateParams detonate;
-        shotBlock(end->mBlocks, "SB_Detonate", &detonate);
+        appendShotBlock(end->mBlocks, "SB_Detonate", &detonate);
     }
 }
 
@@ -581,12 +562,12 @@ void buildBullet(G::CShot* shot, void* presentation)
     shot->setRadiusScale(kShotScale);
     steer(shot, 25.0f, 50.0f);
     writeStage(shot, Stage);
-    trigger<G::ShotTrigger_Start>(shot);
+    addShotTrigger<G::ShotTrigger_Start>(shot);
     if (G::ShotTrigger_Hit* hit = hitTrigger(shot)) {
         const DealDamageParams damage = damageRecord(ownerValue(owner, kAttackPrimary) * 0.96f, 0x80004001, false);
-        shotBlock(hit->mBlocks, "SB_DealDamage", &damage);
+        appendShotBlock(hit->mBlocks, "SB_DealDamage", &damage);
         ShotDetonateParams detonate;
-        shotBlock(hit->mBlocks, "SB_Detonate", &detonate);
+        appendShotBlock(hit->mBlocks, "SB_Detonate", &detonate);
     }
     endings(shot, false, 0.0f, 0);
     shot->setMarked(1);
@@ -637,12 +618,12 @@ void buildAreaShot(G::CShot* shot, void* presentation)
     shot->setRadiusScale(kShotScale);
     steer(shot, kShotSpeed, 50.0f);
     writeStage(shot, 3);
-    trigger<G::ShotTrigger_Start>(shot);
+    addShotTrigger<G::ShotTrigger_Start>(shot);
     const float amount = ownerValue(owner, kAttackChainEnd) * 2.04f;
     if (G::ShotTrigger_Hit* hit = hitTrigger(shot)) {
         splash(hit->mBlocks, amount, 0x4081);
         ShotDetonateParams detonate;
-        shotBlock(hit->mBlocks, "SB_Detonate", &detonate);
+        appendShotBlock(hit->mBlocks, "SB_Detonate", &detonate);
     }
     endings(shot, true, amount, 0x4081);
     shot->setMarked(1);
@@ -658,16 +639,16 @@ void buildMarkingShot(G::CShot* shot, void* presentation)
     shot->setRadiusScale(kShotScale);
     steer(shot, kShotSpeed / kMarkingFactor, 100.0f);
     writeStage(shot, 3);
-    trigger<G::ShotTrigger_Start>(shot);
+    addShotTrigger<G::ShotTrigger_Start>(shot);
     const float amount = ownerValue(owner, kAttackPrimary) * 2.04f;
     if (G::ShotTrigger_Hit* hit = hitTrigger(shot)) {
         G::ApplyBuffParams mark(kPriority);
         mark.mDuration = G::makeFloatValue(kPriorityMarkSeconds);
         mark.mTarget = 1;
-        shotBlock(hit->mBlocks, "SB_ApplyBuff", &mark);
+        appendShotBlock(hit->mBlocks, "SB_ApplyBuff", &mark);
         splash(hit->mBlocks, amount, 0x4081);
         ShotDetonateParams detonate;
-        shotBlock(hit->mBlocks, "SB_Detonate", &detonate);
+        appendShotBlock(hit->mBlocks, "SB_Detonate", &detonate);
     }
     endings(shot, true, amount, 0x4081);
     shot->setMarked(1);
@@ -691,10 +672,10 @@ void buildDashShot(G::CShot* shot, void* presentation)
     shot->setRadiusScale(kShotScale);
     if (auto* motion = G::createShotMotion<G::LinearShotMotion>(shot))
         motion->launch(shot, kShotSpeed, kDashRange, 0.0f);
-    trigger<G::ShotTrigger_Start>(shot);
+    addShotTrigger<G::ShotTrigger_Start>(shot);
     if (G::ShotTrigger_Hit* hit = hitTrigger(shot)) {
         const DealDamageParams damage = damageRecord(ownerValue(owner, kAttackPrimary) * 1.44f, 0x4003, false);
-        shotBlock(hit->mBlocks, "SB_DealDamage", &damage);
+        appendShotBlock(hit->mBlocks, "SB_DealDamage", &damage);
     }
     endings(shot, false, 0.0f, 0);
     shot->setMarked(1);
@@ -901,22 +882,22 @@ void buildSpecialShot(G::CShot* shot, void* presentation, bool lobbed)
         const float maximum = Kiv::Base::randomFloat(seed, 15.0f, 30.0f);
         motion->setAcceleration(acceleration, minimum, maximum);
     }
-    trigger<G::ShotTrigger_Start>(shot);
+    addShotTrigger<G::ShotTrigger_Start>(shot);
     if (G::ShotTrigger_Hit* hit = hitTrigger(shot)) {
         if (lobbed) {
             G::SoundParams boom;
             boom.setFMODEventPath("event:/Combat/Abilities/Abilities_Player/Abi_Player_KettleJaw/SPIN_ATTACK/"
                                   "Abi_Player_KettleJaw_Spin_Attack_Proj_Explotion");
             boom.setStationary();
-            shotBlock(hit->mBlocks, "SB_Sound3D", &boom);
+            appendShotBlock(hit->mBlocks, "SB_Sound3D", &boom);
         }
         const float amount = specialShotDamage(ownerValue(owner, kAttackSpecial), carries(owner, kDamageMastery),
                                                carries(owner, kDamageMastery) ? designMagnitude(kDamageMasteryRecord)
                                                                               : 0.0f);
         const DealDamageParams damage = damageRecord(amount, 0x4004, false);
-        shotBlock(hit->mBlocks, "SB_DealDamage", &damage);
+        appendShotBlock(hit->mBlocks, "SB_DealDamage", &damage);
         ShotDetonateParams detonate;
-        shotBlock(hit->mBlocks, "SB_Detonate", &detonate);
+        appendShotBlock(hit->mBlocks, "SB_Detonate", &detonate);
     }
     endings(shot, false, 0.0f, 0);
     shot->setMarked(1);

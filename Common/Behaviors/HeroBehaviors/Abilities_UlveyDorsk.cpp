@@ -8,6 +8,7 @@
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/HeroAbilities.h"
@@ -392,19 +393,6 @@ void buildRicochet(G::CBuff* buff)
 }
 
 // ---- pucks ------------------------------------------------------------------
-
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
-}
-
-void appendShotBlock(G::BuildingBlockList& list, const char* name, const void* params)
-{
-    if (G::ShotBlock* block = G::ShotBlockRegistry::create(hashFnv1a(name), name, params))
-        list.append(block);
-}
 
 void shotSound(G::BuildingBlockList& list, const char* event, bool follow)
 {

@@ -8,6 +8,7 @@
 #include "Common/Behaviors/HeroCore/HeroBuild.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/HeroAbilities.h"
@@ -367,13 +368,6 @@ void buildSpecial(G::CAbility* ability)
         ElementRecord{kSound3D, &beep}, ElementRecord{kShootProjectile, &shoot}, ElementRecord{kIf, &dash},
         ElementRecord{kTime, &stroke2}, ElementRecord{kAttachPfx, &release}, ElementRecord{kCustomBuffEvent, &ended},
         ElementRecord{kLockAbilities, &unlock}, ElementRecord{kLockMovement, &unlockMove});
-}
-
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
 }
 
 void appendShotBlock(G::ShotTrigger* trigger, const char* name, const void* params)

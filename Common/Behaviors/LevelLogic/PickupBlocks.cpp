@@ -1,6 +1,7 @@
 #include "Common/Behaviors/LevelLogic/PickupBlocks.h"
 
 #include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/ShotArena.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
@@ -74,13 +75,6 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
-
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
-}
 
 void shotBlock(G::ShotTrigger* trigger, const char* name, const void* record)
 {

@@ -14,6 +14,7 @@
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Statics/GameStatics.h"
+#include "Common/Helpers/ShotArena.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -174,13 +175,6 @@ DealDamageParams primaryDamage()
     damage.setAmount(amount);
     damage.mTargetChoice = G::kTargetsSelection;
     return damage;
-}
-
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
 }
 
 void appendShotBlock(G::ShotTrigger* trigger, const char* name, const void* record)

@@ -9,6 +9,7 @@
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Blocks/WarningIndicators.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -69,29 +70,6 @@ G::ShotColour unpack(uint32_t packed)
     return {uint8_t(packed), uint8_t(packed >> 8), uint8_t(packed >> 16), uint8_t(packed >> 24)};
 }
 
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
-}
-
-void appendShotBlock(G::BuildingBlockList& list, const char* name, const void* record)
-{
-    if (G::ShotBlock* block = G::ShotBlockRegistry::create(hashFnv1a(name), name, record))
-        list.append(block);
-}
-
-// A trigger of the kind linked behind the shot's others; null without memory.
-template <class Trigger>
-Trigger* addTrigger(G::CShot* shot)
-{
-    Trigger* trigger = inShotArena<Trigger>(shot);
-    if (trigger)
-        shot->addTrigger(trigger);
-    return trigger;
-}
-
 void detonateOn(G::ShotTrigger* trigger)
 {
     if (!trigger)
@@ -132,9 +110,9 @@ void appendActorHit(G::CShot* shot, const char* sound, float amount, uint64_t fl
 // Arrival (2), stop (1) and expiry each detonate.
 void appendEndings(G::CShot* shot)
 {
-    detonateOn(addTrigger<G::ShotTrigger_MotionFinished>(shot));
-    detonateOn(addTrigger<G::ShotTrigger_MotionStopped>(shot));
-    detonateOn(addTrigger<G::ShotTrigger_Expire>(shot));
+    detonateOn(addShotTrigger<G::ShotTrigger_MotionFinished>(shot));
+    detonateOn(addShotTrigger<G::ShotTrigger_MotionStopped>(shot));
+    detonateOn(addShotTrigger<G::ShotTrigger_Expire>(shot));
 }
 
 class CountCondition : public G::BlockCondition {
@@ -427,7 +405,7 @@ void buildStarShot(G::CShot* shot, void* presentation, float turnRate)
         motion->flyStraightWhenTargetLost();
     }
     appendActorHit(shot, kBeep, 4.0f, kStarDamageFlags);
-    detonateOn(addTrigger<G::ShotTrigger_WorldContact>(shot));
+    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
     appendEndings(shot);
     shot->setMarked(1);
 }
@@ -450,7 +428,7 @@ void buildFireStarShot(G::CShot* shot, void* presentation, float speed, float di
     }
     appendActorHit(shot, kCollide, damage, kFireDamageFlags);
     // A wall turns the star back at its next update; it never detonates there.
-    if (auto* contact = addTrigger<G::ShotTrigger_WorldContact>(shot)) {
+    if (auto* contact = addShotTrigger<G::ShotTrigger_WorldContact>(shot)) {
         G::IfParams turn;
         turn.mpCondition = inShotArena<CountCondition>(shot);
         appendShotBlock(contact->mBlocks, "SB_If", &turn);
@@ -471,7 +449,7 @@ void buildVortexShot(G::CShot* shot, void* presentation)
         motion->addTurnRate(150.0f);
     }
     appendActorHit(shot, kCollide, 4.0f, 0);
-    detonateOn(addTrigger<G::ShotTrigger_WorldContact>(shot));
+    detonateOn(addShotTrigger<G::ShotTrigger_WorldContact>(shot));
     appendEndings(shot);
     shot->setMarked(1);
 }

@@ -10,6 +10,7 @@
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Log/Log.h"
@@ -261,13 +262,6 @@ void salvoBlock(G::Timeline& list, int32_t index)
 }
 
 // ---- the mine shot
-
-template <class T>
-T* inShotArena(G::CShot* shot)
-{
-    void* memory = shot->getArena().allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
-}
 
 // Fires when the shot's volume takes in an actor.
 class ShotTrigger_VolumeEnter : public G::ShotTrigger {
