@@ -1,6 +1,7 @@
 #include "Common/Helpers/EnemyQueries.h"
 
 #include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
@@ -32,6 +33,15 @@ void casterPosition(G::BlockContextRef context, G::CActor* actor, Kiv::Math::Vec
     if (!source)
         source = actor;
     out = source ? source->getPosition() : Kiv::Math::Vector3{0.0f, 0.0f, 0.0f};
+}
+
+void abilityTargetPoint(G::BlockContextRef context, G::CActor* actor, Kiv::Math::Vector3& out)
+{
+    G::TimelineContext* ability = context.ability();
+    if (ability && ability->mpAbility)
+        out = ability->mpAbility->getTargetPosition();
+    else if (actor)
+        out = actor->getPosition();
 }
 
 void pursuitQuery(G::BlockContextRef, G::ActorQuery& query)

@@ -18,6 +18,10 @@ namespace Kiv::Solvane::EnemyQueries {
 // bearer, a shot's owner); the actor handed in when the context has none;
 // the origin without either.
 void casterPosition(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::CActor* actor, Kiv::Math::Vector3& out);
+// The running ability's target point; the actor's position when the context
+// has no ability (out is left as it is without either).
+void abilityTargetPoint(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::CActor* actor,
+                        Kiv::Math::Vector3& out);
 // The pursuit's search: teams other than zero, state flag 0 required,
 // flag 14 bearers admitted, flag 5 not required; no centre or radius.
 void pursuitQuery(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);

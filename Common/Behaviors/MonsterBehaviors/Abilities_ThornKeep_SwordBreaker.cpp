@@ -162,15 +162,6 @@ void perTier(G::AbilityIfParams (&branches)[kTierCount], const Tier (&order)[kTi
 
 void add(G::Timeline& list, uint32_t kind, const void* record) { list.append(create(kind, record)); }
 
-void abilityTargetPoint(G::BlockContextRef context, G::CActor* actor, Vector3& out)
-{
-    G::TimelineContext* ability = context.ability();
-    if (ability && ability->mpAbility)
-        out = ability->mpAbility->getTargetPosition();
-    else if (actor)
-        out = actor->getPosition();
-}
-
 void fromCaster(G::BlockContextRef context, Vector3& out) { EnemyQueries::casterPosition(context, nullptr, out); }
 
 Vector3 spinPoint(G::TimelineContext& context)
@@ -576,7 +567,7 @@ void buildSwordBreakerLeapAttack(G::CAbility* ability)
     G::DashParams leap;
     G::TypedValue32 scale;
     scale.setCallback(&WarningIndicators::timeScale);
-    leap.setDestinationCallback(&abilityTargetPoint, -2.0f, false).setDuration(0.7f).setRateScale(scale);
+    leap.setDestinationCallback(&EnemyQueries::abilityTargetPoint, -2.0f, false).setDuration(0.7f).setRateScale(scale);
     leap.setFollowNavMesh(true).setSkipWallCheck(true).setPositionVariable(EffectsLocator::kStoredPointKey);
     const G::TimelineCallbackParams advance{&advanceStoredPoint};
     AttackStep::appendTimelineElements(

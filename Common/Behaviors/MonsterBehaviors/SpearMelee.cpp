@@ -8,6 +8,7 @@
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Blocks/TargetQueries.h"
+#include "Common/Helpers/EnemyQueries.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/EnemyScaling.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -126,15 +127,6 @@ void casterBackward(G::BlockContextRef context, G::CActor* actor, Vector2& out)
     casterForward(context, actor, out);
     out = {-out.x, -out.y};
 }
-void abilityTargetPoint(G::BlockContextRef context, G::CActor* actor, Vector3& out)
-{
-    G::TimelineContext* ability = context.ability();
-    if (ability && ability->mpAbility)
-        out = ability->mpAbility->getTargetPosition();
-    else if (actor)
-        out = actor->getPosition();
-}
-
 // The pfx of a per-tier effect, held for the then-list's element.
 void appendEffect(G::Timeline& then, const Effect& settings)
 {
@@ -332,7 +324,7 @@ void buildSpearJumpAttack(G::CAbility* ability, Variant variant)
     const G::ValueSource aimWait = scaledWait(0.3f);
     const G::FacingParams once = facing(false, true);
     G::DashParams leap;
-    leap.setDestinationCallback(&abilityTargetPoint, -2.5f, false).setDuration(0.7f).setMaximumDistance(8.5f);
+    leap.setDestinationCallback(&EnemyQueries::abilityTargetPoint, -2.5f, false).setDuration(0.7f).setMaximumDistance(8.5f);
     leap.setFollowNavMesh(true).setSkipWallCheck(false).setPositionVariable(EffectsLocator::kStoredPointKey);
     G::TimelineElementList locator = EffectsLocator::spawnAtStoredPoint(false, 0.0f);
     G::AbilityIfParams warnings[kTierCount];
