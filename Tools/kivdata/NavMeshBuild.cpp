@@ -153,6 +153,10 @@ bool buildNavMeshTile(const NavMeshGeometry& geometry, NavMeshBlobParams* params
     int width = 0;
     int height = 0;
     rcCalcGridSize(bmin, bmax, cellSize, &width, &height);
+    // Floors that span less than half a cell one way hold no cell: Recast
+    // would rasterise into a heightfield without columns.
+    if (width < 1 || height < 1)
+        return false;
 
     rcContext context(false);
     RecastParts parts;

@@ -207,6 +207,20 @@ TEST(KivdataLevels, BadOutlinesAreRefusedWithTheirLine)
     }
 }
 
+// Floors narrower than half a cell give the mesh no cell to stand on: the
+// level is refused, not built into an empty heightfield.
+TEST(KivdataLevels, FloorsThinnerThanACellAreRefused)
+{
+    for (const char* text : {"level L\nfloor poly 0 0 8 0 8 0.1\n", "level L\nfloor box 0 0 0.1 8\n"}) {
+        SCOPED_TRACE(text);
+        std::string mesh;
+        std::string definitions;
+        std::string error;
+        EXPECT_FALSE(compileLevel(text, "Levels/Thin.level", 0, mesh, definitions, error));
+        EXPECT_EQ(error, "Levels/Thin.level: the navigation mesh could not be built");
+    }
+}
+
 TEST(KivdataLevels, RoomsPlaceTheirLayoutsAndNameTheirMarkers)
 {
     LevelOutline outline;
