@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <glob.h>
@@ -92,6 +93,19 @@ bool threadNamedInProcess(const std::string& name)
     return seen;
 }
 
+// A joined thread's task entry can outlive the join for a moment (the kernel
+// clears the thread id before it reaps the task), so its absence is awaited.
+bool threadNameGoneWithin(const std::string& name, std::chrono::milliseconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (threadNamedInProcess(name)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // Starts the thread with the gate held and posts one frame; answers once
 // that frame has entered (where it waits until released).
 ::testing::AssertionResult startHeld(FrameThread& thread, FrameGate& gate)
@@ -118,7 +132,7 @@ TEST(FrameThreadConcurrency, OneFramePerPostOnGameSolvane)
     // Named before its first frame.
     EXPECT_TRUE(threadNamedInProcess("GameSolvane"));
     thread.stop();
-    EXPECT_FALSE(threadNamedInProcess("GameSolvane"));
+    EXPECT_TRUE(threadNameGoneWithin("GameSolvane", std::chrono::seconds(5)));
     EXPECT_EQ(gate.mFinished, 3);
     EXPECT_EQ(thread.framesRun(), 3u);
     EXPECT_EQ(gate.mThreadName, "GameSolvane");
@@ -158,7 +172,8 @@ TEST(FrameThreadConcurrency, WaitForFramesReturnsOnceTheyRan)
     releaser.join();
 
     // With a host, the waiting thread serves it until the frames ran.
-    static std::atomic<int> sServed{0};
+    static std::atomic<int> sServed;
+    sServed = 0;
     Kiv::Solvane::HostHooks hooks;
     hooks.mpServeMainThreadUntil = [](bool (*done)(void*), void* context) {
         ++sServed;
