@@ -174,6 +174,7 @@ class CreateCasterResourcesTask : public PipelineTask<CreateCasterResourcesTask,
 public:
     static constexpr uint32_t kSettingsSize = kCasterSettingsSize;
     using PipelineTask::PipelineTask;
+    void execute() override;
 };
 
 // Writes the shadow render-state value the caster passes read.

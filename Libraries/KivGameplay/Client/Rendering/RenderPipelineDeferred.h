@@ -6,6 +6,7 @@
 // (half-resolution depth, SSAO, reflective meshes), the transparents (with
 // the opaques the G-buffer cannot draw), the effects, colour grading and
 // anti-aliasing.
+#include "KivBase/Hash/HashRegistry.h"
 #include "KivGameplay/Client/Rendering/GBuffer.h"
 #include "KivGameplay/Client/Rendering/LightVolumeMeshes.h"
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
@@ -37,9 +38,16 @@ public:
                 float cookieTime) override;
     bool hasDeferredLighting() const override { return true; }
 
-    // The shadow-casting lights and the light pass; both record nothing
-    // until the light pass is built.
-    void processShadowLights(const ViewRenderSettings& settings, void* queryContext);
+    // The shadow-casting lights of the light list: the pool aged, each
+    // directional, local directional or spot light with the shadow flag
+    // (within the shadow distance of the camera's volume) given a caster
+    // from the pool, recorded in the caster map, and its caster's shadow
+    // work recorded. With shadows off only the pool is aged. After a full
+    // light query its counts are logged and the request is cleared.
+    void processShadowLights(Kiv::Rasterizer::CommandList& list, const ViewRenderSettings& settings,
+                             const Kiv::Math::Frustum* cameraVolume);
+    // This frame's caster of the light; null when it has none.
+    ShadowCaster* findShadowCaster(uint32_t lightId) const;
     void addLightTasks(Kiv::Rasterizer::CommandList& list, Kiv::Rasterizer::RenderCamera& camera);
 
     Kiv::Rasterizer::GeometryItem* mSceneItems[kSceneCapacity] = {};
@@ -53,6 +61,9 @@ public:
     Kiv::Rasterizer::GeometryItem* mForwardItems[kSceneCapacity] = {};
     float mCookieTime = 0.0f;
     Kiv::Rasterizer::LightList mLights;
+    // Light id (hashed) to this frame's shadow caster (null included).
+    Kiv::Base::HashRegistry mShadowCasterMap{uint32_t(sizeof(ShadowCaster*))};
+    uint32_t mShadowCastingCount = 0;
     // Counts of the last frame, for the owner's statistics.
     uint32_t mDeferredCount = 0;
     uint32_t mForwardCount = 0;
