@@ -10,6 +10,7 @@
 namespace Kiv::Rasterizer {
 
 class LightRegistry;
+struct Texture;
 
 enum LightKind : int {
     kLightAmbient = 1,
@@ -120,7 +121,7 @@ public:
     float mPenumbra = 1.0f;
     float mRange = 10.0f;
     int32_t mFalloffKind = 0;
-    const void* mpCookieTexture = nullptr;
+    const Texture* mpCookieTexture = nullptr;
     int32_t mCookieFrames[2] = {1, 1};
     float mCookieSpeed = 1.0f;
 };

@@ -27,21 +27,28 @@ constexpr int kAllLightKinds = 31;
 constexpr uint16_t kAnyLightFlags = 0xffff;
 constexpr uint16_t kViewLightGroups = 2;
 
+// Vertex usage of a static vertex buffer, and the position attribute.
+constexpr uint32_t kVolumeVertexUsage = 4;
+constexpr uint32_t kPositionSlot = 0;
+
 template <uint32_t Count>
-void makeVolume(R::Buffer& buffer, void (*build)(float (&)[Count * 3]))
+void makeVolume(R::VertexLayout& mesh, void (*build)(float (&)[Count * 3]))
 {
     float vertices[Count * 3];
     build(vertices);
-    buffer.construct();
-    buffer.create(uint32_t(sizeof vertices), 0, vertices);
+    mesh.construct();
+    mesh.reset(Count);
+    const int32_t buffer = mesh.addBuffer(vertices, uint32_t(sizeof vertices), kVolumeVertexUsage, 0);
+    if (buffer >= 0)
+        mesh.addAttribute(kPositionSlot, uint32_t(buffer), R::kAttributeFloat, 3, 0, true);
 }
 
-void releaseVolume(R::Buffer& buffer)
+void releaseVolume(R::VertexLayout& mesh)
 {
-    if (R::gBackendTable.mpBufferRelease)
-        buffer.release();
-    if (R::gBackendTable.mpBufferDestroy)
-        buffer.destroy();
+    if (R::gBackendTable.mpLayoutRelease)
+        mesh.release();
+    if (R::gBackendTable.mpLayoutDestroy)
+        mesh.destroy();
 }
 
 Kiv::Math::Matrix4 projectionOf(const R::RenderCamera& camera)
@@ -59,7 +66,8 @@ void RenderPipelineDeferred::init(R::RenderTarget* output)
 {
     RenderPipeline::init(output);
     mGBuffer.create(output);
-    if (R::gBackendTable.mpBufferConstruct && R::gBackendTable.mpBufferCreate) {
+    if (R::gBackendTable.mpLayoutConstruct && R::gBackendTable.mpLayoutReset && R::gBackendTable.mpLayoutAddBuffer &&
+        R::gBackendTable.mpLayoutAddAttribute) {
         makeVolume<kBoxVolumeVertices>(mBoxMesh, &buildBoxVolume);
         makeVolume<kConeVolumeVertices>(mConeMesh, &buildConeVolume);
         makeVolume<kSphereVolumeVertices>(mSphereMesh, &buildSphereVolume);
@@ -212,12 +220,6 @@ void RenderPipelineDeferred::processShadowLights(R::CommandList& list, const Vie
                               mLights.mCount, mShadowCastingCount);
     }
     mFullLightQuery = 0;
-}
-
-void RenderPipelineDeferred::addLightTasks(R::CommandList& list, R::RenderCamera& camera)
-{
-    (void)list;
-    (void)camera;
 }
 
 void RenderPipelineDeferred::render(R::CommandList& list, const ViewRenderSettings& settings, R::PassTarget& output,
