@@ -13,6 +13,7 @@
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/TargetSets.h"
 #include "KivRasterizer/Lighting/Light.h"
+#include "KivRasterizer/Metal/RenderTargets.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingBackend.h"
 
@@ -94,6 +95,7 @@ protected:
     void TearDown() override
     {
         G::shutdownShadowing();
+        R::releasePooledTargets();
         R::releaseGlobalShaderParams();
         R::shutdownFrontEnd();
     }
