@@ -48,8 +48,10 @@ namespace {
 
 namespace RS = Kiv::Rasterizer;
 
-// Attachments 1 to 3 of the G-buffer keep what the main pass wrote.
-constexpr uint64_t kGBufferWriteProtect = uint64_t(0xE) << RS::kStateWriteOffShift;
+// Attachments 1 to 5 of the G-buffer keep what the main pass wrote: the
+// light functions write only lightAccum, and an attachment a function does
+// not write is left undefined where its writes are on.
+constexpr uint64_t kGBufferWriteProtect = uint64_t(0x3E) << RS::kStateWriteOffShift;
 constexpr uint64_t kAllColourWrites =
     RS::kStateWriteRed | RS::kStateWriteGreen | RS::kStateWriteBlue | RS::kStateWriteAlpha;
 // The volume's back-end kind without stencil passes.

@@ -505,7 +505,7 @@ TEST_F(DeferredLightPassTests, AVolumeMarksLightsAndClearsTheStencil)
     EXPECT_EQ(fieldOf(states[2], R::kStateDepthFailShift, R::kStateOpMask), R::kStencilZero);
     uint64_t words[2];
     G::LightVolumeTask::lightingState(true, words);
-    EXPECT_EQ(fieldOf(words[1], R::kStateWriteOffShift, R::kStateAttachmentMask), 0xEu);
+    EXPECT_EQ(fieldOf(words[1], R::kStateWriteOffShift, R::kStateAttachmentMask), 0x3Eu);
     // Without the mark the lighting draw tests no stencil.
     G::LightVolumeTask::lightingState(false, words);
     EXPECT_EQ(fieldOf(words[0], R::kStateStencilCompareShift, R::kStateCompareMask), R::kCompareAlways);

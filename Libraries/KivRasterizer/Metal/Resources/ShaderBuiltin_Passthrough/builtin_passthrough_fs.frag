@@ -1,7 +1,4 @@
 #version 450
-#extension GL_GOOGLE_include_directive : require
-#define KIV_USES_TEXTURE0
-#include "../ShaderBindings.glsl"
-layout(location = 0) in vec2 vUv;
+// White; its draws mostly write only depth or stencil.
 layout(location = 0) out vec4 oColor;
-void main() { oColor = texture(uTexture0, vUv); }
+void main() { oColor = vec4(1.0); }
