@@ -12,6 +12,7 @@
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderData.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/FrontEnd/TargetSets.h"
 #include "KivRasterizer/Lighting/Light.h"
@@ -21,12 +22,24 @@
 #include "KivRasterizer/Metal/RenderTargets.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "Platform/Metal/MTLTexture.h"
+#include "KivVFS/FileSystem.h"
+#include "Platform/Metal/PngWriter.h"
+#include "Testing/ImageGolden.h"
 #include "Testing/LogCapture.h"
+#include "Testing/MemoryFileDevice.h"
 #include "Testing/RenderHarness.h"
+#include "Testing/ShaderDataWriter.h"
+#include "Testing/ShadowCasterScene.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,7 +239,7 @@ TEST_F(DeferredLightPassGpuTest, DirectionalLightAddsDiffuseThroughEveryFilter)
             EXPECT_NE(mPipeline.findShadowCaster(light->mId), nullptr);
         }
         for (const Kiv::Testing::LoggedMessage& message : log.messages())
-            EXPECT_NE(message.level, Kiv::Base::kLogError) << message.text;
+            EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
         G::destroyShadowCasterPool();
     }
 }
@@ -260,5 +273,312 @@ TEST_F(DeferredLightPassGpuTest, VolumesLightNothingInFrontOfAnEmptyDepthBuffer)
     EXPECT_EQ(offColour(pixels, cleared), 0u);
     EXPECT_NE(mPipeline.findShadowCaster(spot->mId), nullptr);
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
-        EXPECT_NE(message.level, Kiv::Base::kLogError) << message.text;
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
 }
+
+namespace {
+
+// The sunlit room: a floor and three boxes drawn into the G-buffer with
+// the fixture material (and into the shadow maps with the caster
+// material), lit by a directional light with shadows, seen from above and
+// in front.
+constexpr uint32_t kRoomWidth = 512;
+constexpr uint32_t kRoomHeight = 256;
+constexpr char kGBufferBoxCodeName[] = "scGBufferBox";
+
+struct RoomBox {
+    R::GeometryItem mHead;
+    float mMin[4] = {0, 0, 0, 1};
+    float mMax[4] = {0, 0, 0, 1};
+    float mAlbedo[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+};
+
+class RoomBoxEngine : public R::GeometryEngine {
+public:
+    class BoxRecord : public R::DrawRecord {
+    public:
+        explicit BoxRecord(const RoomBox* box) : mpBox(box) {}
+        void execute() override
+        {
+            R::Backend::setConstantVec4(1, mpBox->mMin);
+            R::Backend::setConstantVec4(2, mpBox->mMax);
+            R::Backend::setConstantVec4(3, mpBox->mAlbedo);
+            R::Backend::draw(R::kPrimitiveTriangles, nullptr, 0, 36, 0, 0);
+        }
+        const RoomBox* mpBox;
+    };
+
+    explicit RoomBoxEngine(R::FrameArenas* arenas) : GeometryEngine(arenas) { setDeferred(false); }
+    void buildDraw(R::RenderFrame*, R::RenderPass* pass, R::RenderTask*, void* item, R::DrawList* drawList) override
+    {
+        const auto* box = static_cast<const RoomBox*>(item);
+        R::DrawItem* state =
+            pass ? pass->createDrawItem(*arenas(), mpShader, box->mHead.group(), box->mHead.layer()) : nullptr;
+        if (state)
+            R::allocateDrawRecord<BoxRecord>(*arenas(), state, *drawList, box);
+    }
+    const char* getName() const override { return "RoomBoxEngine"; }
+    void flushPending() override {}
+    const R::MeshBinding* meshBinding(const R::GeometryItem*) const override { return mpBinding; }
+
+    R::ShaderHandle* mpShader = nullptr;
+    const R::MeshBinding* mpBinding = nullptr;
+};
+
+uint32_t roomQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void*, uint32_t, void* userData)
+{
+    auto& boxes = *static_cast<std::vector<RoomBox>*>(userData);
+    if (kind != G::kScenePassOpaque && kind != G::kScenePassShadowCasters)
+        return 0;
+    uint32_t count = 0;
+    for (; count < boxes.size() && count < capacity; ++count)
+        out[count] = &boxes[count].mHead;
+    return count;
+}
+
+bool putLibrary(Kiv::Testing::MemoryFileDevice& device, const char* file, const char* codeName)
+{
+    std::ifstream in(Kiv::Testing::buildPath(file), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        return false;
+    device.putFile(std::string("sc/") + codeName, std::move(bytes));
+    return true;
+}
+
+// One program into the G-buffer, the fixture caster program for both caster
+// passes.
+void buildRoomShader(R::ShaderRecord& record)
+{
+    Kiv::Testing::ShaderDataProgram gBuffer;
+    gBuffer.mStateWords[0] = R::kStateWriteRed | R::kStateWriteGreen | R::kStateWriteBlue | R::kStateWriteAlpha |
+                             R::kStateDepthWrite | (uint64_t(R::kCompareLessEqual) << R::kStateDepthCompareShift) |
+                             (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
+                             (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
+                             (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
+    gBuffer.mCode = Kiv::Testing::shaderCodeNaming(kGBufferBoxCodeName);
+    Kiv::Testing::ShaderDataProgram caster = gBuffer;
+    caster.mCode = Kiv::Testing::shaderCodeNaming(Kiv::Testing::kShadowCasterCodeName);
+    Kiv::Testing::ShaderDataSection section;
+    section.mId = uint8_t(R::shaderSectionId(R::getBackendKind()));
+    section.mPrograms = {gBuffer, caster};
+    section.mPasses = {{R::kPassDeferredGeometry, 0}, {R::kPassShadowCaster, 1}, {R::kPassShadowCasterSecond, 1}};
+    const std::vector<uint8_t> file = Kiv::Testing::writeShaderData({section});
+    R::ParsedShader parsed;
+    R::parseShaderData(file.data(), file.size(), section.mId, "build://sc/room", parsed);
+    R::buildShader(parsed, &record);
+}
+
+// A camera at eye looking at target (world Y up), with its frustum.
+void lookAt(R::RenderCamera& camera, Kiv::Math::Frustum& frustum, const Kiv::Math::Vector3& eye,
+            const Kiv::Math::Vector3& target, float fov, float aspect, float nearZ, float farZ)
+{
+    frustum.setPerspective(eye, target, {0, 1, 0}, nearZ, farZ, aspect, fov);
+    float z[3] = {eye.x - target.x, eye.y - target.y, eye.z - target.z};
+    const float zl = std::sqrt(z[0] * z[0] + z[1] * z[1] + z[2] * z[2]);
+    for (float& v : z)
+        v /= zl;
+    float x[3] = {z[2], 0.0f, -z[0]};
+    const float xl = std::sqrt(x[0] * x[0] + x[2] * x[2]);
+    x[0] /= xl;
+    x[2] /= xl;
+    const float y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+    const Kiv::Math::Matrix4 world = {{x[0], x[1], x[2], 0, y[0], y[1], y[2], 0, z[0], z[1], z[2], 0, eye.x, eye.y,
+                                       eye.z, 1}};
+    Kiv::Math::Matrix4 view;
+    Kiv::Math::Matrix4::inverse(view, world);
+    std::memcpy(camera.mView, view.m, sizeof view.m);
+    std::memcpy(camera.mInverseView, world.m, sizeof world.m);
+    const float f = 1.0f / std::tan(fov * 0.5f * 3.14159265f / 180.0f);
+    const float projection[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (farZ + nearZ) / (nearZ - farZ), -1,
+                                  0, 0, 2.0f * farZ * nearZ / (nearZ - farZ), 0};
+    std::memcpy(camera.mProjection, projection, sizeof projection);
+    camera.mpFrustum = &frustum;
+}
+
+enum class RoomShadows { Pcf, Variance, Masked };
+
+// The region the sun's map covers: the room's floor and what stands on it.
+void roomBounds(const Kiv::Math::Frustum&, G::SceneQuery, void*, uint32_t, const G::LightShadowDescriptor&,
+                Kiv::Math::Vector3 outPoints[8])
+{
+    for (int i = 0; i < 8; ++i)
+        outPoints[i] = {i & 1 ? 6.0f : -6.0f, i & 2 ? 2.5f : -0.1f, i & 4 ? 5.0f : -5.0f};
+}
+
+class LitRoomGpuTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mHarness.ok());
+        Kiv::VFS::createFileSystem(false);
+        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        ASSERT_TRUE(Kiv::Testing::putShadowCasterLibrary(*mpDevice));
+        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/GBufferBox.mtlb", kGBufferBoxCodeName));
+        R::initRenderThread(&mArenas);
+        R::initFrontEnd(0);
+        G::initShadowing();
+        R::createLightManager();
+        buildRoomShader(mRecord);
+        mHandle.mpRecord = &mRecord;
+        mSubMesh.mpMaterial = &mHandle;
+        mData.mpFirstSubMesh = &mSubMesh;
+        mEntry.mpData = &mData;
+        mBinding.mpEntry = &mEntry;
+        mpEngine = std::make_unique<RoomBoxEngine>(&mArenas);
+        mpEngine->mpShader = &mHandle;
+        mpEngine->mpBinding = &mBinding;
+        const float boxes[4][6] = {{-6, -0.1f, -5, 6, 0, 5}, {-0.6f, 0, -0.6f, 0.6f, 1.2f, 0.6f},
+                                   {1.8f, 0, -2.0f, 2.8f, 2.0f, -1.0f}, {-3.2f, 0, 0.2f, -2.2f, 0.6f, 1.2f}};
+        const float albedo[4][3] = {{0.7f, 0.7f, 0.7f}, {0.9f, 0.3f, 0.2f}, {0.3f, 0.8f, 0.3f}, {0.3f, 0.4f, 0.9f}};
+        mBoxes.resize(4);
+        for (size_t i = 0; i < mBoxes.size(); ++i) {
+            mBoxes[i].mHead.mpEngine = mpEngine.get();
+            for (int k = 0; k < 3; ++k) {
+                mBoxes[i].mMin[k] = boxes[i][k];
+                mBoxes[i].mMax[k] = boxes[i][3 + k];
+                mBoxes[i].mAlbedo[k] = albedo[i][k];
+            }
+        }
+        ASSERT_TRUE(mOutput.create(kRoomWidth, kRoomHeight, 1, true, 0));
+        mTileDepth.construct();
+        mTileDepth.setFlags(R::kTextureRenderTarget | R::kTextureMemoryless | G::kTextureInPassRead);
+        mTileDepth.create(nullptr, 0, kRoomWidth, kRoomHeight, 1, kFormatR32Float, 0, 0);
+        mOutput.mpTarget->setColorTexture(G::kGBufferTileDepth, &mTileDepth);
+        mOutputPass.setSize(kRoomWidth, kRoomHeight);
+        mOutputPass.mpTarget = mOutput.mpTarget;
+        G::initViewRenderSettings(mSettings);
+        mSettings.mpSceneQuery = &roomQuery;
+        mSettings.mpQueryUserData = &mBoxes;
+        mSettings.mClearColour[3] = 255;
+        lookAt(mCamera, mFrustum, {0.0f, 7.0f, 9.0f}, {0.0f, 0.0f, -0.5f}, 45.0f, 2.0f, 0.5f, 100.0f);
+        mPipeline.init(mOutput.mpTarget);
+    }
+    void TearDown() override
+    {
+        mPipeline.release();
+        for (R::Light* light : mLights) {
+            R::unregisterLight(light, kViewGroups);
+            R::destroyLight(light);
+        }
+        R::destroyLightManager();
+        G::shutdownShadowing();
+        R::releasePooledTargets();
+        mOutput.destroy();
+        mTileDepth.release();
+        mBinding.clear();
+        mpEngine.reset();
+        Kiv::Testing::releaseShadowCasterShader(mRecord);
+        R::shutdownFrontEnd();
+        R::shutdownRenderThread();
+        Kiv::VFS::destroyFileSystem();
+    }
+
+    template <typename Kind>
+    Kind* addLight(int kind)
+    {
+        auto* light = static_cast<Kind*>(R::createLight(kind));
+        if (light) {
+            light->mActive = 1;
+            R::registerLight(light, kViewGroups, 1, 0);
+            mLights.push_back(light);
+        }
+        return light;
+    }
+
+    // The sun over the room, its shadow drawn with the filter asked for.
+    void addSun(RoomShadows shadows)
+    {
+        auto* sun = addLight<R::DirLight>(R::kLightDirectional);
+        const float direction[3] = {-0.45f, -0.8f, -0.4f};
+        std::memcpy(sun->mDirection, direction, sizeof direction);
+        sun->mIntensity = 0.7f;
+        sun->mColour = {1.0f, 0.95f, 0.85f};
+        sun->mShadowColour = {0.15f, 0.15f, 0.25f};
+        sun->mFlags = R::kLightCastsShadows;
+        sun->mCutoff = 0.0f;
+        G::ShadowSettings& dir = mSettings.mDirShadow;
+        dir.mDepthMapAllowed = 1;
+        dir.mStaticShadows = 1;
+        dir.mVarianceMapSize = 512;
+        dir.mDepthMapSize = 512;
+        dir.mTechnique = shadows == RoomShadows::Variance ? 2 : 0;
+        dir.mDynamicShadows = shadows == RoomShadows::Variance ? 0 : 1;
+        dir.mUseCasterMask = shadows == RoomShadows::Masked ? 1 : 0;
+        dir.mpBoundsCallback = &roomBounds;
+
+    }
+
+    Kiv::Testing::RgbaImage renderRoom(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            mHarness.beginFrame();
+            R::CommandList* list = R::getRenderFrame()->newCommandList(false);
+            mPipeline.render(*list, mSettings, mOutputPass, mCamera, nullptr, 0.0f);
+            R::getRenderFrame()->submit();
+            mHarness.endFrame();
+        }
+        Kiv::Testing::RgbaImage image;
+        image.width = kRoomWidth;
+        image.height = kRoomHeight;
+        image.rgba = readRgba8(*mOutput.mpColor);
+        return image;
+    }
+
+    Kiv::Testing::RenderHarness mHarness{kRoomWidth, kRoomHeight};
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    R::FrameArenas mArenas;
+    R::ShaderRecord mRecord;
+    R::ShaderHandle mHandle;
+    R::SubMesh mSubMesh;
+    R::MeshData mData;
+    R::MeshEntry mEntry;
+    R::MeshBinding mBinding;
+    std::unique_ptr<RoomBoxEngine> mpEngine;
+    std::vector<RoomBox> mBoxes;
+    R::OffscreenTarget mOutput;
+    R::Texture mTileDepth{};
+    R::PassTarget mOutputPass;
+    G::ViewRenderSettings mSettings;
+    R::RenderCamera mCamera;
+    Kiv::Math::Frustum mFrustum;
+    G::RenderPipelineDeferred mPipeline;
+    std::vector<R::Light*> mLights;
+};
+
+RoomShadows shadowsOf(const std::string& name)
+{
+    return name == "sun_room_variance" ? RoomShadows::Variance
+           : name == "sun_room_masked" ? RoomShadows::Masked
+                                       : RoomShadows::Pcf;
+}
+
+} // namespace
+
+// Testing/Golden/deferred/<name>.png, within the default tolerance, and
+// exactly in the runs that fix the rasteriser's thread count. The third
+// frame: the casters have their maps from the second. KIV_WRITE_GOLDENS
+// writes the golden instead.
+TEST_P(LitRoomGpuTest, MatchesItsGolden)
+{
+    const std::string name = GetParam();
+    addSun(shadowsOf(name));
+    Kiv::Testing::LogCapture log;
+    const Kiv::Testing::RgbaImage image = renderRoom(3);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+    ASSERT_EQ(image.rgba.size(), size_t(kRoomWidth) * kRoomHeight * 4);
+    const std::string path = Kiv::Testing::sourcePath("Testing/Golden/deferred/" + name + ".png");
+    if (std::getenv("KIV_WRITE_GOLDENS")) {
+        ASSERT_TRUE(Kiv::Platform::writePng(path, image.width, image.height, image.rgba.data(), size_t(image.width) * 4));
+        return;
+    }
+    const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
+    const Kiv::Testing::GoldenMatch match =
+        Kiv::Testing::matchGolden(image, path, Kiv::Testing::goldenFailureDir(), exact);
+    EXPECT_TRUE(match.bMatch) << match.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, LitRoomGpuTest, testing::Values("sun_room", "sun_room_variance", "sun_room_masked"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -38,8 +38,9 @@ struct Surface {
     vec3 specular;
 };
 
-// The pixel's surface; inverseProjection takes (ndc x, ndc y, window
-// depth, 1) to view space.
+// The pixel's surface; inverseProjection (column vectors: the blocks'
+// matrices as they are, the transform block's transposed) takes (ndc x,
+// ndc y, window depth, 1) to view space.
 Surface kivSurface(mat4 inverseProjection)
 {
     Surface s;
@@ -47,7 +48,10 @@ Surface kivSurface(mat4 inverseProjection)
     vec4 p = inverseProjection * vec4(ndc, subpassLoad(uTileDepth).r, 1.0);
     s.position = p.xyz / p.w;
     const vec4 normal = subpassLoad(uNormalSpecPower);
-    s.normal = length(normal.xyz) > 0.0 ? normalize(normal.xyz) : vec3(0.0, 0.0, 1.0);
+    // No surface was drawn here: no light either.
+    if (dot(normal.xyz, normal.xyz) == 0.0)
+        discard;
+    s.normal = normalize(normal.xyz);
     s.specularPower = max(normal.w, 1.0);
     s.albedo = subpassLoad(uAlbedo).rgb;
     s.specular = subpassLoad(uSpecularColor).rgb;
@@ -95,7 +99,7 @@ float kivShadowPcf(vec4 clip, float texel)
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y) {
         for (int x = -1; x <= 1; ++x)
-            lit += map.z - 0.002 <= texture(uShadowMap, map.xy + vec2(x, y) * step).r ? 1.0 : 0.0;
+            lit += map.z - 0.004 <= texture(uShadowMap, map.xy + vec2(x, y) * step).r ? 1.0 : 0.0;
     }
     return lit / 9.0;
 }
@@ -121,9 +125,13 @@ float kivShadowVsm(vec4 clip, vec2 params)
 
 // The shadow of the blocks with shadow fields (36 shadow colour, 40 the
 // kernel pair, 42 the VSM pair, 48 and 64 the light-space matrices):
-// the light's colour scaled towards the shadow colour.
-vec3 kivShadowed(vec3 light, vec3 viewPosition)
+// the light's colour scaled towards the shadow colour. The maps are read
+// a little off the surface, along its normal, so that a surface does not
+// shadow itself.
+const float kShadowNormalOffset = 0.06;
+vec3 kivShadowed(vec3 light, Surface s)
 {
+    const vec3 viewPosition = s.position + s.normal * kShadowNormalOffset;
     float lit = 1.0;
 #if defined(KIV_SHADOW_PCF)
     lit = min(lit, kivShadowPcf(kivConstantMatrix(48) * vec4(viewPosition, 1.0), kivConstant(39)));

@@ -5,7 +5,7 @@
 #include "DeferredLighting.glsl"
 void main()
 {
-    const Surface s = kivSurface(uInverseProjection);
+    const Surface s = kivSurface(transpose(uInverseProjection));
     const vec3 inBox = (kivConstantMatrix(16) * vec4(s.position, 1.0)).xyz;
     if (any(greaterThan(abs(inBox), vec3(1.0))))
         discard;

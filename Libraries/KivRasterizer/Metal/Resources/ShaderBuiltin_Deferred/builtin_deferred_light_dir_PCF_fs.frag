@@ -7,5 +7,5 @@ void main()
 {
     const Surface s = kivSurface(kivConstantMatrix(16));
     const vec3 light = kivShade(s, -uConstants[8].xyz, uConstants[11].rgb, kivConstant(88), kivConstant(89));
-    oColor = vec4(kivShadowed(light, s.position), 1.0);
+    oColor = vec4(kivShadowed(light, s), 1.0);
 }

@@ -11,5 +11,5 @@ void main()
     if (any(greaterThan(abs(inBox), vec3(1.0))))
         discard;
     const vec3 light = kivShade(s, -uConstants[8].xyz, uConstants[11].rgb, kivConstant(88), kivConstant(89));
-    oColor = vec4(kivShadowed(light, s.position), 1.0);
+    oColor = vec4(kivShadowed(light, s), 1.0);
 }

@@ -4,7 +4,7 @@
 #include "DeferredLighting.glsl"
 void main()
 {
-    const Surface s = kivSurface(uInverseProjection);
+    const Surface s = kivSurface(transpose(uInverseProjection));
     const vec3 toLight = uConstants[4].xyz - s.position;
     const float distance = length(toLight);
     if (distance > kivConstant(8))

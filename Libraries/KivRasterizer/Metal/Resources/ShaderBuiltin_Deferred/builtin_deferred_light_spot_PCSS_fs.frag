@@ -6,7 +6,7 @@
 layout(set = 0, binding = 20) uniform sampler2D uCookie;
 void main()
 {
-    const Surface s = kivSurface(uInverseProjection);
+    const Surface s = kivSurface(transpose(uInverseProjection));
     const vec4 shape = uConstants[6]; // range, cos of the half angle, penumbra, has cookie
     const vec3 toLight = uConstants[7].xyz - s.position;
     const float distance = length(toLight);
@@ -26,5 +26,5 @@ void main()
     cone *= texture(uCookie, cookieUv).r;
     const float reach = kivAttenuation(uConstants[5], distance, uConstants[8].w) * cone;
     const vec3 light = kivShade(s, toLight, uConstants[4].rgb * reach, kivConstant(88), kivConstant(89));
-    oColor = vec4(kivShadowed(light, s.position), 1.0);
+    oColor = vec4(kivShadowed(light, s), 1.0);
 }
