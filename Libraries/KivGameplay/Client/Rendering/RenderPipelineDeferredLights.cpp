@@ -111,6 +111,12 @@ constexpr uint64_t kDirectionalState =
     uint64_t(R::kBlendOne) << R::kStateSourceColorShift | uint64_t(R::kBlendOne) << R::kStateDestColorShift |
     uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift | uint64_t(R::kBlendOne) << R::kStateDestAlphaShift;
 
+// Attachments 1 to 5 of the G-buffer keep what the main pass wrote: the
+// light functions write only lightAccum, and an attachment a function does
+// not write is left undefined where its writes are on (the later lights
+// would read garbage normals and depths).
+constexpr uint64_t kGBufferKept = uint64_t(0x3E) << R::kStateWriteOffShift;
+
 } // namespace
 
 float lightVolumeRange(const float colour[3], float intensity, int32_t falloffKind, float range)
@@ -229,7 +235,7 @@ void RenderPipelineDeferred::addDirectionalLight(R::CommandList& list, const R::
     R::FullscreenPassTask task;
     task.init(&mGBuffer.mTarget);
     task.setProgram(directionalLightProgram(caster ? caster->filterKind() : kNoCaster));
-    task.setRenderState(kDirectionalState, R::kPostStateIntoOpenPass);
+    task.setRenderState(kDirectionalState, R::kPostStateIntoOpenPass | kGBufferKept);
     task.setFlip(R::flipByKind());
     for (int32_t slot = 0; caster && slot < caster->textureCount() && caster->isValid(); ++slot)
         task.setInput(uint32_t(slot), backendTexture(caster->texture(slot)));

@@ -51,6 +51,7 @@ namespace R = Kiv::Rasterizer;
 constexpr uint32_t kWidth = 64;
 constexpr uint32_t kHeight = 32;
 constexpr uint32_t kFormatR32Float = 28;
+constexpr uint32_t kFormatRgba8 = 1;
 constexpr uint16_t kViewGroups = 2;
 
 class EmptyMeshEngine : public R::FrameListener {
@@ -278,10 +279,11 @@ TEST_F(DeferredLightPassGpuTest, VolumesLightNothingInFrontOfAnEmptyDepthBuffer)
 
 namespace {
 
-// The sunlit room: a floor and three boxes drawn into the G-buffer with
-// the fixture material (and into the shadow maps with the caster
-// material), lit by a directional light with shadows, seen from above and
-// in front.
+// The lit room: a floor and three boxes drawn into the G-buffer with the
+// fixture material (and into the shadow maps with the caster material),
+// lit by a directional light with shadows, four point lights (one the
+// linear (1, 0.5, 0) x 2 light), a spot light with a checker cookie and an
+// ambient box, seen from above and in front.
 constexpr uint32_t kRoomWidth = 512;
 constexpr uint32_t kRoomHeight = 256;
 constexpr char kGBufferBoxCodeName[] = "scGBufferBox";
@@ -453,6 +455,17 @@ protected:
         mSettings.mpQueryUserData = &mBoxes;
         mSettings.mClearColour[3] = 255;
         lookAt(mCamera, mFrustum, {0.0f, 7.0f, 9.0f}, {0.0f, 0.0f, -0.5f}, 45.0f, 2.0f, 0.5f, 100.0f);
+        // A 4 x 4 checker as the spot light's cookie.
+        uint8_t checker[4 * 4 * 4];
+        for (int i = 0; i < 16; ++i) {
+            const uint8_t v = ((i % 4) + (i / 4)) % 2 ? 255 : 96;
+            checker[i * 4] = checker[i * 4 + 1] = checker[i * 4 + 2] = v;
+            checker[i * 4 + 3] = 255;
+        }
+        mCookie.construct();
+        mCookie.create(checker, sizeof checker, 4, 4, 1, kFormatRgba8, 0, 0);
+        mCookie.setAddressModes(0, 0, 0);
+        mCookie.setFilters(0, 0, 0);
         mPipeline.init(mOutput.mpTarget);
     }
     void TearDown() override
@@ -467,6 +480,7 @@ protected:
         R::releasePooledTargets();
         mOutput.destroy();
         mTileDepth.release();
+        mCookie.release();
         mBinding.clear();
         mpEngine.reset();
         Kiv::Testing::releaseShadowCasterShader(mRecord);
@@ -487,8 +501,8 @@ protected:
         return light;
     }
 
-    // The sun over the room, its shadow drawn with the filter asked for.
-    void addSun(RoomShadows shadows)
+    // The room's lights, the sun's shadow drawn with the filter asked for.
+    void addRoomLights(RoomShadows shadows)
     {
         auto* sun = addLight<R::DirLight>(R::kLightDirectional);
         const float direction[3] = {-0.45f, -0.8f, -0.4f};
@@ -508,6 +522,51 @@ protected:
         dir.mUseCasterMask = shadows == RoomShadows::Masked ? 1 : 0;
         dir.mpBoundsCallback = &roomBounds;
 
+        struct Point {
+            float mPosition[3];
+            float mColour[3];
+            float mIntensity;
+            float mRange;
+            int32_t mFalloff;
+        };
+        const Point points[] = {
+            {{-4.0f, 1.0f, 3.0f}, {0.2f, 0.5f, 1.0f}, 1.5f, 4.0f, 2},
+            {{4.0f, 0.8f, 2.0f}, {1.0f, 0.2f, 0.6f}, 1.2f, 3.0f, 2},
+            {{0.0f, 0.6f, 3.5f}, {0.9f, 0.9f, 0.3f}, 0.8f, 2.5f, 0},
+            {{-1.5f, 0.5f, -3.0f}, {1.0f, 0.5f, 0.0f}, 2.0f, 100.0f, 1},
+        };
+        for (const Point& p : points)
+            addPoint(p.mPosition, {p.mColour[0], p.mColour[1], p.mColour[2]}, p.mIntensity, p.mRange, p.mFalloff, 0.1f);
+
+        auto* spot = addLight<R::SpotLight>(R::kLightSpot);
+        // Above the floor at (1, 4, 2), shining straight down (-Z = -Y).
+        spot->mTransform = {{1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 1.0f, 4.0f, 2.0f, 1}};
+        spot->setConeAngle(50.0f);
+        spot->mRange = 8.0f;
+        spot->mIntensity = 1.2f;
+        spot->mPenumbra = 0.3f;
+        spot->mpCookieTexture = &mCookie;
+        spot->mCutoff = 0.0f;
+
+        auto* ambient = addLight<R::AmbientLight>(R::kLightAmbient);
+        ambient->mBox = {{14, 0, 0, 0, 0, 8, 0, 0, 0, 0, 12, 0, 0, 2, 0, 1}};
+        ambient->mSkyColour = {0.2f, 0.22f, 0.3f};
+        ambient->mHorizonColour = {0.12f, 0.12f, 0.12f};
+        ambient->mGroundColour = {0.05f, 0.04f, 0.03f};
+        ambient->mCutoff = 0.0f;
+    }
+
+    R::PointLight* addPoint(const float position[3], R::Colour3 colour, float intensity, float range,
+                            int32_t falloff, float cutoff)
+    {
+        auto* light = addLight<R::PointLight>(R::kLightPoint);
+        std::memcpy(light->mPosition, position, 3 * sizeof(float));
+        light->mColour = colour;
+        light->mIntensity = intensity;
+        light->mRange = range;
+        light->mFalloffKind = falloff;
+        light->mCutoff = cutoff;
+        return light;
     }
 
     Kiv::Testing::RgbaImage renderRoom(int frames)
@@ -539,6 +598,7 @@ protected:
     std::vector<RoomBox> mBoxes;
     R::OffscreenTarget mOutput;
     R::Texture mTileDepth{};
+    R::Texture mCookie{};
     R::PassTarget mOutputPass;
     G::ViewRenderSettings mSettings;
     R::RenderCamera mCamera;
@@ -549,8 +609,8 @@ protected:
 
 RoomShadows shadowsOf(const std::string& name)
 {
-    return name == "sun_room_variance" ? RoomShadows::Variance
-           : name == "sun_room_masked" ? RoomShadows::Masked
+    return name == "lit_room_variance" ? RoomShadows::Variance
+           : name == "lit_room_masked" ? RoomShadows::Masked
                                        : RoomShadows::Pcf;
 }
 
@@ -563,7 +623,7 @@ RoomShadows shadowsOf(const std::string& name)
 TEST_P(LitRoomGpuTest, MatchesItsGolden)
 {
     const std::string name = GetParam();
-    addSun(shadowsOf(name));
+    addRoomLights(shadowsOf(name));
     Kiv::Testing::LogCapture log;
     const Kiv::Testing::RgbaImage image = renderRoom(3);
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
@@ -580,5 +640,23 @@ TEST_P(LitRoomGpuTest, MatchesItsGolden)
     EXPECT_TRUE(match.bMatch) << match.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Room, LitRoomGpuTest, testing::Values("sun_room", "sun_room_variance", "sun_room_masked"),
+INSTANTIATE_TEST_SUITE_P(Room, LitRoomGpuTest, testing::Values("lit_room", "lit_room_variance", "lit_room_masked"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A linear light whose volume reaches the floor only where the floor is
+// farther than its range, 2 x 18.518518 = 37.04 (the volume's faces lie up
+// to 1.26 times the range out): every pixel is bit-identical to the frame
+// without it. Nearer, the same light changes the floor.
+TEST_P(LitRoomGpuTest, NothingBeyondTheRangeOfALinearLightChanges)
+{
+    addRoomLights(shadowsOf(GetParam()));
+    const Kiv::Testing::RgbaImage without = renderRoom(3);
+    const float position[3] = {0.0f, 0.5f, -47.0f};
+    R::PointLight* linear = addPoint(position, {1.0f, 0.5f, 0.0f}, 2.0f, 100.0f, 1, 0.0f);
+    const Kiv::Testing::RgbaImage with = renderRoom(1);
+    ASSERT_EQ(with.rgba.size(), without.rgba.size());
+    EXPECT_TRUE(with.rgba == without.rgba);
+    linear->mPosition[2] = -12.0f;
+    const Kiv::Testing::RgbaImage nearer = renderRoom(1);
+    EXPECT_FALSE(nearer.rgba == without.rgba);
+}
