@@ -1,0 +1,158 @@
+#pragma once
+// Clipmap terrain fixtures: a terrain source, the geometry of a clipmap of
+// ring size m (blocks of m x m cells, fix-ups of m x 2, trims of
+// (4m + 3) x 1) with its placements, level origins centred on the world
+// origin and two texture sets. On a live back end it also makes the three
+// meshes (a grid of cells in the x-z plane) and one coloured 2 x 2
+// texture per level. Header only: it needs the renderer, which the test
+// support library does not link.
+#include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/Geometry/ClipmapDraw.h"
+#include "KivRasterizer/Geometry/TerrainGeometryEngines.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace Kiv::Testing {
+
+class TestTerrainSource : public Kiv::Rasterizer::TerrainSource {
+public:
+    const Kiv::Rasterizer::TerrainInstance* getTerrainInstance(Kiv::Rasterizer::RenderFrame*,
+                                                               Kiv::Rasterizer::RenderPass*,
+                                                               Kiv::Rasterizer::RenderTask*,
+                                                               Kiv::Rasterizer::DrawList*) override
+    {
+        ++mAsked;
+        return mpInstance;
+    }
+    const Kiv::Rasterizer::TerrainInstance* mpInstance = nullptr;
+    std::atomic<uint32_t> mAsked{0};
+};
+
+struct ClipmapFixture {
+    ClipmapFixture(int32_t ringSize = 4, uint32_t levels = 3) : mOrigins(levels), mTextures{std::vector<Kiv::Rasterizer::Texture>(levels), std::vector<Kiv::Rasterizer::Texture>(levels)}
+    {
+        using Kiv::Rasterizer::ClipmapPlacement;
+        const int32_t m = ringSize;
+        mGeometry.mRingSize = m;
+        mGeometry.mLevelCount = levels;
+        mGeometry.mPrimitive = Kiv::Rasterizer::kPrimitiveTriangles;
+        const float mf = float(m);
+        auto at = [mf](int32_t i) { return i < 2 ? float(i) * mf : float(i) * mf + 2.0f; };
+        // The ring first (all a coarser level draws), then the centre.
+        const int32_t cells[16][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {3, 1}, {0, 2}, {3, 2},
+                                      {0, 3}, {1, 3}, {2, 3}, {3, 3}, {1, 1}, {2, 1}, {1, 2}, {2, 2}};
+        for (uint32_t b = 0; b < 16; ++b)
+            mGeometry.mBlockPlacements[b] = ClipmapPlacement{at(cells[b][0]), at(cells[b][1]), false};
+        mGeometry.mFixupPlacements[0] = ClipmapPlacement{2.0f * mf, mf, true};
+        mGeometry.mFixupPlacements[1] = ClipmapPlacement{0.0f, 2.0f * mf, false};
+        mGeometry.mFixupPlacements[2] = ClipmapPlacement{3.0f * mf + 2.0f, 2.0f * mf, false};
+        mGeometry.mFixupPlacements[3] = ClipmapPlacement{2.0f * mf, 4.0f * mf + 2.0f, true};
+        const float far = 4.0f * mf + 2.0f;
+        mGeometry.mTrimPlacements[0] = ClipmapPlacement{0.0f, far, false};
+        mGeometry.mTrimPlacements[1] = ClipmapPlacement{-1.0f, -1.0f, false};
+        mGeometry.mTrimPlacements[2] = ClipmapPlacement{far, far + 1.0f, true};
+        mGeometry.mTrimPlacements[3] = ClipmapPlacement{-1.0f, far, true};
+        mGeometry.mTrimPlacements[4] = ClipmapPlacement{mf, 2.0f * mf, false};
+        mGeometry.mTrimPlacements[5] = ClipmapPlacement{2.0f * mf, 3.0f * mf + 2.0f, true};
+        for (uint32_t level = 0; level < levels && level < 31; ++level) {
+            const int32_t corner = -(2 * m + 1) * (int32_t(1) << level);
+            mOrigins[level] = Kiv::Rasterizer::ClipmapOrigin{corner, corner};
+        }
+        mInstance.mpClipmap = &mGeometry;
+        mInstance.mpLevelOrigins = mOrigins.data();
+        mInstance.mpLevelTextures[0] = mTextures[0].data();
+        mInstance.mpLevelTextures[1] = mTextures[1].data();
+        mSource.mpInstance = &mInstance;
+    }
+    ~ClipmapFixture() { releaseDeviceObjects(); }
+
+    // The three meshes on the back end that runs.
+    void createMeshes()
+    {
+        const float m = float(mGeometry.mRingSize);
+        makeGrid(mGeometry.mBlock, uint32_t(m), uint32_t(m));
+        makeGrid(mGeometry.mFixup, uint32_t(m), 2);
+        makeGrid(mGeometry.mTrim, uint32_t(4 * m + 3), 1);
+        mbMeshes = true;
+    }
+
+    // Set s, level L: a 2 x 2 checker of the colour and its half.
+    void createTextures(uint32_t set, const uint8_t (*colors)[4])
+    {
+        for (uint32_t level = 0; level < mTextures[set].size(); ++level) {
+            const uint8_t* c = colors[level];
+            const uint8_t half[4] = {uint8_t(c[0] / 2), uint8_t(c[1] / 2), uint8_t(c[2] / 2), 255};
+            uint8_t pixels[16];
+            for (uint32_t p = 0; p < 4; ++p)
+                for (uint32_t k = 0; k < 4; ++k)
+                    pixels[p * 4 + k] = (p == 0 || p == 3) ? c[k] : half[k];
+            Kiv::Rasterizer::Texture& texture = mTextures[set][level];
+            texture.construct();
+            texture.create(pixels, sizeof pixels, 2, 2, 1, 1, 0, 0);
+            texture.setAddressModes(1, 1, 1);
+            texture.setFilters(0, 0, 0);
+            mCreatedTextures.push_back(&texture);
+        }
+    }
+
+    void releaseDeviceObjects()
+    {
+        for (Kiv::Rasterizer::Texture* texture : mCreatedTextures)
+            texture->destroy();
+        mCreatedTextures.clear();
+        if (mbMeshes) {
+            for (Kiv::Rasterizer::ClipmapMesh* mesh : {&mGeometry.mBlock, &mGeometry.mFixup, &mGeometry.mTrim}) {
+                mesh->mIndexBuffer.destroy();
+                mesh->mVertexBuffer.destroy();
+            }
+            mbMeshes = false;
+        }
+    }
+
+    Kiv::Rasterizer::ClipmapGeometry mGeometry;
+    std::vector<Kiv::Rasterizer::ClipmapOrigin> mOrigins;
+    std::vector<Kiv::Rasterizer::Texture> mTextures[2];
+    Kiv::Rasterizer::TerrainInstance mInstance;
+    TestTerrainSource mSource;
+
+private:
+    // width x depth cells of two triangles each, positions (x, 0, z).
+    static void makeGrid(Kiv::Rasterizer::ClipmapMesh& mesh, uint32_t width, uint32_t depth)
+    {
+        std::vector<float> positions;
+        for (uint32_t z = 0; z <= depth; ++z)
+            for (uint32_t x = 0; x <= width; ++x) {
+                positions.push_back(float(x));
+                positions.push_back(0.0f);
+                positions.push_back(float(z));
+            }
+        std::vector<uint16_t> indexes;
+        const uint32_t row = width + 1;
+        for (uint32_t z = 0; z < depth; ++z)
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint16_t a = uint16_t(z * row + x);
+                const uint16_t b = uint16_t(a + 1);
+                const uint16_t c = uint16_t(a + row);
+                const uint16_t d = uint16_t(c + 1);
+                for (uint16_t index : {a, c, b, b, c, d})
+                    indexes.push_back(index);
+            }
+        const uint32_t vertexCount = uint32_t(positions.size() / 3);
+        mesh.mVertexBuffer.construct();
+        mesh.mVertexBuffer.reset(vertexCount);
+        const int32_t buffer =
+            mesh.mVertexBuffer.addBuffer(positions.data(), uint32_t(positions.size() * sizeof(float)), 4, 0);
+        mesh.mVertexBuffer.addAttribute(0, uint32_t(buffer), Kiv::Rasterizer::kAttributeFloat, 3, 0, true);
+        mesh.mIndexBuffer.construct();
+        mesh.mIndexBuffer.create(indexes.data(), uint32_t(indexes.size()), Kiv::Rasterizer::kIndex16);
+        mesh.mIndexCount = uint32_t(indexes.size());
+    }
+
+    std::vector<Kiv::Rasterizer::Texture*> mCreatedTextures;
+    bool mbMeshes = false;
+};
+
+} // namespace Kiv::Testing
