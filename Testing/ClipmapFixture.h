@@ -1,7 +1,7 @@
 #pragma once
 // Clipmap terrain fixtures: a terrain source, the geometry of a clipmap of
 // ring size m (blocks of m x m cells, fix-ups of m x 2, trims of
-// (4m + 3) x 1) with its placements, level origins centred on the world
+// (2m + 2) x 1) with its placements, level origins centred on the world
 // origin and two texture sets. On a live back end it also makes the three
 // meshes (a grid of cells in the x-z plane) and one coloured 2 x 2
 // texture per level. Header only: it needs the renderer, which the test
@@ -50,16 +50,21 @@ struct ClipmapFixture {
         mGeometry.mFixupPlacements[1] = ClipmapPlacement{0.0f, 2.0f * mf, false};
         mGeometry.mFixupPlacements[2] = ClipmapPlacement{3.0f * mf + 2.0f, 2.0f * mf, false};
         mGeometry.mFixupPlacements[3] = ClipmapPlacement{2.0f * mf, 4.0f * mf + 2.0f, true};
-        const float far = 4.0f * mf + 2.0f;
-        mGeometry.mTrimPlacements[0] = ClipmapPlacement{0.0f, far, false};
-        mGeometry.mTrimPlacements[1] = ClipmapPlacement{-1.0f, -1.0f, false};
-        mGeometry.mTrimPlacements[2] = ClipmapPlacement{far, far + 1.0f, true};
-        mGeometry.mTrimPlacements[3] = ClipmapPlacement{-1.0f, far, true};
+        // Trims line a coarser level's hole on the side its finer level
+        // leaves open; at the finest level 4 and 5 run through the centre.
+        mGeometry.mTrimPlacements[0] = ClipmapPlacement{mf, 3.0f * mf + 1.0f, false};
+        mGeometry.mTrimPlacements[1] = ClipmapPlacement{mf, mf, false};
+        mGeometry.mTrimPlacements[2] = ClipmapPlacement{3.0f * mf + 1.0f, 3.0f * mf + 2.0f, true};
+        mGeometry.mTrimPlacements[3] = ClipmapPlacement{mf, 3.0f * mf + 2.0f, true};
         mGeometry.mTrimPlacements[4] = ClipmapPlacement{mf, 2.0f * mf, false};
         mGeometry.mTrimPlacements[5] = ClipmapPlacement{2.0f * mf, 3.0f * mf + 2.0f, true};
-        for (uint32_t level = 0; level < levels && level < 31; ++level) {
-            const int32_t corner = -(2 * m + 1) * (int32_t(1) << level);
-            mOrigins[level] = Kiv::Rasterizer::ClipmapOrigin{corner, corner};
+        // Level 0 centred; each coarser one a block and a cell further out,
+        // so its finer level leaves the hole's first column and row open.
+        int64_t corner = -(2 * int64_t(m) + 1);
+        for (uint32_t level = 0; level < levels; ++level) {
+            if (level > 0 && level < 31)
+                corner -= (int64_t(1) << level) * (int64_t(m) + 1);
+            mOrigins[level] = Kiv::Rasterizer::ClipmapOrigin{int32_t(corner), int32_t(corner)};
         }
         mInstance.mpClipmap = &mGeometry;
         mInstance.mpLevelOrigins = mOrigins.data();
@@ -75,7 +80,7 @@ struct ClipmapFixture {
         const float m = float(mGeometry.mRingSize);
         makeGrid(mGeometry.mBlock, uint32_t(m), uint32_t(m));
         makeGrid(mGeometry.mFixup, uint32_t(m), 2);
-        makeGrid(mGeometry.mTrim, uint32_t(4 * m + 3), 1);
+        makeGrid(mGeometry.mTrim, uint32_t(2 * m + 2), 1);
         mbMeshes = true;
     }
 
