@@ -12,6 +12,8 @@
 #include "KivRasterizer/Metal/MetalTextures.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,39 @@ public:
     const Kiv::Rasterizer::TerrainInstance* mpInstance = nullptr;
     std::atomic<uint32_t> mAsked{0};
 };
+
+// The golden scene's level colours (levels 0 to 2) and its camera: from
+// (0, 34, 46) towards the origin, y up, a vertical field of view of one
+// radian, near 1 and far 200 (row-vector matrices, clip depth -1..1).
+inline constexpr uint8_t kClipmapGoldenColors[3][4] = {
+    {255, 230, 160, 255}, {170, 230, 255, 255}, {255, 170, 200, 255}};
+
+inline void clipmapGoldenView(float* view, float* projection, uint32_t width, uint32_t height)
+{
+    const float eye[3] = {0.0f, 34.0f, 46.0f};
+    float back[3] = {eye[0], eye[1], eye[2]};
+    const float length = std::sqrt(back[0] * back[0] + back[1] * back[1] + back[2] * back[2]);
+    for (float& v : back)
+        v /= length;
+    // right = up x back, up' = back x right.
+    float right[3] = {back[2], 0.0f, -back[0]};
+    const float rightLength = std::sqrt(right[0] * right[0] + right[2] * right[2]);
+    right[0] /= rightLength;
+    right[2] /= rightLength;
+    const float up[3] = {back[1] * right[2] - back[2] * right[1], back[2] * right[0] - back[0] * right[2],
+                         back[0] * right[1] - back[1] * right[0]};
+    auto dot = [&eye](const float* axis) { return axis[0] * eye[0] + axis[1] * eye[1] + axis[2] * eye[2]; };
+    const float viewValues[16] = {right[0], up[0], back[0], 0, right[1], up[1], back[1], 0,
+                                  right[2], up[2], back[2], 0, -dot(right), -dot(up), -dot(back), 1};
+    std::memcpy(view, viewValues, sizeof viewValues);
+    const float aspect = float(width) / float(height);
+    const float f = 1.0f / std::tan(0.5f);
+    const float n = 1.0f;
+    const float far = 200.0f;
+    const float projectionValues[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (n + far) / (n - far), -1,
+                                        0, 0, 2 * n * far / (n - far), 0};
+    std::memcpy(projection, projectionValues, sizeof projectionValues);
+}
 
 struct ClipmapFixture {
     ClipmapFixture(int32_t ringSize = 4, uint32_t levels = 3) : mOrigins(levels), mTextures{std::vector<Kiv::Rasterizer::Texture>(levels), std::vector<Kiv::Rasterizer::Texture>(levels)}

@@ -15,44 +15,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <string>
 
 namespace {
 
 using namespace Kiv::Rasterizer;
 
-// Row-vector perspective with clip depth -1..1.
-void perspective(float* out, float fovY, float aspect, float nearPlane, float farPlane)
-{
-    const float f = 1.0f / std::tan(0.5f * fovY);
-    const float values[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (nearPlane + farPlane) / (nearPlane - farPlane),
-                              -1, 0, 0, 2 * nearPlane * farPlane / (nearPlane - farPlane), 0};
-    std::memcpy(out, values, sizeof values);
-}
+struct GoldenSize {
+    uint32_t width;
+    uint32_t height;
+    const char* golden;
+};
 
-// Row-vector view from eye towards the origin, y up.
-void lookAtOrigin(float* out, const float* eye)
-{
-    float back[3] = {eye[0], eye[1], eye[2]};
-    const float length = std::sqrt(back[0] * back[0] + back[1] * back[1] + back[2] * back[2]);
-    for (float& v : back)
-        v /= length;
-    // right = up x back, up' = back x right.
-    float right[3] = {back[2], 0.0f, -back[0]};
-    const float rightLength = std::sqrt(right[0] * right[0] + right[2] * right[2]);
-    right[0] /= rightLength;
-    right[2] /= rightLength;
-    const float up[3] = {back[1] * right[2] - back[2] * right[1], back[2] * right[0] - back[0] * right[2],
-                         back[0] * right[1] - back[1] * right[0]};
-    auto dot = [eye](const float* axis) { return axis[0] * eye[0] + axis[1] * eye[1] + axis[2] * eye[2]; };
-    const float values[16] = {right[0], up[0], back[0], 0, right[1], up[1], back[1], 0,
-                              right[2], up[2], back[2], 0, -dot(right), -dot(up), -dot(back), 1};
-    std::memcpy(out, values, sizeof values);
-}
-
-class TerrainGoldenTest : public ::testing::Test {
+// The golden scene, also drawn by the clipmap benchmark at its size.
+class TerrainGoldenTest : public ::testing::TestWithParam<GoldenSize> {
 protected:
     void SetUp() override
     {
@@ -66,24 +42,21 @@ protected:
         shutdownRenderThread();
     }
 
-    Kiv::Testing::RenderHarness mHarness{512, 256};
+    Kiv::Testing::RenderHarness mHarness{GetParam().width, GetParam().height};
     FrameArenas mArenas;
 };
 
-TEST_F(TerrainGoldenTest, ThreeLevelClipmapMatchesTheGolden)
+TEST_P(TerrainGoldenTest, ThreeLevelClipmapMatchesTheGolden)
 {
     Kiv::Testing::ClipmapFixture fixture(4, 3);
     fixture.createMeshes();
-    const uint8_t colors[3][4] = {{255, 230, 160, 255}, {170, 230, 255, 255}, {255, 170, 200, 255}};
-    fixture.createTextures(0, colors);
+    fixture.createTextures(0, Kiv::Testing::kClipmapGoldenColors);
     fixture.mSource.mpEngine = getTerrainClipmapsEngine();
     ASSERT_NE(fixture.mSource.mpEngine, nullptr);
 
     PassTarget target(0, 0, uint16_t(mHarness.width()), uint16_t(mHarness.height()));
     RenderCamera camera;
-    const float eye[3] = {0.0f, 34.0f, 46.0f};
-    lookAtOrigin(camera.mView, eye);
-    perspective(camera.mProjection, 1.0f, float(mHarness.width()) / float(mHarness.height()), 1.0f, 200.0f);
+    Kiv::Testing::clipmapGoldenView(camera.mView, camera.mProjection, mHarness.width(), mHarness.height());
 
     GeometryItem* items[1] = {&fixture.mSource};
     RenderTask task("terrain", items, 1, nullptr, &target, &camera, false);
@@ -98,12 +71,18 @@ TEST_F(TerrainGoldenTest, ThreeLevelClipmapMatchesTheGolden)
 
     // Exactly the golden, so every rasteriser thread count gives the same
     // bytes; within the default tolerance as well.
-    EXPECT_EQ(mHarness.matchPresented("terrain/clipmap-levels"), "");
+    const std::string name = std::string("terrain/") + GetParam().golden;
+    EXPECT_EQ(mHarness.matchPresented(name), "");
     const Kiv::Testing::GoldenMatch match =
-        Kiv::Testing::matchGolden(mHarness.presented(), Kiv::Testing::sourcePath("Testing/Golden/terrain/clipmap-levels.png"),
+        Kiv::Testing::matchGolden(mHarness.presented(), Kiv::Testing::sourcePath("Testing/Golden/" + name + ".png"),
                                   Kiv::Testing::goldenFailureDir());
     EXPECT_TRUE(match.bMatch) << match.message;
     mHarness.waitIdle();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TerrainGoldenTest,
+                         testing::Values(GoldenSize{512, 256, "clipmap-levels"},
+                                         GoldenSize{886, 410, "clipmap-levels-886x410"}),
+                         [](const testing::TestParamInfo<GoldenSize>& info) { return std::to_string(info.param.width); });
 
 } // namespace
