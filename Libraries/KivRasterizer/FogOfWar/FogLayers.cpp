@@ -191,6 +191,8 @@ void FogVisionTask::execute()
     else
         Backend::setBlendOperation(kBlendOpAdd, kBlendOpAdd);
     Backend::setBlendFactors(0, kBlendOne, kBlendOne, kBlendOne, kBlendOne);
+    // The write mask is left by whatever drew before.
+    Backend::setColorWriteMask(true, true, 1, true);
     Backend::setMatrix(kMatrixModel, kIdentity);
     Backend::setMatrix(kMatrixView, kIdentity);
     Backend::setMatrix(kMatrixProjection, mMatrix);
@@ -209,6 +211,10 @@ void FogAccumulateTask::execute()
     const int32_t width = mpTarget ? int32_t(mpTarget->getWidth()) : 0;
     const int32_t height = mpTarget ? int32_t(mpTarget->getHeight()) : 0;
     Backend::setViewport(0, 0, width, height);
+    // The scissor and the write mask are left by whatever drew before: a
+    // smaller scissor would cut the blend, a closed mask drop it.
+    Backend::setScissor(0, 0, width, height);
+    Backend::setColorWriteMask(true, true, 1, true);
     Backend::setDepthCompare(kCompareAlways);
     Backend::setDepthWrite(false);
     Backend::setCullMode(kCullNone);
