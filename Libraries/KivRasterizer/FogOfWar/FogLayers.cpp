@@ -379,21 +379,25 @@ void setLayerWorldRect(int32_t context, int32_t layer, float x, float y, float w
     const float hiY = std::fmax(y, y + height);
     const float spanX = hiX - loX;
     const float spanY = hiY - loY;
-    // A zero or non-finite side would put infinities or NaNs in the
-    // projection.
-    if (!(spanX > 0.0f) || !(spanY > 0.0f) || !std::isfinite(spanX) || !std::isfinite(spanY) ||
-        !std::isfinite(hiX + loX) || !std::isfinite(hiY + loY)) {
+    const float scaleX = 2.0f / spanX;
+    const float scaleY = 2.0f / spanY;
+    const float offsetX = -(hiX + loX) / spanX;
+    const float offsetY = -(hiY + loY) / spanY;
+    // A zero side, or one so small or large that the projection overflows,
+    // would put infinities or NaNs into it.
+    if (!(spanX > 0.0f) || !(spanY > 0.0f) || !std::isfinite(scaleX) || !std::isfinite(scaleY) ||
+        !std::isfinite(offsetX) || !std::isfinite(offsetY)) {
         KIV_LOG(Kiv::Base::kLogWarning, "FogOfWar: layer %d keeps its rectangle: (%g, %g) size (%g, %g) has no area",
                 layer, double(x), double(y), double(width), double(height));
         return;
     }
     float* m = fog->mProjection;
     std::memset(m, 0, 16 * sizeof(float));
-    m[0] = 2.0f / spanX;
-    m[5] = 2.0f / spanY;
+    m[0] = scaleX;
+    m[5] = scaleY;
     m[10] = -2.0f;
-    m[12] = -(hiX + loX) / spanX;
-    m[13] = -(hiY + loY) / spanY;
+    m[12] = offsetX;
+    m[13] = offsetY;
     m[14] = -1.0f;
     m[15] = 1.0f;
 }

@@ -233,6 +233,8 @@ TEST_F(FogLayerTest, WorldRectangleProjection)
         {"zero height", 1.0f, 2.0f, 5.0f, 0.0f, false},
         {"not a number", 1.0f, 2.0f, std::numeric_limits<float>::quiet_NaN(), 5.0f, false},
         {"infinite", 1.0f, 2.0f, std::numeric_limits<float>::infinity(), 5.0f, false},
+        {"overflowing scale", 1.0f, 2.0f, 1e-40f, 5.0f, false},
+        {"overflowing centre", 3e38f, 2.0f, 3e38f, 5.0f, false},
     };
     // Either rectangle covers x 10..30 and y -4..4.
     const float expected[16] = {0.1f, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, -2, 0, -2, 0, -1, 1};
