@@ -42,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const float x = readF32(data + at), y = readF32(data + at + 4), radius = readF32(data + at + 8);
         Fog::setSource(0, index, x, y, 1, (i & 1) != 0, radius);
         Fog::setLayerWorldRect(0, layer, x, y, radius, radius);
-        for (const float value : Fog::getLayer(0, layer)->mProjection) {
-            if (!std::isfinite(value))
-                std::abort();
+        if (const Kiv::Rasterizer::FogLayer* fog = Fog::getLayer(0, layer)) {
+            for (const float value : fog->mProjection) {
+                if (!std::isfinite(value))
+                    std::abort();
+            }
         }
     }
     std::vector<float> points;

@@ -148,8 +148,7 @@ void recordLayer(CommandList& list, FogState& state, FogLayer& layer, uint32_t n
     RenderFrame::addTask(list, accumulate, false);
     layer.mAccumulated = 1;
 
-    // Without a mask target (a layer too small for its chain) the passes
-    // would land in the back buffer.
+    // Without a mask target the mask pass would land in the back buffer.
     if (!state.mBlurEnabled || !layer.mMask.mpTarget)
         return;
     Texture* fog = &layer.mTextureA;
