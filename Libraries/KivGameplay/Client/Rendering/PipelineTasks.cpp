@@ -54,6 +54,8 @@ namespace RS = Kiv::Rasterizer;
 constexpr uint64_t kGBufferWriteProtect = uint64_t(0x3E) << RS::kStateWriteOffShift;
 constexpr uint64_t kAllColourWrites =
     RS::kStateWriteRed | RS::kStateWriteGreen | RS::kStateWriteBlue | RS::kStateWriteAlpha;
+// Built-in texture 0 (all 0xFF), bound for the stencil draws.
+constexpr uint32_t kStencilDrawTexture = 0;
 // The volume's back-end kind without stencil passes.
 constexpr int32_t kBackendWithoutStencil = 5;
 
@@ -118,6 +120,9 @@ void LightVolumeTask::execute()
     Backend::setMatrix(RS::kMatrixModel, p.mModel.m);
     Backend::setMatrix(RS::kMatrixView, p.mView.m);
     Backend::setMatrix(RS::kMatrixProjection, p.mProjection.m);
+    // The stencil draws write no colour, but their program reads texture 0.
+    if (marked || (p.mStencilClear && stencilPasses))
+        Backend::bindTexture(0, Backend::getBuiltinTexture(kStencilDrawTexture));
     if (marked) {
         Backend::useBuiltinProgram(kPassthroughProgram);
         markState(state);

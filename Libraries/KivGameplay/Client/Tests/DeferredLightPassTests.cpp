@@ -480,7 +480,7 @@ TEST_F(DeferredLightPassTests, AVolumeMarksLightsAndClearsTheStencil)
         names.push_back(name);
     }
     const std::vector<std::string> wanted = {
-        "pushAsyncPipelineCreation", "useBuiltinProgram 68", "setRenderState", "draw 36", "useBuiltinProgram 52",
+        "pushAsyncPipelineCreation", "bindTexture", "useBuiltinProgram 68", "setRenderState", "draw 36", "useBuiltinProgram 52",
         "setRenderState",            "draw 36",              "useBuiltinProgram 68", "setRenderState", "draw 36",
         "popAsyncPipelineCreation",
     };

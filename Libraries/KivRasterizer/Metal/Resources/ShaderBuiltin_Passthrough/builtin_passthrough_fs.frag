@@ -1,4 +1,7 @@
 #version 450
-// White; its draws mostly write only depth or stencil.
+#extension GL_GOOGLE_include_directive : require
+#define KIV_USES_TEXTURE0
+#include "../ShaderBindings.glsl"
+layout(location = 0) in vec2 vUv;
 layout(location = 0) out vec4 oColor;
-void main() { oColor = vec4(1.0); }
+void main() { oColor = texture(uTexture0, vUv); }
