@@ -51,6 +51,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/PeerReplay.h"
@@ -588,17 +589,10 @@ void Stage::playAtActor(CActor* enemy, const char* name, CActor* target)
     ActionPlayAbility(ActorReference(enemy), ActorReference(target), int32_t(hashFnv1a(name))).execute(false);
 }
 
-void Stage::collide()
-{
-    if (CollisionWorld2D* collision = currentCollisionWorld())
-        collision->step();
-}
-
 void Stage::frame(float delta)
 {
     scene.advance(delta);
-    updateWorld();
-    lateUpdateWorld();
+    runWorldFrame();
 }
 
 std::string Stage::actorLine(const char* label, CActor* actor)

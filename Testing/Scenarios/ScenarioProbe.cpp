@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
@@ -163,10 +164,12 @@ void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta)
     if (gpTrace)
         gpTrace->line("frame %u dt %.3f", frame, delta);
     scene.advance(delta);
-    gpPhase = "p2";
-    updateWorld();
-    gpPhase = "p6";
-    lateUpdateWorld();
+    // The game's own frame step; "cs" labels its collision step.
+    gpPhase = "cs";
+    WorldFrameHooks hooks;
+    hooks.afterSessionStep = [](void*) { gpPhase = "p2"; };
+    hooks.beforeLate = [](void*) { gpPhase = "p6"; };
+    runWorldFrame(hooks);
     if (gpfnCheckpoint)
         gpfnCheckpoint();
     gpPhase = "--";

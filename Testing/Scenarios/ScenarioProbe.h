@@ -39,9 +39,10 @@ public:
     ScenarioWatch& operator=(const ScenarioWatch&) = delete;
 
     // Traces "frame N dt D", begins the scene's next frame and runs the
-    // world's phases 2 to 6.
+    // game's frame step (the collision world and peer manager, phases 2 to
+    // 5, the queued actions, phase 6).
     void runFrame(ActorScene& scene, uint32_t frame, float delta);
-    // The label of the running phase.
+    // The label of the running phase ("cs" in the frame's collision step).
     static const char* phase();
 
     // Called at the end of each phase that reports (with the label of the

@@ -66,7 +66,6 @@ struct Run {
     {
         const uint32_t frames = uint32_t(seconds / kDelta + 0.5f);
         for (uint32_t i = 1; i <= frames; ++i) {
-            Stage::collide();
             watch.runFrame(stage.scene, ++frame, kDelta);
             const Vector3 p = soldier->getPosition();
             const Vector3 f = soldier->getForward();
