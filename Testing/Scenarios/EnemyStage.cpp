@@ -2,6 +2,8 @@
 
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Blocks/TargetQueries.h"
+#include "Common/Components/CCombatManager.h"
+#include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/EnemyScaling.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -156,6 +158,10 @@ bool layFloor()
 {
     auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
     auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
+    // The combat manager the game's levels carry: the fighters' trees
+    // spread themselves over the heroes through it.
+    if (level)
+        Kiv::Solvane::ArchetypeParts::add<Kiv::Solvane::CCombatManager>(level);
     NavigationManager* navigation = NavigationManager::create();
     if (!session || !level || !navigation)
         return false;
@@ -765,6 +771,7 @@ void runOnHost(ScenarioTrace& trace, const StageOptions& options, uint32_t seed,
             stage.nameActors(trace);
             Stage::PresentationTrace presentation(trace);
             ScenarioWatch watch(trace);
+            watch.followClock(timebase);
             RecordingConnection remote;
             watchPeer(trace, remote, scenario, stage.hero());
             scene(stage, watch);

@@ -12,6 +12,7 @@
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/TimeHooks.h"
 
 #include <cstdarg>
 #include <iterator>
@@ -163,6 +164,8 @@ void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta)
 {
     if (gpTrace)
         gpTrace->line("frame %u dt %.3f", frame, delta);
+    if (mpClock)
+        mpClock->advance(static_cast<uint64_t>(double(delta) * 1e9));
     scene.advance(delta);
     // The game's own frame step; "cs" labels its collision step.
     gpPhase = "cs";

@@ -14,6 +14,7 @@ namespace Kiv::Testing {
 
 class ActorScene;
 class ScenarioTrace;
+class ScopedTimebase;
 
 // Records MsgAttributeChanged, MsgActorScaleChanged and the ability and
 // charge messages, naming the actor it hangs below.
@@ -42,6 +43,10 @@ public:
     // game's frame step (the collision world and peer manager, phases 2 to
     // 5, the queued actions, phase 6).
     void runFrame(ActorScene& scene, uint32_t frame, float delta);
+    // From now on each frame first moves the hand-set clock on by its
+    // delta, as the device's clock runs on while the game plays (the
+    // behaviour trees' real-time gates read it).
+    void followClock(ScopedTimebase& clock) { mpClock = &clock; }
     // The label of the running phase ("cs" in the frame's collision step).
     static const char* phase();
 
@@ -49,6 +54,9 @@ public:
     // phase that ran) and at the end of each frame, until the watch ends.
     using Checkpoint = void (*)();
     static void setCheckpoint(Checkpoint checkpoint);
+
+private:
+    ScopedTimebase* mpClock = nullptr;
 };
 
 } // namespace Kiv::Testing
