@@ -17,6 +17,7 @@
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Behavior/AbilityNodes.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
@@ -200,6 +201,10 @@ TEST_F(ShippedEnemies, TheTrainingDummyHoldsItsHitReactionForLife)
     ASSERT_TRUE(mWorld.ready());
     CActor* dummy = spawn("*Dummy*");
     ASSERT_NE(dummy, nullptr);
+    // Spawned into the world as the game's spawn block spawns an enemy.
+    ActionActorSpawn(ActorReference(dummy), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                     ActionActorSpawn::kSpawnFlagRevive)
+        .execute(false);
     ActionQueue::flush();
     std::set<std::string> held;
     if (CBuffSet* set = findBuffSet(dummy))
