@@ -12,7 +12,6 @@
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/Frame/RenderTask.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
-#include "KivRasterizer/FrontEnd/ShaderData.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Geometry/SkinnedMeshGeometryEngine.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
@@ -26,8 +25,8 @@
 #include "Platform/Metal/PngWriter.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/MemoryFileDevice.h"
+#include "Testing/MeshMaterialFixture.h"
 #include "Testing/RenderHarness.h"
-#include "Testing/ShaderDataWriter.h"
 #include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +34,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,66 +41,10 @@ namespace {
 
 using namespace Kiv::Rasterizer;
 using Kiv::Testing::RgbaImage;
+using Kiv::Testing::SkinnedMeshVertex;
 
 constexpr uint32_t kWidth = 256;
 constexpr uint32_t kHeight = 128;
-
-// Where the back end finds each fixture material's code: the name's first
-// two letters are its folder on the "build" device.
-constexpr char kStaticCode[] = "msStaticMesh";
-constexpr char kSkinnedCode[] = "msSkinnedMesh";
-
-bool putLibrary(Kiv::Testing::MemoryFileDevice& device, const char* built, const char* code)
-{
-    std::ifstream in(Kiv::Testing::buildPath(built), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty())
-        return false;
-    device.putFile(std::string(code).substr(0, 2) + "/" + code, std::move(bytes));
-    return true;
-}
-
-// A forward material of one program: the code's functions, colour in
-// constant 0, depth tested and written.
-void buildMaterial(ShaderRecord& record, const char* code, const float* colour)
-{
-    Kiv::Testing::ShaderDataProgram program;
-    program.mStateWords[0] = kStateWriteRed | kStateWriteGreen | kStateWriteBlue | kStateWriteAlpha |
-                             kStateDepthWrite | (uint64_t(kCompareLess) << kStateDepthCompareShift) |
-                             (uint64_t(kCompareAlways) << kStateStencilCompareShift) |
-                             (uint64_t(kBlendOne) << kStateSourceColorShift) |
-                             (uint64_t(kBlendOne) << kStateSourceAlphaShift);
-    program.mConstants = {{0, {colour[0], colour[1], colour[2], colour[3]}, 0x7101}};
-    program.mCode = Kiv::Testing::shaderCodeNaming(code);
-    Kiv::Testing::ShaderDataSection section;
-    section.mId = uint8_t(shaderSectionId(getBackendKind()));
-    section.mPrograms = {program};
-    section.mPasses = {{kPassForwardHigh, 0}};
-    const std::vector<uint8_t> file = Kiv::Testing::writeShaderData({section});
-    ParsedShader parsed;
-    parseShaderData(file.data(), file.size(), section.mId, (std::string("build://ms/") + code).c_str(), parsed);
-    buildShader(parsed, &record);
-}
-
-void freeMaterial(ShaderRecord& record)
-{
-    for (uint32_t i = 0; i < kShaderPassSlots; ++i) {
-        ShaderProgram* program = record.mpPrograms[i];
-        for (uint32_t later = i; later < kShaderPassSlots; ++later) {
-            if (record.mpPrograms[later] == program)
-                record.mpPrograms[later] = nullptr;
-        }
-        delete program;
-    }
-}
-
-// Position, normal, four weights and four bone indexes: 48 bytes.
-struct BarVertex {
-    float mPosition[3];
-    float mNormal[3];
-    float mWeights[4];
-    uint16_t mBones[4];
-};
 
 constexpr float kHalfLength = 1.2f;
 constexpr float kHalfWidth = 0.15f;
@@ -118,7 +59,7 @@ float bendWeight(float x)
 
 // The bar along x over the four long faces (each with its own normal) and
 // the two end caps, as triangles.
-void makeBar(std::vector<BarVertex>& vertices, std::vector<uint16_t>& indexes)
+void makeBar(std::vector<SkinnedMeshVertex>& vertices, std::vector<uint16_t>& indexes)
 {
     const float faces[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}}; // normal (y, z)
     for (const auto& face : faces) {
@@ -168,17 +109,14 @@ protected:
         Kiv::VFS::createFileSystem(false);
         mpDevice = new Kiv::Testing::MemoryFileDevice("build");
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
-        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/StaticMesh.mtlb", kStaticCode));
-        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/SkinnedMesh.mtlb", kSkinnedCode));
+        ASSERT_TRUE(Kiv::Testing::putMeshMaterialLibraries(*mpDevice));
         ASSERT_TRUE(Kiv::Base::initDispatch(4, 1024, nullptr));
         ASSERT_EQ(initRenderThread(&mArenas), 1);
         initFrontEnd(0);
         mbFrontEnd = true;
         const float colour[4] = {0.9f, 0.55f, 0.2f, 1.0f};
-        buildMaterial(mStaticRecord, kStaticCode, colour);
-        buildMaterial(mSkinnedRecord, kSkinnedCode, colour);
-        mStaticMaterial.mpRecord = &mStaticRecord;
-        mSkinnedMaterial.mpRecord = &mSkinnedRecord;
+        Kiv::Testing::buildMeshMaterial(mStaticRecord, mStaticMaterial, Kiv::Testing::kStaticMeshCode, colour);
+        Kiv::Testing::buildMeshMaterial(mSkinnedRecord, mSkinnedMaterial, Kiv::Testing::kSkinnedMeshCode, colour);
         buildBar();
         buildPose();
     }
@@ -189,8 +127,8 @@ protected:
             mData.mIndexBuffer.destroy();
             mData.mVertexLayout.destroy();
         }
-        freeMaterial(mStaticRecord);
-        freeMaterial(mSkinnedRecord);
+        Kiv::Testing::freeMeshMaterial(mStaticRecord);
+        Kiv::Testing::freeMeshMaterial(mSkinnedRecord);
         if (mbFrontEnd) {
             shutdownFrontEnd();
             shutdownRenderThread();
@@ -202,7 +140,7 @@ protected:
 
     void buildBar()
     {
-        std::vector<BarVertex> vertices;
+        std::vector<SkinnedMeshVertex> vertices;
         std::vector<uint16_t> indexes;
         makeBar(vertices, indexes);
         VertexLayout& layout = mData.mVertexLayout;
@@ -210,8 +148,8 @@ protected:
         mData.mIndexBuffer.construct();
         mbBarBuilt = true;
         layout.reset(uint32_t(vertices.size()));
-        const uint32_t bytes = uint32_t(vertices.size() * sizeof(BarVertex));
-        ASSERT_EQ(layout.addBuffer(vertices.data(), bytes, 6, sizeof(BarVertex)), 0);
+        const uint32_t bytes = uint32_t(vertices.size() * sizeof(SkinnedMeshVertex));
+        ASSERT_EQ(layout.addBuffer(vertices.data(), bytes, 6, sizeof(SkinnedMeshVertex)), 0);
         layout.addAttribute(0, 0, kAttributeFloat, 3, 0, false);
         layout.addAttribute(1, 0, kAttributeFloat, 3, 12, false);
         layout.addAttribute(9, 0, kAttributeFloat, 4, 24, false);
