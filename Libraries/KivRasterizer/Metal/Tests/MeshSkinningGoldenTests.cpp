@@ -123,6 +123,7 @@ protected:
     void TearDown() override
     {
         mSource.mBinding.clear();
+        mSecond.mBinding.clear();
         if (mbBarBuilt) {
             mData.mIndexBuffer.destroy();
             mData.mVertexLayout.destroy();
@@ -160,10 +161,13 @@ protected:
         mEntry.mpData = &mData;
         mEntry.mState = kMeshLoaded;
         mSource.mBinding.mpEntry = &mEntry;
+        mSecond.mBinding.mpEntry = &mEntry;
         // Turned about x so the top faces show, the bar's middle at the origin.
         const float c = std::cos(0.5f), s = std::sin(0.5f);
         const float world[16] = {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, -0.3f, 0, 1};
         std::memcpy(mSource.mWorld, world, sizeof(world));
+        std::memcpy(mSecond.mWorld, world, sizeof(world));
+        mSecond.mWorld[13] = -0.6f;
     }
 
     // Bone 0 holds the left half still; bone 1, its child at the middle,
@@ -188,15 +192,19 @@ protected:
         mPose.mpSkeleton = &mSkeleton;
         mPose.mpOverridePose = mLocal;
         mSource.mBinding.mpPose = &mPose;
+        mSecond.mBinding.mpPose = &mPose;
     }
 
     // One frame of the bar through the engine, the material and skinning
     // mode given; answers the target's colour.
-    RgbaImage drawBar(SkinnedMeshGeometryEngine& engine, ShaderHandle& material, uint32_t skinning)
+    // With two sources, a second bar of the same pose lower down.
+    RgbaImage drawBar(SkinnedMeshGeometryEngine& engine, ShaderHandle& material, uint32_t skinning,
+                      uint32_t sources = 1)
     {
         mSubMesh.mpMaterial = &material;
         mData.mSkinning = skinning;
         mSource.mpEngine = &engine;
+        mSecond.mpEngine = &engine;
         TargetDescription description = {};
         description.mWidth = kWidth;
         description.mHeight = kHeight;
@@ -214,8 +222,8 @@ protected:
         std::memcpy(camera.mView, identity, sizeof(identity));
         std::memcpy(camera.mInverseView, identity, sizeof(identity));
         std::memcpy(camera.mProjection, projection, sizeof(projection));
-        GeometryItem* items[1] = {&mSource};
-        RenderTask task("bar", items, 1, getRenderPass(kRenderPassForward), &target, &camera, true);
+        GeometryItem* items[2] = {&mSource, &mSecond};
+        RenderTask task("bar", items, sources, getRenderPass(kRenderPassForward), &target, &camera, true);
         task.setClearColor(0.1f, 0.1f, 0.15f, 1.0f);
         task.setClearDepth(1.0f);
         mHarness.beginFrame();
@@ -247,6 +255,7 @@ protected:
     MeshData mData;
     MeshEntry mEntry;
     BarSource mSource;
+    BarSource mSecond;
     uint16_t mParents[2] = {};
     AnimTransform mInverseBind[2];
     AnimTransform mLocal[2];
@@ -298,6 +307,36 @@ TEST_F(MeshSkinningGoldenTest, BentBarSkinnedOnTheGpuMatchesTheCpuAndTheGolden)
     const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
     const Kiv::Testing::GoldenMatch match = Kiv::Testing::matchGolden(gpu, path, Kiv::Testing::goldenFailureDir(), exact);
     EXPECT_TRUE(match.bMatch) << match.message;
+}
+
+// The right half's vertices name bone 9 beside bone 1, half and half, on
+// a skeleton of two bones: on the CPU that influence adds nothing, and the
+// skinning function, bounding its indexes by the palette it was handed,
+// agrees. The second bar's draw data lies right after the first's palette.
+TEST_F(MeshSkinningGoldenTest, BonesPastThePaletteAddNothingOnTheGpu)
+{
+    auto* vertices = static_cast<SkinnedMeshVertex*>(mData.mVertexLayout.bufferContents(0));
+    ASSERT_NE(vertices, nullptr);
+    uint32_t changed = 0;
+    for (uint32_t v = 0; v < mData.mVertexLayout.mVertexCount; ++v) {
+        if (vertices[v].mPosition[0] <= 0.3f)
+            continue;
+        vertices[v].mWeights[0] = vertices[v].mWeights[1] = 0.5f;
+        vertices[v].mBones[0] = 1;
+        vertices[v].mBones[1] = 9;
+        ++changed;
+    }
+    ASSERT_GT(changed, 0u);
+    SkinnedMeshGeometryEngine gpuEngine(&mArenas, nullptr, false);
+    const RgbaImage gpu = drawBar(gpuEngine, mSkinnedMaterial, 2, 2);
+    SkinnedMeshGeometryEngine cpuEngine(&mArenas, nullptr, true);
+    const RgbaImage cpu = drawBar(cpuEngine, mStaticMaterial, 1, 2);
+    ASSERT_EQ(gpu.rgba.size(), size_t(kWidth) * kHeight * 4);
+    ASSERT_EQ(cpu.rgba.size(), gpu.rgba.size());
+    uint32_t worst = 0;
+    for (size_t i = 0; i < gpu.rgba.size(); ++i)
+        worst = std::max<uint32_t>(worst, uint32_t(std::abs(int(gpu.rgba[i]) - int(cpu.rgba[i]))));
+    EXPECT_LE(worst, 1u);
 }
 
 } // namespace
