@@ -1,7 +1,10 @@
 // A frame of mesh sources at 886 x 410: a floor and 48 boxes of two parts
 // drawn by the static mesh engine with the rigid fixture material, and 64
 // bars of 36 bones, each in a pose of its own, skinned on the GPU by the
-// skinned mesh engine (engines made by the renderer's mesh start-up), one
+// skinned mesh engine (engines and mesh manager made by the renderer's mesh
+// start-up; both meshes are mesh records acquired by name, decoded and
+// uploaded as the loading chain does, their parts given the fixture
+// materials in place of the material list's), one
 // forward task into a colour and depth target: the records built by the
 // engines' worker jobs, the palettes evaluated, through the renderer and the
 // Metal stand-in. Against a raw-Vulkan program doing the same pass and draws
@@ -17,6 +20,8 @@
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/Frame/RenderTask.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
+#include "KivRasterizer/Meshes/MeshLoad.h"
+#include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Meshes/MeshSource.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
@@ -32,6 +37,8 @@
 #include "Platform/Metal/VulkanContext.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/MeshMaterialFixture.h"
+#include "Testing/MeshRecordWriter.h"
+#include "Testing/OnDemandMeshLoader.h"
 #include "Testing/RenderHarness.h"
 #include "Benchmarks/RawVulkanPass.h"
 
@@ -42,6 +49,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,41 +100,37 @@ public:
     float mWorld[16] = {};
 };
 
-// One mesh: its layout, indexes, parts, the entry sources bind.
-struct BenchMesh {
-    R::MeshData mData;
-    R::MeshEntry mEntry;
-    std::vector<R::SubMesh> mParts;
+constexpr char kBoxName[] = "Meshes/benchBox.mesh";
+constexpr char kBarName[] = "Meshes/benchBar.mesh";
 
-    void build(const std::vector<SkinnedMeshVertex>& vertices, const std::vector<uint16_t>& indexes,
-               uint32_t skinning)
-    {
-        R::VertexLayout& layout = mData.mVertexLayout;
-        layout.construct();
-        layout.reset(uint32_t(vertices.size()));
-        layout.addBuffer(vertices.data(), uint32_t(vertices.size() * sizeof(SkinnedMeshVertex)), 6,
-                         sizeof(SkinnedMeshVertex));
-        layout.addAttribute(0, 0, R::kAttributeFloat, 3, 0, false);
-        layout.addAttribute(1, 0, R::kAttributeFloat, 3, 12, false);
-        if (skinning) {
-            layout.addAttribute(9, 0, R::kAttributeFloat, 4, 24, false);
-            layout.addAttribute(10, 0, R::kAttributeUShort, 4, 40, false);
+// A mesh record of interleaved vertices (slots 0 and 1, with 9 and 10 when
+// skinned) over the parts given.
+std::string meshRecordOf(const std::vector<SkinnedMeshVertex>& vertices, const std::vector<uint16_t>& indexes,
+                         const std::vector<Kiv::Testing::MeshRecordSubMesh>& parts, bool skinned)
+{
+    Kiv::Testing::MeshRecordSource source;
+    source.mNames = {"Materials/Fixture"};
+    source.mSubMeshes = parts;
+    source.mIndexSizeCode = 1;
+    source.mVertexCount = uint32_t(vertices.size());
+    Kiv::Testing::MeshRecordStream stream;
+    stream.mStride = sizeof(SkinnedMeshVertex);
+    stream.mBytes.assign(reinterpret_cast<const char*>(vertices.data()), vertices.size() * sizeof(SkinnedMeshVertex));
+    source.mStreams = {stream};
+    source.mAttributes = {{0, 0, R::kAttributeFloat, 3, 0}, {1, 0, R::kAttributeFloat, 3, 12}};
+    if (skinned) {
+        source.mAttributes.push_back({9, 0, R::kAttributeFloat, 4, 24});
+        source.mAttributes.push_back({10, 0, R::kAttributeUShort, 4, 40});
+    }
+    source.mIndices.assign(indexes.begin(), indexes.end());
+    for (const Kiv::Testing::MeshRecordSubMesh& part : parts) {
+        for (int i = 0; i < 3; ++i) {
+            source.mBounds[i] = std::min(source.mBounds[i], part.mBounds[i]);
+            source.mBounds[3 + i] = std::max(source.mBounds[3 + i], part.mBounds[3 + i]);
         }
-        mData.mIndexBuffer.construct();
-        mData.mIndexBuffer.create(indexes.data(), uint32_t(indexes.size()), R::kIndex16);
-        mData.mSkinning = skinning;
-        for (size_t i = 0; i + 1 < mParts.size(); ++i)
-            mParts[i].mpNext = &mParts[i + 1];
-        mData.mpFirstSubMesh = mParts.empty() ? nullptr : &mParts[0];
-        mEntry.mpData = &mData;
-        mEntry.mState = R::kMeshLoaded;
     }
-    void destroy()
-    {
-        mData.mIndexBuffer.destroy();
-        mData.mVertexLayout.destroy();
-    }
-};
+    return Kiv::Testing::meshRecord(source);
+}
 
 // The faces of a box from -1 to 1 one part, the last three the other.
 void makeBox(std::vector<SkinnedMeshVertex>& vertices, std::vector<uint16_t>& indexes)
@@ -187,8 +191,8 @@ struct MeshBench {
     R::ShaderRecord mSkinnedRecord;
     R::ShaderHandle mStaticMaterial;
     R::ShaderHandle mSkinnedMaterial;
-    BenchMesh mBox;
-    BenchMesh mBar;
+    Kiv::Testing::OnDemandMeshLoader mLoader;
+    std::map<std::string, std::string> mRecords;
     std::vector<std::unique_ptr<BenchSource>> mSources;
     std::vector<R::GeometryItem*> mItems;
     // The bars' chain skeleton and one pose a bar.
@@ -203,7 +207,6 @@ struct MeshBench {
     std::string mError;
     bool mbFileSystem = false;
     bool mbRendererStarted = false;
-    bool mbMeshes = false;
 
     // The raw side.
     P::MTLDevice* mpDevice = nullptr;
@@ -225,13 +228,10 @@ struct MeshBench {
         mpStaticState.reset();
         mpSkinnedState.reset();
         mpDrawData.reset();
-        for (std::unique_ptr<BenchSource>& source : mSources)
-            source->mBinding.clear();
-        if (mbMeshes) {
-            mBox.destroy();
-            mBar.destroy();
-        }
         if (mbRendererStarted) {
+            for (std::unique_ptr<BenchSource>& source : mSources)
+                R::releaseMesh(source->mBinding);
+            R::getMeshManager()->detachLoader();
             R::destroyMeshRendering();
             Kiv::Testing::freeMeshMaterial(mStaticRecord);
             Kiv::Testing::freeMeshMaterial(mSkinnedRecord);
@@ -289,26 +289,25 @@ struct MeshBench {
         std::vector<SkinnedMeshVertex> vertices;
         std::vector<uint16_t> indexes;
         makeBox(vertices, indexes);
-        mBox.mParts.resize(2);
+        std::vector<Kiv::Testing::MeshRecordSubMesh> parts(2);
         for (uint32_t part = 0; part < 2; ++part) {
-            mBox.mParts[part].mpMaterial = &mStaticMaterial;
-            mBox.mParts[part].mFirstIndex = part * 18;
-            mBox.mParts[part].mIndexCount = 18;
+            parts[part].mFirstIndex = part * 18;
+            parts[part].mIndexCount = 18;
             const float bounds[6] = {-1, -1, -1, 1, 1, 1};
-            std::memcpy(mBox.mParts[part].mBounds, bounds, sizeof(bounds));
+            std::memcpy(parts[part].mBounds, bounds, sizeof(bounds));
         }
-        mBox.build(vertices, indexes, 0);
+        mRecords[kBoxName] = meshRecordOf(vertices, indexes, parts, false);
         vertices.clear();
         indexes.clear();
         makeBar(vertices, indexes);
-        mBar.mParts.resize(1);
-        mBar.mParts[0].mpMaterial = &mSkinnedMaterial;
-        mBar.mParts[0].mIndexCount = uint32_t(indexes.size());
-        mBar.mParts[0].mBoneCount = kBones;
+        parts.assign(1, {});
+        parts[0].mIndexCount = uint32_t(indexes.size());
+        parts[0].mBoneCount = kBones;
         for (uint32_t b = 0; b < kBones; ++b)
-            mBar.mParts[0].mBones[b] = uint8_t(b);
-        mBar.build(vertices, indexes, 2);
-        mbMeshes = true;
+            parts[0].mBones[b] = uint8_t(b);
+        const float barBounds[6] = {0, -0.05f, -0.05f, kBoneLength * kBones, 0.05f, 0.05f};
+        std::memcpy(parts[0].mBounds, barBounds, sizeof(barBounds));
+        mRecords[kBarName] = meshRecordOf(vertices, indexes, parts, true);
 
         mParents.resize(kBones);
         mInverseBind.resize(kBones);
@@ -338,31 +337,46 @@ struct MeshBench {
 
         R::StaticMeshGeometryEngine* statics = R::getStaticMeshEngine();
         R::SkinnedMeshGeometryEngine* skinned = R::getSkinnedMeshEngine();
-        const auto addSource = [&](R::FrameListener* engine, R::MeshEntry* entry, const float* world) {
+        R::getMeshManager()->setLoader(&mLoader);
+        const auto addSource = [&](R::FrameListener* engine, const char* mesh, const float* world) {
             auto source = std::make_unique<BenchSource>();
             source->mpEngine = engine;
-            source->mBinding.mpEntry = entry;
+            R::acquireMesh(source->mBinding, mesh, nullptr);
             std::memcpy(source->mWorld, world, sizeof(source->mWorld));
             mItems.push_back(source.get());
             mSources.push_back(std::move(source));
         };
         float world[16];
         scaleAndMove(world, 8.0f, 0.1f, 5.0f, 0.0f, -0.1f, 0.0f);
-        addSource(statics, &mBox.mEntry, world);
+        addSource(statics, kBoxName, world);
         for (uint32_t i = 0; i < kBoxes; ++i) {
             const float x = -7.0f + 14.0f * float(i % 8) / 7.0f;
             const float z = -4.5f + 9.0f * float(i / 8) / 5.0f;
             const float size = 0.15f + 0.05f * float(i % 3);
             scaleAndMove(world, size, size, size, x, size + 0.05f, z);
-            addSource(statics, &mBox.mEntry, world);
+            addSource(statics, kBoxName, world);
         }
         for (uint32_t bar = 0; bar < kBars; ++bar) {
             const float x = -6.5f + 12.0f * float(bar % 8) / 7.0f;
             const float z = -4.0f + 8.0f * float(bar / 8) / 7.0f;
             scaleAndMove(world, 1, 1, 1, x - 1.5f, 0.8f, z);
-            addSource(skinned, &mBar.mEntry, world);
+            addSource(skinned, kBarName, world);
             mSources.back()->mBinding.mpPose = &mPoses[bar];
         }
+        // The loads the manager asked for, as the loading chain runs them.
+        for (const Kiv::Testing::OnDemandMeshLoader::Load& load : mLoader.mLoads) {
+            const std::string& record = mRecords[load.mName];
+            R::MeshDecodeContext context;
+            if (!R::decodeMeshData(reinterpret_cast<const uint8_t*>(record.data()), uint32_t(record.size()),
+                                   *R::getMeshManager(), context, nullptr) ||
+                !R::uploadMeshBuffers(context))
+                continue;
+            R::ShaderHandle* material = load.mName == kBarName ? &mSkinnedMaterial : &mStaticMaterial;
+            for (R::SubMesh* part = context.mpData->mpFirstSubMesh; part; part = part->mpNext)
+                part->mpMaterial = material;
+            load.mpEntry->mpData = context.mpData;
+        }
+        mLoader.finishAll(*R::getMeshManager());
         // The camera 9 up and 14 back, looking down at the room's middle.
         const float angle = 0.55f;
         const float c = std::cos(angle), s = std::sin(angle);
@@ -499,21 +513,28 @@ struct MeshBench {
         };
         const VkBuffer data = mpDrawData->vkBuffer();
         P::MTLRenderPipelineState* bound = nullptr;
+        const R::MeshData* boundMesh = nullptr;
         uint32_t bar = 0;
         for (size_t s = 0; s < mSources.size(); ++s) {
             BenchSource& source = *mSources[s];
             const bool skinned = source.mBinding.mpPose != nullptr;
-            const BenchMesh& mesh = skinned ? mBar : mBox;
+            const R::MeshData* mesh = source.mBinding.loadedData();
+            if (!mesh)
+                continue;
             P::MTLRenderPipelineState* state = skinned ? mpSkinnedState.get() : mpStaticState.get();
-            if (state != bound) {
-                vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, state->pipelineFor(P::kMTLPrimitiveTypeTriangle));
-                const VkBuffer vertices = mesh.mData.mVertexLayout.mBuffers[0].mpBuffer->vkBuffer();
+            if (state != bound)
+                vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS,
+                                  state->pipelineFor(P::kMTLPrimitiveTypeTriangle));
+            if (mesh != boundMesh) {
+                const VkBuffer vertices = mesh->mVertexLayout.mBuffers[0].mpBuffer->vkBuffer();
                 const VkDeviceSize offset = 0;
                 vkCmdBindVertexBuffers(commands, 0, 1, &vertices, &offset);
-                vkCmdBindIndexBuffer(commands, mesh.mData.mIndexBuffer.mpBuffer->vkBuffer(), 0, VK_INDEX_TYPE_UINT16);
-                bound = state;
+                vkCmdBindIndexBuffer(commands, mesh->mIndexBuffer.mpBuffer->vkBuffer(), 0, VK_INDEX_TYPE_UINT16);
+                boundMesh = mesh;
             }
-            for (const R::SubMesh& part : mesh.mParts) {
+            bound = state;
+            for (const R::SubMesh* next = mesh->mpFirstSubMesh; next; next = next->mpNext) {
+                const R::SubMesh& part = *next;
                 const size_t transform = take(kTransformFloats * sizeof(float));
                 auto* block = reinterpret_cast<float*>(base + transform);
                 std::memcpy(block, source.mWorld, 16 * sizeof(float));
