@@ -1,8 +1,10 @@
 // The composite's frame of 5,000 image quads (the golden scene's quads
 // scaled up: white-textured, premultiplied, on a 256 x 128 screen).
 // 1. Whole frames through the composite and the Metal stand-in against
-//    the back end drawing the same 30,000 vertices, already in a buffer,
-//    with one draw of the same program and texture.
+//    raw Vulkan drawing the same 30,000 vertices, already in a buffer, with
+//    the same pipeline and texture into a target of the same size (and,
+//    for the share of the stand-in's own frame, against the back end
+//    drawing that buffer with one draw).
 // 2. The composite's own CPU time per frame (update, recording and vertex
 //    fill) against a plain loop writing the same 30,000 vertices into the
 //    mapped buffer.
@@ -15,7 +17,14 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
+#include "Benchmarks/RawVulkanPass.h"
+#include "KivRasterizer/Metal/MetalPrograms.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
+#include "Platform/Metal/MTLBuffer.h"
+#include "Platform/Metal/MTLRenderPipeline.h"
+#include "Platform/Metal/MTLTexture.h"
 #include "Platform/Metal/MetalDevice.h"
+#include "Platform/Metal/VulkanContext.h"
 #include "Testing/CompositeFrame.h"
 #include "Testing/QuadDrawable.h"
 #include "Testing/RecordingBackend.h"
@@ -89,7 +98,7 @@ struct Scene {
     std::vector<Rect> mRects;
 };
 
-void BM_CompositeFrameVersusDirectDraw(benchmark::State& state)
+void BM_CompositeFrameVersusRawVulkan(benchmark::State& state)
 {
     setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
     if (!Kiv::Platform::MTLCreateSystemDefaultDevice()) {
@@ -135,31 +144,139 @@ void BM_CompositeFrameVersusDirectDraw(benchmark::State& state)
         harness.endFrame();
     };
 
+    // The raw side: the stand-in's pipeline objects for program 6 with the
+    // composite's vertex layout and premultiplied blending, the white
+    // texture, one render pass into a target texture, one draw.
+    using namespace Kiv::Platform;
+    MTLDevice* device = MTLCreateSystemDefaultDevice();
+    VulkanContext* context = device->context();
+    const Program* program = Backend::getBuiltinProgram(kDefaultCompositeShader);
+    auto targetDescriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatBGRA8Unorm, kWidth,
+                                                                                     kHeight, false);
+    targetDescriptor.setUsage(kMTLTextureUsageRenderTarget);
+    std::shared_ptr<MTLTexture> rawTarget = device->newTextureWithDescriptor(targetDescriptor);
+    auto vertices = std::make_shared<MTLVertexDescriptor>();
+    vertices->attributes[0] = {kMTLVertexFormatFloat3, 0, 8};
+    vertices->attributes[4] = {kMTLVertexFormatUChar4Normalized, 12, 8};
+    vertices->attributes[5] = {kMTLVertexFormatFloat2, 16, 8};
+    vertices->layouts[8].setStride(QuadRenderer::kVertexBytes);
+    MTLRenderPipelineDescriptor pipelineDescriptor;
+    pipelineDescriptor.setVertexFunction(program->mpVertexFunction);
+    pipelineDescriptor.setFragmentFunction(program->mpFragmentFunction);
+    pipelineDescriptor.setVertexDescriptor(vertices);
+    pipelineDescriptor.colorAttachments[0].setPixelFormat(kMTLPixelFormatBGRA8Unorm);
+    pipelineDescriptor.colorAttachments[0].setBlendingEnabled(true);
+    pipelineDescriptor.colorAttachments[0].setSourceRGBBlendFactor(kMTLBlendFactorOne);
+    pipelineDescriptor.colorAttachments[0].setDestinationRGBBlendFactor(kMTLBlendFactorOneMinusSourceAlpha);
+    pipelineDescriptor.colorAttachments[0].setSourceAlphaBlendFactor(kMTLBlendFactorOne);
+    pipelineDescriptor.colorAttachments[0].setDestinationAlphaBlendFactor(kMTLBlendFactorOneMinusSourceAlpha);
+    MTLError error;
+    std::shared_ptr<MTLRenderPipelineState> pipeline =
+        device->newRenderPipelineStateWithDescriptor(pipelineDescriptor, &error);
+    MTLSamplerState* sampler = getSamplerState(white);
+    // The transform block (the projection as the model-view-projection
+    // matrix) and the white tint.
+    constexpr size_t kTransformBytes = 560, kMvpOffset = 384, kConstantsOffset = 1024;
+    std::shared_ptr<MTLBuffer> data = device->newBufferWithLength(kConstantsOffset + 16);
+    VkFence fence = VK_NULL_HANDLE;
+    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
+    vkCreateFence(context->device(), &fenceInfo, nullptr, &fence);
+    if (!rawTarget || !pipeline || !data || !sampler || !white->mpTexture) {
+        state.SkipWithError("the raw set-up failed");
+        return;
+    }
+    {
+        RenderView view;
+        setScreenView(view, kWidth, kHeight);
+        auto* base = static_cast<uint8_t*>(data->contents());
+        std::memset(base, 0, kConstantsOffset + 16);
+        std::memcpy(base + kMvpOffset, view.mCamera.mProjection, 64);
+        std::memcpy(base + kConstantsOffset, kWhite, 16);
+    }
+    PassKey passKey;
+    passKey.colors[0] = {VK_FORMAT_B8G8R8A8_UNORM, kMTLLoadActionClear, kMTLStoreActionStore};
+    FramebufferKey framebufferKey;
+    framebufferKey.pass = context->renderPass(passKey);
+    framebufferKey.views[0] = rawTarget->attachmentView();
+    framebufferKey.width = kWidth;
+    framebufferKey.height = kHeight;
+    VkFramebuffer framebuffer = context->framebuffer(framebufferKey);
+    const VkPipeline vkPipeline = pipeline->pipelineFor(kMTLPrimitiveTypeTriangle);
+    const VkBuffer vertexBuffer = layout.mBuffers[0].mpBuffer->vkBuffer();
+    const auto rawFrame = [&] {
+        Kiv::Benchmarks::RawPass raw = Kiv::Benchmarks::beginRawPass(context, framebufferKey.pass, framebuffer, kWidth,
+                                                                     kHeight);
+        VkCommandBuffer commands = raw.mCommands;
+        vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, vkPipeline);
+        const VkDeviceSize zero = 0;
+        vkCmdBindVertexBuffers(commands, 0, 1, &vertexBuffer, &zero);
+        VkDescriptorBufferInfo transform{data->vkBuffer(), 0, kTransformBytes};
+        VkDescriptorBufferInfo constants{data->vkBuffer(), kConstantsOffset, VK_WHOLE_SIZE};
+        VkDescriptorImageInfo image{sampler->vkSampler(), white->mpTexture->sampledView(),
+                                    VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+        VkWriteDescriptorSet writes[3] = {};
+        uint32_t count = 0;
+        for (const PipelineBinding& binding : pipeline->bindings()) {
+            if (count == 3 || (binding.binding != 0 && binding.binding != 3 && binding.binding != 16))
+                continue;
+            VkWriteDescriptorSet& write = writes[count++];
+            write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+            write.dstBinding = binding.binding;
+            write.descriptorCount = 1;
+            write.descriptorType = binding.type;
+            if (binding.binding == 16)
+                write.pImageInfo = &image;
+            else
+                write.pBufferInfo = binding.binding == 0 ? &transform : &constants;
+        }
+        context->pushDescriptorSet()(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline->layout(), 0, count, writes);
+        vkCmdDraw(commands, kQuadCount * kQuadVertices, 1, 0, 0);
+        Kiv::Benchmarks::finishRawPass(context, raw, fence);
+    };
+
     const Kiv::Testing::RgbaImage composite = frame->drawFrames(harness, scene->mScreen);
     directFrame();
-    if (composite.rgba.empty() || composite.rgba != harness.presented().rgba) {
-        state.SkipWithError("the composite frame differs from the direct draw");
+    const bool directSame = !composite.rgba.empty() && composite.rgba == harness.presented().rgba;
+    rawFrame();
+    std::vector<uint8_t> raw(size_t(kWidth) * kHeight * 4);
+    rawTarget->getBytes(raw.data(), kWidth * 4, MTLRegionMake2D(0, 0, kWidth, kHeight), 0);
+    bool rawSame = raw.size() == composite.rgba.size();
+    for (size_t i = 0; rawSame && i < raw.size(); i += 4) {
+        // BGRA against RGBA; the colour channels only (the clears' alphas
+        // differ).
+        rawSame = raw[i] == composite.rgba[i + 2] && raw[i + 1] == composite.rgba[i + 1] &&
+                  raw[i + 2] == composite.rgba[i];
+    }
+    if (!directSame || !rawSame) {
+        state.SkipWithError(!directSame ? "the composite frame differs from the direct draw"
+                                        : "the composite frame differs from the raw Vulkan draw");
     } else {
-        double compositeSeconds = 0.0, directSeconds = 0.0;
+        double compositeSeconds = 0.0, directSeconds = 0.0, rawSeconds = 0.0;
         for (auto _ : state) {
             const Clock::time_point start = Clock::now();
             frame->drawFrames(harness, scene->mScreen);
             const Clock::time_point middle = Clock::now();
             directFrame();
-            directSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
+            const Clock::time_point direct = Clock::now();
+            rawFrame();
+            rawSeconds += std::chrono::duration<double>(Clock::now() - direct).count();
+            directSeconds += std::chrono::duration<double>(direct - middle).count();
             compositeSeconds += std::chrono::duration<double>(middle - start).count();
         }
         const double n = double(state.iterations());
         state.counters["composite_ms"] = 1e3 * compositeSeconds / n;
         state.counters["direct_ms"] = 1e3 * directSeconds / n;
-        state.counters["ratio"] = directSeconds > 0.0 ? compositeSeconds / directSeconds : 0.0;
+        state.counters["raw_ms"] = 1e3 * rawSeconds / n;
+        state.counters["ratio_raw"] = rawSeconds > 0.0 ? compositeSeconds / rawSeconds : 0.0;
+        state.counters["ratio_direct"] = directSeconds > 0.0 ? compositeSeconds / directSeconds : 0.0;
     }
+    vkDestroyFence(context->device(), fence, nullptr);
     layout.release();
     layout.destroy();
     scene.reset();
     frame.reset();
 }
-BENCHMARK(BM_CompositeFrameVersusDirectDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompositeFrameVersusRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CompositeCpuVersusVertexLoop(benchmark::State& state)
 {
