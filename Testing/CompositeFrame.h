@@ -1,7 +1,8 @@
 #pragma once
-// The composite set-up of tests and benchmarks: the arenas, a render frame
-// of its own (evaluated on the calling thread) and the composite's quad
-// renderer over it. recordScreen records a screen node into a frame,
+// The composite set-up of tests and benchmarks, started as the presentation
+// start-up does it: the arenas, the renderer's render frame over them
+// (evaluated on the calling thread unless the dispatch system runs), then
+// the scene graph with its quad renderer over that frame. recordScreen records a screen node into a frame,
 // prepares it and answers its composite tasks in order (name, item count,
 // view), then executes it through whatever back end is installed;
 // drawFrames runs whole frames on a render harness (the back buffer
@@ -9,9 +10,11 @@
 #include "KivComposite/Node/ScreenNode.h"
 #include "KivComposite/Render/DrawItemList.h"
 #include "KivComposite/Render/QuadRenderer.h"
+#include "KivComposite/SceneGraph.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/Frame/RenderTask.h"
+#include "KivRasterizer/RenderSteps.h"
 #include "Testing/RenderHarness.h"
 
 #include <string>
@@ -29,20 +32,28 @@ struct RecordedTask {
 
 class CompositeFrame {
 public:
-    CompositeFrame() { Kiv::Composite::QuadRenderer::create(&mFrame); }
-    ~CompositeFrame() { Kiv::Composite::QuadRenderer::destroyInstance(); }
+    CompositeFrame()
+    {
+        Kiv::Rasterizer::initRenderThread(&mArenas);
+        Kiv::Composite::initSceneGraph(&mArenas);
+    }
+    ~CompositeFrame()
+    {
+        Kiv::Composite::shutdownSceneGraph();
+        Kiv::Rasterizer::shutdownRenderThread();
+    }
 
     std::vector<RecordedTask> recordScreen(Kiv::Composite::ScreenNode& screen, bool execute = true)
     {
-        screen.recordRenderTasks(&mFrame);
+        screen.recordRenderTasks(&frame());
         return prepareAndRun(execute);
     }
     // Prepares the frame, lists its composite tasks, and executes it.
     std::vector<RecordedTask> prepareAndRun(bool execute = true)
     {
-        mFrame.prepare();
+        frame().prepare();
         std::vector<RecordedTask> tasks;
-        for (Kiv::Rasterizer::RenderCommand* entry = mFrame.executionChain().mpHead; entry; entry = entry->next()) {
+        for (Kiv::Rasterizer::RenderCommand* entry = frame().executionChain().mpHead; entry; entry = entry->next()) {
             auto* task = dynamic_cast<Kiv::Composite::CompositeTask*>(entry);
             if (!task)
                 continue;
@@ -54,7 +65,7 @@ public:
             tasks.push_back(recorded);
         }
         if (execute)
-            mFrame.execute();
+            frame().execute();
         return tasks;
     }
 
@@ -63,28 +74,27 @@ public:
                          const float* clearColour = nullptr)
     {
         static const float kBlack[4] = {0, 0, 0, 1};
-        for (uint32_t frame = 0; frame < count; ++frame) {
+        for (uint32_t index = 0; index < count; ++index) {
             harness.beginFrame();
             Kiv::Rasterizer::PassTarget target(0, 0, uint16_t(harness.width()), uint16_t(harness.height()));
             Kiv::Rasterizer::RenderCamera camera;
             Kiv::Rasterizer::TargetTask clear("clear", &target, &camera);
             const float* colour = clearColour ? clearColour : kBlack;
             clear.setClearColor(colour[0], colour[1], colour[2], colour[3]);
-            Kiv::Rasterizer::RenderFrame::addTask(*mFrame.newCommandList(false), clear, false);
-            screen.recordRenderTasks(&mFrame);
-            mFrame.prepare();
-            mFrame.execute();
+            Kiv::Rasterizer::RenderFrame::addTask(*frame().newCommandList(false), clear, false);
+            screen.recordRenderTasks(&frame());
+            frame().prepare();
+            frame().execute();
             harness.endFrame();
         }
         return harness.presented();
     }
 
-    Kiv::Rasterizer::RenderFrame& frame() { return mFrame; }
+    Kiv::Rasterizer::RenderFrame& frame() { return *Kiv::Rasterizer::getRenderFrame(); }
     Kiv::Composite::QuadRenderer& renderer() { return *Kiv::Composite::QuadRenderer::getInstance(); }
 
 private:
     Kiv::Rasterizer::FrameArenas mArenas;
-    Kiv::Rasterizer::RenderFrame mFrame{&mArenas, nullptr, nullptr};
 };
 
 } // namespace Kiv::Testing
