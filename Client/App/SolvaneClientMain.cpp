@@ -24,6 +24,7 @@
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Input/InputModule.h"
 #include "KivGameEntry/Input/PointerQueries.h"
+#include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -383,7 +384,7 @@ void SolvaneClientMain::runFrame()
         mpOnline->update(float(mClock.rawDelta()));
     // The session services' frame step: the 2D collision world (shots and
     // bodies touch here), then the peer manager.
-    Kiv::Gameplay::tickWorld();
+    Kiv::Gameplay::ClientWorld::tick();
     gCallbackCount = 0;
     Kiv::Gameplay::updateWorld();
     gCallbacksRun[gCallbackCount] = '\0';
