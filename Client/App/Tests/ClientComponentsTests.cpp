@@ -62,14 +62,29 @@ namespace {
 
 // The 23 statics in registration order.
 uint32_t* const kStatics[] = {
-    &CActorRep::sTypeIndex,        &CAnimation::sTypeIndex,    &CAnimController::sTypeIndex,
-    &CAnimSet::sTypeIndex,         &CAnimGraph::sTypeIndex,    &CAudioListener::sTypeIndex,
-    &CBuffCounterPlaque::sTypeIndex, &CClientVisibility::sTypeIndex, &CGameCamera::sTypeIndex,
-    &CCamera3D::sTypeIndex,        &CCameraOverride::sTypeIndex, &CFogOfWarRep::sTypeIndex,
-    &CGlare::sTypeIndex,           &CLevelRep::sTypeIndex,     &CLight::sTypeIndex,
-    &CParticleFX::sTypeIndex,      &CPlaque::sTypeIndex,       &CMesh::sTypeIndex,
-    &CShotRep::sTypeIndex,         &CSound2D::sTypeIndex,      &CSoundEmitter::sTypeIndex,
-    &CTextOverlayPlaqueAttachment::sTypeIndex, &CWeather::sTypeIndex,
+    &CActorRep::sTypeIndex,
+    &CAnimation::sTypeIndex,
+    &CAnimController::sTypeIndex,
+    &CAnimSet::sTypeIndex,
+    &CAnimGraph::sTypeIndex,
+    &CAudioListener::sTypeIndex,
+    &CBuffCounterPlaque::sTypeIndex,
+    &CClientVisibility::sTypeIndex,
+    &CGameCamera::sTypeIndex,
+    &CCamera3D::sTypeIndex,
+    &CCameraOverride::sTypeIndex,
+    &CFogOfWarRep::sTypeIndex,
+    &CGlare::sTypeIndex,
+    &CLevelRep::sTypeIndex,
+    &CLight::sTypeIndex,
+    &CParticleFX::sTypeIndex,
+    &CPlaque::sTypeIndex,
+    &CMesh::sTypeIndex,
+    &CShotRep::sTypeIndex,
+    &CSound2D::sTypeIndex,
+    &CSoundEmitter::sTypeIndex,
+    &CTextOverlayPlaqueAttachment::sTypeIndex,
+    &CWeather::sTypeIndex,
 };
 static_assert(std::size(kStatics) == kClientComponentTypeCount);
 
@@ -129,11 +144,11 @@ TEST(ClientComponentTypes, RegistrationMatchesTheGoldenListing)
         const char* name = nullptr;
         // The name from the hash: the golden names each type.
         static const char* const kNames[] = {
-            "CActorRep",     "CAnimation",   "CAnimController", "CAnimSet",      "CAnimGraph",
-            "CAudioListener", "CBuffCounterPlaque", "CClientVisibility", "CCamera", "CCamera3D",
-            "CCameraOverride", "CFogOfWarRep", "CGlare",        "CLevelRep",     "CLight",
-            "CParticleFX",   "CPlaque",      "CMesh",           "CShotRep",      "CSound2D",
-            "CSound3D",      "CTextOverlayPlaqueAttachment", "CWeather",
+            "CActorRep",       "CAnimation",   "CAnimController",    "CAnimSet",          "CAnimGraph",
+            "CAudioListener",  "CBuffCounterPlaque", "CClientVisibility", "CCamera",    "CCamera3D",
+            "CCameraOverride", "CFogOfWarRep", "CGlare",             "CLevelRep",         "CLight",
+            "CParticleFX",     "CPlaque",      "CMesh",              "CShotRep",          "CSound2D",
+            "CSound3D",        "CTextOverlayPlaqueAttachment",       "CWeather",
         };
         if (type.mNameHash == Kiv::Base::hashFnv1a(kNames[i]))
             name = kNames[i];

@@ -57,6 +57,8 @@ CMesh::~CMesh()
 
 void CMesh::setMesh(const char* name)
 {
+    if (!name)
+        return;
     mGeometry.removeObserver(this);
     Kiv::Rasterizer::acquireMesh(mGeometry, name, this);
 }
