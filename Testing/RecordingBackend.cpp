@@ -254,6 +254,8 @@ RecordingBackend::RecordingBackend() : mSaved(Kiv::Rasterizer::gBackendTable)
     table.mpSupportsFeature = [](uint32_t) { return gbFeatures; };
     table.mpSetRenderState = [](uint64_t first, uint64_t second) { recordWords("setRenderState", first, second); };
     table.mpSetCullMode = [](uint32_t mode) { record("setCullMode", mode, {}, nullptr); };
+    table.mpSetDepthCompare = [](uint32_t compare) { record("setDepthCompare", compare, {}, nullptr); };
+    table.mpSetDepthWrite = [](bool on) { record("setDepthWrite", on ? 1 : 0, {}, nullptr); };
     table.mpSetDepthBias = [](bool on, uint32_t, float slope, float constant) {
         record("setDepthBias", on ? 1 : 0, {slope, constant}, nullptr);
     };

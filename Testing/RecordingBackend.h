@@ -42,7 +42,8 @@ public:
     RecordingBackend& operator=(const RecordingBackend&) = delete;
 
     // Constants, texture binds, creations, sampler changes and destroys,
-    // programs used (built-in ones by index), render state, matrices,
+    // programs used (built-in ones by index), render state, depth compare
+    // and write, matrices,
     // passes, clears, target sizes, buffers, fragment-buffer binds, matrix
     // palettes, draws
     // and pipeline-creation pushes and pops since the

@@ -54,6 +54,9 @@ for kind in Data Pack; do
   # from the presentation module's init to its shutdown, made once.
   [ "$(lines_of "$t" 'renderer ')" = "renderer started lights 1 meshes 1 engines StaticMeshGeometryEngine SkinnedMeshGeometryEngine|renderer stopped lights 0 meshes 0 engines none none|" ] \
     || fail "renderer services \"$(lines_of "$t" 'renderer ')\""
+  # Both terrain engines live from render start-up to render shutdown.
+  [ "$(lines_of "$t" 'terrain ')" = "terrain started engines TerrainBasicGeometryEngine TerrainClipmapsGeometryEngine|terrain stopped engines none none|" ] \
+    || fail "terrain engines \"$(lines_of "$t" 'terrain ')\""
   # The shadow view table lives exactly as long as the renderer.
   [ "$(lines_of "$t" 'shadow views ')" = "shadow views started live|shadow views stopped none|" ] \
     || fail "shadow view table \"$(lines_of "$t" 'shadow views ')\""

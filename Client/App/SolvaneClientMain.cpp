@@ -35,6 +35,7 @@
 #include "KivRasterizer/FogOfWar/FogVisibility.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/Geometry/TerrainGeometryEngines.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
@@ -81,6 +82,10 @@ void traceRendererServices(const char* when)
     traceLine("renderer %s lights %d meshes %d engines %s %s", when, Kiv::Rasterizer::getLightManager() ? 1 : 0,
               Kiv::Rasterizer::getMeshManager() ? 1 : 0, staticEngine ? staticEngine->getName() : "none",
               skinnedEngine ? skinnedEngine->getName() : "none");
+    const Kiv::Rasterizer::TerrainBasicGeometryEngine* basicTerrain = Kiv::Rasterizer::getTerrainBasicEngine();
+    const Kiv::Rasterizer::TerrainClipmapsGeometryEngine* clipmapTerrain = Kiv::Rasterizer::getTerrainClipmapsEngine();
+    traceLine("terrain %s engines %s %s", when, basicTerrain ? basicTerrain->getName() : "none",
+              clipmapTerrain ? clipmapTerrain->getName() : "none");
     traceLine("shadow views %s %s", when, Kiv::Gameplay::shadowViewTableLive() ? "live" : "none");
     traceLine("fog of war %s %s queue %s", when, Kiv::Rasterizer::FogOfWar::getState() ? "live" : "none",
               Kiv::Rasterizer::FogOfWar::getFogQueue().isCreated() ? "created" : "none");

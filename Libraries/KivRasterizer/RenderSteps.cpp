@@ -8,6 +8,7 @@
 #include "KivRasterizer/Frame/RenderCommand.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/Geometry/TerrainGeometryEngines.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
 
 #include <memory>
@@ -93,8 +94,8 @@ void bindRenderQueueToCurrentThread()
         gRenderQueue.bindToCurrentThread();
 }
 
-void createGeometryEngines(FrameMemory*, ShaderManager*) {}
-void destroyGeometryEngines() {}
+void createGeometryEngines(FrameMemory* frameMemory, ShaderManager*) { createTerrainEngines(frameMemory); }
+void destroyGeometryEngines() { destroyTerrainEngines(); }
 void createShadowParamTable()
 {
     if (gCreateShadowTable)

@@ -36,6 +36,7 @@ void takeRenderQueue();
 // when it starts; the main thread before suspending or shutting down).
 void bindRenderQueueToCurrentThread();
 
+// Both terrain engines (createTerrainEngines) on the frame memory.
 void createGeometryEngines(FrameMemory* frameMemory, ShaderManager* shaderManager);
 void destroyGeometryEngines();
 // Run the steps setShadowParamTableSteps installed (nothing without them).

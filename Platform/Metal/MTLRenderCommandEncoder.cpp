@@ -271,24 +271,26 @@ void MTLRenderCommandEncoder::bufferSlotChanged(uint32_t index, bool vertexStage
         mbVertexBuffersDirty = true;
 }
 
-void MTLRenderCommandEncoder::setVertexBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index)
+void MTLRenderCommandEncoder::setVertexBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index,
+                                              size_t length)
 {
     if (index >= kSlots)
         return;
     // A buffer already in the slot is held by this command buffer already.
     if (buffer && buffer.get() != mVertexBuffers[index].buffer)
         mpCommandBuffer->retain(buffer);
-    mVertexBuffers[index] = {buffer.get(), offset};
+    mVertexBuffers[index] = {buffer.get(), offset, length};
     bufferSlotChanged(index, true);
 }
 
-void MTLRenderCommandEncoder::setFragmentBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index)
+void MTLRenderCommandEncoder::setFragmentBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index,
+                                                size_t length)
 {
     if (index >= kSlots)
         return;
     if (buffer && buffer.get() != mFragmentBuffers[index].buffer)
         mpCommandBuffer->retain(buffer);
-    mFragmentBuffers[index] = {buffer.get(), offset};
+    mFragmentBuffers[index] = {buffer.get(), offset, length};
     bufferSlotChanged(index, false);
 }
 
@@ -377,7 +379,8 @@ bool MTLRenderCommandEncoder::pushBindings()
                     slot.buffer ? "bound at a bad offset" : "not bound");
                 return false;
             }
-            buffers[i] = {slot.buffer->vkBuffer(), slot.offset, VK_WHOLE_SIZE};
+            const bool shown = slot.length && slot.length <= slot.buffer->length() - slot.offset;
+            buffers[i] = {slot.buffer->vkBuffer(), slot.offset, shown ? VkDeviceSize(slot.length) : VK_WHOLE_SIZE};
             write.pBufferInfo = &buffers[i];
         } else if (binding.type == VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER) {
             const uint32_t t = binding.binding - kFirstTextureBinding;

@@ -39,8 +39,12 @@ public:
     void setViewport(const MTLViewport& viewport);
     void setScissorRect(const MTLScissorRect& rect);
 
-    void setVertexBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index);
-    void setFragmentBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index);
+    // A length of 0 shows the function the buffer from the offset to its
+    // end; another length shows that many bytes (what a runtime-sized
+    // array's length() then counts). An offset change keeps the length.
+    void setVertexBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index, size_t length = 0);
+    void setFragmentBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index,
+                           size_t length = 0);
     void setVertexBufferOffset(size_t offset, uint32_t index);
     void setFragmentBufferOffset(size_t offset, uint32_t index);
     void setVertexTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index);
@@ -60,6 +64,7 @@ private:
     struct BufferSlot {
         MTLBuffer* buffer = nullptr;
         size_t offset = 0;
+        size_t length = 0;
     };
     bool prepareDraw(MTLPrimitiveType type);
     bool pushBindings();

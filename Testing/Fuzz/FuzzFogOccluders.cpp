@@ -3,13 +3,16 @@
 // polygons as a u16 point count and that many x, y pairs (f32, the last
 // polygon cut at the end of the input). Every polygon is added, the
 // visibility is computed for two frames and each source's triangles are
-// checked to stay within the limits.
+// checked to stay within the limits. Each source's x, y and radius also
+// give a fog layer's world rectangle (origin x, y, size radius x radius),
+// whose projection must stay finite.
 #include "FuzzSupport.h"
 
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivRasterizer/FogOfWar/FogLayers.h"
 #include "KivRasterizer/FogOfWar/FogVisibility.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -33,9 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Fog::start();
     Fog::createContext();
+    const int32_t layer = Fog::createLayer(0, 64, 64);
     for (uint32_t i = 0; i < sources; ++i, at += 12) {
         const int32_t index = Fog::addSource(0);
-        Fog::setSource(0, index, readF32(data + at), readF32(data + at + 4), 1, (i & 1) != 0, readF32(data + at + 8));
+        const float x = readF32(data + at), y = readF32(data + at + 4), radius = readF32(data + at + 8);
+        Fog::setSource(0, index, x, y, 1, (i & 1) != 0, radius);
+        Fog::setLayerWorldRect(0, layer, x, y, radius, radius);
+        if (const Kiv::Rasterizer::FogLayer* fog = Fog::getLayer(0, layer)) {
+            for (const float value : fog->mProjection) {
+                if (!std::isfinite(value))
+                    std::abort();
+            }
+        }
     }
     std::vector<float> points;
     while (at + 2 <= size) {

@@ -213,6 +213,10 @@ void destroyContext(int32_t index)
             source.mVertices.release();
         source.mbInUse = false;
     }
+    for (FogLayer& layer : context->mLayers) {
+        if (layer.mbInUse)
+            releaseLayer(layer);
+    }
     context->mbInUse = false;
 }
 

@@ -10,6 +10,7 @@
 // other index, or a context not in use, makes an operation do nothing and
 // answer -1 where it answers. Frame thread only, except the jobs.
 #include "KivBase/Containers/Array.h"
+#include "KivRasterizer/FogOfWar/FogLayers.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
 
 #include <atomic>
@@ -85,6 +86,7 @@ struct FogContext {
     uint32_t mContextMask = 0;
     // Vertices copied into the ring buffer this frame.
     std::atomic<uint32_t> mVertexTotal{0};
+    FogLayer mLayers[kFogLayerCount];
 };
 
 // A segment near one source, with whether its start (A) or end (B) is a
@@ -120,7 +122,8 @@ FogContext* getContext(int32_t context);
 
 // 0 when the context was free, else -1.
 int32_t createContext();
-// Frees every source's triangles and marks the context free.
+// Frees every source's triangles, releases the layers in use and marks the
+// context free.
 void destroyContext(int32_t context);
 // One closed polygon of count points (pairs of floats). Ignored below two
 // points, past 256 occluders or when the segments would pass 1,200.

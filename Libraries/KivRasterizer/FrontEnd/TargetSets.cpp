@@ -2,6 +2,7 @@
 
 #include "KivBase/Log/Log.h"
 #include "KivBase/Math/ColorCube.h"
+#include "KivRasterizer/FogOfWar/FogLayers.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
@@ -289,6 +290,19 @@ RenderTarget* getDepthTarget(uint32_t width, uint32_t height)
     description.mbHasDepth = 1;
     description.mDepthFormat = kTargetFormatDepth;
     return getPooledRenderTarget(description);
+}
+
+void destroyFogLayerTargets(FogLayer& layer)
+{
+    layer.mMask.destroy();
+    layer.mChain.reset();
+    layer.mBlurPair.destroy();
+    if (!backendRunning())
+        return;
+    layer.mTargetB.destroy();
+    layer.mTargetA.destroy();
+    layer.mTextureB.destroy();
+    layer.mTextureA.destroy();
 }
 
 } // namespace Kiv::Rasterizer

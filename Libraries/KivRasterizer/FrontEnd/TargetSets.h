@@ -10,6 +10,7 @@
 namespace Kiv::Rasterizer {
 
 struct Buffer;
+struct FogLayer;
 struct RenderTarget;
 struct Texture;
 
@@ -136,6 +137,11 @@ struct EffectTargets {
 void createEffectTargets(EffectTargets& set, uint32_t width, uint32_t height, uint32_t thirdWidth,
                          uint32_t thirdHeight, uint32_t thirdFormat);
 void destroyEffectTargets(EffectTargets& set);
+
+// Tears down a fog layer's render objects: the mask target, the chain's
+// levels (the chain back in its reset state), the blur pair, then its two
+// render targets and its two textures, second ones first.
+void destroyFogLayerTargets(FogLayer& layer);
 
 // The back end's pooled depth-only target of the size (depth format 21).
 RenderTarget* getDepthTarget(uint32_t width, uint32_t height);

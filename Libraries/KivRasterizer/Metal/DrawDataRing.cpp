@@ -47,7 +47,7 @@ uint32_t DrawDataRing::usedBytes() const
     return uint32_t(record.mpCursor - record.mpBase);
 }
 
-void* DrawDataRing::allocate(uint32_t bytes, uint32_t vertexIndex, uint32_t fragmentIndex)
+void* DrawDataRing::allocate(uint32_t bytes, uint32_t vertexIndex, uint32_t fragmentIndex, bool exact)
 {
     if (mCount == 0)
         return nullptr;
@@ -63,8 +63,9 @@ void* DrawDataRing::allocate(uint32_t bytes, uint32_t vertexIndex, uint32_t frag
     }
     record.mpCursor = record.mpBase + start + bytes;
     if (Kiv::Platform::MTLRenderCommandEncoder* encoder = getCurrentEncoder()) {
-        encoder->setVertexBuffer(record.mpBuffer, start, vertexIndex);
-        encoder->setFragmentBuffer(record.mpBuffer, start, fragmentIndex);
+        const size_t shown = exact ? bytes : 0;
+        encoder->setVertexBuffer(record.mpBuffer, start, vertexIndex, shown);
+        encoder->setFragmentBuffer(record.mpBuffer, start, fragmentIndex, shown);
     }
     return record.mpBase + start;
 }

@@ -40,8 +40,10 @@ public:
     // The next 16-byte-aligned range of bytes in the current buffer, bound at
     // its offset as vertex and fragment buffer of the open encoder. Null
     // when the range does not fit the buffer (one Warning a frame naming the
-    // bytes asked); the caller skips that draw.
-    void* allocate(uint32_t bytes, uint32_t vertexIndex, uint32_t fragmentIndex);
+    // bytes asked); the caller skips that draw. With exact, the functions see
+    // only the range's bytes (a runtime-sized array counts its own entries),
+    // else the buffer from the range on.
+    void* allocate(uint32_t bytes, uint32_t vertexIndex, uint32_t fragmentIndex, bool exact = false);
     // At the end of a frame: records the bytes used, sends the current
     // buffer in flight (freed when the frame completes) and makes the next
     // free one current.

@@ -336,11 +336,12 @@ MTLCullMode cullMode(uint32_t mode)
     }
 }
 
-// Copies bytes into the ring at an encoder index; false when the ring is full.
-bool upload(const void* bytes, uint32_t size, uint32_t index)
+// Copies bytes into the ring at an encoder index; false when the ring is
+// full. With exact the functions see only these bytes.
+bool upload(const void* bytes, uint32_t size, uint32_t index, bool exact = false)
 {
     DrawDataRing* ring = getDrawDataRing();
-    void* target = ring ? ring->allocate(size, index, index) : nullptr;
+    void* target = ring ? ring->allocate(size, index, index, exact) : nullptr;
     if (!target)
         return false;
     std::memcpy(target, bytes, size);
@@ -611,7 +612,9 @@ bool applyDrawState()
     }
     state.mbPassBlockDirty = false;
     if (state.mPaletteCount > 0 && state.mpPalette) {
-        if (!upload(state.mpPalette, state.mPaletteCount * kMatrixBytes, kPaletteIndex))
+        // Bound to its own matrices: the skinning program bounds its bone
+        // indexes by the palette's length.
+        if (!upload(state.mpPalette, state.mPaletteCount * kMatrixBytes, kPaletteIndex, true))
             return false;
     }
     state.mpPalette = nullptr;
