@@ -42,7 +42,7 @@ Component* findChildOfType(const Component* parent, uint32_t typeIndex)
         uint32_t mTypeIndex;
         Component* mpChild;
     };
-    constexpr uint32_t kAnswers = 2048;
+    constexpr uint32_t kAnswers = 8192;
     thread_local Answer answers[kAnswers] = {};
     const uintptr_t key = reinterpret_cast<uintptr_t>(parent) >> 4;
     Answer& answer = answers[(key ^ (key >> 9) ^ (uintptr_t(typeIndex) * 0x9e37u)) % kAnswers];
