@@ -399,7 +399,6 @@ public:
                 if (const char* attack = mpfnAttack(i, next[i]++))
                     Stage::play(enemy, attack, mStage.hero(uint32_t(i % kHeroes)));
             }
-            Stage::collide();
             mStage.frame(kFrame);
         }
         float damage = 0.0f;
@@ -737,7 +736,6 @@ public:
                     result.mLaunched += 21;
                 Stage::play(mFighters[i], kDaggerAttacks[attack], mStage.hero(uint32_t(i % kHeroes)));
             }
-            Stage::collide();
             mStage.frame(kFrame);
             if (count)
                 result.mMostInFlight = std::max(result.mMostInFlight,

@@ -8,7 +8,6 @@
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/DataMgr/Store.h"
-#include "KivBase/DecayGrid/DecayGridSet.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivBase/Dispatch/DispatchQueue.h"
@@ -67,6 +66,15 @@ void flushActions(uint32_t index, float)
     Kiv::Gameplay::ActionQueue::flush();
     if (gCallbackCount < Kiv::Gameplay::kPhaseCallbackCount && index < 10)
         gCallbacksRun[gCallbackCount++] = char('0' + index);
+}
+
+// Between the frame's queued actions and its late phase: closes the list of
+// callbacks run, then the online session sends what the frame produced.
+void beforeLatePhase(void* online)
+{
+    gCallbacksRun[gCallbackCount] = '\0';
+    if (online)
+        static_cast<OnlineMode*>(online)->pump();
 }
 
 void traceModuleStep(void*, const char* step, const Kiv::Base::EngineModule& module)
@@ -386,17 +394,14 @@ void SolvaneClientMain::runFrame()
     }
     if (mpOnline)
         mpOnline->update(float(mClock.rawDelta()));
-    // The session services' frame step: the 2D collision world (shots and
-    // bodies touch here), then the peer manager.
-    Kiv::Gameplay::tickWorld();
+    // The simulation step: the session services (the 2D collision world,
+    // where shots and bodies touch, then the peer manager), the world's
+    // phases, the queued actions, the online send, the late phase.
     gCallbackCount = 0;
-    Kiv::Gameplay::updateWorld();
-    gCallbacksRun[gCallbackCount] = '\0';
-    Kiv::Base::DecayGridSet::advance(Kiv::Gameplay::getFrameDelta());
-    Kiv::Gameplay::ActionQueue::flush();
-    if (mpOnline)
-        mpOnline->pump();
-    Kiv::Gameplay::lateUpdateWorld();
+    Kiv::Gameplay::WorldFrameHooks hooks;
+    hooks.beforeLate = &beforeLatePhase;
+    hooks.context = mpOnline.get();
+    Kiv::Gameplay::runWorldFrame(hooks);
     // The fog textures are drawn before the world that samples them.
     Kiv::Rasterizer::FogOfWar::update(Kiv::Rasterizer::getRenderFrame());
     traceLine("fog update frame %llu", (unsigned long long)frame);

@@ -80,6 +80,17 @@ void AB_DeathSink::update(Kiv::Gameplay::TimelineContext& context)
         sinker->start(mParams.mDepth, mParams.mDuration);
 }
 
+void AB_ResetDeathSink::update(Kiv::Gameplay::TimelineContext& context)
+{
+    CActorRep* rep = CActorRep::of(context.getOwnerActor());
+    if (!rep)
+        return;
+    if (auto* running = Kiv::Gameplay::findChild<CActorRepDeathSinker>(rep))
+        Kiv::Gameplay::detachAndFree(running);
+    rep->mOffset = 0.0f;
+    rep->mFactor = 1.0f;
+}
+
 int32_t BB_ShaderFlash::execute(Kiv::Gameplay::EvalContext& context)
 {
     Kiv::Gameplay::flashActor(context.getBearer(), mParams);
@@ -96,6 +107,8 @@ void registerDeathSinkFactories()
 {
     Kiv::Gameplay::registerTimelineElement(AB_DeathSink::kHash,
                                            &Kiv::Gameplay::makeTimelineElement<AB_DeathSink, Kiv::Gameplay::DeathSinkParams>);
+    Kiv::Gameplay::registerTimelineElement(AB_ResetDeathSink::kHash,
+                                           &Kiv::Gameplay::makeTimelineElement<AB_ResetDeathSink>);
     Kiv::Gameplay::registerBuildingBlock(
         BB_ShaderFlash::kHash, &Kiv::Gameplay::makeBuffBlock<BB_ShaderFlash, Kiv::Gameplay::ShaderFlashParams>);
 }

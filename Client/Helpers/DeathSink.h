@@ -4,7 +4,9 @@
 // the owner's representation (replacing one already running), which lowers
 // it by depth along a quarter cosine while its fade factor falls as
 // sqrt(1 - (t / duration)^2), then leaves offset -depth and factor 0 and
-// removes itself. "BB_ShaderFlash" flashes the bearer's representation.
+// removes itself. AB_ResetDeathSink ends a running sink and shows the
+// representation at offset 0 and factor 1 again (an actor that comes back
+// after a death sink). "BB_ShaderFlash" flashes the bearer's representation.
 // Client only.
 #include "KivBase/Components/Component.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
@@ -43,6 +45,12 @@ public:
     Kiv::Gameplay::DeathSinkParams mParams;
 };
 
+class AB_ResetDeathSink : public Kiv::Gameplay::TimelineElement {
+public:
+    static constexpr uint32_t kHash = 0xababed37;
+    void update(Kiv::Gameplay::TimelineContext& context) override;
+};
+
 class BB_ShaderFlash : public Kiv::Gameplay::BuildingBlock {
 public:
     static constexpr uint32_t kHash = 0xe467fe47;
@@ -51,7 +59,7 @@ public:
 };
 
 void registerDeathSinker(Kiv::Gameplay::ComponentRegistry& registry);
-// AB_DeathSink and "BB_ShaderFlash".
+// AB_DeathSink, AB_ResetDeathSink and "BB_ShaderFlash".
 void registerDeathSinkFactories();
 
 } // namespace Kiv::Solvane

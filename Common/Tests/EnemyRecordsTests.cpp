@@ -17,11 +17,14 @@
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Behavior/AbilityNodes.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBehaviorTreeController.h"
@@ -29,6 +32,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -187,6 +191,35 @@ TEST_F(ShippedEnemies, TheDaggerFightersTreeReachesTheDaggerUnitsAbilities)
             EXPECT_TRUE(built) << c.answers << " has no builder";
         }
     }
+}
+
+// The training dummy stands up holding its hit reaction for life, and with
+// it the immovable and undying buffs; the reaction the buff queues is one of
+// its abilities, built when it spawned.
+TEST_F(ShippedEnemies, TheTrainingDummyHoldsItsHitReactionForLife)
+{
+    ASSERT_TRUE(mWorld.ready());
+    CActor* dummy = spawn("*Dummy*");
+    ASSERT_NE(dummy, nullptr);
+    // Spawned into the world as the game's spawn block spawns an enemy.
+    ActionActorSpawn(ActorReference(dummy), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                     ActionActorSpawn::kSpawnFlagRevive)
+        .execute(false);
+    ActionQueue::flush();
+    std::set<std::string> held;
+    if (CBuffSet* set = findBuffSet(dummy))
+        for (CBuff* buff = set->mpFirst; buff; buff = buff->mpNext)
+            if (buff->isActive() && buff->getName())
+                held.insert(buff->getName());
+    for (const char* buff : {"Buff_Dummy_Hit_Reaction", "Buff_Immovable", "Buff_Undying"})
+        EXPECT_TRUE(held.count(buff)) << buff << " is not on the dummy";
+    auto* abilities = findChild<CAbilitySet>(dummy);
+    CAbility* reaction = abilities ? abilities->findAbility(Kiv::Base::hashFnv1a("Dummy_Hit_Reaction")) : nullptr;
+    ASSERT_NE(reaction, nullptr);
+    EXPECT_NE(reaction->mTimeline.mpFirst, nullptr);
+    const auto* attributes = findChild<CAttributeSet>(dummy);
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_GT(attributes->getValue(kAttributeHealth), 0.0f);
 }
 
 // The dual-sword robots stand up with the barrier their reboot watch reads

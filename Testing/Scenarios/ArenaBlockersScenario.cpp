@@ -37,6 +37,7 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
@@ -186,9 +187,7 @@ void frame(ScenarioTrace& trace, ArenaWorld& world, uint32_t& number)
 {
     ++number;
     world.scene.advance(kDelta);
-    updateWorld();
-    lateUpdateWorld();
-    ActionQueue::flush();
+    runWorldFrame();
     trace.line("frame %u t %.1f: %s", unsigned(number), double(number * kDelta), world.state().c_str());
 }
 

@@ -145,7 +145,6 @@ void watchWorld(ScenarioTrace& trace, Stage& stage, ScenarioWatch& watch, uint32
 {
     const uint32_t frames = uint32_t(seconds / kDelta + 0.5f);
     for (uint32_t i = 1; i <= frames; ++i) {
-        Stage::collide();
         watch.runFrame(stage.scene, ++frame, kDelta);
         if (i % every == 0) {
             trace.line("  at %.2f s", double(float(i) * kDelta));

@@ -76,7 +76,6 @@ struct Run {
         const uint32_t frames = uint32_t(seconds / kDelta + 0.5f);
         const uint32_t atFrame = uint32_t(at / kDelta + 0.5f);
         for (uint32_t i = 1; i <= frames; ++i) {
-            Stage::collide();
             watch.runFrame(stage.scene, ++frame, kDelta);
             const Vector3 p = fighter->getPosition();
             const Vector3 f = fighter->getForward();

@@ -342,9 +342,7 @@ public:
             const float delta = 0.1f;
             const auto milliseconds = static_cast<uint64_t>(delta * 1000.0f);
             G::beginWorldFrame(milliseconds, milliseconds, G::getFrameNumber() + 1, delta, delta);
-            G::updateWorld();
-            G::lateUpdateWorld();
-            G::ActionQueue::flush();
+            G::runWorldFrame();
             writeFrame();
         }
     }

@@ -99,7 +99,6 @@ void traceAttributes(ScenarioTrace& trace, const char* label, CActor* actor, std
 void runFrames(Stage& stage, ScenarioWatch& watch, uint32_t& frame, uint32_t frames)
 {
     for (uint32_t i = 0; i < frames; ++i) {
-        Stage::collide();
         watch.runFrame(stage.scene, ++frame, kDelta);
     }
 }

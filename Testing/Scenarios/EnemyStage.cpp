@@ -2,6 +2,8 @@
 
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Blocks/TargetQueries.h"
+#include "Common/Components/CCombatManager.h"
+#include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/EnemyScaling.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -51,6 +53,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/PeerReplay.h"
@@ -155,6 +158,10 @@ bool layFloor()
 {
     auto* session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
     auto* level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
+    // The combat manager the game's levels carry: the fighters' trees
+    // spread themselves over the heroes through it.
+    if (level)
+        Kiv::Solvane::ArchetypeParts::add<Kiv::Solvane::CCombatManager>(level);
     NavigationManager* navigation = NavigationManager::create();
     if (!session || !level || !navigation)
         return false;
@@ -588,17 +595,10 @@ void Stage::playAtActor(CActor* enemy, const char* name, CActor* target)
     ActionPlayAbility(ActorReference(enemy), ActorReference(target), int32_t(hashFnv1a(name))).execute(false);
 }
 
-void Stage::collide()
-{
-    if (CollisionWorld2D* collision = currentCollisionWorld())
-        collision->step();
-}
-
 void Stage::frame(float delta)
 {
     scene.advance(delta);
-    updateWorld();
-    lateUpdateWorld();
+    runWorldFrame();
 }
 
 std::string Stage::actorLine(const char* label, CActor* actor)
@@ -771,6 +771,7 @@ void runOnHost(ScenarioTrace& trace, const StageOptions& options, uint32_t seed,
             stage.nameActors(trace);
             Stage::PresentationTrace presentation(trace);
             ScenarioWatch watch(trace);
+            watch.followClock(timebase);
             RecordingConnection remote;
             watchPeer(trace, remote, scenario, stage.hero());
             scene(stage, watch);

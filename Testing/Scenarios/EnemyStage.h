@@ -120,11 +120,8 @@ public:
     static void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing);
     // The host gives each enemy its tier's buff (once its peers are in).
     void applyTiers();
-    // One world frame of the delta.
+    // One world frame of the delta, through the game's frame step.
     void frame(float delta);
-    // The world tick's collision step (shots touching bodies), which comes
-    // before a frame's phases.
-    static void collide();
 
     // The actor's health and active buffs ("gone" without the actor), and
     // one line per actor.

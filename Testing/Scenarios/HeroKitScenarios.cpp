@@ -338,7 +338,7 @@ struct KitScene {
         }
     }
 
-    void step(ScenarioWatch& watch, uint32_t frame) { HeroStep::stepOn(floor, watch, scene, frame, kTick); }
+    void step(ScenarioWatch& watch, uint32_t frame) { watch.runFrame(scene, frame, kTick); }
 
     const Kit& mKit;
     ActorScene scene;

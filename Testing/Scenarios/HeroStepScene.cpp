@@ -280,18 +280,9 @@ const char* buffName(uint32_t hash)
 
 void setTrace(ScenarioTrace* trace) { gpTrace = trace; }
 
-void stepOn(const Floor& floor, ScenarioWatch& watch, ActorScene& scene, uint32_t frame, float delta)
-{
-    // The world tick's collision step comes before the frame's phases.
-    if (floor.laid())
-        if (CollisionWorld2D* collision = currentCollisionWorld())
-            collision->step();
-    watch.runFrame(scene, frame, delta);
-}
-
 void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta)
 {
-    stepOn(world.floor, watch, world.scene, frame, delta);
+    watch.runFrame(world.scene, frame, delta);
 }
 
 CActor* spawnHero(const char* symbol, const Kiv::Math::Vector3& at, const Kiv::Math::Vector3& facing)

@@ -70,9 +70,6 @@ void equipTarget(Kiv::Gameplay::CActor* target, float health);
 // content ships. False when they do not load.
 bool describeMissingBuffs(const std::vector<const char*>& buffs);
 
-// One frame of the length; on a floor the collision world steps first.
-void stepOn(const Floor& floor, ScenarioWatch& watch, ActorScene& scene, uint32_t frame, float delta);
-
 struct Scene {
     // authority: the host's blocks and the hero's start; navigation: a flat
     // floor of 40 x 40 around the origin the hero moves on.
@@ -102,7 +99,7 @@ void apply(Kiv::Gameplay::CActor* target, const char* buff, float duration, int3
 // its navigation agent keeps.
 void place(Kiv::Gameplay::CActor* actor, const Kiv::Math::Vector3& at,
            const Kiv::Math::Vector3& facing = {0.0f, 0.0f, -1.0f});
-// One frame of the length; with navigation the collision world steps first.
+// One frame of the length, through the game's frame step.
 void step(Scene& world, ScenarioWatch& watch, uint32_t frame, float delta);
 // The sound layer's primary and strike globals and the effects that still
 // play (path, alpha, radius, option).

@@ -30,6 +30,7 @@
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/TrackedCast.h"
@@ -306,12 +307,11 @@ public:
         return actor;
     }
 
-    // One world frame of the delta: phases 2 to 6.
+    // One world frame of the delta, through the game's frame step.
     void frame(float delta = kFrame)
     {
         mScene.advance(delta);
-        Kiv::Gameplay::updateWorld();
-        Kiv::Gameplay::lateUpdateWorld();
+        Kiv::Gameplay::runWorldFrame();
     }
     // Frames until the world time has advanced by the seconds.
     void run(float seconds)

@@ -420,8 +420,6 @@ void subscribeEvents()
 void runFrames(ScenarioWatch& watch, MatchWorld& world, uint32_t& frame, uint32_t last)
 {
     for (; frame <= last; ++frame) {
-        if (CollisionWorld2D* collision = currentCollisionWorld())
-            collision->step();
         watch.runFrame(world.scene, frame, kDelta);
     }
 }

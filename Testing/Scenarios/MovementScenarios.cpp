@@ -45,6 +45,7 @@
 #include "Testing/RecordingPacketSink.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -119,8 +120,7 @@ void tracePosition(ScenarioTrace& trace, const char* what, CActor* actor)
 void runFrame(ActorScene& scene)
 {
     scene.advance(kDelta);
-    updateWorld();
-    lateUpdateWorld();
+    runWorldFrame();
 }
 
 // Frames until `busy` says no (at most `limit`), printing the actor's

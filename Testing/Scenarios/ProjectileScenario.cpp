@@ -57,7 +57,6 @@ constexpr uint64_t kShotId = 0x5150;
 const char* const kDefinition = "ScenarioBolt";
 
 ScenarioTrace* gpTrace = nullptr;
-bool gbInStep = false; // the collision step of a frame is running
 
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void say(const char* format, ...)
@@ -69,7 +68,7 @@ void say(const char* format, ...)
     va_start(arguments, format);
     std::vsnprintf(buffer, sizeof(buffer), format, arguments);
     va_end(arguments);
-    gpTrace->line("  %s %s", gbInStep ? "cs" : ScenarioWatch::phase(), buffer);
+    gpTrace->line("  %s %s", ScenarioWatch::phase(), buffer);
 }
 
 const char* nameOf(const Component* actor) { return actor && gpTrace ? gpTrace->nameOf(actor).c_str() : "-"; }
@@ -293,11 +292,6 @@ void runFrames(ScenarioWatch& watch, ProjectileScene& world, uint32_t& frame, ui
 {
     for (; frame <= last; ++frame) {
         world.moveRunner(frame);
-        // The world tick's collision step, before the frame's phases.
-        gbInStep = true;
-        if (CollisionWorld2D* collision = currentCollisionWorld())
-            collision->step();
-        gbInStep = false;
         watch.runFrame(world.scene, frame, kDelta);
     }
 }

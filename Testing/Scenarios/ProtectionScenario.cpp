@@ -41,6 +41,7 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
@@ -230,9 +231,7 @@ void frame(ScenarioTrace& trace, ProtectionWorld& world, uint32_t& number)
 {
     ++number;
     world.scene.advance(kDelta);
-    updateWorld();
-    lateUpdateWorld();
-    ActionQueue::flush();
+    runWorldFrame();
     trace.line("frame %u t %.2f: %s", unsigned(number), double(number * kDelta), world.state().c_str());
 }
 

@@ -449,9 +449,7 @@ public:
             char header[64];
             std::snprintf(header, sizeof header, "frame at %.1f s", static_cast<double>(G::getWorldTime()));
             mPendingHeader = header;
-            G::updateWorld();
-            G::lateUpdateWorld();
-            G::ActionQueue::flush();
+            G::runWorldFrame();
             writeFinished();
             writeSteps();
             writeWaves(false);

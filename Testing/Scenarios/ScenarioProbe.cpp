@@ -9,8 +9,10 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/TimeHooks.h"
 
 #include <cstdarg>
 #include <iterator>
@@ -162,11 +164,15 @@ void ScenarioWatch::runFrame(ActorScene& scene, uint32_t frame, float delta)
 {
     if (gpTrace)
         gpTrace->line("frame %u dt %.3f", frame, delta);
+    if (mpClock)
+        mpClock->advance(static_cast<uint64_t>(double(delta) * 1e9));
     scene.advance(delta);
-    gpPhase = "p2";
-    updateWorld();
-    gpPhase = "p6";
-    lateUpdateWorld();
+    // The game's own frame step; "cs" labels its collision step.
+    gpPhase = "cs";
+    WorldFrameHooks hooks;
+    hooks.afterSessionStep = [](void*) { gpPhase = "p2"; };
+    hooks.beforeLate = [](void*) { gpPhase = "p6"; };
+    runWorldFrame(hooks);
     if (gpfnCheckpoint)
         gpfnCheckpoint();
     gpPhase = "--";

@@ -14,6 +14,7 @@ namespace Kiv::Testing {
 
 class ActorScene;
 class ScenarioTrace;
+class ScopedTimebase;
 
 // Records MsgAttributeChanged, MsgActorScaleChanged and the ability and
 // charge messages, naming the actor it hangs below.
@@ -39,15 +40,23 @@ public:
     ScenarioWatch& operator=(const ScenarioWatch&) = delete;
 
     // Traces "frame N dt D", begins the scene's next frame and runs the
-    // world's phases 2 to 6.
+    // game's frame step (the collision world and peer manager, phases 2 to
+    // 5, the queued actions, phase 6).
     void runFrame(ActorScene& scene, uint32_t frame, float delta);
-    // The label of the running phase.
+    // From now on each frame first moves the hand-set clock on by its
+    // delta, as the device's clock runs on while the game plays (the
+    // behaviour trees' real-time gates read it).
+    void followClock(ScopedTimebase& clock) { mpClock = &clock; }
+    // The label of the running phase ("cs" in the frame's collision step).
     static const char* phase();
 
     // Called at the end of each phase that reports (with the label of the
     // phase that ran) and at the end of each frame, until the watch ends.
     using Checkpoint = void (*)();
     static void setCheckpoint(Checkpoint checkpoint);
+
+private:
+    ScopedTimebase* mpClock = nullptr;
 };
 
 } // namespace Kiv::Testing

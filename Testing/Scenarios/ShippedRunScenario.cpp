@@ -433,12 +433,15 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds)
             G::beginWorldFrame(milliseconds, milliseconds, number, kDelta, kDelta);
             clock.set(kStartSecond + double(number) * double(kDelta));
             timebase.setTicks(number * 1000000000ull / kFramesPerSecond);
-            G::tickWorld();
-            G::updateWorld();
-            G::ActionQueue::flush();
-            device.frame();
-            G::ActionQueue::flush();
-            G::lateUpdateWorld();
+            // The game's frame step; the player's device acts where the
+            // online session would send, and its actions run at once.
+            G::WorldFrameHooks hooks;
+            hooks.beforeLate = [](void* player) {
+                static_cast<PlayerDevice*>(player)->frame();
+                G::ActionQueue::flush();
+            };
+            hooks.context = &device;
+            G::runWorldFrame(hooks);
             if (watched)
                 writeNotes(trace, watch, seen);
         }

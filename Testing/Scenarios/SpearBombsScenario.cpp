@@ -94,7 +94,6 @@ void watchZones(ScenarioTrace& trace, Stage& stage, ScenarioWatch& watch, uint32
 {
     const uint32_t frames = uint32_t(seconds / kDelta + 0.5f);
     for (uint32_t i = 1; i <= frames; ++i) {
-        Stage::collide();
         watch.runFrame(stage.scene, ++frame, kDelta);
         if (i % 2 == 0) {
             trace.line("  at %.1f s", double(float(i) * kDelta));
@@ -194,7 +193,6 @@ void runSpearBombs(ScenarioTrace& trace)
 
         trace.line("the clock runs on");
         for (uint32_t i = 0; i < kRunOnFrames; ++i) {
-            Stage::collide();
             watch.runFrame(stage.scene, ++frame, kDelta);
         }
         trace.line("host state");

@@ -104,7 +104,6 @@ struct Run {
     {
         const uint32_t frames = uint32_t(seconds / kDelta + 0.5f);
         for (uint32_t i = 1; i <= frames; ++i) {
-            Stage::collide();
             watch.runFrame(stage.scene, ++frame, kDelta);
             shots.look(&trace, getWorldTime());
             const Vector3 p = fighter->getPosition();

@@ -74,7 +74,6 @@ void tracePlace(ScenarioTrace& trace, const char* label, CActor* actor)
 void run(Stage& stage, ScenarioWatch& watch, uint32_t& frame, uint32_t frames)
 {
     for (uint32_t i = 0; i < frames; ++i) {
-        Stage::collide();
         watch.runFrame(stage.scene, ++frame, kDelta);
     }
 }

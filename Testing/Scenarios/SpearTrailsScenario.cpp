@@ -134,7 +134,6 @@ struct Run {
     void frames(uint32_t count, uint32_t pathEvery = 0)
     {
         for (uint32_t i = 0; i < count; ++i) {
-            Stage::collide();
             watch.runFrame(stage.scene, ++frame, kDelta);
             shots.look(&trace, getWorldTime());
             zones.look();

@@ -75,7 +75,6 @@ void watchFighter(ScenarioTrace& trace, Stage& stage, ScenarioWatch& watch, uint
 {
     const uint32_t frames = uint32_t(seconds / kDelta + 0.5f);
     for (uint32_t i = 1; i <= frames; ++i) {
-        Stage::collide();
         watch.runFrame(stage.scene, ++frame, kDelta);
         const Vector3 p = fighter->getPosition();
         const Vector3 h = hero ? hero->getPosition() : p;

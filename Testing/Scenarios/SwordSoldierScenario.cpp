@@ -4,16 +4,22 @@
 // hero 2.5 in front (the effect at 1.3 s, the hit at 1.4 s, free 0.5 s
 // later); under Pacing and with three attack-speed stacks; under
 // Projection at a hero 4.2 in front (out of reach without it); a hero
-// directly behind the soldier within reach; and bad input (no target).
+// directly behind the soldier within reach; bad input (no target); and the
+// shipped soldier run by its own tree, which sweeps once a hero walking in
+// comes within its 2.5.
 // Each frame the soldier's place and facing, whether it sweeps, and the
 // heroes' health; the presentation lines and every frame the peer receives
 // are printed. The replay feeds those frames to the peer's client world and
 // sends nothing back.
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -49,6 +55,8 @@ StageOptions stageOptions()
     options.mBuffs = {"Buff_Engaged", "Buff_Increase_AttackSpeed"};
     options.mHeroes = 2;
     options.mbMovable = true;
+    // The shipped sword soldier, for the case its own tree runs.
+    options.mShippedDocuments = {"build://Definitions/Enemies/ThornKeep.def"};
     return options;
 }
 
@@ -66,7 +74,6 @@ struct Run {
     {
         const uint32_t frames = uint32_t(seconds / kDelta + 0.5f);
         for (uint32_t i = 1; i <= frames; ++i) {
-            Stage::collide();
             watch.runFrame(stage.scene, ++frame, kDelta);
             const Vector3 p = soldier->getPosition();
             const Vector3 f = soldier->getForward();
@@ -105,6 +112,23 @@ struct Run {
         state();
     }
 };
+
+// The shipped sword soldier, spawned as the game's spawn block spawns an
+// enemy (created from its record, put on the enemies' team, then spawned):
+// its tree ("TS_Sword"), its abilities ("primary" is the sweep) and its
+// movement.
+CActor* spawnShippedSoldier(const Vector3& at, const Vector3& facing)
+{
+    ActionActorCreate create(Kiv::Solvane::Archetype::kAIActor, hashFnv1a("*ThornSoldier_Sword*"), 0, 0,
+                             Vector3::kZero, Vector3::kUnitX, 1);
+    create.execute(false);
+    CActor* actor = create.mActor.resolve();
+    if (!actor)
+        return nullptr;
+    ActionSetTeam(ActorReference(actor), 2).execute(false);
+    ActionActorSpawn(ActorReference(actor), at, facing, ActionActorSpawn::kSpawnFlagRevive).execute(false);
+    return actor;
+}
 
 void giveStacks(CActor* actor, int count)
 {
@@ -172,6 +196,24 @@ void runSwordSoldier(ScenarioTrace& trace)
         Stage::play(other, kSweep, nullptr);
         run.watchSoldier(other, 2.2f);
         run.state();
+
+        trace.line("the shipped soldier run by its own tree; a hero walks in from 6.0 ahead");
+        for (uint32_t tier = kPlain; tier < kTierCount; ++tier)
+            Stage::place(stage.enemy(tier), {float(tier) * 4.0f - 8.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(stage.hero(1), {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, -1.0f});
+        CActor* treeSoldier = spawnShippedSoldier({0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        if (!treeSoldier) {
+            trace.line("  the shipped soldier did not spawn");
+        } else {
+            trace.setName(treeSoldier, "TreeSoldier");
+            for (const float distance : {6.0f, 5.0f, 4.0f, 3.0f, 2.6f, 2.4f}) {
+                Stage::place(stage.hero(0), {0.0f, 0.0f, 3.0f - distance}, {0.0f, 0.0f, 1.0f});
+                trace.line("  the hero at %.1f from where the soldier stood", double(distance));
+                run.watchSoldier(treeSoldier, 0.6f);
+            }
+            run.watchSoldier(treeSoldier, 1.5f);
+            run.state();
+        }
 
         trace.line("the clock runs on");
         run.watchSoldier(other, float(kRunOnFrames) * kDelta);

@@ -53,6 +53,13 @@ protected:
         context.init(mpAbility, 0.0f);
         element.update(context);
     }
+    void reset()
+    {
+        Kiv::Solvane::AB_ResetDeathSink element;
+        TimelineContext context;
+        context.init(mpAbility, 0.0f);
+        element.update(context);
+    }
     void frame(float delta)
     {
         mScene.advance(delta);
@@ -121,6 +128,33 @@ TEST_F(DeathSinkTest, WithoutARepresentationNothingStarts)
     for (Component* child = mpActor->firstChild(); child; child = child->nextSibling())
         found += componentAs<CActorRepDeathSinker>(child) ? 1 : 0;
     EXPECT_EQ(found, 0u);
+}
+
+// An actor that comes back stands at full height and is fully shown, whether
+// a sink was running, had ended or never started.
+TEST_F(DeathSinkTest, AResetEndsTheSinkAndShowsTheRepresentationAgain)
+{
+    sink(5.0f, 3.0f);
+    frame(1.0f);
+    ASSERT_LT(mpRep->mOffset, 0.0f);
+    reset();
+    EXPECT_EQ(sinkers(), 0u);
+    EXPECT_EQ(mpRep->mOffset, 0.0f);
+    EXPECT_EQ(mpRep->mFactor, 1.0f);
+    frame(1.0f);
+    EXPECT_EQ(mpRep->mOffset, 0.0f) << "no sink runs on";
+
+    sink(1.0f, 0.0f);
+    frame(0.1f);
+    ASSERT_EQ(mpRep->mFactor, 0.0f);
+    reset();
+    EXPECT_EQ(mpRep->mOffset, 0.0f);
+    EXPECT_EQ(mpRep->mFactor, 1.0f);
+
+    // Without a representation it does nothing.
+    freeComponentNow(mpRep);
+    mpRep = nullptr;
+    reset();
 }
 
 TEST_F(DeathSinkTest, ShaderFlashBlockFlashesTheBearer)

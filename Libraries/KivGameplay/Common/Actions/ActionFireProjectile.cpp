@@ -92,6 +92,9 @@ void ActionFireProjectile::apply()
     params.mSpawnTag = mSpawnTag;
     params.mLaunchSpeed = mLaunchSpeed;
     params.mFlightTime = mFlightTime;
+    // A copy of a shot the authority fired takes the authority's id before
+    // it is built, so its seeded draws are the authority's.
+    params.mWorldId = mShotGuid;
     switch (mTargetKind) {
     case kInDirection:
         params.mMotionKind = CShot::kInDirection;
@@ -115,13 +118,8 @@ void ActionFireProjectile::apply()
     if (!shot)
         return;
     shot->mSourceActorGuid = mSourceActorGuid;
-    if (mShotGuid != 0) {
-        const int32_t slot = shot->worldSlot();
-        if (slot >= 0)
-            setWorldId(getGameplayWorld(), static_cast<uint32_t>(slot), mShotGuid);
-    } else {
+    if (mShotGuid == 0)
         mShotGuid = getWorldId(shot);
-    }
 }
 
 void ActionFireProjectile::replicate()

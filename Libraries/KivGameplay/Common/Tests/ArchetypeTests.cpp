@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -409,6 +410,49 @@ TEST_F(ArchetypeTest, ShotIsLaunchedByItsMotionKind)
             EXPECT_EQ(shot->getOwner(), nullptr);
             EXPECT_EQ(shot->getTeam(), -1);
         }
+    }
+}
+
+namespace {
+
+// What the seed-probe shot's builder saw of the shot it built.
+uint64_t gBuiltWithId = 0;
+uint32_t gBuiltWithSeed = 0;
+void buildSeedProbe(CShot* shot, void*)
+{
+    gBuiltWithId = getWorldId(shot) & 0xffffffffffffull;
+    gBuiltWithSeed = shot->getSeed();
+}
+ShotDefinitionLink gSeedProbe("ArchetypeTest_SeedProbe", &buildSeedProbe);
+
+} // namespace
+
+// A peer's copy of a shot takes the authority's id before its builder runs,
+// so the builder's seeded draws are the authority's; without an id the shot
+// keeps the one it was spawned with.
+TEST_F(ArchetypeTest, AShotGivenAnIdIsBuiltUnderIt)
+{
+    foldShotDefinitions();
+    CActor* owner = mScene.spawnStandard("Hero", {0.0f, 0.0f, 0.0f});
+    ASSERT_NE(owner, nullptr);
+    for (const uint64_t given : {uint64_t(0x4242), uint64_t(0)}) {
+        SCOPED_TRACE(given);
+        ShotSpawnParams params;
+        params.mMotionKind = CShot::kInDirection;
+        params.mpOwner = owner;
+        params.mpLauncher = owner;
+        params.mTarget = {0.0f, 0.0f, 1.0f};
+        params.mShotDefinitionId = Kiv::Base::hashFnv1a("ArchetypeTest_SeedProbe");
+        params.mWorldId = given;
+        gBuiltWithId = 0;
+        auto* shot = componentAs<CShot>(getArchetypeRegistry()->spawn(ShotArchetype, &params, nullptr));
+        ASSERT_NE(shot, nullptr);
+        const uint64_t id = getWorldId(shot) & 0xffffffffffffull;
+        if (given != 0) {
+            EXPECT_EQ(id, given);
+        }
+        EXPECT_EQ(gBuiltWithId, id);
+        EXPECT_EQ(gBuiltWithSeed, shot->getSeed());
     }
 }
 

@@ -1,3 +1,4 @@
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ArenaBlockPool.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 using namespace Kiv::Gameplay;
 
@@ -187,5 +189,45 @@ TEST_F(RolesTest, TickStepsTheCollisionWorld)
     EXPECT_EQ(counter.mContacts, 1);
     tickWorld();
     EXPECT_EQ(counter.mContacts, 2);
+    stopWorld();
+}
+
+namespace {
+
+std::string gFrameSteps;
+
+struct StepRecorder : CollisionListener {
+    void onContact(const CollisionContactPoint*, uint64_t) override { gFrameSteps += "contact "; }
+};
+
+} // namespace
+
+// The game and every harness run a frame through this one step: bodies
+// touch before any phase sees them, and the send step comes after the
+// phases and before the late phase.
+TEST_F(RolesTest, FrameStepTouchesBodiesBeforeThePhasesAndSendsBeforeTheLatePhase)
+{
+    WorldConfig config;
+    config.setDefaults();
+    startWorld(config);
+    CollisionWorld2D* collision = currentCollisionWorld();
+    ASSERT_NE(collision, nullptr);
+    StepRecorder recorder;
+    const uint32_t actor = collision->addCircle(1, 0, {0.0f, 0.0f}, 1, 1.0f);
+    ASSERT_NE(collision->addCircle(2, 1, {0.5f, 0.0f}, 2, 1.0f), CollisionWorld2D::kNoBody);
+    collision->setListener(actor, &recorder);
+    gFrameSteps.clear();
+    setPhaseCallback(0, [](uint32_t, float) { gFrameSteps += "phases "; });
+    WorldFrameHooks hooks;
+    hooks.afterSessionStep = [](void* context) { *static_cast<std::string*>(context) += "stepped "; };
+    hooks.beforeLate = [](void* context) { *static_cast<std::string*>(context) += "send "; };
+    hooks.context = &gFrameSteps;
+    runWorldFrame(hooks);
+    EXPECT_EQ(gFrameSteps, "contact stepped phases send ");
+    // Without hooks the frame still steps the bodies.
+    gFrameSteps.clear();
+    runWorldFrame();
+    EXPECT_EQ(gFrameSteps, "contact phases ");
+    clearPhaseCallbacks();
     stopWorld();
 }

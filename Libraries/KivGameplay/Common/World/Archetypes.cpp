@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/World/Archetypes.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
@@ -175,6 +176,8 @@ Component* createShot(const uint32_t* /*archetypeId*/, const void* record)
     auto* shot = static_cast<CShot*>(spawnComponent(CShot::sTypeIndex, nullptr));
     if (!shot)
         return nullptr;
+    if (params->mWorldId != 0 && shot->worldSlot() >= 0)
+        setWorldId(getGameplayWorld(), static_cast<uint32_t>(shot->worldSlot()), params->mWorldId);
     shot->bindDefinition(params->mDesignKey != 0 ? params->mDesignKey : params->mShotDefinitionId);
     shot->setSourceAbilityId(params->mAbilityId);
     shot->mSpawnTag = params->mSpawnTag;

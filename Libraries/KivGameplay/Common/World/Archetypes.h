@@ -51,6 +51,10 @@ struct ShotSpawnParams {
     // Key of the shot's design record in definition pool 0; 0 binds the
     // record of mShotDefinitionId.
     uint32_t mDesignKey;
+    // Non-zero: the shot takes this world id before its definition builder
+    // runs (a peer's copy of a shot the authority fired, whose seeded draws
+    // come from the id).
+    uint64_t mWorldId;
 };
 
 // Registers the four factories in the order bare actor, standard actor,

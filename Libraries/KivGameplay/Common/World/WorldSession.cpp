@@ -1,6 +1,8 @@
 #include "KivGameplay/Common/World/WorldSession.h"
 
+#include "KivBase/DecayGrid/DecayGridSet.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ArenaBlockPool.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
@@ -31,6 +33,19 @@ void tickWorld()
     if (CollisionWorld2D* collision = currentCollisionWorld())
         collision->step();
     networkUpdate();
+}
+
+void runWorldFrame(const WorldFrameHooks& hooks)
+{
+    tickWorld();
+    if (hooks.afterSessionStep)
+        hooks.afterSessionStep(hooks.context);
+    updateWorld();
+    Kiv::Base::DecayGridSet::advance(getFrameDelta());
+    ActionQueue::flush();
+    if (hooks.beforeLate)
+        hooks.beforeLate(hooks.context);
+    lateUpdateWorld();
 }
 
 void stopWorld()

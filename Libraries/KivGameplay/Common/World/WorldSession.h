@@ -3,7 +3,8 @@
 // the gameplay action queue with its arena block pool, the peer manager and
 // the archetype registry. startWorld makes them from the configuration,
 // tickWorld steps what runs once per frame (before the component phases),
-// stopWorld destroys them. Frame thread only.
+// runWorldFrame is a frame's whole simulation step, stopWorld destroys them.
+// Frame thread only.
 namespace Kiv::Gameplay {
 
 class ArchetypeRegistry;
@@ -18,6 +19,19 @@ ArchetypeRegistry* startWorld(const WorldConfig& config);
 // Steps the collision world, then lets the peer manager close peers that
 // stayed unidentified too long.
 void tickWorld();
+// Calls into a frame's step (each may be null): after the session
+// services' step, before phase 2; and between the frame's queued actions
+// and its late phase (the online session's send step).
+using WorldFrameHook = void (*)(void* context);
+struct WorldFrameHooks {
+    WorldFrameHook afterSessionStep = nullptr;
+    WorldFrameHook beforeLate = nullptr;
+    void* context = nullptr;
+};
+// One frame of the simulation once the frame's clock has begun and the
+// network has been read: tickWorld, the component phases 2 to 5, the decay
+// grids by the game delta, the queued actions, then phase 6.
+void runWorldFrame(const WorldFrameHooks& hooks = {});
 // Destroys the archetype registry, the action queue, the collision world,
 // the peer manager and the arena block pool, in that order. The role flags
 // keep their values.
