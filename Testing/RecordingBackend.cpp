@@ -104,6 +104,43 @@ void setConstant(const char* name, uint32_t slot, const float* value, uint32_t c
 
 std::vector<uint8_t> gAsyncFlags;
 std::map<const Kiv::Rasterizer::Buffer*, std::vector<uint8_t>> gBufferBytes;
+// The host memory of each vertex layout's buffers.
+std::map<const Kiv::Rasterizer::VertexLayout*, std::vector<std::vector<uint8_t>>> gLayoutBytes;
+
+void bindLayouts(Kiv::Rasterizer::BackendTable& table)
+{
+    using Kiv::Rasterizer::VertexLayout;
+    table.mpLayoutConstruct = [](VertexLayout* layout) {
+        gLayoutBytes.erase(layout);
+        layout->mVertexCount = 0;
+    };
+    table.mpLayoutReset = [](VertexLayout* layout, uint32_t vertexCount) {
+        layout->mVertexCount = vertexCount;
+        gLayoutBytes[layout].clear();
+    };
+    table.mpLayoutAddBuffer = [](VertexLayout* layout, const void* bytes, uint32_t length, uint32_t usage,
+                                 uint32_t stride) {
+        std::vector<std::vector<uint8_t>>& buffers = gLayoutBytes[layout];
+        const uint8_t* first = static_cast<const uint8_t*>(bytes);
+        buffers.push_back(bytes ? std::vector<uint8_t>(first, first + length) : std::vector<uint8_t>(length));
+        record("layoutAddBuffer", usage, {float(length), float(stride)}, layout);
+        return int32_t(buffers.size() - 1);
+    };
+    table.mpLayoutAddAttribute = [](VertexLayout* layout, uint32_t slot, uint32_t buffer, uint32_t type,
+                                    uint32_t count, uint32_t offset, bool) {
+        record("layoutAddAttribute", slot, {float(buffer), float(type), float(count), float(offset)}, layout);
+    };
+    table.mpLayoutLock = [](VertexLayout* layout) { record("layoutLock", 0, {}, layout); };
+    table.mpLayoutUnlock = [](VertexLayout* layout) { record("layoutUnlock", 0, {}, layout); };
+    table.mpLayoutBufferContents = [](VertexLayout* layout, uint32_t buffer) -> void* {
+        const auto found = gLayoutBytes.find(layout);
+        if (found == gLayoutBytes.end() || buffer >= found->second.size())
+            return nullptr;
+        return found->second[buffer].data();
+    };
+    table.mpLayoutRelease = [](VertexLayout* layout) { gLayoutBytes.erase(layout); };
+    table.mpLayoutDestroy = [](VertexLayout* layout) { record("layoutDestroy", 0, {}, layout); };
+}
 
 // Render targets keep their size and attachments in their own fields.
 void bindTargets(Kiv::Rasterizer::BackendTable& table)
@@ -288,8 +325,10 @@ RecordingBackend::RecordingBackend() : mSaved(Kiv::Rasterizer::gBackendTable)
     };
     bindTargets(table);
     bindBuffersAndDraws(table);
+    bindLayouts(table);
     gAsyncFlags.clear();
     gBufferBytes.clear();
+    gLayoutBytes.clear();
     Kiv::Rasterizer::gBackendTable = table;
 }
 

@@ -45,9 +45,9 @@ public:
     // programs used (built-in ones by index), render state, depth compare
     // and write, matrices,
     // passes, clears, target sizes, buffers, fragment-buffer binds, matrix
-    // palettes, draws
-    // and pipeline-creation pushes and pops since the
-    // last clear, in order.
+    // palettes, draws, vertex-layout buffers, attributes, locks and unlocks
+    // and pipeline-creation pushes and pops since the last clear, in order.
+    // Vertex layouts keep their buffers in host memory.
     std::vector<BackendCall>& calls();
     void clear();
     // The 256 bytes of the last 64 x 1 texture created from data.

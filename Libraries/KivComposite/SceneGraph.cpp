@@ -1,9 +1,12 @@
 #include "KivComposite/SceneGraph.h"
 
 #include "KivComposite/Actions/ActionPool.h"
+#include "KivComposite/Render/QuadRenderer.h"
+#include "KivComposite/Scheduler/Scheduler.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Text/FontManager.h"
 #include "KivComposite/Text/GlyphAtlas.h"
+#include "KivRasterizer/RenderSteps.h"
 
 namespace Kiv::Composite {
 
@@ -22,7 +25,9 @@ void initSceneGraph(Kiv::Rasterizer::FrameMemory* frameMemory)
     gSceneGraph->mpFrameMemory = frameMemory;
     ActionPool::create();
     createFontManager();
+    QuadRenderer::create(Kiv::Rasterizer::getRenderFrame());
     GlyphAtlas::create(kGlyphAtlasSize);
+    Scheduler::create();
     createPostedTaskList();
 }
 
@@ -31,7 +36,9 @@ void shutdownSceneGraph()
     ++gCalls.mShutdowns;
     // Pending tasks are deleted without running.
     destroyPostedTaskList();
+    Scheduler::destroy();
     GlyphAtlas::destroy();
+    QuadRenderer::destroyInstance();
     destroyFontManager();
     ActionPool::destroy();
     delete gSceneGraph;

@@ -513,11 +513,11 @@ Node* Node::hitTest(Vector2 point, bool clipToScreen)
     return nullptr;
 }
 
-void Node::recordRenderTasks(void* commandList)
+void Node::recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, DrawItemList& items, const RenderView& view)
 {
     for (Node* child = mpFirstChild; child; child = child->mpNextSibling) {
         if (child->isShown())
-            child->recordRenderTasks(commandList);
+            child->recordRenderTasks(frame, items, view);
     }
 }
 

@@ -14,8 +14,14 @@
 #include <cstdint>
 #include <initializer_list>
 
+namespace Kiv::Rasterizer {
+class RenderFrame;
+}
+
 namespace Kiv::Composite {
 
+struct DrawItemList;
+struct RenderView;
 class Action;
 class Event;
 class FocusEngine;
@@ -105,8 +111,9 @@ public:
     // Recomputes the cached transform from the parent's; a clean node keeps
     // its own.
     virtual void updateWorldTransform(const WorldTransform& parent);
-    // Passes the call to each shown child; view nodes record their draw work.
-    virtual void recordRenderTasks(void* commandList);
+    // Passes the call to each shown child, in child order; drawables append
+    // their items to the pass's list, view nodes open passes of their own.
+    virtual void recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, DrawItemList& items, const RenderView& view);
 
     virtual void invalidateLayout(bool force);
     virtual void clearLayoutRequest();

@@ -6,7 +6,14 @@
 
 namespace Kiv::Composite {
 
-Kiv::Math::Vector2 getScreenSize() { return {kDefaultScreenWidth, kDefaultScreenHeight}; }
+namespace {
+
+Kiv::Math::Vector2 gScreenSize{kDefaultScreenWidth, kDefaultScreenHeight};
+
+} // namespace
+
+Kiv::Math::Vector2 getScreenSize() { return gScreenSize; }
+void setScreenSize(float width, float height) { gScreenSize = {width, height}; }
 Kiv::Math::Vector2 getDesignSize() { return {kDefaultScreenWidth, kDefaultScreenHeight}; }
 Kiv::Math::Vector2 getRootScale() { return {1.0f, 1.0f}; }
 

@@ -15,6 +15,8 @@ constexpr float kDefaultScreenWidth = 640.0f;
 constexpr float kDefaultScreenHeight = 480.0f;
 
 Kiv::Math::Vector2 getScreenSize();
+// Stores the screen size the queries answer.
+void setScreenSize(float width, float height);
 Kiv::Math::Vector2 getDesignSize();
 // Screen size over design size per axis.
 Kiv::Math::Vector2 getRootScale();

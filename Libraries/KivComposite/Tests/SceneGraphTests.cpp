@@ -1,4 +1,6 @@
 #include "KivComposite/Actions/ActionPool.h"
+#include "KivComposite/Render/QuadRenderer.h"
+#include "KivComposite/Scheduler/Scheduler.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/SceneGraph.h"
 #include "KivComposite/Text/FontManager.h"
@@ -51,6 +53,9 @@ TEST(SceneGraph, OwnsTheActionPoolAndThePostedTasks)
     EXPECT_EQ(deleted, 1);
     initSceneGraph(nullptr);
     EXPECT_TRUE(ActionPool::exists());
+    // The quad renderer and the scheduler come and go with it too.
+    EXPECT_NE(QuadRenderer::getInstance(), nullptr);
+    EXPECT_TRUE(Scheduler::exists());
     ASSERT_NE(postTask(new Task(&runs, &deleted)), nullptr);
     PostedTask* cancelled = postTask(new Task(&runs, &deleted));
     EXPECT_TRUE(cancelTask(cancelled));
@@ -59,6 +64,8 @@ TEST(SceneGraph, OwnsTheActionPoolAndThePostedTasks)
     postTask(new Task(&runs, &deleted));
     shutdownSceneGraph();
     EXPECT_FALSE(ActionPool::exists());
+    EXPECT_EQ(QuadRenderer::getInstance(), nullptr);
+    EXPECT_FALSE(Scheduler::exists());
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(deleted, 4);
 }

@@ -64,7 +64,11 @@ constexpr float kFullscreenQuad[24] = {
     -1, 1, 0, 1, 1, 1, 1, 1, 1, -1, 1, 0, 1, -1, 1, 0, -1, -1, 0, 0, -1, 1, 0, 1,
 };
 // Attribute slots of the quad and the usage of a vertex buffer.
+// Opaque white for each of the six vertices, read as normalised bytes.
+constexpr uint8_t kFullscreenQuadColors[24] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                               255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 constexpr uint32_t kPositionSlot = 0;
+constexpr uint32_t kColorSlot = 4;
 constexpr uint32_t kTexCoordSlot = 5;
 constexpr uint32_t kVertexUsage = 4;
 
@@ -221,6 +225,9 @@ void createFullscreenQuad()
     const int32_t buffer = gpFullscreenQuad->addBuffer(kFullscreenQuad, kFullscreenQuadBytes, kVertexUsage, 0);
     gpFullscreenQuad->addAttribute(kPositionSlot, uint32_t(buffer), kAttributeFloat, 2, 0, true);
     gpFullscreenQuad->addAttribute(kTexCoordSlot, uint32_t(buffer), kAttributeFloat, 2, 8, true);
+    // Shaders that tint by the vertex colour see white.
+    const int32_t colors = gpFullscreenQuad->addBuffer(kFullscreenQuadColors, sizeof kFullscreenQuadColors, kVertexUsage, 0);
+    gpFullscreenQuad->addAttribute(kColorSlot, uint32_t(colors), kAttributeUByteNormalized, 4, 0, true);
 }
 
 } // namespace

@@ -86,13 +86,17 @@ protected:
         }
         const bool fromConstants = c.program == 17 || c.program == 24;
         if (!fromConstants) {
-            // The full-screen quad: position at slot 0, coordinate at slot 5.
+            // The full-screen quad: position at slot 0, coordinate at slot 5,
+            // and its white colours at slot 4 in a second buffer.
             auto vertices = std::make_shared<MTLVertexDescriptor>();
             vertices->attributes[0] = {kMTLVertexFormatFloat2, 0, kFirstVertexBuffer};
             vertices->attributes[5] = {kMTLVertexFormatFloat2, 8, kFirstVertexBuffer};
+            vertices->attributes[4] = {kMTLVertexFormatUChar4Normalized, 0, kFirstVertexBuffer + 1};
             vertices->layouts[kFirstVertexBuffer].setStride(layoutStride(*getFullscreenQuad(), 0));
+            vertices->layouts[kFirstVertexBuffer + 1].setStride(layoutStride(*getFullscreenQuad(), 1));
             pipeline.setVertexDescriptor(vertices);
             encoder->setVertexBuffer(getFullscreenQuad()->mBuffers[0].mpBuffer, 0, kFirstVertexBuffer);
+            encoder->setVertexBuffer(getFullscreenQuad()->mBuffers[1].mpBuffer, 0, kFirstVertexBuffer + 1);
         }
         MTLError error;
         std::shared_ptr<MTLRenderPipelineState> state = device->newRenderPipelineStateWithDescriptor(pipeline, &error);

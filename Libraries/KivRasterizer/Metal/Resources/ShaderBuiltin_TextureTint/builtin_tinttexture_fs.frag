@@ -4,6 +4,8 @@
 #define KIV_USES_TEXTURE0
 #include "../ShaderBindings.glsl"
 layout(location = 0) in vec2 vUv;
+layout(location = 1) in vec4 vColor;
 layout(location = 0) out vec4 oColor;
-// Texture 0 times the colour in constant 0.
-void main() { oColor = texture(uTexture0, vUv) * uConstants[0]; }
+// Texture 0 times the vertex colour (attribute 4) and the tint in
+// constant 0.
+void main() { oColor = texture(uTexture0, vUv) * vColor * uConstants[0]; }

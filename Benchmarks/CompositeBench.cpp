@@ -1,0 +1,345 @@
+// The composite's frame of 5,000 image quads (the golden scene's quads
+// scaled up: white-textured, premultiplied, on a 256 x 128 screen).
+// 1. Whole frames through the composite and the Metal stand-in against
+//    raw Vulkan drawing the same 30,000 vertices, already in a buffer, with
+//    the same pipeline and texture into a target of the same size (and,
+//    for the share of the stand-in's own frame, against the back end
+//    drawing that buffer with one draw).
+// 2. The composite's own CPU time per frame (update, recording and vertex
+//    fill) against a plain loop writing the same 30,000 vertices into the
+//    mapped buffer.
+// Each side's output is checked against the other's once before timing;
+// the ratio is reported as a counter.
+#include "KivComposite/Node/ScreenNode.h"
+#include "KivComposite/Render/EmitQuad.h"
+#include "KivComposite/Render/QuadRenderer.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/Metal/MetalBuffers.h"
+#include "Benchmarks/RawVulkanPass.h"
+#include "KivRasterizer/Metal/MetalPrograms.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
+#include "Platform/Metal/MTLBuffer.h"
+#include "Platform/Metal/MTLRenderPipeline.h"
+#include "Platform/Metal/MTLTexture.h"
+#include "Platform/Metal/MetalDevice.h"
+#include "Platform/Metal/VulkanContext.h"
+#include "Testing/CompositeFrame.h"
+#include "Testing/QuadDrawable.h"
+#include "Testing/RecordingBackend.h"
+#include "Testing/RenderHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Kiv::Composite;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kQuadCount = 5000;
+constexpr uint32_t kWidth = 256;
+constexpr uint32_t kHeight = 128;
+
+struct Scene {
+    explicit Scene(Kiv::Rasterizer::Texture* texture)
+    {
+        setScreenSize(float(kWidth), float(kHeight));
+        mScreen.setSize(float(kWidth), float(kHeight));
+        mScreen.setOwnPass(true);
+        for (uint32_t i = 0; i < kQuadCount; ++i) {
+            const uint32_t shade = 64 + (i * 37) % 192;
+            auto quad = std::make_unique<Kiv::Testing::QuadDrawable>(float(i % 100) * 2.5f, float(i / 100) * 2.5f,
+                                                                     3.0f, 3.0f, shade | (255u - shade) << 8 | 200u << 24);
+            quad->mpTexture = texture;
+            quad->mTextureCount = 1;
+            quad->attachTo(&mScreen, true);
+            mQuads.push_back(std::move(quad));
+        }
+    }
+    ~Scene()
+    {
+        for (auto& quad : mQuads)
+            quad->detach(false, false);
+        setScreenSize(kDefaultScreenWidth, kDefaultScreenHeight);
+    }
+    // The quads' pixel rectangles and colours, as plain data.
+    void snapshot()
+    {
+        mRects.clear();
+        for (const auto& quad : mQuads) {
+            Rect rect{};
+            quad->getPixelRect(rect.mMin, rect.mMax);
+            rect.mColor = quad->mColor;
+            mRects.push_back(rect);
+        }
+    }
+    // The vertices the composite writes, written directly.
+    void writeVertices(CompositeVertex* out) const
+    {
+        VertexWriter writer{out, 0, QuadRenderer::kBufferVertices};
+        for (const Rect& rect : mRects)
+            emitQuad(writer, rect.mColor, false, rect.mMin.x, rect.mMin.y, rect.mMax.x, rect.mMax.y, 0.0f, 0.0f,
+                     1.0f, 1.0f, 0.0f);
+    }
+
+    struct Rect {
+        Kiv::Math::Vector2 mMin, mMax;
+        uint32_t mColor;
+    };
+    ScreenNode mScreen;
+    std::vector<std::unique_ptr<Kiv::Testing::QuadDrawable>> mQuads;
+    std::vector<Rect> mRects;
+};
+
+void BM_CompositeFrameVersusRawVulkan(benchmark::State& state)
+{
+    setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
+    if (!Kiv::Platform::MTLCreateSystemDefaultDevice()) {
+        state.SkipWithError("no CPU Vulkan device");
+        return;
+    }
+    Kiv::Testing::RenderHarness harness(kWidth, kHeight);
+    if (!harness.ok()) {
+        state.SkipWithError("the back end did not start");
+        return;
+    }
+    Kiv::Rasterizer::Texture* white = Kiv::Rasterizer::Backend::getBuiltinTexture(0);
+    auto frame = std::make_unique<Kiv::Testing::CompositeFrame>();
+    auto scene = std::make_unique<Scene>(white);
+
+    // The baseline's buffer: the same vertices, written once.
+    using namespace Kiv::Rasterizer;
+    VertexLayout layout;
+    layout.construct();
+    layout.reset(QuadRenderer::kBufferVertices);
+    layout.addBuffer(nullptr, QuadRenderer::kBufferVertices * QuadRenderer::kVertexBytes, 6, 0);
+    layout.addAttribute(0, 0, kAttributeFloat, 3, 0, true);
+    layout.addAttribute(4, 0, kAttributeUByteNormalized, 4, 12, true);
+    layout.addAttribute(5, 0, kAttributeFloat, 2, 16, true);
+    scene->snapshot();
+    scene->writeVertices(static_cast<CompositeVertex*>(layout.bufferContents(0)));
+    const BlendState blend = frame->renderer().blendState(BLEND_MODE_PREMULT);
+    const float kWhite[4] = {1, 1, 1, 1};
+    const auto directFrame = [&] {
+        harness.beginFrame();
+        PassTarget target(0, 0, kWidth, kHeight);
+        RenderView view;
+        setScreenView(view, kWidth, kHeight);
+        const float black[4] = {0, 0, 0, 1};
+        target.beginPass(black, -1, 0, 0, -1.0f);
+        view.mCamera.apply();
+        Backend::setRenderState(blend.mFirst, blend.mSecond);
+        Backend::useProgram(Backend::getBuiltinProgram(kDefaultCompositeShader));
+        Backend::bindTexture(0, white);
+        Backend::setConstantVec4(0, kWhite);
+        Backend::draw(kPrimitiveTriangles, &layout, 0, kQuadCount * kQuadVertices, QuadRenderer::kAttributeMask, 0);
+        target.endPass();
+        harness.endFrame();
+    };
+
+    // The raw side: the stand-in's pipeline objects for program 6 with the
+    // composite's vertex layout and premultiplied blending, the white
+    // texture, one render pass into a target texture, one draw.
+    using namespace Kiv::Platform;
+    MTLDevice* device = MTLCreateSystemDefaultDevice();
+    VulkanContext* context = device->context();
+    const Program* program = Backend::getBuiltinProgram(kDefaultCompositeShader);
+    auto targetDescriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatBGRA8Unorm, kWidth,
+                                                                                     kHeight, false);
+    targetDescriptor.setUsage(kMTLTextureUsageRenderTarget);
+    std::shared_ptr<MTLTexture> rawTarget = device->newTextureWithDescriptor(targetDescriptor);
+    auto vertices = std::make_shared<MTLVertexDescriptor>();
+    vertices->attributes[0] = {kMTLVertexFormatFloat3, 0, 8};
+    vertices->attributes[4] = {kMTLVertexFormatUChar4Normalized, 12, 8};
+    vertices->attributes[5] = {kMTLVertexFormatFloat2, 16, 8};
+    vertices->layouts[8].setStride(QuadRenderer::kVertexBytes);
+    MTLRenderPipelineDescriptor pipelineDescriptor;
+    pipelineDescriptor.setVertexFunction(program->mpVertexFunction);
+    pipelineDescriptor.setFragmentFunction(program->mpFragmentFunction);
+    pipelineDescriptor.setVertexDescriptor(vertices);
+    pipelineDescriptor.colorAttachments[0].setPixelFormat(kMTLPixelFormatBGRA8Unorm);
+    pipelineDescriptor.colorAttachments[0].setBlendingEnabled(true);
+    pipelineDescriptor.colorAttachments[0].setSourceRGBBlendFactor(kMTLBlendFactorOne);
+    pipelineDescriptor.colorAttachments[0].setDestinationRGBBlendFactor(kMTLBlendFactorOneMinusSourceAlpha);
+    pipelineDescriptor.colorAttachments[0].setSourceAlphaBlendFactor(kMTLBlendFactorOne);
+    pipelineDescriptor.colorAttachments[0].setDestinationAlphaBlendFactor(kMTLBlendFactorOneMinusSourceAlpha);
+    MTLError error;
+    std::shared_ptr<MTLRenderPipelineState> pipeline =
+        device->newRenderPipelineStateWithDescriptor(pipelineDescriptor, &error);
+    MTLSamplerState* sampler = getSamplerState(white);
+    // The transform block (the projection as the model-view-projection
+    // matrix) and the white tint.
+    constexpr size_t kTransformBytes = 560, kMvpOffset = 384, kConstantsOffset = 1024;
+    std::shared_ptr<MTLBuffer> data = device->newBufferWithLength(kConstantsOffset + 16);
+    VkFence fence = VK_NULL_HANDLE;
+    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
+    vkCreateFence(context->device(), &fenceInfo, nullptr, &fence);
+    if (!rawTarget || !pipeline || !data || !sampler || !white->mpTexture) {
+        state.SkipWithError("the raw set-up failed");
+        return;
+    }
+    {
+        RenderView view;
+        setScreenView(view, kWidth, kHeight);
+        auto* base = static_cast<uint8_t*>(data->contents());
+        std::memset(base, 0, kConstantsOffset + 16);
+        std::memcpy(base + kMvpOffset, view.mCamera.mProjection, 64);
+        std::memcpy(base + kConstantsOffset, kWhite, 16);
+    }
+    PassKey passKey;
+    passKey.colors[0] = {VK_FORMAT_B8G8R8A8_UNORM, kMTLLoadActionClear, kMTLStoreActionStore};
+    FramebufferKey framebufferKey;
+    framebufferKey.pass = context->renderPass(passKey);
+    framebufferKey.views[0] = rawTarget->attachmentView();
+    framebufferKey.width = kWidth;
+    framebufferKey.height = kHeight;
+    VkFramebuffer framebuffer = context->framebuffer(framebufferKey);
+    const VkPipeline vkPipeline = pipeline->pipelineFor(kMTLPrimitiveTypeTriangle);
+    const VkBuffer vertexBuffer = layout.mBuffers[0].mpBuffer->vkBuffer();
+    const auto rawFrame = [&] {
+        Kiv::Benchmarks::RawPass raw = Kiv::Benchmarks::beginRawPass(context, framebufferKey.pass, framebuffer, kWidth,
+                                                                     kHeight);
+        VkCommandBuffer commands = raw.mCommands;
+        vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, vkPipeline);
+        const VkDeviceSize zero = 0;
+        vkCmdBindVertexBuffers(commands, 0, 1, &vertexBuffer, &zero);
+        VkDescriptorBufferInfo transform{data->vkBuffer(), 0, kTransformBytes};
+        VkDescriptorBufferInfo constants{data->vkBuffer(), kConstantsOffset, VK_WHOLE_SIZE};
+        VkDescriptorImageInfo image{sampler->vkSampler(), white->mpTexture->sampledView(),
+                                    VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+        VkWriteDescriptorSet writes[3] = {};
+        uint32_t count = 0;
+        for (const PipelineBinding& binding : pipeline->bindings()) {
+            if (count == 3 || (binding.binding != 0 && binding.binding != 3 && binding.binding != 16))
+                continue;
+            VkWriteDescriptorSet& write = writes[count++];
+            write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+            write.dstBinding = binding.binding;
+            write.descriptorCount = 1;
+            write.descriptorType = binding.type;
+            if (binding.binding == 16)
+                write.pImageInfo = &image;
+            else
+                write.pBufferInfo = binding.binding == 0 ? &transform : &constants;
+        }
+        context->pushDescriptorSet()(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline->layout(), 0, count, writes);
+        vkCmdDraw(commands, kQuadCount * kQuadVertices, 1, 0, 0);
+        Kiv::Benchmarks::finishRawPass(context, raw, fence);
+    };
+
+    const Kiv::Testing::RgbaImage composite = frame->drawFrames(harness, scene->mScreen);
+    directFrame();
+    const bool directSame = !composite.rgba.empty() && composite.rgba == harness.presented().rgba;
+    rawFrame();
+    std::vector<uint8_t> raw(size_t(kWidth) * kHeight * 4);
+    rawTarget->getBytes(raw.data(), kWidth * 4, MTLRegionMake2D(0, 0, kWidth, kHeight), 0);
+    bool rawSame = raw.size() == composite.rgba.size();
+    for (size_t i = 0; rawSame && i < raw.size(); i += 4) {
+        // BGRA against RGBA; the colour channels only (the clears' alphas
+        // differ).
+        rawSame = raw[i] == composite.rgba[i + 2] && raw[i + 1] == composite.rgba[i + 1] &&
+                  raw[i + 2] == composite.rgba[i];
+    }
+    if (!directSame || !rawSame) {
+        state.SkipWithError(!directSame ? "the composite frame differs from the direct draw"
+                                        : "the composite frame differs from the raw Vulkan draw");
+    } else {
+        double compositeSeconds = 0.0, directSeconds = 0.0, rawSeconds = 0.0;
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            frame->drawFrames(harness, scene->mScreen);
+            const Clock::time_point middle = Clock::now();
+            directFrame();
+            const Clock::time_point direct = Clock::now();
+            rawFrame();
+            rawSeconds += std::chrono::duration<double>(Clock::now() - direct).count();
+            directSeconds += std::chrono::duration<double>(direct - middle).count();
+            compositeSeconds += std::chrono::duration<double>(middle - start).count();
+        }
+        const double n = double(state.iterations());
+        state.counters["composite_ms"] = 1e3 * compositeSeconds / n;
+        state.counters["direct_ms"] = 1e3 * directSeconds / n;
+        state.counters["raw_ms"] = 1e3 * rawSeconds / n;
+        state.counters["ratio_raw"] = rawSeconds > 0.0 ? compositeSeconds / rawSeconds : 0.0;
+        state.counters["ratio_direct"] = directSeconds > 0.0 ? compositeSeconds / directSeconds : 0.0;
+    }
+    vkDestroyFence(context->device(), fence, nullptr);
+    layout.release();
+    layout.destroy();
+    scene.reset();
+    frame.reset();
+}
+BENCHMARK(BM_CompositeFrameVersusRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CompositeCpuVersusVertexLoop(benchmark::State& state)
+{
+    // Host-memory buffers: no device, only the CPU side is timed.
+    Kiv::Testing::RecordingBackend backend;
+    auto frame = std::make_unique<Kiv::Testing::CompositeFrame>();
+    auto scene = std::make_unique<Scene>(Kiv::Testing::builtinTexture(0));
+    QuadRenderer& renderer = frame->renderer();
+    std::vector<CompositeVertex> expected(QuadRenderer::kBufferVertices);
+
+    double updateSeconds = 0.0, recordSeconds = 0.0, fillSeconds = 0.0;
+    const auto compositeFrame = [&] {
+        const Clock::time_point start = Clock::now();
+        scene->mScreen.update(1.0f / 60.0f);
+        const Clock::time_point updated = Clock::now();
+        scene->mScreen.recordRenderTasks(&frame->frame());
+        const Clock::time_point recorded = Clock::now();
+        frame->frame().prepare();
+        fillSeconds += std::chrono::duration<double>(Clock::now() - recorded).count();
+        recordSeconds += std::chrono::duration<double>(recorded - updated).count();
+        updateSeconds += std::chrono::duration<double>(updated - start).count();
+    };
+    const auto finishFrame = [&] {
+        frame->frame().execute();
+        backend.clear();
+    };
+    compositeFrame();
+    const auto* written = static_cast<const CompositeVertex*>(renderer.buffer(renderer.bufferIndex())->bufferContents(0));
+    scene->snapshot();
+    scene->writeVertices(expected.data());
+    const bool same = renderer.verticesUsed() == kQuadCount * kQuadVertices &&
+                      std::memcmp(written, expected.data(), renderer.verticesUsed() * sizeof(CompositeVertex)) == 0;
+    finishFrame();
+    if (!same) {
+        state.SkipWithError("the composite's vertices differ from the loop's");
+    } else {
+        double compositeSeconds = 0.0, loopSeconds = 0.0;
+        updateSeconds = recordSeconds = fillSeconds = 0.0;
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            compositeFrame();
+            const Clock::time_point middle = Clock::now();
+            compositeSeconds += std::chrono::duration<double>(middle - start).count();
+            state.PauseTiming();
+            finishFrame();
+            state.ResumeTiming();
+            const Clock::time_point loopStart = Clock::now();
+            auto* target = static_cast<CompositeVertex*>(renderer.buffer(0)->bufferContents(0));
+            scene->writeVertices(target);
+            benchmark::DoNotOptimize(target);
+            loopSeconds += std::chrono::duration<double>(Clock::now() - loopStart).count();
+        }
+        const double n = double(state.iterations());
+        state.counters["composite_us"] = 1e6 * compositeSeconds / n;
+        state.counters["update_us"] = 1e6 * updateSeconds / n;
+        state.counters["record_us"] = 1e6 * recordSeconds / n;
+        state.counters["fill_us"] = 1e6 * fillSeconds / n;
+        state.counters["loop_us"] = 1e6 * loopSeconds / n;
+        state.counters["ratio"] = loopSeconds > 0.0 ? compositeSeconds / loopSeconds : 0.0;
+    }
+    scene.reset();
+    frame.reset();
+}
+BENCHMARK(BM_CompositeCpuVersusVertexLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

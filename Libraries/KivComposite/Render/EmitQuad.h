@@ -1,0 +1,18 @@
+#pragma once
+// Writes one quad as the triangles (top-left, bottom-left, top-right) and
+// (bottom-left, bottom-right, top-right), all six with the same colour and
+// depth. Texture coordinates: (uA, vA) at the top left, (uB, vB) at the
+// bottom right; bottom-left (uA, vB) and top-right (uB, vA), or with
+// rotated (an atlas image stored turned) (uB, vA) and (uA, vB). A writer
+// without room for six more vertices drops the quad.
+#include "KivComposite/Render/VertexWriter.h"
+
+#include <cstdint>
+
+namespace Kiv::Composite {
+
+// rgba: the bytes red, green, blue, alpha in memory order.
+void emitQuad(VertexWriter& writer, uint32_t rgba, bool rotated, float x0, float y0, float x1, float y1, float z,
+              float uA, float vA, float uB, float vB);
+
+} // namespace Kiv::Composite

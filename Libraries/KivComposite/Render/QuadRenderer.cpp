@@ -1,0 +1,223 @@
+#include "KivComposite/Render/QuadRenderer.h"
+
+#include "KivBase/Log/Log.h"
+#include "KivComposite/Root/CompositeQueue.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/Frame/DrawList.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Metal/MetalBuffers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace Kiv::Composite {
+
+using namespace Kiv::Rasterizer;
+
+namespace {
+
+QuadRenderer* gpRenderer = nullptr;
+
+constexpr uint32_t kUsageWriteCombined = 6;
+
+// Colour writes on, depth and stencil tests pass, no culling, and the
+// blend factors of the mode for colour and alpha.
+BlendState makeBlendState(uint32_t source, uint32_t destination)
+{
+    const uint64_t first = kStateWriteRed | kStateWriteGreen | kStateWriteBlue | kStateWriteAlpha |
+                           (uint64_t(kCompareAlways) << kStateDepthCompareShift) |
+                           (uint64_t(kCompareAlways) << kStateStencilCompareShift) |
+                           (uint64_t(source) << kStateSourceColorShift) |
+                           (uint64_t(destination) << kStateDestColorShift) |
+                           (uint64_t(source) << kStateSourceAlphaShift) |
+                           (uint64_t(destination) << kStateDestAlphaShift);
+    return BlendState{first, 0};
+}
+
+bool layoutsAvailable()
+{
+    return gBackendTable.mpLayoutConstruct && gBackendTable.mpLayoutReset && gBackendTable.mpLayoutAddBuffer &&
+           gBackendTable.mpLayoutAddAttribute && gBackendTable.mpLayoutLock && gBackendTable.mpLayoutUnlock &&
+           gBackendTable.mpLayoutBufferContents && gBackendTable.mpLayoutRelease && gBackendTable.mpLayoutDestroy;
+}
+
+} // namespace
+
+// One draw of a run of vertices with one render state; made in the frame
+// arenas and never destroyed.
+class CompositeBatch : public DrawRecord {
+public:
+    CompositeBatch(const RenderKey* key, const QuadRenderer* renderer, VertexLayout* buffer, uint16_t first, uint16_t count)
+        : mpKey(key), mpRenderer(renderer), mpBuffer(buffer), mFirst(first), mCount(count)
+    {
+    }
+    void execute() override
+    {
+        const RenderKey& key = *mpKey;
+        if (key.mBlendMode < kBlendModeCount) {
+            const BlendState& blend = mpRenderer->blendState(key.mBlendMode);
+            Backend::setRenderState(blend.mFirst, blend.mSecond);
+        }
+        if (key.mpShader)
+            Backend::useProgram(key.mpShader);
+        for (uint32_t slot = 0; slot < key.mTextureCount; ++slot) {
+            if (Texture* texture = key.textures()[slot])
+                Backend::bindTexture(slot, texture);
+        }
+        // The block of sixteen floats; without parameters the built-in
+        // shader's tint (constant 0) is white, so the vertex colours show as
+        // they are.
+        float block[QuadRenderer::kMaxBatchParams] = {};
+        if (key.mParamCount != 0)
+            std::memcpy(block, key.params(), std::min<uint32_t>(key.mParamCount, QuadRenderer::kMaxBatchParams) * 4u);
+        else
+            block[0] = block[1] = block[2] = block[3] = 1.0f;
+        for (uint32_t vector = 0; vector < QuadRenderer::kMaxBatchParams / 4; ++vector)
+            Backend::setConstantVec4(vector, block + vector * 4);
+        Backend::draw(kPrimitiveTriangles, mpBuffer, mFirst, mCount, QuadRenderer::kAttributeMask, 0);
+    }
+
+    const RenderKey* mpKey;
+    const QuadRenderer* mpRenderer;
+    VertexLayout* mpBuffer;
+    uint16_t mFirst;
+    uint16_t mCount;
+};
+
+QuadRenderer::QuadRenderer(RenderFrame* frame) : mpFrame(frame)
+{
+    mBlendStates[BLEND_MODE_NONE] = makeBlendState(kBlendOne, kBlendZero);
+    mBlendStates[BLEND_MODE_PREMULT] = makeBlendState(kBlendOne, kBlendOneMinusSourceAlpha);
+    mBlendStates[BLEND_MODE_ADDITIVE] = makeBlendState(kBlendOne, kBlendOne);
+    mBlendStates[BLEND_MODE_SCREEN] = makeBlendState(kBlendOne, kBlendOneMinusSourceColor);
+    mBlendStates[BLEND_MODE_BRIGHTEN] = makeBlendState(kBlendOne, kBlendOne);
+    mBlendStates[BLEND_MODE_DARKEN] = makeBlendState(kBlendDestColor, kBlendZero);
+    makeBuffers();
+}
+
+void QuadRenderer::makeBuffers()
+{
+    if (!layoutsAvailable())
+        return;
+    for (VertexLayout*& buffer : mpBuffers) {
+        buffer = new VertexLayout();
+        buffer->construct();
+        buffer->reset(kBufferVertices);
+        buffer->addBuffer(nullptr, kBufferVertices * kVertexBytes, kUsageWriteCombined, 0);
+        buffer->addAttribute(0, 0, kAttributeFloat, 3, 0, true);
+        buffer->addAttribute(4, 0, kAttributeUByteNormalized, 4, 12, true);
+        buffer->addAttribute(5, 0, kAttributeFloat, 2, 16, true);
+    }
+    mbBuffersMade = true;
+}
+
+QuadRenderer::~QuadRenderer() { destroy(); }
+
+void QuadRenderer::destroy()
+{
+    if (mpWrite && mbBuffersMade)
+        mpBuffers[mBufferIndex]->unlock();
+    for (VertexLayout*& buffer : mpBuffers) {
+        if (!buffer)
+            continue;
+        if (layoutsAvailable()) {
+            buffer->release();
+            buffer->destroy();
+        }
+        delete buffer;
+        buffer = nullptr;
+    }
+    mbBuffersMade = false;
+    mpWrite = nullptr;
+}
+
+QuadRenderer* QuadRenderer::create(RenderFrame* frame)
+{
+    if (!gpRenderer)
+        gpRenderer = new QuadRenderer(frame);
+    return gpRenderer;
+}
+
+void QuadRenderer::destroyInstance()
+{
+    delete gpRenderer;
+    gpRenderer = nullptr;
+}
+
+QuadRenderer* QuadRenderer::getInstance() { return gpRenderer; }
+
+void QuadRenderer::beginFrame()
+{
+    mVerticesUsed = 0;
+    mpLastTask = nullptr;
+    mpLastBatch = nullptr;
+    if (mpWrite && mbBuffersMade)
+        mpBuffers[mBufferIndex]->unlock();
+    mpWrite = nullptr;
+    mBufferIndex = (mBufferIndex + 1) % kBufferCount;
+    if (mbBuffersMade) {
+        mpBuffers[mBufferIndex]->lock();
+        mpWrite = static_cast<CompositeVertex*>(mpBuffers[mBufferIndex]->bufferContents(0));
+    }
+    waitForCompositeQueue();
+}
+
+void QuadRenderer::endFrame()
+{
+    if (!mpWrite)
+        return;
+    mpBuffers[mBufferIndex]->unlock();
+    mLastFlushedBytes = mVerticesUsed * kVertexBytes;
+    mpWrite = nullptr;
+}
+
+void QuadRenderer::addDraw(RenderFrame* frame, RenderPass*, RenderTask* task, void* item, DrawList* drawList)
+{
+    if (!mpWrite || !drawList)
+        return;
+    Drawable* drawable = Drawable::fromItem(static_cast<GeometryItem*>(item));
+    if (!drawable || mVerticesUsed >= kBufferVertices)
+        return;
+    const uint32_t room = kBufferVertices - mVerticesUsed;
+    VertexWriter writer{mpWrite + mVerticesUsed, 0, room};
+    drawable->emitVertices(writer);
+    const uint32_t written = std::min(writer.mWritten, room);
+    if (written == 0)
+        return;
+
+    // The key on the stack, compared as bytes with the last batch's; the
+    // drawable fills its arrays in place.
+    alignas(8) uint8_t keyBytes[sizeof(RenderKey) + kMaxDrawableTextures * 8 + kMaxDrawableParams * 4];
+    auto* key = new (keyBytes) RenderKey{};
+    key->mpShader = drawable->getShader();
+    key->mBlendMode = uint8_t(drawable->getBlendMode());
+    auto* textures = reinterpret_cast<Texture**>(keyBytes + sizeof(RenderKey));
+    key->mTextureCount = uint8_t(std::min(drawable->getTextures(textures), kMaxDrawableTextures));
+    auto* params = reinterpret_cast<float*>(keyBytes + sizeof(RenderKey) + key->mTextureCount * 8u);
+    key->mParamCount = uint8_t(std::min(drawable->getShaderParams(params), kMaxDrawableParams));
+    const uint32_t keySize = key->byteSize();
+
+    if (task == mpLastTask && mpLastBatch && mpLastBatch->mpKey->byteSize() == keySize &&
+        std::memcmp(mpLastBatch->mpKey, keyBytes, keySize) == 0) {
+        mpLastBatch->mCount = uint16_t(mpLastBatch->mCount + written);
+    } else {
+        if (task != mpLastTask) {
+            mpLastTask = task;
+            mpLastBatch = nullptr;
+        }
+        FrameArenas* arenas = frame ? frame->arenas() : (mpFrame ? mpFrame->arenas() : nullptr);
+        if (!arenas)
+            return;
+        void* keyCopy = arenas->allocate(keySize, FrameArenas::kObjectAlignment);
+        std::memcpy(keyCopy, keyBytes, keySize);
+        CompositeBatch* batch = arenas->make<CompositeBatch>(static_cast<const RenderKey*>(keyCopy), this, mpBuffers[mBufferIndex],
+                                           uint16_t(mVerticesUsed), uint16_t(written));
+        drawList->append(batch);
+        mpLastBatch = batch;
+    }
+    mVerticesUsed += written;
+}
+
+} // namespace Kiv::Composite

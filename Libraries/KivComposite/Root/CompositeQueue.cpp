@@ -1,0 +1,7 @@
+#include "KivComposite/Root/CompositeQueue.h"
+
+namespace Kiv::Composite {
+
+void waitForCompositeQueue() {}
+
+} // namespace Kiv::Composite
