@@ -4,7 +4,7 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUI/Theme.h"
-#include "TestControl.h"
+#include "Testing/UiStyleFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 using namespace Kiv::UI;
 using Kiv::Composite::Event;
 using Kiv::Composite::EventHandler;
-using Kiv::UI::Testing::TestControl;
+using Kiv::Testing::TestControl;
 
 struct Seen {
     uint32_t mId;

@@ -2,7 +2,7 @@
 #include "KivUI/Theme.h"
 
 #include "KivBase/Hash/Fnv1a.h"
-#include "TestControl.h"
+#include "Testing/UiStyleFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ namespace {
 
 using namespace Kiv::UI;
 using Kiv::Base::hashFnv1a;
-using Kiv::UI::Testing::TestControl;
-using Kiv::UI::Testing::TestStyleData;
+using Kiv::Testing::TestControl;
+using Kiv::Testing::TestStyleData;
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -79,15 +79,7 @@ TEST(Theme, Resources)
     EXPECT_EQ(theme.resource("atlas"), nullptr);
 }
 
-// Builders append their name to the record the control is building.
-void noteBuilder(Control& control, uint64_t state)
-{
-    auto& data = TestControl::Styles::of(control.mpStyle)->mData;
-    data.mBuilt += char(state);
-    data.mWord = uint32_t(state);
-}
-
-StyleBuilder builder(char name) { return {&noteBuilder, uint64_t(name)}; }
+StyleBuilder builder(char name) { return Kiv::Testing::noteBuilder(name); }
 
 struct FallbackCase {
     const char* mpLabel;
