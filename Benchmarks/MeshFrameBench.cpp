@@ -23,6 +23,7 @@
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Meshes/MeshSource.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
+#include "KivRasterizer/Metal/MetalDrawState.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
 #include "KivRasterizer/RenderSteps.h"
@@ -67,21 +68,6 @@ constexpr uint32_t kPoolThreads = 8;
 constexpr uint32_t kMatrixBytes = 64;
 constexpr uint32_t kTransformFloats = 140;
 constexpr uint32_t kConstantWindow = 128 * 16;
-
-// Row-major a x b, as the back end multiplies its transform matrices.
-void multiplyRowMajor(const float* a, const float* b, float* out)
-{
-    float result[16];
-    for (uint32_t row = 0; row < 4; ++row) {
-        for (uint32_t column = 0; column < 4; ++column) {
-            float sum = 0.0f;
-            for (uint32_t k = 0; k < 4; ++k)
-                sum += a[row * 4 + k] * b[k * 4 + column];
-            result[row * 4 + column] = sum;
-        }
-    }
-    std::copy(result, result + 16, out);
-}
 
 struct MeshBench {
     std::unique_ptr<Kiv::Testing::RenderHarness> mpHarness;
@@ -254,7 +240,7 @@ struct MeshBench {
 
         static const float kDepthRemap[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f, 1};
         float projection[16];
-        multiplyRowMajor(mScene.mProjection, kDepthRemap, projection);
+        R::multiplyMatrices(mScene.mProjection, kDepthRemap, projection);
         auto* base = static_cast<uint8_t*>(mpDrawData->contents());
         size_t cursor = 0;
         const auto take = [&](size_t bytes) {
@@ -290,8 +276,8 @@ struct MeshBench {
                 auto* block = reinterpret_cast<float*>(base + transform);
                 std::memcpy(block, source.mWorld, 16 * sizeof(float));
                 float modelView[16];
-                multiplyRowMajor(source.mWorld, mScene.mView, modelView);
-                multiplyRowMajor(modelView, projection, block + 96);
+                R::multiplyMatrices(source.mWorld, mScene.mView, modelView);
+                R::multiplyMatrices(modelView, projection, block + 96);
                 const size_t constants = take(kConstantWindow);
                 const float* tint = skinned ? Kiv::Testing::kMeshRoomAmber : Kiv::Testing::kMeshRoomStone;
                 std::memcpy(base + constants, tint, 16);

@@ -17,6 +17,7 @@
 #include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
+#include "KivRasterizer/Metal/MetalDrawState.h"
 #include "KivRasterizer/Metal/MetalPrograms.h"
 #include "KivRasterizer/Metal/RasterizerMetal.h"
 #include "Platform/Metal/MTLBuffer.h"
@@ -52,21 +53,6 @@ constexpr uint32_t kMapSize = 1024;
 // sees a 128-vector window whose vectors 1 and 2 are its box.
 constexpr uint32_t kBoxStride = 32;
 constexpr uint32_t kConstantWindow = 128 * 16;
-
-// Row-major a x b, as the back end multiplies its transform matrices.
-void multiplyRowMajor(const float* a, const float* b, float* out)
-{
-    float result[16];
-    for (uint32_t row = 0; row < 4; ++row) {
-        for (uint32_t column = 0; column < 4; ++column) {
-            float sum = 0.0f;
-            for (uint32_t k = 0; k < 4; ++k)
-                sum += a[row * 4 + k] * b[k * 4 + column];
-            result[row * 4 + column] = sum;
-        }
-    }
-    std::copy(result, result + 16, out);
-}
 
 struct ShadowBench {
     std::unique_ptr<Kiv::Testing::RenderHarness> mpHarness;
@@ -228,9 +214,9 @@ struct ShadowBench {
         static const float kDepthRemap[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f, 1};
         float projection[16];
         float modelView[16];
-        multiplyRowMajor(mLight.mProjection.m, kDepthRemap, projection);
-        multiplyRowMajor(kIdentity, mLight.mView.m, modelView);
-        multiplyRowMajor(modelView, projection, block.data() + 96);
+        R::multiplyMatrices(mLight.mProjection.m, kDepthRemap, projection);
+        R::multiplyMatrices(kIdentity, mLight.mView.m, modelView);
+        R::multiplyMatrices(modelView, projection, block.data() + 96);
         mpTransform = mpDevice->newBufferWithBytes(block.data(), block.size() * sizeof(float));
         std::vector<float> constants((size_t(kBoxStride) * mBoxes.size() + kConstantWindow) / sizeof(float), 0.0f);
         for (size_t i = 0; i < mBoxes.size(); ++i) {
