@@ -5,6 +5,7 @@
 // writes the same bytes and pushes the same two buffers). Both run in the
 // same process. Then the back end's own CPU time for a frame of two cubes
 // against that frame's GPU time (commit to completion).
+#include "Benchmarks/FrameTiming.h"
 #include "Benchmarks/RawVulkanPass.h"
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
@@ -22,16 +23,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 
 using namespace Kiv::Rasterizer;
 using namespace Kiv::Platform;
 
 namespace {
+
+using Kiv::Benchmarks::threadSeconds;
 
 constexpr int kDraws = 10000;
 constexpr uint32_t kAllSlots = 0xfff;
@@ -200,13 +201,6 @@ void BM_RawVulkanBackendDraws(benchmark::State& state)
 }
 BENCHMARK(BM_RawVulkanBackendDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // The two-cube frame of the back end's goldens: the back end's CPU time on
 // this thread (waits cost none) against the wall time from the frame's
 // end to the GPU's completion.
@@ -269,16 +263,11 @@ void BM_BackendCubeFrameCpuVersusGpu(benchmark::State& state)
         Backend::drawFullscreenQuad(kColor);
         Backend::endFrame();
         cpu += threadSeconds() - start;
-        const auto committed = std::chrono::steady_clock::now();
-        harness.waitIdle();
-        gpu += std::chrono::duration<double>(std::chrono::steady_clock::now() - committed).count();
+        gpu += Kiv::Benchmarks::gpuWaitSeconds(harness);
     }
     indexes.destroy();
     cube.destroy();
-    const double n = double(state.iterations());
-    state.counters["cpu_ms"] = 1e3 * cpu / n;
-    state.counters["gpu_ms"] = 1e3 * gpu / n;
-    state.counters["cpu_over_gpu"] = gpu > 0.0 ? cpu / gpu : 0.0;
+    Kiv::Benchmarks::setCpuGpuCounters(state, cpu, gpu);
 }
 BENCHMARK(BM_BackendCubeFrameCpuVersusGpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 

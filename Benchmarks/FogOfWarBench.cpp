@@ -8,6 +8,7 @@
 // the same fog and blurred textures. Then the fog's own CPU time for a
 // frame (the step, the update and recording, the frame's execution on this
 // thread; GPU waits excluded) against the GPU's time.
+#include "Benchmarks/FrameTiming.h"
 #include "Benchmarks/RawVulkanPass.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/FogOfWar/FogLayers.h"
@@ -32,10 +33,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +43,8 @@ using namespace Kiv::Rasterizer;
 namespace Fog = Kiv::Rasterizer::FogOfWar;
 
 namespace {
+
+using Kiv::Benchmarks::threadSeconds;
 
 constexpr uint32_t kSize = 256;
 constexpr uint32_t kPasses = 7;
@@ -54,13 +55,6 @@ bool haveDevice()
 {
     setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
     return Kiv::Platform::MTLCreateSystemDefaultDevice() != nullptr;
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 std::vector<uint8_t> readBytes(const Texture& texture)
@@ -451,14 +445,9 @@ void BM_FogOfWarCpuVersusGpu(benchmark::State& state)
         scene.mFrame.submit();
         Backend::endFrame();
         cpu += threadSeconds() - start;
-        const auto committed = std::chrono::steady_clock::now();
-        scene.mpHarness->waitIdle();
-        gpu += std::chrono::duration<double>(std::chrono::steady_clock::now() - committed).count();
+        gpu += Kiv::Benchmarks::gpuWaitSeconds(*scene.mpHarness);
     }
-    const double n = double(state.iterations());
-    state.counters["cpu_ms"] = 1e3 * cpu / n;
-    state.counters["gpu_ms"] = 1e3 * gpu / n;
-    state.counters["cpu_over_gpu"] = gpu > 0.0 ? cpu / gpu : 0.0;
+    Kiv::Benchmarks::setCpuGpuCounters(state, cpu, gpu);
 }
 BENCHMARK(BM_FogOfWarCpuVersusGpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 

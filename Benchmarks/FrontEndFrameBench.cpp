@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 using Kiv::Benchmarks::QuadScene;
 
@@ -61,14 +60,9 @@ void BM_FrontEndQuadFrameCpuVersusGpu(benchmark::State& state)
     double cpu = 0.0, gpu = 0.0;
     for (auto _ : state) {
         cpu += scene.frame();
-        const auto committed = std::chrono::steady_clock::now();
-        scene.mpHarness->waitIdle();
-        gpu += std::chrono::duration<double>(std::chrono::steady_clock::now() - committed).count();
+        gpu += Kiv::Benchmarks::gpuWaitSeconds(*scene.mpHarness);
     }
-    const double n = double(state.iterations());
-    state.counters["cpu_ms"] = 1e3 * cpu / n;
-    state.counters["gpu_ms"] = 1e3 * gpu / n;
-    state.counters["cpu_over_gpu"] = gpu > 0.0 ? cpu / gpu : 0.0;
+    Kiv::Benchmarks::setCpuGpuCounters(state, cpu, gpu);
 }
 BENCHMARK(BM_FrontEndQuadFrameCpuVersusGpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 

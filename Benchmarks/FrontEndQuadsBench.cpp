@@ -3,6 +3,7 @@
 // store; each quad applies a 16-entry parameter block with 4 overrides),
 // on the frame thread, against the frame's GPU time (commit to
 // completion). The frame is checked once against its golden before timing.
+#include "Benchmarks/FrameTiming.h"
 #include "KivBase/DataMgr/Loaders.h"
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/DataMgr/Stores/TextureStore.h"
@@ -23,10 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,15 +34,10 @@ using namespace Kiv::Rasterizer;
 
 namespace {
 
+using Kiv::Benchmarks::threadSeconds;
+
 constexpr const char* kPaths[2] = {"build://Textures/webp.tex", "build://Textures/plain.tex"};
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 void BM_FrontEndManagedTextureFrameCpuVersusGpu(benchmark::State& state)
 {
@@ -141,14 +135,9 @@ void BM_FrontEndManagedTextureFrameCpuVersusGpu(benchmark::State& state)
         double cpu = 0.0, gpu = 0.0;
         for (auto _ : state) {
             cpu += frame();
-            const auto committed = std::chrono::steady_clock::now();
-            harness.waitIdle();
-            gpu += std::chrono::duration<double>(std::chrono::steady_clock::now() - committed).count();
+            gpu += Kiv::Benchmarks::gpuWaitSeconds(harness);
         }
-        const double n = double(state.iterations());
-        state.counters["cpu_ms"] = 1e3 * cpu / n;
-        state.counters["gpu_ms"] = 1e3 * gpu / n;
-        state.counters["cpu_over_gpu"] = gpu > 0.0 ? cpu / gpu : 0.0;
+        Kiv::Benchmarks::setCpuGpuCounters(state, cpu, gpu);
     }
     for (int i = 0; i < 2; ++i) {
         blocks[i]->release();

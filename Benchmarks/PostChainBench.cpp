@@ -7,6 +7,7 @@
 // pipelines, bindings and bytes); both baselines are checked once to draw
 // the same image. Then the renderer's own CPU time for a frame of the chain
 // on this thread against the GPU's time (end of frame to completion).
+#include "Benchmarks/FrameTiming.h"
 #include "Benchmarks/RawVulkanPass.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
@@ -27,10 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -39,6 +38,8 @@ using namespace Kiv::Rasterizer;
 
 namespace {
 
+using Kiv::Benchmarks::threadSeconds;
+
 constexpr uint32_t kWidth = 886;
 constexpr uint32_t kHeight = 410;
 
@@ -46,13 +47,6 @@ bool haveDevice()
 {
     setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
     return Kiv::Platform::MTLCreateSystemDefaultDevice() != nullptr;
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // The chain's records on a running back end.
@@ -427,14 +421,9 @@ void BM_PostChainCpuVersusGpu(benchmark::State& state)
         bench.mFrame.submit();
         Backend::endFrame();
         cpu += threadSeconds() - start;
-        const auto committed = std::chrono::steady_clock::now();
-        bench.mpHarness->waitIdle();
-        gpu += std::chrono::duration<double>(std::chrono::steady_clock::now() - committed).count();
+        gpu += Kiv::Benchmarks::gpuWaitSeconds(*bench.mpHarness);
     }
-    const double n = double(state.iterations());
-    state.counters["cpu_ms"] = 1e3 * cpu / n;
-    state.counters["gpu_ms"] = 1e3 * gpu / n;
-    state.counters["cpu_over_gpu"] = gpu > 0.0 ? cpu / gpu : 0.0;
+    Kiv::Benchmarks::setCpuGpuCounters(state, cpu, gpu);
 }
 BENCHMARK(BM_PostChainCpuVersusGpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 

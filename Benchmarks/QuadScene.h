@@ -7,6 +7,7 @@
 // pass. Beside it the same draws in raw Vulkan, with the same program into
 // a target of the same size, writing the same transform block and
 // constants per draw. Both can be checked against the scene's golden.
+#include "Benchmarks/FrameTiming.h"
 #include "Benchmarks/RawVulkanPass.h"
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
@@ -32,27 +33,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Kiv::Benchmarks {
-
-inline double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-inline double wallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 struct QuadSceneSetup {
     uint32_t mWidth;

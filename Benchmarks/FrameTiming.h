@@ -1,0 +1,45 @@
+#pragma once
+// Clocks the renderer benchmarks time their frames with: this thread's CPU
+// time (waits cost none), wall time, and the wall time the GPU takes to
+// finish what a frame committed; then the per-frame CPU and GPU figures as
+// the benchmark's counters.
+#include "Testing/RenderHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace Kiv::Benchmarks {
+
+inline double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+inline double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Wall seconds from now until the GPU has finished the committed frame.
+inline double gpuWaitSeconds(Kiv::Testing::RenderHarness& harness)
+{
+    const auto committed = std::chrono::steady_clock::now();
+    harness.waitIdle();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - committed).count();
+}
+
+// "cpu_ms" and "gpu_ms" per frame and "cpu_over_gpu" from the totals over
+// all iterations.
+inline void setCpuGpuCounters(benchmark::State& state, double cpu, double gpu)
+{
+    const double n = double(state.iterations());
+    state.counters["cpu_ms"] = 1e3 * cpu / n;
+    state.counters["gpu_ms"] = 1e3 * gpu / n;
+    state.counters["cpu_over_gpu"] = gpu > 0.0 ? cpu / gpu : 0.0;
+}
+
+} // namespace Kiv::Benchmarks
