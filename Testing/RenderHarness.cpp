@@ -1,6 +1,7 @@
 #include "Testing/RenderHarness.h"
 
 #include "KivRasterizer/Metal/RasterizerMetal.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
 #include "Platform/Metal/CAMetalLayer.h"
 #include "Platform/Metal/MTLTexture.h"
@@ -80,14 +81,31 @@ std::string matchPresentedImage(const Kiv::Platform::CAMetalLayer* layer, const 
     const RgbaImage image = presentedImage(layer);
     if (image.rgba.empty())
         return "nothing was presented";
+    return matchOrWriteGolden(image, name, true);
+}
+
+std::string matchOrWriteGolden(const RgbaImage& image, const std::string& name, bool bExact)
+{
     const std::string path = sourcePath("Testing/Golden/" + name + ".png");
     if (std::getenv("KIV_WRITE_GOLDENS")) {
         return Kiv::Platform::writePng(path, image.width, image.height, image.rgba.data(), size_t(image.width) * 4)
                    ? std::string()
                    : "cannot write " + path;
     }
-    const GoldenMatch match = matchGolden(image, path, goldenFailureDir(), true);
+    const GoldenMatch match = matchGolden(image, path, goldenFailureDir(), bExact);
     return match.bMatch ? std::string() : match.message;
+}
+
+std::vector<uint8_t> readRgba8(const Kiv::Rasterizer::Texture& texture)
+{
+    std::vector<uint8_t> bytes;
+    if (!texture.mpTexture)
+        return bytes;
+    const uint32_t width = texture.mpTexture->width();
+    const uint32_t height = texture.mpTexture->height();
+    bytes.resize(size_t(width) * height * 4);
+    texture.mpTexture->getBytes(bytes.data(), width * 4, Kiv::Platform::MTLRegionMake2D(0, 0, width, height), 0);
+    return bytes;
 }
 
 RgbaImage RenderHarness::presented() const { return presentedImage(mpLayer.get()); }

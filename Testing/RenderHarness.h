@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kiv::Platform {
 class CAMetalLayer;
@@ -22,6 +23,15 @@ namespace Kiv::Testing {
 // match, else why not.
 RgbaImage presentedImage(const Kiv::Platform::CAMetalLayer* layer);
 std::string matchPresentedImage(const Kiv::Platform::CAMetalLayer* layer, const std::string& name);
+
+// Compares image with Testing/Golden/<name>.png, exactly or within the
+// default tolerance; with KIV_WRITE_GOLDENS set writes it there instead.
+// Empty on a match or a write, else why not.
+std::string matchOrWriteGolden(const RgbaImage& image, const std::string& name, bool bExact);
+
+// A 4-byte-a-texel texture's level 0 as it is stored, top row first
+// (empty when the texture has no GPU side).
+std::vector<uint8_t> readRgba8(const Kiv::Rasterizer::Texture& texture);
 
 class RenderHarness {
 public:

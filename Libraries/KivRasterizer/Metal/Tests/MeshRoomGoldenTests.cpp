@@ -11,13 +11,11 @@
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
-#include "Platform/Metal/PngWriter.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/MeshMaterialFixture.h"
 #include "Testing/MeshRoomScene.h"
 #include "Testing/RenderHarness.h"
-#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -73,15 +71,8 @@ TEST_F(MeshRoomGoldenTest, StaticAndSkinnedMeshesFromRecordsMatchTheGolden)
     const Kiv::Testing::RgbaImage image = mScene.colour();
     ASSERT_EQ(image.rgba.size(), size_t(Kiv::Testing::kMeshRoomWidth) * Kiv::Testing::kMeshRoomHeight * 4);
 
-    const std::string path = Kiv::Testing::sourcePath("Testing/Golden/meshes/room.png");
-    if (std::getenv("KIV_WRITE_GOLDENS")) {
-        ASSERT_TRUE(Kiv::Platform::writePng(path, image.width, image.height, image.rgba.data(), size_t(image.width) * 4));
-        return;
-    }
     const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
-    const Kiv::Testing::GoldenMatch match =
-        Kiv::Testing::matchGolden(image, path, Kiv::Testing::goldenFailureDir(), exact);
-    EXPECT_TRUE(match.bMatch) << match.message;
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "meshes/room", exact), "");
 }
 
 } // namespace

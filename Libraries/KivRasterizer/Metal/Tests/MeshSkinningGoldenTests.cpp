@@ -22,12 +22,10 @@
 #include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
 #include "Platform/Metal/MTLTexture.h"
-#include "Platform/Metal/PngWriter.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/MeshMaterialFixture.h"
 #include "Testing/RenderHarness.h"
-#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -299,14 +297,8 @@ TEST_F(MeshSkinningGoldenTest, BentBarSkinnedOnTheGpuMatchesTheCpuAndTheGolden)
     EXPECT_GT(topmostCovered(30), kHeight / 2);
     EXPECT_LT(topmostCovered(kWidth - 80), kHeight / 4);
 
-    const std::string path = Kiv::Testing::sourcePath("Testing/Golden/meshes/bentBar.png");
-    if (std::getenv("KIV_WRITE_GOLDENS")) {
-        ASSERT_TRUE(Kiv::Platform::writePng(path, gpu.width, gpu.height, gpu.rgba.data(), size_t(gpu.width) * 4));
-        return;
-    }
     const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
-    const Kiv::Testing::GoldenMatch match = Kiv::Testing::matchGolden(gpu, path, Kiv::Testing::goldenFailureDir(), exact);
-    EXPECT_TRUE(match.bMatch) << match.message;
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(gpu, "meshes/bentBar", exact), "");
 }
 
 // The right half's vertices name bone 9 beside bone 1, half and half, on

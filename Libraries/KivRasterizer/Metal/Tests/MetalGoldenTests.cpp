@@ -14,9 +14,8 @@
 #include "Platform/Metal/MTLRenderPass.h"
 #include "Platform/Metal/MTLRenderPipeline.h"
 #include "Platform/Metal/MTLTexture.h"
-#include "Platform/Metal/PngWriter.h"
 #include "Testing/ImageGolden.h"
-#include "Testing/SourceTree.h"
+#include "Testing/RenderHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -134,14 +133,7 @@ protected:
 
     void matchOrWrite(const DrawCase& c, const Kiv::Testing::RgbaImage& image)
     {
-        const std::string path = Kiv::Testing::sourcePath(std::string("Testing/Golden/backend/") + c.name + ".png");
-        if (std::getenv("KIV_WRITE_GOLDENS")) {
-            ASSERT_TRUE(writePng(path, image.width, image.height, image.rgba.data(), size_t(image.width) * 4));
-            return;
-        }
-        const Kiv::Testing::GoldenMatch match =
-            Kiv::Testing::matchGolden(image, path, Kiv::Testing::goldenFailureDir(), c.exact);
-        EXPECT_TRUE(match.bMatch) << c.name << ": " << match.message;
+        EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, std::string("backend/") + c.name, c.exact), "") << c.name;
     }
 
     // A 4 x 4 texture: left half white, right half black.

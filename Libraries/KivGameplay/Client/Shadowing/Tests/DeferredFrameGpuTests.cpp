@@ -45,18 +45,6 @@ uint32_t sceneQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, voi
     return 1;
 }
 
-std::vector<uint8_t> readRgba8(const R::Texture& texture)
-{
-    std::vector<uint8_t> bytes;
-    if (!texture.mpTexture)
-        return bytes;
-    const uint32_t width = texture.mpTexture->width();
-    const uint32_t height = texture.mpTexture->height();
-    bytes.resize(size_t(width) * height * 4);
-    texture.mpTexture->getBytes(bytes.data(), width * 4, Kiv::Platform::MTLRegionMake2D(0, 0, width, height), 0);
-    return bytes;
-}
-
 class DeferredFrameGpuTest : public testing::Test {
 protected:
     void SetUp() override
@@ -147,11 +135,11 @@ TEST_F(DeferredFrameGpuTest, NoOpaquesFrameIsExactlyCleared)
     R::RenderFrame::addTask(*list, white, false);
     R::getRenderFrame()->submit();
     mHarness.endFrame();
-    ASSERT_EQ(readRgba8(*mOutput.mpColor)[0], 255);
+    ASSERT_EQ(Kiv::Testing::readRgba8(*mOutput.mpColor)[0], 255);
 
     mScene.mpOpaque = nullptr;
     renderFrame();
-    const std::vector<uint8_t> pixels = readRgba8(*mOutput.mpColor);
+    const std::vector<uint8_t> pixels = Kiv::Testing::readRgba8(*mOutput.mpColor);
     ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
     uint32_t wrong = 0;
     for (uint8_t value : pixels)
@@ -169,7 +157,7 @@ TEST_F(DeferredFrameGpuTest, CompositeShowsTheClearedLightInDisplayGamma)
         mSettings.mClearColour[i] = clear[i];
     mScene.mpOpaque = &mItem;
     renderFrame();
-    const std::vector<uint8_t> pixels = readRgba8(*mOutput.mpColor);
+    const std::vector<uint8_t> pixels = Kiv::Testing::readRgba8(*mOutput.mpColor);
     ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
     const int wanted[4] = {123, 168, 255, 255};
     uint32_t wrong = 0;

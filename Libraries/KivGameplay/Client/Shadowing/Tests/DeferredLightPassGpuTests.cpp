@@ -23,7 +23,6 @@
 #include "KivRasterizer/RenderSteps.h"
 #include "Platform/Metal/MTLTexture.h"
 #include "KivVFS/FileSystem.h"
-#include "Platform/Metal/PngWriter.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
@@ -67,18 +66,6 @@ uint32_t sceneQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, voi
         return 0;
     out[0] = static_cast<R::GeometryItem*>(userData);
     return 1;
-}
-
-std::vector<uint8_t> readRgba8(const R::Texture& texture)
-{
-    std::vector<uint8_t> bytes;
-    if (!texture.mpTexture)
-        return bytes;
-    const uint32_t width = texture.mpTexture->width();
-    const uint32_t height = texture.mpTexture->height();
-    bytes.resize(size_t(width) * height * 4);
-    texture.mpTexture->getBytes(bytes.data(), width * 4, Kiv::Platform::MTLRegionMake2D(0, 0, width, height), 0);
-    return bytes;
 }
 
 class DeferredLightPassGpuTest : public testing::Test {
@@ -158,7 +145,7 @@ protected:
             R::getRenderFrame()->submit();
             mHarness.endFrame();
         }
-        return readRgba8(*mOutput.mpColor);
+        return Kiv::Testing::readRgba8(*mOutput.mpColor);
     }
 
     // Pixels off the wanted colour by more than 1.
@@ -581,7 +568,7 @@ protected:
         Kiv::Testing::RgbaImage image;
         image.width = kRoomWidth;
         image.height = kRoomHeight;
-        image.rgba = readRgba8(*mOutput.mpColor);
+        image.rgba = Kiv::Testing::readRgba8(*mOutput.mpColor);
         return image;
     }
 
@@ -629,15 +616,8 @@ TEST_P(LitRoomGpuTest, MatchesItsGolden)
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
         EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
     ASSERT_EQ(image.rgba.size(), size_t(kRoomWidth) * kRoomHeight * 4);
-    const std::string path = Kiv::Testing::sourcePath("Testing/Golden/deferred/" + name + ".png");
-    if (std::getenv("KIV_WRITE_GOLDENS")) {
-        ASSERT_TRUE(Kiv::Platform::writePng(path, image.width, image.height, image.rgba.data(), size_t(image.width) * 4));
-        return;
-    }
     const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
-    const Kiv::Testing::GoldenMatch match =
-        Kiv::Testing::matchGolden(image, path, Kiv::Testing::goldenFailureDir(), exact);
-    EXPECT_TRUE(match.bMatch) << match.message;
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "deferred/" + name, exact), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Room, LitRoomGpuTest, testing::Values("lit_room", "lit_room_variance", "lit_room_masked"),

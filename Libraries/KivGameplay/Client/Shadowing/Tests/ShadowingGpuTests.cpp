@@ -9,7 +9,6 @@
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
-#include "Platform/Metal/PngWriter.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/ShadowCasterScene.h"
@@ -442,15 +441,8 @@ TEST_P(ShadowingGoldenTest, MapMatchesItsGolden)
     else if (auto* vsm = dynamic_cast<G::ShadowingTechniqueVSM*>(mpTechnique.get()))
         image = Kiv::Testing::perspectiveDepthImage(*vsm->momentTexture(0), mScene.mNear, mScene.mFar);
     ASSERT_EQ(image.width, kMapSize);
-    const std::string path = Kiv::Testing::sourcePath(std::string("Testing/Golden/shadowing/") + c.name + ".png");
-    if (std::getenv("KIV_WRITE_GOLDENS")) {
-        ASSERT_TRUE(Kiv::Platform::writePng(path, image.width, image.height, image.rgba.data(), size_t(image.width) * 4));
-        return;
-    }
     const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
-    const Kiv::Testing::GoldenMatch match =
-        Kiv::Testing::matchGolden(image, path, Kiv::Testing::goldenFailureDir(), exact);
-    EXPECT_TRUE(match.bMatch) << match.message;
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, std::string("shadowing/") + c.name, exact), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ShadowingGoldenTest,
