@@ -1,10 +1,12 @@
 #pragma once
 // Mesh engine fixtures: a pass that draws every material but a marked one,
 // a mesh source, a loaded mesh of up to four sub-meshes whose parts,
-// materials and entry live in the fixture, and a skeleton to pose it with.
+// materials and entry live in the fixture, a skeleton to pose it with, and
+// a one-sub-mesh binding with an engine that answers it and draws nothing.
 #include "KivRasterizer/Animation/AnimClipList.h"
 #include "KivRasterizer/Animation/AnimSkeleton.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Frame/FrameListener.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
@@ -126,6 +128,39 @@ struct PoseFixture {
     std::vector<AnimTransform> mInverseBind;
     std::vector<AnimTransform> mLocal;
     AnimSkeleton mSkeleton;
+};
+
+// One sub-mesh whose material is mRecord, reached through mBinding. The
+// owner fills the record's programs and clears the binding when done.
+struct SingleSubMeshBinding {
+    SingleSubMeshBinding()
+    {
+        mMaterial.mpRecord = &mRecord;
+        mSubMesh.mpMaterial = &mMaterial;
+        mData.mpFirstSubMesh = &mSubMesh;
+        mEntry.mpData = &mData;
+        mBinding.mpEntry = &mEntry;
+    }
+    SingleSubMeshBinding(const SingleSubMeshBinding&) = delete;
+    SingleSubMeshBinding& operator=(const SingleSubMeshBinding&) = delete;
+
+    ShaderRecord mRecord;
+    ShaderHandle mMaterial;
+    SubMesh mSubMesh;
+    MeshData mData;
+    MeshEntry mEntry;
+    MeshBinding mBinding;
+};
+
+// Draws nothing; answers one binding for every item.
+class EmptyMeshEngine : public Kiv::Rasterizer::FrameListener {
+public:
+    void addDraw(Kiv::Rasterizer::RenderFrame*, Kiv::Rasterizer::RenderPass*, Kiv::Rasterizer::RenderTask*, void*,
+                 Kiv::Rasterizer::DrawList*) override
+    {
+    }
+    const MeshBinding* meshBinding(const Kiv::Rasterizer::GeometryItem*) const override { return mpBinding; }
+    const MeshBinding* mpBinding = nullptr;
 };
 
 } // namespace Kiv::Testing

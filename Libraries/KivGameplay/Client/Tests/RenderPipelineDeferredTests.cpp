@@ -13,6 +13,7 @@
 #include "KivRasterizer/FrontEnd/TargetSets.h"
 #include "KivRasterizer/Meshes/MeshBinding.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
+#include "Testing/MeshEngineFixture.h"
 #include "Testing/RecordingBackend.h"
 
 #include <gtest/gtest.h>
@@ -83,18 +84,13 @@ protected:
 
         const R::RenderPass* gBufferPass = R::getRenderPass(R::kRenderPassDeferredGeometry);
         ASSERT_NE(gBufferPass, nullptr);
-        mRecord.mpPrograms[gBufferPass->primary()] = reinterpret_cast<R::ShaderProgram*>(uintptr_t(0x100));
-        mMaterial.mpRecord = &mRecord;
-        mSubMesh.mpMaterial = &mMaterial;
-        mData.mpFirstSubMesh = &mSubMesh;
-        mEntry.mpData = &mData;
-        mBinding.mpEntry = &mEntry;
+        mMesh.mRecord.mpPrograms[gBufferPass->primary()] = reinterpret_cast<R::ShaderProgram*>(uintptr_t(0x100));
     }
     void TearDown() override
     {
         mpPipeline->release();
         mpPipeline.reset();
-        mBinding.clear();
+        mMesh.mBinding.clear();
         mOutput.destroy();
         R::releaseGlobalShaderParams();
         R::shutdownFrontEnd();
@@ -107,7 +103,7 @@ protected:
         R::GeometryItem* item = mItems.back().get();
         item->mpEngine = &mEngine;
         if (gBuffer)
-            mEngine.mBindings[item] = &mBinding;
+            mEngine.mBindings[item] = &mMesh.mBinding;
         return item;
     }
 
@@ -222,12 +218,7 @@ protected:
     std::unique_ptr<G::RenderPipelineDeferred> mpPipeline;
     BindingEngine mEngine;
     std::vector<std::unique_ptr<R::GeometryItem>> mItems;
-    R::ShaderRecord mRecord;
-    R::ShaderHandle mMaterial;
-    R::SubMesh mSubMesh;
-    R::MeshData mData;
-    R::MeshEntry mEntry;
-    R::MeshBinding mBinding;
+    Kiv::Testing::SingleSubMeshBinding mMesh;
 };
 
 using Lines = std::vector<std::string>;

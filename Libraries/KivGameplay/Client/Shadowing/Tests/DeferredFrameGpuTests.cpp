@@ -12,6 +12,7 @@
 #include "KivRasterizer/Meshes/MeshEntry.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "Platform/Metal/MTLTexture.h"
+#include "Testing/MeshEngineFixture.h"
 #include "Testing/RenderHarness.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,6 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 namespace R = Kiv::Rasterizer;
-
-// Draws nothing; answers one binding for its item.
-class EmptyMeshEngine : public R::FrameListener {
-public:
-    void addDraw(R::RenderFrame*, R::RenderPass*, R::RenderTask*, void*, R::DrawList*) override {}
-    const R::MeshBinding* meshBinding(const R::GeometryItem*) const override { return mpBinding; }
-    const R::MeshBinding* mpBinding = nullptr;
-};
 
 struct Scene {
     R::GeometryItem* mpOpaque = nullptr;
@@ -55,13 +48,8 @@ protected:
         const R::RenderPass* gBufferPass = R::getRenderPass(R::kRenderPassDeferredGeometry);
         ASSERT_NE(gBufferPass, nullptr);
         // Never bound: the engine draws nothing.
-        mRecord.mpPrograms[gBufferPass->primary()] = reinterpret_cast<R::ShaderProgram*>(uintptr_t(0x100));
-        mMaterial.mpRecord = &mRecord;
-        mSubMesh.mpMaterial = &mMaterial;
-        mData.mpFirstSubMesh = &mSubMesh;
-        mEntry.mpData = &mData;
-        mBinding.mpEntry = &mEntry;
-        mEngine.mpBinding = &mBinding;
+        mMesh.mRecord.mpPrograms[gBufferPass->primary()] = reinterpret_cast<R::ShaderProgram*>(uintptr_t(0x100));
+        mEngine.mpBinding = &mMesh.mBinding;
         mItem.mpEngine = &mEngine;
         ASSERT_TRUE(mOutput.create(64, 32, 1, true, 0));
         mOutputPass.setSize(64, 32);
@@ -75,7 +63,7 @@ protected:
     {
         mPipeline.release();
         mOutput.destroy();
-        mBinding.clear();
+        mMesh.mBinding.clear();
         R::shutdownFrontEnd();
         R::shutdownRenderThread();
     }
@@ -92,14 +80,9 @@ protected:
 
     Kiv::Testing::RenderHarness mHarness{64, 32};
     R::FrameArenas mArenas;
-    EmptyMeshEngine mEngine{};
+    Kiv::Testing::EmptyMeshEngine mEngine{};
     R::GeometryItem mItem;
-    R::ShaderRecord mRecord;
-    R::ShaderHandle mMaterial;
-    R::SubMesh mSubMesh;
-    R::MeshData mData;
-    R::MeshEntry mEntry;
-    R::MeshBinding mBinding;
+    Kiv::Testing::SingleSubMeshBinding mMesh;
     R::OffscreenTarget mOutput;
     R::PassTarget mOutputPass;
     G::ViewRenderSettings mSettings;

@@ -26,6 +26,7 @@
 #include "Testing/ImageGolden.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
+#include "Testing/MeshEngineFixture.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/ShaderDataWriter.h"
 #include "Testing/ShadowCasterScene.h"
@@ -53,13 +54,6 @@ constexpr uint32_t kFormatR32Float = 28;
 constexpr uint32_t kFormatRgba8 = 1;
 constexpr uint16_t kViewGroups = 2;
 
-class EmptyMeshEngine : public R::FrameListener {
-public:
-    void addDraw(R::RenderFrame*, R::RenderPass*, R::RenderTask*, void*, R::DrawList*) override {}
-    const R::MeshBinding* meshBinding(const R::GeometryItem*) const override { return mpBinding; }
-    const R::MeshBinding* mpBinding = nullptr;
-};
-
 uint32_t sceneQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void*, uint32_t, void* userData)
 {
     if (kind != G::kScenePassOpaque || capacity == 0)
@@ -80,13 +74,8 @@ protected:
         R::createLightManager();
         const R::RenderPass* gBufferPass = R::getRenderPass(R::kRenderPassDeferredGeometry);
         ASSERT_NE(gBufferPass, nullptr);
-        mRecord.mpPrograms[gBufferPass->primary()] = reinterpret_cast<R::ShaderProgram*>(uintptr_t(0x100));
-        mMaterial.mpRecord = &mRecord;
-        mSubMesh.mpMaterial = &mMaterial;
-        mData.mpFirstSubMesh = &mSubMesh;
-        mEntry.mpData = &mData;
-        mBinding.mpEntry = &mEntry;
-        mEngine.mpBinding = &mBinding;
+        mMesh.mRecord.mpPrograms[gBufferPass->primary()] = reinterpret_cast<R::ShaderProgram*>(uintptr_t(0x100));
+        mEngine.mpBinding = &mMesh.mBinding;
         mItem.mpEngine = &mEngine;
         ASSERT_TRUE(mOutput.create(kWidth, kHeight, 1, true, 0));
         // The tile depth the G-buffer keeps in the output's attachment 5.
@@ -116,7 +105,7 @@ protected:
         R::releasePooledTargets();
         mOutput.destroy();
         mTileDepth.release();
-        mBinding.clear();
+        mMesh.mBinding.clear();
         R::releaseGlobalShaderParams();
         R::shutdownFrontEnd();
         R::shutdownRenderThread();
@@ -161,14 +150,9 @@ protected:
 
     Kiv::Testing::RenderHarness mHarness{kWidth, kHeight};
     R::FrameArenas mArenas;
-    EmptyMeshEngine mEngine{};
+    Kiv::Testing::EmptyMeshEngine mEngine{};
     R::GeometryItem mItem;
-    R::ShaderRecord mRecord;
-    R::ShaderHandle mMaterial;
-    R::SubMesh mSubMesh;
-    R::MeshData mData;
-    R::MeshEntry mEntry;
-    R::MeshBinding mBinding;
+    Kiv::Testing::SingleSubMeshBinding mMesh;
     R::OffscreenTarget mOutput;
     R::Texture mTileDepth{};
     R::PassTarget mOutputPass;
@@ -409,15 +393,10 @@ protected:
         R::initFrontEnd(0);
         G::initShadowing();
         R::createLightManager();
-        buildRoomShader(mRecord);
-        mHandle.mpRecord = &mRecord;
-        mSubMesh.mpMaterial = &mHandle;
-        mData.mpFirstSubMesh = &mSubMesh;
-        mEntry.mpData = &mData;
-        mBinding.mpEntry = &mEntry;
+        buildRoomShader(mMesh.mRecord);
         mpEngine = std::make_unique<RoomBoxEngine>(&mArenas);
-        mpEngine->mpShader = &mHandle;
-        mpEngine->mpBinding = &mBinding;
+        mpEngine->mpShader = &mMesh.mMaterial;
+        mpEngine->mpBinding = &mMesh.mBinding;
         const float boxes[4][6] = {{-6, -0.1f, -5, 6, 0, 5}, {-0.6f, 0, -0.6f, 0.6f, 1.2f, 0.6f},
                                    {1.8f, 0, -2.0f, 2.8f, 2.0f, -1.0f}, {-3.2f, 0, 0.2f, -2.2f, 0.6f, 1.2f}};
         const float albedo[4][3] = {{0.7f, 0.7f, 0.7f}, {0.9f, 0.3f, 0.2f}, {0.3f, 0.8f, 0.3f}, {0.3f, 0.4f, 0.9f}};
@@ -468,9 +447,9 @@ protected:
         mOutput.destroy();
         mTileDepth.release();
         mCookie.release();
-        mBinding.clear();
+        mMesh.mBinding.clear();
         mpEngine.reset();
-        Kiv::Testing::releaseShadowCasterShader(mRecord);
+        Kiv::Testing::releaseShadowCasterShader(mMesh.mRecord);
         R::shutdownFrontEnd();
         R::shutdownRenderThread();
         Kiv::VFS::destroyFileSystem();
@@ -575,12 +554,7 @@ protected:
     Kiv::Testing::RenderHarness mHarness{kRoomWidth, kRoomHeight};
     Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
     R::FrameArenas mArenas;
-    R::ShaderRecord mRecord;
-    R::ShaderHandle mHandle;
-    R::SubMesh mSubMesh;
-    R::MeshData mData;
-    R::MeshEntry mEntry;
-    R::MeshBinding mBinding;
+    Kiv::Testing::SingleSubMeshBinding mMesh;
     std::unique_ptr<RoomBoxEngine> mpEngine;
     std::vector<RoomBox> mBoxes;
     R::OffscreenTarget mOutput;
