@@ -99,7 +99,7 @@ public:
     {
         mpEngine.reset();
         if (mbStarted) {
-            Kiv::Testing::freeQuadShader(mRecord);
+            Kiv::Testing::freeShaderPrograms(mRecord);
             Kiv::Rasterizer::shutdownFrontEnd();
             Kiv::Rasterizer::shutdownRenderThread();
             Kiv::VFS::destroyFileSystem();

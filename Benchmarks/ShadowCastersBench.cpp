@@ -125,7 +125,7 @@ struct ShadowBench {
             for (G::ShadowingTechnique* technique : techniques())
                 technique->destroyShadowMapResources();
             mpEngine.reset();
-            Kiv::Testing::releaseShadowCasterShader(mRecord);
+            Kiv::Testing::freeShaderPrograms(mRecord);
             G::shutdownShadowing();
             R::shutdownFrontEnd();
             R::shutdownRenderThread();

@@ -8,6 +8,7 @@
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderData.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "Testing/ForwardProgram.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/ShaderDataWriter.h"
 #include "Testing/SourceTree.h"
@@ -59,33 +60,7 @@ inline uint64_t meshMaterialState()
 inline void buildMeshMaterial(Kiv::Rasterizer::ShaderRecord& record, Kiv::Rasterizer::ShaderHandle& handle,
                               const char* code, const float* colour)
 {
-    using namespace Kiv::Rasterizer;
-    ShaderDataProgram program;
-    program.mStateWords[0] = meshMaterialState();
-    program.mConstants = {{0, {colour[0], colour[1], colour[2], colour[3]}, 0x7101}};
-    program.mCode = shaderCodeNaming(code);
-    ShaderDataSection section;
-    section.mId = uint8_t(shaderSectionId(getBackendKind()));
-    section.mPrograms = {program};
-    section.mPasses = {{kPassForwardHigh, 0}};
-    const std::vector<uint8_t> file = writeShaderData({section});
-    ParsedShader parsed;
-    parseShaderData(file.data(), file.size(), section.mId, (std::string("build://ms/") + code).c_str(), parsed);
-    buildShader(parsed, &record);
-    handle.mpRecord = &record;
-}
-
-// Frees the programs buildMeshMaterial made (slots may share one).
-inline void freeMeshMaterial(Kiv::Rasterizer::ShaderRecord& record)
-{
-    for (uint32_t i = 0; i < Kiv::Rasterizer::kShaderPassSlots; ++i) {
-        Kiv::Rasterizer::ShaderProgram* program = record.mpPrograms[i];
-        for (uint32_t later = i; later < Kiv::Rasterizer::kShaderPassSlots; ++later) {
-            if (record.mpPrograms[later] == program)
-                record.mpPrograms[later] = nullptr;
-        }
-        delete program;
-    }
+    buildForwardProgram(record, handle, meshMaterialState(), colour, code, (std::string("build://ms/") + code).c_str());
 }
 
 // A skinned vertex as the fixture meshes interleave it: position (slot 0),

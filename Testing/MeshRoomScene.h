@@ -180,8 +180,8 @@ struct MeshRoomScene {
         for (std::unique_ptr<MeshRoomSource>& source : mSources)
             Kiv::Rasterizer::releaseMesh(source->mBinding);
         Kiv::Rasterizer::getMeshManager()->detachLoader();
-        freeMeshMaterial(mStaticRecord);
-        freeMeshMaterial(mSkinnedRecord);
+        freeShaderPrograms(mStaticRecord);
+        freeShaderPrograms(mSkinnedRecord);
         mbBuilt = false;
     }
     ~MeshRoomScene() { release(); }

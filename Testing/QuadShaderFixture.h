@@ -10,6 +10,7 @@
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderData.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "Testing/ForwardProgram.h"
 #include "Testing/QuadGeometryEngine.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/ShaderDataWriter.h"
@@ -56,33 +57,7 @@ inline uint64_t quadShaderState()
 // the file system at kQuadShaderFile) and points handle at it.
 inline void buildQuadShader(Kiv::Rasterizer::ShaderRecord& record, Kiv::Rasterizer::ShaderHandle& handle)
 {
-    using namespace Kiv::Rasterizer;
-    ShaderDataProgram program;
-    program.mStateWords[0] = quadShaderState();
-    program.mConstants = {{0, {kQuadShaderTint[0], kQuadShaderTint[1], kQuadShaderTint[2], kQuadShaderTint[3]}, 0x7101}};
-    program.mCode = shaderCodeNaming(kQuadShaderCodeName);
-    ShaderDataSection section;
-    section.mId = uint8_t(shaderSectionId(getBackendKind()));
-    section.mPrograms = {program};
-    section.mPasses = {{kPassForwardHigh, 0}};
-    const std::vector<uint8_t> file = writeShaderData({section});
-    ParsedShader parsed;
-    parseShaderData(file.data(), file.size(), section.mId, "build://fe/quads", parsed);
-    buildShader(parsed, &record);
-    handle.mpRecord = &record;
-}
-
-// Frees the programs buildQuadShader made (slots may share one).
-inline void freeQuadShader(Kiv::Rasterizer::ShaderRecord& record)
-{
-    for (uint32_t i = 0; i < Kiv::Rasterizer::kShaderPassSlots; ++i) {
-        Kiv::Rasterizer::ShaderProgram* program = record.mpPrograms[i];
-        for (uint32_t later = i; later < Kiv::Rasterizer::kShaderPassSlots; ++later) {
-            if (record.mpPrograms[later] == program)
-                record.mpPrograms[later] = nullptr;
-        }
-        delete program;
-    }
+    buildForwardProgram(record, handle, quadShaderState(), kQuadShaderTint, kQuadShaderCodeName, "build://fe/quads");
 }
 
 // A grid of columns x rows quads from (-0.95, -0.95) in clip space, item n

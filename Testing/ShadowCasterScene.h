@@ -18,6 +18,7 @@
 #include "KivRasterizer/Geometry/EngineDispatch.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "Platform/Metal/MTLTexture.h"
+#include "Testing/ForwardProgram.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/ShaderDataWriter.h"
@@ -182,20 +183,6 @@ inline void buildShadowCasterShader(Kiv::Rasterizer::ShaderRecord& record)
     ParsedShader parsed;
     parseShaderData(file.data(), file.size(), section.mId, "build://sc/shadowCaster", parsed);
     buildShader(parsed, &record);
-}
-
-// Frees the record's programs (one object may fill several slots).
-inline void releaseShadowCasterShader(Kiv::Rasterizer::ShaderRecord& record)
-{
-    using namespace Kiv::Rasterizer;
-    for (uint32_t i = 0; i < kShaderPassSlots; ++i) {
-        ShaderProgram* program = record.mpPrograms[i];
-        for (uint32_t later = i; later < kShaderPassSlots; ++later) {
-            if (record.mpPrograms[later] == program)
-                record.mpPrograms[later] = nullptr;
-        }
-        delete program;
-    }
 }
 
 // The 32-bit float depth texture's values, top row first.

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        Kiv::Testing::freeQuadShader(mRecord);
+        Kiv::Testing::freeShaderPrograms(mRecord);
         shutdownFrontEnd();
         shutdownRenderThread();
         if (Kiv::Base::isDispatchEnabled())

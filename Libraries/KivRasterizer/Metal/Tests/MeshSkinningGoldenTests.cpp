@@ -126,8 +126,8 @@ protected:
             mData.mIndexBuffer.destroy();
             mData.mVertexLayout.destroy();
         }
-        Kiv::Testing::freeMeshMaterial(mStaticRecord);
-        Kiv::Testing::freeMeshMaterial(mSkinnedRecord);
+        Kiv::Testing::freeShaderPrograms(mStaticRecord);
+        Kiv::Testing::freeShaderPrograms(mSkinnedRecord);
         if (mbFrontEnd) {
             shutdownFrontEnd();
             shutdownRenderThread();

@@ -449,7 +449,7 @@ protected:
         mCookie.release();
         mMesh.mBinding.clear();
         mpEngine.reset();
-        Kiv::Testing::releaseShadowCasterShader(mMesh.mRecord);
+        Kiv::Testing::freeShaderPrograms(mMesh.mRecord);
         R::shutdownFrontEnd();
         R::shutdownRenderThread();
         Kiv::VFS::destroyFileSystem();

@@ -73,7 +73,7 @@ protected:
     {
         mpTechnique.reset();
         mpEngine.reset();
-        Kiv::Testing::releaseShadowCasterShader(mRecord);
+        Kiv::Testing::freeShaderPrograms(mRecord);
         G::shutdownShadowing();
         R::shutdownFrontEnd();
         R::shutdownRenderThread();
