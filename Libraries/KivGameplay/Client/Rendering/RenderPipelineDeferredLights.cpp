@@ -83,6 +83,22 @@ void colourTimes(const R::Colour3& colour, float intensity, float out[3])
     out[2] = colour.b * intensity;
 }
 
+// The light block fields a directional, local directional or spot light
+// shares, all but the direction.
+template <class Light, class Fields>
+void copyLitFields(const Light& light, Fields& fields)
+{
+    fields.mId = light.mId;
+    colourTimes(light.mColour, light.mIntensity, fields.mColour);
+    fields.mAuxValue = light.mColourW;
+    fields.mShadowColour[0] = light.mShadowColour.r;
+    fields.mShadowColour[1] = light.mShadowColour.g;
+    fields.mShadowColour[2] = light.mShadowColour.b;
+    fields.mCutoff = light.mCutoff;
+    fields.mbEmitDiffuse = light.mEmitDiffuse != 0;
+    fields.mbEmitSpecular = light.mEmitSpecular != 0;
+}
+
 // A caster texture as the back-end texture a full-screen pass binds.
 R::Texture* backendTexture(R::ResourceObject* resource)
 {
@@ -220,16 +236,8 @@ void RenderPipelineDeferred::addDirectionalLight(R::CommandList& list, const R::
                                                  const LightPassView& view)
 {
     LitFields fields{};
-    fields.mId = light.mId;
     std::memcpy(fields.mDirection, light.mDirection, sizeof fields.mDirection);
-    colourTimes(light.mColour, light.mIntensity, fields.mColour);
-    fields.mAuxValue = light.mColourW;
-    fields.mShadowColour[0] = light.mShadowColour.r;
-    fields.mShadowColour[1] = light.mShadowColour.g;
-    fields.mShadowColour[2] = light.mShadowColour.b;
-    fields.mCutoff = light.mCutoff;
-    fields.mbEmitDiffuse = light.mEmitDiffuse != 0;
-    fields.mbEmitSpecular = light.mEmitSpecular != 0;
+    copyLitFields(light, fields);
     ShadowCaster* caster = setUpLightBlock(fields, view);
 
     R::FullscreenPassTask task;
@@ -249,17 +257,9 @@ void RenderPipelineDeferred::addLocalDirectionalLight(R::CommandList& list, cons
     const float* axisZ = light.mTransform.m + 8;
     const float length = std::sqrt(axisZ[0] * axisZ[0] + axisZ[1] * axisZ[1] + axisZ[2] * axisZ[2]);
     LitFields fields{};
-    fields.mId = light.mId;
     for (int i = 0; i < 3; ++i)
         fields.mDirection[i] = length > 0.0f ? -axisZ[i] / length : 0.0f;
-    colourTimes(light.mColour, light.mIntensity, fields.mColour);
-    fields.mAuxValue = light.mColourW;
-    fields.mShadowColour[0] = light.mShadowColour.r;
-    fields.mShadowColour[1] = light.mShadowColour.g;
-    fields.mShadowColour[2] = light.mShadowColour.b;
-    fields.mCutoff = light.mCutoff;
-    fields.mbEmitDiffuse = light.mEmitDiffuse != 0;
-    fields.mbEmitSpecular = light.mEmitSpecular != 0;
+    copyLitFields(light, fields);
     ShadowCaster* caster = setUpLightBlock(fields, view);
 
     LightVolumePayload payload;
@@ -303,17 +303,9 @@ void RenderPipelineDeferred::addSpotLight(R::CommandList& list, const R::SpotLig
 {
     const float* axisZ = light.mTransform.m + 8;
     LitFields fields{};
-    fields.mId = light.mId;
     for (int i = 0; i < 3; ++i)
         fields.mDirection[i] = -axisZ[i];
-    colourTimes(light.mColour, light.mIntensity, fields.mColour);
-    fields.mAuxValue = light.mColourW;
-    fields.mShadowColour[0] = light.mShadowColour.r;
-    fields.mShadowColour[1] = light.mShadowColour.g;
-    fields.mShadowColour[2] = light.mShadowColour.b;
-    fields.mCutoff = light.mCutoff;
-    fields.mbEmitDiffuse = light.mEmitDiffuse != 0;
-    fields.mbEmitSpecular = light.mEmitSpecular != 0;
+    copyLitFields(light, fields);
     ShadowCaster* caster = setUpLightBlock(fields, view);
 
     const float range = lightVolumeRange(fields.mColour, 1.0f, light.mFalloffKind, light.mRange);
