@@ -363,12 +363,7 @@ void BM_ClipmapFrameAgainstRawVulkan(benchmark::State& state)
         renderer += committed - start;
         whole += done - start;
     }
-    const double n = double(state.iterations());
-    state.counters["frame_ms"] = 1e3 * whole / n;
-    state.counters["raw_ms"] = 1e3 * rawTotal / n;
-    state.counters["frame_over_raw"] = rawTotal > 0.0 ? whole / rawTotal : 0.0;
-    state.counters["renderer_ms"] = 1e3 * renderer / n;
-    state.counters["renderer_share"] = whole > 0.0 ? renderer / whole : 0.0;
+    Kiv::Benchmarks::setFrameAgainstRawCounters(state, renderer, whole, rawTotal);
     state.SetItemsProcessed(state.iterations() * kDraws);
 }
 BENCHMARK(BM_ClipmapFrameAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -47,13 +47,8 @@ void BM_DeferredQuadFrameAgainstRawVulkan(benchmark::State& state)
         renderer += committed - start;
         whole += done - start;
     }
-    const double n = double(state.iterations());
-    state.counters["frame_ms"] = 1e3 * whole / n;
-    state.counters["raw_ms"] = 1e3 * rawTotal / n;
-    state.counters["frame_over_raw"] = rawTotal > 0.0 ? whole / rawTotal : 0.0;
-    state.counters["renderer_ms"] = 1e3 * renderer / n;
-    state.counters["renderer_share"] = whole > 0.0 ? renderer / whole : 0.0;
-    state.counters["caller_cpu_ms"] = 1e3 * cpu / n;
+    Kiv::Benchmarks::setFrameAgainstRawCounters(state, renderer, whole, rawTotal);
+    state.counters["caller_cpu_ms"] = 1e3 * cpu / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
 BENCHMARK(BM_DeferredQuadFrameAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();

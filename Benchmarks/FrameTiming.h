@@ -42,4 +42,17 @@ inline void setCpuGpuCounters(benchmark::State& state, double cpu, double gpu)
     state.counters["cpu_over_gpu"] = gpu > 0.0 ? cpu / gpu : 0.0;
 }
 
+// Against a raw baseline: "frame_ms" (the renderer's frame to the GPU's
+// completion), "raw_ms", "frame_over_raw", "renderer_ms" (until the frame
+// was committed) and "renderer_share" of the whole frame, from the totals.
+inline void setFrameAgainstRawCounters(benchmark::State& state, double renderer, double whole, double raw)
+{
+    const double n = double(state.iterations());
+    state.counters["frame_ms"] = 1e3 * whole / n;
+    state.counters["raw_ms"] = 1e3 * raw / n;
+    state.counters["frame_over_raw"] = raw > 0.0 ? whole / raw : 0.0;
+    state.counters["renderer_ms"] = 1e3 * renderer / n;
+    state.counters["renderer_share"] = whole > 0.0 ? renderer / whole : 0.0;
+}
+
 } // namespace Kiv::Benchmarks
