@@ -8,7 +8,12 @@
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivComposite/Text/FontManager.h"
 #include "KivComposite/Text/GlyphAtlas.h"
+#include "KivGameEntry/Input/KeyboardQueries.h"
+#include "KivGameEntry/Input/Keys.h"
+#include "KivGameEntry/Input/MouseDevice.h"
 #include "KivGameEntry/Input/PointerQueries.h"
+
+#include <cmath>
 
 namespace Kiv::Composite {
 
@@ -39,6 +44,8 @@ void Root::update(float dt)
         mbResizePending = false;
     }
     Scheduler::tick(dt);
+    if (Kiv::Input::hasMouse())
+        routeMouse();
     if (Kiv::Input::hasPointer())
         routeTouches();
     runPostedTasks();
@@ -93,6 +100,86 @@ void Root::setSlotFocus(PointerSlot& slot, Node* node, Node* other)
     }
     if (!node)
         slot = PointerSlot{};
+}
+
+void Root::routeMouse()
+{
+    using namespace Kiv::Input;
+    float x = 0.0f, y = 0.0f, wheelX = 0.0f, wheelY = 0.0f;
+    getMouseState(&x, &y, &wheelX, &wheelY);
+    const void* pointer = getMousePointerIdentity();
+    PointerSlot* slot = findSlot(pointer);
+    Node* target = (slot && slot->mbCaptured) ? slot->mpNode : hitTest({x, y}, true);
+
+    // Buttons 0 left, 1 right, 2 middle.
+    const bool pressed = isMouseButtonPressed(0) || isMouseButtonPressed(1) || isMouseButtonPressed(2);
+    const bool released = isMouseButtonReleased(0) || isMouseButtonReleased(1) || isMouseButtonReleased(2);
+    bool tookPart = false;
+    if (pressed && !slot && target) {
+        slot = takeSlot(pointer);
+        if (!slot)
+            return; // every slot taken
+        setSlotFocus(*slot, target, target);
+        tookPart = true;
+    } else if (slot) {
+        setSlotFocus(*slot, target, target);
+        tookPart = true;
+    }
+
+    const bool moved = x != mLastMousePosition.x || y != mLastMousePosition.y;
+    mLastMousePosition = {x, y};
+
+    if (target) {
+        const bool leftHeld = isMouseButtonDown(0), rightHeld = isMouseButtonDown(1);
+        const bool middleHeld = isMouseButtonDown(2);
+        const bool leftAux = isMouseButtonFlagged(0), rightAux = isMouseButtonFlagged(1);
+        const bool middleAux = isMouseButtonFlagged(2);
+        const auto send = [&](uint32_t id, float x2, float y2) {
+            PointerEvent event(id, kPointerMouse, leftHeld, middleHeld, rightHeld, pointer, leftAux, x, y, x2, y2,
+                               middleAux, rightAux);
+            event.setModifierKeys(isKeyDown(KEY_LSHIFT), isKeyDown(KEY_RSHIFT), isKeyDown(KEY_LCONTROL),
+                                  isKeyDown(KEY_RCONTROL), isKeyDown(KEY_LALT), isKeyDown(KEY_RALT),
+                                  isKeyDown(KEY_COMMAND));
+            target->sendEvent(event, true);
+        };
+        struct Button {
+            uint32_t mButton;
+            uint32_t mTriggered, mDown, mReleased;
+        };
+        const Button buttons[] = {
+            {0, Kiv::UI::EVENT_MOUSE_LEFT_TRIGGERED, Kiv::UI::EVENT_MOUSE_LEFT_DOWN, Kiv::UI::EVENT_MOUSE_LEFT_RELEASED},
+            {2, Kiv::UI::EVENT_MOUSE_MIDDLE_TRIGGERED, Kiv::UI::EVENT_MOUSE_MIDDLE_DOWN,
+             Kiv::UI::EVENT_MOUSE_MIDDLE_RELEASED},
+            {1, Kiv::UI::EVENT_MOUSE_RIGHT_TRIGGERED, Kiv::UI::EVENT_MOUSE_RIGHT_DOWN,
+             Kiv::UI::EVENT_MOUSE_RIGHT_RELEASED},
+        };
+        for (const Button& button : buttons) {
+            if (isMouseButtonPressed(button.mButton))
+                send(button.mTriggered, wheelX, wheelY);
+            if (isMouseButtonDown(button.mButton))
+                send(button.mDown, wheelX, wheelY);
+            if (isMouseButtonReleased(button.mButton))
+                send(button.mReleased, wheelX, wheelY);
+        }
+        if (std::fabs(wheelX) >= 0.001f || std::fabs(wheelY) >= 0.001f)
+            send(Kiv::UI::EVENT_MOUSE_WHEEL, wheelX, wheelY);
+        if (moved)
+            setHoverNode(target, kPointerMouse, x, y);
+    } else if (moved && mpHoverNode) {
+        clearHoverNode(mpHoverNode, kPointerMouse);
+    }
+
+    if (tookPart && released) {
+        if (PointerSlot* held = findSlot(pointer)) {
+            if (Node* node = held->mpNode) {
+                *held = PointerSlot{};
+                FocusEvent kill(Kiv::UI::EVENT_FOCUS_KILL, target, pointer);
+                node->sendEvent(kill, true);
+            } else {
+                *held = PointerSlot{};
+            }
+        }
+    }
 }
 
 void Root::routeTouches()

@@ -48,6 +48,7 @@ public:
 
 private:
     void applyResize();
+    void routeMouse();
     void routeTouches();
 };
 

@@ -18,6 +18,7 @@
 #include "KivComposite/Text/GlyphAtlas.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Input/PlatformTouch.h"
+#include "Testing/TestMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -236,26 +237,41 @@ TEST(Library, TasksPostedFromOtherThreadsRunOnce)
 struct Probe : LayoutNode {
     Probe(const char* name, std::vector<std::string>* log) : mpName(name), mpLog(log)
     {
-        for (uint32_t id : {Kiv::UI::EVENT_FOCUS_SET, Kiv::UI::EVENT_FOCUS_KILL, Kiv::UI::EVENT_TOUCH_TRIGGERED,
-                            Kiv::UI::EVENT_TOUCH_DOWN, Kiv::UI::EVENT_TOUCH_RELEASED})
+        for (const auto& [id, name] : names())
             addListener(id, EventHandler::member<&Probe::onEvent>(this));
         setFlag(kNodeHittable, true);
+    }
+    static std::vector<std::pair<uint32_t, std::string>> names()
+    {
+        return {{Kiv::UI::EVENT_FOCUS_SET, "FOCUS_SET"},
+                {Kiv::UI::EVENT_FOCUS_KILL, "FOCUS_KILL"},
+                {Kiv::UI::EVENT_TOUCH_TRIGGERED, "TOUCH_TRIGGERED"},
+                {Kiv::UI::EVENT_TOUCH_DOWN, "TOUCH_DOWN"},
+                {Kiv::UI::EVENT_TOUCH_RELEASED, "TOUCH_RELEASED"},
+                {Kiv::UI::EVENT_MOUSE_LEFT_TRIGGERED, "MOUSE_LEFT_TRIGGERED"},
+                {Kiv::UI::EVENT_MOUSE_LEFT_DOWN, "MOUSE_LEFT_DOWN"},
+                {Kiv::UI::EVENT_MOUSE_LEFT_RELEASED, "MOUSE_LEFT_RELEASED"},
+                {Kiv::UI::EVENT_MOUSE_RIGHT_TRIGGERED, "MOUSE_RIGHT_TRIGGERED"},
+                {Kiv::UI::EVENT_MOUSE_WHEEL, "MOUSE_WHEEL"},
+                {Kiv::UI::EVENT_HOVER, "HOVER"},
+                {Kiv::UI::EVENT_HOVER_CHANGED, "HOVER_CHANGED"}};
     }
     void onEvent(Event& event, uint64_t)
     {
         std::string name = "?";
-        if (event.mId == Kiv::UI::EVENT_FOCUS_SET)
-            name = "FOCUS_SET";
-        else if (event.mId == Kiv::UI::EVENT_FOCUS_KILL)
-            name = "FOCUS_KILL";
-        else if (event.mId == Kiv::UI::EVENT_TOUCH_TRIGGERED)
-            name = "TOUCH_TRIGGERED";
-        else if (event.mId == Kiv::UI::EVENT_TOUCH_DOWN)
-            name = "TOUCH_DOWN";
-        else if (event.mId == Kiv::UI::EVENT_TOUCH_RELEASED)
-            name = "TOUCH_RELEASED";
-        if (event.isType(PointerEvent::sClassId))
+        for (const auto& [id, text] : names())
+            if (event.mId == id)
+                name = text;
+        if (event.isType(PointerEvent::sClassId)) {
+            const auto& pointer = static_cast<const PointerEvent&>(event);
             name += " kind " + std::to_string(event.mValue);
+            if (pointer.mFlags & kPointerLeftShift)
+                name += " shift";
+            if (event.mId == Kiv::UI::EVENT_MOUSE_WHEEL)
+                name += " " + std::to_string(int(pointer.mY2 * 10));
+        }
+        if (event.isType(HoverEvent::sClassId) && event.mId == Kiv::UI::EVENT_HOVER_CHANGED)
+            name += " " + std::to_string(static_cast<const HoverEvent&>(event).mHovering);
         mpLog->push_back(std::string(mpName) + " " + name);
         event.clearHandled(); // the root's listeners hear it too
     }
@@ -504,6 +520,84 @@ TEST_F(RootTest, DetachedNodesLeaveTheirSlotsAndTheListeners)
     EXPECT_EQ(getRoot()->findSlot(&p), nullptr);
     EXPECT_EQ(getRoot()->mFocusListeners.count(), 0u);
     EXPECT_EQ(getHoverNode(), nullptr);
+}
+
+class MouseTest : public RootTest {
+protected:
+    void mouseFrame()
+    {
+        update(0.016f);
+        mMouse.nextFrame();
+    }
+    Kiv::Testing::TestMouse mMouse;
+};
+
+TEST_F(MouseTest, APressGivesFocusForTheDurationOfThePress)
+{
+    Probe* a = add("A", nullptr, 100, 100, 50, 50);
+    update(0.0f);
+    mMouse.moveTo(110, 110);
+    mouseFrame(); // the move alone: hover
+    mLog.clear();
+    mMouse.press(0);
+    mouseFrame();
+    EXPECT_EQ(mLog,
+              (std::vector<std::string>{"A FOCUS_SET", "A MOUSE_LEFT_TRIGGERED kind 1", "A MOUSE_LEFT_DOWN kind 1"}));
+    EXPECT_EQ(getPointerOfNode(a), Kiv::Input::getMousePointerIdentity());
+    mLog.clear();
+    mMouse.release(0);
+    mouseFrame();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"A MOUSE_LEFT_RELEASED kind 1", "A FOCUS_KILL"}));
+    EXPECT_FALSE(isUnderPointer(a));
+}
+
+TEST_F(MouseTest, MovingBetweenNodesMovesTheHover)
+{
+    Probe* a = add("A", nullptr, 100, 100, 50, 50);
+    add("B", nullptr, 300, 100, 50, 50);
+    update(0.0f);
+    mMouse.moveTo(110, 110);
+    mouseFrame();
+    EXPECT_TRUE(isHoverNode(a));
+    mLog.clear();
+    mMouse.moveTo(310, 110);
+    mouseFrame();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"B HOVER", "A HOVER_CHANGED 0", "B HOVER_CHANGED 1"}));
+    mLog.clear();
+    mouseFrame(); // no move: nothing
+    EXPECT_TRUE(mLog.empty());
+    mMouse.moveTo(600, 400); // off every node
+    mouseFrame();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"B HOVER_CHANGED 0"}));
+    EXPECT_EQ(getHoverNode(), nullptr);
+}
+
+TEST_F(MouseTest, WheelAndModifiersTravelWithTheEvents)
+{
+    add("A", nullptr, 100, 100, 50, 50);
+    update(0.0f);
+    mMouse.moveTo(110, 110);
+    mouseFrame();
+    mLog.clear();
+    mMouse.wheel(0.0f, 0.0009f); // below the threshold
+    mouseFrame();
+    EXPECT_TRUE(mLog.empty());
+    mMouse.wheel(0.0f, 0.5f);
+    mouseFrame();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"A MOUSE_WHEEL kind 1 5"}));
+}
+
+TEST_F(MouseTest, ACapturedMouseKeepsItsNodeWhileItMovesOff)
+{
+    Probe* a = add("A", nullptr, 100, 100, 50, 50);
+    add("B", nullptr, 300, 100, 50, 50);
+    update(0.0f);
+    ASSERT_TRUE(setPointerCapture(Kiv::Input::getMousePointerIdentity(), a));
+    mLog.clear();
+    mMouse.moveTo(310, 110);
+    mMouse.press(1);
+    mouseFrame();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"A MOUSE_RIGHT_TRIGGERED kind 1", "A HOVER", "A HOVER_CHANGED 1"}));
 }
 
 } // namespace
