@@ -214,6 +214,19 @@ void bindBuffersAndDraws(Kiv::Rasterizer::BackendTable& table)
                       uint32_t count, uint32_t attributeMask, uint32_t untouchedMask) {
         record("draw", primitive, {float(first), float(count), float(attributeMask), float(untouchedMask)}, layout);
     };
+    // Layouts keep their vertex count; a buffer added is recorded with its
+    // length and usage.
+    using Kiv::Rasterizer::VertexLayout;
+    table.mpLayoutConstruct = [](VertexLayout* layout) { layout->mVertexCount = 0; };
+    table.mpLayoutDestroy = [](VertexLayout* layout) { record("layoutDestroy", 0, {}, layout); };
+    table.mpLayoutReset = [](VertexLayout* layout, uint32_t vertexCount) { layout->mVertexCount = vertexCount; };
+    table.mpLayoutRelease = [](VertexLayout* layout) { record("layoutRelease", 0, {}, layout); };
+    table.mpLayoutAddBuffer = [](VertexLayout* layout, const void*, uint32_t length, uint32_t usage, uint32_t) {
+        record("layoutAddBuffer", 0, {float(length), float(usage)}, layout);
+        return int32_t(0);
+    };
+    table.mpLayoutAddAttribute = [](VertexLayout*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, bool) {};
+    table.mpLayoutGetVertexCount = [](const VertexLayout* layout) { return layout->mVertexCount; };
     table.mpBindVertexLayout = [](const Kiv::Rasterizer::VertexLayout* layout, uint32_t attributeMask,
                                   uint32_t untouchedMask) {
         record("bindVertexLayout", 0, {float(attributeMask), float(untouchedMask)}, layout);

@@ -33,6 +33,13 @@ public:
         (void)item;
         return nullptr;
     }
+    // The world matrix (16 floats, column-major) of the object that owns
+    // the item; null when it has none.
+    virtual const float* worldTransform(const GeometryItem* item) const
+    {
+        (void)item;
+        return nullptr;
+    }
     virtual void beginFrame() {}
     virtual void endFrame() {}
     virtual void beforeExecute() {}

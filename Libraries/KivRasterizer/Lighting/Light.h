@@ -10,6 +10,7 @@
 namespace Kiv::Rasterizer {
 
 class LightRegistry;
+struct Texture;
 
 enum LightKind : int {
     kLightAmbient = 1,
@@ -91,7 +92,15 @@ public:
 
     uint32_t mId = takeLightId();
     Colour3 mShadowColour;
+    // The auxiliary value: the w of the light colour the light pass writes,
+    // and the shadow caster's second parameter.
     float mColourW = 1.0f;
+    // Set by the light's owner and handed to its shadow caster: the kernel
+    // value (the caster's first parameter), the render-state value its
+    // caster passes read, and the shift of its shadow-map sizes.
+    float mKernel = 1.0f;
+    float mShadowRenderValue = 0.0f;
+    int32_t mSizeShift = 0;
     Colour3 mColour{1, 1, 1};
     float mIntensity = 1.0f;
 };
@@ -112,7 +121,7 @@ public:
     float mPenumbra = 1.0f;
     float mRange = 10.0f;
     int32_t mFalloffKind = 0;
-    const void* mpCookieTexture = nullptr;
+    const Texture* mpCookieTexture = nullptr;
     int32_t mCookieFrames[2] = {1, 1};
     float mCookieSpeed = 1.0f;
 };

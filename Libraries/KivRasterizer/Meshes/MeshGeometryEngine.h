@@ -14,6 +14,8 @@ public:
     void flushPending() override;
     // Its items are mesh sources: their own bindings.
     const MeshBinding* meshBinding(const GeometryItem* item) const override;
+    // And their world transforms.
+    const float* worldTransform(const GeometryItem* item) const override;
     MeshManager* meshManager() const { return mpMeshes; }
 
 private:

@@ -27,6 +27,11 @@ const MeshBinding* MeshGeometryEngine::meshBinding(const GeometryItem* item) con
     return item ? MeshSource::fromItem(const_cast<GeometryItem*>(item))->getMeshBinding() : nullptr;
 }
 
+const float* MeshGeometryEngine::worldTransform(const GeometryItem* item) const
+{
+    return item ? MeshSource::fromItem(const_cast<GeometryItem*>(item))->getWorldTransform() : nullptr;
+}
+
 SkinnedMeshGeometryEngine* createMeshRendering(FrameArenas* arenas, ResourceList* materials)
 {
     if (gSkinnedEngine)

@@ -1,9 +1,14 @@
 #include "KivGameplay/Client/Rendering/PipelineTasks.h"
 
+#include "KivGameplay/Client/Shadowing/ShadowCasters.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/Metal/MetalBuffers.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/Light.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -33,9 +38,121 @@ bool LightVolumePayload::operator==(const LightVolumePayload& other) const
         return std::memcmp(a.m, b.m, sizeof a.m) == 0;
     };
     return same(mModel, other.mModel) && same(mView, other.mView) && same(mProjection, other.mProjection) &&
-           mpProgram == other.mpProgram && mpConstants == other.mpConstants && mConstantCount == other.mConstantCount &&
-           mpVolumeMesh == other.mpVolumeMesh && mpCaster == other.mpCaster && mpTextures[0] == other.mpTextures[0] &&
-           mpTextures[1] == other.mpTextures[1] && mStencilFlags == other.mStencilFlags;
+           mProgram == other.mProgram && std::memcmp(mConstants, other.mConstants, sizeof mConstants) == 0 &&
+           mConstantCount == other.mConstantCount && mpVolumeMesh == other.mpVolumeMesh &&
+           mpCaster == other.mpCaster && mpCookie == other.mpCookie && mpSecondTexture == other.mpSecondTexture &&
+           mStencilClear == other.mStencilClear && mStencilMark == other.mStencilMark;
+}
+
+namespace {
+
+namespace RS = Kiv::Rasterizer;
+
+// Attachments 1 to 5 of the G-buffer keep what the main pass wrote: the
+// light functions write only lightAccum, and an attachment a function does
+// not write is left undefined where its writes are on.
+constexpr uint64_t kGBufferWriteProtect = uint64_t(0x3E) << RS::kStateWriteOffShift;
+constexpr uint64_t kAllColourWrites =
+    RS::kStateWriteRed | RS::kStateWriteGreen | RS::kStateWriteBlue | RS::kStateWriteAlpha;
+// Built-in texture 0 (all 0xFF), bound for the stencil draws.
+constexpr uint32_t kStencilDrawTexture = 0;
+// The volume's back-end kind without stencil passes.
+constexpr int32_t kBackendWithoutStencil = 5;
+
+uint64_t depthStencilWord(uint32_t cull, uint32_t depthCompare, uint32_t stencilCompare, uint32_t stencilFail,
+                          uint32_t depthFail)
+{
+    return uint64_t(cull) << RS::kStateCullShift | uint64_t(depthCompare) << RS::kStateDepthCompareShift |
+           uint64_t(stencilCompare) << RS::kStateStencilCompareShift |
+           uint64_t(stencilFail) << RS::kStateStencilFailShift | uint64_t(depthFail) << RS::kStateDepthFailShift;
+}
+
+// Source one, destination zero: no blending.
+constexpr uint64_t kOpaqueFactors = uint64_t(RS::kBlendOne) << RS::kStateSourceColorShift |
+                                    uint64_t(RS::kBlendZero) << RS::kStateDestColorShift |
+                                    uint64_t(RS::kBlendOne) << RS::kStateSourceAlphaShift |
+                                    uint64_t(RS::kBlendZero) << RS::kStateDestAlphaShift;
+
+} // namespace
+
+void LightVolumeTask::markState(uint64_t out[2])
+{
+    out[0] = depthStencilWord(RS::kCullBack, RS::kCompareLessEqual, RS::kCompareAlways, RS::kStencilKeep,
+                              RS::kStencilIncrementClamp) |
+             kOpaqueFactors;
+    out[1] = 0;
+}
+
+void LightVolumeTask::lightingState(bool marked, uint64_t out[2])
+{
+    out[0] = depthStencilWord(RS::kCullFront, RS::kCompareGreaterEqual,
+                              marked ? RS::kCompareEqual : RS::kCompareAlways,
+                              marked ? RS::kStencilZero : RS::kStencilKeep, RS::kStencilKeep) |
+             kAllColourWrites | uint64_t(RS::kBlendOpAdd) << RS::kStateColorOpShift |
+             uint64_t(RS::kBlendOpAdd) << RS::kStateAlphaOpShift |
+             uint64_t(RS::kBlendOne) << RS::kStateSourceColorShift |
+             uint64_t(RS::kBlendOne) << RS::kStateDestColorShift |
+             uint64_t(RS::kBlendOne) << RS::kStateSourceAlphaShift |
+             uint64_t(RS::kBlendZero) << RS::kStateDestAlphaShift;
+    out[1] = kGBufferWriteProtect;
+}
+
+void LightVolumeTask::clearState(uint64_t out[2])
+{
+    out[0] = depthStencilWord(RS::kCullBack, RS::kCompareLessEqual, RS::kCompareAlways, RS::kStencilKeep,
+                              RS::kStencilZero) |
+             kOpaqueFactors;
+    out[1] = 0;
+}
+
+void LightVolumeTask::execute()
+{
+    namespace Backend = Kiv::Rasterizer::Backend;
+    const LightVolumePayload& p = mPayload;
+    if (!p.mpVolumeMesh)
+        return;
+    const uint32_t vertexCount = RS::gBackendTable.mpLayoutGetVertexCount ? p.mpVolumeMesh->getVertexCount() : 0;
+    const bool stencilPasses = RS::getBackendKind() != kBackendWithoutStencil;
+    const bool marked = p.mStencilMark != 0 && stencilPasses;
+    uint64_t state[2];
+
+    Backend::pushAsyncPipelineCreation(0);
+    Backend::setMatrix(RS::kMatrixModel, p.mModel.m);
+    Backend::setMatrix(RS::kMatrixView, p.mView.m);
+    Backend::setMatrix(RS::kMatrixProjection, p.mProjection.m);
+    // The stencil draws write no colour, but their program reads texture 0.
+    if (marked || (p.mStencilClear && stencilPasses))
+        Backend::bindTexture(0, Backend::getBuiltinTexture(kStencilDrawTexture));
+    if (marked) {
+        Backend::useBuiltinProgram(kPassthroughProgram);
+        markState(state);
+        Backend::setRenderState(state[0], state[1]);
+        Backend::draw(RS::kPrimitiveTriangles, p.mpVolumeMesh, 0, vertexCount, 1, 0);
+    }
+
+    Backend::useBuiltinProgram(p.mProgram);
+    const uint32_t count = std::min(p.mConstantCount, kLightVolumeConstants);
+    for (uint32_t i = 0; i * 4 < count; ++i)
+        Backend::setConstantVec4(i, p.mConstants + 4 * i);
+    if (ShadowCaster* caster = p.mpCaster) {
+        for (int32_t i = 0; i < caster->textureCount() && caster->isValid(); ++i) {
+            if (RS::ResourceObject* texture = caster->texture(i))
+                texture->bind(uint32_t(i));
+        }
+    }
+    if (p.mpCookie)
+        Backend::bindTexture(kCookieSlot, p.mpCookie);
+    lightingState(marked, state);
+    Backend::setRenderState(state[0], state[1]);
+    Backend::draw(RS::kPrimitiveTriangles, p.mpVolumeMesh, 0, vertexCount, 1, 0);
+
+    if (p.mStencilClear && stencilPasses) {
+        Backend::useBuiltinProgram(kPassthroughProgram);
+        clearState(state);
+        Backend::setRenderState(state[0], state[1]);
+        Backend::draw(RS::kPrimitiveTriangles, p.mpVolumeMesh, 0, vertexCount, 1, 0);
+    }
+    Backend::popAsyncPipelineCreation();
 }
 
 void ShadowRenderValueTask::execute() { setGlobalRenderStateValue(mPayload.mValue); }

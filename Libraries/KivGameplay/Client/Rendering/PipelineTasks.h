@@ -12,6 +12,7 @@
 namespace Kiv::Rasterizer {
 class ResourceObject;
 struct Texture;
+struct VertexLayout;
 } // namespace Kiv::Rasterizer
 
 #include <cstdint>
@@ -26,8 +27,7 @@ using GpuTexture = Kiv::Rasterizer::Texture;
 using GpuRenderTarget = Kiv::Rasterizer::OffscreenTarget;
 using SsaoTargets = Kiv::Rasterizer::ViewTargets;
 using ReflectionTargets = Kiv::Rasterizer::TargetPair;
-struct GpuProgram;
-struct GpuMesh;
+using GpuMesh = Kiv::Rasterizer::VertexLayout;
 class ShadowCaster;
 
 // Every task holds its payload and copies itself whole into the frame.
@@ -141,25 +141,41 @@ public:
     using PipelineTask::PipelineTask;
 };
 
-// One light volume draw of the deferred light pass.
+// One light volume draw of the deferred light pass, inside the open
+// G-buffer pass: with the stencil mark, the volume's front faces first
+// count the pixels whose surface lies in front of the volume; the lighting
+// draw of its back faces then adds into lightAccum only where the count is
+// 0 (and puts it back to 0 elsewhere); with the stencil clear, the front
+// faces again zero what the mark left where no back face was drawn.
+constexpr uint32_t kLightVolumeConstants = 112;
 struct LightVolumePayload {
     Kiv::Math::Matrix4 mModel{};
     Kiv::Math::Matrix4 mView{};
     Kiv::Math::Matrix4 mProjection{};
-    GpuProgram* mpProgram = nullptr;
-    // Constants in frame memory.
-    const float* mpConstants = nullptr;
+    uint32_t mProgram = 0;
+    float mConstants[kLightVolumeConstants] = {};
     uint32_t mConstantCount = 0;
     GpuMesh* mpVolumeMesh = nullptr;
     ShadowCaster* mpCaster = nullptr;
-    GpuTexture* mpTextures[2] = {nullptr, nullptr};
-    uint32_t mStencilFlags = 0;
+    GpuTexture* mpCookie = nullptr;
+    GpuTexture* mpSecondTexture = nullptr;
+    uint8_t mStencilClear = 0;
+    uint8_t mStencilMark = 0;
     bool operator==(const LightVolumePayload& other) const;
 };
 
 class LightVolumeTask : public PipelineTask<LightVolumeTask, LightVolumePayload> {
 public:
+    // The program of the stencil draws, and the cookie's texture slot.
+    static constexpr uint32_t kPassthroughProgram = 68;
+    static constexpr uint32_t kCookieSlot = 4;
+
     using PipelineTask::PipelineTask;
+    void execute() override;
+    // The render states of the three draws (first, second word).
+    static void markState(uint64_t out[2]);
+    static void lightingState(bool marked, uint64_t out[2]);
+    static void clearState(uint64_t out[2]);
 };
 
 // Releases a shadow caster's resources and creates them for the settings.
@@ -174,6 +190,7 @@ class CreateCasterResourcesTask : public PipelineTask<CreateCasterResourcesTask,
 public:
     static constexpr uint32_t kSettingsSize = kCasterSettingsSize;
     using PipelineTask::PipelineTask;
+    void execute() override;
 };
 
 // Writes the shadow render-state value the caster passes read.

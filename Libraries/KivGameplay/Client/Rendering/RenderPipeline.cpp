@@ -39,6 +39,9 @@ void initViewRenderSettings(ViewRenderSettings& settings)
     settings.mpOcclusionFill = nullptr;
     settings.mpOcclusionResult = nullptr;
     settings.mCameraInsideTest = 0;
+    settings.mDirShadow = ShadowSettings{};
+    settings.mLocalDirShadow = ShadowSettings{};
+    settings.mSpotShadow = ShadowSettings{};
 }
 
 TargetSize wantedTargetSize(ManagedStage stage, uint32_t viewWidth, uint32_t viewHeight, float ssaoScale)

@@ -7,6 +7,8 @@
 // on the render thread whenever the wanted size changes, the stage being
 // skipped for that frame.
 #include "KivGameplay/Client/Rendering/PipelineTasks.h"
+#include "KivGameplay/Client/Rendering/SceneQuery.h"
+#include "KivGameplay/Client/Shadowing/ShadowCasterPool.h"
 #include "KivRasterizer/Frame/RenderTask.h"
 
 #include <cstdint>
@@ -22,18 +24,6 @@ struct Texture;
 
 namespace Kiv::Gameplay {
 
-// The scene query's pass kinds.
-enum : uint32_t {
-    kScenePassOpaque = 1,
-    kScenePassEffects = 2,
-    kScenePassOpaqueAndEffects = 3,
-    kScenePassShadowCasters = 4,
-    kScenePassReflective = 32,
-};
-
-// Writes up to capacity geometry sources into out and answers how many.
-using SceneQuery = uint32_t (*)(Kiv::Rasterizer::GeometryItem** out, uint32_t capacity, uint32_t passKind,
-                                void* queryContext, uint32_t flags, void* userData);
 // Writes up to capacity point positions (three floats each); answers the count.
 using OcclusionFill = uint32_t (*)(float* points, uint32_t capacity, uint32_t flags);
 // The visibility of point index (1.0 or 0.0).
@@ -68,6 +58,10 @@ struct ViewRenderSettings {
     OcclusionFill mpOcclusionFill;
     OcclusionResult mpOcclusionResult;
     uint8_t mCameraInsideTest;
+    // The shadow set-up per light kind.
+    ShadowSettings mDirShadow;
+    ShadowSettings mLocalDirShadow;
+    ShadowSettings mSpotShadow;
 };
 
 // The defaults: shadows on, SSAO parameters opaque black 1.0 1.0, shadow

@@ -1,8 +1,10 @@
 #include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
 
+#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Client/Rendering/DeferredComposite.h"
 #include "KivGameplay/Client/Rendering/OpaquePartition.h"
+#include "KivGameplay/Client/Shadowing/ShadowCasters.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/AsyncPipelineTasks.h"
@@ -12,6 +14,7 @@
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Kiv::Gameplay {
@@ -24,21 +27,28 @@ constexpr int kAllLightKinds = 31;
 constexpr uint16_t kAnyLightFlags = 0xffff;
 constexpr uint16_t kViewLightGroups = 2;
 
+// Vertex usage of a static vertex buffer, and the position attribute.
+constexpr uint32_t kVolumeVertexUsage = 4;
+constexpr uint32_t kPositionSlot = 0;
+
 template <uint32_t Count>
-void makeVolume(R::Buffer& buffer, void (*build)(float (&)[Count * 3]))
+void makeVolume(R::VertexLayout& mesh, void (*build)(float (&)[Count * 3]))
 {
     float vertices[Count * 3];
     build(vertices);
-    buffer.construct();
-    buffer.create(uint32_t(sizeof vertices), 0, vertices);
+    mesh.construct();
+    mesh.reset(Count);
+    const int32_t buffer = mesh.addBuffer(vertices, uint32_t(sizeof vertices), kVolumeVertexUsage, 0);
+    if (buffer >= 0)
+        mesh.addAttribute(kPositionSlot, uint32_t(buffer), R::kAttributeFloat, 3, 0, true);
 }
 
-void releaseVolume(R::Buffer& buffer)
+void releaseVolume(R::VertexLayout& mesh)
 {
-    if (R::gBackendTable.mpBufferRelease)
-        buffer.release();
-    if (R::gBackendTable.mpBufferDestroy)
-        buffer.destroy();
+    if (R::gBackendTable.mpLayoutRelease)
+        mesh.release();
+    if (R::gBackendTable.mpLayoutDestroy)
+        mesh.destroy();
 }
 
 Kiv::Math::Matrix4 projectionOf(const R::RenderCamera& camera)
@@ -56,7 +66,8 @@ void RenderPipelineDeferred::init(R::RenderTarget* output)
 {
     RenderPipeline::init(output);
     mGBuffer.create(output);
-    if (R::gBackendTable.mpBufferConstruct && R::gBackendTable.mpBufferCreate) {
+    if (R::gBackendTable.mpLayoutConstruct && R::gBackendTable.mpLayoutReset && R::gBackendTable.mpLayoutAddBuffer &&
+        R::gBackendTable.mpLayoutAddAttribute) {
         makeVolume<kBoxVolumeVertices>(mBoxMesh, &buildBoxVolume);
         makeVolume<kConeVolumeVertices>(mConeMesh, &buildConeVolume);
         makeVolume<kSphereVolumeVertices>(mSphereMesh, &buildSphereVolume);
@@ -78,16 +89,137 @@ void RenderPipelineDeferred::release()
     RenderPipeline::release();
 }
 
-void RenderPipelineDeferred::processShadowLights(const ViewRenderSettings& settings, void* queryContext)
+namespace {
+
+// Where the pipeline's caster map keeps a light.
+uint32_t casterKey(uint32_t lightId) { return Kiv::Base::hashLookup2(nullptr, 0, lightId); }
+
+constexpr float kSpotShadowNear = 0.25f;
+constexpr float kSpotShadowMinFar = 0.35f;
+constexpr float kSpotShadowMinFov = 1.0f;
+constexpr float kSpotShadowMaxFov = 165.0f;
+
+// The shared fields of a light with a caster.
+template <typename LightKind>
+const LightKind& identified(const R::Light& light)
 {
-    (void)settings;
-    (void)queryContext;
+    return static_cast<const LightKind&>(light);
 }
 
-void RenderPipelineDeferred::addLightTasks(R::CommandList& list, R::RenderCamera& camera)
+} // namespace
+
+ShadowCaster* RenderPipelineDeferred::findShadowCaster(uint32_t lightId) const
 {
-    (void)list;
-    (void)camera;
+    const uint32_t index = mShadowCasterMap.find(casterKey(lightId));
+    const void* value = mShadowCasterMap.value(index);
+    if (!value)
+        return nullptr;
+    ShadowCaster* caster = nullptr;
+    std::memcpy(&caster, value, sizeof caster);
+    return caster;
+}
+
+void RenderPipelineDeferred::processShadowLights(R::CommandList& list, const ViewRenderSettings& settings,
+                                                 const Kiv::Math::Frustum* cameraVolume)
+{
+    ageShadowCasterPool();
+    mShadowCasterMap.empty();
+    mShadowCastingCount = 0;
+    if (!settings.mShadows)
+        return;
+
+    // Lights beyond the shadow distance cast none (not after a full query).
+    LightVisibilityTester nearTester;
+    bool distanceTest = false;
+    if (!mFullLightQuery && cameraVolume && cameraVolume->mProjection == Kiv::Math::Frustum::kPerspective) {
+        const float far = cameraVolume->mFar;
+        const float reach = std::clamp(far * settings.mShadowDistanceScale, 0.0f, far);
+        if (reach < far) {
+            const Kiv::Math::Vector3& eye = cameraVolume->mEye;
+            const Kiv::Math::Vector3& forward = cameraVolume->mForward;
+            nearTester.mVolume.setPerspective(eye, {eye.x + forward.x, eye.y + forward.y, eye.z + forward.z},
+                                              cameraVolume->mUp, cameraVolume->mNear, reach, cameraVolume->mAspect,
+                                              cameraVolume->mFieldOfView);
+            nearTester.mbCameraInside = settings.mCameraInsideTest != 0;
+            distanceTest = true;
+        }
+    }
+
+    for (uint32_t i = 0; i < mLights.mCount; ++i) {
+        const R::Light* light = mLights.mLights[i];
+        if (!light || (light->mFlags & R::kLightCastsShadows) == 0)
+            continue;
+        const ShadowSettings* shadow = nullptr;
+        uint32_t id = 0;
+        float kernel = 1.0f;
+        float aux = 0.0f;
+        float renderValue = 0.0f;
+        int32_t shift = 0;
+        const auto take = [&](const auto& lit, const ShadowSettings& kindSettings) {
+            shadow = &kindSettings;
+            id = lit.mId;
+            kernel = lit.mKernel;
+            aux = lit.mColourW;
+            renderValue = lit.mShadowRenderValue;
+            shift = lit.mSizeShift;
+        };
+        switch (light->kind()) {
+        case R::kLightDirectional:
+            take(identified<R::DirLight>(*light), settings.mDirShadow);
+            break;
+        case R::kLightLocalDirectional:
+            take(identified<R::LocalDirLight>(*light), settings.mLocalDirShadow);
+            break;
+        case R::kLightSpot:
+            take(identified<R::SpotLight>(*light), settings.mSpotShadow);
+            break;
+        default:
+            continue;
+        }
+        ++mShadowCastingCount;
+        if (distanceTest && !nearTester.isVisible(*light))
+            continue;
+
+        ShadowCaster* caster = acquireShadowCaster(id, *shadow, shift);
+        if (Kiv::Base::HashPair* pair = mShadowCasterMap.insert(casterKey(id))) {
+            if (pair->index == Kiv::Base::HashRegistry::kNone)
+                pair->index = mShadowCasterMap.append(&caster);
+            else if (void* value = mShadowCasterMap.value(pair->index))
+                std::memcpy(value, &caster, sizeof caster);
+        }
+        if (!caster)
+            continue;
+        caster->setParamA(kernel);
+        caster->setParamB(aux);
+        switch (light->kind()) {
+        case R::kLightDirectional: {
+            const auto& directional = identified<R::DirLight>(*light);
+            DirectionalShadowView view(directional.mDirection, cameraVolume, shadow->mpBoundsCallback,
+                                       shadow->mIgnoreViewBounds != 0);
+            caster->render(list, view, settings.mpSceneQuery, settings.mpQueryUserData, renderValue);
+            break;
+        }
+        case R::kLightLocalDirectional: {
+            BoxShadowView view(identified<R::LocalDirLight>(*light).mTransform);
+            caster->render(list, view, settings.mpSceneQuery, settings.mpQueryUserData, renderValue);
+            break;
+        }
+        default: {
+            const auto& spot = identified<R::SpotLight>(*light);
+            SpotShadowView view(spot.mTransform, std::clamp(spot.mConeAngle, kSpotShadowMinFov, kSpotShadowMaxFov),
+                                kSpotShadowNear, std::max(spot.mRange, kSpotShadowMinFar));
+            caster->render(list, view, settings.mpSceneQuery, settings.mpQueryUserData, renderValue);
+            break;
+        }
+        }
+    }
+
+    if (mFullLightQuery) {
+        Kiv::Base::logMessage(Kiv::Base::kLogInfo, "Libraries/KivGameplay/Client/Rendering/RenderPipelineDeferred",
+                              1117, "First frame lights query: queried %u from which %u are shadowCasting",
+                              mLights.mCount, mShadowCastingCount);
+    }
+    mFullLightQuery = 0;
 }
 
 void RenderPipelineDeferred::render(R::CommandList& list, const ViewRenderSettings& settings, R::PassTarget& output,
@@ -105,11 +237,7 @@ void RenderPipelineDeferred::render(R::CommandList& list, const ViewRenderSettin
     const bool everyLight = mFullLightQuery != 0 || !frustum;
     R::queryLights(mLights, kAllLightKinds, kAnyLightFlags, kViewLightGroups, settings.mLightLayers,
                    everyLight ? nullptr : &tester, kLightCapacity);
-    if (mFullLightQuery) {
-        KIV_LOG(Kiv::Base::kLogInfo, "RenderPipeline: full light query found %u lights", mLights.mCount);
-        mFullLightQuery = 0;
-    }
-    processShadowLights(settings, queryContext);
+    processShadowLights(list, settings, frustum);
 
     R::addPushAsyncPipelineCreation(list, settings.mAsyncPipelineCompile);
 

@@ -6,9 +6,11 @@
 // (half-resolution depth, SSAO, reflective meshes), the transparents (with
 // the opaques the G-buffer cannot draw), the effects, colour grading and
 // anti-aliasing.
+#include "KivBase/Hash/HashRegistry.h"
 #include "KivGameplay/Client/Rendering/GBuffer.h"
 #include "KivGameplay/Client/Rendering/LightVolumeMeshes.h"
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
+#include "KivRasterizer/Lighting/Light.h"
 #include "KivRasterizer/Lighting/LightList.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
 
@@ -37,27 +39,79 @@ public:
                 float cookieTime) override;
     bool hasDeferredLighting() const override { return true; }
 
-    // The shadow-casting lights and the light pass; both record nothing
-    // until the light pass is built.
-    void processShadowLights(const ViewRenderSettings& settings, void* queryContext);
+    // The shadow-casting lights of the light list: the pool aged, each
+    // directional, local directional or spot light with the shadow flag
+    // (within the shadow distance of the camera's volume) given a caster
+    // from the pool, recorded in the caster map, and its caster's shadow
+    // work recorded. With shadows off only the pool is aged. After a full
+    // light query its counts are logged and the request is cleared.
+    void processShadowLights(Kiv::Rasterizer::CommandList& list, const ViewRenderSettings& settings,
+                             const Kiv::Math::Frustum* cameraVolume);
+    // This frame's caster of the light; null when it has none.
+    ShadowCaster* findShadowCaster(uint32_t lightId) const;
+    // The light pass, inside the open G-buffer pass after the main pass:
+    // each light of the list in order, by kind; other kinds are skipped.
     void addLightTasks(Kiv::Rasterizer::CommandList& list, Kiv::Rasterizer::RenderCamera& camera);
+
+    // The camera's matrices for the light pass: the view, its inverse, the
+    // projection and the inverse of the projection with clip depth in
+    // [0, 1]; and the camera's near distance.
+    struct LightPassView {
+        Kiv::Math::Matrix4 mView;
+        Kiv::Math::Matrix4 mInverseView;
+        Kiv::Math::Matrix4 mProjection;
+        Kiv::Math::Matrix4 mInverseDepthProjection;
+        float mNear = 0.0f;
+    };
+    // One light each. Directional lights are full-screen passes; the
+    // others light volumes.
+    void addDirectionalLight(Kiv::Rasterizer::CommandList& list, const Kiv::Rasterizer::DirLight& light,
+                             const LightPassView& view);
+    void addLocalDirectionalLight(Kiv::Rasterizer::CommandList& list, const Kiv::Rasterizer::LocalDirLight& light,
+                                  const LightPassView& view);
+    void addSpotLight(Kiv::Rasterizer::CommandList& list, const Kiv::Rasterizer::SpotLight& light,
+                      const LightPassView& view);
+    void addPointLight(Kiv::Rasterizer::CommandList& list, const Kiv::Rasterizer::PointLight& light,
+                       const Kiv::Math::Matrix4& view, const Kiv::Math::Matrix4& projection);
+    void addAmbientLight(Kiv::Rasterizer::CommandList& list, const Kiv::Rasterizer::AmbientLight& light,
+                         const Kiv::Math::Matrix4& view, const Kiv::Math::Matrix4& inverseView,
+                         const Kiv::Math::Matrix4& projection);
 
     Kiv::Rasterizer::GeometryItem* mSceneItems[kSceneCapacity] = {};
     Kiv::Rasterizer::GeometryItem* mReflectiveItems[kReflectiveCapacity] = {};
     uint8_t mLightUniforms[kLightUniformBytes] = {};
     GBuffer mGBuffer;
-    Kiv::Rasterizer::Buffer mBoxMesh = {};
-    Kiv::Rasterizer::Buffer mConeMesh = {};
-    Kiv::Rasterizer::Buffer mSphereMesh = {};
+    Kiv::Rasterizer::VertexLayout mBoxMesh = {};
+    Kiv::Rasterizer::VertexLayout mConeMesh = {};
+    Kiv::Rasterizer::VertexLayout mSphereMesh = {};
     Kiv::Rasterizer::GeometryItem* mDeferredItems[kSceneCapacity] = {};
     Kiv::Rasterizer::GeometryItem* mForwardItems[kSceneCapacity] = {};
     float mCookieTime = 0.0f;
     Kiv::Rasterizer::LightList mLights;
+    // Light id (hashed) to this frame's shadow caster (null included).
+    Kiv::Base::HashRegistry mShadowCasterMap{uint32_t(sizeof(ShadowCaster*))};
+    uint32_t mShadowCastingCount = 0;
     // Counts of the last frame, for the owner's statistics.
     uint32_t mDeferredCount = 0;
     uint32_t mForwardCount = 0;
 
 private:
+    // What the shared set-up of the three lights with a caster reads.
+    struct LitFields {
+        uint32_t mId;
+        float mDirection[3];
+        float mColour[3];
+        float mAuxValue;
+        float mShadowColour[3];
+        float mCutoff;
+        bool mbEmitDiffuse;
+        bool mbEmitSpecular;
+    };
+    // Zeroes lightUniforms and writes the fields every block shares; the
+    // light's caster, when it has a valid one, writes its shadow fields
+    // and is answered (else null).
+    ShadowCaster* setUpLightBlock(const LitFields& light, const LightPassView& view);
+
     bool mbMeshesMade = false;
 };
 

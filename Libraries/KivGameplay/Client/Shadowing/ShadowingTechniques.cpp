@@ -1,6 +1,7 @@
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivGameplay/Client/Shadowing/ShadowCasterPool.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/Backend/RenderState.h"
@@ -436,7 +437,8 @@ void initShadowing()
 
 void shutdownShadowing()
 {
-    resetShadowBindings();
+    // The casters give their views back before the table goes.
+    destroyShadowCasterPool();
     gViews.reset();
 }
 

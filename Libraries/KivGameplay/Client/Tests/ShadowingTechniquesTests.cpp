@@ -469,8 +469,17 @@ TEST(PipelineTasksTests, EveryTaskClonesAsAnEqualCopy)
     expectClonesEqual<G::RecreateHalfDepthTargetsTask>(
         arenas, {{static_cast<G::GpuRenderTarget*>(pointer), nullptr}, 960, 540});
     expectClonesEqual<G::OcclusionTestTask>(arenas, {nullptr, nullptr, pointer, pointer, &model, &kIdentity});
-    expectClonesEqual<G::LightVolumeTask>(arenas, {model, kIdentity, model, static_cast<G::GpuProgram*>(pointer),
-                                                   constants, 3, nullptr, nullptr, {nullptr, nullptr}, 0x5u});
+    G::LightVolumeTask::Payload volume;
+    volume.mModel = model;
+    volume.mView = kIdentity;
+    volume.mProjection = model;
+    volume.mProgram = 64;
+    std::memcpy(volume.mConstants, constants, sizeof constants);
+    volume.mConstantCount = 3;
+    volume.mpCaster = static_cast<G::ShadowCaster*>(pointer);
+    volume.mpCookie = static_cast<G::GpuTexture*>(pointer);
+    volume.mStencilMark = 1;
+    expectClonesEqual<G::LightVolumeTask>(arenas, volume);
     G::CreateCasterResourcesTask::Payload caster{static_cast<G::ShadowCaster*>(pointer), {}};
     for (uint32_t i = 0; i < G::CreateCasterResourcesTask::kSettingsSize; ++i)
         caster.mSettings[i] = uint8_t(i * 7);

@@ -1,7 +1,15 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
-#define KIV_USES_TEXTURE0
-#include "../ShaderBindings.glsl"
-layout(location = 0) in vec2 vUv;
-layout(location = 0) out vec4 oColor;
-void main() { oColor = texture(uTexture0, vUv); }
+// A directional light inside its box with VSM_PCF shadows.
+#define KIV_SHADOW_PCF
+#define KIV_SHADOW_VSM
+#include "DeferredLighting.glsl"
+void main()
+{
+    const Surface s = kivSurface(kivConstantMatrix(16));
+    const vec3 inBox = (kivConstantMatrix(0) * vec4(s.position, 1.0)).xyz;
+    if (any(greaterThan(abs(inBox), vec3(1.0))))
+        discard;
+    const vec3 light = kivShade(s, -uConstants[8].xyz, uConstants[11].rgb, kivConstant(88), kivConstant(89));
+    oColor = vec4(kivShadowed(light, s), 1.0);
+}

@@ -1,7 +1,14 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
-#define KIV_USES_TEXTURE0
-#include "../ShaderBindings.glsl"
-layout(location = 0) in vec2 vUv;
-layout(location = 0) out vec4 oColor;
-void main() { oColor = texture(uTexture0, vUv); }
+// A point light within its range.
+#include "DeferredLighting.glsl"
+void main()
+{
+    const Surface s = kivSurface(transpose(uInverseProjection));
+    const vec3 toLight = uConstants[4].xyz - s.position;
+    const float distance = length(toLight);
+    if (distance > kivConstant(8))
+        discard;
+    const float reach = kivAttenuation(uConstants[1], distance, kivConstant(11));
+    oColor = vec4(kivShade(s, toLight, uConstants[0].rgb * reach, kivConstant(9), kivConstant(10)), 1.0);
+}

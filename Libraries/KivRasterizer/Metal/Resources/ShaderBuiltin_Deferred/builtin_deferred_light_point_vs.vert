@@ -1,11 +1,13 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
 #define KIV_USES_TRANSFORM
-#define KIV_USES_VERTEX_INPUTS
 #include "../ShaderBindings.glsl"
-layout(location = 0) out vec2 vUv;
+// Positions only.
+layout(location = 0) in vec4 aPosition;
+// A light volume in the camera's view.
+layout(location = 0) out vec4 vClip;
 void main()
 {
-    gl_Position = aPosition * uModelViewProjection;
-    vUv = kivImageCoordinate(aTexCoord);
+    gl_Position = vec4(aPosition.xyz, 1.0) * uModelViewProjection;
+    vClip = gl_Position;
 }

@@ -3,9 +3,11 @@
 #define KIV_USES_TRANSFORM
 #define KIV_USES_VERTEX_INPUTS
 #include "../ShaderBindings.glsl"
-layout(location = 0) out vec2 vUv;
+// The full-screen quad; the fragment reconstructs its surface from where
+// it lands.
+layout(location = 0) out vec4 vClip;
 void main()
 {
     gl_Position = aPosition * uModelViewProjection;
-    vUv = kivImageCoordinate(aTexCoord);
+    vClip = gl_Position;
 }

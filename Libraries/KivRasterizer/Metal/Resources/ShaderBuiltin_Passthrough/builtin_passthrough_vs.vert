@@ -1,11 +1,13 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
-#define KIV_USES_VERTEX_INPUTS
+#define KIV_USES_TRANSFORM
 #include "../ShaderBindings.glsl"
+// Positions only (full-screen quads and light volumes alike), through the
+// model, view and projection; texture 0 read where each pixel lands.
+layout(location = 0) in vec4 aPosition;
 layout(location = 0) out vec2 vUv;
-// Positions are already in clip space.
 void main()
 {
-    gl_Position = aPosition;
-    vUv = kivImageCoordinate(aTexCoord);
+    gl_Position = vec4(aPosition.xyz, 1.0) * uModelViewProjection;
+    vUv = kivScreenCoordinate(gl_Position);
 }

@@ -1,0 +1,662 @@
+// The light pass on the device: the light functions read the G-buffer in
+// place inside the one G-buffer pass and add into lightAccum. The G-buffer
+// here holds what the main pass's clear leaves in every attachment (its
+// sources draw nothing): colour (0.2, 0.4, 1.0, 1.0), so each surface has
+// normal (0.2, 0.4, 1.0) / 1.0954, albedo (0.2, 0.4, 1.0) and tile depth
+// 0.2, and the depth buffer stays at 1.0.
+#include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
+#include "KivGameplay/Client/Shadowing/ShadowCasterPool.h"
+#include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
+#include "KivRasterizer/Frame/FrameArenas.h"
+#include "KivRasterizer/Frame/GeometryEngine.h"
+#include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderData.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/FrontEnd/TargetSets.h"
+#include "KivRasterizer/Lighting/Light.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+#include "KivRasterizer/Meshes/MeshBinding.h"
+#include "KivRasterizer/Meshes/MeshEntry.h"
+#include "KivRasterizer/Metal/RenderTargets.h"
+#include "KivRasterizer/RenderSteps.h"
+#include "Platform/Metal/MTLTexture.h"
+#include "KivVFS/FileSystem.h"
+#include "Platform/Metal/PngWriter.h"
+#include "Testing/ImageGolden.h"
+#include "Testing/LogCapture.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/RenderHarness.h"
+#include "Testing/ShaderDataWriter.h"
+#include "Testing/ShadowCasterScene.h"
+#include "Testing/SourceTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace R = Kiv::Rasterizer;
+
+constexpr uint32_t kWidth = 64;
+constexpr uint32_t kHeight = 32;
+constexpr uint32_t kFormatR32Float = 28;
+constexpr uint32_t kFormatRgba8 = 1;
+constexpr uint16_t kViewGroups = 2;
+
+class EmptyMeshEngine : public R::FrameListener {
+public:
+    void addDraw(R::RenderFrame*, R::RenderPass*, R::RenderTask*, void*, R::DrawList*) override {}
+    const R::MeshBinding* meshBinding(const R::GeometryItem*) const override { return mpBinding; }
+    const R::MeshBinding* mpBinding = nullptr;
+};
+
+uint32_t sceneQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void*, uint32_t, void* userData)
+{
+    if (kind != G::kScenePassOpaque || capacity == 0)
+        return 0;
+    out[0] = static_cast<R::GeometryItem*>(userData);
+    return 1;
+}
+
+std::vector<uint8_t> readRgba8(const R::Texture& texture)
+{
+    std::vector<uint8_t> bytes;
+    if (!texture.mpTexture)
+        return bytes;
+    const uint32_t width = texture.mpTexture->width();
+    const uint32_t height = texture.mpTexture->height();
+    bytes.resize(size_t(width) * height * 4);
+    texture.mpTexture->getBytes(bytes.data(), width * 4, Kiv::Platform::MTLRegionMake2D(0, 0, width, height), 0);
+    return bytes;
+}
+
+class DeferredLightPassGpuTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mHarness.ok());
+        R::initRenderThread(&mArenas);
+        R::initFrontEnd(0);
+        R::initGlobalShaderParams();
+        G::initShadowing();
+        R::createLightManager();
+        const R::RenderPass* gBufferPass = R::getRenderPass(R::kRenderPassDeferredGeometry);
+        ASSERT_NE(gBufferPass, nullptr);
+        mRecord.mpPrograms[gBufferPass->primary()] = reinterpret_cast<R::ShaderProgram*>(uintptr_t(0x100));
+        mMaterial.mpRecord = &mRecord;
+        mSubMesh.mpMaterial = &mMaterial;
+        mData.mpFirstSubMesh = &mSubMesh;
+        mEntry.mpData = &mData;
+        mBinding.mpEntry = &mEntry;
+        mEngine.mpBinding = &mBinding;
+        mItem.mpEngine = &mEngine;
+        ASSERT_TRUE(mOutput.create(kWidth, kHeight, 1, true, 0));
+        // The tile depth the G-buffer keeps in the output's attachment 5.
+        mTileDepth.construct();
+        mTileDepth.setFlags(R::kTextureRenderTarget | R::kTextureMemoryless | G::kTextureInPassRead);
+        mTileDepth.create(nullptr, 0, kWidth, kHeight, 1, kFormatR32Float, 0, 0);
+        mOutput.mpTarget->setColorTexture(G::kGBufferTileDepth, &mTileDepth);
+        mOutputPass.setSize(kWidth, kHeight);
+        mOutputPass.mpTarget = mOutput.mpTarget;
+        G::initViewRenderSettings(mSettings);
+        mSettings.mpSceneQuery = &sceneQuery;
+        mSettings.mpQueryUserData = &mItem;
+        const uint8_t clear[4] = {51, 102, 255, 255};
+        for (uint32_t i = 0; i < 4; ++i)
+            mSettings.mClearColour[i] = clear[i];
+        mPipeline.init(mOutput.mpTarget);
+    }
+    void TearDown() override
+    {
+        mPipeline.release();
+        for (R::Light* light : mLights) {
+            R::unregisterLight(light, kViewGroups);
+            R::destroyLight(light);
+        }
+        R::destroyLightManager();
+        G::shutdownShadowing();
+        R::releasePooledTargets();
+        mOutput.destroy();
+        mTileDepth.release();
+        mBinding.clear();
+        R::releaseGlobalShaderParams();
+        R::shutdownFrontEnd();
+        R::shutdownRenderThread();
+    }
+
+    template <typename Kind>
+    Kind* addLight(int kind)
+    {
+        auto* light = static_cast<Kind*>(R::createLight(kind));
+        EXPECT_NE(light, nullptr);
+        if (light) {
+            light->mActive = 1;
+            EXPECT_TRUE(R::registerLight(light, kViewGroups, 1, 0));
+            mLights.push_back(light);
+        }
+        return light;
+    }
+
+    std::vector<uint8_t> renderFrames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            mHarness.beginFrame();
+            R::CommandList* list = R::getRenderFrame()->newCommandList(false);
+            R::RenderCamera camera;
+            mPipeline.render(*list, mSettings, mOutputPass, camera, nullptr, 0.0f);
+            R::getRenderFrame()->submit();
+            mHarness.endFrame();
+        }
+        return readRgba8(*mOutput.mpColor);
+    }
+
+    // Pixels off the wanted colour by more than 1.
+    static uint32_t offColour(const std::vector<uint8_t>& pixels, const int wanted[4])
+    {
+        uint32_t wrong = 0;
+        for (size_t p = 0; p + 3 < pixels.size(); p += 4) {
+            for (uint32_t k = 0; k < 4; ++k)
+                wrong += std::abs(int(pixels[p + k]) - wanted[k]) > 1;
+        }
+        return wrong;
+    }
+
+    Kiv::Testing::RenderHarness mHarness{kWidth, kHeight};
+    R::FrameArenas mArenas;
+    EmptyMeshEngine mEngine{};
+    R::GeometryItem mItem;
+    R::ShaderRecord mRecord;
+    R::ShaderHandle mMaterial;
+    R::SubMesh mSubMesh;
+    R::MeshData mData;
+    R::MeshEntry mEntry;
+    R::MeshBinding mBinding;
+    R::OffscreenTarget mOutput;
+    R::Texture mTileDepth{};
+    R::PassTarget mOutputPass;
+    G::ViewRenderSettings mSettings;
+    G::RenderPipelineDeferred mPipeline;
+    std::vector<R::Light*> mLights;
+};
+
+} // namespace
+
+// A white directional light of intensity 0.5 shining along -Z adds
+// 0.5 x albedo x (N . L) = 0.5 x (0.2, 0.4, 1.0) x 0.912871 to the cleared
+// (0.2, 0.4, 1.0): (0.2913, 0.5826, 1.456), shown in display gamma as
+// (146, 199, 255). Shadow maps without casters leave it unshadowed, so
+// every filter shows the same colour once its caster has its maps (the
+// second frame).
+TEST_F(DeferredLightPassGpuTest, DirectionalLightAddsDiffuseThroughEveryFilter)
+{
+    auto* light = addLight<R::DirLight>(R::kLightDirectional);
+    ASSERT_NE(light, nullptr);
+    light->mDirection[0] = 0.0f;
+    light->mDirection[1] = 0.0f;
+    light->mDirection[2] = -1.0f;
+    light->mIntensity = 0.5f;
+    light->mEmitSpecular = 0;
+    light->mCutoff = 0.0f;
+
+    struct Case {
+        const char* mName;
+        uint32_t mTechnique;
+        uint32_t mDynamic;
+        bool mShadowed;
+    };
+    const Case cases[] = {
+        {"no shadow", 0, 1, false},
+        {"masked depth map", 0, 1, true},
+        {"variance map", 2, 0, true},
+        {"variance and depth maps", 2, 1, true},
+    };
+    const int wanted[4] = {146, 199, 255, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        Kiv::Testing::LogCapture log;
+        light->mFlags = c.mShadowed ? R::kLightCastsShadows : 0;
+        mSettings.mDirShadow.mTechnique = c.mTechnique;
+        mSettings.mDirShadow.mDynamicShadows = c.mDynamic;
+        mSettings.mDirShadow.mDepthMapAllowed = 1;
+        mSettings.mDirShadow.mStaticShadows = 1;
+        mSettings.mDirShadow.mVarianceMapSize = 256;
+        mSettings.mDirShadow.mDepthMapSize = 256;
+        const std::vector<uint8_t> pixels = renderFrames(2);
+        ASSERT_EQ(pixels.size(), size_t(kWidth) * kHeight * 4);
+        EXPECT_EQ(offColour(pixels, wanted), 0u) << "first pixel " << int(pixels[0]) << " " << int(pixels[1]) << " "
+                                                 << int(pixels[2]) << " " << int(pixels[3]);
+        if (c.mShadowed) {
+            EXPECT_NE(mPipeline.findShadowCaster(light->mId), nullptr);
+        }
+        for (const Kiv::Testing::LoggedMessage& message : log.messages())
+            EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+        G::destroyShadowCasterPool();
+    }
+}
+
+// Volumes test the depth buffer: with nothing drawn it stays at the far
+// plane and no volume lights a pixel, but every kind's stencil mark,
+// lighting and stencil clear run on the device without an error.
+TEST_F(DeferredLightPassGpuTest, VolumesLightNothingInFrontOfAnEmptyDepthBuffer)
+{
+    auto* point = addLight<R::PointLight>(R::kLightPoint);
+    ASSERT_NE(point, nullptr);
+    point->mPosition[2] = -2.0f;
+    point->mFalloffKind = 1;
+    auto* diffuse = addLight<R::PointLight>(R::kLightPoint);
+    ASSERT_NE(diffuse, nullptr);
+    diffuse->mEmitSpecular = 0;
+    auto* spot = addLight<R::SpotLight>(R::kLightSpot);
+    ASSERT_NE(spot, nullptr);
+    spot->setConeAngle(60.0f);
+    spot->mFlags = R::kLightCastsShadows;
+    auto* local = addLight<R::LocalDirLight>(R::kLightLocalDirectional);
+    ASSERT_NE(local, nullptr);
+    local->mTransform.m[14] = 0.0f; // the box straddles the near plane
+    auto* ambient = addLight<R::AmbientLight>(R::kLightAmbient);
+    ASSERT_NE(ambient, nullptr);
+    mSettings.mSpotShadow.mDepthMapAllowed = 1;
+
+    Kiv::Testing::LogCapture log;
+    const std::vector<uint8_t> pixels = renderFrames(2);
+    const int cleared[4] = {123, 168, 255, 255};
+    EXPECT_EQ(offColour(pixels, cleared), 0u);
+    EXPECT_NE(mPipeline.findShadowCaster(spot->mId), nullptr);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+}
+
+namespace {
+
+// The lit room: a floor and three boxes drawn into the G-buffer with the
+// fixture material (and into the shadow maps with the caster material),
+// lit by a directional light with shadows, four point lights (one the
+// linear (1, 0.5, 0) x 2 light), a spot light with a checker cookie and an
+// ambient box, seen from above and in front.
+constexpr uint32_t kRoomWidth = 512;
+constexpr uint32_t kRoomHeight = 256;
+constexpr char kGBufferBoxCodeName[] = "scGBufferBox";
+
+struct RoomBox {
+    R::GeometryItem mHead;
+    float mMin[4] = {0, 0, 0, 1};
+    float mMax[4] = {0, 0, 0, 1};
+    float mAlbedo[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+};
+
+class RoomBoxEngine : public R::GeometryEngine {
+public:
+    class BoxRecord : public R::DrawRecord {
+    public:
+        explicit BoxRecord(const RoomBox* box) : mpBox(box) {}
+        void execute() override
+        {
+            R::Backend::setConstantVec4(1, mpBox->mMin);
+            R::Backend::setConstantVec4(2, mpBox->mMax);
+            R::Backend::setConstantVec4(3, mpBox->mAlbedo);
+            R::Backend::draw(R::kPrimitiveTriangles, nullptr, 0, 36, 0, 0);
+        }
+        const RoomBox* mpBox;
+    };
+
+    explicit RoomBoxEngine(R::FrameArenas* arenas) : GeometryEngine(arenas) { setDeferred(false); }
+    void buildDraw(R::RenderFrame*, R::RenderPass* pass, R::RenderTask*, void* item, R::DrawList* drawList) override
+    {
+        const auto* box = static_cast<const RoomBox*>(item);
+        R::DrawItem* state =
+            pass ? pass->createDrawItem(*arenas(), mpShader, box->mHead.group(), box->mHead.layer()) : nullptr;
+        if (state)
+            R::allocateDrawRecord<BoxRecord>(*arenas(), state, *drawList, box);
+    }
+    const char* getName() const override { return "RoomBoxEngine"; }
+    void flushPending() override {}
+    const R::MeshBinding* meshBinding(const R::GeometryItem*) const override { return mpBinding; }
+
+    R::ShaderHandle* mpShader = nullptr;
+    const R::MeshBinding* mpBinding = nullptr;
+};
+
+uint32_t roomQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void*, uint32_t, void* userData)
+{
+    auto& boxes = *static_cast<std::vector<RoomBox>*>(userData);
+    if (kind != G::kScenePassOpaque && kind != G::kScenePassShadowCasters)
+        return 0;
+    uint32_t count = 0;
+    for (; count < boxes.size() && count < capacity; ++count)
+        out[count] = &boxes[count].mHead;
+    return count;
+}
+
+bool putLibrary(Kiv::Testing::MemoryFileDevice& device, const char* file, const char* codeName)
+{
+    std::ifstream in(Kiv::Testing::buildPath(file), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        return false;
+    device.putFile(std::string("sc/") + codeName, std::move(bytes));
+    return true;
+}
+
+// One program into the G-buffer, the fixture caster program for both caster
+// passes.
+void buildRoomShader(R::ShaderRecord& record)
+{
+    Kiv::Testing::ShaderDataProgram gBuffer;
+    gBuffer.mStateWords[0] = R::kStateWriteRed | R::kStateWriteGreen | R::kStateWriteBlue | R::kStateWriteAlpha |
+                             R::kStateDepthWrite | (uint64_t(R::kCompareLessEqual) << R::kStateDepthCompareShift) |
+                             (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
+                             (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
+                             (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
+    gBuffer.mCode = Kiv::Testing::shaderCodeNaming(kGBufferBoxCodeName);
+    Kiv::Testing::ShaderDataProgram caster = gBuffer;
+    caster.mCode = Kiv::Testing::shaderCodeNaming(Kiv::Testing::kShadowCasterCodeName);
+    Kiv::Testing::ShaderDataSection section;
+    section.mId = uint8_t(R::shaderSectionId(R::getBackendKind()));
+    section.mPrograms = {gBuffer, caster};
+    section.mPasses = {{R::kPassDeferredGeometry, 0}, {R::kPassShadowCaster, 1}, {R::kPassShadowCasterSecond, 1}};
+    const std::vector<uint8_t> file = Kiv::Testing::writeShaderData({section});
+    R::ParsedShader parsed;
+    R::parseShaderData(file.data(), file.size(), section.mId, "build://sc/room", parsed);
+    R::buildShader(parsed, &record);
+}
+
+// A camera at eye looking at target (world Y up), with its frustum.
+void lookAt(R::RenderCamera& camera, Kiv::Math::Frustum& frustum, const Kiv::Math::Vector3& eye,
+            const Kiv::Math::Vector3& target, float fov, float aspect, float nearZ, float farZ)
+{
+    frustum.setPerspective(eye, target, {0, 1, 0}, nearZ, farZ, aspect, fov);
+    float z[3] = {eye.x - target.x, eye.y - target.y, eye.z - target.z};
+    const float zl = std::sqrt(z[0] * z[0] + z[1] * z[1] + z[2] * z[2]);
+    for (float& v : z)
+        v /= zl;
+    float x[3] = {z[2], 0.0f, -z[0]};
+    const float xl = std::sqrt(x[0] * x[0] + x[2] * x[2]);
+    x[0] /= xl;
+    x[2] /= xl;
+    const float y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+    const Kiv::Math::Matrix4 world = {{x[0], x[1], x[2], 0, y[0], y[1], y[2], 0, z[0], z[1], z[2], 0, eye.x, eye.y,
+                                       eye.z, 1}};
+    Kiv::Math::Matrix4 view;
+    Kiv::Math::Matrix4::inverse(view, world);
+    std::memcpy(camera.mView, view.m, sizeof view.m);
+    std::memcpy(camera.mInverseView, world.m, sizeof world.m);
+    const float f = 1.0f / std::tan(fov * 0.5f * 3.14159265f / 180.0f);
+    const float projection[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (farZ + nearZ) / (nearZ - farZ), -1,
+                                  0, 0, 2.0f * farZ * nearZ / (nearZ - farZ), 0};
+    std::memcpy(camera.mProjection, projection, sizeof projection);
+    camera.mpFrustum = &frustum;
+}
+
+enum class RoomShadows { Pcf, Variance, Masked };
+
+// The region the sun's map covers: the room's floor and what stands on it.
+void roomBounds(const Kiv::Math::Frustum&, G::SceneQuery, void*, uint32_t, const G::LightShadowDescriptor&,
+                Kiv::Math::Vector3 outPoints[8])
+{
+    for (int i = 0; i < 8; ++i)
+        outPoints[i] = {i & 1 ? 6.0f : -6.0f, i & 2 ? 2.5f : -0.1f, i & 4 ? 5.0f : -5.0f};
+}
+
+class LitRoomGpuTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mHarness.ok());
+        Kiv::VFS::createFileSystem(false);
+        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        ASSERT_TRUE(Kiv::Testing::putShadowCasterLibrary(*mpDevice));
+        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/GBufferBox.mtlb", kGBufferBoxCodeName));
+        R::initRenderThread(&mArenas);
+        R::initFrontEnd(0);
+        G::initShadowing();
+        R::createLightManager();
+        buildRoomShader(mRecord);
+        mHandle.mpRecord = &mRecord;
+        mSubMesh.mpMaterial = &mHandle;
+        mData.mpFirstSubMesh = &mSubMesh;
+        mEntry.mpData = &mData;
+        mBinding.mpEntry = &mEntry;
+        mpEngine = std::make_unique<RoomBoxEngine>(&mArenas);
+        mpEngine->mpShader = &mHandle;
+        mpEngine->mpBinding = &mBinding;
+        const float boxes[4][6] = {{-6, -0.1f, -5, 6, 0, 5}, {-0.6f, 0, -0.6f, 0.6f, 1.2f, 0.6f},
+                                   {1.8f, 0, -2.0f, 2.8f, 2.0f, -1.0f}, {-3.2f, 0, 0.2f, -2.2f, 0.6f, 1.2f}};
+        const float albedo[4][3] = {{0.7f, 0.7f, 0.7f}, {0.9f, 0.3f, 0.2f}, {0.3f, 0.8f, 0.3f}, {0.3f, 0.4f, 0.9f}};
+        mBoxes.resize(4);
+        for (size_t i = 0; i < mBoxes.size(); ++i) {
+            mBoxes[i].mHead.mpEngine = mpEngine.get();
+            for (int k = 0; k < 3; ++k) {
+                mBoxes[i].mMin[k] = boxes[i][k];
+                mBoxes[i].mMax[k] = boxes[i][3 + k];
+                mBoxes[i].mAlbedo[k] = albedo[i][k];
+            }
+        }
+        ASSERT_TRUE(mOutput.create(kRoomWidth, kRoomHeight, 1, true, 0));
+        mTileDepth.construct();
+        mTileDepth.setFlags(R::kTextureRenderTarget | R::kTextureMemoryless | G::kTextureInPassRead);
+        mTileDepth.create(nullptr, 0, kRoomWidth, kRoomHeight, 1, kFormatR32Float, 0, 0);
+        mOutput.mpTarget->setColorTexture(G::kGBufferTileDepth, &mTileDepth);
+        mOutputPass.setSize(kRoomWidth, kRoomHeight);
+        mOutputPass.mpTarget = mOutput.mpTarget;
+        G::initViewRenderSettings(mSettings);
+        mSettings.mpSceneQuery = &roomQuery;
+        mSettings.mpQueryUserData = &mBoxes;
+        mSettings.mClearColour[3] = 255;
+        lookAt(mCamera, mFrustum, {0.0f, 7.0f, 9.0f}, {0.0f, 0.0f, -0.5f}, 45.0f, 2.0f, 0.5f, 100.0f);
+        // A 4 x 4 checker as the spot light's cookie.
+        uint8_t checker[4 * 4 * 4];
+        for (int i = 0; i < 16; ++i) {
+            const uint8_t v = ((i % 4) + (i / 4)) % 2 ? 255 : 96;
+            checker[i * 4] = checker[i * 4 + 1] = checker[i * 4 + 2] = v;
+            checker[i * 4 + 3] = 255;
+        }
+        mCookie.construct();
+        mCookie.create(checker, sizeof checker, 4, 4, 1, kFormatRgba8, 0, 0);
+        mCookie.setAddressModes(0, 0, 0);
+        mCookie.setFilters(0, 0, 0);
+        mPipeline.init(mOutput.mpTarget);
+    }
+    void TearDown() override
+    {
+        mPipeline.release();
+        for (R::Light* light : mLights) {
+            R::unregisterLight(light, kViewGroups);
+            R::destroyLight(light);
+        }
+        R::destroyLightManager();
+        G::shutdownShadowing();
+        R::releasePooledTargets();
+        mOutput.destroy();
+        mTileDepth.release();
+        mCookie.release();
+        mBinding.clear();
+        mpEngine.reset();
+        Kiv::Testing::releaseShadowCasterShader(mRecord);
+        R::shutdownFrontEnd();
+        R::shutdownRenderThread();
+        Kiv::VFS::destroyFileSystem();
+    }
+
+    template <typename Kind>
+    Kind* addLight(int kind)
+    {
+        auto* light = static_cast<Kind*>(R::createLight(kind));
+        if (light) {
+            light->mActive = 1;
+            R::registerLight(light, kViewGroups, 1, 0);
+            mLights.push_back(light);
+        }
+        return light;
+    }
+
+    // The room's lights, the sun's shadow drawn with the filter asked for.
+    void addRoomLights(RoomShadows shadows)
+    {
+        auto* sun = addLight<R::DirLight>(R::kLightDirectional);
+        const float direction[3] = {-0.45f, -0.8f, -0.4f};
+        std::memcpy(sun->mDirection, direction, sizeof direction);
+        sun->mIntensity = 0.7f;
+        sun->mColour = {1.0f, 0.95f, 0.85f};
+        sun->mShadowColour = {0.15f, 0.15f, 0.25f};
+        sun->mFlags = R::kLightCastsShadows;
+        sun->mCutoff = 0.0f;
+        G::ShadowSettings& dir = mSettings.mDirShadow;
+        dir.mDepthMapAllowed = 1;
+        dir.mStaticShadows = 1;
+        dir.mVarianceMapSize = 512;
+        dir.mDepthMapSize = 512;
+        dir.mTechnique = shadows == RoomShadows::Variance ? 2 : 0;
+        dir.mDynamicShadows = shadows == RoomShadows::Variance ? 0 : 1;
+        dir.mUseCasterMask = shadows == RoomShadows::Masked ? 1 : 0;
+        dir.mpBoundsCallback = &roomBounds;
+
+        struct Point {
+            float mPosition[3];
+            float mColour[3];
+            float mIntensity;
+            float mRange;
+            int32_t mFalloff;
+        };
+        const Point points[] = {
+            {{-4.0f, 1.0f, 3.0f}, {0.2f, 0.5f, 1.0f}, 1.5f, 4.0f, 2},
+            {{4.0f, 0.8f, 2.0f}, {1.0f, 0.2f, 0.6f}, 1.2f, 3.0f, 2},
+            {{0.0f, 0.6f, 3.5f}, {0.9f, 0.9f, 0.3f}, 0.8f, 2.5f, 0},
+            {{-1.5f, 0.5f, -3.0f}, {1.0f, 0.5f, 0.0f}, 2.0f, 100.0f, 1},
+        };
+        for (const Point& p : points)
+            addPoint(p.mPosition, {p.mColour[0], p.mColour[1], p.mColour[2]}, p.mIntensity, p.mRange, p.mFalloff, 0.1f);
+
+        auto* spot = addLight<R::SpotLight>(R::kLightSpot);
+        // Above the floor at (1, 4, 2), shining straight down (-Z = -Y).
+        spot->mTransform = {{1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 1.0f, 4.0f, 2.0f, 1}};
+        spot->setConeAngle(50.0f);
+        spot->mRange = 8.0f;
+        spot->mIntensity = 1.2f;
+        spot->mPenumbra = 0.3f;
+        spot->mpCookieTexture = &mCookie;
+        spot->mCutoff = 0.0f;
+
+        auto* ambient = addLight<R::AmbientLight>(R::kLightAmbient);
+        ambient->mBox = {{14, 0, 0, 0, 0, 8, 0, 0, 0, 0, 12, 0, 0, 2, 0, 1}};
+        ambient->mSkyColour = {0.2f, 0.22f, 0.3f};
+        ambient->mHorizonColour = {0.12f, 0.12f, 0.12f};
+        ambient->mGroundColour = {0.05f, 0.04f, 0.03f};
+        ambient->mCutoff = 0.0f;
+    }
+
+    R::PointLight* addPoint(const float position[3], R::Colour3 colour, float intensity, float range,
+                            int32_t falloff, float cutoff)
+    {
+        auto* light = addLight<R::PointLight>(R::kLightPoint);
+        std::memcpy(light->mPosition, position, 3 * sizeof(float));
+        light->mColour = colour;
+        light->mIntensity = intensity;
+        light->mRange = range;
+        light->mFalloffKind = falloff;
+        light->mCutoff = cutoff;
+        return light;
+    }
+
+    Kiv::Testing::RgbaImage renderRoom(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            mHarness.beginFrame();
+            R::CommandList* list = R::getRenderFrame()->newCommandList(false);
+            mPipeline.render(*list, mSettings, mOutputPass, mCamera, nullptr, 0.0f);
+            R::getRenderFrame()->submit();
+            mHarness.endFrame();
+        }
+        Kiv::Testing::RgbaImage image;
+        image.width = kRoomWidth;
+        image.height = kRoomHeight;
+        image.rgba = readRgba8(*mOutput.mpColor);
+        return image;
+    }
+
+    Kiv::Testing::RenderHarness mHarness{kRoomWidth, kRoomHeight};
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    R::FrameArenas mArenas;
+    R::ShaderRecord mRecord;
+    R::ShaderHandle mHandle;
+    R::SubMesh mSubMesh;
+    R::MeshData mData;
+    R::MeshEntry mEntry;
+    R::MeshBinding mBinding;
+    std::unique_ptr<RoomBoxEngine> mpEngine;
+    std::vector<RoomBox> mBoxes;
+    R::OffscreenTarget mOutput;
+    R::Texture mTileDepth{};
+    R::Texture mCookie{};
+    R::PassTarget mOutputPass;
+    G::ViewRenderSettings mSettings;
+    R::RenderCamera mCamera;
+    Kiv::Math::Frustum mFrustum;
+    G::RenderPipelineDeferred mPipeline;
+    std::vector<R::Light*> mLights;
+};
+
+RoomShadows shadowsOf(const std::string& name)
+{
+    return name == "lit_room_variance" ? RoomShadows::Variance
+           : name == "lit_room_masked" ? RoomShadows::Masked
+                                       : RoomShadows::Pcf;
+}
+
+} // namespace
+
+// Testing/Golden/deferred/<name>.png, within the default tolerance, and
+// exactly in the runs that fix the rasteriser's thread count. The third
+// frame: the casters have their maps from the second. KIV_WRITE_GOLDENS
+// writes the golden instead.
+TEST_P(LitRoomGpuTest, MatchesItsGolden)
+{
+    const std::string name = GetParam();
+    addRoomLights(shadowsOf(name));
+    Kiv::Testing::LogCapture log;
+    const Kiv::Testing::RgbaImage image = renderRoom(3);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+    ASSERT_EQ(image.rgba.size(), size_t(kRoomWidth) * kRoomHeight * 4);
+    const std::string path = Kiv::Testing::sourcePath("Testing/Golden/deferred/" + name + ".png");
+    if (std::getenv("KIV_WRITE_GOLDENS")) {
+        ASSERT_TRUE(Kiv::Platform::writePng(path, image.width, image.height, image.rgba.data(), size_t(image.width) * 4));
+        return;
+    }
+    const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
+    const Kiv::Testing::GoldenMatch match =
+        Kiv::Testing::matchGolden(image, path, Kiv::Testing::goldenFailureDir(), exact);
+    EXPECT_TRUE(match.bMatch) << match.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, LitRoomGpuTest, testing::Values("lit_room", "lit_room_variance", "lit_room_masked"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A linear light whose volume reaches the floor only where the floor is
+// farther than its range, 2 x 18.518518 = 37.04 (the volume's faces lie up
+// to 1.26 times the range out): every pixel is bit-identical to the frame
+// without it. Nearer, the same light changes the floor.
+TEST_P(LitRoomGpuTest, NothingBeyondTheRangeOfALinearLightChanges)
+{
+    addRoomLights(shadowsOf(GetParam()));
+    const Kiv::Testing::RgbaImage without = renderRoom(3);
+    const float position[3] = {0.0f, 0.5f, -47.0f};
+    R::PointLight* linear = addPoint(position, {1.0f, 0.5f, 0.0f}, 2.0f, 100.0f, 1, 0.0f);
+    const Kiv::Testing::RgbaImage with = renderRoom(1);
+    ASSERT_EQ(with.rgba.size(), without.rgba.size());
+    EXPECT_TRUE(with.rgba == without.rgba);
+    linear->mPosition[2] = -12.0f;
+    const Kiv::Testing::RgbaImage nearer = renderRoom(1);
+    EXPECT_FALSE(nearer.rgba == without.rgba);
+}
