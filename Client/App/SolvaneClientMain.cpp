@@ -19,6 +19,7 @@
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldQueues.h"
+#include "KivComposite/Root/CompositeQueue.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameEntry/Application/MainQueue.h"
@@ -439,6 +440,9 @@ void SolvaneClientMain::runFrame()
 void SolvaneClientMain::renderFrame(uint64_t frame)
 {
     Kiv::Rasterizer::RenderFrame* render = Kiv::Rasterizer::getRenderFrame();
+    // The scene graph's recording jobs write into the render frame; they end
+    // before the frame's preparation starts any renderer's beginFrame.
+    Kiv::Composite::waitForCompositeQueue();
     traceLine("render frame %llu beginFrame", (unsigned long long)frame);
     Kiv::Rasterizer::Backend::beginFrame(0);
     if (render) {
