@@ -2,7 +2,6 @@
 
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/ClientTimelineElements.h"
-#include "Client/Components/CLevelRep.h"
 #include "Client/Components/ClientComponentCapacities.h"
 #include "Client/Helpers/ActorFacing.h"
 #include "Client/Helpers/CClientPlayerController.h"
@@ -15,7 +14,6 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
-#include "KivGameplay/Client/Presentation/PresentationComponents.h"
 #include "KivGameplay/Common/Components/CFacingOverride.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
@@ -57,11 +55,9 @@ void registerComponentTypes(G::ComponentRegistry& registry)
     setCommonComponentCapacities(registry);
     setClientComponentCapacities(registry);
     G::registerGameplayComponents(registry);
-    G::registerClientGameplayComponents(registry);
+    G::registerClientComponents(registry);
     registerCommonComponentTypes(registry);
-    registerClientComponents(registry);
     G::registerClientHelperComponents(registry);
-    G::registerPresentationComponents(registry);
     registerDeathSinker(registry);
 }
 
@@ -79,7 +75,7 @@ bool startRole(GameRole role, const G::WorldConfig& config)
     applyRoleFlags(role);
     G::ArchetypeRegistry* registry = nullptr;
     if (rolePresents(role)) {
-        registry = G::startClientGameplay(config);
+        registry = G::ClientWorld::start(config);
     } else {
         registry = G::startWorld(config);
         // The client's own table applies what clients send, local-only
@@ -102,7 +98,7 @@ void stopRole(GameRole)
     G::CFacingOverride::setActorFacingUpdate(nullptr);
     G::setVisibilityTest(nullptr);
     G::unregisterPipelines();
-    G::stopWorld();
+    G::ClientWorld::stop();
     disableServerRole();
     G::setClient(false);
     G::setLocalPlayerAuthority(false);
@@ -123,6 +119,8 @@ void startSession(GameRole role)
     registerClientBlocks();
     registerClientTimelineElements();
     G::registerBuiltinArchetypes();
+    if (rolePresents(role))
+        G::ClientWorld::registerArchetypeDecorators();
     registerArchetypes();
     if (roleHasAuthority(role))
         registerArchetypeExtensions();

@@ -13,7 +13,9 @@
 // block registrars (the authority's own where the role holds it), the
 // client's blocks and timeline elements, the archetypes (their extensions
 // where the role holds the authority) and the static definitions.
-// stopSession and stopRole undo each in reverse. Frame thread only.
+// On roles that present, the session adds the client world's archetype
+// decorators after the built-in archetypes. stopSession and stopRole undo
+// each in reverse. Frame thread only.
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -43,8 +45,8 @@ Kiv::Gameplay::WorldConfig roleWorldConfig();
 
 // The world's component types, the same for every role: the game's pool
 // capacities, the client's capacities, the engine's gameplay types, the
-// engine's client types, the game's common types, the game's client types
-// (with the player controller), the presentation types and the death sinker.
+// engine's 23 client types, the game's common types, the game's client types
+// (with the player controller) and the death sinker.
 // A type's index is its place in this order. Capacity overrides set on the
 // registry before the call win over the game's.
 void registerComponentTypes(Kiv::Gameplay::ComponentRegistry& registry);

@@ -44,18 +44,30 @@ void updateActorFacing(CActor* actor, bool immediate)
     const Kiv::Math::Vector3 position = actor->getPosition();
     CFacingOverride* preferred = nullptr;
     Kiv::Math::Vector3 wanted = Kiv::Math::Vector3::kUnitX;
-    for (Component* child = actor->firstChild(); child; child = child->nextSibling()) {
-        auto* facing = componentAs<CFacingOverride>(child);
-        if (!facing || !facing->mbEnabled || facing->isPendingDestroy())
-            continue;
+    auto consider = [&](CFacingOverride* facing) {
+        if (!facing->mbEnabled || facing->isPendingDestroy())
+            return;
         facing->mLastFrame = frame;
         Kiv::Math::Vector3 direction;
         if (!facing->getFacing(position, direction))
-            continue;
+            return;
         if (!preferred || facing->mPriority > preferred->mPriority) {
             preferred = facing;
             wanted = direction;
         }
+    };
+    // An actor's facing overrides are a few among many children: their list
+    // is kept while the children stay the same.
+    constexpr uint32_t kKept = 8;
+    Component* overrides[kKept];
+    const uint32_t count = childrenOfType(actor, CFacingOverride::sTypeIndex, overrides, kKept);
+    if (count <= kKept) {
+        for (uint32_t i = 0; i < count; ++i)
+            consider(static_cast<CFacingOverride*>(overrides[i]));
+    } else {
+        for (Component* child = actor->firstChild(); child; child = child->nextSibling())
+            if (auto* facing = componentAs<CFacingOverride>(child))
+                consider(facing);
     }
     if (!preferred)
         return;

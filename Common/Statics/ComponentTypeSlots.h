@@ -81,6 +81,13 @@ inline const ComponentTypeSlot kEngineComponentTypeSlots[] = {
     {"CVisibility", &Kiv::Gameplay::CVisibility::sTypeIndex},
 };
 
+// The engine's client classes the game's simulation names: it does not
+// link the client's presentation, so it finds their types by the FNV-1a
+// hash of the name (Component::typeOf(...)->mNameHash).
+inline const char* const kClientComponentTypeNames[] = {
+    "CLevelRep", // the level's presentation, whose subtree holds the weather
+};
+
 // The game's classes.
 inline const ComponentTypeSlot kGameComponentTypeSlots[] = {
     {"CActorDelegate", &CActorDelegate::sTypeIndex},

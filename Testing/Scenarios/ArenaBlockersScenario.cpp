@@ -17,7 +17,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
-#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"

@@ -11,7 +11,7 @@
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
-#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivSound/SoundEvents.h"
 #include "KivBase/Components/ComponentTable.h"

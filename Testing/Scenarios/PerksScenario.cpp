@@ -22,7 +22,7 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/BlobWriter.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
-#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"

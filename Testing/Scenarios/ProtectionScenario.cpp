@@ -20,7 +20,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
-#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"

@@ -32,7 +32,7 @@ struct RoleWorldOptions {
     void (*mpComponentTypes)(Kiv::Gameplay::ComponentRegistry& registry) = nullptr;
     // Starts the world's default worker queues.
     bool mbWorkerQueues = false;
-    uint32_t mBlockBytes = 16u << 20;
+    uint32_t mBlockBytes = 24u << 20;
     uint32_t mDefinitionBytes = 1u << 16;
     // The world start record; the client application's when not given.
     bool mbHasConfig = false;

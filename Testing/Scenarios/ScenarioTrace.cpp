@@ -332,6 +332,9 @@ const std::vector<Scenario>& allScenarios()
          "flag is 0 (the general line, the reset three seconds later); per frame the story flags, boss defeats, "
          "saves and the mode switch",
          &runDefeat, nullptr},
+        {"control-states",
+         "a themed test control goes through its visual states and a style rename on the fake clock", &runControlStates,
+         nullptr},
         {"animgraph",
          "an actor's animation graph (a state machine of idle, run over a random pair of clips, and attack) on the "
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "

@@ -82,6 +82,15 @@ const EngineType kEngineOrder[] = {
 };
 static_assert(std::size(kEngineOrder) == 45);
 
+// The engine's 23 client types, which follow its simulation types.
+const char* const kEngineClientOrder[] = {
+    "CActorRep",      "CAnimation",      "CAnimController", "CAnimSet",   "CAnimGraph", "CAudioListener",
+    "CBuffCounterPlaque", "CClientVisibility", "CCamera",   "CCamera3D",  "CCameraOverride", "CFogOfWarRep",
+    "CGlare",         "CLevelRep",       "CLight",          "CParticleFX", "CPlaque",   "CMesh",
+    "CShotRep",       "CSound2D",        "CSound3D",        "CTextOverlayPlaqueAttachment", "CWeather",
+};
+static_assert(std::size(kEngineClientOrder) == 23);
+
 // The types left at the engine's default.
 bool keepsDefault(const std::string& name)
 {
@@ -146,22 +155,24 @@ TEST_F(StartupOrder, EngineTypesRegisterInOrderWithTheGamesCapacities)
     EXPECT_EQ(seen.size(), std::size(kEngineOrder));
 }
 
-TEST_F(StartupOrder, GameTypesFollowTheEnginesAndTheClientsFollowTheGames)
+TEST_F(StartupOrder, EngineClientTypesComeBetweenTheEnginesAndTheGames)
 {
     ASSERT_TRUE(mbReady);
     const Kiv::Gameplay::ComponentTypeTable table = Kiv::Gameplay::getComponentTypes();
     std::map<std::string, uint32_t> position;
     for (uint32_t i = 0; i < table.mCount; ++i) {
-        for (const char* name : {"CVisibility", "CActorDelegate", "CSolvaneResponseManagerDelegate", "CWeather"}) {
+        for (const char* name : {"CVisibilityVolume", "CActorRep", "CWeather", "CActorDelegate",
+                                 "CSolvaneResponseManagerDelegate", "CActorRepDeathSinker"}) {
             if (table.mpTypes[i].mNameHash == Kiv::Base::hashFnv1a(name))
                 position[name] = i;
         }
     }
-    ASSERT_EQ(position.size(), 4u);
-    EXPECT_LT(position["CVisibility"], position["CActorDelegate"]);
-    EXPECT_LT(position["CVisibility"], position["CSolvaneResponseManagerDelegate"]);
-    EXPECT_LT(position["CActorDelegate"], position["CWeather"]);
-    EXPECT_LT(position["CSolvaneResponseManagerDelegate"], position["CWeather"]);
+    ASSERT_EQ(position.size(), 6u);
+    EXPECT_EQ(position["CActorRep"], position["CVisibilityVolume"] + 1);
+    EXPECT_EQ(position["CWeather"], position["CActorRep"] + 22);
+    EXPECT_EQ(position["CActorDelegate"], position["CWeather"] + 1);
+    EXPECT_LT(position["CWeather"], position["CSolvaneResponseManagerDelegate"]);
+    EXPECT_LT(position["CSolvaneResponseManagerDelegate"], position["CActorRepDeathSinker"]);
 }
 
 TEST(ComponentCapacitiesTable, FirstSettingWinsAndTableIsComplete)
@@ -186,6 +197,8 @@ TEST_F(StartupOrder, TheTypeTableMatchesTheGoldenListing)
     std::map<uint32_t, const char*> names;
     for (const EngineType& type : kEngineOrder)
         names[Kiv::Base::hashFnv1a(type.mpName)] = type.mpName;
+    for (const char* name : kEngineClientOrder)
+        names[Kiv::Base::hashFnv1a(name)] = name;
     uint32_t gameCount = 0;
     const Kiv::Solvane::CommonComponentRow* rows = Kiv::Solvane::commonComponentRows(gameCount);
     for (uint32_t i = 0; i < gameCount; ++i)

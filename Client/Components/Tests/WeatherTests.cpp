@@ -1,7 +1,7 @@
 // The client's weather component and the weather intensity the game pushes
 // to the level's presentation.
-#include "Client/Components/CLevelRep.h"
-#include "Client/Components/CWeather.h"
+#include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "KivGameplay/Client/Presentation/CWeather.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
 #include "Common/Behaviors/LevelLogic/WeatherVisuals.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
@@ -20,6 +20,8 @@
 #include <vector>
 
 using namespace Kiv::Solvane;
+using Kiv::Gameplay::CLevelRep;
+using Kiv::Gameplay::CWeather;
 using Kiv::Gameplay::componentAs;
 using Kiv::Gameplay::createComponent;
 

@@ -4,7 +4,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
-#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"

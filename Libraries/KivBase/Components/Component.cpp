@@ -15,7 +15,13 @@ ComponentType*& ComponentLinks::constructingType()
     return type;
 }
 
-Component::Component() : ComponentNode{ComponentLinks::constructingType(), nullptr, nullptr, nullptr} {}
+uint64_t ComponentLinks::nextChildStamp()
+{
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Component::Component() : ComponentNode{ComponentLinks::constructingType(), nullptr, nullptr, nullptr, 0} {}
 
 namespace {
 

@@ -21,6 +21,10 @@ struct ComponentNode {
     Component* mpParent;
     Component* mpFirstChild;
     Component* mpNextSibling;
+    // Renewed from one world-wide counter whenever a child is linked or
+    // unlinked: equal stamps mean an unchanged child list. Zero until the
+    // first child comes.
+    uint64_t mChildStamp;
 };
 
 class Component : private ComponentNode {
@@ -67,6 +71,8 @@ public:
     Component* parent() const { return mpParent; }
     Component* firstChild() const { return mpFirstChild; }
     Component* nextSibling() const { return mpNextSibling; }
+    // Changes whenever the child list changes (ComponentNode::mChildStamp).
+    uint64_t childStamp() const { return mChildStamp; }
 
 private:
     friend struct ComponentLinks;

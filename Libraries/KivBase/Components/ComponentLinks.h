@@ -22,6 +22,7 @@ struct ComponentLinks {
         childNode->mpParent = parent;
         childNode->mpNextSibling = parentNode->mpFirstChild;
         parentNode->mpFirstChild = child;
+        parentNode->mChildStamp = nextChildStamp();
     }
 
     // Takes the component out of its parent's children; it keeps no parent.
@@ -37,9 +38,13 @@ struct ComponentLinks {
                 break;
             }
         }
+        node(parent)->mChildStamp = nextChildStamp();
         componentNode->mpParent = nullptr;
         componentNode->mpNextSibling = nullptr;
     }
+
+    // A stamp no child list has had before (never zero).
+    static uint64_t nextChildStamp();
 
     // The type the constructor of the instance being created takes.
     static ComponentType*& constructingType();

@@ -205,7 +205,14 @@ void processPendingDestroys(ComponentType* type)
     if (!type || !type->hasPool())
         return;
     const uint32_t capacity = type->capacity();
-    const uint64_t old = std::atomic_ref<uint64_t>(type->mPendingRange).exchange(type->emptyPendingRange());
+    std::atomic_ref<uint64_t> range(type->mPendingRange);
+    // Most types have nothing waiting most of the time: a plain read spares
+    // them the locked exchange. Marks only widen an empty range, so an empty
+    // one is always the canonical empty value.
+    const uint64_t seen = range.load(std::memory_order_relaxed);
+    if (uint32_t(seen >> 32) >= capacity || uint32_t(seen >> 32) >= uint32_t(seen))
+        return;
+    const uint64_t old = range.exchange(type->emptyPendingRange());
     const uint32_t start = uint32_t(old >> 32);
     uint32_t end = uint32_t(old);
     if (start >= capacity || start >= end)

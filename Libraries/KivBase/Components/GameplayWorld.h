@@ -48,6 +48,17 @@ void setWorldId(GameplayWorld* world, uint32_t worldSlot, uint64_t id);
 void recordWorldParent(const Component* component, Component* parent);
 // Stores the world id counter of the current world.
 void setNextWorldId(uint64_t value);
+// False while every id came from a counter that only grew, so no two live
+// components of a world share one; true for good once an id was written
+// from outside (setWorldId) or a counter was set back.
+bool worldIdsMayRepeat();
+// Where components were last seen by id: a hint table that any thread may
+// write. noteWorldSlot records the slot of the id word held there;
+// knownWorldSlot answers the slot of the type's range that holds the live id
+// when the hint still stands and ids do not repeat (so it is the one slot
+// holding it), else -1.
+void noteWorldSlot(const GameplayWorld* world, uint32_t worldSlot);
+int32_t knownWorldSlot(const GameplayWorld* world, uint32_t typeIndex, uint64_t id);
 
 inline bool isLiveWorldId(uint64_t id)
 {

@@ -17,6 +17,7 @@ NetComponent::NetComponent()
     world->mpParents[slot] = nullptr;
     const uint64_t typeBits = uint64_t(type()->mTypeIndex) << kWorldIdTypeShift;
     world->mpIds[slot] = typeBits | (takeWorldId(world) & kWorldIdMask);
+    noteWorldSlot(world, uint32_t(slot));
 }
 
 NetComponent::~NetComponent()

@@ -85,6 +85,28 @@ public:
         return element;
     }
 
+    // Inserts at index (at most count), shifting the tail up by one; null
+    // when memory runs out or the index lies past the end.
+    template <class... Args>
+    T* insertAt(uint32_t index, Args&&... args)
+    {
+        if (index > mCount || !add(std::forward<Args>(args)...))
+            return nullptr;
+        for (uint32_t i = mCount - 1; i > index; --i)
+            std::swap(mpElements[i], mpElements[i - 1]);
+        return mpElements + index;
+    }
+    // Shifts the tail down by one, keeping the order; false outside the count.
+    bool eraseAt(uint32_t index)
+    {
+        if (index >= mCount)
+            return false;
+        for (uint32_t i = index; i + 1 < mCount; ++i)
+            std::swap(mpElements[i], mpElements[i + 1]);
+        mpElements[mCount - 1].~T();
+        --mCount;
+        return true;
+    }
     // Moves the last element into the hole; false outside the count.
     bool removeAt(uint32_t index)
     {

@@ -2,6 +2,7 @@
 
 #include "KivBase/Memory/Memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Kiv::Base {
@@ -51,11 +52,17 @@ int EventBus::subscribeAny(void* subscriber, uint32_t eventHash, AnyHandler hand
                            const char* /*subscriberName*/, const char* /*eventName*/)
 {
     Subscriptions& list = mEvents[eventHash];
-    for (uint32_t i = 0; i < list.mCount; ++i) {
-        if (list.mpEntries[i].mpSubscriber == subscriber) {
-            list.mpEntries[i].mHandler = handler;
-            return 0;
+    std::vector<uint32_t>& events = mEventsOf[subscriber];
+    // Only a list the subscriber is known in can hold its entry.
+    if (std::find(events.begin(), events.end(), eventHash) != events.end()) {
+        for (uint32_t i = 0; i < list.mCount; ++i) {
+            if (list.mpEntries[i].mpSubscriber == subscriber) {
+                list.mpEntries[i].mHandler = handler;
+                return 0;
+            }
         }
+    } else {
+        events.push_back(eventHash);
     }
     append(list, Entry{subscriber, handler});
     return 0;
@@ -66,15 +73,33 @@ void EventBus::unsubscribe(void* subscriber, uint32_t eventHash)
     auto found = mEvents.find(eventHash);
     if (found != mEvents.end())
         removeFrom(found->second, subscriber);
+    auto known = mEventsOf.find(subscriber);
+    if (known == mEventsOf.end())
+        return;
+    std::vector<uint32_t>& events = known->second;
+    events.erase(std::remove(events.begin(), events.end(), eventHash), events.end());
+    if (events.empty())
+        mEventsOf.erase(known);
 }
 
 void EventBus::unsubscribeAll(void* subscriber)
 {
-    for (auto& [hash, list] : mEvents)
-        removeFrom(list, subscriber);
+    auto known = mEventsOf.find(subscriber);
+    if (known == mEventsOf.end())
+        return;
+    for (uint32_t eventHash : known->second) {
+        auto found = mEvents.find(eventHash);
+        if (found != mEvents.end())
+            removeFrom(found->second, subscriber);
+    }
+    mEventsOf.erase(known);
 }
 
-void EventBus::clear() { mEvents.clear(); }
+void EventBus::clear()
+{
+    mEvents.clear();
+    mEventsOf.clear();
+}
 
 const EventBus::Subscriptions* EventBus::find(uint32_t eventHash) const
 {

@@ -9,6 +9,8 @@
 // subscriber pointers, so listeners unsubscribe before they are destroyed.
 #include <cstdint>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 namespace Kiv::Base {
 
@@ -82,6 +84,9 @@ public:
 
 private:
     std::map<uint32_t, Subscriptions> mEvents;
+    // The events each subscriber has an entry in (at least those): removals
+    // visit only these lists.
+    std::unordered_map<void*, std::vector<uint32_t>> mEventsOf;
 };
 
 // The process-wide buses, built by static initialisers: events named

@@ -5,7 +5,7 @@
 
 namespace Kiv::Base {
 
-inline void mix96(uint32_t& a, uint32_t& b, uint32_t& c)
+constexpr void mix96(uint32_t& a, uint32_t& b, uint32_t& c)
 {
     a -= b; a -= c; a ^= (c >> 13);
     b -= c; b -= a; b ^= (a << 8);

@@ -98,3 +98,19 @@ TEST(Array, ElementsSurviveGrowthAndMovesAndAreDestroyed)
     EXPECT_EQ(moved.capacity(), 0u);
     EXPECT_TRUE(moved.empty());
 }
+
+TEST(Array, InsertAndEraseKeepTheOrderOfTheOthers)
+{
+    Kiv::Base::Array<std::string> words;
+    ASSERT_NE(words.insertAt(0, "b"), nullptr);
+    ASSERT_NE(words.insertAt(0, "a"), nullptr);
+    ASSERT_NE(words.insertAt(2, "d"), nullptr);
+    ASSERT_NE(words.insertAt(2, "c"), nullptr);
+    EXPECT_EQ(words.insertAt(9, "x"), nullptr); // past the end: nothing
+    ASSERT_EQ(words.count(), 4u);
+    EXPECT_EQ(words[0] + words[1] + words[2] + words[3], "abcd");
+    EXPECT_TRUE(words.eraseAt(1));
+    EXPECT_FALSE(words.eraseAt(3));
+    ASSERT_EQ(words.count(), 3u);
+    EXPECT_EQ(words[0] + words[1] + words[2], "acd");
+}

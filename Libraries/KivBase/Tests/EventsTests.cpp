@@ -97,6 +97,9 @@ TEST_F(EventBusTest, OrderCases)
         {"ABC~B", "AC"},
         {"AB-Z", "AB"},
         {"AB~Z", "AB"},
+        {"ABC~BB", "ACB"},
+        {"ABC-BB~B", "AC"},
+        {"AB~AA~A", "B"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -204,6 +207,30 @@ TEST_F(EventBusTest, UnsubscribeAllLeavesOtherEventsAndSubscribers)
     EXPECT_EQ(order(kDeath), "B");
     EXPECT_EQ(order(kScreen), "");
     ASSERT_NE(mBus.find(kScreen), nullptr);
+}
+
+TEST_F(EventBusTest, UnsubscribeAllReachesEveryEventAfterPartialRemovals)
+{
+    Listener& a = make("A");
+    Listener& b = make("B");
+    sub(a, kDeath);
+    sub(a, kScreen);
+    sub(b, kScreen);
+    mBus.unsubscribe(&a, kDeath);
+    mBus.unsubscribe(&a, kScreen);
+    sub(a, kDeath);
+    sub(a, kScreen);
+    EXPECT_EQ(order(kScreen), "BA");
+    mBus.unsubscribeAll(&a);
+    EXPECT_EQ(order(kDeath), "");
+    EXPECT_EQ(order(kScreen), "B");
+    // Cleared, then subscribed again: the new entries go too.
+    sub(a, kDeath);
+    mBus.clear();
+    sub(a, kScreen);
+    sub(b, kScreen);
+    mBus.unsubscribeAll(&a);
+    EXPECT_EQ(order(kScreen), "B");
 }
 
 TEST_F(EventBusTest, ClearEmptiesTheBusAndKeepsItUsable)

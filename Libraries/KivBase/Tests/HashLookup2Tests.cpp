@@ -77,3 +77,13 @@ TEST(HashLookup2, LengthIsFoldedIn)
     const char bytes[2] = {'a', '\0'};
     EXPECT_NE(hashLookup2(bytes, 1, 0u), hashLookup2(bytes, 2, 0u));
 }
+
+// The text form is the same hash and can make constants.
+static_assert(Kiv::Base::hashLookup2(std::string_view(""), 0x12345678u) == 0x3df641a9u);
+static_assert(Kiv::Base::hashLookup2(std::string_view("abcdefghijklm"), 0xdeadbeefu) == 0xe71c206cu);
+
+TEST(HashLookup2, TextFormEqualsTheByteForm)
+{
+    for (const Lookup2Case& c : kLookup2Cases)
+        EXPECT_EQ(hashLookup2(std::string_view(c.bytes), c.initial), c.expected);
+}

@@ -1,21 +1,49 @@
 #include "KivGameplay/Client/ClientGameplay.h"
 
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameEntry/Input/Haptics.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivGameplay/Client/Networking/CameraPacketReceivers.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CAnimController.h"
+#include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "KivGameplay/Client/Presentation/CShotRep.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/Session/Visibility.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 
 namespace Kiv::Gameplay {
 
 namespace {
 
+uint32_t gPreloadSets = 0;
+bool gbHapticsEnabled = true;
+
 // The client sees what the actors' visibility components allow.
 bool clientCanSee(CActor* observer, CActor* target) { return CVisibility::isActorVisibleTo(target, observer); }
 
+bool gamepadActive() { return Kiv::Input::isActiveDevice(Kiv::Input::INPUT_KIND_GAMEPAD, 1); }
+
 } // namespace
+
+void PreloadSets::reserve(uint32_t count)
+{
+    if (count > gPreloadSets)
+        gPreloadSets = count;
+}
+
+uint32_t PreloadSets::reserved() { return gPreloadSets; }
 
 void registerAllClientPackets()
 {
@@ -23,13 +51,103 @@ void registerAllClientPackets()
     registerCameraPacketReceivers(PacketRouter::instance());
 }
 
-ArchetypeRegistry* startClientGameplay(const WorldConfig& config)
+namespace ClientWorld {
+
+void initConfig(WorldConfig& config) { config.setDefaults(); }
+
+ArchetypeRegistry* start(const WorldConfig& config)
 {
+    PreloadSets::reserve(kPreloadSetCount);
     ArchetypeRegistry* registry = startWorld(config);
     if (!PacketRouter::instance().isRegistered(Packets::kPeerJoined.mId))
         registerAllClientPackets();
     setVisibilityTest(&clientCanSee);
     return registry;
 }
+
+void stop() { stopWorld(); }
+
+void tick() { tickWorld(); }
+
+void registerArchetypeDecorators()
+{
+    ArchetypeRegistry* registry = getArchetypeRegistry();
+    if (!registry)
+        return;
+    registry->addDecorator(BareActorArchetype, &decorateBareActor);
+    registry->addDecorator(StandardActorArchetype, &decorateStandardActor);
+    registry->addDecorator(LevelArchetype, &decorateLevel);
+    registry->addDecorator(ShotArchetype, &decorateShot);
+}
+
+Component* decorateBareActor(Component* object, const uint32_t*, const void* record)
+{
+    CActor* actor = componentAs<CActor>(object);
+    if (!actor)
+        return nullptr;
+    const auto* params = static_cast<const ActorSpawnParams*>(record);
+    const ActorDefinition* definition = params ? findActorDefinition(params->mDefinitionId) : nullptr;
+    if (auto* rep = componentAs<CActorRep>(createComponent(actor, CActorRep::sTypeIndex)))
+        rep->init(definition ? definition->mRepresentation : nullptr);
+    return actor;
+}
+
+Component* decorateStandardActor(Component* object, const uint32_t*, const void*)
+{
+    CActor* actor = componentAs<CActor>(object);
+    if (!actor)
+        return nullptr;
+    if (CAnimController* controller = findChild<CAnimController>(actor))
+        controller->attach();
+    return actor;
+}
+
+Component* decorateLevel(Component* object, const uint32_t*, const void*)
+{
+    CLevel* level = componentAs<CLevel>(object);
+    if (!level)
+        return nullptr;
+    createComponent(level, CLevelRep::sTypeIndex);
+    return level;
+}
+
+Component* decorateShot(Component* object, const uint32_t*, const void*)
+{
+    CShot* shot = componentAs<CShot>(object);
+    if (!shot)
+        return nullptr;
+    if (auto* rep = componentAs<CShotRep>(createComponent(shot, CShotRep::sTypeIndex)))
+        rep->mpShotDefinition = shot->mpDefinition;
+    return shot;
+}
+
+} // namespace ClientWorld
+
+namespace ClientHaptics {
+
+void setEnabled(bool enabled) { gbHapticsEnabled = enabled; }
+
+bool isEnabled() { return gbHapticsEnabled; }
+
+void play(uint32_t device, uint32_t kind)
+{
+    if (!gbHapticsEnabled || !gamepadActive())
+        return;
+    if (kind == 4)
+        return;
+    const uint32_t effect = kind >= 1 && kind <= 3 ? kind : Kiv::Input::HAPTIC_EFFECT_TICK;
+    Kiv::Input::playHapticEffect(device, effect);
+}
+
+void playCustom(uint32_t device, float intensity, float sharpness, float duration)
+{
+    if (!gbHapticsEnabled || !gamepadActive())
+        return;
+    Kiv::Input::playHapticPattern(device, intensity, sharpness, duration);
+}
+
+} // namespace ClientHaptics
+
+float getCameraShakeScale() { return 1.0f; }
 
 } // namespace Kiv::Gameplay

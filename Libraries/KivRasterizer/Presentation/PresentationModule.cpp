@@ -22,6 +22,7 @@
 #include "KivRasterizer/ResourceManagers.h"
 #include "KivSound/SoundSystem.h"
 #include "KivUI/GlobalRecord.h"
+#include "KivUI/Theme.h"
 
 namespace Kiv::Rasterizer {
 
@@ -58,10 +59,12 @@ void PresentationModule::init()
     createMeshGeometryEngines(mpFrameMemory);
     Kiv::Sound::init(mpSoundMemory, mpSoundMemory ? mSoundMemorySize : 0, mSoundFlags);
     Kiv::UI::createGlobalRecord();
+    Kiv::UI::createThemeRegistry();
 }
 
 void PresentationModule::shutdown()
 {
+    Kiv::UI::destroyThemeRegistry();
     Kiv::UI::destroyGlobalRecord();
     Kiv::Sound::shutdown();
     Kiv::Composite::shutdown();

@@ -1,5 +1,6 @@
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 
+#include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -9,7 +10,6 @@
 
 namespace Kiv::Gameplay {
 
-uint32_t CClientVisibility::sTypeIndex = kNoTypeIndex;
 uint32_t CActorRep::sTypeIndex = kNoTypeIndex;
 
 namespace {
@@ -17,6 +17,20 @@ namespace {
 float randomFraction() { return static_cast<float>(Kiv::Base::drawRandom()) * (1.0f / 2147483648.0f); }
 
 } // namespace
+
+uint32_t CActorRep::registerClass(ComponentRegistry& registry)
+{
+    const uint32_t index = registerComponentClass<CActorRep>(registry, "CActorRep", kDefaultCapacity);
+    registry.setHandler(4, &CActorRep::update, false);
+    registry.setHandler(6, &CActorRep::lateUpdate, false);
+    for (uint32_t hash : kMessages)
+        registry.addMessageHandler(hash, &CActorRep::onMessage);
+    return index;
+}
+
+void CActorRep::lateUpdate(Component*) {}
+
+void CActorRep::onMessage(Component*, uint32_t, ...) {}
 
 CActorRep* CActorRep::of(const Component* actor) { return actor ? findChild<CActorRep>(actor) : nullptr; }
 

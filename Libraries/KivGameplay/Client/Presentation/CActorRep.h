@@ -7,28 +7,38 @@
 // be seen at all.
 #include "KivBase/Components/Component.h"
 #include "KivBase/Math/Vector.h"
+#include "KivGameplay/Client/Presentation/CClientVisibility.h"
 
 #include <cstdint>
 
 namespace Kiv::Gameplay {
 
 class CActor;
-
-class CClientVisibility : public Component {
-public:
-    static uint32_t sTypeIndex;
-    uint8_t mbVisible = 1;
-};
+class ComponentRegistry;
 
 class CActorRep : public Component {
 public:
     static uint32_t sTypeIndex;
+    static constexpr uint32_t kDefaultCapacity = 384;
     static constexpr uint32_t kShakeOffsetCount = 16;
+    // Team changed, set visible, set hidden, set uniform colour.
+    static constexpr uint32_t kMessages[] = {0x156b0391, 0x554207b0, 0x28d70519, 0x453606e9};
 
+    // Registers the type and its handlers; answers its index.
+    static uint32_t registerClass(ComponentRegistry& registry);
     // Drives the flash and the shake by the frame's game time (phase 4).
     static void update(Component* component);
+    // Phase 6; nothing yet.
+    static void lateUpdate(Component* component);
+    // The messages of kMessages; nothing yet.
+    static void onMessage(Component* component, uint32_t messageHash, ...);
     // The representation under the actor, or null.
     static CActorRep* of(const Component* actor);
+
+    // Takes the definition's representation record (80 bytes, the
+    // definition's), with no mesh and no skeleton override.
+    void init(const void* representation) { mpRepresentation = representation; }
+    const void* mpRepresentation = nullptr;
 
     // Shows or hides the mesh. A show is refused (false) while the actor's
     // CClientVisibility forbids it; a hide always succeeds.

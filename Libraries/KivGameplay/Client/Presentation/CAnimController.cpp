@@ -1,13 +1,26 @@
 #include "KivGameplay/Client/Presentation/CAnimController.h"
 
+#include "KivBase/Components/ComponentClass.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 #include <cstdarg>
+#include <initializer_list>
 
 namespace Kiv::Gameplay {
 
 uint32_t CAnimController::sTypeIndex = kNoTypeIndex;
+
+uint32_t CAnimController::registerClass(ComponentRegistry& registry)
+{
+    const uint32_t index = registerComponentClass<CAnimController>(registry, "CAnimController", kDefaultCapacity);
+    registry.setHandler(5, &CAnimController::update, false);
+    for (uint32_t hash : {kMsgScaleChanged, kMsgHoldAnimation, kMsgPlayAnimation})
+        registry.addMessageHandler(hash, &CAnimController::onMessage);
+    return index;
+}
+
+void CAnimController::update(Component*) {}
 
 void CAnimController::onMessage(Component* component, uint32_t hash, ...)
 {

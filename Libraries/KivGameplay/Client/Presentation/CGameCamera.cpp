@@ -1,5 +1,6 @@
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
 
+#include "KivBase/Components/ComponentClass.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -7,6 +8,15 @@
 namespace Kiv::Gameplay {
 
 uint32_t CGameCamera::sTypeIndex = kNoTypeIndex;
+
+uint32_t CGameCamera::registerClass(ComponentRegistry& registry)
+{
+    const uint32_t index = registerComponentClass<CGameCamera>(registry, "CCamera", kDefaultCapacity);
+    registry.setHandler(4, &CGameCamera::update, false);
+    return index;
+}
+
+void CGameCamera::update(Component*) {}
 
 CGameCamera* CGameCamera::ofLocalPlayer(uint32_t slot)
 {

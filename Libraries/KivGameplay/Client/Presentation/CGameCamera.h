@@ -41,9 +41,18 @@ struct CameraShake {
     float mValues[4] = {};
 };
 
+class ComponentRegistry;
+
+// Registered as "CCamera".
 class CGameCamera : public Component {
 public:
     static uint32_t sTypeIndex;
+    static constexpr uint32_t kDefaultCapacity = 4;
+
+    // Registers the type and its handlers; answers its index.
+    static uint32_t registerClass(ComponentRegistry& registry);
+    // Phase 4; nothing yet.
+    static void update(Component* component);
     static constexpr uint32_t kMaxEntries = 16;
 
     // The camera of the local player slot's actor: the first CGameCamera

@@ -18,9 +18,23 @@ class EffectInstance;
 
 namespace Kiv::Gameplay {
 
+class ComponentRegistry;
+
 class CParticleFX : public Component, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
+    static constexpr uint32_t kDefaultCapacity = 512;
+    static constexpr uint32_t kMessages[] = {0x0dc302c4, 0x554207b0, 0x3de9069b, 0x3cce0681, 0x4ad5073e, 0x553507da,
+                                             0x447d06f3, 0x553407d6, 0x53d60798, 0x5d15080e, 0x363b0618, 0x3c480670};
+
+    // Registers the type and its handlers; answers its index. Nothing is
+    // done in them yet; phase 6 runs in parallel.
+    static uint32_t registerClass(ComponentRegistry& registry);
+    static void onCreated(Component* component);
+    static void onDestroyed(Component* component);
+    static void lateUpdate(Component* component);
+    static void lateUpdateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
+    static void onMessage(Component* component, uint32_t messageHash, ...);
 
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
@@ -54,9 +68,17 @@ public:
 // or none.
 CParticleFX* findEffect(Component* actor, uint32_t effectId);
 
+// Registered as "CSound3D".
 class CSoundEmitter : public Component, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
+    static constexpr uint32_t kDefaultCapacity = 128;
+
+    // Registers the type and its handlers (phase 5 and its batch, nothing
+    // yet); answers its index.
+    static uint32_t registerClass(ComponentRegistry& registry);
+    static void update(Component* component);
+    static void updateAll(void* poolBase, const uint16_t* usedSlots, uint32_t usedCount);
 
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }

@@ -18,22 +18,23 @@ namespace {
 TEST(ClientGameplay, StartRegistersThePacketTableOnce)
 {
     Kiv::Testing::ActorScene scene{{}};
-    stopWorld();
+    ClientWorld::stop();
     setVisibilityTest(nullptr);
     PacketRouter& router = PacketRouter::instance();
     router.unregisterAll();
 
-    ASSERT_NE(startClientGameplay(Kiv::Testing::clientWorldConfig()), nullptr);
+    ASSERT_NE(ClientWorld::start(Kiv::Testing::clientWorldConfig()), nullptr);
     EXPECT_NE(ActionQueue::instance(), nullptr);
+    EXPECT_EQ(PreloadSets::reserved(), ClientWorld::kPreloadSetCount);
     EXPECT_NE(getVisibilityTest(), nullptr);
     const size_t registered = router.registrations().size();
     EXPECT_TRUE(router.isRegistered(1));   // join
     EXPECT_TRUE(router.isRegistered(107)); // camera animate
 
     // A second start keeps the table as it is, without complaints.
-    stopWorld();
+    ClientWorld::stop();
     Kiv::Testing::LogCapture log;
-    ASSERT_NE(startClientGameplay(Kiv::Testing::clientWorldConfig()), nullptr);
+    ASSERT_NE(ClientWorld::start(Kiv::Testing::clientWorldConfig()), nullptr);
     EXPECT_EQ(router.registrations().size(), registered);
     EXPECT_EQ(log.count(), 0u);
 

@@ -7,7 +7,7 @@
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
-#include "KivGameplay/Client/Presentation/PresentationComponents.h"
+#include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -37,7 +37,7 @@ namespace {
 void registerPresentationScene(ComponentRegistry& registry)
 {
     registerGameplayComponents(registry);
-    registerPresentationComponents(registry);
+    registerClientComponents(registry);
 }
 
 Kiv::Testing::TestActor figure()

@@ -4,6 +4,8 @@
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivGameplay/Common/Components/CActor.h"
 
+#include <algorithm>
+
 namespace Kiv::Gameplay {
 
 namespace {
@@ -30,22 +32,100 @@ Component* findChildOfType(const Component* parent, uint32_t typeIndex)
 {
     if (!parent || typeIndex == kNoTypeIndex)
         return nullptr;
+    // The same parents ask for the same children many times a frame (an
+    // actor's buff set behind every attack-speed factor, its ability set):
+    // the last answer per parent and type is kept per thread and holds
+    // while the parent's child list keeps its stamp.
+    struct Answer {
+        const Component* mpParent;
+        uint64_t mStamp;
+        uint32_t mTypeIndex;
+        Component* mpChild;
+    };
+    constexpr uint32_t kAnswers = 8192;
+    thread_local Answer answers[kAnswers] = {};
+    const uintptr_t key = reinterpret_cast<uintptr_t>(parent) >> 4;
+    Answer& answer = answers[(key ^ (key >> 9) ^ (uintptr_t(typeIndex) * 0x9e37u)) % kAnswers];
+    const uint64_t stamp = parent->childStamp();
+    if (answer.mpParent == parent && answer.mTypeIndex == typeIndex && answer.mStamp == stamp)
+        return answer.mpChild;
+    Component* found = nullptr;
     for (Component* child = parent->firstChild(); child; child = child->nextSibling()) {
-        if (isOfType(child, typeIndex))
-            return child;
+        if (isOfType(child, typeIndex)) {
+            found = child;
+            break;
+        }
     }
-    return nullptr;
+    answer = {parent, stamp, typeIndex, found};
+    return found;
+}
+
+uint32_t childrenOfType(const Component* parent, uint32_t typeIndex, Component** out, uint32_t maximum)
+{
+    if (!parent || typeIndex == kNoTypeIndex)
+        return 0;
+    // Kept per thread like the answers of findChildOfType, for parents with
+    // a few children of the class.
+    constexpr uint32_t kKept = 4;
+    struct Answer {
+        const Component* mpParent;
+        uint64_t mStamp;
+        uint32_t mTypeIndex;
+        uint32_t mCount;
+        Component* mpChildren[kKept];
+    };
+    constexpr uint32_t kAnswers = 256;
+    thread_local Answer answers[kAnswers] = {};
+    const uintptr_t key = reinterpret_cast<uintptr_t>(parent) >> 4;
+    Answer& answer = answers[(key ^ (key >> 8) ^ (uintptr_t(typeIndex) * 0x9e37u)) % kAnswers];
+    const uint64_t stamp = parent->childStamp();
+    if (answer.mpParent == parent && answer.mTypeIndex == typeIndex && answer.mStamp == stamp &&
+        answer.mCount <= kKept) {
+        const uint32_t written = std::min(answer.mCount, maximum);
+        for (uint32_t i = 0; i < written; ++i)
+            out[i] = answer.mpChildren[i];
+        return answer.mCount;
+    }
+    answer.mpParent = parent;
+    answer.mStamp = stamp;
+    answer.mTypeIndex = typeIndex;
+    uint32_t count = 0;
+    for (Component* child = parent->firstChild(); child; child = child->nextSibling()) {
+        if (!isOfType(child, typeIndex))
+            continue;
+        if (count < maximum)
+            out[count] = child;
+        if (count < kKept)
+            answer.mpChildren[count] = child;
+        ++count;
+    }
+    answer.mCount = count;
+    return count;
 }
 
 Component* findByWorldId(uint32_t typeIndex, uint64_t id)
 {
     if (id == 0 || typeIndex == kNoTypeIndex)
         return nullptr;
+    // The scan below walks the type's slots up to the id; the slot where the
+    // component was made or last found spares it.
+    GameplayWorld* world = getGameplayWorld();
+    const int32_t known = knownWorldSlot(world, typeIndex, id);
+    if (known >= 0) {
+        if (Component* instance = world->instanceAt(uint32_t(known)))
+            return instance;
+    }
     ComponentQuery query;
     query.mFlags = kQueryType | kQueryId;
     query.mTypeIndex = typeIndex;
     query.mId = id;
-    return query.first();
+    Component* found = query.first();
+    if (found && world) {
+        const int32_t slot = world->worldSlotOf(found);
+        if (slot >= 0)
+            noteWorldSlot(world, uint32_t(slot));
+    }
+    return found;
 }
 
 uint32_t getSlotTag(const Component* component)

@@ -39,6 +39,11 @@ T* findChild(const Component* parent)
     return static_cast<T*>(findChildOfType(parent, T::sTypeIndex));
 }
 
+// The direct children of the class in child order, at most `maximum` of
+// them in `out`; answers how many there are in all (more than `maximum`
+// when some were left out).
+uint32_t childrenOfType(const Component* parent, uint32_t typeIndex, Component** out, uint32_t maximum);
+
 // The live component of the class whose world id has the low 48 bits of
 // `id`, or null (an id of 0, or the class not registered).
 Component* findByWorldId(uint32_t typeIndex, uint64_t id);

@@ -3,6 +3,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
+#include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/WorldFrame.h"
@@ -241,6 +242,90 @@ TEST_F(ComponentScene, FindActorWalksUpToTheActor)
     Component* level = spawnComponent(CLevel::sTypeIndex, nullptr);
     EXPECT_EQ(findActor(add<CTimer>(level)), nullptr);
     EXPECT_EQ(findActor(nullptr), nullptr);
+}
+
+// The child lookups keep answers between calls: each change of the child
+// list must show in the next answer.
+TEST_F(ComponentScene, ChildLookupsFollowEveryChangeOfTheChildList)
+{
+    CActor* actor = spawn();
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(findChild<CTimer>(actor), nullptr);
+    Component* found[8] = {};
+    EXPECT_EQ(childrenOfType(actor, CTimer::sTypeIndex, found, 8), 0u);
+
+    auto* older = add<CTimer>(actor);
+    EXPECT_EQ(findChild<CTimer>(actor), older);
+    auto* newer = add<CTimer>(actor); // children go in at the front
+    EXPECT_EQ(findChild<CTimer>(actor), newer);
+    ASSERT_EQ(childrenOfType(actor, CTimer::sTypeIndex, found, 8), 2u);
+    EXPECT_EQ(found[0], newer);
+    EXPECT_EQ(found[1], older);
+
+    detachAndFree(newer);
+    EXPECT_EQ(findChild<CTimer>(actor), older);
+    ASSERT_EQ(childrenOfType(actor, CTimer::sTypeIndex, found, 8), 1u);
+    EXPECT_EQ(found[0], older);
+    freeComponentNow(older);
+    EXPECT_EQ(findChild<CTimer>(actor), nullptr);
+    EXPECT_EQ(childrenOfType(actor, CTimer::sTypeIndex, found, 8), 0u);
+
+    // More than the caller takes: the first ones in child order, and the
+    // count of all, the same on a second call.
+    std::vector<Component*> timers;
+    for (int i = 0; i < 6; ++i)
+        timers.insert(timers.begin(), add<CTimer>(actor));
+    for (int call = 0; call < 2; ++call) {
+        Component* first[3] = {};
+        ASSERT_EQ(childrenOfType(actor, CTimer::sTypeIndex, first, 3), 6u);
+        EXPECT_EQ(first[0], timers[0]);
+        EXPECT_EQ(first[2], timers[2]);
+    }
+    // A child moved to another parent leaves this one's answers.
+    CActor* other = spawn();
+    addChild(other, timers[0]);
+    EXPECT_EQ(findChild<CTimer>(actor), timers[1]);
+    EXPECT_EQ(findChild<CTimer>(other), timers[0]);
+    EXPECT_EQ(childrenOfType(actor, CTimer::sTypeIndex, found, 8), 5u);
+
+    // A parent freed with its children: whatever comes in its place starts
+    // without them.
+    Component* level = spawnComponent(CLevel::sTypeIndex, nullptr);
+    add<CTimer>(level);
+    ASSERT_NE(findChild<CTimer>(level), nullptr);
+    freeComponentNow(level);
+    Component* again = spawnComponent(CLevel::sTypeIndex, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(findChild<CTimer>(again), nullptr);
+    EXPECT_EQ(childrenOfType(again, CTimer::sTypeIndex, found, 8), 0u);
+}
+
+TEST_F(ComponentScene, FindByWorldIdFollowsFreesAndRewrittenIds)
+{
+    CActor* first = spawn();
+    const uint64_t firstId = getWorldId(first);
+    ASSERT_NE(firstId, 0u);
+    EXPECT_EQ(findByWorldId<CActor>(firstId), first);
+    EXPECT_EQ(findByWorldId<CActor>(firstId), first);
+    freeComponentNow(first);
+    EXPECT_EQ(findByWorldId<CActor>(firstId), nullptr);
+    CActor* second = spawn();
+    EXPECT_EQ(findByWorldId<CActor>(getWorldId(second)), second);
+    EXPECT_EQ(findByWorldId<CActor>(firstId), nullptr);
+    EXPECT_EQ(findByWorldId<CShot>(getWorldId(second)), nullptr); // another class
+
+    // The id of the actor in the higher slot written over the other's, after
+    // a find of it: the lower slot answers, as a scan of the slots finds it.
+    CActor* third = spawn();
+    GameplayWorld* world = getGameplayWorld();
+    ASSERT_NE(world, nullptr);
+    const bool secondLower = world->worldSlotOf(second) < world->worldSlotOf(third);
+    CActor* lower = secondLower ? second : third;
+    CActor* higher = secondLower ? third : second;
+    const uint64_t higherId = getWorldId(higher);
+    EXPECT_EQ(findByWorldId<CActor>(higherId), higher);
+    setWorldId(world, uint32_t(world->worldSlotOf(lower)), higherId);
+    EXPECT_EQ(findByWorldId<CActor>(higherId), lower);
 }
 
 TEST_F(ComponentScene, ActorSetChainsEightPerSetAndReadsGoneActorsAsNull)

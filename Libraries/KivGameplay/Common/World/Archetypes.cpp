@@ -30,8 +30,8 @@ namespace {
 // Actor definitions live in definition pool 0.
 constexpr int32_t kActorDefinitionPool = 0;
 
-// The SimpleActor definition of the id, or null (logged) when the pool has
-// none or the record under the id is of another type.
+} // namespace
+
 const ActorDefinition* findActorDefinition(uint32_t definitionId)
 {
     const DefinitionPools* pools = getDefinitionPools();
@@ -47,6 +47,8 @@ const ActorDefinition* findActorDefinition(uint32_t definitionId)
     }
     return static_cast<const ActorDefinition*>(record);
 }
+
+namespace {
 
 template <class T>
 T* addChild(Component* parent)

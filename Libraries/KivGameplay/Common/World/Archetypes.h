@@ -9,6 +9,7 @@
 namespace Kiv::Gameplay {
 
 struct AbilityValueRecord;
+struct ActorDefinition;
 class CActor;
 class Component;
 
@@ -56,6 +57,11 @@ struct ShotSpawnParams {
     // come from the id).
     uint64_t mWorldId;
 };
+
+// The SimpleActor definition of the id in definition pool 0, or null
+// (logged) when the pool has none or the record under the id is of another
+// type.
+const ActorDefinition* findActorDefinition(uint32_t definitionId);
 
 // Registers the four factories in the order bare actor, standard actor,
 // level, shot with the current archetype registry.

@@ -18,6 +18,7 @@
 #include "KivRasterizer/ResourceManagers.h"
 #include "KivSound/SoundSystem.h"
 #include "KivUI/GlobalRecord.h"
+#include "KivUI/Theme.h"
 #include "KivVFS/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,8 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(sound->mMemorySize, 4096u);
     EXPECT_EQ(sound->mFlags, 5u);
     EXPECT_NE(Kiv::UI::getGlobalRecord(), nullptr);
+    EXPECT_NE(Kiv::UI::getThemeRegistry(), nullptr);
+    EXPECT_EQ(Kiv::UI::currentThemeId(), 0u);
     EXPECT_NE(getLightManager(), nullptr);
     EXPECT_NE(getMeshManager(), nullptr);
     ASSERT_NE(getStaticMeshEngine(), nullptr);
@@ -105,6 +108,7 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
 
     presentation->shutdown();
     EXPECT_EQ(Kiv::UI::getGlobalRecord(), nullptr);
+    EXPECT_EQ(Kiv::UI::getThemeRegistry(), nullptr);
     EXPECT_EQ(Kiv::Sound::getSoundSystem(), nullptr);
     EXPECT_FALSE(Kiv::Composite::isRunning());
     EXPECT_EQ(Kiv::Composite::getRoot(), nullptr);

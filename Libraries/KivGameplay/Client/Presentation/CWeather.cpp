@@ -1,15 +1,26 @@
-#include "Client/Components/CWeather.h"
+#include "KivGameplay/Client/Presentation/CWeather.h"
 
+#include "KivBase/Components/ComponentClass.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 #include <cstdarg>
 
-namespace Kiv::Solvane {
+namespace Kiv::Gameplay {
 
-uint32_t CWeather::sTypeIndex = Kiv::Gameplay::kNoTypeIndex;
+uint32_t CWeather::sTypeIndex = kNoTypeIndex;
 
-void CWeather::onMessage(Kiv::Gameplay::Component* component, uint32_t messageHash, ...)
+uint32_t CWeather::registerClass(ComponentRegistry& registry)
+{
+    const uint32_t index = registerComponentClass<CWeather>(registry, "CWeather", kDefaultCapacity);
+    registry.setHandler(4, &CWeather::update, false);
+    registry.addMessageHandler(kMsgSetIntensity, &CWeather::onMessage);
+    for (uint32_t hash : kMsgWeatherOther)
+        registry.addMessageHandler(hash, &CWeather::onMessage);
+    return index;
+}
+
+void CWeather::onMessage(Component* component, uint32_t messageHash, ...)
 {
     if (messageHash != kMsgSetIntensity)
         return;
@@ -21,9 +32,9 @@ void CWeather::onMessage(Kiv::Gameplay::Component* component, uint32_t messageHa
     static_cast<CWeather*>(component)->setIntensity(intensity, duration);
 }
 
-void CWeather::update(Kiv::Gameplay::Component* component)
+void CWeather::update(Component* component)
 {
-    static_cast<CWeather*>(component)->advance(Kiv::Gameplay::getFrameDelta());
+    static_cast<CWeather*>(component)->advance(getFrameDelta());
 }
 
 void CWeather::setIntensity(double target, double duration)
@@ -48,4 +59,4 @@ void CWeather::advance(double seconds)
     }
 }
 
-} // namespace Kiv::Solvane
+} // namespace Kiv::Gameplay

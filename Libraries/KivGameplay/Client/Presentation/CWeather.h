@@ -6,17 +6,25 @@
 
 #include <cstdint>
 
-namespace Kiv::Solvane {
+namespace Kiv::Gameplay {
 
-class CWeather : public Kiv::Gameplay::Component {
+class ComponentRegistry;
+
+class CWeather : public Component {
 public:
     static uint32_t sTypeIndex;
+    static constexpr uint32_t kDefaultCapacity = 4;
     // (double intensity, double duration in seconds).
     static constexpr uint32_t kMsgSetIntensity = 0x15f603ae;
+    // Two more weather messages, handled but not acted on yet.
+    static constexpr uint32_t kMsgWeatherOther[] = {0x0b360285, 0x0b0a027b};
 
-    static void onMessage(Kiv::Gameplay::Component* component, uint32_t messageHash, ...);
+    // Registers the type and its handlers; answers its index.
+    static uint32_t registerClass(ComponentRegistry& registry);
+
+    static void onMessage(Component* component, uint32_t messageHash, ...);
     // Phase 4: advances by the frame's delta.
-    static void update(Kiv::Gameplay::Component* component);
+    static void update(Component* component);
 
     // The target clamped to 0..1; the rate from the duration.
     void setIntensity(double target, double duration);
@@ -28,4 +36,4 @@ public:
     double mRate = 0.0; // per second, signed
 };
 
-} // namespace Kiv::Solvane
+} // namespace Kiv::Gameplay
