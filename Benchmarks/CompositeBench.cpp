@@ -51,6 +51,7 @@ struct Scene {
     explicit Scene(Kiv::Rasterizer::Texture* texture)
     {
         setScreenSize(float(kWidth), float(kHeight));
+        setDesignSize(float(kWidth), float(kHeight));
         mScreen.setSize(float(kWidth), float(kHeight));
         mScreen.setOwnPass(true);
         for (uint32_t i = 0; i < kQuadCount; ++i) {

@@ -5,7 +5,7 @@
 #include "KivComposite/Focus/DirectionalFocusEngine.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/RootServices.h"
-#include "KivComposite/SceneGraph.h"
+#include "KivComposite/Root/Library.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Tests/ScriptedDevices.h"
 
@@ -28,7 +28,7 @@ public:
 struct FocusScreen {
     explicit FocusScreen(bool withEngine)
     {
-        initSceneGraph(nullptr);
+        Kiv::Composite::initialize(nullptr);
         Kiv::Input::initInput(Kiv::Input::kDefaultInputFlags);
         Kiv::Testing::ScriptedGamepads::install()->connect(0, 1);
         Kiv::Input::updateInput();
@@ -46,7 +46,7 @@ struct FocusScreen {
         owner.setFocusEngine(nullptr);
         owner.detachChildren(false, false);
         Kiv::Input::shutdownInput();
-        shutdownSceneGraph();
+        Kiv::Composite::shutdown();
     }
     Node owner;
     std::vector<std::unique_ptr<Button>> buttons;

@@ -6,7 +6,7 @@
 // is part of the pooled side.
 #include "KivComposite/Actions/NodeActions.h"
 #include "KivComposite/Node/Node.h"
-#include "KivComposite/SceneGraph.h"
+#include "KivComposite/Root/Library.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,7 @@ float expectedX(int i, int updates)
 
 void BM_PooledMoveToOn4096Nodes(benchmark::State& state)
 {
-    initSceneGraph(nullptr);
+    Kiv::Composite::initialize(nullptr);
     {
         Nodes nodes;
         for (auto& node : nodes.nodes)
@@ -62,7 +62,7 @@ void BM_PooledMoveToOn4096Nodes(benchmark::State& state)
             benchmark::ClobberMemory();
         }
     }
-    shutdownSceneGraph();
+    Kiv::Composite::shutdown();
 }
 BENCHMARK(BM_PooledMoveToOn4096Nodes);
 

@@ -10,7 +10,7 @@
 #include "KivComposite/Node/ScreenNode.h"
 #include "KivComposite/Render/DrawItemList.h"
 #include "KivComposite/Render/QuadRenderer.h"
-#include "KivComposite/SceneGraph.h"
+#include "KivComposite/Root/Library.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/Frame/RenderTask.h"
@@ -35,11 +35,11 @@ public:
     CompositeFrame()
     {
         Kiv::Rasterizer::initRenderThread(&mArenas);
-        Kiv::Composite::initSceneGraph(&mArenas);
+        Kiv::Composite::initialize(&frame());
     }
     ~CompositeFrame()
     {
-        Kiv::Composite::shutdownSceneGraph();
+        Kiv::Composite::shutdown();
         Kiv::Rasterizer::shutdownRenderThread();
     }
 

@@ -19,6 +19,9 @@
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldQueues.h"
+#include "KivComposite/Root/CompositeQueue.h"
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Input/InputModule.h"
@@ -358,8 +361,11 @@ void SolvaneClientMain::step() { tick(); }
 
 void SolvaneClientMain::onResize(float width, float height)
 {
-    (void)width;
-    (void)height;
+    {
+        std::lock_guard<std::mutex> lock(mApplicationMutex);
+        mResizeWidth = width;
+        mResizeHeight = height;
+    }
     mbResizePending = true;
 }
 
@@ -381,11 +387,21 @@ void SolvaneClientMain::runFrame()
     }
     if (mbResizePending.exchange(false)) {
         ++mResizesHandled;
+        float width = 0.0f, height = 0.0f;
+        {
+            std::lock_guard<std::mutex> lock(mApplicationMutex);
+            width = mResizeWidth;
+            height = mResizeHeight;
+        }
+        // The drawable's size; the root rescales the tree at its next update.
+        Kiv::Composite::setScreenSize(width, height);
         traceLine("frame %llu resize", (unsigned long long)frame);
     }
     Kiv::Input::updateInput();
     traceLine("input frame %llu kinds %u touches %u", (unsigned long long)frame,
               unsigned(Kiv::Input::getInputKindsThisFrame()), unsigned(Kiv::Input::getTouchCount()));
+    // The scene graph routes this poll's pointers and runs its update.
+    Kiv::Composite::update(float(mClock.rawDelta()));
 
     Kiv::Gameplay::drainUpdateQueue();
     if (!mbOnlineChecked) {
@@ -410,6 +426,10 @@ void SolvaneClientMain::runFrame()
     traceLine("shader time frame %llu", (unsigned long long)frame);
     Kiv::Gameplay::waitForDefaultQueue();
     traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);
+    // The scene graph's layout, then its render tasks (on the composite
+    // queue when it exists; the renderer's frame preparation waits for them).
+    Kiv::Composite::runLayoutPass(float(mClock.rawDelta()));
+    Kiv::Composite::recordRenderTasks(Kiv::Rasterizer::getRenderFrame());
 
     // The renderer's present step; it reports the drawable's size after a layout.
     swapBuffers();
@@ -420,6 +440,9 @@ void SolvaneClientMain::runFrame()
 void SolvaneClientMain::renderFrame(uint64_t frame)
 {
     Kiv::Rasterizer::RenderFrame* render = Kiv::Rasterizer::getRenderFrame();
+    // The scene graph's recording jobs write into the render frame; they end
+    // before the frame's preparation starts any renderer's beginFrame.
+    Kiv::Composite::waitForCompositeQueue();
     traceLine("render frame %llu beginFrame", (unsigned long long)frame);
     Kiv::Rasterizer::Backend::beginFrame(0);
     if (render) {

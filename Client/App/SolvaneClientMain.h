@@ -135,6 +135,9 @@ private:
     std::vector<int32_t> mFrameMessages;    // queued, under the mutex
     std::vector<int32_t> mHandledMessages;  // frame side
     std::atomic<bool> mbResizePending{false};
+    // The last reported drawable size, under the application mutex.
+    float mResizeWidth = 0.0f;
+    float mResizeHeight = 0.0f;
     uint32_t mResizesHandled = 0;
     std::atomic<uint64_t> mFrames{0};
     uint64_t mTicks = 0;

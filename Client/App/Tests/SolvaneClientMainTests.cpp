@@ -41,6 +41,11 @@
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivComposite/Root/Root.h"
+#include "KivComposite/Root/RootServices.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -294,6 +299,36 @@ TEST_F(GameTest, ResizeIsHandledByTheNextFrameOnce)
     game->runFrame();
     EXPECT_EQ(game->resizesHandled(), 1u);
     EXPECT_EQ(mpPlatform->mPresents.load(), presents + 2);
+}
+
+// The client's frame runs the scene graph: a resize reaches the root, a
+// posted task runs in the frame's update, and the root is laid out and
+// recorded.
+TEST_F(GameTest, EveryFrameRunsTheCompositePasses)
+{
+    struct Count : Kiv::Composite::PostedTask {
+        explicit Count(int* runs) : mpRuns(runs) {}
+        void run() override { ++*mpRuns; }
+        bool refersTo(const Kiv::Composite::Node*) const override { return false; }
+        int* mpRuns;
+    };
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    ASSERT_TRUE(Kiv::Composite::isRunning());
+    Kiv::Composite::Root* root = Kiv::Composite::getRoot();
+    ASSERT_NE(root, nullptr);
+    int runs = 0;
+    ASSERT_NE(Kiv::Composite::postTask(new Count(&runs)), nullptr);
+    game->onResize(1280.0f, 960.0f);
+    game->runFrame();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Kiv::Composite::getScreenSize().x, 1280.0f);
+    EXPECT_EQ(Kiv::Composite::getRootScale().y, 2.0f);
+    EXPECT_FALSE(root->mbResizePending);
+    EXPECT_EQ(root->getScaledSize().x, 1280.0f);
+    EXPECT_FALSE(root->isLayoutRequested());
+    game->runFrame();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(GameTest, FrameMessagesFromTheMainThreadReachTheFrameThread)

@@ -8,7 +8,7 @@
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Root/RootServices.h"
-#include "KivComposite/SceneGraph.h"
+#include "KivComposite/Root/Library.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Platforms/Linux/EventScript.h"
 #include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
@@ -89,7 +89,7 @@ public:
     void init(const char*) override
     {
         Kiv::Input::initInput(Kiv::Input::kDefaultInputFlags);
-        initSceneGraph(nullptr);
+        Kiv::Composite::initialize(nullptr);
         if (onInit())
             onInit()();
         startTick();
@@ -98,7 +98,7 @@ public:
     {
         if (onShutdown())
             onShutdown()();
-        shutdownSceneGraph();
+        Kiv::Composite::shutdown();
         Kiv::Input::shutdownInput();
     }
     void tick() override
@@ -352,9 +352,9 @@ protected:
     void SetUp() override
     {
         registerUIEvents();
-        initSceneGraph(nullptr);
+        Kiv::Composite::initialize(nullptr);
     }
-    void TearDown() override { shutdownSceneGraph(); }
+    void TearDown() override { Kiv::Composite::shutdown(); }
 };
 
 // Exposes the candidates of one collection.

@@ -1,6 +1,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Node/Node.h"
+#include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ struct NamedNode : Node {
 TEST(HoverNode, MovesWithChangeEventsInOrder)
 {
     registerUIEvents();
+    initialize(nullptr); // the hover node lives on the root
     HoverLog log;
     NamedNode a("A", &log), b("B", &log);
     setHoverNode(&a, kPointerFocusClick);
@@ -68,4 +70,5 @@ TEST(HoverNode, MovesWithChangeEventsInOrder)
     a.detach(false, false);
     EXPECT_EQ(getHoverNode(), nullptr);
     EXPECT_TRUE(log.mLines.empty());
+    shutdown();
 }

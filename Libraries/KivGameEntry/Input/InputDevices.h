@@ -3,9 +3,9 @@
 // initInput creates its device; shutdownInput destroys them and nulls the
 // slots. Only start-up, shutdown and the frame thread touch them.
 //
-// The mouse, an auxiliary button device and an auxiliary updater have slots
-// on other platforms; none exists here, so their queries answer as for an
-// absent device and they have no pointer below.
+// The mouse's slot stays null on this platform (nothing here creates one, so
+// its queries answer as for an absent device); an auxiliary button device
+// and an auxiliary updater have slots on other platforms only.
 namespace Kiv::Input {
 
 class GamepadManager;
@@ -14,6 +14,7 @@ class PointerManager;
 class MotionSensor;
 class VirtualKeyboard;
 class BindingRegistry;
+struct MouseDevice;
 
 struct InputDevices {
     GamepadManager* mpGamepads = nullptr; // init flag 1
@@ -22,6 +23,7 @@ struct InputDevices {
     MotionSensor* mpMotion = nullptr; // init flag 0x40
     VirtualKeyboard* mpVirtualKeyboard = nullptr; // init flag 0x10
     BindingRegistry* mpBindings = nullptr; // init flag 0x80
+    MouseDevice* mpMouse = nullptr; // not owned; null on this platform
 };
 
 extern InputDevices gInputDevices;

@@ -2,6 +2,7 @@
 
 #include "KivGameEntry/Input/InputDevices.h"
 #include "KivGameEntry/Input/KeyboardManager.h"
+#include "KivGameEntry/Input/MouseDevice.h"
 
 namespace Kiv::Input {
 
@@ -50,31 +51,60 @@ const char* getKeyLabel(uint32_t key) {
 }
 
 bool hasMouse() {
-    return false;
+    return gInputDevices.mpMouse != nullptr;
 }
 
-bool isMouseButtonDown(uint32_t) {
-    return false;
+namespace {
+
+bool mouseBit(uint8_t MouseDevice::*mask, uint32_t button) {
+    const MouseDevice* mouse = gInputDevices.mpMouse;
+    return mouse != nullptr && button < kMouseButtonCount && ((mouse->*mask >> button) & 1u) != 0;
 }
 
-bool isMouseButtonPressed(uint32_t) {
-    return false;
+void put(float* out, float value) {
+    if (out != nullptr) {
+        *out = value;
+    }
 }
 
-bool isMouseButtonReleased(uint32_t) {
-    return false;
+const char gMouseIdentity = 0;
+
+} // namespace
+
+const void* getMousePointerIdentity() {
+    return &gMouseIdentity;
 }
 
-bool isMouseButtonFlagged(uint32_t) {
-    return false;
+bool isMouseButtonDown(uint32_t button) {
+    return mouseBit(&MouseDevice::mDown, button);
+}
+
+bool isMouseButtonPressed(uint32_t button) {
+    return mouseBit(&MouseDevice::mPressed, button);
+}
+
+bool isMouseButtonReleased(uint32_t button) {
+    return mouseBit(&MouseDevice::mReleased, button);
+}
+
+bool isMouseButtonFlagged(uint32_t button) {
+    return mouseBit(&MouseDevice::mAux, button);
 }
 
 bool getMouseState(float* outX, float* outY, float* outExtra0, float* outExtra1) {
-    zero(outX);
-    zero(outY);
-    zero(outExtra0);
-    zero(outExtra1);
-    return false;
+    const MouseDevice* mouse = gInputDevices.mpMouse;
+    if (mouse == nullptr) {
+        zero(outX);
+        zero(outY);
+        zero(outExtra0);
+        zero(outExtra1);
+        return false;
+    }
+    put(outX, mouse->mX);
+    put(outY, mouse->mY);
+    put(outExtra0, mouse->mWheelX);
+    put(outExtra1, mouse->mWheelY);
+    return true;
 }
 
 void setMouseMode(bool) {}

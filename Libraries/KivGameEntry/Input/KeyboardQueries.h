@@ -1,7 +1,8 @@
 #pragma once
 // Questions about the hardware keyboard and the mouse, answered from the
 // last frame's state (frame thread, no lock). Without the device they
-// answer false or empty. No mouse exists on this platform.
+// answer false or empty. The mouse queries read the mouse slot, which no
+// device of this platform fills.
 #include <cstdint>
 
 namespace Kiv::Input {
@@ -16,12 +17,15 @@ bool isKeyReleased(uint32_t key);
 // The device's short label of the key; empty without the device.
 const char* getKeyLabel(uint32_t key);
 
+// The mouse slot is filled. Buttons: 0 left, 1 right, 2 middle; others
+// answer false.
 bool hasMouse();
 bool isMouseButtonDown(uint32_t button);
 bool isMouseButtonPressed(uint32_t button);
 bool isMouseButtonReleased(uint32_t button);
 bool isMouseButtonFlagged(uint32_t button);
-// Writes zeros and answers false: there is no mouse.
+// The position and this frame's wheel movement; each output may be null.
+// Without a mouse writes zeros and answers false.
 bool getMouseState(float* outX, float* outY, float* outExtra0, float* outExtra1);
 void setMouseMode(bool on);
 

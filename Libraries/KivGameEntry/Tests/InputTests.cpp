@@ -7,6 +7,9 @@
 #include "KivGameEntry/Input/PlatformTouch.h"
 #include "KivGameEntry/Tests/ScriptedDevices.h"
 
+#include "KivGameEntry/Input/MouseDevice.h"
+#include "Testing/TestMouse.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -413,6 +416,37 @@ TEST(InputAbsentDevices, EveryQueryAnswersNothing) {
 }
 
 // --- Connection ------------------------------------------------------------
+
+// The mouse slot: the queries read whatever fills it; buttons past the
+// middle one answer false.
+TEST(InputMouseSlot, QueriesReadTheInstalledMouse) {
+    EXPECT_EQ(gInputDevices.mpMouse, nullptr); // nothing here creates one
+    Kiv::Testing::TestMouse mouse;
+    ASSERT_TRUE(hasMouse());
+    mouse.moveTo(12.0f, 34.0f);
+    mouse.wheel(0.5f, -1.0f);
+    mouse.press(MOUSE_BUTTON_RIGHT);
+    mouse.setAux(1u << MOUSE_BUTTON_MIDDLE);
+    float x = 0.0f, y = 0.0f, a = 0.0f, b = 0.0f;
+    EXPECT_TRUE(getMouseState(&x, &y, &a, &b));
+    EXPECT_EQ(x, 12.0f);
+    EXPECT_EQ(y, 34.0f);
+    EXPECT_EQ(a, 0.5f);
+    EXPECT_EQ(b, -1.0f);
+    EXPECT_TRUE(getMouseState(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(isMouseButtonDown(MOUSE_BUTTON_RIGHT));
+    EXPECT_TRUE(isMouseButtonPressed(MOUSE_BUTTON_RIGHT));
+    EXPECT_FALSE(isMouseButtonDown(MOUSE_BUTTON_LEFT));
+    EXPECT_TRUE(isMouseButtonFlagged(MOUSE_BUTTON_MIDDLE));
+    EXPECT_FALSE(isMouseButtonDown(3));
+    EXPECT_FALSE(isMouseButtonDown(255));
+    mouse.nextFrame();
+    mouse.release(MOUSE_BUTTON_RIGHT);
+    EXPECT_FALSE(isMouseButtonPressed(MOUSE_BUTTON_RIGHT));
+    EXPECT_TRUE(isMouseButtonReleased(MOUSE_BUTTON_RIGHT));
+    EXPECT_FALSE(isMouseButtonDown(MOUSE_BUTTON_RIGHT));
+    EXPECT_NE(getMousePointerIdentity(), nullptr);
+}
 
 TEST_F(InputGamepads, ConnectionIsReportedOnceAndMakesTheActivePad) {
     ListenerLog log;

@@ -9,7 +9,7 @@
 #include "KivBase/Memory/Memory.h"
 #include "KivBase/Modules/DataCoreModule.h"
 #include "KivBase/Modules/ModuleRegistry.h"
-#include "KivComposite/SceneGraph.h"
+#include "KivComposite/Root/Library.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/Backend/Backend.h"
@@ -50,7 +50,7 @@ void PresentationModule::init()
     initFrontEnd(shaderSetupOk ? 1 : 0);
 
     ShaderManager* shaders = ShaderManager::getInstance();
-    Kiv::Composite::initSceneGraph(mpFrameMemory);
+    Kiv::Composite::initialize(getRenderFrame());
     AnimationManager::create();
     createGeometryEngines(mpFrameMemory, shaders);
     Kiv::Particles::ParticleSystem::init(mpFrameMemory, shaders, shaderSetupOk);
@@ -67,7 +67,7 @@ void PresentationModule::shutdown()
     Kiv::UI::destroyThemeRegistry();
     Kiv::UI::destroyGlobalRecord();
     Kiv::Sound::shutdown();
-    Kiv::Composite::shutdownSceneGraph();
+    Kiv::Composite::shutdown();
     FogOfWar::stop();
     Kiv::Particles::ParticleSystem::shutdown();
     destroyGeometryEngines();

@@ -29,8 +29,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mHarness.ok());
-        setScreenSize(float(kWidth), float(kHeight));
         mpFrame = std::make_unique<Kiv::Testing::CompositeFrame>();
+        // The sizes live on the library's root, made with the frame.
+        setScreenSize(float(kWidth), float(kHeight));
+        setDesignSize(float(kWidth), float(kHeight));
         mScreen.setSize(float(kWidth), float(kHeight));
         // The tree's root clips to the screen.
         mScreen.setOwnPass(true);
@@ -41,7 +43,6 @@ protected:
             (*it)->detach(false, false);
         mNodes.clear();
         mpFrame.reset();
-        setScreenSize(kDefaultScreenWidth, kDefaultScreenHeight);
     }
 
     QuadDrawable* quad(Node* parent, float x, float y, float width, float height, uint32_t colour,

@@ -4,8 +4,10 @@
 #include "KivBase/Modules/ModuleRegistry.h"
 #include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Actions/NodeActions.h"
+#include "KivComposite/Render/QuadRenderer.h"
 #include "KivComposite/Root/PostedTasks.h"
-#include "KivComposite/SceneGraph.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivComposite/Root/Library.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
@@ -73,8 +75,10 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     ASSERT_NE(getLightSets(), nullptr);
     EXPECT_EQ(gAsked, 1);
     EXPECT_EQ(gAskedWith, getLightSets());
-    ASSERT_NE(Kiv::Composite::getSceneGraph(), nullptr);
-    EXPECT_EQ(Kiv::Composite::getSceneGraph()->mpFrameMemory, memory);
+    ASSERT_TRUE(Kiv::Composite::isRunning());
+    EXPECT_NE(Kiv::Composite::getRoot(), nullptr);
+    ASSERT_NE(Kiv::Composite::QuadRenderer::getInstance(), nullptr);
+    EXPECT_EQ(Kiv::Composite::QuadRenderer::getInstance()->renderFrame(), getRenderFrame());
     // The scene graph's action pool and posted-task list start with it.
     EXPECT_TRUE(Kiv::Composite::ActionPool::exists());
     Kiv::Composite::Action::release(Kiv::Composite::DelayAction::create(1.0f));
@@ -106,7 +110,8 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(Kiv::UI::getGlobalRecord(), nullptr);
     EXPECT_EQ(Kiv::UI::getThemeRegistry(), nullptr);
     EXPECT_EQ(Kiv::Sound::getSoundSystem(), nullptr);
-    EXPECT_EQ(Kiv::Composite::getSceneGraph(), nullptr);
+    EXPECT_FALSE(Kiv::Composite::isRunning());
+    EXPECT_EQ(Kiv::Composite::getRoot(), nullptr);
     EXPECT_FALSE(Kiv::Composite::ActionPool::exists());
     EXPECT_EQ(Kiv::Composite::getPostedTaskCount(), 0u); // deleted, not run
     EXPECT_EQ(Kiv::Particles::ParticleSystem::get(), nullptr);
