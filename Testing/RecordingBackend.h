@@ -5,6 +5,7 @@
 // is the first word of the code it was loaded from. Installing it saves
 // the process's table; the destructor puts it back.
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Frame/RenderCommand.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
 
 #include <cstdint>
@@ -69,5 +70,20 @@ private:
 
 // The recording table's built-in texture of index 0 to 2.
 Kiv::Rasterizer::Texture* builtinTexture(uint32_t index);
+
+// The commands recorded into the list, nested groups flattened in order.
+inline std::vector<Kiv::Rasterizer::RenderCommand*> recordedCommands(Kiv::Rasterizer::CommandList& list)
+{
+    std::vector<Kiv::Rasterizer::RenderCommand*> out;
+    for (Kiv::Rasterizer::RenderCommand* c = list.children().mpHead; c; c = c->next()) {
+        if (Kiv::Rasterizer::CommandList* group = c->asCommandList()) {
+            for (Kiv::Rasterizer::RenderCommand* inner : recordedCommands(*group))
+                out.push_back(inner);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
 
 } // namespace Kiv::Testing

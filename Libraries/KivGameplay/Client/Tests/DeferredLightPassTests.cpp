@@ -96,20 +96,6 @@ protected:
             mPipeline.mLights.mLights[mPipeline.mLights.mCount++] = light;
     }
 
-    std::vector<R::RenderCommand*> recorded(R::CommandList& list)
-    {
-        std::vector<R::RenderCommand*> out;
-        for (R::RenderCommand* c = list.children().mpHead; c; c = c->next()) {
-            if (R::CommandList* group = c->asCommandList()) {
-                for (R::RenderCommand* inner : recorded(*group))
-                    out.push_back(inner);
-            } else {
-                out.push_back(c);
-            }
-        }
-        return out;
-    }
-
     // Two shadow frames (the casters' resources made between them), then
     // the light pass; its tasks.
     std::vector<R::RenderCommand*> lightPass(const std::vector<R::Light*>& lights, int shadowFrames = 2)
@@ -118,14 +104,14 @@ protected:
         for (int i = 0; i < shadowFrames; ++i) {
             R::CommandList* shadows = mFrame.newCommandList(false);
             mPipeline.processShadowLights(*shadows, mSettings, nullptr);
-            for (R::RenderCommand* c : recorded(*shadows)) {
+            for (R::RenderCommand* c : Kiv::Testing::recordedCommands(*shadows)) {
                 if (dynamic_cast<G::CreateCasterResourcesTask*>(c))
                     c->execute();
             }
         }
         R::CommandList* list = mFrame.newCommandList(false);
         mPipeline.addLightTasks(*list, mCamera);
-        return recorded(*list);
+        return Kiv::Testing::recordedCommands(*list);
     }
 
     // The program of the one light's task.
@@ -207,7 +193,7 @@ TEST_F(DeferredLightPassTests, ProgramsByKindAndCasterFilter)
     caster->releaseResources();
     R::CommandList* list = mFrame.newCommandList(false);
     mPipeline.addLightTasks(*list, mCamera);
-    const std::vector<R::RenderCommand*> tasks = recorded(*list);
+    const std::vector<R::RenderCommand*> tasks = Kiv::Testing::recordedCommands(*list);
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(static_cast<R::FullscreenPassTask*>(tasks[0])->mProgram, 46u);
 

@@ -100,20 +100,6 @@ protected:
         R::shutdownFrontEnd();
     }
 
-    std::vector<R::RenderCommand*> recorded(R::CommandList& list)
-    {
-        std::vector<R::RenderCommand*> out;
-        for (R::RenderCommand* c = list.children().mpHead; c; c = c->next()) {
-            if (R::CommandList* group = c->asCommandList()) {
-                for (R::RenderCommand* inner : recorded(*group))
-                    out.push_back(inner);
-            } else {
-                out.push_back(c);
-            }
-        }
-        return out;
-    }
-
     struct FrameCounts {
         uint32_t mCreates = 0;
         uint32_t mRenderValues = 0;
@@ -129,7 +115,7 @@ protected:
         R::CommandList* list = mFrame.newCommandList(false);
         mPipeline.processShadowLights(*list, mSettings, volume);
         FrameCounts counts;
-        for (R::RenderCommand* c : recorded(*list)) {
+        for (R::RenderCommand* c : Kiv::Testing::recordedCommands(*list)) {
             if (dynamic_cast<G::CreateCasterResourcesTask*>(c)) {
                 ++counts.mCreates;
                 c->execute();
@@ -413,7 +399,7 @@ TEST_F(ShadowCasterPoolTests, VarianceMapsAreDrawnOnceAndAgainAfterASteal)
     G::SpotShadowView view(R::kLightIdentity, 45.0f, 0.25f, 10.0f);
     for (int i = 0; i < 2; ++i) {
         own.render(*list, view, &casterQuery, nullptr, 0.0f);
-        for (R::RenderCommand* c : recorded(*list)) {
+        for (R::RenderCommand* c : Kiv::Testing::recordedCommands(*list)) {
             if (dynamic_cast<G::CreateCasterResourcesTask*>(c))
                 c->execute();
         }
@@ -423,7 +409,7 @@ TEST_F(ShadowCasterPoolTests, VarianceMapsAreDrawnOnceAndAgainAfterASteal)
     own.setLightId(8);
     own.render(*list, view, &casterQuery, nullptr, 0.0f);
     EXPECT_EQ(own.renderedLightId(), G::ShadowCaster::kNoLight);
-    for (R::RenderCommand* c : recorded(*list)) {
+    for (R::RenderCommand* c : Kiv::Testing::recordedCommands(*list)) {
         if (dynamic_cast<G::CreateCasterResourcesTask*>(c))
             c->execute();
     }

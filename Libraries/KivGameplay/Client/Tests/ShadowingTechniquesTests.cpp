@@ -62,20 +62,6 @@ protected:
         R::releaseGlobalShaderParams();
     }
 
-    // The commands recorded into the list, nested groups flattened in order.
-    std::vector<R::RenderCommand*> recorded(R::CommandList& list)
-    {
-        std::vector<R::RenderCommand*> out;
-        for (R::RenderCommand* c = list.children().mpHead; c; c = c->next()) {
-            if (R::CommandList* group = c->asCommandList()) {
-                for (R::RenderCommand* inner : recorded(*group))
-                    out.push_back(inner);
-            } else {
-                out.push_back(c);
-            }
-        }
-        return out;
-    }
     size_t groupCount() const { return mpList->children().mCount; }
 
     G::LightShadowDescriptor light() const
@@ -140,7 +126,7 @@ TEST_F(ShadowingTechniquesTests, FramesWithoutCastersRecordOnlyTheVarianceClear)
         EXPECT_EQ(map.getTexture(index), fallback);
         EXPECT_EQ(mask.getTexture(index), fallback);
     }
-    const std::vector<R::RenderCommand*> commands = recorded(*mpList);
+    const std::vector<R::RenderCommand*> commands = Kiv::Testing::recordedCommands(*mpList);
     ASSERT_EQ(commands.size(), 1u);
     const auto* clear = dynamic_cast<const G::ShadowPassTask*>(commands[0]);
     ASSERT_NE(clear, nullptr);
@@ -162,7 +148,7 @@ TEST_F(ShadowingTechniquesTests, CastersAreRecordedWithTheirViewFilled)
     vsm.generate(*mpList, descriptor, nullptr, &fixtureCollector, &casters);
     EXPECT_EQ(map.casterCount(), 3);
 
-    const std::vector<R::RenderCommand*> commands = recorded(*mpList);
+    const std::vector<R::RenderCommand*> commands = Kiv::Testing::recordedCommands(*mpList);
     ASSERT_EQ(commands.size(), 2u);
     const uint32_t selectors[] = {1, 2};
     for (size_t i = 0; i < 2; ++i) {
@@ -219,7 +205,7 @@ TEST_F(ShadowingTechniquesTests, VarianceMomentsAreMadeAndBlurredAfterTheCasters
                         {scratch, R::kPostProgramDepthCopy, vsm.momentTexture(1), R::kPostStateDepth},
                         {vsm.renderTarget(1), R::kPostProgramTextureToDepth, scratchDepth, R::kPostStateDepth}};
         }
-        const std::vector<R::RenderCommand*> commands = recorded(*mpList);
+        const std::vector<R::RenderCommand*> commands = Kiv::Testing::recordedCommands(*mpList);
         ASSERT_EQ(commands.size(), expected.size() + 1);
         EXPECT_NE(dynamic_cast<const G::ShadowPassTask*>(commands[0]), nullptr);
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -349,7 +335,7 @@ TEST_F(ShadowingTechniquesTests, BadInputRecordsNothing)
     EXPECT_EQ(map.casterCount(), 0);
     G::ShadowLightUniforms uniforms;
     map.fillLightUniforms(kIdentity, uniforms);
-    EXPECT_EQ(recorded(*mpList).size(), 1u);
+    EXPECT_EQ(Kiv::Testing::recordedCommands(*mpList).size(), 1u);
 
     // Bad slot indices.
     G::freeShadowView(-1);
