@@ -216,15 +216,10 @@ public:
             state.SkipWithError("the raw set-up failed");
             return false;
         }
-        PassKey passKey;
-        passKey.colors[0] = {VK_FORMAT_B8G8R8A8_UNORM, kMTLLoadActionClear, kMTLStoreActionStore};
-        mPass = mpContext->renderPass(passKey);
-        FramebufferKey framebufferKey;
-        framebufferKey.pass = mPass;
-        framebufferKey.views[0] = mpTarget->attachmentView();
-        framebufferKey.width = kWidth;
-        framebufferKey.height = kHeight;
-        mFramebuffer = mpContext->framebuffer(framebufferKey);
+        const Kiv::Benchmarks::RawTarget raw = Kiv::Benchmarks::rawColourTarget(
+            mpContext, mpTarget->attachmentView(), VK_FORMAT_B8G8R8A8_UNORM, kWidth, kHeight);
+        mPass = raw.mPass;
+        mFramebuffer = raw.mFramebuffer;
         mPipeline = mpPipeline->pipelineFor(kMTLPrimitiveTypeTriangle);
         VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
         vkCreateFence(mpContext->device(), &fenceInfo, nullptr, &mFence);

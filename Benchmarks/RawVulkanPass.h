@@ -69,4 +69,24 @@ inline void finishRawPass(Kiv::Platform::VulkanContext* context, RawPass& pass, 
     context->returnCommandPool(pass.mPool);
 }
 
+// A one-colour-attachment pass (cleared, stored) and its framebuffer over
+// a view of width x height.
+struct RawTarget {
+    VkRenderPass mPass = VK_NULL_HANDLE;
+    VkFramebuffer mFramebuffer = VK_NULL_HANDLE;
+};
+
+inline RawTarget rawColourTarget(Kiv::Platform::VulkanContext* context, VkImageView view, VkFormat format,
+                                 uint32_t width, uint32_t height)
+{
+    Kiv::Platform::PassKey passKey;
+    passKey.colors[0] = {format, Kiv::Platform::kMTLLoadActionClear, Kiv::Platform::kMTLStoreActionStore};
+    Kiv::Platform::FramebufferKey framebufferKey;
+    framebufferKey.pass = context->renderPass(passKey);
+    framebufferKey.views[0] = view;
+    framebufferKey.width = width;
+    framebufferKey.height = height;
+    return {framebufferKey.pass, context->framebuffer(framebufferKey)};
+}
+
 } // namespace Kiv::Benchmarks
