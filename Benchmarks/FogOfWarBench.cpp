@@ -348,31 +348,8 @@ private:
 
     void pushBindings(VkCommandBuffer commands, const Pass& pass, size_t index)
     {
-        const std::vector<Kiv::Platform::PipelineBinding>& bindings = pass.mpPipeline->bindings();
-        std::vector<VkWriteDescriptorSet> writes(bindings.size());
-        std::vector<VkDescriptorBufferInfo> buffers(bindings.size());
-        std::vector<VkDescriptorImageInfo> images(bindings.size());
-        const size_t slot = index * kSlotBytes;
-        for (size_t i = 0; i < bindings.size(); ++i) {
-            const Kiv::Platform::PipelineBinding& binding = bindings[i];
-            VkWriteDescriptorSet& write = writes[i];
-            write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
-            write.dstBinding = binding.binding;
-            write.descriptorCount = 1;
-            write.descriptorType = binding.type;
-            if (binding.type == VK_DESCRIPTOR_TYPE_STORAGE_BUFFER) {
-                const size_t offset = binding.binding == 0 ? slot : slot + kConstantOffset;
-                buffers[i] = {mpData->vkBuffer(), offset, VK_WHOLE_SIZE};
-                write.pBufferInfo = &buffers[i];
-            } else {
-                Texture* texture = pass.mpTextures[binding.binding - Kiv::Platform::kFirstTextureBinding];
-                images[i] = {getSamplerState(texture)->vkSampler(), texture->mpTexture->sampledView(),
-                             VK_IMAGE_LAYOUT_GENERAL};
-                write.pImageInfo = &images[i];
-            }
-        }
-        mpContext->pushDescriptorSet()(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pass.mpPipeline->layout(), 0,
-                                       uint32_t(writes.size()), writes.data());
+        Kiv::Benchmarks::pushPassBindings(mpContext, commands, *pass.mpPipeline, mpData->vkBuffer(),
+                                          index * kSlotBytes, kConstantOffset, pass.mpTextures);
     }
 
     std::vector<Pass> mPasses;

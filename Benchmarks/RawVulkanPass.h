@@ -3,11 +3,16 @@
 // buffer with one render pass over a whole 2D target and the dynamic state
 // the stand-in's pipelines leave open set to plain defaults (no depth,
 // stencil or culling); then its submission, waited for.
+#include "KivRasterizer/Metal/MetalTextures.h"
+#include "Platform/Metal/MTLRenderPipeline.h"
+#include "Platform/Metal/MTLTexture.h"
 #include "Platform/Metal/VulkanContext.h"
 
 #include <vulkan/vulkan.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Benchmarks {
 
@@ -87,6 +92,45 @@ inline RawTarget rawColourTarget(Kiv::Platform::VulkanContext* context, VkImageV
     framebufferKey.width = width;
     framebufferKey.height = height;
     return {framebufferKey.pass, context->framebuffer(framebufferKey)};
+}
+
+// Pushes one draw's bindings the way the stand-in binds them: buffer 0 at the
+// draw's slot of the data buffer, any other buffer at the slot plus
+// constantOffset, sampled textures from textures (indexed from the first
+// texture binding); any other image binding reads attachment's view, or is
+// taken as a texture when no attachment is given.
+inline void pushPassBindings(Kiv::Platform::VulkanContext* context, VkCommandBuffer commands,
+                             const Kiv::Platform::MTLRenderPipelineState& pipeline, VkBuffer data, size_t slot,
+                             size_t constantOffset, Kiv::Rasterizer::Texture* const* textures,
+                             Kiv::Platform::MTLTexture* attachment = nullptr)
+{
+    const std::vector<Kiv::Platform::PipelineBinding>& bindings = pipeline.bindings();
+    std::vector<VkWriteDescriptorSet> writes(bindings.size());
+    std::vector<VkDescriptorBufferInfo> buffers(bindings.size());
+    std::vector<VkDescriptorImageInfo> images(bindings.size());
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const Kiv::Platform::PipelineBinding& binding = bindings[i];
+        VkWriteDescriptorSet& write = writes[i];
+        write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+        write.dstBinding = binding.binding;
+        write.descriptorCount = 1;
+        write.descriptorType = binding.type;
+        if (binding.type == VK_DESCRIPTOR_TYPE_STORAGE_BUFFER) {
+            const size_t offset = binding.binding == 0 ? slot : slot + constantOffset;
+            buffers[i] = {data, offset, VK_WHOLE_SIZE};
+            write.pBufferInfo = &buffers[i];
+        } else if (binding.type == VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER || !attachment) {
+            Kiv::Rasterizer::Texture* texture = textures[binding.binding - Kiv::Platform::kFirstTextureBinding];
+            images[i] = {Kiv::Rasterizer::getSamplerState(texture)->vkSampler(), texture->mpTexture->sampledView(),
+                         VK_IMAGE_LAYOUT_GENERAL};
+            write.pImageInfo = &images[i];
+        } else {
+            images[i] = {VK_NULL_HANDLE, attachment->attachmentView(), VK_IMAGE_LAYOUT_GENERAL};
+            write.pImageInfo = &images[i];
+        }
+    }
+    context->pushDescriptorSet()(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.layout(), 0,
+                                 uint32_t(writes.size()), writes.data());
 }
 
 } // namespace Kiv::Benchmarks
