@@ -255,14 +255,9 @@ public:
 
     void frame()
     {
-        VkCommandPool pool = mpContext->takeCommandPool();
-        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pool,
-                                             VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
-        VkCommandBuffer commands = VK_NULL_HANDLE;
-        vkAllocateCommandBuffers(mpContext->device(), &allocate, &commands);
-        VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
-                                       VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
-        vkBeginCommandBuffer(commands, &begin);
+        const Kiv::Benchmarks::RawPass raw = Kiv::Benchmarks::beginRawCommands(mpContext);
+        VkCommandPool pool = raw.mPool;
+        VkCommandBuffer commands = raw.mCommands;
         for (size_t i = 0; i < mPasses.size(); ++i) {
             const Pass& pass = mPasses[i];
             if (i != 0)

@@ -422,14 +422,9 @@ void BM_RawVulkanDeferredFrame(benchmark::State& state)
     };
 
     for (auto _ : state) {
-        VkCommandPool pool = context->takeCommandPool();
-        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pool,
-            VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
-        VkCommandBuffer commands;
-        vkAllocateCommandBuffers(device, &allocate, &commands);
-        VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
-            VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
-        vkBeginCommandBuffer(commands, &begin);
+        const Kiv::Benchmarks::RawPass raw = Kiv::Benchmarks::beginRawCommands(context);
+        VkCommandPool pool = raw.mPool;
+        VkCommandBuffer commands = raw.mCommands;
 
         beginPass(commands, worldFramebuffer.pass, worldTarget, kWorldWidth, kWorldHeight, 6);
         vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, world);

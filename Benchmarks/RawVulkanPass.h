@@ -43,18 +43,25 @@ inline void setPassDynamicState(VkCommandBuffer commands, uint32_t width, uint32
                       VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS);
 }
 
-inline RawPass beginRawPass(Kiv::Platform::VulkanContext* context, VkRenderPass renderPass,
-                            VkFramebuffer framebuffer, uint32_t width, uint32_t height)
+// A command buffer from a pool of the context's, begun for one submission.
+inline RawPass beginRawCommands(Kiv::Platform::VulkanContext* context)
 {
     RawPass pass;
     pass.mPool = context->takeCommandPool();
     VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pass.mPool,
                                          VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
     vkAllocateCommandBuffers(context->device(), &allocate, &pass.mCommands);
-    VkCommandBuffer commands = pass.mCommands;
     VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
                                    VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
-    vkBeginCommandBuffer(commands, &begin);
+    vkBeginCommandBuffer(pass.mCommands, &begin);
+    return pass;
+}
+
+inline RawPass beginRawPass(Kiv::Platform::VulkanContext* context, VkRenderPass renderPass,
+                            VkFramebuffer framebuffer, uint32_t width, uint32_t height)
+{
+    RawPass pass = beginRawCommands(context);
+    VkCommandBuffer commands = pass.mCommands;
     VkClearValue clear{};
     VkRenderPassBeginInfo passBegin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO, nullptr, renderPass, framebuffer,
                                     {{0, 0}, {width, height}}, 1, &clear};

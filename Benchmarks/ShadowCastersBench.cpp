@@ -371,14 +371,9 @@ struct ShadowBench {
         P::VulkanContext* context = mpDevice->context();
         VkDevice device = context->device();
         const PFN_vkCmdPushDescriptorSetKHR pushDescriptors = context->pushDescriptorSet();
-        VkCommandPool pool = context->takeCommandPool();
-        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pool,
-                                             VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
-        VkCommandBuffer commands;
-        vkAllocateCommandBuffers(device, &allocate, &commands);
-        VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
-                                       VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
-        vkBeginCommandBuffer(commands, &begin);
+        const Kiv::Benchmarks::RawPass raw = Kiv::Benchmarks::beginRawCommands(context);
+        VkCommandPool pool = raw.mPool;
+        VkCommandBuffer commands = raw.mCommands;
         for (int32_t index = 0; index < 3; ++index) {
             const RawPass& raw = mRaw[index];
             VkClearValue clears[2] = {};
