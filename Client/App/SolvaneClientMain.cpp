@@ -27,6 +27,7 @@
 #include "KivGameEntry/Input/InputModule.h"
 #include "KivGameEntry/Input/PointerQueries.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
+#include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/World/WorldSession.h"
@@ -418,8 +419,10 @@ void SolvaneClientMain::runFrame()
     hooks.beforeLate = &beforeLatePhase;
     hooks.context = mpOnline.get();
     Kiv::Gameplay::runWorldFrame(hooks);
-    // The fog textures are drawn before the world that samples them.
+    // The fog textures are drawn, and the level fog publishes its shader
+    // inputs, before the world that samples them.
     Kiv::Rasterizer::FogOfWar::update(Kiv::Rasterizer::getRenderFrame());
+    Kiv::Gameplay::ClientFogOfWar::publishShaderParams();
     traceLine("fog update frame %llu", (unsigned long long)frame);
     // The shaders' clock follows game time once the frame's tasks are recorded.
     Kiv::Rasterizer::setWorldTime(Kiv::Gameplay::getFrameDelta());

@@ -6,13 +6,13 @@
 #include "KivGameplay/Client/Networking/CameraPacketReceivers.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
+#include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Client/Presentation/CShotRep.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CShot.h"
-#include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -29,9 +29,6 @@ namespace {
 
 uint32_t gPreloadSets = 0;
 bool gbHapticsEnabled = true;
-
-// The client sees what the actors' visibility components allow.
-bool clientCanSee(CActor* observer, CActor* target) { return CVisibility::isActorVisibleTo(target, observer); }
 
 bool gamepadActive() { return Kiv::Input::isActiveDevice(Kiv::Input::INPUT_KIND_GAMEPAD, 1); }
 
@@ -61,7 +58,7 @@ ArchetypeRegistry* start(const WorldConfig& config)
     ArchetypeRegistry* registry = startWorld(config);
     if (!PacketRouter::instance().isRegistered(Packets::kPeerJoined.mId))
         registerAllClientPackets();
-    setVisibilityTest(&clientCanSee);
+    setVisibilityTest(&CClientVisibility::visibilityTest);
     return registry;
 }
 
