@@ -340,6 +340,12 @@ const std::vector<Scenario>& allScenarios()
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "
          "weight, time and blend mode, and the state switches",
          &runAnimGraph, nullptr},
+        {"fog-of-war",
+         "the client's fog of war on a host on the fake clock: the level fog from fixture settings with two "
+         "occluders, two revealing actors moving (one by its attribute range, one by its own radius) and one "
+         "without a source; every frame the vision sources, the vertex total and the fog switch, which the "
+         "local player's fog level turns off",
+         &runFogOfWar, nullptr},
         {"sewers-walk",
          "the sewers room walk on a host with two heroes: the first portal a second after the level is created, "
          "both heroes in it in one tenth (one move and its standard-output line), the walk through the boss "

@@ -84,6 +84,7 @@ const Scenario* findScenario(const std::string& name);
 // The scenarios.
 void runActorLifecycle(ScenarioTrace& trace);
 void runAnimGraph(ScenarioTrace& trace);
+void runFogOfWar(ScenarioTrace& trace);
 void runControlStates(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
