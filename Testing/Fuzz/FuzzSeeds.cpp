@@ -1077,6 +1077,38 @@ Seeds fogOccluderSeeds()
             {"repeated-points", bytes({0, 0, 3, 9, 9, 2}, {{1, 1, 1, 1, 2, 1, 2, 1, 2, 2}, {7, 7}})}};
 }
 
+// Level fog settings: the rectangle, the texture size, then occluders as a
+// point count and points.
+Seeds levelFogSeeds()
+{
+    auto bytes = [](const std::vector<float>& rectangle, int32_t textureSize,
+                    const std::vector<std::vector<float>>& polygons) {
+        std::string out;
+        auto put = [&](float value) {
+            uint8_t word[4];
+            Kiv::Base::writeF32(word, value);
+            out.append(reinterpret_cast<const char*>(word), 4);
+        };
+        for (float value : rectangle)
+            put(value);
+        uint8_t size[4];
+        Kiv::Base::writeU32(size, uint32_t(textureSize));
+        out.append(reinterpret_cast<const char*>(size), 4);
+        for (const std::vector<float>& polygon : polygons) {
+            out.push_back(char(polygon.size() / 2));
+            for (float value : polygon)
+                put(value);
+        }
+        return out;
+    };
+    std::vector<float> ring;
+    for (int i = 0; i < 65; ++i)
+        ring.insert(ring.end(), {float(i % 7), float(i / 7)});
+    return {{"two-walls", bytes({-50, -20, 50, 80}, 128, {{-10, 4, 10, 4, 10, 6, -10, 6}, {18, -2, 22, -2, 22, 2}})},
+            {"long-ring", bytes({0, 0, 32, 32}, 64, {ring, {1, 1}})},
+            {"flat-rectangle", bytes({5, 5, 5, 40}, 256, {{0, 0, 1, 0, 1, 1}})}};
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1124,6 +1156,7 @@ int main(int argc, char** argv)
         {"probetext", probeTextSeeds()},
         {"fontdocument", fontDocumentSeeds()},
         {"fogoccluders", fogOccluderSeeds()},
+        {"levelfog", levelFogSeeds()},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

@@ -15,14 +15,34 @@ namespace {
 
 ClientFogOfWar* gpLevelFog = nullptr;
 
-bool usableExtent(float extent) { return std::isfinite(extent) && extent != 0.0f; }
+// Texture coordinates of a world point (x, z): (x / W + t.x, z x (-1 / H) +
+// t.y) with W and H the rectangle's width and height, so that u grows with x
+// from the minimum and v from the maximum z towards the minimum.
+void translateAndScale(const Kiv::Math::Vector2& min, const Kiv::Math::Vector2& max, float out[4])
+{
+    const float width = max.x - min.x;
+    const float height = max.y - min.y;
+    out[0] = -min.x / width;
+    out[1] = max.y / height;
+    out[2] = 1.0f / width;
+    out[3] = -1.0f / height;
+}
 
 bool usableSettings(const FogOfWarSettings& settings)
 {
-    if (!std::isfinite(settings.mWorldMin.x) || !std::isfinite(settings.mWorldMin.y) ||
-        !usableExtent(settings.mWorldMax.x - settings.mWorldMin.x) ||
-        !usableExtent(settings.mWorldMax.y - settings.mWorldMin.y)) {
-        KIV_LOG(Kiv::Base::kLogWarning, "FogOfWar: the world rectangle (%g, %g) to (%g, %g) is empty; no fog",
+    // Also refused: a rectangle so thin or so far out that its projection
+    // would not be finite.
+    const float width = settings.mWorldMax.x - settings.mWorldMin.x;
+    const float height = settings.mWorldMax.y - settings.mWorldMin.y;
+    bool usable = std::isfinite(width) && std::isfinite(height) && width != 0.0f && height != 0.0f;
+    if (usable) {
+        float translate[4];
+        translateAndScale(settings.mWorldMin, settings.mWorldMax, translate);
+        for (float value : translate)
+            usable = usable && std::isfinite(value);
+    }
+    if (!usable) {
+        KIV_LOG(Kiv::Base::kLogWarning, "FogOfWar: the world rectangle (%g, %g) to (%g, %g) cannot be projected; no fog",
                 settings.mWorldMin.x, settings.mWorldMin.y, settings.mWorldMax.x, settings.mWorldMax.y);
         return false;
     }
@@ -137,15 +157,12 @@ void ClientFogOfWar::publishShaderParams()
     if (!gpLevelFog || !params)
         return;
     const ClientFogOfWar& fog = *gpLevelFog;
-    const float width = fog.mWorldMax.x - fog.mWorldMin.x;
-    const float height = fog.mWorldMax.y - fog.mWorldMin.y;
-    // u grows with x from the minimum, v from the maximum z towards the minimum.
-    const float translateAndScale[4] = {-fog.mWorldMin.x / width, fog.mWorldMax.y / height, 1.0f / width,
-                                        -1.0f / height};
+    float translate[4];
+    translateAndScale(fog.mWorldMin, fog.mWorldMax, translate);
     const float colour[4] = {fog.mColour[0] / 255.0f, fog.mColour[1] / 255.0f, fog.mColour[2] / 255.0f,
                              fog.mOpacity};
     params->setResource("FogOfWar.Texture", 0, Fog::getLayerTextureSource(fog.mContext, fog.mLayer));
-    params->setVec4("FogOfWar.TranslateAndScale", 0, translateAndScale);
+    params->setVec4("FogOfWar.TranslateAndScale", 0, translate);
     params->setVec4("FogOfWar.Color", 0, colour);
     params->setFloat("FogOfWar.Height", 0, fog.mHeight);
 }

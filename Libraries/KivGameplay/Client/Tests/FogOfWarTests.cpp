@@ -174,17 +174,25 @@ TEST_F(ClientFogTest, SettingsThatCannotMakeAFogAreRefused)
 {
     struct Case {
         const char* mpName;
+        Kiv::Math::Vector2 mMin;
         Kiv::Math::Vector2 mMax;
         int32_t mTextureSize;
         bool mbBuilds;
     } cases[] = {
-        {"zero width", {-50.0f, 80.0f}, 128, false},  {"zero height", {50.0f, -20.0f}, 128, false},
-        {"not finite", {INFINITY, 80.0f}, 128, false}, {"no texture", {50.0f, 80.0f}, 0, false},
-        {"negative texture", {50.0f, 80.0f}, -4, false}, {"texture too big", {50.0f, 80.0f}, 2049, false},
-        {"largest texture", {50.0f, 80.0f}, 2048, true}, {"mirrored rectangle", {-60.0f, -30.0f}, 64, true},
+        {"zero width", {-50.0f, -20.0f}, {-50.0f, 80.0f}, 128, false},
+        {"zero height", {-50.0f, -20.0f}, {50.0f, -20.0f}, 128, false},
+        {"not finite", {-50.0f, -20.0f}, {INFINITY, 80.0f}, 128, false},
+        {"not a number", {NAN, -20.0f}, {50.0f, 80.0f}, 128, false},
+        {"too thin to project", {0.0f, 0.0f}, {1e-40f, 80.0f}, 128, false},
+        {"no texture", {-50.0f, -20.0f}, {50.0f, 80.0f}, 0, false},
+        {"negative texture", {-50.0f, -20.0f}, {50.0f, 80.0f}, -4, false},
+        {"texture too big", {-50.0f, -20.0f}, {50.0f, 80.0f}, 2049, false},
+        {"largest texture", {-50.0f, -20.0f}, {50.0f, 80.0f}, 2048, true},
+        {"mirrored rectangle", {-50.0f, -20.0f}, {-60.0f, -30.0f}, 64, true},
     };
     for (const Case& c : cases) {
         SettingsData data;
+        data.mSettings.mWorldMin = c.mMin;
         data.mSettings.mWorldMax = c.mMax;
         data.mSettings.mTextureSize = c.mTextureSize;
         Kiv::Testing::LogCapture log;
