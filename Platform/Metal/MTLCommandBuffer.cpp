@@ -111,25 +111,19 @@ void MTLCommandBuffer::commit()
         KIV_LOG(Kiv::Base::kLogError, "Metal: commit while an encoder is still encoding; it is ended");
         mpEncoder->endEncoding();
     }
-    VulkanContext* context = mpDevice->context();
-    VkFence fence = VK_NULL_HANDLE;
-    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
-    bool ok = vkCreateFence(context->device(), &fenceInfo, nullptr, &fence) == VK_SUCCESS;
-    if (ok && mCommands != VK_NULL_HANDLE)
-        ok = vkEndCommandBuffer(mCommands) == VK_SUCCESS;
-    ok = ok && context->submit(mCommands, fence) == VK_SUCCESS;
-    if (!ok)
+    if (mCommands != VK_NULL_HANDLE && vkEndCommandBuffer(mCommands) != VK_SUCCESS) {
+        mbRecordingFailed = true;
         KIV_LOG(Kiv::Base::kLogError, "Metal: command buffer \"%s\" could not be submitted", mLabel.c_str());
-    std::shared_ptr<MTLCommandBuffer> self = shared_from_this();
-    mpDevice->completionThread()->post([self, fence, ok] {
-        VkDevice device = self->mpDevice->context()->device();
-        bool failed = !ok;
-        if (ok)
-            failed = vkWaitForFences(device, 1, &fence, VK_TRUE, UINT64_MAX) != VK_SUCCESS;
-        if (fence != VK_NULL_HANDLE)
-            vkDestroyFence(device, fence, nullptr);
-        self->complete(failed);
-    });
+    }
+    bool tellsSomeone = !mPresents.empty();
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        tellsSomeone = tellsSomeone || !mHandlers.empty();
+    }
+    if (tellsSomeone)
+        mpDevice->submitCommitted(shared_from_this());
+    else
+        mpDevice->holdCommitted(shared_from_this());
 }
 
 void MTLCommandBuffer::complete(bool failed)
@@ -155,11 +149,13 @@ void MTLCommandBuffer::complete(bool failed)
 
 void MTLCommandBuffer::waitUntilCompleted()
 {
-    std::unique_lock<std::mutex> lock(mMutex);
-    if (mStatus == kMTLCommandBufferStatusNotEnqueued) {
+    if (status() == kMTLCommandBufferStatusNotEnqueued) {
         KIV_LOG(Kiv::Base::kLogError, "Metal: waiting on a command buffer that was never committed");
         return;
     }
+    // A held buffer goes to the queue now.
+    mpDevice->submitCommitted(nullptr);
+    std::unique_lock<std::mutex> lock(mMutex);
     mCompleted.wait(lock, [this] {
         return mStatus == kMTLCommandBufferStatusCompleted || mStatus == kMTLCommandBufferStatusError;
     });

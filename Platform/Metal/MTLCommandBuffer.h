@@ -1,7 +1,9 @@
 #pragma once
-// A command buffer: encoders record into it, commit submits it at once, and
-// the device's completion thread runs its completed handlers (in commit
-// order, once each) when the GPU has finished it.
+// A command buffer: encoders record into it, commit hands it to the device
+// (which submits it at once when it presents or has completed handlers, or
+// else with the next buffer that does), and the device's completion thread
+// runs its completed handlers (in commit order, once each) when the GPU has
+// finished it.
 #include "Platform/Metal/MetalTypes.h"
 
 #include <vulkan/vulkan.h>
@@ -51,6 +53,10 @@ public:
 
     // Called by the completion thread.
     void complete(bool failed);
+    // The recorded commands once committed (none when nothing was encoded
+    // or the recording failed), and whether it failed.
+    VkCommandBuffer recorded() const { return mbRecordingFailed ? VK_NULL_HANDLE : mCommands; }
+    bool recordingFailed() const { return mbRecordingFailed; }
 
 private:
     MTLDevice* mpDevice;
@@ -64,6 +70,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mCompleted;
     MTLCommandBufferStatus mStatus = kMTLCommandBufferStatusNotEnqueued;
+    bool mbRecordingFailed = false;
     std::vector<Handler> mHandlers;
 };
 

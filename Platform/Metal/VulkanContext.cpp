@@ -168,9 +168,16 @@ VkDeviceMemory VulkanContext::allocateHostMemory(const VkMemoryRequirements& req
 
 VkResult VulkanContext::submit(VkCommandBuffer commandBuffer, VkFence fence)
 {
+    if (mHeldWorkHook)
+        mHeldWorkHook();
+    return submitBatch(&commandBuffer, commandBuffer != VK_NULL_HANDLE ? 1 : 0, fence);
+}
+
+VkResult VulkanContext::submitBatch(const VkCommandBuffer* commandBuffers, uint32_t count, VkFence fence)
+{
     VkSubmitInfo info{VK_STRUCTURE_TYPE_SUBMIT_INFO};
-    info.commandBufferCount = commandBuffer != VK_NULL_HANDLE ? 1 : 0;
-    info.pCommandBuffers = &commandBuffer;
+    info.commandBufferCount = count;
+    info.pCommandBuffers = commandBuffers;
     std::lock_guard<std::mutex> lock(mQueueMutex);
     return vkQueueSubmit(mQueue, 1, &info, fence);
 }

@@ -75,8 +75,13 @@ public:
     // Host-visible, coherent memory for the requirements; VK_NULL_HANDLE on failure.
     VkDeviceMemory allocateHostMemory(const VkMemoryRequirements& requirements);
 
-    // Submits under the queue lock.
+    // Submits under the queue lock, after what the held-work hook submits.
     VkResult submit(VkCommandBuffer commandBuffer, VkFence fence);
+    // The command buffers in order in one submission (none: only the fence).
+    VkResult submitBatch(const VkCommandBuffer* commandBuffers, uint32_t count, VkFence fence);
+    // Called before every submit and runNow: whoever holds committed work
+    // back submits it first, so that the queue keeps the commit order.
+    void setHeldWorkHook(std::function<void()> hook) { mHeldWorkHook = std::move(hook); }
     // Records with fill, submits and waits: the one-off copies of textures.
     bool runNow(const std::function<void(VkCommandBuffer)>& fill);
 
@@ -102,6 +107,7 @@ private:
     PFN_vkCmdPushDescriptorSetKHR mPushDescriptorSet = nullptr;
 
     std::mutex mQueueMutex;
+    std::function<void()> mHeldWorkHook;
     std::mutex mCacheMutex;
     std::vector<VkCommandPool> mFreePools;
     std::map<PassKey, VkRenderPass> mPasses;

@@ -114,6 +114,68 @@ TEST_F(MetalCases, HandlersRunOnceInCommitOrderOffTheCommittingThread)
     EXPECT_EQ(log.count(), 1u);
 }
 
+TEST_F(MetalCases, BuffersThatTellNoOneGoToTheQueueWithTheNextThatDoes)
+{
+    auto target = mpDevice->newTextureWithDescriptor(
+        MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatRGBA8Unorm, 4, 4, false));
+    ASSERT_NE(target, nullptr);
+    auto clearTo = [&](double red, double green) {
+        MTLRenderPassDescriptor pass;
+        pass.colorAttachments[0].setTexture(target);
+        pass.colorAttachments[0].setLoadAction(kMTLLoadActionClear);
+        pass.colorAttachments[0].setClearColor({red, green, 0.0, 1.0});
+        auto buffer = mpQueue->commandBuffer();
+        MTLRenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
+        EXPECT_NE(encoder, nullptr);
+        if (encoder)
+            encoder->endEncoding();
+        return buffer;
+    };
+    auto texel = [&] {
+        uint8_t bytes[4] = {};
+        target->getBytes(bytes, 16, MTLRegionMake2D(1, 1, 1, 1), 0);
+        return std::vector<int>{bytes[0], bytes[1], bytes[2], bytes[3]};
+    };
+
+    // Held on commit; a read of what it drew sends it first.
+    auto red = clearTo(1.0, 0.0);
+    red->commit();
+    EXPECT_EQ(texel(), (std::vector<int>{255, 0, 0, 255}));
+    mpDevice->waitIdle();
+    EXPECT_EQ(red->status(), kMTLCommandBufferStatusCompleted);
+
+    // Completed before the later buffer's handler runs, in commit order.
+    auto green = clearTo(0.0, 1.0);
+    green->commit();
+    EXPECT_EQ(green->status(), kMTLCommandBufferStatusCommitted);
+    std::atomic<int> seenBefore{-1};
+    auto told = mpQueue->commandBuffer();
+    ASSERT_TRUE(told->addCompletedHandler([&](MTLCommandBuffer*) {
+        seenBefore = green->status() == kMTLCommandBufferStatusCompleted ? 1 : 0;
+    }));
+    told->commit();
+    told->waitUntilCompleted();
+    mpDevice->waitIdle();
+    EXPECT_EQ(seenBefore.load(), 1);
+    EXPECT_EQ(texel(), (std::vector<int>{0, 255, 0, 255}));
+
+    // Waiting on a held buffer sends it; so does a long run of them.
+    auto waited = clearTo(1.0, 1.0);
+    waited->commit();
+    waited->waitUntilCompleted();
+    EXPECT_EQ(waited->status(), kMTLCommandBufferStatusCompleted);
+    std::vector<std::shared_ptr<MTLCommandBuffer>> run;
+    for (size_t i = 0; i < MTLDevice::kMaxHeldBuffers; ++i) {
+        run.push_back(clearTo(0.0, 0.0));
+        run.back()->commit();
+    }
+    // Nothing waits here: the run went to the queue by itself.
+    for (int tries = 0; tries < 500 && run.back()->status() != kMTLCommandBufferStatusCompleted; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const auto& buffer : run)
+        EXPECT_EQ(buffer->status(), kMTLCommandBufferStatusCompleted);
+}
+
 TEST_F(MetalCases, FourthDrawableWhileThreeAreHeldIsNullAfterTheWait)
 {
     ASSERT_TRUE(MetalHost::setValue("metal_drawable_wait", "0.01"));
