@@ -2,6 +2,7 @@
 
 #include "KivBase/Log/Log.h"
 #include "Platform/Metal/CAMetalLayer.h"
+#include "Platform/Metal/CommandBatcher.h"
 #include "Platform/Metal/CompletionThread.h"
 #include "Platform/Metal/MTLRenderCommandEncoder.h"
 #include "Platform/Metal/MetalDevice.h"
@@ -20,6 +21,12 @@ MTLCommandBuffer::MTLCommandBuffer(MTLDevice* device) : mpDevice(device) {}
 
 MTLCommandBuffer::~MTLCommandBuffer()
 {
+    if (mbShared && mStatus == kMTLCommandBufferStatusNotEnqueued) {
+        // Nothing may stay open in the recording others share.
+        if (mpEncoder && !mpEncoder->ended())
+            mpEncoder->endEncoding();
+        mpDevice->batcher()->abandoned(this);
+    }
     if (mPool != VK_NULL_HANDLE)
         mpDevice->context()->returnCommandPool(mPool);
 }
@@ -34,6 +41,11 @@ VkCommandBuffer MTLCommandBuffer::vkCommands()
 {
     if (mCommands != VK_NULL_HANDLE)
         return mCommands;
+    mCommands = mpDevice->batcher()->joinSharedRecording(this);
+    if (mCommands != VK_NULL_HANDLE) {
+        mbShared = true;
+        return mCommands;
+    }
     VulkanContext* context = mpDevice->context();
     mPool = context->takeCommandPool();
     if (mPool == VK_NULL_HANDLE)
@@ -111,8 +123,10 @@ void MTLCommandBuffer::commit()
         KIV_LOG(Kiv::Base::kLogError, "Metal: commit while an encoder is still encoding; it is ended");
         mpEncoder->endEncoding();
     }
-    if (mCommands != VK_NULL_HANDLE && vkEndCommandBuffer(mCommands) != VK_SUCCESS) {
+    VkCommandBuffer own = mbShared ? VK_NULL_HANDLE : mCommands;
+    if (own != VK_NULL_HANDLE && vkEndCommandBuffer(own) != VK_SUCCESS) {
         mbRecordingFailed = true;
+        own = VK_NULL_HANDLE;
         KIV_LOG(Kiv::Base::kLogError, "Metal: command buffer \"%s\" could not be submitted", mLabel.c_str());
     }
     bool tellsSomeone = !mPresents.empty();
@@ -120,10 +134,7 @@ void MTLCommandBuffer::commit()
         std::lock_guard<std::mutex> lock(mMutex);
         tellsSomeone = tellsSomeone || !mHandlers.empty();
     }
-    if (tellsSomeone)
-        mpDevice->submitCommitted(shared_from_this());
-    else
-        mpDevice->holdCommitted(shared_from_this());
+    mpDevice->batcher()->committed(shared_from_this(), own, tellsSomeone);
 }
 
 void MTLCommandBuffer::complete(bool failed)
@@ -154,7 +165,7 @@ void MTLCommandBuffer::waitUntilCompleted()
         return;
     }
     // A held buffer goes to the queue now.
-    mpDevice->submitCommitted(nullptr);
+    mpDevice->batcher()->flush();
     std::unique_lock<std::mutex> lock(mMutex);
     mCompleted.wait(lock, [this] {
         return mStatus == kMTLCommandBufferStatusCompleted || mStatus == kMTLCommandBufferStatusError;

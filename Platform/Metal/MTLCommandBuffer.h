@@ -1,8 +1,8 @@
 #pragma once
-// A command buffer: encoders record into it, commit hands it to the device
-// (which submits it at once when it presents or has completed handlers, or
-// else with the next buffer that does), and the device's completion thread
-// runs its completed handlers (in commit order, once each) when the GPU has
+// A command buffer: encoders record into it (into the device's shared
+// recording when no other buffer is encoding, see CommandBatcher), commit
+// hands it to the device's batcher, and the device's completion thread runs
+// its completed handlers (in commit order, once each) when the GPU has
 // finished it.
 #include "Platform/Metal/MetalTypes.h"
 
@@ -53,10 +53,8 @@ public:
 
     // Called by the completion thread.
     void complete(bool failed);
-    // The recorded commands once committed (none when nothing was encoded
-    // or the recording failed), and whether it failed.
-    VkCommandBuffer recorded() const { return mbRecordingFailed ? VK_NULL_HANDLE : mCommands; }
     bool recordingFailed() const { return mbRecordingFailed; }
+    void markRecordingFailed() { mbRecordingFailed = true; }
 
 private:
     MTLDevice* mpDevice;
@@ -71,6 +69,8 @@ private:
     std::condition_variable mCompleted;
     MTLCommandBufferStatus mStatus = kMTLCommandBufferStatusNotEnqueued;
     bool mbRecordingFailed = false;
+    // Recording into the device's shared recording (not owned).
+    bool mbShared = false;
     std::vector<Handler> mHandlers;
 };
 

@@ -1,9 +1,9 @@
 #include "Platform/Metal/MetalDevice.h"
 
 #include "KivBase/Log/Log.h"
+#include "Platform/Metal/CommandBatcher.h"
 #include "Platform/Metal/CompletionThread.h"
 #include "Platform/Metal/MTLBuffer.h"
-#include "Platform/Metal/MTLCommandBuffer.h"
 #include "Platform/Metal/MTLDepthStencil.h"
 #include "Platform/Metal/MTLLibrary.h"
 #include "Platform/Metal/MTLRenderPipeline.h"
@@ -23,13 +23,14 @@ MTLDevice::MTLDevice(std::unique_ptr<VulkanContext> context)
       mName(mpContext->name())
 {
     mpDefaultSampler = newSamplerStateWithDescriptor(MTLSamplerDescriptor{});
-    mpContext->setHeldWorkHook([this] { submitCommitted(nullptr); });
+    mpBatcher = std::make_unique<CommandBatcher>(mpContext.get(), mpCompletion.get());
+    mpContext->setHeldWorkHook([this] { mpBatcher->flush(); });
 }
 
 MTLDevice::~MTLDevice()
 {
-    submitCommitted(nullptr);
     mpContext->setHeldWorkHook(nullptr);
+    mpBatcher.reset();
     mpCompiler.reset();
     mpCompletion.reset();
     mpDefaultSampler.reset();
@@ -41,54 +42,8 @@ std::vector<std::string> MTLDevice::activeLayers() const { return mpContext->act
 
 void MTLDevice::waitIdle()
 {
-    submitCommitted(nullptr);
+    mpBatcher->flush();
     mpCompletion->drain();
-}
-
-void MTLDevice::holdCommitted(std::shared_ptr<MTLCommandBuffer> buffer)
-{
-    {
-        std::lock_guard<std::mutex> lock(mHeldMutex);
-        if (mHeld.size() + 1 < kMaxHeldBuffers) {
-            mHeld.push_back(std::move(buffer));
-            return;
-        }
-    }
-    submitCommitted(std::move(buffer));
-}
-
-void MTLDevice::submitCommitted(std::shared_ptr<MTLCommandBuffer> last)
-{
-    // Held across the submission, so that batches reach the queue in order.
-    std::lock_guard<std::mutex> lock(mHeldMutex);
-    std::vector<std::shared_ptr<MTLCommandBuffer>> batch;
-    batch.swap(mHeld);
-    if (last)
-        batch.push_back(std::move(last));
-    if (batch.empty())
-        return;
-    std::vector<VkCommandBuffer> commands;
-    for (const std::shared_ptr<MTLCommandBuffer>& buffer : batch) {
-        if (buffer->recorded() != VK_NULL_HANDLE)
-            commands.push_back(buffer->recorded());
-    }
-    VkDevice device = mpContext->device();
-    VkFence fence = VK_NULL_HANDLE;
-    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
-    bool ok = vkCreateFence(device, &fenceInfo, nullptr, &fence) == VK_SUCCESS;
-    ok = ok && mpContext->submitBatch(commands.data(), uint32_t(commands.size()), fence) == VK_SUCCESS;
-    if (!ok)
-        KIV_LOG(Kiv::Base::kLogError, "Metal: %zu command buffers could not be submitted", batch.size());
-    mpCompletion->post([this, batch = std::move(batch), fence, ok] {
-        VkDevice device = mpContext->device();
-        bool failed = !ok;
-        if (ok)
-            failed = vkWaitForFences(device, 1, &fence, VK_TRUE, UINT64_MAX) != VK_SUCCESS;
-        if (fence != VK_NULL_HANDLE)
-            vkDestroyFence(device, fence, nullptr);
-        for (const std::shared_ptr<MTLCommandBuffer>& buffer : batch)
-            buffer->complete(failed || buffer->recordingFailed());
-    });
 }
 
 std::shared_ptr<MTLBuffer> MTLDevice::newBufferWithLength(size_t length, uint32_t)

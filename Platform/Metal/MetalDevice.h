@@ -8,12 +8,12 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace Kiv::Platform {
 
+class CommandBatcher;
 class CompletionThread;
 class MTLBuffer;
 class MTLCommandBuffer;
@@ -72,16 +72,8 @@ public:
     const std::shared_ptr<MTLSamplerState>& defaultSampler() const { return mpDefaultSampler; }
     // Waits until every committed command buffer has completed.
     void waitIdle();
-
-    // A committed buffer that presents nothing and has no completed handler
-    // is held back and goes to the queue with the next one that does (or at
-    // the next wait, other submission or after kMaxHeldBuffers): one
-    // submission for a frame's passes instead of one for each.
-    static constexpr size_t kMaxHeldBuffers = 16;
-    void holdCommitted(std::shared_ptr<MTLCommandBuffer> buffer);
-    // Submits the held buffers, then `last` (may be null), in commit order
-    // in one batch; the completion thread completes them in that order.
-    void submitCommitted(std::shared_ptr<MTLCommandBuffer> last);
+    // Where committed command buffers go before the queue.
+    CommandBatcher* batcher() const { return mpBatcher.get(); }
 
 private:
     friend MTLDevice* MTLCreateSystemDefaultDevice();
@@ -90,10 +82,9 @@ private:
     std::unique_ptr<VulkanContext> mpContext;
     std::unique_ptr<CompletionThread> mpCompletion;
     std::unique_ptr<CompletionThread> mpCompiler;
+    std::unique_ptr<CommandBatcher> mpBatcher;
     std::shared_ptr<MTLSamplerState> mpDefaultSampler;
     std::string mName;
-    std::mutex mHeldMutex;
-    std::vector<std::shared_ptr<MTLCommandBuffer>> mHeld;
 };
 
 // The process's device, made at the first call; null when no CPU Vulkan

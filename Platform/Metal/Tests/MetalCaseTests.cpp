@@ -1,5 +1,6 @@
 // The device, command buffers, drawables, pipelines and formats, case by case.
 #include "Platform/Metal/CAMetalLayer.h"
+#include "Platform/Metal/CommandBatcher.h"
 #include "Platform/Metal/MTLBuffer.h"
 #include "Platform/Metal/MTLCommandBuffer.h"
 #include "Platform/Metal/MTLLibrary.h"
@@ -114,7 +115,7 @@ TEST_F(MetalCases, HandlersRunOnceInCommitOrderOffTheCommittingThread)
     EXPECT_EQ(log.count(), 1u);
 }
 
-TEST_F(MetalCases, BuffersThatTellNoOneGoToTheQueueWithTheNextThatDoes)
+TEST_F(MetalCases, CommittedWorkGoesToTheQueueInBatchesInCommitOrder)
 {
     auto target = mpDevice->newTextureWithDescriptor(
         MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatRGBA8Unorm, 4, 4, false));
@@ -165,10 +166,50 @@ TEST_F(MetalCases, BuffersThatTellNoOneGoToTheQueueWithTheNextThatDoes)
     waited->waitUntilCompleted();
     EXPECT_EQ(waited->status(), kMTLCommandBufferStatusCompleted);
     std::vector<std::shared_ptr<MTLCommandBuffer>> run;
-    for (size_t i = 0; i < MTLDevice::kMaxHeldBuffers; ++i) {
+    for (size_t i = 0; i < CommandBatcher::kMaxHeldBuffers; ++i) {
         run.push_back(clearTo(0.0, 0.0));
         run.back()->commit();
     }
+    // Encoded one after another, in order, in one recording.
+    auto first = clearTo(1.0, 0.0);
+    auto second = clearTo(0.0, 0.0);
+    first->commit();
+    second->commit();
+    mpDevice->waitIdle();
+    EXPECT_EQ(texel(), (std::vector<int>{0, 0, 0, 255}));
+
+    // One buffer encoding while another one does: both run, the later
+    // encoder's buffer after the earlier one.
+    {
+        MTLRenderPassDescriptor pass;
+        pass.colorAttachments[0].setTexture(target);
+        pass.colorAttachments[0].setLoadAction(kMTLLoadActionClear);
+        pass.colorAttachments[0].setClearColor({0.0, 0.0, 1.0, 1.0});
+        auto outer = mpQueue->commandBuffer();
+        MTLRenderCommandEncoder* encoder = outer->renderCommandEncoderWithDescriptor(pass);
+        ASSERT_NE(encoder, nullptr);
+        auto inner = clearTo(1.0, 0.0);
+        inner->commit();
+        encoder->endEncoding();
+        outer->commit();
+        mpDevice->waitIdle();
+        EXPECT_EQ(inner->status(), kMTLCommandBufferStatusCompleted);
+        EXPECT_EQ(outer->status(), kMTLCommandBufferStatusCompleted);
+        EXPECT_EQ(texel(), (std::vector<int>{255, 0, 0, 255}));
+    }
+
+    // Dropped uncommitted after encoding: one Error; what follows still runs.
+    {
+        Kiv::Testing::LogCapture log;
+        clearTo(1.0, 1.0).reset();
+        EXPECT_EQ(log.count(), 1u);
+        auto after = clearTo(0.0, 1.0);
+        after->commit();
+        after->waitUntilCompleted();
+        EXPECT_EQ(after->status(), kMTLCommandBufferStatusCompleted);
+        EXPECT_EQ(texel(), (std::vector<int>{0, 255, 0, 255}));
+    }
+
     // Nothing waits here: the run went to the queue by itself.
     for (int tries = 0; tries < 500 && run.back()->status() != kMTLCommandBufferStatusCompleted; ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
