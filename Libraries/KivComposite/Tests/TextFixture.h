@@ -8,6 +8,7 @@
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Text/TextLayout.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,22 @@ protected:
         put(name, FontDocumentWriter::tableDocument(0, metrics, "Fixed.tex", glyphs, {}));
         return loadFontSet(name);
     }
-    uint8_t sansSet(uint16_t pixelSize = 20) { return loadFile("build://UI/Sans.font", sans(), pixelSize); }
+    // DejaVuSans at a pixel size, with the font's own ascent, descent and
+    // line advance.
+    uint8_t sansSet(uint16_t pixelSize = 20, const char* name = "build://UI/Sans.font")
+    {
+        FontDocumentWriter::Metrics metrics;
+        metrics.pixelSize = pixelSize;
+        metrics.ascent = std::round(float(pixelSize) * 1901.0f / 2048.0f);
+        metrics.descent = -std::round(float(pixelSize) * 483.0f / 2048.0f);
+        metrics.lineAdvance = std::round(float(pixelSize) * 2384.0f / 2048.0f);
+        FontDocumentWriter::FaceRecord record;
+        record.metrics = metrics;
+        record.fileName = sans();
+        record.ranges = {{0, 0xffff}};
+        put(name, FontDocumentWriter::rangesDocument(metrics, {record}));
+        return loadFontSet(name);
+    }
 
     // The characters of a layout's records, markup bits cleared.
     static std::vector<uint32_t> characters(TextLayout& layout)
