@@ -48,6 +48,27 @@ uint32_t packColor(const Kiv::Base::Rgba8& colour)
            uint32_t(colour.alpha) << 24;
 }
 
+// FontSet::getGlyph for a run of references, with the instance of the last
+// one kept.
+struct GlyphLookup {
+    explicit GlyphLookup(const FontSet& set) : mpManager(set.mpManager) {}
+    const Glyph* get(GlyphRef ref)
+    {
+        if (ref == kNoGlyph || !mpManager)
+            return nullptr;
+        const uint16_t index = glyphInstance(ref);
+        if (index != mIndex) {
+            mIndex = index;
+            mpInstance = mpManager->getInstance(index);
+        }
+        return mpInstance ? mpInstance->glyphAt(glyphSlot(ref)) : nullptr;
+    }
+
+    FontManager* mpManager;
+    uint16_t mIndex = kNoFontIndex;
+    FontInstance* mpInstance = nullptr;
+};
+
 void writeVertex(float* position, float* texCoord, uint8_t* colour, float x, float y, float u, float v,
                  uint32_t rgba)
 {
@@ -234,6 +255,9 @@ void TextLayout::reshape(FontSet& set)
     const bool masked = isMasked();
     const bool markup = (mFlags & kFlagMarkup) != 0;
     const bool tabular = (mFlags & kFlagTabularDigits) != 0;
+    const bool wrapping = hasWordWrap();
+    GlyphLookup lookup(set);
+    mMinX = mMinY = mMaxX = mMaxY = 0.0f;
     float penX = 0.0f;
     float penY = 0.0f;
     GlyphRef previous = kNoGlyph;
@@ -250,7 +274,7 @@ void TextLayout::reshape(FontSet& set)
         }
         // Markup is read before the glyph is looked up, so that a font
         // without braces still reads its colours.
-        if (markup) {
+        if (markup && (c == kEscape || c == kOpenBrace)) {
             const uint32_t consumed = readMarkup(i);
             if (consumed > 0) {
                 i += consumed - 1;
@@ -263,7 +287,7 @@ void TextLayout::reshape(FontSet& set)
             glyph = set.findGlyph(kSpace);
         if (glyph == kNoGlyph)
             glyph = set.findGlyph(kReplacement);
-        const Glyph* record = set.getGlyph(glyph);
+        const Glyph* record = lookup.get(glyph);
         if (!record)
             continue;
         if (kerning && previous != kNoGlyph)
@@ -272,11 +296,25 @@ void TextLayout::reshape(FontSet& set)
         const uint32_t colour = coloured ? mColorStack[std::min(mColorDepth, kColorStackDepth) - 1] : 0;
         if (!append(TextGlyph{penX, penY, colour, glyph, coloured ? ch | kTextMarkupBit : ch}))
             break;
+        // Bounds of records that stay where they are (without word wrap
+        // nothing moves them); glyphs without a box take no room.
+        if (!wrapping && record->mWidth > 0.0f && record->mHeight > 0.0f) {
+            mMinX = std::min(mMinX, penX + record->mOffsetX);
+            mMaxX = std::max(mMaxX, penX + record->mOffsetX + record->mWidth);
+            mMinY = std::min(mMinY, penY - set.mAscent);
+            mMaxY = std::max(mMaxY, penY - set.mDescent);
+        }
         if (ch != kZeroWidthSpace) {
             const float advance = tabular && isDigit(ch) ? set.mWidestDigitAdvance : record->mAdvance;
             penX = std::max(penX, penX + mLetterSpacing + advance);
         }
         previous = glyph;
+    }
+    if (!wrapping) {
+        mFlags = uint8_t(mFlags & ~kFlagDirty);
+        if (GlyphAtlas::exists() && set.mKind != kFontBitmap)
+            requestGlyphs();
+        return;
     }
     if (isRightToLeft())
         breakLinesRightToLeft(set);
@@ -540,6 +578,7 @@ uint32_t TextLayout::emitGlyphs(uint32_t rgba, float* positions, float* texCoord
     count = std::min(count, capacity / 6);
     const uint32_t begin = isRightToLeft() ? mCount - count : 0;
     const uint32_t givenAlpha = rgba >> 24;
+    GlyphLookup lookup(*set);
     uint32_t written = 0;
     auto* position = reinterpret_cast<uint8_t*>(positions);
     auto* texCoord = reinterpret_cast<uint8_t*>(texCoords);
@@ -547,7 +586,7 @@ uint32_t TextLayout::emitGlyphs(uint32_t rgba, float* positions, float* texCoord
         const TextGlyph& record = mpGlyphs[i];
         if (characterOf(record) == kZeroWidthSpace || record.mGlyph == kNoGlyph)
             continue;
-        const Glyph* glyph = set->getGlyph(record.mGlyph);
+        const Glyph* glyph = lookup.get(record.mGlyph);
         if (!glyph)
             continue;
         const float x0 = x + (glyph->mOffsetX + record.mX) * scaleX;
