@@ -55,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         return 0;
     }
-    // The path lies in the input, and nothing is invented: the pieces are
-    // never longer than the text after the separator.
+    // The path lies in the input, and nothing is invented: the path, keys
+    // and values together are never longer than the text after the
+    // separator.
     if (factory.mCalls != 1 || url.find(factory.mPath) == std::string_view::npos ||
         factory.mBytes > size - separator - 3)
         __builtin_trap();
