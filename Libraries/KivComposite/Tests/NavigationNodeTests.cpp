@@ -379,6 +379,24 @@ TEST_F(NavigationNodeTest, DestroyingTheNodeDeletesLiveLeavingAndWaitingEntriesO
     mpNav = new NavigationNode();
 }
 
+// A task of the same pass deletes the node before its release job runs:
+// the job, already taken by the pass, must not touch the gone node.
+TEST_F(NavigationNodeTest, DeletedByAnEarlierTaskOfThePassTheJobDoesNothing)
+{
+    postTask(new CallableTask(Callable::fromFunction([](void* nav, void*) { deleteNode(static_cast<Node*>(nav)); },
+                                                     mpNav)));
+    add("A");
+    add("B");
+    mpNav->pop(nullptr, false);
+    ASSERT_EQ(getPostedTaskCount(), 2u);
+    mpNav = nullptr;
+    frames(1);
+    EXPECT_EQ(gDeleted["A"], 1);
+    EXPECT_EQ(gDeleted["B"], 1);
+    EXPECT_EQ(getPostedTaskCount(), 0u);
+    mpNav = new NavigationNode();
+}
+
 // The scene graph deletes its posted tasks unrun when it stops; the node
 // still deletes its waiting entries once, and touches no deleted job.
 TEST_F(NavigationNodeTest, OutlivingTheSceneGraphKeepsNoStaleReleaseJob)
