@@ -7,7 +7,6 @@
 #include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
-#include "KivGameplay/Common/Session/Visibility.h"
 
 namespace Kiv::Gameplay {
 
@@ -17,7 +16,8 @@ uint32_t CClientVisibility::registerClass(ComponentRegistry& registry)
 {
     const uint32_t index = registerComponentClass<CClientVisibility>(registry, "CClientVisibility", kDefaultCapacity);
     registry.setBatchHandler(5, &CClientVisibility::applyFogOfWar);
-    setVisibilityTest(&CClientVisibility::visibilityTest);
+    // The test itself is installed by the client world's start: every role
+    // registers these types, and the dedicated server keeps the engine's rule.
     return index;
 }
 

@@ -2,7 +2,7 @@
 // Two client-side decisions about an actor: whether the local player sees
 // it at all (its representation refuses to show its mesh while the flag is
 // off), and, on the local player's own actor, whether the fog of war is
-// drawn. The registration installs the client's visibility test; once a
+// drawn. The client world's start installs its visibility test; once a
 // frame (phase 5) the local player's fog level switches the level fog.
 #include "KivBase/Components/Component.h"
 
@@ -18,7 +18,7 @@ public:
     static uint32_t sTypeIndex;
     static constexpr uint32_t kDefaultCapacity = 256;
 
-    // Registers the type and its phase-5 batch and installs visibilityTest.
+    // Registers the type and its phase-5 batch.
     static uint32_t registerClass(ComponentRegistry& registry);
     // Phase 5, once a frame: the level fog is on while the fog level of the
     // local player's (slot 0) first CClientVisibility is above 0.
