@@ -1,0 +1,374 @@
+// The animation components of a client actor: the animation set, the
+// locomotion controller, the animation graph component and the single-clip
+// component, on fixture clips in a client world.
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Client/ClientGameplayComponents.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CAnimSet.h"
+#include "KivGameplay/Client/Presentation/CMesh.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/GameplayComponents.h"
+#include "KivRasterizer/Animation/AnimSkeleton.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/AnimGraphFixture.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/Scenarios/ActorScene.h"
+#include "Testing/SkeletonWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace Kiv::Gameplay;
+namespace R = Kiv::Rasterizer;
+using Kiv::Base::hashFnv1a;
+
+namespace {
+
+void registerAnimatedScene(ComponentRegistry& registry)
+{
+    registerGameplayComponents(registry);
+    registerClientComponents(registry);
+}
+
+Kiv::Testing::TestActor animatedActor()
+{
+    Kiv::Testing::TestActor actor;
+    actor.name = "AnimatedActor";
+    return actor;
+}
+
+constexpr const char* kSkeletonUrl = "animtest://Rigs/chain.skel";
+
+// A three-bone chain, each bone 1 up from its parent, where the skeleton
+// cache finds it.
+void putSkeleton(Kiv::Testing::MemoryFileDevice& device)
+{
+    const std::string bytes =
+        Kiv::Testing::skeletonFile(Kiv::Testing::skeletonChain({{0, 0, 0}, {0, 1, 0}, {0, 1, 0}}));
+    Kiv::Base::String hashed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(kSkeletonUrl, hashed));
+    const std::string path = hashed.c_str();
+    device.putFile(path.substr(path.find("://") + 3), bytes);
+}
+
+// The world, the fixture's clips and one actor whose representation holds
+// a mesh and the component under test.
+class AnimationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mScene.loaded());
+        if (!Kiv::VFS::getFileSystem()) {
+            Kiv::VFS::createFileSystem(false);
+            mbMadeFileSystem = true;
+        }
+        mpDevice = new Kiv::Testing::MemoryFileDevice("animtest");
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        putSkeleton(*mpDevice);
+        for (const auto& [name, duration] : std::vector<std::pair<const char*, float>>{
+                 {"idle", 1.0f}, {"idle_b", 1.0f}, {"attack", 1.0f}, {"run", 0.75f}, {"sprint", 0.5f},
+                 {"taunt", 1.0f}, {"taunt_b", 1.0f}, {"run_start", 0.5f}, {"run_stop", 0.5f}})
+            mClips.addClip(name, duration, 0.1f);
+        mpActor = mScene.spawnStandard("AnimatedActor", {0, 0, 0}, {1, 0, 0});
+        ASSERT_NE(mpActor, nullptr);
+        mpRep = createComponent(mpActor, CActorRep::sTypeIndex);
+        ASSERT_NE(mpRep, nullptr);
+        mpMesh = componentAs<CMesh>(createComponent(mpRep, CMesh::sTypeIndex));
+        ASSERT_NE(mpMesh, nullptr);
+    }
+    void TearDown() override
+    {
+        if (mpActor)
+            freeComponent(mpActor->type(), mpActor);
+        if (mbMadeFileSystem)
+            Kiv::VFS::destroyFileSystem();
+    }
+
+    CAnimSet* makeSet()
+    {
+        auto* set = componentAs<CAnimSet>(createComponent(mpRep, CAnimSet::sTypeIndex));
+        if (set)
+            set->attach();
+        return set;
+    }
+    // One world frame of the delta with the set's phase-4 update.
+    void frame(CAnimSet* set, float dt)
+    {
+        mScene.advance(dt);
+        CAnimSet::update(set);
+    }
+    static uint32_t clipHash(const char* name) { return R::AnimationManager::hashClipName(name); }
+    static uint32_t currentClip(const CAnimSet* set)
+    {
+        return set->mpCurrent ? set->mpCurrent->mpResource->mNameHash : 0u;
+    }
+
+    Kiv::Testing::AnimGraphFixture mClips{3};
+    Kiv::Testing::ActorScene mScene{{animatedActor()}, &registerAnimatedScene};
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    bool mbMadeFileSystem = false;
+    CActor* mpActor = nullptr;
+    Component* mpRep = nullptr;
+    CMesh* mpMesh = nullptr;
+};
+
+} // namespace
+
+TEST_F(AnimationTest, TheSetBindsItsListToTheMeshAndUnbindsIt)
+{
+    CAnimSet* set = makeSet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(CAnimSet::sTypeIndex, set->type()->mTypeIndex);
+    EXPECT_EQ(set->mpMesh, mpMesh);
+    EXPECT_EQ(mpMesh->getGeometryInstance()->mpPose, &set->mList);
+    EXPECT_NE(mpMesh->sceneFlags() & kSceneSkinned, 0u);
+    EXPECT_EQ(set->mFlags, 0x7fffcu) << "bits 2 to 18 at start";
+    EXPECT_EQ(set->currentSlot(), CAnimSet::kNoSlot);
+    EXPECT_EQ(set->currentRule(), CAnimSet::kNoRule);
+    set->detach();
+    EXPECT_EQ(mpMesh->getGeometryInstance()->mpPose, nullptr);
+    EXPECT_EQ(set->mpMesh, nullptr);
+}
+
+TEST_F(AnimationTest, ReplayingThePlayingSlotChangesSpeedAndModeUnlessItRestarts)
+{
+    Kiv::Testing::ScopedDrawSequence draws({3 << 29, 0}); // 0.75: the variant, then 0: the primary
+    CAnimSet* set = makeSet();
+    ASSERT_NE(set, nullptr);
+    set->addSlot("idle", "idle", false, 2.0f, 0.25f, 1.0f);
+    set->addSlot("taunt", "taunt", true, 1.0f, 0.25f, 1.0f);
+    set->addVariant("taunt", "taunt_b", 1.0f, 0.25f, 1.0f);
+
+    set->play(hashFnv1a("idle"), 1, 0, 0, 1.0f);
+    R::AnimClipInstance* idle = set->mpCurrent;
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->mWeight, 1.0f) << "nothing to fade from";
+    frame(set, 0.125f);
+    set->play(hashFnv1a("idle"), 0, 0, 0, 1.5f);
+    EXPECT_EQ(set->mpCurrent, idle) << "no restart";
+    EXPECT_EQ(idle->mSpeed, 3.0f);
+    EXPECT_EQ(idle->mPlayMode, 0u);
+    EXPECT_EQ(idle->mTime, 0.25f);
+    EXPECT_EQ(set->mpFading, nullptr);
+
+    set->play(hashFnv1a("taunt"), 0, 0, 0, 1.0f);
+    EXPECT_EQ(currentClip(set), clipHash("taunt_b")) << "the variant the draw chose";
+    R::AnimClipInstance* first = set->mpCurrent;
+    EXPECT_EQ(set->mpFading, idle);
+    set->play(hashFnv1a("taunt"), 0, 0, 0, 1.0f);
+    EXPECT_NE(set->mpCurrent, first) << "a restarting slot starts again";
+    EXPECT_EQ(currentClip(set), clipHash("taunt"));
+    EXPECT_EQ(set->mpFading, first) << "and fades from its last run";
+    EXPECT_EQ(set->mpCurrent->mWeight, 0.0f);
+    EXPECT_EQ(R::AnimClipList::count(&set->mList), 2u) << "the older fading instance went";
+    EXPECT_TRUE(set->isPlaying(hashFnv1a("taunt")));
+    EXPECT_FALSE(set->isPlaying(hashFnv1a("idle")));
+    EXPECT_FALSE(set->isPlaying(hashFnv1a("nothing")));
+}
+
+TEST_F(AnimationTest, ShortAndNegativeFadesCutAndAFadeEndsBelowTheLeastWeight)
+{
+    struct Case {
+        float fade;
+        bool fades;
+    };
+    for (const Case& c : {Case{0.5f, true}, Case{5e-5f, false}, Case{0.0f, false}, Case{-0.3f, false}}) {
+        SCOPED_TRACE(c.fade);
+        CAnimSet* set = makeSet();
+        ASSERT_NE(set, nullptr);
+        set->addSlot("idle", "idle", false, 1.0f, 0.0f, 1.0f);
+        set->addSlot("attack", "attack", false, 1.0f, c.fade, 1.0f);
+        set->play(hashFnv1a("idle"), 1, 0, 0, 1.0f);
+        R::AnimClipInstance* idle = set->mpCurrent;
+        set->play(hashFnv1a("attack"), 0, 0, 0, 1.0f);
+        if (!c.fades) {
+            EXPECT_EQ(set->mpFading, nullptr);
+            EXPECT_EQ(set->mpCurrent->mWeight, 1.0f);
+            EXPECT_EQ(R::AnimClipList::count(&set->mList), 1u);
+            frame(set, 0.125f);
+            EXPECT_EQ(R::AnimClipList::count(&set->mList), 1u);
+        } else {
+            // Weights 0, 0.25, 0.5, 0.75 over four frames, then the fade ends.
+            for (int i = 0; i < 4; ++i) {
+                frame(set, 0.125f);
+                ASSERT_EQ(set->mpFading, idle);
+                EXPECT_FLOAT_EQ(set->mpCurrent->mWeight, 0.25f * float(i));
+                EXPECT_FLOAT_EQ(idle->mWeight, 1.0f - 0.25f * float(i));
+            }
+            frame(set, 0.125f);
+            EXPECT_EQ(set->mpFading, nullptr);
+            EXPECT_EQ(set->mFadeDuration, 0.0f);
+            EXPECT_EQ(R::AnimClipList::count(&set->mList), 1u);
+            EXPECT_EQ(set->mpCurrent->mWeight, 1.0f);
+        }
+        freeComponent(set->type(), set);
+    }
+}
+
+TEST_F(AnimationTest, ChainRulesFireAtTheirTimeAndTheChainedAnimationLoops)
+{
+    struct Case {
+        float time;
+        int frame; // of 1/8 s, at which the rule fires
+    };
+    for (const Case& c : {Case{0.5f, 4}, Case{-0.25f, 6}}) {
+        SCOPED_TRACE(c.time);
+        CAnimSet* set = makeSet();
+        ASSERT_NE(set, nullptr);
+        set->addSlot("attack", "attack", false, 1.0f, 0.0f, 1.0f);
+        set->addSlot("run", "run", false, 1.0f, 0.0f, 1.0f);
+        set->addChainRule("attack_to_run", hashFnv1a("run"), c.time, 0.0f);
+        set->play(hashFnv1a("attack"), 0, 0, hashFnv1a("attack_to_run"), 1.0f);
+        EXPECT_EQ(set->currentRule(), 0);
+        for (int i = 1; i <= c.frame; ++i) {
+            EXPECT_EQ(currentClip(set), clipHash("attack")) << "frame " << i;
+            frame(set, 0.125f);
+        }
+        EXPECT_EQ(currentClip(set), clipHash("run"));
+        EXPECT_EQ(set->mpCurrent->mPlayMode, 1u);
+        EXPECT_EQ(set->mChainedName, hashFnv1a("run"));
+        EXPECT_EQ(set->currentRule(), 0) << "the rule stays current";
+        freeComponent(set->type(), set);
+    }
+}
+
+TEST_F(AnimationTest, AnAliasRedirectsTheChainAndClearingItReplaysTheAskedAnimation)
+{
+    CAnimSet* set = makeSet();
+    ASSERT_NE(set, nullptr);
+    set->addSlot("attack", "attack", false, 1.0f, 0.0f, 1.0f);
+    set->addSlot("run", "run", false, 1.0f, 0.0f, 1.0f);
+    set->addSlot("sprint", "sprint", false, 1.0f, 0.0f, 1.0f);
+    set->addChainRule("attack_to_run", hashFnv1a("run"), 0.25f, 0.0f);
+    set->setAlias("run", "sprint");
+    set->setAlias("run", "nothing"); // not a slot: ignored
+    EXPECT_EQ(set->mAliases[0].mTo, hashFnv1a("sprint"));
+    EXPECT_EQ(set->mAliases[1].mbActive, 0);
+    set->play(hashFnv1a("attack"), 0, 0, hashFnv1a("attack_to_run"), 1.0f);
+    frame(set, 0.125f);
+    frame(set, 0.125f);
+    EXPECT_TRUE(set->isPlaying(hashFnv1a("sprint")));
+    EXPECT_EQ(set->mChainedName, hashFnv1a("run"));
+    set->clearAlias("run");
+    EXPECT_TRUE(set->isPlaying(hashFnv1a("run")));
+    EXPECT_EQ(set->mpCurrent->mPlayMode, 1u);
+    EXPECT_EQ(set->mAliases[0].mbActive, 0);
+}
+
+TEST_F(AnimationTest, AFrozenOrHiddenSetDoesNotAdvance)
+{
+    CAnimSet* set = makeSet();
+    ASSERT_NE(set, nullptr);
+    set->addSlot("idle", "idle", false, 1.0f, 0.0f, 1.0f);
+    set->play(hashFnv1a("idle"), 1, 0, 0, 1.0f);
+    set->freeze(0.3f);
+    frame(set, 0.125f);
+    frame(set, 0.125f);
+    EXPECT_EQ(set->mpCurrent->mTime, 0.0f) << "frozen";
+    frame(set, 0.125f);
+    EXPECT_EQ(set->mpCurrent->mTime, 0.125f) << "the pause time has passed";
+    set->freeze(10.0f);
+    frame(set, 0.125f);
+    EXPECT_EQ(set->mpCurrent->mTime, 0.125f);
+    set->unfreeze();
+    frame(set, 0.125f);
+    EXPECT_EQ(set->mpCurrent->mTime, 0.25f);
+
+    mpMesh->hide();
+    frame(set, 0.125f);
+    EXPECT_EQ(set->mpCurrent->mTime, 0.25f) << "hidden";
+    mpMesh->show();
+    set->detach();
+    frame(set, 0.125f);
+    EXPECT_EQ(set->mpCurrent->mTime, 0.25f) << "no mesh bound";
+}
+
+TEST_F(AnimationTest, FullTablesIgnoreFurtherAdditions)
+{
+    CAnimSet* set = makeSet();
+    ASSERT_NE(set, nullptr);
+    for (uint32_t i = 0; i < CAnimSet::kSlotCount; ++i)
+        set->addSlot(("slot" + std::to_string(i)).c_str(), "idle", true, 1.0f, 0.0f, 1.0f);
+    set->addSlot("one_more", "idle", true, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(set->findSlot(hashFnv1a("one_more")), nullptr);
+    for (int i = 0; i < 5; ++i)
+        set->addVariant("slot0", "idle_b", 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(set->findSlot(hashFnv1a("slot0"))->variantCount(), 4u);
+    EXPECT_TRUE(set->findSlot(hashFnv1a("slot0"))->restarts()) << "the count keeps the restart bit";
+    set->addVariant("not_a_slot", "idle_b", 1.0f, 0.0f, 1.0f);
+    for (uint32_t i = 0; i <= CAnimSet::kChainRuleCount; ++i)
+        set->addChainRule(("rule" + std::to_string(i)).c_str(), hashFnv1a("slot0"), 0.5f, 0.0f);
+    EXPECT_EQ(set->mRules[CAnimSet::kChainRuleCount - 1].mNameHash, hashFnv1a("rule14"));
+    set->play(hashFnv1a("slot1"), 0, 0, hashFnv1a("rule15"), 1.0f);
+    EXPECT_EQ(set->currentRule(), CAnimSet::kNoRule) << "the sixteenth rule was not added";
+    for (uint32_t i = 0; i <= CAnimSet::kAliasCount; ++i)
+        set->setAlias(("slot" + std::to_string(i)).c_str(), "slot10");
+    for (const CAnimSet::Alias& alias : set->mAliases)
+        EXPECT_NE(alias.mFrom, hashFnv1a("slot4"));
+}
+
+TEST_F(AnimationTest, MissingClipsLeaveSlotsEmptyAndPlayNothing)
+{
+    CAnimSet* set = makeSet();
+    ASSERT_NE(set, nullptr);
+    mClips.manager()->clearLoader();
+    set->addSlot("ghost", "ghost", true, 1.0f, 0.0f, 1.0f);
+    mClips.manager()->setLoader(&mClips);
+    set->play(hashFnv1a("ghost"), 1, 0, 0, 1.0f);
+    EXPECT_EQ(set->mpCurrent, nullptr);
+    EXPECT_FALSE(set->isBusy());
+    set->addSlot("idle", "idle", true, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(set->mSlots[0].mNameHash, hashFnv1a("idle")) << "the empty record was taken again";
+}
+
+TEST_F(AnimationTest, BoneTransformsComeFromTheSkeletonAndTheMesh)
+{
+    CAnimSet* set = makeSet();
+    ASSERT_NE(set, nullptr);
+    float matrix[16] = {};
+    EXPECT_FALSE(set->getBoneTransform(matrix, R::AnimSkeleton::hashBoneName("bone2"), false)) << "no skeleton";
+    set->setSkeleton(kSkeletonUrl);
+    ASSERT_NE(set->mpSkeleton, nullptr);
+    ASSERT_EQ(set->mpSkeleton->mBoneCount, 3u);
+    EXPECT_FALSE(set->getBoneTransform(matrix, R::AnimSkeleton::hashBoneName("nobody"), false));
+    // Without clips the chain's pose is its bind pose: bone 2 stands 2 up.
+    const uint32_t bone = set->mpSkeleton->mpNameHashes[2];
+    ASSERT_TRUE(set->getBoneTransform(matrix, bone, false));
+    float local[16];
+    std::copy(matrix, matrix + 16, local);
+    const float moved[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, -4, 1};
+    mpMesh->setTransform(moved);
+    ASSERT_TRUE(set->getBoneTransform(matrix, bone, true));
+    EXPECT_FLOAT_EQ(matrix[12], local[12] + 10.0f);
+    EXPECT_FLOAT_EQ(matrix[13], local[13]);
+    EXPECT_FLOAT_EQ(matrix[14], local[14] - 4.0f);
+    EXPECT_EQ(matrix[15], 1.0f);
+    EXPECT_EQ(matrix[3], 0.0f);
+}
+
+TEST_F(AnimationTest, InitWithClipLoopsOneClipAndTheSetGivesEverythingBack)
+{
+    const uint32_t liveResources = mClips.manager()->liveResources();
+    const uint32_t liveInstances = mClips.manager()->liveInstances();
+    const size_t skeletons = R::AnimSkeletonCache::count();
+    CAnimSet* set = componentAs<CAnimSet>(createComponent(mpRep, CAnimSet::sTypeIndex));
+    ASSERT_NE(set, nullptr);
+    set->initWithClip(kSkeletonUrl, "idle");
+    EXPECT_EQ(set->mpMesh, mpMesh);
+    EXPECT_TRUE(set->isPlaying(hashFnv1a("idle")));
+    EXPECT_EQ(set->mpCurrent->mPlayMode, 1u);
+    EXPECT_TRUE(set->isBusy()) << "a loop never finishes";
+    EXPECT_EQ(R::AnimSkeletonCache::count(), skeletons + 1);
+    freeComponent(set->type(), set);
+    EXPECT_EQ(mClips.manager()->liveResources(), liveResources);
+    EXPECT_EQ(mClips.manager()->liveInstances(), liveInstances);
+    EXPECT_EQ(R::AnimSkeletonCache::count(), skeletons);
+    EXPECT_EQ(mpMesh->getGeometryInstance()->mpPose, nullptr);
+}
