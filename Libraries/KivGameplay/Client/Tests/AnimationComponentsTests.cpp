@@ -6,10 +6,13 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CAnimController.h"
 #include "KivGameplay/Client/Presentation/CAnimSet.h"
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivRasterizer/Animation/AnimSkeleton.h"
 #include "KivVFS/FileSystem.h"
@@ -371,4 +374,164 @@ TEST_F(AnimationTest, InitWithClipLoopsOneClipAndTheSetGivesEverythingBack)
     EXPECT_EQ(mClips.manager()->liveInstances(), liveInstances);
     EXPECT_EQ(R::AnimSkeletonCache::count(), skeletons);
     EXPECT_EQ(mpMesh->getGeometryInstance()->mpPose, nullptr);
+}
+
+namespace {
+
+// The representation's set as the actor definitions fill it: every slot
+// restarts; the run starts through a chain rule into the looping run.
+CAnimSet* locomotionSet(CAnimSet* set)
+{
+    if (!set)
+        return nullptr;
+    set->addSlot("idle", "idle", true, 1.0f, 0.125f, 1.0f);
+    set->addVariant("idle", "idle_b", 1.0f, 0.125f, 1.0f);
+    set->addSlot("run_start", "run_start", true, 1.0f, 0.125f, 1.0f);
+    set->addSlot("run", "run", true, 1.0f, 0.125f, 1.0f);
+    set->addSlot("run_stop", "run_stop", true, 1.0f, 0.125f, 1.0f);
+    set->addSlot("taunt", "taunt", true, 1.0f, 0.125f, 1.0f);
+    set->addChainRule("idle_to_run", hashFnv1a("run"), -0.125f, 0.125f);
+    set->addChainRule("run_to_idle", hashFnv1a("idle"), -0.125f, 0.125f);
+    return set;
+}
+
+} // namespace
+
+class AnimControllerTest : public AnimationTest {
+protected:
+    void SetUp() override
+    {
+        AnimationTest::SetUp();
+        mpSet = locomotionSet(makeSet());
+        ASSERT_NE(mpSet, nullptr);
+        mpMover = static_cast<MovementController*>(
+            createComponent(mpActor, CMovementControllerAuthoritative::sTypeIndex));
+        ASSERT_NE(mpMover, nullptr);
+        mpController = componentAs<CAnimController>(createComponent(mpRep, CAnimController::sTypeIndex));
+        ASSERT_NE(mpController, nullptr);
+        mpController->attach();
+    }
+    // A frame as the phases run it: the set in phase 4, the controller in 5.
+    void step(float dt = 0.125f)
+    {
+        frame(mpSet, dt);
+        CAnimController::update(mpController);
+    }
+    bool playing(const char* name) const { return mpSet->isPlaying(hashFnv1a(name)); }
+
+    CAnimSet* mpSet = nullptr;
+    MovementController* mpMover = nullptr;
+    CAnimController* mpController = nullptr;
+};
+
+TEST_F(AnimControllerTest, AttachPlaysIdleAndKeepsTheActor)
+{
+    EXPECT_EQ(mpController->mpSet, mpSet);
+    EXPECT_EQ(mpController->mActor.resolve(), mpActor);
+    EXPECT_TRUE(playing("idle"));
+    EXPECT_EQ(mpSet->mpCurrent->mPlayMode, 1u);
+    mpController->detach();
+    EXPECT_EQ(mpController->mpSet, nullptr);
+}
+
+TEST_F(AnimControllerTest, ARunStartsChainsIntoTheLoopAndReplaysNothingWhileMoving)
+{
+    mpMover->mbMoving = 1;
+    step();
+    EXPECT_TRUE(playing("run_start"));
+    EXPECT_EQ(mpSet->currentRule(), 0);
+    R::AnimClipInstance* start = mpSet->mpCurrent;
+    for (int i = 0; i < 2; ++i) {
+        step();
+        EXPECT_EQ(mpSet->mpCurrent, start) << "frame " << i;
+    }
+    step(); // 0.5 s clip, rule 0.125 s before its end: at 0.375 s
+    EXPECT_TRUE(playing("run"));
+    R::AnimClipInstance* loop = mpSet->mpCurrent;
+    for (int i = 0; i < 20; ++i)
+        step();
+    EXPECT_EQ(mpSet->mpCurrent, loop) << "the looping run is never replayed";
+}
+
+TEST_F(AnimControllerTest, StoppingDuringTheRunStartPlaysTheRunStopAtOnce)
+{
+    mpMover->mbMoving = 1;
+    step();
+    ASSERT_TRUE(playing("run_start"));
+    mpMover->mbMoving = 0;
+    step();
+    EXPECT_TRUE(playing("run_stop"));
+    EXPECT_EQ(mpSet->currentRule(), 1);
+    // Its rule chains back into a looping idle before its end.
+    for (int i = 0; i < 4; ++i)
+        step();
+    EXPECT_TRUE(playing("idle"));
+}
+
+TEST_F(AnimControllerTest, ATauntHoldsBackRunAndIdleUntilItEnds)
+{
+    mpSet->play(hashFnv1a("taunt"), 0, 0, 0, 1.0f);
+    mpMover->mbMoving = 1;
+    for (int i = 0; i < 7; ++i) {
+        step();
+        EXPECT_TRUE(playing("taunt")) << "frame " << i;
+    }
+    step(); // the 1 s taunt ends: the set is no longer busy, but it taunts still
+    EXPECT_TRUE(playing("idle")) << "only an idle may follow";
+    step();
+    EXPECT_TRUE(playing("run_start")) << "no longer taunting: the run starts";
+}
+
+TEST_F(AnimControllerTest, AScaleChangeRescalesTheMovementSlots)
+{
+    struct Case {
+        double scale;
+        float speed;
+    };
+    for (const Case& c : {Case{2.0, 0.5f}, Case{0.5, 2.0f}, Case{0.0, 0.0f}, Case{-1.0, 0.0f}}) {
+        SCOPED_TRACE(c.scale);
+        sendToSubtree(mpActor, false, CAnimController::kMsgScaleChanged, c.scale);
+        for (const char* slot : {"run_start", "run"})
+            EXPECT_EQ(mpSet->findSlot(hashFnv1a(slot))->mSpeedScale, c.speed) << slot;
+        EXPECT_EQ(mpSet->findSlot(hashFnv1a("idle"))->mSpeedScale, 1.0f);
+        EXPECT_EQ(mpSet->findSlot(hashFnv1a("taunt"))->mSpeedScale, 1.0f);
+    }
+}
+
+TEST_F(AnimControllerTest, AFreezeHoldsTheControllerAndTheSetAndAThawEndsBoth)
+{
+    const float time = mpSet->mpCurrent->mTime;
+    sendToSubtree(mpActor, false, CAnimController::kMsgFreezeAnimation, int32_t(1), 1.5);
+    mpMover->mbMoving = 1;
+    for (int i = 0; i < 4; ++i) {
+        step();
+        EXPECT_TRUE(playing("idle")) << "nothing chosen while frozen";
+        EXPECT_EQ(mpSet->mpCurrent->mTime, time) << "the set does not advance";
+    }
+    sendToSubtree(mpActor, false, CAnimController::kMsgFreezeAnimation, int32_t(0), 0.0);
+    EXPECT_EQ(mpController->mLockedUntil, 0.0f);
+    EXPECT_EQ(mpSet->mPausedUntil, 0.0f);
+    step();
+    EXPECT_TRUE(playing("run_start"));
+}
+
+TEST_F(AnimControllerTest, SkippedActorsAndTheOwnActorsIdle)
+{
+    changeWorldFlags(mpActor, CAnimController::kFlagSkipController, true);
+    mpMover->mbMoving = 1;
+    step();
+    EXPECT_TRUE(playing("idle")) << "the controller is skipped";
+    changeWorldFlags(mpActor, CAnimController::kFlagSkipController, false);
+    mpMover->mbMoving = 0;
+    // A finished play-once idle with the own-actor flag is not replayed.
+    changeWorldFlags(mpActor, CAnimController::kFlagOwnActor, true);
+    mpSet->play(hashFnv1a("idle"), 0, 0, 0, 1.0f);
+    R::AnimClipInstance* idle = mpSet->mpCurrent;
+    for (int i = 0; i < 10; ++i)
+        step();
+    EXPECT_EQ(mpSet->mpCurrent, idle);
+    changeWorldFlags(mpActor, CAnimController::kFlagOwnActor, false);
+    step();
+    EXPECT_NE(mpSet->mpCurrent, idle) << "without the flag a new idle starts";
+    EXPECT_TRUE(playing("idle"));
 }
