@@ -4,7 +4,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivGameplay/Client/Presentation/AnimBoneMatrix.h"
+#include "KivGameplay/Client/Presentation/AnimSource.h"
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivRasterizer/Animation/AnimSkeleton.h"
@@ -83,24 +83,13 @@ CAnimSet::~CAnimSet()
 
 void CAnimSet::attach()
 {
-    Component* parent = this->parent();
-    CMesh* mesh = componentAs<CMesh>(parent);
-    if (!mesh && parent)
-        mesh = findChild<CMesh>(parent);
-    if (!mesh)
-        return;
-    mpMesh = mesh;
-    mesh->setSkinned(true);
-    mesh->getGeometryInstance()->mpPose = &mList;
+    if (CMesh* mesh = bindAnimationSource(this, &mList))
+        mpMesh = mesh;
 }
 
 void CAnimSet::detach()
 {
-    if (!mpMesh)
-        return;
-    Kiv::Rasterizer::MeshBinding* binding = mpMesh->getGeometryInstance();
-    if (binding->mpPose == &mList)
-        binding->mpPose = nullptr;
+    unbindAnimationSource(mpMesh, &mList);
     mpMesh = nullptr;
 }
 

@@ -1,11 +1,22 @@
 #pragma once
-// A bone of an animated pose as a 4x4 matrix, shared by the animation
-// components that answer bone transforms (attachments, effect placement).
+// What the animation components share: a clip list bound as the animation
+// source of a mesh's geometry instance, and a bone of the pose as a matrix
+// (for attachments and effect placement).
 #include "KivRasterizer/Animation/AnimClipList.h"
 
 #include <cstdint>
 
 namespace Kiv::Gameplay {
+
+class CMesh;
+class Component;
+
+// The component's parent when that is a CMesh, else the first CMesh among
+// the parent's children, switched to the skinned engine with the list as its
+// animation source; null (nothing bound) when there is none.
+CMesh* bindAnimationSource(Component* component, Kiv::Rasterizer::AnimClipList* list);
+// Clears the mesh's animation source when it is the list; null does nothing.
+void unbindAnimationSource(CMesh* mesh, const Kiv::Rasterizer::AnimClipList* list);
 
 // Samples the bone of the name hash from the list in model space and writes
 // its matrix: the rotation's axis rows scaled by the matching scale

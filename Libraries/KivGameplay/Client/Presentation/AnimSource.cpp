@@ -1,4 +1,7 @@
-#include "KivGameplay/Client/Presentation/AnimBoneMatrix.h"
+#include "KivGameplay/Client/Presentation/AnimSource.h"
+
+#include "KivGameplay/Client/Presentation/CMesh.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 #include "KivBase/Math/Matrix4.h"
 
@@ -10,6 +13,28 @@ namespace Kiv::Gameplay {
 using Kiv::Rasterizer::AnimClipList;
 using Kiv::Rasterizer::AnimSkeleton;
 using Kiv::Rasterizer::AnimTransform;
+
+CMesh* bindAnimationSource(Component* component, AnimClipList* list)
+{
+    Component* parent = component ? component->parent() : nullptr;
+    CMesh* mesh = componentAs<CMesh>(parent);
+    if (!mesh && parent)
+        mesh = findChild<CMesh>(parent);
+    if (!mesh)
+        return nullptr;
+    mesh->setSkinned(true);
+    mesh->getGeometryInstance()->mpPose = list;
+    return mesh;
+}
+
+void unbindAnimationSource(CMesh* mesh, const AnimClipList* list)
+{
+    if (!mesh)
+        return;
+    Kiv::Rasterizer::MeshBinding* binding = mesh->getGeometryInstance();
+    if (binding->mpPose == list)
+        binding->mpPose = nullptr;
+}
 
 bool sampleBoneMatrix(const AnimClipList* list, uint32_t boneHash, const float* world, float* out)
 {
