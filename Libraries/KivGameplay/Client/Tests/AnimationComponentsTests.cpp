@@ -7,7 +7,9 @@
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
+#include "KivGameplay/Client/Presentation/CAnimGraph.h"
 #include "KivGameplay/Client/Presentation/CAnimSet.h"
+#include "KivGameplay/Client/Presentation/CAnimation.h"
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -534,4 +536,144 @@ TEST_F(AnimControllerTest, SkippedActorsAndTheOwnActorsIdle)
     step();
     EXPECT_NE(mpSet->mpCurrent, idle) << "without the flag a new idle starts";
     EXPECT_TRUE(playing("idle"));
+}
+
+namespace {
+
+// A graph definition as design data holds it: a start node of one clip, a
+// random node over two files and its own clip, and a parameter.
+struct GraphData {
+    AnimGraphParam speed{"speed", 0.5f};
+    const AnimGraphParam* parameters[2] = {&speed, nullptr};
+    AnimRandomFiles first{"run", 1.0f, 0.0f, 0.0f, 3.0f};
+    AnimRandomFiles second{"sprint", 1.0f, 0.0f, 0.0f, 1.0f};
+    const AnimRandomFiles* files[3] = {&first, &second, nullptr};
+    const AnimRandomFiles* noFiles[1] = {nullptr};
+    AnimGraphClip start{"start", 1, 0x105, 2, "idle", 1.0f, 0.25f, 0.0f, 1.0f, noFiles, 0};
+    AnimGraphClip moving{"moving", 1, 0, 0xff, "taunt", 2.0f, 0.0f, 0.0f, 1.0f, files, 1};
+    const AnimGraphClip* nodes[3] = {&start, &moving, nullptr};
+    AnimGraphTuning tuning{parameters, nodes};
+};
+
+} // namespace
+
+TEST_F(AnimationTest, AGraphBuildsItsNodesAndListsTheStartNodeAtOnce)
+{
+    GraphData data;
+    auto* graph = componentAs<CAnimGraph>(createComponent(mpRep, CAnimGraph::sTypeIndex));
+    ASSERT_NE(graph, nullptr);
+    graph->build(kSkeletonUrl, &data.tuning, hashFnv1a("HeroGraph"), hashFnv1a("start"));
+    EXPECT_EQ(graph->getNameHash(), hashFnv1a("HeroGraph"));
+    ASSERT_EQ(R::AnimClipList::count(&graph->mList), 1u);
+    const R::AnimClipInstance* start = graph->mList.mpInstances[0];
+    EXPECT_EQ(start->mpResource->mNameHash, clipHash("idle"));
+    EXPECT_EQ(start->mTime, 0.25f) << "raised to the start trim";
+    EXPECT_EQ(start->mSyncGroup, 0x05) << "the group is cut to a byte";
+    EXPECT_EQ(start->mSpeedGroup, 2);
+    EXPECT_EQ(graph->mPlayer.graphParameters().get(hashFnv1a("speed")), 0.5f);
+    auto* random = dynamic_cast<R::AnimRandomNode*>(graph->findNode(hashFnv1a("moving")));
+    ASSERT_NE(random, nullptr);
+    ASSERT_EQ(random->entries().size(), 3u) << "two files and the node's own clip";
+    EXPECT_FLOAT_EQ(random->entries()[0].mWeight, 0.6f);
+    EXPECT_EQ(random->entries()[2].mpInstance->mSpeed, 2.0f);
+    EXPECT_EQ(graph->mpFirstMesh, mpMesh);
+    EXPECT_EQ(mpMesh->getGeometryInstance()->mpPose, &graph->mList);
+    EXPECT_NE(mpMesh->sceneFlags() & kSceneSkinned, 0u);
+}
+
+TEST_F(AnimationTest, AGraphSlotIsMadeOnceAndFoundByItsName)
+{
+    GraphData data;
+    auto* graph = componentAs<CAnimGraph>(createComponent(mpRep, CAnimGraph::sTypeIndex));
+    ASSERT_NE(graph, nullptr);
+    graph->build(kSkeletonUrl, &data.tuning, 1, hashFnv1a("start"));
+    const R::AnimNodeContext context = graph->mPlayer.makeContext();
+    graph->connect(hashFnv1a("body"), hashFnv1a("nobody"), context, false);
+    auto* slot = dynamic_cast<R::AnimSlotNode*>(graph->findNode(hashFnv1a("body")));
+    ASSERT_NE(slot, nullptr) << "an unknown child still makes the slot";
+    EXPECT_EQ(slot->child(), nullptr);
+    graph->connect(hashFnv1a("body"), hashFnv1a("start"), context, false);
+    EXPECT_EQ(graph->findNode(hashFnv1a("body")), slot);
+    EXPECT_EQ(slot->child(), graph->findNode(hashFnv1a("start")));
+    EXPECT_EQ(graph->findNode(hashFnv1a("absent")), nullptr);
+
+    // Driven as the game's controller drives it; a frozen graph stands still.
+    graph->mPlayer.setRoot(slot);
+    mScene.advance(0.125f);
+    graph->update(0.125f);
+    ASSERT_EQ(R::AnimClipList::count(&graph->mList), 1u);
+    const float time = graph->mList.mpInstances[0]->mTime;
+    graph->freeze(1.0f);
+    graph->mList.mCount = 0;
+    mScene.advance(0.125f);
+    graph->update(0.125f);
+    EXPECT_EQ(R::AnimClipList::count(&graph->mList), 0u) << "not evaluated";
+    graph->unfreeze();
+    graph->update(0.125f);
+    ASSERT_EQ(R::AnimClipList::count(&graph->mList), 1u);
+    EXPECT_FLOAT_EQ(graph->mList.mpInstances[0]->mTime, time + 0.125f);
+}
+
+TEST_F(AnimationTest, AGraphGivesBackItsSkeletonClipsAndInstances)
+{
+    const uint32_t liveResources = mClips.manager()->liveResources();
+    const uint32_t liveInstances = mClips.manager()->liveInstances();
+    const size_t skeletons = R::AnimSkeletonCache::count();
+    GraphData data;
+    auto* graph = componentAs<CAnimGraph>(createComponent(mpRep, CAnimGraph::sTypeIndex));
+    ASSERT_NE(graph, nullptr);
+    graph->build(kSkeletonUrl, &data.tuning, 1, hashFnv1a("start"));
+    graph->connect(hashFnv1a("body"), hashFnv1a("moving"), graph->mPlayer.makeContext(), false);
+    EXPECT_EQ(mClips.manager()->liveInstances(), liveInstances + 4);
+    EXPECT_GT(mClips.manager()->liveResources(), liveResources);
+    EXPECT_EQ(R::AnimSkeletonCache::count(), skeletons + 1);
+    freeComponent(graph->type(), graph);
+    EXPECT_EQ(mClips.manager()->liveResources(), liveResources);
+    EXPECT_EQ(mClips.manager()->liveInstances(), liveInstances);
+    EXPECT_EQ(R::AnimSkeletonCache::count(), skeletons);
+    EXPECT_EQ(mpMesh->getGeometryInstance()->mpPose, nullptr);
+
+    // A definition missing from the pool builds an empty graph.
+    auto* empty = componentAs<CAnimGraph>(createComponent(mpRep, CAnimGraph::sTypeIndex));
+    ASSERT_NE(empty, nullptr);
+    empty->build(kSkeletonUrl, nullptr, 2, hashFnv1a("start"));
+    EXPECT_EQ(R::AnimClipList::count(&empty->mList), 0u);
+    EXPECT_EQ(empty->findNode(hashFnv1a("start")), nullptr);
+    float matrix[16];
+    EXPECT_FALSE(empty->getBoneTransform(matrix, R::AnimSkeleton::hashBoneName("nobody"), true));
+    EXPECT_TRUE(empty->getBoneTransform(matrix, empty->mList.mpSkeleton->mpNameHashes[1], true));
+}
+
+TEST_F(AnimationTest, ASingleClipStartsAtItsFractionAndAReplayReplacesIt)
+{
+    auto* animation = componentAs<CAnimation>(createComponent(mpRep, CAnimation::sTypeIndex));
+    ASSERT_NE(animation, nullptr);
+    animation->attach();
+    EXPECT_EQ(mpMesh->getGeometryInstance()->mpPose, &animation->mList);
+    animation->setClip(kSkeletonUrl, "idle");
+    animation->play(1, 2.0f, 0.5f, 0.0f, 0.0f, 0.5f);
+    ASSERT_NE(animation->mpInstance, nullptr);
+    EXPECT_EQ(animation->mpInstance->mTime, 0.5f) << "half of the 1 s clip";
+    EXPECT_EQ(animation->mpInstance->mWeight, 0.5f);
+    mScene.advance(0.125f);
+    CAnimation::update(animation);
+    EXPECT_EQ(animation->mpInstance->mTime, 0.75f);
+    const uint32_t live = mClips.manager()->liveInstances();
+    animation->play(0, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(R::AnimClipList::count(&animation->mList), 1u) << "replaced, not blended";
+    EXPECT_EQ(mClips.manager()->liveInstances(), live);
+    EXPECT_EQ(animation->mpInstance->mTime, 0.0f);
+    freeComponent(animation->type(), animation);
+    EXPECT_EQ(mpMesh->getGeometryInstance()->mpPose, nullptr);
+
+    // Not beside a mesh: the clip advances and drives nothing.
+    auto* loose = componentAs<CAnimation>(createComponent(mpActor, CAnimation::sTypeIndex));
+    ASSERT_NE(loose, nullptr);
+    loose->attach();
+    EXPECT_EQ(loose->mpMesh, nullptr);
+    loose->setClip(kSkeletonUrl, "idle");
+    loose->play(1, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    mScene.advance(0.125f);
+    CAnimation::update(loose);
+    EXPECT_EQ(loose->mpInstance->mTime, 0.125f);
 }
