@@ -1124,6 +1124,10 @@ int main(int argc, char** argv)
         {"probetext", probeTextSeeds()},
         {"fontdocument", fontDocumentSeeds()},
         {"fogoccluders", fogOccluderSeeds()},
+        {"deeplink", {{"host-and-repeat", "x://a.b/c/d?k=v&k=w"}, {"path", "x://c/d"}, {"port", "x://host:80"},
+                      {"bare-keys", "x://p?a&b="}, {"empty-key", "x://p?=v"}, {"ampersands", "x://p?a=1&&b=2&"},
+                      {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
+                      {"goto", "solvane://goto?screen=store&tab=2"}, {"no-scheme", "p?a=b"}}},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);
