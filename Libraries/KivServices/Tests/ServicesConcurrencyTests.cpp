@@ -3,10 +3,13 @@
 // events arrive in the order it posted them.
 #include "KivServices/CloudStorageManager.h"
 #include "KivServices/GameConnectManager.h"
+#include "KivServices/Services.h"
+#include "Platform/GameKit/GameKitHost.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,4 +127,56 @@ TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrde
     }
     EXPECT_EQ(game.queuedCount(), 0u);
     EXPECT_EQ(cloud.queuedCount(), 0u);
+}
+
+namespace {
+
+class StartListener : public GameConnectListener, public CloudStorageListener {
+public:
+    void onSignedIn(const Kiv::Base::String& playerId, const Kiv::Base::WString& alias, const Kiv::Base::String&,
+                    const GameConnectExtras&) override
+    {
+        mPlayer = playerId + " " + alias.str();
+        ++mSignIns;
+    }
+    void onFriendsLoaded(const GameConnectFriends&) override { ++mFriendLoads; }
+    void onStorageReady() override { ++mReadies; }
+
+    std::string mPlayer;
+    int mSignIns = 0;
+    int mFriendLoads = 0;
+    int mReadies = 0;
+};
+
+} // namespace
+
+TEST(ServicesConcurrency, StandInCallbacksReachListenersOnTheTickThread)
+{
+    Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in");
+    Kiv::Platform::GameKitHost::setValue("gc_player", "P1");
+    Kiv::Platform::GameKitHost::setValue("gc_alias", "Ada");
+    servicesStart(kServiceGameConnect | kServiceCloudStorage);
+    StartListener listener;
+    serviceGameConnectAddListener(&listener);
+    serviceCloudStorageAddListener(&listener);
+    // Ticks while the stand-ins' callback threads answer; once signed in,
+    // another thread asks for friends, whose answer comes from the callback
+    // thread again.
+    std::thread asker;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((listener.mFriendLoads == 0 || listener.mReadies == 0) && std::chrono::steady_clock::now() < deadline) {
+        servicesTick();
+        if (listener.mSignIns == 1 && !asker.joinable())
+            asker = std::thread([] { serviceGameConnect()->clearFriends(); });
+        std::this_thread::yield();
+    }
+    if (asker.joinable())
+        asker.join();
+    servicesTick();
+    EXPECT_EQ(listener.mPlayer, "P1 Ada");
+    EXPECT_EQ(listener.mSignIns, 1);
+    EXPECT_EQ(listener.mFriendLoads, 1);
+    EXPECT_EQ(listener.mReadies, 1);
+    servicesStop();
+    Kiv::Platform::GameKitHost::reset();
 }
