@@ -1051,6 +1051,25 @@ Seeds fontDocumentSeeds()
             {"ranges", Writer::rangesDocument(metrics, {latin, rest})}};
 }
 
+// Text layouts: flags, alignment and wrap width, language and limit, then
+// UTF-16 code units.
+Seeds textLayoutSeeds()
+{
+    auto seed = [](uint8_t flags, uint8_t layout, uint8_t extra, const std::u16string& text) {
+        std::string out{char(flags), char(layout), char(extra)};
+        for (char16_t unit : text) {
+            out.push_back(char(unit & 0xff));
+            out.push_back(char(unit >> 8));
+        }
+        return out;
+    };
+    return {{"markup", seed(0x04, 0x00, 0x00, u"{255,0,0,255}red{\\}blue \\{brace}")},
+            {"wrapped", seed(0x1c, 0xa3, 0x00, u"Justified words wrap\nat the width")},
+            {"japanese", seed(0x0c, 0x51, 0x00, u"\u65e5\u672c\u8a9e\u3002\u3042\u3083\u300d\u3044")},
+            {"arabic", seed(0x0c, 0x40, 0x07, u"\u0627\u0628 \u062a\u062b")},
+            {"masked", seed(0x01, 0x00, 0x0a, std::u16string(u"secret\u00a0") + char16_t(0xd800))}};
+}
+
 // Fog occluders: sources, then polygons as a point count and points.
 Seeds fogOccluderSeeds()
 {
@@ -1124,6 +1143,7 @@ int main(int argc, char** argv)
         {"probetext", probeTextSeeds()},
         {"fontdocument", fontDocumentSeeds()},
         {"fogoccluders", fogOccluderSeeds()},
+        {"textlayout", textLayoutSeeds()},
         {"deeplink", {{"host-and-repeat", "x://a.b/c/d?k=v&k=w"}, {"path", "x://c/d"}, {"port", "x://host:80"},
                       {"bare-keys", "x://p?a&b="}, {"empty-key", "x://p?=v"}, {"ampersands", "x://p?a=1&&b=2&"},
                       {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},

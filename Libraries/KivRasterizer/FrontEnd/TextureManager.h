@@ -32,13 +32,28 @@ constexpr uint32_t kTextureRecordCount = 2048;
 constexpr uint32_t kTextureHandleCount = 4096;
 // A mip-skip request asking for the automatic rule.
 constexpr int8_t kAutomaticMipSkip = -1;
+// The request of a texture's reduced-resolution variant: its finest level
+// left out.
+constexpr int8_t kReducedVariantMipSkip = 1;
 // The sampler byte of ramp textures: address modes 2, linear filter.
 constexpr uint8_t kRampSampler = 0x1a;
 
-// One region record of a texture file; it begins with the name hash.
+// One region record of a texture file (an atlas sub-image): the name hash,
+// then x, y, width and height in texels of the page, y from the top.
 struct TextureRegion {
     uint32_t mNameHash;
     uint8_t mRest[8];
+
+    uint16_t x() const { return field(0); }
+    uint16_t y() const { return field(1); }
+    uint16_t width() const { return field(2); }
+    uint16_t height() const { return field(3); }
+
+private:
+    uint16_t field(uint32_t index) const
+    {
+        return uint16_t(mRest[index * 2] | mRest[index * 2 + 1] << 8);
+    }
 };
 static_assert(sizeof(TextureRegion) == 12);
 

@@ -1,7 +1,14 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
+#define KIV_USES_CONSTANTS
 #define KIV_USES_TEXTURE0
 #include "../ShaderBindings.glsl"
 layout(location = 0) in vec2 vUv;
+layout(location = 1) in vec4 vColor;
 layout(location = 0) out vec4 oColor;
-void main() { oColor = texture(uTexture0, vUv); }
+// The texture's shape filled with the vertex colour.
+void main()
+{
+    float alpha = texture(uTexture0, vUv).a * vColor.a;
+    oColor = vec4(vColor.rgb * alpha, alpha);
+}

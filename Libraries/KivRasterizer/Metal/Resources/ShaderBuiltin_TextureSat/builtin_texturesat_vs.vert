@@ -3,9 +3,12 @@
 #define KIV_USES_TRANSFORM
 #define KIV_USES_VERTEX_INPUTS
 #include "../ShaderBindings.glsl"
+layout(location = 4) in vec4 aColor;
 layout(location = 0) out vec2 vUv;
+layout(location = 1) out vec4 vColor;
 void main()
 {
     gl_Position = aPosition * uModelViewProjection;
     vUv = kivImageCoordinate(aTexCoord);
+    vColor = aColor;
 }
