@@ -43,7 +43,7 @@ inline void setCrowdCapacities(Kiv::Gameplay::ComponentRegistry& registry)
 // (schema, blocks, archetypes, definitions) runs; engine-only benchmarks go
 // without it.
 inline Kiv::Testing::RoleWorldOptions worldOptions(
-    void (*capacities)(Kiv::Gameplay::ComponentRegistry&) = &setPlayerCapacity, uint32_t blockBytes = 16u << 20,
+    void (*capacities)(Kiv::Gameplay::ComponentRegistry&) = &setPlayerCapacity, uint32_t blockBytes = 24u << 20,
     bool session = true)
 {
     Kiv::Testing::RoleWorldOptions options;

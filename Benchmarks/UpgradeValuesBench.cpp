@@ -32,7 +32,7 @@ using namespace Kiv::Gameplay;
 
 namespace {
 
-constexpr uint32_t kWorldBlock = 16u << 20;
+constexpr uint32_t kWorldBlock = 24u << 20;
 constexpr uint32_t kPoolBytes = 1u << 20;
 constexpr uint32_t kOtherRows = 512;
 constexpr uint32_t kRowKey = 0x3f442994u;

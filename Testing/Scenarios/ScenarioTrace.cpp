@@ -340,6 +340,12 @@ const std::vector<Scenario>& allScenarios()
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "
          "weight, time and blend mode, and the state switches",
          &runAnimGraph, nullptr},
+        {"locomotion",
+         "a host runner's animation set and locomotion controller on the fake clock with a fixed draw sequence: it "
+         "stands, is moved by a move request, stopped by a stop request and taunts; every frame's slot and each "
+         "instance's clip, weight and time; the movement frames replay in a client world, which prints the same "
+         "frame lines and sends nothing",
+         &runLocomotion, &replayLocomotion},
         {"sewers-walk",
          "the sewers room walk on a host with two heroes: the first portal a second after the level is created, "
          "both heroes in it in one tenth (one move and its standard-output line), the walk through the boss "

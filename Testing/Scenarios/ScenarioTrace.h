@@ -84,6 +84,8 @@ const Scenario* findScenario(const std::string& name);
 // The scenarios.
 void runActorLifecycle(ScenarioTrace& trace);
 void runAnimGraph(ScenarioTrace& trace);
+void runLocomotion(ScenarioTrace& trace);
+void replayLocomotion(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);

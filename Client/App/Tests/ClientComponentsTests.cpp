@@ -293,7 +293,7 @@ TEST_F(ClientDecorators, WrongClassesAbortAndFullPoolsAddNothing)
     auto* controller = componentAs<CAnimController>(createComponent(actor, CAnimController::sTypeIndex));
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(ClientWorld::decorateStandardActor(actor, &StandardActorArchetype, &params), actor);
-    EXPECT_EQ(controller->mAttachCount, 1u);
+    EXPECT_EQ(controller->mActor.resolve(), actor) << "attached: it keeps its actor";
 
     // A shot spawned with every representation taken exists without one.
     while (spawnComponent(CShotRep::sTypeIndex, nullptr)) {

@@ -21,11 +21,11 @@ constexpr uint32_t MsgSetUniformColor = ActionSetUniformColor::kMsgSetUniformCol
 // (friendly flag): a representation to its direct children.
 constexpr uint32_t MsgTintState = 0x3c480670;
 // (animation name hash, play mode, speed, chain-rule name hash, extra word).
-constexpr uint32_t MsgPlayAnimation = CAnimController::kMsgPlayAnimation;
+constexpr uint32_t MsgPlayAnimation = 0x36110615;
 // (scale): CActor, to its whole subtree.
 constexpr uint32_t MsgScaleChanged = CActor::kMsgActorScaleChanged;
 // (freeze flag, seconds).
-constexpr uint32_t MsgFreezeAnimation = CAnimController::kMsgHoldAnimation;
+constexpr uint32_t MsgFreezeAnimation = CAnimController::kMsgFreezeAnimation;
 // (intensity as a double): to a light component.
 constexpr uint32_t MsgSetLightIntensity = 0x257c0514;
 

@@ -8,7 +8,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
-#include "KivGameplay/Client/Presentation/CAnimController.h"
+#include "KivGameplay/Client/ClientMessages.h"
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
@@ -121,7 +121,7 @@ CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positio
 void holdAnimations(CActor* actor, float duration, bool lock)
 {
     if (actor)
-        sendToSubtree(actor, true, CAnimController::kMsgHoldAnimation, double(duration), int32_t(lock ? 1 : 0));
+        sendToSubtree(actor, true, MsgFreezeAnimation, int32_t(lock ? 1 : 0), double(duration));
 }
 
 // The record's colour, or the colour callback's answer for the context.
@@ -208,7 +208,7 @@ void AB_PlayAnimation::update(TimelineContext& context)
     }
     const uint32_t animation = TypedValueDetail::evaluateWord(mParams.mAnimation, context, nullptr).mBits;
     const uint32_t second = TypedValueDetail::evaluateWord(mParams.mSecondAnimation, context, nullptr).mBits;
-    sendToSubtree(actor, true, CAnimController::kMsgPlayAnimation, animation, second, double(rate),
+    sendToSubtree(actor, true, MsgPlayAnimation, animation, second, double(rate),
                   uint32_t(mParams.mFlags & 3u));
 }
 

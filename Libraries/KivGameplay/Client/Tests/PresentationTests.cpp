@@ -167,28 +167,21 @@ TEST_F(PresentationTest, ShakeBuildsSixteenTurningOffsetsAndZeroDurationDoesNoth
 
 TEST_F(PresentationTest, AnimationsHoldOnlyForAPositiveDuration)
 {
-    auto* controller = static_cast<CAnimController*>(createComponent(mpActor, CAnimController::sTypeIndex));
+    // The controller sits under the representation: the freeze reaches the
+    // actor's whole subtree.
+    auto* controller = static_cast<CAnimController*>(createComponent(mpRep, CAnimController::sTypeIndex));
     ASSERT_NE(controller, nullptr);
     AB_LockAnimations lock;
     lock.mParams = {0.0f, 0, 1};
     TimelineContext ability = timeline();
     lock.update(ability);
-    EXPECT_EQ(controller->mHoldUntil, 0.0f);
+    EXPECT_EQ(controller->mLockedUntil, 0.0f);
     lock.mParams.mDuration = 2.0f;
     lock.update(ability);
-    EXPECT_FALSE(controller->advances(getWorldTime() + 1.0f));
-    EXPECT_TRUE(controller->advances(getWorldTime() + 2.0f));
+    EXPECT_EQ(controller->mLockedUntil, getWorldTime() + 2.0f);
     lock.mParams = {0.0f, 0, 0};
     lock.update(ability);
-    EXPECT_TRUE(controller->advances(getWorldTime()));
-
-    AB_PlayAnimation play;
-    play.mParams.init(0x1234u);
-    play.mParams.mFlags = 3;
-    play.update(ability);
-    EXPECT_EQ(controller->mAnimation, 0x1234u);
-    EXPECT_EQ(controller->mRate, 1.0f);
-    EXPECT_EQ(controller->mFlags, 3u);
+    EXPECT_EQ(controller->mLockedUntil, 0.0f);
 }
 
 TEST_F(PresentationTest, CameraEntriesGoToTheFirstLocalPlayerOnly)

@@ -489,6 +489,10 @@ int32_t CBuff::intParameter(uint32_t which) const
     return value;
 }
 
+int32_t CBuff::getVarA() const { return getIntParam1(); }
+
+int32_t CBuff::getVarB() const { return getIntParam2(); }
+
 void CBuff::setParameter(uint32_t which, const void* value)
 {
     if (void* slot = mVariables.find(kParameterHashes[which], true))

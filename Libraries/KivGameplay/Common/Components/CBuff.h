@@ -160,6 +160,10 @@ public:
     void setIntParam2(int32_t value) { setParameter(4, &value); }
     void setIntParam3(int32_t value) { setParameter(5, &value); }
     void setIntParam4(int32_t value) { setParameter(6, &value); }
+    // The two integer counters the presentation shows: the first and the
+    // second integer apply parameter (0 when absent).
+    int32_t getVarA() const;
+    int32_t getVarB() const;
 
     // The countdown state first: the phase-4 update reads little else.
     float mStartTime = 0.0f;

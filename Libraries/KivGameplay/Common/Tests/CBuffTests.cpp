@@ -666,3 +666,16 @@ TEST_F(BuffTest, ABuffMadeDuringADeathsDeliveryHearsThatDeath)
               (Names{"onApply", "onReceiveBuff", "onActorDeath", "onActorDeath"}));
     freeComponentNow(first);
 }
+
+TEST_F(BuffTest, TheTwoCountersAreTheFirstTwoIntegerParameters)
+{
+    CBuff* buff = apply(mpHero, kKeep, 1);
+    ASSERT_NE(buff, nullptr);
+    buff->setIntParam1(7);
+    buff->setIntParam2(-3);
+    buff->setIntParam3(11);
+    EXPECT_EQ(buff->getVarA(), 7);
+    EXPECT_EQ(buff->getVarB(), -3);
+    EXPECT_TRUE(buff->mVariables.remove(CBuff::kParameterHashes[4]));
+    EXPECT_EQ(buff->getVarB(), 0) << "an absent counter reads 0";
+}
