@@ -43,6 +43,7 @@
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivRasterizer/RenderSteps.h"
+#include "KivServices/Services.h"
 #include "KivVFS/FileSystem.h"
 #include "Platform/Foundation/HostProfile.h"
 
@@ -159,6 +160,8 @@ void SolvaneClientMain::init(const char* launchUrl)
     const int32_t rate = tickRateFromArguments();
     mbLockstep = rate == 0;
     setTickRate(rate);
+    Kiv::Services::servicesStart(mbKiosk ? kServiceFlagsKiosk : kServiceFlags);
+    mServicesTrace.attach();
     startTick();
     mbInitialized = true;
     mbSuspended = false;
@@ -173,6 +176,8 @@ void SolvaneClientMain::shutdown()
     Kiv::Rasterizer::bindRenderQueueToCurrentThread();
     if (!mbInitialized)
         return;
+    mServicesTrace.detach();
+    Kiv::Services::servicesStop();
     mpOnline.reset();
     stopEngineModules();
     Kiv::GameEntry::destroyMainQueue();
@@ -398,6 +403,9 @@ void SolvaneClientMain::runFrame()
         Kiv::Composite::setScreenSize(width, height);
         traceLine("frame %llu resize", (unsigned long long)frame);
     }
+    // The results the services' platform callbacks queued reach their
+    // listeners.
+    Kiv::Services::servicesTick();
     Kiv::Input::updateInput();
     traceLine("input frame %llu kinds %u touches %u", (unsigned long long)frame,
               unsigned(Kiv::Input::getInputKindsThisFrame()), unsigned(Kiv::Input::getTouchCount()));

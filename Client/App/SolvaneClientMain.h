@@ -4,6 +4,7 @@
 // thread and the world frame (application messages, resize, input and the
 // component phases). The client game comes later.
 #include "Client/App/FrameThread.h"
+#include "Client/App/ServicesTrace.h"
 #include "KivBase/World/FrameClock.h"
 #include "KivGameEntry/Application/Application.h"
 
@@ -43,6 +44,10 @@ public:
     static constexpr uint32_t kWorldReservedBytes = 12582912;
     static constexpr uint32_t kDefinitionPoolBytes = 12582912;
     static constexpr uint32_t kWorldFlags = 1; // with the default concurrent queue
+    // The services' start flags: the player network and cloud storage; no
+    // cloud storage in kiosk mode.
+    static constexpr uint32_t kServiceFlags = 0x8993E;
+    static constexpr uint32_t kServiceFlagsKiosk = 0x993E;
     // The longest frame the world sees, in seconds.
     static constexpr double kMaxFrameDelta = 0.25;
 
@@ -53,7 +58,8 @@ public:
     // queue, the mounts "appdata" and "build", the engine modules (data core,
     // input, presentation, world, empty: started and begun), the phase
     // callbacks, the definitions of the ROOT bundle, orientations, the tick
-    // at the rate of "--fps" (60 without it) and last the frame thread.
+    // rate of "--fps" (60 without it), the services, the tick and last the
+    // frame thread.
     void init(const char* launchUrl) override;
     // Stops tick and frame thread, ends and shuts down the modules, then
     // takes the services down in reverse.
@@ -75,7 +81,8 @@ public:
     void onResize(float width, float height) override;
 
     // One frame: the clock and the world's frame values, frame messages
-    // under the application mutex, a pending resize, input, the update
+    // under the application mutex, a pending resize, the services' tick,
+    // input, the update
     // queue, the world's phases with their callbacks, the decay grids, an
     // action flush, the late phase, the default queue, the present, the render
     // frame.
@@ -140,6 +147,8 @@ private:
     float mResizeHeight = 0.0f;
     uint32_t mResizesHandled = 0;
     std::atomic<uint64_t> mFrames{0};
+    // Traces what the services deliver (frame side).
+    ServicesTrace mServicesTrace{mFrames};
     uint64_t mTicks = 0;
     std::vector<std::string> mClientUrls;
     bool mbInitialized = false;

@@ -18,7 +18,11 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldQueues.h"
 #include "KivBase/World/WorldSetup.h"
+#include "KivServices/Platforms/Apple/CloudStorageApple.h"
+#include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
+#include "KivServices/Services.h"
 #include "KivSound/SoundSystem.h"
+#include "Platform/GameKit/GameKitHost.h"
 #include "KivVFS/FileSystem.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
 #include "KivGameplay/Common/World/CollisionListener.h"
@@ -189,6 +193,32 @@ TEST_F(GameTest, InitStartsTheServicesTickAndFrameThreadShutdownStopsThem)
     EXPECT_FALSE(Kiv::Base::TaskSystem::exists());
     EXPECT_EQ(Kiv::GameEntry::getMainQueue(), nullptr);
     EXPECT_TRUE(TraceSink::instance().has("shutdown"));
+}
+
+TEST_F(GameTest, InitStartsTheServicesEveryFrameTicksThemShutdownStopsThem)
+{
+    Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in");
+    Kiv::Platform::GameKitHost::setValue("gc_player", "P1");
+    Kiv::Platform::GameKitHost::setValue("gc_alias", "Ada");
+    SolvaneClientMain* game = start();
+    ASSERT_TRUE(Kiv::Services::serviceGameConnectExists());
+    ASSERT_NE(Kiv::Services::serviceCloudStorage(), nullptr);
+    static_cast<Kiv::Services::GameConnectManagerApple*>(Kiv::Services::serviceGameConnect())->helper().waitForCallbacks();
+    static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage())->helper().waitForCallbacks();
+    game->tick();
+    TraceSink::instance().waitForPrefix("input frame 1 ");
+    EXPECT_EQ(TraceSink::instance().withPrefix("services "),
+              (std::vector<std::string>{"services signed in P1 Ada frame 1", "services storage ready frame 1"}));
+    Kiv::GameEntry::destroyApplication();
+    EXPECT_FALSE(Kiv::Services::serviceGameConnectExists());
+    EXPECT_EQ(Kiv::Services::serviceCloudStorage(), nullptr);
+
+    // Kiosk mode starts no cloud storage.
+    setArguments({"--kiosk"});
+    start();
+    EXPECT_TRUE(Kiv::Services::serviceGameConnectExists());
+    EXPECT_EQ(Kiv::Services::serviceCloudStorage(), nullptr);
+    Kiv::Platform::GameKitHost::reset();
 }
 
 TEST_F(GameTest, TickRateFromTheCommandLine)

@@ -12,6 +12,7 @@
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
 #include "KivGameEntry/Platforms/Linux/HostTrace.h"
 #include "Platform/Foundation/HostProfile.h"
+#include "Platform/GameKit/GameKitHost.h"
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/DeviceProfile.h"
 
@@ -51,6 +52,12 @@ int runProgram(int argc, char** argv)
         // The display stand-in's own settings (frame capture, drawable wait).
         if (key.rfind("metal_", 0) == 0) {
             if (!Kiv::Platform::MetalHost::setValue(key, value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
+        // The Game Center stand-in's local player.
+        if (key.rfind("gc_", 0) == 0) {
+            if (!Kiv::Platform::GameKitHost::setValue(key, value))
                 return badInput("--set " + key + "=" + value + ": unknown key or bad value");
             continue;
         }

@@ -1,4 +1,5 @@
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
+#include "Platform/GameKit/GameKitHost.h"
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/DeviceProfile.h"
 
@@ -92,6 +93,7 @@ TEST(HostOptions, HelpListsTheSetKeysTheHostTakes)
         {"tracking", "1"},         {"safe_top", "1"},        {"safe_left", "1"},    {"safe_bottom", "1"},
         {"safe_right", "1"},       {"battery_state", "2"},   {"battery_level", "-1"}, {"suspend_delay", "5"},
         {"metal_capture_frames", "999999999999"}, {"metal_capture_dir", "."}, {"metal_drawable_wait", "1"},
+        {"gc_state", "signed-in"}, {"gc_player", "P1"}, {"gc_alias", "Ada"},
     };
     const std::string usage = hostUsage();
     Kiv::Platform::DeviceProfile profile;
@@ -99,11 +101,14 @@ TEST(HostOptions, HelpListsTheSetKeysTheHostTakes)
         EXPECT_NE(usage.find(std::string("  ") + key + " "), std::string::npos) << key;
         if (std::string(key).rfind("metal_", 0) == 0)
             EXPECT_TRUE(Kiv::Platform::MetalHost::setValue(key, value)) << key;
+        else if (std::string(key).rfind("gc_", 0) == 0)
+            EXPECT_TRUE(Kiv::Platform::GameKitHost::setValue(key, value)) << key;
         else
             EXPECT_TRUE(profile.setValue(key, value)) << key;
     }
-    // The display stand-in's own defaults stay.
+    // The display and Game Center stand-ins' own defaults stay.
     Kiv::Platform::MetalHost::setValue("metal_drawable_wait", "1");
+    Kiv::Platform::GameKitHost::reset();
 }
 
 TEST(HostOptions, AServerRunsUntilStoppedUnlessFramesAreGiven)

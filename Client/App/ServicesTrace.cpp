@@ -1,0 +1,34 @@
+#include "Client/App/ServicesTrace.h"
+
+#include "Client/App/HostHooks.h"
+#include "KivServices/Services.h"
+
+namespace Kiv::Solvane {
+
+void ServicesTrace::attach()
+{
+    Kiv::Services::serviceGameConnectAddListener(this);
+    Kiv::Services::serviceCloudStorageAddListener(this);
+}
+
+void ServicesTrace::detach()
+{
+    Kiv::Services::serviceGameConnectRemoveListener(this);
+    Kiv::Services::serviceCloudStorageRemoveListener(this);
+}
+
+void ServicesTrace::onSignedIn(const Kiv::Base::String& playerId, const Kiv::Base::WString& alias,
+                               const Kiv::Base::String&, const Kiv::Services::GameConnectExtras&)
+{
+    traceLine("services signed in %s %s frame %llu", playerId.c_str(), alias.str().c_str(),
+              (unsigned long long)mFrames.load());
+}
+
+void ServicesTrace::onSignedOut() { traceLine("services signed out frame %llu", (unsigned long long)mFrames.load()); }
+
+void ServicesTrace::onStorageReady()
+{
+    traceLine("services storage ready frame %llu", (unsigned long long)mFrames.load());
+}
+
+} // namespace Kiv::Solvane

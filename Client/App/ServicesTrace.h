@@ -1,0 +1,32 @@
+#pragma once
+// A listener of both service managers that writes what reaches the game into
+// the host trace: "services signed in ID ALIAS", "services signed out" and
+// "services storage ready", each with the frame it arrived in.
+#include "KivServices/CloudStorageListener.h"
+#include "KivServices/GameConnectListener.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace Kiv::Solvane {
+
+class ServicesTrace : public Kiv::Services::GameConnectListener, public Kiv::Services::CloudStorageListener {
+public:
+    // `frames` counts the frames begun; read when an event arrives.
+    explicit ServicesTrace(const std::atomic<uint64_t>& frames) : mFrames(frames) {}
+
+    // Joins the services that exist (after the services start) and leaves
+    // them (before the services stop).
+    void attach();
+    void detach();
+
+    void onSignedIn(const Kiv::Base::String& playerId, const Kiv::Base::WString& alias,
+                    const Kiv::Base::String& secondaryText, const Kiv::Services::GameConnectExtras& extras) override;
+    void onSignedOut() override;
+    void onStorageReady() override;
+
+private:
+    const std::atomic<uint64_t>& mFrames;
+};
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,82 @@
+#include "KivServices/Services.h"
+
+#include "KivBase/Log/Log.h"
+#include "KivServices/CloudStorageManager.h"
+#include "KivServices/GameConnectManager.h"
+#include "KivServices/Platforms/Apple/CloudStorageApple.h"
+#include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
+
+namespace Kiv::Services {
+
+namespace {
+
+GameConnectManager* gGameConnect = nullptr;
+CloudStorageManager* gCloudStorage = nullptr;
+
+} // namespace
+
+void servicesStart(uint32_t flags)
+{
+    if ((flags & kServiceGameConnect) && !gGameConnect) {
+        gGameConnect = new GameConnectManagerApple();
+        gGameConnect->initialize();
+    }
+    if ((flags & kServiceCloudStorage) && !gCloudStorage) {
+        gCloudStorage = new CloudStorageApple();
+        gCloudStorage->initialize();
+    }
+    KIV_LOG(Kiv::Base::kLogInfo, "Services: started with flags 0x%x (game connect %d, cloud storage %d)",
+            unsigned(flags), gGameConnect ? 1 : 0, gCloudStorage ? 1 : 0);
+}
+
+void servicesTick()
+{
+    if (gGameConnect)
+        gGameConnect->dispatch();
+    if (gCloudStorage && gCloudStorage->isSupported())
+        gCloudStorage->dispatch();
+}
+
+void servicesStop()
+{
+    delete gGameConnect;
+    gGameConnect = nullptr;
+    if (gCloudStorage) {
+        if (gCloudStorage->isSupported())
+            gCloudStorage->shutdown();
+        delete gCloudStorage;
+        gCloudStorage = nullptr;
+    }
+}
+
+GameConnectManager* serviceGameConnect() { return gGameConnect; }
+
+bool serviceGameConnectExists() { return gGameConnect != nullptr; }
+
+void serviceGameConnectAddListener(GameConnectListener* listener)
+{
+    if (gGameConnect)
+        gGameConnect->addListener(listener);
+}
+
+void serviceGameConnectRemoveListener(GameConnectListener* listener)
+{
+    if (gGameConnect)
+        gGameConnect->removeListener(listener);
+}
+
+CloudStorageManager* serviceCloudStorage() { return gCloudStorage; }
+
+void serviceCloudStorageAddListener(CloudStorageListener* listener)
+{
+    if (gCloudStorage)
+        gCloudStorage->addListener(listener);
+}
+
+void serviceCloudStorageRemoveListener(CloudStorageListener* listener)
+{
+    if (gCloudStorage)
+        gCloudStorage->removeListener(listener);
+}
+
+} // namespace Kiv::Services

@@ -1,0 +1,46 @@
+#pragma once
+// The services registry: one process-wide instance of each service, created
+// by servicesStart from the bits of its flag word, ticked once per frame and
+// destroyed by servicesStop. Everything else reaches a service through the
+// free functions below, which do nothing (or answer a neutral value) while
+// the service does not exist. Start and stop run on the thread that starts
+// and shuts the client down, the tick and the listener calls on the frame
+// thread; the service pointers are written only by start and stop.
+#include <cstdint>
+
+namespace Kiv::Services {
+
+class CloudStorageListener;
+class CloudStorageManager;
+class GameConnectListener;
+class GameConnectManager;
+
+// Start flag bits; the others create nothing yet.
+constexpr uint32_t kServiceGameConnect = 1u << 1;
+constexpr uint32_t kServiceCloudStorage = 1u << 19;
+
+// Creates and initialises the services of the set bits: the game connect
+// manager (its Apple form, the services hub), then cloud storage. A service
+// that exists already is left as it is.
+void servicesStart(uint32_t flags);
+// The game connect manager's dispatch, then cloud storage's when it exists
+// and has work.
+void servicesTick();
+// Destroys every service (cloud storage shut down first); undelivered events
+// go with them.
+void servicesStop();
+
+// The hub: the game connect manager, or null.
+GameConnectManager* serviceGameConnect();
+bool serviceGameConnectExists();
+// Null listeners are ignored; a removal during the tick's dispatch takes
+// effect after the current event.
+void serviceGameConnectAddListener(GameConnectListener* listener);
+void serviceGameConnectRemoveListener(GameConnectListener* listener);
+
+// Cloud storage, or null.
+CloudStorageManager* serviceCloudStorage();
+void serviceCloudStorageAddListener(CloudStorageListener* listener);
+void serviceCloudStorageRemoveListener(CloudStorageListener* listener);
+
+} // namespace Kiv::Services

@@ -1,0 +1,118 @@
+#pragma once
+// Listeners of both managers that write each call they get as one line,
+// "name: operation arguments", into a shared log; a hook may run inside a
+// chosen operation.
+#include "KivServices/CloudStorageListener.h"
+#include "KivServices/GameConnectListener.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Kiv::Services::Testing {
+
+using CallLog = std::vector<std::string>;
+
+inline std::string joined(const std::vector<Kiv::Base::String>& texts)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < texts.size(); ++i)
+        out += (i ? "," : "") + texts[i];
+    return out + "]";
+}
+
+class RecordingGameConnectListener : public GameConnectListener {
+public:
+    RecordingGameConnectListener(const char* name, CallLog& log) : mName(name), mLog(log) {}
+    ~RecordingGameConnectListener() = default;
+
+    void onSignedIn(const Kiv::Base::String& playerId, const Kiv::Base::WString& alias,
+                    const Kiv::Base::String& secondaryText, const GameConnectExtras& extras) override
+    {
+        std::string line = "onSignedIn " + playerId + " " + alias.str() + " '" + secondaryText + "'";
+        for (const auto& [key, value] : extras)
+            line += " " + key + "=" + value;
+        record(line);
+    }
+    void onSignedOut() override { record("onSignedOut"); }
+    void onFriendsAuthorization(uint8_t status) override { record("onFriendsAuthorization " + std::to_string(status)); }
+    void onFriendsLoaded(const GameConnectFriends& friends) override
+    {
+        std::string line = "onFriendsLoaded";
+        for (const GameConnectFriend& entry : friends)
+            line += " " + entry.mId + "/" + entry.mName;
+        record(line);
+    }
+    void onFriendsFailed() override { record("onFriendsFailed"); }
+    void onAchievementsLoaded(const GameConnectAchievements& achievements) override
+    {
+        record("onAchievementsLoaded " + joined(achievements));
+    }
+    void onAchievementsFailed() override { record("onAchievementsFailed"); }
+    void onNotifyA() override { record("onNotifyA"); }
+    void onNotifyAFailed() override { record("onNotifyAFailed"); }
+    void onNotifyB() override { record("onNotifyB"); }
+    void onNotifyBFailed() override { record("onNotifyBFailed"); }
+
+    // Runs after an operation whose line starts with `operation` is logged.
+    void hookOn(const std::string& operation, std::function<void()> hook)
+    {
+        mHookOperation = operation;
+        mHook = std::move(hook);
+    }
+
+private:
+    void record(const std::string& line)
+    {
+        mLog.push_back(mName + ": " + line);
+        if (mHook && line.rfind(mHookOperation, 0) == 0)
+            mHook();
+    }
+
+    std::string mName;
+    CallLog& mLog;
+    std::string mHookOperation;
+    std::function<void()> mHook;
+};
+
+class RecordingCloudListener : public CloudStorageListener {
+public:
+    RecordingCloudListener(const char* name, CallLog& log) : mName(name), mLog(log) {}
+
+    void onKeysChanged(const CloudTextList& keys) override { record("onKeysChanged " + joined(keys)); }
+    void onDocumentsChanged(const CloudTextList& names) override { record("onDocumentsChanged " + joined(names)); }
+    void onStorageReady() override { record("onStorageReady"); }
+    void onRecordChecked(const Kiv::Base::String& name, int32_t result) override
+    {
+        record("onRecordChecked " + name + " " + std::to_string(result));
+    }
+    void onRecordStored(const Kiv::Base::String& name, int32_t result) override
+    {
+        record("onRecordStored " + name + " " + std::to_string(result));
+    }
+    void onRecordLoaded(const Kiv::Base::String& name, const Kiv::Base::String& contents, bool success) override
+    {
+        record("onRecordLoaded " + name + " '" + contents + "' " + (success ? "1" : "0"));
+    }
+
+    void hookOn(const std::string& operation, std::function<void()> hook)
+    {
+        mHookOperation = operation;
+        mHook = std::move(hook);
+    }
+
+private:
+    void record(const std::string& line)
+    {
+        mLog.push_back(mName + ": " + line);
+        if (mHook && line.rfind(mHookOperation, 0) == 0)
+            mHook();
+    }
+
+    std::string mName;
+    CallLog& mLog;
+    std::string mHookOperation;
+    std::function<void()> mHook;
+};
+
+} // namespace Kiv::Services::Testing

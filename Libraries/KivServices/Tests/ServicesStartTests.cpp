@@ -1,0 +1,210 @@
+// The services start, tick and stop: which flag bits create which manager,
+// the Apple managers' answers from the platform stand-ins (the player of the
+// host's settings, the record zone's ready, empty friends and achievements)
+// reaching listeners on the tick after their callback, and the forwarders'
+// neutral answers without a manager.
+#include "KivServices/CloudStorageManager.h"
+#include "KivServices/GameConnectManager.h"
+#include "KivServices/Platforms/Apple/CloudStorageApple.h"
+#include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
+#include "KivServices/Services.h"
+#include "Platform/GameKit/GameKitHost.h"
+#include "RecordingListeners.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace Kiv::Services;
+using Kiv::Services::Testing::CallLog;
+using Kiv::Services::Testing::RecordingCloudListener;
+using Kiv::Services::Testing::RecordingGameConnectListener;
+
+namespace {
+
+constexpr uint32_t kClientFlags = 0x8993E;
+constexpr uint32_t kKioskFlags = 0x993E;
+
+class ServicesStartTest : public ::testing::Test {
+protected:
+    void SetUp() override { Kiv::Platform::GameKitHost::reset(); }
+    void TearDown() override
+    {
+        servicesStop();
+        Kiv::Platform::GameKitHost::reset();
+    }
+
+    // Waits for the stand-ins' callbacks asked for so far.
+    static void waitForCallbacks()
+    {
+        if (auto* game = static_cast<GameConnectManagerApple*>(serviceGameConnect()))
+            game->helper().waitForCallbacks();
+        if (auto* cloud = static_cast<CloudStorageApple*>(serviceCloudStorage()))
+            cloud->helper().waitForCallbacks();
+    }
+    CallLog tick()
+    {
+        mLog.clear();
+        servicesTick();
+        return mLog;
+    }
+
+    CallLog mLog;
+    RecordingGameConnectListener mGame{"G", mLog};
+    RecordingCloudListener mCloud{"C", mLog};
+};
+
+} // namespace
+
+TEST_F(ServicesStartTest, TheClientsFlagsCreateBothManagersAndTheirAnswersArriveOnTheNextTick)
+{
+    struct Case {
+        const char* mpState;
+        CallLog mAnswers;
+    };
+    const Case cases[] = {
+        {"signed-in", {"G: onSignedIn P1 Ada ''", "C: onStorageReady"}},
+        {"signed-out", {"C: onStorageReady"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpState);
+        ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_state", c.mpState));
+        ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_player", "P1"));
+        ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_alias", "Ada"));
+        servicesStart(kClientFlags);
+        ASSERT_TRUE(serviceGameConnectExists());
+        ASSERT_NE(serviceCloudStorage(), nullptr);
+        serviceGameConnectAddListener(&mGame);
+        serviceCloudStorageAddListener(&mCloud);
+        waitForCallbacks();
+        EXPECT_EQ(tick(), c.mAnswers);
+        EXPECT_TRUE(tick().empty()) << "each answer once";
+        serviceCloudStorage()->initialize();
+        waitForCallbacks();
+        EXPECT_TRUE(tick().empty()) << "the record zone reports ready once";
+        EXPECT_EQ(serviceGameConnect()->isSignedIn(), c.mAnswers.size() == 2);
+        servicesStop();
+        EXPECT_FALSE(serviceGameConnectExists());
+        EXPECT_EQ(serviceCloudStorage(), nullptr);
+    }
+}
+
+TEST_F(ServicesStartTest, CallbacksRunOnTheStandInsThread)
+{
+    ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in"));
+    servicesStart(kServiceGameConnect);
+    auto* game = static_cast<GameConnectManagerApple*>(serviceGameConnect());
+    ASSERT_NE(game, nullptr);
+    bool onCallbackThread = false;
+    std::thread::id thread;
+    game->helper().loadFriends([&](bool, const std::vector<Kiv::Platform::GameCenterFriend>&) {
+        onCallbackThread = game->helper().isCallbackThread();
+        thread = std::this_thread::get_id();
+    });
+    game->helper().waitForCallbacks();
+    EXPECT_TRUE(onCallbackThread);
+    EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_FALSE(game->helper().isCallbackThread());
+}
+
+TEST_F(ServicesStartTest, AppleFriendsAndAchievementsFailBeforeSignInAndLoadEmptyAfter)
+{
+    ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in"));
+    ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_player", "P9"));
+    servicesStart(kServiceGameConnect);
+    GameConnectManager* game = serviceGameConnect();
+    ASSERT_NE(game, nullptr);
+    serviceGameConnectAddListener(&mGame);
+    static_cast<GameConnectManagerApple*>(game)->helper().waitForCallbacks();
+    ASSERT_TRUE(game->isSignedIn());
+    // Notify B is posted at once; the loads answer from the callback thread.
+    game->postNotifyB();
+    game->clearFriends();
+    game->clearAchievements();
+    static_cast<GameConnectManagerApple*>(game)->helper().waitForCallbacks();
+    EXPECT_EQ(tick(), (CallLog{"G: onSignedIn P9 Player ''", "G: onNotifyB", "G: onFriendsLoaded",
+                               "G: onAchievementsLoaded []"}));
+
+    game->signOut(Kiv::Base::WString("Player"), "P9");
+    game->clearFriends();
+    game->clearAchievements();
+    EXPECT_EQ(tick(), (CallLog{"G: onSignedOut", "G: onFriendsFailed", "G: onAchievementsFailed"}));
+}
+
+TEST_F(ServicesStartTest, FlagBitsChooseTheServices)
+{
+    struct Case {
+        uint32_t mFlags;
+        bool mbGameConnect;
+        bool mbCloud;
+    };
+    const Case cases[] = {
+        {kClientFlags, true, true},
+        {kKioskFlags, true, false},
+        {kServiceCloudStorage, false, true},
+        {0, false, false},
+        {~(kServiceGameConnect | kServiceCloudStorage), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mFlags);
+        servicesStart(c.mFlags);
+        EXPECT_EQ(serviceGameConnectExists(), c.mbGameConnect);
+        EXPECT_EQ(serviceCloudStorage() != nullptr, c.mbCloud);
+        waitForCallbacks();
+        servicesStop();
+    }
+}
+
+TEST_F(ServicesStartTest, WithoutServicesEveryCallDoesNothing)
+{
+    servicesTick();
+    servicesStop();
+    EXPECT_FALSE(serviceGameConnectExists());
+    EXPECT_EQ(serviceGameConnect(), nullptr);
+    EXPECT_EQ(serviceCloudStorage(), nullptr);
+    serviceGameConnectAddListener(&mGame);
+    serviceGameConnectRemoveListener(&mGame);
+    serviceGameConnectAddListener(nullptr);
+    serviceCloudStorageAddListener(&mCloud);
+    serviceCloudStorageRemoveListener(nullptr);
+
+    // A second start keeps the services it made.
+    servicesStart(kServiceGameConnect);
+    GameConnectManager* first = serviceGameConnect();
+    servicesStart(kClientFlags);
+    EXPECT_EQ(serviceGameConnect(), first);
+    EXPECT_NE(serviceCloudStorage(), nullptr);
+    serviceGameConnectAddListener(nullptr);
+    serviceCloudStorageAddListener(nullptr);
+    serviceGameConnectRemoveListener(&mGame);
+    waitForCallbacks();
+    EXPECT_EQ(tick(), CallLog{}) << "signed out by default, and no listener";
+    EXPECT_TRUE(mLog.empty());
+}
+
+TEST(GameKitHostTest, SettingsAreCheckedAndKept)
+{
+    struct Case {
+        const char* mpKey;
+        const char* mpValue;
+        bool mbAccepted;
+    };
+    const Case cases[] = {
+        {"gc_state", "signed-in", true},  {"gc_state", "signed-out", true}, {"gc_state", "yes", false},
+        {"gc_state", "", false},          {"gc_player", "G:123", true},     {"gc_player", "", false},
+        {"gc_alias", "", true},           {"gc_alias", "Zoë", true},        {"gc_other", "1", false},
+        {"", "", false},
+    };
+    Kiv::Platform::GameKitHost::reset();
+    const Kiv::Platform::GameKitHost::LocalPlayer defaults = Kiv::Platform::GameKitHost::localPlayer();
+    EXPECT_FALSE(defaults.mbSignedIn);
+    EXPECT_EQ(defaults.mPlayerId, "local-player");
+    EXPECT_EQ(defaults.mAlias, "Player");
+    for (const Case& c : cases)
+        EXPECT_EQ(Kiv::Platform::GameKitHost::setValue(c.mpKey, c.mpValue), c.mbAccepted) << c.mpKey << "=" << c.mpValue;
+    const Kiv::Platform::GameKitHost::LocalPlayer player = Kiv::Platform::GameKitHost::localPlayer();
+    EXPECT_FALSE(player.mbSignedIn);
+    EXPECT_EQ(player.mPlayerId, "G:123");
+    EXPECT_EQ(player.mAlias, "Zoë");
+    Kiv::Platform::GameKitHost::reset();
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs the headless host as a player would, with the Game Center stand-in's
+# player set on the command line, and checks what the services deliver to
+# the game: the sign-in of the set player and the cloud record zone's ready,
+# each once, in a frame's services step; no sign-in for a signed-out player;
+# no cloud storage in kiosk mode; bad settings refused before anything runs.
+# Usage: solvane_services.sh SOLVANE WORK_FOLDER
+set -u
+solvane="$1"
+work="$2"
+rm -rf "$work"
+mkdir -p "$work"
+. "$(dirname "$0")/solvane_startup_helpers.sh"
+
+# Runs solvane with the arguments; the trace goes to $work/$name.trace.
+run_with() { # name args...
+  local name="$1"
+  shift
+  "$solvane" --frames 3 --trace "$work/$name.trace" "$@" >"$work/$name.out" 2>&1
+  rc=$?
+}
+# The count of lines matching the pattern.
+count() { # file pattern
+  grep -c -e "$2" "$1"
+}
+# The line of the services event comes in its frame before that frame's input.
+in_services_step() { # file event-prefix
+  awk -v prefix="$2" '
+    index($0, prefix) == 1 { n = split($0, w, " "); frame = w[n]; at = NR }
+    at && $0 ~ "^input frame " frame " " { ok = NR > at; exit }
+    END { exit !ok }' "$1"
+}
+
+scenario="signed in"
+run_with in --set gc_state=signed-in --set gc_player=P1 --set gc_alias=Ada
+t="$work/in.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ "$(count "$t" '^services signed in ')" -eq 1 ] || fail "not one sign-in"
+[ "$(count "$t" '^services signed in P1 Ada frame [1-3]$')" -eq 1 ] || fail "no sign-in of P1 Ada in frames 1-3"
+[ "$(count "$t" '^services storage ready frame [1-3]$')" -eq 1 ] || fail "not one storage ready in frames 1-3"
+in_services_step "$t" "services signed in " || fail "the sign-in is not delivered before its frame's input"
+in_services_step "$t" "services storage ready " || fail "storage ready is not delivered before its frame's input"
+
+scenario="signed out"
+run_with out --set gc_state=signed-out --set gc_player=P1 --set gc_alias=Ada
+t="$work/out.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ "$(count "$t" '^services signed ')" -eq 0 ] || fail "a sign-in or sign-out reached the game"
+[ "$(count "$t" '^services storage ready ')" -eq 1 ] || fail "not one storage ready"
+
+scenario="default player"
+run_with default
+t="$work/default.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ "$(count "$t" '^services signed ')" -eq 0 ] || fail "signed in without gc_state"
+
+scenario="kiosk"
+run_with kiosk --kiosk --set gc_state=signed-in --set gc_player=P2 --set gc_alias=Kim
+t="$work/kiosk.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ "$(count "$t" '^services signed in P2 Kim frame ')" -eq 1 ] || fail "no sign-in of P2 Kim"
+[ "$(count "$t" '^services storage ')" -eq 0 ] || fail "cloud storage in kiosk mode"
+
+for bad in gc_state=maybe gc_state= gc_player= gc_unknown=1; do
+  scenario="--set $bad"
+  run_with bad --set "$bad"
+  [ "$rc" -eq 2 ] || fail "exit code $rc, not 2"
+  grep -q -F -e "unknown key or bad value" "$work/bad.out" || fail "no reason given"
+  [ ! -s "$work/bad.trace" ] || fail "something ran"
+done
+
+finish services
