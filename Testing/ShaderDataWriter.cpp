@@ -1,5 +1,6 @@
 #include "Testing/ShaderDataWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Kiv::Testing {
@@ -120,9 +121,10 @@ std::vector<uint8_t> writeShaderData(const std::vector<ShaderDataSection>& secti
 
 std::vector<uint8_t> shaderCodeNaming(const std::string& name)
 {
-    std::vector<uint8_t> code(4, 0);
-    code.insert(code.end(), name.begin(), name.end());
-    code.push_back(0);
+    // Four zero bytes, the name, its terminator; sized once (growing from
+    // four bytes trips a false array-bounds warning of GCC 12 at -O2).
+    std::vector<uint8_t> code(4 + name.size() + 1, 0);
+    std::copy(name.begin(), name.end(), code.begin() + 4);
     return code;
 }
 
