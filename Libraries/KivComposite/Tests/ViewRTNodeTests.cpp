@@ -14,6 +14,7 @@
 #include "KivRasterizer/Metal/RenderTargets.h"
 #include "Testing/CompositeFrame.h"
 #include "Testing/LogCapture.h"
+#include "Testing/PostProcessViewRTNode.h"
 #include "Testing/QuadDrawable.h"
 #include "Testing/RecordingBackend.h"
 
@@ -485,6 +486,55 @@ TEST_F(ViewRTNodeTest, TheQuadShowsTheDrawnPartTinted)
     ASSERT_EQ(node->getTextures(textures), 1u);
     EXPECT_EQ(textures[0], node->getColorTexture());
     node->setEnabled(false);
+    EXPECT_EQ(node->getTextures(textures), 0u);
+}
+
+TEST_F(ViewRTNodeTest, PostProcessingRunsTheChainAfterTheSubtreeAndShowsItsOutput)
+{
+    using Kiv::Testing::PostProcessViewRTNode;
+    auto owned = std::make_unique<PostProcessViewRTNode>(64, 32);
+    PostProcessViewRTNode* node = owned.get();
+    node->attachTo(&mScreen, true);
+    mOwned.push_back(std::move(owned));
+    node->setSize(200, 100);
+    node->onFrame(0.0f);
+    ASSERT_TRUE(node->areResourcesReady());
+    EXPECT_TRUE(node->isPostProcessing());
+    const Kiv::Rasterizer::EffectTargets& chain = node->postProcess();
+    const uint32_t sizes[3][2] = {{200, 100}, {200, 100}, {64, 32}};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(chain.mTargets[i].mpTarget, nullptr) << i;
+        EXPECT_EQ(chain.mTargets[i].getWidth(), sizes[i][0]) << i;
+        EXPECT_EQ(chain.mTargets[i].getHeight(), sizes[i][1]) << i;
+    }
+    Texture* textures[kMaxDrawableTextures] = {};
+    ASSERT_EQ(node->getTextures(textures), 1u);
+    EXPECT_EQ(textures[0], chain.mTargets[2].mpColor);
+
+    quad(node);
+    mFrame.recordScreen(mScreen, false);
+    // The node's pass, then the chain's three passes over its colour
+    // texture, all before the screen's pass that shows the output.
+    std::vector<std::string> order;
+    Texture* firstInput = nullptr;
+    for (auto* entry = mFrame.frame().executionChain().mpHead; entry; entry = entry->next()) {
+        if (auto* task = dynamic_cast<CompositeTask*>(entry))
+            order.push_back(task->name());
+        else if (auto* pass = dynamic_cast<FullscreenPassTask*>(entry)) {
+            order.push_back("program " + std::to_string(pass->mProgram));
+            if (!firstInput)
+                firstInput = pass->mpTextures[0];
+        }
+    }
+    mFrame.frame().execute();
+    const std::vector<std::string> expected = {kViewRT, "program 70", "program 71", "program 72", kScreen};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(firstInput, node->getColorTexture());
+
+    // Off: the chain goes with the other resources.
+    node->setEnabled(false);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(chain.mTargets[i].mpTarget, nullptr) << i;
     EXPECT_EQ(node->getTextures(textures), 0u);
 }
 
