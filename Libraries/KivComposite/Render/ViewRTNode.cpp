@@ -235,6 +235,11 @@ void ViewRTNode::releaseResources()
     Kiv::Rasterizer::destroyEffectTargets(mPostProcess);
 }
 
+// The back end draws over the whole target whatever the viewport (the
+// viewport only places the scissor), so the projection itself maps the
+// pixels onto the drawn part: the projection of a size divided by the
+// render scale puts (0, 0) at the target's top left and the size's far
+// corner at the render scale's fraction of it.
 void ViewRTNode::computeView(const RenderView& parentView, RenderView& view)
 {
     if (!mbEnabled || !mbResourcesReady) {
@@ -245,8 +250,7 @@ void ViewRTNode::computeView(const RenderView& parentView, RenderView& view)
     view.mTarget.mpTarget = mpRenderTarget;
     view.mTarget.setViewportAndScissor(0, 0, toU16(float(mTarget.mWidth) * mRenderScale),
                                        toU16(float(mTarget.mHeight) * mRenderScale));
-    setOrthographicProjection(view.mCamera.mProjection, parentView.mTarget.mViewport[2],
-                              parentView.mTarget.mViewport[3]);
+    setScaledProjection(view, parentView.mTarget.mViewport[2], parentView.mTarget.mViewport[3]);
 }
 
 void ViewRTNode::computeBoundsView(const RenderView& parentView, RenderView& view)
@@ -256,7 +260,15 @@ void ViewRTNode::computeBoundsView(const RenderView& parentView, RenderView& vie
         return;
     }
     computeView(parentView, view);
-    setOrthographicProjection(view.mCamera.mProjection, mTarget.mWidth, mTarget.mHeight);
+    setScaledProjection(view, mTarget.mWidth, mTarget.mHeight);
+}
+
+void ViewRTNode::setScaledProjection(RenderView& view, uint32_t width, uint32_t height) const
+{
+    const auto scaled = [this](uint32_t side) {
+        return uint32_t(std::clamp(float(side) / mRenderScale, 0.0f, 4294967040.0f));
+    };
+    setOrthographicProjection(view.mCamera.mProjection, scaled(width), scaled(height));
 }
 
 void ViewRTNode::recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, DrawItemList& items,
@@ -307,9 +319,13 @@ void ViewRTNode::emitVertices(VertexWriter& writer)
     const float y0 = world.mTopLeft.y;
     const float x1 = x0 + world.mScale.x * mWidth;
     const float y1 = y0 + world.mScale.y * mHeight;
+    // The drawn part is the top-left render-scale fraction of the target,
+    // whose first stored row is its top. Where the back end keeps targets
+    // that way up (kinds 1, 3 and 5) that row is at v = 1, as for every
+    // image this renderer samples; elsewhere the rows run the other way.
     const float s = mRenderScale;
     if (Kiv::Rasterizer::flipByKind())
-        emitQuad(writer, rgba, false, x0, y0, x1, y1, 0.0f, 0.0f, 0.0f, s, s);
+        emitQuad(writer, rgba, false, x0, y0, x1, y1, 0.0f, 0.0f, 1.0f, s, 1.0f - s);
     else
         emitQuad(writer, rgba, false, x0, y0, x1, y1, 0.0f, 0.0f, s, s, 0.0f);
 }

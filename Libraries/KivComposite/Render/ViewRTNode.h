@@ -61,10 +61,10 @@ public:
     void onSizeChanged(float width, float height) override;
     void recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, DrawItemList& items, const RenderView& view) override;
     // While enabled: the node's target, viewport and scissor over the
-    // scaled target, the projection of the parent's viewport size (the
-    // subtree keeps its pixel coordinates).
+    // scaled part of the target, and a projection that maps the parent's
+    // viewport onto that part (the subtree keeps its pixel coordinates).
     void computeView(const RenderView& parentView, RenderView& view) override;
-    // The same with the projection of the target's size.
+    // The same with the target's own size mapped onto the scaled part.
     void computeBoundsView(const RenderView& parentView, RenderView& view) override;
 
     void setColor(uint32_t rgba) override { mTint = rgba; }
@@ -112,6 +112,9 @@ protected:
     void updateTargetSize();
     void createResources();
     void releaseResources();
+    // The orthographic projection of width x height divided by the render
+    // scale.
+    void setScaledProjection(RenderView& view, uint32_t width, uint32_t height) const;
 
     Kiv::Rasterizer::Texture* mpColor = nullptr;
     Kiv::Rasterizer::Texture* mpDepth = nullptr;

@@ -417,12 +417,15 @@ TEST_F(ViewRTNodeTest, ViewsMapTheParentsPixelsOntoTheScaledTarget)
         EXPECT_EQ(view.mTarget.mViewport[i], scaled[i]) << i;
         EXPECT_EQ(view.mTarget.mScissor[i], scaled[i]) << i;
     }
-    EXPECT_FLOAT_EQ(view.mCamera.mProjection[0], 2.0f / 256.0f);
-    EXPECT_FLOAT_EQ(view.mCamera.mProjection[5], -2.0f / 128.0f);
+    // The screen's pixels land on the half of the target drawn.
+    EXPECT_FLOAT_EQ(view.mCamera.mProjection[0], 2.0f / 512.0f);
+    EXPECT_FLOAT_EQ(view.mCamera.mProjection[5], -2.0f / 256.0f);
+    EXPECT_FLOAT_EQ(view.mCamera.mProjection[12], -1.0f);
+    EXPECT_FLOAT_EQ(view.mCamera.mProjection[13], 1.0f);
     node->computeBoundsView(screenView, bounds);
     EXPECT_EQ(bounds.mTarget.mViewport[2], 100);
-    EXPECT_FLOAT_EQ(bounds.mCamera.mProjection[0], 2.0f / 200.0f);
-    EXPECT_FLOAT_EQ(bounds.mCamera.mProjection[5], -2.0f / 100.0f);
+    EXPECT_FLOAT_EQ(bounds.mCamera.mProjection[0], 2.0f / 400.0f);
+    EXPECT_FLOAT_EQ(bounds.mCamera.mProjection[5], -2.0f / 200.0f);
     // Disabled: the view node's views.
     node->setEnabled(false);
     node->computeView(screenView, view);
@@ -472,11 +475,13 @@ TEST_F(ViewRTNodeTest, TheQuadShowsTheDrawnPartTinted)
     EXPECT_EQ(vertices[0].mY, 20.0f);
     EXPECT_EQ(vertices[4].mX, 210.0f);
     EXPECT_EQ(vertices[4].mY, 70.0f);
-    const bool upright = Kiv::Rasterizer::flipByKind() != 0;
+    // The drawn half: the first stored rows are at v = 1 where the back
+    // end keeps targets top row first.
+    const bool topRowFirst = Kiv::Rasterizer::flipByKind() != 0;
     EXPECT_EQ(vertices[0].mU, 0.0f);
-    EXPECT_EQ(vertices[0].mV, upright ? 0.0f : 0.5f);
+    EXPECT_EQ(vertices[0].mV, topRowFirst ? 1.0f : 0.5f);
     EXPECT_EQ(vertices[4].mU, 0.5f);
-    EXPECT_EQ(vertices[4].mV, upright ? 0.5f : 0.0f);
+    EXPECT_EQ(vertices[4].mV, topRowFirst ? 0.5f : 0.0f);
     // No room: nothing.
     VertexWriter full{vertices, 1, 6};
     node->emitVertices(full);
