@@ -199,12 +199,15 @@ TEST_F(ViewRTNodeTest, AlmostNoSizeWithPresetZeroResetsTheTarget)
     node->setSize(0, 50);
     EXPECT_EQ(node->getTargetSize(), TargetSize{});
     EXPECT_EQ(node->computeTargetSize(), TargetSize{});
+    // Recorded before the next update, the old resources draw an empty
+    // pass.
+    quad(node);
+    expectTasks({{kViewRT, 1}, {kScreen, 1}}, "resized to nothing");
     // The next update releases what was made for the old size, and the
     // node records as a plain view again.
     node->onFrame(0.0f);
     EXPECT_FALSE(node->areResourcesReady());
     EXPECT_EQ(node->getColorTexture(), nullptr);
-    quad(node);
     expectTasks({{kScreen, 1}}, "no size");
     // With a preset the node keeps a target of at least 1 x 1.
     node->setResolutionPreset(4);
