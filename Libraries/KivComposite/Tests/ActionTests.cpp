@@ -11,9 +11,11 @@
 #include "KivComposite/Render/GradedViewRTNode.h"
 #include "KivComposite/Render/Tintable.h"
 #include "KivComposite/Root/AudioEngine.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
 #include "KivSound/SoundLayer.h"
 #include "Testing/ActionPoolTest.h"
 #include "Testing/LogCapture.h"
+#include "Testing/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -226,13 +228,27 @@ TEST_F(ActionPoolTest, IntTweenRoundsHalvesAwayFromZero)
 
 TEST_F(ActionPoolTest, GradingWeightTweenMovesOneTable)
 {
-    GradedViewRTNode view;
-    view.addLookupTable(7, 0.0f);
-    GradingWeightTweenAction* tween = GradingWeightTweenAction::create(nullptr, 1.0f);
-    tween->setWeight(&view, 7, 1.0f);
-    tween->update(nullptr, 0.5f);
-    EXPECT_EQ(view.getWeight(7), 0.5f);
-    Action::release(tween);
+    Kiv::Testing::RecordingBackend backend;
+    Kiv::Rasterizer::Texture table{};
+    table.construct();
+    table.create(nullptr, 0, 16, 4, 1, 1, 0, 0);
+    {
+        GradedViewRTNode view;
+        ASSERT_TRUE(view.addLookupTable(&table, 7, 0.0f));
+        ASSERT_TRUE(view.addLookupTable(&table, 8, 0.25f));
+        GradingWeightTweenAction* tween = GradingWeightTweenAction::create(nullptr, 1.0f);
+        tween->setWeight(&view, 7, 1.0f);
+        tween->update(nullptr, 0.5f);
+        EXPECT_EQ(view.getWeight(7), 0.5f);
+        tween->update(nullptr, 0.5f);
+        EXPECT_EQ(view.getWeight(7), 1.0f);
+        EXPECT_TRUE(tween->isFinished());
+        // The other table keeps its weight.
+        EXPECT_EQ(view.getWeight(8), 0.25f);
+        Action::release(tween);
+    }
+    table.release();
+    table.destroy();
     // No view: it only waits.
     GradingWeightTweenAction* none = GradingWeightTweenAction::create(nullptr, 1.0f);
     none->update(nullptr, 1.0f);

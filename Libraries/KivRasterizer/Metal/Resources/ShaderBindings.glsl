@@ -57,6 +57,21 @@ layout(set = 0, binding = 18) uniform sampler2D uTexture2;
 #ifdef KIV_USES_TEXTURE3
 layout(set = 0, binding = 19) uniform sampler2D uTexture3;
 #endif
+#ifdef KIV_USES_TEXTURE4
+layout(set = 0, binding = 20) uniform sampler2D uTexture4;
+#endif
+#ifdef KIV_USES_TEXTURE5
+layout(set = 0, binding = 21) uniform sampler2D uTexture5;
+#endif
+#ifdef KIV_USES_TEXTURE6
+layout(set = 0, binding = 22) uniform sampler2D uTexture6;
+#endif
+#ifdef KIV_USES_TEXTURE7
+layout(set = 0, binding = 23) uniform sampler2D uTexture7;
+#endif
+#ifdef KIV_USES_TEXTURE8
+layout(set = 0, binding = 24) uniform sampler2D uTexture8;
+#endif
 
 #ifdef KIV_USES_FRAGMENT_BUFFER5
 layout(set = 0, binding = 10, std430) readonly buffer KivFragmentBuffer5 {

@@ -7,5 +7,5 @@ layout(location = 0) out vec2 vUv;
 void main()
 {
     gl_Position = aPosition * uModelViewProjection;
-    vUv = kivImageCoordinate(aTexCoord);
+    vUv = kivScreenCoordinate(gl_Position);
 }
