@@ -16,13 +16,16 @@
 #include "KivUI/Theme.h"
 #include "Testing/PlaqueStyleFixtures.h"
 #include "Testing/RecordingBackend.h"
+#include "Testing/SourceTree.h"
 #include "Testing/UiStyleFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,31 @@ inline void expectQuads(const std::vector<RecordedQuad>& actual, const std::vect
                           std::fabs(a.mY1 - e.mY1) < 1e-3f && a.mRgba == e.mRgba;
         EXPECT_TRUE(same) << "quad " << i << ": " << describe(a) << " expected " << describe(e);
     }
+}
+
+// Lines of the quads, one a line.
+inline std::string quadLines(const std::vector<RecordedQuad>& quads)
+{
+    std::string text;
+    for (const RecordedQuad& quad : quads)
+        text += "  " + describe(quad) + "\n";
+    return text;
+}
+
+// Compares the text with the golden file under the checkout; a missing file
+// is written from the text (read it before committing it).
+inline void expectGoldenText(const char* relative, const std::string& actual)
+{
+    const std::string path = sourcePath(relative);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::ofstream(path, std::ios::binary) << actual;
+        std::printf("wrote the golden %s\n", path.c_str());
+        return;
+    }
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(actual, expected.str()) << "the quads differ from " << path << "; they are:\n" << actual;
 }
 
 class PlaqueTest : public ::testing::Test {
