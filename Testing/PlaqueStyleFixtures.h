@@ -13,8 +13,20 @@
 //   every 50 units 3 wide, texture corners (0, 0)-(1, 1), edge offsets
 //   (0, 0)-(2, 0).
 // "bar-separate-reversed": the same filling from the right.
-// "bar-sized": as "bar-two" with a size function answering (total / 4, 3).
+// "bar-sized": as "bar-two" with a size function answering (1 + total /
+//   400, 2).
+//
+// Widget styles ("plaque-name" is the name label's, paddings 2, 1, 2, 1):
+// "plaque": background "plaque" in (40, 60, 80) at 0.75, highlight
+//   "highlight", minimum width 120, paddings 6, 4, 6, 4, the name label
+//   2 above the top; row 0 "bar-stacked" 10 high, inset 2, gap 2; row 1
+//   "bar-two" 6 high, inset 4, gap 3; rows 2 and 3 disabled.
+// "plaque-no-row1": row 1's entry disabled.
+// "plaque-hit": a hit strength of (first + second + third) / 10.
+// "plaque-sized": row 0 "bar-sized".
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/UI/PlaqueBar.h"
+#include "KivGameplay/Client/UI/PlaqueWidget.h"
 #include "KivUI/Theme.h"
 #include "Testing/UiStyleFixtures.h"
 
@@ -34,7 +46,7 @@ constexpr uint32_t kFixtureTrailColour = 0xE0E0E0u;
 inline Kiv::Math::Vector2 fixtureBarSize(void* context, float scaledTotal)
 {
     (void)context;
-    return {scaledTotal / 4.0f, 3.0f};
+    return {1.0f + scaledTotal / 400.0f, 2.0f};
 }
 
 inline void buildPlaqueBarStyle(Kiv::UI::Control& control, uint64_t which)
@@ -90,6 +102,62 @@ inline void registerPlaqueBarStyles(Kiv::UI::Theme* theme)
     styles.registerStyle(theme, "bar-separate", {&buildPlaqueBarStyle, kBarSeparate}, nullptr);
     styles.registerStyle(theme, "bar-separate-reversed", {&buildPlaqueBarStyle, kBarSeparateReversed}, nullptr);
     styles.registerStyle(theme, "bar-sized", {&buildPlaqueBarStyle, kBarSized}, nullptr);
+}
+
+enum PlaqueWidgetFixture : uint64_t {
+    kPlaque,
+    kPlaqueNoRow1,
+    kPlaqueHit,
+    kPlaqueSized,
+};
+
+inline float fixtureHitStrength(void* context, float first, float second, float third)
+{
+    (void)context;
+    return (first + second + third) / 10.0f;
+}
+
+inline void buildPlaqueWidgetStyle(Kiv::UI::Control& control, uint64_t which)
+{
+    Kiv::Gameplay::PlaqueWidgetStyle& style = Kiv::Gameplay::PlaqueWidget::Styles::of(control.mpStyle)->mData;
+    style.mBackground.load(kUiAtlas, "plaque");
+    style.mHighlight.load(kUiAtlas, "highlight");
+    style.mBackgroundColour = 0x503C28u;
+    style.mBackgroundAlpha = 0.75f;
+    style.mMinimumWidth = 120;
+    const uint32_t padding[4] = {6, 4, 6, 4};
+    for (uint32_t i = 0; i < 4; ++i)
+        style.mPadding[i] = padding[i];
+    style.mNameLabelStyle = "plaque-name";
+    style.mNameLabelY = -2;
+    style.mRows[0] = {1, which == kPlaqueSized ? "bar-sized" : "bar-stacked", 10, 2, 2};
+    style.mRows[1] = {uint8_t(which == kPlaqueNoRow1 ? 0 : 1), "bar-two", 6, 4, 3};
+    if (which == kPlaqueHit)
+        style.mpHitStrength = &fixtureHitStrength;
+}
+
+inline void buildPlaqueNameStyle(Kiv::UI::Control& control, uint64_t)
+{
+    Kiv::UI::TextLabelStyle& style = Kiv::Gameplay::PlaqueLabel::Styles::of(control.mpStyle)->mData;
+    const uint32_t padding[4] = {2, 1, 2, 1};
+    for (uint32_t i = 0; i < 4; ++i)
+        style.mPadding[i] = padding[i];
+}
+
+// Registers the widget and name-label styles above into the theme; the
+// font label's table defaults to "icon-label" (the widget's icon).
+inline void registerPlaqueWidgetStyles(Kiv::UI::Theme* theme)
+{
+    if (!theme)
+        return;
+    Kiv::Gameplay::PlaqueWidget::Styles& styles = Kiv::Gameplay::PlaqueWidget::styles();
+    styles.registerStyle(theme, "plaque", {&buildPlaqueWidgetStyle, kPlaque}, nullptr);
+    styles.registerStyle(theme, "plaque-no-row1", {&buildPlaqueWidgetStyle, kPlaqueNoRow1}, nullptr);
+    styles.registerStyle(theme, "plaque-hit", {&buildPlaqueWidgetStyle, kPlaqueHit}, nullptr);
+    styles.registerStyle(theme, "plaque-sized", {&buildPlaqueWidgetStyle, kPlaqueSized}, nullptr);
+    Kiv::Gameplay::PlaqueLabel::styles().registerStyle(theme, "plaque-name", {&buildPlaqueNameStyle, 0}, nullptr);
+    if (Kiv::UI::StyleTable* icons = Kiv::UI::Label::styles().tableForTheme(theme->getId()))
+        icons->mDefaultStyleId = Kiv::Base::hashFnv1a("icon-label");
 }
 
 } // namespace Kiv::Testing

@@ -174,8 +174,8 @@ TEST_F(PlaqueBarTest, WithoutStyleOrImagesNothingIsDrawnAndOutOfRangeSlotsAreIgn
     EXPECT_EQ(bar.getTextures(textures), 0u);
     bar.setStyleName("bar-sized");
     bar.setMaximum(0, 60.0f);
-    EXPECT_EQ(bar.preferredSize().x, 160.0f / 4.0f) << "the style's size function of scale x total";
-    EXPECT_EQ(bar.preferredSize().y, 3.0f);
+    EXPECT_EQ(bar.preferredSize().x, 1.0f + 160.0f / 400.0f) << "the style's size function of scale x total";
+    EXPECT_EQ(bar.preferredSize().y, 2.0f);
     EXPECT_EQ(bar.getTextures(textures), 1u);
 }
 

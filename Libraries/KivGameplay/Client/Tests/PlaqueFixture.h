@@ -130,23 +130,22 @@ protected:
         ASSERT_NE(mpTheme, nullptr);
         registerLabelStyles(mpTheme);
         registerPlaqueBarStyles(mpTheme);
+        registerPlaqueWidgetStyles(mpTheme);
         Kiv::Composite::ActionPool::create();
     }
     void TearDown() override
     {
-        clearStyles();
         Kiv::UI::TextLabel::styles().clear();
         Kiv::UI::Label::styles().clear();
         Kiv::UI::PlaqueBar::styles().clear();
+        Kiv::Gameplay::PlaqueWidget::styles().clear();
+        Kiv::Gameplay::PlaqueLabel::styles().clear();
         TestControl::styles().clear();
         Kiv::UI::destroyThemeRegistry();
         mpTextures.reset();
         Kiv::Composite::ActionPool::destroy();
         Kiv::Base::TaskSystem::destroy();
     }
-    // Further class tables a test's fixture filled.
-    virtual void clearStyles() {}
-
 public:
     // One frame of dt seconds: the world's delta, then the node's update.
     void frame(Kiv::Composite::Node& node, float dt)
