@@ -87,8 +87,8 @@ std::string packedPath(const char* url)
     return out.c_str();
 }
 
-// The glares are discs whose alpha falls from the centre to the edge; the
-// rest are solid.
+// The glares are discs whose alpha falls from the centre to the edge
+// (premultiplied); the rest are solid.
 std::string uiAtlasFile()
 {
     std::vector<uint8_t> pixels(size_t(kUiAtlasSize) * kUiAtlasSize * 4, 0);
@@ -104,7 +104,11 @@ std::string uiAtlasFile()
                     const float dx = (float(x) + 0.5f) / float(region.mWidth) * 2.0f - 1.0f;
                     const float dy = (float(y) + 0.5f) / float(region.mHeight) * 2.0f - 1.0f;
                     const float fade = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-                    colour = (colour & 0x00FFFFFFu) | uint32_t(fade * 255.0f) << 24;
+                    // Premultiplied, as the composite blends.
+                    uint32_t faded = uint32_t(fade * 255.0f) << 24;
+                    for (int c = 0; c < 3; ++c)
+                        faded |= uint32_t(float((colour >> (8 * c)) & 0xFFu) * fade) << (8 * c);
+                    colour = faded;
                 }
                 uint8_t* pixel = &pixels[(size_t(region.mY + y) * kUiAtlasSize + region.mX + x) * 4];
                 for (int c = 0; c < 4; ++c)
