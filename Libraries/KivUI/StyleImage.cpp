@@ -20,13 +20,16 @@ void StyleImage::reset()
     mTexture.clear();
     mTexture.reset();
     mEntryHash = 0;
+    mpEntry = nullptr;
 }
 
 const Kiv::Composite::AtlasEntry* StyleImage::entry() const
 {
     if (!mTexture.readyTexture())
         return nullptr;
-    return mTexture.findEntryById(mEntryHash);
+    if (!mpEntry)
+        mpEntry = mTexture.findEntryById(mEntryHash);
+    return mpEntry;
 }
 
 bool StyleImage::isLoaded() const

@@ -57,7 +57,11 @@ public:
     uint32_t mEntryHash = 0;
 
 private:
+    // The sub-image once the texture is ready, looked up on first use and
+    // kept while the reference holds the texture.
     const Kiv::Composite::AtlasEntry* entry() const;
+
+    mutable const Kiv::Composite::AtlasEntry* mpEntry = nullptr;
 };
 
 // A glyph set of an atlas: the sprite of a glare or the glyph of an icon.

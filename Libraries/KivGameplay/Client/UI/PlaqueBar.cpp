@@ -34,6 +34,7 @@ PlaqueBar::PlaqueBar() = default;
 void PlaqueBar::refreshState()
 {
     const PlaqueBarStyle* style = barStyle();
+    mbSlotsLoaded = false;
     if (!style)
         return;
     uint32_t count = 0;
@@ -157,12 +158,15 @@ bool PlaqueBar::usedSlotsLoaded() const
     const PlaqueBarStyle* style = barStyle();
     if (!style)
         return false;
+    if (mbSlotsLoaded)
+        return true;
     for (uint32_t i = 0; i < mSlotCount; ++i) {
         for (const StyleImage& image : style->mSlots[i].mFill) {
             if (!image.isLoaded())
                 return false;
         }
     }
+    mbSlotsLoaded = true;
     return true;
 }
 

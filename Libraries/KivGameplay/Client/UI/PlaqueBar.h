@@ -132,7 +132,9 @@ public:
     float mScale = 1.0f;
 
 private:
-    // Every fill image of the used slots is loaded.
+    // Every fill image of the used slots is loaded. Remembered once true
+    // until the style is applied again: held images do not unload (and
+    // each draw still tests its own image).
     bool usedSlotsLoaded() const;
     void recomputeTotal();
     void recomputePreferredSize();
@@ -159,6 +161,7 @@ private:
     float mHitTimer = 0.0f;
     float mHitStrength = 0.3f;
     uint8_t mFlags = 0;
+    mutable bool mbSlotsLoaded = false;
 };
 
 } // namespace Kiv::UI
