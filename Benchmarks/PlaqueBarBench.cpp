@@ -153,7 +153,9 @@ uint64_t drawnVertices(Kiv::Testing::RecordingBackend& backend)
 
 void BM_PlaqueOverlayFrame(benchmark::State& state)
 {
-    if (!Kiv::Base::TaskSystem::create(1 << 20)) {
+    // Other benchmarks of the process may have left theirs running.
+    const bool ownTasks = !Kiv::Base::TaskSystem::exists();
+    if (ownTasks && !Kiv::Base::TaskSystem::create(1 << 20)) {
         state.SkipWithError("no task system");
         return;
     }
@@ -208,7 +210,8 @@ void BM_PlaqueOverlayFrame(benchmark::State& state)
         textures.reset();
         frame.reset();
     }
-    Kiv::Base::TaskSystem::destroy();
+    if (ownTasks)
+        Kiv::Base::TaskSystem::destroy();
 }
 BENCHMARK(BM_PlaqueOverlayFrame)->Unit(benchmark::kMicrosecond);
 
