@@ -51,6 +51,7 @@ public:
         return mbOwnShader ? mpShader : Kiv::Composite::Drawable::getShader();
     }
     Kiv::Composite::BlendMode getBlendMode() override { return mBlend; }
+    uint8_t getDrawKind() override { return mDrawKind; }
     uint32_t getShaderParams(float* out) override
     {
         const uint32_t count = std::min(mParamCount, Kiv::Composite::kMaxDrawableParams);
@@ -71,6 +72,7 @@ public:
     bool mbOwnShader = false;
     const Kiv::Rasterizer::Program* mpShader = nullptr;
     Kiv::Composite::BlendMode mBlend = Kiv::Composite::BLEND_MODE_PREMULT;
+    uint8_t mDrawKind = Kiv::Composite::kDrawKindControl;
     uint32_t mParamCount = 0;
     float mParamBase = 0.0f;
 };

@@ -401,6 +401,9 @@ void SolvaneClientMain::runFrame()
         }
         // The drawable's size; the root rescales the tree at its next update.
         Kiv::Composite::setScreenSize(width, height);
+        // The game view's margins go with every resize; the glares add
+        // them to the view's size.
+        Kiv::Gameplay::setGameViewMargins(mGameViewMargins);
         traceLine("frame %llu resize", (unsigned long long)frame);
     }
     // The results the services' platform callbacks queued reach their

@@ -6,6 +6,7 @@
 #include "Client/App/FrameThread.h"
 #include "Client/App/ServicesTrace.h"
 #include "KivBase/World/FrameClock.h"
+#include "KivGameplay/Client/UI/GameViewMargins.h"
 #include "KivGameEntry/Application/Application.h"
 
 #include <atomic>
@@ -146,6 +147,8 @@ private:
     float mResizeWidth = 0.0f;
     float mResizeHeight = 0.0f;
     uint32_t mResizesHandled = 0;
+    // Left, top, right, bottom; 0 while no safe area asks for more.
+    Kiv::Gameplay::GameViewMargins mGameViewMargins;
     std::atomic<uint64_t> mFrames{0};
     // Traces what the services deliver (frame side).
     ServicesTrace mServicesTrace{mFrames};

@@ -323,12 +323,17 @@ TEST_F(GameTest, ResizeIsHandledByTheNextFrameOnce)
     SolvaneClientMain* game = start();
     Kiv::GameEntry::suspendApplication();
     int presents = mpPlatform->mPresents.load();
+    // The game view's margins are the client's again after a resize (0:
+    // no safe area asks for more).
+    Kiv::Gameplay::setGameViewMargins({5, 6, 7, 8});
     game->onResize(1920.0f, 1080.0f);
     game->onResize(1280.0f, 720.0f);
     game->runFrame();
     game->runFrame();
     EXPECT_EQ(game->resizesHandled(), 1u);
     EXPECT_EQ(mpPlatform->mPresents.load(), presents + 2);
+    const Kiv::Gameplay::GameViewMargins& margins = Kiv::Gameplay::getGameViewMargins();
+    EXPECT_EQ(margins.mLeft + margins.mTop + margins.mRight + margins.mBottom, 0u);
 }
 
 // The client's frame runs the scene graph: a resize reaches the root, a

@@ -38,6 +38,10 @@ constexpr uint32_t kMaxDrawableParams = 32;
 // The built-in shader drawables use unless they choose another.
 constexpr uint32_t kDefaultCompositeShader = 6;
 
+// Draw kinds.
+constexpr uint8_t kDrawKindControl = 1;
+constexpr uint8_t kDrawKindGlare = 2;
+
 class Drawable;
 
 struct DrawableItem {
@@ -60,6 +64,9 @@ public:
     // The built-in default shader unless overridden.
     virtual const Kiv::Rasterizer::Program* getShader();
     virtual BlendMode getBlendMode() { return BLEND_MODE_PREMULT; }
+    // What kind of drawing this is; batches never mix kinds. Controls and
+    // the plain nodes answer kDrawKindControl.
+    virtual uint8_t getDrawKind() { return kDrawKindControl; }
     // Fills at most kMaxDrawableParams floats; answers their count.
     virtual uint32_t getShaderParams(float* out)
     {

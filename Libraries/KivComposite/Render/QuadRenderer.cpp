@@ -193,6 +193,7 @@ void QuadRenderer::addDraw(RenderFrame* frame, RenderPass*, RenderTask* task, vo
     auto* key = new (keyBytes) RenderKey{};
     key->mpShader = drawable->getShader();
     key->mBlendMode = uint8_t(drawable->getBlendMode());
+    key->mDrawKind = drawable->getDrawKind();
     auto* textures = reinterpret_cast<Texture**>(keyBytes + sizeof(RenderKey));
     key->mTextureCount = uint8_t(std::min(drawable->getTextures(textures), kMaxDrawableTextures));
     auto* params = reinterpret_cast<float*>(keyBytes + sizeof(RenderKey) + key->mTextureCount * 8u);

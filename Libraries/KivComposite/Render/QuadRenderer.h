@@ -26,7 +26,8 @@ struct RenderKey {
     uint8_t mBlendMode;
     uint8_t mTextureCount;
     uint8_t mParamCount;
-    uint8_t mPad[5];
+    uint8_t mDrawKind;
+    uint8_t mPad[4];
 
     Kiv::Rasterizer::Texture* const* textures() const
     {

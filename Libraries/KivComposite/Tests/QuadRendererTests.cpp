@@ -90,6 +90,7 @@ TEST_F(QuadRendererTest, AnItemAfterADifferentKeyDoesNotJoinAnEarlierBatch)
     };
     const Case cases[] = {
         {"blend", [](QuadDrawable& node) { node.mBlend = BLEND_MODE_ADDITIVE; }},
+        {"draw kind", [](QuadDrawable& node) { node.mDrawKind = kDrawKindGlare; }},
         {"parameters", [](QuadDrawable& node) { node.mParamCount = 4; }},
         {"parameter values", [](QuadDrawable& node) { node.mParamCount = 1, node.mParamBase = 1; }},
         {"shader", [](QuadDrawable& node) {

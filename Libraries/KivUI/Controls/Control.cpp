@@ -46,6 +46,12 @@ void Control::setState(uint8_t state, uint32_t data)
 
 void Control::setStyleName(const char* name) { setStyleId(Kiv::Base::hashFnv1a(name)); }
 
+void Control::setStyleFlags(bool explicitStyle, uint16_t layoutFlags)
+{
+    mbExplicitStyle = explicitStyle ? 1 : 0;
+    setLayoutFlags(layoutFlags);
+}
+
 StyleStateEvent::StyleStateEvent(uint32_t id, uint32_t data, uint32_t styleId, uint32_t state)
     : Event(id, reinterpret_cast<void*>(uintptr_t(data))), mStyleId(styleId), mState(state)
 {

@@ -44,6 +44,16 @@ public:
     virtual void refreshState();
     // The style used when neither the control nor the theme asks for one.
     virtual uint32_t defaultStyleId() const;
+    // The record of the current visual state; the base keeps one record
+    // for every state.
+    virtual StyleRecord* currentStyle() const { return mpStyle; }
+    virtual StyleRecord* styleForState(uint8_t state) const
+    {
+        (void)state;
+        return mpStyle;
+    }
+    // An option of the control's own layout; the text labels read it.
+    virtual void layoutHelper(uint32_t option) { mLayoutHelper = option; }
 
     // Stores the state (0..7) and announces the change: the deactivated
     // event with the old state and data 0, then the activated event with
@@ -52,12 +62,18 @@ public:
     uint8_t getState() const { return uint8_t(mState & kStateMask); }
     // setStyleId with the FNV-1a hash of the name (0 for null or "").
     void setStyleName(const char* name);
+    // Marks the style as chosen explicitly (not from markup defaults) and
+    // sets the layout flags.
+    void setStyleFlags(bool explicitStyle, uint16_t layoutFlags);
+    bool hasExplicitStyle() const { return mbExplicitStyle != 0; }
 
     // The style that was applied last; null until one was found.
     StyleRecord* mpStyle = nullptr;
     uint32_t mStyleId = 0;
     uint8_t mState = 0;
     uint8_t mbStyleEnabled = 1;
+    uint8_t mbExplicitStyle = 0;
+    uint32_t mLayoutHelper = 0;
 };
 
 // The event of a visual-state change; both state events are of this class,

@@ -1,0 +1,12 @@
+#include "Client/UI/Kit/PlatformIconLabel.h"
+
+namespace Kiv::Solvane {
+
+void PlatformIconLabel::setFamily(int32_t family)
+{
+    mFamily = family;
+    if (family >= 0)
+        selectStyleFont(uint32_t(family));
+}
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,183 @@
+// The least controls: style images and glyph sets drawn from an atlas, the
+// text label's size and style, the font label's font choice.
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Render/VertexWriter.h"
+#include "KivComposite/Tests/TextFixture.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/TextLabel.h"
+#include "KivUI/StyleImage.h"
+#include "KivUI/Theme.h"
+#include "Testing/RecordingBackend.h"
+#include "Testing/UiStyleFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace Kiv::UI;
+using Kiv::Composite::CompositeVertex;
+using Kiv::Composite::VertexWriter;
+using Kiv::Testing::kUiAtlas;
+using Kiv::Testing::kUiAtlasSize;
+
+template <class Drawer>
+std::vector<CompositeVertex> record(Drawer&& drawer)
+{
+    std::vector<CompositeVertex> vertices(60);
+    VertexWriter writer{vertices.data(), 0, 60};
+    drawer(writer);
+    vertices.resize(writer.mWritten);
+    return vertices;
+}
+
+class UiControlTest : public Kiv::Composite::Testing::TextTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+        TextTest::SetUp();
+        ASSERT_NE(fixedSet(Kiv::Testing::kUiLabelFont), Kiv::Composite::kNoFontSet);
+        mpTextures = std::make_unique<Kiv::Testing::UiAtlasTextures>();
+        createThemeRegistry();
+        mpTheme = Kiv::Testing::registerTestTheme();
+        Kiv::Testing::registerLabelStyles(mpTheme);
+    }
+    void TearDown() override
+    {
+        TextLabel::styles().clear();
+        Label::styles().clear();
+        destroyThemeRegistry();
+        mpTextures.reset();
+        TextTest::TearDown();
+        Kiv::Base::TaskSystem::destroy();
+    }
+
+    Kiv::Testing::RecordingBackend mBackend;
+    std::unique_ptr<Kiv::Testing::UiAtlasTextures> mpTextures;
+    Theme* mpTheme = nullptr;
+};
+
+TEST_F(UiControlTest, StyleImagesAreLoadedOnlyWithTheirRegionAndDrawItsCorners)
+{
+    StyleImage image;
+    EXPECT_FALSE(image.isLoaded());
+    EXPECT_EQ(image.texture(), nullptr);
+    EXPECT_TRUE(record([&](VertexWriter& w) { image.draw(w, 0, 0, 10, 10, 0xFFFFFFFFu); }).empty());
+
+    image.load(kUiAtlas, "missing");
+    EXPECT_FALSE(image.isLoaded()) << "the atlas has no such region";
+    EXPECT_NE(image.texture(), nullptr) << "the atlas itself arrived";
+    image.load("build://UI/None.tex", "fill");
+    EXPECT_FALSE(image.isLoaded());
+
+    image.load(kUiAtlas, "indicator");
+    ASSERT_TRUE(image.isLoaded());
+    EXPECT_EQ(image.pixelWidth(), 6u);
+    EXPECT_EQ(image.pixelHeight(), 16u);
+    const float size = float(kUiAtlasSize);
+    std::vector<CompositeVertex> quad = record([&](VertexWriter& w) { image.draw(w, 5, 7, 20, 30, 0x11223344u); });
+    ASSERT_EQ(quad.size(), 6u);
+    // Top left, then the bottom right as the fifth vertex.
+    EXPECT_EQ(quad[0].mX, 5.0f);
+    EXPECT_EQ(quad[0].mY, 7.0f);
+    EXPECT_EQ(quad[4].mX, 25.0f);
+    EXPECT_EQ(quad[4].mY, 37.0f);
+    EXPECT_EQ(quad[0].mRed, 0x44);
+    EXPECT_EQ(quad[0].mAlpha, 0x11);
+    EXPECT_FLOAT_EQ(quad[0].mU, 48.0f / size);
+    EXPECT_FLOAT_EQ(quad[0].mV, 1.0f);
+    EXPECT_FLOAT_EQ(quad[4].mU, 54.0f / size);
+    EXPECT_FLOAT_EQ(quad[4].mV, 1.0f - 16.0f / size);
+
+    // Corners are fractions of the region; edge offsets move the corners.
+    quad = record([&](VertexWriter& w) {
+        image.drawCorners(w, 0, 0, 10, 10, 0xFFFFFFFFu, {0.5f, 0.0f}, {1.0f, 0.5f}, {-1.0f, -2.0f}, {3.0f, 4.0f});
+    });
+    ASSERT_EQ(quad.size(), 6u);
+    EXPECT_EQ(quad[0].mX, -1.0f);
+    EXPECT_EQ(quad[0].mY, -2.0f);
+    EXPECT_EQ(quad[4].mX, 13.0f);
+    EXPECT_EQ(quad[4].mY, 14.0f);
+    EXPECT_FLOAT_EQ(quad[0].mU, 51.0f / size);
+    EXPECT_FLOAT_EQ(quad[4].mV, 1.0f - 8.0f / size);
+
+    image.reset();
+    EXPECT_FALSE(image.isLoaded());
+}
+
+TEST_F(UiControlTest, TextLabelMeasuresItsTextWithThePaddings)
+{
+    TextLabel label;
+    // No style yet: the bare text.
+    label.setText(Kiv::Composite::Testing::wide("abc"), true);
+    EXPECT_EQ(label.preferredSize().x, 0.0f) << "no font without a style";
+
+    label.setStyleName("label-plain");
+    ASSERT_NE(label.labelStyle(), nullptr);
+    EXPECT_EQ(label.mTextNode.mPosition.x, 3.0f);
+    EXPECT_EQ(label.mTextNode.mPosition.y, 2.0f);
+    label.mTextNode.setScale({2.0f, 2.0f});
+    label.setText(Kiv::Composite::Testing::wide("abcd"), true);
+    EXPECT_EQ(label.mTextNode.mScale.x, 1.0f) << "setting the text resets the text scale";
+    EXPECT_EQ(label.preferredSize().x, 4 * Kiv::Composite::Testing::kGlyphAdvance + 6.0f);
+    EXPECT_EQ(label.preferredSize().y, label.mTextNode.getSize().y + 4.0f);
+    EXPECT_EQ(label.mWidth, 0.0f) << "only the fit helper sizes the label";
+
+    label.layoutHelper(kLayoutHelperFitText);
+    label.setText(Kiv::Composite::Testing::wide("ab"), true);
+    EXPECT_EQ(label.mWidth, 2 * Kiv::Composite::Testing::kGlyphAdvance + 6.0f);
+
+    label.setTextColour(0x80402010u);
+    EXPECT_EQ(label.mTextNode.mColor, 0x80402010u);
+    EXPECT_FALSE(label.hasExplicitStyle());
+    label.applyStyleById(Kiv::Base::hashFnv1a("label-plain"));
+    EXPECT_TRUE(label.hasExplicitStyle());
+    EXPECT_TRUE(label.hasStyle("label-plain"));
+    EXPECT_FALSE(label.hasStyle("icon-label"));
+}
+
+TEST_F(UiControlTest, FontLabelSelectsOneOfItsStyleFonts)
+{
+    Label label;
+    // Without a style the choice is ignored.
+    label.selectStyleFont(1);
+    EXPECT_FALSE(label.mFont.isLoaded());
+
+    label.setStyleName("icon-label");
+    ASSERT_NE(label.labelStyle(), nullptr);
+    struct Case {
+        uint32_t mIndex;
+        const char* mExpected; // null: the font stays as it was
+    };
+    const Case cases[] = {{0, "icon0"}, {2, "icon2"}, {3, nullptr}, {1, "icon1"}, {7, nullptr}};
+    std::string current;
+    for (const Case& c : cases) {
+        label.selectStyleFont(c.mIndex);
+        if (c.mExpected)
+            current = c.mExpected;
+        EXPECT_EQ(label.mFontName, current) << "index " << c.mIndex;
+        EXPECT_TRUE(label.mFont.isLoaded());
+    }
+    // The glyph's own size is the label's size hint; it draws over the
+    // label's rectangle, white at the world alpha.
+    EXPECT_EQ(label.sizeHint().mWidth, 16u);
+    label.setSize(32.0f, 20.0f);
+    label.setPosition({4.0f, 6.0f});
+    label.setAlpha(128);
+    std::vector<CompositeVertex> quad = record([&](VertexWriter& w) { label.emitVertices(w); });
+    ASSERT_EQ(quad.size(), 6u);
+    EXPECT_EQ(quad[0].mX, 4.0f);
+    EXPECT_EQ(quad[4].mX, 36.0f);
+    EXPECT_EQ(quad[4].mY, 26.0f);
+    EXPECT_EQ(quad[0].mRed, 255);
+    EXPECT_EQ(quad[0].mAlpha, uint8_t(128.0f / 255.0f * 255.999f));
+    EXPECT_FLOAT_EQ(quad[0].mU, 80.0f / float(kUiAtlasSize)) << "icon1 is at x 80";
+    Kiv::Rasterizer::Texture* textures[Kiv::Composite::kMaxDrawableTextures] = {};
+    EXPECT_EQ(label.getTextures(textures), 1u);
+    EXPECT_EQ(textures[0], label.mFont.texture());
+}
+
+} // namespace
