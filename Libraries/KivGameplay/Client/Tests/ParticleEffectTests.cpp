@@ -131,6 +131,20 @@ TEST_F(ParticleEffectTest, CreationValuesAndRegistration)
     ASSERT_NE(fx->mpInstance, nullptr);
     for (uint32_t parameter = 0; parameter < CParticleFX::kParameterCount; ++parameter)
         EXPECT_EQ(fx->slotOf(CParticleFX::Parameter(parameter)), parameter) << "in the order looked up";
+
+    // The camera frustum reaches the particle update while one is given.
+    Kiv::Particles::ParticleSystem* system = Kiv::Particles::ParticleSystem::getInstance();
+    Kiv::Math::Frustum frustum;
+    frustum.setPerspective({0, 10, -10}, {0, 0, 0}, {0, 1, 0}, 1.0f, 100.0f, 1.5f, 60.0f);
+    CParticleFX::setUpdateCameraData(&frustum);
+    frustum.mFar = 5.0f; // a copy was taken
+    ASSERT_NE(CParticleFX::updateCameraData(), nullptr);
+    EXPECT_FLOAT_EQ(CParticleFX::updateCameraData()->mFar, 100.0f);
+    frame();
+    EXPECT_TRUE(system->lastUpdateHadFrustum());
+    CParticleFX::setUpdateCameraData(nullptr);
+    frame();
+    EXPECT_FALSE(system->lastUpdateHadFrustum());
 }
 
 TEST_F(ParticleEffectTest, TheComponentFeedsItsFieldsToTheEffectsParameters)
