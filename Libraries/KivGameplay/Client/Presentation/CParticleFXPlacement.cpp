@@ -300,7 +300,10 @@ void CParticleFX::placeAtView(EffectView* view)
 {
     if (!view)
         return;
-    Component* camera = view->mCamera.resolve(); // a stale handle is cleared
+    // Effects sharing a view are placed in parallel: resolve a copy, so the
+    // shared handle is only read.
+    WeakHandle handle = view->mCamera;
+    Component* camera = handle.resolve();
     Vector3 at;
     if (!camera || !gLookAtSource || !gLookAtSource(camera, at))
         return;
