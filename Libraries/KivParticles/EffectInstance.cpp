@@ -1,82 +1,133 @@
 #include "KivParticles/EffectInstance.h"
 
-#include <algorithm>
-#include <memory>
+#include "KivParticles/ParticleSystem.h"
+
+#include <cstring>
 
 namespace Kiv::Particles {
 
-namespace {
-
-struct Live {
-    std::vector<std::unique_ptr<EffectInstance>> mOwned;
-    std::vector<EffectInstance*> mOrder;
-};
-
-Live& live()
+uint32_t colourWithAlpha(uint32_t colour, float alpha)
 {
-    static Live effects;
-    return effects;
+    const float held = alpha > 0.0f ? (alpha < 1.0f ? alpha : 1.0f) : 0.0f; // NaN fails both tests: 0
+    return (colour & 0x00ffffffu) | uint32_t(held * 255.0f) << 24;
 }
 
-} // namespace
-
-void EffectInputs::setAlpha(float value)
+void EffectInstance::start()
 {
-    const float held = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; // NaN fails both tests: 0
-    mColor = (mColor & 0x00ffffffu) | uint32_t(held * 255.0f) << 24;
+    if (mRequested == RequestedState::Playing || mRequested >= RequestedState::Killed)
+        return;
+    mRequested = RequestedState::Playing;
+    mbRegistered = true;
 }
 
 void EffectInstance::stop()
 {
-    if (mState == EffectState::Playing)
-        mState = EffectState::Stopping;
+    if (mRequested >= RequestedState::Playing && mRequested <= RequestedState::Paused)
+        mRequested = mbStopImmediately ? RequestedState::Killed : RequestedState::Stopping;
 }
 
-void EffectInstance::kill() { mState = EffectState::Dead; }
-
-void EffectInstance::advance(float seconds)
+void EffectInstance::restart()
 {
-    if (mState == EffectState::Dead)
+    mTime = 0.0f;
+    mStartTime = 0.0f;
+    mRequested = RequestedState::Playing;
+    mRun = RunState::Idle;
+    mbRegistered = true;
+}
+
+void EffectInstance::pause(bool hide)
+{
+    if (mRequested == RequestedState::Playing)
+        mRequested = hide ? RequestedState::PausedHidden : RequestedState::Paused;
+}
+
+void EffectInstance::resume()
+{
+    if (mRequested == RequestedState::PausedHidden || mRequested == RequestedState::Paused)
+        mRequested = RequestedState::Playing;
+}
+
+int32_t EffectInstance::findParameter(const char* name)
+{
+    if (!name)
+        return -1;
+    for (size_t i = 0; i < mSlots.size(); ++i)
+        if (mSlots[i].mName == name)
+            return int32_t(i);
+    if (!mpData)
+        return -1;
+    for (const std::string& parameter : mpData->mParameters)
+        if (parameter == name) {
+            mSlots.push_back(Slot{parameter, 0, {0.0f, 0.0f, 0.0f, 0.0f}});
+            return int32_t(mSlots.size() - 1);
+        }
+    return -1;
+}
+
+void EffectInstance::setParameterValue(int32_t slot, const float* values, uint32_t componentCount)
+{
+    if (slot < 0 || size_t(slot) >= mSlots.size() || !values)
         return;
-    mElapsed += seconds * mSpeed;
-    if (mDuration > 0.0f && mElapsed >= mDuration) {
-        if (mbKillAtEnd)
-            kill();
-        else
-            stop();
+    Slot& target = mSlots[size_t(slot)];
+    target.mCount = componentCount < kMaxComponents ? componentCount : kMaxComponents;
+    std::memcpy(target.mValues, values, target.mCount * sizeof(float));
+}
+
+const float* EffectInstance::parameterValue(const char* name, uint32_t* componentCount) const
+{
+    for (const Slot& slot : mSlots)
+        if (name && slot.mName == name && slot.mCount > 0) {
+            if (componentCount)
+                *componentCount = slot.mCount;
+            return slot.mValues;
+        }
+    return nullptr;
+}
+
+void EffectInstance::reset(const EffectData* data, const char* name)
+{
+    static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::memcpy(mTransform, kIdentity, sizeof mTransform);
+    mTimeScale = 1.0f;
+    mEndTime = -1.0f;
+    mbStopImmediately = false;
+    mFlags = 0;
+    mpData = data;
+    mName = name ? name : "";
+    mSlots.clear();
+    mRequested = RequestedState::None;
+    mRun = RunState::Idle;
+    mTime = 0.0f;
+    mStartTime = 0.0f;
+    mBounds = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+    mbRegistered = false;
+    mbReleased.store(false, std::memory_order_relaxed);
+}
+
+void EffectInstance::advance(float delta)
+{
+    if (mRun != RunState::Finished) {
+        switch (mRequested) {
+        case RequestedState::Playing:
+            if (!mbRegistered)
+                break;
+            mRun = RunState::Playing;
+            mTime += delta * mTimeScale;
+            if (mEndTime >= 0.0f && mTime >= mEndTime)
+                mRun = RunState::Finished;
+            break;
+        case RequestedState::Stopping: // no particles are left to fade out
+        case RequestedState::Killed:
+            mRun = RunState::Finished;
+            break;
+        default: // paused: the clock holds
+            break;
+        }
     }
-}
-
-EffectInstance* spawnEffect(const char* path)
-{
-    auto effect = std::make_unique<EffectInstance>();
-    effect->mPath = path ? path : "";
-    effect->mDuration = -1.0f;
-    EffectInstance* raw = effect.get();
-    live().mOwned.push_back(std::move(effect));
-    live().mOrder.push_back(raw);
-    return raw;
-}
-
-void releaseEffect(EffectInstance* effect)
-{
-    if (!effect)
-        return;
-    Live& effects = live();
-    const auto owned = std::find_if(effects.mOwned.begin(), effects.mOwned.end(),
-                                    [effect](const std::unique_ptr<EffectInstance>& item) { return item.get() == effect; });
-    if (owned == effects.mOwned.end())
-        return;
-    effects.mOrder.erase(std::find(effects.mOrder.begin(), effects.mOrder.end(), effect));
-    effects.mOwned.erase(owned);
-}
-
-const std::vector<EffectInstance*>& liveEffects() { return live().mOrder; }
-
-void releaseAllEffects()
-{
-    live().mOrder.clear();
-    live().mOwned.clear();
+    for (int axis = 0; axis < 3; ++axis) {
+        mBounds.mMinimum[axis] = mTransform[12 + axis] - 0.5f;
+        mBounds.mMaximum[axis] = mTransform[12 + axis] + 0.5f;
+    }
 }
 
 } // namespace Kiv::Particles

@@ -1,79 +1,128 @@
 #pragma once
-// One running particle effect as the gameplay blocks see it: its lifetime,
-// playback speed, how it ends, and its flag word, whose bits 22 to 28 hold a
-// 7-bit sort value (the option value content passes). An instance is spawned
-// per effect start with its ".pfx" path and the named inputs the particle
-// component feeds: "Ally_Enemy", "Color" (its fourth byte the alpha, the
-// "Alpha" value times 255), "Radius", "SizeXY" and "Duration" (the lifetime;
-// -1 unlimited). No effect file is read here; emitters and drawing belong to
-// the particle renderer. Frame thread only.
+// One playing use of a registered effect: what its owner asks of it (the
+// requested state), what the particle system makes of that (the run state),
+// where it stands (a 4x4 transform the placement writes whole), its own
+// clock with a time scale, a start and an end time, and the values of the
+// effect parameters its owner feeds by slot. Instances come from the
+// particle system's pool (ParticleSystem::getEffect) and go back to it after
+// release. The flag word's bits 22 to 28 hold a 7-bit sort value that
+// content passes. No particles are simulated here: the bounds are a unit box
+// at the translation.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Kiv::Particles {
 
-enum class EffectState : uint8_t {
-    Playing,
-    Stopping, // emitters no longer emit; live particles fade out
-    Dead,
+struct EffectData;
+
+// What the owner asks of an instance.
+enum class RequestedState : uint8_t {
+    None = 0, // taken from the pool, not started
+    Playing = 1,
+    PausedHidden = 2,
+    Paused = 3,
+    Stopping = 4,
+    Killed = 5,
 };
 
-struct EffectInputs {
-    float mAllyEnemy = 0.0f;     // 1 for an effect on an enemy of the local player
-    uint32_t mColor = 0xffffffffu; // r | g << 8 | b << 16 | a << 24
-    float mRadius = 0.0f;
-    float mSizeXY[2] = {0.0f, 0.0f};
-
-    // The alpha byte over 255.
-    float alpha() const { return float(mColor >> 24) / 255.0f; }
-    // Sets the alpha byte from a value in 0..1 (held there; NaN gives 0).
-    void setAlpha(float value);
+// What the particle system reports.
+enum class RunState : uint8_t {
+    Idle = 0,
+    Playing = 1,
+    Finished = 5,
 };
+
+struct EffectBounds {
+    float mMinimum[3];
+    float mMaximum[3];
+};
+
+// The colour (red in the lowest byte) with its alpha byte set from a value
+// in 0..1 (held there; NaN gives 0).
+uint32_t colourWithAlpha(uint32_t colour, float alpha);
 
 class EffectInstance {
 public:
     static constexpr uint32_t kSortShift = 22;
     static constexpr uint32_t kSortMask = 0x7fu << kSortShift;
+    static constexpr uint32_t kMaxComponents = 4;
 
     // The 7-bit sort value of the flag word (bits 22 to 28).
     uint32_t sortField() const { return (mFlags & kSortMask) >> kSortShift; }
     // Writes the low 7 bits of `value` there; the other bits stay.
     void setSortField(uint32_t value) { mFlags = (mFlags & ~kSortMask) | ((value & 0x7fu) << kSortShift); }
 
-    // A playing effect starts stopping; others are left as they are.
+    // Playing, unless it already plays or was killed; the system advances
+    // it from its next update.
+    void start();
+    // Requested states 1 to 3 become 4, or 5 with the immediate-stop flag.
     void stop();
-    // Ends the effect at once.
-    void kill();
-    // Moves the effect's clock on by `seconds` of playback (scaled by the
-    // playback speed). A positive duration ends it when the clock reaches
-    // it: a kill with the kill-at-end flag, else a stop. A duration of 0 or
-    // below never ends it by time.
-    void advance(float seconds);
+    void kill() { mRequested = RequestedState::Killed; }
+    // The clock and the start time back to 0, playing, advanced again.
+    void restart();
+    // From playing to paused, hidden (hide) or shown.
+    void pause(bool hide);
+    // Paused (either way) back to playing.
+    void resume();
+    // End time = start time + seconds.
+    void setLifetime(float seconds) { mEndTime = mStartTime + seconds; }
+    // Hands the instance back: the system returns it to the pool at its next
+    // update, and nothing may use it afterwards.
+    void release() { mbReleased.store(true, std::memory_order_release); }
 
-    EffectState state() const { return mState; }
-    float elapsed() const { return mElapsed; }
+    // The slot of the named parameter, made on first use; -1 when the
+    // effect has no such parameter.
+    int32_t findParameter(const char* name);
+    // Writes up to four components into the slot; -1 and unknown slots do
+    // nothing.
+    void setParameterValue(int32_t slot, const float* values, uint32_t componentCount);
+    // The values last written under the parameter name, with their count;
+    // null when the slot was never written.
+    const float* parameterValue(const char* name, uint32_t* componentCount = nullptr) const;
 
-    float mDuration = 0.0f; // seconds; see advance ("Duration", -1 unlimited)
-    float mSpeed = 1.0f;    // playback speed
-    bool mbKillAtEnd = false;
+    RequestedState requestedState() const { return mRequested; }
+    RunState runState() const { return mRun; }
+    bool isReleased() const { return mbReleased.load(std::memory_order_acquire); }
+    // The registered effect's name.
+    const std::string& name() const { return mName; }
+    float time() const { return mTime; }
+    float startTime() const { return mStartTime; }
+    const EffectBounds& bounds() const { return mBounds; }
+
+    float mTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float mTimeScale = 1.0f;
+    float mEndTime = -1.0f; // on the instance's clock; -1 no end
+    bool mbStopImmediately = false;
     uint32_t mFlags = 0;
-    std::string mPath;
-    EffectInputs mInputs;
 
 private:
-    EffectState mState = EffectState::Playing;
-    float mElapsed = 0.0f;
-};
+    friend class ParticleSystem;
 
-// A new playing instance of the effect, kept among the live effects until
-// released (an empty or null path is kept as an empty path).
-EffectInstance* spawnEffect(const char* path);
-// Ends and forgets the instance; null or an unknown instance is ignored.
-void releaseEffect(EffectInstance* effect);
-// The live instances, oldest first.
-const std::vector<EffectInstance*>& liveEffects();
-// Releases every live instance.
-void releaseAllEffects();
+    struct Slot {
+        std::string mName;
+        uint32_t mCount; // components written; 0 until written
+        float mValues[kMaxComponents];
+    };
+
+    // Back to the state of an instance fresh from the pool, for the effect.
+    void reset(const EffectData* data, const char* name);
+    // One update of the system: the clock, the run state and the bounds. A
+    // stop or kill finishes the instance even when it was never started.
+    void advance(float delta);
+
+    const EffectData* mpData = nullptr; // null for an effect not registered
+    std::string mName;
+    std::vector<Slot> mSlots;
+    RequestedState mRequested = RequestedState::None;
+    RunState mRun = RunState::Idle;
+    float mTime = 0.0f;
+    float mStartTime = 0.0f;
+    EffectBounds mBounds{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+    bool mbRegistered = false;
+    bool mbTaken = false;
+    std::atomic<bool> mbReleased{false};
+};
 
 } // namespace Kiv::Particles

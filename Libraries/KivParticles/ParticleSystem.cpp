@@ -1,10 +1,55 @@
 #include "KivParticles/ParticleSystem.h"
 
+#include "KivBase/Log/Log.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
 namespace Kiv::Particles {
 
 namespace {
 ParticleSystem* gParticleSystem = nullptr;
+constexpr uint32_t kMaxNameBytes = 63;
 } // namespace
+
+bool readParameterList(const uint8_t* data, uint32_t size, std::vector<std::string>& out)
+{
+    out.clear();
+    if (!data && size != 0)
+        return false;
+    uint32_t begin = 0;
+    for (uint32_t i = 0; i < size; ++i) {
+        if (data[i] != 0)
+            continue;
+        const uint32_t length = i - begin;
+        if (length == 0 || length > kMaxNameBytes) {
+            out.clear();
+            return false;
+        }
+        out.emplace_back(reinterpret_cast<const char*>(data + begin), length);
+        begin = i + 1;
+    }
+    if (begin != size) { // the last name has no zero byte
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+ParticleSystem::ParticleSystem(Rasterizer::FrameMemory* frameMemory, Rasterizer::ShaderManager* shaderManager,
+                               bool shaderSetupOk)
+    : mpFrameMemory(frameMemory), mpShaderManager(shaderManager), mbShaderSetupOk(shaderSetupOk),
+      mpEngine(std::make_unique<ParticleGeometryEngine>(frameMemory)),
+      mpPool(std::make_unique<EffectInstance[]>(kPoolCapacity))
+{
+    mFree.reserve(kPoolCapacity);
+    for (uint32_t i = kPoolCapacity; i-- > 0;)
+        mFree.push_back(i);
+    mTaken.reserve(kPoolCapacity);
+}
+
+ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::init(Rasterizer::FrameMemory* frameMemory, Rasterizer::ShaderManager* shaderManager,
                           bool shaderSetupOk)
@@ -19,6 +64,137 @@ void ParticleSystem::shutdown()
     gParticleSystem = nullptr;
 }
 
-ParticleSystem* ParticleSystem::get() { return gParticleSystem; }
+ParticleSystem* ParticleSystem::getInstance() { return gParticleSystem; }
+
+void ParticleSystem::releaseEffect(EffectInstance* instance)
+{
+    if (gParticleSystem && gParticleSystem->owns(instance))
+        instance->release();
+}
+
+void ParticleSystem::lock()
+{
+    int32_t expected = 0;
+    while (!mLock.compare_exchange_weak(expected, 100, std::memory_order_acquire)) {
+        expected = 0;
+        std::this_thread::yield();
+    }
+}
+
+bool ParticleSystem::registerEffectData(const char* name, const void* data, uint32_t size)
+{
+    if (!name) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Particles: effect data without a name refused");
+        return false;
+    }
+    if (findEffectData(name)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Particles: effect data \"%s\" is already registered", name);
+        return false;
+    }
+    auto record = std::make_unique<EffectData>();
+    if (!readParameterList(static_cast<const uint8_t*>(data), size, record->mParameters)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Particles: effect data \"%s\" is not a parameter list", name);
+        return false;
+    }
+    record->mName = name;
+    lock();
+    mData.push_back(std::move(record));
+    unlock();
+    return true;
+}
+
+void ParticleSystem::forgetData(const EffectData* data)
+{
+    for (uint32_t index : mTaken)
+        if (mpPool[index].mpData == data)
+            mpPool[index].mpData = nullptr;
+}
+
+void ParticleSystem::unregisterEffectData(const char* name)
+{
+    if (!name)
+        return;
+    lock();
+    const auto found = std::find_if(mData.begin(), mData.end(),
+                                    [name](const std::unique_ptr<EffectData>& data) { return data->mName == name; });
+    if (found != mData.end()) {
+        forgetData(found->get());
+        mData.erase(found);
+    }
+    unlock();
+}
+
+void ParticleSystem::clearEffectData()
+{
+    lock();
+    for (const std::unique_ptr<EffectData>& data : mData)
+        forgetData(data.get());
+    mData.clear();
+    unlock();
+}
+
+const EffectData* ParticleSystem::findEffectData(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    for (const std::unique_ptr<EffectData>& data : mData)
+        if (data->mName == name)
+            return data.get();
+    return nullptr;
+}
+
+EffectInstance* ParticleSystem::getEffect(const char* name)
+{
+    if (!name)
+        return nullptr;
+    lock();
+    if (mFree.empty()) {
+        const bool report = !mbExhausted;
+        mbExhausted = true;
+        unlock();
+        if (report)
+            KIV_LOG(Kiv::Base::kLogWarning, "Particles: no free effect instance for \"%s\" (%u in use)", name,
+                    kPoolCapacity);
+        return nullptr;
+    }
+    const uint32_t index = mFree.back();
+    mFree.pop_back();
+    EffectInstance& instance = mpPool[index];
+    instance.reset(findEffectData(name), name);
+    instance.mbTaken = true;
+    mTaken.push_back(index);
+    unlock();
+    return &instance;
+}
+
+void ParticleSystem::update(const Kiv::Math::Frustum* frustum, float delta, float /*rawDelta*/)
+{
+    mbLastFrustum = frustum != nullptr;
+    lock();
+    size_t kept = 0;
+    for (uint32_t index : mTaken) {
+        EffectInstance& instance = mpPool[index];
+        if (instance.isReleased()) {
+            instance.mbTaken = false;
+            instance.mSlots.clear();
+            mFree.push_back(index);
+            mbExhausted = false;
+            continue;
+        }
+        instance.advance(delta);
+        mTaken[kept++] = index;
+    }
+    mTaken.resize(kept);
+    unlock();
+}
+
+std::vector<EffectInstance*> ParticleSystem::liveEffects() const
+{
+    std::vector<EffectInstance*> live;
+    for (uint32_t index : mTaken)
+        if (!mpPool[index].isReleased())
+            live.push_back(&mpPool[index]);
+    return live;
+}
 
 } // namespace Kiv::Particles

@@ -13,6 +13,11 @@
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivParticles/EffectInstance.h"
+#include "KivParticles/ParticleSystem.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
+#include "KivGameplay/Client/Presentation/CParticleFX.h"
+#include "Testing/FakeEffectCatalogue.h"
 #include "KivSound/SoundEvents.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
@@ -383,9 +388,22 @@ Scene::Scene(bool authority, bool navigation)
     mbReady = true;
 }
 
+Scene::Particles::Particles()
+{
+    Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
+    for (const char* path : {"build://Effects/Common/Fire/Fire_Attack/Fire_Attack.pfx",
+                             "build://Effects/Characters/Vonnels/Zevrakin/BasicAttacks/Zevrakin_Attack_01/Zevrakin_Attack_01.pfx",
+                             "build://Effects/Characters/Vonnels/Zevrakin/BasicAttacks/Zevrakin_Attack_02/Zevrakin_Attack_02.pfx",
+                             "build://Effects/Characters/Vonnels/Zevrakin/BasicAttacks/Zevrakin_Attack_03/Zevrakin_Attack_03.pfx",
+                             "build://Effects/Characters/Vonnels/Zevrakin/DashAttack/Zev_DashAttack.pfx",
+                             "build://Effects/CombatCommon/Abilities/DashAttackConfirm/DashAttackConfirm.pfx"})
+        Kiv::Testing::registerFakeEffect(path, Kiv::Testing::standardEffectParameters());
+}
+
+Scene::Particles::~Particles() { Kiv::Particles::ParticleSystem::shutdown(); }
+
 Scene::~Scene()
 {
-    Kiv::Particles::releaseAllEffects();
     Kiv::Sound::clearStartedEvents();
     Kiv::Sound::resetGlobalParameters();
     clearSceneDefinitions();
@@ -426,12 +444,25 @@ void traceEffects(ScenarioTrace& trace)
 {
     trace.line("  PARAM_PRIMARY_GLOBAL %.0f PARAM_STRIKE_GLOBAL %.0f", double(Kiv::Sound::globalParameter("PARAM_PRIMARY_GLOBAL")),
                double(Kiv::Sound::globalParameter("PARAM_STRIKE_GLOBAL")));
-    for (const Kiv::Particles::EffectInstance* effect : Kiv::Particles::liveEffects()) {
-        if (effect->state() == Kiv::Particles::EffectState::Dead)
+    Kiv::Particles::ParticleSystem* system = Kiv::Particles::ParticleSystem::getInstance();
+    const ComponentType* effects = getComponentType(CParticleFX::sTypeIndex);
+    if (!system || !effects || !effects->hasPool())
+        return;
+    // Each live effect, oldest first, with the values its component feeds it.
+    for (const Kiv::Particles::EffectInstance* instance : system->liveEffects()) {
+        if (instance->runState() == Kiv::Particles::RunState::Finished)
             continue;
-        trace.line("  effect %s alpha %.2f radius %.2f option %u%s", effect->mPath.c_str(),
-                   double(effect->mInputs.alpha()), double(effect->mInputs.mRadius), unsigned(effect->sortField()),
-                   effect->state() == Kiv::Particles::EffectState::Stopping ? " stopping" : "");
+        const CParticleFX* owner = nullptr;
+        for (uint32_t position = effects->firstUsedPosition(); position < effects->capacity() && !owner; ++position) {
+            const auto* effect = static_cast<const CParticleFX*>(effects->instanceAt(effects->mpSlotList[position]));
+            if (effect->mpInstance == instance)
+                owner = effect;
+        }
+        if (!owner)
+            continue;
+        trace.line("  effect %s alpha %.2f radius %.2f option %u%s", instance->name().c_str(),
+                   double(owner->colour() >> 24) / 255.0, double(owner->mRadius), unsigned(instance->sortField()),
+                   instance->requestedState() == Kiv::Particles::RequestedState::Stopping ? " stopping" : "");
     }
 }
 

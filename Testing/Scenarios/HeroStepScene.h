@@ -85,6 +85,14 @@ struct Scene {
     void traceEnemy(ScenarioTrace& trace) const;
     bool navigation() const { return floor.laid(); }
 
+    // The particle system the client's renderer start gives the game, with
+    // the effects the hero's steps play registered with the component's
+    // standard parameters; it outlives the world.
+    struct Particles {
+        Particles();
+        ~Particles();
+    };
+    Particles particles;
     ActorScene scene;
     Kiv::Gameplay::CActor* hero = nullptr;
     Kiv::Gameplay::CActor* enemy = nullptr;

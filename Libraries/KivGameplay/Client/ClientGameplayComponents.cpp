@@ -18,6 +18,7 @@
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
+#include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Client/Presentation/CShotRep.h"
 #include "KivGameplay/Client/Presentation/CSound2D.h"
 #include "KivGameplay/Client/Presentation/CTextOverlayPlaqueAttachment.h"

@@ -11,6 +11,7 @@
 #include "KivGameplay/Client/ClientMessages.h"
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
+#include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
@@ -48,9 +49,10 @@ float allyEnemyOf(const CActor* actor)
     return actor && local && actor->mTeam != local->mTeam ? 1.0f : 0.0f;
 }
 
-// The effect on the actor, with its instance from the particle library fed
-// the record's inputs: colour (alpha times 255 as its fourth byte), radius,
-// size, lifetime ("Duration", -1 unlimited) and the option (sort) value.
+// The effect on the actor: an instance of the record's effect, its colour
+// (alpha times 255 as its fourth byte), radius, size, lifetime (-1
+// unlimited), whether a stop kills it, the option (sort) value; placed on
+// the actor, following it when the record asks, and started.
 template <class Context>
 CParticleFX* startEffect(CActor* actor, const PfxParams& params, Context& context)
 {
@@ -60,32 +62,28 @@ CParticleFX* startEffect(CActor* actor, const PfxParams& params, Context& contex
     auto* effect = static_cast<CParticleFX*>(createComponent(actor, CParticleFX::sTypeIndex));
     if (!effect)
         return nullptr;
-    effect->mpPath = params.mpPath;
-    effect->mPosition = actor->getPosition();
-    effect->mColour = uint32_t(params.mColor[0]) | uint32_t(params.mColor[1]) << 8 |
+    effect->setEffect(params.mpPath, 0);
+    uint32_t colour = uint32_t(params.mColor[0]) | uint32_t(params.mColor[1]) << 8 |
                       uint32_t(params.mColor[2]) << 16 | uint32_t(params.mColor[3]) << 24;
-    effect->mFlags = params.mFlags;
-    effect->mbFollowing = (params.mFlags & kPfxFollow) ? 1 : 0;
-    Kiv::Particles::EffectInstance* instance = Kiv::Particles::spawnEffect(params.mpPath);
-    instance->mInputs.mColor = effect->mColour;
     if (params.mAlpha.isSet())
-        instance->mInputs.setAlpha(floatOr(params.mAlpha, context, 1.0f));
-    effect->mColour = instance->mInputs.mColor;
-    instance->mInputs.mAllyEnemy = allyEnemyOf(actor);
-    instance->mInputs.mRadius = floatOr(params.mRadius, context, 0.0f);
-    instance->mInputs.mSizeXY[0] = params.mSize[0];
-    instance->mInputs.mSizeXY[1] = params.mSize[1];
-    instance->mDuration = floatOr(params.mDuration, context, -1.0f);
-    instance->mbKillAtEnd = (params.mFlags & kPfxKillAtEnd) != 0;
-    applySortValue(params, *instance);
-    effect->mpInstance = instance;
+        colour = Kiv::Particles::colourWithAlpha(colour, floatOr(params.mAlpha, context, 1.0f));
+    effect->setColor(colour);
+    effect->setEnemy(allyEnemyOf(actor) != 0.0f);
+    effect->setRadius(floatOr(params.mRadius, context, 0.0f));
+    effect->setSize(params.mSize[0], params.mSize[1]);
+    effect->setDuration(floatOr(params.mDuration, context, -1.0f));
+    effect->setKillOnStop((params.mFlags & kPfxKillAtEnd) != 0);
+    if (effect->mpInstance)
+        applySortValue(params, *effect->mpInstance);
+    effect->attachToActor(actor, (params.mFlags & kPfxFollow) != 0);
+    effect->start();
     return effect;
 }
 
-void stopEffect(WeakHandle& handle, const PfxParams& params)
+void stopEffect(WeakHandle& handle, const PfxParams&)
 {
     if (auto* effect = static_cast<CParticleFX*>(handle.resolve()))
-        effect->stop((params.mFlags & kPfxKillAtEnd) != 0);
+        effect->stop(); // an effect that ends by a kill was told so at its start
     handle.reset();
 }
 
@@ -130,7 +128,10 @@ uint32_t colourOf(const PfxParams& params, EvalContext& context)
     uint8_t rgba[4] = {params.mColor[0], params.mColor[1], params.mColor[2], params.mColor[3]};
     if (params.mpColorCallback)
         params.mpColorCallback(&context, rgba);
-    return uint32_t(rgba[0]) | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]) << 16 | uint32_t(rgba[3]) << 24;
+    const uint32_t colour = uint32_t(rgba[0]) | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]) << 16 | uint32_t(rgba[3]) << 24;
+    // The record's alpha, when it gives one, stays the effect's alpha.
+    return params.mAlpha.isSet() ? Kiv::Particles::colourWithAlpha(colour, floatOr(params.mAlpha, context, 1.0f))
+                                 : colour;
 }
 
 unsigned long long idOf(const Component* component)
@@ -142,7 +143,7 @@ void notePfx(const char* what, const CActor* actor, const PfxParams& params, con
 {
     if (PresentationLog::isOn())
         PresentationLog::note("pfx %s %s on %012llx colour %08x", what, params.mpPath ? params.mpPath : "(none)",
-                              idOf(actor), effect ? unsigned(effect->mColour) : 0u);
+                              idOf(actor), effect ? unsigned(effect->colour()) : 0u);
 }
 
 void noteSound(const char* what, const CActor* actor, const SoundParams& params)
@@ -228,7 +229,7 @@ void AB_PlayPfx::update(TimelineContext& context)
 {
     stopEffect(mEffect, mParams);
     if (CParticleFX* effect = startEffect(context.getOwnerActor(), mParams, context)) {
-        effect->mEffectId = mParams.mHandleVariable;
+        effect->setEffectId(mParams.mHandleVariable);
         mEffect.set(effect);
     }
 }
@@ -319,11 +320,13 @@ void AB_PausePfx::update(TimelineContext& context)
     if (!owner)
         return;
     if (mParams.mEffectId == 0) {
-        sendToChildren(owner, PausePfxParams::kMsgPausePfx, double(mParams.mDuration), mParams.mArgument);
+        // The message carries the effect id first: 0 reaches the effects
+        // started without one.
+        sendToChildren(owner, PausePfxParams::kMsgPausePfx, uint32_t(0), double(mParams.mDuration), mParams.mArgument);
         return;
     }
     if (CParticleFX* effect = findEffect(owner, mParams.mEffectId))
-        effect->pause(mParams.mDuration);
+        effect->pause(false, mParams.mDuration);
 }
 
 // ---- buff blocks ---------------------------------------------------------------
@@ -429,7 +432,7 @@ int32_t BB_PlayPfx::execute(EvalContext& context)
 {
     CParticleFX* effect = startEffect(context.getBearer(), mParams, context);
     if (effect)
-        effect->mColour = colourOf(mParams, context);
+        effect->setColor(colourOf(mParams, context));
     notePfx("start", context.getBearer(), mParams, effect);
     return 1;
 }
@@ -439,7 +442,7 @@ void BB_PlayPfx::apply(EvalContext& context)
     stopEffect(mEffect, mParams);
     CParticleFX* effect = startEffect(context.getBearer(), mParams, context);
     if (effect) {
-        effect->mColour = colourOf(mParams, context);
+        effect->setColor(colourOf(mParams, context));
         mEffect.set(effect);
     }
     notePfx("start", context.getBearer(), mParams, effect);
@@ -455,8 +458,8 @@ void BB_PlayPfx::update(EvalContext& context)
 {
     auto* held = static_cast<CParticleFX*>(mEffect.resolve());
     if (held && (mParams.mExtraFlag & 1)) {
-        held->mColour = colourOf(mParams, context);
-        held->mPosition = context.getBearer() ? context.getBearer()->getPosition() : held->mPosition;
+        held->setColor(colourOf(mParams, context));
+        held->attachToActor(context.getBearer(), false);
         notePfx("refresh", context.getBearer(), mParams, held);
         return;
     }

@@ -6,6 +6,7 @@
 #include "KivGameplay/Client/Presentation/CAnimController.h"
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
+#include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
@@ -20,6 +21,8 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivParticles/EffectInstance.h"
+#include "KivParticles/ParticleSystem.h"
+#include "Testing/FakeEffectCatalogue.h"
 #include "KivSound/SoundEvents.h"
 #include "Testing/Scenarios/ActorScene.h"
 
@@ -90,6 +93,12 @@ protected:
         return context;
     }
 
+    // The particle system the client's renderer start gives the game; it
+    // outlives the world.
+    struct Particles {
+        Particles() { Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true); }
+        ~Particles() { Kiv::Particles::ParticleSystem::shutdown(); }
+    } mParticles;
     Kiv::Testing::ActorScene mScene{{figure()}, &registerPresentationScene};
     CActor* mpActor = nullptr;
     CActorRep* mpRep = nullptr;
@@ -276,30 +285,52 @@ TEST_F(PresentationTest, AnEffectRefreshedInPlaceTakesItsColourAgainAndTheLogSee
 
 TEST_F(PresentationTest, AnEffectStartSpawnsAnInstanceFedTheRecordsInputs)
 {
-    const size_t before = Kiv::Particles::liveEffects().size();
+    Kiv::Particles::ParticleSystem* system = Kiv::Particles::ParticleSystem::getInstance();
+    ASSERT_TRUE(Kiv::Testing::registerFakeEffect("build://Effects/Test/Hand.pfx",
+                                                 Kiv::Testing::standardEffectParameters()));
+    const size_t before = system->liveEffects().size();
     AB_PlayPfx play;
     play.mParams.setPath("build://Effects/Test/Hand.pfx").setJoint("AttackPowersL").setFollow(true);
     play.mParams.setRadius(0.5f).setColor(0x2080ff).setAlpha(0.3f).setSortValue(3).setSize(1.5f, 2.0f).setDuration(-1.0f);
     TimelineContext ability = timeline();
     play.update(ability);
-    ASSERT_EQ(Kiv::Particles::liveEffects().size(), before + 1);
-    const Kiv::Particles::EffectInstance* instance = Kiv::Particles::liveEffects().back();
-    EXPECT_EQ(instance->mPath, "build://Effects/Test/Hand.pfx");
-    EXPECT_FLOAT_EQ(instance->mInputs.mRadius, 0.5f);
-    EXPECT_EQ(instance->mInputs.mColor, (uint32_t(0.3f * 255.0f) << 24) | 0x2080ffu);
-    EXPECT_FLOAT_EQ(instance->mInputs.mSizeXY[0], 1.5f);
-    EXPECT_FLOAT_EQ(instance->mInputs.mSizeXY[1], 2.0f);
-    EXPECT_FLOAT_EQ(instance->mInputs.mAllyEnemy, 0.0f);
-    EXPECT_FLOAT_EQ(instance->mDuration, -1.0f) << "unlimited";
-    EXPECT_EQ(instance->sortField(), 3u);
-
-    // The ability's end stops it; the component's end releases the instance.
-    play.finish(ability);
-    EXPECT_EQ(instance->state(), Kiv::Particles::EffectState::Dead) << "kill at end is the default";
-    Component* effect = findChildOfType(mpActor, CParticleFX::sTypeIndex);
+    ASSERT_EQ(system->liveEffects().size(), before + 1);
+    Kiv::Particles::EffectInstance* instance = system->liveEffects().back();
+    auto* effect = static_cast<CParticleFX*>(findChildOfType(mpActor, CParticleFX::sTypeIndex));
     ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->mpInstance, instance);
+    EXPECT_EQ(instance->name(), "build://Effects/Test/Hand.pfx");
+    EXPECT_EQ(instance->requestedState(), Kiv::Particles::RequestedState::Playing) << "started";
+    EXPECT_FLOAT_EQ(instance->mEndTime, -1.0f) << "unlimited";
+    EXPECT_EQ(instance->sortField(), 3u);
+    EXPECT_EQ(effect->mAttachMode, uint32_t(CParticleFX::kAttachActor)) << "follows the actor";
+    EXPECT_EQ(effect->colour(), (uint32_t(0.3f * 255.0f) << 24) | 0x2080ffu);
+    // What the component feeds the instance each frame.
+    effect->pushParameters();
+    const struct {
+        const char* name;
+        std::vector<float> values;
+    } fed[] = {{"Radius", {0.5f}},
+               {"SizeXY", {1.5f, 2.0f}},
+               {"Ally_Enemy", {0.0f}},
+               {"Alpha", {float(uint32_t(0.3f * 255.0f)) / 255.0f}},
+               {"Color", {1.0f, 128.0f / 255.0f, 32.0f / 255.0f}},
+               {"Duration", {-1.0f}}};
+    for (const auto& c : fed) {
+        uint32_t count = 0;
+        const float* values = instance->parameterValue(c.name, &count);
+        ASSERT_NE(values, nullptr) << c.name;
+        ASSERT_EQ(count, c.values.size()) << c.name;
+        for (uint32_t i = 0; i < count; ++i)
+            EXPECT_NEAR(values[i], c.values[i], 1e-6f) << c.name << " " << i;
+    }
+
+    // The ability's end stops it (a kill: the default); the component's end
+    // releases the instance.
+    play.finish(ability);
+    EXPECT_EQ(instance->requestedState(), Kiv::Particles::RequestedState::Killed) << "kill at end is the default";
     freeComponentNow(effect);
-    EXPECT_EQ(Kiv::Particles::liveEffects().size(), before);
+    EXPECT_EQ(system->liveEffects().size(), before);
 
     // An effect on another team than the local player's is marked an enemy's.
     CActor* other = mScene.spawnStandard("PresentedActor", {3, 0, 0}, {1, 0, 0});
@@ -311,9 +342,11 @@ TEST_F(PresentationTest, AnEffectStartSpawnsAnInstanceFedTheRecordsInputs)
     buffEffect.mParams.setPath("build://Effects/Test/Mark.pfx").setDuration(2.0f);
     EvalContext context = onActor();
     buffEffect.apply(context);
-    ASSERT_EQ(Kiv::Particles::liveEffects().size(), before + 1);
-    EXPECT_FLOAT_EQ(Kiv::Particles::liveEffects().back()->mInputs.mAllyEnemy, 1.0f);
-    EXPECT_FLOAT_EQ(Kiv::Particles::liveEffects().back()->mDuration, 2.0f);
+    ASSERT_EQ(system->liveEffects().size(), before + 1);
+    auto* marked = static_cast<CParticleFX*>(buffEffect.mEffect.resolve());
+    ASSERT_NE(marked, nullptr);
+    EXPECT_NE(marked->mFxFlags & CParticleFX::kFlagEnemy, 0);
+    EXPECT_FLOAT_EQ(system->liveEffects().back()->mEndTime, 2.0f);
 }
 
 TEST_F(PresentationTest, RegisteredEffectsAreLetGoAndHeldByTheirId)
@@ -325,33 +358,35 @@ TEST_F(PresentationTest, RegisteredEffectsAreLetGoAndHeldByTheirId)
     play.update(ability);
     CParticleFX* effect = findEffect(mpActor, kId);
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(effect->mbFollowing, 1);
+    EXPECT_EQ(effect->mAttachMode, uint32_t(CParticleFX::kAttachActor));
     EXPECT_EQ(findEffect(mpActor, 0), nullptr) << "id 0 names no effect";
     EXPECT_EQ(findEffect(mpActor, kId + 1), nullptr);
 
     struct AttachCase {
         uint8_t attach;
         uint32_t id;
-        uint8_t following;
+        uint32_t mode;
     };
     const AttachCase attachCases[] = {{1, kId, 1}, {0, kId + 1, 1}, {0, kId, 0}};
     for (const AttachCase& c : attachCases) {
         AB_AttachPfx attach;
         attach.mParams = {c.id, c.attach};
         attach.update(ability);
-        EXPECT_EQ(effect->mbFollowing, c.following) << "attach " << int(c.attach) << " id " << c.id;
+        EXPECT_EQ(effect->mAttachMode, c.mode) << "attach " << int(c.attach) << " id " << c.id;
     }
 
     AB_PausePfx pause;
     pause.mParams = {0.15f, kId, 0};
     pause.update(ability);
-    EXPECT_FLOAT_EQ(effect->mPausedFor, 0.15f);
+    EXPECT_FLOAT_EQ(effect->mPauseTimeLeft, 0.15f);
+    EXPECT_EQ(effect->mpInstance->requestedState(), Kiv::Particles::RequestedState::Paused);
     pause.mParams.mDuration = 0.05f;
     pause.update(ability);
-    EXPECT_FLOAT_EQ(effect->mPausedFor, 0.15f) << "the longer hold wins";
+    EXPECT_FLOAT_EQ(effect->mPauseTimeLeft, 0.05f) << "the latest pause sets the time left";
+    effect->resume();
     pause.mParams = {0.3f, 0, 7};
-    pause.update(ability); // the broadcast form reaches the components, not this effect
-    EXPECT_FLOAT_EQ(effect->mPausedFor, 0.15f);
+    pause.update(ability); // the broadcast (id 0) reaches the effects without an id, not this one
+    EXPECT_EQ(effect->mpInstance->requestedState(), Kiv::Particles::RequestedState::Playing);
 }
 
 TEST_F(PresentationTest, CameraShakesHandThePresetsValuesToTheLocalPlayersCamera)

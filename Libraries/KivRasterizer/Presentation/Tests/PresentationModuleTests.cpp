@@ -85,7 +85,7 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(Kiv::Composite::ActionPool::getTakenCount(), 0u);
     Kiv::Composite::Callable none;
     EXPECT_NE(Kiv::Composite::postTask(new Kiv::Composite::CallableTask(none)), nullptr);
-    Kiv::Particles::ParticleSystem* particles = Kiv::Particles::ParticleSystem::get();
+    Kiv::Particles::ParticleSystem* particles = Kiv::Particles::ParticleSystem::getInstance();
     ASSERT_NE(particles, nullptr);
     EXPECT_EQ(particles->frameMemory(), memory);
     EXPECT_EQ(particles->shaderManager(), ShaderManager::getInstance());
@@ -114,7 +114,7 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(Kiv::Composite::getRoot(), nullptr);
     EXPECT_FALSE(Kiv::Composite::ActionPool::exists());
     EXPECT_EQ(Kiv::Composite::getPostedTaskCount(), 0u); // deleted, not run
-    EXPECT_EQ(Kiv::Particles::ParticleSystem::get(), nullptr);
+    EXPECT_EQ(Kiv::Particles::ParticleSystem::getInstance(), nullptr);
     EXPECT_EQ(getLightSets(), nullptr);
     EXPECT_EQ(getLightManager(), nullptr);
     EXPECT_EQ(getMeshManager(), nullptr);
@@ -136,8 +136,8 @@ TEST_F(PresentationModuleTest, NoSoundMemoryAndNoCallback)
     EXPECT_EQ(Kiv::Sound::getSoundSystem()->mpMemory, nullptr);
     EXPECT_EQ(Kiv::Sound::getSoundSystem()->mMemorySize, 0u);
     // No callback counts as true.
-    ASSERT_NE(Kiv::Particles::ParticleSystem::get(), nullptr);
-    EXPECT_TRUE(Kiv::Particles::ParticleSystem::get()->shaderSetupOk());
+    ASSERT_NE(Kiv::Particles::ParticleSystem::getInstance(), nullptr);
+    EXPECT_TRUE(Kiv::Particles::ParticleSystem::getInstance()->shaderSetupOk());
     presentation->shutdown();
 }
 

@@ -1,0 +1,196 @@
+// Particle effects in a room, headless:
+// - BM_ParticleFXRoom: 32 actors walking through a host world with 512
+//   effects on them (following the actor, a locator, a bone, or a beam aimed
+//   at the next actor), ten seconds of 1/60 s frames on one core, as a
+//   multiple of real time ("xRealTime"; the goal is at least 100);
+// - BM_ParticleFXWorkers: the late phase of 2,048 such effects on eight
+//   workers against the same handlers called one by one on the frame thread
+//   (checked once to place every effect alike); "speedup" is the serial time
+//   over the parallel one.
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentPhase.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivBase/World/WorldQueues.h"
+#include "KivGameplay/Client/Presentation/CParticleFX.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivParticles/EffectInstance.h"
+#include "KivParticles/ParticleSystem.h"
+#include "Testing/DispatchScope.h"
+#include "Testing/FakeEffectCatalogue.h"
+#include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/RoleWorld.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Kiv::Gameplay;
+
+constexpr uint32_t kActors = 32;
+constexpr uint32_t kFrames = 600;
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr uint32_t kLocator = 0x10c;
+
+struct Particles {
+    Particles()
+    {
+        Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
+        std::vector<std::string> parameters = Kiv::Testing::standardEffectParameters();
+        parameters.push_back("beam_target");
+        Kiv::Testing::registerFakeEffect("bench://Effects/fx.pfx", parameters);
+    }
+    ~Particles() { Kiv::Particles::ParticleSystem::shutdown(); }
+};
+
+Kiv::Testing::RoleWorldOptions roomOptions(bool workers)
+{
+    Kiv::Testing::TestActor actor;
+    actor.name = "EffectActor";
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbWorkerQueues = workers;
+    options.mDefinitionBytes = 1u << 20;
+    options.mDefinitionBlob = Kiv::Testing::actorDefinitionBlob({actor});
+    return options;
+}
+
+// The room's actors with a locator each and their effects, a quarter in
+// each placement; false when the world could not hold them.
+bool furnish(std::vector<CActor*>& actors, uint32_t effects, bool orbits)
+{
+    for (uint32_t a = 0; a < kActors; ++a) {
+        CActor* actor = Kiv::Testing::spawnStandardActor("EffectActor", {float(a), 0.0f, 0.0f}, {0, 0, 1});
+        auto* locators = actor ? componentAs<CLocatorSet>(createComponent(actor, CLocatorSet::sTypeIndex)) : nullptr;
+        if (!locators)
+            return false;
+        locators->setLocator(kLocator, Kiv::Math::Matrix4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1}}, 0, false);
+        actors.push_back(actor);
+    }
+    for (uint32_t e = 0; e < effects; ++e) {
+        CActor* actor = actors[e % kActors];
+        auto* fx = componentAs<CParticleFX>(createComponent(actor, CParticleFX::sTypeIndex));
+        if (!fx)
+            return false;
+        fx->setEffect("bench://Effects/fx.pfx", 0);
+        fx->setColor(0x80ff8040u);
+        fx->setRadius(1.5f);
+        switch (e / kActors % 4) {
+        case 0: fx->attachToActor(actor, true); break;
+        case 1: fx->attachToLocator(actor, kLocator, true); break;
+        case 2: fx->attachToBone(actor, "Hand_R", true); break;
+        case 3: fx->setBeamTarget(actors[(e + 1) % kActors]); break;
+        }
+        if (orbits && e % 8 == 0)
+            fx->setOrbit({0, 1, 0}, 1.0f, 3.0f, 0.0f);
+        fx->start();
+    }
+    return true;
+}
+
+void walk(const std::vector<CActor*>& actors, uint32_t frame)
+{
+    for (uint32_t a = 0; a < actors.size(); ++a) {
+        actors[a]->mTransform.m[12] = float(a) + 0.5f * float((frame + a) % 20);
+        actors[a]->mTransform.m[14] += kFrameTime;
+    }
+}
+
+void BM_ParticleFXRoom(benchmark::State& state)
+{
+    Particles particles;
+    setClient(true);
+    {
+        Kiv::Testing::RoleWorld world(Kiv::Solvane::GameRole::kHost, roomOptions(false));
+        std::vector<CActor*> actors;
+        if (!world.ready() || !furnish(actors, 512, true)) {
+            state.SkipWithError("the room could not be furnished");
+        } else {
+            float checksum = 0.0f;
+            for (auto _ : state) {
+                for (uint32_t frame = 0; frame < kFrames; ++frame) {
+                    walk(actors, frame);
+                    beginWorldFrame(16, 16, getFrameNumber() + 1, kFrameTime, kFrameTime);
+                    updateWorld();
+                    lateUpdateWorld();
+                }
+                checksum += actors[0]->mTransform.m[14];
+                benchmark::DoNotOptimize(checksum);
+            }
+            state.counters["xRealTime"] =
+                benchmark::Counter(kFrames * kFrameTime, benchmark::Counter::kIsIterationInvariantRate);
+        }
+    }
+    setClient(false);
+}
+BENCHMARK(BM_ParticleFXRoom)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The late phase as the frame thread alone would run it.
+void serialLatePhase(ComponentType* type)
+{
+    for (uint32_t position = type->firstUsedPosition(); position < type->capacity(); ++position)
+        CParticleFX::update(type->instanceAt(type->mpSlotList[position]));
+    CParticleFX::updateParticles(type->mpPool, type->mpSlotList + type->firstUsedPosition(), type->used());
+}
+
+std::vector<float> placements(ComponentType* type)
+{
+    std::vector<float> values;
+    for (uint32_t position = type->firstUsedPosition(); position < type->capacity(); ++position) {
+        const auto* fx = static_cast<const CParticleFX*>(type->instanceAt(type->mpSlotList[position]));
+        values.insert(values.end(), fx->mTransform.m, fx->mTransform.m + 16);
+    }
+    return values;
+}
+
+void BM_ParticleFXWorkers(benchmark::State& state)
+{
+    Kiv::Testing::DispatchScope dispatch(8);
+    Particles particles;
+    setClient(true);
+    {
+        Kiv::Testing::RoleWorld world(Kiv::Solvane::GameRole::kHost, roomOptions(true));
+        std::vector<CActor*> actors;
+        ComponentType* type = nullptr;
+        if (dispatch.mbStarted && world.ready() && getWorldDefaultQueue() && furnish(actors, 2048, false))
+            type = getComponentType(CParticleFX::sTypeIndex);
+        if (!type || type->used() != 2048) {
+            state.SkipWithError("the room of 2,048 effects on eight workers could not be made");
+        } else {
+            beginWorldFrame(16, 16, getFrameNumber() + 1, kFrameTime, kFrameTime);
+            // Checked once: both ways place every effect alike.
+            walk(actors, 1);
+            serialLatePhase(type);
+            const std::vector<float> serial = placements(type);
+            runPhase(type, kPhaseLate);
+            if (placements(type) != serial)
+                state.SkipWithError("the parallel late phase placed the effects differently");
+            double serialSeconds = 0.0, parallelSeconds = 0.0;
+            constexpr uint32_t kRounds = 60;
+            for (auto _ : state) {
+                const auto start = std::chrono::steady_clock::now();
+                for (uint32_t round = 0; round < kRounds; ++round)
+                    serialLatePhase(type);
+                const auto middle = std::chrono::steady_clock::now();
+                for (uint32_t round = 0; round < kRounds; ++round)
+                    runPhase(type, kPhaseLate);
+                const auto end = std::chrono::steady_clock::now();
+                serialSeconds += std::chrono::duration<double>(middle - start).count();
+                parallelSeconds += std::chrono::duration<double>(end - middle).count();
+            }
+            state.counters["speedup"] = parallelSeconds > 0.0 ? serialSeconds / parallelSeconds : 0.0;
+        }
+    }
+    setClient(false);
+}
+BENCHMARK(BM_ParticleFXWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
