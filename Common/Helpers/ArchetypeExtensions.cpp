@@ -49,7 +49,7 @@ void addMovement(CActor* actor, const ActorDefinition& definition)
     const CGameMode* mode = ArchetypeParts::firstOfType<CGameMode>();
     const char* profile = mode ? mode->mMode.movementProfile() : nullptr;
     if (auto* movement = ArchetypeParts::add<G::CMovementControllerAuthoritative>(actor))
-        movement->init(definition.navAgent(), &movementCallback, hasText(profile) ? profile : nullptr);
+        initMovement(*movement, definition.navAgent(), hasText(profile) ? profile : nullptr);
 }
 
 void addVisibility(CActor* actor, const ActorDefinition& definition)

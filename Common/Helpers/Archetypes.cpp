@@ -25,6 +25,8 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLevelLogicTriggerVolume.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CNavAgent.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
 #include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/Components/CResponseManager.h"
@@ -440,7 +442,25 @@ void initDefaultAttributes(G::CAttributeSet* set, const ActorDefinition& definit
 float movementCallback(CActor* actor, float speed)
 {
     const auto* set = actor ? G::findChild<G::CAttributeSet>(actor) : nullptr;
-    return set ? set->getValue(kAttributeMoveSpeed) : speed;
+    if (!set || !set->mAttributes.findValue(kAttributeMoveSpeed))
+        return speed;
+    const float value = set->getValue(kAttributeMoveSpeed);
+    // A walk comes with no speed of its own: the actor's move speed.
+    if (!(speed > 0.0f))
+        return value;
+    // A speed an order gives keeps its own size; slows and hastes scale it
+    // as they scale the move speed.
+    const float base = set->mAttributes.getBase(kAttributeMoveSpeed);
+    return base > 0.0f ? speed * value / base : speed;
+}
+
+void initMovement(G::MovementController& controller, const G::NavAgentDefinition* record, const char* navMeshName)
+{
+    controller.init(record, &movementCallback, navMeshName);
+    // The agent walks at the record's speed, none in the game's records, not
+    // at a default of its own, so that its walks ask for the move speed.
+    if (G::CNavAgent* agent = controller.navAgent())
+        agent->mSpeed = record ? record->mSettingsA[0] : 0.0f;
 }
 
 } // namespace Kiv::Solvane

@@ -16,6 +16,8 @@
 namespace Kiv::Gameplay {
 class CActor;
 class CAttributeSet;
+class MovementController;
+struct NavAgentDefinition;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
@@ -95,8 +97,19 @@ void registerArchetypeExtensions();
 // speed is always written.
 void initDefaultAttributes(Kiv::Gameplay::CAttributeSet* set, const ActorDefinition& definition);
 
-// The game's speed modifier of its movement controllers: the actor's
-// "DEFAULT_ATTR_MOVE_SPEED" when it has an attribute set, else the speed.
+// The game's speed modifier of its movement controllers. With the actor's
+// "DEFAULT_ATTR_MOVE_SPEED" at hand (an attribute set that holds it): a walk,
+// which asks with no speed (0 or less), moves at the attribute's value; a
+// speed an order gives is scaled by the value over the attribute's base, so
+// that it keeps its size while slows and hastes still apply (unchanged for a
+// base of 0 or less). Without the attribute, the speed unchanged.
 float movementCallback(Kiv::Gameplay::CActor* actor, float speed);
+
+// Sets up a movement controller as the game's actors have it: `init` with
+// the record, the speed modifier above and the mesh name (null: the
+// record's); the controller's agent walks at the record's own speed, which
+// the game's records leave at 0, so that a walk moves at the move speed.
+void initMovement(Kiv::Gameplay::MovementController& controller, const Kiv::Gameplay::NavAgentDefinition* record,
+                  const char* navMeshName);
 
 } // namespace Kiv::Solvane

@@ -18,6 +18,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
 #include "KivGameplay/Common/Components/CResponder.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
@@ -235,11 +236,61 @@ TEST(Archetypes, SimulatedActorsGetTheirVisibilityRuleResponderAndMovement)
     ASSERT_NE(silent, nullptr);
     EXPECT_EQ(ArchetypeWorld::childCounts(silent, {"CResponder", "CSolvaneResponderDelegate"}),
               (Counts{{"CResponder", 0}, {"CSolvaneResponderDelegate", 0}}));
-    // The movement callback reads the actor's move speed.
-    auto* set = Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(silent);
-    ASSERT_NE(set, nullptr);
-    EXPECT_FLOAT_EQ(movementCallback(silent, 99.0f), set->getValue(kAttributeMoveSpeed));
-    EXPECT_FLOAT_EQ(movementCallback(nullptr, 99.0f), 99.0f);
+    // The actor walks at its move speed (the fixture's 4.5): its agent and
+    // its controller both ask the callback for it.
+    auto* movement = Kiv::Gameplay::findChild<Kiv::Gameplay::CMovementControllerAuthoritative>(silent);
+    ASSERT_NE(movement, nullptr);
+    ASSERT_NE(movement->navAgent(), nullptr);
+    EXPECT_FLOAT_EQ(movement->navAgent()->getSpeed(), 4.5f);
+    EXPECT_FLOAT_EQ(movement->getSpeed(), 4.5f);
+}
+
+TEST(Archetypes, TheMovementCallbackScalesTheGivenSpeedByTheMoveSpeed)
+{
+    ArchetypeWorld world(Session::Simulating);
+    ASSERT_TRUE(world.ready());
+    CActor* bare = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
+    CActor* unrelated = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
+    CActor* walker = Kiv::Gameplay::componentAs<CActor>(Kiv::Gameplay::spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_TRUE(bare && unrelated && walker);
+    auto attributes = [](CActor* actor, const char* layout) {
+        auto* set = static_cast<Kiv::Gameplay::CAttributeSet*>(
+            Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CAttributeSet::sTypeIndex));
+        set->initFromSchema(layout);
+        return set;
+    };
+    attributes(unrelated, "NoSuchLayout"); // a set without the move speed
+    Kiv::Gameplay::CAttributeSet* set = attributes(walker, kDefaultAttributeSchemaName);
+
+    constexpr float kNone = -1.0f;
+    struct Case {
+        const char* name;
+        CActor* actor;
+        float base, value; // value kNone: the base's own value
+        float speed, expected;
+    };
+    const Case cases[] = {
+        {"no actor", nullptr, 7.0f, kNone, 5.0f, 5.0f},
+        {"no attribute set", bare, 7.0f, kNone, 5.0f, 5.0f},
+        {"no move-speed attribute", unrelated, 7.0f, kNone, 5.0f, 5.0f},
+        {"base 0", walker, 0.0f, 3.0f, 5.0f, 5.0f},
+        {"own speed, no modifier", walker, 7.0f, kNone, 5.0f, 5.0f},
+        {"haste", walker, 7.0f, 9.1f, 5.0f, 6.5f},
+        {"slow", walker, 7.0f, 3.5f, 5.0f, 2.5f},
+        {"walk speed given", walker, 7.0f, 9.1f, 7.0f, 9.1f},
+        {"walk without a speed", walker, 7.0f, 9.1f, 0.0f, 9.1f},
+        {"walk without a speed, base 0", walker, 0.0f, 3.0f, 0.0f, 3.0f},
+        {"no actor, no speed", nullptr, 7.0f, kNone, 0.0f, 0.0f},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        set->setBase(kAttributeMoveSpeed, row.base);
+        if (row.value == kNone)
+            set->clearOverride(kAttributeMoveSpeed);
+        else
+            set->setOverride(kAttributeMoveSpeed, row.value);
+        EXPECT_NEAR(movementCallback(row.actor, row.speed), row.expected, 1e-5f);
+    }
 }
 
 TEST(Archetypes, TheGameModesMovementProfileChoosesTheMesh)

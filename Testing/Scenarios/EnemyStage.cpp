@@ -235,10 +235,10 @@ CActor* fighter(ActorScene& scene, const std::string& name, const Kiv::Math::Vec
             static_cast<MovementController*>(createComponent(actor, CMovementControllerAuthoritative::sTypeIndex));
         if (!mover)
             return nullptr;
-        // As the game's movement: the definition's agent settings and the
+        // The game's movement: the definition's agent settings and the
         // move-speed attribute as the speed.
         const ActorDefinition* definition = definitionOf(actor);
-        mover->init(definition ? &definition->mNavAgent : nullptr, &Kiv::Solvane::movementCallback, nullptr);
+        Kiv::Solvane::initMovement(*mover, definition ? &definition->mNavAgent : nullptr, nullptr);
         mover->setNavMeshSlot(gFloorSlot);
         // A body in the collision world, for shots to touch.
         auto* body = static_cast<CPhysicsSimActor*>(createComponent(actor, CPhysicsSimActor::sTypeIndex));

@@ -66,6 +66,8 @@ CShot::~CShot()
         trigger->~ShotTrigger();
     }
     mpLastTrigger = nullptr;
+    mTriggerCount = 0;
+    mIdleUpdates = 0;
     mArena.reset(false);
 }
 
@@ -79,6 +81,9 @@ void CShot::addTrigger(ShotTrigger* trigger)
     else
         mpFirstTrigger = trigger;
     mpLastTrigger = trigger;
+    ++mTriggerCount;
+    if (trigger->mbIdleUpdate)
+        ++mIdleUpdates;
 }
 
 CPhysicsSimShot* CShot::ensurePhysics()
@@ -185,7 +190,8 @@ void CShot::update(Component* component)
     shot->stepMotion();
     if (auto* body = findChild<CPhysicsSimShot>(shot))
         body->sync(*shot);
-    shot->raise(false, [shot](ShotTrigger* trigger) { trigger->onUpdate(shot); });
+    if (shot->mIdleUpdates < shot->mTriggerCount)
+        shot->raise(false, [shot](ShotTrigger* trigger) { trigger->onUpdate(shot); });
 }
 
 void CShot::lateUpdate(Component* component)

@@ -107,6 +107,8 @@ public:
     // Links a trigger (built in the shot's arena) behind the others; the
     // shot destroys its triggers when it dies.
     void addTrigger(ShotTrigger* trigger);
+    // A trigger found its update to do nothing (ShotTrigger::onUpdate).
+    void noteIdleUpdate() { ++mIdleUpdates; }
     ShotTrigger* getFirstTrigger() const { return mpFirstTrigger; }
     // The shot's body, made when missing at the shot's position with its
     // effective radius (null when its pool is full): hit triggers need it.
@@ -222,6 +224,10 @@ public:
     ShotMotion* mpMotion = nullptr; // in mArena; null for a shot without motion
     ShotTrigger* mpFirstTrigger = nullptr; // in mArena
     ShotTrigger* mpLastTrigger = nullptr;
+    // Triggers on the list, and those whose update does nothing: when all
+    // are, the update walk is left out.
+    uint32_t mTriggerCount = 0;
+    uint32_t mIdleUpdates = 0;
     ShotVariables mVariables;
     Kiv::Base::LinearArena mArena;
 

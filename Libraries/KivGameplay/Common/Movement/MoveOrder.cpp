@@ -30,19 +30,6 @@ void takeAgent(MovementState& state, const CNavAgent& agent)
     state.mFacing = agent.getDirection();
 }
 
-// The length of the agent's path from its current point to its end.
-float remainingPathLength(const CNavAgent& agent)
-{
-    const NavPath& path = agent.mPath;
-    float length = 0.0f;
-    Vector3 previous = path.position();
-    for (uint32_t i = path.currentIndex() + 1; i < path.pointCount(); ++i) {
-        length += Ops::length(Ops::sub(path.point(i), previous));
-        previous = path.point(i);
-    }
-    return length;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- hold
@@ -69,19 +56,11 @@ bool HoldOrder::advance(MovementState& state, float delta)
 
 // ---------------------------------------------------------------- path
 
-PathOrder::PathOrder(CNavAgent* agent, const Vector3& from, const Vector3& to, float duration)
-    : mFrom(from), mTo(to), mDuration(duration)
+PathOrder::PathOrder(CNavAgent* agent, const Vector3& from, const Vector3& to, float timeLimit)
+    : mFrom(from), mTo(to), mTimeLeft(timeLimit)
 {
     if (agent)
         mAgent.set(agent);
-}
-
-PathOrder::~PathOrder()
-{
-    if (mSavedSpeed >= 0.0f) {
-        if (CNavAgent* agent = agentOf(mAgent))
-            agent->mSpeed = mSavedSpeed;
-    }
 }
 
 bool PathOrder::start(MovementState& state)
@@ -102,12 +81,12 @@ bool PathOrder::advance(MovementState& state, float delta)
     CNavAgent* agent = agentOf(mAgent);
     if (!agent)
         return true;
-    if (mDuration > 0.0f && mSavedSpeed < 0.0f && (agent->mFlags & CNavAgent::kFlagPathRequested)) {
-        // Work the path out first to know how fast it must be walked.
-        agent->step(0.0f);
-        if (!(agent->mFlags & CNavAgent::kFlagPathRequested)) {
-            mSavedSpeed = agent->mSpeed;
-            agent->mSpeed = remainingPathLength(*agent) / mDuration;
+    if (mTimeLeft > -0.5f) {
+        // The limit first: less than a frame left ends the walk where it is.
+        mTimeLeft -= delta;
+        if (mTimeLeft < delta) {
+            mTimeLeft = 0.0f;
+            return true;
         }
     }
     agent->step(delta);

@@ -60,8 +60,10 @@ public:
 // handle's target (the order ends when the agent is gone).
 class PathOrder : public MoveOrder {
 public:
-    PathOrder(CNavAgent* agent, const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to, float duration = 0.0f);
-    ~PathOrder() override;
+    // A timed path walks at the agent's speed for at most timeLimit seconds;
+    // a limit not above -0.5 is none.
+    PathOrder(CNavAgent* agent, const Kiv::Math::Vector3& from, const Kiv::Math::Vector3& to,
+              float timeLimit = -1.0f);
     bool start(MovementState& state) override;
     bool advance(MovementState& state, float delta) override;
     Kiv::Math::Vector3 info(const Kiv::Math::Vector3&) const override { return mTo; }
@@ -69,8 +71,7 @@ public:
     WeakHandle mAgent;
     Kiv::Math::Vector3 mFrom;
     Kiv::Math::Vector3 mTo;
-    float mDuration;      // above 0: a timed path
-    float mSavedSpeed = -1.0f; // the agent's own speed while a timed path runs
+    float mTimeLeft; // counts down by the frame's delta while limited
 };
 
 class FollowOrder : public MoveOrder {

@@ -11,7 +11,13 @@ namespace Kiv::Gameplay {
 ShotTrigger::~ShotTrigger() { mBlocks.clear(); }
 
 void ShotTrigger::onStart(CShot*) {}
-void ShotTrigger::onUpdate(CShot*) {}
+void ShotTrigger::onUpdate(CShot* shot)
+{
+    if (!mbIdleUpdate && shot) {
+        mbIdleUpdate = 1;
+        shot->noteIdleUpdate();
+    }
+}
 void ShotTrigger::onMotionStopped(CShot*) {}
 void ShotTrigger::onMotionFinished(CShot*) {}
 void ShotTrigger::onFirstHit(CShot*, CActor*, uint64_t) {}

@@ -56,6 +56,9 @@ public:
     ShotTrigger* mpNext = nullptr;
     BuildingBlockList mBlocks;
     ShotBlockCursor mCursor;
+    // Set once the trigger's update turned out to be the base one, which
+    // does nothing: the shot then need not call it each frame.
+    uint8_t mbIdleUpdate = 0;
 
 protected:
     // A fresh context of the shot (value 0), optionally about an actor and

@@ -429,6 +429,42 @@ TEST_F(CollisionWorldTest, AFullCandidateListIsProcessedEarly)
     EXPECT_EQ(mLog.size(), 120u);
 }
 
+TEST_F(CollisionWorldTest, ACrowdsRestingContactsComeBodyByBodyInSlotOrder)
+{
+    // Resting contacts all come at time 0, so they arrive in the order the
+    // pairs were found: by type-0 body, then type, then slot. Crowds of 120
+    // shots and 60 type-2 bodies scattered over cells, some touching none.
+    std::vector<Vector2> centres;
+    for (int i = 0; i < 5; ++i) {
+        const Vector2 at{float(i) * 7.0f - 14.0f, float(i % 2) * 3.0f};
+        centres.push_back(at);
+        mpWorld->setListener(mpWorld->addCircle(uint64_t(i), 0, at, 1, 1.5f), listener(0));
+    }
+    std::vector<std::pair<Vector2, uint32_t>> others; // centre, type
+    for (int n = 0; n < 180; ++n) {
+        const uint32_t type = n < 120 ? 1 : 2;
+        const Vector2 at{std::fmod(float(n) * 3.7f, 40.0f) - 20.0f, std::fmod(float(n) * 1.3f, 12.0f) - 6.0f};
+        mpWorld->addCircle(uint64_t(1000 + n), type, at, 1, 0.4f);
+        others.emplace_back(at, type);
+    }
+    mpWorld->step();
+
+    std::vector<uint64_t> expected; // the other user value of each type-0 listener call
+    for (size_t i = 0; i < centres.size(); ++i)
+        for (uint32_t type = 1; type <= 2; ++type)
+            for (size_t n = 0; n < others.size(); ++n) {
+                const float dx = others[n].first.x - centres[i].x;
+                const float dy = others[n].first.y - centres[i].y;
+                if (others[n].second == type && dx * dx + dy * dy < 1.9f * 1.9f)
+                    expected.push_back(1000 + n);
+            }
+    std::vector<uint64_t> heard;
+    for (const Call& call : mLog)
+        heard.push_back(call.other);
+    ASSERT_GT(expected.size(), 10u);
+    EXPECT_EQ(heard, expected);
+}
+
 TEST_F(CollisionWorldTest, AFullContactListDropsTheRest)
 {
     // 100 x 100 resting overlapping circles: 10,000 contacts found, 3,000

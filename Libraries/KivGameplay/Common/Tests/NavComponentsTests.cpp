@@ -319,14 +319,25 @@ TEST_F(NavComponentsTest, MoveOrdersKeepTheirContract)
     EXPECT_FALSE(state.begin<ChaseOrder>(Vector3{0.0f, 0.0f, 0.0f}, nullptr, 0u, 2.0f));
     EXPECT_EQ(state.order(), nullptr);
 
-    // Timed path: walks the path in the time, and gives the agent its speed
-    // back when destroyed.
+    // Timed path: walks at the agent's own speed and stops where it is when
+    // less than a frame of its time limit is left; without a limit it walks
+    // to the end. The agent's speed is left as it was.
     const float speed = mpAgent->mSpeed;
-    ASSERT_TRUE(state.begin<PathOrder>(mpAgent, Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 4.0f}, 2.0f));
-    EXPECT_FALSE(state.advance(mSlot, 1.0f));
-    EXPECT_NEAR(state.mPosition.z, 2.0f, 0.1f);
-    state.clear();
+    ASSERT_GT(speed * 0.2f, 0.0f);
+    ASSERT_LT(speed * 0.2f, 4.0f);
+    ASSERT_TRUE(state.begin<PathOrder>(mpAgent, Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 4.0f}, 0.35f));
+    EXPECT_FALSE(state.advance(mSlot, 0.1f));
+    EXPECT_FALSE(state.advance(mSlot, 0.1f)); // 0.15 s left is not below the frame
+    EXPECT_NEAR(state.mPosition.z, speed * 0.2f, 0.05f);
+    EXPECT_TRUE(state.advance(mSlot, 0.1f)); // 0.05 s left: the limit ends it
+    EXPECT_EQ(state.order(), nullptr);
+    EXPECT_NEAR(state.mPosition.z, speed * 0.2f, 0.05f);
     EXPECT_EQ(mpAgent->mSpeed, speed);
+    ASSERT_TRUE(state.begin<PathOrder>(mpAgent, Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 4.0f}, -1.0f));
+    for (int frames = 0; state.order() && frames < 1000; ++frames)
+        state.advance(mSlot, 0.1f);
+    EXPECT_EQ(state.order(), nullptr);
+    EXPECT_NEAR(state.mPosition.z, 4.0f, 0.15f);
 
     // Follow: walks toward the actor at the order's speed (a chase at 2.0
     // covers 1.0 in 0.5 s), ends on reaching it and gives the agent its

@@ -107,6 +107,16 @@ void buildStill(CShot* shot, void*)
     shot->setLifetime(1.0f);
     addRecordingTrigger(shot);
 }
+// Triggers that only have the base's update, which does nothing.
+void buildIdle(CShot* shot, void*)
+{
+    shot->setLifetime(1.0f);
+    for (int i = 0; i < 2; ++i) {
+        void* memory = shot->getArena().allocate(sizeof(ShotTrigger), 8);
+        shot->addTrigger(memory ? new (memory) ShotTrigger() : nullptr);
+    }
+}
+const ShotDefinitionLink kIdle{"FlightTest_Idle", &buildIdle};
 const ShotDefinitionLink kRecorded{"FlightTest_Recorded", &buildRecorded};
 const ShotDefinitionLink kStill{"FlightTest_Still", &buildStill};
 
@@ -313,6 +323,23 @@ TEST_F(FlightTest, ExpiresOnlyOnceItsAgeExceedsTheLifetime)
     updateWorld(); // age 1.25
     EXPECT_EQ(gHooks, "expire;");
     EXPECT_FALSE(alive(shot));
+}
+
+TEST_F(FlightTest, ATriggerAddedAfterIdleOnesGetsEveryUpdate)
+{
+    // Once the shot knows its triggers' updates do nothing it leaves them
+    // out, but a trigger that does something still hears every update.
+    CActor* gunner = actor("Gunner", {0, 0, 0});
+    CShot* shot = shoot("FlightTest_Idle", gunner, {0, 0, 0}, {5, 0, 0});
+    ASSERT_NE(shot, nullptr);
+    for (int i = 0; i < 3; ++i)
+        frame(0.1f);
+    ASSERT_TRUE(alive(shot));
+    ASSERT_NE(addRecordingTrigger(shot), nullptr);
+    frame(0.1f);
+    EXPECT_EQ(gHooks, "update;");
+    frame(0.1f);
+    EXPECT_EQ(gHooks, "update;update;");
 }
 
 TEST_F(FlightTest, NoMotionStepInTheLaunchFrame)
