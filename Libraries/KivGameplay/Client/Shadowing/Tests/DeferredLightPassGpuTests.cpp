@@ -803,3 +803,86 @@ TEST_P(LitMeshRoomGpuTest, StaticMeshesMatchTheFixtureRoomsGolden)
 
 INSTANTIATE_TEST_SUITE_P(Room, LitMeshRoomGpuTest, testing::Values("lit_room", "lit_room_masked"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace {
+
+// The occlusion test's points and what it reported, a frame at a time.
+struct OcclusionPoints {
+    std::vector<Kiv::Math::Vector3> mPoints;
+    std::vector<std::vector<float>> mFrames; // one list of visibilities a frame, by index
+};
+OcclusionPoints* gpOcclusion = nullptr;
+
+uint32_t fillOcclusionPoints(float* points, uint32_t capacity, uint32_t)
+{
+    gpOcclusion->mFrames.emplace_back();
+    const uint32_t count = std::min(capacity, uint32_t(gpOcclusion->mPoints.size()));
+    for (uint32_t i = 0; i < count; ++i) {
+        points[3 * i] = gpOcclusion->mPoints[i].x;
+        points[3 * i + 1] = gpOcclusion->mPoints[i].y;
+        points[3 * i + 2] = gpOcclusion->mPoints[i].z;
+    }
+    return count;
+}
+
+void takeOcclusionResult(float visibility, uint32_t index)
+{
+    std::vector<float>& frame = gpOcclusion->mFrames.back();
+    if (frame.size() <= index)
+        frame.resize(index + 1, -1.0f);
+    frame[index] = visibility;
+}
+
+class RoomOcclusionGpuTest : public LitRoomGpuTest {};
+
+} // namespace
+
+// Ten points over the lit room's floor, the last three behind the green box
+// as the camera sees them. The first frame draws them; every later frame
+// draws them all under the floor. Each frame hears the visibility of the
+// draw made three frames earlier with the same buffers: nothing was drawn
+// before the first frame, so frames 1 to 3 hear 0.0 for every point, frame
+// 4 hears the first frame's draw (1.0 for the seven in the open, 0.0 for
+// the three hidden) and frame 5 the second's (all hidden).
+TEST_F(RoomOcclusionGpuTest, PointsReportTheirVisibilityThreeFramesLater)
+{
+    OcclusionPoints occlusion;
+    gpOcclusion = &occlusion;
+    const std::vector<Kiv::Math::Vector3> points = {
+        {-4.0f, 1.0f, -3.0f}, {4.0f, 0.5f, 3.0f}, {0.0f, 2.0f, 2.0f}, {-1.0f, 0.5f, 3.0f}, {3.0f, 1.0f, 0.0f},
+        {-2.0f, 1.5f, -2.0f}, {1.0f, 1.5f, -3.0f}, {2.3f, 0.5f, -2.3f}, {2.5f, 0.3f, -2.2f}, {2.2f, 1.0f, -2.4f}};
+    const std::vector<float> firstDraw = {1, 1, 1, 1, 1, 1, 1, 0, 0, 0};
+    occlusion.mPoints = points;
+    mSettings.mpOcclusionFill = &fillOcclusionPoints;
+    mSettings.mpOcclusionResult = &takeOcclusionResult;
+    Kiv::Testing::LogCapture log;
+    renderRoom(1);
+    for (Kiv::Math::Vector3& point : occlusion.mPoints)
+        point.y = -0.5f;
+    renderRoom(4);
+    gpOcclusion = nullptr;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+
+    ASSERT_EQ(occlusion.mFrames.size(), 5u);
+    const std::vector<float> none(points.size(), 0.0f);
+    for (size_t frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(occlusion.mFrames[frame], none) << "frame " << frame + 1;
+    EXPECT_EQ(occlusion.mFrames[3], firstDraw);
+    EXPECT_EQ(occlusion.mFrames[4], none);
+}
+
+// Without both callbacks no test is drawn and nothing is asked for.
+TEST_F(RoomOcclusionGpuTest, NoTestWithoutBothCallbacks)
+{
+    OcclusionPoints occlusion;
+    occlusion.mPoints = {{0.0f, 2.0f, 2.0f}};
+    gpOcclusion = &occlusion;
+    mSettings.mpOcclusionFill = &fillOcclusionPoints;
+    renderRoom(4);
+    mSettings.mpOcclusionFill = nullptr;
+    mSettings.mpOcclusionResult = &takeOcclusionResult;
+    renderRoom(4);
+    gpOcclusion = nullptr;
+    EXPECT_TRUE(occlusion.mFrames.empty());
+}
