@@ -886,3 +886,42 @@ TEST_F(RoomOcclusionGpuTest, NoTestWithoutBothCallbacks)
     gpOcclusion = nullptr;
     EXPECT_TRUE(occlusion.mFrames.empty());
 }
+
+namespace {
+
+uint32_t fillTooMany(float* points, uint32_t capacity, uint32_t flags)
+{
+    fillOcclusionPoints(points, capacity, flags);
+    return 100000;
+}
+
+} // namespace
+
+// A fill answering more points than the buffer holds is cut to its 1,024;
+// a point behind the camera is never drawn and stays hidden; and a fill
+// answering none draws nothing and reports nothing.
+TEST_F(RoomOcclusionGpuTest, PointCountsStayWithinTheBuffers)
+{
+    OcclusionPoints occlusion;
+    occlusion.mPoints = {{0.0f, 2.0f, 2.0f}, {0.0f, 7.0f, 12.0f}};
+    gpOcclusion = &occlusion;
+    mSettings.mpOcclusionFill = &fillTooMany;
+    mSettings.mpOcclusionResult = &takeOcclusionResult;
+    renderRoom(4);
+    ASSERT_EQ(occlusion.mFrames.size(), 4u);
+    const std::vector<float>& heard = occlusion.mFrames[3];
+    ASSERT_EQ(heard.size(), size_t(G::kOcclusionPointCapacity));
+    EXPECT_EQ(heard[0], 1.0f);
+    EXPECT_EQ(heard[1], 0.0f);
+
+    occlusion.mPoints.clear();
+    occlusion.mFrames.clear();
+    mSettings.mpOcclusionFill = &fillOcclusionPoints;
+    renderRoom(4);
+    gpOcclusion = nullptr;
+    ASSERT_EQ(occlusion.mFrames.size(), 4u);
+    for (const std::vector<float>& frame : occlusion.mFrames)
+        EXPECT_TRUE(frame.empty());
+    mPipeline.release();
+    mPipeline.release();
+}
