@@ -5,6 +5,7 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
+#include "KivRasterizer/Metal/VisibilityBuffer.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/Light.h"
 
@@ -172,9 +173,7 @@ void OcclusionTestTask::execute()
     if (count > 0) {
         static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         Backend::pushAsyncPipelineCreation(0);
-        // The point depth test sets the entries through fragment-buffer
-        // slot 0.
-        Backend::bindFragmentBuffer(0, p.mpVisibility);
+        p.mpVisibility->bind(kind == 3 ? 5 : 0);
         Backend::useBuiltinProgram(kPointDepthTestProgram);
         Backend::setMatrix(RS::kMatrixModel, kIdentity);
         if (p.mpView)
@@ -195,7 +194,7 @@ void OcclusionTestTask::execute()
     const uint32_t entryBytes = kind == 3 ? 4 : 1;
     const uint32_t bytes = wide ? kWideVisibilityBytes : kVisibilityBytes;
     p.mpVisibility->lock();
-    if (auto* entries = static_cast<uint8_t*>(p.mpVisibility->contents())) {
+    if (auto* entries = static_cast<uint8_t*>(p.mpVisibility->map())) {
         const uint32_t readable = std::min(count, std::min(p.mpVisibility->mLength, bytes) / entryBytes);
         for (uint32_t i = 0; i < readable; ++i) {
             bool visible = false;

@@ -11,7 +11,7 @@
 
 namespace Kiv::Rasterizer {
 class ResourceObject;
-struct Buffer;
+struct VisibilityBuffer;
 struct Texture;
 struct VertexLayout;
 } // namespace Kiv::Rasterizer
@@ -136,7 +136,7 @@ struct OcclusionTestPayload {
     OcclusionFill mpFill = nullptr;
     OcclusionResult mpResult = nullptr;
     GpuMesh* mpPoints = nullptr;
-    Kiv::Rasterizer::Buffer* mpVisibility = nullptr;
+    Kiv::Rasterizer::VisibilityBuffer* mpVisibility = nullptr;
     const Kiv::Math::Matrix4* mpView = nullptr;
     const Kiv::Math::Matrix4* mpProjection = nullptr;
     bool operator==(const OcclusionTestPayload&) const = default;

@@ -13,6 +13,7 @@
 #include "KivRasterizer/Lighting/Light.h"
 #include "KivRasterizer/Lighting/LightList.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
+#include "KivRasterizer/Metal/VisibilityBuffer.h"
 
 #include <cstdint>
 
@@ -100,7 +101,7 @@ public:
     // each turn's test draws with.
     static constexpr uint32_t kOcclusionFrames = 3;
     GpuMesh mOcclusionPoints[kOcclusionFrames] = {};
-    Kiv::Rasterizer::Buffer mVisibilityBuffers[kOcclusionFrames] = {};
+    Kiv::Rasterizer::VisibilityBuffer mVisibilityBuffers[kOcclusionFrames] = {};
     uint32_t mOcclusionFrame = 0;
     Kiv::Math::Matrix4 mOcclusionView[kOcclusionFrames] = {};
     Kiv::Math::Matrix4 mOcclusionProjection[kOcclusionFrames] = {};

@@ -455,7 +455,8 @@ TEST(PipelineTasksTests, EveryTaskClonesAsAnEqualCopy)
     expectClonesEqual<G::RecreateHalfDepthTargetsTask>(
         arenas, {{static_cast<G::GpuRenderTarget*>(pointer), nullptr}, 960, 540});
     expectClonesEqual<G::OcclusionTestTask>(arenas, {nullptr, nullptr, static_cast<G::GpuMesh*>(pointer),
-                                                     static_cast<R::Buffer*>(pointer), &model, &kIdentity});
+                                                     static_cast<R::VisibilityBuffer*>(pointer), &model,
+                                                     &kIdentity});
     G::LightVolumeTask::Payload volume;
     volume.mModel = model;
     volume.mView = kIdentity;
