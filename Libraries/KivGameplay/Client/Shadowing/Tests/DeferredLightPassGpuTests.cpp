@@ -1077,22 +1077,42 @@ protected:
 // Testing/Golden/deferred/<name>.png, within the default tolerance, and
 // exactly in the runs that fix the rasteriser's thread count; the third
 // frame, after the first frame's target check made the anti-aliasing
-// target. KIV_WRITE_GOLDENS writes the golden instead.
+// target. Without opaques the transparents clear the output to the clear
+// colour. KIV_WRITE_GOLDENS writes the golden instead.
 TEST_P(EmissiveRoomGpuTest, MatchesItsGolden)
 {
     const std::string name = GetParam();
     mSettings.mAntiAliasing = name == "emissive_room_aa" ? 1 : 0;
+    const bool noOpaques = name == "emissive_room_no_opaques";
+    std::vector<RoomBox> none;
+    const uint8_t clear[4] = {30, 60, 90, 255};
+    if (noOpaques) {
+        mScene.mpOpaque = &none;
+        std::memcpy(mSettings.mClearColour, clear, sizeof clear);
+    }
     Kiv::Testing::LogCapture log;
     const Kiv::Testing::RgbaImage image = renderRoom(3);
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
         EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
     ASSERT_EQ(image.rgba.size(), size_t(kRoomWidth) * kRoomHeight * 4);
-    EXPECT_EQ(mPipeline.mDeferredCount, 4u);
+    EXPECT_EQ(mPipeline.mDeferredCount, noOpaques ? 0u : 4u);
     EXPECT_EQ(mPipeline.mForwardCount, 1u);
+    if (noOpaques) {
+        // The pane and the glow cover the middle only: every pixel of the
+        // top and bottom quarters is the clear colour exactly.
+        uint32_t off = 0;
+        for (uint32_t y = 0; y < kRoomHeight; ++y) {
+            if (y >= kRoomHeight / 4 && y < 3 * kRoomHeight / 4)
+                continue;
+            for (uint32_t x = 0; x < kRoomWidth; ++x)
+                off += std::memcmp(&image.rgba[(size_t(y) * kRoomWidth + x) * 4], clear, 4) != 0;
+        }
+        EXPECT_EQ(off, 0u);
+    }
     const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "deferred/" + name, exact), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Emissive, EmissiveRoomGpuTest,
-                         testing::Values("emissive_room", "emissive_room_aa"),
+                         testing::Values("emissive_room", "emissive_room_aa", "emissive_room_no_opaques"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
