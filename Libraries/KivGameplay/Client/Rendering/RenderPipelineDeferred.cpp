@@ -76,7 +76,7 @@ void RenderPipelineDeferred::init(R::RenderTarget* output)
     }
     const int32_t kind = R::getBackendKind();
     if (kind != 0 && kind != 5 && !mbOcclusionMade && mbMeshesMade && R::gBackendTable.mpBufferConstruct &&
-        R::gBackendTable.mpBufferCreate) {
+        R::gBackendTable.mpBufferCreate && R::gBackendTable.mpBufferRelease && R::gBackendTable.mpBufferDestroy) {
         static const float kNoPoints[kOcclusionPointCapacity * 3] = {};
         const bool wide = kind == 2 || kind == 3;
         for (uint32_t i = 0; i < kOcclusionFrames; ++i) {
