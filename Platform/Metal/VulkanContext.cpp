@@ -94,6 +94,11 @@ bool VulkanContext::init()
     VkPhysicalDeviceFeatures features{};
     features.largePoints = VK_TRUE;
     features.independentBlend = VK_TRUE;
+    // Fragment functions that write buffers (the point depth test's
+    // visibility entries), where the device has them.
+    VkPhysicalDeviceFeatures offered{};
+    vkGetPhysicalDeviceFeatures(mPhysical, &offered);
+    features.fragmentStoresAndAtomics = offered.fragmentStoresAndAtomics;
     VkPhysicalDeviceVulkan13Features features13{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES};
     VkDeviceCreateInfo deviceInfo{VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO};
     deviceInfo.pNext = &features13;

@@ -5,6 +5,7 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
+#include "KivRasterizer/Metal/VisibilityBuffer.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/Lighting/Light.h"
 
@@ -153,6 +154,57 @@ void LightVolumeTask::execute()
         Backend::draw(RS::kPrimitiveTriangles, p.mpVolumeMesh, 0, vertexCount, 1, 0);
     }
     Backend::popAsyncPipelineCreation();
+}
+
+void OcclusionTestTask::execute()
+{
+    namespace Backend = Kiv::Rasterizer::Backend;
+    const OcclusionTestPayload& p = mPayload;
+    if (!p.mpFill || !p.mpResult || !p.mpPoints || !p.mpVisibility)
+        return;
+    auto* points = static_cast<float*>(p.mpPoints->bufferContents(0));
+    if (!points)
+        return;
+    p.mpPoints->lock();
+    const uint32_t count = std::min(p.mpFill(points, kOcclusionPointCapacity, 0), kOcclusionPointCapacity);
+    p.mpPoints->unlock();
+
+    const int32_t kind = RS::getBackendKind();
+    if (count > 0) {
+        static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        Backend::pushAsyncPipelineCreation(0);
+        p.mpVisibility->bind(kind == 3 ? 5 : 0);
+        Backend::useBuiltinProgram(kPointDepthTestProgram);
+        Backend::setMatrix(RS::kMatrixModel, kIdentity);
+        if (p.mpView)
+            Backend::setMatrix(RS::kMatrixView, p.mpView->m);
+        if (p.mpProjection)
+            Backend::setMatrix(RS::kMatrixProjection, p.mpProjection->m);
+        // Depth tested less-than against the scene; nothing written.
+        Backend::setRenderState(depthStencilWord(RS::kCullNone, RS::kCompareLess, RS::kCompareAlways, RS::kStencilKeep,
+                                                 RS::kStencilKeep) |
+                                    kOpaqueFactors,
+                                kGBufferWriteProtect);
+        Backend::draw(RS::kPrimitivePoints, p.mpPoints, 0, count, 1, 0);
+        Backend::popAsyncPipelineCreation();
+    }
+
+    // What the GPU wrote for this buffer's last draw, three frames back.
+    const bool wide = kind == 2 || kind == 3;
+    const uint32_t entryBytes = kind == 3 ? 4 : 1;
+    const uint32_t bytes = wide ? kWideVisibilityBytes : kVisibilityBytes;
+    p.mpVisibility->lock();
+    if (auto* entries = static_cast<uint8_t*>(p.mpVisibility->map())) {
+        const uint32_t readable = std::min(count, std::min(p.mpVisibility->mLength, bytes) / entryBytes);
+        for (uint32_t i = 0; i < readable; ++i) {
+            bool visible = false;
+            for (uint32_t b = 0; b < entryBytes; ++b)
+                visible = visible || entries[i * entryBytes + b] != 0;
+            p.mpResult(visible ? 1.0f : 0.0f, i);
+        }
+        std::memset(entries, 0, std::min(p.mpVisibility->mLength, bytes));
+    }
+    p.mpVisibility->unlock();
 }
 
 void ShadowRenderValueTask::execute() { setGlobalRenderStateValue(mPayload.mValue); }

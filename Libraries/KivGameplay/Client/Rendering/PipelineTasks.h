@@ -11,6 +11,7 @@
 
 namespace Kiv::Rasterizer {
 class ResourceObject;
+struct VisibilityBuffer;
 struct Texture;
 struct VertexLayout;
 } // namespace Kiv::Rasterizer
@@ -124,21 +125,36 @@ public:
     void execute() override;
 };
 
-// The light occlusion test of the deferred frame.
-using OcclusionCallback = void (*)(void* userData);
+// The occlusion test of the deferred frame, inside the open G-buffer pass
+// after the main pass. Fill writes up to capacity point positions (three
+// floats each) and answers the count; result hears each point's
+// visibility (1.0 or 0.0).
+using OcclusionFill = uint32_t (*)(float* points, uint32_t capacity, uint32_t flags);
+using OcclusionResult = void (*)(float visibility, uint32_t index);
+constexpr uint32_t kOcclusionPointCapacity = 1024;
 struct OcclusionTestPayload {
-    OcclusionCallback mpFill = nullptr;
-    OcclusionCallback mpResult = nullptr;
-    void* mpPoints = nullptr;
-    void* mpVisibility = nullptr;
+    OcclusionFill mpFill = nullptr;
+    OcclusionResult mpResult = nullptr;
+    GpuMesh* mpPoints = nullptr;
+    Kiv::Rasterizer::VisibilityBuffer* mpVisibility = nullptr;
     const Kiv::Math::Matrix4* mpView = nullptr;
     const Kiv::Math::Matrix4* mpProjection = nullptr;
     bool operator==(const OcclusionTestPayload&) const = default;
 };
 
+// The frame's points, filled now, are drawn with the point depth test into
+// the frame's visibility buffer; the buffer is then read, which the GPU
+// last wrote for the draw made with these buffers three frames earlier,
+// and zeroed for this frame's draw.
 class OcclusionTestTask : public PipelineTask<OcclusionTestTask, OcclusionTestPayload> {
 public:
     using PipelineTask::PipelineTask;
+    void execute() override;
+    static constexpr uint32_t kPointDepthTestProgram = 69;
+    // Bytes of the visibility buffer on back-end kinds 2 and 3, and on the
+    // others.
+    static constexpr uint32_t kWideVisibilityBytes = 4096;
+    static constexpr uint32_t kVisibilityBytes = 1024;
 };
 
 // One light volume draw of the deferred light pass, inside the open

@@ -24,10 +24,6 @@ struct Texture;
 
 namespace Kiv::Gameplay {
 
-// Writes up to capacity point positions (three floats each); answers the count.
-using OcclusionFill = uint32_t (*)(float* points, uint32_t capacity, uint32_t flags);
-// The visibility of point index (1.0 or 0.0).
-using OcclusionResult = void (*)(float visibility, uint32_t index);
 
 struct SsaoParams {
     uint32_t mColour = 0xff000000u;

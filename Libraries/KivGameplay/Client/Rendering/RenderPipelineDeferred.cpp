@@ -13,6 +13,7 @@
 #include "KivRasterizer/FrontEnd/PostProcess.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Lighting/LightManager.h"
+#include "KivRasterizer/Metal/MetalBuffers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,6 +74,25 @@ void RenderPipelineDeferred::init(R::RenderTarget* output)
         makeVolume<kSphereVolumeVertices>(mSphereMesh, &buildSphereVolume);
         mbMeshesMade = true;
     }
+    const int32_t kind = R::getBackendKind();
+    if (kind != 0 && kind != 5 && !mbOcclusionMade && mbMeshesMade && R::gBackendTable.mpBufferConstruct &&
+        R::gBackendTable.mpBufferCreate && R::gBackendTable.mpBufferRelease && R::gBackendTable.mpBufferDestroy) {
+        static const float kNoPoints[kOcclusionPointCapacity * 3] = {};
+        const bool wide = kind == 2 || kind == 3;
+        for (uint32_t i = 0; i < kOcclusionFrames; ++i) {
+            GpuMesh& points = mOcclusionPoints[i];
+            points.construct();
+            points.reset(kOcclusionPointCapacity);
+            const int32_t buffer = points.addBuffer(kNoPoints, uint32_t(sizeof kNoPoints), kVolumeVertexUsage, 0);
+            if (buffer >= 0)
+                points.addAttribute(kPositionSlot, uint32_t(buffer), R::kAttributeFloat, 3, 0, true);
+            mVisibilityBuffers[i].construct();
+            mVisibilityBuffers[i].create(
+                wide ? OcclusionTestTask::kWideVisibilityBytes : OcclusionTestTask::kVisibilityBytes, 7, nullptr);
+        }
+        mOcclusionFrame = 0;
+        mbOcclusionMade = true;
+    }
 }
 
 void RenderPipelineDeferred::release()
@@ -85,8 +105,37 @@ void RenderPipelineDeferred::release()
         releaseVolume(mSphereMesh);
         mbMeshesMade = false;
     }
+    if (mbOcclusionMade) {
+        for (uint32_t i = 0; i < kOcclusionFrames; ++i) {
+            mVisibilityBuffers[i].release();
+            mVisibilityBuffers[i].destroy();
+            releaseVolume(mOcclusionPoints[i]);
+        }
+        mbOcclusionMade = false;
+    }
     mGBuffer.release();
     RenderPipeline::release();
+}
+
+void RenderPipelineDeferred::addOcclusionTest(R::CommandList& list, const ViewRenderSettings& settings,
+                                              const R::RenderCamera& camera)
+{
+    const int32_t kind = R::getBackendKind();
+    if (!mbOcclusionMade || kind == 0 || kind == 2 || kind == 5 || !settings.mpOcclusionFill ||
+        !settings.mpOcclusionResult)
+        return;
+    mOcclusionFrame = (mOcclusionFrame + 1) % kOcclusionFrames;
+    const uint32_t turn = mOcclusionFrame;
+    std::memcpy(mOcclusionView[turn].m, camera.getViewMatrix(), sizeof mOcclusionView[turn].m);
+    std::memcpy(mOcclusionProjection[turn].m, camera.getProjectionMatrix(), sizeof mOcclusionProjection[turn].m);
+    OcclusionTestTask::Payload payload;
+    payload.mpFill = settings.mpOcclusionFill;
+    payload.mpResult = settings.mpOcclusionResult;
+    payload.mpPoints = &mOcclusionPoints[turn];
+    payload.mpVisibility = &mVisibilityBuffers[turn];
+    payload.mpView = &mOcclusionView[turn];
+    payload.mpProjection = &mOcclusionProjection[turn];
+    R::RenderFrame::addTask(list, OcclusionTestTask(payload), false);
 }
 
 namespace {
@@ -265,6 +314,7 @@ void RenderPipelineDeferred::render(R::CommandList& list, const ViewRenderSettin
     if (mDeferredCount > 0) {
         addDrawPass(list, "Draw scene main pass", settings, R::kRenderPassDeferredGeometry, &gBufferTarget, &camera,
                     mDeferredItems, mDeferredCount, true, false, discardMask, true);
+        addOcclusionTest(list, settings, camera);
         addLightTasks(list, camera);
         addDrawPass(list, "Deferred luminance pass", settings, R::kRenderPassDeferredLuminance, &gBufferTarget,
                     &camera, mDeferredItems, mDeferredCount, false, false, discardMask, false);

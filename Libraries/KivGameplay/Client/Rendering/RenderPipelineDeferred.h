@@ -13,6 +13,7 @@
 #include "KivRasterizer/Lighting/Light.h"
 #include "KivRasterizer/Lighting/LightList.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
+#include "KivRasterizer/Metal/VisibilityBuffer.h"
 
 #include <cstdint>
 
@@ -29,7 +30,8 @@ public:
     ~RenderPipelineDeferred() override;
 
     int32_t kind() const override { return kKindDeferred; }
-    // The base's size, then the G-buffer and the three volume meshes.
+    // The base's size, then the G-buffer, the three volume meshes and
+    // (unless the back end is of kind 0 or 5) the occlusion buffers.
     void init(Kiv::Rasterizer::RenderTarget* output) override;
     // "SurfaceLuminance.mMap" back to the default texture, the volume
     // meshes, the G-buffer, then the base's targets. Harmless twice.
@@ -94,6 +96,15 @@ public:
     // Counts of the last frame, for the owner's statistics.
     uint32_t mDeferredCount = 0;
     uint32_t mForwardCount = 0;
+    // The occlusion test's point and visibility buffers, one of each a
+    // frame in flight, the frame's turn (0, 1, 2) and the camera matrices
+    // each turn's test draws with.
+    static constexpr uint32_t kOcclusionFrames = 3;
+    GpuMesh mOcclusionPoints[kOcclusionFrames] = {};
+    Kiv::Rasterizer::VisibilityBuffer mVisibilityBuffers[kOcclusionFrames] = {};
+    uint32_t mOcclusionFrame = 0;
+    Kiv::Math::Matrix4 mOcclusionView[kOcclusionFrames] = {};
+    Kiv::Math::Matrix4 mOcclusionProjection[kOcclusionFrames] = {};
 
 private:
     // What the shared set-up of the three lights with a caster reads.
@@ -112,7 +123,13 @@ private:
     // and is answered (else null).
     ShadowCaster* setUpLightBlock(const LitFields& light, const LightPassView& view);
 
+    // Adds the occlusion test after the main pass when the back end and
+    // the settings have one.
+    void addOcclusionTest(Kiv::Rasterizer::CommandList& list, const ViewRenderSettings& settings,
+                          const Kiv::Rasterizer::RenderCamera& camera);
+
     bool mbMeshesMade = false;
+    bool mbOcclusionMade = false;
 };
 
 } // namespace Kiv::Gameplay

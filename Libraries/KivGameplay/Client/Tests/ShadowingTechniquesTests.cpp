@@ -454,7 +454,9 @@ TEST(PipelineTasksTests, EveryTaskClonesAsAnEqualCopy)
     expectClonesEqual<G::RecreateAaTargetTask>(arenas, {static_cast<G::GpuRenderTarget*>(pointer), 1920, 1080});
     expectClonesEqual<G::RecreateHalfDepthTargetsTask>(
         arenas, {{static_cast<G::GpuRenderTarget*>(pointer), nullptr}, 960, 540});
-    expectClonesEqual<G::OcclusionTestTask>(arenas, {nullptr, nullptr, pointer, pointer, &model, &kIdentity});
+    expectClonesEqual<G::OcclusionTestTask>(arenas, {nullptr, nullptr, static_cast<G::GpuMesh*>(pointer),
+                                                     static_cast<R::VisibilityBuffer*>(pointer), &model,
+                                                     &kIdentity});
     G::LightVolumeTask::Payload volume;
     volume.mModel = model;
     volume.mView = kIdentity;

@@ -27,6 +27,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/MeshEngineFixture.h"
+#include "Testing/MeshRoomScene.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/ShaderDataWriter.h"
 #include "Testing/ShadowCasterScene.h"
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -614,3 +616,503 @@ TEST_P(LitRoomGpuTest, NothingBeyondTheRangeOfALinearLightChanges)
     const Kiv::Testing::RgbaImage nearer = renderRoom(1);
     EXPECT_FALSE(nearer.rgba == without.rgba);
 }
+
+namespace {
+
+constexpr char kGBufferMeshCodeName[] = "scGBufferMesh";
+constexpr char kCasterMeshCodeName[] = "scShadowCasterMesh";
+
+// The room's boxes as mesh sources of the static mesh engine.
+class LitRoomMeshSource : public R::MeshSource {
+public:
+    R::MeshBinding* getMeshBinding() override { return &mBinding; }
+    const float* getWorldTransform() override { return mWorld; }
+    R::MeshBinding mBinding;
+    float mWorld[16] = {};
+};
+
+// The G-buffer mesh program in the albedo (constant 0) and the caster mesh
+// program for both caster passes.
+void buildRoomMeshShader(R::ShaderRecord& record, const float albedo[3])
+{
+    Kiv::Testing::ShaderDataProgram gBuffer;
+    gBuffer.mStateWords[0] = R::kStateWriteRed | R::kStateWriteGreen | R::kStateWriteBlue | R::kStateWriteAlpha |
+                             R::kStateDepthWrite | (uint64_t(R::kCompareLessEqual) << R::kStateDepthCompareShift) |
+                             (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
+                             (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
+                             (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
+    gBuffer.mConstants = {{0, {albedo[0], albedo[1], albedo[2], 1.0f}, 0x7101}};
+    gBuffer.mCode = Kiv::Testing::shaderCodeNaming(kGBufferMeshCodeName);
+    Kiv::Testing::ShaderDataProgram caster = gBuffer;
+    caster.mCode = Kiv::Testing::shaderCodeNaming(kCasterMeshCodeName);
+    Kiv::Testing::ShaderDataSection section;
+    section.mId = uint8_t(R::shaderSectionId(R::getBackendKind()));
+    section.mPrograms = {gBuffer, caster};
+    section.mPasses = {{R::kPassDeferredGeometry, 0}, {R::kPassShadowCaster, 1}, {R::kPassShadowCasterSecond, 1}};
+    const std::vector<uint8_t> file = Kiv::Testing::writeShaderData({section});
+    R::ParsedShader parsed;
+    R::parseShaderData(file.data(), file.size(), section.mId, "build://sc/roomMesh", parsed);
+    R::buildShader(parsed, &record);
+}
+
+// The fixture box's 36 vertices in its drawing order (two triangles a
+// face), so the mesh's triangles are the fixture box's, winding and
+// diagonals alike: its corners (bits 1 x, 2 y, 4 z picking the maximum)
+// with the face normals.
+void boxVertices(const RoomBox& box, std::vector<Kiv::Testing::SkinnedMeshVertex>& vertices,
+                 std::vector<uint16_t>& indexes)
+{
+    static const uint8_t kFaces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                       2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    static const float kNormals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    for (uint16_t v = 0; v < 36; ++v) {
+        Kiv::Testing::SkinnedMeshVertex vertex = {};
+        for (int k = 0; k < 3; ++k) {
+            vertex.mPosition[k] = kFaces[v] & (1 << k) ? box.mMax[k] : box.mMin[k];
+            vertex.mNormal[k] = kNormals[v / 6][k];
+        }
+        vertex.mWeights[0] = 1.0f;
+        vertices.push_back(vertex);
+        indexes.push_back(v);
+    }
+}
+
+// The same room with its floor and boxes built from mesh records: one box
+// record a box (its corners, two parts of three faces each), acquired by
+// name, decoded and uploaded as the loading chain does, each part given the
+// box's material, and drawn by the static mesh engine of the renderer's
+// mesh start-up with an identity world matrix (the fixture engine's).
+// Without the worker pool the engine builds its records in query order, as
+// the fixture engine does: the room's box bases lie on the floor, so where
+// depths tie the pixels follow the draw order, and records built by worker
+// jobs join the sorted list in the order the jobs finish.
+class LitMeshRoomGpuTest : public LitRoomGpuTest {
+protected:
+    void SetUp() override
+    {
+        LitRoomGpuTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/GBufferMesh.mtlb", kGBufferMeshCodeName));
+        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/ShadowCasterMesh.mtlb", kCasterMeshCodeName));
+        ASSERT_NE(R::createMeshRendering(&mArenas, nullptr), nullptr);
+        mbMeshes = true;
+        R::getMeshManager()->setLoader(&mLoader);
+
+        mRecords.resize(mBoxes.size());
+        mMaterials.resize(mBoxes.size());
+        for (size_t i = 0; i < mBoxes.size(); ++i) {
+            const RoomBox& box = mBoxes[i];
+            std::vector<Kiv::Testing::SkinnedMeshVertex> vertices;
+            std::vector<uint16_t> indexes;
+            boxVertices(box, vertices, indexes);
+            std::vector<Kiv::Testing::MeshRecordSubMesh> parts(2);
+            for (uint32_t part = 0; part < 2; ++part) {
+                parts[part].mFirstIndex = part * 18;
+                parts[part].mIndexCount = 18;
+                const float bounds[6] = {box.mMin[0], box.mMin[1], box.mMin[2], box.mMax[0], box.mMax[1], box.mMax[2]};
+                std::memcpy(parts[part].mBounds, bounds, sizeof(bounds));
+            }
+            const std::string name = "Meshes/litRoomBox" + std::to_string(i) + ".mesh";
+            mMeshRecords[name] = Kiv::Testing::meshRecordOf(vertices, indexes, parts, false);
+            buildRoomMeshShader(mRecords[i], box.mAlbedo);
+            mMaterials[i].mpRecord = &mRecords[i];
+            auto source = std::make_unique<LitRoomMeshSource>();
+            source->mpEngine = R::getStaticMeshEngine();
+            Kiv::Testing::scaleAndMove(source->mWorld, 1, 1, 1, 0, 0, 0);
+            R::acquireMesh(source->mBinding, name.c_str(), nullptr);
+            mSources.push_back(std::move(source));
+        }
+        // Every box is still loading: the room's loads, as the chain runs them.
+        ASSERT_EQ(mLoader.mLoads.size(), mBoxes.size());
+        for (size_t i = 0; i < mLoader.mLoads.size(); ++i) {
+            const std::string& record = mMeshRecords[mLoader.mLoads[i].mName];
+            R::MeshDecodeContext context;
+            ASSERT_TRUE(R::decodeMeshData(reinterpret_cast<const uint8_t*>(record.data()), uint32_t(record.size()),
+                                          *R::getMeshManager(), context, nullptr));
+            ASSERT_TRUE(R::uploadMeshBuffers(context));
+            for (R::SubMesh* part = context.mpData->mpFirstSubMesh; part; part = part->mpNext)
+                part->mpMaterial = &mMaterials[i];
+            mLoader.mLoads[i].mpEntry->mpData = context.mpData;
+        }
+        mLoader.finishAll(*R::getMeshManager());
+        for (const std::unique_ptr<LitRoomMeshSource>& source : mSources) {
+            ASSERT_NE(source->mBinding.loadedData(), nullptr);
+            mItems.push_back(source.get());
+        }
+        mSettings.mpSceneQuery = &roomMeshQuery;
+        mSettings.mpQueryUserData = &mItems;
+    }
+    void TearDown() override
+    {
+        if (mbMeshes) {
+            for (std::unique_ptr<LitRoomMeshSource>& source : mSources)
+                R::releaseMesh(source->mBinding);
+            R::getMeshManager()->detachLoader();
+            R::destroyMeshRendering();
+        }
+        LitRoomGpuTest::TearDown();
+        for (R::ShaderRecord& record : mRecords)
+            Kiv::Testing::freeShaderPrograms(record);
+    }
+
+    static uint32_t roomMeshQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void*, uint32_t,
+                                  void* userData)
+    {
+        const auto& items = *static_cast<std::vector<R::GeometryItem*>*>(userData);
+        if (kind != G::kScenePassOpaque && kind != G::kScenePassShadowCasters)
+            return 0;
+        uint32_t count = 0;
+        for (; count < items.size() && count < capacity; ++count)
+            out[count] = items[count];
+        return count;
+    }
+
+    Kiv::Testing::OnDemandMeshLoader mLoader;
+    std::map<std::string, std::string> mMeshRecords;
+    std::vector<R::ShaderRecord> mRecords;
+    std::vector<R::ShaderHandle> mMaterials;
+    std::vector<std::unique_ptr<LitRoomMeshSource>> mSources;
+    std::vector<R::GeometryItem*> mItems;
+    bool mbMeshes = false;
+};
+
+} // namespace
+
+// The mesh room's frame is the fixture room's: the same golden, within the
+// default tolerance, and exactly in the runs that fix the rasteriser's
+// thread count. Not the variance room: the fixture engine's items answer no
+// bounds, so its sun's static map was fitted to the unit box, while mesh
+// sources answer theirs and the static map covers the whole room.
+TEST_P(LitMeshRoomGpuTest, StaticMeshesMatchTheFixtureRoomsGolden)
+{
+    const std::string name = GetParam();
+    addRoomLights(shadowsOf(name));
+    Kiv::Testing::LogCapture log;
+    const Kiv::Testing::RgbaImage image = renderRoom(3);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+    ASSERT_EQ(image.rgba.size(), size_t(kRoomWidth) * kRoomHeight * 4);
+    const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
+    // Matched only: the fixture room's run writes this golden.
+    const Kiv::Testing::GoldenMatch match = Kiv::Testing::matchGolden(
+        image, Kiv::Testing::sourcePath("Testing/Golden/deferred/" + name + ".png"), Kiv::Testing::goldenFailureDir(),
+        exact);
+    EXPECT_TRUE(match.bMatch) << match.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, LitMeshRoomGpuTest, testing::Values("lit_room", "lit_room_masked"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace {
+
+// The occlusion test's points and what it reported, a frame at a time.
+struct OcclusionPoints {
+    std::vector<Kiv::Math::Vector3> mPoints;
+    std::vector<std::vector<float>> mFrames; // one list of visibilities a frame, by index
+};
+OcclusionPoints* gpOcclusion = nullptr;
+
+uint32_t fillOcclusionPoints(float* points, uint32_t capacity, uint32_t)
+{
+    gpOcclusion->mFrames.emplace_back();
+    const uint32_t count = std::min(capacity, uint32_t(gpOcclusion->mPoints.size()));
+    for (uint32_t i = 0; i < count; ++i) {
+        points[3 * i] = gpOcclusion->mPoints[i].x;
+        points[3 * i + 1] = gpOcclusion->mPoints[i].y;
+        points[3 * i + 2] = gpOcclusion->mPoints[i].z;
+    }
+    return count;
+}
+
+void takeOcclusionResult(float visibility, uint32_t index)
+{
+    std::vector<float>& frame = gpOcclusion->mFrames.back();
+    if (frame.size() <= index)
+        frame.resize(index + 1, -1.0f);
+    frame[index] = visibility;
+}
+
+class RoomOcclusionGpuTest : public LitRoomGpuTest {};
+
+} // namespace
+
+// Ten points over the lit room's floor, the last three behind the green box
+// as the camera sees them. The first frame draws them; every later frame
+// draws them all under the floor. Each frame hears the visibility of the
+// draw made three frames earlier with the same buffers: nothing was drawn
+// before the first frame, so frames 1 to 3 hear 0.0 for every point, frame
+// 4 hears the first frame's draw (1.0 for the seven in the open, 0.0 for
+// the three hidden) and frame 5 the second's (all hidden).
+TEST_F(RoomOcclusionGpuTest, PointsReportTheirVisibilityThreeFramesLater)
+{
+    OcclusionPoints occlusion;
+    gpOcclusion = &occlusion;
+    const std::vector<Kiv::Math::Vector3> points = {
+        {-4.0f, 1.0f, -3.0f}, {4.0f, 0.5f, 3.0f}, {0.0f, 2.0f, 2.0f}, {-1.0f, 0.5f, 3.0f}, {3.0f, 1.0f, 0.0f},
+        {-2.0f, 1.5f, -2.0f}, {1.0f, 1.5f, -3.0f}, {2.3f, 0.5f, -2.3f}, {2.5f, 0.3f, -2.2f}, {2.2f, 1.0f, -2.4f}};
+    const std::vector<float> firstDraw = {1, 1, 1, 1, 1, 1, 1, 0, 0, 0};
+    occlusion.mPoints = points;
+    mSettings.mpOcclusionFill = &fillOcclusionPoints;
+    mSettings.mpOcclusionResult = &takeOcclusionResult;
+    Kiv::Testing::LogCapture log;
+    renderRoom(1);
+    for (Kiv::Math::Vector3& point : occlusion.mPoints)
+        point.y = -0.5f;
+    renderRoom(4);
+    gpOcclusion = nullptr;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+
+    ASSERT_EQ(occlusion.mFrames.size(), 5u);
+    const std::vector<float> none(points.size(), 0.0f);
+    for (size_t frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(occlusion.mFrames[frame], none) << "frame " << frame + 1;
+    EXPECT_EQ(occlusion.mFrames[3], firstDraw);
+    EXPECT_EQ(occlusion.mFrames[4], none);
+}
+
+// Without both callbacks no test is drawn and nothing is asked for.
+TEST_F(RoomOcclusionGpuTest, NoTestWithoutBothCallbacks)
+{
+    OcclusionPoints occlusion;
+    occlusion.mPoints = {{0.0f, 2.0f, 2.0f}};
+    gpOcclusion = &occlusion;
+    mSettings.mpOcclusionFill = &fillOcclusionPoints;
+    renderRoom(4);
+    mSettings.mpOcclusionFill = nullptr;
+    mSettings.mpOcclusionResult = &takeOcclusionResult;
+    renderRoom(4);
+    gpOcclusion = nullptr;
+    EXPECT_TRUE(occlusion.mFrames.empty());
+}
+
+namespace {
+
+uint32_t fillTooMany(float* points, uint32_t capacity, uint32_t flags)
+{
+    fillOcclusionPoints(points, capacity, flags);
+    return 100000;
+}
+
+} // namespace
+
+// A fill answering more points than the buffer holds is cut to its 1,024;
+// a point behind the camera is never drawn and stays hidden; and a fill
+// answering none draws nothing and reports nothing.
+TEST_F(RoomOcclusionGpuTest, PointCountsStayWithinTheBuffers)
+{
+    OcclusionPoints occlusion;
+    occlusion.mPoints = {{0.0f, 2.0f, 2.0f}, {0.0f, 7.0f, 12.0f}};
+    gpOcclusion = &occlusion;
+    mSettings.mpOcclusionFill = &fillTooMany;
+    mSettings.mpOcclusionResult = &takeOcclusionResult;
+    renderRoom(4);
+    ASSERT_EQ(occlusion.mFrames.size(), 4u);
+    const std::vector<float>& heard = occlusion.mFrames[3];
+    ASSERT_EQ(heard.size(), size_t(G::kOcclusionPointCapacity));
+    EXPECT_EQ(heard[0], 1.0f);
+    EXPECT_EQ(heard[1], 0.0f);
+
+    occlusion.mPoints.clear();
+    occlusion.mFrames.clear();
+    mSettings.mpOcclusionFill = &fillOcclusionPoints;
+    renderRoom(4);
+    gpOcclusion = nullptr;
+    ASSERT_EQ(occlusion.mFrames.size(), 4u);
+    for (const std::vector<float>& frame : occlusion.mFrames)
+        EXPECT_TRUE(frame.empty());
+    mPipeline.release();
+    mPipeline.release();
+}
+
+namespace {
+
+constexpr char kEmissiveBoxCodeName[] = "scEmissiveBox";
+constexpr char kLuminanceBoxCodeName[] = "scLuminanceBox";
+constexpr char kForwardBoxCodeName[] = "scForwardBox";
+constexpr uint64_t kColourWrites = R::kStateWriteRed | R::kStateWriteGreen | R::kStateWriteBlue | R::kStateWriteAlpha;
+
+struct BoxProgram {
+    uint64_t mState[2];
+    const char* mpCode;
+    std::vector<uint32_t> mPasses;
+};
+
+// A material of the fixture box programs given, each for its passes.
+void buildBoxShader(R::ShaderRecord& record, const std::vector<BoxProgram>& programs, const char* path)
+{
+    Kiv::Testing::ShaderDataSection section;
+    section.mId = uint8_t(R::shaderSectionId(R::getBackendKind()));
+    for (const BoxProgram& program : programs) {
+        Kiv::Testing::ShaderDataProgram data;
+        data.mStateWords[0] = program.mState[0];
+        data.mStateWords[1] = program.mState[1];
+        data.mCode = Kiv::Testing::shaderCodeNaming(program.mpCode);
+        for (const uint32_t pass : program.mPasses)
+            section.mPasses.push_back({pass, uint32_t(section.mPrograms.size())});
+        section.mPrograms.push_back(data);
+    }
+    const std::vector<uint8_t> file = Kiv::Testing::writeShaderData({section});
+    R::ParsedShader parsed;
+    R::parseShaderData(file.data(), file.size(), section.mId, path, parsed);
+    R::buildShader(parsed, &record);
+}
+
+struct EmissiveScene {
+    std::vector<RoomBox>* mpOpaque = nullptr;
+    RoomBox* mpTransparent = nullptr;
+    RoomBox* mpEffect = nullptr;
+};
+
+uint32_t emissiveQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void*, uint32_t, void* userData)
+{
+    const auto& scene = *static_cast<EmissiveScene*>(userData);
+    uint32_t count = 0;
+    if (kind == G::kScenePassOpaque) {
+        for (RoomBox& box : *scene.mpOpaque) {
+            if (count < capacity)
+                out[count++] = &box.mHead;
+        }
+        if (count < capacity)
+            out[count++] = &scene.mpTransparent->mHead;
+    } else if (kind == G::kScenePassEffects && capacity > 0) {
+        out[count++] = &scene.mpEffect->mHead;
+    }
+    return count;
+}
+
+// The emissive room: the lit room's floor and boxes without lights, each
+// glowing with 0.6 of its albedo through the luminance pass (its fixed
+// state replaces the attachments, culls back faces and tests depth less or
+// equal, so the function adds to what it reads in place); a blue pane in
+// front, a thin box whose faces each blend at half opacity, drawn with the
+// transparents (its material has no G-buffer pass); and an orange box whose
+// faces are added over the frame as an effect.
+class EmissiveRoomGpuTest : public LitRoomGpuTest {
+protected:
+    void SetUp() override
+    {
+        LitRoomGpuTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/EmissiveBox.mtlb", kEmissiveBoxCodeName));
+        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/LuminanceBox.mtlb", kLuminanceBoxCodeName));
+        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/ForwardBox.mtlb", kForwardBoxCodeName));
+        const uint64_t gBuffer = kColourWrites | R::kStateDepthWrite |
+                                 (uint64_t(R::kCompareLessEqual) << R::kStateDepthCompareShift) |
+                                 (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
+                                 (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
+                                 (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
+        const uint64_t added = (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
+                               (uint64_t(R::kBlendOne) << R::kStateDestColorShift) |
+                               (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift) |
+                               (uint64_t(R::kBlendOne) << R::kStateDestAlphaShift);
+        const uint64_t untested = (uint64_t(R::kCompareAlways) << R::kStateDepthCompareShift) |
+                                  (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift);
+        const uint64_t blended = kColourWrites | untested |
+                                 (uint64_t(R::kBlendSourceAlpha) << R::kStateSourceColorShift) |
+                                 (uint64_t(R::kBlendOneMinusSourceAlpha) << R::kStateDestColorShift) |
+                                 (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift) |
+                                 (uint64_t(R::kBlendOneMinusSourceAlpha) << R::kStateDestAlphaShift);
+        // The luminance pass draws with its own fixed state.
+        buildBoxShader(mOpaque.mRecord,
+                       {{{gBuffer, 0}, kEmissiveBoxCodeName, {R::kPassDeferredGeometry}},
+                        {{gBuffer, 0}, kLuminanceBoxCodeName, {R::kPassDeferredLuminance}}},
+                       "build://sc/emissiveBox");
+        buildBoxShader(mPane.mRecord, {{{blended, 0}, kForwardBoxCodeName, {R::kPassDeferredTransparent}}},
+                       "build://sc/paneBox");
+        buildBoxShader(mGlow.mRecord, {{{kColourWrites | untested | added, 0}, kForwardBoxCodeName,
+                                        {R::kPassForwardHigh}}},
+                       "build://sc/glowBox");
+        mpEngine->mpShader = &mOpaque.mMaterial;
+        mpEngine->mpBinding = &mOpaque.mBinding;
+        mpPaneEngine = std::make_unique<RoomBoxEngine>(&mArenas);
+        mpPaneEngine->mpShader = &mPane.mMaterial;
+        mpPaneEngine->mpBinding = &mPane.mBinding;
+        mpGlowEngine = std::make_unique<RoomBoxEngine>(&mArenas);
+        mpGlowEngine->mpShader = &mGlow.mMaterial;
+        mpGlowEngine->mpBinding = &mGlow.mBinding;
+        const auto place = [](RoomBox& box, R::GeometryEngine* engine, const float corners[6], const float colour[4]) {
+            box.mHead.mpEngine = engine;
+            for (int k = 0; k < 3; ++k) {
+                box.mMin[k] = corners[k];
+                box.mMax[k] = corners[3 + k];
+            }
+            std::memcpy(box.mAlbedo, colour, sizeof box.mAlbedo);
+        };
+        const float pane[6] = {-2.5f, 0.2f, 2.0f, 1.5f, 1.8f, 2.05f};
+        const float paneColour[4] = {0.2f, 0.6f, 1.0f, 0.5f};
+        place(mPaneBox, mpPaneEngine.get(), pane, paneColour);
+        const float glow[6] = {1.0f, 0.5f, 1.0f, 2.0f, 1.5f, 1.6f};
+        const float glowColour[4] = {0.6f, 0.35f, 0.1f, 1.0f};
+        place(mGlowBox, mpGlowEngine.get(), glow, glowColour);
+        mScene = {&mBoxes, &mPaneBox, &mGlowBox};
+        mSettings.mpSceneQuery = &emissiveQuery;
+        mSettings.mpQueryUserData = &mScene;
+    }
+    void TearDown() override
+    {
+        LitRoomGpuTest::TearDown();
+        mpPaneEngine.reset();
+        mpGlowEngine.reset();
+        for (Kiv::Testing::SingleSubMeshBinding* mesh : {&mOpaque, &mPane, &mGlow}) {
+            mesh->mBinding.clear();
+            Kiv::Testing::freeShaderPrograms(mesh->mRecord);
+        }
+    }
+
+    Kiv::Testing::SingleSubMeshBinding mOpaque;
+    Kiv::Testing::SingleSubMeshBinding mPane;
+    Kiv::Testing::SingleSubMeshBinding mGlow;
+    std::unique_ptr<RoomBoxEngine> mpPaneEngine;
+    std::unique_ptr<RoomBoxEngine> mpGlowEngine;
+    RoomBox mPaneBox;
+    RoomBox mGlowBox;
+    EmissiveScene mScene;
+};
+
+} // namespace
+
+// Testing/Golden/deferred/<name>.png, within the default tolerance, and
+// exactly in the runs that fix the rasteriser's thread count; the third
+// frame, after the first frame's target check made the anti-aliasing
+// target. Without opaques the transparents clear the output to the clear
+// colour. KIV_WRITE_GOLDENS writes the golden instead.
+TEST_P(EmissiveRoomGpuTest, MatchesItsGolden)
+{
+    const std::string name = GetParam();
+    mSettings.mAntiAliasing = name == "emissive_room_aa" ? 1 : 0;
+    const bool noOpaques = name == "emissive_room_no_opaques";
+    std::vector<RoomBox> none;
+    const uint8_t clear[4] = {30, 60, 90, 255};
+    if (noOpaques) {
+        mScene.mpOpaque = &none;
+        std::memcpy(mSettings.mClearColour, clear, sizeof clear);
+    }
+    Kiv::Testing::LogCapture log;
+    const Kiv::Testing::RgbaImage image = renderRoom(3);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+    ASSERT_EQ(image.rgba.size(), size_t(kRoomWidth) * kRoomHeight * 4);
+    EXPECT_EQ(mPipeline.mDeferredCount, noOpaques ? 0u : 4u);
+    EXPECT_EQ(mPipeline.mForwardCount, 1u);
+    if (noOpaques) {
+        // The pane and the glow cover the middle only: every pixel of the
+        // top and bottom quarters is the clear colour exactly.
+        uint32_t off = 0;
+        for (uint32_t y = 0; y < kRoomHeight; ++y) {
+            if (y >= kRoomHeight / 4 && y < 3 * kRoomHeight / 4)
+                continue;
+            for (uint32_t x = 0; x < kRoomWidth; ++x)
+                off += std::memcmp(&image.rgba[(size_t(y) * kRoomWidth + x) * 4], clear, 4) != 0;
+        }
+        EXPECT_EQ(off, 0u);
+    }
+    const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "deferred/" + name, exact), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Emissive, EmissiveRoomGpuTest,
+                         testing::Values("emissive_room", "emissive_room_aa", "emissive_room_no_opaques"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
