@@ -431,6 +431,21 @@ std::vector<std::string> runStateLines(G::CGameSession* session)
     return lines;
 }
 
+// The state lines at the end of each second that changed them.
+struct StateSeconds {
+    std::vector<std::string> mLast;
+
+    void write(ScenarioTrace& trace, const char* side, int second, G::CGameSession* session)
+    {
+        std::vector<std::string> lines = runStateLines(session);
+        if (lines == mLast)
+            return;
+        for (const std::string& line : lines)
+            trace.line("%s at %d s: %s", side, second, line.c_str());
+        mLast = std::move(lines);
+    }
+};
+
 // The state lines, then the digest of this device's save document. The
 // host sends a save only to the peer whose hero it belongs to, so a peer
 // playing no hero keeps its own.
@@ -515,6 +530,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     // A second peer joined before the session starts: what the host sends it
     // from the first mode on goes to its connection (and the record file).
     std::unique_ptr<RecordingConnection> link;
+    StateSeconds peerView;
     TimedFrames timed;
     uint64_t number = 0;
     if (withPeer) {
@@ -558,6 +574,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
             continue;
         writePlan(trace);
         quiet = run.writeSecond(second + 1, session) ? 0 : quiet + 1;
+        if (link)
+            peerView.write(trace, "host", second + 1, session);
     }
     if (quiet >= kQuietSecondsAtMost)
         trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s",
@@ -632,6 +650,7 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
     // The online client's session: it starts waiting for the host's mode.
     session->start(new S::SolvaneClientGameSessionDelegate(), "online", "");
     RecordingConnection own;
+    StateSeconds seconds;
     // Client frame k first reads what the host sent before its frame k, then
     // runs; the client's clock runs on for a second past the last frame.
     auto& router = G::PacketRouter::instance();
@@ -672,6 +691,9 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
         clock.set(kStartSecond + double(number) * double(kDelta));
         timebase.setTicks(number * 1000000000ull / kFramesPerSecond);
         G::runWorldFrame({});
+        // What the host's second N shows, the client shows a frame later.
+        if (number % kFramesPerSecond == 1 && number > 1)
+            seconds.write(trace, "client", int(number / kFramesPerSecond), session);
     }
     trace.line("the client was fed %u frames up to the host's frame %llu and sent %zu packets", unsigned(fed),
                static_cast<unsigned long long>(lastSent), own.count());

@@ -2,7 +2,8 @@
 # The shipped run across two processes: the host plays it and records what
 # it sends its joined peer, a second process feeds those frames into a fresh
 # client world; the client must end with the host's room, heroes, health,
-# coins and living actors. Usage: two_process_run.sh GPSCENARIO WORK_FOLDER
+# coins and living actors, and each second that changed them must show on
+# the client a frame later as it did on the host. Usage: two_process_run.sh GPSCENARIO WORK_FOLDER
 set -u
 gpscenario="$1"
 work="$2"
@@ -42,6 +43,14 @@ diff "$work/host.state" "$work/client.state" >"$work/state.diff" || {
   fail "the client's end state differs from the host's:"
   cat "$work/state.diff"
 }
+sed -n 's/^host at //p' "$work/host.out" >"$work/host.seconds"
+sed -n 's/^client at //p' "$work/client.out" >"$work/client.seconds"
+[ -s "$work/host.seconds" ] || fail "the host showed no second of its run"
+diff "$work/host.seconds" "$work/client.seconds" >"$work/seconds.diff" || {
+  fail "the client's run differs from the host's (host <, client >):"
+  head -20 "$work/seconds.diff"
+}
+echo "seconds that changed the state, alike on both: $(grep -c ' s: mode ' "$work/host.seconds")"
 awk -v a="$started" -v b="$hosted" -v c="$finished" \
   'BEGIN { printf "wall time: host %.1f s, client %.1f s\n", b - a, c - b }'
 [ "$failures" -eq 0 ] && echo "two-process run: the client ends in the host's state"
