@@ -658,20 +658,27 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
     size_t offset = 0;
     uint32_t fed = 0;
     uint64_t lastSent = 0;
-    bool whole = true;
+    // A frame out of order or past the longest run, or cut short, ends the
+    // feed with a line.
+    const char* broken = nullptr;
+    constexpr uint64_t kLastFrame = uint64_t(kSecondsAtMost) * kFramesPerSecond;
     for (uint64_t number = 1;; ++number) {
-        while (whole && offset < frames.size()) {
+        while (!broken && offset < frames.size()) {
             if (frames.size() - offset < 4) {
-                whole = false;
+                broken = "is incomplete";
                 break;
             }
             const uint32_t sentIn = Kiv::Base::readU32(bytes + offset);
+            if (sentIn < lastSent || sentIn > kLastFrame) {
+                broken = "is out of order";
+                break;
+            }
             if (sentIn >= number)
                 break;
             const auto available = uint32_t(frames.size() - offset - 4);
             const uint32_t size = router.codec().decode(bytes + offset + 4, available, nullptr, nullptr);
             if (size == 0) {
-                whole = false;
+                broken = "is incomplete";
                 break;
             }
             router.receive(own.id(), bytes + offset + 4, available);
@@ -679,8 +686,8 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
             lastSent = sentIn;
             ++fed;
         }
-        if (!whole) {
-            trace.line("frame %u is incomplete: %zu bytes left", unsigned(fed + 1), frames.size() - offset);
+        if (broken) {
+            trace.line("frame %u %s: %zu bytes left", unsigned(fed + 1), broken, frames.size() - offset);
             break;
         }
         if (offset >= frames.size() && number > lastSent + kFramesPerSecond)
