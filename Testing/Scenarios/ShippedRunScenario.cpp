@@ -19,7 +19,8 @@
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/LocalSessionStart.h"
-#include "Client/App/GamePackets.h"
+#include "Client/App/SolvaneClientGame.h"
+#include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
@@ -633,9 +634,14 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
     ScopedWallClock clock(kStartSecond);
+    // The online client's start: the client role's world, the client game
+    // object (the game's packet table), then its session, whose delegate
+    // makes the role's session set-up, waiting for the host's mode.
     RoleWorldOptions options;
     options.mbShippedData = true;
+    options.mbSession = false;
     RoleWorld world(S::GameRole::kClient, options);
+    S::SolvaneClientGame game;
     G::NavigationManager* navigation = world.ready() ? G::NavigationManager::create() : nullptr;
     auto* session = navigation ? G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr))
                                : nullptr;
@@ -644,11 +650,9 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
         G::NavigationManager::destroy();
         return;
     }
-    becomeReplayClient();
-    S::registerGamePackets();
+    game.initialise();
     seedRunDraws(1);
-    // The online client's session: it starts waiting for the host's mode.
-    session->start(new S::SolvaneClientGameSessionDelegate(), "online", "");
+    session->start(new S::SolvaneClientGameSessionDelegateMP(), "online", "");
     RecordingConnection own;
     StateSeconds seconds;
     // Client frame k first reads what the host sent before its frame k, then
