@@ -15,6 +15,14 @@
 // switches and saves as they happen. The run stops at its end, or when
 // nothing has changed for a long while (a stall, named with its room); then
 // the save's digest and the player's statistics.
+//
+// With a peer ("shipped-run-peer") a second router connection joins before
+// the session starts; what the host sends it is recorded with the world
+// frame of each frame. The replay, in another process, starts a client world
+// as the online client does and hands each frame to it at the frame a
+// connection without lag would. Both sides print the state of each second
+// that changed it and their end state (room, heroes, health, coins, living
+// actors), which Testing/Scenarios/two_process_run.sh compares.
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
