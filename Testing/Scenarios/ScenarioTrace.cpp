@@ -368,6 +368,11 @@ const std::vector<Scenario>& allScenarios()
          "the shipped run of seeds 2 to 5, each to its end or its stall: per seed where it ended, the save's "
          "digest and the player's statistics",
          &runShippedRunSeeds, nullptr},
+        {"shipped-run-peer",
+         "the shipped run of seed 1 with a second peer joined before the session starts, the frames the host "
+         "sends it recorded; at the end the host's room, heroes, health, coins and save digest. The replay feeds "
+         "the frames into a fresh client world on the shipped data and prints the same end state",
+         &runShippedRunPeer, &replayShippedRunPeer},
         {"full-run",
          "a run on a host with one remote peer, each chapter rebuilt in its boss room from the saved state: "
          "the Sewers to the Docks, the Docks to the Streets, the Streets by the Junkyard portal to the Junkyard, "

@@ -15,10 +15,20 @@
 // switches and saves as they happen. The run stops at its end, or when
 // nothing has changed for a long while (a stall, named with its room); then
 // the save's digest and the player's statistics.
+//
+// With a peer ("shipped-run-peer") a second router connection joins before
+// the session starts; what the host sends it is recorded with the world
+// frame of each frame. The replay, in another process, starts a client world
+// as the online client does and hands each frame to it at the frame a
+// connection without lag would. Both sides print the state of each second
+// that changed it and their end state (room, heroes, health, coins, living
+// actors), which Testing/Scenarios/two_process_run.sh compares.
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/LocalSessionStart.h"
+#include "Client/App/SolvaneClientGame.h"
+#include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
@@ -39,6 +49,8 @@
 #include "Common/Models/SaveFile.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Testing/Scenarios/LevelProbe.h"
+#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
@@ -46,12 +58,15 @@
 #include "Testing/TimeHooks.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
@@ -69,7 +84,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +106,7 @@ constexpr int kSecondsAtMost = 3600;
 constexpr int kQuietSecondsAtMost = 60;
 constexpr uint64_t kHumanFlag = 0x40000;
 constexpr uint64_t kBotFlag = 0x80000;
+constexpr char kPeerRunName[] = "shipped-run-peer";
 
 // The host's session start: the local session's own (the world's set-up
 // is the role world's, so the delegate is the base one with the local
@@ -381,17 +399,116 @@ void writeEnd(ScenarioTrace& trace)
                stat(S::StatAttribute::Kills), stat(S::StatAttribute::Deaths), stat(S::StatAttribute::BossKills));
 }
 
+// The end state two worlds of one run must share, in lines that name no
+// trace names (another process numbers its actors its own way): the mode and
+// room, each hero by world id with its health and coins, and how many other
+// actors with attributes are alive.
+std::vector<std::string> runStateLines(G::CGameSession* session)
+{
+    std::vector<std::string> lines;
+    char text[240];
+    std::snprintf(text, sizeof text, "mode %s chapter %s room %s index %s type %s state %s",
+                  session ? session->mModeName.c_str() : "-", liveLevelText(S::RogueVar_CurrentChapter).c_str(),
+                  liveLevelText(S::kRogueVar_CurrentRoom).c_str(),
+                  liveLevelText(S::kRogueVar_CurrentRoomSequenceIndex).c_str(),
+                  liveLevelText(S::kRogueVar_RoomType).c_str(), liveLevelText(S::kRogueVar_RoomState).c_str());
+    lines.push_back(text);
+    std::vector<std::string> heroes;
+    int enemies = 0;
+    std::vector<G::Component*> actors(512);
+    actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+    for (G::Component* component : actors) {
+        auto* actor = static_cast<G::CActor*>(component);
+        const uint64_t flags = G::getWorldFlags(actor);
+        const auto* attributes = G::findChild<G::CAttributeSet>(actor);
+        if (!attributes)
+            continue;
+        if (!(flags & (kHumanFlag | kBotFlag))) {
+            enemies += (flags & G::kActorFlagDead) ? 0 : 1;
+            continue;
+        }
+        const auto* info = G::findChild<S::CPlayerInfo>(actor);
+        std::snprintf(text, sizeof text, "hero %016llx (%08x) health %.0f%s coins %d",
+                      static_cast<unsigned long long>(G::getWorldId(actor)), actor->mDefinitionId,
+                      double(attributes->getValue(S::kAttributeHealth)), (flags & G::kActorFlagDead) ? " down" : "",
+                      info ? int(S::PlayerInfo::runCoins(*info)) : -1);
+        heroes.push_back(text);
+    }
+    std::sort(heroes.begin(), heroes.end());
+    lines.insert(lines.end(), heroes.begin(), heroes.end());
+    lines.push_back("actors with attributes but no hero, alive: " + std::to_string(enemies));
+    return lines;
+}
+
+// The state lines at the end of each second that changed them.
+struct StateSeconds {
+    std::vector<std::string> mLast;
+
+    void write(ScenarioTrace& trace, const char* side, int second, G::CGameSession* session)
+    {
+        std::vector<std::string> lines = runStateLines(session);
+        if (lines == mLast)
+            return;
+        for (const std::string& line : lines)
+            trace.line("%s at %d s: %s", side, second, line.c_str());
+        mLast = std::move(lines);
+    }
+};
+
+// The state lines, then the digest of this device's save document. The
+// host sends a save only to the peer whose hero it belongs to, so a peer
+// playing no hero keeps its own.
+void writeRunState(ScenarioTrace& trace, const char* side, G::CGameSession* session)
+{
+    for (const std::string& line : runStateLines(session))
+        trace.line("%s state: %s", side, line.c_str());
+    S::SaveFile document;
+    S::GameStateRecord::instance()->toJson(document);
+    const std::string save = document.toJsonText();
+    trace.line("%s save: %zu bytes digest %08x", side, save.size(), Kiv::Base::hashFnv1a(save.c_str()));
+}
+
 void writeNotes(ScenarioTrace& trace, SaveAndModeWatch& watch, size_t& seen)
 {
     for (; seen < watch.mNotes.size(); ++seen)
         trace.line("  %s", watch.mNotes[seen].c_str());
 }
 
+// The frames a host sent its peer, each with the world frame it was sent in
+// (0: the session's start), so that a replay hands each to the client at the
+// frame a connection without lag would. The file: "gpscenario-frames NAME"
+// on its first line, then per frame its number (u32, little-endian) and the
+// frame as written.
+struct TimedFrames {
+    std::string mBytes;
+    size_t mTaken = 0;
+
+    // The newest frame of the connection's frames so far.
+    void add(uint32_t worldFrame, const std::string& frames)
+    {
+        uint8_t at[4];
+        Kiv::Base::writeU32(at, worldFrame);
+        mBytes.append(reinterpret_cast<const char*>(at), sizeof at);
+        mBytes.append(frames, mTaken, std::string::npos);
+        mTaken = frames.size();
+    }
+    bool write(const std::string& path, const char* name) const
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file)
+            return false;
+        const std::string preamble = std::string("gpscenario-frames ") + name + "\n";
+        const bool written = std::fwrite(preamble.data(), 1, preamble.size(), file) == preamble.size() &&
+                             std::fwrite(mBytes.data(), 1, mBytes.size(), file) == mBytes.size();
+        return std::fclose(file) == 0 && written;
+    }
+};
+
 // Plays the run of the seed. Watched, each second that changed is written
 // and the run stops at its end or a stall; unwatched (the benchmark) it
 // runs the given seconds with no per-second watch. Answers the seconds
 // simulated.
-int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds)
+int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool withPeer = false)
 {
     const bool watched = unwatchedSeconds <= 0;
     ScopedTimebase timebase(1, 1, true);
@@ -419,7 +536,24 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds)
     // The world's start seeds the generators from the clock; the run's draws
     // come from the seed.
     seedRunDraws(seed);
+    // A second peer joined before the session starts: what the host sends it
+    // from the first mode on goes to its connection (and the record file).
+    std::unique_ptr<RecordingConnection> link;
+    StateSeconds peerView;
+    TimedFrames timed;
+    uint64_t number = 0;
+    if (withPeer) {
+        link = std::make_unique<RecordingConnection>();
+        link->setObserver([&timed, &number](const RecordingConnection& connection, const SentPacket&) {
+            timed.add(uint32_t(number), connection.frames());
+        });
+        G::PeerInfo peer;
+        G::PeerInfoManager::addPeer(link->id(), peer);
+        trace.line("a peer joins on connection %d", int(link->id()));
+    }
     session->start(new RunSessionDelegate(trace), S::SolvaneClientCoordinator::kChapterLoaderMode, "");
+    if (link)
+        session->onPeerJoined(uint32_t(link->id()));
     writeNotes(trace, watch, seen);
     RunWatch run(trace, music);
     PlayerDevice device(trace);
@@ -428,7 +562,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds)
     const int seconds = watched ? kSecondsAtMost : unwatchedSeconds;
     for (; second < seconds && quiet < kQuietSecondsAtMost; ++second) {
         for (int frame = 0; frame < kFramesPerSecond; ++frame) {
-            const uint64_t number = uint64_t(second) * kFramesPerSecond + uint64_t(frame) + 1;
+            number = uint64_t(second) * kFramesPerSecond + uint64_t(frame) + 1;
             const auto milliseconds = static_cast<uint64_t>(kDelta * 1000.0f);
             G::beginWorldFrame(milliseconds, milliseconds, number, kDelta, kDelta);
             clock.set(kStartSecond + double(number) * double(kDelta));
@@ -449,6 +583,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds)
             continue;
         writePlan(trace);
         quiet = run.writeSecond(second + 1, session) ? 0 : quiet + 1;
+        if (link)
+            peerView.write(trace, "host", second + 1, session);
     }
     if (quiet >= kQuietSecondsAtMost)
         trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s",
@@ -458,6 +594,19 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds)
     else
         trace.line("no end after %d s", second);
     writeEnd(trace);
+    if (link) {
+        std::map<std::string, int> sent;
+        for (const SentPacket& packet : link->packets()) {
+            const char* name = enginePacketName(packet.bytes);
+            ++sent[name ? name : "id " + packet.name];
+        }
+        if (!trace.recordPath().empty() && !timed.write(trace.recordPath(), kPeerRunName))
+            trace.line("cannot write %s", trace.recordPath().c_str());
+        trace.line("the peer's connection was sent %zu packets", link->count());
+        for (const auto& [name, count] : sent)
+            trace.line("  %s x%d", name.c_str(), count);
+        writeRunState(trace, "host", session);
+    }
     session->destroy(0);
     G::NavigationManager::destroy();
     return second;
@@ -487,6 +636,96 @@ void runShippedRunSeeds(ScenarioTrace& trace)
             }
         }
     }
+}
+
+void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    ScopedWallClock clock(kStartSecond);
+    // The online client's start: the client role's world, the client game
+    // object (the game's packet table), then its session, whose delegate
+    // makes the role's session set-up, waiting for the host's mode.
+    RoleWorldOptions options;
+    options.mbShippedData = true;
+    options.mbSession = false;
+    RoleWorld world(S::GameRole::kClient, options);
+    S::SolvaneClientGame game;
+    G::NavigationManager* navigation = world.ready() ? G::NavigationManager::create() : nullptr;
+    auto* session = navigation ? G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr))
+                               : nullptr;
+    if (!session) {
+        trace.line("the client world did not start");
+        G::NavigationManager::destroy();
+        return;
+    }
+    game.initialise();
+    seedRunDraws(1);
+    session->start(new S::SolvaneClientGameSessionDelegateMP(), "online", "");
+    RecordingConnection own;
+    StateSeconds seconds;
+    // Client frame k first reads what the host sent before its frame k, then
+    // runs; the client's clock runs on for a second past the last frame.
+    auto& router = G::PacketRouter::instance();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
+    size_t offset = 0;
+    uint32_t fed = 0;
+    uint64_t lastSent = 0;
+    // A frame out of order or past the longest run, or cut short, ends the
+    // feed with a line.
+    const char* broken = nullptr;
+    constexpr uint64_t kLastFrame = uint64_t(kSecondsAtMost) * kFramesPerSecond;
+    for (uint64_t number = 1;; ++number) {
+        while (!broken && offset < frames.size()) {
+            if (frames.size() - offset < 4) {
+                broken = "is incomplete";
+                break;
+            }
+            const uint32_t sentIn = Kiv::Base::readU32(bytes + offset);
+            if (sentIn < lastSent || sentIn > kLastFrame) {
+                broken = "is out of order";
+                break;
+            }
+            if (sentIn >= number)
+                break;
+            const auto available = uint32_t(frames.size() - offset - 4);
+            const uint32_t size = router.codec().decode(bytes + offset + 4, available, nullptr, nullptr);
+            if (size == 0) {
+                broken = "is incomplete";
+                break;
+            }
+            router.receive(own.id(), bytes + offset + 4, available);
+            offset += 4 + size;
+            lastSent = sentIn;
+            ++fed;
+        }
+        if (broken) {
+            trace.line("frame %u %s: %zu bytes left", unsigned(fed + 1), broken, frames.size() - offset);
+            break;
+        }
+        if (offset >= frames.size() && number > lastSent + kFramesPerSecond)
+            break;
+        G::ActionQueue::flush();
+        const auto milliseconds = static_cast<uint64_t>(kDelta * 1000.0f);
+        G::beginWorldFrame(milliseconds, milliseconds, number, kDelta, kDelta);
+        clock.set(kStartSecond + double(number) * double(kDelta));
+        timebase.setTicks(number * 1000000000ull / kFramesPerSecond);
+        G::runWorldFrame({});
+        // What the host's second N shows, the client shows a frame later.
+        if (number % kFramesPerSecond == 1 && number > 1)
+            seconds.write(trace, "client", int(number / kFramesPerSecond), session);
+    }
+    trace.line("the client was fed %u frames up to the host's frame %llu and sent %zu packets", unsigned(fed),
+               static_cast<unsigned long long>(lastSent), own.count());
+    writeRunState(trace, "client", session);
+    session->destroy(0);
+    G::NavigationManager::destroy();
+    trace.line("end");
+}
+
+void runShippedRunPeer(ScenarioTrace& trace)
+{
+    playRun(trace, 1, 0, true);
+    trace.line("end");
 }
 
 void runShippedRun(ScenarioTrace& trace)
