@@ -1083,6 +1083,7 @@ TEST_P(EmissiveRoomGpuTest, MatchesItsGolden)
 {
     const std::string name = GetParam();
     mSettings.mAntiAliasing = name == "emissive_room_aa" ? 1 : 0;
+    mSettings.mSsao = name == "emissive_room_ssao" ? 1 : 0;
     const bool noOpaques = name == "emissive_room_no_opaques";
     std::vector<RoomBox> none;
     const uint8_t clear[4] = {30, 60, 90, 255};
@@ -1114,5 +1115,6 @@ TEST_P(EmissiveRoomGpuTest, MatchesItsGolden)
 }
 
 INSTANTIATE_TEST_SUITE_P(Emissive, EmissiveRoomGpuTest,
-                         testing::Values("emissive_room", "emissive_room_aa", "emissive_room_no_opaques"),
+                         testing::Values("emissive_room", "emissive_room_aa", "emissive_room_ssao",
+                                         "emissive_room_no_opaques"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

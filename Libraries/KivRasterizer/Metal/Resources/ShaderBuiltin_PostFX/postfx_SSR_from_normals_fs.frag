@@ -8,7 +8,8 @@
 #include "../ShaderBindings.glsl"
 #include "postfx_view_space.glsl"
 #include "postfx_ssr.glsl"
-// Reflections with the normals of texture 3 (view space, stored as n / 2 + 1/2).
+// Reflections with the normals of texture 3 (view space, signed, as the
+// G-buffer holds them for the light pass).
 layout(location = 0) in vec2 vUv;
 layout(location = 0) out vec4 oColor;
-void main() { oColor = kivReflect(uTexture0, uTexture1, vUv, normalize(texture(uTexture3, vUv).xyz * 2.0 - 1.0)); }
+void main() { oColor = kivReflect(uTexture0, uTexture1, vUv, normalize(texture(uTexture3, vUv).xyz)); }
