@@ -3,6 +3,7 @@
 // targets, and image goldens of occlusion, reflections, edge smoothing and
 // the view effect over one fixed G-buffer.
 #include "KivBase/Math/ColorCube.h"
+#include "KivBase/Math/HalfFloat.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
@@ -29,6 +30,7 @@ using Kiv::Platform::MTLRegionMake2D;
 constexpr uint32_t kWidth = 128;
 constexpr uint32_t kHeight = 96;
 constexpr uint32_t kFormatR32Float = 28;
+constexpr uint32_t kFormatRgba16Float = 32;
 
 struct TextureDeleter {
     void operator()(Texture* texture) const
@@ -135,7 +137,7 @@ protected:
         Kiv::Math::Matrix4 inverse;
         Kiv::Math::Matrix4::inverse(inverse, projection);
         std::vector<float> depth(size_t(kWidth) * kHeight);
-        std::vector<uint8_t> normals(depth.size() * 4);
+        std::vector<uint16_t> normals(depth.size() * 4); // signed, half floats, as the G-buffer holds them
         std::vector<uint8_t> colours(depth.size() * 4);
         mMask.assign(depth.size() * 4, 0);
         for (uint32_t y = 0; y < kHeight; ++y) {
@@ -171,8 +173,8 @@ protected:
                 const size_t i = size_t(y) * kWidth + x;
                 depth[i] = t >= 30.0f ? 1.0f : clipZ / clipW;
                 for (int c = 0; c < 3; ++c)
-                    normals[i * 4 + c] = uint8_t(std::lround((n[c] * 0.5f + 0.5f) * 255.0f));
-                normals[i * 4 + 3] = 255;
+                    normals[i * 4 + c] = Kiv::Base::halfFromFloat(n[c]);
+                normals[i * 4 + 3] = Kiv::Base::halfFromFloat(16.0f);
                 const bool box = t == tBox;
                 const bool stripe = ((x / 8) + (y / 8)) % 2 == 0;
                 colours[i * 4 + 0] = box ? 230 : (stripe ? 60 : 90);
@@ -184,7 +186,7 @@ protected:
         }
         mpDepth = makeTexture(kWidth, kHeight, kFormatR32Float, depth.data(), depth.size() * 4);
         mpDepth->setFilters(0, 0, 0);
-        mpNormals = makeTexture(kWidth, kHeight, 1, normals.data(), normals.size());
+        mpNormals = makeTexture(kWidth, kHeight, kFormatRgba16Float, normals.data(), normals.size() * 2);
         mpColours = makeTexture(kWidth, kHeight, 1, colours.data(), colours.size());
         mProjection = projection;
     }
