@@ -13,7 +13,7 @@
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivParticles/EffectInstance.h"
-#include "KivSound/SoundEvents.h"
+#include "KivSound/SoundLayer.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"

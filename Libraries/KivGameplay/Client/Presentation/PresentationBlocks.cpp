@@ -27,7 +27,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 #include "KivParticles/EffectInstance.h"
-#include "KivSound/SoundEvents.h"
+#include "KivSound/SoundLayer.h"
 
 #include <cstring>
 #include <vector>

@@ -20,7 +20,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivParticles/EffectInstance.h"
-#include "KivSound/SoundEvents.h"
+#include "KivSound/SoundLayer.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
