@@ -190,7 +190,7 @@ void AB_HideMesh::finish(TimelineContext& context)
 void AB_ShakeMesh::update(TimelineContext& context)
 {
     if (CActorRep* rep = CActorRep::of(context.getOwnerActor()))
-        rep->shake(mParams.mValues[0], mParams.mValues[1], mParams.mValues[2]);
+        rep->shake(mParams.mValues[1], mParams.mValues[0], mParams.mValues[2]);
 }
 
 void AB_ShaderFlash::update(TimelineContext& context) { flashActor(context.getOwnerActor(), mParams); }
