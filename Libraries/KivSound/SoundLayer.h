@@ -101,7 +101,8 @@ uint16_t loadEvent(const char* path, int32_t kind);
 int32_t isEventLoaded(uint16_t event);
 
 // What the event hook may say of an event path: a length in seconds
-// (negative: until stopped) and a load state. False: the defaults.
+// (negative: until stopped) and a load state. False: the defaults. Tests
+// install one through Testing/FakeSoundBank.
 using EventHook = bool (*)(const char* path, float& length, int32_t& loadState);
 void setEventHook(EventHook hook);
 

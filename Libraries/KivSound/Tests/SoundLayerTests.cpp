@@ -4,6 +4,7 @@
 #include "KivSound/SoundLayer.h"
 
 #include "KivVFS/FileSystem.h"
+#include "Testing/FakeSoundBank.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
 
@@ -154,6 +155,34 @@ TEST_F(SoundLayerTest, IdsHandlesAndKindsFollowTheirRules)
     EXPECT_EQ(place.x, 4.0f);
     stopEvent(instance);
     EXPECT_FALSE(isEventPlaying(instance));
+}
+
+TEST_F(SoundLayerTest, TheFakeBankGivesEventsALengthOrALoadState)
+{
+    Kiv::Testing::FakeSoundBank bank;
+    bank.setEvent("event:/UI/Short", 0.5f);
+    bank.setEvent("event:/UI/Failed", -1.0f, 3);
+    struct Case {
+        const char* path;
+        int32_t loadState;
+        bool playingAfterASecond;
+    };
+    const Case cases[] = {
+        {"event:/UI/Short", 1, false},
+        {"event:/UI/Failed", 3, true},
+        {"event:/UI/Unknown", 1, true}, // the layer's defaults
+    };
+    for (const Case& c : cases) {
+        const uint16_t event = loadEvent(c.path, 0);
+        ASSERT_NE(event, kNoEvent) << c.path;
+        EXPECT_EQ(isEventLoaded(event), c.loadState) << c.path;
+        const uint16_t instance = playEvent(event, 1.0f);
+        update(0.25f);
+        EXPECT_TRUE(isEventPlaying(instance)) << c.path;
+        update(0.75f);
+        EXPECT_EQ(isEventPlaying(instance), c.playingAfterASecond) << c.path;
+        stopEvent(instance);
+    }
 }
 
 TEST_F(SoundLayerTest, HandlesCountInSixteenBitsAndSkipTheInvalidValue)
