@@ -102,7 +102,6 @@ void CActorRep::init(const ActorRep* definition, const char* meshOverride, const
         KIV_LOG(Kiv::Base::kLogWarning, "CActorRep: initialised twice; the second definition is ignored");
         return;
     }
-    mpRepresentation = definition;
     mpDefinition = definition;
     mState = definition ? definition->mState : -1.0f;
     const char* meshName = !isEmpty(meshOverride) ? meshOverride : definition ? definition->mpMeshName : nullptr;

@@ -187,8 +187,6 @@ public:
     Kiv::Math::Vector3 mFlashColourStart{0.0f, 0.0f, 0.0f};
     Kiv::Math::Vector3 mFlashColourEnd{0.0f, 0.0f, 0.0f};
 
-    const void* mpRepresentation = nullptr; // the definition as given to init
-
     float mFactor = 1.0f; // fade factor
     uint32_t mMeshFlags = 0;
     uint8_t mPlaqueHiddenParts = 0; // 255: the whole plaque
