@@ -44,6 +44,7 @@
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivServices/Services.h"
+#include "KivSound/SoundLayer.h"
 #include "KivVFS/FileSystem.h"
 #include "Platform/Foundation/HostProfile.h"
 
@@ -438,6 +439,8 @@ void SolvaneClientMain::runFrame()
     // The shaders' clock follows game time once the frame's tasks are recorded.
     Kiv::Rasterizer::setWorldTime(Kiv::Gameplay::getFrameDelta());
     traceLine("shader time frame %llu", (unsigned long long)frame);
+    // What plays moves on by the frame.
+    Kiv::Sound::update(float(mClock.rawDelta()));
     Kiv::Gameplay::waitForDefaultQueue();
     traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);
     // The scene graph's layout, then its render tasks (on the composite

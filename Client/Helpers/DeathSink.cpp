@@ -36,7 +36,7 @@ void CActorRepDeathSinker::start(float depth, float duration)
     mDuration = duration;
     mElapsed = 0.0f;
     if (CActorRep* rep = representationOf(this)) {
-        rep->mOffset = 0.0f;
+        rep->mHeightOffset = 0.0f;
         rep->mFactor = 1.0f;
     }
 }
@@ -47,14 +47,14 @@ bool CActorRepDeathSinker::advance(float seconds)
     mElapsed += seconds;
     if (!(mElapsed < mDuration)) {
         if (rep) {
-            rep->mOffset = -mDepth;
+            rep->mHeightOffset = -mDepth;
             rep->mFactor = 0.0f;
         }
         return true;
     }
     if (rep) {
         const float ratio = mElapsed / mDuration;
-        rep->mOffset = mDepth * std::cos(mElapsed * std::numbers::pi_v<float> / (2.0f * mDuration)) - mDepth;
+        rep->mHeightOffset = mDepth * std::cos(mElapsed * std::numbers::pi_v<float> / (2.0f * mDuration)) - mDepth;
         rep->mFactor = std::fabs(ratio - 1.0f) <= 1.2e-7f ? 0.0f : std::sqrt(1.0f - ratio * ratio);
     }
     return false;
@@ -87,7 +87,7 @@ void AB_ResetDeathSink::update(Kiv::Gameplay::TimelineContext& context)
         return;
     if (auto* running = Kiv::Gameplay::findChild<CActorRepDeathSinker>(rep))
         Kiv::Gameplay::detachAndFree(running);
-    rep->mOffset = 0.0f;
+    rep->mHeightOffset = 0.0f;
     rep->mFactor = 1.0f;
 }
 

@@ -1,72 +1,578 @@
 #include "KivSound/SoundLayer.h"
 
-#include <algorithm>
+#include "KivBase/Log/Log.h"
+#include "KivVFS/FileSystem.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
-#include <vector>
+#include <map>
 
 namespace Kiv::Sound {
 
 namespace {
 
-struct Playing {
-    std::vector<uint16_t> mHandles;
-    uint16_t mNext = 0;
+constexpr std::array<const char*, 5> kGlobalNames = {"PARAM_PRIMARY_GLOBAL", "PARAM_STRIKE_GLOBAL", "PARAM_TOOL_GLOBAL",
+                                                     "PARAM_SPECIAL_GLOBAL", "PARAM_DASH_GLOBAL"};
+constexpr float kQuietScale = 0.75f;
+// The most bytes of a file read to find its WAV header.
+constexpr int64_t kHeaderBytes = 4096;
 
-    uint16_t start()
+// A 16-bit counter that skips the invalid value.
+struct Counter {
+    uint16_t mNext = 0;
+    uint16_t next()
     {
-        uint16_t handle = mNext++;
-        if (handle == 0xFFFF)
-            handle = mNext++;
-        mHandles.push_back(handle);
-        return handle;
-    }
-    void stop(uint16_t handle)
-    {
-        auto found = std::find(mHandles.begin(), mHandles.end(), handle);
-        if (found != mHandles.end())
-            mHandles.erase(found);
-    }
-    bool has(uint16_t handle) const
-    {
-        return std::find(mHandles.begin(), mHandles.end(), handle) != mHandles.end();
+        uint16_t value = mNext++;
+        if (value == kInvalidId)
+            value = mNext++;
+        return value;
     }
 };
 
-Playing& sounds()
+struct Sound {
+    std::string mFile;
+    int32_t mKind = 0;
+    float mLength = -1.0f;
+};
+
+struct Event {
+    std::string mPath;
+    int32_t mKind = 0;
+    float mLength = -1.0f;
+    int32_t mLoadState = 1;
+    std::vector<std::string> mParameters; // index: parameter id
+};
+
+struct Playing {
+    uint16_t mSource = kInvalidId; // sound or event id
+    float mLength = -1.0f;
+    float mPosition = 0.0f;
+    float mVolume = 1.0f;
+    Kiv::Math::Vector3 mPlace{0.0f, 0.0f, 0.0f};
+    std::map<uint16_t, float> mParameters;
+};
+
+struct Layer {
+    SoundSystem* mpSystem = nullptr;
+    SoundCalls mCalls;
+    bool mbRecording = false;
+    std::vector<std::string> mRecord;
+    std::vector<StartedEvent> mStarted;
+    std::array<float, kGlobalNames.size()> mGlobals{};
+
+    Counter mBankIds, mReverbIds, mSoundIds, mEventIds, mSoundHandles, mEventHandles;
+    std::map<uint16_t, std::string> mBanks;
+    std::map<uint16_t, int32_t> mReverbs;
+    std::map<uint16_t, Sound> mSounds;
+    std::map<uint16_t, Event> mEvents;
+    std::map<uint16_t, Playing> mPlayingSounds;
+    std::map<uint16_t, Playing> mPlayingEvents;
+    EventHook mpEventHook = nullptr;
+    bool mbQuiet = false;
+    float mFade = 1.0f;
+    Kiv::Math::Vector3 mListener[3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+
+    void dropContent()
+    {
+        mBankIds = mReverbIds = mSoundIds = mEventIds = mSoundHandles = mEventHandles = Counter{};
+        mBanks.clear();
+        mReverbs.clear();
+        mSounds.clear();
+        mEvents.clear();
+        mPlayingSounds.clear();
+        mPlayingEvents.clear();
+    }
+};
+
+Layer& layer()
 {
-    static Playing playing;
-    return playing;
+    static Layer instance;
+    return instance;
 }
 
-Playing& events()
+void record(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void record(const char* format, ...)
 {
-    static Playing playing;
-    return playing;
+    if (!layer().mbRecording)
+        return;
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    layer().mRecord.emplace_back(line);
+}
+
+const char* text(const char* value) { return value ? value : "(null)"; }
+
+int globalIndex(const std::string& name)
+{
+    for (size_t i = 0; i < kGlobalNames.size(); ++i)
+        if (name == kGlobalNames[i])
+            return int(i);
+    return -1;
+}
+
+uint32_t readU32(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24; }
+
+// The length of the file through the file system, or -1.
+float fileLength(const char* fileName)
+{
+    if (!Kiv::VFS::fileSystemExists())
+        return -1.0f;
+    const int32_t handle = Kiv::VFS::openFile(fileName, 0);
+    if (handle < 0)
+        return -1.0f;
+    std::vector<uint8_t> bytes(static_cast<size_t>(kHeaderBytes));
+    const int64_t got = Kiv::VFS::read(handle, bytes.data(), kHeaderBytes, true);
+    Kiv::VFS::closeFile(handle);
+    float seconds = -1.0f;
+    if (got <= 0 || !readWavLength(bytes.data(), size_t(got), seconds))
+        return -1.0f;
+    return seconds;
+}
+
+uint16_t startPlaying(std::map<uint16_t, Playing>& playing, Counter& handles, uint16_t source, float length,
+                      float volume, const Kiv::Math::Vector3& place)
+{
+    const uint16_t handle = handles.next();
+    Playing entry;
+    entry.mSource = source;
+    entry.mLength = length;
+    entry.mVolume = volume;
+    entry.mPlace = place;
+    playing[handle] = entry;
+    return handle;
+}
+
+Playing* findPlaying(std::map<uint16_t, Playing>& playing, uint16_t handle)
+{
+    if (handle == kInvalidId)
+        return nullptr;
+    auto found = playing.find(handle);
+    return found == playing.end() ? nullptr : &found->second;
 }
 
 } // namespace
+
+bool readWavLength(const uint8_t* bytes, size_t size, float& seconds)
+{
+    if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+        return false;
+    uint32_t byteRate = 0;
+    size_t at = 12;
+    while (at + 8 <= size) {
+        const uint32_t chunkSize = readU32(bytes + at + 4);
+        const uint8_t* body = bytes + at + 8;
+        if (std::memcmp(bytes + at, "fmt ", 4) == 0) {
+            if (chunkSize < 16 || at + 8 + 16 > size)
+                return false;
+            byteRate = readU32(body + 8);
+        } else if (std::memcmp(bytes + at, "data", 4) == 0) {
+            if (byteRate == 0)
+                return false;
+            seconds = float(double(chunkSize) / double(byteRate));
+            return true;
+        }
+        // Chunks are padded to an even size.
+        const uint64_t next = uint64_t(at) + 8 + chunkSize + (chunkSize & 1);
+        if (next > size)
+            return false;
+        at = size_t(next);
+    }
+    return false;
+}
+
+void init(void* memory, uint32_t size, uint32_t flags)
+{
+    Layer& l = layer();
+    ++l.mCalls.mInits;
+    delete l.mpSystem;
+    l.mpSystem = new SoundSystem{memory, memory ? size : 0, flags};
+    record("init %u %u", memory ? size : 0, flags);
+}
+
+void shutdown()
+{
+    Layer& l = layer();
+    ++l.mCalls.mShutdowns;
+    delete l.mpSystem;
+    l.mpSystem = nullptr;
+    l.dropContent();
+    record("shutdown");
+}
+
+SoundSystem* getSoundSystem() { return layer().mpSystem; }
+
+const SoundCalls& soundCalls() { return layer().mCalls; }
+
+const std::vector<std::string>& callRecord() { return layer().mRecord; }
+
+void clearCallRecord() { layer().mRecord.clear(); }
+
+void setCallRecording(bool on) { layer().mbRecording = on; }
+
+void update(float delta)
+{
+    Layer& l = layer();
+    for (auto* playing : {&l.mPlayingSounds, &l.mPlayingEvents})
+        for (auto it = playing->begin(); it != playing->end();) {
+            it->second.mPosition += delta;
+            if (it->second.mLength >= 0.0f && it->second.mPosition >= it->second.mLength)
+                it = playing->erase(it);
+            else
+                ++it;
+        }
+}
+
+uint16_t loadBank(const char* name, uint32_t flags)
+{
+    Layer& l = layer();
+    uint16_t bank = kNoBank;
+    if (name && *name) {
+        bank = l.mBankIds.next();
+        l.mBanks[bank] = name;
+    }
+    record("loadBank %s %u -> %u", text(name), flags, unsigned(bank));
+    return bank;
+}
+
+void unloadBank(uint16_t bank)
+{
+    record("unloadBank %u", unsigned(bank));
+    layer().mBanks.erase(bank);
+}
+
+bool isBankLoaded(uint16_t bank) { return layer().mBanks.count(bank) != 0; }
+
+uint16_t createReverbZone(const Kiv::Math::Vector3& position, int32_t preset, float minDistance, float maxDistance)
+{
+    Layer& l = layer();
+    int32_t used = preset;
+    if (preset < 0 || preset >= kReverbPresetCount) {
+        KIV_LOG(Kiv::Base::kLogError, "Inconsistency");
+        used = kGenericReverbPreset;
+    }
+    const uint16_t reverb = l.mReverbIds.next();
+    l.mReverbs[reverb] = used;
+    record("createReverbZone (%g, %g, %g) %d %g %g -> %u", double(position.x), double(position.y), double(position.z),
+           preset, double(minDistance), double(maxDistance), unsigned(reverb));
+    return reverb;
+}
+
+void releaseReverbZone(uint16_t reverb)
+{
+    record("releaseReverbZone %u", unsigned(reverb));
+    layer().mReverbs.erase(reverb);
+}
+
+int32_t getReverbPreset(uint16_t reverb)
+{
+    auto found = layer().mReverbs.find(reverb);
+    return found == layer().mReverbs.end() ? -1 : found->second;
+}
 
 bool isStudioPath(const char* path)
 {
     return path && (std::strncmp(path, "event:/", 7) == 0 || std::strncmp(path, "snapshot:/", 10) == 0);
 }
 
-uint16_t playSound(uint16_t, float) { return sounds().start(); }
-uint16_t playEvent(uint16_t, float) { return events().start(); }
+uint16_t loadSound(const char* fileName, int32_t kind, uint32_t flag)
+{
+    Layer& l = layer();
+    uint16_t sound = kNoSound;
+    if (fileName && *fileName && kind >= 1 && kind <= 4) {
+        if (!(flag & 1))
+            for (const auto& [id, entry] : l.mSounds)
+                if (entry.mKind == kind && entry.mFile == fileName) {
+                    sound = id;
+                    break;
+                }
+        if (sound == kNoSound) {
+            sound = l.mSoundIds.next();
+            l.mSounds[sound] = Sound{fileName, kind, fileLength(fileName)};
+        }
+    }
+    record("loadSound %s %d %u -> %u", text(fileName), kind, flag, unsigned(sound));
+    return sound;
+}
+
+void releaseSound(uint16_t sound)
+{
+    record("releaseSound %u", unsigned(sound));
+    layer().mSounds.erase(sound);
+}
+
+float getSoundLength(uint16_t sound)
+{
+    auto found = layer().mSounds.find(sound);
+    return found == layer().mSounds.end() ? -1.0f : found->second.mLength;
+}
+
+uint16_t loadEvent(const char* path, int32_t kind)
+{
+    Layer& l = layer();
+    uint16_t event = kNoEvent;
+    if (isStudioPath(path)) {
+        for (const auto& [id, entry] : l.mEvents)
+            if (entry.mPath == path) {
+                event = id;
+                break;
+            }
+        if (event == kNoEvent) {
+            Event entry;
+            entry.mPath = path;
+            entry.mKind = kind;
+            if (l.mpEventHook && !l.mpEventHook(path, entry.mLength, entry.mLoadState)) {
+                entry.mLength = -1.0f;
+                entry.mLoadState = 1;
+            }
+            event = l.mEventIds.next();
+            l.mEvents[event] = entry;
+        }
+    }
+    record("loadEvent %s %d -> %u", text(path), kind, unsigned(event));
+    return event;
+}
+
+int32_t isEventLoaded(uint16_t event)
+{
+    auto found = layer().mEvents.find(event);
+    return found == layer().mEvents.end() ? 2 : found->second.mLoadState;
+}
+
+void setEventHook(EventHook hook) { layer().mpEventHook = hook; }
+
+uint16_t playSound3D(uint16_t sound, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
+                     float minDistance, float maxDistance, float volume)
+{
+    Layer& l = layer();
+    auto found = l.mSounds.find(sound);
+    const uint16_t handle = found == l.mSounds.end()
+                                ? kNoSound
+                                : startPlaying(l.mPlayingSounds, l.mSoundHandles, sound, found->second.mLength,
+                                               volume, position);
+    record("playSound3D %u (%g, %g, %g) (%g, %g, %g) %g %g %g -> %u", unsigned(sound), double(position.x),
+           double(position.y), double(position.z), double(velocity.x), double(velocity.y), double(velocity.z),
+           double(minDistance), double(maxDistance), double(volume), unsigned(handle));
+    return handle;
+}
+
+uint16_t playSound(uint16_t sound, float volume)
+{
+    Layer& l = layer();
+    auto found = l.mSounds.find(sound);
+    const uint16_t handle =
+        found == l.mSounds.end()
+            ? kNoSound
+            : startPlaying(l.mPlayingSounds, l.mSoundHandles, sound, found->second.mLength, volume, {0, 0, 0});
+    record("playSound %u %g -> %u", unsigned(sound), double(volume), unsigned(handle));
+    return handle;
+}
+
+uint16_t playEvent(uint16_t event, float volume)
+{
+    Layer& l = layer();
+    auto found = l.mEvents.find(event);
+    const uint16_t handle =
+        found == l.mEvents.end()
+            ? kNoEvent
+            : startPlaying(l.mPlayingEvents, l.mEventHandles, event, found->second.mLength, volume, {0, 0, 0});
+    record("playEvent %u %g -> %u", unsigned(event), double(volume), unsigned(handle));
+    return handle;
+}
+
+uint16_t playEvent3D(uint16_t event, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
+                     const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up, float volume)
+{
+    Layer& l = layer();
+    auto found = l.mEvents.find(event);
+    const uint16_t handle =
+        found == l.mEvents.end()
+            ? kNoEvent
+            : startPlaying(l.mPlayingEvents, l.mEventHandles, event, found->second.mLength, volume, position);
+    (void)velocity;
+    (void)forward;
+    (void)up;
+    record("playEvent3D %u (%g, %g, %g) %g -> %u", unsigned(event), double(position.x), double(position.y),
+           double(position.z), double(volume), unsigned(handle));
+    return handle;
+}
 
 void stopSound(uint16_t handle)
 {
+    record("stopSound %u", unsigned(handle));
     if (handle != kNoSound)
-        sounds().stop(handle);
+        layer().mPlayingSounds.erase(handle);
 }
 
 void stopEvent(uint16_t handle)
 {
+    record("stopEvent %u", unsigned(handle));
     if (handle != kNoEvent)
-        events().stop(handle);
+        layer().mPlayingEvents.erase(handle);
 }
 
-bool isSoundPlaying(uint16_t handle) { return handle != kNoSound && sounds().has(handle); }
-bool isEventPlaying(uint16_t handle) { return handle != kNoEvent && events().has(handle); }
+bool isSoundPlaying(uint16_t handle) { return findPlaying(layer().mPlayingSounds, handle) != nullptr; }
+bool isEventPlaying(uint16_t handle) { return findPlaying(layer().mPlayingEvents, handle) != nullptr; }
+
+void setSoundVolume(uint16_t handle, float volume)
+{
+    const float applied = layer().mbQuiet ? volume * kQuietScale : volume;
+    record("setSoundVolume %u %g", unsigned(handle), double(applied));
+    if (Playing* playing = findPlaying(layer().mPlayingSounds, handle))
+        playing->mVolume = applied;
+}
+
+void setEventVolume(uint16_t handle, float volume)
+{
+    const float applied = layer().mbQuiet ? volume * kQuietScale : volume;
+    record("setEventVolume %u %g", unsigned(handle), double(applied));
+    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle))
+        playing->mVolume = applied;
+}
+
+float getSoundVolume(uint16_t handle)
+{
+    const Playing* playing = findPlaying(layer().mPlayingSounds, handle);
+    return playing ? playing->mVolume : -1.0f;
+}
+
+float getEventVolume(uint16_t handle)
+{
+    const Playing* playing = findPlaying(layer().mPlayingEvents, handle);
+    return playing ? playing->mVolume : -1.0f;
+}
+
+void setQuietMode(bool quiet)
+{
+    record("setQuietMode %d", quiet ? 1 : 0);
+    layer().mbQuiet = quiet;
+}
+
+bool isQuietMode() { return layer().mbQuiet; }
+
+void setSound3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
+                          float minDistance, float maxDistance)
+{
+    (void)velocity;
+    record("setSound3DAttributes %u (%g, %g, %g) %g %g", unsigned(handle), double(position.x), double(position.y),
+           double(position.z), double(minDistance), double(maxDistance));
+    if (Playing* playing = findPlaying(layer().mPlayingSounds, handle))
+        playing->mPlace = position;
+}
+
+void setEvent3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
+                          const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up)
+{
+    (void)velocity;
+    (void)forward;
+    (void)up;
+    record("setEvent3DAttributes %u (%g, %g, %g)", unsigned(handle), double(position.x), double(position.y),
+           double(position.z));
+    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle))
+        playing->mPlace = position;
+}
+
+bool getPlayingPosition(uint16_t handle, bool event, Kiv::Math::Vector3& out)
+{
+    const Playing* playing = findPlaying(event ? layer().mPlayingEvents : layer().mPlayingSounds, handle);
+    if (!playing)
+        return false;
+    out = playing->mPlace;
+    return true;
+}
+
+float getFadeVolume() { return layer().mFade; }
+
+uint16_t findGlobalParameter(const char* name)
+{
+    const int index = name ? globalIndex(name) : -1;
+    return index < 0 ? kNoParameter : uint16_t(index);
+}
+
+void setGlobalParameter(uint16_t parameter, float value, bool flag)
+{
+    record("setGlobalParameter %u %g %d", unsigned(parameter), double(value), flag ? 1 : 0);
+    if (parameter < kGlobalNames.size())
+        layer().mGlobals[parameter] = value;
+}
+
+uint16_t findEventParameter(uint16_t event, const char* name)
+{
+    auto found = layer().mEvents.find(event);
+    if (found == layer().mEvents.end() || !name || !*name)
+        return kNoParameter;
+    std::vector<std::string>& names = found->second.mParameters;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return uint16_t(i);
+    if (names.size() >= kNoParameter)
+        return kNoParameter;
+    names.emplace_back(name);
+    return uint16_t(names.size() - 1);
+}
+
+void setEventParameter(uint16_t handle, uint16_t parameter, float value)
+{
+    record("setEventParameter %u %u %g", unsigned(handle), unsigned(parameter), double(value));
+    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle); playing && parameter != kNoParameter)
+        playing->mParameters[parameter] = value;
+}
+
+float getEventParameter(uint16_t handle, uint16_t parameter)
+{
+    const Playing* playing = findPlaying(layer().mPlayingEvents, handle);
+    if (!playing)
+        return 0.0f;
+    auto found = playing->mParameters.find(parameter);
+    return found == playing->mParameters.end() ? 0.0f : found->second;
+}
+
+void setListener(const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up)
+{
+    record("setListener (%g, %g, %g)", double(position.x), double(position.y), double(position.z));
+    Layer& l = layer();
+    l.mListener[0] = position;
+    l.mListener[1] = forward;
+    l.mListener[2] = up;
+}
+
+void getListener(Kiv::Math::Vector3& position, Kiv::Math::Vector3& forward, Kiv::Math::Vector3& up)
+{
+    const Layer& l = layer();
+    position = l.mListener[0];
+    forward = l.mListener[1];
+    up = l.mListener[2];
+}
+
+bool startEvent(const char* path, const std::vector<EventParameter>& parameters, bool following)
+{
+    if (!path || !*path)
+        return false;
+    Layer& l = layer();
+    for (const EventParameter& parameter : parameters)
+        if (const int index = globalIndex(parameter.mName); index >= 0)
+            l.mGlobals[size_t(index)] = parameter.mValue;
+    l.mStarted.push_back({path, parameters, following});
+    record("startEvent %s%s", path, following ? " following" : "");
+    return true;
+}
+
+const std::vector<StartedEvent>& startedEvents() { return layer().mStarted; }
+
+void clearStartedEvents() { layer().mStarted.clear(); }
+
+bool isGlobalParameter(const std::string& name) { return globalIndex(name) >= 0; }
+
+float globalParameter(const std::string& name)
+{
+    const int index = globalIndex(name);
+    return index >= 0 ? layer().mGlobals[size_t(index)] : 0.0f;
+}
+
+void resetGlobalParameters() { layer().mGlobals.fill(0.0f); }
 
 } // namespace Kiv::Sound

@@ -1,29 +1,188 @@
 #pragma once
-// The sound layer's playback entry points as the scene graph reaches them.
-// So far it keeps state only: which sound and event handles are playing.
-// Handles are 16-bit counters; the two invalid values below mean no sound
-// and no event. Frame thread only.
+// The sound layer, headless and deterministic: nothing is mixed. It keeps
+// what a sound engine would: the system made over the caller's memory,
+// banks, reverb zones, loaded sounds and events, the playing channels and
+// event instances with their volumes, places and parameters, the listener,
+// and the global parameters the sound data declares. Every entry point
+// writes a line to the call record, oldest first, that scenario traces
+// print while recording is on; the started events are also kept as their
+// own record.
+//
+// Ids and handles are 16-bit counters; 0xFFFF is the invalid value of each
+// kind. A sound plays for the length its WAV header gives (read through the
+// file system when loaded); a file it cannot read as WAV plays until
+// stopped. An event plays until stopped and reports load state 1 (loaded),
+// unless the event hook gives it a length or another load state. update
+// advances every playing position by the frame's delta.
+//
+// The sound data declares the five global parameters the parameter event
+// "event:/DEBUG/DEBUG_PARAMETER_GLOBAL" carries; a global parameter set
+// through any event updates its value, other parameters only travel with
+// their event. Frame thread only.
+#include "KivBase/Math/Vector.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Kiv::Sound {
 
-constexpr uint16_t kNoSound = 0xFFFF;
-constexpr uint16_t kNoEvent = 0xFFFF;
+constexpr uint16_t kInvalidId = 0xFFFF;
+constexpr uint16_t kNoBank = kInvalidId;
+constexpr uint16_t kNoReverb = kInvalidId;
+constexpr uint16_t kNoSound = kInvalidId;
+constexpr uint16_t kNoEvent = kInvalidId;
+constexpr uint16_t kNoParameter = kInvalidId;
+constexpr int32_t kReverbPresetCount = 24;
 
-// The path begins "event:/" or "snapshot:/" (a sound-studio path); null is
-// not one.
+// The system.
+struct SoundSystem {
+    void* mpMemory = nullptr;
+    uint32_t mMemorySize = 0;
+    uint32_t mFlags = 0;
+};
+
+// Makes the sound system over the block (null and 0 when none); a second
+// call replaces the first.
+void init(void* memory, uint32_t size, uint32_t flags);
+// Destroys it and drops the banks, zones, sounds, events and what plays
+// (the counters start again from 0); nothing happens when none exists. The block is not touched; the call
+// record and the started events stay.
+void shutdown();
+// The sound system, or null outside init .. shutdown.
+SoundSystem* getSoundSystem();
+
+struct SoundCalls {
+    uint32_t mInits = 0;
+    uint32_t mShutdowns = 0;
+};
+const SoundCalls& soundCalls();
+
+// The call record, kept only while recording is on (off at start: a
+// game session would grow it without end).
+const std::vector<std::string>& callRecord();
+void clearCallRecord();
+void setCallRecording(bool on);
+
+// Advances every playing sound and event by the delta (seconds); those
+// whose length has passed stop.
+void update(float delta);
+
+// Banks: a handle, kNoBank for an empty name. unloadBank ignores unknown
+// handles.
+uint16_t loadBank(const char* name, uint32_t flags);
+void unloadBank(uint16_t bank);
+bool isBankLoaded(uint16_t bank);
+
+// A reverb zone of preset 0 to 23; above that an Error "Inconsistency" and
+// the generic preset. The invalid id below 0.
+uint16_t createReverbZone(const Kiv::Math::Vector3& position, int32_t preset, float minDistance, float maxDistance);
+void releaseReverbZone(uint16_t reverb);
+// The preset a zone uses, or -1.
+int32_t getReverbPreset(uint16_t reverb);
+// The preset a zone falls back on.
+constexpr int32_t kGenericReverbPreset = 0;
+
+// The name begins "event:/" or "snapshot:/"; null is not one.
 bool isStudioPath(const char* path);
 
-// Starts a loaded sound or event and answers its new handle, playing until
-// stopped.
-uint16_t playSound(uint16_t soundId, float volume);
-uint16_t playEvent(uint16_t eventId, float volume);
+// Kinds 1 and 2 are 3D sounds, 3 and 4 2D; other kinds and an empty name
+// give kNoSound. A sound of that file and kind is reused unless bit 0 of
+// the flag asks for a new copy.
+uint16_t loadSound(const char* fileName, int32_t kind, uint32_t flag);
+void releaseSound(uint16_t sound);
+// The length the file states, or a negative value (plays until stopped).
+float getSoundLength(uint16_t sound);
+
+// A studio path gives an event id; anything else kNoEvent.
+uint16_t loadEvent(const char* path, int32_t kind);
+// 0 loading, 1 loaded, 2 not loaded, 3 failed; 2 for an unknown id.
+int32_t isEventLoaded(uint16_t event);
+
+// What the event hook may say of an event path: a length in seconds
+// (negative: until stopped) and a load state. False: the defaults. Tests
+// install one through Testing/FakeSoundBank.
+using EventHook = bool (*)(const char* path, float& length, int32_t& loadState);
+void setEventHook(EventHook hook);
+
+// Starts a loaded sound or event; the invalid handle for an unknown id.
+uint16_t playSound(uint16_t sound, float volume);
+uint16_t playEvent(uint16_t event, float volume);
+uint16_t playSound3D(uint16_t sound, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
+                     float minDistance, float maxDistance, float volume);
+uint16_t playEvent3D(uint16_t event, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
+                     const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up, float volume);
 // Stops by handle; invalid or unknown handles are ignored.
 void stopSound(uint16_t handle);
 void stopEvent(uint16_t handle);
-
 bool isSoundPlaying(uint16_t handle);
 // While the instance is playing or starting.
 bool isEventPlaying(uint16_t handle);
+
+// Scaled by 0.75 while quiet mode is on; unknown handles are ignored.
+void setSoundVolume(uint16_t handle, float volume);
+void setEventVolume(uint16_t handle, float volume);
+// The playing channel's or instance's volume, or -1.
+float getSoundVolume(uint16_t handle);
+float getEventVolume(uint16_t handle);
+void setQuietMode(bool quiet);
+bool isQuietMode();
+
+void setSound3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
+                          float minDistance, float maxDistance);
+void setEvent3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
+                          const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up);
+// Where the playing channel or instance is; false for an unknown handle.
+bool getPlayingPosition(uint16_t handle, bool event, Kiv::Math::Vector3& out);
+
+// The global volume fade, 0 to 1 (1: no fade).
+float getFadeVolume();
+
+// A declared global parameter, or kNoParameter.
+uint16_t findGlobalParameter(const char* name);
+void setGlobalParameter(uint16_t parameter, float value, bool flag);
+// A parameter of the event, by name; kNoParameter for an unknown event or
+// an empty name.
+uint16_t findEventParameter(uint16_t event, const char* name);
+void setEventParameter(uint16_t handle, uint16_t parameter, float value);
+// The value last set on the playing instance, 0 when never set.
+float getEventParameter(uint16_t handle, uint16_t parameter);
+
+void setListener(const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up);
+void getListener(Kiv::Math::Vector3& position, Kiv::Math::Vector3& forward, Kiv::Math::Vector3& up);
+
+// The started events.
+struct EventParameter {
+    std::string mName;
+    float mValue = 0.0f;
+};
+
+struct StartedEvent {
+    std::string mPath;
+    std::vector<EventParameter> mParameters;
+    bool mbFollowing = false;
+};
+
+// The event through which content sets the global parameters.
+constexpr const char* kGlobalParameterEvent = "event:/DEBUG/DEBUG_PARAMETER_GLOBAL";
+
+// Records the start; an empty or null path starts nothing (false).
+bool startEvent(const char* path, const std::vector<EventParameter>& parameters, bool following);
+// The starts since the last clear, oldest first.
+const std::vector<StartedEvent>& startedEvents();
+void clearStartedEvents();
+
+// Whether the sound data declares the parameter global.
+bool isGlobalParameter(const std::string& name);
+// The global parameter's value: 0 until an event sets it, and 0 for a name
+// that is not global.
+float globalParameter(const std::string& name);
+// Every global parameter back to 0.
+void resetGlobalParameters();
+
+// The length a RIFF/WAVE file states (data bytes over the format's bytes
+// per second); false when the bytes are not a WAV the layer understands.
+bool readWavLength(const uint8_t* bytes, size_t size, float& seconds);
 
 } // namespace Kiv::Sound

@@ -741,6 +741,21 @@ Seeds textSeeds()
             {"number", "\x03" "-9223372036854775808"}};
 }
 
+// A PCM WAV header with an odd-sized chunk before the data, and one whose
+// data chunk comes without a format chunk.
+Seeds wavHeaderSeeds()
+{
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)};
+    };
+    const std::string fmt = "fmt " + u32(16) + std::string("\x01\x00\x01\x00", 4) + u32(8000) + u32(16000) +
+                            std::string("\x02\x00\x10\x00", 4);
+    const std::string list = "LIST" + u32(3) + std::string("abc\0", 4);
+    const std::string data = "data" + u32(8) + std::string(8, '\0');
+    const std::string body = "WAVE" + fmt + list + data;
+    return {{"pcm", "RIFF" + u32(uint32_t(body.size())) + body}, {"no-fmt", "RIFF" + u32(12) + "WAVE" + data}};
+}
+
 Seeds base64Seeds()
 {
     Kiv::Base::String text;
@@ -1155,6 +1170,7 @@ int main(int argc, char** argv)
         {"effectdata", {{"standard", std::string("Ally_Enemy\0Color\0Radius\0Alpha\0SizeXY\0Duration\0", 46)},
                         {"beam", std::string("beam_target\0", 12)},
                         {"open-end", std::string("Color\0Alp", 9)}}},
+        {"wavheader", wavHeaderSeeds()},
         {"frame", frameSeeds()},
         {"router", routerSeeds()},
         {"gameserver", gameServerSeeds()},

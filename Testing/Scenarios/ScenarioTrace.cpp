@@ -352,6 +352,13 @@ const std::vector<Scenario>& allScenarios()
          "instance's clip, weight and time; the movement frames replay in a client world, which prints the same "
          "frame lines and sends nothing",
          &runLocomotion, &replayLocomotion},
+        {"representation",
+         "two actor representations on a host on the fake clock with a fixed draw sequence, the second attached to "
+         "the first's last bone: team changes by the set-team packet, a uniform colour, a flash, an ignored and a "
+         "forced one, a shake and the visibility messages; every frame each mesh's place, the hidden flags and the "
+         "six shader parameters; the team and colour frames replay in a client world, which prints the same "
+         "frame lines and sends nothing",
+         &runRepresentation, &replayRepresentation},
         {"sewers-walk",
          "the sewers room walk on a host with two heroes: the first portal a second after the level is created, "
          "both heroes in it in one tenth (one move and its standard-output line), the walk through the boss "

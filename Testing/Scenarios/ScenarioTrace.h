@@ -87,6 +87,8 @@ void runAnimGraph(ScenarioTrace& trace);
 void runFogOfWar(ScenarioTrace& trace);
 void runLocomotion(ScenarioTrace& trace);
 void replayLocomotion(ScenarioTrace& trace, const std::string& frames);
+void runRepresentation(ScenarioTrace& trace);
+void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);

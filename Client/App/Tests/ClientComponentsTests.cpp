@@ -259,7 +259,7 @@ TEST_F(ClientDecorators, EverySpawnGetsItsPresentation)
         ASSERT_NE(rep, nullptr);
         const ActorDefinition* definition = findActorDefinition(params.mDefinitionId);
         ASSERT_NE(definition, nullptr);
-        EXPECT_EQ(rep->mpRepresentation, definition->mRepresentation);
+        EXPECT_EQ(static_cast<const void*>(rep->mpDefinition), static_cast<const void*>(definition->mRepresentation));
     }
 
     const uint32_t levelId = 7;

@@ -21,7 +21,7 @@
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
 #include "KivServices/Services.h"
-#include "KivSound/SoundSystem.h"
+#include "KivSound/SoundLayer.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "KivVFS/FileSystem.h"
 #include "KivGameEntry/Application/AppLifecycle.h"

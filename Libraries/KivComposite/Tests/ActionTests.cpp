@@ -493,7 +493,7 @@ public:
     uint16_t playSound(const char* name, bool looping, int32_t, float) override
     {
         mCalls.push_back(std::string("playSound ") + name + (looping ? " looping" : ""));
-        return Kiv::Sound::playSound(0, 1.0f);
+        return Kiv::Sound::playSound(Kiv::Sound::loadSound(name, 3, 0), 1.0f);
     }
     void stopSound(uint16_t handle, float) override
     {
@@ -503,7 +503,7 @@ public:
     uint16_t playEvent(const char* name, bool looping, float) override
     {
         mCalls.push_back(std::string("playEvent ") + name + (looping ? " looping" : ""));
-        return Kiv::Sound::playEvent(0, 1.0f);
+        return Kiv::Sound::playEvent(Kiv::Sound::loadEvent(name, 0), 1.0f);
     }
     void stopEvent(uint16_t handle) override
     {
@@ -606,7 +606,8 @@ TEST(SoundLayer, StudioPathsAndHandles)
     EXPECT_FALSE(Kiv::Sound::isStudioPath(nullptr));
     EXPECT_FALSE(Kiv::Sound::isSoundPlaying(Kiv::Sound::kNoSound));
     Kiv::Sound::stopEvent(Kiv::Sound::kNoEvent);
-    const uint16_t handle = Kiv::Sound::playSound(1, 1.0f);
+    EXPECT_EQ(Kiv::Sound::playSound(Kiv::Sound::kNoSound, 1.0f), Kiv::Sound::kNoSound);
+    const uint16_t handle = Kiv::Sound::playSound(Kiv::Sound::loadSound("ui/click.wav", 3, 0), 1.0f);
     EXPECT_TRUE(Kiv::Sound::isSoundPlaying(handle));
     EXPECT_FALSE(Kiv::Sound::isEventPlaying(handle));
     Kiv::Sound::stopSound(handle);

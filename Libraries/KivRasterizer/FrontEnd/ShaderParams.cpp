@@ -169,6 +169,19 @@ void ShaderParamBlock::set(uint32_t hash, uint32_t count, const float* source)
     std::memcpy(mpValues + valueIndexOf(*entry), source, sizeof(float) * (count < held ? count : held));
 }
 
+uint32_t ShaderParamBlock::get(uint32_t hash, uint32_t count, float* out) const
+{
+    if (count < 1 || count > 4 || !out)
+        return 0;
+    const ParamEntry* entry = find(hash);
+    if (!entry || !isInlineEntry(*entry) || typeOf(*entry) == kParamResource)
+        return 0;
+    const uint32_t held = typeOf(*entry) + 1;
+    const uint32_t read = count < held ? count : held;
+    std::memcpy(out, mpValues + valueIndexOf(*entry), sizeof(float) * read);
+    return read;
+}
+
 ResourceObject* ShaderParamBlock::findResource(uint32_t hash) const
 {
     const ParamEntry* entry = find(hash);

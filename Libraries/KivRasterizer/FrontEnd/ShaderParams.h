@@ -82,6 +82,9 @@ public:
     void setVec4(uint32_t hash, const float* value);
     // count 1 to 4; any other count changes nothing.
     void set(uint32_t hash, uint32_t count, const float* source);
+    // Reads up to count (1 to 4) value words of the first inline entry with
+    // the hash into out; the number read, 0 for a missing hash or a resource.
+    uint32_t get(uint32_t hash, uint32_t count, float* out) const;
     // The resource stored inline in the first entry with the hash; null
     // when there is none or it is no resource.
     ResourceObject* findResource(uint32_t hash) const;

@@ -20,7 +20,7 @@
 #include "KivRasterizer/Metal/RenderTargets.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"
-#include "KivSound/SoundSystem.h"
+#include "KivSound/SoundLayer.h"
 #include "KivUI/GlobalRecord.h"
 #include "KivUI/Theme.h"
 

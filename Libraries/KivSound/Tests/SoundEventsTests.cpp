@@ -1,7 +1,7 @@
 // The headless sound layer: starts are recorded as given, the five declared
 // global parameters keep the last value any event set, other parameters
 // stay with their event, and an empty path starts nothing.
-#include "KivSound/SoundEvents.h"
+#include "KivSound/SoundLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KivSound/SoundSystem.h"
+#include "KivSound/SoundLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,6 @@ namespace Kiv::Gameplay {
 
 namespace {
 
-static_assert(ActionCameraAnimate::kKeyframeSize == kCameraKeyframeSize);
-
 uint8_t* copyKeyframes(const void* keyframes, uint32_t count)
 {
     if (!keyframes || count == 0)

@@ -5,6 +5,7 @@
 // world itself is unchanged. Only camera animate has a packet of the
 // client's own making; the others are written by the server alone.
 #include "KivBase/Math/Vector.h"
+#include "KivGameplay/Client/Camera/CameraKeyframe.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
@@ -14,7 +15,7 @@ namespace Kiv::Gameplay {
 
 class ActionCameraAnimate : public GameplayAction {
 public:
-    static constexpr uint32_t kKeyframeSize = 80;
+    static constexpr uint32_t kKeyframeSize = sizeof(CameraKeyframe);
 
     // Copies keyframeCount keyframes of kKeyframeSize bytes into its own
     // buffer; with no memory the action holds none.

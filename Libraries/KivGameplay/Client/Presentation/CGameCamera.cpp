@@ -1,6 +1,8 @@
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
 
 #include "KivBase/Components/ComponentClass.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Client/Presentation/CCameraOverride.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -22,6 +24,13 @@ CGameCamera* CGameCamera::ofLocalPlayer(uint32_t slot)
 {
     CActor* actor = ActorHelpers::getLocalPlayerActor(slot);
     return actor ? findChild<CGameCamera>(actor) : nullptr;
+}
+
+CCameraOverride* CGameCamera::override()
+{
+    if (CCameraOverride* existing = findChild<CCameraOverride>(this))
+        return existing;
+    return static_cast<CCameraOverride*>(createComponent(this, CCameraOverride::sTypeIndex));
 }
 
 uint32_t CGameCamera::push(const CameraEntry& entry)

@@ -1,6 +1,6 @@
 #pragma once
 // The game camera of a local player, as far as content drives it: the
-// override record an ability writes, and a stack of entries (zoom and
+// camera override an ability fills, and a stack of entries (zoom and
 // override) that buffs push while they run and withdraw when they stop. The
 // entry on top wins.
 #include "KivBase/Components/Component.h"
@@ -10,19 +10,6 @@
 #include <cstdint>
 
 namespace Kiv::Gameplay {
-
-// A position or pair component that was never given.
-constexpr float kCameraUnset = -1.0e9f;
-
-struct CameraOverride {
-    Kiv::Math::Vector3 mPosition{kCameraUnset, kCameraUnset, kCameraUnset};
-    float mPair[2] = {kCameraUnset, kCameraUnset};
-    float mValue = 0.0f;
-    uint8_t mbValueGiven = 0;
-    float mExtra = 0.0f;
-    uint8_t mModes[4] = {};
-    WeakHandle mFollow;
-};
 
 struct CameraEntry {
     enum Kind : uint8_t { kZoom, kOverride };
@@ -41,6 +28,7 @@ struct CameraShake {
     float mValues[4] = {};
 };
 
+class CCameraOverride;
 class ComponentRegistry;
 
 // Registered as "CCamera".
@@ -68,7 +56,10 @@ public:
     // Takes the shake as given and counts it.
     void shake(const CameraShake& shake);
 
-    CameraOverride mOverride;
+    // The override under the camera that the camera blocks fill, made when
+    // there is none yet; null when the override pool is full.
+    CCameraOverride* override();
+
     CameraShake mLastShake;
     uint32_t mShakeCount = 0;
     uint32_t mOverrideWrites = 0;

@@ -9,6 +9,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/ClientMessages.h"
+#include "KivGameplay/Client/Presentation/CCameraOverride.h"
 #include "KivGameplay/Client/Presentation/CGameCamera.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
@@ -27,7 +28,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/TypedValue.h"
 #include "KivParticles/EffectInstance.h"
-#include "KivSound/SoundEvents.h"
+#include "KivSound/SoundLayer.h"
 
 #include <cstring>
 #include <vector>
@@ -190,7 +191,7 @@ void AB_HideMesh::finish(TimelineContext& context)
 void AB_ShakeMesh::update(TimelineContext& context)
 {
     if (CActorRep* rep = CActorRep::of(context.getOwnerActor()))
-        rep->shake(mParams.mValues[0], mParams.mValues[1], mParams.mValues[2]);
+        rep->shake(mParams.mValues[1], mParams.mValues[0], mParams.mValues[2]);
 }
 
 void AB_ShaderFlash::update(TimelineContext& context) { flashActor(context.getOwnerActor(), mParams); }
@@ -264,27 +265,29 @@ void AB_OverrideCamera::update(TimelineContext& context)
     CGameCamera* camera = CGameCamera::ofLocalPlayer(0);
     if (!camera)
         return;
-    CameraOverride& record = camera->mOverride;
-    if (mParams.mOffset.x != kCameraUnset)
-        record.mPosition = mParams.mOffset;
+    CCameraOverride* record = camera->override();
+    if (!record)
+        return;
+    record->mPriority = int8_t(mParams.mOptions[0]);
+    record->mTransitionKind = mParams.mOptions[1];
+    record->mSpare = mParams.mOptions[2];
+    record->mbKeepTransitionOnReturn = mParams.mOptions[3];
+    const Kiv::Math::Vector3& position = mParams.mOffset;
+    if (position.x != kCameraUnset || position.y != kCameraUnset || position.z != kCameraUnset)
+        record->mFollowPosition.set(position);
     float pair[2];
     std::memcpy(pair, mParams.mDefaultPair, sizeof(pair));
-    if (pair[0] != kCameraUnset && (pair[0] != 0.0f || pair[1] != 0.0f)) {
-        record.mPair[0] = pair[0];
-        record.mPair[1] = pair[1];
-    }
-    if (mParams.mValue.isSet()) {
-        record.mValue = floatOr(mParams.mValue, context, 0.0f);
-        record.mbValueGiven = 1;
-    }
-    record.mExtra = mParams.mExtraValue;
-    std::memcpy(record.mModes, mParams.mOptions, sizeof(record.mModes));
+    if ((pair[0] != kCameraUnset || pair[1] != kCameraUnset) && (pair[0] != 0.0f || pair[1] != 0.0f))
+        record->mAngles.set({pair[0], pair[1]});
+    if (mParams.mValue.isSet())
+        record->mDistance.set(floatOr(mParams.mValue, context, 0.0f));
+    record->mDuration = mParams.mExtraValue;
     if (mParams.mFollow.target())
-        record.mFollow = mParams.mFollow;
+        record->mFollowedActor = mParams.mFollow;
     else if (mParams.mFlags & 1)
-        record.mFollow.set(owner);
+        record->mFollowedActor.set(owner);
     else if ((mParams.mFlags & 2) && context.mpAbility)
-        record.mFollow = context.mpAbility->mTarget;
+        record->mFollowedActor = context.mpAbility->mTarget;
     ++camera->mOverrideWrites;
 }
 

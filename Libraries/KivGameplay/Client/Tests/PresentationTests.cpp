@@ -23,7 +23,7 @@
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
 #include "Testing/FakeEffectCatalogue.h"
-#include "KivSound/SoundEvents.h"
+#include "KivSound/SoundLayer.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -144,20 +144,20 @@ TEST_F(PresentationTest, ShakeBuildsSixteenTurningOffsetsAndZeroDurationDoesNoth
     element.mParams.mValues[0] = 0.0f;
     TimelineContext ability = timeline();
     element.update(ability);
-    EXPECT_EQ(mpRep->mbShaking, 0);
+    EXPECT_EQ(mpRep->mShake.mbActive, 0);
     EXPECT_EQ(gDraws, 0) << "no random draw for a shake that does not run";
 
     element.mParams.mValues[0] = 0.5f;
     element.mParams.mValues[1] = 0.08f;
     element.update(ability);
-    EXPECT_EQ(mpRep->mbShaking, 1);
+    EXPECT_EQ(mpRep->mShake.mbActive, 1);
     EXPECT_EQ(gDraws, 17);
-    for (uint32_t i = 0; i < CActorRep::kShakeOffsetCount; ++i) {
-        const auto& a = mpRep->mShakeOffsets[i];
+    for (uint32_t i = 0; i < RandomShake2D::kOffsetCount; ++i) {
+        const auto& a = mpRep->mShake.mOffsets[i];
         EXPECT_NEAR(std::hypot(a.x, a.y), 0.08f, 1e-5f);
         if (i == 0)
             continue;
-        const auto& b = mpRep->mShakeOffsets[i - 1];
+        const auto& b = mpRep->mShake.mOffsets[i - 1];
         float turn = std::atan2(a.y, a.x) - std::atan2(b.y, b.x);
         while (turn < 0.0f)
             turn += 2.0f * std::numbers::pi_v<float>;
@@ -169,9 +169,9 @@ TEST_F(PresentationTest, ShakeBuildsSixteenTurningOffsetsAndZeroDurationDoesNoth
         EXPECT_LT(wrapped, 1.25f * std::numbers::pi_v<float> + 1e-4f);
     }
     mScene.advance(0.6f);
-    updateWorld();
-    EXPECT_EQ(mpRep->mbShaking, 0);
-    EXPECT_EQ(mpRep->mShakeOffset.x, 0.0f);
+    lateUpdateWorld();
+    EXPECT_EQ(mpRep->mShake.mbActive, 0);
+    EXPECT_EQ(mpRep->mShake.mOffset.x, 0.0f);
 }
 
 TEST_F(PresentationTest, AnimationsHoldOnlyForAPositiveDuration)

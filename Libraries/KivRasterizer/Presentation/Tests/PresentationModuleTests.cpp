@@ -16,7 +16,7 @@
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivRasterizer/ResourceManagers.h"
-#include "KivSound/SoundSystem.h"
+#include "KivSound/SoundLayer.h"
 #include "KivUI/GlobalRecord.h"
 #include "KivUI/Theme.h"
 #include "KivVFS/FileSystem.h"

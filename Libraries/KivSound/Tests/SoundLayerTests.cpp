@@ -1,0 +1,325 @@
+// The headless sound layer: handles and ids, lengths from WAV headers read
+// through the file system, playing positions advanced by update, volumes in
+// quiet mode, reverb presets, parameters, the listener and the call record.
+#include "KivSound/SoundLayer.h"
+
+#include "KivVFS/FileSystem.h"
+#include "Testing/FakeSoundBank.h"
+#include "Testing/LogCapture.h"
+#include "Testing/MemoryFileDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Kiv::Sound;
+
+namespace {
+
+void putU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(value >> (8 * i)));
+}
+
+void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+// A PCM WAV of the given rate, channels and sample bytes with `frames`
+// frames of silence, and an odd-sized chunk before the data.
+std::vector<uint8_t> wav(uint32_t rate, uint16_t channels, uint16_t bytesPerSample, uint32_t frames)
+{
+    std::vector<uint8_t> out;
+    const uint32_t dataBytes = frames * channels * bytesPerSample;
+    putTag(out, "RIFF");
+    putU32(out, 4 + 24 + 8 + 4 + 8 + dataBytes);
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    putU32(out, 16);
+    out.push_back(1), out.push_back(0); // PCM
+    out.push_back(uint8_t(channels)), out.push_back(0);
+    putU32(out, rate);
+    putU32(out, rate * channels * bytesPerSample);
+    out.push_back(uint8_t(channels * bytesPerSample)), out.push_back(0);
+    out.push_back(uint8_t(bytesPerSample * 8)), out.push_back(0);
+    putTag(out, "LIST");
+    putU32(out, 3);
+    out.insert(out.end(), {'a', 'b', 'c', 0}); // padded to even
+    putTag(out, "data");
+    putU32(out, dataBytes);
+    out.resize(out.size() + dataBytes, 0);
+    return out;
+}
+
+class SoundLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::VFS::createFileSystem(false);
+        auto* device = new Kiv::Testing::MemoryFileDevice("snd");
+        device->putFile("half.wav", wav(8000, 1, 2, 4000));     // 0.5 s
+        device->putFile("stereo.wav", wav(44100, 2, 2, 44100)); // 1 s
+        device->putFile("broken.wav", std::string("RIFF\x10\0\0\0WAVEfmt ", 16));
+        device->putFile("music.ogg", std::string("OggS and more"));
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
+        init(nullptr, 0, 0);
+        setCallRecording(true);
+        clearCallRecord();
+    }
+    void TearDown() override
+    {
+        shutdown();
+        setQuietMode(false);
+        setEventHook(nullptr);
+        setCallRecording(false);
+        clearCallRecord();
+        Kiv::VFS::destroyFileSystem();
+    }
+};
+
+TEST_F(SoundLayerTest, ASoundPlaysForTheLengthItsHeaderStates)
+{
+    struct Case {
+        const char* file;
+        float length; // negative: until stopped
+    };
+    const Case cases[] = {
+        {"snd://half.wav", 0.5f},   {"snd://stereo.wav", 1.0f}, {"snd://broken.wav", -1.0f},
+        {"snd://music.ogg", -1.0f}, {"snd://missing.wav", -1.0f},
+    };
+    for (const Case& c : cases) {
+        const uint16_t sound = loadSound(c.file, 3, 0);
+        ASSERT_NE(sound, kNoSound) << c.file;
+        EXPECT_FLOAT_EQ(getSoundLength(sound), c.length) << c.file;
+        const uint16_t handle = playSound(sound, 1.0f);
+        ASSERT_NE(handle, kNoSound) << c.file;
+        update(0.25f);
+        EXPECT_TRUE(isSoundPlaying(handle)) << c.file;
+        update(0.125f);
+        EXPECT_TRUE(isSoundPlaying(handle)) << c.file << " at 0.375 s";
+        update(0.125f);
+        EXPECT_EQ(isSoundPlaying(handle), c.length < 0.0f || c.length > 0.5f) << c.file << " at 0.5 s";
+        update(10.0f);
+        EXPECT_EQ(isSoundPlaying(handle), c.length < 0.0f) << c.file;
+        stopSound(handle);
+        EXPECT_FALSE(isSoundPlaying(handle));
+    }
+}
+
+TEST_F(SoundLayerTest, IdsHandlesAndKindsFollowTheirRules)
+{
+    // Kinds 1 to 4 only; the same file and kind is reused unless a copy is asked.
+    EXPECT_EQ(loadSound("snd://half.wav", 0, 0), kNoSound);
+    EXPECT_EQ(loadSound("snd://half.wav", 5, 0), kNoSound);
+    EXPECT_EQ(loadSound("", 3, 0), kNoSound);
+    EXPECT_EQ(loadSound(nullptr, 3, 0), kNoSound);
+    const uint16_t first = loadSound("snd://half.wav", 1, 0);
+    EXPECT_EQ(loadSound("snd://half.wav", 1, 0), first);
+    EXPECT_NE(loadSound("snd://half.wav", 1, 1), first);
+    EXPECT_NE(loadSound("snd://half.wav", 4, 0), first);
+
+    // Events only from studio paths; loaded unless told otherwise.
+    EXPECT_EQ(loadEvent("ui/click.wav", 0), kNoEvent);
+    EXPECT_EQ(loadEvent(nullptr, 0), kNoEvent);
+    const uint16_t event = loadEvent("event:/UI/Click", 0);
+    ASSERT_NE(event, kNoEvent);
+    EXPECT_EQ(loadEvent("event:/UI/Click", 0), event);
+    EXPECT_EQ(isEventLoaded(event), 1);
+    EXPECT_EQ(isEventLoaded(kNoEvent), 2);
+
+    // Invalid and unknown handles are ignored everywhere.
+    EXPECT_EQ(playSound(kNoSound, 1.0f), kNoSound);
+    EXPECT_EQ(playEvent(kNoEvent, 1.0f), kNoEvent);
+    EXPECT_EQ(playEvent3D(0x1234, {}, {}, {}, {}, 1.0f), kNoEvent);
+    stopSound(kNoSound);
+    stopEvent(0x4321);
+    setSoundVolume(kNoSound, 0.5f);
+    setEvent3DAttributes(kNoEvent, {1, 2, 3}, {}, {}, {});
+    setEventParameter(kNoEvent, 0, 1.0f);
+    EXPECT_FALSE(isSoundPlaying(kNoSound));
+    EXPECT_FALSE(isEventPlaying(kNoEvent));
+    EXPECT_EQ(getSoundVolume(kNoSound), -1.0f);
+
+    // An event plays until stopped; stopping releases the instance.
+    const uint16_t instance = playEvent3D(event, {1, 2, 3}, {}, {0, 0, 1}, {0, 1, 0}, 0.8f);
+    ASSERT_NE(instance, kNoEvent);
+    update(100.0f);
+    EXPECT_TRUE(isEventPlaying(instance));
+    EXPECT_FALSE(isSoundPlaying(instance)) << "sound and event handles are apart";
+    Kiv::Math::Vector3 place{};
+    ASSERT_TRUE(getPlayingPosition(instance, true, place));
+    EXPECT_EQ(place.z, 3.0f);
+    setEvent3DAttributes(instance, {4, 5, 6}, {}, {}, {});
+    ASSERT_TRUE(getPlayingPosition(instance, true, place));
+    EXPECT_EQ(place.x, 4.0f);
+    stopEvent(instance);
+    EXPECT_FALSE(isEventPlaying(instance));
+}
+
+TEST_F(SoundLayerTest, TheFakeBankGivesEventsALengthOrALoadState)
+{
+    Kiv::Testing::FakeSoundBank bank;
+    bank.setEvent("event:/UI/Short", 0.5f);
+    bank.setEvent("event:/UI/Failed", -1.0f, 3);
+    struct Case {
+        const char* path;
+        int32_t loadState;
+        bool playingAfterASecond;
+    };
+    const Case cases[] = {
+        {"event:/UI/Short", 1, false},
+        {"event:/UI/Failed", 3, true},
+        {"event:/UI/Unknown", 1, true}, // the layer's defaults
+    };
+    for (const Case& c : cases) {
+        const uint16_t event = loadEvent(c.path, 0);
+        ASSERT_NE(event, kNoEvent) << c.path;
+        EXPECT_EQ(isEventLoaded(event), c.loadState) << c.path;
+        const uint16_t instance = playEvent(event, 1.0f);
+        update(0.25f);
+        EXPECT_TRUE(isEventPlaying(instance)) << c.path;
+        update(0.75f);
+        EXPECT_EQ(isEventPlaying(instance), c.playingAfterASecond) << c.path;
+        stopEvent(instance);
+    }
+}
+
+TEST_F(SoundLayerTest, HandlesCountInSixteenBitsAndSkipTheInvalidValue)
+{
+    // 65535 valid values: the 65536th start gets the first one's handle again.
+    const uint16_t event = loadEvent("event:/UI/Tick", 0);
+    const uint16_t first = playEvent(event, 1.0f);
+    stopEvent(first);
+    uint16_t last = first;
+    for (int i = 0; i < 0xFFFF; ++i) {
+        last = playEvent(event, 1.0f);
+        ASSERT_NE(last, kNoEvent);
+        stopEvent(last);
+        if (i + 1 < 0xFFFF) {
+            ASSERT_NE(last, first) << i;
+        }
+    }
+    EXPECT_EQ(last, first);
+}
+
+TEST_F(SoundLayerTest, QuietModeScalesVolumesByThreeQuarters)
+{
+    const uint16_t sound = playSound(loadSound("snd://half.wav", 3, 0), 1.0f);
+    const uint16_t event = playEvent(loadEvent("event:/Music/Loop", 0), 1.0f);
+    struct Case {
+        bool quiet;
+        float asked, sound, event;
+    };
+    for (const Case c : {Case{false, 0.8f, 0.8f, 0.8f}, Case{true, 0.8f, 0.6f, 0.6f}, Case{true, 1.0f, 0.75f, 0.75f},
+                         Case{false, 1.0f, 1.0f, 1.0f}}) {
+        setQuietMode(c.quiet);
+        setSoundVolume(sound, c.asked);
+        setEventVolume(event, c.asked);
+        EXPECT_FLOAT_EQ(getSoundVolume(sound), c.sound) << c.quiet << " " << c.asked;
+        EXPECT_FLOAT_EQ(getEventVolume(event), c.event) << c.quiet << " " << c.asked;
+    }
+}
+
+TEST_F(SoundLayerTest, ReverbPresetsAboveTheTableAreAnInconsistency)
+{
+    struct Case {
+        int32_t preset;
+        int32_t used;
+        bool logged;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{23, 23, false}, Case{24, kGenericReverbPreset, true},
+                         Case{200, kGenericReverbPreset, true}}) {
+        Kiv::Testing::LogCapture log;
+        const uint16_t zone = createReverbZone({0, 0, 0}, c.preset, 1.0f, 10.0f);
+        ASSERT_NE(zone, kNoReverb);
+        EXPECT_EQ(getReverbPreset(zone), c.used) << c.preset;
+        EXPECT_EQ(log.contains("Inconsistency"), c.logged) << c.preset;
+        releaseReverbZone(zone);
+        EXPECT_EQ(getReverbPreset(zone), -1);
+    }
+}
+
+TEST_F(SoundLayerTest, BanksParametersTheListenerAndTheRecord)
+{
+    EXPECT_EQ(loadBank("", 0), kNoBank);
+    const uint16_t bank = loadBank("Actor_Zev", 0);
+    ASSERT_NE(bank, kNoBank);
+    EXPECT_TRUE(isBankLoaded(bank));
+    unloadBank(bank);
+    EXPECT_FALSE(isBankLoaded(bank));
+
+    // Global parameters are the declared ones, shared with the started events.
+    EXPECT_EQ(findGlobalParameter("Intensity"), kNoParameter);
+    const uint16_t dash = findGlobalParameter("PARAM_DASH_GLOBAL");
+    ASSERT_NE(dash, kNoParameter);
+    setGlobalParameter(dash, 3.0f, false);
+    EXPECT_EQ(globalParameter("PARAM_DASH_GLOBAL"), 3.0f);
+    resetGlobalParameters();
+
+    const uint16_t event = loadEvent("event:/Combat/Hit", 0);
+    const uint16_t intensity = findEventParameter(event, "Intensity");
+    ASSERT_NE(intensity, kNoParameter);
+    EXPECT_EQ(findEventParameter(event, "Intensity"), intensity);
+    EXPECT_EQ(findEventParameter(kNoEvent, "Intensity"), kNoParameter);
+    EXPECT_EQ(findEventParameter(event, ""), kNoParameter);
+    const uint16_t instance = playEvent(event, 1.0f);
+    setEventParameter(instance, intensity, 0.25f);
+    EXPECT_EQ(getEventParameter(instance, intensity), 0.25f);
+
+    setListener({1, 2, 3}, {0, 0, -1}, {0, 1, 0});
+    Kiv::Math::Vector3 position{}, forward{}, up{};
+    getListener(position, forward, up);
+    EXPECT_EQ(position.y, 2.0f);
+    EXPECT_EQ(forward.z, -1.0f);
+    EXPECT_EQ(up.y, 1.0f);
+    EXPECT_EQ(getFadeVolume(), 1.0f);
+
+    const std::vector<std::string> expected = {
+        "loadBank  0 -> 65535",
+        "loadBank Actor_Zev 0 -> 0",
+        "unloadBank 0",
+        "setGlobalParameter 4 3 0",
+        "loadEvent event:/Combat/Hit 0 -> 0",
+        "playEvent 0 1 -> 0",
+        "setEventParameter 0 0 0.25",
+        "setListener (1, 2, 3)",
+    };
+    EXPECT_EQ(callRecord(), expected);
+    setCallRecording(false);
+    stopEvent(instance);
+    EXPECT_EQ(callRecord().size(), expected.size()) << "nothing is recorded while recording is off";
+}
+
+TEST(WavLengthTest, OnlyWellFormedHeadersGiveALength)
+{
+    const std::vector<uint8_t> good = wav(1000, 1, 1, 250);
+    float seconds = -1.0f;
+    ASSERT_TRUE(readWavLength(good.data(), good.size(), seconds));
+    EXPECT_FLOAT_EQ(seconds, 0.25f);
+    struct Case {
+        const char* what;
+        size_t size;
+        size_t corruptAt;
+        uint8_t value;
+    };
+    const Case cases[] = {
+        {"too short", 11, 0, 'R'},
+        {"not RIFF", good.size(), 0, 'X'},
+        {"not WAVE", good.size(), 8, 'X'},
+        {"no fmt before data: byte rate 0", good.size(), 28, 0},
+        {"chunk past the end", good.size(), 43, 0x7f},
+        {"cut in the fmt chunk", 30, 0, 'R'},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        bytes[c.corruptAt] = c.value;
+        if (c.corruptAt == 28) // the whole byte rate
+            std::memset(bytes.data() + 28, 0, 4);
+        seconds = -1.0f;
+        EXPECT_FALSE(readWavLength(bytes.data(), c.size, seconds)) << c.what;
+    }
+    EXPECT_FALSE(readWavLength(nullptr, 100, seconds));
+}
+
+} // namespace
