@@ -1,6 +1,7 @@
 // Moving the root of a 1,000-node tree and reading every world transform
 // (the nodes' lazy cached transforms), against a hand-written recursive walk
-// with the same formula over plain records (expected within 1.5x).
+// with the same formula over plain records (expected within 1.5x). Both
+// sides' transforms are checked equal once before timing.
 #include "KivComposite/Node/Node.h"
 
 #include <benchmark/benchmark.h>
@@ -43,21 +44,6 @@ struct Tree {
     std::vector<std::unique_ptr<BoxNode>> nodes;
 };
 
-void BM_SceneMoveRootReadAllTransforms(benchmark::State& state)
-{
-    Tree tree;
-    float x = 0.0f;
-    for (auto _ : state) {
-        x += 1.0f;
-        tree.nodes[0]->setPosition({x, 0.0f});
-        float sum = 0.0f;
-        for (const auto& node : tree.nodes)
-            sum += node->getWorldTransform().mTopLeft.x;
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_SceneMoveRootReadAllTransforms);
-
 // The same placement over plain records, computed by recursion.
 struct Plain {
     Vector2 position, scale, anchor, size;
@@ -83,7 +69,7 @@ void walk(std::vector<Plain>& plain, int index, const WorldTransform& parent)
         walk(plain, child, p.world);
 }
 
-void BM_HandWrittenTransformWalk(benchmark::State& state)
+std::vector<Plain> makePlain()
 {
     std::vector<Plain> plain(kNodes);
     for (int i = 0; i < kNodes; ++i) {
@@ -92,6 +78,53 @@ void BM_HandWrittenTransformWalk(benchmark::State& state)
         if (i > 0)
             plain[(i - 1) / kFanOut].children.push_back(i);
     }
+    return plain;
+}
+
+bool sameTransform(const WorldTransform& a, const WorldTransform& b)
+{
+    return a.mTopLeft.x == b.mTopLeft.x && a.mTopLeft.y == b.mTopLeft.y && a.mScale.x == b.mScale.x &&
+           a.mScale.y == b.mScale.y && a.mChildOrigin.x == b.mChildOrigin.x && a.mChildOrigin.y == b.mChildOrigin.y &&
+           a.mAlpha == b.mAlpha && std::equal(a.mClip, a.mClip + 4, b.mClip);
+}
+
+// Both sides give every node the same world transform after a move of the
+// root.
+bool agree(Tree& tree)
+{
+    std::vector<Plain> plain = makePlain();
+    tree.nodes[0]->setPosition({3.0f, 0.0f});
+    plain[0].position.x = 3.0f;
+    walk(plain, 0, WorldTransform::kIdentity);
+    for (int i = 0; i < kNodes; ++i) {
+        if (!sameTransform(tree.nodes[i]->getWorldTransform(), plain[i].world))
+            return false;
+    }
+    return true;
+}
+
+void BM_SceneMoveRootReadAllTransforms(benchmark::State& state)
+{
+    Tree tree;
+    if (!agree(tree)) {
+        state.SkipWithError("the nodes' world transforms differ from the walk's");
+        return;
+    }
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 1.0f;
+        tree.nodes[0]->setPosition({x, 0.0f});
+        float sum = 0.0f;
+        for (const auto& node : tree.nodes)
+            sum += node->getWorldTransform().mTopLeft.x;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_SceneMoveRootReadAllTransforms);
+
+void BM_HandWrittenTransformWalk(benchmark::State& state)
+{
+    std::vector<Plain> plain = makePlain();
     float x = 0.0f;
     for (auto _ : state) {
         x += 1.0f;

@@ -45,14 +45,29 @@ void setDesignSize(float width, float height)
     }
 }
 
-Kiv::Math::Vector2 getRootScale()
+namespace {
+
+Kiv::Math::Vector2 rootScaleOf(Kiv::Math::Vector2 screen, Kiv::Math::Vector2 design)
 {
-    const Kiv::Math::Vector2 screen = getScreenSize();
-    const Kiv::Math::Vector2 design = getDesignSize();
     // A side of 0 would divide by zero.
     if (design.x <= 0.0f || design.y <= 0.0f || (screen.x <= 0.0f && screen.y <= 0.0f))
         return {1.0f, 1.0f};
     return {screen.x / design.x, screen.y / design.y};
+}
+
+} // namespace
+
+Kiv::Math::Vector2 getRootScale() { return rootScaleOf(getScreenSize(), getDesignSize()); }
+
+Kiv::Math::Vector2 getScaledDesignSize()
+{
+    const Root* root = getRoot();
+    const Kiv::Math::Vector2 screen =
+        root ? root->mScreenSize : Kiv::Math::Vector2{kDefaultScreenWidth, kDefaultScreenHeight};
+    const Kiv::Math::Vector2 design =
+        root ? root->mDesignSize : Kiv::Math::Vector2{kDefaultScreenWidth, kDefaultScreenHeight};
+    const Kiv::Math::Vector2 scale = rootScaleOf(screen, design);
+    return {design.x * scale.x, design.y * scale.y};
 }
 
 uint16_t hashNodeName(const char* name)

@@ -360,6 +360,36 @@ TEST_F(RootTest, ResizeScalesTheDesignSizeOntoTheScreen)
     EXPECT_FALSE(getRoot()->mbResizePending);
 }
 
+// Hit rectangles are clamped to the design size times the root scale: the
+// screen's pixels, whatever the design.
+TEST_F(RootTest, HitTestsClampToTheScaledDesignRectangle)
+{
+    // Design units; the root's scale doubles them.
+    Probe* edge = add("E", nullptr, 600, 400, 100, 100);
+    struct Case {
+        float mScreenW, mScreenH;
+        Kiv::Math::Vector2 mPoint;
+        bool mHit;
+    };
+    const Case cases[] = {
+        // At scale 2 the probe covers pixels 1200..1400, clamped to 1280.
+        {1280, 960, {1250, 850}, true},
+        {1280, 960, {1280, 960}, true},
+        {1280, 960, {1281, 850}, false},
+        {1280, 960, {1199, 850}, false},
+        // At scale 1 it covers 600..700, clamped to 640.
+        {640, 480, {620, 450}, true},
+        {640, 480, {640, 480}, true},
+        {640, 480, {650, 450}, false},
+    };
+    for (const Case& c : cases) {
+        setScreenSize(c.mScreenW, c.mScreenH);
+        update(0.0f);
+        EXPECT_EQ(getRoot()->hitTest(c.mPoint, true) == edge, c.mHit)
+            << c.mScreenW << "x" << c.mScreenH << " at " << c.mPoint.x << ", " << c.mPoint.y;
+    }
+}
+
 TEST_F(RootTest, RootScaleNeverDividesByZero)
 {
     struct Case {
