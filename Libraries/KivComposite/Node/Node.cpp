@@ -240,12 +240,9 @@ void Node::updateWorldTransform(const WorldTransform& parent)
                               parent.mChildOrigin.y + mPosition.y * parent.mScale.y};
     const Vector2 scale{mScale.x * parent.mScale.x, mScale.y * parent.mScale.y};
     const Vector2 size = getSize();
-    // Written from locals: reading the fresh top-left back out of mWorld
-    // would wait on the store just made.
-    const Vector2 topLeft{anchorPoint.x - size.x * scale.x * mAnchor.x, anchorPoint.y - size.y * scale.y * mAnchor.y};
     mWorld.mScale = scale;
-    mWorld.mTopLeft = topLeft;
-    mWorld.mChildOrigin = hasFlag(kNodePositionByAnchor) ? anchorPoint : topLeft;
+    mWorld.mTopLeft = {anchorPoint.x - size.x * scale.x * mAnchor.x, anchorPoint.y - size.y * scale.y * mAnchor.y};
+    mWorld.mChildOrigin = hasFlag(kNodePositionByAnchor) ? anchorPoint : mWorld.mTopLeft;
     // The alpha byte over 255 lies in 0..1 already.
     mWorld.mAlpha = float(getAlpha()) * (1.0f / 255.0f) * parent.mAlpha;
     std::memcpy(mWorld.mClip, parent.mClip, sizeof(mWorld.mClip));
