@@ -9,18 +9,20 @@ namespace Kiv::Math {
 
 inline float roundHalfAway(float value)
 {
+    const float magnitude = std::fabs(value);
     // From 2^23 up every float is whole already; NaN and infinities stay.
-    if (!(std::fabs(value) < 8388608.0f))
+    if (!(magnitude < 8388608.0f))
         return value;
-    const float whole = float(int32_t(value));
-    // Exact: value and whole share sign and exponent range. The steps are
-    // selected without branches (fractions of .5 and .0 alternate in pixel
-    // work and would defeat a predictor).
-    const float fraction = value - whole;
-    const float up = fraction >= 0.5f ? 1.0f : 0.0f;
-    const float down = fraction <= -0.5f ? 1.0f : 0.0f;
+    // Adding 2^23 leaves no fraction bits: the sum rounds to the nearest
+    // whole number, ties to even, and taking 2^23 off again is exact.
+    // (The default rounding mode is assumed; the code never changes it.)
+    float whole = (magnitude + 8388608.0f) - 8388608.0f;
+    // A tie that went down to the even neighbour (the only way the rest can
+    // reach one half) goes up instead. Selected without branches: fractions
+    // of .5 and .0 alternate in pixel work and would defeat a predictor.
+    whole += (magnitude - whole >= 0.5f) ? 1.0f : 0.0f;
     // -0.4 rounds to -0, as std::round gives it.
-    return std::copysign(whole + up - down, value);
+    return std::copysign(whole, value);
 }
 
 } // namespace Kiv::Math
