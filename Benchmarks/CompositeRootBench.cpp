@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,35 @@ void BM_PlainRecursiveHitTest1000(benchmark::State& state)
             benchmark::DoNotOptimize(plainHit(tree.mPlain, 0, p.x, p.y));
 }
 BENCHMARK(BM_PlainRecursiveHitTest1000);
+
+// Both sides in one loop, each iteration timing one of each, so a busy
+// machine slows both alike; the ratio is a counter.
+void BM_RootHitTestVersusPlain(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    HitTree tree;
+    if (!tree.agree()) {
+        state.SkipWithError("the hit tests disagree with the baseline");
+        return;
+    }
+    Root* root = getRoot();
+    double rootSeconds = 0.0, plainSeconds = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (const Kiv::Math::Vector2& p : tree.mPoints)
+            benchmark::DoNotOptimize(root->hitTest(p, true));
+        const Clock::time_point middle = Clock::now();
+        for (const Kiv::Math::Vector2& p : tree.mPoints)
+            benchmark::DoNotOptimize(plainHit(tree.mPlain, 0, p.x, p.y));
+        plainSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
+        rootSeconds += std::chrono::duration<double>(middle - start).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["root_us"] = 1e6 * rootSeconds / n;
+    state.counters["plain_us"] = 1e6 * plainSeconds / n;
+    state.counters["ratio"] = plainSeconds > 0.0 ? rootSeconds / plainSeconds : 0.0;
+}
+BENCHMARK(BM_RootHitTestVersusPlain);
 
 struct Nop : PostedTask {
     void run() override {}

@@ -1,11 +1,13 @@
 // Moving the root of a 1,000-node tree and reading every world transform
 // (the nodes' lazy cached transforms), against a hand-written recursive walk
-// with the same formula over plain records (expected within 1.5x).
+// with the same formula over plain records (expected within 1.5x). Both
+// sides' transforms are checked equal once before timing.
 #include "KivComposite/Node/Node.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -43,21 +45,6 @@ struct Tree {
     std::vector<std::unique_ptr<BoxNode>> nodes;
 };
 
-void BM_SceneMoveRootReadAllTransforms(benchmark::State& state)
-{
-    Tree tree;
-    float x = 0.0f;
-    for (auto _ : state) {
-        x += 1.0f;
-        tree.nodes[0]->setPosition({x, 0.0f});
-        float sum = 0.0f;
-        for (const auto& node : tree.nodes)
-            sum += node->getWorldTransform().mTopLeft.x;
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_SceneMoveRootReadAllTransforms);
-
 // The same placement over plain records, computed by recursion.
 struct Plain {
     Vector2 position, scale, anchor, size;
@@ -83,7 +70,7 @@ void walk(std::vector<Plain>& plain, int index, const WorldTransform& parent)
         walk(plain, child, p.world);
 }
 
-void BM_HandWrittenTransformWalk(benchmark::State& state)
+std::vector<Plain> makePlain()
 {
     std::vector<Plain> plain(kNodes);
     for (int i = 0; i < kNodes; ++i) {
@@ -92,6 +79,53 @@ void BM_HandWrittenTransformWalk(benchmark::State& state)
         if (i > 0)
             plain[(i - 1) / kFanOut].children.push_back(i);
     }
+    return plain;
+}
+
+bool sameTransform(const WorldTransform& a, const WorldTransform& b)
+{
+    return a.mTopLeft.x == b.mTopLeft.x && a.mTopLeft.y == b.mTopLeft.y && a.mScale.x == b.mScale.x &&
+           a.mScale.y == b.mScale.y && a.mChildOrigin.x == b.mChildOrigin.x && a.mChildOrigin.y == b.mChildOrigin.y &&
+           a.mAlpha == b.mAlpha && std::equal(a.mClip, a.mClip + 4, b.mClip);
+}
+
+// Both sides give every node the same world transform after a move of the
+// root.
+bool agree(Tree& tree)
+{
+    std::vector<Plain> plain = makePlain();
+    tree.nodes[0]->setPosition({3.0f, 0.0f});
+    plain[0].position.x = 3.0f;
+    walk(plain, 0, WorldTransform::kIdentity);
+    for (int i = 0; i < kNodes; ++i) {
+        if (!sameTransform(tree.nodes[i]->getWorldTransform(), plain[i].world))
+            return false;
+    }
+    return true;
+}
+
+void BM_SceneMoveRootReadAllTransforms(benchmark::State& state)
+{
+    Tree tree;
+    if (!agree(tree)) {
+        state.SkipWithError("the nodes' world transforms differ from the walk's");
+        return;
+    }
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 1.0f;
+        tree.nodes[0]->setPosition({x, 0.0f});
+        float sum = 0.0f;
+        for (const auto& node : tree.nodes)
+            sum += node->getWorldTransform().mTopLeft.x;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_SceneMoveRootReadAllTransforms);
+
+void BM_HandWrittenTransformWalk(benchmark::State& state)
+{
+    std::vector<Plain> plain = makePlain();
     float x = 0.0f;
     for (auto _ : state) {
         x += 1.0f;
@@ -104,5 +138,43 @@ void BM_HandWrittenTransformWalk(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HandWrittenTransformWalk);
+
+// Both sides in one loop, each iteration timing one of each, so a busy
+// machine slows both alike; the ratio is a counter.
+void BM_SceneTransformsVersusWalk(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Tree tree;
+    if (!agree(tree)) {
+        state.SkipWithError("the nodes' world transforms differ from the walk's");
+        return;
+    }
+    std::vector<Plain> plain = makePlain();
+    double sceneSeconds = 0.0, walkSeconds = 0.0;
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 1.0f;
+        const Clock::time_point start = Clock::now();
+        tree.nodes[0]->setPosition({x, 0.0f});
+        float sum = 0.0f;
+        for (const auto& node : tree.nodes)
+            sum += node->getWorldTransform().mTopLeft.x;
+        benchmark::DoNotOptimize(sum);
+        const Clock::time_point middle = Clock::now();
+        plain[0].position.x = x;
+        walk(plain, 0, WorldTransform::kIdentity);
+        float plainSum = 0.0f;
+        for (const Plain& p : plain)
+            plainSum += p.world.mTopLeft.x;
+        benchmark::DoNotOptimize(plainSum);
+        walkSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
+        sceneSeconds += std::chrono::duration<double>(middle - start).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["scene_ns"] = 1e9 * sceneSeconds / n;
+    state.counters["walk_ns"] = 1e9 * walkSeconds / n;
+    state.counters["ratio"] = walkSeconds > 0.0 ? sceneSeconds / walkSeconds : 0.0;
+}
+BENCHMARK(BM_SceneTransformsVersusWalk);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "KivBase/Math/ColorCube.h"
 #include "KivBase/Math/Matrix4.h"
 #include "KivBase/Math/Projection.h"
+#include "KivBase/Math/Rounding.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -436,4 +437,30 @@ TEST(ColorCube, RejectsBadPixelSize)
     EXPECT_EQ(capture.count(), 2u);
     for (uint8_t b : buffer)
         EXPECT_EQ(b, 0);
+}
+
+TEST(Rounding, HalfAwayMatchesStdRoundBitForBit)
+{
+    const float nan = std::nanf("");
+    const float cases[] = {0.0f,        -0.0f,       0.4f,        -0.4f,       0.5f,       -0.5f,
+                           0.49999997f, -0.49999997f, 1.5f,       -1.5f,       2.5f,       -2.5f,
+                           2.4999998f,  1e-30f,      -1e-30f,     127.5f,      -127.5f,    4194303.5f,
+                           8388607.5f,  -8388607.5f, 8388608.0f,  16777217.0f, 1e10f,      -1e10f,
+                           1e38f,       INFINITY,    -INFINITY,   nan,         12345.678f, -0.99999994f};
+    for (const float value : cases) {
+        const float expected = std::round(value);
+        const float got = Kiv::Math::roundHalfAway(value);
+        uint32_t expectedBits, gotBits;
+        std::memcpy(&expectedBits, &expected, 4);
+        std::memcpy(&gotBits, &got, 4);
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(got)) << value;
+        else
+            EXPECT_EQ(gotBits, expectedBits) << value;
+    }
+    // Every quarter step over a span that crosses zero.
+    for (int step = -4000; step <= 4000; ++step) {
+        const float value = float(step) * 0.25f + (step % 3 == 0 ? 1e-3f : 0.0f);
+        EXPECT_EQ(Kiv::Math::roundHalfAway(value), std::round(value)) << value;
+    }
 }

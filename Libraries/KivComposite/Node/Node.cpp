@@ -1,5 +1,6 @@
 #include "KivComposite/Node/Node.h"
 
+#include "KivBase/Math/Rounding.h"
 #include "KivComposite/Actions/Action.h"
 #include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Events/Event.h"
@@ -267,8 +268,9 @@ void Node::getPixelRect(Vector2& topLeft, Vector2& bottomRight)
 {
     const WorldTransform& world = getWorldTransform();
     const Vector2 size = getSize();
-    topLeft = {std::round(world.mTopLeft.x), std::round(world.mTopLeft.y)};
-    bottomRight = {topLeft.x + std::round(world.mScale.x * size.x), topLeft.y + std::round(world.mScale.y * size.y)};
+    using Kiv::Math::roundHalfAway;
+    topLeft = {roundHalfAway(world.mTopLeft.x), roundHalfAway(world.mTopLeft.y)};
+    bottomRight = {topLeft.x + roundHalfAway(world.mScale.x * size.x), topLeft.y + roundHalfAway(world.mScale.y * size.y)};
 }
 
 void Node::getPixelRectWithMargins(Vector2& topLeft, Vector2& bottomRight)
@@ -496,11 +498,9 @@ Node* Node::hitTest(Vector2 point, bool clipToScreen)
     Vector2 topLeft, bottomRight;
     getPixelRectWithMargins(topLeft, bottomRight);
     if (clipToScreen) {
-        const Vector2 design = getDesignSize();
-        const Vector2 scale = getRootScale();
-        const float width = design.x * scale.x, height = design.y * scale.y;
-        topLeft = {std::clamp(topLeft.x, 0.0f, width), std::clamp(topLeft.y, 0.0f, height)};
-        bottomRight = {std::clamp(bottomRight.x, 0.0f, width), std::clamp(bottomRight.y, 0.0f, height)};
+        const Vector2 screen = getScaledDesignSize();
+        topLeft = {std::clamp(topLeft.x, 0.0f, screen.x), std::clamp(topLeft.y, 0.0f, screen.y)};
+        bottomRight = {std::clamp(bottomRight.x, 0.0f, screen.x), std::clamp(bottomRight.y, 0.0f, screen.y)};
     }
     const int16_t* clip = mWorld.mClip;
     const auto clampTo = [](float value, int16_t low, int16_t high) {

@@ -20,15 +20,6 @@ void addCompositeTask(Kiv::Rasterizer::CommandList* commands, const char* name,
     Kiv::Rasterizer::RenderFrame::addTask(*commands, task, false);
 }
 
-void DrawItemList::append(Kiv::Rasterizer::GeometryItem* item)
-{
-    if (!item || !mpItems || mCapacity == 0)
-        return;
-    if (mCount >= mCapacity)
-        flush();
-    mpItems[mCount++] = item;
-}
-
 void DrawItemList::flush()
 {
     if (mCount != 0 && mpView)

@@ -59,7 +59,14 @@ struct DrawItemList {
     const char* mpTaskName = nullptr;
     const RenderView* mpView = nullptr;
 
-    void append(Kiv::Rasterizer::GeometryItem* item);
+    void append(Kiv::Rasterizer::GeometryItem* item)
+    {
+        if (!item || !mpItems || mCapacity == 0)
+            return;
+        if (mCount >= mCapacity)
+            flush();
+        mpItems[mCount++] = item;
+    }
     // The items so far become a task; the list is empty after.
     void flush();
 };

@@ -18,7 +18,9 @@ void recordDrawable(Node* node, Drawable* drawable, Kiv::Rasterizer::RenderFrame
         return;
     Kiv::Math::Vector2 min, max;
     node->getPixelRect(min, max);
-    const Kiv::Math::Vector2 screen = getScreenSize();
+    // The screen's size only stands in for an unset right or bottom edge.
+    const bool unsetFar = world.mClip[2] == -1 || world.mClip[3] == -1;
+    const Kiv::Math::Vector2 screen = unsetFar ? getScreenSize() : Kiv::Math::Vector2{0.0f, 0.0f};
     const float left = world.mClip[0] == -1 ? 0.0f : float(world.mClip[0]);
     const float top = world.mClip[1] == -1 ? 0.0f : float(world.mClip[1]);
     const float right = world.mClip[2] == -1 ? screen.x : float(world.mClip[2]);

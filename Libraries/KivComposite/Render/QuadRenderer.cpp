@@ -36,6 +36,23 @@ BlendState makeBlendState(uint32_t source, uint32_t destination)
     return BlendState{first, 0};
 }
 
+// Keys are compared as bytes; their sizes are whole multiples of four and
+// equal here, so eight bytes at a time with a last four.
+bool sameKeyBytes(const void* a, const void* b, uint32_t size)
+{
+    const auto* left = static_cast<const uint8_t*>(a);
+    const auto* right = static_cast<const uint8_t*>(b);
+    uint32_t offset = 0;
+    for (; offset + 8 <= size; offset += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, left + offset, 8);
+        std::memcpy(&y, right + offset, 8);
+        if (x != y)
+            return false;
+    }
+    return offset == size || std::memcmp(left + offset, right + offset, size - offset) == 0;
+}
+
 bool layoutsAvailable()
 {
     return gBackendTable.mpLayoutConstruct && gBackendTable.mpLayoutReset && gBackendTable.mpLayoutAddBuffer &&
@@ -201,7 +218,7 @@ void QuadRenderer::addDraw(RenderFrame* frame, RenderPass*, RenderTask* task, vo
     const uint32_t keySize = key->byteSize();
 
     if (task == mpLastTask && mpLastBatch && mpLastBatch->mpKey->byteSize() == keySize &&
-        std::memcmp(mpLastBatch->mpKey, keyBytes, keySize) == 0) {
+        sameKeyBytes(mpLastBatch->mpKey, keyBytes, keySize)) {
         mpLastBatch->mCount = uint16_t(mpLastBatch->mCount + written);
     } else {
         if (task != mpLastTask) {

@@ -40,6 +40,9 @@ public:
 
     Kiv::Math::Vector2 mDesignSize{640.0f, 480.0f};
     Kiv::Math::Vector2 mScreenSize{640.0f, 480.0f};
+    // The design size times the root scale, kept by the two size setters
+    // (hit tests clamp to it at every node).
+    Kiv::Math::Vector2 mScaledDesignSize{640.0f, 480.0f};
     Kiv::Math::Vector2 mLastMousePosition{-1.0f, -1.0f};
     bool mbResizePending = true;
     PointerSlot mSlots[kPointerSlots];

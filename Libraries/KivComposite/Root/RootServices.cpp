@@ -11,6 +11,24 @@
 
 namespace Kiv::Composite {
 
+namespace {
+
+Kiv::Math::Vector2 rootScaleOf(Kiv::Math::Vector2 screen, Kiv::Math::Vector2 design)
+{
+    // A side of 0 would divide by zero.
+    if (design.x <= 0.0f || design.y <= 0.0f || (screen.x <= 0.0f && screen.y <= 0.0f))
+        return {1.0f, 1.0f};
+    return {screen.x / design.x, screen.y / design.y};
+}
+
+void rememberScaledDesignSize(Root& root)
+{
+    const Kiv::Math::Vector2 scale = rootScaleOf(root.mScreenSize, root.mDesignSize);
+    root.mScaledDesignSize = {root.mDesignSize.x * scale.x, root.mDesignSize.y * scale.y};
+}
+
+} // namespace
+
 Kiv::Math::Vector2 getScreenSize()
 {
     const Root* root = getRoot();
@@ -24,6 +42,7 @@ void setScreenSize(float width, float height)
         return;
     if (root->mScreenSize.x != width || root->mScreenSize.y != height) {
         root->mScreenSize = {width, height};
+        rememberScaledDesignSize(*root);
         root->mbResizePending = true;
     }
 }
@@ -41,18 +60,17 @@ void setDesignSize(float width, float height)
         return;
     if (root->mDesignSize.x != width || root->mDesignSize.y != height) {
         root->mDesignSize = {width, height};
+        rememberScaledDesignSize(*root);
         root->mbResizePending = true;
     }
 }
 
-Kiv::Math::Vector2 getRootScale()
+Kiv::Math::Vector2 getRootScale() { return rootScaleOf(getScreenSize(), getDesignSize()); }
+
+Kiv::Math::Vector2 getScaledDesignSize()
 {
-    const Kiv::Math::Vector2 screen = getScreenSize();
-    const Kiv::Math::Vector2 design = getDesignSize();
-    // A side of 0 would divide by zero.
-    if (design.x <= 0.0f || design.y <= 0.0f || (screen.x <= 0.0f && screen.y <= 0.0f))
-        return {1.0f, 1.0f};
-    return {screen.x / design.x, screen.y / design.y};
+    const Root* root = getRoot();
+    return root ? root->mScaledDesignSize : Kiv::Math::Vector2{kDefaultScreenWidth, kDefaultScreenHeight};
 }
 
 uint16_t hashNodeName(const char* name)

@@ -26,6 +26,9 @@ Kiv::Math::Vector2 getDesignSize();
 // Screen size over design size per axis; (1, 1) when either design side is
 // 0 or less, or when both screen sides are.
 Kiv::Math::Vector2 getRootScale();
+// The design size times the root scale, per axis: the screen rectangle hit
+// tests clip to.
+Kiv::Math::Vector2 getScaledDesignSize();
 
 // The 16-bit name hash the name search compares.
 uint16_t hashNodeName(const char* name);

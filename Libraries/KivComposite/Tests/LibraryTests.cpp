@@ -360,6 +360,44 @@ TEST_F(RootTest, ResizeScalesTheDesignSizeOntoTheScreen)
     EXPECT_FALSE(getRoot()->mbResizePending);
 }
 
+// Hit rectangles are clamped to the design size times the root scale: the
+// screen's pixels, whatever the design.
+TEST_F(RootTest, HitTestsClampToTheScaledDesignRectangle)
+{
+    // Design units; the root's scale doubles them.
+    Probe* edge = add("E", nullptr, 600, 400, 100, 100);
+    struct Case {
+        float mScreenW, mScreenH, mDesignW, mDesignH;
+        Kiv::Math::Vector2 mPoint;
+        bool mHit;
+    };
+    const Case cases[] = {
+        // At scale 2 the probe covers pixels 1200..1400, clamped to 1280.
+        {1280, 960, 640, 480, {1250, 850}, true},
+        {1280, 960, 640, 480, {1280, 960}, true},
+        {1280, 960, 640, 480, {1281, 850}, false},
+        {1280, 960, 640, 480, {1199, 850}, false},
+        // At scale 1 it covers 600..700, clamped to 640.
+        {640, 480, 640, 480, {620, 450}, true},
+        {640, 480, 640, 480, {640, 480}, true},
+        {640, 480, 640, 480, {650, 450}, false},
+        // A wider design on a screen as wide: clamped to 700 instead.
+        {700, 500, 700, 500, {690, 450}, true},
+        {700, 500, 700, 500, {701, 450}, false},
+        // A design twice the screen: half a pixel per design unit.
+        {700, 500, 1400, 1000, {310, 210}, true},
+        {700, 500, 1400, 1000, {351, 210}, false},
+    };
+    for (const Case& c : cases) {
+        setScreenSize(c.mScreenW, c.mScreenH);
+        setDesignSize(c.mDesignW, c.mDesignH);
+        update(0.0f);
+        EXPECT_EQ(getRoot()->hitTest(c.mPoint, true) == edge, c.mHit)
+            << c.mScreenW << "x" << c.mScreenH << " over " << c.mDesignW << "x" << c.mDesignH << " at "
+            << c.mPoint.x << ", " << c.mPoint.y;
+    }
+}
+
 TEST_F(RootTest, RootScaleNeverDividesByZero)
 {
     struct Case {

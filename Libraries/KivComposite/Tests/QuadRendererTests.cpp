@@ -110,6 +110,44 @@ TEST_F(QuadRendererTest, AnItemAfterADifferentKeyDoesNotJoinAnEarlierBatch)
     }
 }
 
+// Keys of equal length are told apart by every byte, the last parameter's
+// included, whatever the key's length.
+TEST_F(QuadRendererTest, KeysOfEqualLengthDifferingInTheirLastParameterDoNotMerge)
+{
+    struct LastParam : QuadDrawable {
+        using QuadDrawable::QuadDrawable;
+        uint32_t getShaderParams(float* out) override
+        {
+            const uint32_t count = QuadDrawable::getShaderParams(out);
+            if (count != 0)
+                out[count - 1] += mLastExtra;
+            return count;
+        }
+        float mLastExtra = 0.0f;
+    };
+    for (uint32_t textures = 0; textures < 2; ++textures) {
+        for (uint32_t params = 1; params <= 6; ++params) {
+            for (const bool differ : {false, true}) {
+                LastParam first(0, 0, 8, 8), second(10, 0, 8, 8);
+                for (LastParam* node : {&first, &second}) {
+                    node->mTextureCount = textures;
+                    node->mpTexture = &mTextures[0];
+                    node->mParamCount = params;
+                    node->attachTo(&mScreen, true);
+                }
+                second.mLastExtra = differ ? 0.5f : 0.0f;
+                runFrame();
+                const std::vector<Draw> expected =
+                    differ ? std::vector<Draw>{{0, 6}, {6, 6}} : std::vector<Draw>{{0, 12}};
+                EXPECT_EQ(draws(), expected) << textures << " textures, " << params << " parameters, "
+                                             << (differ ? "last differs" : "equal");
+                first.detach(false, false);
+                second.detach(false, false);
+            }
+        }
+    }
+}
+
 TEST_F(QuadRendererTest, BatchesDoNotCrossTasks)
 {
     add(0, 0, 8, 8);

@@ -1,7 +1,10 @@
 // Composite frames drawn through the Metal stand-in and read back: the
 // golden scenes (overlapping premultiplied quads, an own-pass view clipping
-// its child, the six blend modes over a gradient) and two exact pixels.
+// its child, the six blend modes over a gradient) and two exact pixels; and
+// the root's 640 x 480 design tree on a 1280 x 960 screen, drawn at scale 2.
 #include "KivComposite/Node/ScreenNode.h"
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "Testing/CompositeFrame.h"
@@ -146,6 +149,100 @@ TEST_F(CompositeGoldenTest, ExactPixels)
     EXPECT_EQ(pixel(image, 140, 60)[0], 0);
     EXPECT_EQ(pixel(image, 120, 49)[0], 0);
     EXPECT_EQ(pixel(image, 120, 70)[0], 0);
+}
+
+// The library's root with its default 640 x 480 design size on a screen of
+// twice that: every design unit covers two pixels each way.
+class CompositeScaleGoldenTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kScreenWidth = 1280;
+    static constexpr uint32_t kScreenHeight = 960;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(mHarness.ok());
+        mpFrame = std::make_unique<Kiv::Testing::CompositeFrame>();
+        setScreenSize(float(kScreenWidth), float(kScreenHeight));
+        // The root's update applies the new size.
+        update(0.0f);
+    }
+    void TearDown() override
+    {
+        for (auto it = mNodes.rbegin(); it != mNodes.rend(); ++it)
+            (*it)->detach(false, false);
+        mNodes.clear();
+        mpFrame.reset();
+    }
+    QuadDrawable* quad(Node* parent, float x, float y, float width, float height, uint32_t colour,
+                       BlendMode blend = BLEND_MODE_PREMULT)
+    {
+        auto node = std::make_unique<QuadDrawable>(x, y, width, height, colour);
+        node->mpTexture = Kiv::Rasterizer::Backend::getBuiltinTexture(0);
+        node->mTextureCount = 1;
+        node->mBlend = blend;
+        node->attachTo(parent, true);
+        mNodes.push_back(std::move(node));
+        return static_cast<QuadDrawable*>(mNodes.back().get());
+    }
+    const uint8_t* pixel(const Kiv::Testing::RgbaImage& image, uint32_t x, uint32_t y) const
+    {
+        return &image.rgba[(size_t(y) * image.width + x) * 4];
+    }
+
+    Kiv::Testing::RenderHarness mHarness{kScreenWidth, kScreenHeight};
+    std::unique_ptr<Kiv::Testing::CompositeFrame> mpFrame;
+    std::vector<std::unique_ptr<Node>> mNodes;
+};
+
+TEST_F(CompositeScaleGoldenTest, DesignTreeDrawsAtScaleTwo)
+{
+    Root* root = getRoot();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(getRootScale().x, 2.0f);
+    ASSERT_EQ(getRootScale().y, 2.0f);
+    // The design rectangle's background, in design units.
+    quad(root, 0, 0, 640, 480, rgba(24, 24, 40, 255), BLEND_MODE_NONE);
+    quad(root, 0, 0, 1, 1, rgba(255, 255, 255, 255));
+    quad(root, 100, 50, 40, 20, rgba(255, 0, 0, 255));
+    quad(root, 630, 470, 10, 10, rgba(0, 255, 0, 255));
+    quad(root, 120, 60, 60, 40, rgba(0, 0, 128, 128));
+    // An own-pass view clipping a child that sticks out on every side.
+    auto clip = std::make_unique<ViewNode>();
+    clip->mPosition = {320, 240};
+    clip->setSize(200, 120);
+    clip->setOwnPass(true);
+    clip->attachTo(root, true);
+    ViewNode* view = clip.get();
+    mNodes.push_back(std::move(clip));
+    quad(view, -20, -10, 240, 140, rgba(220, 120, 0, 255));
+    const Kiv::Testing::RgbaImage image = mpFrame->drawFrames(mHarness, *root, 2);
+    ASSERT_EQ(image.width, kScreenWidth);
+    ASSERT_EQ(image.height, kScreenHeight);
+    EXPECT_EQ(mHarness.matchPresented("composite/design-at-scale-2"), "");
+
+    struct Probe {
+        uint32_t mX, mY;
+        uint8_t mRed, mGreen, mBlue;
+    };
+    const Probe probes[] = {
+        // The 1 x 1 design quad covers exactly 2 x 2 pixels.
+        {0, 0, 255, 255, 255}, {1, 1, 255, 255, 255}, {2, 0, 24, 24, 40}, {0, 2, 24, 24, 40},
+        // The red quad at (100, 50), 40 x 20: pixels 200..279 by 100..139.
+        // (The translucent navy quad covers its lower right from 240, 120.)
+        {200, 100, 255, 0, 0}, {279, 100, 255, 0, 0}, {239, 139, 255, 0, 0}, {199, 120, 24, 24, 40},
+        {280, 105, 24, 24, 40}, {220, 99, 24, 24, 40}, {220, 140, 24, 24, 40},
+        // The last design unit at the bottom right fills the last pixels.
+        {1260, 940, 0, 255, 0}, {1279, 959, 0, 255, 0}, {1259, 950, 24, 24, 40},
+        // The view clips its child to pixels 640..1039 by 480..719.
+        {640, 480, 220, 120, 0}, {1039, 719, 220, 120, 0}, {639, 600, 24, 24, 40}, {1040, 600, 24, 24, 40},
+        {800, 479, 24, 24, 40}, {800, 720, 24, 24, 40},
+    };
+    for (const Probe& probe : probes) {
+        const uint8_t* p = pixel(image, probe.mX, probe.mY);
+        EXPECT_EQ(p[0], probe.mRed) << probe.mX << ", " << probe.mY;
+        EXPECT_EQ(p[1], probe.mGreen) << probe.mX << ", " << probe.mY;
+        EXPECT_EQ(p[2], probe.mBlue) << probe.mX << ", " << probe.mY;
+    }
 }
 
 } // namespace
