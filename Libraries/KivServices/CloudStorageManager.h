@@ -6,12 +6,9 @@
 // every listener. Delivery runs without the mutex held, so a listener may
 // post (its event comes at the next dispatch) and may add or remove
 // listeners (a removal during dispatch takes effect after the current event).
-#include "KivBase/Containers/Array.h"
-#include "KivBase/Threads/Mutex.h"
 #include "KivServices/CloudStorageEvents.h"
 #include "KivServices/CloudStorageListener.h"
-
-#include <set>
+#include "KivServices/EventQueue.h"
 
 namespace Kiv::Services {
 
@@ -43,21 +40,17 @@ public:
     // Services tick thread. A null listener is ignored; a listener is never
     // held twice. A removal while dispatching waits until the current event
     // has reached every listener.
-    void addListener(CloudStorageListener* listener);
-    void removeListener(CloudStorageListener* listener);
-    bool hasListener(CloudStorageListener* listener) const { return mListeners.count(listener) != 0; }
+    void addListener(CloudStorageListener* listener) { mEvents.addListener(listener); }
+    void removeListener(CloudStorageListener* listener) { mEvents.removeListener(listener); }
+    bool hasListener(CloudStorageListener* listener) const { return mEvents.hasListener(listener); }
 
     // Events queued and not yet taken by a dispatch.
-    uint32_t queuedCount();
+    uint32_t queuedCount() { return mEvents.queuedCount(); }
 
 private:
-    void post(CloudEvent* event);
+    void post(CloudEvent* event) { mEvents.post(event, unsigned(event->type())); }
 
-    Kiv::Base::Mutex mQueueMutex;
-    Kiv::Base::Array<CloudEvent*> mQueue;
-    std::set<CloudStorageListener*> mListeners;
-    bool mbDispatching = false;
-    Kiv::Base::Array<CloudStorageListener*> mDeferredRemovals;
+    EventQueue<CloudEvent, CloudStorageListener> mEvents{"Cloud storage"};
 };
 
 } // namespace Kiv::Services

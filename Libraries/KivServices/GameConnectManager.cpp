@@ -6,34 +6,9 @@
 
 namespace Kiv::Services {
 
-GameConnectManager::GameConnectManager()
-{
-    mQueueMutex.init();
-    mDataMutex.init();
-}
+GameConnectManager::GameConnectManager() { mDataMutex.init(); }
 
-GameConnectManager::~GameConnectManager()
-{
-    {
-        Kiv::Base::ScopedLock lock(mQueueMutex);
-        for (GameConnectEvent* event : mQueue)
-            delete event;
-        mQueue.release();
-    }
-    mDeferredRemovals.release();
-    mListeners.clear();
-    mQueueMutex.destroy();
-    mDataMutex.destroy();
-}
-
-void GameConnectManager::post(GameConnectEvent* event)
-{
-    Kiv::Base::ScopedLock lock(mQueueMutex);
-    if (!mQueue.add(event)) {
-        KIV_LOG(Kiv::Base::kLogError, "Game connect: no memory to queue event %u", unsigned(event->mType));
-        delete event;
-    }
-}
+GameConnectManager::~GameConnectManager() { mDataMutex.destroy(); }
 
 void GameConnectManager::signIn(const Kiv::Base::WString& alias, const Kiv::Base::String& playerId,
                                 const Kiv::Base::String& secondaryText, const GameConnectExtras& extras)
@@ -129,49 +104,6 @@ bool GameConnectManager::hasSecondaryText()
     return mSecondaryText != Kiv::Base::emptyString;
 }
 
-void GameConnectManager::addListener(GameConnectListener* listener)
-{
-    if (listener)
-        mListeners.insert(listener);
-}
-
-void GameConnectManager::removeListener(GameConnectListener* listener)
-{
-    if (!listener)
-        return;
-    if (!mbDispatching) {
-        mListeners.erase(listener);
-        return;
-    }
-    if (!mDeferredRemovals.add(listener))
-        KIV_LOG(Kiv::Base::kLogError, "Game connect: no memory to defer a listener's removal");
-}
-
-uint32_t GameConnectManager::queuedCount()
-{
-    Kiv::Base::ScopedLock lock(mQueueMutex);
-    return mQueue.count();
-}
-
-void GameConnectManager::dispatch()
-{
-    // The queue is taken whole, so platform callbacks can post while the
-    // listeners run.
-    Kiv::Base::Array<GameConnectEvent*> taken;
-    {
-        Kiv::Base::ScopedLock lock(mQueueMutex);
-        taken = std::move(mQueue);
-    }
-    mbDispatching = true;
-    for (GameConnectEvent* event : taken) {
-        for (GameConnectListener* listener : mListeners)
-            event->deliver(*listener);
-        delete event;
-        for (GameConnectListener* removed : mDeferredRemovals)
-            mListeners.erase(removed);
-        mDeferredRemovals.clear();
-    }
-    mbDispatching = false;
-}
+void GameConnectManager::dispatch() { mEvents.dispatch(); }
 
 } // namespace Kiv::Services

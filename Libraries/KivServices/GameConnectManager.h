@@ -13,6 +13,7 @@
 #include "KivBase/Threads/Mutex.h"
 #include "KivServices/GameConnectEvents.h"
 #include "KivServices/GameConnectListener.h"
+#include "KivServices/EventQueue.h"
 
 #include <atomic>
 #include <cstdint>
@@ -68,19 +69,18 @@ public:
     // Services tick thread. A null listener is ignored; a listener is never
     // held twice. A removal while dispatching waits until the current event
     // has reached every listener.
-    void addListener(GameConnectListener* listener);
-    void removeListener(GameConnectListener* listener);
-    bool hasListener(GameConnectListener* listener) const { return mListeners.count(listener) != 0; }
+    void addListener(GameConnectListener* listener) { mEvents.addListener(listener); }
+    void removeListener(GameConnectListener* listener) { mEvents.removeListener(listener); }
+    bool hasListener(GameConnectListener* listener) const { return mEvents.hasListener(listener); }
 
     // Events queued and not yet taken by a dispatch.
-    uint32_t queuedCount();
+    uint32_t queuedCount() { return mEvents.queuedCount(); }
 
 private:
-    void post(GameConnectEvent* event);
+    void post(GameConnectEvent* event) { mEvents.post(event, unsigned(event->mType)); }
 
-    Kiv::Base::Mutex mQueueMutex;
+    EventQueue<GameConnectEvent, GameConnectListener> mEvents{"Game connect"};
     Kiv::Base::Mutex mDataMutex;
-    Kiv::Base::Array<GameConnectEvent*> mQueue;
     // Under the data mutex.
     Kiv::Base::WString mPlayerAlias;
     Kiv::Base::String mPlayerId;
@@ -90,10 +90,6 @@ private:
     GameConnectAchievements mAchievements;
     std::atomic<uint32_t> mSignedIn{0};
     std::atomic<uint8_t> mFriendsAuthorization{0};
-    // The services tick thread's.
-    bool mbDispatching = false;
-    std::set<GameConnectListener*> mListeners;
-    Kiv::Base::Array<GameConnectListener*> mDeferredRemovals;
 };
 
 } // namespace Kiv::Services

@@ -224,22 +224,8 @@ void replayLocomotion(ScenarioTrace& trace, const std::string& frames)
         traceClips(trace);
         // The host sent one frame at the move and one at the stop: each is
         // received where the host made its request.
-        PacketRouter& router = PacketRouter::instance();
-        const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
         size_t offset = 0;
-        auto receiveNext = [&](const char* what) {
-            const auto available = uint32_t(frames.size() - offset);
-            const uint32_t size =
-                offset < frames.size() ? router.codec().decode(bytes + offset, available, nullptr, nullptr) : 0;
-            if (size == 0) {
-                trace.line("no recorded frame for the %s", what);
-                return;
-            }
-            trace.line("%s frame received, %u bytes", what, unsigned(size));
-            router.receive(own.id(), bytes + offset, available);
-            ActionQueue::flush();
-            offset += size;
-        };
+        auto receiveNext = [&](const char* what) { offset = own.receiveOne(trace, frames, offset, what); };
         for (int number = 0; number < kFrames; ++number) {
             if (number == kMoveFrame)
                 receiveNext("move");

@@ -2,6 +2,7 @@
 
 #include "KivBase/Codec/LittleEndian.h"
 #include "Client/App/RoleStartup.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
@@ -73,6 +74,23 @@ void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
             afterEach();
         offset += size;
     }
+}
+
+size_t RecordingConnection::receiveOne(ScenarioTrace& trace, const std::string& frames, size_t offset,
+                                       const char* what) const
+{
+    PacketRouter& router = PacketRouter::instance();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
+    const auto available = uint32_t(offset < frames.size() ? frames.size() - offset : 0);
+    const uint32_t size = available > 0 ? router.codec().decode(bytes + offset, available, nullptr, nullptr) : 0;
+    if (size == 0) {
+        trace.line("no recorded frame for the %s", what);
+        return offset;
+    }
+    trace.line("%s frame received, %u bytes", what, unsigned(size));
+    router.receive(mId, bytes + offset, available);
+    Kiv::Gameplay::ActionQueue::flush();
+    return offset + size;
 }
 
 void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scenario)

@@ -42,6 +42,11 @@ public:
     // afterEach once a frame is dispatched; stops with a line at an
     // incomplete frame.
     void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void()>& afterEach) const;
+    // Hands the one recorded frame at offset to the router as received on
+    // this connection, then flushes the action queue; traces "<what> frame
+    // received, N bytes", or "no recorded frame for the <what>" when none is
+    // left. Answers the offset after the frame.
+    size_t receiveOne(ScenarioTrace& trace, const std::string& frames, size_t offset, const char* what) const;
 
 private:
     static void onFrame(void* context, const uint8_t* frame, uint32_t length);

@@ -283,22 +283,8 @@ void replayRepresentation(ScenarioTrace& trace, const std::string& frames)
         }
         RecordingConnection own;
         trace.line("client world: the follower hangs from the leader's last bone");
-        PacketRouter& router = PacketRouter::instance();
-        const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
         size_t offset = 0;
-        auto receiveNext = [&](const char* what) {
-            const auto available = uint32_t(frames.size() - offset);
-            const uint32_t size =
-                offset < frames.size() ? router.codec().decode(bytes + offset, available, nullptr, nullptr) : 0;
-            if (size == 0) {
-                trace.line("no recorded frame for the %s", what);
-                return;
-            }
-            trace.line("%s frame received, %u bytes", what, unsigned(size));
-            router.receive(own.id(), bytes + offset, available);
-            ActionQueue::flush();
-            offset += size;
-        };
+        auto receiveNext = [&](const char* what) { offset = own.receiveOne(trace, frames, offset, what); };
         for (int number = 0; number < kFrames; ++number) {
             if (number == kFollowerTeamFrame)
                 receiveNext("follower's team");
