@@ -17,6 +17,7 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
+#include "Benchmarks/RawCompositeDraw.h"
 #include "Benchmarks/RawVulkanPass.h"
 #include "KivRasterizer/Metal/MetalPrograms.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
@@ -118,12 +119,7 @@ void BM_CompositeFrameVersusRawVulkan(benchmark::State& state)
     // The baseline's buffer: the same vertices, written once.
     using namespace Kiv::Rasterizer;
     VertexLayout layout;
-    layout.construct();
-    layout.reset(QuadRenderer::kBufferVertices);
-    layout.addBuffer(nullptr, QuadRenderer::kBufferVertices * QuadRenderer::kVertexBytes, 6, 0);
-    layout.addAttribute(0, 0, kAttributeFloat, 3, 0, true);
-    layout.addAttribute(4, 0, kAttributeUByteNormalized, 4, 12, true);
-    layout.addAttribute(5, 0, kAttributeFloat, 2, 16, true);
+    Kiv::Benchmarks::setUpCompositeLayout(layout);
     scene->snapshot();
     scene->writeVertices(static_cast<CompositeVertex*>(layout.bufferContents(0)));
     const BlendState blend = frame->renderer().blendState(BLEND_MODE_PREMULT);
@@ -152,85 +148,40 @@ void BM_CompositeFrameVersusRawVulkan(benchmark::State& state)
     MTLDevice* device = MTLCreateSystemDefaultDevice();
     VulkanContext* context = device->context();
     const Program* program = Backend::getBuiltinProgram(kDefaultCompositeShader);
-    auto targetDescriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatBGRA8Unorm, kWidth,
-                                                                                     kHeight, false);
-    targetDescriptor.setUsage(kMTLTextureUsageRenderTarget);
-    std::shared_ptr<MTLTexture> rawTarget = device->newTextureWithDescriptor(targetDescriptor);
-    auto vertices = std::make_shared<MTLVertexDescriptor>();
-    vertices->attributes[0] = {kMTLVertexFormatFloat3, 0, 8};
-    vertices->attributes[4] = {kMTLVertexFormatUChar4Normalized, 12, 8};
-    vertices->attributes[5] = {kMTLVertexFormatFloat2, 16, 8};
-    vertices->layouts[8].setStride(QuadRenderer::kVertexBytes);
-    MTLRenderPipelineDescriptor pipelineDescriptor;
-    pipelineDescriptor.setVertexFunction(program->mpVertexFunction);
-    pipelineDescriptor.setFragmentFunction(program->mpFragmentFunction);
-    pipelineDescriptor.setVertexDescriptor(vertices);
-    pipelineDescriptor.colorAttachments[0].setPixelFormat(kMTLPixelFormatBGRA8Unorm);
-    pipelineDescriptor.colorAttachments[0].setBlendingEnabled(true);
-    pipelineDescriptor.colorAttachments[0].setSourceRGBBlendFactor(kMTLBlendFactorOne);
-    pipelineDescriptor.colorAttachments[0].setDestinationRGBBlendFactor(kMTLBlendFactorOneMinusSourceAlpha);
-    pipelineDescriptor.colorAttachments[0].setSourceAlphaBlendFactor(kMTLBlendFactorOne);
-    pipelineDescriptor.colorAttachments[0].setDestinationAlphaBlendFactor(kMTLBlendFactorOneMinusSourceAlpha);
-    MTLError error;
-    std::shared_ptr<MTLRenderPipelineState> pipeline =
-        device->newRenderPipelineStateWithDescriptor(pipelineDescriptor, &error);
+    std::shared_ptr<MTLTexture> rawTarget =
+        Kiv::Benchmarks::newRawRenderTarget(device, kMTLPixelFormatBGRA8Unorm, kWidth, kHeight);
+    std::shared_ptr<MTLRenderPipelineState> pipeline = Kiv::Benchmarks::newCompositePipeline(
+        device, program, Kiv::Benchmarks::compositeVertexDescriptor(), kMTLPixelFormatBGRA8Unorm);
     MTLSamplerState* sampler = getSamplerState(white);
     // The transform block (the projection as the model-view-projection
     // matrix) and the white tint.
-    constexpr size_t kTransformBytes = 560, kMvpOffset = 384, kConstantsOffset = 1024;
+    constexpr size_t kConstantsOffset = 1024;
     std::shared_ptr<MTLBuffer> data = device->newBufferWithLength(kConstantsOffset + 16);
-    VkFence fence = VK_NULL_HANDLE;
-    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
-    vkCreateFence(context->device(), &fenceInfo, nullptr, &fence);
+    VkFence fence = Kiv::Benchmarks::newRawFence(context);
     if (!rawTarget || !pipeline || !data || !sampler || !white->mpTexture) {
         state.SkipWithError("the raw set-up failed");
         return;
     }
     {
-        RenderView view;
-        setScreenView(view, kWidth, kHeight);
         auto* base = static_cast<uint8_t*>(data->contents());
         std::memset(base, 0, kConstantsOffset + 16);
-        std::memcpy(base + kMvpOffset, view.mCamera.mProjection, 64);
+        Kiv::Benchmarks::writeTransformBlock(base, kWidth, kHeight);
         std::memcpy(base + kConstantsOffset, kWhite, 16);
     }
-    PassKey passKey;
-    passKey.colors[0] = {VK_FORMAT_B8G8R8A8_UNORM, kMTLLoadActionClear, kMTLStoreActionStore};
-    FramebufferKey framebufferKey;
-    framebufferKey.pass = context->renderPass(passKey);
-    framebufferKey.views[0] = rawTarget->attachmentView();
-    framebufferKey.width = kWidth;
-    framebufferKey.height = kHeight;
-    VkFramebuffer framebuffer = context->framebuffer(framebufferKey);
+    const Kiv::Benchmarks::RawTarget target =
+        Kiv::Benchmarks::rawColourTarget(context, rawTarget->attachmentView(), VK_FORMAT_B8G8R8A8_UNORM, kWidth,
+                                         kHeight);
     const VkPipeline vkPipeline = pipeline->pipelineFor(kMTLPrimitiveTypeTriangle);
     const VkBuffer vertexBuffer = layout.mBuffers[0].mpBuffer->vkBuffer();
     const auto rawFrame = [&] {
-        Kiv::Benchmarks::RawPass raw = Kiv::Benchmarks::beginRawPass(context, framebufferKey.pass, framebuffer, kWidth,
-                                                                     kHeight);
+        Kiv::Benchmarks::RawPass raw =
+            Kiv::Benchmarks::beginCompositeDraw(context, target, kWidth, kHeight, vkPipeline, vertexBuffer);
         VkCommandBuffer commands = raw.mCommands;
-        vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, vkPipeline);
-        const VkDeviceSize zero = 0;
-        vkCmdBindVertexBuffers(commands, 0, 1, &vertexBuffer, &zero);
-        VkDescriptorBufferInfo transform{data->vkBuffer(), 0, kTransformBytes};
-        VkDescriptorBufferInfo constants{data->vkBuffer(), kConstantsOffset, VK_WHOLE_SIZE};
-        VkDescriptorImageInfo image{sampler->vkSampler(), white->mpTexture->sampledView(),
-                                    VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
-        VkWriteDescriptorSet writes[3] = {};
-        uint32_t count = 0;
-        for (const PipelineBinding& binding : pipeline->bindings()) {
-            if (count == 3 || (binding.binding != 0 && binding.binding != 3 && binding.binding != 16))
-                continue;
-            VkWriteDescriptorSet& write = writes[count++];
-            write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
-            write.dstBinding = binding.binding;
-            write.descriptorCount = 1;
-            write.descriptorType = binding.type;
-            if (binding.binding == 16)
-                write.pImageInfo = &image;
-            else
-                write.pBufferInfo = binding.binding == 0 ? &transform : &constants;
-        }
-        context->pushDescriptorSet()(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline->layout(), 0, count, writes);
+        const VkDescriptorBufferInfo transform{data->vkBuffer(), 0, Kiv::Benchmarks::kTransformBytes};
+        const VkDescriptorBufferInfo constants{data->vkBuffer(), kConstantsOffset, VK_WHOLE_SIZE};
+        const VkDescriptorImageInfo image{sampler->vkSampler(), white->mpTexture->sampledView(),
+                                          VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+        Kiv::Benchmarks::pushCompositeBindings(context, commands, *pipeline, transform, &constants, image);
         vkCmdDraw(commands, kQuadCount * kQuadVertices, 1, 0, 0);
         Kiv::Benchmarks::finishRawPass(context, raw, fence);
     };
@@ -239,15 +190,7 @@ void BM_CompositeFrameVersusRawVulkan(benchmark::State& state)
     directFrame();
     const bool directSame = !composite.rgba.empty() && composite.rgba == harness.presented().rgba;
     rawFrame();
-    std::vector<uint8_t> raw(size_t(kWidth) * kHeight * 4);
-    rawTarget->getBytes(raw.data(), kWidth * 4, MTLRegionMake2D(0, 0, kWidth, kHeight), 0);
-    bool rawSame = raw.size() == composite.rgba.size();
-    for (size_t i = 0; rawSame && i < raw.size(); i += 4) {
-        // BGRA against RGBA; the colour channels only (the clears' alphas
-        // differ).
-        rawSame = raw[i] == composite.rgba[i + 2] && raw[i + 1] == composite.rgba[i + 1] &&
-                  raw[i + 2] == composite.rgba[i];
-    }
+    const bool rawSame = Kiv::Benchmarks::rawTargetMatches(*rawTarget, composite, kWidth, kHeight);
     if (!directSame || !rawSame) {
         state.SkipWithError(!directSame ? "the composite frame differs from the direct draw"
                                         : "the composite frame differs from the raw Vulkan draw");

@@ -55,4 +55,26 @@ inline void setFrameAgainstRawCounters(benchmark::State& state, double renderer,
     state.counters["renderer_share"] = whole > 0.0 ? renderer / whole : 0.0;
 }
 
+// Alternates a composite frame and its raw baseline's every iteration,
+// timing each in wall time; then "composite_ms" and "raw_ms" per frame and
+// their "ratio" from the totals.
+template <typename CompositeFrame, typename RawFrame>
+void timeCompositeAgainstRaw(benchmark::State& state, CompositeFrame&& compositeFrame, RawFrame&& rawFrame)
+{
+    using Clock = std::chrono::steady_clock;
+    double compositeSeconds = 0.0, rawSeconds = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        compositeFrame();
+        const Clock::time_point middle = Clock::now();
+        rawFrame();
+        rawSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
+        compositeSeconds += std::chrono::duration<double>(middle - start).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["composite_ms"] = 1e3 * compositeSeconds / n;
+    state.counters["raw_ms"] = 1e3 * rawSeconds / n;
+    state.counters["ratio"] = rawSeconds > 0.0 ? compositeSeconds / rawSeconds : 0.0;
+}
+
 } // namespace Kiv::Benchmarks

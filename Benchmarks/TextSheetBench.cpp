@@ -20,6 +20,8 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
+#include "Benchmarks/FrameTiming.h"
+#include "Benchmarks/RawCompositeDraw.h"
 #include "Benchmarks/RawVulkanPass.h"
 #include "KivRasterizer/Metal/MetalPrograms.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
@@ -188,12 +190,7 @@ void BM_TextSheetVersusRawVulkan(benchmark::State& state)
     compositeFrame();
 
     VertexLayout layout;
-    layout.construct();
-    layout.reset(QuadRenderer::kBufferVertices);
-    layout.addBuffer(nullptr, QuadRenderer::kBufferVertices * QuadRenderer::kVertexBytes, 6, 0);
-    layout.addAttribute(0, 0, kAttributeFloat, 3, 0, true);
-    layout.addAttribute(4, 0, kAttributeUByteNormalized, 4, 12, true);
-    layout.addAttribute(5, 0, kAttributeFloat, 2, 16, true);
+    Kiv::Benchmarks::setUpCompositeLayout(layout);
     const uint32_t vertexCount = sheet->writeVertices(static_cast<CompositeVertex*>(layout.bufferContents(0)),
                                                       QuadRenderer::kBufferVertices);
 
@@ -201,113 +198,47 @@ void BM_TextSheetVersusRawVulkan(benchmark::State& state)
     MTLDevice* device = MTLCreateSystemDefaultDevice();
     VulkanContext* context = device->context();
     const Program* program = Backend::getBuiltinProgram(TextNode::kFontShader);
-    auto targetDescriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatBGRA8Unorm, kWidth,
-                                                                                     kHeight, false);
-    targetDescriptor.setUsage(kMTLTextureUsageRenderTarget);
-    std::shared_ptr<MTLTexture> rawTarget = device->newTextureWithDescriptor(targetDescriptor);
-    auto vertices = std::make_shared<MTLVertexDescriptor>();
-    vertices->attributes[0] = {kMTLVertexFormatFloat3, 0, 8};
-    vertices->attributes[4] = {kMTLVertexFormatUChar4Normalized, 12, 8};
-    vertices->attributes[5] = {kMTLVertexFormatFloat2, 16, 8};
-    vertices->layouts[8].setStride(QuadRenderer::kVertexBytes);
-    MTLRenderPipelineDescriptor pipelineDescriptor;
-    pipelineDescriptor.setVertexFunction(program->mpVertexFunction);
-    pipelineDescriptor.setFragmentFunction(program->mpFragmentFunction);
-    pipelineDescriptor.setVertexDescriptor(vertices);
-    pipelineDescriptor.colorAttachments[0].setPixelFormat(kMTLPixelFormatBGRA8Unorm);
-    pipelineDescriptor.colorAttachments[0].setBlendingEnabled(true);
-    pipelineDescriptor.colorAttachments[0].setSourceRGBBlendFactor(kMTLBlendFactorOne);
-    pipelineDescriptor.colorAttachments[0].setDestinationRGBBlendFactor(kMTLBlendFactorOneMinusSourceAlpha);
-    pipelineDescriptor.colorAttachments[0].setSourceAlphaBlendFactor(kMTLBlendFactorOne);
-    pipelineDescriptor.colorAttachments[0].setDestinationAlphaBlendFactor(kMTLBlendFactorOneMinusSourceAlpha);
-    MTLError error;
-    std::shared_ptr<MTLRenderPipelineState> pipeline =
-        device->newRenderPipelineStateWithDescriptor(pipelineDescriptor, &error);
+    std::shared_ptr<MTLTexture> rawTarget =
+        Kiv::Benchmarks::newRawRenderTarget(device, kMTLPixelFormatBGRA8Unorm, kWidth, kHeight);
+    std::shared_ptr<MTLRenderPipelineState> pipeline = Kiv::Benchmarks::newCompositePipeline(
+        device, program, Kiv::Benchmarks::compositeVertexDescriptor(), kMTLPixelFormatBGRA8Unorm);
     MTLSamplerState* sampler = getSamplerState(atlas);
-    constexpr size_t kTransformBytes = 560, kMvpOffset = 384;
-    std::shared_ptr<MTLBuffer> data = device->newBufferWithLength(kTransformBytes);
-    VkFence fence = VK_NULL_HANDLE;
-    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
-    vkCreateFence(context->device(), &fenceInfo, nullptr, &fence);
+    std::shared_ptr<MTLBuffer> data = device->newBufferWithLength(Kiv::Benchmarks::kTransformBytes);
+    VkFence fence = Kiv::Benchmarks::newRawFence(context);
     if (!rawTarget || !pipeline || !data || !sampler || !atlas || !atlas->mpTexture) {
         state.SkipWithError("the raw set-up failed");
         return;
     }
-    {
-        RenderView view;
-        setScreenView(view, kWidth, kHeight);
-        auto* base = static_cast<uint8_t*>(data->contents());
-        std::memset(base, 0, kTransformBytes);
-        std::memcpy(base + kMvpOffset, view.mCamera.mProjection, 64);
-    }
-    PassKey passKey;
-    passKey.colors[0] = {VK_FORMAT_B8G8R8A8_UNORM, kMTLLoadActionClear, kMTLStoreActionStore};
-    FramebufferKey framebufferKey;
-    framebufferKey.pass = context->renderPass(passKey);
-    framebufferKey.views[0] = rawTarget->attachmentView();
-    framebufferKey.width = kWidth;
-    framebufferKey.height = kHeight;
-    VkFramebuffer framebuffer = context->framebuffer(framebufferKey);
+    Kiv::Benchmarks::writeTransformBlock(static_cast<uint8_t*>(data->contents()), kWidth, kHeight);
+    const Kiv::Benchmarks::RawTarget target =
+        Kiv::Benchmarks::rawColourTarget(context, rawTarget->attachmentView(), VK_FORMAT_B8G8R8A8_UNORM, kWidth,
+                                         kHeight);
     const VkPipeline vkPipeline = pipeline->pipelineFor(kMTLPrimitiveTypeTriangle);
     const VkBuffer vertexBuffer = layout.mBuffers[0].mpBuffer->vkBuffer();
     const auto rawFrame = [&] {
-        Kiv::Benchmarks::RawPass raw = Kiv::Benchmarks::beginRawPass(context, framebufferKey.pass, framebuffer, kWidth,
-                                                                     kHeight);
+        Kiv::Benchmarks::RawPass raw =
+            Kiv::Benchmarks::beginCompositeDraw(context, target, kWidth, kHeight, vkPipeline, vertexBuffer);
         VkCommandBuffer commands = raw.mCommands;
-        vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, vkPipeline);
-        const VkDeviceSize zero = 0;
-        vkCmdBindVertexBuffers(commands, 0, 1, &vertexBuffer, &zero);
-        VkDescriptorBufferInfo transform{data->vkBuffer(), 0, kTransformBytes};
-        VkDescriptorImageInfo image{sampler->vkSampler(), atlas->mpTexture->sampledView(),
-                                    VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
-        VkWriteDescriptorSet writes[2] = {};
-        uint32_t count = 0;
-        for (const PipelineBinding& binding : pipeline->bindings()) {
-            if (count == 2 || (binding.binding != 0 && binding.binding != 16))
-                continue;
-            VkWriteDescriptorSet& write = writes[count++];
-            write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
-            write.dstBinding = binding.binding;
-            write.descriptorCount = 1;
-            write.descriptorType = binding.type;
-            if (binding.binding == 16)
-                write.pImageInfo = &image;
-            else
-                write.pBufferInfo = &transform;
-        }
-        context->pushDescriptorSet()(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline->layout(), 0, count, writes);
+        const VkDescriptorBufferInfo transform{data->vkBuffer(), 0, Kiv::Benchmarks::kTransformBytes};
+        const VkDescriptorImageInfo image{sampler->vkSampler(), atlas->mpTexture->sampledView(),
+                                          VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+        Kiv::Benchmarks::pushCompositeBindings(context, commands, *pipeline, transform, nullptr, image);
         vkCmdDraw(commands, vertexCount, 1, 0, 0);
         Kiv::Benchmarks::finishRawPass(context, raw, fence);
     };
 
     const Kiv::Testing::RgbaImage composite = compositeFrame();
     rawFrame();
-    std::vector<uint8_t> raw(size_t(kWidth) * kHeight * 4);
-    rawTarget->getBytes(raw.data(), kWidth * 4, MTLRegionMake2D(0, 0, kWidth, kHeight), 0);
-    bool rawSame = vertexCount == kDrawnNodes * kCharacters * kQuadVertices && raw.size() == composite.rgba.size();
+    // Some glyph must have drawn, or both sides could agree on nothing.
     size_t lit = 0;
-    for (size_t i = 0; rawSame && i < raw.size(); i += 4) {
-        rawSame = raw[i] == composite.rgba[i + 2] && raw[i + 1] == composite.rgba[i + 1] &&
-                  raw[i + 2] == composite.rgba[i];
+    for (size_t i = 0; i < composite.rgba.size(); i += 4)
         lit += composite.rgba[i] != 0;
-    }
-    if (!rawSame || lit == 0) {
+    const bool rawSame = vertexCount == kDrawnNodes * kCharacters * kQuadVertices &&
+                         Kiv::Benchmarks::rawTargetMatches(*rawTarget, composite, kWidth, kHeight);
+    if (!rawSame || lit == 0)
         state.SkipWithError("the composite frame differs from the raw Vulkan draw");
-    } else {
-        double compositeSeconds = 0.0, rawSeconds = 0.0;
-        for (auto _ : state) {
-            const Clock::time_point start = Clock::now();
-            compositeFrame();
-            const Clock::time_point middle = Clock::now();
-            rawFrame();
-            rawSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
-            compositeSeconds += std::chrono::duration<double>(middle - start).count();
-        }
-        const double n = double(state.iterations());
-        state.counters["composite_ms"] = 1e3 * compositeSeconds / n;
-        state.counters["raw_ms"] = 1e3 * rawSeconds / n;
-        state.counters["ratio"] = rawSeconds > 0.0 ? compositeSeconds / rawSeconds : 0.0;
-    }
+    else
+        Kiv::Benchmarks::timeCompositeAgainstRaw(state, compositeFrame, rawFrame);
     vkDestroyFence(context->device(), fence, nullptr);
     layout.release();
     layout.destroy();

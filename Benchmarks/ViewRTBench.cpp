@@ -21,6 +21,8 @@
 #include "KivRasterizer/Metal/MetalBuffers.h"
 #include "KivRasterizer/Metal/MetalPrograms.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
+#include "Benchmarks/FrameTiming.h"
+#include "Benchmarks/RawCompositeDraw.h"
 #include "Benchmarks/RawVulkanPass.h"
 #include "Platform/Metal/MTLBuffer.h"
 #include "Platform/Metal/MTLRenderPipeline.h"
@@ -186,33 +188,15 @@ void BM_NestedTargetsVersusRawVulkan(benchmark::State& state)
     VulkanContext* context = device->context();
     const Program* program = Backend::getBuiltinProgram(kDefaultCompositeShader);
     const auto newTarget = [&](MTLPixelFormat format) {
-        auto descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(format, kSceneWidth, kSceneHeight,
-                                                                                   false);
-        descriptor.setUsage(kMTLTextureUsageRenderTarget | kMTLTextureUsageShaderRead);
-        return device->newTextureWithDescriptor(descriptor);
+        return Kiv::Benchmarks::newRawRenderTarget(device, format, kSceneWidth, kSceneHeight,
+                                                   kMTLTextureUsageShaderRead);
     };
     std::shared_ptr<MTLTexture> innerTarget = newTarget(kMTLPixelFormatRGBA8Unorm);
     std::shared_ptr<MTLTexture> outerTarget = newTarget(kMTLPixelFormatRGBA8Unorm);
     std::shared_ptr<MTLTexture> backTarget = newTarget(kMTLPixelFormatBGRA8Unorm);
-    auto vertices = std::make_shared<MTLVertexDescriptor>();
-    vertices->attributes[0] = {kMTLVertexFormatFloat3, 0, 8};
-    vertices->attributes[4] = {kMTLVertexFormatUChar4Normalized, 12, 8};
-    vertices->attributes[5] = {kMTLVertexFormatFloat2, 16, 8};
-    vertices->layouts[8].setStride(QuadRenderer::kVertexBytes);
-    MTLError error;
+    const auto vertices = Kiv::Benchmarks::compositeVertexDescriptor();
     const auto newPipeline = [&](MTLPixelFormat format, bool premultiplied) {
-        MTLRenderPipelineDescriptor descriptor;
-        descriptor.setVertexFunction(program->mpVertexFunction);
-        descriptor.setFragmentFunction(program->mpFragmentFunction);
-        descriptor.setVertexDescriptor(vertices);
-        descriptor.colorAttachments[0].setPixelFormat(format);
-        descriptor.colorAttachments[0].setBlendingEnabled(true);
-        const MTLBlendFactor destination = premultiplied ? kMTLBlendFactorOneMinusSourceAlpha : kMTLBlendFactorZero;
-        descriptor.colorAttachments[0].setSourceRGBBlendFactor(kMTLBlendFactorOne);
-        descriptor.colorAttachments[0].setDestinationRGBBlendFactor(destination);
-        descriptor.colorAttachments[0].setSourceAlphaBlendFactor(kMTLBlendFactorOne);
-        descriptor.colorAttachments[0].setDestinationAlphaBlendFactor(destination);
-        return device->newRenderPipelineStateWithDescriptor(descriptor, &error);
+        return Kiv::Benchmarks::newCompositePipeline(device, program, vertices, format, premultiplied);
     };
     std::shared_ptr<MTLRenderPipelineState> targetPipeline = newPipeline(kMTLPixelFormatRGBA8Unorm, true);
     std::shared_ptr<MTLRenderPipelineState> backPipeline = newPipeline(kMTLPixelFormatBGRA8Unorm, true);
@@ -222,11 +206,9 @@ void BM_NestedTargetsVersusRawVulkan(benchmark::State& state)
     MTLSamplerState* targetSampler = getSamplerState(scene->mInner.getColorTexture());
     // Three transform blocks (the passes' projections as the
     // model-view-projection matrix) and the white tint.
-    constexpr size_t kBlockBytes = 1024, kTransformBytes = 560, kMvpOffset = 384, kConstantsOffset = 3 * kBlockBytes;
+    constexpr size_t kBlockBytes = 1024, kConstantsOffset = 3 * kBlockBytes;
     std::shared_ptr<MTLBuffer> data = device->newBufferWithLength(kConstantsOffset + 16);
-    VkFence fence = VK_NULL_HANDLE;
-    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
-    vkCreateFence(context->device(), &fenceInfo, nullptr, &fence);
+    VkFence fence = Kiv::Benchmarks::newRawFence(context);
     if (!innerTarget || !outerTarget || !backTarget || !targetPipeline || !backPipeline || !copyPipeline || !data ||
         !whiteSampler || !targetSampler || !white->mpTexture) {
         state.SkipWithError("the raw set-up failed");
@@ -238,11 +220,8 @@ void BM_NestedTargetsVersusRawVulkan(benchmark::State& state)
         std::memset(base, 0, kConstantsOffset + 16);
         const uint32_t sizes[3][2] = {{kSceneWidth * 2, kSceneHeight * 2}, {kSceneWidth, kSceneHeight},
                                       {kSceneWidth, kSceneHeight}};
-        for (int block = 0; block < 3; ++block) {
-            RenderView view;
-            setScreenView(view, sizes[block][0], sizes[block][1]);
-            std::memcpy(base + block * kBlockBytes + kMvpOffset, view.mCamera.mProjection, 64);
-        }
+        for (int block = 0; block < 3; ++block)
+            Kiv::Benchmarks::writeTransformBlock(base + block * kBlockBytes, sizes[block][0], sizes[block][1]);
         const float kWhite[4] = {1, 1, 1, 1};
         std::memcpy(base + kConstantsOffset, kWhite, 16);
     }
@@ -280,26 +259,12 @@ void BM_NestedTargetsVersusRawVulkan(benchmark::State& state)
             for (const Draw& draw : draws) {
                 vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS,
                                   draw.mpPipeline->pipelineFor(kMTLPrimitiveTypeTriangle));
-                VkDescriptorBufferInfo transform{data->vkBuffer(), draw.mBlock * kBlockBytes, kTransformBytes};
-                VkDescriptorBufferInfo constants{data->vkBuffer(), kConstantsOffset, VK_WHOLE_SIZE};
-                VkDescriptorImageInfo image{draw.mpSampler->vkSampler(), draw.mView, VK_IMAGE_LAYOUT_GENERAL};
-                VkWriteDescriptorSet writes[3] = {};
-                uint32_t count = 0;
-                for (const PipelineBinding& binding : draw.mpPipeline->bindings()) {
-                    if (count == 3 || (binding.binding != 0 && binding.binding != 3 && binding.binding != 16))
-                        continue;
-                    VkWriteDescriptorSet& write = writes[count++];
-                    write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
-                    write.dstBinding = binding.binding;
-                    write.descriptorCount = 1;
-                    write.descriptorType = binding.type;
-                    if (binding.binding == 16)
-                        write.pImageInfo = &image;
-                    else
-                        write.pBufferInfo = binding.binding == 0 ? &transform : &constants;
-                }
-                context->pushDescriptorSet()(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, draw.mpPipeline->layout(), 0,
-                                             count, writes);
+                const VkDescriptorBufferInfo transform{data->vkBuffer(), draw.mBlock * kBlockBytes,
+                                                       Kiv::Benchmarks::kTransformBytes};
+                const VkDescriptorBufferInfo constants{data->vkBuffer(), kConstantsOffset, VK_WHOLE_SIZE};
+                const VkDescriptorImageInfo image{draw.mpSampler->vkSampler(), draw.mView, VK_IMAGE_LAYOUT_GENERAL};
+                Kiv::Benchmarks::pushCompositeBindings(context, commands, *draw.mpPipeline, transform, &constants,
+                                                       image);
                 vkCmdDraw(commands, kQuadVertices, 1, quad * kQuadVertices, 0);
                 ++quad;
             }
@@ -328,29 +293,11 @@ void BM_NestedTargetsVersusRawVulkan(benchmark::State& state)
     };
 
     rawFrame();
-    std::vector<uint8_t> raw(size_t(kSceneWidth) * kSceneHeight * 4);
-    backTarget->getBytes(raw.data(), kSceneWidth * 4, MTLRegionMake2D(0, 0, kSceneWidth, kSceneHeight), 0);
-    bool same = raw.size() == composite.rgba.size();
-    for (size_t i = 0; same && i < raw.size(); i += 4)
-        same = raw[i] == composite.rgba[i + 2] && raw[i + 1] == composite.rgba[i + 1] &&
-               raw[i + 2] == composite.rgba[i];
-    if (!same) {
+    if (!Kiv::Benchmarks::rawTargetMatches(*backTarget, composite, kSceneWidth, kSceneHeight))
         state.SkipWithError("the composite frame differs from the raw Vulkan frame");
-    } else {
-        double compositeSeconds = 0.0, rawSeconds = 0.0;
-        for (auto _ : state) {
-            const Clock::time_point start = Clock::now();
-            frame->drawFrames(harness, scene->mScreen);
-            const Clock::time_point middle = Clock::now();
-            rawFrame();
-            rawSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
-            compositeSeconds += std::chrono::duration<double>(middle - start).count();
-        }
-        const double n = double(state.iterations());
-        state.counters["composite_ms"] = 1e3 * compositeSeconds / n;
-        state.counters["raw_ms"] = 1e3 * rawSeconds / n;
-        state.counters["ratio"] = rawSeconds > 0.0 ? compositeSeconds / rawSeconds : 0.0;
-    }
+    else
+        Kiv::Benchmarks::timeCompositeAgainstRaw(state, [&] { frame->drawFrames(harness, scene->mScreen); },
+                                                 rawFrame);
     vkDestroyFence(context->device(), fence, nullptr);
     layout.release();
     layout.destroy();
