@@ -1,10 +1,5 @@
 #include "KivUI/Controls/Label.h"
 
-#include "KivComposite/Render/DrawableRecording.h"
-
-#include <algorithm>
-#include <cmath>
-
 namespace Kiv::UI {
 
 Label::Styles& Label::styles()
@@ -13,52 +8,63 @@ Label::Styles& Label::styles()
     return sStyles;
 }
 
-void Label::setFont(const char* path, const char* name)
+Label::Label() { addChild(&mTextNode, true); }
+
+Label::~Label() { mTextNode.removeFromParent(false); }
+
+void Label::refreshState()
 {
-    mFontPath = path ? path : "";
-    mFontName = name ? name : "";
-    mFont.load(mFontPath.c_str(), mFontName.c_str());
+    const LabelStyle* style = labelStyle();
+    if (!style)
+        return;
+    if (style->mText.hasFont())
+        mTextNode.setFontAndColor(style->mText.mFont, style->mText.mTextColour);
+    const Kiv::Math::Vector2 origin{float(style->mPadding[0]), float(style->mPadding[1])};
+    if (mTextNode.mPosition.x != origin.x || mTextNode.mPosition.y != origin.y)
+        mTextNode.setPosition(origin);
+    fitText();
+}
+
+void Label::setText(const Kiv::Base::WString& text, bool relayout)
+{
+    mTextNode.setScale({1.0f, 1.0f});
+    mTextNode.setText(text);
+    if (!relayout)
+        return;
+    fitText();
     invalidateLayout(false);
 }
 
-void Label::selectStyleFont(uint32_t index)
+const Kiv::Base::WString& Label::getText() const
 {
+    return const_cast<Kiv::Composite::TextNode&>(mTextNode).layout().getText();
+}
+
+Kiv::Math::Vector2 Label::preferredSize() const
+{
+    const Kiv::Math::Vector2 text = mTextNode.getSize();
     const LabelStyle* style = labelStyle();
-    if (!style || index >= LabelStyle::kFontCount)
+    if (!style)
+        return text;
+    return {text.x + float(style->mPadding[0] + style->mPadding[2]),
+            text.y + float(style->mPadding[1] + style->mPadding[3])};
+}
+
+void Label::setTextColour(uint32_t rgba) { mTextNode.setColor(rgba); }
+
+void Label::applyStyleById(uint32_t id)
+{
+    mbExplicitStyle = 1;
+    setStyleId(id);
+}
+
+void Label::fitText()
+{
+    if (mLayoutHelper != kLayoutHelperFitText)
         return;
-    const LabelFont& font = style->mFonts[index];
-    setFont(font.mPath.c_str(), font.mName.c_str());
-}
-
-Kiv::Composite::LayoutSize Label::sizeHint() const
-{
-    if (!mFont.isLoaded())
-        return Control::sizeHint();
-    return {mFont.pixelWidth(), mFont.pixelHeight()};
-}
-
-void Label::recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, Kiv::Composite::DrawItemList& items,
-                              const Kiv::Composite::RenderView& view)
-{
-    Kiv::Composite::recordDrawable(this, this, frame, items, view);
-}
-
-void Label::emitVertices(Kiv::Composite::VertexWriter& writer)
-{
-    Kiv::Math::Vector2 min, max;
-    getPixelRect(min, max);
-    const float alpha = std::clamp(getWorldTransform().mAlpha, 0.0f, 1.0f);
-    mFont.draw(writer, min.x, min.y, max.x - min.x, max.y - min.y,
-               packRgba(255, 255, 255, uint32_t(std::floor(alpha * 255.999f))));
-}
-
-uint32_t Label::getTextures(Kiv::Rasterizer::Texture** out)
-{
-    Kiv::Rasterizer::Texture* texture = mFont.texture();
-    if (!texture || !out)
-        return 0;
-    out[0] = texture;
-    return 1;
+    const Kiv::Math::Vector2 size = preferredSize();
+    if (size.x != mWidth || size.y != mHeight)
+        setSize(size.x, size.y);
 }
 
 } // namespace Kiv::UI

@@ -1,57 +1,61 @@
 #pragma once
-// The font-based label of the library: a control that shows one glyph set
-// of an atlas (an icon font's glyph) over its rectangle. Its style records
-// name three fonts (atlas path and glyph-set name each), of which
-// selectStyleFont picks one. Frame thread only.
-#include "KivComposite/Render/Drawable.h"
+// The text control of the library (style class "label"): a control with a
+// text node as its first child. Its style gives the font with the text
+// colour and four paddings around the text; the label's preferred size is
+// the text's size plus the paddings. Frame thread only.
+#include "KivBase/Text/WString.h"
+#include "KivComposite/Text/TextNode.h"
 #include "KivUI/Controls/Control.h"
-#include "KivUI/StyleImage.h"
 #include "KivUI/StyleTable.h"
+#include "KivUI/TextStyle.h"
 
 #include <cstdint>
-#include <string>
 
 namespace Kiv::UI {
 
-struct LabelFont {
-    std::string mPath;
-    std::string mName;
-};
-
 struct LabelStyle {
-    static constexpr uint32_t kFontCount = 3;
-    LabelFont mFonts[kFontCount];
+    TextStyle mText;
+    // Left, top, right, bottom.
+    uint32_t mPadding[4] = {0, 0, 0, 0};
 };
 
-class Label : public Control, public Kiv::Composite::Drawable {
+// With this layout helper the label takes its preferred size whenever its
+// text or style changes.
+constexpr uint32_t kLayoutHelperFitText = 1;
+
+class Label : public Control {
 public:
     using Styles = ClassStyles<LabelStyle>;
+    // The class table of "label".
     static Styles& styles();
+
+    Label();
+    ~Label() override;
 
     void applyStyle() override { styles().applyTo(*this); }
     bool hasStyle(const char* name) const override { return styles().hasStyle(name); }
+    // The style's font and colour go to the text node, which sits inside
+    // the paddings.
+    void refreshState() override;
 
-    // Replaces the font reference with the glyph set (path, name) and asks
-    // for a new layout.
-    void setFont(const char* path, const char* name);
-    // For index 0 to 2 and a set style: setFont with the style's font of
-    // that number. Anything else is ignored.
-    void selectStyleFont(uint32_t index);
+    // Sets the text at scale 1, 1; with relayout the label asks for a new
+    // layout (and, with the fit helper, takes its preferred size).
+    void setText(const Kiv::Base::WString& text, bool relayout);
+    const Kiv::Base::WString& getText() const;
+    // Text size plus the style's paddings (the text size alone without a
+    // style).
+    Kiv::Math::Vector2 preferredSize() const;
+    void setTextColour(uint32_t rgba);
+    // Stores the id, marks the style explicit and applies it again.
+    void applyStyleById(uint32_t id);
 
-    // The glyph's pixel size while loaded.
-    Kiv::Composite::LayoutSize sizeHint() const override;
-    void recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, Kiv::Composite::DrawItemList& items,
-                           const Kiv::Composite::RenderView& view) override;
-
-    // The glyph over the pixel rectangle, white with the world alpha.
-    void emitVertices(Kiv::Composite::VertexWriter& writer) override;
-    uint32_t getTextures(Kiv::Rasterizer::Texture** out) override;
-
+    // The applied record's data, else null.
     LabelStyle* labelStyle() const { return mpStyle ? &Styles::of(mpStyle)->mData : nullptr; }
 
-    FontRef mFont;
-    std::string mFontPath;
-    std::string mFontName;
+    Kiv::Composite::TextNode mTextNode;
+
+private:
+    void fitText();
 };
 
 } // namespace Kiv::UI

@@ -1,11 +1,11 @@
 // The least controls: style images and glyph sets drawn from an atlas, the
-// text label's size and style, the font label's font choice.
+// text label's size and style, the image's choice among its style images.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Render/VertexWriter.h"
 #include "KivComposite/Tests/TextFixture.h"
+#include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
-#include "KivUI/Controls/TextLabel.h"
 #include "KivUI/StyleImage.h"
 #include "KivUI/Theme.h"
 #include "Testing/RecordingBackend.h"
@@ -47,8 +47,8 @@ protected:
     }
     void TearDown() override
     {
-        TextLabel::styles().clear();
         Label::styles().clear();
+        Image::styles().clear();
         destroyThemeRegistry();
         mpTextures.reset();
         TextTest::TearDown();
@@ -108,9 +108,9 @@ TEST_F(UiControlTest, StyleImagesAreLoadedOnlyWithTheirRegionAndDrawItsCorners)
     EXPECT_FALSE(image.isLoaded());
 }
 
-TEST_F(UiControlTest, TextLabelMeasuresItsTextWithThePaddings)
+TEST_F(UiControlTest, LabelMeasuresItsTextWithThePaddings)
 {
-    TextLabel label;
+    Label label;
     // No style yet: the bare text.
     label.setText(Kiv::Composite::Testing::wide("abc"), true);
     EXPECT_EQ(label.preferredSize().x, 0.0f) << "no font without a style";
@@ -139,15 +139,15 @@ TEST_F(UiControlTest, TextLabelMeasuresItsTextWithThePaddings)
     EXPECT_FALSE(label.hasStyle("icon-label"));
 }
 
-TEST_F(UiControlTest, FontLabelSelectsOneOfItsStyleFonts)
+TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
 {
-    Label label;
+    Image label;
     // Without a style the choice is ignored.
-    label.selectStyleFont(1);
-    EXPECT_FALSE(label.mFont.isLoaded());
+    label.selectStyleImage(1);
+    EXPECT_FALSE(label.mAsset.isLoaded());
 
     label.setStyleName("icon-label");
-    ASSERT_NE(label.labelStyle(), nullptr);
+    ASSERT_NE(label.imageStyle(), nullptr);
     struct Case {
         uint32_t mIndex;
         const char* mExpected; // null: the font stays as it was
@@ -155,11 +155,11 @@ TEST_F(UiControlTest, FontLabelSelectsOneOfItsStyleFonts)
     const Case cases[] = {{0, "icon0"}, {2, "icon2"}, {3, nullptr}, {1, "icon1"}, {7, nullptr}};
     std::string current;
     for (const Case& c : cases) {
-        label.selectStyleFont(c.mIndex);
+        label.selectStyleImage(c.mIndex);
         if (c.mExpected)
             current = c.mExpected;
-        EXPECT_EQ(label.mFontName, current) << "index " << c.mIndex;
-        EXPECT_TRUE(label.mFont.isLoaded());
+        EXPECT_EQ(label.mImageName, current) << "index " << c.mIndex;
+        EXPECT_TRUE(label.mAsset.isLoaded());
     }
     // The glyph's own size is the label's size hint; it draws over the
     // label's rectangle, white at the world alpha.
@@ -177,7 +177,7 @@ TEST_F(UiControlTest, FontLabelSelectsOneOfItsStyleFonts)
     EXPECT_FLOAT_EQ(quad[0].mU, 80.0f / float(kUiAtlasSize)) << "icon1 is at x 80";
     Kiv::Rasterizer::Texture* textures[Kiv::Composite::kMaxDrawableTextures] = {};
     EXPECT_EQ(label.getTextures(textures), 1u);
-    EXPECT_EQ(textures[0], label.mFont.texture());
+    EXPECT_EQ(textures[0], label.mAsset.texture());
 }
 
 } // namespace
