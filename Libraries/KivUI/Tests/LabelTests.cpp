@@ -144,7 +144,7 @@ TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
     Image label;
     // Without a style the choice is ignored.
     label.selectStyleImage(1);
-    EXPECT_FALSE(label.mAsset.isLoaded());
+    EXPECT_EQ(label.mpAsset, nullptr);
 
     label.setStyleName("icon-label");
     ASSERT_NE(label.imageStyle(), nullptr);
@@ -159,7 +159,7 @@ TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
         if (c.mExpected)
             current = c.mExpected;
         EXPECT_EQ(label.mImageName, current) << "index " << c.mIndex;
-        EXPECT_TRUE(label.mAsset.isLoaded());
+        EXPECT_TRUE(label.mpAsset->hasContent());
     }
     // The glyph's own size is the label's size hint; it draws over the
     // label's rectangle, white at the world alpha.
@@ -177,7 +177,7 @@ TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
     EXPECT_FLOAT_EQ(quad[0].mU, 80.0f / float(kUiAtlasSize)) << "icon1 is at x 80";
     Kiv::Rasterizer::Texture* textures[Kiv::Composite::kMaxDrawableTextures] = {};
     EXPECT_EQ(label.getTextures(textures), 1u);
-    EXPECT_EQ(textures[0], label.mAsset.texture());
+    EXPECT_EQ(textures[0], label.mpAsset->texture());
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(UIKitTest, TheIconFamilySelectsTheStyleFont)
         icon.setFamily(c.mFamily);
         EXPECT_EQ(icon.getFamily(), c.mFamily);
         EXPECT_EQ(icon.mImageName, c.mpFont) << "family " << c.mFamily;
-        EXPECT_TRUE(icon.mAsset.isLoaded());
+        EXPECT_TRUE(icon.mpAsset && icon.mpAsset->hasContent());
     }
 }
 
