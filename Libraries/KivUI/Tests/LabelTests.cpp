@@ -139,6 +139,99 @@ TEST_F(UiControlTest, LabelMeasuresItsTextWithThePaddings)
     EXPECT_FALSE(label.hasStyle("icon-label"));
 }
 
+TEST_F(UiControlTest, LabelStateScaleModesAndTextOptions)
+{
+    Label label;
+    EXPECT_EQ(label.defaultStyleId(), 0xf69717fdu);
+    EXPECT_EQ(label.getState(), 0u);
+    label.setEnabled(false);
+    EXPECT_EQ(label.getState(), 1u);
+    label.setEnabled(true);
+    EXPECT_EQ(label.getState(), 0u);
+
+    struct Case {
+        const char* mpName;
+        uint32_t mMode, mAlignment;
+        uint32_t mExpectedMode, mExpectedAlignment;
+        uint16_t mExpectedFlags;
+    };
+    const Case cases[] = {
+        {"fit width", 1, 33, 1, 33, 0x1805},
+        {"fit height", 2, 9, 2, 9, 0x1847},
+        {"fit area", 3, 36, 3, 36, 0x1847},
+        {"an unknown mode changes nothing", 7, 18, 3, 36, 0x1847},
+        {"none", 0, 34, 0, 34, 0x1844},
+    };
+    label.mTextNode.setScale({0.5f, 0.5f});
+    for (const Case& c : cases) {
+        label.setScaleMode(c.mMode, c.mAlignment);
+        EXPECT_EQ(label.mScaleMode, c.mExpectedMode) << c.mpName;
+        EXPECT_EQ(label.mCellAlignment, c.mExpectedAlignment) << c.mpName;
+        EXPECT_EQ(label.getLayoutFlags(), c.mExpectedFlags) << c.mpName;
+    }
+    EXPECT_EQ(label.mTextNode.mScale.x, 1.0f) << "mode 0 restores the text's scale";
+
+    label.setWordWrap(true);
+    EXPECT_TRUE(label.isWordWrap());
+    EXPECT_EQ(label.getLayoutFlags(), 0x1847u);
+    label.setWordWrap(false);
+    EXPECT_EQ(label.getLayoutFlags(), 0x1844u);
+    label.setVisibleCharacters(0);
+    EXPECT_EQ(label.visibleCharacters(), 0);
+    label.setVisibleCharacters(-1);
+    EXPECT_EQ(label.visibleCharacters(), -1);
+    label.setShadowColor(0xff112233u);
+    EXPECT_EQ(label.mTextNode.mShadowColor, 0xff112233u);
+
+    // setFont turns the style off.
+    label.setStyleName("label-plain");
+    EXPECT_EQ(label.mbStyleEnabled, 1u);
+    label.setFont(Kiv::Testing::kUiLabelFont, 0xff00ff00u);
+    EXPECT_EQ(label.mbStyleEnabled, 0u);
+    EXPECT_EQ(label.mTextNode.mColor, 0xff00ff00u);
+}
+
+TEST_F(UiControlTest, LabelScalesItsTextToFit)
+{
+    const float advance = Kiv::Composite::Testing::kGlyphAdvance;
+    struct Case {
+        const char* mpName;
+        uint32_t mMode;
+        float mWidth, mHeight;
+        float mExpectedScale;
+    };
+    // The text is ten glyphs wide.
+    const float text = 10 * advance;
+    const Case cases[] = {
+        {"fit width: half as wide", 1, text / 2, 100, 0.5f},
+        {"fit width: within one point", 1, text - 0.5f, 100, 1.0f},
+        {"fit width never scales up", 1, text * 2, 100, 1.0f},
+        {"no mode leaves the scale", 0, text / 2, 100, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Label label;
+        label.setStyleName("label-plain");
+        label.setText(Kiv::Composite::Testing::wide("abcdefghij"), true);
+        ASSERT_EQ(label.mTextNode.getTextSize().x, text);
+        label.setScaleMode(c.mMode, Label::kAlignCenter);
+        label.setSize(c.mWidth, c.mHeight);
+        label.arrangeChildren();
+        EXPECT_FLOAT_EQ(label.mTextNode.mScale.x, c.mExpectedScale) << c.mpName;
+        EXPECT_FLOAT_EQ(label.mTextNode.mScale.y, c.mExpectedScale) << c.mpName;
+    }
+    // Fit area: s = sqrt(w h / (tw th)), the wrap width w / s.
+    Label label;
+    label.setStyleName("label-plain");
+    label.setText(Kiv::Composite::Testing::wide("abcdefghijabcdefghij"), true);
+    const Kiv::Math::Vector4 size = label.mTextNode.getTextSize();
+    ASSERT_GT(size.y, 0.0f);
+    label.setScaleToFitArea(Label::kAlignCenter);
+    label.setSize(size.x / 4, size.y);
+    label.arrangeChildren();
+    EXPECT_FLOAT_EQ(label.mTextNode.mScale.x, 0.5f);
+    EXPECT_FLOAT_EQ(label.mTextNode.getWrapWidth(), size.x / 2);
+}
+
 TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
 {
     Image label;
