@@ -4,6 +4,8 @@
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Render/VertexWriter.h"
 #include "KivUI/Controls/Image.h"
+#include "KivUI/Controls/ImageRotateToAction.h"
+#include "Testing/ActionPoolTest.h"
 #include "Testing/RecordingBackend.h"
 #include "Testing/UiStyleFixtures.h"
 
@@ -299,6 +301,50 @@ TEST_F(ImageTest, RadialSectorTriangles)
     // A full range takes the quad path.
     image.setWindingRange(0.0f, 1.0f);
     EXPECT_EQ(drawn(image).size(), 6u);
+}
+
+} // namespace
+
+namespace {
+
+class ImageRotateTest : public Kiv::Testing::ActionPoolTest {};
+
+TEST_F(ImageRotateTest, TurnsToTheDestinationFromWhereEachRunStarts)
+{
+    Image image;
+    image.mRotation = 1.0f;
+    Kiv::UI::ImageRotateToAction* turn = Kiv::UI::ImageRotateToAction::create(&image, 3.0f, nullptr, 2.0f);
+    ASSERT_NE(turn, nullptr);
+    struct Step {
+        float mDt;
+        float mExpected;
+        bool mbFinished;
+    };
+    // Linear without an easing: 1 -> 3 over 2 seconds; time past the end
+    // is clamped.
+    const Step steps[] = {{0.0f, 1.0f, false}, {0.5f, 1.5f, false}, {1.0f, 2.5f, false}, {5.0f, 3.0f, true}};
+    for (const Step& s : steps) {
+        turn->update(&image, s.mDt);
+        EXPECT_FLOAT_EQ(image.mRotation, s.mExpected) << "after " << s.mDt;
+        EXPECT_EQ(turn->isFinished(), s.mbFinished);
+    }
+    // After a reset the next run starts from the rotation the image has.
+    image.mRotation = 5.0f;
+    turn->reset();
+    turn->update(&image, 1.0f);
+    EXPECT_FLOAT_EQ(image.mRotation, 4.0f);
+    Kiv::Composite::Action::release(turn);
+
+    // No duration: the destination at once; no image: only time passes.
+    Kiv::UI::ImageRotateToAction* instant = Kiv::UI::ImageRotateToAction::create(&image, -1.0f, nullptr, 0.0f);
+    instant->update(&image, 0.0f);
+    EXPECT_FLOAT_EQ(image.mRotation, -1.0f);
+    EXPECT_TRUE(instant->isFinished());
+    Kiv::Composite::Action::release(instant);
+    Kiv::UI::ImageRotateToAction* none = Kiv::UI::ImageRotateToAction::create(nullptr, 1.0f, nullptr, 1.0f);
+    none->update(nullptr, 2.0f);
+    EXPECT_TRUE(none->isFinished());
+    Kiv::Composite::Action::release(none);
 }
 
 } // namespace
