@@ -439,4 +439,12 @@ const Kiv::Rasterizer::Program* Image::getShader()
     return program ? program : Kiv::Composite::Drawable::getShader();
 }
 
+uint32_t Image::getShaderParams(float* out)
+{
+    if (shaderId() != kShaderSaturation || !out)
+        return 0;
+    getSaturation(out[0]);
+    return 1;
+}
+
 } // namespace Kiv::UI

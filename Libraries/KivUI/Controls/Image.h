@@ -111,6 +111,9 @@ public:
     void emitVertices(Kiv::Composite::VertexWriter& writer) override;
     uint32_t getTextures(Kiv::Rasterizer::Texture** out) override;
     const Kiv::Rasterizer::Program* getShader() override;
+    // The saturation for the desaturating shader; nothing for the others,
+    // which read the tint block's white.
+    uint32_t getShaderParams(float* out) override;
     Kiv::Composite::BlendMode getBlendMode() override
     {
         return Kiv::Composite::BlendMode(mFlags >> 13 & 7u);
