@@ -86,8 +86,8 @@ struct Room {
         mScreen.detachChildren(false, false);
         mWidgets.clear();
         mpGlares.reset();
-        Kiv::UI::TextLabel::styles().clear();
         Kiv::UI::Label::styles().clear();
+        Kiv::UI::Image::styles().clear();
         Kiv::UI::PlaqueBar::styles().clear();
         Kiv::Gameplay::PlaqueWidget::styles().clear();
         Kiv::Gameplay::PlaqueLabel::styles().clear();

@@ -138,7 +138,7 @@ inline void buildPlaqueWidgetStyle(Kiv::UI::Control& control, uint64_t which)
 
 inline void buildPlaqueNameStyle(Kiv::UI::Control& control, uint64_t)
 {
-    Kiv::UI::TextLabelStyle& style = Kiv::Gameplay::PlaqueLabel::Styles::of(control.mpStyle)->mData;
+    Kiv::UI::LabelStyle& style = Kiv::Gameplay::PlaqueLabel::Styles::of(control.mpStyle)->mData;
     const uint32_t padding[4] = {2, 1, 2, 1};
     for (uint32_t i = 0; i < 4; ++i)
         style.mPadding[i] = padding[i];
@@ -156,7 +156,7 @@ inline void registerPlaqueWidgetStyles(Kiv::UI::Theme* theme)
     styles.registerStyle(theme, "plaque-hit", {&buildPlaqueWidgetStyle, kPlaqueHit}, nullptr);
     styles.registerStyle(theme, "plaque-sized", {&buildPlaqueWidgetStyle, kPlaqueSized}, nullptr);
     Kiv::Gameplay::PlaqueLabel::styles().registerStyle(theme, "plaque-name", {&buildPlaqueNameStyle, 0}, nullptr);
-    if (Kiv::UI::StyleTable* icons = Kiv::UI::Label::styles().tableForTheme(theme->getId()))
+    if (Kiv::UI::StyleTable* icons = Kiv::UI::Image::styles().tableForTheme(theme->getId()))
         icons->mDefaultStyleId = Kiv::Base::hashFnv1a("icon-label");
 }
 

@@ -7,8 +7,8 @@
 #include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivRasterizer/ResourceBuffer.h"
 #include "KivRasterizer/ResourceLoaders.h"
+#include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
-#include "KivUI/Controls/TextLabel.h"
 #include "KivUI/Theme.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/AtlasWriter.h"
@@ -161,7 +161,7 @@ namespace {
 
 void buildPlainLabel(Kiv::UI::Control& control, uint64_t)
 {
-    Kiv::UI::TextLabelStyle& style = Kiv::UI::TextLabel::Styles::of(control.mpStyle)->mData;
+    Kiv::UI::LabelStyle& style = Kiv::UI::Label::Styles::of(control.mpStyle)->mData;
     const uint32_t padding[4] = {3, 2, 3, 2};
     std::memcpy(style.mPadding, padding, sizeof padding);
     style.mText.setFont(kUiLabelFont, 0xFFFFFFFFu);
@@ -169,11 +169,11 @@ void buildPlainLabel(Kiv::UI::Control& control, uint64_t)
 
 void buildIconLabel(Kiv::UI::Control& control, uint64_t)
 {
-    Kiv::UI::LabelStyle& style = Kiv::UI::Label::Styles::of(control.mpStyle)->mData;
+    Kiv::UI::ImageStyle& style = Kiv::UI::Image::Styles::of(control.mpStyle)->mData;
     const char* names[3] = {"icon0", "icon1", "icon2"};
-    for (uint32_t i = 0; i < Kiv::UI::LabelStyle::kFontCount; ++i) {
-        style.mFonts[i].mPath = kUiAtlas;
-        style.mFonts[i].mName = names[i];
+    for (uint32_t i = 0; i < Kiv::UI::ImageStyle::kSourceCount; ++i) {
+        style.mSources[i].mPath = kUiAtlas;
+        style.mSources[i].mName = names[i];
     }
 }
 
@@ -183,8 +183,8 @@ void registerLabelStyles(Kiv::UI::Theme* theme)
 {
     if (!theme)
         return;
-    Kiv::UI::TextLabel::styles().registerStyle(theme, "label-plain", {&buildPlainLabel, 0}, nullptr);
-    Kiv::UI::Label::styles().registerStyle(theme, "icon-label", {&buildIconLabel, 0}, nullptr);
+    Kiv::UI::Label::styles().registerStyle(theme, "label-plain", {&buildPlainLabel, 0}, nullptr);
+    Kiv::UI::Image::styles().registerStyle(theme, "icon-label", {&buildIconLabel, 0}, nullptr);
 }
 
 } // namespace Kiv::Testing

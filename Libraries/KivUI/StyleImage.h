@@ -1,8 +1,8 @@
 #pragma once
 // An image of a theme style: a texture reference and one named sub-image of
 // its atlas. Styles and fonts draw it as quads through a vertex writer; it
-// answers whether it can be drawn and which texture a batch binds. A glyph
-// set of an atlas (FontRef) is the same kind of reference.
+// answers whether it can be drawn and which texture a batch binds. The
+// picture of an image (ImageAsset) is the same kind of reference.
 #include "KivComposite/Image/TextureRef.h"
 #include "KivComposite/Render/VertexWriter.h"
 
@@ -63,9 +63,6 @@ private:
 
     mutable const Kiv::Composite::AtlasEntry* mpEntry = nullptr;
 };
-
-// A glyph set of an atlas: the sprite of a glare or the glyph of an icon.
-class FontRef : public StyleImage {};
 
 // Colour bytes r, g, b, a packed with red lowest.
 constexpr uint32_t packRgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)

@@ -6,7 +6,7 @@ void PlatformIconLabel::setFamily(int32_t family)
 {
     mFamily = family;
     if (family >= 0)
-        selectStyleFont(uint32_t(family));
+        selectStyleImage(uint32_t(family));
 }
 
 } // namespace Kiv::Solvane

@@ -1,13 +1,13 @@
 #pragma once
 // The label of the platform-family icon: a font label whose integer
 // property picks one of its style's three fonts.
-#include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/Image.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
 
-class PlatformIconLabel : public Kiv::UI::Label {
+class PlatformIconLabel : public Kiv::UI::Image {
 public:
     // Stores the family and selects the style's font of that number (0 to
     // 2; others are ignored).

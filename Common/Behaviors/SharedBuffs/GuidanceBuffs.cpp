@@ -17,7 +17,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Geometry/Intersect2D.h"
+#include "KivBase/Math/Intersect2D.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"

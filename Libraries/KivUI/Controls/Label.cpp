@@ -1,9 +1,6 @@
 #include "KivUI/Controls/Label.h"
 
-#include "KivComposite/Render/DrawableRecording.h"
-
 #include <algorithm>
-#include <cmath>
 
 namespace Kiv::UI {
 
@@ -13,52 +10,148 @@ Label::Styles& Label::styles()
     return sStyles;
 }
 
-void Label::setFont(const char* path, const char* name)
+Label::Label() { addChild(&mTextNode, true); }
+
+Label::~Label() { mTextNode.removeFromParent(false); }
+
+void Label::refreshState()
 {
-    mFontPath = path ? path : "";
-    mFontName = name ? name : "";
-    mFont.load(mFontPath.c_str(), mFontName.c_str());
+    const LabelStyle* style = labelStyle();
+    if (!style)
+        return;
+    if (style->mText.hasFont())
+        mTextNode.setFontAndColor(style->mText.mFont, style->mText.mTextColour);
+    const Kiv::Math::Vector2 origin{float(style->mPadding[0]), float(style->mPadding[1])};
+    if (mTextNode.mPosition.x != origin.x || mTextNode.mPosition.y != origin.y)
+        mTextNode.setPosition(origin);
+    fitText();
+}
+
+void Label::setText(const Kiv::Base::WString& text, bool relayout)
+{
+    mTextNode.setScale({1.0f, 1.0f});
+    mTextNode.setText(text);
+    if (!relayout)
+        return;
+    fitText();
     invalidateLayout(false);
 }
 
-void Label::selectStyleFont(uint32_t index)
+const Kiv::Base::WString& Label::getText() const
 {
+    return const_cast<Kiv::Composite::TextNode&>(mTextNode).layout().getText();
+}
+
+Kiv::Math::Vector2 Label::preferredSize() const
+{
+    const Kiv::Math::Vector2 text = mTextNode.getSize();
     const LabelStyle* style = labelStyle();
-    if (!style || index >= LabelStyle::kFontCount)
+    if (!style)
+        return text;
+    return {text.x + float(style->mPadding[0] + style->mPadding[2]),
+            text.y + float(style->mPadding[1] + style->mPadding[3])};
+}
+
+void Label::setTextColour(uint32_t rgba) { mTextNode.setColor(rgba); }
+
+void Label::applyStyleById(uint32_t id)
+{
+    mbExplicitStyle = 1;
+    setStyleId(id);
+}
+
+void Label::setEnabled(bool on)
+{
+    if ((mbEnabled != 0) == on)
         return;
-    const LabelFont& font = style->mFonts[index];
-    setFont(font.mPath.c_str(), font.mName.c_str());
+    mbEnabled = on ? 1 : 0;
+    refreshEnabledState();
 }
 
-Kiv::Composite::LayoutSize Label::sizeHint() const
+void Label::setTextScale(float scale)
 {
-    if (!mFont.isLoaded())
-        return Control::sizeHint();
-    return {mFont.pixelWidth(), mFont.pixelHeight()};
+    if (mTextNode.mScale.x != scale || mTextNode.mScale.y != scale)
+        mTextNode.setScale({scale, scale});
 }
 
-void Label::recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, Kiv::Composite::DrawItemList& items,
-                              const Kiv::Composite::RenderView& view)
+void Label::setScaleMode(uint32_t mode, uint32_t cellAlignment)
 {
-    Kiv::Composite::recordDrawable(this, this, frame, items, view);
+    if (mode > kScaleFitArea)
+        return;
+    mScaleMode = mode;
+    mCellAlignment = cellAlignment;
+    if (mode == kScaleNone) {
+        setLayoutFlags(kLayoutFlagsPlain);
+        invalidateLayout(false);
+        setTextScale(1.0f);
+        return;
+    }
+    setLayoutFlags(mode == kScaleFitWidth ? kLayoutFlagsFitWidth : kLayoutFlagsWrapOrFit);
+    invalidateLayout(false);
 }
 
-void Label::emitVertices(Kiv::Composite::VertexWriter& writer)
+void Label::setCellAlignment(uint32_t alignment)
 {
-    Kiv::Math::Vector2 min, max;
-    getPixelRect(min, max);
-    const float alpha = std::clamp(getWorldTransform().mAlpha, 0.0f, 1.0f);
-    mFont.draw(writer, min.x, min.y, max.x - min.x, max.y - min.y,
-               packRgba(255, 255, 255, uint32_t(std::floor(alpha * 255.999f))));
+    mCellAlignment = alignment;
+    invalidateLayout(false);
 }
 
-uint32_t Label::getTextures(Kiv::Rasterizer::Texture** out)
+void Label::setWordWrap(bool on)
 {
-    Kiv::Rasterizer::Texture* texture = mFont.texture();
-    if (!texture || !out)
-        return 0;
-    out[0] = texture;
-    return 1;
+    mTextNode.setWordWrap(on);
+    setLayoutFlags(on ? kLayoutFlagsWrapOrFit : kLayoutFlagsPlain);
+}
+
+void Label::setFont(const char* name, uint32_t rgba)
+{
+    mbStyleEnabled = 0;
+    mTextNode.setFontByName(name, rgba);
+    invalidateLayout(false);
+}
+
+void Label::arrangeChildren()
+{
+    Control::arrangeChildren();
+    fitScale();
+}
+
+void Label::fitScale()
+{
+    if (mScaleMode == kScaleNone)
+        return;
+    setTextScale(1.0f);
+    const float w = mWidth;
+    const float h = mHeight;
+    const Kiv::Math::Vector4 text = mTextNode.getTextSize();
+    switch (mScaleMode) {
+    case kScaleFitArea:
+        if (w > 1.0f && h > 1.0f && (text.x > w || text.y > h))
+            mTextNode.scaleToFitArea(w, h);
+        break;
+    case kScaleFitHeight: {
+        const float measured = mTextNode.getSize().y;
+        if (h > 1.0f && measured > h + 1.0f)
+            setTextScale(std::max(0.0f, std::min(h / measured, 1.0f)));
+        break;
+    }
+    case kScaleFitWidth: {
+        const float measured = text.x;
+        if (w > 1.0f && measured > w + 1.0f)
+            setTextScale(std::max(0.0f, std::min(w / measured, 1.0f)));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Label::fitText()
+{
+    if (mLayoutHelper != kLayoutHelperFitText)
+        return;
+    const Kiv::Math::Vector2 size = preferredSize();
+    if (size.x != mWidth || size.y != mHeight)
+        setSize(size.x, size.y);
 }
 
 } // namespace Kiv::UI

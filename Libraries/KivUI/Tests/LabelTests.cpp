@@ -1,11 +1,11 @@
 // The least controls: style images and glyph sets drawn from an atlas, the
-// text label's size and style, the font label's font choice.
+// text label's size and style, the image's choice among its style images.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Render/VertexWriter.h"
 #include "KivComposite/Tests/TextFixture.h"
+#include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
-#include "KivUI/Controls/TextLabel.h"
 #include "KivUI/StyleImage.h"
 #include "KivUI/Theme.h"
 #include "Testing/RecordingBackend.h"
@@ -47,8 +47,8 @@ protected:
     }
     void TearDown() override
     {
-        TextLabel::styles().clear();
         Label::styles().clear();
+        Image::styles().clear();
         destroyThemeRegistry();
         mpTextures.reset();
         TextTest::TearDown();
@@ -108,9 +108,9 @@ TEST_F(UiControlTest, StyleImagesAreLoadedOnlyWithTheirRegionAndDrawItsCorners)
     EXPECT_FALSE(image.isLoaded());
 }
 
-TEST_F(UiControlTest, TextLabelMeasuresItsTextWithThePaddings)
+TEST_F(UiControlTest, LabelMeasuresItsTextWithThePaddings)
 {
-    TextLabel label;
+    Label label;
     // No style yet: the bare text.
     label.setText(Kiv::Composite::Testing::wide("abc"), true);
     EXPECT_EQ(label.preferredSize().x, 0.0f) << "no font without a style";
@@ -139,15 +139,108 @@ TEST_F(UiControlTest, TextLabelMeasuresItsTextWithThePaddings)
     EXPECT_FALSE(label.hasStyle("icon-label"));
 }
 
-TEST_F(UiControlTest, FontLabelSelectsOneOfItsStyleFonts)
+TEST_F(UiControlTest, LabelStateScaleModesAndTextOptions)
 {
     Label label;
+    EXPECT_EQ(label.defaultStyleId(), 0xf69717fdu);
+    EXPECT_EQ(label.getState(), 0u);
+    label.setEnabled(false);
+    EXPECT_EQ(label.getState(), 1u);
+    label.setEnabled(true);
+    EXPECT_EQ(label.getState(), 0u);
+
+    struct Case {
+        const char* mpName;
+        uint32_t mMode, mAlignment;
+        uint32_t mExpectedMode, mExpectedAlignment;
+        uint16_t mExpectedFlags;
+    };
+    const Case cases[] = {
+        {"fit width", 1, 33, 1, 33, 0x1805},
+        {"fit height", 2, 9, 2, 9, 0x1847},
+        {"fit area", 3, 36, 3, 36, 0x1847},
+        {"an unknown mode changes nothing", 7, 18, 3, 36, 0x1847},
+        {"none", 0, 34, 0, 34, 0x1844},
+    };
+    label.mTextNode.setScale({0.5f, 0.5f});
+    for (const Case& c : cases) {
+        label.setScaleMode(c.mMode, c.mAlignment);
+        EXPECT_EQ(label.mScaleMode, c.mExpectedMode) << c.mpName;
+        EXPECT_EQ(label.mCellAlignment, c.mExpectedAlignment) << c.mpName;
+        EXPECT_EQ(label.getLayoutFlags(), c.mExpectedFlags) << c.mpName;
+    }
+    EXPECT_EQ(label.mTextNode.mScale.x, 1.0f) << "mode 0 restores the text's scale";
+
+    label.setWordWrap(true);
+    EXPECT_TRUE(label.isWordWrap());
+    EXPECT_EQ(label.getLayoutFlags(), 0x1847u);
+    label.setWordWrap(false);
+    EXPECT_EQ(label.getLayoutFlags(), 0x1844u);
+    label.setVisibleCharacters(0);
+    EXPECT_EQ(label.visibleCharacters(), 0);
+    label.setVisibleCharacters(-1);
+    EXPECT_EQ(label.visibleCharacters(), -1);
+    label.setShadowColor(0xff112233u);
+    EXPECT_EQ(label.mTextNode.mShadowColor, 0xff112233u);
+
+    // setFont turns the style off.
+    label.setStyleName("label-plain");
+    EXPECT_EQ(label.mbStyleEnabled, 1u);
+    label.setFont(Kiv::Testing::kUiLabelFont, 0xff00ff00u);
+    EXPECT_EQ(label.mbStyleEnabled, 0u);
+    EXPECT_EQ(label.mTextNode.mColor, 0xff00ff00u);
+}
+
+TEST_F(UiControlTest, LabelScalesItsTextToFit)
+{
+    const float advance = Kiv::Composite::Testing::kGlyphAdvance;
+    struct Case {
+        const char* mpName;
+        uint32_t mMode;
+        float mWidth, mHeight;
+        float mExpectedScale;
+    };
+    // The text is ten glyphs wide.
+    const float text = 10 * advance;
+    const Case cases[] = {
+        {"fit width: half as wide", 1, text / 2, 100, 0.5f},
+        {"fit width: within one point", 1, text - 0.5f, 100, 1.0f},
+        {"fit width never scales up", 1, text * 2, 100, 1.0f},
+        {"no mode leaves the scale", 0, text / 2, 100, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Label label;
+        label.setStyleName("label-plain");
+        label.setText(Kiv::Composite::Testing::wide("abcdefghij"), true);
+        ASSERT_EQ(label.mTextNode.getTextSize().x, text);
+        label.setScaleMode(c.mMode, Label::kAlignCenter);
+        label.setSize(c.mWidth, c.mHeight);
+        label.arrangeChildren();
+        EXPECT_FLOAT_EQ(label.mTextNode.mScale.x, c.mExpectedScale) << c.mpName;
+        EXPECT_FLOAT_EQ(label.mTextNode.mScale.y, c.mExpectedScale) << c.mpName;
+    }
+    // Fit area: s = sqrt(w h / (tw th)), the wrap width w / s.
+    Label label;
+    label.setStyleName("label-plain");
+    label.setText(Kiv::Composite::Testing::wide("abcdefghijabcdefghij"), true);
+    const Kiv::Math::Vector4 size = label.mTextNode.getTextSize();
+    ASSERT_GT(size.y, 0.0f);
+    label.setScaleToFitArea(Label::kAlignCenter);
+    label.setSize(size.x / 4, size.y);
+    label.arrangeChildren();
+    EXPECT_FLOAT_EQ(label.mTextNode.mScale.x, 0.5f);
+    EXPECT_FLOAT_EQ(label.mTextNode.getWrapWidth(), size.x / 2);
+}
+
+TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
+{
+    Image label;
     // Without a style the choice is ignored.
-    label.selectStyleFont(1);
-    EXPECT_FALSE(label.mFont.isLoaded());
+    label.selectStyleImage(1);
+    EXPECT_EQ(label.mpAsset, nullptr);
 
     label.setStyleName("icon-label");
-    ASSERT_NE(label.labelStyle(), nullptr);
+    ASSERT_NE(label.imageStyle(), nullptr);
     struct Case {
         uint32_t mIndex;
         const char* mExpected; // null: the font stays as it was
@@ -155,11 +248,11 @@ TEST_F(UiControlTest, FontLabelSelectsOneOfItsStyleFonts)
     const Case cases[] = {{0, "icon0"}, {2, "icon2"}, {3, nullptr}, {1, "icon1"}, {7, nullptr}};
     std::string current;
     for (const Case& c : cases) {
-        label.selectStyleFont(c.mIndex);
+        label.selectStyleImage(c.mIndex);
         if (c.mExpected)
             current = c.mExpected;
-        EXPECT_EQ(label.mFontName, current) << "index " << c.mIndex;
-        EXPECT_TRUE(label.mFont.isLoaded());
+        EXPECT_EQ(label.mImageName, current) << "index " << c.mIndex;
+        EXPECT_TRUE(label.mpAsset->hasContent());
     }
     // The glyph's own size is the label's size hint; it draws over the
     // label's rectangle, white at the world alpha.
@@ -177,7 +270,7 @@ TEST_F(UiControlTest, FontLabelSelectsOneOfItsStyleFonts)
     EXPECT_FLOAT_EQ(quad[0].mU, 80.0f / float(kUiAtlasSize)) << "icon1 is at x 80";
     Kiv::Rasterizer::Texture* textures[Kiv::Composite::kMaxDrawableTextures] = {};
     EXPECT_EQ(label.getTextures(textures), 1u);
-    EXPECT_EQ(textures[0], label.mFont.texture());
+    EXPECT_EQ(textures[0], label.mpAsset->texture());
 }
 
 } // namespace

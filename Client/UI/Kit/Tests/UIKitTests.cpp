@@ -29,8 +29,8 @@ protected:
     }
     void TearDown() override
     {
+        Kiv::UI::Image::styles().clear();
         Kiv::UI::Label::styles().clear();
-        Kiv::UI::TextLabel::styles().clear();
         Kiv::Testing::TestControl::styles().clear();
         Kiv::UI::destroyThemeRegistry();
         mpTextures.reset();
@@ -54,8 +54,8 @@ TEST_F(UIKitTest, TheIconFamilySelectsTheStyleFont)
     for (const Case& c : cases) {
         icon.setFamily(c.mFamily);
         EXPECT_EQ(icon.getFamily(), c.mFamily);
-        EXPECT_EQ(icon.mFontName, c.mpFont) << "family " << c.mFamily;
-        EXPECT_TRUE(icon.mFont.isLoaded());
+        EXPECT_EQ(icon.mImageName, c.mpFont) << "family " << c.mFamily;
+        EXPECT_TRUE(icon.mpAsset && icon.mpAsset->hasContent());
     }
 }
 

@@ -11,8 +11,8 @@
 #include "KivComposite/Render/Drawable.h"
 #include "KivComposite/Render/VertexWriter.h"
 #include "KivGameplay/Client/UI/PlaqueBar.h"
+#include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
-#include "KivUI/Controls/TextLabel.h"
 #include "KivUI/Theme.h"
 #include "Testing/PlaqueStyleFixtures.h"
 #include "Testing/RecordingBackend.h"
@@ -135,8 +135,8 @@ protected:
     }
     void TearDown() override
     {
-        Kiv::UI::TextLabel::styles().clear();
         Kiv::UI::Label::styles().clear();
+        Kiv::UI::Image::styles().clear();
         Kiv::UI::PlaqueBar::styles().clear();
         Kiv::Gameplay::PlaqueWidget::styles().clear();
         Kiv::Gameplay::PlaqueLabel::styles().clear();

@@ -193,7 +193,7 @@ TEST_F(PlaqueWidgetTest, NameLabelIconFadesAndTheDefaults)
     EXPECT_EQ(narrow(widget.mNameLabel.getText()), "No [token] here") << "no level: unchanged";
 
     widget.setIcon(7);
-    EXPECT_EQ(widget.mIcon.mFontName, "icon2");
+    EXPECT_EQ(widget.mIcon.mImageName, "icon2");
     EXPECT_EQ(widget.mIcon.mWidth, 45.0f);
     EXPECT_EQ(widget.mIcon.mAnchor.x, 1.0f);
     EXPECT_EQ(widget.mIcon.mpParent, &widget.mNameLabel);

@@ -58,7 +58,8 @@ TEST_F(TextOverlayWidgetTest, WithoutSetupItHasNoChildrenAndMeasuresBothElements
     EXPECT_EQ(widget.getChildCount(), 0u);
     EXPECT_FALSE(widget.mText.hasParent());
     EXPECT_FALSE(widget.mBadge.hasParent());
-    EXPECT_EQ(widget.preferredSize().x, 0.0f);
+    // An empty text and a new image, which is 50 x 50.
+    EXPECT_EQ(widget.preferredSize().x, 50.0f);
     widget.mText.setSize(30.0f, 10.0f);
     widget.mBadge.setSize(20.0f, 5.0f);
     EXPECT_EQ(widget.preferredSize().x, 50.0f);

@@ -3,16 +3,16 @@
 // shows one: its text stays empty, it is hidden when built and it hides
 // itself again whenever a handle is set. Frame thread only.
 #include "KivBase/Text/WString.h"
-#include "KivUI/Controls/TextLabel.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUI/StyleTable.h"
 
 #include <cstdint>
 
 namespace Kiv::Gameplay {
 
-class GamertagLabel : public Kiv::UI::TextLabel {
+class GamertagLabel : public Kiv::UI::Label {
 public:
-    using Styles = Kiv::UI::ClassStyles<Kiv::UI::TextLabelStyle>;
+    using Styles = Kiv::UI::ClassStyles<Kiv::UI::LabelStyle>;
     static Styles& styles();
     static constexpr uint32_t kDefaultStyleId = 0xe8b10253u;
 

@@ -129,7 +129,7 @@ void GlareOverlay::emitVertices(Kiv::Composite::VertexWriter& writer)
     const uint32_t screenHeight = uint32_t(std::max(height, 0.0f));
 
     for (Glare& glare : mGlares) {
-        const Kiv::UI::FontRef& image = glare.mpGlyphSet->mImage;
+        const Kiv::UI::ImageAsset& image = glare.mpGlyphSet->mImage;
         if (!image.isLoaded())
             continue;
         const Kiv::Math::Vector3& p = glare.mPosition;

@@ -9,7 +9,7 @@
 #include "KivBase/Math/Vector.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Render/Drawable.h"
-#include "KivUI/StyleImage.h"
+#include "KivUI/ImageAsset.h"
 
 #include <cstdint>
 
@@ -33,7 +33,7 @@ public:
     };
 
     struct GlyphSet {
-        Kiv::UI::FontRef mImage;
+        Kiv::UI::ImageAsset mImage;
         uint32_t mNameHash = 0;
     };
 

@@ -174,7 +174,7 @@ void PlaqueWidget::layoutRows()
     }
 }
 
-void PlaqueWidget::sizeLabel(Kiv::UI::TextLabel& label)
+void PlaqueWidget::sizeLabel(Kiv::UI::Label& label)
 {
     const Vector2 size = label.preferredSize();
     if (size.x != label.mWidth || size.y != label.mHeight)
@@ -297,7 +297,7 @@ void PlaqueWidget::setCaptionShown(bool shown)
     refreshState();
 }
 
-void PlaqueWidget::setSideLabelFont(const char* path, const char* name) { mSideLabel.setFont(path, name); }
+void PlaqueWidget::setSideLabelFont(const char* path, const char* name) { mSideLabel.setImage(path, name); }
 
 void PlaqueWidget::setCaptionKey(const char* key)
 {
@@ -383,7 +383,7 @@ void PlaqueWidget::setIcon(uint32_t family)
     // Every family shows the style's third font.
     (void)family;
     mIcon.setSize(kIconSize, kIconSize);
-    mIcon.selectStyleFont(2);
+    mIcon.selectStyleImage(2);
     mIcon.invalidateLayout(false);
     mIcon.setAnchor({1.0f, 0.0f});
 }

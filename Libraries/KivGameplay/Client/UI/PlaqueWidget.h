@@ -9,8 +9,8 @@
 #include "KivComposite/Render/Drawable.h"
 #include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "KivUI/Controls/Control.h"
+#include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
-#include "KivUI/Controls/TextLabel.h"
 #include "KivUI/StyleImage.h"
 #include "KivUI/StyleTable.h"
 
@@ -21,9 +21,9 @@ namespace Kiv::Gameplay {
 
 // The label class of the plaque's name and caption: a text label with a
 // style table of its own that takes its preferred size from its text.
-class PlaqueLabel : public Kiv::UI::TextLabel {
+class PlaqueLabel : public Kiv::UI::Label {
 public:
-    using Styles = Kiv::UI::ClassStyles<Kiv::UI::TextLabelStyle>;
+    using Styles = Kiv::UI::ClassStyles<Kiv::UI::LabelStyle>;
     static Styles& styles();
     static constexpr uint32_t kDefaultStyleId = 0xf975c1ecu;
 
@@ -141,14 +141,14 @@ public:
     Kiv::UI::PlaqueBar* mpRows[kPlaqueRows] = {};
     PlaqueLabel mNameLabel;
     PlaqueLabel mCaption;
-    Kiv::UI::Label mSideLabel;
-    Kiv::UI::Label mCaptionBackdrop;
-    Kiv::UI::Label mIcon;
+    Kiv::UI::Image mSideLabel;
+    Kiv::UI::Image mCaptionBackdrop;
+    Kiv::UI::Image mIcon;
 
 private:
     // Whether the row counts in the measure and the row layout.
     bool rowMeasured(uint32_t index) const;
-    void sizeLabel(Kiv::UI::TextLabel& label);
+    void sizeLabel(Kiv::UI::Label& label);
 
     uint32_t mColourIndex = 0;
     uint8_t mFlags = kFlagRowsShown | kFlagRow0Shown | kFlagRows1To3Shown;

@@ -5,8 +5,8 @@
 // children only in setup. Frame thread only.
 #include "KivBase/Text/WString.h"
 #include "KivUI/Controls/Control.h"
+#include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
-#include "KivUI/Controls/TextLabel.h"
 
 #include <cstdint>
 
@@ -35,9 +35,9 @@ public:
     int32_t styleValue() const { return mStyleValue; }
 
     int32_t mStyleValue = 0;
-    Kiv::UI::TextLabel mText;
+    Kiv::UI::Label mText;
     // Declared after the text: destroyed first.
-    Kiv::UI::Label mBadge;
+    Kiv::UI::Image mBadge;
 };
 
 } // namespace Kiv::Gameplay

@@ -5,7 +5,7 @@
 #include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivBase/Math/Culling.h"
-#include "KivGameplay/Common/Geometry/Intersect2D.h"
+#include "KivBase/Math/Intersect2D.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,7 +1,7 @@
 // Contact of two circles that move along straight paths during one step. The
 // distance between the centres is taken to change linearly between the start
 // and the closest approach of the two paths.
-#include "KivGameplay/Common/Geometry/Intersect2D.h"
+#include "KivBase/Math/Intersect2D.h"
 #include "KivBase/Math/VectorOps.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/Geometry/Intersect2D.h"
+#include "KivBase/Math/Intersect2D.h"
 #include "KivGameplay/Common/Shots/ShotSteering.h"
 #include "KivGameplay/Common/Shots/ShotVectors.h"
 

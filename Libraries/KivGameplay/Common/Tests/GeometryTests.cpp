@@ -1,7 +1,7 @@
 #include "KivBase/Components/BoundsRegistry.h"
 #include "KivBase/Math/Culling.h"
 #include "KivBase/Math/Frustum.h"
-#include "KivGameplay/Common/Geometry/Intersect2D.h"
+#include "KivBase/Math/Intersect2D.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
-#include "KivGameplay/Common/Geometry/Intersect2D.h"
+#include "KivBase/Math/Intersect2D.h"
 #include "KivBase/Math/VectorOps.h"
 #include "KivGameplay/Common/World/CollisionListener.h"
 

@@ -54,8 +54,8 @@ protected:
         mpBadge.reset();
         mpBar.reset();
         mpWidget.reset();
-        Kiv::UI::TextLabel::styles().clear();
         Kiv::UI::Label::styles().clear();
+        Kiv::UI::Image::styles().clear();
         Kiv::UI::PlaqueBar::styles().clear();
         Kiv::Gameplay::PlaqueWidget::styles().clear();
         Kiv::Gameplay::PlaqueLabel::styles().clear();
@@ -121,7 +121,7 @@ TEST_F(PlaqueGoldenTest, PlaquesBarsBadgeAndGlares)
     mpBadge->setPosition({250.0f, 30.0f});
     mScreen.addChild(mpBadge.get(), true);
     mpBadge->setup(1, Kiv::Base::WString("3"), Kiv::Base::hashFnv1a("icon-label"));
-    mpBadge->mBadge.selectStyleFont(1);
+    mpBadge->mBadge.selectStyleImage(1);
     mpBadge->mBadge.setSize(32.0f, 32.0f);
 
     // Two world frames of a fifteenth of a second: the flash is part way.

@@ -1,4 +1,4 @@
-#include "KivGameplay/Common/Geometry/Intersect2D.h"
+#include "KivBase/Math/Intersect2D.h"
 
 #include "KivBase/Math/VectorOps.h"
 

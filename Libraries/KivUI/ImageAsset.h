@@ -1,0 +1,60 @@
+#pragma once
+// The picture that styles and images hold: an atlas texture reference and up
+// to 17 named regions of it, with the draw kind that places them (plain,
+// three-, nine- or seventeen-sliced, tiled centre), a colour, a resize mode
+// and a minimum size. The regions are looked up once the atlas has arrived;
+// an asset whose atlas lacks one of its regions has no content and draws
+// nothing.
+#include "KivUI/SkinDrawing.h"
+#include "KivUI/StyleImage.h"
+
+#include <cstdint>
+
+namespace Kiv::UI {
+
+class ImageAsset : public StyleImage {
+public:
+    enum Mode : uint8_t {
+        kQuad = 0,
+        kSlice3H = 1,
+        kSlice3V = 2,
+        kSlice9 = 3,
+        kSlice9StretchSides = 4,
+        kTile9 = 5,
+        kSlice17 = 6,
+        kExternal = 7,
+        kNone = 8,
+    };
+
+    // Kind QUAD from one region.
+    void loadQuad(const char* atlasPath, const char* regionName);
+    // The regions named base0, base1, ...: three for the three-slice kinds,
+    // nine for the nine-slice kinds, seventeen for kind QUAD_SLICE17.
+    void loadSliced(const char* atlasPath, const char* baseName, Mode mode);
+    // Gives the texture back, forgets the regions; kind none.
+    void reset();
+
+    // The atlas is ready and holds every region of the kind.
+    bool hasContent() const;
+    // The regions and the atlas size, for the skin drawing; false without
+    // content.
+    bool regions(SkinRegions& out) const;
+    // The kind once the asset has content, else none.
+    Mode mode() const { return hasContent() ? mMode : kNone; }
+    // From the regions by kind; 0 x 0 without content.
+    uint32_t naturalWidth() const;
+    uint32_t naturalHeight() const;
+
+    Mode mMode = kNone;
+    uint32_t mColor = 0xffffffffu;
+    uint8_t mResizeMode = 0;
+    uint32_t mMinWidth = 0;
+    uint32_t mMinHeight = 0;
+    uint32_t mRegionHashes[SkinRegions::kMaxRegions] = {};
+    uint32_t mRegionCount = 0;
+};
+
+// A nine-slice picture of the regions base0 to base8 whose centre is tiled.
+void loadTiledNineSlice(ImageAsset& asset, const char* atlasPath, const char* baseName);
+
+} // namespace Kiv::UI
