@@ -7,6 +7,7 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
 #include "KivRasterizer/FrontEnd/PostProcess.h"
+#include "KivRasterizer/FrontEnd/TargetSets.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
 
@@ -20,6 +21,8 @@ namespace {
 using Kiv::Rasterizer::gBackendTable;
 using Kiv::Rasterizer::RenderTarget;
 using Kiv::Rasterizer::Texture;
+using Kiv::Rasterizer::freeTargetTexture;
+using Kiv::Rasterizer::newTargetTexture;
 
 constexpr float kAlmostZero = 1.1920929e-7f;
 // Maps a world alpha of 1 times a tint alpha of 255 onto 255.
@@ -41,27 +44,6 @@ uint32_t depthFormat()
     if (Kiv::Rasterizer::Backend::supportsFeature(kPackedDepthFeature))
         return 36;
     return Kiv::Rasterizer::kTargetFormatDepth;
-}
-
-Texture* newTargetTexture(TargetSize size, uint32_t format, uint32_t filter)
-{
-    Texture* texture = new Texture();
-    texture->construct();
-    texture->setFlags(Kiv::Rasterizer::kTextureRenderTarget);
-    texture->create(nullptr, 0, size.mWidth, size.mHeight, 1, format, 0, 0);
-    texture->setFilters(filter, filter, 0);
-    texture->setAddressModes(0, 0, 0);
-    return texture;
-}
-
-void freeTexture(Texture*& texture)
-{
-    if (!texture)
-        return;
-    texture->release();
-    texture->destroy();
-    delete texture;
-    texture = nullptr;
 }
 
 uint16_t toU16(float value) { return uint16_t(std::clamp(value, 0.0f, 65535.0f)); }
@@ -194,15 +176,15 @@ void ViewRTNode::createResources()
                 mTarget.mHeight);
         return;
     }
-    mpColor = newTargetTexture(mTarget, kColorFormat, 1);
-    mpDepth = newTargetTexture(mTarget, depthFormat(), 0);
+    mpColor = newTargetTexture(mTarget.mWidth, mTarget.mHeight, kColorFormat, 0, 1);
+    mpDepth = newTargetTexture(mTarget.mWidth, mTarget.mHeight, depthFormat(), 0, 0);
     mpRenderTarget = new RenderTarget();
     mpRenderTarget->construct();
     mpRenderTarget->setSize(mTarget.mWidth, mTarget.mHeight);
     mpRenderTarget->setColorTexture(0, mpColor);
     mpRenderTarget->setDepthTexture(mpDepth);
     if (Kiv::Rasterizer::getBackendKind() == Kiv::Rasterizer::kBackendMetal) {
-        mpExtra = newTargetTexture(mTarget, kExtraFormat, 0);
+        mpExtra = newTargetTexture(mTarget.mWidth, mTarget.mHeight, kExtraFormat, 0, 0);
         mpRenderTarget->setColorTexture(kExtraSlot, mpExtra);
     }
     if (!mpColor->isValid() || !mpDepth->isValid() || (mpExtra && !mpExtra->isValid())) {
@@ -229,9 +211,9 @@ void ViewRTNode::releaseResources()
         delete mpRenderTarget;
         mpRenderTarget = nullptr;
     }
-    freeTexture(mpExtra);
-    freeTexture(mpColor);
-    freeTexture(mpDepth);
+    freeTargetTexture(mpExtra);
+    freeTargetTexture(mpColor);
+    freeTargetTexture(mpDepth);
     Kiv::Rasterizer::destroyEffectTargets(mPostProcess);
 }
 

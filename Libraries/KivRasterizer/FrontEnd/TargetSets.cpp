@@ -24,18 +24,20 @@ bool backendRunning()
            gBackendTable.mpTargetDestroy;
 }
 
-Texture* newColorTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t flags)
+} // namespace
+
+Texture* newTargetTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t flags, uint32_t filter)
 {
     Texture* texture = new Texture();
     texture->construct();
-    texture->setFlags(flags);
+    texture->setFlags(flags | kTextureRenderTarget);
     texture->create(nullptr, 0, width, height, 1, format, 0, 0);
-    texture->setFilters(1, 1, 0);
+    texture->setFilters(filter, filter, 0);
     texture->setAddressModes(0, 0, 0);
     return texture;
 }
 
-void freeTexture(Texture*& texture)
+void freeTargetTexture(Texture*& texture)
 {
     if (!texture)
         return;
@@ -45,8 +47,6 @@ void freeTexture(Texture*& texture)
     texture = nullptr;
 }
 
-} // namespace
-
 bool OffscreenTarget::create(uint32_t width, uint32_t height, uint32_t format, bool withDepth, uint32_t extraFlags)
 {
     if (!backendRunning()) {
@@ -54,7 +54,7 @@ bool OffscreenTarget::create(uint32_t width, uint32_t height, uint32_t format, b
         return false;
     }
     destroy();
-    mpColor = newColorTexture(width, height, format, extraFlags | kTextureRenderTarget);
+    mpColor = newTargetTexture(width, height, format, extraFlags, 1);
     mpTarget = new RenderTarget();
     mpTarget->construct();
     mpTarget->setSize(width, height);
@@ -81,8 +81,8 @@ void OffscreenTarget::destroy()
         delete mpTarget;
         mpTarget = nullptr;
     }
-    freeTexture(mpColor);
-    freeTexture(mpDepth);
+    freeTargetTexture(mpColor);
+    freeTargetTexture(mpDepth);
 }
 
 bool OffscreenTarget::createAtLeastOne(uint32_t width, uint32_t height)
@@ -177,7 +177,7 @@ bool ColorLut::create(bool fill)
     if (!backendRunning())
         return false;
     if (owned())
-        freeTexture(mpTexture);
+        freeTargetTexture(mpTexture);
     mpTexture = new Texture();
     mpTexture->construct();
     mpTexture->setFlags(0);
@@ -202,7 +202,7 @@ bool ColorLut::create(bool fill)
 void ColorLut::release()
 {
     if (owned() && backendRunning())
-        freeTexture(mpTexture);
+        freeTargetTexture(mpTexture);
     mpTexture = nullptr;
     mFlags = (mFlags & kOwned) | kDefaultEdge;
 }
@@ -210,7 +210,7 @@ void ColorLut::release()
 void ColorLut::adopt(Texture* texture)
 {
     if (owned() && backendRunning())
-        freeTexture(mpTexture);
+        freeTargetTexture(mpTexture);
     mpTexture = texture;
     const uint32_t height = texture ? texture->getHeight() : kDefaultEdge;
     mFlags = height & kEdgeMask;
@@ -224,7 +224,7 @@ void createHalfResolutionSet(TargetPair& set, uint32_t width, uint32_t height, T
         return;
     full.destroy();
     const uint32_t format = Backend::supportsFeature(0) ? kTargetFormatFeatureColor : kTargetFormatColor;
-    full.mpColor = newColorTexture(width, height, format, kTextureRenderTarget);
+    full.mpColor = newTargetTexture(width, height, format, 0, 1);
     full.mpTarget = new RenderTarget();
     full.mpTarget->construct();
     full.mpTarget->setSize(width, height);

@@ -23,6 +23,12 @@ enum : uint32_t {
     kTargetFormatEffectSecond = 32,
 };
 
+// A texture the back end renders into: made with the given flags (render
+// target added), size, format, filter and clamped addressing; and its
+// release, which also clears the pointer (null is ignored).
+Texture* newTargetTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t flags, uint32_t filter);
+void freeTargetTexture(Texture*& texture);
+
 class OffscreenTarget {
 public:
     OffscreenTarget() = default;
