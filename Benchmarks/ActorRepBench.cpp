@@ -137,6 +137,17 @@ struct Room {
                 shake(i);
         }
     }
+    // The frame's flashes and shakes on the representations.
+    void repEvents(uint32_t frame)
+    {
+        events(
+            frame,
+            [&](uint32_t i) {
+                mReps[i]->startFlash(1, true, kFlashTime, 1.0f, 0.0f, {255.0f, 255.0f, 255.0f},
+                                     {255.0f, 255.0f, 255.0f});
+            },
+            [&](uint32_t i) { mReps[i]->shake(kShakeAmplitude, kShakeTime, kShakeRate); });
+    }
 
     Kiv::Testing::ScopedTimebase mTimebase{1, 1, true};
     Kiv::Testing::ActorScene mScene{{{"Figure", 0.5f, {}, {}, {}}}, Kiv::Testing::SceneRole{}};
@@ -230,13 +241,7 @@ void frameOf(Room& room, PlainRoom* plain, uint32_t frame)
         plain->frame(room);
         return;
     }
-    room.events(
-        frame,
-        [&](uint32_t i) {
-            room.mReps[i]->startFlash(1, true, kFlashTime, 1.0f, 0.0f, {255.0f, 255.0f, 255.0f},
-                                      {255.0f, 255.0f, 255.0f});
-        },
-        [&](uint32_t i) { room.mReps[i]->shake(kShakeAmplitude, kShakeTime, kShakeRate); });
+    room.repEvents(frame);
     room.mScene.advance(kFrameTime);
     updateWorld();
     lateUpdateWorld();
@@ -255,13 +260,7 @@ bool sameWork()
         PlainRoom plain(room);
         for (uint32_t frame = 0; frame < kFrames; ++frame) {
             const uint32_t draws = gDraw;
-            room.events(
-                frame,
-                [&](uint32_t i) {
-                    room.mReps[i]->startFlash(1, true, kFlashTime, 1.0f, 0.0f, {255.0f, 255.0f, 255.0f},
-                                              {255.0f, 255.0f, 255.0f});
-                },
-                [&](uint32_t i) { room.mReps[i]->shake(kShakeAmplitude, kShakeTime, kShakeRate); });
+            room.repEvents(frame);
             gDraw = draws;
             room.events(frame, [&](uint32_t i) { plain.flash(i); }, [&](uint32_t i) { plain.shake(i); });
             room.mScene.advance(kFrameTime);

@@ -5,6 +5,7 @@
 // - postTask (the spin-locked posted-task list) against a plain spin-locked
 //   std::vector push of the same task objects, with the same drain every
 //   1,024 posts. Expected within 2x.
+#include "Benchmarks/FrameTiming.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/PostedTasks.h"
@@ -129,28 +130,22 @@ BENCHMARK(BM_PlainRecursiveHitTest1000);
 // machine slows both alike; the ratio is a counter.
 void BM_RootHitTestVersusPlain(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     HitTree tree;
     if (!tree.agree()) {
         state.SkipWithError("the hit tests disagree with the baseline");
         return;
     }
     Root* root = getRoot();
-    double rootSeconds = 0.0, plainSeconds = 0.0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        for (const Kiv::Math::Vector2& p : tree.mPoints)
-            benchmark::DoNotOptimize(root->hitTest(p, true));
-        const Clock::time_point middle = Clock::now();
-        for (const Kiv::Math::Vector2& p : tree.mPoints)
-            benchmark::DoNotOptimize(plainHit(tree.mPlain, 0, p.x, p.y));
-        plainSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
-        rootSeconds += std::chrono::duration<double>(middle - start).count();
-    }
-    const double n = double(state.iterations());
-    state.counters["root_us"] = 1e6 * rootSeconds / n;
-    state.counters["plain_us"] = 1e6 * plainSeconds / n;
-    state.counters["ratio"] = plainSeconds > 0.0 ? rootSeconds / plainSeconds : 0.0;
+    Kiv::Benchmarks::timeAgainstBaseline(
+        state, "root_us", "plain_us", 1e6,
+        [&] {
+            for (const Kiv::Math::Vector2& p : tree.mPoints)
+                benchmark::DoNotOptimize(root->hitTest(p, true));
+        },
+        [&] {
+            for (const Kiv::Math::Vector2& p : tree.mPoints)
+                benchmark::DoNotOptimize(plainHit(tree.mPlain, 0, p.x, p.y));
+        });
 }
 BENCHMARK(BM_RootHitTestVersusPlain);
 

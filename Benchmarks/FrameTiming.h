@@ -55,26 +55,35 @@ inline void setFrameAgainstRawCounters(benchmark::State& state, double renderer,
     state.counters["renderer_share"] = whole > 0.0 ? renderer / whole : 0.0;
 }
 
-// Alternates a composite frame and its raw baseline's every iteration,
-// timing each in wall time; then "composite_ms" and "raw_ms" per frame and
-// their "ratio" from the totals.
+// Alternates a measured step and its baseline every iteration, timing each
+// in wall time, so a busy machine slows both alike; then the mean of each
+// per iteration in the given unit (1e3 for ms, 1e6 for us, 1e9 for ns) under
+// the two names, and their "ratio" from the totals.
+template <typename Measured, typename Baseline>
+void timeAgainstBaseline(benchmark::State& state, const char* measuredName, const char* baselineName, double unit,
+                         Measured&& measured, Baseline&& baseline)
+{
+    using Clock = std::chrono::steady_clock;
+    double measuredSeconds = 0.0, baselineSeconds = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        measured();
+        const Clock::time_point middle = Clock::now();
+        baseline();
+        baselineSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
+        measuredSeconds += std::chrono::duration<double>(middle - start).count();
+    }
+    const double n = double(state.iterations());
+    state.counters[measuredName] = unit * measuredSeconds / n;
+    state.counters[baselineName] = unit * baselineSeconds / n;
+    state.counters["ratio"] = baselineSeconds > 0.0 ? measuredSeconds / baselineSeconds : 0.0;
+}
+
+// A composite frame against its raw baseline: "composite_ms", "raw_ms".
 template <typename CompositeFrame, typename RawFrame>
 void timeCompositeAgainstRaw(benchmark::State& state, CompositeFrame&& compositeFrame, RawFrame&& rawFrame)
 {
-    using Clock = std::chrono::steady_clock;
-    double compositeSeconds = 0.0, rawSeconds = 0.0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        compositeFrame();
-        const Clock::time_point middle = Clock::now();
-        rawFrame();
-        rawSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
-        compositeSeconds += std::chrono::duration<double>(middle - start).count();
-    }
-    const double n = double(state.iterations());
-    state.counters["composite_ms"] = 1e3 * compositeSeconds / n;
-    state.counters["raw_ms"] = 1e3 * rawSeconds / n;
-    state.counters["ratio"] = rawSeconds > 0.0 ? compositeSeconds / rawSeconds : 0.0;
+    timeAgainstBaseline(state, "composite_ms", "raw_ms", 1e3, compositeFrame, rawFrame);
 }
 
 } // namespace Kiv::Benchmarks

@@ -2,6 +2,7 @@
 // (the nodes' lazy cached transforms), against a hand-written recursive walk
 // with the same formula over plain records (expected within 1.5x). Both
 // sides' transforms are checked equal once before timing.
+#include "Benchmarks/FrameTiming.h"
 #include "KivComposite/Node/Node.h"
 
 #include <benchmark/benchmark.h>
@@ -143,38 +144,33 @@ BENCHMARK(BM_HandWrittenTransformWalk);
 // machine slows both alike; the ratio is a counter.
 void BM_SceneTransformsVersusWalk(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     Tree tree;
     if (!agree(tree)) {
         state.SkipWithError("the nodes' world transforms differ from the walk's");
         return;
     }
     std::vector<Plain> plain = makePlain();
-    double sceneSeconds = 0.0, walkSeconds = 0.0;
     float x = 0.0f;
-    for (auto _ : state) {
-        x += 1.0f;
-        const Clock::time_point start = Clock::now();
-        tree.nodes[0]->setPosition({x, 0.0f});
-        float sum = 0.0f;
-        for (const auto& node : tree.nodes)
-            sum += node->getWorldTransform().mTopLeft.x;
-        benchmark::DoNotOptimize(sum);
-        const Clock::time_point middle = Clock::now();
-        plain[0].position.x = x;
-        walk(plain, 0, WorldTransform::kIdentity);
-        float plainSum = 0.0f;
-        for (const Plain& p : plain)
-            plainSum += p.world.mTopLeft.x;
-        benchmark::DoNotOptimize(plainSum);
-        walkSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
-        sceneSeconds += std::chrono::duration<double>(middle - start).count();
-    }
-    const double n = double(state.iterations());
-    state.counters["scene_ns"] = 1e9 * sceneSeconds / n;
-    state.counters["walk_ns"] = 1e9 * walkSeconds / n;
-    state.counters["ratio"] = walkSeconds > 0.0 ? sceneSeconds / walkSeconds : 0.0;
+    Kiv::Benchmarks::timeAgainstBaseline(
+        state, "scene_ns", "walk_ns", 1e9,
+        [&] {
+            x += 1.0f;
+            tree.nodes[0]->setPosition({x, 0.0f});
+            float sum = 0.0f;
+            for (const auto& node : tree.nodes)
+                sum += node->getWorldTransform().mTopLeft.x;
+            benchmark::DoNotOptimize(sum);
+        },
+        [&] {
+            plain[0].position.x = x;
+            walk(plain, 0, WorldTransform::kIdentity);
+            float plainSum = 0.0f;
+            for (const Plain& p : plain)
+                plainSum += p.world.mTopLeft.x;
+            benchmark::DoNotOptimize(plainSum);
+        });
 }
+
 BENCHMARK(BM_SceneTransformsVersusWalk);
 
 } // namespace
