@@ -392,7 +392,7 @@ TEST_F(PostProcessGoldenTest, AmbientOcclusionOverTheGBuffer)
         toDepth.setInput(0, mpDepth.get());
         RenderFrame::addTask(list, toDepth, false);
         copy(list, mpColours.get(), scene.mpTarget, 0, 0);
-        recordAmbientOcclusion(list, mProjection, parameters, set, mpNormals.get(), nullptr, scene.mpTarget, 2.0f);
+        recordAmbientOcclusion(list, mProjection, parameters, set, mpNormals.get(), nullptr, scene.mpTarget, 20.0f);
     });
     expectGolden(scene.mpColor, "ambient-occlusion");
 }

@@ -1084,6 +1084,9 @@ TEST_P(EmissiveRoomGpuTest, MatchesItsGolden)
     const std::string name = GetParam();
     mSettings.mAntiAliasing = name == "emissive_room_aa" ? 1 : 0;
     mSettings.mSsao = name == "emissive_room_ssao" ? 1 : 0;
+    // At half the view's size, as the world view runs it (the default scale
+    // 0 leaves a 1 x 1 occlusion target that darkens nothing).
+    mSettings.mSsaoScale = mSettings.mSsao ? 0.5f : 0.0f;
     const bool noOpaques = name == "emissive_room_no_opaques";
     std::vector<RoomBox> none;
     const uint8_t clear[4] = {30, 60, 90, 255};
@@ -1112,6 +1115,28 @@ TEST_P(EmissiveRoomGpuTest, MatchesItsGolden)
     }
     const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "deferred/" + name, exact), "");
+    if (mSettings.mSsao) {
+        // Against the same room without ambient occlusion: no pixel is
+        // brighter, the open floor is unchanged and the crease where the
+        // green box stands on the floor darkens.
+        mSettings.mSsao = 0;
+        const Kiv::Testing::RgbaImage plain = renderRoom(1);
+        ASSERT_EQ(plain.rgba.size(), image.rgba.size());
+        uint32_t brighter = 0, darker = 0;
+        for (size_t i = 0; i < image.rgba.size(); i += 4) {
+            const int with = image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2];
+            const int without = plain.rgba[i] + plain.rgba[i + 1] + plain.rgba[i + 2];
+            brighter += with > without;
+            darker += with < without;
+        }
+        EXPECT_EQ(brighter, 0u);
+        EXPECT_GT(darker, 1000u);
+        const auto at = [](const Kiv::Testing::RgbaImage& picture, uint32_t x, uint32_t y) {
+            return int(picture.rgba[(size_t(y) * kRoomWidth + x) * 4 + 1]);
+        };
+        EXPECT_EQ(at(image, 100, 230), at(plain, 100, 230));
+        EXPECT_LE(at(image, 320, 117), at(plain, 320, 117) - 30);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Emissive, EmissiveRoomGpuTest,

@@ -1,6 +1,8 @@
 // Ambient occlusion over eight points of a fixed hemisphere kernel around
 // the normal. Constants: 32, 33 the target size, 34, 35 one texel, 36 the
-// radius in view units, 37 the strength. Answers the visibility, 1 = open.
+// radius in view units, 37 the view's far distance (scene points beyond it
+// hide nothing). Answers the visibility, 1 = open: one minus the share of
+// the eight points found inside the scene.
 float kivOcclusion(sampler2D depthTexture, vec2 uv, vec3 normal, float turn)
 {
     const vec3 kKernel[8] = vec3[](vec3(0.35, 0.12, 0.30), vec3(-0.28, 0.31, 0.42), vec3(0.10, -0.45, 0.25),
@@ -22,7 +24,8 @@ float kivOcclusion(sampler2D depthTexture, vec2 uv, vec3 normal, float turn)
         const vec3 projected = kivProject(sample_point);
         const float scene = kivViewPoint(projected.xy, texture(depthTexture, projected.xy).r).z;
         const float range = clamp(radius / max(abs(point.z - scene), 1e-4), 0.0, 1.0);
-        occluded += (scene >= sample_point.z + 0.02 * radius ? 1.0 : 0.0) * range;
+        const float within = -scene < kivConstant(37) ? 1.0 : 0.0;
+        occluded += (scene >= sample_point.z + 0.02 * radius ? 1.0 : 0.0) * range * within;
     }
-    return clamp(1.0 - kivConstant(37) * occluded / 8.0, 0.0, 1.0);
+    return clamp(1.0 - occluded / 8.0, 0.0, 1.0);
 }
