@@ -15,6 +15,7 @@
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Client/Presentation/LightPlacement.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CNavAgent.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "KivRasterizer/Lighting/LightManager.h"
@@ -131,7 +132,12 @@ struct ClientRoom {
     {
         for (uint32_t i = 0; i < kActors; ++i) {
             const float a = angleOf(i, n);
-            mActors[i]->setTransformFromFacing(positionOf(i, n), {-std::sin(a), 0.0f, std::cos(a)});
+            const Vector3 at = positionOf(i, n);
+            mActors[i]->setTransformFromFacing(at, {-std::sin(a), 0.0f, std::cos(a)});
+            // The actor's agent takes its new place, as on a teleport, so
+            // that its update does not put the actor back.
+            if (CNavAgent* agent = findChild<CNavAgent>(mActors[i]))
+                agent->setPosition(at);
         }
         mScene.advance(kFrameTime);
         runWorldFrame();
@@ -164,6 +170,9 @@ const char* roomProblem()
             if (mesh->sceneEntry() == CMesh::kNoEntry)
                 return "a mesh has no scene entry";
             const Vector3 at = room.mActors[i]->getPosition();
+            const Vector3 walked = room.positionOf(i, 2);
+            if (std::fabs(walked.x - at.x) > 1e-3f || std::fabs(walked.z - at.z) > 1e-3f)
+                return "an actor is not where it walked";
             const float* shown = mesh->getWorldTransform();
             if (std::fabs(shown[12] - at.x) > 1e-3f || std::fabs(shown[14] - at.z) > 1e-3f)
                 return "a mesh does not follow its actor";

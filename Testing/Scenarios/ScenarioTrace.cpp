@@ -359,6 +359,14 @@ const std::vector<Scenario>& allScenarios()
          "six shader parameters; the team and colour frames replay in a client world, which prints the same "
          "frame lines and sends nothing",
          &runRepresentation, &replayRepresentation},
+        {"client-world",
+         "the client world on a host on the fake clock: two standard actors decorated with their representations "
+         "and three light placements through the placement handler; one actor walks, the other joins the local "
+         "team by the set-team packet, the walker is hidden, excluded from ambient occlusion while hidden and "
+         "shown; every frame each actor's component tree and its mesh's scene entry, flags, hidden byte and "
+         "place, and the lights; the team frame replays in a client world, which prints the same frame lines "
+         "and sends nothing",
+         &runClientWorld, &replayClientWorld},
         {"sewers-walk",
          "the sewers room walk on a host with two heroes: the first portal a second after the level is created, "
          "both heroes in it in one tenth (one move and its standard-output line), the walk through the boss "

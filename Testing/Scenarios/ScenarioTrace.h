@@ -88,6 +88,8 @@ void runFogOfWar(ScenarioTrace& trace);
 void runLocomotion(ScenarioTrace& trace);
 void replayLocomotion(ScenarioTrace& trace, const std::string& frames);
 void runRepresentation(ScenarioTrace& trace);
+void runClientWorld(ScenarioTrace& trace);
+void replayClientWorld(ScenarioTrace& trace, const std::string& frames);
 void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
