@@ -10,6 +10,7 @@
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -37,34 +38,17 @@ inline void raiseGameEvent(uint32_t eventKey, Args... args)
     Kiv::Base::gGameEventBus.publish(eventKey, args...);
 }
 
-// Message walk depth that reaches every component below the actor.
-constexpr uint32_t kWholeSubtree = 0xffffffffu;
+// Message walk depth that reaches every component below an actor.
+constexpr uint32_t kWholeSubtree = Kiv::Gameplay::SubtreeDepth::kActorLevels;
 
 // Sends the message to the components below the root (the root excluded),
 // depth first in child order, down to `depth` levels (1: the direct
 // children). Each component whose type handles the id is called with the
-// arguments. Siblings of one type share one handler lookup.
+// arguments.
 template <class... Args>
 void sendActorMessage(Kiv::Gameplay::Component* root, uint32_t depth, uint32_t messageId, Args... args)
 {
-    if (!root || depth == 0)
-        return;
-    const Kiv::Gameplay::ComponentType* lastType = nullptr;
-    Kiv::Gameplay::MessageHandler handler = nullptr;
-    for (Kiv::Gameplay::Component* child = root->firstChild(); child;) {
-        Kiv::Gameplay::Component* next = child->nextSibling();
-        const Kiv::Gameplay::ComponentType* type = child->type();
-        if (type != lastType) {
-            lastType = type;
-            const Kiv::Gameplay::MessageHandlerEntry* entry = type ? type->findMessageHandler(messageId) : nullptr;
-            handler = entry ? entry->mpHandler : nullptr;
-        }
-        if (handler)
-            handler(child, messageId, args...);
-        if (depth > 1) [[unlikely]]
-            sendActorMessage(child, depth == kWholeSubtree ? depth : depth - 1, messageId, args...);
-        child = next;
-    }
+    Kiv::Gameplay::sendToSubtree(root, Kiv::Gameplay::SubtreeDepth{depth}, messageId, args...);
 }
 
 // The 8-byte wire value of a reference: the world id it holds while it has

@@ -89,39 +89,9 @@ void stopEffect(WeakHandle& handle, const PfxParams&)
 }
 
 // The emitter, and the event's start with its global and event parameters
-// handed to the sound layer.
+// handed to the sound layer (below).
 CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positional,
-                          const Kiv::Math::Vector3* at = nullptr)
-{
-    if (!isClient())
-        return nullptr;
-    const bool attach = positional && actor && (params.mFlags & kSoundFollow);
-    Component* parent = attach ? static_cast<Component*>(actor) : nullptr;
-    auto* emitter = static_cast<CSoundEmitter*>(parent ? createComponent(parent, CSoundEmitter::sTypeIndex)
-                                                       : spawnComponent(CSoundEmitter::sTypeIndex, nullptr));
-    if (!emitter)
-        return nullptr;
-    emitter->mpEvent = params.pathCount() ? params.mpEventPaths[0] : params.mpDefinitionName;
-    emitter->mbPositional = positional ? 1 : 0;
-    emitter->mbFollows = attach ? 1 : 0;
-    if (at)
-        emitter->mPosition = *at;
-    else if (actor)
-        emitter->mPosition = actor->getPosition();
-    std::vector<Kiv::Sound::EventParameter> parameters;
-    for (const SoundParameterList* list : {&params.mGlobalParameters, &params.mEventParameters})
-        for (uint32_t i = 0; i < list->count(); ++i)
-            if ((*list)[i].mpName)
-                parameters.push_back({(*list)[i].mpName, (*list)[i].mValue});
-    Kiv::Sound::startEvent(emitter->mpEvent, parameters, attach);
-    return emitter;
-}
-
-void holdAnimations(CActor* actor, float duration, bool lock)
-{
-    if (actor)
-        sendToSubtree(actor, true, MsgFreezeAnimation, int32_t(lock ? 1 : 0), double(duration));
-}
+                          const Kiv::Math::Vector3* at = nullptr);
 
 // The record's colour, or the colour callback's answer for the context.
 uint32_t colourOf(const PfxParams& params, EvalContext& context)
@@ -170,61 +140,7 @@ void flashActor(CActor* actor, const ShaderFlashParams& params)
 
 // ---- timeline elements ------------------------------------------------------
 
-void AB_HideMesh::update(TimelineContext& context)
-{
-    if (CActorRep* rep = CActorRep::of(context.getOwnerActor())) {
-        rep->setHidden(mParams.mFirst == 0);
-        mbApplied = 1;
-    }
-}
-
-void AB_HideMesh::finish(TimelineContext& context)
-{
-    if (!mbApplied)
-        return;
-    mbApplied = 0;
-    if (mParams.mSecond)
-        if (CActorRep* rep = CActorRep::of(context.getOwnerActor()))
-            rep->setHidden(mParams.mFirst != 0);
-}
-
-void AB_ShakeMesh::update(TimelineContext& context)
-{
-    if (CActorRep* rep = CActorRep::of(context.getOwnerActor()))
-        rep->shake(mParams.mValues[1], mParams.mValues[0], mParams.mValues[2]);
-}
-
 void AB_ShaderFlash::update(TimelineContext& context) { flashActor(context.getOwnerActor(), mParams); }
-
-void AB_PlayAnimation::update(TimelineContext& context)
-{
-    CActor* actor = context.getOwnerActor();
-    if (!actor)
-        return;
-    float rate = floatOr(mParams.mSpeed, context, 1.0f);
-    if (mParams.mpSpeedCallback) {
-        float divisor = 1.0f;
-        mParams.mpSpeedCallback(&context, divisor, 1);
-        if (divisor != 0.0f)
-            rate /= divisor;
-    }
-    const uint32_t animation = TypedValueDetail::evaluateWord(mParams.mAnimation, context, nullptr).mBits;
-    const uint32_t second = TypedValueDetail::evaluateWord(mParams.mSecondAnimation, context, nullptr).mBits;
-    sendToSubtree(actor, true, MsgPlayAnimation, animation, second, double(rate),
-                  uint32_t(mParams.mFlags & 3u));
-}
-
-void AB_LockAnimations::update(TimelineContext& context)
-{
-    if (mParams.mbLock && !(mParams.mDuration > 0.0f))
-        return;
-    if (!mParams.mbToSelection) {
-        holdAnimations(context.getOwnerActor(), mParams.mDuration, mParams.mbLock != 0);
-        return;
-    }
-    for (uint32_t i = 0; i < context.getSelectedCount(); ++i)
-        holdAnimations(context.getSelectedActor(i), mParams.mDuration, mParams.mbLock != 0);
-}
 
 void AB_PlayPfx::update(TimelineContext& context)
 {
@@ -257,64 +173,12 @@ void AB_Sound3D::update(TimelineContext& context)
         mEmitter.set(emitter);
 }
 
-void AB_OverrideCamera::update(TimelineContext& context)
-{
-    CActor* owner = context.getOwnerActor();
-    if (!isFirstLocalPlayer(owner))
-        return;
-    CGameCamera* camera = CGameCamera::ofLocalPlayer(0);
-    if (!camera)
-        return;
-    CCameraOverride* record = camera->override();
-    if (!record)
-        return;
-    record->mPriority = int8_t(mParams.mOptions[0]);
-    record->mTransitionKind = mParams.mOptions[1];
-    record->mSpare = mParams.mOptions[2];
-    record->mbKeepTransitionOnReturn = mParams.mOptions[3];
-    const Kiv::Math::Vector3& position = mParams.mOffset;
-    if (position.x != kCameraUnset || position.y != kCameraUnset || position.z != kCameraUnset)
-        record->mFollowPosition.set(position);
-    float pair[2];
-    std::memcpy(pair, mParams.mDefaultPair, sizeof(pair));
-    if ((pair[0] != kCameraUnset || pair[1] != kCameraUnset) && (pair[0] != 0.0f || pair[1] != 0.0f))
-        record->mAngles.set({pair[0], pair[1]});
-    if (mParams.mValue.isSet())
-        record->mDistance.set(floatOr(mParams.mValue, context, 0.0f));
-    record->mDuration = mParams.mExtraValue;
-    if (mParams.mFollow.target())
-        record->mFollowedActor = mParams.mFollow;
-    else if (mParams.mFlags & 1)
-        record->mFollowedActor.set(owner);
-    else if ((mParams.mFlags & 2) && context.mpAbility)
-        record->mFollowedActor = context.mpAbility->mTarget;
-    ++camera->mOverrideWrites;
-}
-
 void AB_AttachPfx::update(TimelineContext& context)
 {
     if (mParams.mbAttach)
         return;
     if (CParticleFX* effect = findEffect(context.getOwnerActor(), mParams.mEffectId))
         effect->detach();
-}
-
-void AB_ShakeCamera::update(TimelineContext& context)
-{
-    if (mParams.mPresetTier >= LevelShakeCameraParams::kNoTier)
-        return;
-    CameraShake shake;
-    shake.mKind = mParams.mShakeKind;
-    std::memcpy(shake.mValues, mParams.mValues, sizeof(shake.mValues));
-    if (PresentationLog::isOn())
-        PresentationLog::note("camera shake tier %u kind %u values %.3f %.3f %.3f %.3f on %012llx",
-                              unsigned(mParams.mPresetTier), unsigned(shake.mKind), double(shake.mValues[0]),
-                              double(shake.mValues[1]), double(shake.mValues[2]), double(shake.mValues[3]),
-                              idOf(context.getOwnerActor()));
-    if (!isFirstLocalPlayer(context.getOwnerActor()))
-        return;
-    if (CGameCamera* camera = CGameCamera::ofLocalPlayer(0))
-        camera->shake(shake);
 }
 
 void AB_PausePfx::update(TimelineContext& context)
@@ -334,21 +198,6 @@ void AB_PausePfx::update(TimelineContext& context)
 
 // ---- buff blocks ---------------------------------------------------------------
 
-int32_t BB_HideMesh::execute(EvalContext& context)
-{
-    if (CActorRep* rep = CActorRep::of(context.getBearer()))
-        rep->setHidden(mParams.mFirst == 0);
-    return 1;
-}
-
-void BB_HideMesh::apply(EvalContext& context) { execute(context); }
-
-void BB_HideMesh::remove(EvalContext& context)
-{
-    if (CActorRep* rep = CActorRep::of(context.getBearer()))
-        rep->setHidden(mParams.mFirst != 0);
-}
-
 void BB_HidePlaque::apply(EvalContext& context)
 {
     if (CActorRep* rep = CActorRep::of(context.getBearer()))
@@ -359,76 +208,6 @@ void BB_HidePlaque::remove(EvalContext& context)
 {
     if (CActorRep* rep = CActorRep::of(context.getBearer()))
         rep->mPlaqueHiddenParts &= uint8_t(~mParams.mParts);
-}
-
-int32_t BB_ConfigMesh::execute(EvalContext& context)
-{
-    CActorRep* rep = CActorRep::of(context.getBearer());
-    if (!rep)
-        return 1;
-    const uint8_t flags = mParams.mFlags;
-    if (flags & 0x01)
-        rep->mMeshFlags = (flags & 0x02) ? rep->mMeshFlags | 0x4u : rep->mMeshFlags & ~0x4u;
-    if (flags & 0x04)
-        rep->mMeshFlags = (flags & 0x08) ? rep->mMeshFlags | 0x20u : rep->mMeshFlags & ~0x20u;
-    if (flags & 0x10)
-        rep->mMeshFlags = (rep->mMeshFlags & ~0x300u) | ((flags & 0x20) ? 0x200u : 0x100u);
-    return 1;
-}
-
-void BB_ConfigMesh::apply(EvalContext& context) { execute(context); }
-
-void BB_ZoomCamera::apply(EvalContext& context)
-{
-    if (mEntry || !isFirstLocalPlayer(context.getBearer()))
-        return;
-    if (CGameCamera* camera = CGameCamera::ofLocalPlayer(0)) {
-        CameraEntry entry;
-        entry.mKind = CameraEntry::kZoom;
-        entry.mDistance = mParams.mZoom;
-        entry.mbDistanceGiven = 1;
-        entry.mModes[0] = mParams.mSecond;
-        entry.mModes[1] = mParams.mThird;
-        entry.mModes[2] = mParams.mFourth;
-        mEntry = camera->push(entry);
-    }
-}
-
-void BB_ZoomCamera::remove(EvalContext&)
-{
-    if (CGameCamera* camera = mEntry ? CGameCamera::ofLocalPlayer(0) : nullptr)
-        camera->withdraw(mEntry);
-    mEntry = 0;
-}
-
-void BB_OverrideCamera::apply(EvalContext& context)
-{
-    CActor* bearer = context.getBearer();
-    if (mEntry || !bearer)
-        return;
-    CGameCamera* camera = CGameCamera::ofLocalPlayer(0);
-    if (!camera)
-        return;
-    CameraEntry entry;
-    entry.mKind = CameraEntry::kOverride;
-    entry.mOffset = mParams.mOffset;
-    if (mParams.mValue.isSet()) {
-        entry.mDistance = floatOr(mParams.mValue, context, 0.0f);
-        entry.mbDistanceGiven = 1;
-    }
-    std::memcpy(entry.mModes, mParams.mOptions, sizeof(entry.mModes));
-    if (mParams.mOptions[4] == 2)
-        entry.mFocus.set(bearer);
-    else if (mParams.mOptions[4] == 1 && context.mSelection.count() > 0)
-        entry.mFocus = context.mSelection.handleIndex(0);
-    mEntry = camera->push(entry);
-}
-
-void BB_OverrideCamera::remove(EvalContext&)
-{
-    if (CGameCamera* camera = mEntry ? CGameCamera::ofLocalPlayer(0) : nullptr)
-        camera->withdraw(mEntry);
-    mEntry = 0;
 }
 
 int32_t BB_PlayPfx::execute(EvalContext& context)
@@ -518,44 +297,200 @@ int32_t BB_CompositeEvent::execute(EvalContext&)
     return 1;
 }
 
+void registerPresentationFactories()
+{
+    // Animation, mesh and shader parameters.
+    registerTimelineElement(AB_PlayAnimation::kHash, &makeTimelineElement<AB_PlayAnimation, PlayAnimationParams>);
+    registerBuildingBlock(BB_PlayAnimation::kHash, &makeBuffBlock<BB_PlayAnimation, PlayAnimationParams>);
+    registerBuildingBlock(IdleReturnAnimationBlock::kHash,
+                          &makeBuffBlock<IdleReturnAnimationBlock, PlayAnimationParams>);
+    registerBuildingBlock(BB_OverrideAnimation::kHash, &makeBuffBlock<BB_OverrideAnimation, AnimationAliasParams>);
+    registerTimelineElement(AB_LockAnimations::kHash,
+                            &makeTimelineElement<AB_LockAnimations, LockAnimationsParams>);
+    registerTimelineElement(AB_ShakeMesh::kHash, &makeTimelineElement<AB_ShakeMesh, ShakeMeshParams>);
+    registerTimelineElement(AB_HideMesh::kHash, &makeTimelineElement<AB_HideMesh, HideMeshParams>);
+    registerBuildingBlock(BB_HideMesh::kHash, &makeBuffBlock<BB_HideMesh, HideMeshParams>);
+    registerBuildingBlock(BB_ConfigMesh::kHash, &makeBuffBlock<BB_ConfigMesh, ConfigMeshParams>);
+    registerBuildingBlock(BB_SetShaderParam::kHash, &makeBuffBlock<BB_SetShaderParam, ShaderParamParams>);
+    // The camera.
+    LevelLogicBlockRegistry::registerFactory(LB_AnimateCamera::kHash,
+                                             &makeLevelLogicBlock<LB_AnimateCamera, AnimateCameraParams>);
+    registerTimelineElement(AB_ShakeCamera::kHash, &makeTimelineElement<AB_ShakeCamera, ShakeCameraParams>);
+    registerBuildingBlock(BB_ZoomCamera::kHash, &makeBuffBlock<BB_ZoomCamera, ZoomCameraParams>);
+    registerTimelineElement(AB_OverrideCamera::kHash,
+                            &makeTimelineElement<AB_OverrideCamera, OverrideCameraParams>);
+    registerBuildingBlock(BB_OverrideCamera::kHash, &makeBuffBlock<BB_OverrideCamera, OverrideCameraParams>);
+    // Haptics.
+    registerTimelineElement(AB_Haptics::kHash, &makeTimelineElement<AB_Haptics, HapticsParams>);
+    registerBuildingBlock(BB_Haptics::kHash, &makeBuffBlock<BB_Haptics, HapticsParams>);
+    // Particle effects.
+    registerTimelineElement(AB_PlayPfx::kHash, &makeTimelineElement<AB_PlayPfx, PfxParams>);
+    registerBuildingBlock(BB_PlayPfx::kHash, &makeBuffBlock<BB_PlayPfx, PfxParams>);
+    registerTimelineElement(AB_PausePfx::kHash, &makeTimelineElement<AB_PausePfx, PausePfxParams>);
+    registerTimelineElement(AB_AttachPfx::kHash, &makeTimelineElement<AB_AttachPfx, AttachPfxParams>);
+    // Sounds.
+    registerTimelineElement(AB_Sound2D::kHash, &makeTimelineElement<AB_Sound2D, SoundParams>);
+    registerTimelineElement(AB_Sound3D::kHash, &makeTimelineElement<AB_Sound3D, SoundParams>);
+    registerBuildingBlock(BB_Sound2D::kHash, &makeBuffBlock<BB_Sound2D, SoundParams>);
+    registerBuildingBlock(BB_Sound3D::kHash, &makeBuffBlock<BB_Sound3D, SoundParams>);
+    ShotBlockRegistry::registerFactory(SB_Sound3D::kHash, &makeShotBlock<SB_Sound3D, SoundParams>);
+    // Scene events and plaques.
+    registerBuildingBlock(BB_CompositeEvent::kHash, &makeBuffBlock<BB_CompositeEvent, CompositeEventParams>);
+    registerBuildingBlock(BB_SetPlaqueTextOverlay::kHash,
+                          &makeBuffBlock<BB_SetPlaqueTextOverlay, PlaqueTextOverlayParams>);
+    registerBuildingBlock(BB_HidePlaque::kHash, &makeBuffBlock<BB_HidePlaque, HidePlaqueParams>);
+    // The game's own client element outside the catalogue.
+    registerTimelineElement(AB_ShaderFlash::kHash, &makeTimelineElement<AB_ShaderFlash, ShaderFlashParams>);
+}
+
+// ---- sound start ---------------------------------------------------------------
+
+namespace {
+
+// The emitter, and the event's start with its global and event parameters
+// handed to the sound layer.
+CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positional,
+                          const Kiv::Math::Vector3* at)
+{
+    if (!isClient())
+        return nullptr;
+    const bool attach = positional && actor && (params.mFlags & kSoundFollow);
+    Component* parent = attach ? static_cast<Component*>(actor) : nullptr;
+    auto* emitter = static_cast<CSoundEmitter*>(parent ? createComponent(parent, CSoundEmitter::sTypeIndex)
+                                                       : spawnComponent(CSoundEmitter::sTypeIndex, nullptr));
+    if (!emitter)
+        return nullptr;
+    emitter->mpEvent = params.pathCount() ? params.mpEventPaths[0] : params.mpDefinitionName;
+    emitter->mbPositional = positional ? 1 : 0;
+    emitter->mbFollows = attach ? 1 : 0;
+    if (at)
+        emitter->mPosition = *at;
+    else if (actor)
+        emitter->mPosition = actor->getPosition();
+    std::vector<Kiv::Sound::EventParameter> parameters;
+    for (const SoundParameterList* list : {&params.mGlobalParameters, &params.mEventParameters})
+        for (uint32_t i = 0; i < list->count(); ++i)
+            if ((*list)[i].mpName)
+                parameters.push_back({(*list)[i].mpName, (*list)[i].mValue});
+    Kiv::Sound::startEvent(emitter->mpEvent, parameters, attach);
+    return emitter;
+}
+
+} // namespace
+
+// ---- camera blocks -------------------------------------------------------------
+
+void AB_OverrideCamera::update(TimelineContext& context)
+{
+    CActor* owner = context.getOwnerActor();
+    if (!isFirstLocalPlayer(owner))
+        return;
+    CGameCamera* camera = CGameCamera::ofLocalPlayer(0);
+    if (!camera)
+        return;
+    CCameraOverride* record = camera->override();
+    if (!record)
+        return;
+    record->mPriority = int8_t(mParams.mOptions[0]);
+    record->mTransitionKind = mParams.mOptions[1];
+    record->mSpare = mParams.mOptions[2];
+    record->mbKeepTransitionOnReturn = mParams.mOptions[3];
+    const Kiv::Math::Vector3& position = mParams.mOffset;
+    if (position.x != kCameraUnset || position.y != kCameraUnset || position.z != kCameraUnset)
+        record->mFollowPosition.set(position);
+    float pair[2];
+    std::memcpy(pair, mParams.mDefaultPair, sizeof(pair));
+    if ((pair[0] != kCameraUnset || pair[1] != kCameraUnset) && (pair[0] != 0.0f || pair[1] != 0.0f))
+        record->mAngles.set({pair[0], pair[1]});
+    if (mParams.mValue.isSet())
+        record->mDistance.set(floatOr(mParams.mValue, context, 0.0f));
+    record->mDuration = mParams.mExtraValue;
+    if (mParams.mFollow.target())
+        record->mFollowedActor = mParams.mFollow;
+    else if (mParams.mFlags & 1)
+        record->mFollowedActor.set(owner);
+    else if ((mParams.mFlags & 2) && context.mpAbility)
+        record->mFollowedActor = context.mpAbility->mTarget;
+    ++camera->mOverrideWrites;
+}
+
+void AB_ShakeCamera::update(TimelineContext& context)
+{
+    if (mParams.mPresetTier >= LevelShakeCameraParams::kNoTier)
+        return;
+    CameraShake shake;
+    shake.mKind = mParams.mShakeKind;
+    std::memcpy(shake.mValues, mParams.mValues, sizeof(shake.mValues));
+    if (PresentationLog::isOn())
+        PresentationLog::note("camera shake tier %u kind %u values %.3f %.3f %.3f %.3f on %012llx",
+                              unsigned(mParams.mPresetTier), unsigned(shake.mKind), double(shake.mValues[0]),
+                              double(shake.mValues[1]), double(shake.mValues[2]), double(shake.mValues[3]),
+                              idOf(context.getOwnerActor()));
+    if (!isFirstLocalPlayer(context.getOwnerActor()))
+        return;
+    if (CGameCamera* camera = CGameCamera::ofLocalPlayer(0))
+        camera->shake(shake);
+}
+
+void BB_ZoomCamera::apply(EvalContext& context)
+{
+    if (mEntry || !isFirstLocalPlayer(context.getBearer()))
+        return;
+    if (CGameCamera* camera = CGameCamera::ofLocalPlayer(0)) {
+        CameraEntry entry;
+        entry.mKind = CameraEntry::kZoom;
+        entry.mDistance = mParams.mZoom;
+        entry.mbDistanceGiven = 1;
+        entry.mModes[0] = mParams.mSecond;
+        entry.mModes[1] = mParams.mThird;
+        entry.mModes[2] = mParams.mFourth;
+        mEntry = camera->push(entry);
+    }
+}
+
+void BB_ZoomCamera::remove(EvalContext&)
+{
+    if (CGameCamera* camera = mEntry ? CGameCamera::ofLocalPlayer(0) : nullptr)
+        camera->withdraw(mEntry);
+    mEntry = 0;
+}
+
+void BB_OverrideCamera::apply(EvalContext& context)
+{
+    CActor* bearer = context.getBearer();
+    if (mEntry || !bearer)
+        return;
+    CGameCamera* camera = CGameCamera::ofLocalPlayer(0);
+    if (!camera)
+        return;
+    CameraEntry entry;
+    entry.mKind = CameraEntry::kOverride;
+    entry.mOffset = mParams.mOffset;
+    if (mParams.mValue.isSet()) {
+        entry.mDistance = floatOr(mParams.mValue, context, 0.0f);
+        entry.mbDistanceGiven = 1;
+    }
+    std::memcpy(entry.mModes, mParams.mOptions, sizeof(entry.mModes));
+    if (mParams.mOptions[4] == 2)
+        entry.mFocus.set(bearer);
+    else if (mParams.mOptions[4] == 1 && context.mSelection.count() > 0)
+        entry.mFocus = context.mSelection.handleIndex(0);
+    mEntry = camera->push(entry);
+}
+
+void BB_OverrideCamera::remove(EvalContext&)
+{
+    if (CGameCamera* camera = mEntry ? CGameCamera::ofLocalPlayer(0) : nullptr)
+        camera->withdraw(mEntry);
+    mEntry = 0;
+}
+
 uint32_t LB_AnimateCamera::execute(LevelLogicRunContext&)
 {
     ActionCameraAnimate action(mParams.mFirst, mParams.mSecond, mParams.mThird, mParams.mpKeyframes,
                                mParams.mpKeyframes ? mParams.mKeyframeCount : 0);
     action.execute(false);
     return 1;
-}
-
-void registerPresentationFactories()
-{
-    registerTimelineElement(AB_HideMesh::kHash, &makeTimelineElement<AB_HideMesh, HideMeshParams>);
-    registerTimelineElement(AB_ShakeMesh::kHash, &makeTimelineElement<AB_ShakeMesh, ShakeMeshParams>);
-    registerTimelineElement(AB_ShaderFlash::kHash, &makeTimelineElement<AB_ShaderFlash, ShaderFlashParams>);
-    registerTimelineElement(AB_PlayAnimation::kHash, &makeTimelineElement<AB_PlayAnimation, PlayAnimationParams>);
-    registerTimelineElement(AB_LockAnimations::kHash,
-                            &makeTimelineElement<AB_LockAnimations, LockAnimationsParams>);
-    registerTimelineElement(AB_PlayPfx::kHash, &makeTimelineElement<AB_PlayPfx, PfxParams>);
-    registerTimelineElement(AB_Sound2D::kHash, &makeTimelineElement<AB_Sound2D, SoundParams>);
-    registerTimelineElement(AB_Sound3D::kHash, &makeTimelineElement<AB_Sound3D, SoundParams>);
-    registerTimelineElement(AB_OverrideCamera::kHash,
-                            &makeTimelineElement<AB_OverrideCamera, OverrideCameraParams>);
-    registerTimelineElement(AB_AttachPfx::kHash, &makeTimelineElement<AB_AttachPfx, AttachPfxParams>);
-    registerTimelineElement(AB_ShakeCamera::kHash, &makeTimelineElement<AB_ShakeCamera, ShakeCameraParams>);
-    registerTimelineElement(AB_PausePfx::kHash, &makeTimelineElement<AB_PausePfx, PausePfxParams>);
-    registerBuildingBlock(BB_HideMesh::kHash, &makeBuffBlock<BB_HideMesh, HideMeshParams>);
-    registerBuildingBlock(BB_HidePlaque::kHash, &makeBuffBlock<BB_HidePlaque, HidePlaqueParams>);
-    registerBuildingBlock(BB_ConfigMesh::kHash, &makeBuffBlock<BB_ConfigMesh, ConfigMeshParams>);
-    registerBuildingBlock(BB_ZoomCamera::kHash, &makeBuffBlock<BB_ZoomCamera, ZoomCameraParams>);
-    registerBuildingBlock(BB_OverrideCamera::kHash, &makeBuffBlock<BB_OverrideCamera, OverrideCameraParams>);
-    registerBuildingBlock(BB_PlayPfx::kHash, &makeBuffBlock<BB_PlayPfx, PfxParams>);
-    registerBuildingBlock(BB_Sound3D::kHash, &makeBuffBlock<BB_Sound3D, SoundParams>);
-    registerBuildingBlock(BB_Sound2D::kHash, &makeBuffBlock<BB_Sound2D, SoundParams>);
-    registerBuildingBlock(BB_CompositeEvent::kHash, &makeBuffBlock<BB_CompositeEvent, CompositeEventParams>);
-    registerBuildingBlock(BB_SetPlaqueTextOverlay::kHash,
-                          &makeBuffBlock<BB_SetPlaqueTextOverlay, PlaqueTextOverlayParams>);
-    ShotBlockRegistry::registerFactory(SB_Sound3D::kHash, &makeShotBlock<SB_Sound3D, SoundParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_AnimateCamera::kHash,
-                                             &makeLevelLogicBlock<LB_AnimateCamera, AnimateCameraParams>);
 }
 
 } // namespace Kiv::Gameplay

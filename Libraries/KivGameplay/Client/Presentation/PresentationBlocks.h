@@ -6,6 +6,10 @@
 // (registerPresentationFactories) and change no simulated state; an actor
 // without the component a step needs is passed over. A level logic's
 // camera animation (LB_AnimateCamera) executes the replicated action.
+#include "KivGameplay/Client/Presentation/AnimationBlocks.h"
+#include "KivGameplay/Client/Presentation/HapticBlocks.h"
+#include "KivGameplay/Client/Presentation/MeshBlocks.h"
+#include "KivGameplay/Client/Presentation/ShaderParamBlock.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
 #include "KivGameplay/Common/GameplayBehaviors/FlyoutText.h"
@@ -27,42 +31,11 @@ class CActorRep;
 // Flashes the representation of an actor (none: nothing).
 void flashActor(CActor* actor, const ShaderFlashParams& params);
 
-class AB_HideMesh : public TimelineElement {
-public:
-    static constexpr uint32_t kHash = 0x02574712;
-    void update(TimelineContext& context) override;
-    // With restore on stop, the opposite is applied when the ability stops.
-    void finish(TimelineContext& context) override;
-    HideMeshParams mParams; // mFirst: visible; mSecond: restore on stop
-    uint8_t mbApplied = 0;
-};
-
-class AB_ShakeMesh : public TimelineElement {
-public:
-    static constexpr uint32_t kHash = 0x1899530e;
-    void update(TimelineContext& context) override;
-    ShakeMeshParams mParams; // duration, amplitude, rate
-};
-
 class AB_ShaderFlash : public TimelineElement {
 public:
     static constexpr uint32_t kHash = 0x21440250;
     void update(TimelineContext& context) override;
     ShaderFlashParams mParams;
-};
-
-class AB_PlayAnimation : public TimelineElement {
-public:
-    static constexpr uint32_t kHash = 0xd06b7545;
-    void update(TimelineContext& context) override;
-    PlayAnimationParams mParams;
-};
-
-class AB_LockAnimations : public TimelineElement {
-public:
-    static constexpr uint32_t kHash = 0x93018c0f;
-    void update(TimelineContext& context) override;
-    LockAnimationsParams mParams;
 };
 
 class AB_PlayPfx : public TimelineElement {
@@ -124,29 +97,12 @@ public:
     PausePfxParams mParams;
 };
 
-class BB_HideMesh : public BuildingBlock {
-public:
-    static constexpr uint32_t kHash = 0x3b036877;
-    int32_t execute(EvalContext& context) override;
-    void apply(EvalContext& context) override;
-    void remove(EvalContext& context) override;
-    HideMeshParams mParams; // mFirst: show
-};
-
 class BB_HidePlaque : public BuildingBlock {
 public:
     static constexpr uint32_t kHash = 0x1c5dc7b6;
     void apply(EvalContext& context) override;
     void remove(EvalContext& context) override;
     HidePlaqueParams mParams;
-};
-
-class BB_ConfigMesh : public BuildingBlock {
-public:
-    static constexpr uint32_t kHash = 0x267be00d;
-    int32_t execute(EvalContext& context) override;
-    void apply(EvalContext& context) override;
-    ConfigMeshParams mParams;
 };
 
 class BB_ZoomCamera : public BuildingBlock {
@@ -250,7 +206,9 @@ public:
     AnimateCameraParams mParams;
 };
 
-// Registers the factories above under their hashes.
+// Registers the factories of every client block built so far (the
+// catalogue's, ClientBlockCatalogue.h) under their keys, each in its kind's
+// registry; once per session.
 void registerPresentationFactories();
 
 } // namespace Kiv::Gameplay

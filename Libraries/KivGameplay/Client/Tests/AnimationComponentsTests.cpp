@@ -5,6 +5,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
+#include "KivGameplay/Client/Presentation/AnimationBlocks.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
 #include "KivGameplay/Client/Presentation/CAnimGraph.h"
@@ -12,6 +13,9 @@
 #include "KivGameplay/Client/Presentation/CAnimation.h"
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
@@ -676,4 +680,71 @@ TEST_F(AnimationTest, ASingleClipStartsAtItsFractionAndAReplayReplacesIt)
     mScene.advance(0.125f);
     CAnimation::update(loose);
     EXPECT_EQ(loose->mpInstance->mTime, 0.125f);
+}
+
+// The idle-return block: it plays its animation when its list begins and
+// returns the bearer to "Idle" at the end while that animation still plays;
+// with early-end only, just when the buff ends with time left.
+TEST_F(AnimationTest, TheIdleReturnBlockPlaysIdleAtTheEndOnlyWhileItsAnimationPlays)
+{
+    CAnimSet* set = makeSet();
+    ASSERT_NE(set, nullptr);
+    static_cast<CActorRep*>(mpRep)->mpAnimSet = set; // as the representation's build leaves it
+    set->addSlot("taunt", "taunt", false, 1.0f, 0.0f, 1.0f);
+    set->addSlot("Idle", "idle", false, 1.0f, 0.0f, 1.0f);
+    set->addSlot("attack", "attack", false, 1.0f, 0.0f, 1.0f);
+    ASSERT_EQ(kIdleAnimation, hashFnv1a("Idle"));
+    Component* buffs = createComponent(mpActor, CBuffSet::sTypeIndex);
+    auto* buff = buffs ? componentAs<CBuff>(createComponent(buffs, CBuff::sTypeIndex)) : nullptr;
+    ASSERT_NE(buff, nullptr);
+    struct Case {
+        const char* name;
+        uint8_t earlyEndOnly;
+        float remaining;
+        bool otherAnimationPlays; // something else replaced the taunt
+        bool idle;
+    };
+    const Case cases[] = {
+        {"no flag, the taunt still plays", 0, 0.0f, false, true},
+        {"no flag, another animation plays", 0, 0.0f, true, false},
+        {"early-end only, removed with time left", 1, 0.5f, false, true},
+        {"early-end only, ran out", 1, 0.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IdleReturnAnimationBlock block;
+        block.mParams.init(hashFnv1a("taunt"));
+        block.mParams.mExtra1 = c.earlyEndOnly;
+        EvalContext context;
+        context.init(buff);
+        ASSERT_EQ(context.getBearer(), mpActor);
+        block.apply(context);
+        ASSERT_TRUE(set->isPlaying(hashFnv1a("taunt")));
+        if (c.otherAnimationPlays)
+            set->play(hashFnv1a("attack"), 1, 0, 0, 1.0f);
+        buff->mRemaining = c.remaining;
+        block.remove(context);
+        EXPECT_EQ(set->isPlaying(kIdleAnimation), c.idle);
+    }
+}
+
+TEST_F(AnimationTest, TheOverrideAnimationBlockHoldsItsAliasWhileItsListIsActive)
+{
+    CAnimSet* set = makeSet();
+    ASSERT_NE(set, nullptr);
+    set->addSlot("run", "run", false, 1.0f, 0.0f, 1.0f);
+    set->addSlot("sprint", "sprint", false, 1.0f, 0.0f, 1.0f);
+    BB_OverrideAnimation block;
+    block.mParams = {"run", "sprint"};
+    EvalContext context;
+    context.init(mpActor);
+    block.apply(context);
+    EXPECT_EQ(set->mAliases[0].mbActive, 1);
+    EXPECT_EQ(set->mAliases[0].mTo, hashFnv1a("sprint"));
+    block.remove(context);
+    EXPECT_EQ(set->mAliases[0].mbActive, 0);
+    // A record without names changes nothing.
+    BB_OverrideAnimation empty;
+    empty.apply(context);
+    EXPECT_EQ(set->mAliases[0].mbActive, 0);
 }

@@ -49,4 +49,52 @@ void sendToSubtree(Component* root, bool includeRoot, uint32_t hash, Args... arg
     }
 }
 
+// The depth limit of a subtree broadcast: 1 reaches the root's direct
+// children only. An actor's whole subtree is kActorLevels deep at most; the
+// level presentation broadcasts to its direct children.
+struct SubtreeDepth {
+    static constexpr uint32_t kActorLevels = 65535;
+    static constexpr uint32_t kLevelPresentationLevels = 1;
+    uint32_t mLevels = kActorLevels;
+};
+
+// Every component below the root (the root excluded), down to the depth
+// limit: depth first, a component before its children and its children
+// before its next sibling. A component's type is asked for the handler once
+// per run of components of that type; each next component is taken before
+// the handler is called.
+template <class... Args>
+void sendToSubtree(Component* root, SubtreeDepth depth, uint32_t hash, Args... args)
+{
+    if (!root || depth.mLevels == 0)
+        return;
+    const ComponentType* lastType = nullptr;
+    MessageHandler handler = nullptr;
+    uint32_t level = 1; // the depth of the current component below the root
+    Component* node = root->firstChild();
+    while (node) {
+        // The next one: the first child while above the limit, else the next
+        // sibling, else the next sibling of the nearest parent that has one.
+        Component* next = level < depth.mLevels ? node->firstChild() : nullptr;
+        uint32_t nextLevel = level + 1;
+        if (!next) {
+            nextLevel = level;
+            for (Component* up = node; up && up != root; up = up->parent(), --nextLevel) {
+                if ((next = up->nextSibling()))
+                    break;
+            }
+        }
+        const ComponentType* type = node->type();
+        if (type != lastType) {
+            lastType = type;
+            const MessageHandlerEntry* entry = type ? type->findMessageHandler(hash) : nullptr;
+            handler = entry ? entry->mpHandler : nullptr;
+        }
+        if (handler)
+            handler(node, hash, args...);
+        node = next;
+        level = nextLevel;
+    }
+}
+
 } // namespace Kiv::Gameplay

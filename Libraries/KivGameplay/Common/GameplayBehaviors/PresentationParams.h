@@ -47,6 +47,13 @@ struct PlayAnimationParams {
     uint8_t mExtra2 = 0;
 };
 
+// "BB_OverrideAnimation": while the buff lasts, the bearer's animation set
+// plays the animation `to` where `from` is asked for.
+struct AnimationAliasParams {
+    const char* mpFrom = nullptr;
+    const char* mpTo = nullptr;
+};
+
 struct HideMeshParams {
     void init() { mFirst = mSecond = 0; }
     void setSecond() { mSecond = 1; }
@@ -130,11 +137,14 @@ struct ShakeMeshParams {
     float mValues[3] = {0.0f, 0.08f, 200.0f};
 };
 
+// "AB_Haptics" and "BB_Haptics": the pattern (1 to 3 impacts, 4 the custom
+// pattern of the three parameters, others the default), the custom
+// pattern's parameters (intensity, sharpness, duration) and whose devices
+// play it (the blocks' targets).
 struct HapticsParams {
     uint32_t mPattern = 4;
-    float mIntensity = 1.0f;
-    float mSharpness = 1.0f;
-    uint64_t mReserved = 0;
+    float mParameters[3] = {1.0f, 1.0f, 0.0f};
+    uint32_t mTargets = 0;
 };
 
 struct ZoomCameraParams {

@@ -206,6 +206,8 @@ public:
     int32_t evaluateInt(EvalContext& context, CActor* subject) const;
     uint32_t evaluateUInt32(EvalContext& context, CActor* subject) const;
     float evaluateFloat(EvalContext& context, CActor* subject) const;
+    // The low byte, signed: a constant 255 reads as -1.
+    int8_t evaluateByte(EvalContext& context, CActor* subject) const;
     // The byte form, as a signed byte (0 = false), in a buff, a level-logic
     // run and a timeline.
     int8_t evaluateBool(EvalContext& context, CActor* subject) const;
@@ -304,6 +306,11 @@ inline float TypedValue32::evaluateFloatInTimeline(TimelineContext& context, CAc
     if (mKind == kValueConstant) [[likely]]
         return ValueWord{constant(), 0}.asFloat();
     return TypedValueDetail::evaluateWord(*this, context, subject).asFloat();
+}
+template <>
+inline int8_t TypedValue32::evaluateByte(EvalContext& context, CActor* subject) const
+{
+    return static_cast<int8_t>(static_cast<uint8_t>(evaluateUInt32(context, subject) & 0xffu));
 }
 template <>
 inline float TypedValue32::evaluateFloatInShot(ShotContext& context, CActor* subject) const

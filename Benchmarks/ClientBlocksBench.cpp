@@ -1,0 +1,220 @@
+// A room of 4 heroes and 60 monsters driving their presentation through the
+// client building blocks for 60 s, headless on one core, reported as a
+// multiple of real time ("xRealTime"; the goal is at least 100). The blocks
+// are made by the factories the session start registered. Every actor has a
+// representation with a mesh, its shader parameters and an animation
+// controller; hero 0 is the local player.
+// - Every actor casts an ability each second, from a phase of its own: a
+//   timeline of "AB_PlayAnimation", "AB_ShakeMesh", "AB_HideMesh" (hide,
+//   restore at the end), "AB_LockAnimations", "AB_HideMesh" (show) and
+//   "AB_Haptics" (the owner).
+// - Every actor carries a buff whose sustained list ("BB_PlayAnimation",
+//   "BB_ConfigMesh", "BB_SetShaderParam" by team, "BB_HideMesh" show,
+//   "BB_Haptics" every local player) begins every 2 s and ends 1 s later,
+//   and fires once in between.
+// - World frames of 1/60 s with the world's update phases.
+#include "KivBase/Arena/LinearArena.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Client/Presentation/AnimationBlocks.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CAnimController.h"
+#include "KivGameplay/Client/Presentation/HapticBlocks.h"
+#include "KivGameplay/Client/Presentation/MeshBlocks.h"
+#include "KivGameplay/Client/Presentation/ShaderParamBlock.h"
+#include "KivGameplay/Common/Abilities/Timeline.h"
+#include "KivGameplay/Common/Buffs/BuffScript.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+#include "Testing/Scenarios/ActorScene.h"
+#include "Testing/TimeHooks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Kiv::Gameplay;
+
+constexpr uint32_t kHeroes = 4;
+constexpr uint32_t kActors = kHeroes + 60;
+constexpr uint32_t kFrames = 3600; // sixty seconds of play
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr uint32_t kCastPeriod = 60;
+constexpr uint32_t kBuffPeriod = 120;
+
+const ActorRep& definition()
+{
+    static const ActorRep rep = [] {
+        ActorRep r{};
+        r.mpMeshName = "bench://Meshes/figure.mesh";
+        r.mpSkeletonName = "";
+        r.mpGraphName = "";
+        r.mState = -1.0f;
+        return r;
+    }();
+    return rep;
+}
+
+void speedDivisor(void*, float& divisor, int32_t) { divisor = 2.0f; }
+
+struct Room {
+    Room()
+    {
+        if (!mScene.loaded())
+            return;
+        ScratchArena::open(&mScope, &mArena);
+        for (uint32_t i = 0; i < kActors; ++i) {
+            const Kiv::Math::Vector3 home{-16.0f + 2.0f * float(i % 16), 0.0f, -8.0f + 2.0f * float(i / 16)};
+            CActor* actor = mScene.spawnStandard("Figure", home, {0.0f, 0.0f, 1.0f});
+            if (!actor)
+                return;
+            actor->mTeam = i < kHeroes ? 1 : 2;
+            CActorRep* rep = CActorRep::of(actor);
+            if (!rep)
+                rep = componentAs<CActorRep>(createComponent(actor, CActorRep::sTypeIndex));
+            if (!rep)
+                return;
+            rep->init(&definition());
+            if (!createComponent(rep, CAnimController::sTypeIndex))
+                return;
+            auto* ability = componentAs<CAbility>(createComponent(actor, CAbility::sTypeIndex));
+            if (!ability || !buildTimeline(ability->mTimeline))
+                return;
+            ability->changeState(CAbility::kStateReady);
+            auto script = std::make_unique<BuffScript>(actor);
+            if (!buildBuff(script->mBlocks))
+                return;
+            mActors.push_back(actor);
+            mAbilities.push_back(ability);
+            mScripts.push_back(std::move(script));
+        }
+        ActorHelpers::setLocalPlayerActor(mActors[0], 0, ActorHelpers::kNoPlayerIndex);
+        mbReady = true;
+    }
+    ~Room()
+    {
+        ActorHelpers::clearLocalPlayers();
+        mScripts.clear();
+        for (CAbility* ability : mAbilities)
+            ability->mTimeline.clear();
+        for (CActor* actor : mActors)
+            freeComponent(actor->type(), actor);
+        ScratchArena::close(&mScope);
+        mArena.reset(false);
+    }
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+
+    static bool append(Timeline& timeline, uint32_t key, const void* record)
+    {
+        TimelineElement* element = createTimelineElement(key, record);
+        timeline.append(element);
+        return element != nullptr;
+    }
+    static bool buildTimeline(Timeline& timeline)
+    {
+        PlayAnimationParams play(makeIntValue(int32_t(Kiv::Base::hashFnv1a("attack"))));
+        play.setSpeed(makeFloatValue(1.5f));
+        play.mpSpeedCallback = &speedDivisor;
+        ShakeMeshParams shake;
+        HideMeshParams hide;
+        hide.mSecond = 1;
+        LockAnimationsParams freeze;
+        freeze.mDuration = 0.25f;
+        HideMeshParams show;
+        show.mFirst = 1;
+        HapticsParams haptics;
+        return append(timeline, AB_PlayAnimation::kHash, &play) && append(timeline, AB_ShakeMesh::kHash, &shake) &&
+               append(timeline, AB_HideMesh::kHash, &hide) && append(timeline, AB_LockAnimations::kHash, &freeze) &&
+               append(timeline, AB_HideMesh::kHash, &show) && append(timeline, AB_Haptics::kHash, &haptics);
+    }
+    static bool append(BuildingBlockList& list, uint32_t key, const void* record)
+    {
+        BuildingBlockList made = createBuildingBlocks(key, record);
+        const bool any = made.mCount > 0;
+        list.appendList(made);
+        return any;
+    }
+    static bool buildBuff(BuildingBlockList& list)
+    {
+        PlayAnimationParams play(makeIntValue(int32_t(Kiv::Base::hashFnv1a("taunt"))));
+        ConfigMeshParams config;
+        config.mFlags = 0x03;
+        ShaderParamParams tint("u_tint_color", 0.0f);
+        tint.mElementIndex = makeIntValue(1);
+        tint.setApplyToAll();
+        HideMeshParams show;
+        show.mFirst = 1;
+        HapticsParams haptics;
+        haptics.mTargets = 2;
+        return append(list, BB_PlayAnimation::kHash, &play) && append(list, BB_ConfigMesh::kHash, &config) &&
+               append(list, BB_SetShaderParam::kHash, &tint) && append(list, BB_HideMesh::kHash, &show) &&
+               append(list, BB_Haptics::kHash, &haptics);
+    }
+
+    void frame(uint32_t frame)
+    {
+        for (uint32_t i = 0; i < kActors; ++i) {
+            const uint32_t phase = frame + i * 7u;
+            if (phase % kCastPeriod == 0) {
+                mAbilities[i]->resetToReady();
+                mAbilities[i]->activate(0);
+            }
+            const uint32_t buffPhase = phase % kBuffPeriod;
+            if (buffPhase == 0 || buffPhase == kBuffPeriod / 4 || buffPhase == kBuffPeriod / 2) {
+                EvalContext context;
+                context.init(mActors[i]);
+                if (buffPhase == 0)
+                    mScripts[i]->applyBlocks(context);
+                else if (buffPhase == kBuffPeriod / 4)
+                    mScripts[i]->fire(context);
+                else
+                    mScripts[i]->removeBlocks(context);
+            }
+        }
+        mScene.advance(kFrameTime);
+        updateWorld();
+        lateUpdateWorld();
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase{1, 1, true};
+    Kiv::Testing::ActorScene mScene{{{"Figure", 0.5f, {}, {}, {}}}, Kiv::Testing::SceneRole{}};
+    Kiv::Base::LinearArena mArena{&Kiv::Base::LinearArena::growHeap, 65536};
+    ScratchArena mScope{};
+    std::vector<CActor*> mActors;
+    std::vector<CAbility*> mAbilities;
+    std::vector<std::unique_ptr<BuffScript>> mScripts;
+    bool mbReady = false;
+};
+
+void BM_ClientBlocksRoom(benchmark::State& state)
+{
+    Room room;
+    if (!room.mbReady) {
+        state.SkipWithError("the room did not start");
+        return;
+    }
+    uint32_t frame = 0;
+    uint32_t hidden = 0;
+    for (auto _ : state) {
+        for (uint32_t n = 0; n < kFrames; ++n, ++frame)
+            room.frame(frame);
+        hidden += CActorRep::of(room.mActors[1])->isHidden() ? 1u : 0u;
+        benchmark::DoNotOptimize(hidden);
+    }
+    state.counters["xRealTime"] =
+        benchmark::Counter(kFrames * kFrameTime, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ClientBlocksRoom)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
