@@ -8,7 +8,9 @@
 // from the hero ends on a second actor. Every frame prints the camera's
 // focus, angles, distance and the last row of its view matrix, the
 // listener's position and each effect's translation (and the beam's end);
-// late on the camera shakes.
+// late on the camera shakes. The replay feeds the teleport's frame to a
+// client world at the same frame: it prints the same frame lines and sends
+// nothing.
 #include "Client/App/LocalSessionStart.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Math/Random.h"
@@ -21,14 +23,18 @@
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivSound/SoundLayer.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <cstdio>
@@ -120,103 +126,178 @@ struct Particles {
     ~Particles() { Kiv::Particles::ParticleSystem::shutdown(); }
 };
 
-} // namespace
+// The level, its camera, the hero with its locator and effects, and the
+// beam's target, in one order on host and client so their ids match.
+class CameraEffectsWorld {
+public:
+    explicit CameraEffectsWorld(ScenarioTrace& trace)
+    {
+        gDraw = 0;
+        Kiv::Base::setRandomSource(&nextDraw);
+        std::vector<std::string> parameters = standardEffectParameters();
+        const bool effects = registerFakeEffect(kStandard, parameters);
+        parameters.push_back("beam_target");
+        if (!mScene.loaded() || !effects || !registerFakeEffect(kBeam, parameters))
+            return;
+        const uint32_t levelId = 11;
+        G::ArchetypeRegistry* archetypes = G::getArchetypeRegistry();
+        G::Component* level = archetypes ? archetypes->spawn(G::LevelArchetype, &levelId, nullptr) : nullptr;
+        mpCamera = G::CCamera::first();
+        trace.line("level %s, camera %s", level ? "spawned" : "missing",
+                   mpCamera ? "made by its presentation" : "missing");
+        if (!mpCamera)
+            return;
+        mpCamera->configure(levelSettings());
+        mpHero = mScene.spawnStandard("CamHero", pathAt(0), {1.0f, 0.0f, 0.0f});
+        G::CActor* target = mScene.spawnStandard("CamTarget", {10.0f, 0.0f, 12.0f}, {1.0f, 0.0f, 0.0f});
+        if (!mpHero || !target)
+            return;
+        Kiv::Solvane::setUpLocalPlayerActor(mpHero);
+        trace.line("the camera follows %s", mpCamera->getFollowedActor() == mpHero ? "the hero" : "something else");
+        auto* locators = G::componentAs<G::CLocatorSet>(G::createComponent(mpHero, G::CLocatorSet::sTypeIndex));
+        if (locators)
+            locators->setLocator(kHand, Kiv::Math::Matrix4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 1.5f, 0, 1}},
+                                 0, false);
+        mpOnActor = startEffect(mpHero, kStandard);
+        mpOnLocator = startEffect(mpHero, kStandard);
+        mpOnView = startEffect(mpHero, kStandard);
+        mpBeam = startEffect(mpHero, kBeam);
+        mView.mCamera.set(mpCamera);
+        if (!mpOnActor || !mpOnLocator || !mpOnView || !mpBeam)
+            return;
+        mpOnActor->attachToActor(mpHero, true);
+        mpOnLocator->attachToLocator(mpHero, kHand, true);
+        mpOnView->attachToView(&mView, true);
+        mpBeam->attachToActor(mpHero, true);
+        mpBeam->setBeamTarget(target);
+        mbReady = true;
+    }
+    ~CameraEffectsWorld()
+    {
+        for (G::CParticleFX* fx : {mpOnActor, mpOnLocator, mpOnView, mpBeam})
+            if (fx)
+                G::freeComponentNow(fx);
+        G::ActorHelpers::clearLocalPlayers();
+        Kiv::Base::setRandomSource(nullptr);
+    }
+    CameraEffectsWorld(const CameraEffectsWorld&) = delete;
+    CameraEffectsWorld& operator=(const CameraEffectsWorld&) = delete;
 
-void runCameraAndEffects(ScenarioTrace& trace)
-{
-    // The renderer's start makes the particle system; no back end runs here.
-    Particles particles;
-    gDraw = 0;
-    Kiv::Base::setRandomSource(&nextDraw);
-    ActorScene scene({bodilessActor("CamHero"), bodilessActor("CamTarget")}, SceneRole{});
-    std::vector<std::string> parameters = standardEffectParameters();
-    const bool effects = registerFakeEffect(kStandard, parameters);
-    parameters.push_back("beam_target");
-    if (!scene.loaded() || !effects || !registerFakeEffect(kBeam, parameters)) {
-        trace.line("world not ready");
-        return;
-    }
-    const uint32_t levelId = 11;
-    G::ArchetypeRegistry* archetypes = G::getArchetypeRegistry();
-    G::Component* level = archetypes ? archetypes->spawn(G::LevelArchetype, &levelId, nullptr) : nullptr;
-    G::CCamera* camera = G::CCamera::first();
-    trace.line("level %s, camera %s", level ? "spawned" : "missing", camera ? "made by its presentation" : "missing");
-    if (!camera)
-        return;
-    camera->configure(levelSettings());
-    G::CActor* hero = scene.spawnStandard("CamHero", pathAt(0), {1.0f, 0.0f, 0.0f});
-    G::CActor* target = scene.spawnStandard("CamTarget", {10.0f, 0.0f, 12.0f}, {1.0f, 0.0f, 0.0f});
-    if (!hero || !target) {
-        trace.line("actors missing");
-        return;
-    }
-    Kiv::Solvane::setUpLocalPlayerActor(hero);
-    trace.line("the camera follows %s", camera->getFollowedActor() == hero ? "the hero" : "something else");
-    auto* locators = G::componentAs<G::CLocatorSet>(G::createComponent(hero, G::CLocatorSet::sTypeIndex));
-    if (locators)
-        locators->setLocator(kHand, Kiv::Math::Matrix4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 1.5f, 0, 1}}, 0,
-                             false);
-    G::CParticleFX* onActor = startEffect(hero, kStandard);
-    G::CParticleFX* onLocator = startEffect(hero, kStandard);
-    G::CParticleFX* onView = startEffect(hero, kStandard);
-    G::CParticleFX* beam = startEffect(hero, kBeam);
-    G::EffectView view;
-    view.mCamera.set(camera);
-    if (onActor)
-        onActor->attachToActor(hero, true);
-    if (onLocator)
-        onLocator->attachToLocator(hero, kHand, true);
-    if (onView)
-        onView->attachToView(&view, true);
-    if (beam) {
-        beam->attachToActor(hero, true);
-        beam->setBeamTarget(target);
-    }
+    bool ready() const { return mbReady; }
+    G::CActor* hero() const { return mpHero; }
 
-    for (int frame = 1; frame <= kFrames; ++frame) {
+    // What happens at the frame on both sides, the teleport aside.
+    void local(ScenarioTrace& trace, int frame)
+    {
         if (frame == kZoomFrame) {
             trace.line("frame %d: zoom mode 1", frame);
-            camera->setZoomMode(1, false);
+            mpCamera->setZoomMode(1, false);
         }
         if (frame == kShakeFrame) {
             trace.line("frame %d: a shake of 0.5 for 0.5 s at 20 a second", frame);
-            camera->shake(0.5f, 0.5f, 20.0f);
+            mpCamera->shake(0.5f, 0.5f, 20.0f);
         }
-        if (frame == kTeleportFrame) {
-            trace.line("frame %d: the hero is teleported to %s (distance 5)", frame, vec(pathAt(frame)).c_str());
-            G::ActionTeleport(hero, pathAt(frame), {1.0f, 0.0f, 0.0f}, -1, 5.0f).execute(false);
-            G::ActionQueue::flush();
-        } else {
+        if (frame != kTeleportFrame) {
             // A step along the path; the movement controllers take the new
             // place (as after a teleport, without the event).
-            hero->setTransformFromFacing(pathAt(frame), {1.0f, 0.0f, 0.0f});
-            G::sendToSubtree(hero, false, G::ActionTeleport::kMsgTeleport);
+            mpHero->setTransformFromFacing(pathAt(frame), {1.0f, 0.0f, 0.0f});
+            G::sendToSubtree(mpHero, false, G::ActionTeleport::kMsgTeleport);
         }
-        scene.advance(kDelta);
+    }
+
+    // The world's phases, then the frame's line.
+    void step(ScenarioTrace& trace, int frame)
+    {
+        mScene.advance(kDelta);
         G::updateWorld();
         G::lateUpdateWorld();
-
-        const Kiv::Math::Matrix4 viewMatrix = camera->getViewMatrix();
+        const Kiv::Math::Matrix4 viewMatrix = mpCamera->getViewMatrix();
         Vector3 listener, forward, up;
         Kiv::Sound::getListener(listener, forward, up);
         char text[512];
         std::snprintf(text, sizeof text,
                       "frame %d: focus %s angles (%.3f, %.3f) distance %.3f view row (%.3f, %.3f, %.3f, %.3f) "
                       "kind %u listener %s",
-                      frame, vec(camera->getFocusPoint()).c_str(), double(camera->getAngles().x),
-                      double(camera->getAngles().y), double(camera->getDistance()), double(viewMatrix.m[12]),
+                      frame, vec(mpCamera->getFocusPoint()).c_str(), double(mpCamera->getAngles().x),
+                      double(mpCamera->getAngles().y), double(mpCamera->getDistance()), double(viewMatrix.m[12]),
                       double(viewMatrix.m[13]), double(viewMatrix.m[14]), double(viewMatrix.m[15]),
-                      unsigned(camera->mTransitionKind), vec(listener).c_str());
+                      unsigned(mpCamera->mTransitionKind), vec(listener).c_str());
         trace.line("%s", text);
-        trace.line("  effects: actor %s locator %s view %s beam %s -> %s", translationOf(onActor).c_str(),
-                   translationOf(onLocator).c_str(), translationOf(onView).c_str(), translationOf(beam).c_str(),
-                   beamEnd(beam).c_str());
+        trace.line("  effects: actor %s locator %s view %s beam %s -> %s", translationOf(mpOnActor).c_str(),
+                   translationOf(mpOnLocator).c_str(), translationOf(mpOnView).c_str(),
+                   translationOf(mpBeam).c_str(), beamEnd(mpBeam).c_str());
     }
-    for (G::CParticleFX* fx : {onActor, onLocator, onView, beam})
-        if (fx)
-            G::freeComponentNow(fx);
-    G::ActorHelpers::clearLocalPlayers();
-    Kiv::Base::setRandomSource(nullptr);
+
+private:
+    // The renderer's start makes the particle system; no back end runs here.
+    Particles mParticles;
+    ActorScene mScene{{bodilessActor("CamHero"), bodilessActor("CamTarget")}, SceneRole{}};
+    G::CCamera* mpCamera = nullptr;
+    G::CActor* mpHero = nullptr;
+    G::CParticleFX* mpOnActor = nullptr;
+    G::CParticleFX* mpOnLocator = nullptr;
+    G::CParticleFX* mpOnView = nullptr;
+    G::CParticleFX* mpBeam = nullptr;
+    G::EffectView mView;
+    bool mbReady = false;
+};
+
+} // namespace
+
+void runCameraAndEffects(ScenarioTrace& trace)
+{
+    {
+        CameraEffectsWorld world(trace);
+        if (!world.ready()) {
+            trace.line("world not ready");
+            return;
+        }
+        RecordingConnection peer;
+        peer.recordFramesOf(trace, "camera-and-effects");
+        peer.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
+            const char* name = enginePacketName(packet.bytes);
+            trace.line("  sent %s, %zu bytes", name ? name : packet.name.c_str(), packet.bytes.size());
+        });
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            world.local(trace, frame);
+            if (frame == kTeleportFrame) {
+                trace.line("frame %d: the hero is teleported to %s (distance 5)", frame,
+                           vec(pathAt(frame)).c_str());
+                G::ActionTeleport(world.hero(), pathAt(frame), {1.0f, 0.0f, 0.0f}, -1, 5.0f).execute(false);
+                G::ActionQueue::flush();
+            }
+            world.step(trace, frame);
+        }
+        trace.line("the peer received %zu packets", peer.count());
+    }
+    G::PacketRouter::instance().unregisterAll();
+}
+
+void replayCameraAndEffects(ScenarioTrace& trace, const std::string& frames)
+{
+    {
+        CameraEffectsWorld world(trace);
+        becomeReplayClient();
+        if (!world.ready()) {
+            trace.line("world not ready");
+            return;
+        }
+        RecordingConnection own;
+        // The host sent one frame, the teleport: it is received where the
+        // host teleported.
+        size_t offset = 0;
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            world.local(trace, frame);
+            if (frame == kTeleportFrame)
+                offset = own.receiveOne(trace, frames, offset, "teleport");
+            world.step(trace, frame);
+        }
+        if (offset < frames.size())
+            trace.line("%zu recorded bytes were not received", frames.size() - offset);
+        trace.line("own connection received %zu packets", own.count());
+    }
+    G::PacketRouter::instance().unregisterAll();
+    G::setClient(false);
 }
 
 } // namespace Kiv::Testing

@@ -86,6 +86,7 @@ void runActorLifecycle(ScenarioTrace& trace);
 void runAnimGraph(ScenarioTrace& trace);
 void runFogOfWar(ScenarioTrace& trace);
 void runCameraAndEffects(ScenarioTrace& trace);
+void replayCameraAndEffects(ScenarioTrace& trace, const std::string& frames);
 void runLocomotion(ScenarioTrace& trace);
 void replayLocomotion(ScenarioTrace& trace, const std::string& frames);
 void runRepresentation(ScenarioTrace& trace);
