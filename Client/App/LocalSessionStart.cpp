@@ -15,6 +15,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Text/WString.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/SessionEvents.h"
@@ -56,6 +57,9 @@ void setUpLocalPlayerActor(G::CActor* actor)
     if (!G::findChildOfType(actor, CAuthoritativePlayerController::sTypeIndex))
         G::createComponent(actor, CAuthoritativePlayerController::sTypeIndex);
     G::changeWorldFlags(actor, G::kActorFlagLocalPlayer, true);
+    // The play camera follows the local player from where it stands.
+    if (G::CCamera* camera = G::CCamera::first())
+        camera->followActor(actor, true);
 }
 
 uint32_t LocalSessionStart::localHero()

@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/Visibility.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
@@ -124,6 +125,11 @@ void startSession(GameRole role)
     registerArchetypes();
     if (roleHasAuthority(role))
         registerArchetypeExtensions();
+    // The game's levels get the client's level presentation (with the play
+    // camera and the listener) like the engine's own.
+    if (rolePresents(role))
+        if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
+            registry->addDecorator(Archetype::kLevel, &G::ClientWorld::decorateLevel);
     registerDefinitions();
 }
 

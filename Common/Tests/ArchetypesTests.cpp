@@ -502,9 +502,12 @@ TEST(Archetypes, RegistrationFillsTheRegistryInOneGo)
         const uint32_t plain[] = {Archetype::kGameMode,     Archetype::kCapturePoint, Archetype::kOutpostCapturePoint,
                                   Archetype::kMarker,       Archetype::kHeroAccessory, Archetype::kTriggerActor,
                                   Archetype::kStrictActor,  Archetype::kRunChoice};
+        // The level has the client's level presentation too: the host
+        // presents.
         for (uint32_t archetype : extended) {
             EXPECT_NE(registry->findFactory(archetype), nullptr) << std::hex << archetype;
-            EXPECT_EQ(registry->decoratorCount(archetype), 1u) << std::hex << archetype;
+            EXPECT_EQ(registry->decoratorCount(archetype), archetype == Archetype::kLevel ? 2u : 1u)
+                << std::hex << archetype;
         }
         for (uint32_t archetype : plain) {
             EXPECT_NE(registry->findFactory(archetype), nullptr) << std::hex << archetype;

@@ -1111,6 +1111,23 @@ Seeds fogOccluderSeeds()
             {"repeated-points", bytes({0, 0, 3, 9, 9, 2}, {{1, 1, 1, 1, 2, 1, 2, 1, 2, 2}, {7, 7}})}};
 }
 
+// Camera bounds: points as x, y, z.
+Seeds cameraBoundsSeeds()
+{
+    auto bytes = [](const std::vector<float>& values) {
+        std::string out;
+        for (float value : values) {
+            uint8_t word[4];
+            Kiv::Base::writeF32(word, value);
+            out.append(reinterpret_cast<const char*>(word), 4);
+        }
+        return out;
+    };
+    return {{"square", bytes({0, 0, 0, 10, 0, 0, 10, 0, 10, 0, 0, 10})},
+            {"repeated-point", bytes({0, 0, 0, 5, 0, 0, 5, 0, 0, 5, 0, 5})},
+            {"one-point", bytes({3, 1, 4})}};
+}
+
 // Level fog settings: the rectangle, the texture size, then occluders as a
 // point count and points.
 Seeds levelFogSeeds()
@@ -1194,6 +1211,7 @@ int main(int argc, char** argv)
         {"probetext", probeTextSeeds()},
         {"fontdocument", fontDocumentSeeds()},
         {"fogoccluders", fogOccluderSeeds()},
+        {"camerabounds", cameraBoundsSeeds()},
         {"levelfog", levelFogSeeds()},
         {"textlayout", textLayoutSeeds()},
         {"deeplink", {{"host-and-repeat", "x://a.b/c/d?k=v&k=w"}, {"path", "x://c/d"}, {"port", "x://host:80"},

@@ -346,6 +346,14 @@ const std::vector<Scenario>& allScenarios()
          "without a source; every frame the vision sources, the vertex total and the fog switch, which the "
          "local player's fog level turns off",
          &runFogOfWar, nullptr},
+        {"camera-and-effects",
+         "the play camera on a host on the fake clock with a fixed draw sequence: made by the level's presentation, "
+         "configured from fixture camera settings and following the local hero through a path, a zoom-mode change, "
+         "a far teleport and a shake, with effects on the hero, its locator, the camera's view and a beam to a "
+         "second actor; every frame the focus, angles, distance, the view matrix's last row, the transition kind, "
+         "the listener and the effects' places; the teleport's frame replays in a client world, which prints the "
+         "same frame lines and sends nothing",
+         &runCameraAndEffects, &replayCameraAndEffects},
         {"locomotion",
          "a host runner's animation set and locomotion controller on the fake clock with a fixed draw sequence: it "
          "stands, is moved by a move request, stopped by a stop request and taunts; every frame's slot and each "

@@ -85,6 +85,8 @@ const Scenario* findScenario(const std::string& name);
 void runActorLifecycle(ScenarioTrace& trace);
 void runAnimGraph(ScenarioTrace& trace);
 void runFogOfWar(ScenarioTrace& trace);
+void runCameraAndEffects(ScenarioTrace& trace);
+void replayCameraAndEffects(ScenarioTrace& trace, const std::string& frames);
 void runLocomotion(ScenarioTrace& trace);
 void replayLocomotion(ScenarioTrace& trace, const std::string& frames);
 void runRepresentation(ScenarioTrace& trace);

@@ -24,7 +24,7 @@
 #include "KivGameplay/Client/Presentation/CCameraOverride.h"
 #include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Client/Presentation/CFogOfWarRep.h"
-#include "KivGameplay/Client/Presentation/CGameCamera.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CGlare.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Client/Presentation/CLight.h"
@@ -71,7 +71,7 @@ uint32_t* const kStatics[] = {
     &CAudioListener::sTypeIndex,
     &CBuffCounterPlaque::sTypeIndex,
     &CClientVisibility::sTypeIndex,
-    &CGameCamera::sTypeIndex,
+    &CCamera::sTypeIndex,
     &CCamera3D::sTypeIndex,
     &CCameraOverride::sTypeIndex,
     &CFogOfWarRep::sTypeIndex,

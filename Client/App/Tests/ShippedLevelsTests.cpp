@@ -15,6 +15,8 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Client/Presentation/CAudioListener.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
@@ -317,6 +319,14 @@ TEST(ShippedLevels, TheLocalSessionStartJoinsLocalPlayerZeroAndFollowsSwitches)
         EXPECT_NE(flags & 0x40000u, 0u);
         EXPECT_NE(flags & G::kActorFlagLocalPlayer, 0u);
         EXPECT_NE(G::findChildOfType(player, Kiv::Solvane::CAuthoritativePlayerController::sTypeIndex), nullptr);
+        // The level's presentation holds the play camera, which follows the
+        // player, and the listener that hears from it.
+        G::CCamera* camera = G::CCamera::first();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_NE(camera->parent(), nullptr);
+        EXPECT_EQ(camera->parent()->parent(), world.session()->getLevel());
+        EXPECT_EQ(camera->getFollowedActor(), player);
+        EXPECT_NE(G::findChildOfType(camera->parent(), G::CAudioListener::sTypeIndex), nullptr);
 
         Kiv::Base::gGameEventBus.publish(G::ActionSwitchGameMode::kEventOnSwitchMode, "*GameMode_Rogue_Docks*");
         EXPECT_EQ(world.session()->mbSwitchPending, 1);

@@ -6,6 +6,8 @@
 #include "KivGameplay/Client/Networking/CameraPacketReceivers.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
+#include "KivGameplay/Client/Presentation/CAudioListener.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Client/Presentation/CShotRep.h"
@@ -104,7 +106,12 @@ Component* decorateLevel(Component* object, const uint32_t*, const void*)
     CLevel* level = componentAs<CLevel>(object);
     if (!level)
         return nullptr;
-    createComponent(level, CLevelRep::sTypeIndex);
+    // The level's presentation holds the play camera and the listener that
+    // hears from it.
+    if (Component* rep = createComponent(level, CLevelRep::sTypeIndex)) {
+        createComponent(rep, CCamera::sTypeIndex);
+        createComponent(rep, CAudioListener::sTypeIndex);
+    }
     return level;
 }
 

@@ -7,11 +7,11 @@
 #include "KivGameplay/Client/Presentation/CAnimation.h"
 #include "KivGameplay/Client/Presentation/CAudioListener.h"
 #include "KivGameplay/Client/Presentation/CBuffCounterPlaque.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CCamera3D.h"
 #include "KivGameplay/Client/Presentation/CCameraOverride.h"
 #include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Client/Presentation/CFogOfWarRep.h"
-#include "KivGameplay/Client/Presentation/CGameCamera.h"
 #include "KivGameplay/Client/Presentation/CGlare.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Client/Presentation/CLight.h"
@@ -36,7 +36,7 @@ void registerClientComponents(ComponentRegistry& registry)
     CAudioListener::registerClass(registry);
     CBuffCounterPlaque::registerClass(registry);
     CClientVisibility::registerClass(registry);
-    CGameCamera::registerClass(registry);
+    CCamera::registerClass(registry);
     CCamera3D::registerClass(registry);
     CCameraOverride::registerClass(registry);
     CFogOfWarRep::registerClass(registry);

@@ -10,7 +10,7 @@
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/ClientMessages.h"
 #include "KivGameplay/Client/Presentation/CCameraOverride.h"
-#include "KivGameplay/Client/Presentation/CGameCamera.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
@@ -48,6 +48,16 @@ float allyEnemyOf(const CActor* actor)
 {
     const CActor* local = ActorHelpers::getLocalPlayerActor(0);
     return actor && local && actor->mTeam != local->mTeam ? 1.0f : 0.0f;
+}
+
+// Releases the override a camera block made, through the camera that plays
+// it; the handle is cleared.
+void releaseCameraOverride(WeakHandle& handle)
+{
+    auto* made = static_cast<CCameraOverride*>(handle.resolve());
+    if (CCamera* camera = made ? componentAs<CCamera>(made->parent()) : nullptr)
+        camera->releaseOverride(made);
+    handle.reset();
 }
 
 // The effect on the actor: an instance of the record's effect, its colour
@@ -385,7 +395,7 @@ void AB_OverrideCamera::update(TimelineContext& context)
     CActor* owner = context.getOwnerActor();
     if (!isFirstLocalPlayer(owner))
         return;
-    CGameCamera* camera = CGameCamera::ofLocalPlayer(0);
+    CCamera* camera = CCamera::ofLocalPlayer(0);
     if (!camera)
         return;
     CCameraOverride* record = camera->override();
@@ -428,61 +438,57 @@ void AB_ShakeCamera::update(TimelineContext& context)
                               idOf(context.getOwnerActor()));
     if (!isFirstLocalPlayer(context.getOwnerActor()))
         return;
-    if (CGameCamera* camera = CGameCamera::ofLocalPlayer(0))
+    if (CCamera* camera = CCamera::ofLocalPlayer(0))
         camera->shake(shake);
 }
 
 void BB_ZoomCamera::apply(EvalContext& context)
 {
-    if (mEntry || !isFirstLocalPlayer(context.getBearer()))
+    if (mEntry.resolve() || !isFirstLocalPlayer(context.getBearer()))
         return;
-    if (CGameCamera* camera = CGameCamera::ofLocalPlayer(0)) {
-        CameraEntry entry;
-        entry.mKind = CameraEntry::kZoom;
-        entry.mDistance = mParams.mZoom;
-        entry.mbDistanceGiven = 1;
-        entry.mModes[0] = mParams.mSecond;
-        entry.mModes[1] = mParams.mThird;
-        entry.mModes[2] = mParams.mFourth;
-        mEntry = camera->push(entry);
-    }
+    CCamera* camera = CCamera::ofLocalPlayer(0);
+    CCameraOverride* zoom = camera ? camera->createOverride() : nullptr;
+    if (!zoom)
+        return;
+    zoom->mPriority = int8_t(mParams.mSecond);
+    zoom->mTransitionKind = mParams.mThird;
+    zoom->mbKeepTransitionOnReturn = mParams.mFourth;
+    zoom->mDistance.set(mParams.mZoom);
+    mEntry.set(zoom);
 }
 
 void BB_ZoomCamera::remove(EvalContext&)
 {
-    if (CGameCamera* camera = mEntry ? CGameCamera::ofLocalPlayer(0) : nullptr)
-        camera->withdraw(mEntry);
-    mEntry = 0;
+    releaseCameraOverride(mEntry);
 }
 
 void BB_OverrideCamera::apply(EvalContext& context)
 {
     CActor* bearer = context.getBearer();
-    if (mEntry || !bearer)
+    if (mEntry.resolve() || !bearer)
         return;
-    CGameCamera* camera = CGameCamera::ofLocalPlayer(0);
-    if (!camera)
+    CCamera* camera = CCamera::ofLocalPlayer(0);
+    CCameraOverride* record = camera ? camera->createOverride() : nullptr;
+    if (!record)
         return;
-    CameraEntry entry;
-    entry.mKind = CameraEntry::kOverride;
-    entry.mOffset = mParams.mOffset;
-    if (mParams.mValue.isSet()) {
-        entry.mDistance = floatOr(mParams.mValue, context, 0.0f);
-        entry.mbDistanceGiven = 1;
-    }
-    std::memcpy(entry.mModes, mParams.mOptions, sizeof(entry.mModes));
+    record->mPriority = int8_t(mParams.mOptions[0]);
+    record->mTransitionKind = mParams.mOptions[1];
+    record->mSpare = mParams.mOptions[2];
+    record->mbKeepTransitionOnReturn = mParams.mOptions[3];
+    // The record's default distance is the unset marker: no zoom.
+    const float distance = floatOr(mParams.mValue, context, kCameraUnset);
+    if (distance != kCameraUnset)
+        record->mDistance.set(distance);
     if (mParams.mOptions[4] == 2)
-        entry.mFocus.set(bearer);
+        record->mFollowedActor.set(bearer);
     else if (mParams.mOptions[4] == 1 && context.mSelection.count() > 0)
-        entry.mFocus = context.mSelection.handleIndex(0);
-    mEntry = camera->push(entry);
+        record->mFollowedActor = context.mSelection.handleIndex(0);
+    mEntry.set(record);
 }
 
 void BB_OverrideCamera::remove(EvalContext&)
 {
-    if (CGameCamera* camera = mEntry ? CGameCamera::ofLocalPlayer(0) : nullptr)
-        camera->withdraw(mEntry);
-    mEntry = 0;
+    releaseCameraOverride(mEntry);
 }
 
 uint32_t LB_AnimateCamera::execute(LevelLogicRunContext&)

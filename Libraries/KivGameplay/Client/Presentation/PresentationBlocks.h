@@ -111,7 +111,7 @@ public:
     void apply(EvalContext& context) override;
     void remove(EvalContext& context) override;
     ZoomCameraParams mParams;
-    uint32_t mEntry = 0;
+    WeakHandle mEntry; // the override made by apply
 };
 
 class BB_OverrideCamera : public BuildingBlock {
@@ -120,7 +120,7 @@ public:
     void apply(EvalContext& context) override;
     void remove(EvalContext& context) override;
     OverrideCameraParams mParams; // mOptions[4]: focus (1 first selected, 2 bearer)
-    uint32_t mEntry = 0;
+    WeakHandle mEntry; // the override made by apply
 };
 
 class BB_PlayPfx : public BuildingBlock {

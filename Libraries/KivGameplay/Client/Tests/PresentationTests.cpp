@@ -4,7 +4,8 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
-#include "KivGameplay/Client/Presentation/CGameCamera.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Client/Presentation/CCameraOverride.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
@@ -193,31 +194,46 @@ TEST_F(PresentationTest, AnimationsHoldOnlyForAPositiveDuration)
     EXPECT_EQ(controller->mLockedUntil, 0.0f);
 }
 
-TEST_F(PresentationTest, CameraEntriesGoToTheFirstLocalPlayerOnly)
+TEST_F(PresentationTest, CameraZoomAndOverrideBlocksHoldAnOverrideWhileTheyRun)
 {
-    auto* camera = static_cast<CGameCamera*>(createComponent(mpActor, CGameCamera::sTypeIndex));
+    auto* camera = static_cast<CCamera*>(createComponent(mpActor, CCamera::sTypeIndex));
     ASSERT_NE(camera, nullptr);
     BB_ZoomCamera zoom;
     zoom.mParams = ZoomCameraParams(12.0f);
+    zoom.mParams.setBytes(5, 1);
     EvalContext context = onActor();
     zoom.apply(context);
-    EXPECT_EQ(camera->mEntryCount, 0u) << "not the local player's actor";
+    Component* made[2] = {};
+    EXPECT_EQ(camera->findChildrenOfType(made, 2, CCameraOverride::sTypeIndex), 0u) << "not the local player's actor";
 
     ActorHelpers::setLocalPlayerActor(mpActor, 0, 0);
     zoom.apply(context);
-    ASSERT_EQ(camera->mEntryCount, 1u);
-    EXPECT_EQ(camera->top()->mDistance, 12.0f);
+    auto* zoomed = static_cast<CCameraOverride*>(zoom.mEntry.resolve());
+    ASSERT_NE(zoomed, nullptr);
+    EXPECT_EQ(zoomed->parent(), camera);
+    ASSERT_NE(zoomed->getDistance(), nullptr);
+    EXPECT_EQ(*zoomed->getDistance(), 12.0f);
+    EXPECT_EQ(zoomed->mPriority, 5);
+    EXPECT_EQ(zoomed->mTransitionKind, 1);
+    zoom.apply(context);
+    EXPECT_EQ(zoom.mEntry.resolve(), zoomed) << "one override per block while it lives";
+
     BB_OverrideCamera override;
     override.mParams.mOptions[4] = 2;
     override.apply(context);
-    EXPECT_EQ(camera->mEntryCount, 2u);
+    auto* followed = static_cast<CCameraOverride*>(override.mEntry.resolve());
+    ASSERT_NE(followed, nullptr);
+    EXPECT_EQ(followed->mFollowedActor.target(), static_cast<WeakTarget*>(mpActor));
+    EXPECT_EQ(followed->getDistance(), nullptr) << "the record's unset distance zooms nothing";
+    EXPECT_EQ(followed->getFollowPosition(), nullptr);
+
     zoom.remove(context);
-    ASSERT_EQ(camera->mEntryCount, 1u);
-    EXPECT_EQ(camera->top()->mKind, CameraEntry::kOverride);
-    EXPECT_EQ(camera->top()->mFocus.target(), static_cast<WeakTarget*>(mpActor));
+    EXPECT_EQ(zoom.mEntry.resolve(), nullptr);
     override.remove(context);
-    EXPECT_EQ(camera->mEntryCount, 0u);
-    EXPECT_FALSE(camera->withdraw(12345));
+    EXPECT_EQ(override.mEntry.resolve(), nullptr);
+    EXPECT_EQ(camera->findChildrenOfType(made, 2, CCameraOverride::sTypeIndex), 0u);
+    // Releasing again does nothing.
+    override.remove(context);
 }
 
 namespace {
@@ -391,7 +407,7 @@ TEST_F(PresentationTest, RegisteredEffectsAreLetGoAndHeldByTheirId)
 
 TEST_F(PresentationTest, CameraShakesHandThePresetsValuesToTheLocalPlayersCamera)
 {
-    auto* camera = static_cast<CGameCamera*>(createComponent(mpActor, CGameCamera::sTypeIndex));
+    auto* camera = static_cast<CCamera*>(createComponent(mpActor, CCamera::sTypeIndex));
     ASSERT_NE(camera, nullptr);
     ActorHelpers::setLocalPlayerActor(mpActor, 0, 0);
     TimelineContext ability = timeline();
