@@ -4,6 +4,7 @@
 // thread and the world frame (application messages, resize, input and the
 // component phases). The client game comes later.
 #include "Client/App/FrameThread.h"
+#include "Client/App/Platform/SolvaneClientPlatform.h"
 #include "Client/App/ServicesTrace.h"
 #include "KivBase/World/FrameClock.h"
 #include "KivGameplay/Client/UI/GameViewMargins.h"
@@ -28,13 +29,14 @@ class Scheduler;
 namespace Kiv::Solvane {
 
 class OnlineMode;
+class SolvaneClientGame;
 
 class SolvaneClientMain : public Kiv::GameEntry::Application {
 public:
     // The game's factory: the shell calls it once the bridge exists.
     static Kiv::GameEntry::Application* create();
 
-    static constexpr const char* kTitleId = "Solvane";
+    static constexpr const char* kTitleId = "KRVOAX";
     static constexpr int32_t kDefaultTickRate = 60;
     static constexpr uint32_t kDispatchJobNodes = 128;
     static constexpr uint32_t kTaskPayloadHeapSize = 102400;
@@ -49,6 +51,13 @@ public:
     // cloud storage in kiosk mode.
     static constexpr uint32_t kServiceFlags = 0x8993E;
     static constexpr uint32_t kServiceFlagsKiosk = 0x993E;
+    // The analytics provider the application starts and ends sessions of.
+    static constexpr uint32_t kAnalyticsProvider = 0x10;
+    // The client events of the start-up and of a phone call.
+    static constexpr uint32_t kClientStartupEvent = 0xdac2a8ce;
+    static constexpr uint32_t kPhoneCallStartedEvent = 0xfc8fca82; // "onPhoneCallStarted"
+    // The one frame message: a phone call started.
+    static constexpr int32_t kPhoneCallMessage = 2;
     // The longest frame the world sees, in seconds.
     static constexpr double kMaxFrameDelta = 0.25;
 
@@ -94,6 +103,12 @@ public:
 
     bool isKiosk() const { return mbKiosk; }
     bool isSuspended() const { return mbSuspended; }
+    bool isHardSuspended() const { return mbHardSuspended; }
+    // The client game; null before init, after shutdown and in a
+    // dedicated server.
+    SolvaneClientGame* game() const { return mpGame.get(); }
+    // Times the frame thread was stopped so far.
+    uint32_t frameThreadStops() const { return mFrameThreadStops; }
     bool isFrameThreadRunning() const { return mFrameThread.isRunning(); }
     FrameThread& frameThread() { return mFrameThread; }
     uint64_t framesRun() const { return mFrames.load(); }
@@ -126,6 +141,8 @@ private:
     // The mounts, the modules and what start-up does with them.
     void mountFolders();
     void startEngineModules();
+    // The definitions of the ROOT bundle, loaded before the services start.
+    void waitForDefinitions();
     void stopEngineModules();
     Kiv::DataMgr::Scheduler* scheduler() const;
 
@@ -133,6 +150,8 @@ private:
     // The host, server or client mode, made on the first frame; null when it
     // could not start.
     std::unique_ptr<OnlineMode> mpOnline;
+    std::unique_ptr<SolvaneClientGame> mpGame;
+    std::unique_ptr<SolvaneClientPlatform::FrameHook> mpFrameHook;
     bool mbOnlineChecked = false;
     Kiv::Base::FrameClock mClock;
     Kiv::Base::EngineModule* mpWorldModule = nullptr;
@@ -157,6 +176,11 @@ private:
     bool mbInitialized = false;
     bool mbKiosk = false;
     bool mbSuspended = false;
+    bool mbHardSuspended = false;
+    bool mbAnalytics = false;  // analytics was on at start-up
+    bool mbDedicatedServer = false;
+    bool mbSocketsStarted = false;
+    uint32_t mFrameThreadStops = 0;
     bool mbDispatchStarted = false;
     bool mbTasksStarted = false;
     bool mbLockstep = false; // each tick waits for its frame
