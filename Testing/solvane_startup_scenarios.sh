@@ -123,6 +123,17 @@ if [ -x "$work/Data/solvane" ]; then
   done
 fi
 
+scenario="dedicated server"
+# One process is one peer: a server makes no client game, and its frames
+# run neither the scene graph's update nor the client game's.
+if [ -x "$work/Data/solvane" ]; then
+  "$work/Data/solvane" --server 0 --frames 3 --fps 0 --trace "$work/server.trace" >"$work/server.out" 2>&1 \
+    || fail "exit code $?"
+  expect_line "$work/server.trace" "startup 22 client game none"
+  [ "$(grep -c '^step 1 messages$' "$work/server.trace")" -ge 1 ] || fail "no server frame"
+  grep -q -e '^step 10 ' -e '^step 11 ' "$work/server.trace" && fail "a server frame ran step 10 or 11"
+fi
+
 scenario="mounts"
 # appdata is the executable's folder; build is Pack/ (a pack) when it is a
 # folder, else Data/ (a disk folder), also when neither exists.

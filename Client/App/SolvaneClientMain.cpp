@@ -589,9 +589,13 @@ void phoneCallStarted()
 
 // The session step of the world frame is the end of the game's update;
 // the update queue drains after it.
+// A dedicated server runs no client game (frame thread only).
+bool gbFrameHasGame = true;
+
 void afterSessionStep(void*)
 {
-    traceLine("step 11 game update");
+    if (gbFrameHasGame)
+        traceLine("step 11 game update");
     Kiv::Gameplay::drainUpdateQueue();
     traceLine("step 12 update queue");
     traceLine("step 13 world phases");
@@ -664,13 +668,14 @@ void SolvaneClientMain::runFrame()
                   unsigned(Kiv::Input::getInputKindsThisFrame()), unsigned(Kiv::Input::getTouchCount()));
         traceLine("step 9 input");
     }
-    // 10: the scene graph routes this poll's pointers and runs its update.
-    Kiv::Composite::update(float(mClock.rawDelta()));
-    traceLine("step 10 composite update");
-    // 11: the client game's update; the online mode stands for its
-    // networking and the world tick (collision, then networking).
-    if (mpGame)
-        mpGame->update(float(mClock.rawDelta()), float(tick.mScaledDelta));
+    // 10-11: the scene graph routes this poll's pointers and runs its
+    // update, then the client game's; a dedicated server has neither.
+    if (!mbDedicatedServer) {
+        Kiv::Composite::update(float(mClock.rawDelta()));
+        traceLine("step 10 composite update");
+        if (mpGame)
+            mpGame->update(float(mClock.rawDelta()), float(tick.mScaledDelta));
+    }
     if (!mbOnlineChecked) {
         mbOnlineChecked = true;
         mpOnline = OnlineMode::createOrEndRun(OnlineOptions::fromArguments(), mpGame.get());
@@ -681,6 +686,7 @@ void SolvaneClientMain::runFrame()
     // connection's pump, the timers, the queued actions, the peers, phase 6.
     gCallbackCount = 0;
     Kiv::Gameplay::WorldFrameHooks hooks;
+    gbFrameHasGame = !mbDedicatedServer;
     hooks.afterSessionStep = &afterSessionStep;
     hooks.afterPhases = &afterWorldPhases;
     hooks.beforeLate = &beforeLatePhase;
