@@ -192,7 +192,7 @@ void SolvaneClientMain::init(const char* launchUrl)
     // 16: settings, kiosk text, language, first run.
     ClientSettings::loadStartupSettings();
     mbKiosk = ClientSettings::isKioskMode();
-    const std::string language = ClientSettings::startupLanguage(device.getArgumentValue("--system-language"));
+    const std::string language = ClientSettings::startupLanguage(device.getPreferredLanguages());
     const int32_t player = ClientSettings::playerLanguage();
     Kiv::Base::setLanguage(player >= 0 ? player : Kiv::Base::languageFromCodes(language.c_str()));
     ClientSettings::markFirstRun(int64_t(std::time(nullptr)));
