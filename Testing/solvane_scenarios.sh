@@ -231,9 +231,39 @@ expect_line "$m" "message 1"
 expect_line "$m" "client url 511"
 [ "$(grep -x -e 'message [0-9]*' "$m" | sed -n '2,6p' | tr '\n' ' ')" = "message 9 message 10 message 11 message 12 message 10 " ] \
   || fail "call messages not 9, 10, 11, 12, 10"
-[ "$(grep -o -x -e 'frame [0-9]* message [0-9]*' "$m" | awk '{print $4}' | tr '\n' ' ')" = "9 10 11 10 " ] \
-  || fail "frame messages not 9, 10, 11, 10"
+# Ringing, dialling and connected calls each queue the code of a started
+# call; an ended call queues nothing. The frame tells the call's listeners.
+[ "$(grep -o -x -e 'frame [0-9]* message [0-9]*' "$m" | awk '{print $4}' | tr '\n' ' ')" = "2 2 2 2 " ] \
+  || fail "frame messages not four started calls"
+[ "$(count_lines "$m" 'client event onPhoneCallStarted')" -eq 4 ] || fail "not four call notifications"
 expect_line "$m" "message 0"
+
+scenario="calls in one frame"
+script calls <<EOF
+frame 2: call incoming
+frame 2: call outgoing
+frame 2: call connected
+frame 4: call ended
+EOF
+run calls --frames 6 --fps 0 --events "$work/calls.events" --trace "$work/calls.trace"
+c="$work/calls.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ "$(grep -x -e 'frame [0-9]* message [0-9]*' "$c" | tr '\n' '|')" = "frame 2 message 2|frame 2 message 2|frame 2 message 2|" ] \
+  || fail "the three calls are not three started calls of frame 2"
+[ "$(count_lines "$c" 'client event onPhoneCallStarted')" -eq 3 ] || fail "not three call notifications"
+expect_line "$c" "message 12"
+
+scenario="URL while in the background"
+script bgurl <<EOF
+frame 2: background
+frame 3: open-url solvane://away
+frame 4: foreground
+EOF
+run bgurl --frames 6 --fps 0 --events "$work/bgurl.events" --trace "$work/bgurl.trace"
+u="$work/bgurl.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_order "$u" "suspend" "client url 14"
+expect_order "$u" "client url 14" "resume"
 
 scenario="launch URL"
 run launchurl --frames 2 --fps 0 --launch-url "solvane://start" --trace "$work/launchurl.trace"

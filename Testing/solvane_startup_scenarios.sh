@@ -103,11 +103,65 @@ if [ -e "$work/Data.trace" ] && [ -e "$work/Pack.trace" ]; then
   diff -q "$work/Data.engine" "$work/Pack.engine" >/dev/null || fail "start-up and frame lines differ"
 fi
 
+scenario="start-up steps"
+# The 24 start-up steps of the run with Data/, on a host of four processors,
+# the run's folder written as F; then the 28 steps of its first frame.
+golden="$(dirname "$0")/../Client/App/Tests/Golden"
+if [ -x "$work/Data/solvane" ]; then
+  "$work/Data/solvane" --frames 3 --fps 0 --set processors=4 --trace "$work/steps.trace" >"$work/steps.out" 2>&1 \
+    || fail "exit code $?"
+  grep '^startup ' "$work/steps.trace" | sed "s#$work/Data/#F/#g" >"$work/startup_steps.txt"
+  diff -u "$golden/startup_steps.txt" "$work/startup_steps.txt" || fail "start-up steps differ from the golden"
+  awk '/^step 1 messages$/ { on = 1 } on && /^step / { print } on && /^step 28 / { exit }' "$work/steps.trace" \
+    >"$work/frame_steps.txt"
+  diff -u "$golden/frame_steps.txt" "$work/frame_steps.txt" || fail "frame steps differ from the golden"
+  [ "$(grep -c '^step 1 messages$' "$work/steps.trace")" -eq 3 ] || fail "not three frames of steps"
+  # The dispatch threads follow the processors, clamped to 1..8.
+  for cores in 1:1 4:4 32:8 0:1; do
+    "$work/Data/solvane" --frames 1 --fps 0 --set processors=${cores%:*} --trace "$work/cores.trace" >/dev/null 2>&1
+    expect_line "$work/cores.trace" "startup 4 dispatch threads ${cores#*:} jobs 128"
+  done
+fi
+
+scenario="dedicated server"
+# One process is one peer: a server makes no client game, and its frames
+# run neither the scene graph's update nor the client game's.
+if [ -x "$work/Data/solvane" ]; then
+  "$work/Data/solvane" --server 0 --frames 3 --fps 0 --trace "$work/server.trace" >"$work/server.out" 2>&1 \
+    || fail "exit code $?"
+  expect_line "$work/server.trace" "startup 22 client game none"
+  [ "$(grep -c '^step 1 messages$' "$work/server.trace")" -ge 1 ] || fail "no server frame"
+  grep -q -e '^step 10 ' -e '^step 11 ' "$work/server.trace" && fail "a server frame ran step 10 or 11"
+fi
+
+scenario="mounts"
+# appdata is the executable's folder; build is Pack/ (a pack) when it is a
+# folder, else Data/ (a disk folder), also when neither exists.
+for kind in Data Pack; do
+  t="$work/$kind.trace"
+  [ -e "$t" ] || continue
+  expect_line "$t" "startup 9 Mount 'appdata' : '$work/$kind/'"
+  expect_line "$t" "startup 9 Mount 'build'   : '$work/$kind/$kind'"
+done
+[ -e "$work/Data.trace" ] && expect_line "$work/Data.trace" "startup 9 build device disk"
+[ -e "$work/Pack.trace" ] && expect_line "$work/Pack.trace" "startup 9 build device pack"
+install_run packfile Data
+printf 'not a folder\n' >"$work/packfile/Pack"
+run packfile
+t="$work/packfile.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc with a file named Pack"
+expect_line "$t" "startup 9 Mount 'build'   : '$work/packfile/Data'"
+expect_line "$t" "startup 9 build device disk"
+expect_line "$t" "definitions load pool 0 done"
+
 scenario="no game data"
 install_run none
 run none
 t="$work/none.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_line "$t" "startup 9 Mount 'appdata' : '$work/none/'"
+expect_line "$t" "startup 9 Mount 'build'   : '$work/none/Data'"
+expect_line "$t" "startup 9 build device disk"
 expect_line "$t" "definitions load pool 0 failed"
 expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path missing"
 [ "$(grep -c -e '^world frame [0-9]* callbacks 01234$' "$t")" -eq 60 ] || fail "not 60 world frames"

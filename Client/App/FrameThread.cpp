@@ -21,13 +21,16 @@ bool FrameThread::start(const Callbacks& callbacks)
         KIV_LOG(Kiv::Base::kLogError, "Frame thread: no frame to run");
         return false;
     }
-    if (!mWake.isOpen() && !mWake.open()) {
+    if ((!mWake.isOpen() && !mWake.open()) || (!mProgress.isOpen() && !mProgress.open())) {
         KIV_LOG(Kiv::Base::kLogError, "Frame thread: no semaphore");
         return false;
     }
     // Counts left from an earlier run must not start a frame.
     while (mWake.tryWait()) {
     }
+    while (mProgress.tryWait()) {
+    }
+    mWaiters = 0;
     mCallbacks = callbacks;
     mbQuit = false;
     mbEnded = false;
@@ -90,16 +93,35 @@ void FrameThread::waitForFrames(uint64_t count)
     if (hooks.mpServeMainThreadUntil)
         hooks.mpServeMainThreadUntil(&FrameThread::framesDone, &wait);
     // Without a host (or off its main thread) nothing is served meanwhile.
-    std::unique_lock<std::mutex> lock(mProgressMutex);
-    mProgress.wait(lock, [&wait] { return framesDone(&wait); });
+    while (!framesDone(&wait)) {
+        // Announce, then look again: a frame that ended in between either
+        // shows here or sees the announcement and posts.
+        ++mWaiters;
+        if (framesDone(&wait)) {
+            if (!withdrawWaiter())
+                while (mProgress.wait() == EINTR) {
+                }
+            break;
+        }
+        while (mProgress.wait() == EINTR) {
+        }
+    }
+}
+
+bool FrameThread::withdrawWaiter()
+{
+    int32_t waiters = mWaiters.load();
+    while (waiters > 0) {
+        if (mWaiters.compare_exchange_weak(waiters, waiters - 1))
+            return true;
+    }
+    return false;
 }
 
 void FrameThread::signalProgress()
 {
-    // Under the mutex, so a waiter cannot miss the change between its test
-    // and its wait.
-    std::lock_guard<std::mutex> lock(mProgressMutex);
-    mProgress.notify_all();
+    if (withdrawWaiter())
+        mProgress.post();
 }
 
 void FrameThread::addFrameQueue(Kiv::Base::DispatchQueue* queue)

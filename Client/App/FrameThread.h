@@ -10,9 +10,7 @@
 #include "KivBase/Threads/Thread.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace Kiv::Base {
@@ -61,8 +59,11 @@ private:
     static void* threadMain(void* self);
     static bool hasEnded(void* self);
     static bool framesDone(void* target);
-    // Counts a frame (or the end) and wakes waiters.
+    // Wakes the waiter, when one announced itself, after a frame (or the end).
     void signalProgress();
+    // Takes the waiter's announcement back; false when the frame thread
+    // took it first (its post is then on the way).
+    bool withdrawWaiter();
 
     Callbacks mCallbacks;
     Kiv::Base::Semaphore mWake;
@@ -71,8 +72,10 @@ private:
     std::atomic<bool> mbQuit{false};
     std::atomic<bool> mbEnded{false};
     std::atomic<uint64_t> mFramesRun{0};
-    std::mutex mProgressMutex;
-    std::condition_variable mProgress;
+    // The waiter of waitForFrames (at most one: the starting thread)
+    // announces itself, and the frame thread posts it once per announcement.
+    Kiv::Base::Semaphore mProgress;
+    std::atomic<int32_t> mWaiters{0};
     std::vector<Kiv::Base::DispatchQueue*> mFrameQueues;
 };
 

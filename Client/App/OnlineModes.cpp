@@ -121,15 +121,31 @@ void stopGameSession(Kiv::Gameplay::CGameSession*& session)
     session = nullptr;
 }
 
+// The client game a mode plays with: the application's, or (without an
+// application) one of the mode's own.
+class ClientGameRef {
+public:
+    explicit ClientGameRef(SolvaneClientGame* game)
+        : mpOwned(game ? nullptr : std::make_unique<SolvaneClientGame>()), mpGame(game ? game : mpOwned.get())
+    {
+    }
+    SolvaneClientGame* operator->() const { return mpGame; }
+
+private:
+    std::unique_ptr<SolvaneClientGame> mpOwned;
+    SolvaneClientGame* mpGame;
+};
+
 // The offline host: this process is server and client of a local session.
 class HostMode : public OnlineMode {
 public:
+    explicit HostMode(SolvaneClientGame* game) : mGame(game) {}
     bool start()
     {
         mbWorldStarted = true;
         if (!startRole(GameRole::kHost, roleWorldConfig()))
             return false;
-        mGame.initialise();
+        mGame->initialise();
         // The game mode a new local session starts in.
         const std::string mode = mCoordinator.startMode(nullptr);
         traceLine("local session starts in %s", mode.c_str());
@@ -146,7 +162,7 @@ public:
     void pump() override {}
 
 private:
-    SolvaneClientGame mGame;
+    ClientGameRef mGame;
     SolvaneClientCoordinator mCoordinator;
     Kiv::Gameplay::CGameSession* mpSession = nullptr;
     bool mbWorldStarted = false;
@@ -166,7 +182,6 @@ public:
             settings.mSession = options.mSession;
         if (settings.mRevision == Kiv::Gameplay::ServerSettings::kDefaultRevision)
             settings.mRevision = kClientBuildNumber;
-        Kiv::Gameplay::initSockets();
         Kiv::Gameplay::WorldConfig config;
         config.setDefaults();
         config.startNetworking = 1;
@@ -199,7 +214,6 @@ public:
             stopSession(GameRole::kServer);
         if (mbWorldStarted)
             stopRole(GameRole::kServer);
-        Kiv::Gameplay::shutdownSockets();
     }
     void update(float) override { mpServer->update(0); }
     void pump() override {}
@@ -212,6 +226,7 @@ private:
 
 class ClientMode : public OnlineMode {
 public:
+    explicit ClientMode(SolvaneClientGame* game) : mGame(game) {}
     bool start(const OnlineOptions& options, std::string& why)
     {
         Kiv::Gameplay::NetworkSecrets secrets;
@@ -223,13 +238,12 @@ public:
         if (!options.mbHasSession && !options.mConfigPath.empty())
             session = Kiv::Base::IniSettings::getString(options.mConfigPath.c_str(), "Network", "session", "").c_str();
 
-        Kiv::Gameplay::initSockets();
         mbWorldStarted = true;
         if (!startRole(GameRole::kClient, roleWorldConfig())) {
             why = "the client's world did not start";
             return false;
         }
-        mGame.initialise();
+        mGame->initialise();
 
         // The game session exists before the first packet can arrive.
         mpSession = startGameSession(new SolvaneClientGameSessionDelegateMP(), "online", "online play");
@@ -261,7 +275,6 @@ public:
         stopGameSession(mpSession);
         if (mbWorldStarted)
             stopRole(GameRole::kClient);
-        Kiv::Gameplay::shutdownSockets();
     }
 
     void update(float rawDeltaSeconds) override
@@ -374,7 +387,7 @@ private:
     }
 
     std::unique_ptr<SolvaneClientNetworking> mpNetworking;
-    SolvaneClientGame mGame;
+    ClientGameRef mGame;
     Kiv::Gameplay::CGameSession* mpSession = nullptr;
     std::map<int32_t, std::string> mPeers;
     uint32_t mRevision = 0;
@@ -416,7 +429,8 @@ OnlineOptions OnlineOptions::fromArguments()
     return options;
 }
 
-std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options, std::string& why)
+std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options, std::string& why,
+                                               SolvaneClientGame* game)
 {
     why.clear();
     if (options.mMode == OnlineOptions::Mode::kServer) {
@@ -428,14 +442,14 @@ std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options, std
         return nullptr;
     }
     if (options.mMode == OnlineOptions::Mode::kClient) {
-        auto mode = std::make_unique<ClientMode>();
+        auto mode = std::make_unique<ClientMode>(game);
         if (mode->start(options, why))
             return mode;
         why = "online play did not start: " + why;
         KIV_LOG(Kiv::Base::kLogError, "Solvane: %s", why.c_str());
         return nullptr;
     }
-    auto mode = std::make_unique<HostMode>();
+    auto mode = std::make_unique<HostMode>(game);
     if (mode->start())
         return mode;
     why = "local play did not start";
@@ -443,10 +457,10 @@ std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options, std
     return nullptr;
 }
 
-std::unique_ptr<OnlineMode> OnlineMode::createOrEndRun(const OnlineOptions& options)
+std::unique_ptr<OnlineMode> OnlineMode::createOrEndRun(const OnlineOptions& options, SolvaneClientGame* game)
 {
     std::string why;
-    std::unique_ptr<OnlineMode> mode = create(options, why);
+    std::unique_ptr<OnlineMode> mode = create(options, why, game);
     // Without its mode the process has nothing to do: local play, a server
     // or a client that cannot start ends the run as a failure.
     if (!mode) {

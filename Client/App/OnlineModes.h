@@ -22,6 +22,7 @@ class GameServer;
 
 namespace Kiv::Solvane {
 
+class SolvaneClientGame;
 class SolvaneClientNetworking;
 
 struct OnlineOptions {
@@ -53,12 +54,16 @@ public:
     virtual void pump() = 0;
 
     // The mode the options ask for; null when it cannot start, with the
-    // reason in `why` (also logged).
-    static std::unique_ptr<OnlineMode> create(const OnlineOptions& options, std::string& why);
+    // reason in `why` (also logged). Local and online play use the client
+    // game given (the application's; without one the mode makes its own);
+    // the socket layer is the application's.
+    static std::unique_ptr<OnlineMode> create(const OnlineOptions& options, std::string& why,
+                                              SolvaneClientGame* game = nullptr);
     // create; a mode that cannot start (local play, a server or a client)
     // ends the run as failed: the reason goes to stderr and the host is
     // asked for exit 1.
-    static std::unique_ptr<OnlineMode> createOrEndRun(const OnlineOptions& options);
+    static std::unique_ptr<OnlineMode> createOrEndRun(const OnlineOptions& options,
+                                                      SolvaneClientGame* game = nullptr);
 };
 
 } // namespace Kiv::Solvane

@@ -17,4 +17,14 @@ void SolvaneClientGame::initialise()
     mbInitialised = true;
 }
 
+// The application object's calls, empty until the client game grows them.
+void SolvaneClientGame::update(float, float) {}
+void SolvaneClientGame::requestLayout() {}
+void SolvaneClientGame::layout() {}
+void SolvaneClientGame::openUrl(const char*) {}
+void SolvaneClientGame::pause() {}
+void SolvaneClientGame::resume() {}
+void SolvaneClientGame::enterBackground() {}
+void SolvaneClientGame::enterForeground() {}
+
 } // namespace Kiv::Solvane

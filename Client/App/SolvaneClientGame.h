@@ -14,6 +14,17 @@ public:
     void initialise();
     bool initialised() const { return mbInitialised; }
 
+    // What the application object calls; empty until the client game
+    // grows them.
+    void update(float rawDelta, float gameDelta);
+    void requestLayout();
+    void layout();
+    void openUrl(const char* url);
+    void pause();
+    void resume();
+    void enterBackground();
+    void enterForeground();
+
 private:
     bool mbInitialised = false;
 };

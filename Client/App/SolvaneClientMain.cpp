@@ -4,6 +4,8 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineModes.h"
 #include "Client/App/RoleStartup.h"
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/SolvaneClientGame.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/DataMgr/Scheduler.h"
@@ -11,7 +13,10 @@
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivBase/Dispatch/DispatchQueue.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Files/FileIo.h"
+#include "KivBase/Loc/Language.h"
+#include "KivBase/Loc/Localization.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Modules/DataCoreModule.h"
 #include "KivBase/Modules/ModuleRegistry.h"
@@ -22,6 +27,7 @@
 #include "KivComposite/Root/CompositeQueue.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivGameEntry/Application/ApplicationPlatform.h"
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Input/InputModule.h"
@@ -30,6 +36,8 @@
 #include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Networking/Connection.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Modules/WorldModule.h"
@@ -43,13 +51,16 @@
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivRasterizer/RenderSteps.h"
+#include "KivPlatform2/Kernel.h"
 #include "KivServices/Services.h"
 #include "KivSound/SoundLayer.h"
 #include "KivVFS/FileSystem.h"
 #include "Platform/Foundation/HostProfile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace Kiv::Solvane {
@@ -74,13 +85,23 @@ void flushActions(uint32_t index, float)
         gCallbacksRun[gCallbackCount++] = char('0' + index);
 }
 
-// Between the frame's queued actions and its late phase: closes the list of
-// callbacks run, then the online session sends what the frame produced.
-void beforeLatePhase(void* online)
+// After phases 2 to 5: the online session pumps its connection.
+void afterWorldPhases(void* online)
 {
     gCallbacksRun[gCallbackCount] = '\0';
     if (online)
         static_cast<OnlineMode*>(online)->pump();
+    traceLine("step 14 network pump");
+}
+
+// Between the frame's queued actions and its late phase: silent peers
+// time out.
+void beforeLatePhase(void*)
+{
+    traceLine("step 15 timers");
+    traceLine("step 16 action flush");
+    Kiv::Gameplay::networkUpdate();
+    traceLine("step 17 peers");
 }
 
 void traceModuleStep(void*, const char* step, const Kiv::Base::EngineModule& module)
@@ -135,52 +156,157 @@ void SolvaneClientMain::init(const char* launchUrl)
 {
     traceLine("init");
     Kiv::Base::DeviceInfo& device = Kiv::Base::gDeviceInfo;
+    // 1-3: the title id (one set before stays), the file system without
+    // mounts, the text registry.
     device.setTitleId(kTitleId);
-
+    traceLine("startup 1 title id %s", device.mTitleId);
     Kiv::VFS::createFileSystem(false);
-    uint32_t threads = std::clamp(device.getCpuCores(), 1u, 8u);
+    traceLine("startup 2 file system");
+    Kiv::Base::Localization::init();
+    traceLine("startup 3 text registry");
+    // 4-6: dispatch, tasks, the main queue.
+    const uint32_t threads = std::clamp(device.getCpuCores(), 1u, 8u);
     mbDispatchStarted = Kiv::Base::initDispatch(threads, kDispatchJobNodes, nullptr);
     if (!mbDispatchStarted)
-        KIV_LOG(Kiv::Base::kLogError, "Solvane: the dispatch system did not start");
+        KIV_LOG(Kiv::Base::kLogError, "SolvaneClientMain: the dispatch system did not start");
+    traceLine("startup 4 dispatch threads %u jobs %u", threads, kDispatchJobNodes);
     mbTasksStarted = Kiv::Base::TaskSystem::create(kTaskPayloadHeapSize);
     if (!mbTasksStarted)
-        KIV_LOG(Kiv::Base::kLogError, "Solvane: the task system did not start");
+        KIV_LOG(Kiv::Base::kLogError, "SolvaneClientMain: the task system did not start");
+    traceLine("startup 5 tasks %u", kTaskPayloadHeapSize);
     Kiv::GameEntry::createMainQueue();
-    mountFolders();
-    startEngineModules();
+    traceLine("startup 6 main queue %s",
+              Kiv::GameEntry::getMainQueue() ? Kiv::GameEntry::getMainQueue()->name() : "none");
+    // 7-8: the screen may dim as usual; both landscapes.
+    if (Kiv::GameEntry::ApplicationPlatform* platform = getPlatform())
+        platform->setIdleTimerEnabled(true);
+    traceLine("startup 7 idle timer enabled");
     setAllowedOrientations(kAllowedOrientations);
+    traceLine("startup 8 orientations %d", kAllowedOrientations);
+    // 9: appdata and build.
+    mountFolders();
+    // 10-15: the stores, the sockets, the kernel, the data manager's start,
+    // the phase callbacks.
+    startEngineModules();
 
-    // The start-up setting "kiosk" comes from the command line until the
-    // game's settings exist.
-    mbKiosk = device.hasArgument("--kiosk");
+    // 16: settings, kiosk text, language, first run.
+    ClientSettings::loadStartupSettings();
+    mbKiosk = ClientSettings::isKioskMode();
+    const std::string language = ClientSettings::startupLanguage(device.getPreferredLanguages());
+    const int32_t player = ClientSettings::playerLanguage();
+    Kiv::Base::setLanguage(player >= 0 ? player : Kiv::Base::languageFromCodes(language.c_str()));
+    ClientSettings::markFirstRun(int64_t(std::time(nullptr)));
+    traceLine("startup 16 settings kiosk %d language %s first run", mbKiosk ? 1 : 0,
+              Kiv::Base::languageCode(Kiv::Base::getLanguage()));
+    // 17: the tick rate of the player's setting (0: the display's own rate);
+    // each tick waits for its frame when the host runs unpaced.
+    mbLockstep = tickRateFromArguments() == 0;
+    setTickRate(ClientSettings::graphicsTargetFps());
+    startTick();
+    traceLine("startup 17 tick rate %d", getTickRate());
+    // 18: the first definitions.
+    waitForDefinitions();
+    // 19: the services; no cloud storage in kiosk mode.
+    const uint32_t serviceFlags = mbKiosk ? kServiceFlagsKiosk : kServiceFlags;
+    Kiv::Services::servicesStart(serviceFlags);
+    mServicesTrace.attach();
+    traceLine("startup 19 services 0x%x", serviceFlags);
+    // 20: analytics, only when enabled.
+    mbAnalytics = Kiv::Services::serviceAnalyticsSwitchIsStarted();
+    if (mbAnalytics) {
+        traceLine("analytics start 0x%x", kAnalyticsProvider);
+        traceLine("analytics listener create");
+        traceLine("analytics session start");
+    }
+    traceLine("startup 20 analytics %s", mbAnalytics ? "on" : "off");
+    // 21: the platform modules.
+    SolvaneClientPlatform::startModules();
+    traceLine("startup 21 platform modules");
+    // 22: the client game (none in a dedicated server: one process is one
+    // peer) and the frame hook.
+    mbDedicatedServer = OnlineOptions::fromArguments().mMode == OnlineOptions::Mode::kServer;
+    if (!mbDedicatedServer) {
+        mpGame = std::make_unique<SolvaneClientGame>();
+        mpGame->initialise();
+    }
+    mpFrameHook.reset(SolvaneClientPlatform::frameHook());
     if (launchUrl && *launchUrl) {
         mClientUrls.emplace_back(launchUrl);
         traceLine("client url %zu", mClientUrls.back().size());
     }
-
-    const int32_t rate = tickRateFromArguments();
-    mbLockstep = rate == 0;
-    setTickRate(rate);
-    Kiv::Services::servicesStart(mbKiosk ? kServiceFlagsKiosk : kServiceFlags);
-    mServicesTrace.attach();
-    startTick();
+    traceLine("startup 22 client game %s", mpGame ? "made" : "none");
+    // 23: the client start-up event.
+    Kiv::Base::gClientEventBus.publish(kClientStartupEvent);
+    traceLine("startup 23 event 0x%x", kClientStartupEvent);
     mbInitialized = true;
     mbSuspended = false;
-    startFrameThread();
+    mbHardSuspended = false;
+    // 24: last, the frame thread.
+    const bool threaded = startFrameThread();
+    traceLine("startup 24 frame thread %s", threaded ? "started" : "inline");
+}
+
+void SolvaneClientMain::waitForDefinitions()
+{
+    // The engine's definitions: every document of the ROOT bundle.
+    const int32_t pool = Kiv::Gameplay::getFirstDefinitionPoolIndex();
+    const bool loaded = Kiv::Gameplay::loadDefinitions(pool, nullptr, nullptr);
+    traceLine("definitions load pool %d %s", pool, loaded ? "done" : "failed");
+    if (mpDataCoreModule)
+        traceDefinitionReport(mpDataCoreModule->bundleTable(), Kiv::Gameplay::getDefinitionPools(), pool);
+    if (Kiv::DataMgr::Scheduler* jobs = scheduler())
+        jobs->flush();
+    traceLine("startup 18 definitions %s", loaded ? "loaded" : "missing");
 }
 
 void SolvaneClientMain::shutdown()
 {
     traceLine("shutdown");
-    stopTick();
-    stopFrameThread();
-    Kiv::Rasterizer::bindRenderQueueToCurrentThread();
-    if (!mbInitialized)
+    if (!mbInitialized) {
+        stopTick();
+        stopFrameThread();
         return;
+    }
+    // 1: the analytics session ends.
+    if (mbAnalytics) {
+        traceLine("shutdown 1 analytics session end");
+        traceLine("analytics stop 0x%x", kAnalyticsProvider);
+    }
+    // 2: the frame thread (already stopped when hard-suspended).
+    stopTick();
+    if (!mbHardSuspended)
+        stopFrameThread();
+    Kiv::Rasterizer::bindRenderQueueToCurrentThread();
+    traceLine("shutdown 2 frame thread %s", mFrameThread.isRunning() ? "running" : "stopped");
+    // 3: the online mode and the client game.
+    mpOnline.reset();
+    mpGame.reset();
+    traceLine("shutdown 3 client game");
+    // 4: the client's preloads go with the world modules' stop below.
+    traceLine("shutdown 4 preloads");
+    // 5: kiosk text, platform modules, last run, start-up settings.
+    ClientSettings::releaseKioskText();
+    SolvaneClientPlatform::stopModules();
+    ClientSettings::markLastRun(int64_t(std::time(nullptr)));
+    ClientSettings::releaseStartupSettings();
+    traceLine("shutdown 5 settings");
+    // 6: the text registry.
+    Kiv::Base::Localization::shutdown();
+    traceLine("shutdown 6 text registry");
+    // 7: the services.
     mServicesTrace.detach();
     Kiv::Services::servicesStop();
-    mpOnline.reset();
+    traceLine("shutdown 7 services");
+    // 8: the analytics listener.
+    if (mbAnalytics)
+        traceLine("shutdown 8 analytics listener destroy");
+    // 9: stores, kernel, sockets, data manager, main queue, tasks, dispatch,
+    // the engine's event bus.
     stopEngineModules();
+    Kiv::Platform::destroyKernel();
+    if (mbSocketsStarted)
+        Kiv::Gameplay::shutdownSockets();
+    mbSocketsStarted = false;
     Kiv::GameEntry::destroyMainQueue();
     if (mbTasksStarted)
         Kiv::Base::TaskSystem::destroy();
@@ -189,28 +315,47 @@ void SolvaneClientMain::shutdown()
     // The data core takes the file system with it; this catches a start-up
     // that never got that far.
     Kiv::VFS::destroyFileSystem();
+    Kiv::Base::gEngineEventBus.clear();
+    traceLine("shutdown 9 engine");
+    // 10: the uploader.
+    if (mbAnalytics)
+        traceLine("shutdown 10 analytics shutdown 0x%x", kAnalyticsProvider);
+    // 11: the frame hook.
+    mpFrameHook.reset();
+    traceLine("shutdown 11 frame hook");
     mbTasksStarted = false;
     mbDispatchStarted = false;
     mbInitialized = false;
+    mbAnalytics = false;
 }
 
 void SolvaneClientMain::mountFolders()
 {
+    // F: the folder of the executable (it ends with a separator).
     char folder[1024];
-    if (Kiv::Base::gDeviceInfo.getPath(Kiv::Platform::kFolderApplicationSupport, folder, sizeof folder))
-        Kiv::VFS::mount(kAppDataScheme, folder, false);
-    if (!Kiv::Base::gDeviceInfo.getPath(Kiv::Platform::kFolderExecutable, folder, sizeof folder))
-        return;
-    // Packed data beside the executable wins over the loose folder.
-    const std::string pack = std::string(folder) + "Pack";
-    if (Kiv::Base::isDirectory(pack.c_str())) {
-        Kiv::VFS::mount(kBuildScheme, pack.c_str(), true);
+    if (!Kiv::Base::gDeviceInfo.getPath(Kiv::Platform::kFolderExecutable, folder, sizeof folder)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "SolvaneClientMain: no folder of the executable; nothing mounted");
         return;
     }
-    const std::string data = std::string(folder) + "Data";
-    if (!Kiv::Base::isDirectory(data.c_str()))
-        KIV_LOG(Kiv::Base::kLogWarning, "Solvane: neither Pack nor Data beside the executable in %s", folder);
-    Kiv::VFS::mount(kBuildScheme, data.c_str(), false);
+    std::string base(folder);
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    const std::string data = base + "Data";
+    const std::string pack = base + "Pack";
+    // Packed data beside the executable wins over the loose folder; a file
+    // named "Pack" is no pack.
+    const bool packed = Kiv::Base::isDirectory(pack.c_str());
+    const std::string& chosen = packed ? pack : data;
+    char line[1200];
+    Kiv::VFS::mount(kAppDataScheme, base.c_str(), false);
+    std::snprintf(line, sizeof line, "Mount 'appdata' : '%s'", base.c_str());
+    KIV_LOG(Kiv::Base::kLogInfo, "%s", line);
+    traceLine("startup 9 %s", line);
+    Kiv::VFS::mount(kBuildScheme, chosen.c_str(), packed);
+    std::snprintf(line, sizeof line, "Mount 'build'   : '%s'", chosen.c_str());
+    KIV_LOG(Kiv::Base::kLogInfo, "%s", line);
+    traceLine("startup 9 %s", line);
+    traceLine("startup 9 build device %s", packed ? "pack" : "disk");
 }
 
 void SolvaneClientMain::startEngineModules()
@@ -219,13 +364,27 @@ void SolvaneClientMain::startEngineModules()
     registerStartupTypes();
     Kiv::Base::setModuleStepListener(&traceModuleStep, nullptr);
     Kiv::DataMgr::createDataCoreModule(false);
+    traceLine("startup 10 store 1 flags 0");
     Kiv::Input::createInputModule();
+    traceLine("startup 10 store 5");
     // The renderer start makes the shadow view table through these steps.
     Kiv::Gameplay::installShadowing();
     Kiv::Rasterizer::createPresentationModule(kSoundMemorySize, 0, nullptr);
+    traceLine("startup 10 store 4 budget %u", kSoundMemorySize);
     Kiv::Gameplay::createWorldModule(kWorldBlockSize, &registerComponentTypes, kWorldFlags,
                                      kWorldReservedBytes, kDefinitionPoolBytes);
+    traceLine("startup 10 store 3 block %u reserved %u pool %u flags %u", kWorldBlockSize, kWorldReservedBytes,
+              kDefinitionPoolBytes, kWorldFlags);
     Kiv::Base::createEmptyModule();
+    traceLine("startup 10 store 0");
+    // 11: the socket layer (broken pipes are ignored from here on).
+    Kiv::Gameplay::initSockets();
+    mbSocketsStarted = true;
+    traceLine("startup 11 sockets");
+    // 12: the platform kernel.
+    Kiv::Platform::createKernel();
+    traceLine("startup 12 kernel version %u", Kiv::Platform::kClientDataVersion);
+    // 13: every module's start, then every module's second step.
     Kiv::Base::startModules();
     traceRendererServices("started");
 
@@ -242,21 +401,19 @@ void SolvaneClientMain::startEngineModules()
         traceLine("stores%s", names.c_str());
     }
     Kiv::Base::beginModules();
-
-    for (uint32_t index = 0; index < Kiv::Gameplay::kPhaseCallbackCount; ++index)
-        Kiv::Gameplay::setPhaseCallback(index, &flushActions);
-    mClock = Kiv::Base::FrameClock();
-    mClock.setMaxDelta(kMaxFrameDelta);
-
-    // The engine's definitions: every document of the ROOT bundle.
-    const int32_t pool = Kiv::Gameplay::getFirstDefinitionPoolIndex();
-    const bool loaded = Kiv::Gameplay::loadDefinitions(pool, nullptr, nullptr);
-    traceLine("definitions load pool %d %s", pool, loaded ? "done" : "failed");
-    if (mpDataCoreModule)
-        traceDefinitionReport(mpDataCoreModule->bundleTable(), Kiv::Gameplay::getDefinitionPools(), pool);
-
+    traceLine("startup 13 data manager started");
+    // 14: the modules kept, then one update step.
     if (Kiv::DataMgr::Scheduler* jobs = scheduler())
         jobs->flush();
+    traceLine("startup 14 kept world %d presentation %d definitions %d", mpWorldModule ? 1 : 0,
+              mpPresentationModule ? 1 : 0, mpDataCoreModule ? 1 : 0);
+
+    // 15: every phase callback flushes the action queue.
+    for (uint32_t index = 0; index < Kiv::Gameplay::kPhaseCallbackCount; ++index)
+        Kiv::Gameplay::setPhaseCallback(index, &flushActions);
+    traceLine("startup 15 phase callbacks %u", unsigned(Kiv::Gameplay::kPhaseCallbackCount));
+    mClock = Kiv::Base::FrameClock();
+    mClock.setMaxDelta(kMaxFrameDelta);
     // The frame thread takes the update queue while it runs.
     mFrameThread.addFrameQueue(Kiv::Gameplay::getWorldUpdateQueue());
 }
@@ -286,60 +443,104 @@ void SolvaneClientMain::suspend()
         return;
     }
     traceLine("suspend");
-    stopTick();
+    if (mbHardSuspended || mbSuspended)
+        return;
+    mbSuspended = true;
+    if (mpGame)
+        mpGame->pause();
     stopFrameThread();
+    stopTick();
     Kiv::Rasterizer::bindRenderQueueToCurrentThread();
     Kiv::Rasterizer::Backend::prepareSuspend();
     Kiv::Rasterizer::Backend::suspend();
-    mbSuspended = true;
+    Kiv::Sound::suspend();
 }
 
 void SolvaneClientMain::suspendHard()
 {
     traceLine("suspendHard");
-    stopTick();
+    if (mbHardSuspended)
+        return;
+    // The steps run in full whether or not a suspend came first.
+    const bool wasSuspended = mbSuspended;
+    mbHardSuspended = true;
+    mbSuspended = false;
+    if (mbAnalytics) {
+        traceLine("analytics session end");
+        traceLine("analytics end session 0x%x", kAnalyticsProvider);
+    }
     stopFrameThread();
+    stopTick();
     Kiv::Rasterizer::bindRenderQueueToCurrentThread();
-    mbSuspended = true;
+    if (mpGame)
+        mpGame->enterBackground();
+    SolvaneClientPlatform::suspendModules();
+    if (!wasSuspended) {
+        Kiv::Rasterizer::Backend::prepareSuspend();
+        Kiv::Rasterizer::Backend::suspend();
+    }
+    Kiv::Sound::suspend();
+    if (mbAnalytics) {
+        traceLine("analytics flush");
+        traceLine("analytics shutdown uploader 0x%x", kAnalyticsProvider);
+    }
 }
 
 void SolvaneClientMain::resume()
 {
-    traceLine("resume");
-    if (!mbInitialized)
+    if (mbKiosk) {
+        resumeFromHard();
         return;
+    }
+    traceLine("resume");
+    if (!mbInitialized || !mbSuspended || mbHardSuspended)
+        return;
+    mbSuspended = false;
+    Kiv::Sound::resume();
     Kiv::Rasterizer::Backend::resume();
     startFrameThread();
     startTick();
-    mbSuspended = false;
+    if (mpGame)
+        mpGame->resume();
 }
 
 void SolvaneClientMain::resumeFromHard()
 {
     traceLine("resumeFromHard");
-    if (!mbInitialized)
+    if (!mbInitialized || !mbHardSuspended)
         return;
+    mbHardSuspended = false;
+    Kiv::Sound::resume();
+    if (mbAnalytics) {
+        traceLine("analytics configure endpoint 0x%x", kAnalyticsProvider);
+        traceLine("analytics session start");
+    }
+    Kiv::Rasterizer::Backend::resume();
+    SolvaneClientPlatform::resumeModules();
+    if (mpGame)
+        mpGame->enterForeground();
     startFrameThread();
     startTick();
-    mbSuspended = false;
 }
 
 void SolvaneClientMain::onMessage(ApplicationMessage code, const void* payload)
 {
+    std::lock_guard<std::mutex> lock(mApplicationMutex);
     switch (code) {
     case Kiv::GameEntry::kMessageCallIncoming:
     case Kiv::GameEntry::kMessageCallDialing:
-    case Kiv::GameEntry::kMessageCallConnected: {
-        std::lock_guard<std::mutex> lock(mApplicationMutex);
-        mFrameMessages.push_back(int32_t(code));
+    case Kiv::GameEntry::kMessageCallConnected:
+        mFrameMessages.push_back(kPhoneCallMessage);
         break;
-    }
     case Kiv::GameEntry::kMessageOpenUrl: {
         if (!payload)
             break;
+        // The field holds at most kOpenUrlSize - 1 characters before its end.
         const char* text = static_cast<const char*>(payload);
-        mClientUrls.emplace_back(text, strnlen(text, Kiv::GameEntry::kOpenUrlSize));
+        mClientUrls.emplace_back(text, strnlen(text, Kiv::GameEntry::kOpenUrlSize - 1));
         traceLine("client url %zu", mClientUrls.back().size());
+        if (mpGame)
+            mpGame->openUrl(mClientUrls.back().c_str());
         break;
     }
     default:
@@ -353,8 +554,8 @@ void SolvaneClientMain::tick()
     if (mFrameThread.isRunning()) {
         const uint64_t frame = mFrameThread.framesRun() + 1;
         mFrameThread.post();
-        // Unpaced ticks (rate 0: the host runs without sleeping) wait for
-        // their frame, so every tick runs exactly one.
+        // Unpaced ticks (the host runs without sleeping) wait for their
+        // frame, so every tick runs exactly one.
         if (mbLockstep)
             mFrameThread.waitForFrames(frame);
     } else {
@@ -374,25 +575,52 @@ void SolvaneClientMain::onResize(float width, float height)
         mResizeHeight = height;
     }
     mbResizePending = true;
+    if (mpGame)
+        mpGame->requestLayout();
 }
+
+namespace {
+
+void phoneCallStarted()
+{
+    traceLine("client event onPhoneCallStarted");
+    Kiv::Base::gClientEventBus.publish(SolvaneClientMain::kPhoneCallStartedEvent);
+}
+
+// The session step of the world frame is the end of the game's update;
+// the update queue drains after it.
+// A dedicated server runs no client game (frame thread only).
+bool gbFrameHasGame = true;
+
+void afterSessionStep(void*)
+{
+    if (gbFrameHasGame)
+        traceLine("step 11 game update");
+    Kiv::Gameplay::drainUpdateQueue();
+    traceLine("step 12 update queue");
+    traceLine("step 13 world phases");
+}
+
+} // namespace
 
 void SolvaneClientMain::runFrame()
 {
     uint64_t frame = ++mFrames;
-    // Game time runs at the simulation speed and stops in the menu pause.
-    mClock.setTimeScale(Kiv::Solvane::getTimeScale());
-    const Kiv::Base::FrameTick tick = mClock.tick(-1);
-    Kiv::Gameplay::beginWorldFrame(mClock.scaledDeltaMs(), mClock.steppedDeltaMs(), mClock.frameCount(),
-                                   float(mClock.rawDelta()), float(tick.mScaledDelta));
+    // 1: the queued messages, under the application mutex.
     {
         std::lock_guard<std::mutex> lock(mApplicationMutex);
         for (int32_t code : mFrameMessages) {
             mHandledMessages.push_back(code);
             traceLine("frame %llu message %d", (unsigned long long)frame, code);
+            if (code == kPhoneCallMessage)
+                phoneCallStarted();
         }
         mFrameMessages.clear();
     }
-    if (mbResizePending.exchange(false)) {
+    traceLine("step 1 messages");
+    // 2: a changed layout.
+    const bool layoutChanged = hasLayoutChanged();
+    if (mbResizePending.exchange(false) || layoutChanged) {
         ++mResizesHandled;
         float width = 0.0f, height = 0.0f;
         {
@@ -401,56 +629,99 @@ void SolvaneClientMain::runFrame()
             height = mResizeHeight;
         }
         // The drawable's size; the root rescales the tree at its next update.
-        Kiv::Composite::setScreenSize(width, height);
+        if (width > 0.0f && height > 0.0f)
+            Kiv::Composite::setScreenSize(width, height);
         // The game view's margins go with every resize; the glares add
         // them to the view's size.
         Kiv::Gameplay::setGameViewMargins(mGameViewMargins);
+        if (mpGame)
+            mpGame->layout();
         traceLine("frame %llu resize", (unsigned long long)frame);
     }
-    // The results the services' platform callbacks queued reach their
-    // listeners.
+    traceLine("step 2 layout");
+    // 3: the render frame.
+    Kiv::Rasterizer::RenderFrame* render = Kiv::Rasterizer::getRenderFrame();
+    traceLine("step 3 render frame");
+    // 4: game time runs at the simulation speed and stops in the menu pause.
+    mClock.setTimeScale(std::max(0.0f, float(Kiv::Solvane::getTimeScale())));
+    traceLine("step 4 time scale");
+    // 5: the frame hook.
+    if (mpFrameHook)
+        mpFrameHook->frame();
+    traceLine("step 5 frame hook");
+    // 6-7: the clock on real time, then the world's frame values.
+    const Kiv::Base::FrameTick tick = mClock.tick(-1);
+    traceLine("step 6 clock");
+    Kiv::Gameplay::beginWorldFrame(mClock.scaledDeltaMs(), mClock.steppedDeltaMs(), mClock.frameCount(),
+                                   float(mClock.rawDelta()), float(tick.mScaledDelta));
+    traceLine("step 7 world frame");
+    // 8: the services (their queued results reach their listeners), then
+    // the platform kernel.
     Kiv::Services::servicesTick();
-    Kiv::Input::updateInput();
-    traceLine("input frame %llu kinds %u touches %u", (unsigned long long)frame,
-              unsigned(Kiv::Input::getInputKindsThisFrame()), unsigned(Kiv::Input::getTouchCount()));
-    // The scene graph routes this poll's pointers and runs its update.
-    Kiv::Composite::update(float(mClock.rawDelta()));
-
-    Kiv::Gameplay::drainUpdateQueue();
+    SolvaneClientPlatform::tick();
+    Kiv::Platform::connectionWork();
+    traceLine("step 8 services");
+    // 9: input, unless the dashboard is on screen.
+    if (!Kiv::Services::serviceGameConnectIsShowingDashboard()) {
+        Kiv::Input::updateInput();
+        traceLine("input frame %llu kinds %u touches %u", (unsigned long long)frame,
+                  unsigned(Kiv::Input::getInputKindsThisFrame()), unsigned(Kiv::Input::getTouchCount()));
+        traceLine("step 9 input");
+    }
+    // 10-11: the scene graph routes this poll's pointers and runs its
+    // update, then the client game's; a dedicated server has neither.
+    if (!mbDedicatedServer) {
+        Kiv::Composite::update(float(mClock.rawDelta()));
+        traceLine("step 10 composite update");
+        if (mpGame)
+            mpGame->update(float(mClock.rawDelta()), float(tick.mScaledDelta));
+    }
     if (!mbOnlineChecked) {
         mbOnlineChecked = true;
-        mpOnline = OnlineMode::createOrEndRun(OnlineOptions::fromArguments());
+        mpOnline = OnlineMode::createOrEndRun(OnlineOptions::fromArguments(), mpGame.get());
     }
     if (mpOnline)
         mpOnline->update(float(mClock.rawDelta()));
-    // The simulation step: the session services (the 2D collision world,
-    // where shots and bodies touch, then the peer manager), the world's
-    // phases, the queued actions, the online send, the late phase.
+    // 11-18: the world tick, the update queue, phases 2 to 5, the
+    // connection's pump, the timers, the queued actions, the peers, phase 6.
     gCallbackCount = 0;
     Kiv::Gameplay::WorldFrameHooks hooks;
+    gbFrameHasGame = !mbDedicatedServer;
+    hooks.afterSessionStep = &afterSessionStep;
+    hooks.afterPhases = &afterWorldPhases;
     hooks.beforeLate = &beforeLatePhase;
     hooks.context = mpOnline.get();
     Kiv::Gameplay::runWorldFrame(hooks);
-    // The fog textures are drawn, and the level fog publishes its shader
+    traceLine("step 18 late phase");
+    traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);
+    // 19: the scene graph's layout.
+    Kiv::Composite::runLayoutPass(float(mClock.rawDelta()));
+    traceLine("step 19 composite layout");
+    // 20: the fog textures are drawn, and the level fog publishes its shader
     // inputs, before the world that samples them.
-    Kiv::Rasterizer::FogOfWar::update(Kiv::Rasterizer::getRenderFrame());
+    Kiv::Rasterizer::FogOfWar::update(render);
     Kiv::Gameplay::ClientFogOfWar::publishShaderParams();
     traceLine("fog update frame %llu", (unsigned long long)frame);
-    // The shaders' clock follows game time once the frame's tasks are recorded.
+    traceLine("step 20 fog of war");
+    // 21: the scene graph's render tasks (on the composite queue when it
+    // exists; the renderer's frame preparation waits for them).
+    Kiv::Composite::recordRenderTasks(render);
+    traceLine("step 21 composite render tasks");
+    // 22: the shaders' clock follows game time.
     Kiv::Rasterizer::setWorldTime(Kiv::Gameplay::getFrameDelta());
     traceLine("shader time frame %llu", (unsigned long long)frame);
-    // What plays moves on by the frame.
+    traceLine("step 22 shader time");
+    // 23: what plays moves on by the frame.
     Kiv::Sound::update(float(mClock.rawDelta()));
-    Kiv::Gameplay::waitForDefaultQueue();
-    traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);
-    // The scene graph's layout, then its render tasks (on the composite
-    // queue when it exists; the renderer's frame preparation waits for them).
-    Kiv::Composite::runLayoutPass(float(mClock.rawDelta()));
-    Kiv::Composite::recordRenderTasks(Kiv::Rasterizer::getRenderFrame());
-
-    // The renderer's present step; it reports the drawable's size after a layout.
+    traceLine("step 23 sound");
+    // 24: the present; it reports the drawable's size after a layout.
     swapBuffers();
     traceLine("present frame %llu", (unsigned long long)frame);
+    traceLine("step 24 present");
+    // 25: the jobs pushed so far.
+    Kiv::Gameplay::waitForDefaultQueue();
+    traceLine("step 25 default queue");
+    // 26-28: the renderer's frame.
     renderFrame(frame);
 }
 
@@ -462,12 +733,15 @@ void SolvaneClientMain::renderFrame(uint64_t frame)
     Kiv::Composite::waitForCompositeQueue();
     traceLine("render frame %llu beginFrame", (unsigned long long)frame);
     Kiv::Rasterizer::Backend::beginFrame(0);
+    traceLine("step 26 begin frame");
     if (render) {
         render->submit();
         traceLine("render frame %llu submit tasks %u", (unsigned long long)frame, render->lastExecutedCount());
     }
+    traceLine("step 27 submit");
     Kiv::Rasterizer::Backend::endFrame();
     traceLine("render frame %llu endFrame", (unsigned long long)frame);
+    traceLine("step 28 end frame");
 }
 
 void SolvaneClientMain::frameEntry(void* self) { static_cast<SolvaneClientMain*>(self)->runFrame(); }
@@ -506,6 +780,8 @@ void SolvaneClientMain::stopFrameThread()
 {
     if (!mFrameThread.isRunning())
         return;
+    ++mFrameThreadStops;
+    traceLine("frame thread stop");
     // Stopping binds the update queue back to this thread; the scheduler follows.
     mFrameThread.stop();
     if (Kiv::DataMgr::Scheduler* jobs = scheduler())

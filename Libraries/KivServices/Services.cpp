@@ -12,6 +12,9 @@ namespace {
 
 GameConnectManager* gGameConnect = nullptr;
 CloudStorageManager* gCloudStorage = nullptr;
+bool gbStarted = false;
+bool gbAnalyticsSwitch = false;
+bool gbShowingDashboard = false;
 
 } // namespace
 
@@ -25,6 +28,7 @@ void servicesStart(uint32_t flags)
         gCloudStorage = new CloudStorageApple();
         gCloudStorage->initialize();
     }
+    gbStarted = true;
     KIV_LOG(Kiv::Base::kLogInfo, "Services: started with flags 0x%x (game connect %d, cloud storage %d)",
             unsigned(flags), gGameConnect ? 1 : 0, gCloudStorage ? 1 : 0);
 }
@@ -39,6 +43,7 @@ void servicesTick()
 
 void servicesStop()
 {
+    gbStarted = false;
     delete gGameConnect;
     gGameConnect = nullptr;
     if (gCloudStorage) {
@@ -48,6 +53,16 @@ void servicesStop()
         gCloudStorage = nullptr;
     }
 }
+
+bool servicesStarted() { return gbStarted; }
+
+bool serviceAnalyticsSwitchIsStarted() { return gbStarted && gbAnalyticsSwitch; }
+
+void serviceAnalyticsSetSwitch(bool on) { gbAnalyticsSwitch = on; }
+
+bool serviceGameConnectIsShowingDashboard() { return gbShowingDashboard; }
+
+void serviceGameConnectSetShowingDashboard(bool showing) { gbShowingDashboard = showing; }
 
 GameConnectManager* serviceGameConnect() { return gGameConnect; }
 

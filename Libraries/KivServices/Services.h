@@ -30,6 +30,16 @@ void servicesTick();
 // go with them.
 void servicesStop();
 
+// Set by servicesStart, cleared by servicesStop.
+bool servicesStarted();
+// Analytics runs only while the services run and its switch is on (off
+// until the player's consent turns it on).
+bool serviceAnalyticsSwitchIsStarted();
+void serviceAnalyticsSetSwitch(bool on);
+// The hub's dashboard is on screen; input then waits.
+bool serviceGameConnectIsShowingDashboard();
+void serviceGameConnectSetShowingDashboard(bool showing);
+
 // The hub: the game connect manager, or null.
 GameConnectManager* serviceGameConnect();
 bool serviceGameConnectExists();

@@ -3,7 +3,9 @@
 #include "KivBase/Log/Log.h"
 #include "KivVFS/FileSystem.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -72,6 +74,10 @@ struct Layer {
     EventHook mpEventHook = nullptr;
     bool mbQuiet = false;
     float mFade = 1.0f;
+    bool mbSuspended = false;
+    float mMusicVolume = 1.0f;
+    float mMusicTarget = 1.0f;
+    float mMusicRate = 0.0f; // volume per second while ramping
     Kiv::Math::Vector3 mListener[3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
 
     void dropContent()
@@ -217,6 +223,17 @@ void setCallRecording(bool on) { layer().mbRecording = on; }
 void update(float delta)
 {
     Layer& l = layer();
+    if (l.mbSuspended)
+        return;
+    if (l.mMusicRate > 0.0f && delta > 0.0f) {
+        const float step = l.mMusicRate * delta;
+        if (std::fabs(l.mMusicTarget - l.mMusicVolume) <= step) {
+            l.mMusicVolume = l.mMusicTarget;
+            l.mMusicRate = 0.0f;
+        } else {
+            l.mMusicVolume += l.mMusicTarget > l.mMusicVolume ? step : -step;
+        }
+    }
     for (auto* playing : {&l.mPlayingSounds, &l.mPlayingEvents})
         for (auto it = playing->begin(); it != playing->end();) {
             it->second.mPosition += delta;
@@ -226,6 +243,59 @@ void update(float delta)
                 ++it;
         }
 }
+
+void suspend()
+{
+    Layer& l = layer();
+    if (l.mbSuspended)
+        return;
+    l.mbSuspended = true;
+    record("suspend");
+}
+
+void resume()
+{
+    Layer& l = layer();
+    if (!l.mbSuspended)
+        return;
+    l.mbSuspended = false;
+    record("resume");
+}
+
+bool isSuspended() { return layer().mbSuspended; }
+
+namespace {
+
+float musicVolumeFor(float volume)
+{
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    return layer().mbQuiet ? volume * 0.75f : volume;
+}
+
+} // namespace
+
+void setMusicMasterVolume(float volume)
+{
+    Layer& l = layer();
+    l.mMusicVolume = l.mMusicTarget = musicVolumeFor(volume);
+    l.mMusicRate = 0.0f;
+    record("setMusicMasterVolume %g", double(volume));
+}
+
+void fadeMusicMasterVolume(float volume, float seconds)
+{
+    Layer& l = layer();
+    l.mMusicTarget = musicVolumeFor(volume);
+    if (!(seconds > 1.0f / 60.0f)) {
+        l.mMusicVolume = l.mMusicTarget;
+        l.mMusicRate = 0.0f;
+    } else {
+        l.mMusicRate = std::fabs(l.mMusicTarget - l.mMusicVolume) / seconds;
+    }
+    record("fadeMusicMasterVolume %g %g", double(volume), double(seconds));
+}
+
+float getMusicMasterVolume() { return layer().mMusicVolume; }
 
 uint16_t loadBank(const char* name, uint32_t flags)
 {

@@ -66,8 +66,22 @@ void clearCallRecord();
 void setCallRecording(bool on);
 
 // Advances every playing sound and event by the delta (seconds); those
-// whose length has passed stop.
+// whose length has passed stop. Nothing moves while suspended.
 void update(float delta);
+
+// The application's background: suspend holds the mixer and the music
+// player where they are, resume lets them go on. A second suspend or a
+// resume without one changes nothing.
+void suspend();
+void resume();
+bool isSuspended();
+
+// The music player's overall volume (1 at start): set at once, or ramped
+// over the seconds (at once for 1/60 s or less); x 0.75 in the quiet mode.
+// The ramp moves with update.
+void setMusicMasterVolume(float volume);
+void fadeMusicMasterVolume(float volume, float seconds);
+float getMusicMasterVolume();
 
 // Banks: a handle, kNoBank for an empty name. unloadBank ignores unknown
 // handles.

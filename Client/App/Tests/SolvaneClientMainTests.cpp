@@ -41,6 +41,8 @@
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/MemoryFileDevice.h"
+#include "Testing/TimeHooks.h"
+#include "KivBase/Events/EventBus.h"
 #include "Testing/MeshRecordWriter.h"
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
@@ -52,6 +54,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -180,10 +184,11 @@ TEST_F(GameTest, InitStartsTheServicesTickAndFrameThreadShutdownStopsThem)
     ASSERT_NE(Kiv::GameEntry::getMainQueue(), nullptr);
     EXPECT_STREQ(Kiv::GameEntry::getMainQueue()->name(), "__Main_OS_Serial_Queue");
     EXPECT_EQ(mpPlatform->mOrientations.load(), 12);
-    EXPECT_EQ(mpPlatform->startRates(), (std::vector<int32_t>{60}));
+    // No "graphics_target_fps": the display's own rate.
+    EXPECT_EQ(mpPlatform->startRates(), (std::vector<int32_t>{0}));
     EXPECT_TRUE(mpPlatform->isTickEnabled());
     EXPECT_TRUE(game->isFrameThreadRunning());
-    EXPECT_STREQ(Kiv::Base::gDeviceInfo.mTitleId, "Solvane");
+    EXPECT_STREQ(Kiv::Base::gDeviceInfo.mTitleId, "KRVOAX");
     EXPECT_FALSE(game->isKiosk());
     // The graphics context goes to the frame thread and comes back.
     EXPECT_GE(mpPlatform->mReleases.load(), 1);
@@ -242,9 +247,11 @@ TEST_F(GameTest, TickRateFromTheCommandLine)
         EXPECT_EQ(SolvaneClientMain::tickRateFromArguments(), entry.mRate)
             << (entry.mWords.size() > 1 ? entry.mWords[1] : "");
     }
+    // The tick itself runs at the player's "graphics_target_fps" (0: the
+    // display's rate, which the host's "--fps" sets).
     setArguments({"--fps", "30"});
     start();
-    EXPECT_EQ(mpPlatform->startRates(), (std::vector<int32_t>{30}));
+    EXPECT_EQ(mpPlatform->startRates(), (std::vector<int32_t>{0}));
 }
 
 TEST_F(GameTest, TicksPostTheFrameThreadAndDrainTheMainQueue)
@@ -310,7 +317,8 @@ TEST_F(GameTest, MessagesQueueCallsForTheFrameAndHandUrlsToTheClient)
     Kiv::GameEntry::postOpenUrl(longUrl.c_str());
     EXPECT_TRUE(game->handledFrameMessages().empty());
     game->runFrame();
-    EXPECT_EQ(game->handledFrameMessages(), (std::vector<int32_t>{9, 10, 11}));
+    // Each of the three call kinds queues the one code of a started call.
+    EXPECT_EQ(game->handledFrameMessages(), (std::vector<int32_t>{2, 2, 2}));
     game->runFrame();
     EXPECT_EQ(game->handledFrameMessages().size(), 3u);
     ASSERT_EQ(game->clientUrls().size(), 2u);
@@ -373,7 +381,174 @@ TEST_F(GameTest, FrameMessagesFromTheMainThreadReachTheFrameThread)
     Kiv::GameEntry::postApplicationMessage(Kiv::GameEntry::kMessageCallIncoming, nullptr);
     game->tick();
     TraceSink::instance().waitForPrefix("input frame 1 ");
-    EXPECT_TRUE(TraceSink::instance().has("frame 1 message 9"));
+    EXPECT_TRUE(TraceSink::instance().has("frame 1 message 2"));
+}
+
+// The application's start-up event and the started calls reach the client
+// event bus's subscribers.
+struct EventCounter {
+    std::atomic<int> mCount{0};
+    static void count(void* self) { ++static_cast<EventCounter*>(self)->mCount; }
+};
+
+TEST_F(GameTest, StartupEventAndStartedCallsReachTheirSubscribers)
+{
+    EventCounter started;
+    EventCounter calls;
+    Kiv::Base::gClientEventBus.subscribe(&started, SolvaneClientMain::kClientStartupEvent, &EventCounter::count);
+    Kiv::Base::gClientEventBus.subscribe(&calls, SolvaneClientMain::kPhoneCallStartedEvent, &EventCounter::count);
+    SolvaneClientMain* game = start();
+    EXPECT_EQ(started.mCount.load(), 1);
+    EXPECT_NE(game->game(), nullptr);
+    Kiv::GameEntry::suspendApplication();
+    // Ringing, dialling and connected calls are started calls; an ended
+    // call, unknown kinds and the other messages notify nothing.
+    for (int32_t kind : {9, 10, 11, 12, 0, 3, 4, 77, -1})
+        game->onMessage(Kiv::GameEntry::ApplicationMessage(kind), nullptr);
+    EXPECT_EQ(calls.mCount.load(), 0);
+    game->runFrame();
+    EXPECT_EQ(calls.mCount.load(), 3);
+    game->runFrame();
+    EXPECT_EQ(calls.mCount.load(), 3);
+    Kiv::Base::gClientEventBus.unsubscribeAll(&started);
+    Kiv::Base::gClientEventBus.unsubscribeAll(&calls);
+}
+
+TEST_F(GameTest, AnUnterminatedUrlFieldReadsAsAtMost511Characters)
+{
+    SolvaneClientMain* game = start();
+    // A field of 512 bytes with no terminator: ASan sees any read past it.
+    std::vector<char> field(Kiv::GameEntry::kOpenUrlSize, 'u');
+    game->onMessage(Kiv::GameEntry::kMessageOpenUrl, field.data());
+    ASSERT_FALSE(game->clientUrls().empty());
+    EXPECT_EQ(game->clientUrls().back(), std::string(511, 'u'));
+    // A null payload is no URL.
+    const size_t before = game->clientUrls().size();
+    game->onMessage(Kiv::GameEntry::kMessageOpenUrl, nullptr);
+    EXPECT_EQ(game->clientUrls().size(), before);
+}
+
+TEST_F(GameTest, TheDashboardHoldsTheInputBack)
+{
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    Kiv::Services::serviceGameConnectSetShowingDashboard(true);
+    TraceSink::instance().clear();
+    game->runFrame();
+    EXPECT_FALSE(TraceSink::instance().has("step 9 input"));
+    EXPECT_TRUE(TraceSink::instance().has("step 10 composite update"));
+    Kiv::Services::serviceGameConnectSetShowingDashboard(false);
+    game->runFrame();
+    EXPECT_TRUE(TraceSink::instance().has("step 9 input"));
+}
+
+TEST_F(GameTest, AStallGivesAClampedGameDeltaAndTheFullRawDelta)
+{
+    // 125/3 ns per tick: 3 s are 72,000,000 ticks.
+    Kiv::Testing::ScopedTimebase timebase(125, 3);
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    game->runFrame();
+    struct Case {
+        bool mbPaused;
+        double mGameDelta;
+    };
+    for (const Case& entry : {Case{false, 0.25}, Case{true, 0.0}}) {
+        if (entry.mbPaused)
+            Kiv::Solvane::MenuPause::enter();
+        timebase.advance(72000000);
+        game->runFrame();
+        EXPECT_NEAR(game->frameClock().rawDelta(), 3.0, 1e-6) << entry.mbPaused;
+        EXPECT_NEAR(game->frameClock().scaledDelta(), entry.mGameDelta, 1e-6) << entry.mbPaused;
+        EXPECT_NEAR(Kiv::Gameplay::getFrameDelta(), entry.mGameDelta, 1e-6) << entry.mbPaused;
+        if (entry.mbPaused)
+            Kiv::Solvane::MenuPause::leave();
+    }
+}
+
+TEST_F(GameTest, SuspendsAndResumesFollowTheirFlags)
+{
+    SolvaneClientMain* game = start();
+    ASSERT_TRUE(game->isFrameThreadRunning());
+    // A suspend, then the hard suspend: the thread stops once.
+    Kiv::GameEntry::suspendApplication();
+    Kiv::GameEntry::suspendApplication();
+    EXPECT_TRUE(game->isSuspended());
+    Kiv::GameEntry::suspendApplicationHard();
+    EXPECT_EQ(game->frameThreadStops(), 1u);
+    EXPECT_TRUE(game->isHardSuspended());
+    EXPECT_FALSE(game->isSuspended());
+    EXPECT_TRUE(Kiv::Sound::isSuspended());
+    // The hard resume starts it again; a resume after it does nothing.
+    Kiv::GameEntry::resumeApplicationFromHard();
+    EXPECT_TRUE(game->isFrameThreadRunning());
+    EXPECT_FALSE(Kiv::Sound::isSuspended());
+    const size_t ticksStarted = mpPlatform->startRates().size();
+    Kiv::GameEntry::resumeApplication();
+    EXPECT_EQ(mpPlatform->startRates().size(), ticksStarted);
+    EXPECT_EQ(game->frameThreadStops(), 1u);
+    // A hard resume without a hard suspend does nothing either.
+    Kiv::GameEntry::resumeApplicationFromHard();
+    EXPECT_EQ(mpPlatform->startRates().size(), ticksStarted);
+
+    // Shutting down while hard-suspended stops no thread.
+    Kiv::GameEntry::suspendApplicationHard();
+    EXPECT_EQ(game->frameThreadStops(), 2u);
+    TraceSink::instance().clear();
+    Kiv::GameEntry::destroyApplication();
+    EXPECT_TRUE(TraceSink::instance().has("shutdown 2 frame thread stopped"));
+    EXPECT_EQ(TraceSink::instance().withPrefix("frame thread stop").size(), 0u);
+}
+
+TEST_F(GameTest, KioskResumesAreHardResumes)
+{
+    setArguments({"--kiosk"});
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    EXPECT_TRUE(game->isHardSuspended());
+    Kiv::GameEntry::resumeApplication();
+    EXPECT_TRUE(TraceSink::instance().has("resumeFromHard"));
+    EXPECT_FALSE(TraceSink::instance().has("resume"));
+    EXPECT_FALSE(game->isHardSuspended());
+    EXPECT_TRUE(game->isFrameThreadRunning());
+}
+
+TEST_F(GameTest, AnalyticsSessionsFollowTheLifecycle)
+{
+    Kiv::Services::serviceAnalyticsSetSwitch(true);
+    start();
+    EXPECT_TRUE(TraceSink::instance().has("startup 20 analytics on"));
+    EXPECT_EQ(TraceSink::instance().withPrefix("analytics "),
+              (std::vector<std::string>{"analytics start 0x10", "analytics listener create", "analytics session start"}));
+    TraceSink::instance().clear();
+    Kiv::GameEntry::suspendApplicationHard();
+    EXPECT_EQ(TraceSink::instance().withPrefix("analytics "),
+              (std::vector<std::string>{"analytics session end", "analytics end session 0x10", "analytics flush",
+                                        "analytics shutdown uploader 0x10"}));
+    TraceSink::instance().clear();
+    Kiv::GameEntry::resumeApplicationFromHard();
+    EXPECT_EQ(TraceSink::instance().withPrefix("analytics "),
+              (std::vector<std::string>{"analytics configure endpoint 0x10", "analytics session start"}));
+    TraceSink::instance().clear();
+    Kiv::GameEntry::destroyApplication();
+    Kiv::Services::serviceAnalyticsSetSwitch(false);
+    std::vector<std::string> steps;
+    for (const std::string& line : TraceSink::instance().withPrefix("shutdown "))
+        steps.push_back(line.substr(0, line.find(' ', 9)));
+    EXPECT_EQ(steps, (std::vector<std::string>{"shutdown 1", "shutdown 2", "shutdown 3", "shutdown 4", "shutdown 5",
+                                               "shutdown 6", "shutdown 7", "shutdown 8", "shutdown 9", "shutdown 10",
+                                               "shutdown 11"}));
+}
+
+TEST_F(GameTest, WithoutAnalyticsNoSessionCalls)
+{
+    start();
+    Kiv::GameEntry::suspendApplicationHard();
+    Kiv::GameEntry::resumeApplicationFromHard();
+    Kiv::GameEntry::destroyApplication();
+    EXPECT_TRUE(TraceSink::instance().has("startup 20 analytics off"));
+    EXPECT_TRUE(TraceSink::instance().withPrefix("analytics ").empty());
+    EXPECT_FALSE(TraceSink::instance().has("shutdown 8 analytics listener destroy"));
 }
 
 // The cases where the frame thread and the main thread meet.
@@ -616,6 +791,67 @@ TEST_F(GameConcurrency, FrameThreadOwnsUpdateQueueAndSchedulerUntilSuspend)
     TraceSink::instance().waitForPrefix("world frame 2 ");
     EXPECT_FALSE(ownedByThisThread(update));
     EXPECT_FALSE(scheduler->jobQueue().isOwnerThread());
+}
+
+// A frame held on the frame thread while ten ticks post: one more frame
+// follows, no more.
+struct HeldFrame {
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mbEntered = false;
+    bool mbReleased = false;
+    static void hold(void* self)
+    {
+        auto* held = static_cast<HeldFrame*>(self);
+        std::unique_lock<std::mutex> lock(held->mMutex);
+        held->mbEntered = true;
+        held->mChanged.notify_all();
+        held->mChanged.wait(lock, [held] { return held->mbReleased; });
+    }
+};
+
+TEST_F(GameConcurrency, TenTicksDuringOneFrameGiveOneMoreFrame)
+{
+    HeldFrame held;
+    Kiv::Base::gClientEventBus.subscribe(&held, SolvaneClientMain::kPhoneCallStartedEvent, &HeldFrame::hold);
+    SolvaneClientMain* game = start();
+    ASSERT_TRUE(game->isFrameThreadRunning());
+    const uint64_t before = game->frameThread().framesRun();
+    game->onMessage(Kiv::GameEntry::kMessageCallIncoming, nullptr);
+    game->tick();
+    {
+        std::unique_lock<std::mutex> lock(held.mMutex);
+        held.mChanged.wait(lock, [&held] { return held.mbEntered; });
+    }
+    for (int i = 0; i < 10; ++i)
+        game->tick();
+    {
+        std::lock_guard<std::mutex> lock(held.mMutex);
+        held.mbReleased = true;
+        held.mChanged.notify_all();
+    }
+    game->frameThread().waitForFrames(before + 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(game->frameThread().framesRun(), before + 2);
+    Kiv::GameEntry::destroyApplication();
+    Kiv::Base::gClientEventBus.unsubscribeAll(&held);
+}
+
+TEST_F(GameConcurrency, SuspendAndResumeAroundRunningFrames)
+{
+    SolvaneClientMain* game = start();
+    for (int round = 0; round < 3; ++round) {
+        game->tick();
+        Kiv::GameEntry::suspendApplication();
+        game->tick();
+        Kiv::GameEntry::suspendApplicationHard();
+        Kiv::GameEntry::resumeApplicationFromHard();
+        game->tick();
+        Kiv::GameEntry::suspendApplication();
+        Kiv::GameEntry::resumeApplication();
+    }
+    EXPECT_TRUE(game->isFrameThreadRunning());
+    EXPECT_EQ(game->frameThreadStops(), 6u);
 }
 
 } // namespace

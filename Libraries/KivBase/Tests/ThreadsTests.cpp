@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <semaphore.h>
 #include <semaphore>
 #include <string>
 #include <thread>
@@ -262,6 +264,33 @@ TEST(Threads, NamedSemaphoresAreNumberedAndUnlinked)
     EXPECT_EQ(std::stoi(b.substr(prefix.size())), std::stoi(a.substr(prefix.size())) + 1);
     // Unlinked at once: nothing is left in the shared-memory folder.
     EXPECT_NE(access(("/dev/shm/sem." + a.substr(1)).c_str(), F_OK), 0);
+}
+
+TEST(Threads, ATakenSemaphoreNameIsSkippedNotShared)
+{
+    Semaphore probe;
+    ASSERT_TRUE(probe.open());
+    ASSERT_TRUE(probe.isNamed());
+    const std::string prefix = "/s-" + std::to_string(getpid()) + "-";
+    const int next = std::stoi(std::string(probe.name()).substr(prefix.size())) + 1;
+    // A stranger holds the next two names, with counts of its own.
+    std::vector<std::string> planted;
+    for (int n = next; n < next + 2; ++n) {
+        planted.push_back(prefix + std::to_string(n));
+        sem_t* taken = sem_open(planted.back().c_str(), O_CREAT | O_EXCL, 0600, 5);
+        ASSERT_NE(taken, SEM_FAILED) << planted.back();
+        sem_close(taken);
+    }
+    Semaphore mine;
+    ASSERT_TRUE(mine.open());
+    EXPECT_EQ(std::string(mine.name()), prefix + std::to_string(next + 2));
+    // Its count is its own: the stranger's posts are not seen.
+    EXPECT_FALSE(mine.tryWait());
+    // The stranger's names are left as they were.
+    for (const std::string& name : planted) {
+        EXPECT_EQ(access(("/dev/shm/sem." + name.substr(1)).c_str(), F_OK), 0) << name;
+        sem_unlink(name.c_str());
+    }
 }
 
 TEST(Threads, SemaphoreCountsAndTimesOut)

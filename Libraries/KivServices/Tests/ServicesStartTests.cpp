@@ -208,3 +208,18 @@ TEST(GameKitHostTest, SettingsAreCheckedAndKept)
     EXPECT_EQ(player.mAlias, "Zoë");
     Kiv::Platform::GameKitHost::reset();
 }
+
+TEST(ServicesSwitches, AnalyticsRunsOnlyWhileTheServicesRun)
+{
+    serviceAnalyticsSetSwitch(true);
+    EXPECT_FALSE(servicesStarted());
+    EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
+    servicesStart(0);
+    EXPECT_TRUE(servicesStarted());
+    EXPECT_TRUE(serviceAnalyticsSwitchIsStarted());
+    serviceAnalyticsSetSwitch(false);
+    EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
+    servicesStop();
+    EXPECT_FALSE(servicesStarted());
+    EXPECT_FALSE(serviceGameConnectIsShowingDashboard());
+}

@@ -323,3 +323,62 @@ TEST(WavLengthTest, OnlyWellFormedHeadersGiveALength)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SoundLayerTest, SuspendHoldsWhatPlaysAndResumeLetsItGoOn)
+{
+    const uint16_t sound = loadSound("snd://half.wav", 3, 0);
+    const uint16_t handle = playSound(sound, 1.0f);
+    ASSERT_TRUE(isSoundPlaying(handle));
+    suspend();
+    suspend();
+    EXPECT_TRUE(isSuspended());
+    update(1.0f);
+    EXPECT_TRUE(isSoundPlaying(handle));
+    resume();
+    resume();
+    EXPECT_FALSE(isSuspended());
+    update(1.0f);
+    EXPECT_FALSE(isSoundPlaying(handle));
+    // A second suspend or resume is not recorded again.
+    size_t suspends = 0, resumes = 0;
+    for (const std::string& line : callRecord()) {
+        suspends += line == "suspend";
+        resumes += line == "resume";
+    }
+    EXPECT_EQ(suspends, 1u);
+    EXPECT_EQ(resumes, 1u);
+}
+
+TEST_F(SoundLayerTest, TheMusicMasterVolumeIsSetOrRamped)
+{
+    struct Case {
+        float mVolume;
+        float mSeconds;
+        bool mbQuiet;
+        float mAfterHalf; // the volume half the seconds later
+        float mAtEnd;
+    };
+    const Case cases[] = {
+        {0.5f, 0.0f, false, 0.5f, 0.5f},          // at once
+        {0.5f, 1.0f / 60.0f, false, 0.5f, 0.5f},  // 1/60 s is at once too
+        {0.0f, 2.0f, false, 0.5f, 0.0f},          // ramped down from 1
+        {1.0f, 2.0f, true, 0.875f, 0.75f},        // quiet mode: x 0.75
+        {3.0f, 0.0f, false, 1.0f, 1.0f},          // clamped
+    };
+    for (const Case& entry : cases) {
+        setQuietMode(false);
+        setMusicMasterVolume(1.0f);
+        setQuietMode(entry.mbQuiet);
+        fadeMusicMasterVolume(entry.mVolume, entry.mSeconds);
+        update(entry.mSeconds / 2.0f);
+        EXPECT_NEAR(getMusicMasterVolume(), entry.mAfterHalf, 1e-5) << entry.mVolume << " " << entry.mSeconds;
+        update(entry.mSeconds);
+        EXPECT_NEAR(getMusicMasterVolume(), entry.mAtEnd, 1e-5) << entry.mVolume << " " << entry.mSeconds;
+    }
+    setQuietMode(false);
+    setMusicMasterVolume(1.0f);
+}
+
+} // namespace

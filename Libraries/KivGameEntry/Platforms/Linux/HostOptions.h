@@ -7,7 +7,8 @@
 //   --events FILE      event script ("frame N: event args" per line)
 //   --trace FILE       writes a line per lifecycle call, tick, drain and input frame
 //                      (the input as the host saw it at each present: InputTrace.h)
-//   --set key=value    device profile value (may repeat)
+//   --set key=value    device profile value (may repeat; "processors=N" is
+//                      the processor count the device record reports)
 //   --launch-url URL   the URL the application is launched with
 //   --kiosk            the start-up setting "kiosk"
 //   --server PORT      runs a game server on PORT (0: a free one)

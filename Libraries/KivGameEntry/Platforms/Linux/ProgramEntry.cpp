@@ -16,6 +16,7 @@
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/DeviceProfile.h"
 
+#include <cstdlib>
 #include <cstdio>
 
 namespace Kiv::GameEntry {
@@ -59,6 +60,15 @@ int runProgram(int argc, char** argv)
         if (key.rfind("gc_", 0) == 0) {
             if (!Kiv::Platform::GameKitHost::setValue(key, value))
                 return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
+        // The processors the host reports to the device record.
+        if (key == "processors") {
+            char* end = nullptr;
+            const unsigned long count = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || count > 4096)
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            Kiv::Platform::HostProfile::current().setProcessorCount(uint32_t(count));
             continue;
         }
         if (!profile.setValue(key, value))

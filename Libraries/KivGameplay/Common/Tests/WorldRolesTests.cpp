@@ -220,10 +220,11 @@ TEST_F(RolesTest, FrameStepTouchesBodiesBeforeThePhasesAndSendsBeforeTheLatePhas
     setPhaseCallback(0, [](uint32_t, float) { gFrameSteps += "phases "; });
     WorldFrameHooks hooks;
     hooks.afterSessionStep = [](void* context) { *static_cast<std::string*>(context) += "stepped "; };
-    hooks.beforeLate = [](void* context) { *static_cast<std::string*>(context) += "send "; };
+    hooks.afterPhases = [](void* context) { *static_cast<std::string*>(context) += "pump "; };
+    hooks.beforeLate = [](void* context) { *static_cast<std::string*>(context) += "late "; };
     hooks.context = &gFrameSteps;
     runWorldFrame(hooks);
-    EXPECT_EQ(gFrameSteps, "contact stepped phases send ");
+    EXPECT_EQ(gFrameSteps, "contact stepped phases pump late ");
     // Without hooks the frame still steps the bodies.
     gFrameSteps.clear();
     runWorldFrame();

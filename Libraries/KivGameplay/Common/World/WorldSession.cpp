@@ -41,6 +41,8 @@ void runWorldFrame(const WorldFrameHooks& hooks)
     if (hooks.afterSessionStep)
         hooks.afterSessionStep(hooks.context);
     updateWorld();
+    if (hooks.afterPhases)
+        hooks.afterPhases(hooks.context);
     Kiv::Base::DecayGridSet::advance(getFrameDelta());
     ActionQueue::flush();
     if (hooks.beforeLate)

@@ -20,11 +20,13 @@ ArchetypeRegistry* startWorld(const WorldConfig& config);
 // stayed unidentified too long.
 void tickWorld();
 // Calls into a frame's step (each may be null): after the session
-// services' step, before phase 2; and between the frame's queued actions
-// and its late phase (the online session's send step).
+// services' step, before phase 2; after phase 5, before the decay grids
+// (the network connection's pump); and between the frame's queued actions
+// and its late phase.
 using WorldFrameHook = void (*)(void* context);
 struct WorldFrameHooks {
     WorldFrameHook afterSessionStep = nullptr;
+    WorldFrameHook afterPhases = nullptr;
     WorldFrameHook beforeLate = nullptr;
     void* context = nullptr;
 };
