@@ -45,10 +45,8 @@ UiHarness::UiHarness(uint32_t width, uint32_t height, bool gpu) : mWidth(width),
 
 UiHarness::~UiHarness()
 {
-    for (auto it = mAdded.rbegin(); it != mAdded.rend(); ++it) {
-        if ((*it)->mpParent == Kiv::Composite::getRoot())
-            (*it)->detach(false, false);
-    }
+    // Whatever is still under the root is the test's and stays alive.
+    root().detachChildren(false, false);
     mpTextures.reset();
     if (mpFrame)
         mpFrame.reset();
@@ -66,7 +64,6 @@ Kiv::Composite::Root& UiHarness::root() { return *Kiv::Composite::getRoot(); }
 void UiHarness::add(Kiv::Composite::Node& node)
 {
     root().addChild(&node, true);
-    mAdded.push_back(&node);
 }
 
 void UiHarness::step(uint32_t frames, float fps)

@@ -46,8 +46,8 @@ public:
     // The fixture atlas loader (UiStyleFixtures); with gpu only.
     UiAtlasTextures* textures() { return mpTextures.get(); }
 
-    // Adds the node as the root's last child (not owned; it is detached
-    // again when the harness goes, unless it left before).
+    // Adds the node as the root's last child (not owned; the root's
+    // children are detached, not freed, when the harness goes).
     void add(Kiv::Composite::Node& node);
 
     // Runs frames at fps on the fake clock: the input poll, the root's update
@@ -112,7 +112,6 @@ private:
     std::unique_ptr<UiAtlasTextures> mpTextures;
     bool mbTasks = false;
     TestMouse mMouse;
-    std::vector<Kiv::Composite::Node*> mAdded;
     std::vector<std::unique_ptr<Recorded>> mRecorded;
     std::vector<std::string> mLines;
     std::function<void(const std::string&)> mSink;
