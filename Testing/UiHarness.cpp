@@ -7,6 +7,7 @@
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivComposite/Events/UIEvents.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Input/PlatformKeyPress.h"
 #include "KivGameEntry/Input/PlatformTouch.h"
@@ -23,6 +24,7 @@ namespace Kiv::Testing {
 
 UiHarness::UiHarness(uint32_t width, uint32_t height, bool gpu) : mWidth(width), mHeight(height)
 {
+    Kiv::Composite::registerUIEvents();
     Kiv::Input::initInput(Kiv::Input::kDefaultInputFlags);
     Kiv::Platform::resetGameControllers();
     if (gpu) {

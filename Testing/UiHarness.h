@@ -78,7 +78,8 @@ public:
 
     // Records every event of the ids that the node hears, as
     // "frame F NAME EVENT value=V data=D handled=H"; node names are the
-    // caller's. Lines go to the sink when one is set (a scenario trace),
+    // caller's. A recorded node is a listener of those ids, so the events
+    // stop there as handled. Lines go to the sink when one is set (a scenario trace),
     // else into lines().
     void record(Kiv::Composite::Node& node, const char* name, const std::vector<uint32_t>& ids);
     void setSink(std::function<void(const std::string&)> sink) { mSink = std::move(sink); }
