@@ -15,6 +15,7 @@
 #include "Platform/GameController/ControllerList.h"
 #include "Platform/GameController/VirtualController.h"
 #include "Platform/UIKit/UIPress.h"
+#include "Testing/RecordingBackend.h"
 #include "Testing/UiStyleFixtures.h"
 
 #include <algorithm>
@@ -30,14 +31,16 @@ UiHarness::UiHarness(uint32_t width, uint32_t height, bool gpu) : mWidth(width),
     if (gpu) {
         mpRender = std::make_unique<RenderHarness>(width, height);
         mbOk = mpRender->ok();
-        mbTasks = Kiv::Base::TaskSystem::create(1 << 20);
-    }
-    if (mbOk && gpu) {
-        mpFrame = std::make_unique<CompositeFrame>();
-        mpTextures = std::make_unique<UiAtlasTextures>();
     } else {
-        Kiv::Composite::initialize(nullptr);
+        mpRecording = std::make_unique<RecordingBackend>();
     }
+    mbTasks = Kiv::Base::TaskSystem::create(1 << 20);
+    if (mbOk && gpu)
+        mpFrame = std::make_unique<CompositeFrame>();
+    else
+        Kiv::Composite::initialize(nullptr);
+    if (mbOk)
+        mpTextures = std::make_unique<UiAtlasTextures>();
     Kiv::Composite::setScreenSize(float(width), float(height));
     Kiv::Composite::setDesignSize(float(width), float(height));
     root().setSize(float(width), float(height));
@@ -57,6 +60,7 @@ UiHarness::~UiHarness()
     if (mbTasks)
         Kiv::Base::TaskSystem::destroy();
     mpRender.reset();
+    mpRecording.reset();
     Kiv::Platform::resetGameControllers();
     Kiv::Input::shutdownInput();
 }

@@ -26,12 +26,14 @@ class Node;
 
 namespace Kiv::Testing {
 
+class RecordingBackend;
 class UiAtlasTextures;
 
 class UiHarness {
 public:
     // A root of width x height design points shown on as many pixels; with
-    // gpu the root can be drawn (snapshots), which needs a device.
+    // gpu the root can be drawn (snapshots), which needs a device; without,
+    // a recording back end stands in. The fixture atlas loads either way.
     UiHarness(uint32_t width = 256, uint32_t height = 128, bool gpu = false);
     ~UiHarness();
     UiHarness(const UiHarness&) = delete;
@@ -43,7 +45,7 @@ public:
     // The frames stepped so far.
     uint32_t frame() const { return mFrame; }
     TestMouse& mouse() { return mMouse; }
-    // The fixture atlas loader (UiStyleFixtures); with gpu only.
+    // The fixture atlas loader (UiStyleFixtures).
     UiAtlasTextures* textures() { return mpTextures.get(); }
 
     // Adds the node as the root's last child (not owned; the root's
@@ -109,6 +111,7 @@ private:
     uint32_t mFrame = 0;
     ScopedTimebase mTimebase{1, 1, true};
     std::unique_ptr<RenderHarness> mpRender;
+    std::unique_ptr<RecordingBackend> mpRecording;
     std::unique_ptr<CompositeFrame> mpFrame;
     std::unique_ptr<UiAtlasTextures> mpTextures;
     bool mbTasks = false;
