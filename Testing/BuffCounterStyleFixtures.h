@@ -3,7 +3,7 @@
 // written in code. Header only: the control lives in the gameplay client's
 // library, which the shared test library does not link.
 //
-// "counter": one picture "highlight" (32 x 32) in white, the label in
+// "counter": one picture "plaque" (32 x 32) in white, the label in
 //   "label-plain"; threshold 3 with (255, 48, 48) at alpha 0.5, scale 2.
 // "pips": "icon0" (16 x 16) repeated up to 5 times in white at scale 1;
 //   threshold 3 with (48, 48, 255) at scale 1.5.
@@ -25,7 +25,7 @@ inline void buildBuffCounterStyle(Kiv::UI::Control& control, uint64_t which)
 {
     Kiv::Gameplay::BuffCounterStyle& style = Kiv::Gameplay::BuffCounterControl::Styles::of(control.mpStyle)->mData;
     if (which == kCounterSingle) {
-        style.mImage.loadQuad(kUiAtlas, "highlight");
+        style.mImage.loadQuad(kUiAtlas, "plaque");
         style.mImageWidth = 32;
         style.mImageHeight = 32;
         style.mLabelStyle = "label-plain";

@@ -187,7 +187,20 @@ RgbaImage UiHarness::snapshot()
 {
     if (!mpFrame || !mpRender)
         return {};
-    return mpFrame->drawFrames(*mpRender, root(), 1);
+    // As the game's frame records it: the root's tree, then the glyph
+    // atlas's uploads.
+    Kiv::Rasterizer::RenderFrame& frame = mpFrame->frame();
+    mpRender->beginFrame();
+    Kiv::Rasterizer::PassTarget target(0, 0, uint16_t(mWidth), uint16_t(mHeight));
+    Kiv::Rasterizer::RenderCamera camera;
+    Kiv::Rasterizer::TargetTask clear("clear", &target, &camera);
+    clear.setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    Kiv::Rasterizer::RenderFrame::addTask(*frame.newCommandList(false), clear, false);
+    Kiv::Composite::recordRenderTasks(&frame);
+    frame.prepare();
+    frame.execute();
+    mpRender->endFrame();
+    return mpRender->presented();
 }
 
 std::string UiHarness::matchSnapshot(const std::string& name)

@@ -77,10 +77,10 @@ protected:
     BuffCounterControl mControl;
 };
 
-// The atlas corner of "icon0" (64, 16) and of "highlight" (32, 16) in a
+// The atlas corner of "icon0" (64, 16) and of "plaque" (0, 16) in a
 // 128-texel atlas, v from the bottom.
 constexpr const char* kIconUv = "uv 0.5,0.875";
-constexpr const char* kHighlightUv = "uv 0.25,0.875";
+constexpr const char* kPlaqueUv = "uv 0,0.875";
 
 TEST_F(BuffCounterTest, CountsMeasureAndDrawByModeAndThreshold)
 {
@@ -106,10 +106,11 @@ TEST_F(BuffCounterTest, CountsMeasureAndDrawByModeAndThreshold)
         {"pips-plain", 7, 80, 16, {}},
         {"pips", -4, 0, 16, {}},
         // One picture over the control's rounded rectangle (16.5 -> 17);
-        // from the threshold at half alpha: floor(255.999 x 0.5) = 127.
-        {"counter", 1, 32, 32, {"21,10-38,26 " + std::string(kHighlightUv) + " " + white}},
-        {"counter", 2, 32, 32, {"21,10-38,26 " + std::string(kHighlightUv) + " " + white}},
-        {"counter", 9, 64, 64, {"21,10-38,26 " + std::string(kHighlightUv) + " rgba 255,48,48,127"}},
+        // from the threshold at half alpha: floor(255.999 x 0.5) = 127,
+        // the colour premultiplied by it.
+        {"counter", 1, 32, 32, {"21,10-38,26 " + std::string(kPlaqueUv) + " " + white}},
+        {"counter", 2, 32, 32, {"21,10-38,26 " + std::string(kPlaqueUv) + " " + white}},
+        {"counter", 9, 64, 64, {"21,10-38,26 " + std::string(kPlaqueUv) + " rgba 127,24,24,127"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mStyle) + " count " + std::to_string(c.mCount));
@@ -166,8 +167,8 @@ TEST_F(BuffCounterTest, OpacityAndRoundingOfTheDrawing)
     ASSERT_EQ(drawn.size(), 1u);
     const float alpha = control.getWorldTransform().mAlpha;
     char expected[96];
-    std::snprintf(expected, sizeof expected, "21,10-38,27 %s rgba 255,255,255,%u", kHighlightUv,
-                  uint32_t(255.999f * alpha));
+    const uint32_t byte = uint32_t(255.999f * alpha);
+    std::snprintf(expected, sizeof expected, "21,10-38,27 %s rgba %u,%u,%u,%u", kPlaqueUv, byte, byte, byte, byte);
     EXPECT_EQ(drawn[0], expected);
 }
 

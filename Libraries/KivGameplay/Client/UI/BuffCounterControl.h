@@ -87,6 +87,8 @@ public:
 
     void recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, Kiv::Composite::DrawItemList& items,
                            const Kiv::Composite::RenderView& view) override;
+    // The pictures in the variant's colour at alpha floor(255.999 x opacity
+    // x variant alpha), premultiplied; edges rounded half away from zero.
     void emitVertices(Kiv::Composite::VertexWriter& writer) override;
     uint32_t getTextures(Kiv::Rasterizer::Texture** out) override;
 
