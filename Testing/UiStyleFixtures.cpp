@@ -163,8 +163,12 @@ void buildPlainLabel(Kiv::UI::Control& control, uint64_t)
 {
     Kiv::UI::LabelStyle& style = Kiv::UI::Label::Styles::of(control.mpStyle)->mData;
     const uint32_t padding[4] = {3, 2, 3, 2};
-    std::memcpy(style.mPadding, padding, sizeof padding);
-    style.mText.setFont(kUiLabelFont, 0xFFFFFFFFu);
+    // Enabled in white, disabled in grey.
+    const uint32_t colours[Kiv::UI::LabelStyle::kStateCount] = {0xFFFFFFFFu, 0xFF898989u};
+    for (uint32_t state = 0; state < Kiv::UI::LabelStyle::kStateCount; ++state) {
+        std::memcpy(style.mStates[state].mPadding, padding, sizeof padding);
+        style.mStates[state].mText.setFont(kUiLabelFont, colours[state]);
+    }
 }
 
 void buildIconLabel(Kiv::UI::Control& control, uint64_t)

@@ -95,7 +95,7 @@ public:
 constexpr const char* kUiLabelFont = "build://UI/Fixed.font";
 
 // Registers the text-label style "label-plain" (paddings 3, 2, 3, 2, font
-// kUiLabelFont in white) in the label class's table and the font-label style "icon-label"
+// kUiLabelFont in white, grey when disabled) in the label class's table and the font-label style "icon-label"
 // (fonts "icon0", "icon1", "icon2" of kUiAtlas) in the font label's table,
 // into the theme.
 void registerLabelStyles(Kiv::UI::Theme* theme);

@@ -117,8 +117,6 @@ TEST_F(UiControlTest, LabelMeasuresItsTextWithThePaddings)
 
     label.setStyleName("label-plain");
     ASSERT_NE(label.labelStyle(), nullptr);
-    EXPECT_EQ(label.mTextNode.mPosition.x, 3.0f);
-    EXPECT_EQ(label.mTextNode.mPosition.y, 2.0f);
     label.mTextNode.setScale({2.0f, 2.0f});
     label.setText(Kiv::Composite::Testing::wide("abcd"), true);
     EXPECT_EQ(label.mTextNode.mScale.x, 1.0f) << "setting the text resets the text scale";
@@ -129,6 +127,12 @@ TEST_F(UiControlTest, LabelMeasuresItsTextWithThePaddings)
     label.layoutHelper(kLayoutHelperFitText);
     label.setText(Kiv::Composite::Testing::wide("ab"), true);
     EXPECT_EQ(label.mWidth, 2 * Kiv::Composite::Testing::kGlyphAdvance + 6.0f);
+    // Centred in a label of its own size plus the paddings, the text's
+    // top-left corner lies on the paddings.
+    const Kiv::Math::Vector2 text = label.mTextNode.getSize();
+    EXPECT_EQ(label.mTextNode.mAnchor.x, 0.5f);
+    EXPECT_EQ(label.mTextNode.mPosition.x - 0.5f * text.x, 3.0f);
+    EXPECT_EQ(label.mTextNode.mPosition.y - 0.5f * text.y, 2.0f);
 
     label.setTextColour(0x80402010u);
     EXPECT_EQ(label.mTextNode.mColor, 0x80402010u);
