@@ -34,7 +34,8 @@ UiHarness::UiHarness(uint32_t width, uint32_t height, bool gpu) : mWidth(width),
     } else {
         mpRecording = std::make_unique<RecordingBackend>();
     }
-    mbTasks = Kiv::Base::TaskSystem::create(1 << 20);
+    // A test that runs its own task system keeps it.
+    mbTasks = !Kiv::Base::TaskSystem::exists() && Kiv::Base::TaskSystem::create(1 << 20);
     if (mbOk && gpu)
         mpFrame = std::make_unique<CompositeFrame>();
     else
