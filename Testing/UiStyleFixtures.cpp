@@ -66,6 +66,17 @@ const UiAtlasRegion kUiAtlasRegions[] = {
     {"icon2", 96, 16, 16, 16, 0xFFE020E0u},
     {"glare", 0, 64, 64, 64, 0xFFFFFFFFu},
     {"ring", 64, 64, 64, 64, 0xFF80FFFFu},
+    // A nine-slice frame of 4 x 4 cells: white corners, blue sides, and a
+    // centre whose top-left quarter is yellow on dark grey (tiles show).
+    {"frame0", 100, 50, 4, 4, 0xFFFFFFFFu},
+    {"frame1", 104, 50, 4, 4, 0xFFC06030u},
+    {"frame2", 108, 50, 4, 4, 0xFFFFFFFFu},
+    {"frame3", 100, 54, 4, 4, 0xFFC06030u},
+    {"frame4", 104, 54, 4, 4, 0xFF30C0C0u},
+    {"frame5", 108, 54, 4, 4, 0xFFC06030u},
+    {"frame6", 100, 58, 4, 4, 0xFFFFFFFFu},
+    {"frame7", 104, 58, 4, 4, 0xFFC06030u},
+    {"frame8", 108, 58, 4, 4, 0xFFFFFFFFu},
 };
 const uint32_t kUiAtlasRegionCount = sizeof(kUiAtlasRegions) / sizeof(kUiAtlasRegions[0]);
 
@@ -100,6 +111,8 @@ std::string uiAtlasFile()
         for (uint32_t y = 0; y < region.mHeight; ++y) {
             for (uint32_t x = 0; x < region.mWidth; ++x) {
                 uint32_t colour = region.mColour;
+                if (std::strcmp(region.mName, "frame4") == 0 && (x >= 2 || y >= 2))
+                    colour = 0xFF302828u;
                 if (disc) {
                     const float dx = (float(x) + 0.5f) / float(region.mWidth) * 2.0f - 1.0f;
                     const float dy = (float(y) + 0.5f) / float(region.mHeight) * 2.0f - 1.0f;
