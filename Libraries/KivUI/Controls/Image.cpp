@@ -272,7 +272,8 @@ void Image::emitVertices(Kiv::Composite::VertexWriter& writer)
     if (!mpAsset)
         return;
     SkinRegions regions;
-    if (!mpAsset->regions(regions))
+    const bool external = mpAsset->mode() == ImageAsset::kExternal;
+    if (!external && !mpAsset->regions(regions))
         return;
     const uint32_t inForce = getColor();
     const float worldAlpha = std::clamp(getWorldTransform().mAlpha, 0.0f, 1.0f);
@@ -289,7 +290,7 @@ void Image::emitVertices(Kiv::Composite::VertexWriter& writer)
     if (h < 0.0f)
         h = float(mpAsset->naturalHeight());
 
-    if (hasFlag(kFlagWinding) && (mWindingStart > 0.0f || mWindingEnd < 1.0f)) {
+    if (!external && hasFlag(kFlagWinding) && (mWindingStart > 0.0f || mWindingEnd < 1.0f)) {
         drawSector(writer, regions, color, min.x, min.y, w, h);
         return;
     }
@@ -340,6 +341,9 @@ void Image::emitVertices(Kiv::Composite::VertexWriter& writer)
         break;
     case ImageAsset::kSlice17:
         drawAssetSeventeenSlice(writer, regions, place);
+        break;
+    case ImageAsset::kExternal:
+        drawTextureQuad(writer, place);
         break;
     default:
         break;

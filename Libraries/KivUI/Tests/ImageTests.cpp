@@ -2,6 +2,7 @@
 // fit and layout hints, the colour in force, the draw paths and the radial
 // sector.
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Image/ExternalImage.h"
 #include "KivComposite/Render/VertexWriter.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/ImageRotateToAction.h"
@@ -195,6 +196,57 @@ TEST_F(ImageTest, AGivenAssetOutlivesTheImage)
         EXPECT_EQ(drawn(image).size(), 6u);
     }
     EXPECT_TRUE(shared.hasContent());
+}
+
+// An external texture (kind 7): content while it is held, its own size and
+// texture, drawn whole with v = 0 at the top; reset, a new picture and the
+// asset's end each give it back through the release hook once.
+TEST_F(ImageTest, AnExternalTextureIsDrawnWholeAndGivenBack)
+{
+    static std::vector<Kiv::Rasterizer::Texture*> sReleased;
+    sReleased.clear();
+    Kiv::Composite::setExternalImageRelease([](Kiv::Rasterizer::Texture* texture) { sReleased.push_back(texture); });
+    Kiv::Rasterizer::Texture* frame = Kiv::Testing::builtinTexture(0);
+    ASSERT_NE(frame, nullptr);
+    {
+        ImageAsset asset;
+        asset.setExternalTexture(frame);
+        EXPECT_TRUE(asset.hasContent());
+        EXPECT_EQ(asset.mode(), ImageAsset::kExternal);
+        EXPECT_EQ(asset.texture(), frame);
+        EXPECT_EQ(asset.naturalWidth(), frame->mWidth);
+        EXPECT_EQ(asset.naturalHeight(), frame->mHeight);
+        Image image;
+        image.setAsset(&asset);
+        image.setPosition({10, 20});
+        image.setSize(40, 30);
+        Kiv::Rasterizer::Texture* textures[8] = {};
+        EXPECT_EQ(image.getTextures(textures), 1u);
+        EXPECT_EQ(textures[0], frame);
+        const std::vector<CompositeVertex> v = drawn(image);
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_EQ(v[0].mX, 10.0f);
+        EXPECT_EQ(v[0].mY, 20.0f);
+        EXPECT_EQ(v[0].mV, 0.0f) << "v = 0 at the top edge";
+        EXPECT_EQ(v[4].mX, 50.0f);
+        EXPECT_EQ(v[4].mY, 50.0f);
+        EXPECT_EQ(v[4].mU, 1.0f);
+        EXPECT_EQ(v[4].mV, 1.0f);
+        image.setAsset(nullptr);
+
+        asset.reset();
+        EXPECT_EQ(sReleased, (std::vector<Kiv::Rasterizer::Texture*>{frame}));
+        EXPECT_FALSE(asset.hasContent());
+        asset.reset(); // nothing held: nothing given back
+        asset.setExternalTexture(frame);
+        asset.loadQuad(kUiAtlas, "fill"); // a new picture replaces it
+        EXPECT_EQ(sReleased.size(), 2u);
+        asset.setExternalTexture(nullptr);
+        EXPECT_EQ(asset.mode(), ImageAsset::kNone);
+        asset.setExternalTexture(frame);
+    }
+    EXPECT_EQ(sReleased.size(), 3u) << "the asset's end gives it back";
+    Kiv::Composite::setExternalImageRelease(nullptr);
 }
 
 TEST_F(ImageTest, CoverCropsByTheAnchorAndFlipsMirror)
