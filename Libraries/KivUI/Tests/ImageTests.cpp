@@ -6,7 +6,10 @@
 #include "KivComposite/Render/VertexWriter.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/ImageRotateToAction.h"
+#include "KivComposite/Node/ScreenNode.h"
+#include "KivComposite/Root/RootServices.h"
 #include "Testing/ActionPoolTest.h"
+#include "Testing/CompositeFrame.h"
 #include "Testing/RecordingBackend.h"
 #include "Testing/UiStyleFixtures.h"
 
@@ -247,6 +250,47 @@ TEST_F(ImageTest, AnExternalTextureIsDrawnWholeAndGivenBack)
     }
     EXPECT_EQ(sReleased.size(), 3u) << "the asset's end gives it back";
     Kiv::Composite::setExternalImageRelease(nullptr);
+}
+
+// Only visible images become draw items: not one faded out, hidden, off the
+// screen or outside its clip.
+TEST_F(ImageTest, OnlyVisibleImagesBecomeDrawItems)
+{
+    Kiv::Testing::CompositeFrame frame;
+    Kiv::Composite::setScreenSize(256, 128);
+    Kiv::Composite::setDesignSize(256, 128);
+    Kiv::Composite::ScreenNode screen;
+    screen.setSize(256, 128);
+    screen.setOwnPass(true);
+    struct Case {
+        const char* mpName;
+        float mX, mY;
+        uint8_t mAlpha;
+        bool mbVisible;
+        uint32_t mItems;
+    };
+    const Case cases[] = {
+        {"on screen", 10, 10, 255, true, 1},      {"faded out", 10, 10, 0, true, 0},
+        {"hidden", 10, 10, 255, false, 0},        {"right of the screen", 300, 10, 255, true, 0},
+        {"below the screen", 10, 200, 255, true, 0}, {"overlapping the edge", 240, 120, 255, true, 1},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        image.setImage(kUiAtlas, "fill");
+        image.setPosition({c.mX, c.mY});
+        image.setSize(32, 32);
+        image.setAlpha(c.mAlpha);
+        Kiv::UI::setNodeVisible(&image, c.mbVisible);
+        screen.addChild(&image, true);
+        screen.update(0.0f);
+        const std::vector<Kiv::Testing::RecordedTask> tasks = frame.recordScreen(screen);
+        uint32_t items = 0;
+        for (const Kiv::Testing::RecordedTask& task : tasks)
+            items += task.mItems;
+        EXPECT_EQ(items, c.mItems) << c.mpName;
+        image.removeFromParent(false);
+    }
+    Kiv::Composite::setScreenSize(Kiv::Composite::kDefaultScreenWidth, Kiv::Composite::kDefaultScreenHeight);
 }
 
 TEST_F(ImageTest, CoverCropsByTheAnchorAndFlipsMirror)
