@@ -6,6 +6,7 @@
 #include "KivComposite/Render/VertexWriter.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/ImageRotateToAction.h"
+#include "KivUI/Theme.h"
 #include "KivComposite/Node/ScreenNode.h"
 #include "KivComposite/Root/RootServices.h"
 #include "Testing/ActionPoolTest.h"
@@ -291,6 +292,55 @@ TEST_F(ImageTest, OnlyVisibleImagesBecomeDrawItems)
         image.removeFromParent(false);
     }
     Kiv::Composite::setScreenSize(Kiv::Composite::kDefaultScreenWidth, Kiv::Composite::kDefaultScreenHeight);
+}
+
+// A style's per-state pictures: the current state's is drawn while the
+// image has none of its own, with the style's tint until setColor; the
+// image's own picture wins; the style's assets outlive the image.
+TEST_F(ImageTest, TheStyleGivesAPicturePerState)
+{
+    createThemeRegistry();
+    Theme* theme = registerTheme(0x51u);
+    StyleBuilder builder{[](Control& control, uint64_t) {
+                             ImageStyle& style = Image::Styles::of(control.mpStyle)->mData;
+                             style.mStates[0].mAsset.loadQuad(kUiAtlas, "fill");
+                             style.mStates[0].mAsset.mColor = 0xff0000ffu;
+                             style.mStates[1].mAsset.loadQuad(kUiAtlas, "fill-red");
+                             style.mStates[1].mAsset.mColor = 0xffffffffu;
+                         },
+                         0};
+    Image::styles().registerStyle(theme, "image", builder, nullptr);
+    const ImageAsset* stateZero = nullptr;
+    {
+        Image image;
+        image.setSize(16, 16);
+        image.setStyleName("image");
+        ASSERT_NE(image.currentStateStyle(), nullptr);
+        stateZero = &image.currentStateStyle()->mAsset;
+        EXPECT_EQ(image.assetInForce(), stateZero);
+        // u of the region's left edge: "fill" at 0, "fill-red" at 16.
+        std::vector<CompositeVertex> v = drawn(image);
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_EQ(v[0].mU, 0.0f);
+        EXPECT_EQ(v[0].mRed, 0xffu) << "the style's tint";
+        EXPECT_EQ(v[0].mBlue, 0u);
+        image.setState(1, 1);
+        v = drawn(image);
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_EQ(v[0].mU, 16.0f / float(kUiAtlasSize));
+        EXPECT_EQ(v[0].mBlue, 0xffu);
+        image.setColor(0xff00ff00u);
+        EXPECT_EQ(drawn(image)[0].mGreen, 0xffu);
+        EXPECT_EQ(drawn(image)[0].mRed, 0u) << "setColor holds over the style's tint";
+        // The image's own picture is in force while it has one.
+        image.setImage(kUiAtlas, "plaque");
+        EXPECT_NE(image.assetInForce(), &image.currentStateStyle()->mAsset);
+        EXPECT_EQ(drawn(image)[0].mU, 0.0f);
+        EXPECT_EQ(drawn(image)[0].mV, 1.0f - 16.0f / float(kUiAtlasSize));
+    }
+    EXPECT_TRUE(stateZero->hasContent()) << "the style's picture outlives the image";
+    Image::styles().clear();
+    destroyThemeRegistry();
 }
 
 TEST_F(ImageTest, CoverCropsByTheAnchorAndFlipsMirror)
