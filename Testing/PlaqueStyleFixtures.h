@@ -140,8 +140,10 @@ inline void buildPlaqueNameStyle(Kiv::UI::Control& control, uint64_t)
 {
     Kiv::UI::LabelStyle& style = Kiv::Gameplay::PlaqueLabel::Styles::of(control.mpStyle)->mData;
     const uint32_t padding[4] = {2, 1, 2, 1};
-    for (uint32_t i = 0; i < 4; ++i)
-        style.mPadding[i] = padding[i];
+    for (Kiv::UI::LabelStateStyle& entry : style.mStates) {
+        for (uint32_t i = 0; i < 4; ++i)
+            entry.mPadding[i] = padding[i];
+    }
 }
 
 // Registers the widget and name-label styles above into the theme; the

@@ -66,6 +66,17 @@ const UiAtlasRegion kUiAtlasRegions[] = {
     {"icon2", 96, 16, 16, 16, 0xFFE020E0u},
     {"glare", 0, 64, 64, 64, 0xFFFFFFFFu},
     {"ring", 64, 64, 64, 64, 0xFF80FFFFu},
+    // A nine-slice frame of 4 x 4 cells: white corners, blue sides, and a
+    // centre whose top-left quarter is yellow on dark grey (tiles show).
+    {"frame0", 100, 50, 4, 4, 0xFFFFFFFFu},
+    {"frame1", 104, 50, 4, 4, 0xFFC06030u},
+    {"frame2", 108, 50, 4, 4, 0xFFFFFFFFu},
+    {"frame3", 100, 54, 4, 4, 0xFFC06030u},
+    {"frame4", 104, 54, 4, 4, 0xFF30C0C0u},
+    {"frame5", 108, 54, 4, 4, 0xFFC06030u},
+    {"frame6", 100, 58, 4, 4, 0xFFFFFFFFu},
+    {"frame7", 104, 58, 4, 4, 0xFFC06030u},
+    {"frame8", 108, 58, 4, 4, 0xFFFFFFFFu},
 };
 const uint32_t kUiAtlasRegionCount = sizeof(kUiAtlasRegions) / sizeof(kUiAtlasRegions[0]);
 
@@ -100,6 +111,8 @@ std::string uiAtlasFile()
         for (uint32_t y = 0; y < region.mHeight; ++y) {
             for (uint32_t x = 0; x < region.mWidth; ++x) {
                 uint32_t colour = region.mColour;
+                if (std::strcmp(region.mName, "frame4") == 0 && (x >= 2 || y >= 2))
+                    colour = 0xFF302828u;
                 if (disc) {
                     const float dx = (float(x) + 0.5f) / float(region.mWidth) * 2.0f - 1.0f;
                     const float dy = (float(y) + 0.5f) / float(region.mHeight) * 2.0f - 1.0f;
@@ -163,8 +176,12 @@ void buildPlainLabel(Kiv::UI::Control& control, uint64_t)
 {
     Kiv::UI::LabelStyle& style = Kiv::UI::Label::Styles::of(control.mpStyle)->mData;
     const uint32_t padding[4] = {3, 2, 3, 2};
-    std::memcpy(style.mPadding, padding, sizeof padding);
-    style.mText.setFont(kUiLabelFont, 0xFFFFFFFFu);
+    // Enabled in white, disabled in grey.
+    const uint32_t colours[Kiv::UI::LabelStyle::kStateCount] = {0xFFFFFFFFu, 0xFF898989u};
+    for (uint32_t state = 0; state < Kiv::UI::LabelStyle::kStateCount; ++state) {
+        std::memcpy(style.mStates[state].mPadding, padding, sizeof padding);
+        style.mStates[state].mText.setFont(kUiLabelFont, colours[state]);
+    }
 }
 
 void buildIconLabel(Kiv::UI::Control& control, uint64_t)

@@ -59,7 +59,9 @@ Kiv::UI::Theme* registerTestTheme();
 //   "background" (56, 0, 16, 16) dark grey, "flash" (72, 0, 16, 16) white,
 //   "plaque" (0, 16, 32, 32) blue grey, "highlight" (32, 16, 32, 32) white,
 //   "icon0" "icon1" "icon2" (64 + 16i, 16, 16, 16), "glare" (0, 64,
-//   64, 64) and "ring" (64, 64, 64, 64).
+//   64, 64), "ring" (64, 64, 64, 64) and the nine-slice "frame0" to
+//   "frame8" (4 x 4 cells from (100, 50); white corners, blue sides, a
+//   centre with a yellow top-left quarter on dark grey).
 constexpr const char* kUiAtlas = "build://UI/Plaque.tex";
 constexpr uint32_t kUiAtlasSize = 128;
 
@@ -95,7 +97,7 @@ public:
 constexpr const char* kUiLabelFont = "build://UI/Fixed.font";
 
 // Registers the text-label style "label-plain" (paddings 3, 2, 3, 2, font
-// kUiLabelFont in white) in the label class's table and the font-label style "icon-label"
+// kUiLabelFont in white, grey when disabled) in the label class's table and the font-label style "icon-label"
 // (fonts "icon0", "icon1", "icon2" of kUiAtlas) in the font label's table,
 // into the theme.
 void registerLabelStyles(Kiv::UI::Theme* theme);

@@ -1,5 +1,6 @@
 #include "KivUI/ImageAsset.h"
 
+#include "KivComposite/Image/ExternalImage.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/FrontEnd/TextureManager.h"
 
@@ -30,8 +31,32 @@ uint32_t regionCountOf(ImageAsset::Mode mode)
 
 } // namespace
 
+ImageAsset::~ImageAsset() { releaseExternal(); }
+
+void ImageAsset::releaseExternal()
+{
+    Kiv::Rasterizer::Texture* external = mpExternal;
+    mpExternal = nullptr;
+    Kiv::Composite::releaseExternalImage(external);
+}
+
+void ImageAsset::setExternalTexture(Kiv::Rasterizer::Texture* texture)
+{
+    reset();
+    if (!texture)
+        return;
+    mpExternal = texture;
+    mMode = kExternal;
+}
+
+Kiv::Rasterizer::Texture* ImageAsset::texture() const
+{
+    return mMode == kExternal ? mpExternal : StyleImage::texture();
+}
+
 void ImageAsset::loadQuad(const char* atlasPath, const char* regionName)
 {
+    releaseExternal();
     StyleImage::load(atlasPath, regionName);
     mMode = kQuad;
     mRegionCount = 1;
@@ -45,6 +70,7 @@ void ImageAsset::loadSliced(const char* atlasPath, const char* baseName, Mode mo
         reset();
         return;
     }
+    releaseExternal();
     char name[128];
     std::snprintf(name, sizeof name, "%s%d", baseName ? baseName : "", 0);
     StyleImage::load(atlasPath, name);
@@ -58,6 +84,7 @@ void ImageAsset::loadSliced(const char* atlasPath, const char* baseName, Mode mo
 
 void ImageAsset::reset()
 {
+    releaseExternal();
     StyleImage::reset();
     mMode = kNone;
     mRegionCount = 0;
@@ -83,12 +110,16 @@ bool ImageAsset::regions(SkinRegions& out) const
 
 bool ImageAsset::hasContent() const
 {
+    if (mMode == kExternal)
+        return mpExternal != nullptr;
     SkinRegions found;
     return regions(found);
 }
 
 uint32_t ImageAsset::naturalWidth() const
 {
+    if (mMode == kExternal)
+        return mpExternal ? mpExternal->mWidth : 0;
     SkinRegions r;
     if (!regions(r))
         return 0;
@@ -111,6 +142,8 @@ uint32_t ImageAsset::naturalWidth() const
 
 uint32_t ImageAsset::naturalHeight() const
 {
+    if (mMode == kExternal)
+        return mpExternal ? mpExternal->mHeight : 0;
     SkinRegions r;
     if (!regions(r))
         return 0;

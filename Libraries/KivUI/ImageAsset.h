@@ -26,25 +26,41 @@ public:
         kNone = 8,
     };
 
+    ImageAsset() = default;
+    // Gives an external texture back through the release hook.
+    ~ImageAsset();
+    ImageAsset(const ImageAsset&) = delete;
+    ImageAsset& operator=(const ImageAsset&) = delete;
+
     // Kind QUAD from one region.
     void loadQuad(const char* atlasPath, const char* regionName);
+    // Kind EXTERNAL over a texture made elsewhere (the old picture reset
+    // first); the asset hands it to Composite::releaseExternalImage when it
+    // is reset or goes. Null leaves kind none.
+    void setExternalTexture(Kiv::Rasterizer::Texture* texture);
     // The regions named base0, base1, ...: three for the three-slice kinds,
     // nine for the nine-slice kinds, seventeen for kind QUAD_SLICE17.
     void loadSliced(const char* atlasPath, const char* baseName, Mode mode);
-    // Gives the texture back, forgets the regions; kind none.
+    // Gives the texture back (an external one through the release hook),
+    // forgets the regions; kind none.
     void reset();
 
-    // The atlas is ready and holds every region of the kind.
+    // An external texture of kind EXTERNAL, or the atlas ready and holding
+    // every region of the kind.
     bool hasContent() const;
+    // The external texture for kind EXTERNAL, else the atlas's.
+    Kiv::Rasterizer::Texture* texture() const;
     // The regions and the atlas size, for the skin drawing; false without
     // content.
     bool regions(SkinRegions& out) const;
     // The kind once the asset has content, else none.
     Mode mode() const { return hasContent() ? mMode : kNone; }
-    // From the regions by kind; 0 x 0 without content.
+    // From the regions by kind (the external texture's size for kind
+    // EXTERNAL); 0 x 0 without content.
     uint32_t naturalWidth() const;
     uint32_t naturalHeight() const;
 
+    Kiv::Rasterizer::Texture* mpExternal = nullptr;
     Mode mMode = kNone;
     uint32_t mColor = 0xffffffffu;
     uint8_t mResizeMode = 0;
@@ -52,6 +68,9 @@ public:
     uint32_t mMinHeight = 0;
     uint32_t mRegionHashes[SkinRegions::kMaxRegions] = {};
     uint32_t mRegionCount = 0;
+
+private:
+    void releaseExternal();
 };
 
 // A nine-slice picture of the regions base0 to base8 whose centre is tiled.

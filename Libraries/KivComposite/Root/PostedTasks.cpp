@@ -111,21 +111,39 @@ void cancelTasksFor(Node* node)
 void runPostedTasks()
 {
     Kiv::Base::Array<PostedTask*> batch;
+    Kiv::Base::Array<PostedTask*> kept;
     for (int pass = 0; pass < 5; ++pass) {
         lock();
-        if (!gpTasks || gpTasks->mTasks.empty()) {
-            unlock();
-            return;
-        }
-        std::swap(batch, gpTasks->mTasks);
+        const bool empty = !gpTasks || gpTasks->mTasks.empty();
+        if (!empty)
+            std::swap(batch, gpTasks->mTasks);
         unlock();
+        if (empty)
+            break;
         for (PostedTask* task : batch)
             task->run();
-        for (PostedTask* task : batch)
-            delete task;
+        for (PostedTask* task : batch) {
+            if (task->isFinished() || !kept.add(task))
+                delete task;
+        }
         batch.clear();
     }
+    if (kept.empty())
+        return;
+    Kiv::Base::Array<PostedTask*> orphans;
+    lock();
+    for (PostedTask* task : kept) {
+        if (!gpTasks || !gpTasks->mTasks.add(task))
+            orphans.add(task);
+    }
+    unlock();
+    for (PostedTask* task : orphans)
+        delete task;
 }
+
+Updater* registerUpdater(Updater* updater) { return static_cast<Updater*>(postTask(updater)); }
+
+bool unregisterUpdater(Updater* updater) { return cancelTask(updater); }
 
 uint32_t getPostedTaskCount()
 {

@@ -15,6 +15,27 @@ public:
     virtual void run() = 0;
     // Whether the task would touch the node (the node's teardown cancels it).
     virtual bool refersTo(const Node* node) const = 0;
+    // False keeps the task after its run: it runs again on the next call of
+    // runPostedTasks (an updater that has not completed yet).
+    virtual bool isFinished() const { return true; }
+};
+
+// A task of the updater list: it runs once on every update pass until its
+// step reports completion, and is deleted then.
+class Updater : public PostedTask {
+public:
+    // One pass; true when the updater is done.
+    virtual bool step() = 0;
+    void run() final { mbDone = step(); }
+    bool refersTo(const Node* node) const override
+    {
+        (void)node;
+        return false;
+    }
+    bool isFinished() const final { return mbDone; }
+
+private:
+    bool mbDone = false;
 };
 
 // The usual task: a callable invoked with a null argument; it refers to its
@@ -39,9 +60,17 @@ PostedTask* postTask(PostedTask* task);
 // it is not pending.
 bool cancelTask(PostedTask* task);
 // Runs up to five passes: each takes the whole list, runs the tasks in list
-// order and deletes them. Tasks posted during a pass run in the next; those
-// posted during the fifth wait for the next call.
+// order and deletes the finished ones. Tasks posted during a pass run in the
+// next; those posted during the fifth wait for the next call. Unfinished
+// tasks go back to the list once the passes are over, so an updater runs
+// once per call.
 void runPostedTasks();
+// The updater list is the posted-task list: registering posts the updater
+// (deleted at once when the list does not exist; null answered then), and
+// unregistering cancels and deletes it (false when it is not listed, as
+// while its own step runs: an updater ends itself by reporting completion).
+Updater* registerUpdater(Updater* updater);
+bool unregisterUpdater(Updater* updater);
 // Creates and destroys the list with the scene graph; destroying deletes
 // every pending task without running it.
 void createPostedTaskList();

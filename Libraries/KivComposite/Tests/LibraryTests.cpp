@@ -174,6 +174,58 @@ TEST(Library, PostedTasksRunInPassesOfAtMostFive)
     shutdown();
 }
 
+// Updaters share the posted-task list: one runs once per update until its
+// step reports completion, then it is deleted; it runs beside one-shot tasks
+// posted in the same pass, and unregistering deletes it without a run.
+TEST(Library, UpdatersRunOncePerUpdateUntilTheyComplete)
+{
+    struct Steps : Updater {
+        Steps(std::vector<std::string>* log, const char* name, int steps, int* deleted)
+            : mpLog(log), mpName(name), mLeft(steps), mpDeleted(deleted)
+        {
+        }
+        ~Steps() override { ++*mpDeleted; }
+        bool step() override
+        {
+            mpLog->push_back(std::string(mpName) + std::to_string(mLeft));
+            if (mLeft == 2)
+                postTask(new CallableTask(Callable())); // a one-shot posted during the pass
+            return --mLeft == 0;
+        }
+        std::vector<std::string>* mpLog;
+        const char* mpName;
+        int mLeft;
+        int* mpDeleted;
+    };
+    std::vector<std::string> log;
+    int deleted = 0;
+    EXPECT_EQ(registerUpdater(new Steps(&log, "x", 1, &deleted)), nullptr); // no list: deleted at once
+    EXPECT_EQ(registerUpdater(nullptr), nullptr);
+    EXPECT_EQ(deleted, 1);
+    initialize(nullptr);
+    ASSERT_NE(registerUpdater(new Steps(&log, "a", 3, &deleted)), nullptr);
+    Updater* b = registerUpdater(new Steps(&log, "b", 5, &deleted));
+    update(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a3", "b5"}));
+    EXPECT_EQ(getPostedTaskCount(), 2u);
+    update(0.016f);
+    update(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a3", "b5", "a2", "b4", "a1", "b3"}));
+    EXPECT_EQ(deleted, 2); // a completed
+    EXPECT_TRUE(unregisterUpdater(b));
+    EXPECT_FALSE(unregisterUpdater(b));
+    EXPECT_FALSE(unregisterUpdater(nullptr));
+    EXPECT_EQ(deleted, 3);
+    update(0.016f);
+    EXPECT_EQ(log.size(), 6u);
+    // Unfinished updaters left at shutdown are deleted without a run.
+    registerUpdater(new Steps(&log, "c", 9, &deleted));
+    update(0.016f);
+    shutdown();
+    EXPECT_EQ(deleted, 4);
+    EXPECT_EQ(log.size(), 7u);
+}
+
 TEST(Library, CancelTasksForRemovesOnlyTheNodesTasks)
 {
     initialize(nullptr);

@@ -105,6 +105,22 @@ void Image::setAsset(ImageAsset* asset)
     applyStyle();
 }
 
+const ImageStyleState* Image::stateStyle(uint8_t state) const
+{
+    const ImageStyle* style = imageStyle();
+    if (!style || !mbStyleEnabled)
+        return nullptr;
+    return &style->mStates[state & kStateMask];
+}
+
+const ImageAsset* Image::assetInForce() const
+{
+    if (mpAsset)
+        return mpAsset;
+    const ImageStyleState* state = currentStateStyle();
+    return state ? &state->mAsset : nullptr;
+}
+
 void Image::selectStyleImage(uint32_t index)
 {
     const ImageStyle* style = imageStyle();
@@ -122,9 +138,10 @@ void Image::setColor(uint32_t rgba)
 
 uint32_t Image::getColor() const
 {
-    if (hasFlag(kFlagColorSet) || !mpAsset)
+    const ImageAsset* picture = assetInForce();
+    if (hasFlag(kFlagColorSet) || !picture)
         return mColor;
-    return mpAsset->mColor;
+    return picture->mColor;
 }
 
 void Image::setSaturation(float s)
@@ -176,15 +193,17 @@ void Image::setMeasuredSize(uint32_t width, uint32_t height)
 
 Kiv::Composite::LayoutSize Image::naturalSize() const
 {
-    if (!mpAsset || !mpAsset->hasContent())
+    const ImageAsset* picture = assetInForce();
+    if (!picture || !picture->hasContent())
         return {0, 0};
-    return {mpAsset->naturalWidth(), mpAsset->naturalHeight()};
+    return {picture->naturalWidth(), picture->naturalHeight()};
 }
 
 uint32_t Image::resizeMode() const
 {
-    if (!hasFlag(kFlagResizeModeSet) && mpAsset)
-        return mpAsset->mResizeMode & 3u;
+    const ImageAsset* picture = assetInForce();
+    if (!hasFlag(kFlagResizeModeSet) && picture)
+        return picture->mResizeMode & 3u;
     return mFlags >> 16 & 3u;
 }
 
@@ -241,9 +260,10 @@ void Image::setLayoutFlags(uint16_t flags)
 
 Kiv::Composite::LayoutSize Image::sizeHint() const
 {
+    const ImageAsset* picture = assetInForce();
     if (hasFlag(kFlagFixedSizeSet))
         return mFixedSize;
-    if (!mpAsset || !mpAsset->hasContent())
+    if (!picture || !picture->hasContent())
         return Control::sizeHint();
     const Kiv::Composite::LayoutSize natural = naturalSize();
     const Kiv::Composite::LayoutSize least = minimumSize();
@@ -254,9 +274,10 @@ Kiv::Composite::LayoutSize Image::sizeHint() const
 
 void Image::refreshState()
 {
+    const ImageAsset* picture = assetInForce();
     Control::refreshState();
-    if (mpAsset && mpAsset->mMinWidth != 0 && mpAsset->mMinHeight != 0)
-        setMinSize({mpAsset->mMinWidth, mpAsset->mMinHeight});
+    if (picture && picture->mMinWidth != 0 && picture->mMinHeight != 0)
+        setMinSize({picture->mMinWidth, picture->mMinHeight});
     fitAspect(mWidth, mHeight);
     invalidateLayout(false);
 }
@@ -269,10 +290,12 @@ void Image::recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, Kiv::Composit
 
 void Image::emitVertices(Kiv::Composite::VertexWriter& writer)
 {
-    if (!mpAsset)
+    const ImageAsset* picture = assetInForce();
+    if (!picture)
         return;
     SkinRegions regions;
-    if (!mpAsset->regions(regions))
+    const bool external = picture->mode() == ImageAsset::kExternal;
+    if (!external && !picture->regions(regions))
         return;
     const uint32_t inForce = getColor();
     const float worldAlpha = std::clamp(getWorldTransform().mAlpha, 0.0f, 1.0f);
@@ -285,11 +308,11 @@ void Image::emitVertices(Kiv::Composite::VertexWriter& writer)
     float w = max.x - min.x;
     float h = max.y - min.y;
     if (w < 0.0f)
-        w = float(mpAsset->naturalWidth());
+        w = float(picture->naturalWidth());
     if (h < 0.0f)
-        h = float(mpAsset->naturalHeight());
+        h = float(picture->naturalHeight());
 
-    if (hasFlag(kFlagWinding) && (mWindingStart > 0.0f || mWindingEnd < 1.0f)) {
+    if (!external && hasFlag(kFlagWinding) && (mWindingStart > 0.0f || mWindingEnd < 1.0f)) {
         drawSector(writer, regions, color, min.x, min.y, w, h);
         return;
     }
@@ -325,21 +348,24 @@ void Image::emitVertices(Kiv::Composite::VertexWriter& writer)
             }
         }
     }
-    switch (mpAsset->mMode) {
+    switch (picture->mMode) {
     case ImageAsset::kQuad:
         drawAssetQuad(writer, regions, place);
         break;
     case ImageAsset::kSlice3H:
     case ImageAsset::kSlice3V:
-        drawAssetThreeSlice(writer, regions, place, mpAsset->mMode == ImageAsset::kSlice3H);
+        drawAssetThreeSlice(writer, regions, place, picture->mMode == ImageAsset::kSlice3H);
         break;
     case ImageAsset::kSlice9:
     case ImageAsset::kSlice9StretchSides:
     case ImageAsset::kTile9:
-        drawAssetNineSlice(writer, regions, place, mpAsset->mMode);
+        drawAssetNineSlice(writer, regions, place, picture->mMode);
         break;
     case ImageAsset::kSlice17:
         drawAssetSeventeenSlice(writer, regions, place);
+        break;
+    case ImageAsset::kExternal:
+        drawTextureQuad(writer, place);
         break;
     default:
         break;
@@ -426,7 +452,8 @@ void Image::drawSector(Kiv::Composite::VertexWriter& writer, const SkinRegions& 
 
 uint32_t Image::getTextures(Kiv::Rasterizer::Texture** out)
 {
-    Kiv::Rasterizer::Texture* texture = mpAsset ? mpAsset->texture() : nullptr;
+    const ImageAsset* picture = assetInForce();
+    Kiv::Rasterizer::Texture* texture = picture ? picture->texture() : nullptr;
     if (!texture || !out)
         return 0;
     out[0] = texture;

@@ -4,7 +4,8 @@
 // over its rectangle. It tints, fades, desaturates, flips and rotates it,
 // keeps its aspect while the layout sizes it (CONTAIN), crops it to cover
 // its rectangle (COVER) and can draw only a radial sector of it. Its style
-// records name three pictures (atlas path and region name each), of which
+// gives a picture per visual state, shown while the image has none of its
+// own, and names three pictures (atlas path and region name each), of which
 // selectStyleImage picks one. Frame thread only.
 #include "KivComposite/Render/Drawable.h"
 #include "KivUI/Controls/Control.h"
@@ -21,9 +22,19 @@ struct ImageSource {
     std::string mName;
 };
 
+// The look of one visual state: its picture (a class deriving from the
+// image extends the record at its end).
+struct ImageStyleState {
+    ImageAsset mAsset;
+};
+
 struct ImageStyle {
     enum ResizeMode : uint8_t { FIXED = 0, CONTAIN = 1, COVER = 2, STRETCH = 3 };
+    static constexpr uint32_t kStateCount = 8;
     static constexpr uint32_t kSourceCount = 3;
+    // By visual state.
+    ImageStyleState mStates[kStateCount];
+    // The pictures selectStyleImage picks from.
     ImageSource mSources[kSourceCount];
 };
 
@@ -94,8 +105,14 @@ public:
     Kiv::Composite::LayoutSize naturalSize() const;
     // The resize mode in force: the explicit one, else the picture's.
     uint32_t resizeMode() const;
-    // The picture in force (the image's own).
-    const ImageAsset* asset() const { return mpAsset; }
+    // The picture in force: the image's own, else the current state's of
+    // the style; null without either.
+    const ImageAsset* assetInForce() const;
+    const ImageAsset* asset() const { return assetInForce(); }
+    // The style's record of a state; null while the style is off or none
+    // is applied.
+    const ImageStyleState* stateStyle(uint8_t state) const;
+    const ImageStyleState* currentStateStyle() const { return stateStyle(getState()); }
 
     void onSizeChanged(float width, float height) override;
     int32_t heightForWidth(int32_t width) override;

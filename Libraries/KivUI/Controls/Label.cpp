@@ -1,6 +1,7 @@
 #include "KivUI/Controls/Label.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kiv::UI {
 
@@ -10,21 +11,47 @@ Label::Styles& Label::styles()
     return sStyles;
 }
 
-Label::Label() { addChild(&mTextNode, true); }
+Label::Label()
+{
+    setLayoutFlags(kLayoutFlagsPlain);
+    if (mTextNode.mAnchor.x != 0.5f || mTextNode.mAnchor.y != 0.5f)
+        mTextNode.setAnchor({0.5f, 0.5f});
+    addChild(&mTextNode, true);
+    refreshEnabledState();
+}
 
 Label::~Label() { mTextNode.removeFromParent(false); }
 
-void Label::refreshState()
+const LabelStateStyle* Label::stateStyle(uint8_t state) const
 {
     const LabelStyle* style = labelStyle();
-    if (!style)
+    if (!style || !mbStyleEnabled)
+        return nullptr;
+    return &style->mStates[std::min<uint32_t>(state, LabelStyle::kStateCount - 1)];
+}
+
+void Label::refreshState()
+{
+    const LabelStateStyle* entry = currentStateStyle();
+    if (!entry)
         return;
-    if (style->mText.hasFont())
-        mTextNode.setFontAndColor(style->mText.mFont, style->mText.mTextColour);
-    const Kiv::Math::Vector2 origin{float(style->mPadding[0]), float(style->mPadding[1])};
-    if (mTextNode.mPosition.x != origin.x || mTextNode.mPosition.y != origin.y)
-        mTextNode.setPosition(origin);
+    if (entry->mText.hasFont())
+        mTextNode.setFontAndColor(entry->mText.mFont, entry->mText.mTextColour);
+    mTextNode.setShadow(entry->mText.mShadowOption != 0);
+    mTextNode.setShadowOffset(entry->mText.mShadowOffsetX, entry->mText.mShadowOffsetY);
+    mTextNode.setShadowColor(entry->mText.mShadowColour);
+    uint32_t mode = kScaleNone;
+    if (entry->mFitArea.isTrue())
+        mode = kScaleFitArea;
+    if (entry->mFitHeight.mbPresent && entry->mFitHeight.mValue)
+        mode = kScaleFitHeight;
+    if (entry->mFitWidth.isTrue())
+        mode = kScaleFitWidth;
+    if (mode != kScaleNone)
+        setScaleMode(mode, mCellAlignment);
     fitText();
+    placeText();
+    invalidateLayout(false);
 }
 
 void Label::setText(const Kiv::Base::WString& text, bool relayout)
@@ -34,6 +61,7 @@ void Label::setText(const Kiv::Base::WString& text, bool relayout)
     if (!relayout)
         return;
     fitText();
+    placeText();
     invalidateLayout(false);
 }
 
@@ -42,15 +70,60 @@ const Kiv::Base::WString& Label::getText() const
     return const_cast<Kiv::Composite::TextNode&>(mTextNode).layout().getText();
 }
 
+Kiv::Math::Vector2 Label::paddingSize() const
+{
+    const LabelStateStyle* entry = currentStateStyle();
+    if (!entry)
+        return {0.0f, 0.0f};
+    const uint32_t least = entry->mMinPadding;
+    const uint32_t* pad = entry->mPadding;
+    return {float(std::max(pad[0], least) + std::max(least, pad[2])),
+            float(std::max(pad[1], least) + std::max(least, pad[3]))};
+}
+
+Kiv::Math::Vector2 Label::naturalTextSize() const
+{
+    const Kiv::Math::Vector4 text = mTextNode.getTextSize();
+    return {std::trunc(std::max(text.x, 0.0f)), std::trunc(std::max(text.y, 0.0f))};
+}
+
 Kiv::Math::Vector2 Label::preferredSize() const
 {
-    const Kiv::Math::Vector2 text = mTextNode.getSize();
-    const LabelStyle* style = labelStyle();
-    if (!style)
-        return text;
-    return {text.x + float(style->mPadding[0] + style->mPadding[2]),
-            text.y + float(style->mPadding[1] + style->mPadding[3])};
+    const Kiv::Math::Vector2 padding = paddingSize();
+    const Kiv::Math::Vector2 text = naturalTextSize();
+    const float width = const_cast<Kiv::Composite::TextNode&>(mTextNode).layout().hasWordWrap() ? 0.0f : text.x;
+    return {padding.x + width, padding.y + text.y};
 }
+
+Kiv::Math::Vector2 Label::minimumMeasure() const
+{
+    const Kiv::Math::Vector2 padding = paddingSize();
+    const Kiv::Math::Vector2 text = naturalTextSize();
+    switch (mScaleMode) {
+    case kScaleFitWidth:
+        return {padding.x, padding.y + text.y};
+    case kScaleFitHeight:
+        return {padding.x + text.x, padding.y};
+    default:
+        return {padding.x + text.x, padding.y + text.y};
+    }
+}
+
+namespace {
+
+Kiv::Composite::LayoutSize toLayoutSize(Kiv::Math::Vector2 size)
+{
+    const auto side = [](float value) {
+        return uint32_t(std::clamp(value, 0.0f, float(Kiv::Composite::kLayoutMaxLength)));
+    };
+    return {side(size.x), side(size.y)};
+}
+
+} // namespace
+
+Kiv::Composite::LayoutSize Label::sizeHint() const { return toLayoutSize(preferredSize()); }
+
+Kiv::Composite::LayoutSize Label::minimumSizeHint() const { return toLayoutSize(minimumMeasure()); }
 
 void Label::setTextColour(uint32_t rgba) { mTextNode.setColor(rgba); }
 
@@ -111,15 +184,30 @@ void Label::setFont(const char* name, uint32_t rgba)
 
 void Label::arrangeChildren()
 {
-    Control::arrangeChildren();
+    if (mTextNode.layout().hasWordWrap()) {
+        const float w = std::max(mWidth, 0.0f);
+        mTextNode.setSize(w, mHeight);
+        mTextNode.setWrapWidth(w);
+    }
+    mTextNode.arrangeChildren();
+    setTextScale(1.0f);
     fitScale();
+    placeText();
+    mFlags &= ~Kiv::Composite::kNodeLayoutRequested;
 }
+
+void Label::onSizeChanged(float width, float height)
+{
+    Control::onSizeChanged(width, height);
+    placeText();
+}
+
+void Label::placeText() { mTextNode.alignToParent(mCellAlignment, 0.0f, 0.0f); }
 
 void Label::fitScale()
 {
     if (mScaleMode == kScaleNone)
         return;
-    setTextScale(1.0f);
     const float w = mWidth;
     const float h = mHeight;
     const Kiv::Math::Vector4 text = mTextNode.getTextSize();

@@ -1,8 +1,10 @@
 #pragma once
 // The text control of the library (style class "label"): a control with a
-// text node as its first child. Its style gives the font with the text
-// colour and four paddings around the text; the label's preferred size is
-// the text's size plus the paddings. Frame thread only.
+// text node as its only child, placed inside the label by the cell
+// alignment. Its style gives, for the enabled and the disabled state, the
+// font with the text and shadow colours, four paddings around the text and
+// the scale-to-fit options; the label's preferred size is the text's size
+// plus the paddings. Frame thread only.
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Text/TextNode.h"
 #include "KivUI/Controls/Control.h"
@@ -13,10 +15,29 @@
 
 namespace Kiv::UI {
 
-struct LabelStyle {
+// An optional boolean of a style entry.
+struct OptionalBool {
+    uint8_t mValue = 0;
+    uint8_t mbPresent = 0;
+    bool isTrue() const { return mbPresent && mValue; }
+};
+
+// The look of one visual state.
+struct LabelStateStyle {
     TextStyle mText;
+    // The lower bound of each padding.
+    uint32_t mMinPadding = 0;
     // Left, top, right, bottom.
     uint32_t mPadding[4] = {0, 0, 0, 0};
+    OptionalBool mFitWidth;
+    OptionalBool mFitHeight;
+    OptionalBool mFitArea;
+};
+
+// One entry per state: 0 enabled, 1 disabled.
+struct LabelStyle {
+    static constexpr uint32_t kStateCount = 2;
+    LabelStateStyle mStates[kStateCount];
 };
 
 // With this layout helper the label takes its preferred size whenever its
@@ -48,8 +69,14 @@ public:
     void applyStyle() override { styles().applyTo(*this); }
     bool hasStyle(const char* name) const override { return styles().hasStyle(name); }
     uint32_t defaultStyleId() const override { return kDefaultStyleId; }
-    // Lays the children out, then scales the text node by the scale mode.
+    // Sizes the text node (the label's size while it wraps, else the text's
+    // own), scales it by the scale mode and places it by the cell alignment.
     void arrangeChildren() override;
+    // Keeps the text placed by the cell alignment.
+    void onSizeChanged(float width, float height) override;
+    // The preferred and the minimum size (see preferredSize, minimumSize).
+    Kiv::Composite::LayoutSize sizeHint() const override;
+    Kiv::Composite::LayoutSize minimumSizeHint() const override;
 
     // Stores the flag when it differs and moves to state 0 (enabled) or 1.
     void setEnabled(bool on);
@@ -78,17 +105,25 @@ public:
     // the colour.
     void setFont(const char* name, uint32_t rgba);
     void setTextColor(uint32_t rgba) { setTextColour(rgba); }
-    // The style's font and colour go to the text node, which sits inside
-    // the paddings.
+    // The current state's entry: font, colours and shadow go to the text
+    // node, its fit options choose the scale mode (none present keeps it).
     void refreshState() override;
+    // The entry of a state (0 enabled, 1 disabled); null while the style is
+    // off or none is applied.
+    const LabelStateStyle* stateStyle(uint8_t state) const;
+    const LabelStateStyle* currentStateStyle() const { return stateStyle(getState()); }
 
     // Sets the text at scale 1, 1; with relayout the label asks for a new
     // layout (and, with the fit helper, takes its preferred size).
     void setText(const Kiv::Base::WString& text, bool relayout);
     const Kiv::Base::WString& getText() const;
-    // Text size plus the style's paddings (the text size alone without a
-    // style).
+    // The paddings (each at least the minimum padding; none without a
+    // style entry) plus the text's natural size in whole points, its width
+    // 0 while the text wraps.
     Kiv::Math::Vector2 preferredSize() const;
+    // The paddings plus, by scale mode, the text's natural size (none, fit
+    // area), only its height (fit width) or only its width (fit height).
+    Kiv::Math::Vector2 minimumMeasure() const;
     void setTextColour(uint32_t rgba);
     // Stores the id, marks the style explicit and applies it again.
     void applyStyleById(uint32_t id);
@@ -106,6 +141,12 @@ private:
     void fitText();
     void fitScale();
     void setTextScale(float scale);
+    // The text node's anchor point on the same relative point of the label.
+    void placeText();
+    // The paddings' sums (horizontal, vertical).
+    Kiv::Math::Vector2 paddingSize() const;
+    // The text's natural size in whole points.
+    Kiv::Math::Vector2 naturalTextSize() const;
 };
 
 } // namespace Kiv::UI

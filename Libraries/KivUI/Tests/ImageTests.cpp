@@ -2,10 +2,15 @@
 // fit and layout hints, the colour in force, the draw paths and the radial
 // sector.
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Image/ExternalImage.h"
 #include "KivComposite/Render/VertexWriter.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/ImageRotateToAction.h"
+#include "KivUI/Theme.h"
+#include "KivComposite/Node/ScreenNode.h"
+#include "KivComposite/Root/RootServices.h"
 #include "Testing/ActionPoolTest.h"
+#include "Testing/CompositeFrame.h"
 #include "Testing/RecordingBackend.h"
 #include "Testing/UiStyleFixtures.h"
 
@@ -195,6 +200,147 @@ TEST_F(ImageTest, AGivenAssetOutlivesTheImage)
         EXPECT_EQ(drawn(image).size(), 6u);
     }
     EXPECT_TRUE(shared.hasContent());
+}
+
+// An external texture (kind 7): content while it is held, its own size and
+// texture, drawn whole with v = 0 at the top; reset, a new picture and the
+// asset's end each give it back through the release hook once.
+TEST_F(ImageTest, AnExternalTextureIsDrawnWholeAndGivenBack)
+{
+    static std::vector<Kiv::Rasterizer::Texture*> sReleased;
+    sReleased.clear();
+    Kiv::Composite::setExternalImageRelease([](Kiv::Rasterizer::Texture* texture) { sReleased.push_back(texture); });
+    Kiv::Rasterizer::Texture* frame = Kiv::Testing::builtinTexture(0);
+    ASSERT_NE(frame, nullptr);
+    {
+        ImageAsset asset;
+        asset.setExternalTexture(frame);
+        EXPECT_TRUE(asset.hasContent());
+        EXPECT_EQ(asset.mode(), ImageAsset::kExternal);
+        EXPECT_EQ(asset.texture(), frame);
+        EXPECT_EQ(asset.naturalWidth(), frame->mWidth);
+        EXPECT_EQ(asset.naturalHeight(), frame->mHeight);
+        Image image;
+        image.setAsset(&asset);
+        image.setPosition({10, 20});
+        image.setSize(40, 30);
+        Kiv::Rasterizer::Texture* textures[8] = {};
+        EXPECT_EQ(image.getTextures(textures), 1u);
+        EXPECT_EQ(textures[0], frame);
+        const std::vector<CompositeVertex> v = drawn(image);
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_EQ(v[0].mX, 10.0f);
+        EXPECT_EQ(v[0].mY, 20.0f);
+        EXPECT_EQ(v[0].mV, 0.0f) << "v = 0 at the top edge";
+        EXPECT_EQ(v[4].mX, 50.0f);
+        EXPECT_EQ(v[4].mY, 50.0f);
+        EXPECT_EQ(v[4].mU, 1.0f);
+        EXPECT_EQ(v[4].mV, 1.0f);
+        image.setAsset(nullptr);
+
+        asset.reset();
+        EXPECT_EQ(sReleased, (std::vector<Kiv::Rasterizer::Texture*>{frame}));
+        EXPECT_FALSE(asset.hasContent());
+        asset.reset(); // nothing held: nothing given back
+        asset.setExternalTexture(frame);
+        asset.loadQuad(kUiAtlas, "fill"); // a new picture replaces it
+        EXPECT_EQ(sReleased.size(), 2u);
+        asset.setExternalTexture(nullptr);
+        EXPECT_EQ(asset.mode(), ImageAsset::kNone);
+        asset.setExternalTexture(frame);
+    }
+    EXPECT_EQ(sReleased.size(), 3u) << "the asset's end gives it back";
+    Kiv::Composite::setExternalImageRelease(nullptr);
+}
+
+// Only visible images become draw items: not one faded out, hidden, off the
+// screen or outside its clip.
+TEST_F(ImageTest, OnlyVisibleImagesBecomeDrawItems)
+{
+    Kiv::Testing::CompositeFrame frame;
+    Kiv::Composite::setScreenSize(256, 128);
+    Kiv::Composite::setDesignSize(256, 128);
+    Kiv::Composite::ScreenNode screen;
+    screen.setSize(256, 128);
+    screen.setOwnPass(true);
+    struct Case {
+        const char* mpName;
+        float mX, mY;
+        uint8_t mAlpha;
+        bool mbVisible;
+        uint32_t mItems;
+    };
+    const Case cases[] = {
+        {"on screen", 10, 10, 255, true, 1},      {"faded out", 10, 10, 0, true, 0},
+        {"hidden", 10, 10, 255, false, 0},        {"right of the screen", 300, 10, 255, true, 0},
+        {"below the screen", 10, 200, 255, true, 0}, {"overlapping the edge", 240, 120, 255, true, 1},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        image.setImage(kUiAtlas, "fill");
+        image.setPosition({c.mX, c.mY});
+        image.setSize(32, 32);
+        image.setAlpha(c.mAlpha);
+        Kiv::UI::setNodeVisible(&image, c.mbVisible);
+        screen.addChild(&image, true);
+        screen.update(0.0f);
+        const std::vector<Kiv::Testing::RecordedTask> tasks = frame.recordScreen(screen);
+        uint32_t items = 0;
+        for (const Kiv::Testing::RecordedTask& task : tasks)
+            items += task.mItems;
+        EXPECT_EQ(items, c.mItems) << c.mpName;
+        image.removeFromParent(false);
+    }
+    Kiv::Composite::setScreenSize(Kiv::Composite::kDefaultScreenWidth, Kiv::Composite::kDefaultScreenHeight);
+}
+
+// A style's per-state pictures: the current state's is drawn while the
+// image has none of its own, with the style's tint until setColor; the
+// image's own picture wins; the style's assets outlive the image.
+TEST_F(ImageTest, TheStyleGivesAPicturePerState)
+{
+    createThemeRegistry();
+    Theme* theme = registerTheme(0x51u);
+    StyleBuilder builder{[](Control& control, uint64_t) {
+                             ImageStyle& style = Image::Styles::of(control.mpStyle)->mData;
+                             style.mStates[0].mAsset.loadQuad(kUiAtlas, "fill");
+                             style.mStates[0].mAsset.mColor = 0xff0000ffu;
+                             style.mStates[1].mAsset.loadQuad(kUiAtlas, "fill-red");
+                             style.mStates[1].mAsset.mColor = 0xffffffffu;
+                         },
+                         0};
+    Image::styles().registerStyle(theme, "image", builder, nullptr);
+    const ImageAsset* stateZero = nullptr;
+    {
+        Image image;
+        image.setSize(16, 16);
+        image.setStyleName("image");
+        ASSERT_NE(image.currentStateStyle(), nullptr);
+        stateZero = &image.currentStateStyle()->mAsset;
+        EXPECT_EQ(image.assetInForce(), stateZero);
+        // u of the region's left edge: "fill" at 0, "fill-red" at 16.
+        std::vector<CompositeVertex> v = drawn(image);
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_EQ(v[0].mU, 0.0f);
+        EXPECT_EQ(v[0].mRed, 0xffu) << "the style's tint";
+        EXPECT_EQ(v[0].mBlue, 0u);
+        image.setState(1, 1);
+        v = drawn(image);
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_EQ(v[0].mU, 16.0f / float(kUiAtlasSize));
+        EXPECT_EQ(v[0].mBlue, 0xffu);
+        image.setColor(0xff00ff00u);
+        EXPECT_EQ(drawn(image)[0].mGreen, 0xffu);
+        EXPECT_EQ(drawn(image)[0].mRed, 0u) << "setColor holds over the style's tint";
+        // The image's own picture is in force while it has one.
+        image.setImage(kUiAtlas, "plaque");
+        EXPECT_NE(image.assetInForce(), &image.currentStateStyle()->mAsset);
+        EXPECT_EQ(drawn(image)[0].mU, 0.0f);
+        EXPECT_EQ(drawn(image)[0].mV, 1.0f - 16.0f / float(kUiAtlasSize));
+    }
+    EXPECT_TRUE(stateZero->hasContent()) << "the style's picture outlives the image";
+    Image::styles().clear();
+    destroyThemeRegistry();
 }
 
 TEST_F(ImageTest, CoverCropsByTheAnchorAndFlipsMirror)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -117,8 +118,6 @@ TEST_F(UiControlTest, LabelMeasuresItsTextWithThePaddings)
 
     label.setStyleName("label-plain");
     ASSERT_NE(label.labelStyle(), nullptr);
-    EXPECT_EQ(label.mTextNode.mPosition.x, 3.0f);
-    EXPECT_EQ(label.mTextNode.mPosition.y, 2.0f);
     label.mTextNode.setScale({2.0f, 2.0f});
     label.setText(Kiv::Composite::Testing::wide("abcd"), true);
     EXPECT_EQ(label.mTextNode.mScale.x, 1.0f) << "setting the text resets the text scale";
@@ -129,6 +128,12 @@ TEST_F(UiControlTest, LabelMeasuresItsTextWithThePaddings)
     label.layoutHelper(kLayoutHelperFitText);
     label.setText(Kiv::Composite::Testing::wide("ab"), true);
     EXPECT_EQ(label.mWidth, 2 * Kiv::Composite::Testing::kGlyphAdvance + 6.0f);
+    // Centred in a label of its own size plus the paddings, the text's
+    // top-left corner lies on the paddings.
+    const Kiv::Math::Vector2 text = label.mTextNode.getSize();
+    EXPECT_EQ(label.mTextNode.mAnchor.x, 0.5f);
+    EXPECT_EQ(label.mTextNode.mPosition.x - 0.5f * text.x, 3.0f);
+    EXPECT_EQ(label.mTextNode.mPosition.y - 0.5f * text.y, 2.0f);
 
     label.setTextColour(0x80402010u);
     EXPECT_EQ(label.mTextNode.mColor, 0x80402010u);
@@ -189,6 +194,104 @@ TEST_F(UiControlTest, LabelStateScaleModesAndTextOptions)
     label.setFont(Kiv::Testing::kUiLabelFont, 0xff00ff00u);
     EXPECT_EQ(label.mbStyleEnabled, 0u);
     EXPECT_EQ(label.mTextNode.mColor, 0xff00ff00u);
+}
+
+// A style entry's fit options choose the scale mode: fit width over fit
+// height over fit area, a present false fit height keeps fit area, none
+// present keeps the current mode.
+TEST_F(UiControlTest, LabelStyleEntriesChooseTheScaleMode)
+{
+    struct Case {
+        const char* mpName;
+        OptionalBool mWidth, mHeight, mArea;
+        uint32_t mExpectedMode;
+    };
+    const OptionalBool yes{1, 1}, no{0, 1}, absent{0, 0};
+    const Case cases[] = {
+        {"width and height true", yes, yes, absent, Label::kScaleFitWidth},
+        {"height false, area true", absent, no, yes, Label::kScaleFitArea},
+        {"height true over area", absent, yes, yes, Label::kScaleFitHeight},
+        {"width false, height absent", no, absent, absent, Label::kScaleFitHeight},
+        {"none present keeps the mode", absent, absent, absent, Label::kScaleFitHeight},
+    };
+    static const Case* sCase = nullptr;
+    StyleBuilder builder{[](Control& control, uint64_t) {
+                             LabelStateStyle& entry = Label::Styles::of(control.mpStyle)->mData.mStates[0];
+                             entry.mFitWidth = sCase->mWidth;
+                             entry.mFitHeight = sCase->mHeight;
+                             entry.mFitArea = sCase->mArea;
+                         },
+                         0};
+    Label label;
+    label.setScaleMode(Label::kScaleNone, 9);
+    for (const Case& c : cases) {
+        sCase = &c;
+        // A fresh record each time, so the builder runs again.
+        Label::styles().registerStyle(mpTheme, "fitting", builder, nullptr);
+        label.setStyleName("fitting");
+        EXPECT_EQ(label.mScaleMode, c.mExpectedMode) << c.mpName;
+        EXPECT_EQ(label.mCellAlignment, 9u) << c.mpName << ": the cell alignment is kept";
+        if (c.mExpectedMode == Label::kScaleFitArea)
+            label.setScaleMode(Label::kScaleFitHeight, 9); // what the next rows start from
+    }
+    sCase = nullptr;
+}
+
+// The measures with paddings (3, 2, 3, 2) and a minimum padding, the disabled
+// state's entry, and the text kept on the label's centre or corner.
+TEST_F(UiControlTest, LabelMeasuresPlacesAndTakesTheDisabledEntry)
+{
+    const float advance = Kiv::Composite::Testing::kGlyphAdvance;
+    Label label;
+    label.setStyleName("label-plain");
+    label.setText(Kiv::Composite::Testing::wide("abc"), true);
+    const float textHeight = std::trunc(label.mTextNode.getTextSize().y);
+    EXPECT_EQ(label.sizeHint().mWidth, uint32_t(3 * advance + 6));
+    EXPECT_EQ(label.sizeHint().mHeight, uint32_t(textHeight + 4));
+    struct Case {
+        uint32_t mMode;
+        float mMinWidth, mMinHeight;
+    };
+    const Case cases[] = {{Label::kScaleNone, 3 * advance + 6, textHeight + 4},
+                          {Label::kScaleFitWidth, 6, textHeight + 4},
+                          {Label::kScaleFitHeight, 3 * advance + 6, 4},
+                          {Label::kScaleFitArea, 3 * advance + 6, textHeight + 4}};
+    for (const Case& c : cases) {
+        label.setScaleMode(c.mMode, 36);
+        EXPECT_EQ(label.minimumMeasure().x, c.mMinWidth) << "mode " << c.mMode;
+        EXPECT_EQ(label.minimumMeasure().y, c.mMinHeight) << "mode " << c.mMode;
+    }
+    label.setScaleMode(Label::kScaleNone, 36);
+    // The minimum padding lifts each smaller padding.
+    LabelStyle& style = *label.labelStyle();
+    style.mStates[0].mMinPadding = 5;
+    EXPECT_EQ(label.preferredSize().x, 3 * advance + 10);
+    EXPECT_EQ(label.preferredSize().y, textHeight + 10);
+    style.mStates[0].mMinPadding = 0;
+    // While the text wraps the preferred width is the paddings alone.
+    label.setWordWrap(true);
+    EXPECT_EQ(label.preferredSize().x, 6.0f);
+    label.setWordWrap(false);
+
+    // Centred after a resize; top-left with alignment 9.
+    label.setSize(100, 40);
+    EXPECT_EQ(label.mTextNode.mPosition.x, 50.0f);
+    EXPECT_EQ(label.mTextNode.mPosition.y, 20.0f);
+    label.setSize(60, 30);
+    EXPECT_EQ(label.mTextNode.mPosition.x, 30.0f);
+    label.setCellAlignment(9);
+    label.arrangeChildren();
+    EXPECT_EQ(label.mTextNode.mPosition.x, 0.5f * label.mTextNode.getSize().x);
+    EXPECT_EQ(label.mTextNode.mPosition.y, 0.5f * label.mTextNode.getSize().y);
+
+    // Disabled: the second entry's colour; with the style off no entry.
+    label.setEnabled(false);
+    ASSERT_NE(label.currentStateStyle(), nullptr);
+    EXPECT_EQ(label.currentStateStyle(), &style.mStates[1]);
+    EXPECT_EQ(label.mTextNode.mColor, 0xFF898989u);
+    label.setFont(Kiv::Testing::kUiLabelFont, 0xff00ff00u);
+    EXPECT_EQ(label.currentStateStyle(), nullptr);
+    EXPECT_EQ(label.preferredSize().x, 3 * advance) << "no paddings without an entry";
 }
 
 TEST_F(UiControlTest, LabelScalesItsTextToFit)

@@ -1,6 +1,7 @@
 // Images drawn through the quad renderer on the Metal stand-in and read
 // back: plain, tinted, desaturated, flipped, turned, three-sliced, COVER
-// cropped, a radial sector and an additive blend, against one golden.
+// cropped, a radial sector, an additive blend, nine-sliced, with a tiled
+// centre and a screen blend over a colour block, against one golden.
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Node/ScreenNode.h"
 #include "KivComposite/Root/RootServices.h"
@@ -36,6 +37,7 @@ protected:
     {
         mScreen.detachChildren(false, false);
         mImages.clear();
+        mTiled.reset();
         mpTextures.reset();
         mpFrame.reset();
         Kiv::Base::TaskSystem::destroy();
@@ -56,6 +58,7 @@ protected:
     std::unique_ptr<Kiv::Testing::UiAtlasTextures> mpTextures;
     Kiv::Composite::ScreenNode mScreen;
     std::vector<std::unique_ptr<Kiv::UI::Image>> mImages;
+    Kiv::UI::ImageAsset mTiled;
 };
 
 TEST_F(ImageGoldenTest, Images)
@@ -92,6 +95,19 @@ TEST_F(ImageGoldenTest, Images)
     Kiv::UI::Image& glow = add(216, 64, 32, 32);
     glow.setImage(kUiAtlas, "glare");
     glow.setBlendMode(Kiv::Composite::BLEND_MODE_ADDITIVE);
+    // Bottom strip: a nine-slice and a tiled nine-slice frame, then a glare
+    // screen-blended over a tinted colour block.
+    add(8, 106, 40, 20).setNineSliceImage(kUiAtlas, "frame", false);
+    Kiv::UI::Image& tiled = add(56, 106, 40, 20);
+    tiled.setAsset(nullptr);
+    Kiv::UI::loadTiledNineSlice(mTiled, kUiAtlas, "frame");
+    tiled.setAsset(&mTiled);
+    Kiv::UI::Image& block = add(104, 106, 40, 20);
+    block.setImage(kUiAtlas, "highlight");
+    block.setColor(0xff804020u);
+    Kiv::UI::Image& screen = add(114, 106, 20, 20);
+    screen.setImage(kUiAtlas, "glare");
+    screen.setBlendMode(Kiv::Composite::BLEND_MODE_SCREEN);
 
     for (int i = 0; i < 2; ++i) {
         mScreen.update(1.0f / 30.0f);
