@@ -270,9 +270,13 @@ void AB_Sound2D::update(TimelineContext& context)
 
 void AB_Sound2D::finish(TimelineContext&)
 {
-    if (mParams.mbStopAtFinish)
-        if (auto* sound = componentAs<CSound2D>(mEmitter.resolve()))
-            sound->stop(0.0f);
+    if (mParams.mbStopAtFinish) {
+        Component* sound = mEmitter.resolve();
+        if (auto* sound2D = componentAs<CSound2D>(sound))
+            sound2D->stop(0.0f);
+        else if (auto* sound3D = componentAs<CSound3D>(sound))
+            sound3D->stop();
+    }
     mEmitter.reset();
 }
 
