@@ -85,6 +85,7 @@ const Scenario* findScenario(const std::string& name);
 void runActorLifecycle(ScenarioTrace& trace);
 void runAnimGraph(ScenarioTrace& trace);
 void runFogOfWar(ScenarioTrace& trace);
+void runFogAndSound(ScenarioTrace& trace);
 void runLocomotion(ScenarioTrace& trace);
 void replayLocomotion(ScenarioTrace& trace, const std::string& frames);
 void runRepresentation(ScenarioTrace& trace);
