@@ -4,7 +4,7 @@
 // while it plays, fades out or stops when asked and destroys itself once
 // the sound has ended. Its life is a small state machine driven once per
 // frame (phase 5).
-#include "KivBase/Components/NetComponent.h"
+#include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Strings/String.h"
 #include "KivGameplay/Client/Presentation/SoundStateMachine.h"
@@ -24,7 +24,11 @@ bool resolveSoundUrl(const char* url, Kiv::Base::String& nativePath);
 // asks the layer again. Answers the state (3: failed).
 int32_t pollEventLoad(uint16_t event, int32_t& loadState);
 
-class CSound2D : public NetComponent, public WeakTarget {
+// A plain component, without world tables: on a host the world's id
+// counter is the simulation's, and a sound taking ids from it would move
+// every id the server hands out afterwards (and with them the order of
+// gameplay work).
+class CSound2D : public Component, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
     static constexpr uint32_t kDefaultCapacity = 128;

@@ -91,7 +91,7 @@ void CSound3D::loaded(uint32_t category, uint8_t flags, float volume)
     mCurrentVolume = 0.0f;
     mTargetVolume = mBaseVolume = volume;
     mFlags = uint8_t((mFlags & kBoost) | flags);
-    setSlotTag(this, category);
+    mCategory = category;
     mStates.changeTo(kReady);
 }
 

@@ -4,7 +4,7 @@
 // volume toward a target at a speed, may release its channel while silent,
 // moves the sound with the followed actor every frame, fades out when
 // stopped and destroys itself once the sound is over (phase 5).
-#include "KivBase/Components/NetComponent.h"
+#include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Client/Presentation/SoundStateMachine.h"
@@ -17,7 +17,11 @@ namespace Kiv::Gameplay {
 class CActor;
 class ComponentRegistry;
 
-class CSound3D : public NetComponent, public WeakTarget {
+// A plain component, without world tables: on a host the world's id
+// counter is the simulation's, and a sound taking ids from it would move
+// every id the server hands out afterwards (and with them the order of
+// gameplay work).
+class CSound3D : public Component, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
     static constexpr uint32_t kDefaultCapacity = 128;
@@ -57,8 +61,8 @@ public:
     Component* getObject() override { return this; }
 
     // Loads the file (kind 2 with the kind flag, else 1), takes the volume as
-    // target and base, the flags from the three switches, the category as
-    // the instance's slot value, and enters Ready. A url that does not
+    // target and base, the flags from the three switches and the category,
+    // and enters Ready. A url that does not
     // resolve does nothing; a load that fails destroys the component.
     void setSound(const char* url, bool kindFlag, uint32_t reuse, bool pauseWhileSilent, bool keepBase,
                   uint32_t category, float volume);
@@ -99,6 +103,7 @@ public:
     float mMaxDistance = 30.0f;
     float mVolumeSpeed = 0.25f;
     uint8_t mFlags = kInitialFlags;
+    uint32_t mCategory = 0;
 
 private:
     static void startPlayback(void* self);

@@ -371,7 +371,7 @@ TEST_F(SoundComponentsTest, ASound3DRampsPausesFollowsAndFadesOut)
         EXPECT_FLOAT_EQ(sound->mVolumeSpeed, 0.25f);
         sound->setEvent(kLoop, true, false, false, 7, 1.0f);
         EXPECT_EQ(sound->mFlags, CSound3D::kStartSilent | CSound3D::kBoost);
-        EXPECT_EQ(getSlotTag(sound), 7u) << "the category is the instance's slot value";
+        EXPECT_EQ(sound->mCategory, 7u);
         sound->play();
         EXPECT_FLOAT_EQ(sound->mCurrentVolume, 0.0f);
         frames(2.0f);
