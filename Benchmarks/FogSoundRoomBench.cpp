@@ -4,16 +4,18 @@
 // 8 revealing actors and 64 monsters moving among them for ten seconds of
 // 1/60 s frames. Each frame runs the world's phases, in which every vision
 // source follows its actor and the fog's visibility work (done inline: no
-// dispatch pool) rebuilds the due polygons and gathers their triangles.
-// Checked once before timing: every source follows its actor and the frame
-// has triangles. The sounds that follow the actors join when the sound
-// components come.
+// dispatch pool) rebuilds the due polygons and gathers their triangles,
+// and 128 looping 3D sounds follow the actors (the sound layer headless).
+// Checked once before timing: every source follows its actor, the frame
+// has triangles and every sound plays where its actor is.
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CFogOfWarRep.h"
+#include "KivGameplay/Client/Presentation/CSound3D.h"
 #include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivRasterizer/FogOfWar/FogVisibility.h"
+#include "KivSound/SoundLayer.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +30,7 @@ namespace Fog = Kiv::Rasterizer::FogOfWar;
 
 constexpr uint32_t kRevealers = 8;
 constexpr uint32_t kMonsters = 64;
+constexpr uint32_t kSounds = 128;
 constexpr uint32_t kGrid = 16; // 16 x 16 pillars
 constexpr float kHalfRoom = 64.0f;
 constexpr uint32_t kFrames = 600;
@@ -49,6 +52,7 @@ struct Room {
     Kiv::Testing::ActorScene mScene{{named("RoomHero"), named("RoomMonster")}, Kiv::Testing::SceneRole{}};
     std::vector<G::CActor*> mActors;
     std::vector<G::CFogOfWarRep*> mReps;
+    std::vector<G::CSound3D*> mSounds;
 
     Room()
     {
@@ -99,6 +103,16 @@ struct Room {
                 mReps.push_back(rep);
             }
         }
+        for (uint32_t i = 0; i < kSounds; ++i) {
+            G::CActor* actor = mActors[i % mActors.size()];
+            auto* sound = static_cast<G::CSound3D*>(G::createComponent(actor, G::CSound3D::sTypeIndex));
+            if (!sound)
+                return false;
+            sound->setEvent("event:/Room/Loop", true, false, false, 0, 1.0f);
+            sound->follow(actor);
+            sound->play();
+            mSounds.push_back(sound);
+        }
         return true;
     }
 
@@ -115,6 +129,7 @@ struct Room {
     {
         for (uint32_t i = 0; i < mActors.size(); ++i)
             mActors[i]->setTransformFromFacing(place(i, frame), {1, 0, 0});
+        Kiv::Sound::update(kFrameTime);
         mScene.advance(kFrameTime);
         G::updateWorld();
         Fog::waitForJobs();
@@ -133,6 +148,17 @@ struct Room {
             if (source.mX != at.x || source.mY != at.z || source.mRadius != 14.0f || source.mVertices.count() == 0)
                 return false;
         }
+        // Where each actor stands once the frame's phases are done (its
+        // mover places it in the last phase, before the sounds).
+        for (uint32_t i = 0; i < kSounds; ++i) {
+            const G::CSound3D& sound = *mSounds[i];
+            const Kiv::Math::Vector3 at = mActors[i % mActors.size()]->getPosition();
+            Kiv::Math::Vector3 playing;
+            if (sound.state() != G::CSound3D::kPlaying ||
+                !Kiv::Sound::getPlayingPosition(sound.mInstance, true, playing) || playing.x != at.x ||
+                playing.z != at.z)
+                return false;
+        }
         return true;
     }
 };
@@ -143,7 +169,7 @@ void BM_FogRoom(benchmark::State& state)
     {
         Room room;
         if (!room.build() || !room.check()) {
-            state.SkipWithError("the room's fog did not follow its actors");
+            state.SkipWithError("the room's fog or sounds did not follow their actors");
         } else {
             uint32_t vertices = 0;
             for (auto _ : state) {

@@ -26,7 +26,9 @@ namespace Fog = Kiv::Rasterizer::FogOfWar;
 
 constexpr uint64_t kFrameTicks = 33333333; // 1/30 s of nanosecond ticks
 
-void traceFrame(ScenarioTrace& trace, uint32_t frame, const Kiv::Rasterizer::FogContext& context,
+} // namespace
+
+void traceFogFrame(ScenarioTrace& trace, uint32_t frame, const Kiv::Rasterizer::FogContext& context,
                 const Kiv::Rasterizer::FogLayer* layer)
 {
     std::string sources;
@@ -42,8 +44,6 @@ void traceFrame(ScenarioTrace& trace, uint32_t frame, const Kiv::Rasterizer::Fog
     trace.line("frame %u:%s total %u fog %u", frame, sources.c_str(), context.mVertexTotal.load(),
                layer ? unsigned(layer->mFogEnabled) : 0u);
 }
-
-} // namespace
 
 void runFogOfWar(ScenarioTrace& trace)
 {
@@ -71,7 +71,7 @@ void runFogOfWar(ScenarioTrace& trace)
                 }
                 timebase.advance(kFrameTicks);
                 scene.step(frame);
-                traceFrame(trace, frame, *context, layer);
+                traceFogFrame(trace, frame, *context, layer);
             }
         }
     }

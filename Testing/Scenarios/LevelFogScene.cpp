@@ -9,6 +9,8 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRasterizer/FogOfWar/FogVisibility.h"
 
@@ -114,6 +116,10 @@ void LevelFogScene::step(uint32_t frame)
     const float angle = 6.2831853f * t;
     mpActors[1]->setTransformFromFacing({20.0f + 10.0f * std::cos(angle), 0.0f, -20.0f + 10.0f * std::sin(angle)},
                                         {1, 0, 0});
+    // Placed as a teleport places them: their movers keep the new places
+    // through the frame instead of putting them back.
+    for (uint32_t i = 0; i < 2; ++i)
+        G::sendToSubtree(mpActors[i], false, G::kMsgTeleport);
     mScene.advance(1.0f / 30.0f);
     G::updateWorld();
     Kiv::Rasterizer::FogOfWar::waitForJobs();

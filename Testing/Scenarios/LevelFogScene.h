@@ -14,7 +14,20 @@ class CActor;
 class CClientVisibility;
 }
 
+namespace Kiv::Rasterizer {
+struct FogContext;
+struct FogLayer;
+}
+
 namespace Kiv::Testing {
+
+class ScenarioTrace;
+
+// One frame's fog line: every vision source in use (slot, position,
+// radius, triangles' vertices), the frame's vertex total and the layer's
+// fog switch.
+void traceFogFrame(ScenarioTrace& trace, uint32_t frame, const Kiv::Rasterizer::FogContext& context,
+                   const Kiv::Rasterizer::FogLayer* layer);
 
 class LevelFogScene {
 public:

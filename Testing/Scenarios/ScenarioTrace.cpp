@@ -354,6 +354,12 @@ const std::vector<Scenario>& allScenarios()
          "the listener and the effects' places; the teleport's frame replays in a client world, which prints the "
          "same frame lines and sends nothing",
          &runCameraAndEffects, &replayCameraAndEffects},
+        {"fog-and-sound",
+         "the level fog with the level's sounds on a host on the fake clock: the fog scene's two occluders and "
+         "two revealing actors, a looping 3D sound following the scout, and the weather with its rain and snow "
+         "sounds driven by level logic; every frame the vision sources, the vertex total, the weather values and "
+         "the sound layer's calls",
+         &runFogAndSound, nullptr},
         {"locomotion",
          "a host runner's animation set and locomotion controller on the fake clock with a fixed draw sequence: it "
          "stands, is moved by a move request, stopped by a stop request and taunts; every frame's slot and each "

@@ -30,7 +30,7 @@
 #include "KivGameplay/Client/Presentation/CLight.h"
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
-#include "KivGameplay/Client/Presentation/CPresentationEffects.h"
+#include "KivGameplay/Client/Presentation/CSound3D.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Client/Presentation/CShotRep.h"
 #include "KivGameplay/Client/Presentation/CSound2D.h"
@@ -83,7 +83,7 @@ uint32_t* const kStatics[] = {
     &CMesh::sTypeIndex,
     &CShotRep::sTypeIndex,
     &CSound2D::sTypeIndex,
-    &CSoundEmitter::sTypeIndex,
+    &CSound3D::sTypeIndex,
     &CTextOverlayPlaqueAttachment::sTypeIndex,
     &CWeather::sTypeIndex,
 };

@@ -25,6 +25,8 @@ using Kiv::Gameplay::CWeather;
 using Kiv::Gameplay::componentAs;
 using Kiv::Gameplay::createComponent;
 
+// A ramped value moves to its clamped target; a value without a ramp is
+// taken as it stands, outside 0..1 too.
 TEST(Weather, MovesToTheClampedTargetOverTheDuration)
 {
     Testing::SolvaneWorld world;
@@ -32,21 +34,22 @@ TEST(Weather, MovesToTheClampedTargetOverTheDuration)
     auto* made = componentAs<CWeather>(Kiv::Gameplay::spawnComponent(CWeather::sTypeIndex, nullptr));
     ASSERT_NE(made, nullptr);
     CWeather& weather = *made;
-    weather.setIntensity(1.7, 2.0);
-    EXPECT_DOUBLE_EQ(weather.mTarget, 1.0);
-    weather.advance(1.0);
-    EXPECT_DOUBLE_EQ(weather.mIntensity, 0.5);
-    weather.advance(1.5); // never past the target
-    EXPECT_DOUBLE_EQ(weather.mIntensity, 1.0);
-    weather.setIntensity(-0.2, 0.0); // at once
-    EXPECT_DOUBLE_EQ(weather.mIntensity, 0.0);
-    weather.setIntensity(0.33, -1.0);
-    EXPECT_DOUBLE_EQ(weather.mIntensity, 0.33);
-    weather.setIntensity(0.0, 0.5);
-    weather.advance(0.25);
-    EXPECT_NEAR(weather.mIntensity, 0.165, 1e-12);
-    weather.advance(0.25);
-    EXPECT_DOUBLE_EQ(weather.mIntensity, 0.0);
+    weather.setWeatherIntensity(1.7, 2.0);
+    EXPECT_DOUBLE_EQ(weather.mWeather.mTarget, 1.0);
+    weather.mWeather.advance(1.0);
+    EXPECT_DOUBLE_EQ(weather.mWeather.mCurrent, 0.5);
+    weather.mWeather.advance(1.5); // never past the target
+    EXPECT_DOUBLE_EQ(weather.mWeather.mCurrent, 1.0);
+    weather.setWeatherIntensity(-0.2, 0.0); // at once, unclamped
+    EXPECT_DOUBLE_EQ(weather.mWeather.mCurrent, -0.2);
+    EXPECT_DOUBLE_EQ(weather.mWeather.mTarget, 0.0);
+    weather.setWeatherIntensity(0.33, -1.0);
+    EXPECT_DOUBLE_EQ(weather.mWeather.mCurrent, 0.33);
+    weather.setWeatherIntensity(0.0, 0.5);
+    weather.mWeather.advance(0.25);
+    EXPECT_NEAR(weather.mWeather.mCurrent, 0.165, 1e-12);
+    weather.mWeather.advance(0.25);
+    EXPECT_DOUBLE_EQ(weather.mWeather.mCurrent, 0.0);
 }
 
 TEST(Weather, IntensityReachesTheWeatherBelowTheLevelPresentation)
@@ -82,15 +85,15 @@ TEST(Weather, IntensityReachesTheWeatherBelowTheLevelPresentation)
         auto* weather = componentAs<CWeather>(createComponent(parent, CWeather::sTypeIndex));
         auto* nested = componentAs<CWeather>(createComponent(weather, CWeather::sTypeIndex));
         ASSERT_NE(nested, nullptr);
-        weather->mTarget = -1.0;
-        nested->mTarget = -1.0;
+        weather->mWeather.mTarget = -1.0;
+        nested->mWeather.mTarget = -1.0;
         RogueWeather::setWeatherIntensity(c.level, 1.5);
-        EXPECT_DOUBLE_EQ(weather->mTarget, c.target);
-        EXPECT_DOUBLE_EQ(nested->mTarget, c.target);
+        EXPECT_DOUBLE_EQ(weather->mWeather.mTarget, c.target);
+        EXPECT_DOUBLE_EQ(nested->mWeather.mTarget, c.target);
         if (c.target > 0.0) {
-            EXPECT_DOUBLE_EQ(weather->mRate, c.target / 1.5);
-            weather->advance(1.5);
-            EXPECT_DOUBLE_EQ(weather->mIntensity, c.target);
+            EXPECT_DOUBLE_EQ(weather->mWeather.mRate, c.target / 1.5);
+            weather->mWeather.advance(1.5);
+            EXPECT_DOUBLE_EQ(weather->mWeather.mCurrent, c.target);
         }
     }
 }
@@ -146,16 +149,16 @@ TEST(Weather, PresentationFollowsTheRoomsWeather)
             Kiv::Gameplay::ScriptVariables::applyToTable(&level->mVariables, 1, RogueWeather::kDebugForceStorms,
                                                          step.forced);
             Kiv::Gameplay::ScriptVariables::applyToTable(&level->mVariables, 1, kRogueVar_RoomType, step.roomType);
-            weather->mTarget = -1.0;
+            weather->mWeather.mTarget = -1.0;
             RogueWeather::presentWeather(presented);
-            EXPECT_DOUBLE_EQ(weather->mTarget, step.target);
+            EXPECT_DOUBLE_EQ(weather->mWeather.mTarget, step.target);
             if (step.target > 0.0) {
-                EXPECT_NEAR(weather->mRate, step.rate, 1e-12);
+                EXPECT_NEAR(weather->mWeather.mRate, step.rate, 1e-12);
             }
             EXPECT_EQ(presented, step.presented);
             EXPECT_EQ(LevelVariables::getInt(kRogueVar_CurrentRoomWeather, -1), step.weather);
             if (step.target >= 0.0)
-                weather->advance(10.0);
+                weather->mWeather.advance(10.0);
         }
     }
 }

@@ -17,7 +17,7 @@
 #include "KivGameplay/Client/Presentation/CLight.h"
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
-#include "KivGameplay/Client/Presentation/CPresentationEffects.h"
+#include "KivGameplay/Client/Presentation/CSound3D.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Client/Presentation/CShotRep.h"
 #include "KivGameplay/Client/Presentation/CSound2D.h"
@@ -48,7 +48,7 @@ void registerClientComponents(ComponentRegistry& registry)
     CMesh::registerClass(registry);
     CShotRep::registerClass(registry);
     CSound2D::registerClass(registry);
-    CSoundEmitter::registerClass(registry);
+    CSound3D::registerClass(registry);
     CTextOverlayPlaqueAttachment::registerClass(registry);
     CWeather::registerClass(registry);
 }

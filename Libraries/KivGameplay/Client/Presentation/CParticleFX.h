@@ -110,6 +110,8 @@ public:
     // when the camera gives none. Null (the default) places nothing.
     using LookAtSource = bool (*)(Component* camera, Kiv::Math::Vector3& out);
     static void setLookAtSource(LookAtSource source);
+    // The camera's look-at point through that source; false without one.
+    static bool lookAtOf(Component* camera, Kiv::Math::Vector3& out);
     // Where bone placements find the representation's locators by id; null
     // (the default) finds none.
     using LocatorSource = const ActorLocator* (*)(const CActorRep* rep, uint32_t id);

@@ -119,6 +119,11 @@ CActor* actorOf(WeakHandle& handle) { return componentAs<CActor>(handle.resolve(
 
 void CParticleFX::setLookAtSource(LookAtSource source) { gLookAtSource = source; }
 
+bool CParticleFX::lookAtOf(Component* camera, Vector3& out)
+{
+    return camera && gLookAtSource && gLookAtSource(camera, out);
+}
+
 void CParticleFX::setLocatorSource(LocatorSource source) { gLocatorSource = source; }
 
 void CParticleFX::setTransform(const Matrix4& matrix)
@@ -305,7 +310,7 @@ void CParticleFX::placeAtView(EffectView* view)
     WeakHandle handle = view->mCamera;
     Component* camera = handle.resolve();
     Vector3 at;
-    if (!camera || !gLookAtSource || !gLookAtSource(camera, at))
+    if (!lookAtOf(camera, at))
         return;
     setTransform(translation(at));
 }

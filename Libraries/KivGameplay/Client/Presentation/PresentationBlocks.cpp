@@ -98,10 +98,13 @@ void stopEffect(WeakHandle& handle, const PfxParams&)
     handle.reset();
 }
 
-// The emitter, and the event's start with its global and event parameters
-// handed to the sound layer (below).
-CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positional,
-                          const Kiv::Math::Vector3* at = nullptr);
+// The sound component of the start, set up and played: a CSound2D under
+// the actor (or the root), or a CSound3D following the actor or standing
+// where the sound starts. A studio path is an event, anything else a file.
+// A sound that cannot be set up is destroyed again. The start, with its
+// global and event parameters, also goes to the sound layer's record.
+WeakTarget* startSound(CActor* actor, const SoundParams& params, bool positional,
+                       const Kiv::Math::Vector3* at = nullptr);
 
 // The record's colour, or the colour callback's answer for the context.
 uint32_t colourOf(const PfxParams& params, EvalContext& context)
@@ -165,22 +168,26 @@ void AB_PlayPfx::finish(TimelineContext&) { stopEffect(mEffect, mParams); }
 
 void AB_Sound2D::update(TimelineContext& context)
 {
-    if (CSoundEmitter* emitter = startSound(context.getOwnerActor(), mParams, false))
-        mEmitter.set(emitter);
+    if (WeakTarget* sound = startSound(context.getOwnerActor(), mParams, false))
+        mEmitter.set(sound);
 }
 
 void AB_Sound2D::finish(TimelineContext&)
 {
-    if (mParams.mbStopAtFinish)
-        if (auto* emitter = static_cast<CSoundEmitter*>(mEmitter.resolve()))
-            emitter->stop();
+    if (mParams.mbStopAtFinish) {
+        Component* sound = mEmitter.resolve();
+        if (auto* sound2D = componentAs<CSound2D>(sound))
+            sound2D->stop(0.0f);
+        else if (auto* sound3D = componentAs<CSound3D>(sound))
+            sound3D->stop();
+    }
     mEmitter.reset();
 }
 
 void AB_Sound3D::update(TimelineContext& context)
 {
-    if (CSoundEmitter* emitter = startSound(context.getOwnerActor(), mParams, true))
-        mEmitter.set(emitter);
+    if (WeakTarget* sound = startSound(context.getOwnerActor(), mParams, true))
+        mEmitter.set(sound);
 }
 
 void AB_AttachPfx::update(TimelineContext& context)
@@ -357,33 +364,53 @@ void registerPresentationFactories()
 
 namespace {
 
-// The emitter, and the event's start with its global and event parameters
-// handed to the sound layer.
-CSoundEmitter* startSound(CActor* actor, const SoundParams& params, bool positional,
-                          const Kiv::Math::Vector3* at)
+WeakTarget* startSound(CActor* actor, const SoundParams& params, bool positional,
+                       const Kiv::Math::Vector3* at)
 {
     if (!isClient())
         return nullptr;
     const bool attach = positional && actor && (params.mFlags & kSoundFollow);
-    Component* parent = attach ? static_cast<Component*>(actor) : nullptr;
-    auto* emitter = static_cast<CSoundEmitter*>(parent ? createComponent(parent, CSoundEmitter::sTypeIndex)
-                                                       : spawnComponent(CSoundEmitter::sTypeIndex, nullptr));
-    if (!emitter)
-        return nullptr;
-    emitter->mpEvent = params.pathCount() ? params.mpEventPaths[0] : params.mpDefinitionName;
-    emitter->mbPositional = positional ? 1 : 0;
-    emitter->mbFollows = attach ? 1 : 0;
-    if (at)
-        emitter->mPosition = *at;
-    else if (actor)
-        emitter->mPosition = actor->getPosition();
+    const char* name = params.pathCount() ? params.mpEventPaths[0] : params.mpDefinitionName;
+    const bool event = Kiv::Sound::isStudioPath(name);
+    Component* parent = positional ? (attach ? static_cast<Component*>(actor) : nullptr) : actor;
+    const uint32_t type = positional ? CSound3D::sTypeIndex : CSound2D::sTypeIndex;
+    Component* made = parent ? createComponent(parent, type) : spawnComponent(type, nullptr);
+    WeakTarget* sound = nullptr;
+    if (auto* sound2D = componentAs<CSound2D>(made)) {
+        if (event)
+            sound2D->setEvent(name, false, params.mVolume);
+        else
+            sound2D->setSound(name, false, 0, params.mVolume);
+        if (sound2D->state() == CSound2D::kReady) {
+            sound2D->play();
+            sound = sound2D;
+        }
+    } else if (auto* sound3D = componentAs<CSound3D>(made)) {
+        if (event)
+            sound3D->setEvent(name, false, false, true, 0, params.mVolume);
+        else
+            sound3D->setSound(name, false, 0, false, true, 0, params.mVolume);
+        if (attach)
+            sound3D->follow(actor);
+        else if (at)
+            sound3D->setPosition(*at);
+        else if (actor)
+            sound3D->setPosition(actor->getPosition());
+        sound3D->setVolumeSpeed(params.mFadeRate);
+        if (sound3D->state() == CSound3D::kReady) {
+            sound3D->play();
+            sound = sound3D;
+        }
+    }
+    if (made && !sound && !made->isPendingDestroy())
+        made->destroy(0);
     std::vector<Kiv::Sound::EventParameter> parameters;
     for (const SoundParameterList* list : {&params.mGlobalParameters, &params.mEventParameters})
         for (uint32_t i = 0; i < list->count(); ++i)
             if ((*list)[i].mpName)
                 parameters.push_back({(*list)[i].mpName, (*list)[i].mValue});
-    Kiv::Sound::startEvent(emitter->mpEvent, parameters, attach);
-    return emitter;
+    Kiv::Sound::startEvent(name, parameters, attach);
+    return sound;
 }
 
 } // namespace

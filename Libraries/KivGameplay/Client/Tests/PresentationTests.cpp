@@ -458,6 +458,76 @@ TEST_F(PresentationTest, SoundStartsReachTheSoundLayerWithTheirParameters)
     Kiv::Sound::resetGlobalParameters();
 }
 
+// The blocks' sounds are components: a 2D sound under the actor, a 3D sound
+// following it or standing where it started, each loaded and played; one
+// that cannot be set up leaves nothing behind, and a stop at the finish
+// ends the kept sound.
+TEST_F(PresentationTest, SoundBlocksMakeAndPlaySoundComponents)
+{
+    Kiv::Sound::setCallRecording(true);
+    Kiv::Sound::clearCallRecord();
+    const auto played = [](const char* call) {
+        for (const std::string& line : Kiv::Sound::callRecord())
+            if (line.rfind(call, 0) == 0)
+                return true;
+        return false;
+    };
+    TimelineContext ability = timeline();
+
+    AB_Sound3D follow;
+    follow.mParams.mbStopAtFinish = 1;
+    follow.mParams.setFMODEventPath("event:/Test/Swing");
+    follow.mParams.mFadeRate = 0.5f;
+    follow.update(ability);
+    auto* sound3D = componentAs<CSound3D>(follow.mEmitter.resolve());
+    ASSERT_NE(sound3D, nullptr);
+    EXPECT_EQ(sound3D->parent(), mpActor);
+    EXPECT_EQ(sound3D->mFollowed.resolve(), mpActor);
+    EXPECT_EQ(sound3D->state(), CSound3D::kPlaying);
+    EXPECT_FLOAT_EQ(sound3D->mVolumeSpeed, 0.5f);
+    EXPECT_TRUE(sound3D->mFlags & CSound3D::kKeepBase);
+    EXPECT_TRUE(played("playEvent3D"));
+    follow.finish(ability); // stop at the finish: it fades out
+    EXPECT_EQ(sound3D->state(), CSound3D::kFading);
+
+    AB_Sound3D still;
+    still.mParams.setFMODEventPath("event:/Test/Swing");
+    still.mParams.setStationary();
+    mpActor->setTransformFromFacing({4.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 0.0f});
+    still.update(ability);
+    auto* standing = componentAs<CSound3D>(still.mEmitter.resolve());
+    ASSERT_NE(standing, nullptr);
+    EXPECT_EQ(standing->parent(), nullptr);
+    EXPECT_FLOAT_EQ(standing->mPosition.x, 4.0f);
+    EXPECT_FLOAT_EQ(standing->mPosition.z, 2.0f);
+    standing->destroy(0);
+
+    AB_Sound2D flat;
+    flat.mParams.mbStopAtFinish = 1;
+    flat.mParams.setFMODEventPath("event:/UI/Test_Open");
+    flat.update(ability);
+    auto* sound2D = componentAs<CSound2D>(flat.mEmitter.resolve());
+    ASSERT_NE(sound2D, nullptr);
+    EXPECT_EQ(sound2D->parent(), mpActor);
+    EXPECT_EQ(sound2D->state(), CSound2D::kPlaying);
+    flat.finish(ability); // stop at the finish: gone at once
+    EXPECT_TRUE(sound2D->isPendingDestroy());
+
+    // A name that is neither an event nor a file the file system resolves.
+    AB_Sound2D nowhere;
+    nowhere.mParams.mpDefinitionName = "Sound_Unknown";
+    nowhere.update(ability);
+    EXPECT_EQ(nowhere.mEmitter.resolve(), nullptr);
+    Component* left[8] = {};
+    const uint32_t now = childrenOfType(mpActor, CSound2D::sTypeIndex, left, 8);
+    uint32_t alive = 0;
+    for (uint32_t i = 0; i < now && i < 8; ++i)
+        alive += left[i]->isPendingDestroy() ? 0 : 1;
+    EXPECT_EQ(alive, 0u);
+    Kiv::Sound::setCallRecording(false);
+    Kiv::Sound::clearCallRecord();
+}
+
 TEST_F(PresentationTest, ACompositeEventGoesToTheInGameViewByName)
 {
     PresentationLog::setSink(&logLine, nullptr);

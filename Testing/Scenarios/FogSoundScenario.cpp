@@ -1,0 +1,119 @@
+// The level fog with the level's sounds on a host, on the fake clock: the
+// level fog scene (two occluders, two revealing actors moving), a looping
+// 3D sound following the scout, and the level's weather with its rain and
+// snow sounds, driven by level logic's weather message and a snow message.
+// Each frame prints the fog line, the weather values and the sound layer's
+// calls of the frame.
+#include "Common/Helpers/ChapterPlanPortals.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "KivGameplay/Client/Presentation/CParticleFX.h"
+#include "KivGameplay/Client/Presentation/CSound3D.h"
+#include "KivGameplay/Client/Presentation/CWeather.h"
+#include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivRasterizer/FogOfWar/FogLayers.h"
+#include "KivRasterizer/FogOfWar/FogVisibility.h"
+#include "KivSound/SoundLayer.h"
+#include "Testing/Scenarios/LevelFogScene.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/TimeHooks.h"
+
+#include <string>
+
+namespace Kiv::Testing {
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace Fog = Kiv::Rasterizer::FogOfWar;
+
+constexpr uint64_t kFrameTicks = 33333333; // 1/30 s of nanosecond ticks
+constexpr float kFrameTime = 1.0f / 30.0f;
+constexpr const char* kLevelSound = "event:/DEBUG/BEEPS/DEBUG_EVENT";
+
+// The layer's calls since the last print, then forgotten.
+void traceCalls(ScenarioTrace& trace)
+{
+    for (const std::string& line : Kiv::Sound::callRecord())
+        trace.line("  sound %s", line.c_str());
+    Kiv::Sound::clearCallRecord();
+}
+
+} // namespace
+
+void runFogAndSound(ScenarioTrace& trace)
+{
+    ScopedTimebase timebase(1, 1, true);
+    Fog::start();
+    Kiv::Sound::setCallRecording(true);
+    Kiv::Sound::clearCallRecord();
+    G::CSound3D::resetBoost();
+    {
+        LevelFogScene scene;
+        const bool built = scene.build();
+        const Kiv::Rasterizer::FogContext* context = Fog::getContext(0);
+        trace.line("level fog %s: occluders %u segments %u", built ? "built" : "missing",
+                   context ? context->mOccluderCount : 0u, context ? context->mSegmentCount : 0u);
+        G::CLevel* level = G::CLevel::findLive();
+        if (!level)
+            level = G::componentAs<G::CLevel>(G::spawnComponent(G::CLevel::sTypeIndex, nullptr));
+        G::Component* rep = level ? G::createComponent(level, G::CLevelRep::sTypeIndex) : nullptr;
+        auto* weather = rep ? G::componentAs<G::CWeather>(G::createComponent(rep, G::CWeather::sTypeIndex)) : nullptr;
+        const G::ClientFogOfWar* fog = G::ClientFogOfWar::get();
+        if (built && fog && context && weather) {
+            // The view follows the local player as the game camera does.
+            G::EffectView view;
+            view.mCamera.set(scene.actor(0));
+            weather->setup(0x66eab633, &view, nullptr, kLevelSound, kLevelSound);
+            auto* loop = G::componentAs<G::CSound3D>(G::createComponent(scene.actor(1), G::CSound3D::sTypeIndex));
+            if (loop) {
+                loop->setEvent(kLevelSound, true, false, false, 0, 1.0f);
+                loop->follow(scene.actor(1));
+                loop->play();
+            }
+            trace.line("set-up: weather %s, loop %s", weather->mRainSound.resolve() ? "with sounds" : "silent",
+                       loop ? "following the scout" : "missing");
+            traceCalls(trace);
+            const Kiv::Rasterizer::FogLayer* layer = Fog::getLayer(fog->mContext, fog->mLayer);
+            for (uint32_t frame = 0; frame < LevelFogScene::kFrames; ++frame) {
+                if (frame == 2) {
+                    trace.line("frame %u: level logic sets the weather to level 2 over 0.5 s", frame);
+                    Kiv::Solvane::RogueWeather::setWeatherIntensity(2, 0.5);
+                }
+                if (frame == 10) {
+                    trace.line("frame %u: snow 0.5 over 0.25 s", frame);
+                    G::sendToSubtree(rep, false, G::CWeather::kMsgSetSnow, 0.5, 0.25);
+                }
+                if (frame == 20) {
+                    trace.line("frame %u: level logic clears the weather", frame);
+                    Kiv::Solvane::RogueWeather::setWeatherIntensity(0, 0.0);
+                }
+                if (frame == 25 && loop) {
+                    trace.line("frame %u: the loop stops", frame);
+                    loop->stop();
+                }
+                Kiv::Sound::update(kFrameTime);
+                timebase.advance(kFrameTicks);
+                scene.step(frame);
+                traceFogFrame(trace, frame, *context, layer);
+                trace.line("  weather %.4f (to %.4f) snow %.4f mist %.4f loop %.4f", weather->mWeather.mCurrent,
+                           weather->mWeather.mTarget, weather->mSnow.mCurrent, weather->mMist,
+                           loop ? double(loop->mCurrentVolume) : -1.0);
+                traceCalls(trace);
+            }
+            weather->mpView = nullptr;
+        }
+    }
+    trace.line("scene gone:");
+    traceCalls(trace);
+    trace.line("level fog %s", G::ClientFogOfWar::exists() ? "kept" : "destroyed");
+    Kiv::Sound::setCallRecording(false);
+    G::CSound3D::resetBoost();
+    Fog::stop();
+}
+
+} // namespace Kiv::Testing
