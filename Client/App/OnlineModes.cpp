@@ -121,35 +121,39 @@ void stopGameSession(Kiv::Gameplay::CGameSession*& session)
     session = nullptr;
 }
 
-// The offline host: this process is server and client of a local session.
+// The client game's coordinator once the game started the world (host and
+// client); null, with an Error line, otherwise.
+SolvaneClientCoordinator* clientCoordinator()
+{
+    SolvaneClientGame* game = SolvaneClientGame::current();
+    if (!game || !game->startedWorld() || !game->coordinator()) {
+        KIV_LOG(Kiv::Base::kLogError, "Solvane: no client game has started the world");
+        return nullptr;
+    }
+    return game->coordinator();
+}
+
+// The offline host: this process is server and client of a local session;
+// the client game started its world.
 class HostMode : public OnlineMode {
 public:
     bool start()
     {
-        mbWorldStarted = true;
-        if (!startRole(GameRole::kHost, roleWorldConfig()))
+        SolvaneClientCoordinator* coordinator = clientCoordinator();
+        if (!coordinator)
             return false;
-        mGame.initialise();
         // The game mode a new local session starts in.
-        const std::string mode = mCoordinator.startMode(nullptr);
+        const std::string mode = coordinator->startMode(nullptr);
         traceLine("local session starts in %s", mode.c_str());
         mpSession = startGameSession(new SolvaneClientGameSessionDelegateLocalCoop(), mode.c_str(), "local play");
         return mpSession != nullptr;
     }
-    ~HostMode() override
-    {
-        stopGameSession(mpSession);
-        if (mbWorldStarted)
-            stopRole(GameRole::kHost);
-    }
+    ~HostMode() override { stopGameSession(mpSession); }
     void update(float) override {}
     void pump() override {}
 
 private:
-    SolvaneClientGame mGame;
-    SolvaneClientCoordinator mCoordinator;
     Kiv::Gameplay::CGameSession* mpSession = nullptr;
-    bool mbWorldStarted = false;
 };
 
 class ServerMode : public OnlineMode {
@@ -224,12 +228,10 @@ public:
             session = Kiv::Base::IniSettings::getString(options.mConfigPath.c_str(), "Network", "session", "").c_str();
 
         Kiv::Gameplay::initSockets();
-        mbWorldStarted = true;
-        if (!startRole(GameRole::kClient, roleWorldConfig())) {
+        if (!clientCoordinator()) {
             why = "the client's world did not start";
             return false;
         }
-        mGame.initialise();
 
         // The game session exists before the first packet can arrive.
         mpSession = startGameSession(new SolvaneClientGameSessionDelegateMP(), "online", "online play");
@@ -259,8 +261,6 @@ public:
             mpNetworking->stop();
         mpNetworking.reset();
         stopGameSession(mpSession);
-        if (mbWorldStarted)
-            stopRole(GameRole::kClient);
         Kiv::Gameplay::shutdownSockets();
     }
 
@@ -374,7 +374,6 @@ private:
     }
 
     std::unique_ptr<SolvaneClientNetworking> mpNetworking;
-    SolvaneClientGame mGame;
     Kiv::Gameplay::CGameSession* mpSession = nullptr;
     std::map<int32_t, std::string> mPeers;
     uint32_t mRevision = 0;
@@ -386,7 +385,6 @@ private:
     std::string mNameText;
     bool mbHelloAnswered = false;
     bool mbWorldSynced = false;
-    bool mbWorldStarted = false;
     bool mbGaveUp = false;
 };
 

@@ -4,6 +4,7 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineModes.h"
 #include "Client/App/RoleStartup.h"
+#include "Client/App/SolvaneClientGame.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/DataMgr/Scheduler.h"
@@ -166,6 +167,8 @@ void SolvaneClientMain::init(const char* launchUrl)
     startTick();
     mbInitialized = true;
     mbSuspended = false;
+    mpGame = std::make_unique<SolvaneClientGame>();
+    mpGame->init(this, launchUrl);
     startFrameThread();
 }
 
@@ -180,6 +183,10 @@ void SolvaneClientMain::shutdown()
     mServicesTrace.detach();
     Kiv::Services::servicesStop();
     mpOnline.reset();
+    if (mpGame) {
+        mpGame->shutdown();
+        mpGame.reset();
+    }
     stopEngineModules();
     Kiv::GameEntry::destroyMainQueue();
     if (mbTasksStarted)
@@ -286,6 +293,8 @@ void SolvaneClientMain::suspend()
         return;
     }
     traceLine("suspend");
+    if (mpGame)
+        mpGame->pause();
     stopTick();
     stopFrameThread();
     Kiv::Rasterizer::bindRenderQueueToCurrentThread();
@@ -300,6 +309,8 @@ void SolvaneClientMain::suspendHard()
     stopTick();
     stopFrameThread();
     Kiv::Rasterizer::bindRenderQueueToCurrentThread();
+    if (mpGame)
+        mpGame->enterBackground();
     mbSuspended = true;
 }
 
@@ -312,6 +323,8 @@ void SolvaneClientMain::resume()
     startFrameThread();
     startTick();
     mbSuspended = false;
+    if (mpGame)
+        mpGame->resume();
 }
 
 void SolvaneClientMain::resumeFromHard()
@@ -319,6 +332,8 @@ void SolvaneClientMain::resumeFromHard()
     traceLine("resumeFromHard");
     if (!mbInitialized)
         return;
+    if (mpGame)
+        mpGame->enterForeground();
     startFrameThread();
     startTick();
     mbSuspended = false;
@@ -340,6 +355,8 @@ void SolvaneClientMain::onMessage(ApplicationMessage code, const void* payload)
         const char* text = static_cast<const char*>(payload);
         mClientUrls.emplace_back(text, strnlen(text, Kiv::GameEntry::kOpenUrlSize));
         traceLine("client url %zu", mClientUrls.back().size());
+        if (mpGame)
+            mpGame->openUrl(mClientUrls.back().c_str());
         break;
     }
     default:
@@ -415,6 +432,8 @@ void SolvaneClientMain::runFrame()
               unsigned(Kiv::Input::getInputKindsThisFrame()), unsigned(Kiv::Input::getTouchCount()));
     // The scene graph routes this poll's pointers and runs its update.
     Kiv::Composite::update(float(mClock.rawDelta()));
+    if (mpGame)
+        mpGame->update(float(mClock.rawDelta()), float(tick.mScaledDelta));
 
     Kiv::Gameplay::drainUpdateQueue();
     if (!mbOnlineChecked) {
@@ -430,6 +449,7 @@ void SolvaneClientMain::runFrame()
     Kiv::Gameplay::WorldFrameHooks hooks;
     hooks.beforeLate = &beforeLatePhase;
     hooks.context = mpOnline.get();
+    hooks.sessionStepDone = mpGame && mpGame->startedWorld();
     Kiv::Gameplay::runWorldFrame(hooks);
     // The fog textures are drawn, and the level fog publishes its shader
     // inputs, before the world that samples them.

@@ -1,8 +1,8 @@
 #pragma once
 // The game's application object. This is its least form: start-up of the
 // engine services and the engine modules, the display-link tick, the frame
-// thread and the world frame (application messages, resize, input and the
-// component phases). The client game comes later.
+// thread and the world frame (application messages, resize, input, the
+// client game's update and the component phases). It owns the client game.
 #include "Client/App/FrameThread.h"
 #include "Client/App/ServicesTrace.h"
 #include "KivBase/World/FrameClock.h"
@@ -28,6 +28,7 @@ class Scheduler;
 namespace Kiv::Solvane {
 
 class OnlineMode;
+class SolvaneClientGame;
 
 class SolvaneClientMain : public Kiv::GameEntry::Application {
 public:
@@ -130,6 +131,7 @@ private:
     Kiv::DataMgr::Scheduler* scheduler() const;
 
     FrameThread mFrameThread;
+    std::unique_ptr<SolvaneClientGame> mpGame; // the client game, init .. shutdown
     // The host, server or client mode, made on the first frame; null when it
     // could not start.
     std::unique_ptr<OnlineMode> mpOnline;
