@@ -121,51 +121,39 @@ void stopGameSession(Kiv::Gameplay::CGameSession*& session)
     session = nullptr;
 }
 
-// The client game a mode plays with: the application's, or (without an
-// application) one of the mode's own.
-class ClientGameRef {
-public:
-    explicit ClientGameRef(SolvaneClientGame* game)
-        : mpOwned(game ? nullptr : std::make_unique<SolvaneClientGame>()), mpGame(game ? game : mpOwned.get())
-    {
+// The client game's coordinator once the game started the world (host and
+// client); null, with an Error line, otherwise.
+SolvaneClientCoordinator* clientCoordinator()
+{
+    SolvaneClientGame* game = SolvaneClientGame::current();
+    if (!game || !game->startedWorld() || !game->coordinator()) {
+        KIV_LOG(Kiv::Base::kLogError, "Solvane: no client game has started the world");
+        return nullptr;
     }
-    SolvaneClientGame* operator->() const { return mpGame; }
+    return game->coordinator();
+}
 
-private:
-    std::unique_ptr<SolvaneClientGame> mpOwned;
-    SolvaneClientGame* mpGame;
-};
-
-// The offline host: this process is server and client of a local session.
+// The offline host: this process is server and client of a local session;
+// the client game started its world.
 class HostMode : public OnlineMode {
 public:
-    explicit HostMode(SolvaneClientGame* game) : mGame(game) {}
     bool start()
     {
-        mbWorldStarted = true;
-        if (!startRole(GameRole::kHost, roleWorldConfig()))
+        SolvaneClientCoordinator* coordinator = clientCoordinator();
+        if (!coordinator)
             return false;
-        mGame->initialise();
         // The game mode a new local session starts in.
-        const std::string mode = mCoordinator.startMode(nullptr);
+        const std::string mode = coordinator->startMode(nullptr);
         traceLine("local session starts in %s", mode.c_str());
         mpSession = startGameSession(new SolvaneClientGameSessionDelegateLocalCoop(), mode.c_str(), "local play");
         return mpSession != nullptr;
     }
-    ~HostMode() override
-    {
-        stopGameSession(mpSession);
-        if (mbWorldStarted)
-            stopRole(GameRole::kHost);
-    }
+    ~HostMode() override { stopGameSession(mpSession); }
     void update(float) override {}
     void pump() override {}
 
 private:
-    ClientGameRef mGame;
-    SolvaneClientCoordinator mCoordinator;
     Kiv::Gameplay::CGameSession* mpSession = nullptr;
-    bool mbWorldStarted = false;
 };
 
 class ServerMode : public OnlineMode {
@@ -226,7 +214,6 @@ private:
 
 class ClientMode : public OnlineMode {
 public:
-    explicit ClientMode(SolvaneClientGame* game) : mGame(game) {}
     bool start(const OnlineOptions& options, std::string& why)
     {
         Kiv::Gameplay::NetworkSecrets secrets;
@@ -238,12 +225,10 @@ public:
         if (!options.mbHasSession && !options.mConfigPath.empty())
             session = Kiv::Base::IniSettings::getString(options.mConfigPath.c_str(), "Network", "session", "").c_str();
 
-        mbWorldStarted = true;
-        if (!startRole(GameRole::kClient, roleWorldConfig())) {
+        if (!clientCoordinator()) {
             why = "the client's world did not start";
             return false;
         }
-        mGame->initialise();
 
         // The game session exists before the first packet can arrive.
         mpSession = startGameSession(new SolvaneClientGameSessionDelegateMP(), "online", "online play");
@@ -273,8 +258,6 @@ public:
             mpNetworking->stop();
         mpNetworking.reset();
         stopGameSession(mpSession);
-        if (mbWorldStarted)
-            stopRole(GameRole::kClient);
     }
 
     void update(float rawDeltaSeconds) override
@@ -387,7 +370,6 @@ private:
     }
 
     std::unique_ptr<SolvaneClientNetworking> mpNetworking;
-    ClientGameRef mGame;
     Kiv::Gameplay::CGameSession* mpSession = nullptr;
     std::map<int32_t, std::string> mPeers;
     uint32_t mRevision = 0;
@@ -399,7 +381,6 @@ private:
     std::string mNameText;
     bool mbHelloAnswered = false;
     bool mbWorldSynced = false;
-    bool mbWorldStarted = false;
     bool mbGaveUp = false;
 };
 
@@ -429,8 +410,7 @@ OnlineOptions OnlineOptions::fromArguments()
     return options;
 }
 
-std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options, std::string& why,
-                                               SolvaneClientGame* game)
+std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options, std::string& why)
 {
     why.clear();
     if (options.mMode == OnlineOptions::Mode::kServer) {
@@ -442,14 +422,14 @@ std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options, std
         return nullptr;
     }
     if (options.mMode == OnlineOptions::Mode::kClient) {
-        auto mode = std::make_unique<ClientMode>(game);
+        auto mode = std::make_unique<ClientMode>();
         if (mode->start(options, why))
             return mode;
         why = "online play did not start: " + why;
         KIV_LOG(Kiv::Base::kLogError, "Solvane: %s", why.c_str());
         return nullptr;
     }
-    auto mode = std::make_unique<HostMode>(game);
+    auto mode = std::make_unique<HostMode>();
     if (mode->start())
         return mode;
     why = "local play did not start";
@@ -457,10 +437,10 @@ std::unique_ptr<OnlineMode> OnlineMode::create(const OnlineOptions& options, std
     return nullptr;
 }
 
-std::unique_ptr<OnlineMode> OnlineMode::createOrEndRun(const OnlineOptions& options, SolvaneClientGame* game)
+std::unique_ptr<OnlineMode> OnlineMode::createOrEndRun(const OnlineOptions& options)
 {
     std::string why;
-    std::unique_ptr<OnlineMode> mode = create(options, why, game);
+    std::unique_ptr<OnlineMode> mode = create(options, why);
     // Without its mode the process has nothing to do: local play, a server
     // or a client that cannot start ends the run as a failure.
     if (!mode) {

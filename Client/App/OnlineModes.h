@@ -4,9 +4,11 @@
 //   --server PORT        a game server on [Server] bind (0: any free port)
 //   --connect HOST:PORT  a client of that server
 // with --session TEXT, --player-name TEXT, --player-uuid UUID and --config
-// STARTUP_INI ([Network] and [Server]). Each mode starts its world through
-// the role start-up on the frame thread's first frame and runs inside the
-// frame; the online modes print their status lines to stdout ("net: ..."
+// STARTUP_INI ([Network] and [Server]). The host's and the client's world
+// is the one the client game started (its start-up's world step); the
+// server starts its own through the role start-up. Each mode is made on the
+// frame thread's first frame and runs inside the frame; the online modes
+// print their status lines to stdout ("net: ..."
 // and "server: ..."). A server or client that cannot start, and a client
 // that gives up connecting, end the run with exit code 1 and say why on
 // stderr.
@@ -22,7 +24,6 @@ class GameServer;
 
 namespace Kiv::Solvane {
 
-class SolvaneClientGame;
 class SolvaneClientNetworking;
 
 struct OnlineOptions {
@@ -54,16 +55,14 @@ public:
     virtual void pump() = 0;
 
     // The mode the options ask for; null when it cannot start, with the
-    // reason in `why` (also logged). Local and online play use the client
-    // game given (the application's; without one the mode makes its own);
-    // the socket layer is the application's.
-    static std::unique_ptr<OnlineMode> create(const OnlineOptions& options, std::string& why,
-                                              SolvaneClientGame* game = nullptr);
+    // reason in `why` (also logged). Local and online play use the running
+    // client game, which started the world; the socket layer is the
+    // application's.
+    static std::unique_ptr<OnlineMode> create(const OnlineOptions& options, std::string& why);
     // create; a mode that cannot start (local play, a server or a client)
     // ends the run as failed: the reason goes to stderr and the host is
     // asked for exit 1.
-    static std::unique_ptr<OnlineMode> createOrEndRun(const OnlineOptions& options,
-                                                      SolvaneClientGame* game = nullptr);
+    static std::unique_ptr<OnlineMode> createOrEndRun(const OnlineOptions& options);
 };
 
 } // namespace Kiv::Solvane

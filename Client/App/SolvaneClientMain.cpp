@@ -227,7 +227,7 @@ void SolvaneClientMain::init(const char* launchUrl)
     mbDedicatedServer = OnlineOptions::fromArguments().mMode == OnlineOptions::Mode::kServer;
     if (!mbDedicatedServer) {
         mpGame = std::make_unique<SolvaneClientGame>();
-        mpGame->initialise();
+        mpGame->init(this, launchUrl);
     }
     mpFrameHook.reset(SolvaneClientPlatform::frameHook());
     if (launchUrl && *launchUrl) {
@@ -280,7 +280,10 @@ void SolvaneClientMain::shutdown()
     traceLine("shutdown 2 frame thread %s", mFrameThread.isRunning() ? "running" : "stopped");
     // 3: the online mode and the client game.
     mpOnline.reset();
-    mpGame.reset();
+    if (mpGame) {
+        mpGame->shutdown();
+        mpGame.reset();
+    }
     traceLine("shutdown 3 client game");
     // 4: the client's preloads go with the world modules' stop below.
     traceLine("shutdown 4 preloads");
@@ -678,7 +681,7 @@ void SolvaneClientMain::runFrame()
     }
     if (!mbOnlineChecked) {
         mbOnlineChecked = true;
-        mpOnline = OnlineMode::createOrEndRun(OnlineOptions::fromArguments(), mpGame.get());
+        mpOnline = OnlineMode::createOrEndRun(OnlineOptions::fromArguments());
     }
     if (mpOnline)
         mpOnline->update(float(mClock.rawDelta()));
@@ -691,6 +694,7 @@ void SolvaneClientMain::runFrame()
     hooks.afterPhases = &afterWorldPhases;
     hooks.beforeLate = &beforeLatePhase;
     hooks.context = mpOnline.get();
+    hooks.sessionStepDone = mpGame && mpGame->startedWorld();
     Kiv::Gameplay::runWorldFrame(hooks);
     traceLine("step 18 late phase");
     traceLine("world frame %llu callbacks %s", (unsigned long long)frame, gCallbacksRun);

@@ -4,7 +4,7 @@
 // platform modules and the client game, then the frame thread that runs one
 // frame per display tick; the lifecycle calls and the system events. Each
 // start-up step and each frame step writes a trace line ("startup N ...",
-// "step N ...").
+// "step N ..."). It owns the client game.
 #include "Client/App/FrameThread.h"
 #include "Client/App/Platform/SolvaneClientPlatform.h"
 #include "Client/App/ServicesTrace.h"
@@ -158,6 +158,7 @@ private:
     Kiv::DataMgr::Scheduler* scheduler() const;
 
     FrameThread mFrameThread;
+    std::unique_ptr<SolvaneClientGame> mpGame; // the client game, init .. shutdown
     // The host, server or client mode, made on the first frame; null when it
     // could not start.
     std::unique_ptr<OnlineMode> mpOnline;

@@ -59,6 +59,33 @@ SolvaneClientNetworking::SolvaneClientNetworking(const Kiv::Gameplay::NetworkSec
     PacketRouter::instance().setCodec(&mCodec);
 }
 
+namespace {
+
+SolvaneClientNetworking* gpNetworking = nullptr;
+
+} // namespace
+
+SolvaneClientNetworking* SolvaneClientNetworking::create()
+{
+    if (!gpNetworking)
+        gpNetworking = new SolvaneClientNetworking(Kiv::Gameplay::builtInNetworkSecrets(), PlayerIdentity());
+    return gpNetworking;
+}
+
+void SolvaneClientNetworking::destroy()
+{
+    delete gpNetworking;
+    gpNetworking = nullptr;
+}
+
+SolvaneClientNetworking* SolvaneClientNetworking::get() { return gpNetworking; }
+
+void SolvaneClientNetworking::update(SolvaneClientNetworking* networking, float rawDeltaSeconds)
+{
+    if (networking)
+        networking->update(rawDeltaSeconds);
+}
+
 SolvaneClientNetworking::~SolvaneClientNetworking()
 {
     if (&PacketRouter::instance().codec() == &mCodec)

@@ -60,6 +60,14 @@ public:
 
     using StatusSink = void (*)(void* context, const char* line);
 
+    // The client game's object, one per process between create and destroy:
+    // the built-in secrets and no identity until a session configures it. A
+    // second create keeps the first. update does nothing without one.
+    static SolvaneClientNetworking* create();
+    static void destroy();
+    static SolvaneClientNetworking* get();
+    static void update(SolvaneClientNetworking* networking, float rawDeltaSeconds);
+
     // Installs the codec in the packet router.
     SolvaneClientNetworking(const Kiv::Gameplay::NetworkSecrets& secrets, PlayerIdentity identity);
     // Puts the router's plain codec back, then ends the connection silently.

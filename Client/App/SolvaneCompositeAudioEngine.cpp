@@ -23,6 +23,33 @@ const char* const kBuiltInTracks[] = {
 
 } // namespace
 
+namespace {
+
+SolvaneCompositeAudioEngine* gpEngine = nullptr;
+
+} // namespace
+
+SolvaneCompositeAudioEngine* SolvaneCompositeAudioEngine::create()
+{
+    if (!gpEngine)
+        gpEngine = new SolvaneCompositeAudioEngine();
+    return gpEngine;
+}
+
+void SolvaneCompositeAudioEngine::destroy()
+{
+    delete gpEngine;
+    gpEngine = nullptr;
+}
+
+SolvaneCompositeAudioEngine* SolvaneCompositeAudioEngine::get() { return gpEngine; }
+
+void SolvaneCompositeAudioEngine::update(float)
+{
+    if (gpEngine)
+        ++gpEngine->mUpdates;
+}
+
 SolvaneCompositeAudioEngine::SolvaneCompositeAudioEngine()
 {
     for (const char* name : kBuiltInTracks) {

@@ -24,6 +24,16 @@ public:
         std::vector<std::string> mSections;
     };
 
+    // The client game's engine, one per process between create and destroy;
+    // a second create keeps the first.
+    static SolvaneCompositeAudioEngine* create();
+    static void destroy();
+    static SolvaneCompositeAudioEngine* get();
+    // The engine's frame step (nothing without an engine): counts the
+    // frames it ran.
+    static void update(float rawDeltaSeconds);
+    uint64_t updates() const { return mUpdates; }
+
     SolvaneCompositeAudioEngine();
     ~SolvaneCompositeAudioEngine();
     SolvaneCompositeAudioEngine(const SolvaneCompositeAudioEngine&) = delete;
@@ -63,6 +73,7 @@ private:
     float mFadeTarget = 1.0f;
     float mFadeSeconds = 0.0f;
     std::vector<int8_t> mStack;
+    uint64_t mUpdates = 0;
 };
 
 } // namespace Kiv::Solvane

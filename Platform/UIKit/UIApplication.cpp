@@ -107,6 +107,8 @@ void UIApplication::reset()
     mbStatusBarHidden = false;
     mSnapshotIgnores = 0;
     mLocalNotificationCancels = 0;
+    mBadgeNumber = 0;
+    mBadgeWrites = 0;
     mTasks.clear();
     mNextTaskId = 1;
 }

@@ -32,6 +32,10 @@ public:
     void cancelAllLocalNotifications() { ++mLocalNotificationCancels; }
     uint32_t localNotificationCancelCount() const { return mLocalNotificationCancels; }
 
+    void setApplicationIconBadgeNumber(int32_t number) { mBadgeNumber = number; ++mBadgeWrites; }
+    int32_t applicationIconBadgeNumber() const { return mBadgeNumber; }
+    uint32_t badgeWriteCount() const { return mBadgeWrites; }
+
     // Begins a task that expires the profile's suspend delay from now
     // (monotonic clock); the handler (may be null) is called once, on
     // expiry. Never answers kUIBackgroundTaskInvalid.
@@ -74,6 +78,8 @@ private:
     bool mbStatusBarHidden = false;
     uint32_t mSnapshotIgnores = 0;
     uint32_t mLocalNotificationCancels = 0;
+    int32_t mBadgeNumber = 0;
+    uint32_t mBadgeWrites = 0;
     std::vector<BackgroundTask> mTasks;
     UIBackgroundTaskIdentifier mNextTaskId = 1;
 };

@@ -30,7 +30,20 @@ void UNUserNotificationCenter::reset()
 {
     mpDelegate = nullptr;
     mDelivered.clear();
+    mPending.clear();
     mCompletions = 0;
+    mAuthorizationRequests = 0;
+}
+
+void UNUserNotificationCenter::addNotificationRequest(const UNNotificationRequest& request)
+{
+    for (UNNotificationRequest& pending : mPending) {
+        if (pending.mIdentifier == request.mIdentifier) {
+            pending = request;
+            return;
+        }
+    }
+    mPending.push_back(request);
 }
 
 } // namespace Kiv::Platform

@@ -15,6 +15,14 @@ struct UNNotification {
     bool mbPushTrigger = false; // true for a remote notification's trigger
 };
 
+// A local notification waiting for its time trigger.
+struct UNNotificationRequest {
+    std::string mIdentifier;
+    std::string mTitle;
+    std::string mBody;
+    double mDelaySeconds = 0.0; // from the moment it was added
+};
+
 // Presentation options.
 enum : uint32_t {
     kUNPresentationBadge = 1,
@@ -58,6 +66,15 @@ public:
     const std::vector<UNNotification>& deliveredNotifications() const { return mDelivered; }
     void removeAllDeliveredNotifications() { mDelivered.clear(); }
 
+    // Pending requests: adding one with the identifier of a pending one
+    // replaces it.
+    void addNotificationRequest(const UNNotificationRequest& request);
+    const std::vector<UNNotificationRequest>& pendingNotificationRequests() const { return mPending; }
+    void removeAllPendingNotificationRequests() { mPending.clear(); }
+    // The authorisation request (alerts, sounds, badges) is counted.
+    void requestAuthorization() { ++mAuthorizationRequests; }
+    uint32_t authorizationRequestCount() const { return mAuthorizationRequests; }
+
     // Adds a delivered notification.
     void injectDelivered(const UNNotification& notification) { mDelivered.push_back(notification); }
     // Hands the delegate a response to the notification; false without a
@@ -67,13 +84,15 @@ public:
     uint32_t injectPresentation(const UNNotification& notification);
     uint32_t completionCount() const { return mCompletions; }
 
-    // No delegate, nothing delivered, count 0.
+    // No delegate, nothing delivered or pending, counts 0.
     void reset();
 
 private:
     UNUserNotificationCenterDelegate* mpDelegate = nullptr;
     std::vector<UNNotification> mDelivered;
+    std::vector<UNNotificationRequest> mPending;
     uint32_t mCompletions = 0;
+    uint32_t mAuthorizationRequests = 0;
 };
 
 // A remote notification's payload as far as the shell reads it: the "aps"

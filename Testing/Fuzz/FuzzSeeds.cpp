@@ -1218,6 +1218,11 @@ int main(int argc, char** argv)
                       {"bare-keys", "x://p?a&b="}, {"empty-key", "x://p?=v"}, {"ampersands", "x://p?a=1&&b=2&"},
                       {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
                       {"goto", "solvane://goto?screen=store&tab=2"}, {"no-scheme", "p?a=b"}}},
+        {"gamedeeplink", {{"goto", "solvane://goto?screen=store&tab=2"},
+                          {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
+                          {"invite", "solvane://inviteAccept/?matchPIN=9&timestamp=-12x"},
+                          {"activity", "solvane://activityJoin/?timestamp=3&matchPIN="},
+                          {"unknown", "solvane://goto/?screen=store"}}},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

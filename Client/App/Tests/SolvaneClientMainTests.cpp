@@ -638,8 +638,7 @@ TEST_F(GameTest, EveryFrameStepsTheCollisionWorldBeforeTheWorld)
 {
     SolvaneClientMain* game = start();
     Kiv::GameEntry::suspendApplication();
-    // A local game's world, as the host's session start makes it.
-    ASSERT_TRUE(Kiv::Solvane::startRole(Kiv::Solvane::GameRole::kHost, Kiv::Solvane::roleWorldConfig()));
+    // The local game's world, as the client game's start-up makes it.
     Kiv::Gameplay::CollisionWorld2D* collision = Kiv::Gameplay::currentCollisionWorld();
     ASSERT_NE(collision, nullptr);
     // A body and a shot that overlap touch once per frame.
@@ -656,7 +655,6 @@ TEST_F(GameTest, EveryFrameStepsTheCollisionWorldBeforeTheWorld)
     EXPECT_EQ(touches.mCount, 2);
     collision->remove(&body);
     collision->remove(&shot);
-    Kiv::Solvane::stopRole(Kiv::Solvane::GameRole::kHost);
 }
 
 TEST_F(GameTest, TheMenuPauseStopsGameTime)

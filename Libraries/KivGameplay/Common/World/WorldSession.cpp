@@ -37,7 +37,8 @@ void tickWorld()
 
 void runWorldFrame(const WorldFrameHooks& hooks)
 {
-    tickWorld();
+    if (!hooks.sessionStepDone)
+        tickWorld();
     if (hooks.afterSessionStep)
         hooks.afterSessionStep(hooks.context);
     updateWorld();

@@ -29,10 +29,14 @@ struct WorldFrameHooks {
     WorldFrameHook afterPhases = nullptr;
     WorldFrameHook beforeLate = nullptr;
     void* context = nullptr;
+    // The session services were stepped earlier in the frame (the client
+    // game's update ticks its world).
+    bool sessionStepDone = false;
 };
 // One frame of the simulation once the frame's clock has begun and the
-// network has been read: tickWorld, the component phases 2 to 5, the decay
-// grids by the game delta, the queued actions, then phase 6.
+// network has been read: tickWorld (unless the hooks say it ran), the
+// component phases 2 to 5, the decay grids by the game delta, the queued
+// actions, then phase 6.
 void runWorldFrame(const WorldFrameHooks& hooks = {});
 // Destroys the archetype registry, the action queue, the collision world,
 // the peer manager and the arena block pool, in that order. The role flags

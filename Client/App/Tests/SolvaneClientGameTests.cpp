@@ -1,0 +1,535 @@
+// The client game object as the application drives it: its start-up steps
+// against the golden, the update, the suspend and background states, the
+// glyph switch, opened URLs and the bundle test.
+#include "Client/App/HostHooks.h"
+#include "Client/App/OnlineSessionRecord.h"
+#include "Client/App/SolvaneClientCoordinator.h"
+#include "Client/App/SolvaneClientGame.h"
+#include "Client/App/SolvaneClientMain.h"
+#include "Client/App/SolvaneClientNetworking.h"
+#include "Client/App/SolvaneCompositeAudioEngine.h"
+#include "Client/App/SolvaneDeepLinks.h"
+#include "Client/Helpers/GamePingController.h"
+#include "Client/Helpers/SolvaneFocusEngine.h"
+#include "Client/Models/LocalNotification.h"
+#include "Common/Components/CFlexHexManager.h"
+#include "Common/Components/FlexHexVotes.h"
+#include "FakePlatform.h"
+#include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Math/Random.h"
+#include "KivComposite/Focus/FocusEngine.h"
+#include "KivComposite/Node/ViewNode.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/GameFactory.h"
+#include "KivGameplay/Common/Components/DamagePipeline.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UserNotifications.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace S = Kiv::Solvane;
+using Kiv::Platform::UIApplication;
+using Kiv::Platform::UNUserNotificationCenter;
+using S::SolvaneClientGame;
+using S::SolvaneClientMain;
+
+namespace {
+
+std::mutex gTraceMutex;
+std::vector<std::string> gTrace;
+
+void writeTrace(const char* line)
+{
+    std::lock_guard<std::mutex> lock(gTraceMutex);
+    gTrace.emplace_back(line);
+}
+
+std::vector<std::string> traceWithPrefix(const std::string& prefix)
+{
+    std::lock_guard<std::mutex> lock(gTraceMutex);
+    std::vector<std::string> found;
+    for (const std::string& line : gTrace) {
+        if (line.rfind(prefix, 0) == 0)
+            found.push_back(line);
+    }
+    return found;
+}
+
+UNUserNotificationCenter& centre() { return UNUserNotificationCenter::currentNotificationCenter(); }
+
+// Something left behind by an earlier run: a pending and a delivered
+// notification and a badge.
+void leaveNotifications()
+{
+    centre().addNotificationRequest({"old", "t", "b", 5.0});
+    centre().injectDelivered({"delivered", false});
+    UIApplication::sharedApplication().setApplicationIconBadgeNumber(3);
+}
+
+class ClientGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mSavedCount = Kiv::Base::gDeviceInfo.mArgumentCount;
+        mSavedArguments = Kiv::Base::gDeviceInfo.mppArguments;
+        {
+            std::lock_guard<std::mutex> lock(gTraceMutex);
+            gTrace.clear();
+        }
+        S::HostHooks hooks;
+        hooks.mpTrace = &writeTrace;
+        S::setHostHooks(hooks);
+        Kiv::GameEntry::setApplicationFactory(&SolvaneClientMain::create);
+        centre().reset();
+        UIApplication::sharedApplication().reset();
+        Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
+        S::LocalNotification::resetPool();
+    }
+    void TearDown() override
+    {
+        Kiv::GameEntry::destroyApplication();
+        Kiv::GameEntry::setApplicationFactory(nullptr);
+        S::setHostHooks({});
+        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::gDeviceInfo.mArgumentCount = mSavedCount;
+        Kiv::Base::gDeviceInfo.mppArguments = mSavedArguments;
+    }
+
+    void setArguments(std::vector<std::string> words)
+    {
+        mWords = std::move(words);
+        mWords.insert(mWords.begin(), "solvane");
+        mArgv.clear();
+        for (std::string& word : mWords)
+            mArgv.push_back(word.data());
+        Kiv::Base::gDeviceInfo.mArgumentCount = int32_t(mArgv.size());
+        Kiv::Base::gDeviceInfo.mppArguments = mArgv.data();
+    }
+
+    // The application with its frame thread stopped (frames run inline).
+    SolvaneClientMain* start(const char* launchUrl = nullptr, bool keepFrameThread = false)
+    {
+        auto* application =
+            static_cast<SolvaneClientMain*>(Kiv::GameEntry::createApplication(new S::Testing::FakePlatform()));
+        EXPECT_NE(application, nullptr);
+        Kiv::GameEntry::initApplication(launchUrl);
+        if (!keepFrameThread) {
+            application->frameThread().stop();
+            EXPECT_FALSE(application->isFrameThreadRunning());
+        }
+        return application;
+    }
+
+private:
+    int32_t mSavedCount = 0;
+    char** mSavedArguments = nullptr;
+    std::vector<std::string> mWords;
+    std::vector<char*> mArgv;
+};
+
+// The order of the steps is the golden's (Testing/solvane_client_game.sh);
+// here what they leave behind.
+TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
+{
+    leaveNotifications();
+    start();
+    EXPECT_EQ(traceWithPrefix("game 2").back(), "game 22 no launch url");
+    SolvaneClientGame* game = SolvaneClientGame::current();
+    ASSERT_NE(game, nullptr);
+    EXPECT_NE(S::getOnlineSessionRecord(), nullptr);
+    EXPECT_NE(S::SolvaneClientNetworking::get(), nullptr);
+    EXPECT_NE(S::SolvaneCompositeAudioEngine::get(), nullptr);
+    EXPECT_TRUE(S::GamePingController::exists());
+    EXPECT_NE(S::FlexHex::manager(), nullptr);
+    EXPECT_TRUE(game->startedWorld());
+    EXPECT_TRUE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kDamageKind));
+    EXPECT_TRUE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kHealKind));
+    EXPECT_EQ(Kiv::UI::getInputIntentProvider(), game);
+    EXPECT_EQ(Kiv::UI::getKeyboardIntentProvider(), &game->keyboardIntentProvider());
+    ASSERT_NE(game->coordinator(), nullptr);
+    EXPECT_EQ(game->coordinator()->calls(), (std::vector<std::string>{"start"}));
+    EXPECT_EQ(static_cast<void*>(game->coordinator()->getViewHost().getRoot()), static_cast<void*>(game->rootNode()));
+    // Both focus factories make the game's kinds.
+    std::unique_ptr<Kiv::Composite::FocusEngine> plain(Kiv::Composite::createFocusEngine(0x19DC307E));
+    std::unique_ptr<Kiv::Composite::FocusEngine> block(Kiv::Composite::createFocusEngine(0xBD074002));
+    EXPECT_NE(dynamic_cast<S::SolvaneFocusEngine*>(plain.get()), nullptr);
+    auto* blocking = dynamic_cast<S::SolvaneBlockFocusEngine*>(block.get());
+    ASSERT_NE(blocking, nullptr);
+    EXPECT_EQ(blocking->readDirection(), Kiv::Composite::kFocusNone);
+    EXPECT_FALSE(blocking->readActivate());
+    // The notifications of an earlier run are gone.
+    EXPECT_TRUE(centre().pendingNotificationRequests().empty());
+    EXPECT_TRUE(centre().deliveredNotifications().empty());
+    EXPECT_EQ(UIApplication::sharedApplication().applicationIconBadgeNumber(), 0);
+    EXPECT_TRUE(S::LocalNotification::isInitialized());
+
+    // Shutdown takes everything down again and leaves the reminders.
+    Kiv::GameEntry::destroyApplication();
+    EXPECT_EQ(SolvaneClientGame::current(), nullptr);
+    EXPECT_EQ(S::getOnlineSessionRecord(), nullptr);
+    EXPECT_EQ(S::SolvaneClientNetworking::get(), nullptr);
+    EXPECT_EQ(S::SolvaneCompositeAudioEngine::get(), nullptr);
+    EXPECT_FALSE(S::GamePingController::exists());
+    EXPECT_EQ(S::FlexHex::manager(), nullptr);
+    EXPECT_EQ(Kiv::UI::UIMLDocumentManager::get(), nullptr);
+    EXPECT_EQ(Kiv::UI::getInputIntentProvider(), nullptr);
+    EXPECT_EQ(Kiv::UI::getKeyboardIntentProvider(), nullptr);
+    EXPECT_FALSE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kDamageKind));
+    EXPECT_EQ(centre().pendingNotificationRequests().size(), S::LocalNotification::kReminderCount);
+}
+
+TEST_F(ClientGameTest, EachFrameTheUpdateStepsTheWorldOnceAndRunsTheCoordinatorTree)
+{
+    SolvaneClientMain* application = start();
+    SolvaneClientGame* game = SolvaneClientGame::current();
+    ASSERT_NE(game, nullptr);
+    S::SolvaneCompositeAudioEngine* music = S::SolvaneCompositeAudioEngine::get();
+    ASSERT_NE(music, nullptr);
+    // A finished child flow goes at the next update.
+    struct Child : Kiv::Composite::Coordinator {
+        Child() : Coordinator(nullptr) {}
+        void start() override {}
+    };
+    auto* child = new Child();
+    ASSERT_TRUE(game->coordinator()->addChild(child));
+    child->finish();
+    const uint64_t before = music->updates();
+    application->runFrame();
+    application->runFrame();
+    EXPECT_EQ(music->updates(), before + 2);
+    EXPECT_EQ(game->coordinator()->getChildCount(), 0u);
+    // requestLayout lays out at the next update, once.
+    const uint32_t layouts = game->layouts();
+    game->requestLayout();
+    application->runFrame();
+    application->runFrame();
+    EXPECT_EQ(game->layouts(), layouts + 1);
+    game->layout();
+    EXPECT_EQ(game->layouts(), layouts + 2);
+}
+
+// The calls of the state table in turn, and what exists after each.
+TEST_F(ClientGameTest, PauseResumeBackgroundAndForegroundFollowTheStateTable)
+{
+    start();
+    SolvaneClientGame* game = SolvaneClientGame::current();
+    ASSERT_NE(game, nullptr);
+    auto live = [] {
+        return std::string(S::getOnlineSessionRecord() ? "R" : "-") + (S::SolvaneClientNetworking::get() ? "N" : "-") +
+               (S::SolvaneCompositeAudioEngine::get() ? "M" : "-");
+    };
+    auto cleared = [] {
+        const bool empty = centre().pendingNotificationRequests().empty() && centre().deliveredNotifications().empty() &&
+                           UIApplication::sharedApplication().applicationIconBadgeNumber() == 0;
+        leaveNotifications();
+        return empty;
+    };
+    leaveNotifications();
+
+    struct Step {
+        void (SolvaneClientGame::*mpCall)();
+        const char* mpName;
+        bool mbPaused;
+        bool mbBackground;
+        const char* mpLive;
+        bool mbCleared; // notifications and badge cleared by the call
+    };
+    const Step steps[] = {
+        {&SolvaneClientGame::resume, "resume without pause", false, false, "RNM", false},
+        {&SolvaneClientGame::enterForeground, "foreground without background", false, false, "RNM", false},
+        {&SolvaneClientGame::pause, "pause", true, false, "RNM", false},
+        {&SolvaneClientGame::pause, "pause again", true, false, "RNM", false},
+        {&SolvaneClientGame::resume, "resume after pause", false, false, "RNM", true},
+        {&SolvaneClientGame::pause, "pause before background", true, false, "RNM", false},
+        {&SolvaneClientGame::enterBackground, "background while paused", false, true, "---", false},
+        {&SolvaneClientGame::enterBackground, "background again", false, true, "---", false},
+        {&SolvaneClientGame::pause, "pause in background", false, true, "---", false},
+        {&SolvaneClientGame::resume, "resume in background", false, true, "---", false},
+        {&SolvaneClientGame::enterForeground, "foreground", false, false, "RNM", true},
+    };
+    for (const Step& step : steps) {
+        (game->*step.mpCall)();
+        EXPECT_EQ(game->isPaused(), step.mbPaused) << step.mpName;
+        EXPECT_EQ(game->isInBackground(), step.mbBackground) << step.mpName;
+        EXPECT_EQ(live(), step.mpLive) << step.mpName;
+        EXPECT_EQ(cleared(), step.mbCleared) << step.mpName;
+    }
+    // One hard suspend and one return reached the coordinator; the
+    // background scheduled the reminders once.
+    EXPECT_EQ(game->coordinator()->calls(), (std::vector<std::string>{"start", "hardSuspend", "resume"}));
+    EXPECT_EQ(traceWithPrefix("game background").size(), 1u);
+}
+
+TEST_F(ClientGameTest, ShutdownInTheBackgroundLeavesWhatItDidNotOwn)
+{
+    start();
+    SolvaneClientGame* game = SolvaneClientGame::current();
+    ASSERT_NE(game, nullptr);
+    game->enterBackground();
+    // Made by someone else while the game is in the background.
+    S::SolvaneCompositeAudioEngine* stray = S::SolvaneCompositeAudioEngine::create();
+    S::createOnlineSessionRecord();
+    Kiv::GameEntry::destroyApplication();
+    EXPECT_EQ(S::SolvaneCompositeAudioEngine::get(), stray);
+    EXPECT_NE(S::getOnlineSessionRecord(), nullptr);
+    S::SolvaneCompositeAudioEngine::destroy();
+    S::destroyOnlineSessionRecord();
+}
+
+TEST_F(ClientGameTest, TheHostsLifecycleReachesTheGame)
+{
+    start(nullptr, true);
+    SolvaneClientGame* game = SolvaneClientGame::current();
+    ASSERT_NE(game, nullptr);
+    Kiv::GameEntry::suspendApplication();
+    EXPECT_TRUE(game->isPaused());
+    Kiv::GameEntry::resumeApplication();
+    EXPECT_FALSE(game->isPaused());
+    Kiv::GameEntry::suspendApplicationHard();
+    EXPECT_TRUE(game->isInBackground());
+    EXPECT_EQ(S::SolvaneClientNetworking::get(), nullptr);
+    Kiv::GameEntry::resumeApplicationFromHard();
+    EXPECT_FALSE(game->isInBackground());
+    EXPECT_NE(S::SolvaneClientNetworking::get(), nullptr);
+}
+
+TEST_F(ClientGameTest, RemindersAreElevenDrawnWithoutRepetitionAndNoneInKioskMode)
+{
+    auto texts = [] {
+        std::vector<std::string> out;
+        for (const Kiv::Platform::UNNotificationRequest& request : centre().pendingNotificationRequests())
+            out.push_back(request.mTitle + "|" + request.mBody);
+        return out;
+    };
+    Kiv::Base::setRandomSource([] { return 7; });
+    S::LocalNotification::scheduleReminders(false);
+    const auto& pending = centre().pendingNotificationRequests();
+    ASSERT_EQ(pending.size(), 11u);
+    for (uint32_t i = 0; i < 11; ++i) {
+        EXPECT_EQ(pending[i].mIdentifier, "Kiv::Solvane::LocalNotification::" + std::to_string(i));
+        EXPECT_EQ(pending[i].mDelaySeconds, double(S::LocalNotification::kReminderDays[i]) * 86400.0);
+    }
+    // Each run of five draws every pair once.
+    const std::vector<std::string> first = texts();
+    for (size_t start = 0; start + 5 <= first.size(); start += 5) {
+        std::vector<std::string> run(first.begin() + long(start), first.begin() + long(start) + 5);
+        std::sort(run.begin(), run.end());
+        EXPECT_EQ(std::unique(run.begin(), run.end()), run.end());
+    }
+    // The same draws give the same texts.
+    centre().reset();
+    S::LocalNotification::resetPool();
+    S::LocalNotification::scheduleReminders(false);
+    EXPECT_EQ(texts(), first);
+
+    centre().reset();
+    S::LocalNotification::scheduleReminders(true);
+    EXPECT_TRUE(centre().pendingNotificationRequests().empty());
+}
+
+TEST_F(ClientGameTest, TheGlyphEventSwitchesTheImagesOnlyOnAChange)
+{
+    start();
+    ASSERT_TRUE(Kiv::UI::areGlyphsVisible());
+    struct Heard {
+        std::vector<bool> mValues;
+        static void listen(void* self, bool visible) { static_cast<Heard*>(self)->mValues.push_back(visible); }
+    } heard;
+    Kiv::UI::addGlyphListener(&Heard::listen, &heard);
+    auto publish = [] { Kiv::Base::gClientEventBus.publish(SolvaneClientGame::kEventGlyphVisibilityChanged); };
+    publish();
+    EXPECT_TRUE(heard.mValues.empty());
+    Kiv::Platform::NSUserDefaults::standardUserDefaults().setBool("show_hud_glyphs", false);
+    publish();
+    publish();
+    EXPECT_EQ(heard.mValues, (std::vector<bool>{false}));
+    Kiv::Platform::NSUserDefaults::standardUserDefaults().removeObjectForKey("show_hud_glyphs");
+    publish();
+    EXPECT_EQ(heard.mValues, (std::vector<bool>{false, true}));
+    Kiv::UI::removeGlyphListener(&Heard::listen, &heard);
+}
+
+TEST_F(ClientGameTest, LaunchUrlsBecomeRequestsOnlyWhenTheFactoryKnowsThem)
+{
+    struct Case {
+        const char* mpUrl;
+        const char* mpLine; // the init's last step, then what the URL gave
+        size_t mRequests;
+    };
+    const Case cases[] = {
+        {nullptr, "game 22 no launch url", 0},
+        {"solvane://unknown?screen=x", "game url no request", 0},
+        {"solvane://goto", "game url no request", 0},
+        {"solvane://goto?screen=store", "game url request", 1},
+        {"solvane://dropin/?matchPIN=1234&timestamp=99", "game url request", 1},
+    };
+    for (const Case& entry : cases) {
+        {
+            std::lock_guard<std::mutex> lock(gTraceMutex);
+            gTrace.clear();
+        }
+        start(entry.mpUrl);
+        SolvaneClientGame* game = SolvaneClientGame::current();
+        ASSERT_NE(game, nullptr);
+        const std::vector<std::string> lines = traceWithPrefix("game 2");
+        const std::vector<std::string> urls = traceWithPrefix("game url");
+        EXPECT_EQ(entry.mpUrl ? (urls.empty() ? "" : urls.back()) : lines.back(), entry.mpLine) << entry.mpUrl;
+        EXPECT_EQ(game->coordinator()->calls().size(), 1 + entry.mRequests) << entry.mpUrl;
+        // No flow runs yet: the coordinator keeps the request.
+        EXPECT_EQ(game->coordinator()->keptRequest() != nullptr, entry.mRequests == 1) << entry.mpUrl;
+        Kiv::GameEntry::destroyApplication();
+    }
+}
+
+// An opened URL from the main thread while frames run is handled by the
+// frame thread's next posted-task pass (in the scene graph's update), never
+// during the game's update.
+class ClientGameConcurrency : public ClientGameTest {};
+
+TEST_F(ClientGameConcurrency, UrlsFromTheMainThreadReachTheCoordinatorInTheNextPostedPass)
+{
+    setArguments({"--fps", "0"});
+    SolvaneClientMain* application = start(nullptr, true);
+    ASSERT_TRUE(application->isFrameThreadRunning());
+    application->tick();
+    Kiv::GameEntry::postOpenUrl("solvane://goto?screen=store");
+    application->tick();
+    application->tick();
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(gTraceMutex);
+        lines = gTrace;
+    }
+    const auto url = std::find(lines.begin(), lines.end(), "game url request");
+    ASSERT_NE(url, lines.end());
+    // The nearest frame line before it is the frame's input, not the game's
+    // update.
+    auto before = url;
+    while (before != lines.begin()) {
+        --before;
+        if (before->rfind("input frame", 0) == 0 || before->rfind("game update", 0) == 0)
+            break;
+    }
+    EXPECT_EQ(before->rfind("input frame", 0), 0u) << *before;
+    // Stopped frames: the coordinator can be read.
+    Kiv::GameEntry::suspendApplication();
+    SolvaneClientGame* game = SolvaneClientGame::current();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->coordinator()->calls().size(), 2u);
+    EXPECT_EQ(game->coordinator()->calls()[1].rfind("request", 0), 0u);
+}
+
+TEST(DeepLinkFactory, PathsAndKeysMakeTheGamesTwoRequests)
+{
+    struct Case {
+        const char* mpUrl;
+        uint32_t mKind; // 0: none
+        const char* mpValue; // screen or match PIN
+        int64_t mTimestamp;
+    };
+    const uint32_t gotoKind = S::DeepLinkGotoScreen::KIND;
+    const uint32_t joinKind = S::DeepLinkJoinMatch::KIND;
+    const Case cases[] = {
+        {"solvane://goto?screen=store&x=1", gotoKind, "store", 0},
+        {"solvane://goto?x=1", 0, "", 0},
+        {"solvane://Goto?screen=store", 0, "", 0},
+        {"solvane://dropin/?matchPIN=77&timestamp=  42abc", joinKind, "77", 42},
+        {"solvane://inviteAccept/?matchPIN=5&timestamp=x", joinKind, "5", 0},
+        {"solvane://activityJoin/?matchPIN=5&timestamp=-3", joinKind, "5", -3},
+        {"solvane://dropin/?matchPIN=77", 0, "", 0},
+        {"solvane://dropin?matchPIN=77&timestamp=1", 0, "", 0},
+        {"no scheme", 0, "", 0},
+        {"", 0, "", 0},
+    };
+    for (const Case& entry : cases) {
+        std::unique_ptr<Kiv::Composite::DeepLink> link(
+            Kiv::Composite::createDeepLink(&S::SolvaneDeepLinkFactory::instance(), entry.mpUrl));
+        if (!entry.mKind) {
+            EXPECT_EQ(link, nullptr) << entry.mpUrl;
+            continue;
+        }
+        ASSERT_NE(link, nullptr) << entry.mpUrl;
+        EXPECT_TRUE(link->isType(entry.mKind)) << entry.mpUrl;
+        EXPECT_FALSE(link->isType(entry.mKind == gotoKind ? joinKind : gotoKind)) << entry.mpUrl;
+        link->mConsumed = 1;
+        std::unique_ptr<Kiv::Composite::DeepLink> copy(link->clone());
+        EXPECT_EQ(copy->mConsumed, 0) << entry.mpUrl;
+        if (entry.mKind == gotoKind) {
+            auto* screen = static_cast<S::DeepLinkGotoScreen*>(copy.get());
+            EXPECT_EQ(screen->mScreen, entry.mpValue);
+            EXPECT_EQ(screen->mParameters.size(), 2u);
+        } else {
+            auto* join = static_cast<S::DeepLinkJoinMatch*>(copy.get());
+            EXPECT_EQ(join->mMatchPin, entry.mpValue) << entry.mpUrl;
+            EXPECT_EQ(join->mTimestamp, entry.mTimestamp) << entry.mpUrl;
+        }
+    }
+}
+
+TEST(ClientGameSettings, TheBundleTestAndTheIdiomIndex)
+{
+    struct Bundle {
+        const char* mpRunning;
+        const char* mpRelease;
+        bool mbDiffers;
+    };
+    const Bundle bundles[] = {
+        {"com.kiv.solvane", "com.kiv.solvane", false},
+        {"com.kiv.solvane.beta", "com.kiv.solvane", false},
+        {"com.kiv.solvanf", "com.kiv.solvane", true},
+        {"com.kiv", "com.kiv.solvane", true},
+        {"", "com.kiv.solvane", true},
+        {nullptr, "com.kiv.solvane", true},
+    };
+    for (const Bundle& entry : bundles)
+        EXPECT_EQ(S::bundleDiffers(entry.mpRunning, entry.mpRelease), entry.mbDiffers)
+            << (entry.mpRunning ? entry.mpRunning : "(null)");
+    // The host runs the release identifier.
+    EXPECT_STREQ(S::releaseBundleId(), "com.kiv.solvane");
+
+    const int32_t idioms[] = {0, 0, 1, 2, 0, 3, 0};
+    for (uint32_t family = 0; family < 7; ++family)
+        EXPECT_EQ(S::idiomIndexOfFamily(family), idioms[family]) << family;
+    EXPECT_EQ(S::clampIdiom(3), 3);
+    EXPECT_EQ(S::clampIdiom(4), 2);
+    EXPECT_EQ(S::clampIdiom(9), 2);
+}
+
+TEST(DocumentManager, AssetRootDocumentIdiomAndTheme)
+{
+    using Kiv::UI::UIMLDocumentManager;
+    UIMLDocumentManager* manager = UIMLDocumentManager::create();
+    ASSERT_EQ(UIMLDocumentManager::create(), manager);
+    manager->setApplicationDocument("", "");
+    EXPECT_EQ(manager->applications(), 0u);
+    manager->setApplicationDocument("Solvane", "build://UI/App");
+    EXPECT_EQ(manager->assetRoot(), "root://Projects/Solvane/Assets/");
+    EXPECT_EQ(manager->documentUrl(), "build://UI/App.xaml");
+    EXPECT_EQ(manager->documentHash(), 0x45390705u);
+    EXPECT_EQ(manager->applications(), 1u);
+    // The same idiom applies nothing; a new one and a theme apply again.
+    manager->setIdiom(0);
+    manager->setIdiom(2);
+    manager->setTheme(0x0cab4902);
+    EXPECT_EQ(manager->applications(), 3u);
+    EXPECT_EQ(manager->themeStyle(), "panelbutton");
+    // A long project name is cut to the limit.
+    manager->setApplicationDocument(std::string(400, 'p').c_str(), nullptr);
+    EXPECT_EQ(manager->assetRoot().size(), UIMLDocumentManager::kMaxAssetRoot - 1);
+    EXPECT_EQ(manager->documentUrl(), "build://UI/App.xaml");
+    UIMLDocumentManager::destroy();
+    EXPECT_EQ(UIMLDocumentManager::get(), nullptr);
+}
+
+} // namespace

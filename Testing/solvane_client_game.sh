@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs the headless host to watch the client game object: its start-up steps
+# against the golden, its per-frame update, the hard suspend with the return
+# reminders (none in kiosk mode) and the return, and an opened URL.
+# Usage: solvane_client_game.sh SOLVANE GOLDEN WORK_FOLDER
+set -u
+solvane="$1"
+golden="$2"
+work="$3"
+rm -rf "$work"
+mkdir -p "$work"
+. "$(dirname "$0")/solvane_startup_helpers.sh"
+
+# A run of the host: name, then its extra arguments.
+host() { # name args...
+  local name="$1"
+  shift
+  "$solvane" --fps 0 --trace "$work/$name.trace" "$@" >"$work/$name.out" 2>&1
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  ! grep -q -e "Error:" "$work/$name.out" || fail "an Error line: $(grep -m1 -e 'Error:' "$work/$name.out")"
+}
+
+scenario="start-up steps"
+host init --frames 2
+t="$work/init.trace"
+grep -e '^game [0-9]' "$t" >"$work/init.steps"
+diff -u "$golden" "$work/init.steps" >"$work/init.diff" || fail "the steps differ from the golden: $(head -20 "$work/init.diff")"
+# The update runs once a frame, before the world's phases.
+[ "$(lines_of "$t" 'game update')" = "game update networking view coordinator music world-tick|game update networking view coordinator music world-tick|" ] \
+  || fail "updates \"$(lines_of "$t" 'game update')\""
+expect_line "$t" "game shutdown"
+
+scenario="hard suspend and return"
+printf 'frame 2: background\nframe 3: expire\nframe 5: foreground\n' >"$work/events.txt"
+host background --frames 8 --events "$work/events.txt"
+t="$work/background.trace"
+[ "$(lines_of "$t" 'game [bf]')" = "game background reminders 11|game foreground notifications cleared|" ] \
+  || fail "states \"$(lines_of "$t" 'game [bf]')\""
+
+scenario="kiosk mode schedules no reminders"
+host kiosk --frames 8 --kiosk --events "$work/events.txt"
+t="$work/kiosk.trace"
+expect_line "$t" "game background reminders 0"
+
+scenario="opened URL"
+printf 'frame 2: open-url solvane://goto?screen=store\nframe 3: open-url solvane://nothing\n' >"$work/urls.txt"
+host urls --frames 5 --events "$work/urls.txt"
+t="$work/urls.trace"
+[ "$(lines_of "$t" 'game url')" = "game url request|game url no request|" ] \
+  || fail "urls \"$(lines_of "$t" 'game url')\""
+
+finish "client game"
