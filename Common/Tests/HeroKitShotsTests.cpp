@@ -72,7 +72,7 @@ TEST_F(HeroKitShotsTest, EveryPuckLivesItsFlightAndTakesTheHerosSpecialArea)
         EXPECT_EQ(shot->mbMarked, 1) << name;
         ASSERT_NE(visuals.mpProjectileEffect, nullptr) << name;
         EXPECT_NE(std::string(visuals.mpProjectileEffect).find("UlveyDorsk_Special_01_Core"), std::string::npos);
-        EXPECT_EQ(visuals.mFlags & 0xff, 1) << name;
+        EXPECT_EQ(visuals.mReleaseModes[0], 1) << name;
         EXPECT_EQ(visuals.mTint.a, 255) << name;
     }
 }

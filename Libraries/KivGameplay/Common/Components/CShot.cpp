@@ -128,7 +128,7 @@ void CShot::launch(uint32_t definitionId, CActor* owner, CActor* launcher, const
         std::memcpy(mPayload, payload, sizeof(mPayload));
     setSlotTag(this, definitionId);
     makeLaunchFrame(mTransform, start, mDirection);
-    buildShot(definitionId, this, presentation);
+    buildShot(definitionId, this, presentation ? presentation : &mPresentation);
 }
 
 void CShot::launchToLocation(uint32_t definitionId, CActor* owner, CActor* launcher, const Vector3& start,

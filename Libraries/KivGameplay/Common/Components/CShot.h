@@ -12,6 +12,7 @@
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Matrix4.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 
 #include <cstdint>
 
@@ -79,7 +80,8 @@ public:
     // owner's team, the launcher's ground position, the payload (16 bytes,
     // when given), the definition id as tag, and a level frame at the start.
     // Last, the shot definition of the id builds the shot (its motion among
-    // other things), filling the caller's presentation record when given.
+    // other things), filling the caller's presentation record when given,
+    // else the shot's own (mPresentation, which the client presents).
     void launchToLocation(uint32_t definitionId, CActor* owner, CActor* launcher, const Kiv::Math::Vector3& start,
                           const Kiv::Math::Vector3& aimPoint, const void* payload, void* presentation = nullptr);
     void launchInDirection(uint32_t definitionId, CActor* owner, CActor* launcher, const Kiv::Math::Vector3& start,
@@ -221,6 +223,8 @@ public:
     uint8_t mbStarted = 0; // onStart raised
     const void* mpDefinition = nullptr;
     const void* mpDefinitionCompanion = nullptr; // the record's type
+    // What the shot definition filled at launch for the presentation.
+    ShotVisuals mPresentation;
     ShotMotion* mpMotion = nullptr; // in mArena; null for a shot without motion
     ShotTrigger* mpFirstTrigger = nullptr; // in mArena
     ShotTrigger* mpLastTrigger = nullptr;
