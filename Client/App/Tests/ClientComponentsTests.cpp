@@ -274,6 +274,30 @@ TEST_F(ClientDecorators, EverySpawnGetsItsPresentation)
     EXPECT_EQ(childrenOfType(made, CShotRep::sTypeIndex), 1u);
 }
 
+// A shot of the game's content, launched through the archetype, is shown
+// from the record its definition filled.
+TEST_F(ClientDecorators, AGameShotIsPresentedFromItsDefinitionsRecord)
+{
+    ShotSpawnParams params;
+    params.mMotionKind = CShot::kInDirection;
+    params.mStart = {0.0f, 1.0f, 0.0f};
+    params.mTarget = {1.0f, 0.0f, 0.0f};
+    params.mShotDefinitionId = Kiv::Base::hashFnv1a("Shot_Rogue_PowerUpAdjustments_Flyout");
+    auto* shot = componentAs<CShot>(getArchetypeRegistry()->spawn(ShotArchetype, &params, nullptr));
+    ASSERT_NE(shot, nullptr);
+    CShotRep* rep = findChild<CShotRep>(shot);
+    ASSERT_NE(rep, nullptr);
+    EXPECT_STREQ(shot->mPresentation.mpProjectileEffect, "build://Effects/UI/RewardDrop_Shot/RewardDrop_Shot.pfx");
+    CParticleFX* flying = rep->effect(CShotRep::kFlyingA);
+    ASSERT_NE(flying, nullptr) << "the projectile effect flies with the shot";
+    EXPECT_EQ(flying->colour(), 0xffcbc0ffu) << "tinted with the record's first colour";
+    EXPECT_EQ(flying->layer(), 9u);
+    EXPECT_EQ(rep->mReleaseModes[1], 1);
+    EXPECT_EQ(rep->mHitColours[0], 0xff00ff00u);
+    for (auto which : {CShotRep::kFlyingB, CShotRep::kFlyingC, CShotRep::kBeam, CShotRep::kShadow})
+        EXPECT_EQ(rep->effect(which), nullptr);
+}
+
 TEST_F(ClientDecorators, WrongClassesAbortAndFullPoolsAddNothing)
 {
     ArchetypeRegistry* registry = getArchetypeRegistry();
