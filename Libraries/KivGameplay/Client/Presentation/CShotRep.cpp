@@ -201,8 +201,15 @@ void CShotRep::init(const ShotVisuals* record)
     for (const char* sound : record->mpHitSounds)
         if (hasText(sound))
             ++sounds;
-    if (sounds > 0)
-        mpHitSound = record->mpHitSounds[uint32_t(Kiv::Base::drawRandom()) % sounds];
+    if (sounds > 0) {
+        // The pick counts the filled slots only, so a gap never silences it.
+        uint32_t pick = uint32_t(Kiv::Base::drawRandom()) % sounds;
+        for (const char* sound : record->mpHitSounds)
+            if (hasText(sound) && pick-- == 0) {
+                mpHitSound = sound;
+                break;
+            }
+    }
 }
 
 void CShotRep::update(Component* component)

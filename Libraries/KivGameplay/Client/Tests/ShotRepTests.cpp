@@ -332,6 +332,14 @@ TEST_F(ShotRepTest, HitSoundPickedAmongTheFilledSlots)
         ASSERT_NE(rep, nullptr);
         EXPECT_STREQ(rep->mpHitSound, kExpected[i]) << i;
     }
+    // Filled slots with gaps between them: the pick counts the filled ones.
+    ShotVisuals gaps;
+    gaps.mpHitSounds[1] = "sound/second";
+    gaps.mpHitSounds[4] = "sound/fifth";
+    next = 1; // draws 1, then 2
+    EXPECT_STREQ(present(gaps)->mpHitSound, "sound/fifth");
+    EXPECT_STREQ(present(gaps)->mpHitSound, "sound/second");
+    next = 5;
     // Without any sound path nothing is drawn.
     CShotRep* silent = present(ShotVisuals{});
     EXPECT_EQ(silent->mpHitSound, nullptr);
