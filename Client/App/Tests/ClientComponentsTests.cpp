@@ -42,6 +42,7 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -287,7 +288,8 @@ TEST_F(ClientDecorators, AGameShotIsPresentedFromItsDefinitionsRecord)
     ASSERT_NE(shot, nullptr);
     CShotRep* rep = findChild<CShotRep>(shot);
     ASSERT_NE(rep, nullptr);
-    EXPECT_STREQ(shot->mPresentation.mpProjectileEffect, "build://Effects/UI/RewardDrop_Shot/RewardDrop_Shot.pfx");
+    ASSERT_NE(shot->mpPresentation, nullptr);
+    EXPECT_STREQ(shot->mpPresentation->mpProjectileEffect, "build://Effects/UI/RewardDrop_Shot/RewardDrop_Shot.pfx");
     CParticleFX* flying = rep->effect(CShotRep::kFlyingA);
     ASSERT_NE(flying, nullptr) << "the projectile effect flies with the shot";
     EXPECT_EQ(flying->colour(), 0xffcbc0ffu) << "tinted with the record's first colour";

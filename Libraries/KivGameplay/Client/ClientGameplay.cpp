@@ -114,7 +114,7 @@ Component* decorateShot(Component* object, const uint32_t*, const void*)
     if (!shot)
         return nullptr;
     if (auto* rep = componentAs<CShotRep>(createComponent(shot, CShotRep::sTypeIndex)))
-        rep->init(&shot->mPresentation);
+        rep->init(shot->mpPresentation);
     return shot;
 }
 
