@@ -25,7 +25,7 @@ using namespace Kiv::Gameplay;
 
 namespace {
 
-constexpr uint32_t kWorldBlock = 16u << 20;
+constexpr uint32_t kWorldBlock = 24u << 20;
 constexpr uint32_t kBlocks = 10;
 
 AbilityDefinition benchDefinition()

@@ -33,7 +33,7 @@ constexpr uint32_t kPlayers = 4;
 
 struct CombatField {
     // First: built before and torn down after everything below.
-    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, 16u << 20)};
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, 24u << 20)};
 
     CombatField()
     {

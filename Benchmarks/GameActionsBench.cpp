@@ -80,7 +80,7 @@ struct AnnounceValues {
 // and the probe; no session.
 Kiv::Testing::RoleWorldOptions clientWithProbe()
 {
-    Kiv::Testing::RoleWorldOptions options = Kiv::Bench::worldOptions(nullptr, 20u << 20, false);
+    Kiv::Testing::RoleWorldOptions options = Kiv::Bench::worldOptions(nullptr, 24u << 20, false);
     options.mpComponentTypes = &registerWithProbe;
     return options;
 }

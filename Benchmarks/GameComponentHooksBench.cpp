@@ -28,7 +28,7 @@ constexpr uint32_t kCount = 256;
 struct HookField {
     // First: built before and torn down after everything below (the game's
     // component types; the hooks need no session).
-    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, 16u << 20, false)};
+    Kiv::Testing::RoleWorld mWorld{Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, 24u << 20, false)};
 
     HookField()
     {

@@ -39,7 +39,7 @@ struct MoveValues {
 class MoveToField {
     // First: built before and torn down after everything below.
     Kiv::Testing::RoleWorld mWorld{Kiv::Solvane::GameRole::kClient,
-                                   Kiv::Bench::worldOptions(nullptr, 16u << 20, false)};
+                                   Kiv::Bench::worldOptions(nullptr, 24u << 20, false)};
 
 public:
     MoveToField()

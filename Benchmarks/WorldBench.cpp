@@ -24,7 +24,7 @@ using namespace Kiv::Gameplay;
 namespace {
 
 constexpr uint32_t kInstances = 4096;
-constexpr uint32_t kWorldBlock = 16u << 20;
+constexpr uint32_t kWorldBlock = 24u << 20;
 
 template <int N>
 struct Item : Component {

@@ -760,10 +760,11 @@ void buildLightShellShot(G::CShot* shot, void* presentation)
         visuals->mpProjectileEffect =
             "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Projectile_Piercing/Acid_Projectile_Piercing.pfx";
         visuals->mpExtraEffects[0] = "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Trail/Acid_Trail.pfx";
-        visuals->mpExtraEffects[1] =
+        visuals->mpExtraEffects[G::ShotVisuals::kImpact] =
             "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Explosion/Acid_Explosion.pfx";
-        visuals->mFlags = 0;
+        visuals->setFlagBytes(0, 0);
         visuals->mTint = {255, 215, 0, 255};
+        visuals->mRadiusOverride = 2.0f;
     }
     if (!shot)
         return;

@@ -327,7 +327,7 @@ void buildShot(CShot* shot, Kiv::Gameplay::ShotVisuals* visuals)
 {
     if (visuals) {
         visuals->mpProjectileEffect = "build://Effects/UI/RewardDrop_Shot/RewardDrop_Shot.pfx";
-        visuals->mFlags = 0x0100;
+        visuals->setFlagBytes(0, 1);
         visuals->mTint.r = 255;
         visuals->mTint.g = 192;
         visuals->mTint.b = 203;

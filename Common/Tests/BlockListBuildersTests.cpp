@@ -316,7 +316,8 @@ TEST_F(ShotBuildersTest, RewardDropVisualsAndRandomEnds)
         RewardDrop::buildShot(shot, &visuals);
         EXPECT_EQ(gNextDraw, 3u);
         EXPECT_STREQ(visuals.mpProjectileEffect, "build://Effects/UI/RewardDrop_Shot/RewardDrop_Shot.pfx");
-        EXPECT_EQ(visuals.mFlags, 0x0100);
+        EXPECT_EQ(visuals.mReleaseModes[0], 0);
+        EXPECT_EQ(visuals.mReleaseModes[1], 1);
         EXPECT_EQ((std::vector<int>{visuals.mTint.r, visuals.mTint.g, visuals.mTint.b, visuals.mTint.a}),
                   (std::vector<int>{255, 192, 203, 255}));
         EXPECT_EQ((std::vector<int>{visuals.mSecondColour.r, visuals.mSecondColour.g, visuals.mSecondColour.b,

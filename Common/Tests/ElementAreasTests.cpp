@@ -316,9 +316,10 @@ TEST_F(ElementAreasTest, FireballStartsHighLandsAtValueBAndOutlivesItByHalfASeco
                   (std::vector<int>{c.tint[0], c.tint[1], c.tint[2], c.tint[3]}));
         EXPECT_EQ((std::vector<int>{visuals.mSecondColour.r, visuals.mSecondColour.g, visuals.mSecondColour.b}),
                   (std::vector<int>{0xff, 0x7f, 0x26}));
-        EXPECT_EQ(visuals.mFlags, 0);
-        EXPECT_FLOAT_EQ(visuals.mEffectValues[0], 0.4f + 0.15f * u);
-        EXPECT_EQ(visuals.mEffectValues[1], 4.0f);
+        EXPECT_EQ(visuals.mReleaseModes[0], 0);
+        EXPECT_EQ(visuals.mReleaseModes[1], 0);
+        EXPECT_FLOAT_EQ(visuals.mRadiusOverride, 0.4f + 0.15f * u);
+        EXPECT_EQ(visuals.mImpactRadius, 4.0f);
 
         // Placed 10 to 12 units above the target, one unit along z.
         const Kiv::Math::Vector3 start = shot->getPosition();

@@ -3,6 +3,7 @@
 // shot takes the first element strike the owner carries).
 #include "Common/Behaviors/HeroBehaviors/Abilities_Kettlejaw.h"
 #include "Common/Behaviors/HeroBehaviors/Abilities_UlveyDorsk.h"
+#include "Common/Behaviors/Tools/Tools.h"
 #include "Common/Tests/HeroKitWorld.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -72,7 +73,7 @@ TEST_F(HeroKitShotsTest, EveryPuckLivesItsFlightAndTakesTheHerosSpecialArea)
         EXPECT_EQ(shot->mbMarked, 1) << name;
         ASSERT_NE(visuals.mpProjectileEffect, nullptr) << name;
         EXPECT_NE(std::string(visuals.mpProjectileEffect).find("UlveyDorsk_Special_01_Core"), std::string::npos);
-        EXPECT_EQ(visuals.mFlags & 0xff, 1) << name;
+        EXPECT_EQ(visuals.mReleaseModes[0], 1) << name;
         EXPECT_EQ(visuals.mTint.a, 255) << name;
     }
 }
@@ -242,4 +243,74 @@ TEST_F(HeroKitShotsTest, KettlejawShotsDealTheirDamageToWhatTheyStrike)
         EXPECT_EQ(std::count(struck.begin(), struck.end(), other), 1);
         EXPECT_EQ(std::count(struck.begin(), struck.end(), far), 0);
     }
+}
+
+// What each shot hands its presentation: the effects by slot, the flag
+// bytes, the visual scale and the explosion sizes.
+TEST_F(HeroKitShotsTest, ShotPresentationFields)
+{
+    using Visuals = Kiv::Gameplay::ShotVisuals;
+    struct Case {
+        const char* mpName;
+        const char* mpSlots[Visuals::kEffectCount]; // path parts by slot; null: unset
+        uint8_t mFlags[2];
+        float mVisualScale;
+        float mEffectScale;
+        float mExplosions[2];
+    };
+    const float marked = kAreaPrimary * (1.0f + 0.0f); // the fixture has no mastery design rows
+    const Case cases[] = {
+        {"Kettlejaw_Shot_Bullet_Ability_Burst_1",
+         {"Attack_Shot", nullptr, nullptr, "Attack/Impact", nullptr, "Fizzle"}, {1, 1}, 0.35f, 1.0f, {-1.0f, -1.0f}},
+        {"Kettlejaw_Shot_Bullet_Ability_AoE_3",
+         {"Attack_Shot", nullptr, nullptr, "Attack3_Impact", nullptr, "Fizzle"}, {1, 1}, 0.5f, 1.0f,
+         {kAreaPrimary, kAreaPrimary}},
+        {"Kettlejaw_Shot_Bullet_Ability_Pierce_3",
+         {"Attack_Shot", nullptr, nullptr, "Attack3_Impact", nullptr, "Fizzle"}, {1, 1}, 0.5f, 1.0f, {marked, marked}},
+        {"Kettlejaw_DashAttack_Shot", {"DashAttack_ShotCore", nullptr, "DashAttack_Trail", "Attack3_Impact"}, {1, 0},
+         1.0f, 1.0f, {-1.0f, -1.0f}},
+        {"Kettlejaw_Special_Shot", {"Special_Core", nullptr, "Special_Trail", "Special_Explosion"}, {1, 0}, 0.5f, 1.0f,
+         {kAreaSpecial * 1.5f, 0.0f}},
+        {"Shot_Puck_Ability2", {"Special_01_Core", nullptr, "Special_01_Trail", "Special_01_Impact"}, {1, 0}, 0.4f,
+         1.8f, {-1.0f, -1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        Visuals visuals;
+        ASSERT_NE(launch(c.mpName, visuals), nullptr);
+        for (uint32_t slot = 0; slot < Visuals::kEffectCount; ++slot) {
+            SCOPED_TRACE(slot);
+            const char* path = visuals.effectPath(slot);
+            if (!c.mpSlots[slot]) {
+                EXPECT_EQ(path, nullptr);
+                continue;
+            }
+            ASSERT_NE(path, nullptr);
+            EXPECT_NE(std::string(path).find(c.mpSlots[slot]), std::string::npos) << path;
+        }
+        EXPECT_EQ(visuals.mReleaseModes[0], c.mFlags[0]);
+        EXPECT_EQ(visuals.mReleaseModes[1], c.mFlags[1]);
+        EXPECT_FLOAT_EQ(visuals.mRadiusOverride, c.mVisualScale);
+        EXPECT_FLOAT_EQ(visuals.mEffectScale, c.mEffectScale);
+        EXPECT_FLOAT_EQ(visuals.mImpactRadius, c.mExplosions[0]);
+        EXPECT_FLOAT_EQ(visuals.mElementImpactRadius, c.mExplosions[1]);
+    }
+
+    // The area shot's element strike: its trail and its element impact.
+    mWorld.grant(mpHero, "Buff_Water_002_TorrentialStrike");
+    Visuals water;
+    ASSERT_NE(launch("Kettlejaw_Shot_Bullet_Ability_AoE_3", water), nullptr);
+    ASSERT_NE(water.mpExtraEffects[Visuals::kElementImpact], nullptr);
+    EXPECT_NE(std::string(water.mpExtraEffects[Visuals::kElementImpact]).find("Impact_Water"), std::string::npos);
+    EXPECT_NE(std::string(water.mpExtraEffects[Visuals::kTrail]).find("Water_Trail"), std::string::npos);
+
+    // The landmine's arc: core and trail, the first flag byte, scale 0.5.
+    Visuals mine;
+    Kiv::Solvane::Tools::buildLandmineShot(nullptr, &mine);
+    ASSERT_NE(mine.mpProjectileEffect, nullptr);
+    EXPECT_NE(std::string(mine.mpProjectileEffect).find("Tool_Mine_Core"), std::string::npos);
+    ASSERT_NE(mine.mpExtraEffects[Visuals::kTrail], nullptr);
+    EXPECT_NE(std::string(mine.mpExtraEffects[Visuals::kTrail]).find("Tool_Mine_Trail"), std::string::npos);
+    EXPECT_EQ(mine.mReleaseModes[0], 1);
+    EXPECT_EQ(mine.mRadiusOverride, 0.5f);
 }

@@ -397,7 +397,8 @@ TEST(GenericRewardPickup, ShotDrawsFourValuesAndSetsItselfUp)
         EXPECT_EQ(visuals.mTint.b, 245);
         EXPECT_EQ(visuals.mSecondColour.g, 255);
         EXPECT_EQ(visuals.mSecondColour.r, 0);
-        EXPECT_EQ(visuals.mFlags, 0x0100);
+        EXPECT_EQ(visuals.mReleaseModes[0], 0);
+        EXPECT_EQ(visuals.mReleaseModes[1], 1);
         EXPECT_FLOAT_EQ(shot->mLaunchSpeed, kShotSpeed);
         EXPECT_FLOAT_EQ(shot->mLifetime, kShotLifetime);
         auto* motion = dynamic_cast<G::ArcShotMotion*>(shot->getMotion());

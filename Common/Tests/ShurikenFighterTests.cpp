@@ -388,8 +388,8 @@ TEST_F(ShurikenTest, ShotsAsBuiltCarryTheirMotionsTriggersAndLooks)
     EXPECT_EQ(star.mTint.a, 38);
     EXPECT_EQ(star.mTint.r, 0x66);
     EXPECT_EQ(star.mSecondColour.a, 0xff);
-    EXPECT_EQ(star.mEffectValues[0], 1.3f);
-    EXPECT_EQ(star.mEffectValues[1], 0.5f);
+    EXPECT_EQ(star.mRadiusOverride, 1.3f);
+    EXPECT_EQ(star.mImpactRadius, 0.5f);
 
     G::ShotVisuals fire;
     G::CShot* thrown = shot("Shuriken_SearingWinds_Shot_Common", &fire);
@@ -406,7 +406,7 @@ TEST_F(ShurikenTest, ShotsAsBuiltCarryTheirMotionsTriggersAndLooks)
     EXPECT_EQ(fire.mTint.r, 0xff);
     EXPECT_EQ(fire.mTint.g, 0x7f);
     EXPECT_EQ(fire.mTint.b, 0x26);
-    EXPECT_EQ(fire.mEffectValues[0], 1.2f);
+    EXPECT_EQ(fire.mRadiusOverride, 1.2f);
     // Its wall contact only raises the counter.
     G::ShotContext context;
     context.init(thrown, 0.0f);
@@ -438,7 +438,7 @@ TEST_F(ShurikenTest, ShotsAsBuiltCarryTheirMotionsTriggersAndLooks)
     EXPECT_EQ(linear->mSpeed, 9.0f);
     EXPECT_FLOAT_EQ(linear->mTotalDistance, 20.0f);
     EXPECT_FLOAT_EQ(vortex->getRadius(), 0.5f);
-    EXPECT_EQ(whirl.mEffectValues[1], 0.6f);
+    EXPECT_EQ(whirl.mImpactRadius, 0.6f);
 
     // The trail shots: their motion, the dropper and the two endings.
     G::CShot* shadow = shot(Spear::kShadowFractureChampion, nullptr);
@@ -548,12 +548,12 @@ TEST_F(ShurikenTest, SearingBoltsFanOutByTheirOwnDrawAndBurnEveryTenthOfASecond)
         const float degrees = std::atan2(d.z, d.x) * 180.0f / 3.14159265f;
         EXPECT_LE(std::fabs(degrees), 75.0f);
         headings.push_back(degrees);
-        EXPECT_STREQ(looks.mpExtraEffects[1],
+        EXPECT_STREQ(looks.mpExtraEffects[G::ShotVisuals::kImpact],
                      "build://Effects/Common/Fire/Fire_Explosion_Small/Fire_Explosion_Small.pfx");
         EXPECT_EQ(looks.mTint.r, 0x66);
         EXPECT_EQ(looks.mTint.b, 0xff);
-        EXPECT_EQ(looks.mEffectValues[0], 0.5f);
-        EXPECT_EQ(looks.mEffectValues[1], 1.5f);
+        EXPECT_EQ(looks.mRadiusOverride, 0.5f);
+        EXPECT_EQ(looks.mImpactRadius, 1.5f);
     }
     EXPECT_NE(headings[0], headings[1]);
     EXPECT_NE(headings[1], headings[2]);

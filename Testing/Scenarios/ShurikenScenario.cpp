@@ -88,9 +88,9 @@ void traceLook(ScenarioTrace& trace, const char* label, Shuriken::StarLook look)
     Shuriken::fillPresentation(&visuals, look);
     const auto packed = [](const ShotColour& c) { return (uint32_t(c.a) << 24) | (c.b << 16) | (c.g << 8) | c.r; };
     trace.line("  %s: projectile %s trail %s impact %s flags 0x%04x tints 0x%08x 0x%08x value %g impact size %g",
-               label, visuals.mpProjectileEffect, visuals.mpExtraEffects[0], visuals.mpExtraEffects[1],
-               unsigned(visuals.mFlags), packed(visuals.mTint), packed(visuals.mSecondColour),
-               double(visuals.mEffectValues[0]), double(visuals.mEffectValues[1]));
+               label, visuals.mpProjectileEffect, visuals.mpExtraEffects[ShotVisuals::kTrail], visuals.mpExtraEffects[ShotVisuals::kImpact],
+               unsigned(visuals.mReleaseModes[0] | visuals.mReleaseModes[1] << 8), packed(visuals.mTint), packed(visuals.mSecondColour),
+               double(visuals.mRadiusOverride), double(visuals.mImpactRadius));
 }
 
 } // namespace

@@ -42,6 +42,7 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -272,6 +273,31 @@ TEST_F(ClientDecorators, EverySpawnGetsItsPresentation)
     auto* made = componentAs<CShot>(registry->spawn(ShotArchetype, &shot, nullptr));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(childrenOfType(made, CShotRep::sTypeIndex), 1u);
+}
+
+// A shot of the game's content, launched through the archetype, is shown
+// from the record its definition filled.
+TEST_F(ClientDecorators, AGameShotIsPresentedFromItsDefinitionsRecord)
+{
+    ShotSpawnParams params;
+    params.mMotionKind = CShot::kInDirection;
+    params.mStart = {0.0f, 1.0f, 0.0f};
+    params.mTarget = {1.0f, 0.0f, 0.0f};
+    params.mShotDefinitionId = Kiv::Base::hashFnv1a("Shot_Rogue_PowerUpAdjustments_Flyout");
+    auto* shot = componentAs<CShot>(getArchetypeRegistry()->spawn(ShotArchetype, &params, nullptr));
+    ASSERT_NE(shot, nullptr);
+    CShotRep* rep = findChild<CShotRep>(shot);
+    ASSERT_NE(rep, nullptr);
+    ASSERT_NE(shot->mpPresentation, nullptr);
+    EXPECT_STREQ(shot->mpPresentation->mpProjectileEffect, "build://Effects/UI/RewardDrop_Shot/RewardDrop_Shot.pfx");
+    CParticleFX* flying = rep->effect(CShotRep::kFlyingA);
+    ASSERT_NE(flying, nullptr) << "the projectile effect flies with the shot";
+    EXPECT_EQ(flying->colour(), 0xffcbc0ffu) << "tinted with the record's first colour";
+    EXPECT_EQ(flying->layer(), 9u);
+    EXPECT_EQ(rep->mReleaseModes[1], 1);
+    EXPECT_EQ(rep->mHitColours[0], 0xff00ff00u);
+    for (auto which : {CShotRep::kFlyingB, CShotRep::kFlyingC, CShotRep::kBeam, CShotRep::kShadow})
+        EXPECT_EQ(rep->effect(which), nullptr);
 }
 
 TEST_F(ClientDecorators, WrongClassesAbortAndFullPoolsAddNothing)

@@ -71,9 +71,9 @@ FireballValues prepareFireball(CShot* shot, void* presentation, uint32_t colour,
         visuals->mpProjectileEffect = kFireballEffect;
         visuals->mTint = Kiv::Gameplay::ShotColour::fromPacked(colour);
         visuals->mSecondColour = Kiv::Gameplay::ShotColour::fromPacked(second);
-        visuals->mFlags = 0;
-        visuals->mEffectValues[0] = size;
-        visuals->mEffectValues[1] = values.mValueA;
+        visuals->setFlagBytes(0, 0);
+        visuals->mRadiusOverride = size;
+        visuals->mImpactRadius = values.mValueA;
     }
     return values;
 }

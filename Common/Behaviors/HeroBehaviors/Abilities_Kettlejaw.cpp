@@ -543,12 +543,22 @@ void fillBullet(G::ShotVisuals* visuals, bool area)
         return;
     visuals->mpProjectileEffect = "build://Effects/Characters/Vonnels/Kettlejaw/BasicAttacks/Attack/Shot/"
                                   "Kettlejaw_Attack_Shot.pfx";
-    visuals->mpExtraEffects[2] =
+    visuals->mpExtraEffects[G::ShotVisuals::kImpact] =
         area ? "build://Effects/Characters/Vonnels/Kettlejaw/BasicAttacks/Attack3/Impact/Kettlejaw_Attack3_Impact.pfx"
              : "build://Effects/Characters/Vonnels/Kettlejaw/BasicAttacks/Attack/Impact/Kettlejaw_Attack_Impact.pfx";
-    visuals->mpExtraEffects[3] = "build://Effects/Common/Fire/Fire_Fireball_Ulvey_Fizzle/Fire_Fireball_Ulvey_Fizzle.pfx";
-    visuals->mFlags = 0x0101;
+    visuals->mpExtraEffects[G::ShotVisuals::kExpiry] = "build://Effects/Common/Fire/Fire_Fireball_Ulvey_Fizzle/Fire_Fireball_Ulvey_Fizzle.pfx";
+    visuals->setFlagBytes(1, 1);
     visuals->mTint = G::ShotColour::fromPacked(kShotTint);
+    visuals->mRadiusOverride = area ? 0.5f : 0.35f;
+}
+
+// Both explosion sizes of the area and marking shots.
+void setExplosionSizes(G::ShotVisuals* visuals, float size)
+{
+    if (!visuals)
+        return;
+    visuals->mImpactRadius = size;
+    visuals->mElementImpactRadius = size;
 }
 
 template <int32_t Stage>
@@ -602,13 +612,14 @@ void buildAreaShot(G::CShot* shot, void* presentation)
     if (!shot)
         return;
     G::CActor* owner = shot->getOwner();
+    setExplosionSizes(visuals, ownerValue(owner, kAreaPrimary));
     if (visuals) {
         for (const ElementLook& look : kElementLooks) {
             if (!carries(owner, hashFnv1a(look.mpBuff)))
                 continue;
             // The paths are kept by the record: static strings only.
-            visuals->mpExtraEffects[0] = look.mpTrail;
-            visuals->mpExtraEffects[1] = look.mpImpact;
+            visuals->mpExtraEffects[G::ShotVisuals::kTrail] = look.mpTrail;
+            visuals->mpExtraEffects[G::ShotVisuals::kElementImpact] = look.mpImpact;
             visuals->mTint = G::ShotColour::fromPacked(look.mColour);
             visuals->mSecondColour = G::ShotColour::fromPacked(look.mColour);
             break;
@@ -631,10 +642,12 @@ void buildAreaShot(G::CShot* shot, void* presentation)
 
 void buildMarkingShot(G::CShot* shot, void* presentation)
 {
-    fillBullet(static_cast<G::ShotVisuals*>(presentation), true);
+    auto* visuals = static_cast<G::ShotVisuals*>(presentation);
+    fillBullet(visuals, true);
     if (!shot)
         return;
     G::CActor* owner = shot->getOwner();
+    setExplosionSizes(visuals, ownerValue(owner, kAreaPrimary) * (1.0f + designMagnitude(kAreaMasteryRecord)));
     shot->setLifetime(kShotLifetime * kMarkingFactor);
     shot->setRadiusScale(kShotScale);
     steer(shot, kShotSpeed / kMarkingFactor, 100.0f);
@@ -659,11 +672,12 @@ void buildDashShot(G::CShot* shot, void* presentation)
     if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
         visuals->mpProjectileEffect =
             "build://Effects/Characters/Vonnels/Kettlejaw/DashAttack/Shot_Core/Kettlejaw_DashAttack_ShotCore.pfx";
-        visuals->mpExtraEffects[0] =
+        visuals->mpExtraEffects[G::ShotVisuals::kSecondTrail] =
             "build://Effects/Characters/Vonnels/Kettlejaw/DashAttack/Trail/Kettlejaw_DashAttack_Trail.pfx";
-        visuals->mpExtraEffects[2] =
+        visuals->mpExtraEffects[G::ShotVisuals::kImpact] =
             "build://Effects/Characters/Vonnels/Kettlejaw/BasicAttacks/Attack3/Impact/Kettlejaw_Attack3_Impact.pfx";
-        visuals->mFlags = 0x0001;
+        visuals->setFlagBytes(1, 0);
+        visuals->mRadiusOverride = 1.0f;
     }
     if (!shot)
         return;
@@ -851,18 +865,23 @@ void buildPriorityMarker(G::CBuff* buff)
 
 void buildSpecialShot(G::CShot* shot, void* presentation, bool lobbed)
 {
-    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
+    auto* visuals = static_cast<G::ShotVisuals*>(presentation);
+    if (visuals) {
         visuals->mpProjectileEffect =
             "build://Effects/Characters/Vonnels/Kettlejaw/Special/Shot/Kettlejaw_Special_Core.pfx";
-        visuals->mpExtraEffects[0] =
+        visuals->mpExtraEffects[G::ShotVisuals::kSecondTrail] =
             "build://Effects/Characters/Vonnels/Kettlejaw/Special/Trail/Kettlejaw_Special_Trail.pfx";
-        visuals->mpExtraEffects[2] =
+        visuals->mpExtraEffects[G::ShotVisuals::kImpact] =
             "build://Effects/Characters/Vonnels/Kettlejaw/Special/Explosion/Kettlejaw_Special_Explosion.pfx";
-        visuals->mFlags = 0x0001;
+        visuals->setFlagBytes(1, 0);
+        visuals->mRadiusOverride = kSpecialShotScale;
+        visuals->mElementImpactRadius = 0.0f;
     }
     if (!shot)
         return;
     G::CActor* owner = shot->getOwner();
+    if (visuals)
+        visuals->mImpactRadius = ownerValue(owner, kAreaSpecial) * 1.5f;
     shot->setRadiusScale(kSpecialShotScale);
     shot->setLifetime(kSpecialShotLifetime);
     if (lobbed) {

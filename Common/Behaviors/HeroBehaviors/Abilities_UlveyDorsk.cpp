@@ -435,12 +435,15 @@ void buildPuck(G::CShot* shot, void* presentation)
     if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
         visuals->mpProjectileEffect =
             "build://Effects/Characters/Vonnels/UlveyDorsk/Specials/UlveyDorsk_Special_01/UlveyDorsk_Special_01_Core.pfx";
-        visuals->mpExtraEffects[0] = "build://Effects/Characters/Vonnels/UlveyDorsk/Specials/UlveyDorsk_Special_01/"
-                                     "UlveyDorsk_Special_01_Trail.pfx";
-        visuals->mpExtraEffects[1] = "build://Effects/Characters/Vonnels/UlveyDorsk/Specials/UlveyDorsk_Special_01/"
+        visuals->mpExtraEffects[G::ShotVisuals::kSecondTrail] =
+            "build://Effects/Characters/Vonnels/UlveyDorsk/Specials/UlveyDorsk_Special_01/"
+            "UlveyDorsk_Special_01_Trail.pfx";
+        visuals->mpExtraEffects[G::ShotVisuals::kImpact] = "build://Effects/Characters/Vonnels/UlveyDorsk/Specials/UlveyDorsk_Special_01/"
                                      "UlveyDorsk_Special_01_Impact.pfx";
-        visuals->mFlags = static_cast<uint16_t>((visuals->mFlags & 0xff00) | 0x01);
+        visuals->mReleaseModes[0] = 1;
         visuals->mTint.a = 255;
+        visuals->mEffectScale = 1.8f; // the effects' playback rate
+        visuals->mRadiusOverride = 0.4f;
     }
     if (!shot)
         return;

@@ -193,7 +193,7 @@ void buildCoinShot(G::CShot* shot, void* presentation)
         visuals->mSecondColour.r = 0;
         visuals->mSecondColour.g = 255;
         visuals->mSecondColour.b = 0;
-        visuals->mFlags = 0x0100;
+        visuals->setFlagBytes(0, 1);
     }
     G::ApplyBuffParams payload(hashFnv1a(kPayloadBuff));
     payload.mDuration = G::makeFloatValue(-1.0f);

@@ -184,7 +184,7 @@ void fillVisuals(G::ShotVisuals* visuals)
     visuals->mSecondColour.r = 0;
     visuals->mSecondColour.g = 255;
     visuals->mSecondColour.b = 0;
-    visuals->mFlags = 0x0100; // flag bytes 0 and 1
+    visuals->setFlagBytes(0, 1); // flag bytes 0 and 1
 }
 
 std::array<G::DefinitionListNode, 1> gLogicLinks{{

@@ -160,9 +160,9 @@ void buildOozeShot(G::CShot* shot, void* presentation, float arcDivisor)
         visuals->mpProjectileEffect = kFireShot;
         visuals->mTint = G::ShotColour::fromPacked(kOozeColour);
         visuals->mSecondColour = G::ShotColour::fromPacked(kOozeColour);
-        visuals->mFlags = 0;
-        visuals->mEffectValues[0] = 0.4f;
-        visuals->mEffectValues[1] = shot ? shot->getRadius() : -1.0f;
+        visuals->setFlagBytes(0, 0);
+        visuals->mRadiusOverride = 0.4f;
+        visuals->mImpactRadius = shot ? shot->getRadius() : -1.0f;
     }
     if (!shot)
         return;

@@ -504,14 +504,14 @@ void buildBarrageShot(G::CShot* shot, void* presentation)
     if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
         visuals->mpProjectileEffect = kBarrageCore;
         visuals->mpExtraEffects[0] = kBarrageTrail;
-        visuals->mFlags = 1;
+        visuals->setFlagBytes(1, 0);
         visuals->mTint.r = 255;
         visuals->mTint.g = 255;
         visuals->mTint.b = 50;
         visuals->mSecondColour.r = 10;
         visuals->mSecondColour.g = 255;
         visuals->mSecondColour.b = 5;
-        visuals->mEffectValues[1] = 2.4f;
+        visuals->mImpactRadius = 2.4f;
     }
     if (!shot)
         return;

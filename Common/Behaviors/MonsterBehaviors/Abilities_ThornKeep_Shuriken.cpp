@@ -374,13 +374,13 @@ void fillPresentation(G::ShotVisuals* visuals, StarLook look)
         return;
     visuals->mpProjectileEffect = kStarCore;
     visuals->mpExtraEffects[0] = look == StarLook::kStar ? kStarTrail : kKunaiTrail;
-    visuals->mpExtraEffects[1] = kImpact;
-    visuals->mFlags = 0x0001;
+    visuals->mpExtraEffects[G::ShotVisuals::kImpact] = kImpact;
+    visuals->setFlagBytes(1, 0);
     // 0x26666666: the plain colour with alpha 38.
     visuals->mTint = unpack(look == StarLook::kStar ? 0x26666666u : kFireColour);
     visuals->mSecondColour = unpack(look == StarLook::kStar ? kPlainColour : kFireColour);
-    visuals->mEffectValues[0] = look == StarLook::kStar ? 1.3f : 1.2f;
-    visuals->mEffectValues[1] = look == StarLook::kVortex ? 0.6f : 0.5f;
+    visuals->mRadiusOverride = look == StarLook::kStar ? 1.3f : 1.2f;
+    visuals->mImpactRadius = look == StarLook::kVortex ? 0.6f : 0.5f;
 }
 
 bool countCondition(G::ShotContext& context)

@@ -167,9 +167,9 @@ void buildBombShot(G::CShot* shot, void* presentation, uint32_t colour, float el
         visuals->mpProjectileEffect = kBombPfx;
         visuals->mTint = DaggerShots::unpack(colour);
         visuals->mSecondColour = DaggerShots::unpack(colour);
-        visuals->mFlags = 0;
-        visuals->mEffectValues[0] = 0.4f;
-        visuals->mEffectValues[1] = valueA;
+        visuals->setFlagBytes(0, 0);
+        visuals->mRadiusOverride = 0.4f;
+        visuals->mImpactRadius = valueA;
     }
     if (!shot)
         return;

@@ -193,9 +193,9 @@ void buildKunaiShot(G::CShot* shot, void* presentation, uint32_t colour, uint64_
         visuals->mpProjectileEffect = kKunaiCore;
         visuals->mpExtraEffects[0] = kKunaiTrail;
         visuals->mTint = DaggerShots::unpack(colour);
-        visuals->mFlags = 1;
+        visuals->setFlagBytes(1, 0);
         // The record holds sizes, not factors: the drawn size of the kunai.
-        visuals->mEffectValues[0] = kDrawnSizeFactor * radius;
+        visuals->mRadiusOverride = kDrawnSizeFactor * radius;
     }
     if (!shot)
         return;

@@ -242,12 +242,12 @@ void buildSpearSearingShot(G::CShot* shot, void* presentation)
 {
     if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
         visuals->mpProjectileEffect = kSearingShotPfx;
-        visuals->mpExtraEffects[1] = kSearingImpactPfx;
+        visuals->mpExtraEffects[G::ShotVisuals::kImpact] = kSearingImpactPfx;
         visuals->mTint = G::ShotColour::fromPacked(kShadowColour);
         visuals->mSecondColour = G::ShotColour::fromPacked(kShadowColour);
-        visuals->mFlags = 0;
-        visuals->mEffectValues[0] = 0.5f;
-        visuals->mEffectValues[1] = 1.5f;
+        visuals->setFlagBytes(0, 0);
+        visuals->mRadiusOverride = 0.5f;
+        visuals->mImpactRadius = 1.5f;
     }
     if (!shot)
         return;
@@ -414,9 +414,9 @@ void buildSpearBombShot(G::CShot* shot, void* presentation, Bomb kind)
         visuals->mpProjectileEffect = kBombShotPfx;
         visuals->mTint = G::ShotColour::fromPacked(look.mColour);
         visuals->mSecondColour = G::ShotColour::fromPacked(look.mColour);
-        visuals->mFlags = 0;
-        visuals->mEffectValues[0] = 0.4f;
-        visuals->mEffectValues[1] = valueA;
+        visuals->setFlagBytes(0, 0);
+        visuals->mRadiusOverride = 0.4f;
+        visuals->mImpactRadius = valueA;
     }
     shot->setRadius(0.4f);
     // Above every flight time the bombs are thrown with.

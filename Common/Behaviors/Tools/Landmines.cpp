@@ -34,6 +34,7 @@
 #include "KivGameplay/Common/Shots/ArcShotMotion.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -515,8 +516,15 @@ void buildLandmines(G::CAbility* ability)
     setInt(list, kLineMode, 0);
 }
 
-void buildLandmineShot(G::CShot* shot, void*)
+void buildLandmineShot(G::CShot* shot, void* presentation)
 {
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
+        visuals->mpProjectileEffect = "build://Effects/Characters/Vonnels/Tools/Mine/Core/Tool_Mine_Core.pfx";
+        visuals->mpExtraEffects[G::ShotVisuals::kTrail] =
+            "build://Effects/Characters/Vonnels/Tools/Mine/Trail/Tool_Mine_Trail.pfx";
+        visuals->mReleaseModes[0] = 1;
+        visuals->mRadiusOverride = 0.5f;
+    }
     if (!shot)
         return;
     shot->mLaunchSpeed = 0.5f;

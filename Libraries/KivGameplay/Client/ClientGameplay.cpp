@@ -121,7 +121,7 @@ Component* decorateShot(Component* object, const uint32_t*, const void*)
     if (!shot)
         return nullptr;
     if (auto* rep = componentAs<CShotRep>(createComponent(shot, CShotRep::sTypeIndex)))
-        rep->mpShotDefinition = shot->mpDefinition;
+        rep->init(shot->mpPresentation);
     return shot;
 }
 

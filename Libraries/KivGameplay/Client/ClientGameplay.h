@@ -39,7 +39,7 @@ Component* decorateBareActor(Component* object, const uint32_t* archetypeId, con
 Component* decorateStandardActor(Component* object, const uint32_t* archetypeId, const void* record);
 // Level: a CLevelRep.
 Component* decorateLevel(Component* object, const uint32_t* archetypeId, const void* record);
-// Shot: a CShotRep with the shot's definition.
+// Shot: a CShotRep initialised from the presentation record its definition filled.
 Component* decorateShot(Component* object, const uint32_t* archetypeId, const void* record);
 
 } // namespace ClientWorld

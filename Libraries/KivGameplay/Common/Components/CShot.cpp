@@ -17,6 +17,8 @@
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/Shots/ShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -128,6 +130,11 @@ void CShot::launch(uint32_t definitionId, CActor* owner, CActor* launcher, const
         std::memcpy(mPayload, payload, sizeof(mPayload));
     setSlotTag(this, definitionId);
     makeLaunchFrame(mTransform, start, mDirection);
+    if (!presentation && isClient()) {
+        if (void* memory = mArena.allocate(sizeof(ShotVisuals), alignof(ShotVisuals)))
+            mpPresentation = new (memory) ShotVisuals();
+        presentation = mpPresentation;
+    }
     buildShot(definitionId, this, presentation);
 }
 

@@ -23,6 +23,7 @@ class CPhysicsSimShot;
 class CTriggerVolume;
 class ShotMotion;
 class ShotTrigger;
+struct ShotVisuals;
 struct CollisionContactPoint;
 
 // The shot's own script variables: five names, 16-byte values.
@@ -79,7 +80,9 @@ public:
     // owner's team, the launcher's ground position, the payload (16 bytes,
     // when given), the definition id as tag, and a level frame at the start.
     // Last, the shot definition of the id builds the shot (its motion among
-    // other things), filling the caller's presentation record when given.
+    // other things), filling the caller's presentation record when given;
+    // else, where the process presents, the shot's own (mpPresentation, in
+    // its arena), which the client's decorator hands to the presentation.
     void launchToLocation(uint32_t definitionId, CActor* owner, CActor* launcher, const Kiv::Math::Vector3& start,
                           const Kiv::Math::Vector3& aimPoint, const void* payload, void* presentation = nullptr);
     void launchInDirection(uint32_t definitionId, CActor* owner, CActor* launcher, const Kiv::Math::Vector3& start,
@@ -221,6 +224,9 @@ public:
     uint8_t mbStarted = 0; // onStart raised
     const void* mpDefinition = nullptr;
     const void* mpDefinitionCompanion = nullptr; // the record's type
+    // What the shot definition filled at launch for the presentation; null
+    // on a process that does not present.
+    ShotVisuals* mpPresentation = nullptr;
     ShotMotion* mpMotion = nullptr; // in mArena; null for a shot without motion
     ShotTrigger* mpFirstTrigger = nullptr; // in mArena
     ShotTrigger* mpLastTrigger = nullptr;
