@@ -195,12 +195,12 @@ struct Room {
             plain.mpEffects[4] = plainEffect(frame, &white, 0.5f);
             if (plain.mpEffects[4])
                 plain.mpEffects[4]->setDuration(0.0f);
-            if (auto* sound = componentAs<CSoundEmitter>(spawnComponent(CSoundEmitter::sTypeIndex, nullptr))) {
-                sound->mpEvent = kSound;
-                sound->mPosition = hit.mEndPosition;
-                sound->mbPositional = 1;
-                Kiv::Sound::playEvent3D(Kiv::Sound::loadEvent(kSound, 0), hit.mEndPosition, {0, 0, 0}, {0, 0, 1},
-                                        {0, 1, 0}, 1.0f);
+            if (auto* sound = componentAs<CSound3D>(spawnComponent(CSound3D::sTypeIndex, nullptr))) {
+                sound->setEvent(kSound, false, false, true, 0, 1.0f);
+                if (!sound->isPendingDestroy()) {
+                    sound->setPosition(hit.mEndPosition);
+                    sound->play();
+                }
             }
             for (uint32_t e = 0; e < 4; ++e)
                 if (CParticleFX* fx = plain.mpEffects[e]) {

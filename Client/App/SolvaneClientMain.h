@@ -162,7 +162,6 @@ private:
     // The host, server or client mode, made on the first frame; null when it
     // could not start.
     std::unique_ptr<OnlineMode> mpOnline;
-    std::unique_ptr<SolvaneClientGame> mpGame;
     std::unique_ptr<SolvaneClientPlatform::FrameHook> mpFrameHook;
     bool mbOnlineChecked = false;
     Kiv::Base::FrameClock mClock;

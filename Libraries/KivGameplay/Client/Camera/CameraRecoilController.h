@@ -8,6 +8,7 @@
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Client/Camera/Camera.h"
+#include "KivGameplay/Client/Camera/RecoilShake2D.h"
 
 #include <cstdint>
 #include <string_view>
@@ -25,17 +26,12 @@ public:
     // values, the duration and the target, and plays from the start.
     void start(const Kiv::Math::Vector2& values, float duration, WeakTarget* target);
     void update(float deltaSeconds) override;
-    bool isActive() const { return mbActive != 0; }
-
-    // The kick at the fraction e (0 to 1) of the duration, for an amplitude
-    // of 1: rises from 0 to its peak at 0.2 and returns to 0 at 1.
-    static float kick(float e);
+    bool isActive() const { return mRecoil.mbActive != 0; }
 
     Kiv::Math::Vector2 mValues{0.0f, 0.0f};
-    float mDuration = 0.0f;
-    float mElapsed = 0.0f;
+    // The kick's curve along the two values.
+    RecoilShake2D mRecoil;
     WeakHandle mTarget;
-    uint8_t mbActive = 0;
     Kiv::Math::Vector3 mApplied{0.0f, 0.0f, 0.0f};
 };
 

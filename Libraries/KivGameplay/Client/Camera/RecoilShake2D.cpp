@@ -15,6 +15,14 @@ void RecoilShake2D::start(float amplitude, float duration, float directionX, flo
     mbActive = 1;
 }
 
+float RecoilShake2D::kick(float e)
+{
+    if (e >= 0.2f)
+        return 1.0f + (1.25f * e - 2.25f) * (1.25f * e - 0.25f);
+    const float f = 5.0f * e - 1.0f;
+    return 1.0f + f * f * (2.70158f * f + 1.70158f);
+}
+
 Kiv::Math::Vector2 RecoilShake2D::evaluate(float delta)
 {
     if (!mbActive)
@@ -25,14 +33,7 @@ Kiv::Math::Vector2 RecoilShake2D::evaluate(float delta)
         mbActive = 0;
         return mOffset;
     }
-    const float e = mElapsed / mDuration;
-    float k;
-    if (e >= 0.2f) {
-        k = mAmplitude * (1.0f + (1.25f * e - 2.25f) * (1.25f * e - 0.25f));
-    } else {
-        const float f = 5.0f * e - 1.0f;
-        k = mAmplitude * (1.0f + f * f * (2.70158f * f + 1.70158f));
-    }
+    const float k = mAmplitude * kick(mElapsed / mDuration);
     mOffset = {mDirection.x * k, mDirection.y * k};
     return mOffset;
 }

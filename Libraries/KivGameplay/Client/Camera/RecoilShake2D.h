@@ -17,6 +17,9 @@ struct RecoilShake2D {
     // elapsed fraction. At the end of the duration the offset is (0, 0) and
     // the recoil is over.
     Kiv::Math::Vector2 evaluate(float delta);
+    // The kick at the fraction e (0 to 1) of the duration for an amplitude
+    // of 1: 0 at the start, its peak 1 at 0.2, 0 again at 1.
+    static float kick(float e);
 
     Kiv::Math::Vector2 mOffset{0.0f, 0.0f};
     uint8_t mbActive = 0;

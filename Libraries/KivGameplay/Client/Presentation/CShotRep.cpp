@@ -289,21 +289,17 @@ void CShotRep::onHit(const Matrix4& transform, const Vector3& position, bool hit
     }
     if (!mpHitSound)
         return;
-    auto* sound = componentAs<CSoundEmitter>(
-        createUnder(firstOfType(CGameSession::sTypeIndex), CSoundEmitter::sTypeIndex));
+    auto* sound = componentAs<CSound3D>(createUnder(firstOfType(CGameSession::sTypeIndex), CSound3D::sTypeIndex));
     if (!sound)
         return;
-    sound->mpEvent = mpHitSound;
-    sound->mPosition = position;
-    sound->mbPositional = 1;
-    const Vector3 still{0.0f, 0.0f, 0.0f};
-    if (Kiv::Sound::isStudioPath(mpHitSound)) {
-        const uint16_t event = Kiv::Sound::loadEvent(mpHitSound, 0);
-        Kiv::Sound::playEvent3D(event, position, still, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, mHitSoundVolume);
-    } else {
-        const uint16_t clip = Kiv::Sound::loadSound(mpHitSound, 1, 0);
-        Kiv::Sound::playSound3D(clip, position, still, 1.0f, 100.0f, mHitSoundVolume);
-    }
+    if (Kiv::Sound::isStudioPath(mpHitSound))
+        sound->setEvent(mpHitSound, false, false, true, 0, mHitSoundVolume);
+    else
+        sound->setSound(mpHitSound, false, 0, false, true, 0, mHitSoundVolume);
+    if (sound->isPendingDestroy())
+        return; // the sound did not load
+    sound->setPosition(position);
+    sound->play();
 }
 
 void CShotRep::onExpired(const Matrix4& transform)

@@ -234,9 +234,9 @@ TEST_F(KeyframeControllerTest, ShakeAndRecoilMoveTheCameraAndReturnIt)
     EXPECT_NEAR(mpCamera->getPosition().y, 5.0f, 1e-6f);
 
     // The recoil kick: 0 at the start, its peak at a fifth, 0 at the end.
-    EXPECT_NEAR(CameraRecoilController::kick(0.0f), 0.0f, 1e-6f);
-    EXPECT_NEAR(CameraRecoilController::kick(0.2f), 1.0f, 1e-6f);
-    EXPECT_NEAR(CameraRecoilController::kick(1.0f), 0.0f, 1e-6f);
+    EXPECT_NEAR(RecoilShake2D::kick(0.0f), 0.0f, 1e-6f);
+    EXPECT_NEAR(RecoilShake2D::kick(0.2f), 1.0f, 1e-6f);
+    EXPECT_NEAR(RecoilShake2D::kick(1.0f), 0.0f, 1e-6f);
     kicker->start({0.0f, -0.5f}, 1.0f, nullptr);
     frame(0.2f);
     EXPECT_NEAR(mpCamera->getPosition().y, 4.5f, 1e-5f);

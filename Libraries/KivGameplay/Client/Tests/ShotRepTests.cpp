@@ -347,7 +347,7 @@ TEST_F(ShotRepTest, HitSoundPickedAmongTheFilledSlots)
 
     // The hit plays it at the hit point.
     std::vector<Component*> before(8);
-    before.resize(enumerateComponents(before.data(), 8, CSoundEmitter::sTypeIndex, true));
+    before.resize(enumerateComponents(before.data(), 8, CSound3D::sTypeIndex, true));
     ShotVisuals record;
     record.mpHitSounds[0] = "event:/Combat/Hit";
     record.mHitSoundVolume = 0.5f;
@@ -356,11 +356,13 @@ TEST_F(ShotRepTest, HitSoundPickedAmongTheFilledSlots)
     const CShot::DetonationRecord hit = detonation({6, 0, 1});
     sendToChildren(mpShot, CShotRep::kMsgShotHit, &hit, 1);
     std::vector<Component*> after(8);
-    after.resize(enumerateComponents(after.data(), 8, CSoundEmitter::sTypeIndex, true));
+    after.resize(enumerateComponents(after.data(), 8, CSound3D::sTypeIndex, true));
     ASSERT_EQ(after.size(), before.size() + 1);
-    auto* emitter = componentAs<CSoundEmitter>(after.back());
+    auto* emitter = componentAs<CSound3D>(after.back());
     ASSERT_NE(emitter, nullptr);
-    EXPECT_STREQ(emitter->mpEvent, "event:/Combat/Hit");
+    EXPECT_EQ(emitter->mbEvent, 1);
+    EXPECT_NE(emitter->mEvent, Kiv::Sound::kNoEvent);
+    EXPECT_EQ(emitter->state(), uint32_t(CSound3D::kPlaying));
     EXPECT_EQ(emitter->mPosition.x, 6.0f);
     EXPECT_EQ(loud->mpHitSound, record.mpHitSounds[0]);
 }
