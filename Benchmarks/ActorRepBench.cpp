@@ -13,6 +13,7 @@
 //   each world clock step. Checked once before timing, both run side by side
 //   on one clock with the same random draws: both give every mesh the same
 //   transform and the same flash value in every frame.
+#include "Benchmarks/FigureRep.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/WorldFrame.h"
@@ -48,19 +49,6 @@ constexpr float kShakeRate = 12.0f;
 
 uint32_t gDraw = 0;
 int countedDraw() { return int((++gDraw * 2654435761u) & 0x7fffffffu); }
-
-const ActorRep& definition()
-{
-    static const ActorRep rep = [] {
-        ActorRep r{};
-        r.mpMeshName = "bench://Meshes/figure.mesh";
-        r.mpSkeletonName = "";
-        r.mpGraphName = "";
-        r.mState = -1.0f;
-        return r;
-    }();
-    return rep;
-}
 
 float heightOf(uint32_t i) { return 0.1f * float(i % 4); }
 float scaleOf(uint32_t i) { return 1.0f + 0.01f * float(i % 8); }
@@ -101,7 +89,7 @@ struct Room {
                     rep = componentAs<CActorRep>(createComponent(mActors[i], CActorRep::sTypeIndex));
                 if (!rep)
                     return;
-                rep->init(&definition());
+                rep->init(&Kiv::Bench::figureRepresentation());
                 if (!rep->getMesh())
                     return;
                 rep->setHeightOffset(heightOf(i));

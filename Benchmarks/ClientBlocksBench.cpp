@@ -13,6 +13,7 @@
 //   "BB_Haptics" every local player) begins every 2 s and ends 1 s later,
 //   and fires once in between.
 // - World frames of 1/60 s with the world's update phases.
+#include "Benchmarks/FigureRep.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -52,19 +53,6 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr uint32_t kCastPeriod = 60;
 constexpr uint32_t kBuffPeriod = 120;
 
-const ActorRep& definition()
-{
-    static const ActorRep rep = [] {
-        ActorRep r{};
-        r.mpMeshName = "bench://Meshes/figure.mesh";
-        r.mpSkeletonName = "";
-        r.mpGraphName = "";
-        r.mState = -1.0f;
-        return r;
-    }();
-    return rep;
-}
-
 void speedDivisor(void*, float& divisor, int32_t) { divisor = 2.0f; }
 
 struct Room {
@@ -84,7 +72,7 @@ struct Room {
                 rep = componentAs<CActorRep>(createComponent(actor, CActorRep::sTypeIndex));
             if (!rep)
                 return;
-            rep->init(&definition());
+            rep->init(&Kiv::Bench::figureRepresentation());
             if (!createComponent(rep, CAnimController::sTypeIndex))
                 return;
             auto* ability = componentAs<CAbility>(createComponent(actor, CAbility::sTypeIndex));

@@ -8,6 +8,7 @@
 // mesh and every mesh moves its scene entry. Checked once before timing:
 // every actor has its representation and mesh in the scene, the three
 // lights exist, and after a frame every mesh stands where its actor walked.
+#include "Benchmarks/FigureRep.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/World/TypeHandlerMap.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
@@ -37,19 +38,6 @@ constexpr uint32_t kActors = 200;
 constexpr uint32_t kFrames = 600; // ten seconds of play
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kRadius = 1.5f;
-
-const ActorRep& definition()
-{
-    static const ActorRep rep = [] {
-        ActorRep r{};
-        r.mpMeshName = "bench://Meshes/figure.mesh";
-        r.mpSkeletonName = "";
-        r.mpGraphName = "";
-        r.mState = -1.0f;
-        return r;
-    }();
-    return rep;
-}
 
 LightPlacement lightPlacement(int32_t type, float x, float z)
 {
@@ -91,7 +79,7 @@ struct ClientRoom {
             CActorRep* rep = CActorRep::of(actor);
             if (!rep)
                 return;
-            rep->init(&definition());
+            rep->init(&Kiv::Bench::figureRepresentation());
             if (!rep->getMesh())
                 return;
             mReps.push_back(rep);

@@ -1,5 +1,6 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "KivBase/Device/DeviceInfo.h"
+#include "Testing/ProgramArguments.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ class ClientSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mSavedCount = Kiv::Base::gDeviceInfo.mArgumentCount;
-        mSavedArguments = Kiv::Base::gDeviceInfo.mppArguments;
         ClientSettings::clearUserSettings();
         setArguments({});
     }
@@ -27,21 +26,10 @@ protected:
         ClientSettings::releaseKioskText();
         ClientSettings::releaseStartupSettings();
         ClientSettings::clearUserSettings();
-        Kiv::Base::gDeviceInfo.mArgumentCount = mSavedCount;
-        Kiv::Base::gDeviceInfo.mppArguments = mSavedArguments;
         if (!mIniPath.empty())
             std::remove(mIniPath.c_str());
     }
-    void setArguments(std::vector<std::string> words)
-    {
-        mWords = std::move(words);
-        mWords.insert(mWords.begin(), "solvane");
-        mArgv.clear();
-        for (std::string& word : mWords)
-            mArgv.push_back(word.data());
-        Kiv::Base::gDeviceInfo.mArgumentCount = int32_t(mArgv.size());
-        Kiv::Base::gDeviceInfo.mppArguments = mArgv.data();
-    }
+    void setArguments(std::vector<std::string> words) { mArguments.set(std::move(words)); }
     // A start-up settings file named by "--config".
     void useStartupFile(const std::string& text)
     {
@@ -53,10 +41,7 @@ protected:
     std::string mIniPath;
 
 private:
-    int32_t mSavedCount = 0;
-    char** mSavedArguments = nullptr;
-    std::vector<std::string> mWords;
-    std::vector<char*> mArgv;
+    Kiv::Testing::ProgramArguments mArguments;
 };
 
 TEST_F(ClientSettingsTest, KioskComesFromTheDebugSectionOrTheHostFlag)

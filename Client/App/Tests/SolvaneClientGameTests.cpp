@@ -28,6 +28,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
+#include "Testing/ProgramArguments.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,6 @@ class ClientGameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mSavedCount = Kiv::Base::gDeviceInfo.mArgumentCount;
-        mSavedArguments = Kiv::Base::gDeviceInfo.mppArguments;
         {
             std::lock_guard<std::mutex> lock(gTraceMutex);
             gTrace.clear();
@@ -102,20 +101,9 @@ protected:
         Kiv::GameEntry::setApplicationFactory(nullptr);
         S::setHostHooks({});
         Kiv::Base::setRandomSource(nullptr);
-        Kiv::Base::gDeviceInfo.mArgumentCount = mSavedCount;
-        Kiv::Base::gDeviceInfo.mppArguments = mSavedArguments;
     }
 
-    void setArguments(std::vector<std::string> words)
-    {
-        mWords = std::move(words);
-        mWords.insert(mWords.begin(), "solvane");
-        mArgv.clear();
-        for (std::string& word : mWords)
-            mArgv.push_back(word.data());
-        Kiv::Base::gDeviceInfo.mArgumentCount = int32_t(mArgv.size());
-        Kiv::Base::gDeviceInfo.mppArguments = mArgv.data();
-    }
+    void setArguments(std::vector<std::string> words) { mArguments.set(std::move(words)); }
 
     // The application with its frame thread stopped (frames run inline).
     SolvaneClientMain* start(const char* launchUrl = nullptr, bool keepFrameThread = false)
@@ -132,10 +120,7 @@ protected:
     }
 
 private:
-    int32_t mSavedCount = 0;
-    char** mSavedArguments = nullptr;
-    std::vector<std::string> mWords;
-    std::vector<char*> mArgv;
+    Kiv::Testing::ProgramArguments mArguments;
 };
 
 // The order of the steps is the golden's (Testing/solvane_client_game.sh);

@@ -40,6 +40,7 @@
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivVFS/UrlText.h"
+#include "Testing/ProgramArguments.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/TimeHooks.h"
 #include "KivBase/Events/EventBus.h"
@@ -128,8 +129,6 @@ class GameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mSavedCount = Kiv::Base::gDeviceInfo.mArgumentCount;
-        mSavedArguments = Kiv::Base::gDeviceInfo.mppArguments;
         TraceSink::instance().clear();
         Kiv::Solvane::HostHooks hooks;
         hooks.mpTrace = &TraceSink::write;
@@ -141,20 +140,9 @@ protected:
         Kiv::GameEntry::destroyApplication();
         Kiv::GameEntry::setApplicationFactory(nullptr);
         Kiv::Solvane::setHostHooks({});
-        Kiv::Base::gDeviceInfo.mArgumentCount = mSavedCount;
-        Kiv::Base::gDeviceInfo.mppArguments = mSavedArguments;
     }
 
-    void setArguments(std::vector<std::string> words)
-    {
-        mWords = std::move(words);
-        mWords.insert(mWords.begin(), "solvane");
-        mArgv.clear();
-        for (std::string& word : mWords)
-            mArgv.push_back(word.data());
-        Kiv::Base::gDeviceInfo.mArgumentCount = int32_t(mArgv.size());
-        Kiv::Base::gDeviceInfo.mppArguments = mArgv.data();
-    }
+    void setArguments(std::vector<std::string> words) { mArguments.set(std::move(words)); }
 
     SolvaneClientMain* start(const char* launchUrl = nullptr)
     {
@@ -168,10 +156,7 @@ protected:
     FakePlatform* mpPlatform = nullptr;
 
 private:
-    int32_t mSavedCount = 0;
-    char** mSavedArguments = nullptr;
-    std::vector<std::string> mWords;
-    std::vector<char*> mArgv;
+    Kiv::Testing::ProgramArguments mArguments;
 };
 
 TEST_F(GameTest, InitStartsTheServicesTickAndFrameThreadShutdownStopsThem)
