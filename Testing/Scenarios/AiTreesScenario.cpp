@@ -43,7 +43,11 @@ std::vector<Case> buildMinions(AiTreeScene& scene, ScenarioTrace& trace)
     int region = 0;
     auto at = [&](float x) { return float(region) * kRegion + x; };
     auto name = [&](CActor* actor, const std::string& text) {
-        trace.setName(actor, "r" + std::to_string(region) + "." + text);
+        std::string label = "r";
+        label += std::to_string(region);
+        label += '.';
+        label += text;
+        trace.setName(actor, label);
         return actor;
     };
     auto mob = [&](const char* tree, float x, float z, const std::string& text) {
@@ -224,7 +228,11 @@ std::vector<Case> buildMorthane(AiTreeScene& scene, ScenarioTrace& trace)
     int region = 0;
     auto at = [&](float x) { return float(region) * kRegion + x; };
     auto name = [&](CActor* actor, const std::string& text) {
-        trace.setName(actor, "r" + std::to_string(region) + "." + text);
+        std::string label = "r";
+        label += std::to_string(region);
+        label += '.';
+        label += text;
+        trace.setName(actor, label);
         return actor;
     };
     auto boss = [&](std::vector<const char*> buffs) {
