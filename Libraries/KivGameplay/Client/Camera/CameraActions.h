@@ -43,6 +43,12 @@ public:
     // buffer; with no memory the action holds none.
     ActionCameraAnimate(int8_t priority, uint8_t transitionKind, bool keepTransition, const void* keyframes,
                         uint32_t keyframeCount);
+    // The receiver's form: exactly count raw records.
+    ActionCameraAnimate(int8_t priority, uint8_t transitionKind, bool keepTransition, uint32_t count,
+                        const uint8_t* records)
+        : ActionCameraAnimate(priority, transitionKind, keepTransition, static_cast<const void*>(records), count)
+    {
+    }
     ActionCameraAnimate(const ActionCameraAnimate& other);
     ActionCameraAnimate& operator=(const ActionCameraAnimate&) = delete;
     ~ActionCameraAnimate() override;
@@ -67,6 +73,9 @@ class ActionCameraFollowActor : public GameplayAction {
 public:
     // With followLocal the camera follows the local player and actor is
     // ignored.
+    // Follows the local player.
+    explicit ActionCameraFollowActor(bool instant) : ActionCameraFollowActor(true, ActorReference(), instant) {}
+    ActionCameraFollowActor(ActorReference actor, bool instant) : ActionCameraFollowActor(false, actor, instant) {}
     ActionCameraFollowActor(bool followLocal, ActorReference actor, bool instant)
         : mbFollowLocal(followLocal), mActor(followLocal ? ActorReference() : actor), mbInstant(instant)
     {

@@ -46,8 +46,8 @@ void receiveCameraAnimate(int32_t, const uint8_t* packet, uint32_t length)
     if (!keyframes || !Kiv::Base::zUncompress(keyframes.get(), inflated, packet + kHeader, compressed) ||
         inflated != uncompressed)
         return dropAnimate("data does not inflate to its length", compressed, uncompressed);
-    ActionCameraAnimate action(int8_t(packet[2]), packet[3], packet[4] != 0, keyframes.get(),
-                               uncompressed / ActionCameraAnimate::kKeyframeSize);
+    ActionCameraAnimate action(int8_t(packet[2]), packet[3], packet[4] != 0,
+                               uncompressed / ActionCameraAnimate::kKeyframeSize, keyframes.get());
     action.post(true, true);
 }
 
@@ -55,9 +55,13 @@ void receiveCameraAnimate(int32_t, const uint8_t* packet, uint32_t length)
 void receiveCameraFollowActor(int32_t, const uint8_t* packet, uint32_t)
 {
     const uint8_t flags = packet[10];
-    const bool followLocal = (flags & 1) != 0;
-    ActionCameraFollowActor action(followLocal, followLocal ? ActorReference() : receivedActor(packet + 2),
-                                   (flags & 2) != 0);
+    const bool instant = (flags & 2) != 0;
+    if (flags & 1) {
+        ActionCameraFollowActor action(instant);
+        action.post(true, true);
+        return;
+    }
+    ActionCameraFollowActor action(receivedActor(packet + 2), instant);
     action.post(true, true);
 }
 
