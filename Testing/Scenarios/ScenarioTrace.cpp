@@ -354,6 +354,13 @@ const std::vector<Scenario>& allScenarios()
          "the listener and the effects' places; the teleport's frame replays in a client world, which prints the "
          "same frame lines and sends nothing",
          &runCameraAndEffects, &replayCameraAndEffects},
+        {"camera-actions",
+         "the six camera actions on a host with one remote peer on the fake clock with a fixed draw sequence: "
+         "animate and follow sent to every peer, rotate, shakes and zoom against the hero (applied, never sent) "
+         "and against the guest (applied and sent to the guest's peer); every packet in hex and every frame's "
+         "camera focus, angles, distance, overrides, followed actor, shake and recoil; the replay feeds the "
+         "packets to a client world at their frames, which prints its camera's lines and sends nothing",
+         &runCameraActions, &replayCameraActions},
         {"fog-and-sound",
          "the level fog with the level's sounds on a host on the fake clock: the fog scene's two occluders and "
          "two revealing actors, a looping 3D sound following the scout, and the weather with its rain and snow "

@@ -87,6 +87,8 @@ void runAnimGraph(ScenarioTrace& trace);
 void runFogOfWar(ScenarioTrace& trace);
 void runCameraAndEffects(ScenarioTrace& trace);
 void replayCameraAndEffects(ScenarioTrace& trace, const std::string& frames);
+void runCameraActions(ScenarioTrace& trace);
+void replayCameraActions(ScenarioTrace& trace, const std::string& frames);
 void runFogAndSound(ScenarioTrace& trace);
 void runLocomotion(ScenarioTrace& trace);
 void replayLocomotion(ScenarioTrace& trace, const std::string& frames);

@@ -1,7 +1,7 @@
 #pragma once
-// The camera requests the applied camera actions leave for the presentation,
-// oldest first. The camera of the renderer takes them once a frame; until
-// one runs they wait here. Frame thread only.
+// The record of applied camera actions, oldest first: each apply leaves its
+// request here after acting on the cameras, for whoever reads the record
+// (the newest 64 are kept). Nothing acts on it. Frame thread only.
 #include "KivBase/Math/Vector.h"
 
 #include <cstddef>
@@ -32,8 +32,7 @@ void push(CameraRequest request);
 // Every waiting request, oldest first; the list is empty afterwards.
 std::vector<CameraRequest> takeAll();
 size_t pendingCount();
-// More than this many waiting requests drop the oldest (no camera is
-// taking them).
+// More than this many waiting requests drop the oldest.
 constexpr size_t kMaxPending = 64;
 
 } // namespace CameraRequests

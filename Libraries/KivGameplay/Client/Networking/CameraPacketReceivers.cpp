@@ -46,8 +46,8 @@ void receiveCameraAnimate(int32_t, const uint8_t* packet, uint32_t length)
     if (!keyframes || !Kiv::Base::zUncompress(keyframes.get(), inflated, packet + kHeader, compressed) ||
         inflated != uncompressed)
         return dropAnimate("data does not inflate to its length", compressed, uncompressed);
-    ActionCameraAnimate action{int8_t(packet[2]), int8_t(packet[3]), packet[4], keyframes.get(),
-                               uncompressed / ActionCameraAnimate::kKeyframeSize};
+    ActionCameraAnimate action(int8_t(packet[2]), packet[3], packet[4] != 0,
+                               uncompressed / ActionCameraAnimate::kKeyframeSize, keyframes.get());
     action.post(true, true);
 }
 
@@ -55,9 +55,13 @@ void receiveCameraAnimate(int32_t, const uint8_t* packet, uint32_t length)
 void receiveCameraFollowActor(int32_t, const uint8_t* packet, uint32_t)
 {
     const uint8_t flags = packet[10];
-    const bool followLocal = (flags & 1) != 0;
-    ActionCameraFollowActor action(followLocal, followLocal ? ActorReference() : receivedActor(packet + 2),
-                                   (flags & 2) != 0);
+    const bool instant = (flags & 2) != 0;
+    if (flags & 1) {
+        ActionCameraFollowActor action(instant);
+        action.post(true, true);
+        return;
+    }
+    ActionCameraFollowActor action(receivedActor(packet + 2), instant);
     action.post(true, true);
 }
 
@@ -89,7 +93,7 @@ void receiveCameraShakeRecoil(int32_t, const uint8_t* packet, uint32_t)
 // 2 actor, 10 f32, 14 f32, 18 i8, 19 i8, 20 bit 0 flag.
 void receiveCameraZoom(int32_t, const uint8_t* packet, uint32_t)
 {
-    ActionCameraZoom action(receivedActor(packet + 2), int8_t(packet[18]), int8_t(packet[19]), (packet[20] & 1) != 0,
+    ActionCameraZoom action(receivedActor(packet + 2), int8_t(packet[18]), packet[19], (packet[20] & 1) != 0,
                             readF32(packet + 10), readF32(packet + 14));
     action.post(true, true);
 }

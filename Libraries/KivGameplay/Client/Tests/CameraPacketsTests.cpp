@@ -154,7 +154,7 @@ TEST_F(CameraPacketsTest, AnimateCarriesItsKeyframes)
     EXPECT_EQ(requests[0].mKind, CameraRequest::Kind::Animate);
     EXPECT_EQ(requests[0].mFirst, -2);
     EXPECT_EQ(requests[0].mSecond, 4);
-    EXPECT_EQ(requests[0].mByte, 200);
+    EXPECT_EQ(requests[0].mByte, 1); // keep-transition is a flag
     EXPECT_EQ(requests[0].mKeyframes, frames);
 }
 
@@ -223,7 +223,7 @@ TEST_F(CameraPacketsTest, TheLevelLogicBlockPlaysAndSendsTheAnimation)
     ASSERT_GE(sent[0].bytes.size(), 13u);
     EXPECT_EQ(sent[0].bytes[0] | sent[0].bytes[1] << 8, 107);
     EXPECT_EQ(int8_t(sent[0].bytes[3]), -2);
-    EXPECT_EQ(sent[0].bytes[4], 7);
+    EXPECT_EQ(sent[0].bytes[4], 1); // keep-transition goes as 0 or 1
     // Applied here as well: the presentation has the request.
     const auto requests = CameraRequests::takeAll();
     ASSERT_EQ(requests.size(), 1u);

@@ -888,6 +888,62 @@ bool sendCameraAnimate(int32_t target, int8_t first, int8_t second, uint8_t thir
     return true;
 }
 
+void sendCameraFollowActor(int32_t target, uint64_t actor, uint8_t flags)
+{
+    Packer(Packets::kCameraFollowActor).actor(2, actor).u8(10, flags).send(target);
+}
+
+void sendCameraRotate(int32_t target, uint64_t actor, const Vector3& lookAtPoint, const Vector3& referencePoint,
+                      float angle, uint8_t flags)
+{
+    Packer(Packets::kCameraRotate)
+        .actor(2, actor)
+        .vector3(10, lookAtPoint)
+        .vector3(22, referencePoint)
+        .f32(34, angle)
+        .u8(38, flags)
+        .send(target);
+}
+
+void sendCameraShakeRandom(int32_t target, uint64_t actor, float amplitude, float duration, float frequency,
+                           uint8_t hapticPattern, uint8_t always)
+{
+    Packer(Packets::kCameraShakeRandom)
+        .actor(2, actor)
+        .f32(10, amplitude)
+        .f32(14, duration)
+        .f32(18, frequency)
+        .u8(22, hapticPattern)
+        .u8(23, always)
+        .send(target);
+}
+
+void sendCameraShakeRecoil(int32_t target, uint64_t actor, float amplitude, float duration, const Vector3& direction,
+                           uint8_t hapticPattern, uint8_t flags)
+{
+    Packer(Packets::kCameraShakeRecoil)
+        .actor(2, actor)
+        .f32(10, amplitude)
+        .f32(14, duration)
+        .vector3(18, direction)
+        .u8(30, hapticPattern)
+        .u8(31, flags)
+        .send(target);
+}
+
+void sendCameraZoom(int32_t target, uint64_t actor, float distance, float duration, int8_t priority,
+                    uint8_t transitionKind, uint8_t keepTransition)
+{
+    Packer(Packets::kCameraZoom)
+        .actor(2, actor)
+        .f32(10, distance)
+        .f32(14, duration)
+        .i8(18, priority)
+        .u8(19, transitionKind)
+        .u8(20, keepTransition)
+        .send(target);
+}
+
 void sendSyncHealth(int32_t target, uint64_t actor, float sum, float health, float barrier)
 {
     Packer(Packets::kSyncHealth).actor(2, actor).f32(10, sum).f32(14, health).f32(18, barrier).send(target);

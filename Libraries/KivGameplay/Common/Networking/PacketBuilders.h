@@ -213,6 +213,18 @@ void sendModifyTeamScriptVector3(int32_t target, int8_t team, uint32_t name, con
 constexpr uint32_t kCameraKeyframeSize = 80;
 bool sendCameraAnimate(int32_t target, int8_t first, int8_t second, uint8_t third, const void* keyframes,
                        uint32_t keyframeCount);
+// Flags: bit 0 follow the receiver's local player, bit 1 instant.
+void sendCameraFollowActor(int32_t target, uint64_t actor, uint8_t flags);
+// Flags: bit 0 look-at, bit 1 use the reference point, bit 2 instant.
+void sendCameraRotate(int32_t target, uint64_t actor, const Vector3& lookAtPoint, const Vector3& referencePoint,
+                      float angle, uint8_t flags);
+void sendCameraShakeRandom(int32_t target, uint64_t actor, float amplitude, float duration, float frequency,
+                           uint8_t hapticPattern, uint8_t always);
+// Flags: bit 0 attenuate.
+void sendCameraShakeRecoil(int32_t target, uint64_t actor, float amplitude, float duration, const Vector3& direction,
+                           uint8_t hapticPattern, uint8_t flags);
+void sendCameraZoom(int32_t target, uint64_t actor, float distance, float duration, int8_t priority,
+                    uint8_t transitionKind, uint8_t keepTransition);
 
 // Combat: "PktSyncHealth" to one peer (the damage sum not yet reported,
 // then the health and barrier).
