@@ -254,14 +254,20 @@ TEST(LevelRep, LevelMaterialMessagesRecolourTheGroups)
         std::vector<float> teamColour; // of both blocks
     };
     const uint32_t hash = R::paramNameHash("u_team_color");
-    const float red[3] = {1, 2, 3};
-    uint32_t words[3];
+    const float red[5] = {1, 2, 3, 4, 5};
+    uint32_t words[5];
     std::memcpy(words, red, sizeof(words));
     const std::vector<float> white = {255, 255, 255, 255, 255, 255};
     auto values = [&](uint32_t key) {
         return [&, key](G::CLevel* level) {
             G::sendToChildren(level, G::kMsgSetLevelMeshShaderValues, key, int32_t(hash), uint32_t(3),
                               static_cast<const uint32_t*>(words));
+        };
+    };
+    auto badValues = [&](uint32_t count, bool null) {
+        return [&, count, null](G::CLevel* level) {
+            G::sendToChildren(level, G::kMsgSetLevelMeshShaderValues, kGroupKey, int32_t(hash), count,
+                              null ? static_cast<const uint32_t*>(nullptr) : static_cast<const uint32_t*>(words));
         };
     };
     auto team = [&](uint32_t key, uint32_t t) {
@@ -273,6 +279,8 @@ TEST(LevelRep, LevelMaterialMessagesRecolourTheGroups)
         {"values reach every block of the group", false, 1, values(kGroupKey), {1, 2, 3, 1, 2, 3}},
         {"a key no mesh registered changes nothing", false, 1, values(0x999), white},
         {"no groups at all: nothing, no crash", true, 1, values(kGroupKey), {}},
+        {"five values are refused", false, 1, badValues(5, false), white},
+        {"no values are refused", false, 1, badValues(3, true), white},
         {"team message without a local team", false, G::ActorHelpers::kNoTeam, team(kGroupKey, 1), white},
         {"the local team is blue", false, 1, team(kGroupKey, 1), {5, 50, 255, 5, 50, 255}},
         {"another team is red", false, 1, team(kGroupKey, 2), {255, 0, 0, 255, 0, 0}},
