@@ -14,6 +14,10 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
+#include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "KivGameplay/Common/Components/CFacingOverride.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
@@ -28,6 +32,26 @@
 namespace Kiv::Solvane {
 
 namespace G = Kiv::Gameplay;
+
+namespace {
+
+// The game's level: its presentation is built from the "LevelRep" record
+// inside the level record.
+G::Component* decorateGameLevel(G::Component* object, const uint32_t*, const void* record)
+{
+    auto* level = G::componentAs<G::CLevel>(object);
+    if (!level)
+        return nullptr;
+    const auto* params = static_cast<const LevelSpawnParams*>(record);
+    const auto* definition =
+        params && params->mpLevel ? reinterpret_cast<const G::LevelRepRecord*>(
+                                        static_cast<const uint8_t*>(params->mpLevel) + LevelLayout::kRepresentation)
+                                  : nullptr;
+    G::ClientWorld::presentLevel(level, definition);
+    return level;
+}
+
+} // namespace
 
 const char* roleName(GameRole role)
 {
@@ -126,10 +150,10 @@ void startSession(GameRole role)
     if (roleHasAuthority(role))
         registerArchetypeExtensions();
     // The game's levels get the client's level presentation (with the play
-    // camera and the listener) like the engine's own.
+    // camera and the listener), built from their own records.
     if (rolePresents(role))
         if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
-            registry->addDecorator(Archetype::kLevel, &G::ClientWorld::decorateLevel);
+            registry->addDecorator(Archetype::kLevel, &decorateGameLevel);
     registerDefinitions();
 }
 

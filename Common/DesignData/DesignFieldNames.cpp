@@ -332,6 +332,7 @@ const FieldName kSkinGearDef[] = {
 
 const FieldName kLevel[] = {
     NAMED(LevelLayout, Name),
+    NAMED(LevelLayout, Representation),
     NAMED_RUN(LevelLayout, NavMeshes, LevelLayout::kNavMeshListCount, 8),
     NAMED(LevelLayout, Locators),
     NAMED(LevelLayout, VisibilityVolumes),
@@ -440,6 +441,16 @@ const FieldName kBuff[] = {
     NAMED(BuffLayout, RemoveAtZero), NAMED(BuffLayout, Persistent), NAMED(BuffLayout, ServerExpiry),
 };
 
+const FieldName kLevelRep[] = {NAMED(LevelRepLayout, Camera)};
+
+const FieldName kCameraSettings[] = {
+    NAMED(CameraSettingsLayout, FieldOfView), NAMED(CameraSettingsLayout, NearPlane),
+    NAMED(CameraSettingsLayout, FarPlane),    NAMED(CameraSettingsLayout, Focus),
+    NAMED(CameraSettingsLayout, Offset),      NAMED(CameraSettingsLayout, Angles),
+    NAMED(CameraSettingsLayout, Angles1),     NAMED(CameraSettingsLayout, Angles2),
+    NAMED_RUN(CameraSettingsLayout, Distances, CameraSettingsLayout::kDistanceCount, 4),
+};
+
 const FieldName kVector2[] = {NAMED(Vector2Layout, X), NAMED(Vector2Layout, Y)};
 
 const FieldName kVector3[] = {NAMED(Vector3Layout, X), NAMED(Vector3Layout, Y), NAMED(Vector3Layout, Z)};
@@ -519,6 +530,8 @@ const RecordFieldNames kTables[] = {
     table("ArenaRoomLayout", kArenaRoomLayout),
     table("ArenaRoomBlocker", kArenaRoomBlocker),
     table("Buff", kBuff),
+    table("LevelRep", kLevelRep),
+    table("CameraSettings", kCameraSettings),
     table("Vector2", kVector2),
     table("Vector3", kVector3),
     table("Transform", kTransform),

@@ -463,6 +463,7 @@ constexpr uint32_t kText = 0;
 namespace LevelLayout {
 constexpr uint32_t kSize = 544;
 constexpr uint32_t kName = 0; // text
+constexpr uint32_t kRepresentation = 24; // engine LevelRep
 constexpr uint32_t kNavMeshes = 480; // two lists of engine NavMesh
 constexpr uint32_t kNavMeshListCount = 2;
 constexpr uint32_t kLocators = 496; // list of engine Locator

@@ -23,6 +23,24 @@ constexpr uint32_t kPersistent = offsetof(BuffDescriptor, mbPersistent); // bool
 constexpr uint32_t kServerExpiry = offsetof(BuffDescriptor, mbServerExpiry); // bool
 } // namespace BuffLayout
 
+// The level's presentation record and the play camera's settings in it.
+namespace LevelRepLayout {
+constexpr uint32_t kCamera = 0; // CameraSettings by value
+} // namespace LevelRepLayout
+
+namespace CameraSettingsLayout {
+constexpr uint32_t kFieldOfView = 0; // f32, degrees
+constexpr uint32_t kNearPlane = 4;   // f32
+constexpr uint32_t kFarPlane = 8;    // f32
+constexpr uint32_t kFocus = 12;      // Vector3
+constexpr uint32_t kOffset = 24;     // Vector2
+constexpr uint32_t kAngles = 32;     // Vector2 pitch, yaw of zoom mode 0
+constexpr uint32_t kAngles2 = 40;    // Vector2 of zoom mode 2
+constexpr uint32_t kAngles1 = 48;    // Vector2 of zoom mode 1
+constexpr uint32_t kDistances = 56;  // three f32: zoom modes 0, 1, 2
+constexpr uint32_t kDistanceCount = 3;
+} // namespace CameraSettingsLayout
+
 namespace Vector2Layout {
 constexpr uint32_t kX = 0; // f32
 constexpr uint32_t kY = 4; // f32

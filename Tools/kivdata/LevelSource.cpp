@@ -364,6 +364,20 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     out.line("NavMeshes[0] " + level + "/NavMesh", levelLine);
     out.line(locators, levelLine);
     out.line(volumes, levelLine);
+    if (outline.cameraLine) {
+        // The play camera: the three zoom modes share the pitch and yaw.
+        const float* c = outline.camera;
+        const int at = outline.cameraLine;
+        out.line("Representation.Camera.FieldOfView " + number(c[0]), at);
+        out.line("Representation.Camera.NearPlane " + number(c[1]), at);
+        out.line("Representation.Camera.FarPlane " + number(c[2]), at);
+        for (const char* angles : {"Angles", "Angles1", "Angles2"}) {
+            out.line(std::string("Representation.Camera.") + angles + ".X " + number(c[3]), at);
+            out.line(std::string("Representation.Camera.") + angles + ".Y " + number(c[4]), at);
+        }
+        for (int i = 0; i < 3; ++i)
+            out.line("Representation.Camera.Distances[" + std::to_string(i) + "] " + number(c[5 + i]), at);
+    }
     out.line("end", levelLine);
     out.line("object NavMesh " + level + "/NavMesh local", levelLine);
     out.line("Name " + outline.meshName, levelLine);
@@ -498,6 +512,23 @@ bool readLevelOutline(const std::string& text, const std::string& name, LevelOut
                 return reader.fail(number, "cell size " + words[1] + " is out of range (0.05 to 2)");
             outline.geometry.cellSize = size;
             sawCell = true;
+            continue;
+        }
+        if (head == "camera") {
+            float values[8] = {};
+            bool read = words.size() == 9;
+            for (size_t i = 1; read && i < words.size(); ++i)
+                read = parseNumber(words[i], values[i - 1]);
+            if (outline.cameraLine || !read)
+                return reader.fail(number, outline.cameraLine ? "camera is set twice"
+                                                              : "expected: camera <fov> <near> <far> <pitch> <yaw> "
+                                                                "<distance> <near distance> <far distance>");
+            if (!(values[0] > 0.0f && values[0] < 180.0f) || !(values[1] > 0.0f && values[2] > values[1]) ||
+                !(values[5] > 0.0f && values[6] > 0.0f && values[7] > 0.0f))
+                return reader.fail(number, "camera: the field of view lies in (0, 180), the planes are 0 < near < far "
+                                           "and every distance is positive");
+            std::copy(values, values + 8, outline.camera);
+            outline.cameraLine = number;
             continue;
         }
         if (head == "layout") {

@@ -9,6 +9,10 @@
 //   level <Name>                 the Level record's name (once, first)
 //   mesh <Name>                  the walk mesh's name (default <level>_NavMesh)
 //   cell <size>                  voxel size in metres, 0.05 to 2 (default 0.25)
+//   camera <fov> <near> <far> <pitch> <yaw> <distance> <near distance> <far distance>
+//                                the play camera (once): field of view and
+//                                pitch and yaw in degrees, the clip planes,
+//                                the distances of zoom modes 0, 1 and 2
 //
 //   layout <Name>                a room shape that rooms place
 //     <shape lines>
@@ -69,6 +73,8 @@ struct LevelOutline {
     NavMeshGeometry geometry;
     std::vector<OutlineLocator> locators;
     std::vector<OutlineVolume> volumes;
+    int cameraLine = 0; // 0: no camera line
+    float camera[8] = {};
 };
 
 // The outline of the source; false with "<name>:<line>: <problem>" in

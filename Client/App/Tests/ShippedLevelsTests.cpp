@@ -2,6 +2,7 @@
 // creates a chapter's game mode and gets the mode's level with its markers,
 // its room volumes and its walk mesh; the local session starts a mode on
 // them and local player 0 joins.
+#include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "Client/App/LocalSessionStart.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
@@ -267,6 +268,15 @@ TEST(ShippedLevels, EveryRunModeHasALevelWithItsMarkers)
         ASSERT_NE(level, nullptr);
         at(level, mode.marker);
         EXPECT_NE(G::CNavMesh::findByName(Kiv::Solvane::CCombatManager::kNavMeshName), nullptr);
+        // The level's play camera runs at the level's own distances.
+        const auto* rep = G::findChild<G::CLevelRep>(level);
+        const auto* camera = rep ? G::findChild<G::CCamera>(rep) : nullptr;
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->getZoomDistance(0), 22.0f);
+        EXPECT_EQ(camera->getZoomDistance(1), 16.0f);
+        EXPECT_EQ(camera->getZoomDistance(2), 30.0f);
+        EXPECT_EQ(camera->getNearPlane(), 0.5f);
+        EXPECT_EQ(camera->getFarPlane(), 200.0f);
     }
 }
 

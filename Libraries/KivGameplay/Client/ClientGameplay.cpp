@@ -106,13 +106,23 @@ Component* decorateLevel(Component* object, const uint32_t*, const void*)
     CLevel* level = componentAs<CLevel>(object);
     if (!level)
         return nullptr;
-    // The level's presentation holds the play camera and the listener that
-    // hears from it.
-    if (Component* rep = createComponent(level, CLevelRep::sTypeIndex)) {
-        createComponent(rep, CCamera::sTypeIndex);
-        createComponent(rep, CAudioListener::sTypeIndex);
-    }
+    presentLevel(level, nullptr);
     return level;
+}
+
+CLevelRep* presentLevel(CLevel* level, const LevelRepRecord* definition)
+{
+    // The level's presentation holds the play camera (made by its build)
+    // and the listener that hears from it.
+    auto* rep = componentAs<CLevelRep>(createComponent(level, CLevelRep::sTypeIndex));
+    if (!rep)
+        return nullptr;
+    if (definition)
+        rep->build(definition);
+    else
+        createComponent(rep, CCamera::sTypeIndex);
+    createComponent(rep, CAudioListener::sTypeIndex);
+    return rep;
 }
 
 Component* decorateShot(Component* object, const uint32_t*, const void*)

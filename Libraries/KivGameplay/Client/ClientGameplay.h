@@ -10,7 +10,10 @@
 namespace Kiv::Gameplay {
 
 class ArchetypeRegistry;
+class CLevel;
+class CLevelRep;
 class Component;
+struct LevelRepRecord;
 struct WorldConfig;
 
 namespace ClientWorld {
@@ -37,8 +40,12 @@ void registerArchetypeDecorators();
 Component* decorateBareActor(Component* object, const uint32_t* archetypeId, const void* record);
 // Standard actor: the actor's CAnimController attaches again.
 Component* decorateStandardActor(Component* object, const uint32_t* archetypeId, const void* record);
-// Level: a CLevelRep.
+// Level: a CLevelRep without a definition (presentLevel).
 Component* decorateLevel(Component* object, const uint32_t* archetypeId, const void* record);
+// The level's presentation under the level: a CLevelRep built from the
+// definition (without one, only its play camera), then the audio listener.
+// Null when the pool is full.
+CLevelRep* presentLevel(CLevel* level, const LevelRepRecord* definition);
 // Shot: a CShotRep initialised from the presentation record its definition filled.
 Component* decorateShot(Component* object, const uint32_t* archetypeId, const void* record);
 

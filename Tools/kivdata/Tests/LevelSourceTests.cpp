@@ -1,5 +1,6 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Common/Actions/TriggerVolumeShape.h"
 #include "KivGameplay/Common/World/NavMeshBlob.h"
 #include "KivRTTI/Data/DefinitionPool.h"
@@ -8,6 +9,8 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <cmath>
 #include <cstring>
@@ -20,8 +23,8 @@ using Kiv::Solvane::DesignRecord;
 
 namespace {
 
-// Two rooms of one layout, the second with a blocker of its own, and a
-// trigger outside the rooms.
+// Two rooms of one layout, the second with a blocker of its own, a trigger
+// outside the rooms and the play camera.
 const char kTwoRooms[] = "# two rooms\n"
                          "level Level_Test\n"
                          "cell 0.2\n"
@@ -40,7 +43,8 @@ const char kTwoRooms[] = "# two rooms\n"
                          "end\n"
                          "trigger Logic_Outside box 100 100 101 101\n"
                          "floor poly 100 100 102 100 101 102\n"
-                         "locator spawn 101 100.5 45 as Group_Start Group_Any\n";
+                         "locator spawn 101 100.5 45 as Group_Start Group_Any\n"
+                         "camera 40 0.5 250 55 10 20 15 28\n";
 
 struct Mesh {
     dtNavMesh* mesh = nullptr;
@@ -133,6 +137,12 @@ TEST(KivdataLevels, BadOutlinesAreRefusedWithTheirLine)
         {"floor box 0 0 1 1\n", "o:1: the outline starts with: level <Name>"},
         {"# nothing\n", "o:1: the outline names no level"},
         {"level\n", "o:1: expected: level <Name>"},
+        {"level L\ncamera 35 0.5 200 60 0 22 16\n", "o:2: expected: camera <fov>"},
+        {"level L\ncamera 35 0.5 200 60 0 22 16 x\n", "o:2: expected: camera <fov>"},
+        {"level L\ncamera 35 0.5 200 60 0 22 16 30\ncamera 35 0.5 200 60 0 22 16 30\n", "o:3: camera is set twice"},
+        {"level L\ncamera 0 0.5 200 60 0 22 16 30\n", "o:2: camera: the field of view lies in (0, 180)"},
+        {"level L\ncamera 35 2 1 60 0 22 16 30\n", "o:2: camera: the field of view lies in (0, 180)"},
+        {"level L\ncamera 35 0.5 200 60 0 0 16 30\n", "o:2: camera: the field of view lies in (0, 180)"},
         {"level L\nlevel M\n", "o:2: level is named twice (first on line 1)"},
         {"level L\n", "o:1: level \"L\" has no floor"},
         {"level L\nmesh\n", "o:2: expected: mesh <Name>"},
@@ -283,6 +293,20 @@ TEST(KivdataLevels, TheLevelsRecordsNameTheirMeshAndMarkers)
     const DesignRecord level(pool.findByName("Level_Test", nullptr), S::LevelLayout::kSize);
     ASSERT_TRUE(level.isValid());
     EXPECT_STREQ(level.readText(S::LevelLayout::kName), "Level_Test");
+    // The play camera's settings lie at the head of the level's presentation.
+    Kiv::Gameplay::CameraSettings camera;
+    std::memcpy(&camera, static_cast<const uint8_t*>(level.data()) + S::LevelLayout::kRepresentation, sizeof(camera));
+    EXPECT_EQ(camera.mFieldOfView, 40.0f);
+    EXPECT_EQ(camera.mNearPlane, 0.5f);
+    EXPECT_EQ(camera.mFarPlane, 250.0f);
+    for (const Kiv::Math::Vector2& angles : camera.mAngles) {
+        EXPECT_EQ(angles.x, 55.0f);
+        EXPECT_EQ(angles.y, 10.0f);
+    }
+    EXPECT_EQ(camera.mDistances[0], 20.0f);
+    EXPECT_EQ(camera.mDistances[1], 15.0f);
+    EXPECT_EQ(camera.mDistances[2], 28.0f);
+    EXPECT_EQ(camera.mFocus.x, 0.0f);
     // Only the level is a symbol: its parts are reached through it.
     EXPECT_EQ(pool.findByName("Level_Test/NavMesh", nullptr), nullptr);
 
