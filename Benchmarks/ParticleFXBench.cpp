@@ -1,8 +1,10 @@
 // Particle effects in a room, headless:
 // - BM_ParticleFXRoom: 32 actors walking through a host world with 512
 //   effects on them (following the actor, a locator, a bone, or a beam aimed
-//   at the next actor), ten seconds of 1/60 s frames on one core, as a
-//   multiple of real time ("xRealTime"; the goal is at least 100);
+//   at the next actor) and the game camera, made by the level's
+//   presentation, following the local player's actor; ten seconds of 1/60 s
+//   frames on one core, as a multiple of real time ("xRealTime"; the goal is
+//   at least 100);
 // - BM_ParticleFXWorkers: the late phase of 2,048 such effects on eight
 //   workers against the same handlers called one by one on the frame thread
 //   (checked once to place every effect alike); "speedup" is the serial time
@@ -12,11 +14,16 @@
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/World/WorldFrame.h"
+#include "Client/App/LocalSessionStart.h"
 #include "KivBase/World/WorldQueues.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
@@ -96,6 +103,31 @@ bool furnish(std::vector<CActor*>& actors, uint32_t effects, bool orbits)
     return true;
 }
 
+// The room's level, whose presentation makes the game camera, set up from
+// the room's camera settings and following the first actor as the local
+// player's; false when the camera is missing or follows something else.
+bool followWithCamera(CActor* local)
+{
+    const uint32_t levelId = 11;
+    ArchetypeRegistry* archetypes = getArchetypeRegistry();
+    if (!archetypes || !archetypes->spawn(LevelArchetype, &levelId, nullptr))
+        return false;
+    CCamera* camera = CCamera::first();
+    if (!camera)
+        return false;
+    CameraSettings settings{};
+    settings.mFieldOfView = 40.0f;
+    settings.mNearPlane = 1.0f;
+    settings.mFarPlane = 300.0f;
+    for (uint32_t mode = 0; mode < 3; ++mode) {
+        settings.mAngles[mode] = {55.0f, 0.0f};
+        settings.mDistances[mode] = 30.0f;
+    }
+    camera->configure(settings);
+    Kiv::Solvane::setUpLocalPlayerActor(local);
+    return camera->getFollowedActor() == local;
+}
+
 void walk(const std::vector<CActor*>& actors, uint32_t frame)
 {
     for (uint32_t a = 0; a < actors.size(); ++a) {
@@ -111,7 +143,7 @@ void BM_ParticleFXRoom(benchmark::State& state)
     {
         Kiv::Testing::RoleWorld world(Kiv::Solvane::GameRole::kHost, roomOptions(false));
         std::vector<CActor*> actors;
-        if (!world.ready() || !furnish(actors, 512, true)) {
+        if (!world.ready() || !furnish(actors, 512, true) || !followWithCamera(actors[0])) {
             state.SkipWithError("the room could not be furnished");
         } else {
             float checksum = 0.0f;
@@ -122,12 +154,13 @@ void BM_ParticleFXRoom(benchmark::State& state)
                     updateWorld();
                     lateUpdateWorld();
                 }
-                checksum += actors[0]->mTransform.m[14];
+                checksum += actors[0]->mTransform.m[14] + CCamera::first()->getFocusPoint().z;
                 benchmark::DoNotOptimize(checksum);
             }
             state.counters["xRealTime"] =
                 benchmark::Counter(kFrames * kFrameTime, benchmark::Counter::kIsIterationInvariantRate);
         }
+        ActorHelpers::clearLocalPlayers();
     }
     setClient(false);
 }
