@@ -88,6 +88,7 @@ void runFogOfWar(ScenarioTrace& trace);
 void runCameraAndEffects(ScenarioTrace& trace);
 void replayCameraAndEffects(ScenarioTrace& trace, const std::string& frames);
 void runFogAndSound(ScenarioTrace& trace);
+void replayFogAndSound(ScenarioTrace& trace, const std::string& frames);
 void runLocomotion(ScenarioTrace& trace);
 void replayLocomotion(ScenarioTrace& trace, const std::string& frames);
 void runRepresentation(ScenarioTrace& trace);
