@@ -202,6 +202,9 @@ public:
             if (fx)
                 G::freeComponentNow(fx);
         G::ActorHelpers::clearLocalPlayers();
+        // The representation goes before the files its skeleton came from.
+        if (mpHero)
+            G::freeComponent(mpHero->type(), mpHero);
         if (mbMadeFileSystem)
             Kiv::VFS::destroyFileSystem();
         Kiv::Base::setRandomSource(nullptr);
