@@ -81,9 +81,18 @@ public:
             Kiv::VFS::createFileSystem(false);
             mbMadeFileSystem = true;
         }
-        auto* device = new Kiv::Testing::MemoryFileDevice("fxbench");
+        // Mounted once a file system: a later rig (the next benchmark) on
+        // the same one refills it.
+        if (!sDevice) {
+            sDevice = new Kiv::Testing::MemoryFileDevice("fxbench");
+            if (!Kiv::VFS::getFileSystem()->addDevice(sDevice)) {
+                sDevice = nullptr;
+                return;
+            }
+        }
+        Kiv::Testing::MemoryFileDevice* device = sDevice;
         Kiv::Base::String hashed;
-        if (!Kiv::VFS::getFileSystem()->addDevice(device) || !Kiv::VFS::hashedPath(kSkeletonUrl, hashed))
+        if (!Kiv::VFS::hashedPath(kSkeletonUrl, hashed))
             return;
         std::vector<Kiv::Testing::SkeletonBone> bones = Kiv::Testing::skeletonChain({{0, 0, 0}, {0, 1, 0}});
         bones[1].mName = kTipBone;
@@ -96,8 +105,10 @@ public:
     }
     ~Rig()
     {
-        if (mbMadeFileSystem)
+        if (mbMadeFileSystem) {
             Kiv::VFS::destroyFileSystem();
+            sDevice = nullptr;
+        }
     }
     Rig(const Rig&) = delete;
     Rig& operator=(const Rig&) = delete;
@@ -116,6 +127,7 @@ public:
     }
 
 private:
+    static inline Kiv::Testing::MemoryFileDevice* sDevice = nullptr;
     ActorRep mDefinition{};
     bool mbMadeFileSystem = false;
 };
