@@ -4,8 +4,9 @@
 // level's camera settings configure it; the local player's set-up makes it
 // follow the hero, which runs along a path, while the zoom mode changes to
 // mode 1 and later the hero is teleported far away and runs on. Effects
-// ride on the hero, on one of its locators, on the camera's view, and a beam
-// from the hero ends on a second actor. Every frame prints the camera's
+// ride on the hero, on one of its locators, on the tip bone of its
+// representation's skeleton (raised by a height offset of 0.25), on the
+// camera's view, and a beam from the hero ends on a second actor. Every frame prints the camera's
 // focus, angles, distance and the last row of its view matrix, the
 // listener's position and each effect's translation (and the beam's end);
 // late on the camera shakes. The replay feeds the teleport's frame to a
@@ -15,6 +16,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -31,11 +33,15 @@
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivSound/SoundLayer.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/FakeEffectCatalogue.h"
+#include "Testing/MemoryFileDevice.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/SkeletonWriter.h"
 
 #include <cstdio>
 #include <string>
@@ -55,6 +61,20 @@ constexpr int kShakeFrame = 90;
 constexpr uint32_t kHand = 0x1234;
 constexpr char kStandard[] = "standard";
 constexpr char kBeam[] = "beam";
+constexpr const char* kSkeletonUrl = "camscene://Rigs/arm.skel";
+constexpr char kTipBone[] = "bone1";
+
+// The hero's representation: a mesh on a two-bone arm whose tip bone the
+// bone effect rides on.
+Kiv::Gameplay::ActorRep heroDefinition()
+{
+    Kiv::Gameplay::ActorRep rep{};
+    rep.mpMeshName = "camscene://Meshes/figure.mesh";
+    rep.mpSkeletonName = kSkeletonUrl;
+    rep.mpGraphName = "";
+    rep.mState = -1.0f;
+    return rep;
+}
 
 // The fixture level's camera settings: mode 0 looks down at 55 degrees from
 // 30 units, mode 1 at 65 from 45, mode 2 at 40 from 20.
@@ -152,6 +172,8 @@ public:
         G::CActor* target = mScene.spawnStandard("CamTarget", {10.0f, 0.0f, 12.0f}, {1.0f, 0.0f, 0.0f});
         if (!mpHero || !target)
             return;
+        if (!giveRepresentation())
+            return;
         Kiv::Solvane::setUpLocalPlayerActor(mpHero);
         trace.line("the camera follows %s", mpCamera->getFollowedActor() == mpHero ? "the hero" : "something else");
         auto* locators = G::componentAs<G::CLocatorSet>(G::createComponent(mpHero, G::CLocatorSet::sTypeIndex));
@@ -160,13 +182,15 @@ public:
                                  0, false);
         mpOnActor = startEffect(mpHero, kStandard);
         mpOnLocator = startEffect(mpHero, kStandard);
+        mpOnBone = startEffect(mpHero, kStandard);
         mpOnView = startEffect(mpHero, kStandard);
         mpBeam = startEffect(mpHero, kBeam);
         mView.mCamera.set(mpCamera);
-        if (!mpOnActor || !mpOnLocator || !mpOnView || !mpBeam)
+        if (!mpOnActor || !mpOnLocator || !mpOnBone || !mpOnView || !mpBeam)
             return;
         mpOnActor->attachToActor(mpHero, true);
         mpOnLocator->attachToLocator(mpHero, kHand, true);
+        mpOnBone->attachToBone(mpHero, kTipBone, true);
         mpOnView->attachToView(&mView, true);
         mpBeam->attachToActor(mpHero, true);
         mpBeam->setBeamTarget(target);
@@ -174,14 +198,43 @@ public:
     }
     ~CameraEffectsWorld()
     {
-        for (G::CParticleFX* fx : {mpOnActor, mpOnLocator, mpOnView, mpBeam})
+        for (G::CParticleFX* fx : {mpOnActor, mpOnLocator, mpOnBone, mpOnView, mpBeam})
             if (fx)
                 G::freeComponentNow(fx);
         G::ActorHelpers::clearLocalPlayers();
+        // The representation goes before the files its skeleton came from.
+        if (mpHero)
+            G::freeComponent(mpHero->type(), mpHero);
+        if (mbMadeFileSystem)
+            Kiv::VFS::destroyFileSystem();
         Kiv::Base::setRandomSource(nullptr);
     }
     CameraEffectsWorld(const CameraEffectsWorld&) = delete;
     CameraEffectsWorld& operator=(const CameraEffectsWorld&) = delete;
+
+    // The hero's representation from its definition, its skeleton read from
+    // a memory device.
+    bool giveRepresentation()
+    {
+        if (!Kiv::VFS::getFileSystem()) {
+            Kiv::VFS::createFileSystem(false);
+            mbMadeFileSystem = true;
+        }
+        auto* device = new MemoryFileDevice("camscene");
+        Kiv::Base::String hashed;
+        if (!Kiv::VFS::getFileSystem()->addDevice(device) || !Kiv::VFS::hashedPath(kSkeletonUrl, hashed))
+            return false;
+        const std::string path = hashed.c_str();
+        device->putFile(path.substr(path.find("://") + 3), skeletonFile(skeletonChain({{0, 0, 0}, {0, 1, 0}})));
+        G::CActorRep* rep = G::CActorRep::of(mpHero);
+        if (!rep)
+            rep = G::componentAs<G::CActorRep>(G::createComponent(mpHero, G::CActorRep::sTypeIndex));
+        if (!rep)
+            return false;
+        rep->init(&mDefinition);
+        rep->setHeightOffset(0.25f);
+        return rep->getMesh() != nullptr;
+    }
 
     bool ready() const { return mbReady; }
     G::CActor* hero() const { return mpHero; }
@@ -223,8 +276,8 @@ public:
                       double(viewMatrix.m[13]), double(viewMatrix.m[14]), double(viewMatrix.m[15]),
                       unsigned(mpCamera->mTransitionKind), vec(listener).c_str());
         trace.line("%s", text);
-        trace.line("  effects: actor %s locator %s view %s beam %s -> %s", translationOf(mpOnActor).c_str(),
-                   translationOf(mpOnLocator).c_str(), translationOf(mpOnView).c_str(),
+        trace.line("  effects: actor %s locator %s bone %s view %s beam %s -> %s", translationOf(mpOnActor).c_str(),
+                   translationOf(mpOnLocator).c_str(), translationOf(mpOnBone).c_str(), translationOf(mpOnView).c_str(),
                    translationOf(mpBeam).c_str(), beamEnd(mpBeam).c_str());
     }
 
@@ -236,9 +289,12 @@ private:
     G::CActor* mpHero = nullptr;
     G::CParticleFX* mpOnActor = nullptr;
     G::CParticleFX* mpOnLocator = nullptr;
+    G::CParticleFX* mpOnBone = nullptr;
     G::CParticleFX* mpOnView = nullptr;
     G::CParticleFX* mpBeam = nullptr;
     G::EffectView mView;
+    G::ActorRep mDefinition = heroDefinition();
+    bool mbMadeFileSystem = false;
     bool mbReady = false;
 };
 

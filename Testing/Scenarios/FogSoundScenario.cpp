@@ -3,7 +3,10 @@
 // 3D sound following the scout, and the level's weather with its rain and
 // snow sounds, driven by level logic's weather message and a snow message.
 // Each frame prints the fog line, the weather values and the sound layer's
-// calls of the frame.
+// calls of the frame. The replay builds the same scene in a client world
+// and runs the same frames: everything here is the client's presentation,
+// so the host sends nothing and the replay prints the same frame lines and
+// sends nothing.
 #include "Common/Helpers/ChapterPlanPortals.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
@@ -17,8 +20,12 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivRasterizer/FogOfWar/FogLayers.h"
 #include "KivRasterizer/FogOfWar/FogVisibility.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivSound/SoundLayer.h"
 #include "Testing/Scenarios/LevelFogScene.h"
+#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
 
@@ -43,9 +50,9 @@ void traceCalls(ScenarioTrace& trace)
     Kiv::Sound::clearCallRecord();
 }
 
-} // namespace
-
-void runFogAndSound(ScenarioTrace& trace)
+// The scene and its frames; with recorded frames (the replay) the world
+// becomes the client once set up, else the host records what it sends.
+void playFogAndSound(ScenarioTrace& trace, const std::string* frames)
 {
     ScopedTimebase timebase(1, 1, true);
     Fog::start();
@@ -78,6 +85,16 @@ void runFogAndSound(ScenarioTrace& trace)
             trace.line("set-up: weather %s, loop %s", weather->mRainSound.resolve() ? "with sounds" : "silent",
                        loop ? "following the scout" : "missing");
             traceCalls(trace);
+            if (frames)
+                becomeReplayClient();
+            RecordingConnection connection;
+            if (!frames) {
+                connection.recordFramesOf(trace, "fog-and-sound");
+                connection.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
+                    const char* name = enginePacketName(packet.bytes);
+                    trace.line("  sent %s, %zu bytes", name ? name : packet.name.c_str(), packet.bytes.size());
+                });
+            }
             const Kiv::Rasterizer::FogLayer* layer = Fog::getLayer(fog->mContext, fog->mLayer);
             for (uint32_t frame = 0; frame < LevelFogScene::kFrames; ++frame) {
                 if (frame == 2) {
@@ -106,6 +123,12 @@ void runFogAndSound(ScenarioTrace& trace)
                 traceCalls(trace);
             }
             weather->mpView = nullptr;
+            if (!frames)
+                trace.line("the peer received %zu packets", connection.count());
+            else if (!frames->empty())
+                trace.line("%zu recorded bytes were not received", frames->size());
+            else
+                trace.line("own connection received %zu packets", connection.count());
         }
     }
     trace.line("scene gone:");
@@ -114,6 +137,15 @@ void runFogAndSound(ScenarioTrace& trace)
     Kiv::Sound::setCallRecording(false);
     G::CSound3D::resetBoost();
     Fog::stop();
+    G::PacketRouter::instance().unregisterAll();
+    if (frames)
+        G::setClient(false);
 }
+
+} // namespace
+
+void runFogAndSound(ScenarioTrace& trace) { playFogAndSound(trace, nullptr); }
+
+void replayFogAndSound(ScenarioTrace& trace, const std::string& frames) { playFogAndSound(trace, &frames); }
 
 } // namespace Kiv::Testing

@@ -365,8 +365,9 @@ const std::vector<Scenario>& allScenarios()
          "the level fog with the level's sounds on a host on the fake clock: the fog scene's two occluders and "
          "two revealing actors, a looping 3D sound following the scout, and the weather with its rain and snow "
          "sounds driven by level logic; every frame the vision sources, the vertex total, the weather values and "
-         "the sound layer's calls",
-         &runFogAndSound, nullptr},
+         "the sound layer's calls; the same scene replays in a client world, which prints the same frame lines and "
+         "sends nothing",
+         &runFogAndSound, &replayFogAndSound},
         {"locomotion",
          "a host runner's animation set and locomotion controller on the fake clock with a fixed draw sequence: it "
          "stands, is moved by a move request, stopped by a stop request and taunts; every frame's slot and each "
