@@ -310,10 +310,7 @@ void runCameraAndEffects(ScenarioTrace& trace)
         }
         RecordingConnection peer;
         peer.recordFramesOf(trace, "camera-and-effects");
-        peer.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
-            const char* name = enginePacketName(packet.bytes);
-            trace.line("  sent %s, %zu bytes", name ? name : packet.name.c_str(), packet.bytes.size());
-        });
+        peer.traceSentPackets(trace);
         for (int frame = 1; frame <= kFrames; ++frame) {
             world.local(trace, frame);
             if (frame == kTeleportFrame) {

@@ -268,10 +268,7 @@ void runClientWorld(ScenarioTrace& trace)
         }
         RecordingConnection peer;
         peer.recordFramesOf(trace, "client-world");
-        peer.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
-            const char* name = enginePacketName(packet.bytes);
-            trace.line("  sent %s, %zu bytes", name ? name : packet.name.c_str(), packet.bytes.size());
-        });
+        peer.traceSentPackets(trace);
         trace.line("host world");
         for (int number = 0; number < kFrames; ++number) {
             if (number == kTeamFrame) {

@@ -183,10 +183,7 @@ void runLocomotion(ScenarioTrace& trace)
         }
         RecordingConnection peer;
         peer.recordFramesOf(trace, "locomotion");
-        peer.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
-            const char* name = enginePacketName(packet.bytes);
-            trace.line("  sent %s, %zu bytes", name ? name : packet.name.c_str(), packet.bytes.size());
-        });
+        peer.traceSentPackets(trace);
         trace.line("host world: the runner stands at (%.0f, %.0f)", double(kStart.x), double(kStart.z));
         traceClips(trace);
         for (int number = 0; number < kFrames; ++number) {

@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <vector>
@@ -91,6 +92,14 @@ size_t RecordingConnection::receiveOne(ScenarioTrace& trace, const std::string& 
     router.receive(mId, bytes + offset, available);
     Kiv::Gameplay::ActionQueue::flush();
     return offset + size;
+}
+
+void RecordingConnection::traceSentPackets(ScenarioTrace& trace)
+{
+    setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
+        const char* name = enginePacketName(packet.bytes);
+        trace.line("  sent %s, %zu bytes", name ? name : packet.name.c_str(), packet.bytes.size());
+    });
 }
 
 void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scenario)

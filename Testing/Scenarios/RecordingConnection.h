@@ -28,6 +28,8 @@ public:
 
     int32_t id() const { return mId; }
     void setObserver(Observer observer) { mObserver = std::move(observer); }
+    // An observer that traces every packet sent ("  sent NAME, N bytes").
+    void traceSentPackets(ScenarioTrace& trace);
     // Starts the frame file: the preamble, then every frame from now on.
     // False when the file cannot be written.
     bool writeFramesTo(const std::string& path, const std::string& preamble);

@@ -247,10 +247,7 @@ void runRepresentation(ScenarioTrace& trace)
         }
         RecordingConnection peer;
         peer.recordFramesOf(trace, "representation");
-        peer.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
-            const char* name = enginePacketName(packet.bytes);
-            trace.line("  sent %s, %zu bytes", name ? name : packet.name.c_str(), packet.bytes.size());
-        });
+        peer.traceSentPackets(trace);
         trace.line("host world: the follower hangs from the leader's last bone");
         for (int number = 0; number < kFrames; ++number) {
             if (number == kFollowerTeamFrame) {
