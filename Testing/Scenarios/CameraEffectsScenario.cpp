@@ -38,7 +38,6 @@
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/Scenarios/ActorScene.h"
-#include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/SkeletonWriter.h"

@@ -33,7 +33,6 @@
 #include "KivRasterizer/Lighting/Light.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "Testing/Scenarios/ActorScene.h"
-#include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"

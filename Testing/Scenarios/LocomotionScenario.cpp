@@ -27,7 +27,6 @@
 #include "Testing/AnimGraphFixture.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/MovableActor.h"
-#include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
