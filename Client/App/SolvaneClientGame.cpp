@@ -11,6 +11,7 @@
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Helpers/GamePingController.h"
+#include "Client/Helpers/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
 #include "Client/UI/Kit/GameTheme.h"
@@ -153,6 +154,7 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     traceLine("game 5 client networking");
     SolvaneCompositeAudioEngine::create();
     traceLine("game 6 music engine");
+    InputMap::create();
     traceLine("game 7 input map");
     registerSolvaneFocusEngines();
     traceLine("game 8 focus factories %08x %08x", unsigned(SolvaneFocusEngine::TYPE),
@@ -342,6 +344,7 @@ void SolvaneClientGame::shutdown()
         mpRootNode = nullptr;
     }
     Kiv::UI::UIMLDocumentManager::destroy();
+    InputMap::destroy();
     if (!mbInBackground) {
         SolvaneCompositeAudioEngine::destroy();
         SolvaneClientNetworking::destroy();

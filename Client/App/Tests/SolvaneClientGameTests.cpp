@@ -10,6 +10,7 @@
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Helpers/GamePingController.h"
+#include "Client/Helpers/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
 #include "Common/Components/CFlexHexManager.h"
@@ -135,6 +136,7 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_NE(S::getOnlineSessionRecord(), nullptr);
     EXPECT_NE(S::SolvaneClientNetworking::get(), nullptr);
     EXPECT_NE(S::SolvaneCompositeAudioEngine::get(), nullptr);
+    EXPECT_NE(S::InputMap::get(), nullptr);
     EXPECT_TRUE(S::GamePingController::exists());
     EXPECT_NE(S::FlexHex::manager(), nullptr);
     EXPECT_TRUE(game->startedWorld());
@@ -165,6 +167,7 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_EQ(S::getOnlineSessionRecord(), nullptr);
     EXPECT_EQ(S::SolvaneClientNetworking::get(), nullptr);
     EXPECT_EQ(S::SolvaneCompositeAudioEngine::get(), nullptr);
+    EXPECT_EQ(S::InputMap::get(), nullptr);
     EXPECT_FALSE(S::GamePingController::exists());
     EXPECT_EQ(S::FlexHex::manager(), nullptr);
     EXPECT_EQ(Kiv::UI::UIMLDocumentManager::get(), nullptr);
