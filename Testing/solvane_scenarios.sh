@@ -603,7 +603,8 @@ else
   expect_order "$work/first.status" "net: world-sync" "net: rtt_ms=[0-9]*"
   rtts=$(count_lines "$work/first.status" "net: rtt_ms=[0-9]*")
   [ "$rtts" -ge 3 ] && [ "$rtts" -le 6 ] || fail "$rtts round trips in 10 s, not one every 2 s"
-  expect_line "$work/server.out" "server: hello ok peer=[0-9]* name=\"Zelbrandt\""
+  # The hello carries no player name: the name stays the player's own.
+  expect_line "$work/server.out" "server: hello ok peer=[0-9]* name=\"\""
   expect_line "$work/server.out" "server: peer-left peer=[0-9]* reason=[a-z-]* name=\"[^\"]*\""
   if [ -n "$netload" ]; then
     stop_bg "$proxy_pid"

@@ -4,6 +4,7 @@
 #include "Client/App/SolvaneClientCoordinator.h"
 
 #include "Client/App/HostHooks.h"
+#include "Client/App/OnlineSessionRecord.h"
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
@@ -11,7 +12,6 @@
 #include "Common/Behaviors/Destructibles.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Client/App/StartWorldSyncPacket.h"
-#include "KivBase/Codec/Uuid.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Device/DeviceInfo.h"
@@ -237,16 +237,23 @@ public:
             return false;
         }
 
-        PlayerIdentity identity;
-        identity.mUuid = options.mPlayerUuid.empty() ? std::string(Kiv::Base::makeUuid().c_str()) : options.mPlayerUuid;
-        identity.mName = options.mPlayerName.empty() ? kDefaultPlayerName : options.mPlayerName;
-        mNameText = statusText(identity.mName);
-        identity.mBuildNumber = std::to_string(kClientBuildNumber);
-        mpNetworking = std::make_unique<SolvaneClientNetworking>(secrets, identity);
-        mpNetworking->setStatusSink(&ClientMode::onStatus, this);
+        // The client game's networking object and session record carry the
+        // connection; the constants of --config key it.
+        SolvaneClientNetworking* networking = SolvaneClientNetworking::get();
+        OnlineSessionRecord* record = getOnlineSessionRecord();
+        if (!networking || !record) {
+            why = "the client game has no networking object";
+            return false;
+        }
+        record->setNetworkSecrets(secrets);
+        SolvaneClientNetworking::setProcessUuid(options.mPlayerUuid);
+        // The name is the player's own: the status lines show it, the hello
+        // does not carry it.
+        mNameText = statusText(options.mPlayerName.empty() ? kDefaultPlayerName : options.mPlayerName);
+        networking->setStatusSink(&ClientMode::onStatus, this);
         Kiv::Gameplay::NetworkPing::addRoundTripSubscriber(&ClientMode::onRoundTrip, this);
         Kiv::Gameplay::addRevisionSubscriber(&ClientMode::onRevision, this);
-        mpNetworking->connect(options.mHost, options.mPort, session, "");
+        SolvaneClientNetworking::connectMatch(options.mHost.c_str(), options.mPort, session, "");
         return true;
     }
 
@@ -254,27 +261,31 @@ public:
     {
         Kiv::Gameplay::NetworkPing::removeRoundTripSubscriber(&ClientMode::onRoundTrip, this);
         Kiv::Gameplay::removeRevisionSubscriber(&ClientMode::onRevision, this);
-        if (mpNetworking)
-            mpNetworking->stop();
-        mpNetworking.reset();
+        if (SolvaneClientNetworking* networking = SolvaneClientNetworking::get()) {
+            SolvaneClientNetworking::disconnect();
+            networking->setStatusSink(nullptr, nullptr);
+        }
         stopGameSession(mpSession);
     }
 
-    void update(float rawDeltaSeconds) override
+    // The client game runs the connection, the frame pumps it.
+    void update(float) override
     {
-        mpNetworking->update(rawDeltaSeconds);
-        reportChanges();
-        if (mpNetworking->timeoutPublished() && !mbGaveUp) {
+        SolvaneClientNetworking* networking = SolvaneClientNetworking::get();
+        if (!networking)
+            return;
+        reportChanges(*networking);
+        if (networking->lostNotified() && !mbGaveUp) {
             // No connect got through: the run has failed.
             mbGaveUp = true;
             std::fprintf(stderr, "solvane: gave up connecting to %s:%u after %d failed connects\n",
-                         mpNetworking->host().c_str(), unsigned(mpNetworking->port()),
-                         int(mpNetworking->failureCount() + 1));
+                         networking->host().c_str(), unsigned(networking->port()),
+                         int(networking->failureCount() + 1));
             std::fflush(stderr);
             requestHostExit(kExitRunFailed);
         }
     }
-    void pump() override { mpNetworking->pump(); }
+    void pump() override {}
 
 private:
     static void onStatus(void* self, const char* line)
@@ -326,7 +337,7 @@ private:
     }
 
     // The status lines of the session's changes since the last frame.
-    void reportChanges()
+    void reportChanges(SolvaneClientNetworking& networking)
     {
         char line[160];
         const Kiv::Gameplay::PeerInfo* local = PeerInfoManager::localPeer();
@@ -337,7 +348,7 @@ private:
             printLine(nullptr, line);
         }
         const bool synced = (PacketRouter::instance().acceptMask() & PacketRouter::kRoleWorld) != 0;
-        if (synced && !mbWorldSynced && mpNetworking->connection().isConnected()) {
+        if (synced && !mbWorldSynced && networking.connection().isConnected()) {
             mbWorldSynced = true;
             printLine(nullptr, "net: world-sync");
         }
@@ -369,7 +380,6 @@ private:
         }
     }
 
-    std::unique_ptr<SolvaneClientNetworking> mpNetworking;
     Kiv::Gameplay::CGameSession* mpSession = nullptr;
     std::map<int32_t, std::string> mPeers;
     uint32_t mRevision = 0;

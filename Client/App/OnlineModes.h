@@ -12,6 +12,8 @@
 // and "server: ..."). A server or client that cannot start, and a client
 // that gives up connecting, end the run with exit code 1 and say why on
 // stderr.
+#include "KivPlatform2/Kernel.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,8 +25,6 @@ class GameServer;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane {
-
-class SolvaneClientNetworking;
 
 struct OnlineOptions {
     enum class Mode : uint8_t { kOffline, kServer, kClient };
@@ -42,9 +42,9 @@ struct OnlineOptions {
     static OnlineOptions fromArguments();
 };
 
-// The client's build number, sent in the hello and used as the server's
+// The client's data version, sent in the hello and used as the server's
 // default revision.
-inline constexpr uint32_t kClientBuildNumber = 1;
+inline constexpr uint32_t kClientBuildNumber = Kiv::Platform::kClientDataVersion;
 
 class OnlineMode {
 public:

@@ -2,24 +2,10 @@
 
 namespace Kiv::Solvane {
 
-namespace {
+void createOnlineSessionRecord() { SessionSettings::create(); }
 
-OnlineSessionRecord* gpRecord = nullptr;
+void destroyOnlineSessionRecord() { SessionSettings::destroy(); }
 
-} // namespace
-
-void createOnlineSessionRecord()
-{
-    if (!gpRecord)
-        gpRecord = new OnlineSessionRecord();
-}
-
-void destroyOnlineSessionRecord()
-{
-    delete gpRecord;
-    gpRecord = nullptr;
-}
-
-OnlineSessionRecord* getOnlineSessionRecord() { return gpRecord; }
+OnlineSessionRecord* getOnlineSessionRecord() { return SessionSettings::get(); }
 
 } // namespace Kiv::Solvane

@@ -1,16 +1,13 @@
 #pragma once
-// The online session record: what the client keeps about the online session
-// it takes part in, one per process between create and destroy. The client
-// game makes it at start and around hard suspends. Main thread, or the
+// The online session record: the session settings record of the process
+// (its session texts and the server strategy's limits), made and dropped by
+// the client game together with its networking object. Main thread, or the
 // frame thread while it runs.
-#include <string>
+#include "Common/Models/SessionSettings.h"
 
 namespace Kiv::Solvane {
 
-struct OnlineSessionRecord {
-    std::string mSession;
-    std::string mMatchPin;
-};
+using OnlineSessionRecord = SessionSettings;
 
 // A second create keeps the first; destroy without one does nothing.
 void createOnlineSessionRecord();

@@ -253,7 +253,7 @@ void SolvaneClientGame::update(float rawDelta, float gameDelta)
 {
     (void)gameDelta;
     mFrameThread.store(std::this_thread::get_id());
-    SolvaneClientNetworking::update(SolvaneClientNetworking::get(), rawDelta);
+    SolvaneClientNetworking::update(rawDelta);
     if (mbLayoutRequested) {
         mbLayoutRequested = false;
         layout();

@@ -6,6 +6,7 @@
 #include "Client/App/RoleStartup.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneClientGame.h"
+#include "Client/App/SolvaneClientNetworking.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/DataMgr/Scheduler.h"
@@ -85,10 +86,12 @@ void flushActions(uint32_t index, float)
         gCallbacksRun[gCallbackCount++] = char('0' + index);
 }
 
-// After phases 2 to 5: the online session pumps its connection.
+// After phases 2 to 5: client networking pumps its connection (the
+// keep-alive, then the send buffer), then the online mode.
 void afterWorldPhases(void* online)
 {
     gCallbacksRun[gCallbackCount] = '\0';
+    SolvaneClientNetworking::pump();
     if (online)
         static_cast<OnlineMode*>(online)->pump();
     traceLine("step 14 network pump");

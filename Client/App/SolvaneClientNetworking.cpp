@@ -1,9 +1,15 @@
 #include "Client/App/SolvaneClientNetworking.h"
 
+#include "Client/App/OnlineSessionRecord.h"
+#include "KivBase/Codec/Uuid.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/Net/Net.h"
 #include "KivGameplay/Common/Networking/NetworkPing.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/SessionKeys.h"
+#include "KivPlatform2/Kernel.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -15,9 +21,29 @@ using Kiv::Gameplay::PacketRouter;
 
 const uint32_t SolvaneClientNetworking::kEventMatchDisconnectTimeOut =
     Kiv::Base::hashFnv1a("gameEvent_onMatchDisconnectTimeOut");
-const uint32_t SolvaneClientNetworking::kEventDisconnected = Kiv::Base::hashFnv1a("gameEvent_onDisconnected");
+const uint32_t SolvaneClientNetworking::kEventDisconnected = Kiv::Base::hashFnv1a("gameEvent_onMatchDisconnect");
+const uint32_t SolvaneClientNetworking::kEventSessionStart = Kiv::Base::hashFnv1a("onSessionStart");
 
-SolvaneClientDelegate::SolvaneClientDelegate(SolvaneClientNetworking& owner) : mOwner(owner)
+namespace {
+
+SolvaneClientNetworking* gpNetworking = nullptr;
+bool gbOnline = false;
+
+std::string& uuidCell()
+{
+    static std::string uuid;
+    return uuid;
+}
+
+// The player signed in to the game's account, empty while nobody is; no
+// account sign-in exists in this client yet.
+std::string signedInPlayerId() { return std::string(); }
+
+bool validPort(uint32_t port) { return port >= 1 && port <= 65535; }
+
+} // namespace
+
+SolvaneClientDelegate::SolvaneClientDelegate(SolvaneClientNetworking* owner) : mpOwner(owner)
 {
     setSendBufferSize(SolvaneClientNetworking::kSendBufferSize);
 }
@@ -25,72 +51,158 @@ SolvaneClientDelegate::SolvaneClientDelegate(SolvaneClientNetworking& owner) : m
 bool SolvaneClientDelegate::onConnect(ClientConnection& connection)
 {
     PacketRouter::instance().setAcceptMask(~uint32_t(PacketRouter::kRoleWorld));
-    mOwner.onConnected();
     return ClientDelegate::onConnect(connection);
 }
 
 void SolvaneClientDelegate::onDisconnect(ClientConnection& connection)
 {
     ClientDelegate::onDisconnect(connection);
-    mOwner.onDisconnected();
-    Kiv::Base::gGameEventBus.publish(SolvaneClientNetworking::kEventDisconnected);
+    mpOwner->onDisconnected();
 }
 
 void SolvaneClientDelegate::onConnectFailure(ClientConnection& connection)
 {
     ClientDelegate::onConnectFailure(connection);
-    mOwner.onConnectFailed();
+    mpOwner->onConnectFailed();
 }
 
 void SolvaneClientDelegate::fillHello(ClientConnection&, Kiv::Gameplay::HelloContents& out)
 {
+    mpOwner->writeSessionRecord();
+    // Without a signed-in player every client would present the same empty
+    // identity, which servers refuse: the process UUID stands in.
+    std::string playerId = signedInPlayerId();
+    if (playerId.empty())
+        playerId = SolvaneClientNetworking::processUuid();
+    mpOwner->setPlayerId(playerId);
+
     out = Kiv::Gameplay::HelloContents();
-    out.mUuid = mOwner.identity().mUuid;
-    out.mPlayerName = mOwner.identity().mName;
-    out.mSignature = Kiv::Gameplay::deriveHelloSignature(mOwner.secrets(), mOwner.session());
-    out.mVersion = mOwner.identity().mBuildNumber;
-    out.mHostName = mOwner.host();
-    out.mPort = mOwner.port();
+    out.mUuid = playerId;
+    out.mPlayerName.clear();
+    if (const OnlineSessionRecord* record = getOnlineSessionRecord())
+        out.mSignature = record->helloSignature();
+    else
+        out.mSignature =
+            Kiv::Gameplay::deriveHelloSignature(Kiv::Gameplay::builtInNetworkSecrets(), mpOwner->sessionName());
+    char version[16];
+    std::snprintf(version, sizeof(version), "%d", int(Kiv::Platform::kClientDataVersion));
+    out.mVersion = version;
+    out.mHostName = mpOwner->host();
+    out.mPort = uint16_t(mpOwner->port());
 }
-
-SolvaneClientNetworking::SolvaneClientNetworking(const Kiv::Gameplay::NetworkSecrets& secrets, PlayerIdentity identity)
-    : mSecrets(secrets), mIdentity(std::move(identity))
-{
-    PacketRouter::instance().setCodec(&mCodec);
-}
-
-namespace {
-
-SolvaneClientNetworking* gpNetworking = nullptr;
-
-} // namespace
 
 SolvaneClientNetworking* SolvaneClientNetworking::create()
 {
     if (!gpNetworking)
-        gpNetworking = new SolvaneClientNetworking(Kiv::Gameplay::builtInNetworkSecrets(), PlayerIdentity());
+        gpNetworking = new SolvaneClientNetworking();
     return gpNetworking;
 }
 
 void SolvaneClientNetworking::destroy()
 {
-    delete gpNetworking;
+    if (!gpNetworking)
+        return;
+    SolvaneClientNetworking* networking = gpNetworking;
+    networking->closeConnection();
     gpNetworking = nullptr;
+    delete networking;
 }
 
 SolvaneClientNetworking* SolvaneClientNetworking::get() { return gpNetworking; }
 
-void SolvaneClientNetworking::update(SolvaneClientNetworking* networking, float rawDeltaSeconds)
+bool SolvaneClientNetworking::connectMatch(const char* host, uint32_t port, const std::string& sessionName,
+                                           const std::string& sessionData)
 {
-    if (networking)
-        networking->update(rawDeltaSeconds);
+    if (!gpNetworking)
+        return false;
+    if (!validPort(port)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "SolvaneClientNetworking: a match port of %u is refused", unsigned(port));
+        return false;
+    }
+    const bool started = gpNetworking->connect(host, port, sessionName, sessionData);
+    setOnline();
+    return started;
+}
+
+void SolvaneClientNetworking::disconnect()
+{
+    if (gpNetworking) {
+        gpNetworking->closeConnection();
+        Kiv::Gameplay::NetworkPing::stop();
+    }
+    clearOnline();
+}
+
+bool SolvaneClientNetworking::isOnline() { return gbOnline; }
+
+void SolvaneClientNetworking::setOnline() { gbOnline = true; }
+
+void SolvaneClientNetworking::clearOnline() { gbOnline = false; }
+
+void SolvaneClientNetworking::update(float rawDeltaSeconds)
+{
+    if (gpNetworking)
+        gpNetworking->updateConnection(rawDeltaSeconds);
+}
+
+void SolvaneClientNetworking::pump()
+{
+    if (gpNetworking)
+        gpNetworking->pumpConnection();
+}
+
+std::string SolvaneClientNetworking::getPlayerId() { return gpNetworking ? gpNetworking->mPlayerId : kLocalPlayerId; }
+
+const std::string& SolvaneClientNetworking::processUuid()
+{
+    std::string& uuid = uuidCell();
+    if (uuid.empty())
+        uuid = Kiv::Base::makeUuid().c_str();
+    return uuid;
+}
+
+void SolvaneClientNetworking::setProcessUuid(const std::string& uuid)
+{
+    if (uuid.empty())
+        return;
+    std::string& cell = uuidCell();
+    if (gpNetworking && gpNetworking->mPlayerId == cell)
+        gpNetworking->mPlayerId = uuid;
+    cell = uuid;
+}
+
+SolvaneClientNetworking::SolvaneClientNetworking() : mPlayerId(processUuid())
+{
+    if (OnlineSessionRecord* record = getOnlineSessionRecord())
+        record->setSecondText("");
+    Kiv::Base::gClientEventBus.subscribe(this, kEventSessionStart, &SolvaneClientNetworking::sessionStarted);
+    PacketRouter::instance().setCodec(&mFrameCodec);
 }
 
 SolvaneClientNetworking::~SolvaneClientNetworking()
 {
-    if (&PacketRouter::instance().codec() == &mCodec)
-        PacketRouter::instance().setCodec(nullptr);
+    Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    closeConnection();
     mConnection.detach();
+    mpDelegate.reset();
+    if (&PacketRouter::instance().codec() == &mFrameCodec)
+        PacketRouter::instance().setCodec(nullptr);
+}
+
+void SolvaneClientNetworking::sessionStarted(void* self) { static_cast<SolvaneClientNetworking*>(self)->onSessionStart(); }
+
+void SolvaneClientNetworking::onSessionStart()
+{
+    if (OnlineSessionRecord* record = getOnlineSessionRecord())
+        record->setSecondText("");
+}
+
+void SolvaneClientNetworking::writeSessionRecord() const
+{
+    if (OnlineSessionRecord* record = getOnlineSessionRecord()) {
+        record->setSessionText(mSessionName);
+        record->setSecondText(mSessionData);
+    }
 }
 
 void SolvaneClientNetworking::setStatusSink(StatusSink sink, void* context)
@@ -111,83 +223,96 @@ void SolvaneClientNetworking::status(const char* format, ...)
     mpStatus(mpStatusContext, line);
 }
 
-bool SolvaneClientNetworking::connect(const std::string& host, uint16_t port, const std::string& session,
-                                      const std::string& secondSession)
+bool SolvaneClientNetworking::connect(const char* host, uint32_t port, const std::string& sessionName,
+                                      const std::string& sessionData)
 {
-    auto delegate = std::make_unique<SolvaneClientDelegate>(*this);
-    mConnection.setDelegate(delegate.get());
+    if (!validPort(port)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "SolvaneClientNetworking: a match port of %u is refused", unsigned(port));
+        return false;
+    }
+    auto delegate = std::make_unique<SolvaneClientDelegate>(this);
+    if (!mConnection.setDelegate(delegate.get()))
+        return false;
     mpDelegate = std::move(delegate);
-    mHost = host;
+    // Copies first: the stored texts may be the arguments of a retry.
+    std::string hostText = host ? host : "";
+    std::string name = sessionName;
+    std::string data = sessionData;
+    mHost = std::move(hostText);
     mPort = port;
-    mSession = session;
-    mSecondSession = secondSession;
-    mReconnectTimer = 0.0f;
+    mSessionName = std::move(name);
+    mSessionData = std::move(data);
+    mRetryTimer = 0.0f;
     Kiv::Gameplay::NetworkPing::stop();
     Kiv::Gameplay::NetworkPing::start();
-    const Kiv::Gameplay::SecretBytes key = Kiv::Gameplay::deriveSessionKey(mSecrets, mSession);
-    mCodec.setCipher(true, key.text());
-    return mConnection.connect(mHost.c_str(), mPort, kConnectTimeoutSeconds, 0);
+    writeSessionRecord();
+    if (const OnlineSessionRecord* record = getOnlineSessionRecord()) {
+        const Kiv::Gameplay::SecretBytes key = record->cipherKey();
+        mFrameCodec.setCipher(true, key.text());
+    } else {
+        const Kiv::Gameplay::SecretBytes key =
+            Kiv::Gameplay::deriveSessionKey(Kiv::Gameplay::builtInNetworkSecrets(), mSessionName);
+        mFrameCodec.setCipher(true, key.text());
+    }
+    return mConnection.connect(mHost.c_str(), uint16_t(mPort), kConnectTimeoutSeconds, 0);
 }
 
-void SolvaneClientNetworking::update(float rawDeltaSeconds)
+void SolvaneClientNetworking::updateConnection(float rawDeltaSeconds)
 {
-    if (mReconnectTimer > 0.0f) {
-        mReconnectTimer -= rawDeltaSeconds;
-        if (mReconnectTimer <= 0.0f) {
-            mReconnectTimer = 0.0f;
-            connect(mHost, mPort, mSession, mSecondSession);
+    Kiv::Platform::connectionWork();
+    if (!mbLostNotified && mRetryTimer > 0.0f) {
+        mRetryTimer -= rawDeltaSeconds;
+        if (mRetryTimer <= 0.0f) {
+            mRetryTimer = 0.0f;
+            connect(mHost.c_str(), mPort, mSessionName, mSessionData);
         }
     }
     if (mConnection.isConnecting() || mConnection.isConnected()) {
         mConnection.pump(0.0f, 0.0f);
+        mFailureCount = -1;
+        mbLostNotified = false;
         return;
     }
+    if (mbLostNotified)
+        return;
     const bool givenUp = mFailureCount >= kFailuresBeforeTimeout
-        || (!mbSocketsInitialised && mFailureCount == kFailuresWithoutSockets);
-    if (givenUp && !mbTimeoutPublished) {
-        mbTimeoutPublished = true;
+        || (mFailureCount == kFailuresWithoutSockets && !Kiv::Base::Net::isStarted());
+    if (givenUp) {
+        mbLostNotified = true;
         status("net: match-disconnect-timeout");
         Kiv::Base::gGameEventBus.publish(kEventMatchDisconnectTimeOut);
     }
 }
 
-void SolvaneClientNetworking::pump()
+void SolvaneClientNetworking::pumpConnection()
 {
     Kiv::Gameplay::NetworkPing::update();
     mConnection.flushNow();
 }
 
-void SolvaneClientNetworking::disconnect()
+void SolvaneClientNetworking::closeConnection()
 {
-    mReconnectTimer = -1.0f;
+    mRetryTimer = -1.0f;
+    if (!mConnection.isConnecting() && !mConnection.isConnected())
+        return;
     mConnection.finishClose();
     if (!mConnection.isClosed())
         mConnection.close();
 }
 
-void SolvaneClientNetworking::stop()
-{
-    disconnect();
-    Kiv::Gameplay::NetworkPing::stop();
-}
-
-void SolvaneClientNetworking::onConnected()
-{
-    mFailureCount = -1;
-    mbTimeoutPublished = false;
-}
-
 void SolvaneClientNetworking::onDisconnected()
 {
-    // A session that ended is not retried.
-    mReconnectTimer = -1.0f;
+    // A match that was up and is lost is not retried.
+    mRetryTimer = -1.0f;
+    Kiv::Gameplay::NetworkPing::stop();
     status("net: disconnected");
+    Kiv::Base::gGameEventBus.publish(kEventDisconnected);
 }
 
 void SolvaneClientNetworking::onConnectFailed()
 {
-    if (mReconnectTimer >= 0.0f)
-        mReconnectTimer = kReconnectDelaySeconds;
+    if (mRetryTimer >= 0.0f)
+        mRetryTimer = kReconnectDelaySeconds;
     ++mFailureCount;
     status("net: connect-failed count=%d", int(mFailureCount + 1));
 }

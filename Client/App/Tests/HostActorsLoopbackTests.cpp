@@ -9,6 +9,7 @@
 // pings, nothing dropped, nothing relayed.
 #include "Client/App/GamePackets.h"
 #include "Client/App/Tests/LoopbackPeer.h"
+#include "Client/App/OnlineSessionRecord.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "Common/Behaviors/StatusEffects.h"
@@ -110,19 +111,22 @@ int runClient(int fromHost, int toHost)
     if (!spawnComponent(CGameSession::sTypeIndex, nullptr))
         return kNoWorld;
 
-    Kiv::Solvane::SolvaneClientNetworking networking(builtInNetworkSecrets(), {kUuid, "Watcher", "1"});
-    networking.connect("127.0.0.1", port, kSession, "");
+    using Kiv::Solvane::SolvaneClientNetworking;
+    Kiv::Solvane::createOnlineSessionRecord();
+    SolvaneClientNetworking* networking = SolvaneClientNetworking::create();
+    SolvaneClientNetworking::setProcessUuid(kUuid);
+    SolvaneClientNetworking::connectMatch("127.0.0.1", port, kSession, "");
     bool stunned = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!byteWaiting(fromHost) && std::chrono::steady_clock::now() < end) {
-        networking.update(LifeCycleWorld::kFrame);
+        SolvaneClientNetworking::update(LifeCycleWorld::kFrame);
         world.frame();
         ActionQueue::flush();
-        networking.pump();
+        SolvaneClientNetworking::pump();
         stunned = stunned || LifeCycleWorld::stacks(cast.brute, kStun) > 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    const bool connected = networking.connection().isConnected();
+    const bool connected = networking->connection().isConnected();
     const int code = !connected ? kNoConnection
                      : !stunned ? kNoStun
                      : LifeCycleWorld::stacks(cast.brute, kStun) > 0 ? kStunKept
@@ -131,7 +135,9 @@ int runClient(int fromHost, int toHost)
     // Connected until the host has looked.
     char byte = 0;
     (void)!::read(fromHost, &byte, 1);
-    networking.stop();
+    SolvaneClientNetworking::disconnect();
+    SolvaneClientNetworking::destroy();
+    Kiv::Solvane::destroyOnlineSessionRecord();
     return code;
 }
 

@@ -1,4 +1,5 @@
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
+#include "Client/App/OnlineSessionRecord.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/GamePackets.h"
 #include "Client/App/StartWorldSyncPacket.h"
@@ -6,15 +7,19 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Net/Net.h"
 #include "KivBase/Time/Clock.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/SessionKeys.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
+#include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Testing/TimeHooks.h"
 #include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 
@@ -22,10 +27,13 @@
 
 #include <arpa/inet.h>
 #include <algorithm>
+#include <cctype>
+#include <memory>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -41,11 +49,14 @@ using Kiv::Gameplay::PacketRouter;
 struct Listener {
     int mDescriptor = -1;
     uint16_t mPort = 0;
-    Listener()
+    explicit Listener(uint16_t port = 0)
     {
         mDescriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int reuse = 1;
+        ::setsockopt(mDescriptor, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
         sockaddr_in address{};
         address.sin_family = AF_INET;
+        address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof(address);
         ::bind(mDescriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address));
@@ -74,131 +85,450 @@ struct StatusLines {
     }
 };
 
-PlayerIdentity identity()
+// The server's end of a connection the listener has waiting, or -1 when none
+// comes within 2 s.
+int acceptWithin(const Listener& listener)
 {
-    return {"0f8fad5b-d9cb-469f-a165-70867728950e", "Tester", "1"};
+    pollfd waiting{listener.mDescriptor, POLLIN, 0};
+    if (::poll(&waiting, 1, 2000) != 1)
+        return -1;
+    return ::accept(listener.mDescriptor, nullptr, nullptr);
 }
 
+// A port nothing listens on: a listener's, once closed.
+uint16_t closedPort()
+{
+    Listener probe;
+    return probe.mPort;
+}
+
+std::string hexOf(const uint8_t* bytes, uint32_t size)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (uint32_t i = 0; i < size; ++i) {
+        text.push_back(kDigits[bytes[i] >> 4]);
+        text.push_back(kDigits[bytes[i] & 15]);
+    }
+    return text;
+}
+
+// The text of a fixed field of a recorded packet.
+std::string fieldText(const std::vector<uint8_t>& packet, size_t offset, size_t size)
+{
+    std::string text;
+    for (size_t i = offset; i < offset + size && i < packet.size() && packet[i]; ++i)
+        text.push_back(char(packet[i]));
+    return text;
+}
+
+// The client game's networking object and session record, the socket layer
+// started, a fake clock (nanosecond ticks set by hand) and the game events
+// of a lost match counted.
 class NetworkingTest : public ::testing::Test {
 protected:
+    static constexpr uint64_t kTicksPerSecond = 1000000000;
+
     void SetUp() override
     {
+        Kiv::Gameplay::initSockets();
+        createOnlineSessionRecord();
+        mpNetworking = SolvaneClientNetworking::create();
+        mpNetworking->setStatusSink(&StatusLines::add, &mStatus);
         Kiv::Base::gGameEventBus.subscribe(this, SolvaneClientNetworking::kEventMatchDisconnectTimeOut, &onTimeout);
+        Kiv::Base::gGameEventBus.subscribe(this, SolvaneClientNetworking::kEventDisconnected, &onLost);
     }
     void TearDown() override
     {
+        SolvaneClientNetworking::destroy();
+        destroyOnlineSessionRecord();
+        SolvaneClientNetworking::clearOnline();
         Kiv::Base::gGameEventBus.unsubscribeAll(this);
         PacketRouter::instance().setAcceptMask(~0u);
+        Kiv::Gameplay::initSockets();
     }
     static void onTimeout(void* self) { ++static_cast<NetworkingTest*>(self)->mTimeouts; }
+    static void onLost(void* self) { ++static_cast<NetworkingTest*>(self)->mLost; }
 
+    // One frame of the given length on the fake clock: the client game's
+    // update, then the frame's pump.
+    void frame(double seconds)
+    {
+        mClock.advance(uint64_t(seconds * double(kTicksPerSecond)));
+        SolvaneClientNetworking::update(float(seconds));
+        SolvaneClientNetworking::pump();
+    }
+    double now() const
+    {
+        uint64_t ticks = 0;
+        Kiv::Base::highResTicks(ticks);
+        return double(ticks) / double(kTicksPerSecond);
+    }
+    // Frames of 1/16 s (exact in binary) for the seconds; the fake time of
+    // every connect failure is kept.
+    void run(double seconds)
+    {
+        for (int i = 0; i < int(seconds * 16.0 + 0.5); ++i) {
+            const size_t before = mStatus.count("net: connect-failed");
+            frame(0.0625);
+            if (mStatus.count("net: connect-failed") != before)
+                mFailureTimes.push_back(now());
+        }
+    }
+    // A connection to the listener, up and accepted; the server's end.
+    int connectTo(const Listener& listener)
+    {
+        EXPECT_TRUE(SolvaneClientNetworking::connectMatch("127.0.0.1", listener.mPort, "s", ""));
+        const int server = acceptWithin(listener);
+        for (int i = 0; i < 200 && !mpNetworking->connection().isConnected(); ++i) {
+            frame(0.001);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(mpNetworking->connection().isConnected());
+        return server;
+    }
+
+    Kiv::Testing::ScopedTimebase mClock{1, 1};
+    SolvaneClientNetworking* mpNetworking = nullptr;
+    StatusLines mStatus;
+    std::vector<double> mFailureTimes;
     int mTimeouts = 0;
+    int mLost = 0;
 };
 
-TEST_F(NetworkingTest, TheCodecIsTheRoutersForTheObjectsLifetime)
+TEST_F(NetworkingTest, TheObjectIsTheProcesssOneWithTheRoutersCodec)
 {
-    {
-        SolvaneClientNetworking networking(Kiv::Gameplay::builtInNetworkSecrets(), identity());
-        EXPECT_EQ(&PacketRouter::instance().codec(), &networking.codec());
-        EXPECT_EQ(networking.failureCount(), -1);
-        EXPECT_LT(networking.reconnectTimer(), 0.0f);
-    }
+    EXPECT_EQ(SolvaneClientNetworking::create(), mpNetworking);
+    EXPECT_EQ(SolvaneClientNetworking::get(), mpNetworking);
+    EXPECT_EQ(&PacketRouter::instance().codec(), &mpNetworking->codec());
+    EXPECT_EQ(mpNetworking->failureCount(), -1);
+    EXPECT_FLOAT_EQ(mpNetworking->retryTimer(), -1.0f);
+    EXPECT_FALSE(mpNetworking->lostNotified());
+    EXPECT_EQ(mpNetworking->port(), 0u);
+    EXPECT_TRUE(mpNetworking->host().empty());
+    // The identifier is the process's UUID, the same for a later object.
+    const std::string uuid = SolvaneClientNetworking::processUuid();
+    EXPECT_EQ(uuid.size(), 36u);
+    EXPECT_EQ(SolvaneClientNetworking::getPlayerId(), uuid);
+    SolvaneClientNetworking::destroy();
+    EXPECT_EQ(SolvaneClientNetworking::get(), nullptr);
     EXPECT_FALSE(PacketRouter::instance().codec().isEnciphered());
+    mpNetworking = SolvaneClientNetworking::create();
+    EXPECT_EQ(SolvaneClientNetworking::getPlayerId(), uuid);
+    // --player-uuid replaces it, and the object's identifier with it.
+    SolvaneClientNetworking::setProcessUuid("0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_EQ(SolvaneClientNetworking::getPlayerId(), "0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_EQ(SolvaneClientNetworking::processUuid(), "0f8fad5b-d9cb-469f-a165-70867728950e");
+    // The game events' keys.
+    EXPECT_EQ(SolvaneClientNetworking::kEventMatchDisconnectTimeOut, 0xd4481fcdu);
+    EXPECT_EQ(SolvaneClientNetworking::kEventDisconnected, 0x77730a7au);
+    EXPECT_EQ(SolvaneClientNetworking::kEventSessionStart, 0x53506a50u);
+}
+
+TEST_F(NetworkingTest, WithoutTheObjectTheOperationsDoNothing)
+{
+    SolvaneClientNetworking::destroy();
+    mpNetworking = nullptr;
+    EXPECT_EQ(SolvaneClientNetworking::getPlayerId(), "local");
+    EXPECT_FALSE(SolvaneClientNetworking::connectMatch("127.0.0.1", 4000, "s", ""));
+    EXPECT_FALSE(SolvaneClientNetworking::isOnline());
+    SolvaneClientNetworking::update(1.0f);
+    SolvaneClientNetworking::pump();
+    SolvaneClientNetworking::destroy();
+    SolvaneClientNetworking::setOnline();
+    SolvaneClientNetworking::disconnect();
+    EXPECT_FALSE(SolvaneClientNetworking::isOnline());
+}
+
+TEST_F(NetworkingTest, TheOnlineFlagIsSetByAConnectClearedByADisconnectAndKeptByADestroy)
+{
+    EXPECT_FALSE(SolvaneClientNetworking::isOnline());
+    EXPECT_FALSE(SolvaneClientNetworking::connectMatch("127.0.0.1", closedPort(), "s", ""));
+    EXPECT_TRUE(SolvaneClientNetworking::isOnline());
+    SolvaneClientNetworking::disconnect();
+    EXPECT_FALSE(SolvaneClientNetworking::isOnline());
+    SolvaneClientNetworking::connectMatch("127.0.0.1", closedPort(), "s", "");
+    SolvaneClientNetworking::destroy();
+    mpNetworking = nullptr;
+    EXPECT_TRUE(SolvaneClientNetworking::isOnline());
+    SolvaneClientNetworking::clearOnline();
+    EXPECT_FALSE(SolvaneClientNetworking::isOnline());
+}
+
+TEST_F(NetworkingTest, TheRecordTakesTheSessionTextsAndSessionStartsClearTheSecond)
+{
+    OnlineSessionRecord* record = getOnlineSessionRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record, SessionSettings::get());
+    SolvaneClientNetworking::connectMatch("127.0.0.1", closedPort(), "match-7", "pin-42");
+    EXPECT_EQ(record->sessionText(), "match-7");
+    EXPECT_EQ(record->secondText(), "pin-42");
+    EXPECT_EQ(mpNetworking->sessionName(), "match-7");
+    EXPECT_EQ(mpNetworking->sessionData(), "pin-42");
+    Kiv::Base::gClientEventBus.publish(SolvaneClientNetworking::kEventSessionStart);
+    EXPECT_EQ(record->sessionText(), "match-7");
+    EXPECT_TRUE(record->secondText().empty());
+    // A new object clears it too.
+    record->setSecondText("again");
+    SolvaneClientNetworking::destroy();
+    mpNetworking = SolvaneClientNetworking::create();
+    EXPECT_TRUE(record->secondText().empty());
+    // A destroyed object no longer listens.
+    SolvaneClientNetworking::destroy();
+    mpNetworking = nullptr;
+    record->setSecondText("kept");
+    Kiv::Base::gClientEventBus.publish(SolvaneClientNetworking::kEventSessionStart);
+    EXPECT_EQ(record->secondText(), "kept");
+}
+
+TEST_F(NetworkingTest, PortsOutsideSixteenBitsAreRefusedWithOneWarning)
+{
+    for (uint32_t port : {0u, 65536u, 70000u, 0xFFFFFFFFu}) {
+        Kiv::Testing::LogCapture log;
+        EXPECT_FALSE(SolvaneClientNetworking::connectMatch("127.0.0.1", port, "s", "d")) << port;
+        size_t warnings = 0;
+        for (const auto& message : log.messages())
+            warnings += message.level == Kiv::Base::kLogWarning ? 1 : 0;
+        EXPECT_EQ(warnings, 1u) << port;
+        EXPECT_FALSE(SolvaneClientNetworking::isOnline());
+        EXPECT_TRUE(mpNetworking->host().empty());
+        EXPECT_EQ(mpNetworking->port(), 0u);
+        EXPECT_TRUE(mpNetworking->sessionName().empty());
+        EXPECT_FLOAT_EQ(mpNetworking->retryTimer(), -1.0f);
+        EXPECT_EQ(mpNetworking->delegate(), nullptr);
+    }
+    EXPECT_TRUE(mStatus.mLines.empty());
 }
 
 // Nothing listens: a retry every 2 s, and the time-out once, when the count
-// that starts at -1 reaches 5 (the sixth failure in a row).
-TEST_F(NetworkingTest, FailedConnectsRetryAndGiveUpOnceAtTheSixth)
+// that starts at -1 reaches 5 (the sixth failure in a row); then no more
+// attempts.
+TEST_F(NetworkingTest, SixImmediateFailuresTwoSecondsApartTimeOutOnceAndStopTheRetries)
 {
-    uint16_t port = 0;
-    {
-        Listener probe;
-        port = probe.mPort;
-    }
-    SolvaneClientNetworking networking(Kiv::Gameplay::builtInNetworkSecrets(), identity());
-    StatusLines status;
-    networking.setStatusSink(&StatusLines::add, &status);
-    EXPECT_FALSE(networking.connect("127.0.0.1", port, "s", ""));
-    EXPECT_EQ(networking.failureCount(), 0);
-    EXPECT_FLOAT_EQ(networking.reconnectTimer(), 2.0f);
-    for (int failures = 1; failures < 6; ++failures) {
-        networking.update(1.0f); // half way: no retry yet
-        EXPECT_EQ(networking.failureCount(), failures - 1);
-        networking.update(1.0f);
-        EXPECT_EQ(networking.failureCount(), failures);
-        EXPECT_EQ(mTimeouts, failures == 5 ? 1 : 0) << failures;
-    }
-    for (int more = 0; more < 4; ++more)
-        networking.update(2.0f);
+    const double start = now();
+    EXPECT_FALSE(SolvaneClientNetworking::connectMatch("127.0.0.1", closedPort(), "s", ""));
+    mFailureTimes.push_back(now());
+    EXPECT_EQ(mpNetworking->failureCount(), 0);
+    EXPECT_FLOAT_EQ(mpNetworking->retryTimer(), 2.0f);
+    EXPECT_EQ(mpNetworking->delegate()->fill(), 0u);
+    run(9.9);
+    EXPECT_EQ(mTimeouts, 0);
+    run(0.2);
     EXPECT_EQ(mTimeouts, 1);
-    EXPECT_EQ(status.count("net: connect-failed count="), 10u);
-    EXPECT_EQ(status.count("net: match-disconnect-timeout"), 1u);
-    EXPECT_EQ(status.mLines.front(), "net: connect-failed count=1");
+    ASSERT_EQ(mFailureTimes.size(), 6u);
+    for (size_t i = 0; i < mFailureTimes.size(); ++i)
+        EXPECT_NEAR(mFailureTimes[i] - start, 2.0 * double(i), 0.001) << i;
+    EXPECT_TRUE(mpNetworking->lostNotified());
+    run(30.0);
+    EXPECT_EQ(mTimeouts, 1);
+    EXPECT_EQ(mFailureTimes.size(), 6u);
+    EXPECT_EQ(mStatus.count("net: match-disconnect-timeout"), 1u);
+    EXPECT_EQ(mStatus.mLines.front(), "net: connect-failed count=1");
+    EXPECT_EQ(mLost, 0);
 }
 
-TEST_F(NetworkingTest, WithoutTheSocketLayerItGivesUpAtCountThree)
+// An absent or empty host is stored as empty and fails at once.
+TEST_F(NetworkingTest, AnAbsentHostFailsAtOnceAndCounts)
 {
-    uint16_t port = 0;
-    {
-        Listener probe;
-        port = probe.mPort;
+    for (const char* host : {static_cast<const char*>(nullptr), ""}) {
+        SolvaneClientNetworking::disconnect();
+        mStatus.mLines.clear();
+        const int32_t before = mpNetworking->failureCount();
+        EXPECT_FALSE(SolvaneClientNetworking::connectMatch(host, 4000, "s", ""));
+        EXPECT_TRUE(mpNetworking->host().empty());
+        EXPECT_EQ(mpNetworking->port(), 4000u);
+        EXPECT_EQ(mpNetworking->failureCount(), before + 1);
+        EXPECT_FLOAT_EQ(mpNetworking->retryTimer(), 2.0f);
+        EXPECT_EQ(mStatus.count("net: connect-failed"), 1u);
     }
-    SolvaneClientNetworking networking(Kiv::Gameplay::builtInNetworkSecrets(), identity());
-    networking.setSocketsInitialised(false);
-    networking.connect("127.0.0.1", port, "s", "");
-    for (int i = 0; i < 3; ++i)
-        networking.update(2.0f);
-    EXPECT_EQ(networking.failureCount(), 3);
+}
+
+TEST_F(NetworkingTest, WithTheSocketLayerStoppedTheTimeOutComesAtCountThree)
+{
+    Kiv::Gameplay::shutdownSockets();
+    ASSERT_FALSE(Kiv::Base::Net::isStarted());
+    SolvaneClientNetworking::connectMatch("127.0.0.1", closedPort(), "s", "");
+    run(5.0); // three failures: count 2
+    EXPECT_EQ(mpNetworking->failureCount(), 2);
+    EXPECT_EQ(mTimeouts, 0);
+    run(2.0);
+    EXPECT_EQ(mpNetworking->failureCount(), 3);
+    EXPECT_EQ(mTimeouts, 1);
+    run(10.0);
+    EXPECT_EQ(mpNetworking->failureCount(), 3);
     EXPECT_EQ(mTimeouts, 1);
 }
 
-// Connected: the world gate closes, the hello leaves enciphered in one frame
-// of 562 bytes; the server going away ends the session for good.
-TEST_F(NetworkingTest, AConnectionClosesTheGateSaysHelloAndIsNotRetriedOnceEnded)
+TEST_F(NetworkingTest, WithTheSocketLayerStartedCountThreeIsNotTheEnd)
+{
+    SolvaneClientNetworking::connectMatch("127.0.0.1", closedPort(), "s", "");
+    run(7.0);
+    EXPECT_EQ(mpNetworking->failureCount(), 3);
+    EXPECT_EQ(mTimeouts, 0);
+}
+
+TEST_F(NetworkingTest, AfterADisconnectAFailingConnectionIsNotRetried)
+{
+    SolvaneClientNetworking::connectMatch("127.0.0.1", closedPort(), "s", "");
+    SolvaneClientNetworking::disconnect();
+    EXPECT_FLOAT_EQ(mpNetworking->retryTimer(), -1.0f);
+    run(20.0);
+    EXPECT_EQ(mStatus.count("net: connect-failed"), 1u);
+    EXPECT_EQ(mTimeouts, 0);
+}
+
+// Three failures, then a server on the port: the attempt that connects
+// resets the count. After that session ended, a new series of immediate
+// failures needs six again.
+TEST_F(NetworkingTest, AnAttemptThatConnectsResetsTheFailureCount)
+{
+    auto listener = std::make_unique<Listener>();
+    const uint16_t port = listener->mPort;
+    listener.reset();
+    SolvaneClientNetworking::connectMatch("127.0.0.1", port, "s", "");
+    run(5.0);
+    ASSERT_EQ(mpNetworking->failureCount(), 2);
+    listener = std::make_unique<Listener>(port);
+    ASSERT_EQ(listener->mPort, port);
+    run(1.0);
+    EXPECT_TRUE(mpNetworking->connection().isConnecting() || mpNetworking->connection().isConnected());
+    EXPECT_EQ(mpNetworking->failureCount(), -1);
+    const int server = acceptWithin(*listener);
+    ASSERT_GE(server, 0);
+    ::close(server);
+    listener.reset();
+    for (int i = 0; i < 200 && !mpNetworking->connection().isClosed(); ++i) {
+        frame(0.001);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(mLost, 1);
+
+    SolvaneClientNetworking::connectMatch("127.0.0.1", port, "s", "");
+    run(9.9);
+    EXPECT_EQ(mpNetworking->failureCount(), 4);
+    EXPECT_EQ(mTimeouts, 0);
+    run(0.2);
+    EXPECT_EQ(mTimeouts, 1);
+}
+
+// Connected: the world gate closes and the hello leaves enciphered; the
+// server going away publishes the loss once, turns the keep-alive off and
+// does not retry.
+TEST_F(NetworkingTest, ALostConnectionPublishesTheLossOnceAndIsNotRetried)
 {
     Listener listener;
-    SolvaneClientNetworking networking(Kiv::Gameplay::builtInNetworkSecrets(), identity());
-    StatusLines status;
-    networking.setStatusSink(&StatusLines::add, &status);
-    ASSERT_TRUE(networking.connect("127.0.0.1", listener.mPort, "s", ""));
-    const int server = ::accept(listener.mDescriptor, nullptr, nullptr);
+    const int server = connectTo(listener);
     ASSERT_GE(server, 0);
-    for (int i = 0; i < 50 && !networking.connection().isConnected(); ++i) {
-        networking.update(0.01f);
-        networking.pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(networking.connection().isConnected());
-    EXPECT_EQ(PacketRouter::instance().acceptMask(), ~uint32_t(PacketRouter::kRoleWorld));
-    EXPECT_EQ(networking.failureCount(), -1);
-    networking.pump();
+    EXPECT_EQ(PacketRouter::instance().acceptMask(), ~uint32_t(0x10));
+    EXPECT_EQ(mpNetworking->failureCount(), -1);
+    SolvaneClientNetworking::pump();
 
     std::vector<uint8_t> received;
     uint8_t chunk[2048];
-    for (int i = 0; i < 200 && received.size() < 562; ++i) {
+    for (int i = 0; i < 200 && received.size() < 555; ++i) {
         const ssize_t got = ::recv(server, chunk, sizeof(chunk), MSG_DONTWAIT);
         if (got > 0)
             received.insert(received.end(), chunk, chunk + got);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_GE(received.size(), 562u);
-    EXPECT_EQ(received[0], 0x30);
-    EXPECT_EQ(received[1], 0x02);
+    ASSERT_GE(received.size(), 555u);
     const std::string bytes(received.begin(), received.end());
-    EXPECT_EQ(bytes.find(identity().mUuid), std::string::npos);
-    EXPECT_EQ(bytes.find("Tester"), std::string::npos);
+    EXPECT_EQ(bytes.find(SolvaneClientNetworking::processUuid()), std::string::npos);
 
     ::close(server);
     listener.close();
-    for (int i = 0; i < 50 && networking.connection().isConnected(); ++i) {
-        networking.update(0.01f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 200 && !mpNetworking->connection().isClosed(); ++i) {
+        frame(0.001);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(status.count("net: disconnected"), 1u);
-    EXPECT_LT(networking.reconnectTimer(), 0.0f);
-    for (int i = 0; i < 5; ++i)
-        networking.update(2.0f);
-    EXPECT_EQ(status.count("net: connect-failed"), 0u);
+    EXPECT_EQ(mLost, 1);
+    EXPECT_EQ(mStatus.count("net: disconnected"), 1u);
+    EXPECT_LT(mpNetworking->retryTimer(), 0.0f);
+    // The keep-alive is off: nothing goes out any more.
+    Kiv::Testing::RecordingPacketSink sink;
+    run(10.0);
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_EQ(mStatus.count("net: connect-failed"), 0u);
+    EXPECT_EQ(mLost, 1);
+    EXPECT_EQ(mTimeouts, 0);
+}
+
+TEST_F(NetworkingTest, TheKeepAliveGoesOutEveryTwoSecondsWithTheSecondsSinceConnect)
+{
+    Listener listener;
+    const int server = connectTo(listener);
+    ASSERT_GE(server, 0);
+    Kiv::Testing::RecordingPacketSink sink;
+    // Pumped every millisecond for 5 s.
+    for (int ms = 0; ms < 5000; ++ms) {
+        mClock.advance(kTicksPerSecond / 1000);
+        SolvaneClientNetworking::pump();
+    }
+    const auto packets = sink.packets();
+    ASSERT_EQ(packets.size(), 2u);
+    const float expected[] = {2.0f, 4.0f};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(packets[i].name, "PktNetworkPing");
+        EXPECT_EQ(packets[i].peer, -1);
+        ASSERT_EQ(packets[i].bytes.size(), 6u);
+        EXPECT_EQ(Kiv::Base::readU16(packets[i].bytes.data()), 97);
+        const float stamp = std::bit_cast<float>(Kiv::Base::readU32(packets[i].bytes.data() + 2));
+        EXPECT_NEAR(stamp, expected[i], 0.002f) << i;
+    }
+    ::close(server);
+}
+
+TEST_F(NetworkingTest, TheHelloCarriesItsValuesInOrderAndNoLogLineHoldsTheSecrets)
+{
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    Kiv::Testing::RecordingPacketSink sink;
+    Listener listener;
+    ASSERT_TRUE(SolvaneClientNetworking::connectMatch("127.0.0.1", listener.mPort, "match-9", "pin"));
+    const int server = acceptWithin(listener);
+    ASSERT_GE(server, 0);
+    for (int i = 0; i < 200 && sink.count() == 0; ++i) {
+        frame(0.001);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(mpNetworking->connection().isConnected());
+    EXPECT_EQ(PacketRouter::instance().acceptMask(), ~uint32_t(0x10));
+    const auto packets = sink.packets();
+    ASSERT_GE(packets.size(), 1u);
+    const std::vector<uint8_t>& hello = packets[0].bytes;
+    EXPECT_EQ(packets[0].name, "PktHello");
+    ASSERT_EQ(hello.size(), 553u);
+    EXPECT_EQ(Kiv::Base::readU16(hello.data()), 0);
+    // Nobody is signed in: the process UUID, which the object keeps.
+    EXPECT_EQ(fieldText(hello, 2, 37), SolvaneClientNetworking::processUuid());
+    EXPECT_EQ(SolvaneClientNetworking::getPlayerId(), SolvaneClientNetworking::processUuid());
+    // The name field is empty.
+    EXPECT_TRUE(std::all_of(hello.begin() + 39, hello.begin() + 167, [](uint8_t b) { return b == 0; }));
+    const Kiv::Gameplay::SecretBytes signature =
+        Kiv::Gameplay::deriveHelloSignature(Kiv::Gameplay::builtInNetworkSecrets(), "match-9");
+    EXPECT_EQ(fieldText(hello, 167, 128), std::string(signature.text()));
+    EXPECT_EQ(fieldText(hello, 295, 128), "1");
+    EXPECT_EQ(fieldText(hello, 423, 128), "127.0.0.1");
+    EXPECT_EQ(Kiv::Base::readU16(hello.data() + 551), listener.mPort);
+    // The hello rewrote the record's texts.
+    EXPECT_EQ(getOnlineSessionRecord()->sessionText(), "match-9");
+    EXPECT_EQ(getOnlineSessionRecord()->secondText(), "pin");
+
+    const Kiv::Gameplay::NetworkSecrets secrets = Kiv::Gameplay::builtInNetworkSecrets();
+    const Kiv::Gameplay::SecretBytes key = Kiv::Gameplay::deriveSessionKey(secrets, "match-9");
+    const std::string secretTexts[] = {
+        std::string(signature.text()), std::string(key.text()),
+        hexOf(secrets.mKeyConstant.data(), secrets.mKeyConstant.size()),
+        hexOf(secrets.mSignatureConstant.data(), secrets.mSignatureConstant.size()),
+        hexOf(secrets.mKeySuffix.data(), secrets.mKeySuffix.size())};
+    ASSERT_GT(log.count(), 0u);
+    for (const std::string& secret : secretTexts) {
+        ASSERT_FALSE(secret.empty());
+        EXPECT_FALSE(log.contains(secret));
+        std::string lower = secret;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return char(std::tolower(c)); });
+        EXPECT_FALSE(log.contains(lower));
+    }
+    ::close(server);
 }
 
 class StartWorldSyncTest : public ::testing::Test {
