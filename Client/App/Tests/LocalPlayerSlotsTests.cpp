@@ -69,6 +69,9 @@ TEST(LocalPlayerSlots, AssignAndReleaseTellTheListenersOfEachChange)
         slots.assign(device, slot);
     LocalPlayerSlots fresh;
     EXPECT_TRUE(slots.equals(fresh));
+    EXPECT_EQ(slots.deviceOfSlot(4), kFree);
+    EXPECT_FALSE(slots.isSlotUsed(4));
+    EXPECT_FALSE(slots.hasSlot(3));
     EXPECT_EQ(usedBits(slots), "0000");
     EXPECT_TRUE(recorder.mCalls.empty());
 

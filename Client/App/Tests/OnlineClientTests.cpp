@@ -425,13 +425,16 @@ TEST_F(NetworkingTest, ALostConnectionPublishesTheLossOnceAndIsNotRetried)
 
     std::vector<uint8_t> received;
     uint8_t chunk[2048];
-    for (int i = 0; i < 200 && received.size() < 555; ++i) {
+    for (int i = 0; i < 200 && received.size() < 562; ++i) {
         const ssize_t got = ::recv(server, chunk, sizeof(chunk), MSG_DONTWAIT);
         if (got > 0)
             received.insert(received.end(), chunk, chunk + got);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_GE(received.size(), 555u);
+    // One frame of 562 bytes: the enciphered hello.
+    ASSERT_GE(received.size(), 562u);
+    EXPECT_EQ(received[0], 0x30);
+    EXPECT_EQ(received[1], 0x02);
     const std::string bytes(received.begin(), received.end());
     EXPECT_EQ(bytes.find(SolvaneClientNetworking::processUuid()), std::string::npos);
 
