@@ -10,11 +10,18 @@
 //   room's seven lights (the sun with its PCF shadow map).
 // Checked once before timing: the frame shows the lit floor (or the boxes)
 // and logs no warning.
-// No raw-Vulkan form of these frames exists yet, so the frame is not set
-// against one here.
+// BM_DeferredRoomLitAgainstRawVulkan and BM_DeferredRoomOpaquesAgainstRawVulkan
+// time the same frames against their raw-Vulkan form (Benchmarks/
+// RawFrameCapture.h: the frame's passes, pipelines, bindings and draws
+// recorded straight into one command buffer), the two alternating in one
+// run, after the raw frame was checked once to leave the output byte for
+// byte as the renderer does.
 #include "Benchmarks/FrameTiming.h"
+#include "Benchmarks/RawFrameCapture.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "Testing/LitRoomScene.h"
+#include "Platform/Metal/MTLTexture.h"
+#include "Platform/Metal/MetalDevice.h"
 #include "Testing/LogCapture.h"
 
 #include <benchmark/benchmark.h>
@@ -155,5 +162,49 @@ void BM_DeferredRoomLit(benchmark::State& state) { runRoom<true>(state); }
 void BM_DeferredRoomOpaques(benchmark::State& state) { runRoom<false>(state); }
 BENCHMARK(BM_DeferredRoomLit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeferredRoomOpaques)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+template <bool kLit> void runRoomAgainstRaw(benchmark::State& state)
+{
+    DeferredRoom room;
+    if (!room.begin()) {
+        state.SkipWithError("the lit room did not start (no device or files)");
+        return;
+    }
+    if (kLit) {
+        room.addLights(kLights);
+    } else {
+        room.addRoomLights(RoomShadows::Pcf);
+        room.addOpaques(kOpaques);
+    }
+    uint32_t coloured = 0;
+    if (const char* problem = firstFrames(room, coloured)) {
+        state.SkipWithError(problem);
+        return;
+    }
+    Kiv::Benchmarks::RawFrame raw;
+    static std::string sProblem;
+    sProblem = Kiv::Benchmarks::captureRendererFrame(raw, [&room] { room.frame(); }, *room.mOutput.mpColor->mpTexture);
+    if (!sProblem.empty()) {
+        state.SkipWithError(sProblem.c_str());
+        return;
+    }
+    double renderer = 0.0, whole = 0.0, rawTotal = 0.0;
+    for (auto _ : state) {
+        const double start = Kiv::Benchmarks::wallSeconds();
+        renderer += room.frame();
+        const double done = Kiv::Benchmarks::wallSeconds();
+        raw.run(Kiv::Platform::MTLCreateSystemDefaultDevice());
+        rawTotal += Kiv::Benchmarks::wallSeconds() - done;
+        whole += done - start;
+    }
+    Kiv::Benchmarks::setFrameAgainstRawCounters(state, renderer, whole, rawTotal);
+    state.counters["passes"] = raw.passCount();
+    state.counters["draws"] = raw.drawCount();
+}
+
+void BM_DeferredRoomLitAgainstRawVulkan(benchmark::State& state) { runRoomAgainstRaw<true>(state); }
+void BM_DeferredRoomOpaquesAgainstRawVulkan(benchmark::State& state) { runRoomAgainstRaw<false>(state); }
+BENCHMARK(BM_DeferredRoomLitAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeferredRoomOpaquesAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
