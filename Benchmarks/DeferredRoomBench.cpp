@@ -10,15 +10,18 @@
 //   room's seven lights (the sun with its PCF shadow map).
 // Checked once before timing: the frame shows the lit floor (or the boxes)
 // and logs no warning.
-// BM_DeferredRoomLitAgainstRawVulkan and BM_DeferredRoomOpaquesAgainstRawVulkan
-// time the same frames against their raw-Vulkan form (Benchmarks/
-// RawFrameCapture.h: the frame's passes, pipelines, bindings and draws
-// recorded straight into one command buffer), the two alternating in one
-// run, after the raw frame was checked once to leave the output byte for
-// byte as the renderer does.
+// The ...AgainstRawVulkan forms time the same frames against their
+// raw-Vulkan form (Benchmarks/RawFrameCapture.h: the frame's passes,
+// pipelines, bindings and draws recorded straight into one command buffer),
+// the two alternating in one run, after the raw frame was checked once to
+// leave the output byte for byte as the renderer does; the third of them,
+// BM_DeferredEmissiveRoomAgainstRawVulkan, is the emissive room
+// (Testing/EmissiveRoomScene.h: no lights, its pane and glow) with the
+// floor and 4,095 more boxes.
 #include "Benchmarks/FrameTiming.h"
 #include "Benchmarks/RawFrameCapture.h"
 #include "KivRasterizer/Backend/Backend.h"
+#include "Testing/EmissiveRoomScene.h"
 #include "Testing/LitRoomScene.h"
 #include "Platform/Metal/MTLTexture.h"
 #include "Platform/Metal/MetalDevice.h"
@@ -29,6 +32,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -48,6 +52,8 @@ public:
     {
         if (mbStarted)
             stop();
+        if (mpEmissive)
+            mpEmissive->release();
     }
     DeferredRoom(const DeferredRoom&) = delete;
     DeferredRoom& operator=(const DeferredRoom&) = delete;
@@ -103,7 +109,15 @@ public:
         return cpu;
     }
 
+    // The emissive room's materials, when the room is drawn as that.
+    bool makeEmissive()
+    {
+        mpEmissive = std::make_unique<Kiv::Testing::LitRoom::EmissiveRoom>();
+        return mpEmissive->install(*this);
+    }
+
     bool mbStarted = false;
+    std::unique_ptr<Kiv::Testing::LitRoom::EmissiveRoom> mpEmissive;
 };
 
 // Three frames (the first makes the shadow caster), then the image: how
@@ -163,17 +177,20 @@ void BM_DeferredRoomOpaques(benchmark::State& state) { runRoom<false>(state); }
 BENCHMARK(BM_DeferredRoomLit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeferredRoomOpaques)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-template <bool kLit> void runRoomAgainstRaw(benchmark::State& state)
+enum class RoomKind { Lit, Opaques, Emissive };
+
+template <RoomKind kKind> void runRoomAgainstRaw(benchmark::State& state)
 {
     DeferredRoom room;
-    if (!room.begin()) {
+    if (!room.begin() || (kKind == RoomKind::Emissive && !room.makeEmissive())) {
         state.SkipWithError("the lit room did not start (no device or files)");
         return;
     }
-    if (kLit) {
+    if (kKind == RoomKind::Lit) {
         room.addLights(kLights);
     } else {
-        room.addRoomLights(RoomShadows::Pcf);
+        if (kKind == RoomKind::Opaques)
+            room.addRoomLights(RoomShadows::Pcf);
         room.addOpaques(kOpaques);
     }
     uint32_t coloured = 0;
@@ -202,9 +219,17 @@ template <bool kLit> void runRoomAgainstRaw(benchmark::State& state)
     state.counters["draws"] = raw.drawCount();
 }
 
-void BM_DeferredRoomLitAgainstRawVulkan(benchmark::State& state) { runRoomAgainstRaw<true>(state); }
-void BM_DeferredRoomOpaquesAgainstRawVulkan(benchmark::State& state) { runRoomAgainstRaw<false>(state); }
+void BM_DeferredRoomLitAgainstRawVulkan(benchmark::State& state) { runRoomAgainstRaw<RoomKind::Lit>(state); }
+void BM_DeferredRoomOpaquesAgainstRawVulkan(benchmark::State& state)
+{
+    runRoomAgainstRaw<RoomKind::Opaques>(state);
+}
+void BM_DeferredEmissiveRoomAgainstRawVulkan(benchmark::State& state)
+{
+    runRoomAgainstRaw<RoomKind::Emissive>(state);
+}
 BENCHMARK(BM_DeferredRoomLitAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeferredRoomOpaquesAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeferredEmissiveRoomAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
