@@ -17,11 +17,17 @@
 // leave the output byte for byte as the renderer does; the third of them,
 // BM_DeferredEmissiveRoomAgainstRawVulkan, is the emissive room
 // (Testing/EmissiveRoomScene.h: no lights, its pane and glow) with the
-// floor and 4,095 more boxes.
+// floor and 4,095 more boxes; the fourth, BM_DeferredMeshRoomAgainstRawVulkan,
+// the room built from mesh records (Testing/LitMeshRoomScene.h: the static
+// mesh engine) under its seven lights with 64 bars of 36 bones skinned on
+// the GPU by the skinned mesh engine, the records built over the worker
+// pool.
 #include "Benchmarks/FrameTiming.h"
 #include "Benchmarks/RawFrameCapture.h"
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivBase/Dispatch/Dispatch.h"
 #include "Testing/EmissiveRoomScene.h"
+#include "Testing/LitMeshRoomScene.h"
 #include "Testing/LitRoomScene.h"
 #include "Platform/Metal/MTLTexture.h"
 #include "Platform/Metal/MetalDevice.h"
@@ -44,22 +50,37 @@ constexpr uint32_t kWidth = 886;
 constexpr uint32_t kHeight = 410;
 constexpr uint32_t kLights = 128;
 constexpr uint32_t kOpaques = 4096;
+constexpr uint32_t kBars = 64;
+constexpr uint32_t kPoolThreads = 8;
 
 class DeferredRoom : public Kiv::Testing::LitRoomScene {
 public:
     DeferredRoom() : LitRoomScene(kWidth, kHeight) {}
     ~DeferredRoom()
     {
+        if (mpMeshRoom)
+            mpMeshRoom->releaseMeshes();
         if (mbStarted)
             stop();
         if (mpEmissive)
             mpEmissive->release();
+        if (mpMeshRoom)
+            mpMeshRoom->freeMaterials();
+        if (mbWorkers)
+            Kiv::Base::shutdownDispatch();
     }
     DeferredRoom(const DeferredRoom&) = delete;
     DeferredRoom& operator=(const DeferredRoom&) = delete;
 
-    bool begin()
+    // With workers, the worker pool first (the mesh engines build their
+    // records in its jobs).
+    bool begin(bool workers = false)
     {
+        if (workers) {
+            mbWorkers = Kiv::Base::initDispatch(kPoolThreads, 1024, nullptr);
+            if (!mbWorkers)
+                return false;
+        }
         mbStarted = start();
         return mbStarted;
     }
@@ -116,8 +137,17 @@ public:
         return mpEmissive->install(*this);
     }
 
+    // The room's boxes as mesh records with count skinned bars.
+    bool makeMeshRoom(uint32_t bars)
+    {
+        mpMeshRoom = std::make_unique<Kiv::Testing::LitRoom::LitMeshRoom>();
+        return mpMeshRoom->install(*this) && mpMeshRoom->addSkinnedBars(bars);
+    }
+
     bool mbStarted = false;
+    bool mbWorkers = false;
     std::unique_ptr<Kiv::Testing::LitRoom::EmissiveRoom> mpEmissive;
+    std::unique_ptr<Kiv::Testing::LitRoom::LitMeshRoom> mpMeshRoom;
 };
 
 // Three frames (the first makes the shadow caster), then the image: how
@@ -177,16 +207,24 @@ void BM_DeferredRoomOpaques(benchmark::State& state) { runRoom<false>(state); }
 BENCHMARK(BM_DeferredRoomLit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeferredRoomOpaques)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-enum class RoomKind { Lit, Opaques, Emissive };
+enum class RoomKind { Lit, Opaques, Emissive, Meshes };
 
 template <RoomKind kKind> void runRoomAgainstRaw(benchmark::State& state)
 {
     DeferredRoom room;
-    if (!room.begin() || (kKind == RoomKind::Emissive && !room.makeEmissive())) {
+    if (!room.begin(kKind == RoomKind::Meshes) || (kKind == RoomKind::Emissive && !room.makeEmissive())) {
         state.SkipWithError("the lit room did not start (no device or files)");
         return;
     }
-    if (kKind == RoomKind::Lit) {
+    if (kKind == RoomKind::Meshes) {
+        room.addRoomLights(RoomShadows::Pcf);
+        if (!room.makeMeshRoom(kBars)) {
+            static std::string sWhy;
+            sWhy = "the mesh room cannot be made: " + room.mpMeshRoom->why();
+            state.SkipWithError(sWhy.c_str());
+            return;
+        }
+    } else if (kKind == RoomKind::Lit) {
         room.addLights(kLights);
     } else {
         if (kKind == RoomKind::Opaques)
@@ -228,8 +266,13 @@ void BM_DeferredEmissiveRoomAgainstRawVulkan(benchmark::State& state)
 {
     runRoomAgainstRaw<RoomKind::Emissive>(state);
 }
+void BM_DeferredMeshRoomAgainstRawVulkan(benchmark::State& state)
+{
+    runRoomAgainstRaw<RoomKind::Meshes>(state);
+}
 BENCHMARK(BM_DeferredRoomLitAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeferredRoomOpaquesAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeferredEmissiveRoomAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeferredMeshRoomAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
