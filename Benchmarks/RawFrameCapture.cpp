@@ -394,18 +394,13 @@ void RawFrame::run(Kiv::Platform::MTLDevice* device)
     Kiv::Platform::VulkanContext* context = device->context();
     if (mFence == VK_NULL_HANDLE) {
         mDevice = context->device();
-        VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
-        vkCreateFence(mDevice, &fenceInfo, nullptr, &mFence);
+        mFence = newRawFence(context);
     }
     for (Substitute& substitute : mSubstitutes)
         std::memcpy(substitute.mpTo->contents(), substitute.mBytes.data(), substitute.mBytes.size());
     const RawPass raw = beginRawCommands(context);
     record(raw.mCommands);
-    vkEndCommandBuffer(raw.mCommands);
-    context->submit(raw.mCommands, mFence);
-    vkWaitForFences(mDevice, 1, &mFence, VK_TRUE, UINT64_MAX);
-    vkResetFences(mDevice, 1, &mFence);
-    context->returnCommandPool(raw.mPool);
+    finishRawCommands(context, raw, mFence);
 }
 
 namespace {
