@@ -17,7 +17,8 @@
 // leave the output byte for byte as the renderer does; the third of them,
 // BM_DeferredEmissiveRoomAgainstRawVulkan, is the emissive room
 // (Testing/EmissiveRoomScene.h: no lights, its pane and glow) with the
-// floor and 4,095 more boxes; the fourth, BM_DeferredMeshRoomAgainstRawVulkan,
+// floor and 4,094 more boxes (with the pane the 4,096 sources the scene
+// query holds); the fourth, BM_DeferredMeshRoomAgainstRawVulkan,
 // the room built from mesh records (Testing/LitMeshRoomScene.h: the static
 // mesh engine) under its seven lights with 64 bars of 36 bones skinned on
 // the GPU by the skinned mesh engine, the records built over the worker
@@ -229,7 +230,9 @@ template <RoomKind kKind> void runRoomAgainstRaw(benchmark::State& state)
     } else {
         if (kKind == RoomKind::Opaques)
             room.addRoomLights(RoomShadows::Pcf);
-        room.addOpaques(kOpaques);
+        // The emissive room's query answers its pane with the opaques: one
+        // box fewer keeps the pane within the 4,096 scene sources.
+        room.addOpaques(kKind == RoomKind::Emissive ? kOpaques - 1 : kOpaques);
     }
     uint32_t coloured = 0;
     if (const char* problem = firstFrames(room, coloured)) {
