@@ -241,7 +241,9 @@ template <RoomKind kKind> void runRoomAgainstRaw(benchmark::State& state)
     }
     Kiv::Benchmarks::RawFrame raw;
     static std::string sProblem;
-    sProblem = Kiv::Benchmarks::captureRendererFrame(raw, [&room] { room.frame(); }, *room.mOutput.mpColor->mpTexture);
+    // The output, and lightAccum, which the composite reads.
+    sProblem = Kiv::Benchmarks::captureRendererFrame(raw, [&room] { room.frame(); }, *room.mOutput.mpColor->mpTexture,
+                                                     {room.mPipeline.mGBuffer.mColours[0].mpTexture.get()});
     if (!sProblem.empty()) {
         state.SkipWithError(sProblem.c_str());
         return;

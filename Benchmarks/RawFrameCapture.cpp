@@ -416,7 +416,8 @@ std::vector<uint8_t> readTexture(Kiv::Platform::MTLTexture& texture)
 
 } // namespace
 
-std::string captureRendererFrame(RawFrame& raw, const std::function<void()>& frame, Kiv::Platform::MTLTexture& output)
+std::string captureRendererFrame(RawFrame& raw, const std::function<void()>& frame, Kiv::Platform::MTLTexture& output,
+                                 const std::vector<Kiv::Platform::MTLTexture*>& cleared)
 {
     Kiv::Platform::MTLDevice* device = Kiv::Platform::MTLCreateSystemDefaultDevice();
     Kiv::Rasterizer::DrawDataRing* ring = Kiv::Rasterizer::getDrawDataRing();
@@ -437,10 +438,16 @@ std::string captureRendererFrame(RawFrame& raw, const std::function<void()>& fra
     if (renderer.empty() || std::all_of(renderer.begin(), renderer.end(),
                                         [&](uint8_t value) { return value == renderer[0]; }))
         return "the renderer's frame is one flat value";
-    const uint32_t pixel = Kiv::Platform::formatInfo(output.pixelFormat()).bytesPerPixel;
-    const std::vector<uint8_t> zeros(renderer.size(), 0);
-    output.replaceRegion(Kiv::Platform::MTLRegionMake2D(0, 0, output.width(), output.height()), 0, zeros.data(),
-                         output.width() * pixel);
+    std::vector<Kiv::Platform::MTLTexture*> zeroed = cleared;
+    zeroed.push_back(&output);
+    for (Kiv::Platform::MTLTexture* texture : zeroed) {
+        if (!texture)
+            return "a texture to clear is missing";
+        const uint32_t pixel = Kiv::Platform::formatInfo(texture->pixelFormat()).bytesPerPixel;
+        const std::vector<uint8_t> zeros(size_t(texture->width()) * texture->height() * pixel, 0);
+        texture->replaceRegion(Kiv::Platform::MTLRegionMake2D(0, 0, texture->width(), texture->height()), 0,
+                               zeros.data(), texture->width() * pixel);
+    }
     raw.run(device);
     if (readTexture(output) != renderer)
         return "the raw frame draws another image";

@@ -143,10 +143,12 @@ private:
 
 // The renderer's frame drawn by frame (which waits for the GPU) captured
 // into raw, with the back end's draw-data ring replaced; then checked once:
-// output is cleared, the raw frame runs and must leave output byte for byte
-// as the renderer left it, which must not be all one value. Empty when
-// so, else why not.
+// output and the cleared textures (targets the frame draws before its
+// output, so that the raw frame must draw them again) are zeroed, the raw
+// frame runs and must leave output byte for byte as the renderer left it,
+// which must not be all one value. Empty when so, else why not.
 std::string captureRendererFrame(RawFrame& raw, const std::function<void()>& frame,
-                                 Kiv::Platform::MTLTexture& output);
+                                 Kiv::Platform::MTLTexture& output,
+                                 const std::vector<Kiv::Platform::MTLTexture*>& cleared = {});
 
 } // namespace Kiv::Benchmarks
