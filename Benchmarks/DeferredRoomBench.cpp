@@ -10,11 +10,28 @@
 //   room's seven lights (the sun with its PCF shadow map).
 // Checked once before timing: the frame shows the lit floor (or the boxes)
 // and logs no warning.
-// No raw-Vulkan form of these frames exists yet, so the frame is not set
-// against one here.
+// The ...AgainstRawVulkan forms time the same frames against their
+// raw-Vulkan form (Benchmarks/RawFrameCapture.h: the frame's passes,
+// pipelines, bindings and draws recorded straight into one command buffer),
+// the two alternating in one run, after the raw frame was checked once to
+// leave the output byte for byte as the renderer does; the third of them,
+// BM_DeferredEmissiveRoomAgainstRawVulkan, is the emissive room
+// (Testing/EmissiveRoomScene.h: no lights, its pane and glow) with the
+// floor and 4,094 more boxes (with the pane the 4,096 sources the scene
+// query holds); the fourth, BM_DeferredMeshRoomAgainstRawVulkan,
+// the room built from mesh records (Testing/LitMeshRoomScene.h: the static
+// mesh engine) under its seven lights with 64 bars of 36 bones skinned on
+// the GPU by the skinned mesh engine, the records built over the worker
+// pool.
 #include "Benchmarks/FrameTiming.h"
+#include "Benchmarks/RawFrameCapture.h"
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivBase/Dispatch/Dispatch.h"
+#include "Testing/EmissiveRoomScene.h"
+#include "Testing/LitMeshRoomScene.h"
 #include "Testing/LitRoomScene.h"
+#include "Platform/Metal/MTLTexture.h"
+#include "Platform/Metal/MetalDevice.h"
 #include "Testing/LogCapture.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +39,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -33,20 +51,37 @@ constexpr uint32_t kWidth = 886;
 constexpr uint32_t kHeight = 410;
 constexpr uint32_t kLights = 128;
 constexpr uint32_t kOpaques = 4096;
+constexpr uint32_t kBars = 64;
+constexpr uint32_t kPoolThreads = 8;
 
 class DeferredRoom : public Kiv::Testing::LitRoomScene {
 public:
     DeferredRoom() : LitRoomScene(kWidth, kHeight) {}
     ~DeferredRoom()
     {
+        if (mpMeshRoom)
+            mpMeshRoom->releaseMeshes();
         if (mbStarted)
             stop();
+        if (mpEmissive)
+            mpEmissive->release();
+        if (mpMeshRoom)
+            mpMeshRoom->freeMaterials();
+        if (mbWorkers)
+            Kiv::Base::shutdownDispatch();
     }
     DeferredRoom(const DeferredRoom&) = delete;
     DeferredRoom& operator=(const DeferredRoom&) = delete;
 
-    bool begin()
+    // With workers, the worker pool first (the mesh engines build their
+    // records in its jobs).
+    bool begin(bool workers = false)
     {
+        if (workers) {
+            mbWorkers = Kiv::Base::initDispatch(kPoolThreads, 1024, nullptr);
+            if (!mbWorkers)
+                return false;
+        }
         mbStarted = start();
         return mbStarted;
     }
@@ -96,7 +131,24 @@ public:
         return cpu;
     }
 
+    // The emissive room's materials, when the room is drawn as that.
+    bool makeEmissive()
+    {
+        mpEmissive = std::make_unique<Kiv::Testing::LitRoom::EmissiveRoom>();
+        return mpEmissive->install(*this);
+    }
+
+    // The room's boxes as mesh records with count skinned bars.
+    bool makeMeshRoom(uint32_t bars)
+    {
+        mpMeshRoom = std::make_unique<Kiv::Testing::LitRoom::LitMeshRoom>();
+        return mpMeshRoom->install(*this) && mpMeshRoom->addSkinnedBars(bars);
+    }
+
     bool mbStarted = false;
+    bool mbWorkers = false;
+    std::unique_ptr<Kiv::Testing::LitRoom::EmissiveRoom> mpEmissive;
+    std::unique_ptr<Kiv::Testing::LitRoom::LitMeshRoom> mpMeshRoom;
 };
 
 // Three frames (the first makes the shadow caster), then the image: how
@@ -155,5 +207,77 @@ void BM_DeferredRoomLit(benchmark::State& state) { runRoom<true>(state); }
 void BM_DeferredRoomOpaques(benchmark::State& state) { runRoom<false>(state); }
 BENCHMARK(BM_DeferredRoomLit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeferredRoomOpaques)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+enum class RoomKind { Lit, Opaques, Emissive, Meshes };
+
+template <RoomKind kKind> void runRoomAgainstRaw(benchmark::State& state)
+{
+    DeferredRoom room;
+    if (!room.begin(kKind == RoomKind::Meshes) || (kKind == RoomKind::Emissive && !room.makeEmissive())) {
+        state.SkipWithError("the lit room did not start (no device or files)");
+        return;
+    }
+    if (kKind == RoomKind::Meshes) {
+        room.addRoomLights(RoomShadows::Pcf);
+        if (!room.makeMeshRoom(kBars)) {
+            static std::string sWhy;
+            sWhy = "the mesh room cannot be made: " + room.mpMeshRoom->why();
+            state.SkipWithError(sWhy.c_str());
+            return;
+        }
+    } else if (kKind == RoomKind::Lit) {
+        room.addLights(kLights);
+    } else {
+        if (kKind == RoomKind::Opaques)
+            room.addRoomLights(RoomShadows::Pcf);
+        // The emissive room's query answers its pane with the opaques: one
+        // box fewer keeps the pane within the 4,096 scene sources.
+        room.addOpaques(kKind == RoomKind::Emissive ? kOpaques - 1 : kOpaques);
+    }
+    uint32_t coloured = 0;
+    if (const char* problem = firstFrames(room, coloured)) {
+        state.SkipWithError(problem);
+        return;
+    }
+    Kiv::Benchmarks::RawFrame raw;
+    static std::string sProblem;
+    // The output, and lightAccum, which the composite reads.
+    sProblem = Kiv::Benchmarks::captureRendererFrame(raw, [&room] { room.frame(); }, *room.mOutput.mpColor->mpTexture,
+                                                     {room.mPipeline.mGBuffer.mColours[0].mpTexture.get()});
+    if (!sProblem.empty()) {
+        state.SkipWithError(sProblem.c_str());
+        return;
+    }
+    double renderer = 0.0, whole = 0.0, rawTotal = 0.0;
+    for (auto _ : state) {
+        const double start = Kiv::Benchmarks::wallSeconds();
+        renderer += room.frame();
+        const double done = Kiv::Benchmarks::wallSeconds();
+        raw.run(Kiv::Platform::MTLCreateSystemDefaultDevice());
+        rawTotal += Kiv::Benchmarks::wallSeconds() - done;
+        whole += done - start;
+    }
+    Kiv::Benchmarks::setFrameAgainstRawCounters(state, renderer, whole, rawTotal);
+    state.counters["passes"] = raw.passCount();
+    state.counters["draws"] = raw.drawCount();
+}
+
+void BM_DeferredRoomLitAgainstRawVulkan(benchmark::State& state) { runRoomAgainstRaw<RoomKind::Lit>(state); }
+void BM_DeferredRoomOpaquesAgainstRawVulkan(benchmark::State& state)
+{
+    runRoomAgainstRaw<RoomKind::Opaques>(state);
+}
+void BM_DeferredEmissiveRoomAgainstRawVulkan(benchmark::State& state)
+{
+    runRoomAgainstRaw<RoomKind::Emissive>(state);
+}
+void BM_DeferredMeshRoomAgainstRawVulkan(benchmark::State& state)
+{
+    runRoomAgainstRaw<RoomKind::Meshes>(state);
+}
+BENCHMARK(BM_DeferredRoomLitAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeferredRoomOpaquesAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeferredEmissiveRoomAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeferredMeshRoomAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

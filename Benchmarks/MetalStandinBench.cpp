@@ -423,7 +423,6 @@ void BM_RawVulkanDeferredFrame(benchmark::State& state)
 
     for (auto _ : state) {
         const Kiv::Benchmarks::RawPass raw = Kiv::Benchmarks::beginRawCommands(context);
-        VkCommandPool pool = raw.mPool;
         VkCommandBuffer commands = raw.mCommands;
 
         beginPass(commands, worldFramebuffer.pass, worldTarget, kWorldWidth, kWorldHeight, 6);
@@ -462,11 +461,7 @@ void BM_RawVulkanDeferredFrame(benchmark::State& state)
             vkCmdDraw(commands, 6, 1, uint32_t(i * 6), 0);
         vkCmdEndRenderPass(commands);
 
-        vkEndCommandBuffer(commands);
-        context->submit(commands, fence);
-        vkWaitForFences(device, 1, &fence, VK_TRUE, UINT64_MAX);
-        vkResetFences(device, 1, &fence);
-        context->returnCommandPool(pool);
+        Kiv::Benchmarks::finishRawCommands(context, raw, fence);
     }
     vkDestroyFence(device, fence, nullptr);
 }

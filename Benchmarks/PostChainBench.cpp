@@ -224,8 +224,7 @@ public:
         mpDevice = Kiv::Platform::MTLCreateSystemDefaultDevice();
         mpContext = mpDevice->context();
         mpData = mpDevice->newBufferWithLength(kSlotBytes * tasks.size());
-        VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
-        vkCreateFence(mpContext->device(), &fenceInfo, nullptr, &mFence);
+        mFence = Kiv::Benchmarks::newRawFence(mpContext);
         auto vertices = std::make_shared<Kiv::Platform::MTLVertexDescriptor>();
         vertices->attributes[0] = {Kiv::Platform::kMTLVertexFormatFloat2, 0, 8};
         vertices->attributes[5] = {Kiv::Platform::kMTLVertexFormatFloat2, 8, 8};
@@ -264,7 +263,6 @@ public:
     void frame()
     {
         const Kiv::Benchmarks::RawPass raw = Kiv::Benchmarks::beginRawCommands(mpContext);
-        VkCommandPool pool = raw.mPool;
         VkCommandBuffer commands = raw.mCommands;
         bool open = false;
         const VkBuffer vertexBuffer = getFullscreenQuad()->mBuffers[0].mpBuffer->vkBuffer();
@@ -309,11 +307,7 @@ public:
         }
         if (open)
             vkCmdEndRenderPass(commands);
-        vkEndCommandBuffer(commands);
-        mpContext->submit(commands, mFence);
-        vkWaitForFences(mpContext->device(), 1, &mFence, VK_TRUE, UINT64_MAX);
-        vkResetFences(mpContext->device(), 1, &mFence);
-        mpContext->returnCommandPool(pool);
+        Kiv::Benchmarks::finishRawCommands(mpContext, raw, mFence);
     }
 
 private:

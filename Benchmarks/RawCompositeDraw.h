@@ -101,14 +101,6 @@ inline void writeTransformBlock(uint8_t* block, uint32_t width, uint32_t height)
     std::memcpy(block + kMvpOffset, view.mCamera.mProjection, 64);
 }
 
-inline VkFence newRawFence(Kiv::Platform::VulkanContext* context)
-{
-    VkFence fence = VK_NULL_HANDLE;
-    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
-    vkCreateFence(context->device(), &fenceInfo, nullptr, &fence);
-    return fence;
-}
-
 // A raw pass into target (cleared) with pipeline and the vertex buffer
 // bound, for the caller's descriptors and draws.
 inline RawPass beginCompositeDraw(Kiv::Platform::VulkanContext* context, const RawTarget& target, uint32_t width,

@@ -70,15 +70,31 @@ inline RawPass beginRawPass(Kiv::Platform::VulkanContext* context, VkRenderPass 
     return pass;
 }
 
-// Ends the pass, submits it and waits on the fence (left reset).
-inline void finishRawPass(Kiv::Platform::VulkanContext* context, RawPass& pass, VkFence fence)
+// An unsignalled fence for the raw submissions.
+inline VkFence newRawFence(Kiv::Platform::VulkanContext* context)
 {
-    vkCmdEndRenderPass(pass.mCommands);
+    VkFence fence = VK_NULL_HANDLE;
+    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
+    vkCreateFence(context->device(), &fenceInfo, nullptr, &fence);
+    return fence;
+}
+
+// Ends the command buffer, submits it and waits on the fence (left reset);
+// the pool goes back to the context.
+inline void finishRawCommands(Kiv::Platform::VulkanContext* context, const RawPass& pass, VkFence fence)
+{
     vkEndCommandBuffer(pass.mCommands);
     context->submit(pass.mCommands, fence);
     vkWaitForFences(context->device(), 1, &fence, VK_TRUE, UINT64_MAX);
     vkResetFences(context->device(), 1, &fence);
     context->returnCommandPool(pass.mPool);
+}
+
+// Ends the pass, then as finishRawCommands.
+inline void finishRawPass(Kiv::Platform::VulkanContext* context, RawPass& pass, VkFence fence)
+{
+    vkCmdEndRenderPass(pass.mCommands);
+    finishRawCommands(context, pass, fence);
 }
 
 // A one-colour-attachment pass (cleared, stored) and its framebuffer over

@@ -248,8 +248,7 @@ struct ShadowBench {
             raw.mLayout = state.layout();
             raw.mClearCount = mask ? 2 : 1;
         }
-        VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO, nullptr, 0};
-        vkCreateFence(context->device(), &fenceInfo, nullptr, &mFence);
+        mFence = Kiv::Benchmarks::newRawFence(context);
         return initRawFullscreenPasses();
     }
 
@@ -369,10 +368,8 @@ struct ShadowBench {
     void rawFrame()
     {
         P::VulkanContext* context = mpDevice->context();
-        VkDevice device = context->device();
         const PFN_vkCmdPushDescriptorSetKHR pushDescriptors = context->pushDescriptorSet();
         const Kiv::Benchmarks::RawPass raw = Kiv::Benchmarks::beginRawCommands(context);
-        VkCommandPool pool = raw.mPool;
         VkCommandBuffer commands = raw.mCommands;
         for (int32_t index = 0; index < 3; ++index) {
             const RawPass& raw = mRaw[index];
@@ -408,11 +405,7 @@ struct ShadowBench {
             for (const RawFullscreenPass& after : mRawAfter[index])
                 recordFullscreenPass(commands, after);
         }
-        vkEndCommandBuffer(commands);
-        context->submit(commands, mFence);
-        vkWaitForFences(device, 1, &mFence, VK_TRUE, UINT64_MAX);
-        vkResetFences(device, 1, &mFence);
-        context->returnCommandPool(pool);
+        Kiv::Benchmarks::finishRawCommands(context, raw, mFence);
     }
 
     // The three depth maps, the second moment, then the mask and the

@@ -23,7 +23,9 @@
 #include "KivRasterizer/RenderSteps.h"
 #include "Platform/Metal/MTLTexture.h"
 #include "KivVFS/FileSystem.h"
+#include "Testing/EmissiveRoomScene.h"
 #include "Testing/ImageGolden.h"
+#include "Testing/LitMeshRoomScene.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/MeshEngineFixture.h"
@@ -310,73 +312,7 @@ TEST_P(LitRoomGpuTest, NothingBeyondTheRangeOfALinearLightChanges)
 
 namespace {
 
-constexpr char kGBufferMeshCodeName[] = "scGBufferMesh";
-constexpr char kCasterMeshCodeName[] = "scShadowCasterMesh";
-
-// The room's boxes as mesh sources of the static mesh engine.
-class LitRoomMeshSource : public R::MeshSource {
-public:
-    R::MeshBinding* getMeshBinding() override { return &mBinding; }
-    const float* getWorldTransform() override { return mWorld; }
-    R::MeshBinding mBinding;
-    float mWorld[16] = {};
-};
-
-// The G-buffer mesh program in the albedo (constant 0) and the caster mesh
-// program for both caster passes.
-void buildRoomMeshShader(R::ShaderRecord& record, const float albedo[3])
-{
-    Kiv::Testing::ShaderDataProgram gBuffer;
-    gBuffer.mStateWords[0] = R::kStateWriteRed | R::kStateWriteGreen | R::kStateWriteBlue | R::kStateWriteAlpha |
-                             R::kStateDepthWrite | (uint64_t(R::kCompareLessEqual) << R::kStateDepthCompareShift) |
-                             (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
-                             (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
-                             (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
-    gBuffer.mConstants = {{0, {albedo[0], albedo[1], albedo[2], 1.0f}, 0x7101}};
-    gBuffer.mCode = Kiv::Testing::shaderCodeNaming(kGBufferMeshCodeName);
-    Kiv::Testing::ShaderDataProgram caster = gBuffer;
-    caster.mCode = Kiv::Testing::shaderCodeNaming(kCasterMeshCodeName);
-    Kiv::Testing::ShaderDataSection section;
-    section.mId = uint8_t(R::shaderSectionId(R::getBackendKind()));
-    section.mPrograms = {gBuffer, caster};
-    section.mPasses = {{R::kPassDeferredGeometry, 0}, {R::kPassShadowCaster, 1}, {R::kPassShadowCasterSecond, 1}};
-    const std::vector<uint8_t> file = Kiv::Testing::writeShaderData({section});
-    R::ParsedShader parsed;
-    R::parseShaderData(file.data(), file.size(), section.mId, "build://sc/roomMesh", parsed);
-    R::buildShader(parsed, &record);
-}
-
-// The fixture box's 36 vertices in its drawing order (two triangles a
-// face), so the mesh's triangles are the fixture box's, winding and
-// diagonals alike: its corners (bits 1 x, 2 y, 4 z picking the maximum)
-// with the face normals.
-void boxVertices(const RoomBox& box, std::vector<Kiv::Testing::SkinnedMeshVertex>& vertices,
-                 std::vector<uint16_t>& indexes)
-{
-    static const uint8_t kFaces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                       2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-    static const float kNormals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
-    for (uint16_t v = 0; v < 36; ++v) {
-        Kiv::Testing::SkinnedMeshVertex vertex = {};
-        for (int k = 0; k < 3; ++k) {
-            vertex.mPosition[k] = kFaces[v] & (1 << k) ? box.mMax[k] : box.mMin[k];
-            vertex.mNormal[k] = kNormals[v / 6][k];
-        }
-        vertex.mWeights[0] = 1.0f;
-        vertices.push_back(vertex);
-        indexes.push_back(v);
-    }
-}
-
-// The same room with its floor and boxes built from mesh records: one box
-// record a box (its corners, two parts of three faces each), acquired by
-// name, decoded and uploaded as the loading chain does, each part given the
-// box's material, and drawn by the static mesh engine of the renderer's
-// mesh start-up with an identity world matrix (the fixture engine's).
-// Without the worker pool the engine builds its records in query order, as
-// the fixture engine does: the room's box bases lie on the floor, so where
-// depths tie the pixels follow the draw order, and records built by worker
-// jobs join the sorted list in the order the jobs finish.
+// The lit room built from mesh records (Testing/LitMeshRoomScene.h).
 class LitMeshRoomGpuTest : public LitRoomGpuTest {
 protected:
     void SetUp() override
@@ -384,88 +320,16 @@ protected:
         LitRoomGpuTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/GBufferMesh.mtlb", kGBufferMeshCodeName));
-        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/ShadowCasterMesh.mtlb", kCasterMeshCodeName));
-        ASSERT_NE(R::createMeshRendering(&mArenas, nullptr), nullptr);
-        mbMeshes = true;
-        R::getMeshManager()->setLoader(&mLoader);
-
-        mRecords.resize(mBoxes.size());
-        mMaterials.resize(mBoxes.size());
-        for (size_t i = 0; i < mBoxes.size(); ++i) {
-            const RoomBox& box = mBoxes[i];
-            std::vector<Kiv::Testing::SkinnedMeshVertex> vertices;
-            std::vector<uint16_t> indexes;
-            boxVertices(box, vertices, indexes);
-            std::vector<Kiv::Testing::MeshRecordSubMesh> parts(2);
-            for (uint32_t part = 0; part < 2; ++part) {
-                parts[part].mFirstIndex = part * 18;
-                parts[part].mIndexCount = 18;
-                const float bounds[6] = {box.mMin[0], box.mMin[1], box.mMin[2], box.mMax[0], box.mMax[1], box.mMax[2]};
-                std::memcpy(parts[part].mBounds, bounds, sizeof(bounds));
-            }
-            const std::string name = "Meshes/litRoomBox" + std::to_string(i) + ".mesh";
-            mMeshRecords[name] = Kiv::Testing::meshRecordOf(vertices, indexes, parts, false);
-            buildRoomMeshShader(mRecords[i], box.mAlbedo);
-            mMaterials[i].mpRecord = &mRecords[i];
-            auto source = std::make_unique<LitRoomMeshSource>();
-            source->mpEngine = R::getStaticMeshEngine();
-            Kiv::Testing::scaleAndMove(source->mWorld, 1, 1, 1, 0, 0, 0);
-            R::acquireMesh(source->mBinding, name.c_str(), nullptr);
-            mSources.push_back(std::move(source));
-        }
-        // Every box is still loading: the room's loads, as the chain runs them.
-        ASSERT_EQ(mLoader.mLoads.size(), mBoxes.size());
-        for (size_t i = 0; i < mLoader.mLoads.size(); ++i) {
-            const std::string& record = mMeshRecords[mLoader.mLoads[i].mName];
-            R::MeshDecodeContext context;
-            ASSERT_TRUE(R::decodeMeshData(reinterpret_cast<const uint8_t*>(record.data()), uint32_t(record.size()),
-                                          *R::getMeshManager(), context, nullptr));
-            ASSERT_TRUE(R::uploadMeshBuffers(context));
-            for (R::SubMesh* part = context.mpData->mpFirstSubMesh; part; part = part->mpNext)
-                part->mpMaterial = &mMaterials[i];
-            mLoader.mLoads[i].mpEntry->mpData = context.mpData;
-        }
-        mLoader.finishAll(*R::getMeshManager());
-        for (const std::unique_ptr<LitRoomMeshSource>& source : mSources) {
-            ASSERT_NE(source->mBinding.loadedData(), nullptr);
-            mItems.push_back(source.get());
-        }
-        mSettings.mpSceneQuery = &roomMeshQuery;
-        mSettings.mpQueryUserData = &mItems;
+        ASSERT_TRUE(mMeshRoom.install(*this)) << mMeshRoom.why();
     }
     void TearDown() override
     {
-        if (mbMeshes) {
-            for (std::unique_ptr<LitRoomMeshSource>& source : mSources)
-                R::releaseMesh(source->mBinding);
-            R::getMeshManager()->detachLoader();
-            R::destroyMeshRendering();
-        }
+        mMeshRoom.releaseMeshes();
         LitRoomGpuTest::TearDown();
-        for (R::ShaderRecord& record : mRecords)
-            Kiv::Testing::freeShaderPrograms(record);
+        mMeshRoom.freeMaterials();
     }
 
-    static uint32_t roomMeshQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void*, uint32_t,
-                                  void* userData)
-    {
-        const auto& items = *static_cast<std::vector<R::GeometryItem*>*>(userData);
-        if (kind != G::kScenePassOpaque && kind != G::kScenePassShadowCasters)
-            return 0;
-        uint32_t count = 0;
-        for (; count < items.size() && count < capacity; ++count)
-            out[count] = items[count];
-        return count;
-    }
-
-    Kiv::Testing::OnDemandMeshLoader mLoader;
-    std::map<std::string, std::string> mMeshRecords;
-    std::vector<R::ShaderRecord> mRecords;
-    std::vector<R::ShaderHandle> mMaterials;
-    std::vector<std::unique_ptr<LitRoomMeshSource>> mSources;
-    std::vector<R::GeometryItem*> mItems;
-    bool mbMeshes = false;
+    Kiv::Testing::LitRoom::LitMeshRoom mMeshRoom;
 };
 
 } // namespace
@@ -490,6 +354,32 @@ TEST_P(LitMeshRoomGpuTest, StaticMeshesMatchTheFixtureRoomsGolden)
         image, Kiv::Testing::sourcePath("Testing/Golden/deferred/" + name + ".png"), Kiv::Testing::goldenFailureDir(),
         exact);
     EXPECT_TRUE(match.bMatch) << match.message;
+}
+
+// Bars skinned on the GPU by the skinned mesh engine draw into the same
+// G-buffer: lit in amber over the room, with no warning, and the frame
+// without them is the room's.
+TEST_P(LitMeshRoomGpuTest, SkinnedBarsDrawIntoTheGBuffer)
+{
+    addRoomLights(shadowsOf(GetParam()));
+    const Kiv::Testing::RgbaImage without = renderRoom(3);
+    ASSERT_TRUE(mMeshRoom.addSkinnedBars(16)) << mMeshRoom.why();
+    Kiv::Testing::LogCapture log;
+    const Kiv::Testing::RgbaImage with = renderRoom(2);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+    ASSERT_EQ(with.rgba.size(), without.rgba.size());
+    uint32_t amber = 0, changed = 0;
+    for (size_t i = 0; i < with.rgba.size(); i += 4) {
+        const bool differs = std::memcmp(&with.rgba[i], &without.rgba[i], 4) != 0;
+        changed += differs;
+        amber += differs && with.rgba[i] > with.rgba[i + 1] && with.rgba[i + 1] > with.rgba[i + 2] + 20;
+    }
+    EXPECT_GT(amber, 1000u);
+    EXPECT_GT(amber, changed * 3 / 4);
+    mMeshRoom.mBars.clear();
+    const Kiv::Testing::RgbaImage again = renderRoom(1);
+    EXPECT_TRUE(again.rgba == without.rgba);
 }
 
 INSTANTIATE_TEST_SUITE_P(Room, LitMeshRoomGpuTest, testing::Values("lit_room", "lit_room_masked"),
@@ -619,67 +509,7 @@ TEST_F(RoomOcclusionGpuTest, PointCountsStayWithinTheBuffers)
 
 namespace {
 
-constexpr char kEmissiveBoxCodeName[] = "scEmissiveBox";
-constexpr char kLuminanceBoxCodeName[] = "scLuminanceBox";
-constexpr char kForwardBoxCodeName[] = "scForwardBox";
-constexpr uint64_t kColourWrites = R::kStateWriteRed | R::kStateWriteGreen | R::kStateWriteBlue | R::kStateWriteAlpha;
-
-struct BoxProgram {
-    uint64_t mState[2];
-    const char* mpCode;
-    std::vector<uint32_t> mPasses;
-};
-
-// A material of the fixture box programs given, each for its passes.
-void buildBoxShader(R::ShaderRecord& record, const std::vector<BoxProgram>& programs, const char* path)
-{
-    Kiv::Testing::ShaderDataSection section;
-    section.mId = uint8_t(R::shaderSectionId(R::getBackendKind()));
-    for (const BoxProgram& program : programs) {
-        Kiv::Testing::ShaderDataProgram data;
-        data.mStateWords[0] = program.mState[0];
-        data.mStateWords[1] = program.mState[1];
-        data.mCode = Kiv::Testing::shaderCodeNaming(program.mpCode);
-        for (const uint32_t pass : program.mPasses)
-            section.mPasses.push_back({pass, uint32_t(section.mPrograms.size())});
-        section.mPrograms.push_back(data);
-    }
-    const std::vector<uint8_t> file = Kiv::Testing::writeShaderData({section});
-    R::ParsedShader parsed;
-    R::parseShaderData(file.data(), file.size(), section.mId, path, parsed);
-    R::buildShader(parsed, &record);
-}
-
-struct EmissiveScene {
-    std::vector<RoomBox>* mpOpaque = nullptr;
-    RoomBox* mpTransparent = nullptr;
-    RoomBox* mpEffect = nullptr;
-};
-
-uint32_t emissiveQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void*, uint32_t, void* userData)
-{
-    const auto& scene = *static_cast<EmissiveScene*>(userData);
-    uint32_t count = 0;
-    if (kind == G::kScenePassOpaque) {
-        for (RoomBox& box : *scene.mpOpaque) {
-            if (count < capacity)
-                out[count++] = &box.mHead;
-        }
-        if (count < capacity)
-            out[count++] = &scene.mpTransparent->mHead;
-    } else if (kind == G::kScenePassEffects && capacity > 0) {
-        out[count++] = &scene.mpEffect->mHead;
-    }
-    return count;
-}
-
-// The emissive room: the lit room's floor and boxes without lights, each
-// glowing with 0.6 of its albedo through the luminance pass (its fixed
-// state replaces the attachments, culls back faces and tests depth less or
-// equal, so the function adds to what it reads in place); a blue pane in
-// front, a thin box whose faces each blend at half opacity, drawn with the
-// transparents (its material has no G-buffer pass); and an orange box whose
-// faces are added over the frame as an effect.
+// The emissive room (Testing/EmissiveRoomScene.h) on the lit room.
 class EmissiveRoomGpuTest : public LitRoomGpuTest {
 protected:
     void SetUp() override
@@ -687,80 +517,15 @@ protected:
         LitRoomGpuTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/EmissiveBox.mtlb", kEmissiveBoxCodeName));
-        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/LuminanceBox.mtlb", kLuminanceBoxCodeName));
-        ASSERT_TRUE(putLibrary(*mpDevice, "Testing/ForwardBox.mtlb", kForwardBoxCodeName));
-        const uint64_t gBuffer = kColourWrites | R::kStateDepthWrite |
-                                 (uint64_t(R::kCompareLessEqual) << R::kStateDepthCompareShift) |
-                                 (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
-                                 (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
-                                 (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
-        const uint64_t added = (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
-                               (uint64_t(R::kBlendOne) << R::kStateDestColorShift) |
-                               (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift) |
-                               (uint64_t(R::kBlendOne) << R::kStateDestAlphaShift);
-        const uint64_t untested = (uint64_t(R::kCompareAlways) << R::kStateDepthCompareShift) |
-                                  (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift);
-        const uint64_t blended = kColourWrites | untested |
-                                 (uint64_t(R::kBlendSourceAlpha) << R::kStateSourceColorShift) |
-                                 (uint64_t(R::kBlendOneMinusSourceAlpha) << R::kStateDestColorShift) |
-                                 (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift) |
-                                 (uint64_t(R::kBlendOneMinusSourceAlpha) << R::kStateDestAlphaShift);
-        // The luminance pass draws with its own fixed state.
-        buildBoxShader(mOpaque.mRecord,
-                       {{{gBuffer, 0}, kEmissiveBoxCodeName, {R::kPassDeferredGeometry}},
-                        {{gBuffer, 0}, kLuminanceBoxCodeName, {R::kPassDeferredLuminance}}},
-                       "build://sc/emissiveBox");
-        buildBoxShader(mPane.mRecord, {{{blended, 0}, kForwardBoxCodeName, {R::kPassDeferredTransparent}}},
-                       "build://sc/paneBox");
-        buildBoxShader(mGlow.mRecord, {{{kColourWrites | untested | added, 0}, kForwardBoxCodeName,
-                                        {R::kPassForwardHigh}}},
-                       "build://sc/glowBox");
-        mpEngine->mpShader = &mOpaque.mMaterial;
-        mpEngine->mpBinding = &mOpaque.mBinding;
-        mpPaneEngine = std::make_unique<RoomBoxEngine>(&mArenas);
-        mpPaneEngine->mpShader = &mPane.mMaterial;
-        mpPaneEngine->mpBinding = &mPane.mBinding;
-        mpGlowEngine = std::make_unique<RoomBoxEngine>(&mArenas);
-        mpGlowEngine->mpShader = &mGlow.mMaterial;
-        mpGlowEngine->mpBinding = &mGlow.mBinding;
-        const auto place = [](RoomBox& box, R::GeometryEngine* engine, const float corners[6], const float colour[4]) {
-            box.mHead.mpEngine = engine;
-            for (int k = 0; k < 3; ++k) {
-                box.mMin[k] = corners[k];
-                box.mMax[k] = corners[3 + k];
-            }
-            std::memcpy(box.mAlbedo, colour, sizeof box.mAlbedo);
-        };
-        const float pane[6] = {-2.5f, 0.2f, 2.0f, 1.5f, 1.8f, 2.05f};
-        const float paneColour[4] = {0.2f, 0.6f, 1.0f, 0.5f};
-        place(mPaneBox, mpPaneEngine.get(), pane, paneColour);
-        const float glow[6] = {1.0f, 0.5f, 1.0f, 2.0f, 1.5f, 1.6f};
-        const float glowColour[4] = {0.6f, 0.35f, 0.1f, 1.0f};
-        place(mGlowBox, mpGlowEngine.get(), glow, glowColour);
-        mScene = {&mBoxes, &mPaneBox, &mGlowBox};
-        mSettings.mpSceneQuery = &emissiveQuery;
-        mSettings.mpQueryUserData = &mScene;
+        ASSERT_TRUE(mEmissive.install(*this));
     }
     void TearDown() override
     {
         LitRoomGpuTest::TearDown();
-        mpPaneEngine.reset();
-        mpGlowEngine.reset();
-        for (Kiv::Testing::SingleSubMeshBinding* mesh : {&mOpaque, &mPane, &mGlow}) {
-            mesh->mBinding.clear();
-            Kiv::Testing::freeShaderPrograms(mesh->mRecord);
-        }
+        mEmissive.release();
     }
 
-    Kiv::Testing::SingleSubMeshBinding mOpaque;
-    Kiv::Testing::SingleSubMeshBinding mPane;
-    Kiv::Testing::SingleSubMeshBinding mGlow;
-    std::unique_ptr<RoomBoxEngine> mpPaneEngine;
-    std::unique_ptr<RoomBoxEngine> mpGlowEngine;
-    RoomBox mPaneBox;
-    RoomBox mGlowBox;
-    EmissiveScene mScene;
+    Kiv::Testing::LitRoom::EmissiveRoom mEmissive;
 };
 
 } // namespace
@@ -782,7 +547,7 @@ TEST_P(EmissiveRoomGpuTest, MatchesItsGolden)
     std::vector<RoomBox> none;
     const uint8_t clear[4] = {30, 60, 90, 255};
     if (noOpaques) {
-        mScene.mpOpaque = &none;
+        mEmissive.mScene.mpOpaque = &none;
         std::memcpy(mSettings.mClearColour, clear, sizeof clear);
     }
     Kiv::Testing::LogCapture log;
