@@ -1222,7 +1222,8 @@ int main(int argc, char** argv)
                           {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
                           {"invite", "solvane://inviteAccept/?matchPIN=9&timestamp=-12x"},
                           {"activity", "solvane://activityJoin/?timestamp=3&matchPIN="},
-                          {"unknown", "solvane://goto/?screen=store"}}},
+                          {"unknown", "solvane://goto/?screen=store"},
+                          {"overflow", "solvane://dropin/?matchPIN=1&timestamp=-99999999999999999999"}}},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);
