@@ -186,6 +186,8 @@ TEST_F(ClientGameTest, EachFrameTheUpdateStepsTheWorldOnceAndRunsTheCoordinatorT
         Child() : Coordinator(nullptr) {}
         void start() override {}
     };
+    // The running flow stays.
+    const uint32_t flows = game->coordinator()->getChildCount();
     auto* child = new Child();
     ASSERT_TRUE(game->coordinator()->addChild(child));
     child->finish();
@@ -193,7 +195,7 @@ TEST_F(ClientGameTest, EachFrameTheUpdateStepsTheWorldOnceAndRunsTheCoordinatorT
     application->runFrame();
     application->runFrame();
     EXPECT_EQ(music->updates(), before + 2);
-    EXPECT_EQ(game->coordinator()->getChildCount(), 0u);
+    EXPECT_EQ(game->coordinator()->getChildCount(), flows);
     // requestLayout lays out at the next update, once.
     const uint32_t layouts = game->layouts();
     game->requestLayout();
