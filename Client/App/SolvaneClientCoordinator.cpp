@@ -3,6 +3,7 @@
 #include "Client/App/BootConfig.h"
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/ClientModels.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/Platform/SolvaneClientPlatform.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneClientGamepadControllerTrackerGeneric.h"
@@ -59,6 +60,21 @@ C::LayoutStacked* stackOf(C::LayoutNode* node)
 }
 
 std::string localizedUtf8(uint32_t id) { return Kiv::Base::getLocalizedText(id).str(); }
+
+const char* flowName(ClientFlowState state)
+{
+    switch (state) {
+    case ClientFlowState::Splash:
+        return "splash";
+    case ClientFlowState::OutOfGame:
+        return "out-of-game";
+    case ClientFlowState::InGame:
+        return "in-game";
+    case ClientFlowState::None:
+        break;
+    }
+    return "no";
+}
 
 C::Coordinator* flowOf(void* report, bool inGame)
 {
@@ -229,8 +245,15 @@ bool SolvaneClientCoordinator::handleRequest(C::DeepLink* request)
     mCalls.emplace_back(line);
     delete mpPendingRequest;
     mpPendingRequest = nullptr;
-    if (!mbSuspended && handle(request))
-        return true;
+    if (mbSuspended) {
+        traceLine("coordinator request %06x kept while suspended", unsigned(request->mKind));
+    } else {
+        const bool taken = handle(request);
+        traceLine("coordinator request %06x offered to the %s flow: %s", unsigned(request->mKind),
+                  flowName(mFlowState), taken ? "taken" : "kept");
+        if (taken)
+            return true;
+    }
     mpPendingRequest = request->clone();
     return false;
 }
@@ -358,13 +381,16 @@ void SolvaneClientCoordinator::switchTo(ClientFlowState state)
     if (state != ClientFlowState::Splash && mpPendingRequest) {
         C::DeepLink* pending = mpPendingRequest;
         mpPendingRequest = nullptr;
-        handle(pending);
+        const bool taken = handle(pending);
+        traceLine("coordinator kept request %06x offered to the %s flow: %s", unsigned(pending->mKind),
+                  flowName(state), taken ? "taken" : "dropped");
         delete pending;
     }
 }
 
 void SolvaneClientCoordinator::publishFlowChanged()
 {
+    traceLine("coordinator flow %u %s", unsigned(mFlowState), flowName(mFlowState));
     Kiv::Base::gClientEventBus.publish(kEventClientFlowChanged, uint32_t(mFlowState));
 }
 
