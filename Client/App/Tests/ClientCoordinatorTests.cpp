@@ -434,6 +434,42 @@ TEST_F(ClientCoordinatorTest, AConnectionErrorFreezesTheFlowsUntilItsButton)
     EXPECT_EQ(popups->popupCount(), 0u);
 }
 
+TEST_F(ClientCoordinatorTest, ThePopupFactoryMakesGenericPopupsWithTheirButtons)
+{
+    started();
+    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+    ASSERT_NE(popups, nullptr);
+    struct Pressed {
+        static void count(void* user) { ++*static_cast<int*>(user); }
+    };
+    int firsts = 0;
+    int seconds = 0;
+    auto* choice = dynamic_cast<GenericPopup*>(popups->showChoice(
+        "title", "body", "yes", "no", {&Pressed::count, &firsts}, {&Pressed::count, &seconds}, {}));
+    auto* message = dynamic_cast<GenericPopup*>(popups->showMessage("t", "m", "ok", {}, true));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ((std::vector<int>{choice->button0(), choice->button1(), choice->button2()}), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ((std::vector<int>{message->button0(), message->button1(), message->button2()}),
+              (std::vector<int>{1, 0, 0}));
+    EXPECT_TRUE(choice->isGenericPopup());
+    EXPECT_EQ(GenericPopup::typeId(), GenericPopup::typeId());
+    EXPECT_FALSE(choice->hasFlag(C::kNodeOwnedByParent));
+    EXPECT_EQ(choice->contentView()->mpParent, choice->contentLayer());
+    SimplePopupVC* content = choice->content();
+    EXPECT_EQ(content->title(), "title");
+    EXPECT_EQ(content->message(), "body");
+    EXPECT_EQ(content->button(1).mLabel, "no");
+    EXPECT_TRUE(content->press(1));
+    EXPECT_FALSE(content->press(2)) << "hidden";
+    EXPECT_FALSE(content->press(3)) << "no such button";
+    EXPECT_EQ(firsts, 0);
+    EXPECT_EQ(seconds, 1);
+    // A flow switch dismisses them all.
+    running<OutOfGameCoordinator>()->startHero(1);
+    EXPECT_EQ(popups->popupCount(), 0u);
+}
+
 TEST_F(ClientCoordinatorTest, TheLayersInDrawingOrder)
 {
     SolvaneClientCoordinator& coordinator = make();
