@@ -574,7 +574,10 @@ void SolvaneClientCoordinator::handleSplashExit(void* self)
     coordinator->evaluateFlow();
 }
 
-void SolvaneClientCoordinator::handleSaveGameState(void* self) { static_cast<SolvaneClientCoordinator*>(self)->showSaveIcon(); }
+void SolvaneClientCoordinator::handleSaveGameState(void* self)
+{
+    static_cast<SolvaneClientCoordinator*>(self)->showSaveIcon();
+}
 
 void SolvaneClientCoordinator::handleStartOnlineGame(void* self, const QueueingMatchRecord* record)
 {

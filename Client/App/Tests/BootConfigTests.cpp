@@ -175,8 +175,8 @@ TEST_F(BootConfigTest, BackendFromTheStartupSettings)
 TEST_F(BootConfigTest, DefaultsSectionsByHardwareId)
 {
     const std::string longName = std::string(1100, 'L') + " HW_ID_B";
-    ASSERT_TRUE(mDir.write("Defaults.ini", "[HW_ID_A HW_ID_B]\nx=1\n[HW_ID_C]\nx=2\n[HW_ID_B HW_ID_B]\nx=3\n[" + longName
-                                               + "]\nx=4\n[HW_ID_BB]\nx=5\n"));
+    ASSERT_TRUE(mDir.write("Defaults.ini", "[HW_ID_A HW_ID_B]\nx=1\n[HW_ID_C]\nx=2\n[HW_ID_B HW_ID_B]\nx=3\n["
+                                               + longName + "]\nx=4\n[HW_ID_BB]\nx=5\n"));
     const std::string path = mDir.file("Defaults.ini");
     struct Case {
         const char* mTag;
@@ -212,7 +212,8 @@ TEST_F(BootConfigTest, HardwareIdNames)
 {
     Kiv::Base::DeviceInfo& device = Kiv::Base::gDeviceInfo;
     const int32_t saved = device.mHardwareId;
-    const std::pair<int32_t, const char*> cases[] = {{0, "HW_ID_UNKNOWN"}, {54, "HW_ID_UNKNOWN"}, {1, "HW_ID_IPHONE_1"}};
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "HW_ID_UNKNOWN"}, {54, "HW_ID_UNKNOWN"}, {1, "HW_ID_IPHONE_1"}};
     for (const auto& [id, name] : cases) {
         device.mHardwareId = id;
         EXPECT_STREQ(S::hardwareIdName(), name) << id;

@@ -514,9 +514,8 @@ TEST_F(ClientCoordinatorTest, TheLayersInDrawingOrder)
     mpCoordinator.reset();
     EXPECT_EQ(mpRoot->mpFirstChild, nullptr);
     EXPECT_FALSE(SolvaneClientGamepadControllerTrackerGeneric::exists());
-    EXPECT_EQ(Kiv::Base::gClientEventBus.find(kEventSaveGameState) == nullptr ||
-                  Kiv::Base::gClientEventBus.find(kEventSaveGameState)->mCount == 0,
-              true);
+    const Kiv::Base::EventBus::Subscriptions* saves = Kiv::Base::gClientEventBus.find(kEventSaveGameState);
+    EXPECT_TRUE(!saves || saves->mCount == 0) << "no subscription is left";
 }
 
 TEST_F(ClientCoordinatorTest, ModelsAreMadeAndDestroyedInTheirOrders)
