@@ -1,6 +1,7 @@
 #pragma once
 // The command line as the game reads it (the device record's argument
-// list), set by a test: "solvane" followed by the test's words. The list
+// list), set by a test: the program ("solvane" unless given) followed by
+// the test's words. The list
 // the process had is put back when this goes.
 #include "KivBase/Device/DeviceInfo.h"
 
@@ -23,10 +24,10 @@ public:
     ProgramArguments(const ProgramArguments&) = delete;
     ProgramArguments& operator=(const ProgramArguments&) = delete;
 
-    void set(std::vector<std::string> words)
+    void set(std::vector<std::string> words, const std::string& program = "solvane")
     {
         mWords = std::move(words);
-        mWords.insert(mWords.begin(), "solvane");
+        mWords.insert(mWords.begin(), program);
         mArgv.clear();
         for (std::string& word : mWords)
             mArgv.push_back(word.data());

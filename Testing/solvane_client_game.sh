@@ -50,4 +50,13 @@ t="$work/urls.trace"
 [ "$(lines_of "$t" 'game url')" = "game url request|game url no request|" ] \
   || fail "urls \"$(lines_of "$t" 'game url')\""
 
+scenario="launch URL reaches the out-of-game flow"
+host launch --frames 30 --launch-url "x://goto?screen=home"
+t="$work/launch.trace"
+expect_line "$t" "coordinator flow 2 out-of-game"
+expect_line "$t" "game url request"
+grep -q -e '^coordinator request [0-9a-f]* offered to the out-of-game flow: ' "$t" \
+  || fail "no request offered to the out-of-game flow: $(grep -m3 -e '^coordinator' "$t")"
+expect_line "$t" "models destroy game elements registry"
+
 finish "client game"

@@ -723,8 +723,10 @@ if [ -z "$port" ]; then
   fail "the server printed no port"
 else
   wait_for "grep -q '^tick 600$' '$work/serving.trace'" || fail "the server stopped before 600 refreshes"
-  run servingclient --connect "127.0.0.1:$port" --frames 30 --fps 60
+  run servingclient --connect "127.0.0.1:$port" --frames 30 --fps 60 --trace "$work/servingclient.trace"
   expect_line "$work/servingclient.out" 'net: joined name="Player" revision=[0-9]* peer=[0-9]*'
+  # The client's start-up builds its flows too: the menus, without a back end.
+  expect_line "$work/servingclient.trace" "coordinator flow 2 out-of-game"
   kill -TERM "$serving_pid"
   wait "$serving_pid"
   rc=$?

@@ -1,5 +1,6 @@
 #include "Client/App/OnlineModes.h"
 
+#include "Client/App/BootConfig.h"
 #include "Client/App/LocalSessionStart.h"
 #include "Client/App/SolvaneClientCoordinator.h"
 
@@ -416,7 +417,9 @@ OnlineOptions OnlineOptions::fromArguments()
     options.mSession = text("--session");
     options.mPlayerName = text("--player-name");
     options.mPlayerUuid = text("--player-uuid");
-    options.mConfigPath = text("--config");
+    // "--config" when it names a file, else "Startup.ini" under appdata or
+    // beside the executable.
+    options.mConfigPath = startupIniPath();
     return options;
 }
 

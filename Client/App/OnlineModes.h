@@ -4,12 +4,13 @@
 //   --server PORT        a game server on [Server] bind (0: any free port)
 //   --connect HOST:PORT  a client of that server
 // with --session TEXT, --player-name TEXT, --player-uuid UUID and --config
-// STARTUP_INI ([Network] and [Server]). The host's and the client's world
-// is the one the client game started (its start-up's world step); the
-// server starts its own through the role start-up. Each mode is made on the
-// frame thread's first frame and runs inside the frame; the online modes
-// print their status lines to stdout ("net: ..."
-// and "server: ..."). A server or client that cannot start, and a client
+// STARTUP_INI ([Network] and [Server]; without it the start-up settings
+// found under appdata or beside the executable). The host's and the
+// client's world is the one the client game started (its start-up's world
+// step); the server starts its own through the role start-up. Each mode is
+// made on the frame thread's first frame and runs inside the frame; the
+// online modes print their status lines to stdout ("net: ..." and
+// "server: ..."). A server or client that cannot start, and a client
 // that gives up connecting, end the run with exit code 1 and say why on
 // stderr.
 #include "KivPlatform2/Kernel.h"

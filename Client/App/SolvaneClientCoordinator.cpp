@@ -1,65 +1,637 @@
 #include "Client/App/SolvaneClientCoordinator.h"
 
+#include "Client/App/BootConfig.h"
+#include "Client/App/ClientEventKeys.h"
+#include "Client/App/ClientModels.h"
+#include "Client/App/HostHooks.h"
+#include "Client/App/Platform/SolvaneClientPlatform.h"
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/SolvaneClientGamepadControllerTrackerGeneric.h"
+#include "Client/App/SolvaneDeepLinks.h"
+#include "Client/Flows/InGameCoordinator.h"
+#include "Client/Flows/OutOfGameCoordinator.h"
+#include "Client/Flows/SplashCoordinator.h"
+#include "Client/Models/ClientIdentityModel.h"
+#include "Client/Models/MultiPlayerModel.h"
+#include "Client/Models/QueueingModel.h"
+#include "Client/Views/Popups/SimplePopupVC.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Hash/Lookup2.h"
+#include "KivBase/Ini/IniSettings.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Text/WString.h"
+#include "KivBase/Time/Clock.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Flow/DeepLink.h"
+#include "KivComposite/Layout/LayoutStacked.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnOne.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivUI/BusyOverlay.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Elements/FindMember.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace Kiv::Solvane {
 
-SolvaneClientCoordinator::SolvaneClientCoordinator(Kiv::Composite::LayoutNode* root) : Coordinator(root)
+namespace C = Kiv::Composite;
+
+namespace {
+
+constexpr char kSubscriber[] = "SolvaneClientCoordinator";
+// The tag whose address names the generic popup class.
+const char gGenericPopupTag = 0;
+// How long popups take to come and to go.
+constexpr float kPopupInSeconds = 0.35f;
+constexpr float kPopupOutSeconds = 0.2f;
+// The flow is evaluated again this many frames after a resume.
+constexpr int32_t kResumeFrames = 2;
+constexpr uint8_t kNoLocalPlayer = 255;
+
+C::LayoutStacked* stackOf(C::LayoutNode* node)
 {
-    Kiv::Base::gGameEventBus.subscribe(this, Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, &handleSwitch);
+    return node ? static_cast<C::LayoutStacked*>(node->mpLayout) : nullptr;
 }
 
-SolvaneClientCoordinator::~SolvaneClientCoordinator() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+std::string localizedUtf8(uint32_t id) { return Kiv::Base::getLocalizedText(id).str(); }
+
+const char* flowName(ClientFlowState state)
+{
+    switch (state) {
+    case ClientFlowState::Splash:
+        return "splash";
+    case ClientFlowState::OutOfGame:
+        return "out-of-game";
+    case ClientFlowState::InGame:
+        return "in-game";
+    case ClientFlowState::None:
+        break;
+    }
+    return "no";
+}
+
+C::Coordinator* flowOf(void* report, bool inGame)
+{
+    if (!report)
+        return nullptr;
+    if (inGame)
+        return static_cast<InGameResult*>(report)->mpFlow;
+    return static_cast<OutOfGameRequest*>(report)->mpFlow;
+}
+
+void finishFlow(C::Coordinator* flow)
+{
+    if (flow)
+        flow->finish();
+}
+
+} // namespace
+
+// The game's popup.
+
+uint32_t GenericPopup::typeId()
+{
+    const void* tag = &gGenericPopupTag;
+    return Kiv::Base::hashLookup2(&tag, uint32_t(sizeof tag), 0x12345678u);
+}
+
+GenericPopup::GenericPopup(uint8_t button0, uint8_t button1, uint8_t button2)
+    : mbButton0(button0), mbButton1(button1), mbButton2(button2)
+{
+}
+
+C::LayoutNode* GenericPopup::contentView() const { return mpContent ? mpContent->getView() : nullptr; }
+
+Kiv::UI::Popup* GenericPopup::create(void*, uint8_t button0, uint8_t button1, uint8_t button2)
+{
+    auto* popup = new GenericPopup(button0, button1, button2);
+    // The popup manager frees its popups itself.
+    popup->setFlag(C::kNodeOwnedByParent, false);
+    popup->mpContent = new SimplePopupVC();
+    popup->mTypeId = typeId();
+    popup->bindCloseHandler(popup->mpContent->getView());
+    popup->setContent(popup->mpContent);
+    return popup;
+}
+
+// Construction and destruction.
+
+SolvaneClientCoordinator::SolvaneClientCoordinator(C::LayoutNode* root) : Coordinator(root), mpRoot(root)
+{
+    if (root) {
+        root->addListener(gameUIEventIds().mProcessDeepLink,
+                          C::EventHandler::member<&SolvaneClientCoordinator::onDeepLinkEvent>(this));
+        if (C::LayoutStacked* stack = stackOf(root)) {
+            stack->addNode(&mFlowLayer, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+            stack->addNode(&mPopupLayer, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+            stack->addNode(&mTopLayer, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+            stack->addNode(&mSaveIconLayer, C::ALIGN_TOP_RIGHT, 0, kSaveIconLayerTop, 0, 0, true, false);
+            stack->addNode(&mPlayerLayer, C::ALIGN_BOTTOM_LEFT, 0, 0, 0, 0, true, false);
+        }
+    }
+    if (C::LayoutStacked* stack = C::LayoutStacked::create()) {
+        stack->setSafeArea(true, true);
+        mSaveIconLayer.setLayout(stack);
+    }
+    mSaveIcon.setLayout(kSaveIconLayout);
+    if (C::Node* element = Kiv::UI::findMemberByHash(mSaveIcon.getView(), kSaveIconRoot))
+        element->setFlag(C::kNodeActive, false);
+    readdSaveIcon(0);
+    if (C::LayoutStacked* stack = C::LayoutStacked::create()) {
+        stack->setSafeArea(true, true);
+        mPlayerLayer.setLayout(stack);
+        stack->addNode(&mCurrentPlayer, C::ALIGN_BOTTOM_LEFT, 0, 0, 0, 0, true, false);
+    }
+    mFlowLayer.setNameHash(C::hashNodeName(kFlowLayerName));
+    if (C::LayoutStacked* stack = stackOf(root)) {
+        C::LayoutNode* overlay = Kiv::UI::getBusyOverlay();
+        stack->addNode(overlay, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+        overlay->setFlag(C::kNodeActive, false);
+    }
+    mpControllerTracker = SolvaneClientGamepadControllerTrackerGeneric::getInstance();
+
+    Kiv::Base::EventBus& client = Kiv::Base::gClientEventBus;
+    client.subscribe(this, kEventWaitForUserToExitPostGame, &handleWaitForPostGameExit, 0, kSubscriber,
+                     "clientevent_onWaitForUserToExitPostGame");
+    client.subscribe(this, kEventSplashExit, &handleSplashExit, 0, kSubscriber, "clientevent_onSplashExit");
+    client.subscribe(this, kEventSaveGameState, &handleSaveGameState, 0, kSubscriber, "clientevent_onSaveGameState");
+    client.subscribe(this, kEventStartOnlineGameRequested, &handleStartOnlineGame, 0, kSubscriber,
+                     "clientevent_startMPGameRequested");
+    client.subscribe(this, kEventChangeVonnelSkin, &handleChangeSkin, 0, kSubscriber,
+                     "clientEvent_change_vonnel_skin");
+    Kiv::Base::EventBus& game = Kiv::Base::gGameEventBus;
+    game.subscribe(this, Kiv::Gameplay::kEventOnSetPlayerActor, &handleSetPlayerActor, 0, kSubscriber,
+                   "gameEvent_onSetPlayerActor");
+    game.subscribe(this, Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, &handleSwitch, 0, kSubscriber,
+                   "gameEvent_onSwitchMode");
+}
+
+SolvaneClientCoordinator::~SolvaneClientCoordinator()
+{
+    delete mpControllerTracker;
+    mpControllerTracker = nullptr;
+    delete mpPendingRequest;
+    mpPendingRequest = nullptr;
+    Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    destroyClientModels();
+    // The flows show their views on the flow layer, which goes before the
+    // base: they go first.
+    removeAllChildren();
+    if (mpRoot) {
+        mpRoot->removeListeners(gameUIEventIds().mProcessDeepLink);
+        C::LayoutNode* overlay = Kiv::UI::getBusyOverlay();
+        if (C::LayoutStacked* stack = stackOf(mpRoot))
+            stack->removeNode(overlay);
+        if (overlay->mpParent == mpRoot)
+            overlay->removeFromParent(false);
+    }
+}
+
+// The call record, the start mode and the mode switch.
 
 std::string SolvaneClientCoordinator::startMode(const char* debugGameMode) const
 {
     if (debugGameMode)
         return debugGameMode;
-    return mHeldMode.empty() ? std::string(kChapterLoaderMode) : mHeldMode;
-}
-
-bool SolvaneClientCoordinator::isTutorialMode(const std::string& mode)
-{
-    return mode == kTutorialMode || mode == kHomeLairTutorialMode;
+    return mModeName.empty() ? std::string(kChapterLoaderMode) : mModeName;
 }
 
 void SolvaneClientCoordinator::onSwitchMode(const char* mode)
 {
-    if (!isTutorialMode(mHeldMode))
+    auto isTutorial = [](const std::string& name) { return name == kTutorialMode || name == kHomeLairTutorialMode; };
+    if (!isTutorial(mModeName))
         return;
     const std::string next = mode ? mode : "";
-    mHeldMode = isTutorialMode(next) ? next : std::string(kChapterLoaderMode);
+    mModeName = isTutorial(next) ? next : std::string(kChapterLoaderMode);
 }
+
+// Lifecycle.
 
 void SolvaneClientCoordinator::start()
 {
     mbStarted = true;
     mCalls.emplace_back("start");
+    createClientModels();
+    mFlowState = ClientFlowState::None;
+    mbReturnToMenu = true;
+    evaluateFlow();
 }
 
-void SolvaneClientCoordinator::handleRequest(Kiv::Composite::DeepLink* request)
+void SolvaneClientCoordinator::onFrame()
+{
+    if (mResumeFrames > 0) {
+        --mResumeFrames;
+        if (mResumeFrames == 0)
+            evaluateFlow();
+    }
+    if (mpControllerTracker)
+        mpControllerTracker->update();
+    NetworkPingProbe::checkDeadline(Kiv::Base::wallClockSeconds());
+}
+
+bool SolvaneClientCoordinator::handleRequest(C::DeepLink* request)
 {
     if (!request)
-        return;
+        return false;
     char line[32];
     std::snprintf(line, sizeof line, "request %06x", unsigned(request->mKind));
     mCalls.emplace_back(line);
-    if (handle(request))
-        return;
-    mpKeptRequest.reset(request->clone());
+    delete mpPendingRequest;
+    mpPendingRequest = nullptr;
+    if (mbSuspended) {
+        traceLine("coordinator request %06x kept while suspended", unsigned(request->mKind));
+    } else {
+        const bool taken = handle(request);
+        traceLine("coordinator request %06x offered to the %s flow: %s", unsigned(request->mKind),
+                  flowName(mFlowState), taken ? "taken" : "kept");
+        if (taken)
+            return true;
+    }
+    mpPendingRequest = request->clone();
+    return false;
 }
 
-void SolvaneClientCoordinator::onHardSuspend() { mCalls.emplace_back("hardSuspend"); }
+void SolvaneClientCoordinator::onHardSuspend()
+{
+    mCalls.emplace_back("hardSuspend");
+    mbSuspended = true;
+    Kiv::Base::gGameEventBus.publish(kEventSuspend, 0);
+    NetworkPingProbe::stop();
+    destroyClientModels();
+}
 
-void SolvaneClientCoordinator::resume() { mCalls.emplace_back("resume"); }
+void SolvaneClientCoordinator::resume()
+{
+    mCalls.emplace_back("resume");
+    if (ClientSettings::isKioskMode())
+        mbReturnToMenu = true;
+    createClientModels();
+    mbSuspended = false;
+    const ClientIdentityModel* identity = ClientIdentityModel::get();
+    if (isOffline() && !(identity && identity->isBusy())) {
+        removeAllChildren();
+        if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
+            popups->dismissAll();
+        mFlowState = ClientFlowState::OutOfGame;
+        enterOutOfGame();
+        publishFlowChanged();
+    }
+    mbResumedFromSuspend = true;
+    evaluateFlow();
+    mResumeFrames = kResumeFrames;
+}
+
+void SolvaneClientCoordinator::onConnectionError()
+{
+    if (mbFlowFrozen)
+        return;
+    mbFlowFrozen = true;
+    if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get()) {
+        Kiv::UI::Popup* popup =
+            popups->showMessage("", localizedUtf8(kConnectionErrorText), localizedUtf8(kConnectionErrorButton),
+                                Kiv::UI::PopupCallback{&onConnectionErrorButton, this}, false);
+        if (popup)
+            popup->setId(Kiv::Base::hashFnv1a(kConnectionErrorPopup));
+    }
+    Kiv::Base::gClientEventBus.publish(kEventAnalyticsRecoverableError, "connection_error");
+}
+
+void SolvaneClientCoordinator::onConnectionErrorButton(void* self)
+{
+    auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
+    coordinator->mbFlowFrozen = false;
+    coordinator->resume();
+}
+
+void SolvaneClientCoordinator::showSaveIcon()
+{
+    C::Node* view = mSaveIcon.getView();
+    if (C::Node* element = Kiv::UI::findMemberByHash(view, kSaveIconRoot)) {
+        element->setFlag(C::kNodeActive, true);
+        element->stopAllActions();
+    }
+    for (uint32_t hash : {kSaveIconBackground, kSaveIconThird}) {
+        if (C::Node* element = Kiv::UI::findMemberByHash(view, hash))
+            element->stopAllActions();
+    }
+}
+
+void SolvaneClientCoordinator::onStartOnlineGame(const QueueingMatchRecord& record)
+{
+    mModeName = record.mModeName;
+    mServerHost = record.mServerHost;
+    mServerPort = record.mServerPort;
+    mSessionText = record.mSessionText;
+    mMatchPin = record.mMatchPin;
+    mMatchOption = record.mOption;
+    mHeroIds = {record.mHeroId};
+    mbOnlineGameRequested = true;
+    evaluateFlow();
+}
+
+// The flow decision.
+
+void SolvaneClientCoordinator::evaluateFlow()
+{
+    if (mbFlowFrozen)
+        return;
+    ClientFlowState wanted = ClientFlowState::OutOfGame;
+    if (mbWaitForPostGameExit) {
+        wanted = ClientFlowState::InGame;
+    } else if (isOnline() && !mbSplashDone) {
+        wanted = ClientFlowState::Splash;
+    } else if (mbReturnToMenu) {
+        mbReturnToMenu = false;
+        wanted = ClientFlowState::OutOfGame;
+    } else if (mbLocalGameRequested || mbOnlineGameRequested) {
+        wanted = ClientFlowState::InGame;
+    }
+    if (wanted == mFlowState)
+        return;
+    switchTo(wanted);
+}
+
+void SolvaneClientCoordinator::switchTo(ClientFlowState state)
+{
+    mFlowState = state;
+    removeAllChildren();
+    if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
+        popups->dismissAll();
+    switch (state) {
+    case ClientFlowState::Splash:
+        enterSplash();
+        break;
+    case ClientFlowState::OutOfGame:
+        enterOutOfGame();
+        break;
+    case ClientFlowState::InGame:
+        enterInGame();
+        break;
+    case ClientFlowState::None:
+        break;
+    }
+    publishFlowChanged();
+    if (state != ClientFlowState::Splash && mpPendingRequest) {
+        C::DeepLink* pending = mpPendingRequest;
+        mpPendingRequest = nullptr;
+        const bool taken = handle(pending);
+        traceLine("coordinator kept request %06x offered to the %s flow: %s", unsigned(pending->mKind),
+                  flowName(state), taken ? "taken" : "dropped");
+        delete pending;
+    }
+}
+
+void SolvaneClientCoordinator::publishFlowChanged()
+{
+    traceLine("coordinator flow %u %s", unsigned(mFlowState), flowName(mFlowState));
+    Kiv::Base::gClientEventBus.publish(kEventClientFlowChanged, uint32_t(mFlowState));
+}
+
+void SolvaneClientCoordinator::readdSaveIcon(int32_t bottomMargin)
+{
+    C::LayoutStacked* stack = stackOf(&mSaveIconLayer);
+    C::LayoutNode* view = mSaveIcon.getView();
+    if (!stack || !view)
+        return;
+    stack->removeNode(view);
+    stack->addNode(view, C::ALIGN_BOTTOM_RIGHT, 0, 0, 0, bottomMargin, true, false);
+}
+
+void SolvaneClientCoordinator::enterSplash()
+{
+    readdSaveIcon(0);
+    mbSplashDone = false;
+    auto* splash = new SplashCoordinator(&mFlowLayer, C::Callable::fromFunction(&onSplashFinished, this),
+                                         mbResumedFromSuspend);
+    splash->setParent(this);
+    if (addChild(splash))
+        splash->start();
+    mbResumedFromSuspend = false;
+}
+
+void SolvaneClientCoordinator::enterOutOfGame()
+{
+    Kiv::Base::gClientEventBus.publish(kEventOutOfGameFlowStarting, 0);
+    readdSaveIcon(0);
+    OutOfGameCallbacks callbacks;
+    callbacks.mStartHero = C::Callable::fromFunction(&onStartHero, this);
+    callbacks.mStartModeWithHero = C::Callable::fromFunction(&onStartModeWithHero, this);
+    callbacks.mStartModeWithHeroes = C::Callable::fromFunction(&onStartModeWithHeroes, this);
+    callbacks.mRestart = C::Callable::fromFunction(&onRestart, this);
+    callbacks.mFinished = C::Callable::fromFunction(&onOutOfGameFinished, this);
+    auto* menus = new OutOfGameCoordinator(&mFlowLayer, callbacks);
+    menus->setParent(this);
+    if (addChild(menus))
+        menus->start();
+    if (!mLastModeName.empty()) {
+        if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
+            popups->dismissTemplate("");
+        mLastModeName.clear();
+    }
+    if (MultiPlayerModel* model = MultiPlayerModel::get())
+        model->clearMatchPin();
+}
+
+void SolvaneClientCoordinator::enterInGame()
+{
+    Kiv::Base::gClientEventBus.publish(kEventInGameFlowStarted);
+    readdSaveIcon(mHeroIds.size() < 4 ? 0 : kCrowdedSaveIconMargin);
+    auto* game = new InGameCoordinator(&mFlowLayer, C::Callable::fromFunction(&onInGameFinished, this));
+    game->setParent(this);
+    if (!addChild(game))
+        return;
+    if (!mServerHost.empty()) {
+        if (mHeroIds.empty() || mHeroIds[0] == 0) {
+            Kiv::Base::gClientEventBus.publish(kEventDuplicatedSessionDetected);
+            game->finish();
+            return;
+        }
+        game->setUpOnline(mSessionText, mMatchPin, mModeName, mServerHost, mServerPort, false, mMatchOption,
+                          mHeroIds[0]);
+        if (MultiPlayerModel* model = MultiPlayerModel::get()) {
+            model->setSessionText(mSessionText);
+            model->setMatchPin(mMatchPin);
+        }
+        ClientSettings::setPinIp(mMatchPin.c_str(), int64_t(std::time(nullptr)));
+        game->start();
+        return;
+    }
+    if (mModeName.empty())
+        mModeName = kChapterLoaderMode;
+    const std::string startup = startupIniPath();
+    if (!startup.empty())
+        mModeName = Kiv::Base::IniSettings::getString(startup.c_str(), "Debug", "game_mode", mModeName.c_str());
+    game->setUpLocal(mModeName, mHeroIds);
+    game->start();
+}
+
+// The flow callbacks.
+
+void SolvaneClientCoordinator::onSplashFinished(void* self, void* splash)
+{
+    finishFlow(static_cast<SplashCoordinator*>(splash));
+    auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
+    coordinator->mbSplashDone = true;
+    coordinator->evaluateFlow();
+}
+
+void SolvaneClientCoordinator::onStartHero(void* self, void* request)
+{
+    finishFlow(flowOf(request, false));
+    auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
+    const auto* asked = static_cast<OutOfGameRequest*>(request);
+    coordinator->mHeroIds = {asked->mHeroIds.empty() ? 0u : asked->mHeroIds[0]};
+    coordinator->mbLocalGameRequested = true;
+    coordinator->evaluateFlow();
+}
+
+void SolvaneClientCoordinator::onStartModeWithHero(void* self, void* request)
+{
+    finishFlow(flowOf(request, false));
+    auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
+    const auto* asked = static_cast<OutOfGameRequest*>(request);
+    coordinator->mMatchPin.clear();
+    coordinator->mModeName = asked->mModeName;
+    coordinator->mServerHost.clear();
+    coordinator->mServerPort = 0;
+    coordinator->mHeroIds = {asked->mHeroIds.empty() ? 0u : asked->mHeroIds[0]};
+    coordinator->mbLocalGameRequested = true;
+    coordinator->evaluateFlow();
+}
+
+void SolvaneClientCoordinator::onStartModeWithHeroes(void* self, void* request)
+{
+    finishFlow(flowOf(request, false));
+    auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
+    const auto* asked = static_cast<OutOfGameRequest*>(request);
+    coordinator->mSessionText.clear();
+    coordinator->mModeName = asked->mModeName;
+    coordinator->mServerHost.clear();
+    coordinator->mServerPort = 0;
+    coordinator->mHeroIds = asked->mHeroIds;
+    coordinator->mbLocalGameRequested = true;
+    coordinator->evaluateFlow();
+}
+
+void SolvaneClientCoordinator::onRestart(void* self, void* request)
+{
+    finishFlow(flowOf(request, false));
+    static_cast<SolvaneClientCoordinator*>(self)->resume();
+}
+
+void SolvaneClientCoordinator::onOutOfGameFinished(void* self, void* request)
+{
+    finishFlow(flowOf(request, false));
+    static_cast<SolvaneClientCoordinator*>(self)->evaluateFlow();
+}
+
+void SolvaneClientCoordinator::onInGameFinished(void* self, void* report)
+{
+    finishFlow(flowOf(report, true));
+    auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
+    const bool flag1 = report && static_cast<InGameResult*>(report)->mFlag1;
+    coordinator->mbWaitForPostGameExit = false;
+    if (MultiPlayerModel* model = MultiPlayerModel::get())
+        model->resetMatch();
+    if (coordinator->mbLocalGameRequested) {
+        coordinator->mbLocalGameRequested = false;
+        coordinator->mLastModeName = flag1 ? std::string() : coordinator->mModeName;
+        if (!flag1) {
+            coordinator->evaluateFlow();
+            return;
+        }
+    }
+    if (isOnline()) {
+        coordinator->mbOnlineGameRequested = false;
+        ClientSettings::setPinIp("", 0);
+    }
+    coordinator->evaluateFlow();
+}
+
+// The bus handlers.
 
 void SolvaneClientCoordinator::handleSwitch(void* self, const char* mode)
 {
     static_cast<SolvaneClientCoordinator*>(self)->onSwitchMode(mode);
+}
+
+void SolvaneClientCoordinator::handleWaitForPostGameExit(void* self)
+{
+    static_cast<SolvaneClientCoordinator*>(self)->mbWaitForPostGameExit = true;
+}
+
+void SolvaneClientCoordinator::handleSplashExit(void* self)
+{
+    auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
+    coordinator->mbSplashDone = true;
+    coordinator->evaluateFlow();
+}
+
+void SolvaneClientCoordinator::handleSaveGameState(void* self)
+{
+    static_cast<SolvaneClientCoordinator*>(self)->showSaveIcon();
+}
+
+void SolvaneClientCoordinator::handleStartOnlineGame(void* self, const QueueingMatchRecord* record)
+{
+    if (record)
+        static_cast<SolvaneClientCoordinator*>(self)->onStartOnlineGame(*record);
+}
+
+void SolvaneClientCoordinator::handleChangeSkin(void* self, uint32_t player, uint32_t heroId)
+{
+    auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
+    if (player < coordinator->mHeroIds.size())
+        coordinator->mHeroIds[player] = heroId;
+}
+
+void SolvaneClientCoordinator::handleSetPlayerActor(void* self, Kiv::Gameplay::CActor* actor)
+{
+    auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
+    const uint8_t player = actor ? Kiv::Gameplay::ActorHelpers::getLocalPlayerIndexOfActor(actor) : kNoLocalPlayer;
+    if (player != kNoLocalPlayer && player < coordinator->mHeroIds.size())
+        coordinator->mHeroIds[player] = actor->mDefinitionId;
+}
+
+void SolvaneClientCoordinator::onDeepLinkEvent(C::Event& event, uint64_t)
+{
+    const char* url = static_cast<const char*>(event.getData());
+    C::DeepLink* request = C::createDeepLink(&SolvaneDeepLinkFactory::instance(), url ? url : "");
+    if (!request)
+        return;
+    handleRequest(request);
+    delete request;
+}
+
+// The client models.
+
+void SolvaneClientCoordinator::createClientModels()
+{
+    if (mbModelsCreated)
+        return;
+    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::create(&mPopupLayer);
+    popups->setTransition(new Kiv::UI::PopupTransition{kPopupInSeconds, kPopupOutSeconds});
+    popups->setFactory(Kiv::UI::PopupFactory{&GenericPopup::create, this});
+    ClientModels::create();
+    mbModelsCreated = true;
+}
+
+void SolvaneClientCoordinator::destroyClientModels()
+{
+    if (!mbModelsCreated)
+        return;
+    ClientModels::destroy();
+    Kiv::UI::PopupManager::destroy();
+    mbModelsCreated = false;
+    mbSplashDone = false;
+    mbOnlineGameRequested = false;
 }
 
 } // namespace Kiv::Solvane

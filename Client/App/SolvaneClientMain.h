@@ -5,6 +5,7 @@
 // frame per display tick; the lifecycle calls and the system events. Each
 // start-up step and each frame step writes a trace line ("startup N ...",
 // "step N ..."). It owns the client game.
+#include "Client/App/ClientEventKeys.h"
 #include "Client/App/FrameThread.h"
 #include "Client/App/Platform/SolvaneClientPlatform.h"
 #include "Client/App/ServicesTrace.h"
@@ -57,7 +58,7 @@ public:
     static constexpr uint32_t kAnalyticsProvider = 0x10;
     // The client events of the start-up and of a phone call.
     static constexpr uint32_t kClientStartupEvent = 0xdac2a8ce;
-    static constexpr uint32_t kPhoneCallStartedEvent = 0xfc8fca82; // "onPhoneCallStarted"
+    static constexpr uint32_t kPhoneCallStartedEvent = kEventPhoneCallStarted;
     // The one frame message: a phone call started.
     static constexpr int32_t kPhoneCallMessage = 2;
     // The longest frame the world sees, in seconds.

@@ -1,5 +1,7 @@
 #include "Client/App/SolvaneDeepLinks.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace Kiv::Solvane {
@@ -21,6 +23,22 @@ Kiv::Composite::DeepLink* DeepLinkJoinMatch::clone() const
     copy->mMatchPin = mMatchPin;
     copy->mTimestamp = mTimestamp;
     return copy;
+}
+
+int64_t DeepLinkJoinMatch::timestampFromText(const char* text)
+{
+    if (!text)
+        return 0;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text)
+        return 0;
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return int64_t(value);
 }
 
 SolvaneDeepLinkFactory& SolvaneDeepLinkFactory::instance()
@@ -48,7 +66,7 @@ Kiv::Composite::DeepLink* SolvaneDeepLinkFactory::create(const std::string& path
             return nullptr;
         auto* link = new DeepLinkJoinMatch();
         link->mMatchPin = pin->second;
-        link->mTimestamp = int64_t(std::atoi(timestamp->second.c_str()));
+        link->mTimestamp = DeepLinkJoinMatch::timestampFromText(timestamp->second.c_str());
         return link;
     }
     return nullptr;

@@ -30,8 +30,12 @@ public:
     bool isType(uint32_t kind) const override { return kind == KIND; }
     Kiv::Composite::DeepLink* clone() const override;
 
+    // Decimal after leading blanks and an optional sign, up to the first
+    // non-digit; saturated to the 32-bit range; 0 without a number.
+    static int64_t timestampFromText(const char* text);
+
     std::string mMatchPin;
-    // The C library's decimal conversion of "timestamp" (0 for no number).
+    // "timestamp" as timestampFromText reads it.
     int64_t mTimestamp = 0;
 };
 

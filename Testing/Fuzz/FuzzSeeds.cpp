@@ -1218,11 +1218,15 @@ int main(int argc, char** argv)
                       {"bare-keys", "x://p?a&b="}, {"empty-key", "x://p?=v"}, {"ampersands", "x://p?a=1&&b=2&"},
                       {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
                       {"goto", "solvane://goto?screen=store&tab=2"}, {"no-scheme", "p?a=b"}}},
+        {"defaultsini", {{"two-ids", "[HW_ID_IPHONE_1 HW_ID_UNKNOWN]\nx=1\n[A]\ny=2\n"},
+                         {"repeated", "[A A]\n[ A]\n[HW_ID_UNKNOWN]\n"},
+                         {"long", "[" + std::string(1100, 'L') + " A]\n"}}},
         {"gamedeeplink", {{"goto", "solvane://goto?screen=store&tab=2"},
                           {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
                           {"invite", "solvane://inviteAccept/?matchPIN=9&timestamp=-12x"},
                           {"activity", "solvane://activityJoin/?timestamp=3&matchPIN="},
-                          {"unknown", "solvane://goto/?screen=store"}}},
+                          {"unknown", "solvane://goto/?screen=store"},
+                          {"overflow", "solvane://dropin/?matchPIN=1&timestamp=-99999999999999999999"}}},
     };
     for (const auto& [target, seeds] : targets) {
         std::filesystem::create_directories(root / target);

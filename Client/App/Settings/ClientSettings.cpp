@@ -1,5 +1,6 @@
 #include "Client/App/Settings/ClientSettings.h"
 
+#include "Client/App/BootConfig.h"
 #include "Client/App/HostHooks.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Ini/IniFile.h"
@@ -79,8 +80,12 @@ float userVolume(const char* section, const char* key)
 bool ClientSettings::loadStartupSettings()
 {
     SettingsState& settings = state();
-    const char* path = Kiv::Base::gDeviceInfo.getArgumentValue("--config");
-    settings.mStartupPath = path ? path : "";
+    // A named file that is missing gives way to the one under appdata or
+    // beside the executable; with neither it is refused below.
+    const char* named = Kiv::Base::gDeviceInfo.getArgumentValue("--config");
+    settings.mStartupPath = startupIniPath();
+    if (settings.mStartupPath.empty() && named)
+        settings.mStartupPath = named;
     settings.mbLoaded = true;
     if (settings.mStartupPath.empty()) {
         traceLine("settings startup none");
@@ -99,6 +104,7 @@ bool ClientSettings::loadStartupSettings()
 
 void ClientSettings::releaseStartupSettings()
 {
+    releaseBootConfigPaths();
     state().mStartupPath.clear();
     state().mbLoaded = false;
     traceLine("settings startup released");

@@ -10,8 +10,11 @@ namespace Kiv::Solvane {
 
 class ClientSettings {
 public:
-    // Reads the start-up settings file named by "--config" (none: every
-    // value at its default); false when a file was named but does not read.
+    // Reads the start-up settings file (the boot configuration's: "--config"
+    // when it names a file, else "Startup.ini" under appdata or beside the
+    // executable; none: every value at its default); false when the file
+    // does not read, or was named, is missing and has no stand-in.
+    // Releasing also drops the boot configuration's kept paths.
     static bool loadStartupSettings();
     static void releaseStartupSettings();
     static bool startupSettingsLoaded();

@@ -1,6 +1,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "Testing/ProgramArguments.h"
+#include "Testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,6 @@ protected:
     }
 
     std::string mIniPath;
-
-private:
     Kiv::Testing::ProgramArguments mArguments;
 };
 
@@ -76,6 +75,16 @@ TEST_F(ClientSettingsTest, KioskComesFromTheDebugSectionOrTheHostFlag)
     setArguments({"--config", "/nonexistent/Startup.ini"});
     EXPECT_FALSE(ClientSettings::loadStartupSettings());
     EXPECT_FALSE(ClientSettings::isKioskMode());
+}
+
+TEST_F(ClientSettingsTest, AMissingNamedFileGivesWayToTheOneBesideTheExecutable)
+{
+    Kiv::Testing::TempDir dir;
+    ASSERT_TRUE(dir.write("Startup.ini", "[Debug]\nkiosk=1\n"));
+    mArguments.set({"--config", dir.file("missing.ini")}, dir.file("solvane"));
+    EXPECT_TRUE(ClientSettings::loadStartupSettings());
+    EXPECT_EQ(ClientSettings::startupPath(), dir.file("Startup.ini"));
+    EXPECT_TRUE(ClientSettings::isKioskMode());
 }
 
 TEST_F(ClientSettingsTest, UserValuesAndTheirDefaults)

@@ -189,6 +189,8 @@ TEST_F(ClientGameTest, EachFrameTheUpdateStepsTheWorldOnceAndRunsTheCoordinatorT
         Child() : Coordinator(nullptr) {}
         void start() override {}
     };
+    // The running flow stays.
+    const uint32_t flows = game->coordinator()->getChildCount();
     auto* child = new Child();
     ASSERT_TRUE(game->coordinator()->addChild(child));
     child->finish();
@@ -196,7 +198,7 @@ TEST_F(ClientGameTest, EachFrameTheUpdateStepsTheWorldOnceAndRunsTheCoordinatorT
     application->runFrame();
     application->runFrame();
     EXPECT_EQ(music->updates(), before + 2);
-    EXPECT_EQ(game->coordinator()->getChildCount(), 0u);
+    EXPECT_EQ(game->coordinator()->getChildCount(), flows);
     // requestLayout lays out at the next update, once.
     const uint32_t layouts = game->layouts();
     game->requestLayout();
@@ -437,6 +439,12 @@ TEST(DeepLinkFactory, PathsAndKeysMakeTheGamesTwoRequests)
         {"solvane://activityJoin/?matchPIN=5&timestamp=-3", joinKind, "5", -3},
         {"solvane://dropin/?matchPIN=77", 0, "", 0},
         {"solvane://dropin?matchPIN=77&timestamp=1", 0, "", 0},
+        {"solvane://goto/?screen=store", 0, "", 0},
+        {"solvane://dropin/?matchPIN=1&timestamp=-12ab", joinKind, "1", -12},
+        {"solvane://dropin/?matchPIN=1&timestamp=+7", joinKind, "1", 7},
+        {"solvane://dropin/?matchPIN=1&timestamp=99999999999", joinKind, "1", 2147483647},
+        {"solvane://dropin/?matchPIN=1&timestamp=-99999999999999999999", joinKind, "1", -2147483647 - 1},
+        {"solvane://dropin/?matchPIN=1&timestamp=", joinKind, "1", 0},
         {"no scheme", 0, "", 0},
         {"", 0, "", 0},
     };
@@ -463,6 +471,19 @@ TEST(DeepLinkFactory, PathsAndKeysMakeTheGamesTwoRequests)
             EXPECT_EQ(join->mTimestamp, entry.mTimestamp) << entry.mpUrl;
         }
     }
+}
+
+TEST(DeepLinkFactory, ACloneOutlivesItsOriginal)
+{
+    auto* screen = static_cast<S::DeepLinkGotoScreen*>(
+        Kiv::Composite::createDeepLink(&S::SolvaneDeepLinkFactory::instance(), "x://goto?screen=home&tab=2"));
+    ASSERT_NE(screen, nullptr);
+    std::unique_ptr<Kiv::Composite::DeepLink> copy(screen->clone());
+    delete screen;
+    const auto* kept = static_cast<const S::DeepLinkGotoScreen*>(copy.get());
+    EXPECT_EQ(kept->mScreen, "home");
+    const Kiv::Composite::DeepLinkQuery expected = {{"screen", "home"}, {"tab", "2"}};
+    EXPECT_EQ(kept->mParameters, expected);
 }
 
 TEST(ClientGameSettings, TheBundleTestAndTheIdiomIndex)

@@ -56,6 +56,12 @@ public:
     void setMaximumSize(LayoutSize size);
     void setFixedSize(LayoutSize size);
 
+    // The record of the item at the index; null past the end.
+    const StackedItemRecord* getRecord(uint32_t index) const
+    {
+        return index < mRecords.count() ? &mRecords[index] : nullptr;
+    }
+
 protected:
     void initRecord(StackedItemRecord& record) override;
     void onRecordRemoved(uint32_t index) override;

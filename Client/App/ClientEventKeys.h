@@ -1,0 +1,63 @@
+#pragma once
+// The keys of client events that other parts of the client subscribe with,
+// and the game's own user-interface event ids.
+//
+// Five client-bus keys are fixed numbers rather than hashes of names: three
+// events are known only by their keys, and two keys do not hash from the
+// names they are labelled with. Subscribers use the numbers.
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/EventId.h"
+
+#include <cstdint>
+
+namespace Kiv::Solvane {
+
+// Published with the new flow state (u32) after every flow switch.
+inline constexpr uint32_t kEventClientFlowChanged = 0xa9d0cdae;
+// Published with 0 as the out-of-game flow begins.
+inline constexpr uint32_t kEventOutOfGameFlowStarting = 0x4c1d1213;
+// Published when an online game is to start without a hero.
+inline constexpr uint32_t kEventDuplicatedSessionDetected = 0x2b38276e;
+// "onPhoneCallStarted".
+inline constexpr uint32_t kEventPhoneCallStarted = 0xfc8fca82;
+// "onControllerCountRequestResult".
+inline constexpr uint32_t kEventControllerCountRequestResult = 0xf1e05b06;
+
+// Client events keyed by the hash of their names.
+inline constexpr uint32_t kEventInGameFlowStarted = Kiv::Base::hashFnv1a("clientevent_inGameFlowStarted");
+inline constexpr uint32_t kEventAnalyticsRecoverableError =
+    Kiv::Base::hashFnv1a("clientevent_AnalyticsRecoverableError");
+inline constexpr uint32_t kEventWaitForUserToExitPostGame =
+    Kiv::Base::hashFnv1a("clientevent_onWaitForUserToExitPostGame");
+inline constexpr uint32_t kEventSplashExit = Kiv::Base::hashFnv1a("clientevent_onSplashExit");
+inline constexpr uint32_t kEventSaveGameState = Kiv::Base::hashFnv1a("clientevent_onSaveGameState");
+inline constexpr uint32_t kEventStartOnlineGameRequested = Kiv::Base::hashFnv1a("clientevent_startMPGameRequested");
+inline constexpr uint32_t kEventChangeVonnelSkin = Kiv::Base::hashFnv1a("clientEvent_change_vonnel_skin");
+// Game bus.
+inline constexpr uint32_t kEventSuspend = Kiv::Base::hashFnv1a("gameEvent_onSuspend");
+
+// The game's user-interface event ids, made at start-up.
+struct GameUIEventIds {
+    uint32_t mProcessDeepLink = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_PROCESS_DEEPLINK");
+    uint32_t mRequestDismissPopup = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_REQUEST_DISMISS_POPUP");
+    uint32_t mRequestCloseScreen = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_REQUEST_CLOSE_SCREEN");
+    uint32_t mSelectProfile = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_SELECT_PROFILE");
+    uint32_t mHitPlayMenuButton = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_HIT_PLAY_MENU_BUTTON");
+    uint32_t mOpenHudMenu = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_OPEN_HUD_MENU");
+    uint32_t mCloseHudMenu = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_CLOSE_HUD_MENU");
+    uint32_t mRequestLeaveMatch = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_REQUEST_LEAVE_MATCH");
+    uint32_t mOpenSettings = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_OPEN_SETTINGS");
+    uint32_t mFadeInGameHeroSpawn = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_FADEIN_GAME_HERO_SPAWN");
+    uint32_t mFadeInGame = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_FADEIN_GAME");
+    uint32_t mFadeOutGame = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_FADEOUT_GAME");
+    uint32_t mFadeOutGameInstant = Kiv::Composite::eventIdFromName("SOLVANE::EVENT_FADEOUT_GAME_INSTANT");
+};
+
+// The ids, computed on first use.
+inline const GameUIEventIds& gameUIEventIds()
+{
+    static const GameUIEventIds sIds;
+    return sIds;
+}
+
+} // namespace Kiv::Solvane
