@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the headless host to watch the client game object: its start-up steps
 # against the golden, its per-frame update, the hard suspend with the return
-# reminders (none in kiosk mode) and the return, and an opened URL.
+# reminders (none in kiosk mode) and the return, an opened URL, and the
+# first level's music track.
 # Usage: solvane_client_game.sh SOLVANE GOLDEN WORK_FOLDER
 set -u
 solvane="$1"
@@ -49,5 +50,10 @@ host urls --frames 5 --events "$work/urls.txt"
 t="$work/urls.trace"
 [ "$(lines_of "$t" 'game url')" = "game url request|game url no request|" ] \
   || fail "urls \"$(lines_of "$t" 'game url')\""
+
+scenario="the level's music"
+# The session's first level starts its track through the music engine.
+host music --frames 300
+expect_line "$work/music.trace" "music track_homelair_main volume -1"
 
 finish "client game"

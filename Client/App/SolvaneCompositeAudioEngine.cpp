@@ -1,5 +1,6 @@
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Common/Actions/PingPetActions.h"
 
@@ -383,6 +384,7 @@ void SolvaneCompositeAudioEngine::switchMusic(uint16_t trackId, float volume)
     mCurrentTrack = Kiv::Sound::kNoMusic;
     Kiv::Sound::playMusic(trackId, volume);
     mCurrentTrack = trackId;
+    traceLine("music %s volume %g", Kiv::Sound::musicTrackName(trackId).c_str(), double(volume));
 }
 
 void SolvaneCompositeAudioEngine::switchGroup(int8_t intensity)
