@@ -51,6 +51,15 @@ t="$work/urls.trace"
 [ "$(lines_of "$t" 'game url')" = "game url request|game url no request|" ] \
   || fail "urls \"$(lines_of "$t" 'game url')\""
 
+scenario="start-up language"
+# English loads first; the launch argument's language is then loaded over it
+# and made current, and no Portuguese file ships.
+host language --frames 2 --language pt-BR
+expect_line "$work/language.trace" "startup 16 settings kiosk 0 language pt first run"
+grep -q -F "Failed to load localization file: 'localization_pt_BR.strings'" "$work/language.out" \
+  || fail "no warning for the Portuguese file"
+! grep -q -F "english.strings" "$work/language.out" || fail "English did not load"
+
 scenario="the level's music"
 # The session's first level starts its track through the music engine.
 host music --frames 300
