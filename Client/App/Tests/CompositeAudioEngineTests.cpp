@@ -6,11 +6,15 @@
 
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Log/Log.h"
+#include "KivComposite/Actions/InstantActions.h"
+#include "KivComposite/Actions/SoundActions.h"
+#include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/AudioEngine.h"
 #include "KivSound/MusicPlayer.h"
 #include "KivSound/SoundLayer.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
+#include "Testing/ActionPoolTest.h"
 #include "Testing/FakeSoundBank.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
@@ -330,6 +334,22 @@ TEST_F(AudioEngineTest, EventsAreReleasedWhenTheyStopOrFail)
     mpEngine->stopEvent(endless);
     EXPECT_FALSE(Snd::isEventPlaying(endless));
     EXPECT_EQ(mpEngine->events().size(), 1u);
+}
+
+TEST_F(AudioEngineTest, TheSceneGraphsActionsReachTheEngine)
+{
+    Kiv::Testing::ScopedActionPool pool;
+    Kiv::Composite::Node node;
+    node.runActions({Kiv::Composite::PlayMusicAction::create("track_credits", -1.0f)});
+    node.update(0.0f);
+    EXPECT_EQ(mpEngine->playingTrack(), "track_credits");
+    EXPECT_FLOAT_EQ(stateOf("track_credits").mVolume, 1.0f);
+    node.runActions({Kiv::Composite::PlaySoundAction::create("build://ui/tap.wav", false, false, false),
+                     Kiv::Composite::StopMusicAction::create("track_credits")});
+    node.update(0.0f);
+    EXPECT_EQ(mpEngine->sounds().size(), 1u);
+    EXPECT_EQ(mpEngine->playingTrack(), "");
+    EXPECT_FALSE(stateOf("track_credits").mbPlaying);
 }
 
 TEST_F(AudioEngineTest, DestroyClearsTheCompositeEngineAndRemovesTheTracks)
