@@ -154,6 +154,29 @@ TEST_F(SoundLayerTest, TheFakeBankGivesEventsALengthOrALoadState)
     }
 }
 
+TEST_F(SoundLayerTest, EventsAreCountedByTheirLoadsAndSoundsFadeOutThenStop)
+{
+    const uint16_t event = loadEvent("event:/UI/tap", 0);
+    EXPECT_EQ(loadEvent("event:/UI/tap", 0), event);
+    unloadEvent(event);
+    EXPECT_EQ(isEventLoaded(event), 1) << "one load is left";
+    unloadEvent(event);
+    EXPECT_EQ(isEventLoaded(event), 2) << "the last unload drops it";
+    unloadEvent(event);
+    unloadEvent(kNoEvent);
+
+    const uint16_t sound = playSound(loadSound("snd://stereo.wav", 3, 0), 1.0f); // 1 s
+    fadeOutSound(sound, 1.0f, 0.0f, 0.25f);
+    update(0.2f);
+    EXPECT_TRUE(isSoundPlaying(sound));
+    update(0.05f);
+    EXPECT_FALSE(isSoundPlaying(sound)) << "stopped when the fade ends, before its length";
+    const uint16_t other = playSound(loadSound("snd://stereo.wav", 3, 0), 1.0f);
+    fadeOutSound(other, 1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(isSoundPlaying(other)) << "no time: at once";
+    fadeOutSound(0x4444, 1.0f, 0.0f, 1.0f);
+}
+
 TEST_F(SoundLayerTest, HandlesCountInSixteenBitsAndSkipTheInvalidValue)
 {
     // 65535 valid values: the 65536th start gets the first one's handle again.
