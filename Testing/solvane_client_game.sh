@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the headless host to watch the client game object: its start-up steps
 # against the golden, its per-frame update, the hard suspend with the return
-# reminders (none in kiosk mode) and the return, and an opened URL.
+# reminders (none in kiosk mode) and the return, an opened URL, and the
+# first level's music track.
 # Usage: solvane_client_game.sh SOLVANE GOLDEN WORK_FOLDER
 set -u
 solvane="$1"
@@ -58,5 +59,19 @@ expect_line "$t" "game url request"
 grep -q -e '^coordinator request [0-9a-f]* offered to the out-of-game flow: ' "$t" \
   || fail "no request offered to the out-of-game flow: $(grep -m3 -e '^coordinator' "$t")"
 expect_line "$t" "models destroy game elements registry"
+
+scenario="start-up language"
+# English loads first; the launch argument's language is then loaded over it
+# and made current, and no Portuguese file ships.
+host language --frames 2 --language pt-BR
+expect_line "$work/language.trace" "startup 16 settings kiosk 0 language pt first run"
+grep -q -F "Failed to load localization file: 'localization_pt_BR.strings'" "$work/language.out" \
+  || fail "no warning for the Portuguese file"
+! grep -q -F "english.strings" "$work/language.out" || fail "English did not load"
+
+scenario="the level's music"
+# The session's first level starts its track through the music engine.
+host music --frames 300
+expect_line "$work/music.trace" "music track_homelair_main volume -1"
 
 finish "client game"

@@ -1,5 +1,7 @@
 #include "Client/App/SolvaneClientMain.h"
 
+#include "Client/App/SolvaneClientLocalization.h"
+
 #include "Client/App/DefinitionReport.h"
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineModes.h"
@@ -7,6 +9,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientNetworking.h"
+#include "Client/App/SolvaneClientLocalization.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/DataMgr/Scheduler.h"
@@ -195,9 +198,7 @@ void SolvaneClientMain::init(const char* launchUrl)
     // 16: settings, kiosk text, language, first run.
     ClientSettings::loadStartupSettings();
     mbKiosk = ClientSettings::isKioskMode();
-    const std::string language = ClientSettings::startupLanguage(device.getPreferredLanguages());
-    const int32_t player = ClientSettings::playerLanguage();
-    Kiv::Base::setLanguage(player >= 0 ? player : Kiv::Base::languageFromCodes(language.c_str()));
+    SolvaneClientLocalization::selectAndLoad(device.getPreferredLanguages());
     ClientSettings::markFirstRun(int64_t(std::time(nullptr)));
     traceLine("startup 16 settings kiosk %d language %s first run", mbKiosk ? 1 : 0,
               Kiv::Base::languageCode(Kiv::Base::getLanguage()));

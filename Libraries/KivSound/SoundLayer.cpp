@@ -1,6 +1,7 @@
 #include "KivSound/SoundLayer.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivSound/MusicPlayer.h"
 #include "KivVFS/FileSystem.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ struct Event {
     float mLength = -1.0f;
     int32_t mLoadState = 1;
     std::vector<std::string> mParameters; // index: parameter id
+    uint32_t mReferences = 0;
 };
 
 struct Playing {
@@ -52,6 +54,7 @@ struct Playing {
     float mLength = -1.0f;
     float mPosition = 0.0f;
     float mVolume = 1.0f;
+    float mStopAt = -1.0f; // the position a fade-out ends at; negative: none
     Kiv::Math::Vector3 mPlace{0.0f, 0.0f, 0.0f};
     std::map<uint16_t, float> mParameters;
 };
@@ -98,18 +101,6 @@ Layer& layer()
     return instance;
 }
 
-void record(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void record(const char* format, ...)
-{
-    if (!layer().mbRecording)
-        return;
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    layer().mRecord.emplace_back(line);
-}
 
 const char* text(const char* value) { return value ? value : "(null)"; }
 
@@ -163,6 +154,18 @@ Playing* findPlaying(std::map<uint16_t, Playing>& playing, uint16_t handle)
 
 } // namespace
 
+void recordCall(const char* format, ...)
+{
+    if (!layer().mbRecording)
+        return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    layer().mRecord.emplace_back(line);
+}
+
 bool readWavLength(const uint8_t* bytes, size_t size, float& seconds)
 {
     if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
@@ -197,7 +200,7 @@ void init(void* memory, uint32_t size, uint32_t flags)
     ++l.mCalls.mInits;
     delete l.mpSystem;
     l.mpSystem = new SoundSystem{memory, memory ? size : 0, flags};
-    record("init %u %u", memory ? size : 0, flags);
+    recordCall("init %u %u", memory ? size : 0, flags);
 }
 
 void shutdown()
@@ -207,7 +210,7 @@ void shutdown()
     delete l.mpSystem;
     l.mpSystem = nullptr;
     l.dropContent();
-    record("shutdown");
+    recordCall("shutdown");
 }
 
 SoundSystem* getSoundSystem() { return layer().mpSystem; }
@@ -237,11 +240,13 @@ void update(float delta)
     for (auto* playing : {&l.mPlayingSounds, &l.mPlayingEvents})
         for (auto it = playing->begin(); it != playing->end();) {
             it->second.mPosition += delta;
-            if (it->second.mLength >= 0.0f && it->second.mPosition >= it->second.mLength)
+            const bool faded = it->second.mStopAt >= 0.0f && it->second.mPosition >= it->second.mStopAt;
+            if (faded || (it->second.mLength >= 0.0f && it->second.mPosition >= it->second.mLength))
                 it = playing->erase(it);
             else
                 ++it;
         }
+    updateMusic(delta);
 }
 
 void suspend()
@@ -250,7 +255,7 @@ void suspend()
     if (l.mbSuspended)
         return;
     l.mbSuspended = true;
-    record("suspend");
+    recordCall("suspend");
 }
 
 void resume()
@@ -259,7 +264,7 @@ void resume()
     if (!l.mbSuspended)
         return;
     l.mbSuspended = false;
-    record("resume");
+    recordCall("resume");
 }
 
 bool isSuspended() { return layer().mbSuspended; }
@@ -279,7 +284,7 @@ void setMusicMasterVolume(float volume)
     Layer& l = layer();
     l.mMusicVolume = l.mMusicTarget = musicVolumeFor(volume);
     l.mMusicRate = 0.0f;
-    record("setMusicMasterVolume %g", double(volume));
+    recordCall("setMusicMasterVolume %g", double(volume));
 }
 
 void fadeMusicMasterVolume(float volume, float seconds)
@@ -292,7 +297,7 @@ void fadeMusicMasterVolume(float volume, float seconds)
     } else {
         l.mMusicRate = std::fabs(l.mMusicTarget - l.mMusicVolume) / seconds;
     }
-    record("fadeMusicMasterVolume %g %g", double(volume), double(seconds));
+    recordCall("fadeMusicMasterVolume %g %g", double(volume), double(seconds));
 }
 
 float getMusicMasterVolume() { return layer().mMusicVolume; }
@@ -305,13 +310,13 @@ uint16_t loadBank(const char* name, uint32_t flags)
         bank = l.mBankIds.next();
         l.mBanks[bank] = name;
     }
-    record("loadBank %s %u -> %u", text(name), flags, unsigned(bank));
+    recordCall("loadBank %s %u -> %u", text(name), flags, unsigned(bank));
     return bank;
 }
 
 void unloadBank(uint16_t bank)
 {
-    record("unloadBank %u", unsigned(bank));
+    recordCall("unloadBank %u", unsigned(bank));
     layer().mBanks.erase(bank);
 }
 
@@ -327,14 +332,14 @@ uint16_t createReverbZone(const Kiv::Math::Vector3& position, int32_t preset, fl
     }
     const uint16_t reverb = l.mReverbIds.next();
     l.mReverbs[reverb] = used;
-    record("createReverbZone (%g, %g, %g) %d %g %g -> %u", double(position.x), double(position.y), double(position.z),
+    recordCall("createReverbZone (%g, %g, %g) %d %g %g -> %u", double(position.x), double(position.y), double(position.z),
            preset, double(minDistance), double(maxDistance), unsigned(reverb));
     return reverb;
 }
 
 void releaseReverbZone(uint16_t reverb)
 {
-    record("releaseReverbZone %u", unsigned(reverb));
+    recordCall("releaseReverbZone %u", unsigned(reverb));
     layer().mReverbs.erase(reverb);
 }
 
@@ -365,13 +370,13 @@ uint16_t loadSound(const char* fileName, int32_t kind, uint32_t flag)
             l.mSounds[sound] = Sound{fileName, kind, fileLength(fileName)};
         }
     }
-    record("loadSound %s %d %u -> %u", text(fileName), kind, flag, unsigned(sound));
+    recordCall("loadSound %s %d %u -> %u", text(fileName), kind, flag, unsigned(sound));
     return sound;
 }
 
 void releaseSound(uint16_t sound)
 {
-    record("releaseSound %u", unsigned(sound));
+    recordCall("releaseSound %u", unsigned(sound));
     layer().mSounds.erase(sound);
 }
 
@@ -402,9 +407,18 @@ uint16_t loadEvent(const char* path, int32_t kind)
             event = l.mEventIds.next();
             l.mEvents[event] = entry;
         }
+        ++l.mEvents[event].mReferences;
     }
-    record("loadEvent %s %d -> %u", text(path), kind, unsigned(event));
+    recordCall("loadEvent %s %d -> %u", text(path), kind, unsigned(event));
     return event;
+}
+
+void unloadEvent(uint16_t event)
+{
+    recordCall("unloadEvent %u", unsigned(event));
+    auto found = layer().mEvents.find(event);
+    if (found != layer().mEvents.end() && found->second.mReferences > 0 && --found->second.mReferences == 0)
+        layer().mEvents.erase(found);
 }
 
 int32_t isEventLoaded(uint16_t event)
@@ -424,7 +438,7 @@ uint16_t playSound3D(uint16_t sound, const Kiv::Math::Vector3& position, const K
                                 ? kNoSound
                                 : startPlaying(l.mPlayingSounds, l.mSoundHandles, sound, found->second.mLength,
                                                volume, position);
-    record("playSound3D %u (%g, %g, %g) (%g, %g, %g) %g %g %g -> %u", unsigned(sound), double(position.x),
+    recordCall("playSound3D %u (%g, %g, %g) (%g, %g, %g) %g %g %g -> %u", unsigned(sound), double(position.x),
            double(position.y), double(position.z), double(velocity.x), double(velocity.y), double(velocity.z),
            double(minDistance), double(maxDistance), double(volume), unsigned(handle));
     return handle;
@@ -438,7 +452,7 @@ uint16_t playSound(uint16_t sound, float volume)
         found == l.mSounds.end()
             ? kNoSound
             : startPlaying(l.mPlayingSounds, l.mSoundHandles, sound, found->second.mLength, volume, {0, 0, 0});
-    record("playSound %u %g -> %u", unsigned(sound), double(volume), unsigned(handle));
+    recordCall("playSound %u %g -> %u", unsigned(sound), double(volume), unsigned(handle));
     return handle;
 }
 
@@ -450,7 +464,7 @@ uint16_t playEvent(uint16_t event, float volume)
         found == l.mEvents.end()
             ? kNoEvent
             : startPlaying(l.mPlayingEvents, l.mEventHandles, event, found->second.mLength, volume, {0, 0, 0});
-    record("playEvent %u %g -> %u", unsigned(event), double(volume), unsigned(handle));
+    recordCall("playEvent %u %g -> %u", unsigned(event), double(volume), unsigned(handle));
     return handle;
 }
 
@@ -466,23 +480,35 @@ uint16_t playEvent3D(uint16_t event, const Kiv::Math::Vector3& position, const K
     (void)velocity;
     (void)forward;
     (void)up;
-    record("playEvent3D %u (%g, %g, %g) %g -> %u", unsigned(event), double(position.x), double(position.y),
+    recordCall("playEvent3D %u (%g, %g, %g) %g -> %u", unsigned(event), double(position.x), double(position.y),
            double(position.z), double(volume), unsigned(handle));
     return handle;
 }
 
 void stopSound(uint16_t handle)
 {
-    record("stopSound %u", unsigned(handle));
+    recordCall("stopSound %u", unsigned(handle));
     if (handle != kNoSound)
         layer().mPlayingSounds.erase(handle);
 }
 
 void stopEvent(uint16_t handle)
 {
-    record("stopEvent %u", unsigned(handle));
+    recordCall("stopEvent %u", unsigned(handle));
     if (handle != kNoEvent)
         layer().mPlayingEvents.erase(handle);
+}
+
+void fadeOutSound(uint16_t handle, float from, float to, float seconds)
+{
+    recordCall("fadeOutSound %u %g %g %g", unsigned(handle), double(from), double(to), double(seconds));
+    Playing* playing = findPlaying(layer().mPlayingSounds, handle);
+    if (!playing)
+        return;
+    if (!(seconds > 0.0f))
+        layer().mPlayingSounds.erase(handle);
+    else
+        playing->mStopAt = playing->mPosition + seconds;
 }
 
 bool isSoundPlaying(uint16_t handle) { return findPlaying(layer().mPlayingSounds, handle) != nullptr; }
@@ -491,7 +517,7 @@ bool isEventPlaying(uint16_t handle) { return findPlaying(layer().mPlayingEvents
 void setSoundVolume(uint16_t handle, float volume)
 {
     const float applied = layer().mbQuiet ? volume * kQuietScale : volume;
-    record("setSoundVolume %u %g", unsigned(handle), double(applied));
+    recordCall("setSoundVolume %u %g", unsigned(handle), double(applied));
     if (Playing* playing = findPlaying(layer().mPlayingSounds, handle))
         playing->mVolume = applied;
 }
@@ -499,7 +525,7 @@ void setSoundVolume(uint16_t handle, float volume)
 void setEventVolume(uint16_t handle, float volume)
 {
     const float applied = layer().mbQuiet ? volume * kQuietScale : volume;
-    record("setEventVolume %u %g", unsigned(handle), double(applied));
+    recordCall("setEventVolume %u %g", unsigned(handle), double(applied));
     if (Playing* playing = findPlaying(layer().mPlayingEvents, handle))
         playing->mVolume = applied;
 }
@@ -518,7 +544,7 @@ float getEventVolume(uint16_t handle)
 
 void setQuietMode(bool quiet)
 {
-    record("setQuietMode %d", quiet ? 1 : 0);
+    recordCall("setQuietMode %d", quiet ? 1 : 0);
     layer().mbQuiet = quiet;
 }
 
@@ -528,7 +554,7 @@ void setSound3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, c
                           float minDistance, float maxDistance)
 {
     (void)velocity;
-    record("setSound3DAttributes %u (%g, %g, %g) %g %g", unsigned(handle), double(position.x), double(position.y),
+    recordCall("setSound3DAttributes %u (%g, %g, %g) %g %g", unsigned(handle), double(position.x), double(position.y),
            double(position.z), double(minDistance), double(maxDistance));
     if (Playing* playing = findPlaying(layer().mPlayingSounds, handle))
         playing->mPlace = position;
@@ -540,7 +566,7 @@ void setEvent3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, c
     (void)velocity;
     (void)forward;
     (void)up;
-    record("setEvent3DAttributes %u (%g, %g, %g)", unsigned(handle), double(position.x), double(position.y),
+    recordCall("setEvent3DAttributes %u (%g, %g, %g)", unsigned(handle), double(position.x), double(position.y),
            double(position.z));
     if (Playing* playing = findPlaying(layer().mPlayingEvents, handle))
         playing->mPlace = position;
@@ -565,7 +591,7 @@ uint16_t findGlobalParameter(const char* name)
 
 void setGlobalParameter(uint16_t parameter, float value, bool flag)
 {
-    record("setGlobalParameter %u %g %d", unsigned(parameter), double(value), flag ? 1 : 0);
+    recordCall("setGlobalParameter %u %g %d", unsigned(parameter), double(value), flag ? 1 : 0);
     if (parameter < kGlobalNames.size())
         layer().mGlobals[parameter] = value;
 }
@@ -587,7 +613,7 @@ uint16_t findEventParameter(uint16_t event, const char* name)
 
 void setEventParameter(uint16_t handle, uint16_t parameter, float value)
 {
-    record("setEventParameter %u %u %g", unsigned(handle), unsigned(parameter), double(value));
+    recordCall("setEventParameter %u %u %g", unsigned(handle), unsigned(parameter), double(value));
     if (Playing* playing = findPlaying(layer().mPlayingEvents, handle); playing && parameter != kNoParameter)
         playing->mParameters[parameter] = value;
 }
@@ -603,7 +629,7 @@ float getEventParameter(uint16_t handle, uint16_t parameter)
 
 void setListener(const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up)
 {
-    record("setListener (%g, %g, %g)", double(position.x), double(position.y), double(position.z));
+    recordCall("setListener (%g, %g, %g)", double(position.x), double(position.y), double(position.z));
     Layer& l = layer();
     l.mListener[0] = position;
     l.mListener[1] = forward;
@@ -627,7 +653,7 @@ bool startEvent(const char* path, const std::vector<EventParameter>& parameters,
         if (const int index = globalIndex(parameter.mName); index >= 0)
             l.mGlobals[size_t(index)] = parameter.mValue;
     l.mStarted.push_back({path, parameters, following});
-    record("startEvent %s%s", path, following ? " following" : "");
+    recordCall("startEvent %s%s", path, following ? " following" : "");
     return true;
 }
 

@@ -64,9 +64,13 @@ const SoundCalls& soundCalls();
 const std::vector<std::string>& callRecord();
 void clearCallRecord();
 void setCallRecording(bool on);
+// Appends a line to the call record while recording is on (the music
+// player's entry points write theirs through it).
+void recordCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Advances every playing sound and event by the delta (seconds); those
-// whose length has passed stop. Nothing moves while suspended.
+// whose length has passed stop. The music player moves on too
+// (KivSound/MusicPlayer.h). Nothing moves while suspended.
 void update(float delta);
 
 // The application's background: suspend holds the mixer and the music
@@ -111,6 +115,9 @@ float getSoundLength(uint16_t sound);
 
 // A studio path gives an event id; anything else kNoEvent.
 uint16_t loadEvent(const char* path, int32_t kind);
+// Each load takes a reference; the last unload drops the event (unknown
+// ids are ignored).
+void unloadEvent(uint16_t event);
 // 0 loading, 1 loaded, 2 not loaded, 3 failed; 2 for an unknown id.
 int32_t isEventLoaded(uint16_t event);
 
@@ -130,6 +137,10 @@ uint16_t playEvent3D(uint16_t event, const Kiv::Math::Vector3& position, const K
 // Stops by handle; invalid or unknown handles are ignored.
 void stopSound(uint16_t handle);
 void stopEvent(uint16_t handle);
+// The sound fades from `from` to `to` over the seconds and then stops (at
+// once for no time); unknown handles are ignored. Nothing is mixed, so only
+// the stop is kept.
+void fadeOutSound(uint16_t handle, float from, float to, float seconds);
 bool isSoundPlaying(uint16_t handle);
 // While the instance is playing or starting.
 bool isEventPlaying(uint16_t handle);

@@ -48,7 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t tableSize = uint32_t(size - 1);
 
     Kiv::Base::Localization::init();
-    Kiv::Base::Localization::loadTable("fuzz", table, tableSize, encoded);
+    uint32_t records = 0;
+    Kiv::Base::Localization::loadTable("fuzz", table, tableSize, encoded, &records);
+    // A record takes three bytes at least: more records than that cannot
+    // have been read.
+    if (records > tableSize / 3)
+        __builtin_trap();
     Kiv::Base::Localization::loadTable(nullptr, table, tableSize, encoded);
     for (const char* key : kKeys) {
         encodeBack(Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key), "fuzz"));

@@ -32,6 +32,7 @@
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/GamePackets.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
+#include "Testing/Scenarios/MusicEngineScope.h"
 #include "Client/Flows/InGameHUDMC.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
@@ -623,7 +624,7 @@ private:
 
 class HostRun {
 public:
-    explicit HostRun(ScenarioTrace& trace) : mTrace(trace), mView(trace, mEngine, mHud, true)
+    explicit HostRun(ScenarioTrace& trace) : mTrace(trace), mView(trace, mMusic.mEngine, mHud, true)
     {
         mPeer.recordFramesOf(trace, "full-run");
     }
@@ -827,7 +828,7 @@ private:
     }
 
     ScenarioTrace& mTrace;
-    S::SolvaneCompositeAudioEngine mEngine;
+    Kiv::Testing::MusicEngineScope mMusic;
     S::InGameHUDMC mHud;
     RecordingConnection mPeer;
     RunView mView;
@@ -858,9 +859,9 @@ void replayFullRun(ScenarioTrace& trace, const std::string& frames)
     ScopedTimebase timebase(1, 1, true);
     S::HeroCore::linkDefinitions();
     {
-        S::SolvaneCompositeAudioEngine engine;
+        Kiv::Testing::MusicEngineScope music;
         S::InGameHUDMC hud;
-        RunView view(trace, engine, hud, false);
+        RunView view(trace, music.mEngine, hud, false);
         size_t number = 0;
         std::unique_ptr<ChapterStage> stage;
         auto build = [&]() {

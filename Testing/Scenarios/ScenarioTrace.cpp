@@ -368,6 +368,13 @@ const std::vector<Scenario>& allScenarios()
          "the sound layer's calls; the same scene replays in a client world, which prints the same frame lines and "
          "sends nothing",
          &runFogAndSound, &replayFogAndSound},
+        {"music-commands",
+         "the client's music engine driven by the control-music action on a host with one remote peer on the fake "
+         "clock: commands 1 to 6 at fixed frames (two tracks, the volume set and faded, intensity pushes and pops "
+         "with a pop on the empty stack, an unknown track and an unknown command), every packet in hex and every "
+         "frame's track, group, stack, music volume and the tracks that play; the replay feeds the packets to a "
+         "client world at their frames, whose engine prints the same frame lines",
+         &runMusicCommands, &replayMusicCommands},
         {"locomotion",
          "a host runner's animation set and locomotion controller on the fake clock with a fixed draw sequence: it "
          "stands, is moved by a move request, stopped by a stop request and taunts; every frame's slot and each "

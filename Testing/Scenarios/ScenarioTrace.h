@@ -90,6 +90,8 @@ void replayCameraAndEffects(ScenarioTrace& trace, const std::string& frames);
 void runCameraActions(ScenarioTrace& trace);
 void replayCameraActions(ScenarioTrace& trace, const std::string& frames);
 void runFogAndSound(ScenarioTrace& trace);
+void runMusicCommands(ScenarioTrace& trace);
+void replayMusicCommands(ScenarioTrace& trace, const std::string& frames);
 void replayFogAndSound(ScenarioTrace& trace, const std::string& frames);
 void runLocomotion(ScenarioTrace& trace);
 void replayLocomotion(ScenarioTrace& trace, const std::string& frames);

@@ -25,6 +25,7 @@
 // actors), which Testing/Scenarios/two_process_run.sh compares.
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
+#include "Testing/Scenarios/MusicEngineScope.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/LocalSessionStart.h"
 #include "Client/App/SolvaneClientGame.h"
@@ -525,7 +526,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         return 0;
     }
     SaveAndModeWatch watch;
-    S::SolvaneCompositeAudioEngine music;
+    Kiv::Testing::MusicEngineScope music;
     size_t seen = 0;
     trace.line("seed %u: the session starts in %s", seed, S::SolvaneClientCoordinator::kChapterLoaderMode);
     // The device's save: a run begun in the first chapter, before its
@@ -555,7 +556,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     if (link)
         session->onPeerJoined(uint32_t(link->id()));
     writeNotes(trace, watch, seen);
-    RunWatch run(trace, music);
+    RunWatch run(trace, music.mEngine);
     PlayerDevice device(trace);
     int quiet = 0;
     int second = 0;

@@ -180,6 +180,11 @@ int32_t ClientSettings::graphicsTargetFps()
 
 int32_t ClientSettings::playerLanguage()
 {
+    const std::string text = userText("player_language");
+    if (text.empty())
+        return -1;
+    if (text.find_first_not_of("0123456789") != std::string::npos)
+        return Kiv::Base::languageFromCodes(text.c_str());
     const int64_t index = userInt("player_language", -1);
     return index >= 0 && index < Kiv::Base::kLanguageCount ? int32_t(index) : -1;
 }

@@ -44,7 +44,9 @@ public:
     // "graphics_target_fps"; 0 (the display's rate) when missing or not
     // 0..1000.
     static int32_t graphicsTargetFps();
-    // "player_language" as a language index 0..15; -1 when empty or unknown.
+    // "player_language" as a language index: a language name ("pt-BR") maps
+    // as the system's codes do (English when nothing matches), a number
+    // 0..15 is the index itself; -1 when empty or a number outside.
     static int32_t playerLanguage();
     // "--language", [Settings] "language", else the system language;
     // Indonesian and Vietnamese become English.

@@ -95,12 +95,15 @@ TEST_F(ClientSettingsTest, UserValuesAndTheirDefaults)
         int32_t mFps;
         int32_t mLanguage;
     };
-    // "graphics_target_fps" 0..1000 (else 0); "player_language" 0..15 (else -1).
+    // "graphics_target_fps" 0..1000 (else 0); "player_language" 0..15 (else
+    // -1), or a language name.
     const Case cases[] = {
         {"graphics_target_fps", nullptr, 0, -1}, {"graphics_target_fps", "30", 30, -1},
         {"graphics_target_fps", "1001", 0, -1},  {"graphics_target_fps", "-1", 0, -1},
         {"graphics_target_fps", "fast", 0, -1},  {"player_language", "", 0, -1},
         {"player_language", "3", 0, 3},          {"player_language", "16", 0, -1},
+        {"player_language", "pt-BR", 0, 10},     {"player_language", "vi", 0, 13},
+        {"player_language", "klingon", 0, 1},
     };
     for (const Case& entry : cases) {
         ClientSettings::clearUserSettings();

@@ -6,6 +6,8 @@
 
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
+#include "KivSound/MusicPlayer.h"
+#include "KivSound/SoundLayer.h"
 #include "Testing/MusicRecorder.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +23,27 @@ void music(uint8_t command, float first, float second, const char* name, int8_t 
     Kiv::Base::gGameEventBus.publish(kOnControlMusic, command, first, second, name, intensity);
 }
 
-TEST(CompositeAudioEngine, CommandsChangeTheMusicState)
+// The engine as the client game makes it, over a music player that keeps
+// nothing from another test.
+class CompositeAudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::Sound::resetMusicPlayer();
+        mpEngine = SolvaneCompositeAudioEngine::create();
+    }
+    void TearDown() override
+    {
+        SolvaneCompositeAudioEngine::destroy();
+        Kiv::Sound::resetMusicPlayer();
+        Kiv::Sound::setMusicMasterVolume(1.0f);
+    }
+    SolvaneCompositeAudioEngine* mpEngine = nullptr;
+};
+
+TEST_F(CompositeAudioEngineTest, CommandsChangeTheMusicState)
 {
-    SolvaneCompositeAudioEngine engine;
+    SolvaneCompositeAudioEngine& engine = *mpEngine;
     struct Step {
         const char* what;
         uint8_t command;
@@ -38,20 +58,22 @@ TEST(CompositeAudioEngine, CommandsChangeTheMusicState)
     const Step steps[] = {
         {"unknown track", 3, 0.5f, 0.0f, "track_junkyard_dialog", 0, "", "", {}},
         {"null name", 3, 0.5f, 0.0f, nullptr, 0, "", "", {}},
-        {"play", 3, 0.8f, 0.0f, "track_sewers_main", 0, "track_sewers_main", "", {}},
-        {"playing again", 3, 0.2f, 0.0f, "track_sewers_main", 0, "track_sewers_main", "", {}},
+        {"play", 3, 0.8f, 0.0f, "track_sewers_main", 0, "track_sewers_main", "music_intensity_low", {}},
+        {"playing again", 3, 0.2f, 0.0f, "track_sewers_main", 0, "track_sewers_main", "music_intensity_low", {}},
         {"intensity high", 5, 0.0f, 0.0f, nullptr, 2, "track_sewers_main", "music_intensity_high", {2}},
         {"intensity outside", 5, 0.0f, 0.0f, nullptr, 6, "track_sewers_main", "music_intensity_high", {2}},
         {"negative intensity", 5, 0.0f, 0.0f, nullptr, -1, "track_sewers_main", "music_intensity_high", {2}},
-        {"no such section", 5, 0.0f, 0.0f, nullptr, 4, "track_sewers_main", "music_intensity_high", {2, 4}},
+        {"no such group", 5, 0.0f, 0.0f, nullptr, 4, "track_sewers_main", "music_intensity_high", {2, 4}},
         {"intensity low", 5, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "music_intensity_low", {2, 4, 0}},
-        {"pop", 6, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "", {2, 4}},
-        {"pop again", 6, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "music_intensity_high", {2}},
-        {"pop last", 6, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "", {}},
-        {"pop empty", 6, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "", {}},
-        {"stop another", 4, 0.0f, 0.0f, "track_docks_main", 0, "track_sewers_main", "", {}},
-        {"other track", 3, -1.0f, 0.0f, "track_docks_main", 0, "track_docks_main", "", {}},
-        {"sections only where they are", 5, 0.0f, 0.0f, nullptr, 1, "track_docks_main", "", {1}},
+        {"pop to the event's intensity", 6, 0.0f, 0.0f, nullptr, 1, "track_sewers_main", "music_intensity_mid",
+         {2, 4}},
+        {"pop again", 6, 0.0f, 0.0f, nullptr, 2, "track_sewers_main", "music_intensity_high", {2}},
+        {"pop last", 6, 0.0f, 0.0f, nullptr, 0, "track_sewers_main", "music_intensity_low", {}},
+        {"pop empty still switches", 6, 0.0f, 0.0f, nullptr, 3, "track_sewers_main", "music_intensity_ultimate", {}},
+        {"pop outside", 6, 0.0f, 0.0f, nullptr, 7, "track_sewers_main", "music_intensity_ultimate", {}},
+        {"stop forgets the current track", 4, 0.0f, 0.0f, "track_docks_main", 0, "", "", {}},
+        {"other track", 3, -1.0f, 0.0f, "track_docks_main", 0, "track_docks_main", "default", {}},
+        {"groups only where they are", 5, 0.0f, 0.0f, nullptr, 1, "track_docks_main", "default", {1}},
         {"stop", 4, 0.0f, 0.0f, "track_docks_main", 0, "", "", {1}},
         {"unknown command", 9, 0.0f, 0.0f, "track_credits", 0, "", "", {1}},
     };
@@ -64,9 +86,9 @@ TEST(CompositeAudioEngine, CommandsChangeTheMusicState)
     }
 }
 
-TEST(CompositeAudioEngine, TheMusicRecorderReadsTheEngineAfterEachCommand)
+TEST_F(CompositeAudioEngineTest, TheMusicRecorderReadsTheEngineAfterEachCommand)
 {
-    SolvaneCompositeAudioEngine engine;
+    SolvaneCompositeAudioEngine& engine = *mpEngine;
     Kiv::Testing::MusicRecorder recorder;
     recorder.setStateReader([&engine] {
         return engine.playingTrack() + "/" + engine.section() + "/" + std::to_string(engine.intensityStack().size());
@@ -75,30 +97,38 @@ TEST(CompositeAudioEngine, TheMusicRecorderReadsTheEngineAfterEachCommand)
     music(5, 0.0f, 0.0f, nullptr, 2);
     music(6, 0.0f, 0.0f, nullptr, 0);
     music(4, 0.0f, 0.0f, "track_sewers_main", 0);
-    const std::vector<std::string> expected = {"track_sewers_main//0", "track_sewers_main/music_intensity_high/1",
-                                               "track_sewers_main//0", "//0"};
+    const std::vector<std::string> expected = {"track_sewers_main/music_intensity_low/0",
+                                               "track_sewers_main/music_intensity_high/1",
+                                               "track_sewers_main/music_intensity_low/0", "//0"};
     std::vector<std::string> states;
     for (const Kiv::Testing::MusicCommand& command : recorder.commands())
         states.push_back(command.state);
     EXPECT_EQ(states, expected);
 }
 
-TEST(CompositeAudioEngine, VolumeFadesAndLoadedTracks)
+TEST_F(CompositeAudioEngineTest, VolumeFadesAndLoadedTracks)
 {
-    SolvaneCompositeAudioEngine engine;
+    SolvaneCompositeAudioEngine& engine = *mpEngine;
     engine.control(1, 0.3f, 0.0f, nullptr, 0);
     EXPECT_FLOAT_EQ(engine.volume(), 0.3f);
+    // A negative time fades over half a second.
     engine.control(2, 0.9f, -1.0f, nullptr, 0);
-    EXPECT_FLOAT_EQ(engine.fadeTarget(), 0.9f);
-    EXPECT_FLOAT_EQ(engine.fadeSeconds(), 0.5f);
+    Kiv::Sound::update(0.25f);
+    EXPECT_NEAR(engine.volume(), 0.6f, 1e-4f);
+    Kiv::Sound::update(0.25f);
+    EXPECT_FLOAT_EQ(engine.volume(), 0.9f);
     engine.control(2, 0.1f, 3.0f, nullptr, 0);
-    EXPECT_FLOAT_EQ(engine.fadeSeconds(), 3.0f);
-    // Playing keeps the volume unless the first float is above -1.
+    Kiv::Sound::update(1.5f);
+    EXPECT_NEAR(engine.volume(), 0.5f, 1e-4f);
+    // Command 3 with -1 keeps the track at full volume; another volume is
+    // the track's.
+    Kiv::Sound::MusicTrackState state;
     engine.control(3, -1.0f, 0.0f, "track_credits", 0);
-    EXPECT_FLOAT_EQ(engine.volume(), 0.3f);
+    ASSERT_TRUE(Kiv::Sound::musicTrackState(Kiv::Sound::musicTrackIdFromName("track_credits"), state));
+    EXPECT_FLOAT_EQ(state.mVolume, 1.0f);
     engine.control(3, 0.7f, 0.0f, "track_menu_main", 0);
-    EXPECT_FLOAT_EQ(engine.volume(), 0.7f);
-    EXPECT_EQ(engine.fadingTrack(), "track_credits");
+    ASSERT_TRUE(Kiv::Sound::musicTrackState(Kiv::Sound::musicTrackIdFromName("track_menu_main"), state));
+    EXPECT_FLOAT_EQ(state.mVolume, 0.7f);
 
     EXPECT_FALSE(engine.addTrack({"track_credits", {"build://Music/other"}, {}})) << "a known name is kept";
     EXPECT_TRUE(engine.addTrack({"track_junkyard_dialog", {"build://Music/junkyard_dialog"}, {}}));
@@ -106,6 +136,9 @@ TEST(CompositeAudioEngine, VolumeFadesAndLoadedTracks)
     EXPECT_EQ(engine.playingTrack(), "track_junkyard_dialog");
     EXPECT_STREQ(SolvaneCompositeAudioEngine::intensitySection(5), "music_intensity_special");
     EXPECT_EQ(SolvaneCompositeAudioEngine::intensitySection(6), nullptr);
+    // A track from data goes with the engine too.
+    SolvaneCompositeAudioEngine::destroy();
+    EXPECT_EQ(Kiv::Sound::musicTrackIdFromName("track_junkyard_dialog"), Kiv::Sound::kNoMusic);
 }
 
 TEST(ClientCoordinator, StartModeAndTheTutorialHold)

@@ -8,6 +8,7 @@
 #include "Client/App/SolvaneClientMain.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
+#include "KivComposite/Root/AudioEngine.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Helpers/GamePingController.h"
 #include "Client/Helpers/InputMap.h"
@@ -184,6 +185,7 @@ TEST_F(ClientGameTest, EachFrameTheUpdateStepsTheWorldOnceAndRunsTheCoordinatorT
     ASSERT_NE(game, nullptr);
     S::SolvaneCompositeAudioEngine* music = S::SolvaneCompositeAudioEngine::get();
     ASSERT_NE(music, nullptr);
+    EXPECT_EQ(Kiv::Composite::getAudioEngine(), music) << "the scene graph plays through it";
     // A finished child flow goes at the next update.
     struct Child : Kiv::Composite::Coordinator {
         Child() : Coordinator(nullptr) {}

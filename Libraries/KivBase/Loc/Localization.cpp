@@ -28,8 +28,10 @@ String gDefaultTableName;
 // What a failed lookup hands back.
 constinit const WString gFallbackText;
 
-void parseRecords(TextTable& table, const uint8_t* data, uint32_t size)
+// The number of whole records read.
+uint32_t parseRecords(TextTable& table, const uint8_t* data, uint32_t size)
 {
+    uint32_t records = 0;
     char key[256];
     WString text;
     uint32_t at = 0;
@@ -50,7 +52,9 @@ void parseRecords(TextTable& table, const uint8_t* data, uint32_t size)
         else if (!text.isEmpty())
             found->second = text;
         at = body + keyLength + valueLength;
+        ++records;
     }
+    return records;
 }
 
 } // namespace
@@ -73,8 +77,10 @@ void shutdown()
     gpStore = nullptr;
 }
 
-bool loadTable(const char* tableName, const void* data, uint32_t size, bool encoded)
+bool loadTable(const char* tableName, const void* data, uint32_t size, bool encoded, uint32_t* recordCount)
 {
+    if (recordCount)
+        *recordCount = 0;
     if (!data || size == 0)
         return false;
     if (!gpStore) {
@@ -83,7 +89,9 @@ bool loadTable(const char* tableName, const void* data, uint32_t size, bool enco
     }
     TextTable& table = (*gpStore)[tableName ? String(tableName) : gDefaultTableName];
     if (!encoded) {
-        parseRecords(table, static_cast<const uint8_t*>(data), size);
+        const uint32_t records = parseRecords(table, static_cast<const uint8_t*>(data), size);
+        if (recordCount)
+            *recordCount = records;
         return true;
     }
     const uint32_t room = base64DecodedSize(size);
@@ -95,7 +103,9 @@ bool loadTable(const char* tableName, const void* data, uint32_t size, bool enco
         return false;
     }
     const uint32_t decoded = base64DecodeInto(scratch, static_cast<const char*>(data), size, true, true);
-    parseRecords(table, scratch, decoded);
+    const uint32_t records = parseRecords(table, scratch, decoded);
+    if (recordCount)
+        *recordCount = records;
     memFreeArray(scratch);
     return true;
 }

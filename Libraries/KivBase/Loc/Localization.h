@@ -22,7 +22,10 @@ void shutdown();
 // K key bytes, V UTF-8 bytes}; a record that would run past the end ends the
 // parse. An empty value never replaces a text already loaded.
 // False when the data is null, the size 0, or the store is not initialised.
-bool loadTable(const char* tableName, const void* data, uint32_t size, bool encoded);
+// `recordCount`, when given, receives the number of whole records read (0
+// on failure).
+bool loadTable(const char* tableName, const void* data, uint32_t size, bool encoded,
+               uint32_t* recordCount = nullptr);
 // The name used when a caller passes none.
 void setDefaultTable(const char* tableName);
 

@@ -4,6 +4,7 @@
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Text/WString.h"
 #include "Testing/LogCapture.h"
+#include "Testing/StringsWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,12 @@ using namespace Kiv::Base;
 
 namespace {
 
-// One table file record: key length, value length (little-endian), key, value.
 std::string record(const std::string& key, const std::string& value)
 {
-    std::string bytes;
-    bytes += static_cast<char>(key.size());
-    bytes += static_cast<char>(value.size() & 0xFF);
-    bytes += static_cast<char>(value.size() >> 8);
-    return bytes + key + value;
+    return Kiv::Testing::stringsRecord(key, value);
 }
 
-std::string encoded(const std::string& bytes)
-{
-    String text;
-    base64EncodeString(text, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return text;
-}
+std::string encoded(const std::string& bytes) { return Kiv::Testing::base64Text(bytes); }
 
 bool load(const char* table, const std::string& data, bool isEncoded)
 {
@@ -111,6 +102,34 @@ TEST_F(LocalizationTable, TruncatedRecordEndsTheParse)
     ASSERT_TRUE(load("u", std::string("\x01\xFF", 2), false));
     ASSERT_TRUE(load("u", std::string("\x01\xFF\xFFK", 4), false));
     EXPECT_EQ(text("K", "u"), "");
+}
+
+TEST_F(LocalizationTable, TheRecordCountTellsAnEmptyParseFromALoad)
+{
+    const std::string two = record("A", "a") + record("B", "");
+    struct Case {
+        const char* what;
+        std::string data;
+        bool encoded;
+        bool answer;
+        uint32_t records;
+    };
+    const Case cases[] = {
+        {"raw", two, false, true, 2},
+        {"base64", encoded(two), true, true, 2},
+        {"a record cut short", two.substr(0, two.size() - 1), false, true, 1},
+        {"no whole record", record("LONGKEY", "text").substr(0, 5), false, true, 0},
+        {"base64 of nothing", "====", true, true, 0},
+        {"white space only", " \r\n", true, true, 0},
+        {"no data", "", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint32_t records = 99;
+        EXPECT_EQ(Localization::loadTable("count", c.data.data(), uint32_t(c.data.size()), c.encoded, &records),
+                  c.answer);
+        EXPECT_EQ(records, c.records);
+    }
 }
 
 TEST_F(LocalizationTable, LongKeysAndValues)

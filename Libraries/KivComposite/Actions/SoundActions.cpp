@@ -52,7 +52,7 @@ void PlaySoundAction::update(Node* node, float)
     if (mKind == 1)
         mEventHandle = engine->playEvent(mpName, looping, mVolume);
     else
-        mSoundHandle = engine->playSound(mpName, looping, 0, mVolume);
+        mSoundHandle = engine->playSound(mpName, looping, false, mVolume);
     mFlags |= kPlaySoundStarted;
     if (!looping)
         return;

@@ -1,8 +1,7 @@
 #pragma once
 // The hook through which the scene graph and the screens play music, sounds
 // and events. The game's music engine implements it and registers itself;
-// without an engine every caller does nothing. So far it holds the calls the
-// scene graph's actions make.
+// without an engine every caller does nothing.
 #include <cstdint>
 
 namespace Kiv::Composite {
@@ -13,12 +12,21 @@ public:
     // volume -1.0 keeps the track's own volume.
     virtual void playMusic(const char* name, float volume) = 0;
     virtual void stopMusic(const char* name) = 0;
-    // Answers the sound layer's 16-bit sound handle.
-    virtual uint16_t playSound(const char* name, bool looping, int32_t arg, float volume) = 0;
+    // The music's overall volume, set at once or ramped over the seconds
+    // (a negative time: the engine's own). Both fade entries do the same.
+    virtual void setMusicVolume(float volume) = 0;
+    virtual void fadeMusicVolume(float volume, float seconds) = 0;
+    virtual void fadeMusicVolume2(float volume, float seconds) = 0;
+    virtual void fadeMusicOut(float seconds) = 0;
+    // Answers the sound layer's 16-bit sound handle; `streamed` reads the
+    // file as it plays.
+    virtual uint16_t playSound(const char* name, bool looping, bool streamed, float volume) = 0;
     virtual void stopSound(uint16_t handle, float fadeSeconds) = 0;
     // Answers the sound layer's 16-bit event handle.
     virtual uint16_t playEvent(const char* name, bool looping, float volume) = 0;
     virtual void stopEvent(uint16_t handle) = 0;
+    // A track by its music id; volume as for playMusic.
+    virtual void switchMusic(uint16_t trackId, float volume) = 0;
 };
 
 // The game's engine sets itself when built and null when destroyed.

@@ -490,7 +490,12 @@ public:
         mCalls.push_back("playMusic " + std::string(name) + " " + std::to_string(int(volume * 10)));
     }
     void stopMusic(const char* name) override { mCalls.push_back("stopMusic " + std::string(name)); }
-    uint16_t playSound(const char* name, bool looping, int32_t, float) override
+    void setMusicVolume(float) override {}
+    void fadeMusicVolume(float, float) override {}
+    void fadeMusicVolume2(float, float) override {}
+    void fadeMusicOut(float) override {}
+    void switchMusic(uint16_t, float) override {}
+    uint16_t playSound(const char* name, bool looping, bool, float) override
     {
         mCalls.push_back(std::string("playSound ") + name + (looping ? " looping" : ""));
         return Kiv::Sound::playSound(Kiv::Sound::loadSound(name, 3, 0), 1.0f);

@@ -7,6 +7,7 @@
 #include "Testing/FakeSoundBank.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
+#include "Testing/WavWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,39 +19,7 @@ using namespace Kiv::Sound;
 
 namespace {
 
-void putU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
-void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
-
-// A PCM WAV of the given rate, channels and sample bytes with `frames`
-// frames of silence, and an odd-sized chunk before the data.
-std::vector<uint8_t> wav(uint32_t rate, uint16_t channels, uint16_t bytesPerSample, uint32_t frames)
-{
-    std::vector<uint8_t> out;
-    const uint32_t dataBytes = frames * channels * bytesPerSample;
-    putTag(out, "RIFF");
-    putU32(out, 4 + 24 + 8 + 4 + 8 + dataBytes);
-    putTag(out, "WAVE");
-    putTag(out, "fmt ");
-    putU32(out, 16);
-    out.push_back(1), out.push_back(0); // PCM
-    out.push_back(uint8_t(channels)), out.push_back(0);
-    putU32(out, rate);
-    putU32(out, rate * channels * bytesPerSample);
-    out.push_back(uint8_t(channels * bytesPerSample)), out.push_back(0);
-    out.push_back(uint8_t(bytesPerSample * 8)), out.push_back(0);
-    putTag(out, "LIST");
-    putU32(out, 3);
-    out.insert(out.end(), {'a', 'b', 'c', 0}); // padded to even
-    putTag(out, "data");
-    putU32(out, dataBytes);
-    out.resize(out.size() + dataBytes, 0);
-    return out;
-}
+using Kiv::Testing::silentWav;
 
 class SoundLayerTest : public ::testing::Test {
 protected:
@@ -58,8 +27,8 @@ protected:
     {
         Kiv::VFS::createFileSystem(false);
         auto* device = new Kiv::Testing::MemoryFileDevice("snd");
-        device->putFile("half.wav", wav(8000, 1, 2, 4000));     // 0.5 s
-        device->putFile("stereo.wav", wav(44100, 2, 2, 44100)); // 1 s
+        device->putFile("half.wav", silentWav(8000, 1, 2, 4000));     // 0.5 s
+        device->putFile("stereo.wav", silentWav(44100, 2, 2, 44100)); // 1 s
         device->putFile("broken.wav", std::string("RIFF\x10\0\0\0WAVEfmt ", 16));
         device->putFile("music.ogg", std::string("OggS and more"));
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
@@ -185,6 +154,29 @@ TEST_F(SoundLayerTest, TheFakeBankGivesEventsALengthOrALoadState)
     }
 }
 
+TEST_F(SoundLayerTest, EventsAreCountedByTheirLoadsAndSoundsFadeOutThenStop)
+{
+    const uint16_t event = loadEvent("event:/UI/tap", 0);
+    EXPECT_EQ(loadEvent("event:/UI/tap", 0), event);
+    unloadEvent(event);
+    EXPECT_EQ(isEventLoaded(event), 1) << "one load is left";
+    unloadEvent(event);
+    EXPECT_EQ(isEventLoaded(event), 2) << "the last unload drops it";
+    unloadEvent(event);
+    unloadEvent(kNoEvent);
+
+    const uint16_t sound = playSound(loadSound("snd://stereo.wav", 3, 0), 1.0f); // 1 s
+    fadeOutSound(sound, 1.0f, 0.0f, 0.25f);
+    update(0.2f);
+    EXPECT_TRUE(isSoundPlaying(sound));
+    update(0.05f);
+    EXPECT_FALSE(isSoundPlaying(sound)) << "stopped when the fade ends, before its length";
+    const uint16_t other = playSound(loadSound("snd://stereo.wav", 3, 0), 1.0f);
+    fadeOutSound(other, 1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(isSoundPlaying(other)) << "no time: at once";
+    fadeOutSound(0x4444, 1.0f, 0.0f, 1.0f);
+}
+
 TEST_F(SoundLayerTest, HandlesCountInSixteenBitsAndSkipTheInvalidValue)
 {
     // 65535 valid values: the 65536th start gets the first one's handle again.
@@ -293,7 +285,7 @@ TEST_F(SoundLayerTest, BanksParametersTheListenerAndTheRecord)
 
 TEST(WavLengthTest, OnlyWellFormedHeadersGiveALength)
 {
-    const std::vector<uint8_t> good = wav(1000, 1, 1, 250);
+    const std::vector<uint8_t> good = silentWav(1000, 1, 1, 250);
     float seconds = -1.0f;
     ASSERT_TRUE(readWavLength(good.data(), good.size(), seconds));
     EXPECT_FLOAT_EQ(seconds, 0.25f);

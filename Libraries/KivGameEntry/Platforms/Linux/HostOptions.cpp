@@ -66,6 +66,7 @@ const char* hostUsage()
            "  --config FILE      start-up settings ([Network], [Server]) for the game; a\n"
            "                     file that cannot be read or does not parse is refused\n"
            "  --userdata FOLDER  passed to the game\n"
+           "  --language NAME    the game's start-up language (e.g. de, pt-BR), passed on\n"
            "  --help             this text\n"
            "exit codes: 0 an orderly end (also after SIGTERM or SIGINT); 1 the run failed\n"
            "  (the host could not be set up, the server or online play did not start, or\n"
@@ -143,7 +144,7 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
             || std::strcmp(flag, "--config") == 0 || std::strcmp(flag, "--userdata") == 0
             || std::strcmp(flag, "--server") == 0 || std::strcmp(flag, "--connect") == 0
             || std::strcmp(flag, "--session") == 0 || std::strcmp(flag, "--player-name") == 0
-            || std::strcmp(flag, "--player-uuid") == 0;
+            || std::strcmp(flag, "--player-uuid") == 0 || std::strcmp(flag, "--language") == 0;
         if (!takesValue) {
             error = std::string("unknown argument \"") + flag + "\"";
             return false;
@@ -209,8 +210,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
             }
             out.mPlayerUuid = value;
         }
-        // --config and --userdata: the game reads them from the device record
-        // (the host checks the --config file before the run).
+        // --config, --userdata and --language: the game reads them from the
+        // device record (the host checks the --config file before the run).
     }
     if (out.mbServer && out.mConnectPort) {
         error = "--server and --connect exclude each other";

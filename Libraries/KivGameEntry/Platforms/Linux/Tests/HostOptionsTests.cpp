@@ -39,7 +39,7 @@ TEST(HostOptions, ReadsEveryFlag)
     std::string error;
     ASSERT_TRUE(parse({"--frames", "120", "--fps", "0", "--events", "e.txt", "--trace", "t.txt", "--set",
                        "machine=iPhone11,8", "--set", "languages=", "--launch-url", "solvane://x", "--kiosk",
-                       "--config", "game.ini", "--userdata", "/tmp/u"},
+                       "--config", "game.ini", "--userdata", "/tmp/u", "--language", "pt-BR"},
                       options, error))
         << error;
     EXPECT_EQ(options.mFrames, 120u);
@@ -64,7 +64,7 @@ TEST(HostOptions, RefusesBadCommandLines)
         {"--frames", "1e3"},   {"--frames", ""},   {"--frames", "99999999999"},
         {"--fps", "1001"},     {"--fps", "sixty"}, {"--set", "novalue"}, {"--set", "=x"},
         {"--events", ""},      {"--trace", ""},    {"--config"},         {"-frames", "3"},
-        {"--config", ""},
+        {"--config", ""},      {"--language"},
     };
     for (const auto& words : cases) {
         HostOptions options;

@@ -1,0 +1,378 @@
+// The client's music engine over the headless sound layer: the tracks it
+// registers (a golden record), switching and fading tracks, intensity
+// groups, and the sounds and events it keeps until they end.
+#include "Client/App/SolvaneCompositeAudioEngine.h"
+#include "Common/Actions/PingPetActions.h"
+
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Log/Log.h"
+#include "KivComposite/Actions/InstantActions.h"
+#include "KivComposite/Actions/SoundActions.h"
+#include "KivComposite/Node/Node.h"
+#include "KivComposite/Root/AudioEngine.h"
+#include "KivSound/MusicPlayer.h"
+#include "KivSound/SoundLayer.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/ActionPoolTest.h"
+#include "Testing/FakeSoundBank.h"
+#include "Testing/LogCapture.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/SourceTree.h"
+#include "Testing/WavWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace Snd = Kiv::Sound;
+
+uint16_t idOf(const char* track) { return Snd::musicTrackIdFromName(track); }
+
+Snd::MusicTrackState stateOf(const char* track)
+{
+    Snd::MusicTrackState state;
+    EXPECT_TRUE(Snd::musicTrackState(idOf(track), state)) << track;
+    return state;
+}
+
+size_t countLines(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    size_t count = 0;
+    for (const std::string& line : lines)
+        count += line.compare(0, prefix.size(), prefix) == 0;
+    return count;
+}
+
+// A file system whose "build" scheme holds one-second parts for the
+// sewers track and "ui/click.wav" (half a second); the engine made as the
+// client game makes it; the sound layer recording its calls.
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::VFS::createFileSystem(false);
+        auto* device = new Kiv::Testing::MemoryFileDevice("build");
+        const std::vector<uint8_t> second = Kiv::Testing::silentWav(Snd::kMusicSampleRate, 1, 2, Snd::kMusicSampleRate);
+        device->putFile("Music/Sewers_Main/sewer_level_intro.ogg", second);
+        for (int part = 1; part <= 8; ++part) {
+            char name[80];
+            std::snprintf(name, sizeof name, "Music/Sewers_Main/sewer_level_medium_part_%02d.ogg", part);
+            device->putFile(name, second);
+            std::snprintf(name, sizeof name, "Music/Sewers_Main/sewer_level_high_part_%02d.ogg", part);
+            device->putFile(name, second);
+            std::snprintf(name, sizeof name, "Music/Sewers_Main/sewer_level_extreme_part_%02d.ogg", part);
+            device->putFile(name, second);
+        }
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
+        Snd::init(nullptr, 0, 0);
+        Snd::resetMusicPlayer();
+        Snd::setCallRecording(true);
+        Snd::clearCallRecord();
+        mpEngine = SolvaneCompositeAudioEngine::create();
+    }
+    void TearDown() override
+    {
+        SolvaneCompositeAudioEngine::destroy();
+        Snd::resetMusicPlayer();
+        Snd::shutdown();
+        Snd::setCallRecording(false);
+        Snd::clearCallRecord();
+        Snd::setMusicMasterVolume(1.0f);
+        Kiv::VFS::destroyFileSystem();
+    }
+
+    static void music(uint8_t command, float first, float second, const char* name, int8_t intensity)
+    {
+        Kiv::Base::gGameEventBus.publish(kOnControlMusic, command, first, second, name, intensity);
+    }
+
+    Kiv::Testing::LogCapture mLog; // the missing parts of the other tracks
+    SolvaneCompositeAudioEngine* mpEngine = nullptr;
+};
+
+TEST_F(AudioEngineTest, CreationRegistersTheTableFadesItOutAndAppliesTheSavedVolumes)
+{
+    // The record from creation, with the parts' files as the table gives
+    // them; the golden shows every track, group, part, tail and weight.
+    std::string listing;
+    for (const std::string& line : Snd::callRecord())
+        listing += line + "\n";
+    const std::string path = Kiv::Testing::sourcePath("Client/App/Tests/Golden/music_registration.txt");
+    if (std::getenv("KIV_WRITE_GOLDENS"))
+        std::ofstream(path) << listing;
+    std::ifstream file(path);
+    ASSERT_TRUE(file.good()) << path;
+    const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(listing, golden) << "listing:\n" << listing;
+
+    EXPECT_EQ(Kiv::Composite::getAudioEngine(), mpEngine);
+    EXPECT_EQ(SolvaneCompositeAudioEngine::create(), mpEngine) << "a second create keeps the first";
+    EXPECT_EQ(Snd::musicTracks().size(), 27u);
+    const uint16_t* ids = SolvaneCompositeAudioEngine::trackIds();
+    for (size_t i = 0; i + 1 < SolvaneCompositeAudioEngine::kTrackSlots; ++i) {
+        EXPECT_NE(ids[i], Snd::kNoMusic);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(ids[i], ids[j]) << "tracks " << i << " and " << j;
+    }
+    EXPECT_EQ(ids[SolvaneCompositeAudioEngine::kTrackSlots - 1], Snd::kNoMusic);
+    EXPECT_EQ(ids[12], Snd::soundIdFromName("track_sewers_main"));
+    EXPECT_FLOAT_EQ(mpEngine->volume(), 0.75f) << "the default music volume";
+    EXPECT_EQ(SolvaneCompositeAudioEngine::currentTrack(), Snd::kNoMusic);
+}
+
+TEST_F(AudioEngineTest, PlayingTheCurrentTrackAgainChangesNothing)
+{
+    mpEngine->playMusic("track_docks_main", 0.6f);
+    Snd::updateMusic(0.25f);
+    const Snd::MusicTrackState before = stateOf("track_docks_main");
+    Snd::clearCallRecord();
+    mpEngine->playMusic("track_docks_main", 0.2f);
+    SolvaneCompositeAudioEngine::playMusicByName("track_docks_main", -1.0f);
+    EXPECT_TRUE(Snd::callRecord().empty());
+    const Snd::MusicTrackState after = stateOf("track_docks_main");
+    EXPECT_FLOAT_EQ(after.mVolume, 0.6f);
+    EXPECT_EQ(after.mPartStart, before.mPartStart);
+    EXPECT_FALSE(after.mbStopping);
+}
+
+TEST_F(AudioEngineTest, AnotherTrackCrossfadesEveryTableTrackAndStartsAtFullVolume)
+{
+    struct Case {
+        const char* track;
+        float volume;
+        float expected;
+        const char* firstPart;
+    };
+    const Case cases[] = {
+        {"track_docks_main", -1.0f, 1.0f, "build://Music/Docks_Main/docks_new_intro.ogg"},
+        {"track_menu_main", 0.4f, 0.4f, "build://Music/Menu_Main/menu_intro.ogg"},
+        // Its group "intro" has no part named "intro": the loop starts it.
+        {"track_credits", -1.0f, 1.0f, "build://Music/Credits/credits_loop.ogg"},
+        {"track_thin_sublair", 0.9f, 0.9f, "build://Music/ThinSublair/mus_sublair_kettlejawslab_93bpm44_lp.ogg"},
+    };
+    const char* previous = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.track);
+        Snd::clearCallRecord();
+        mpEngine->playMusic(c.track, c.volume);
+        const std::vector<std::string>& record = Snd::callRecord();
+        EXPECT_EQ(countLines(record, "fadeOutMusicTrack "), 27u);
+        for (size_t i = 0; i < 27; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "fadeOutMusicTrack %04x 0.5", SolvaneCompositeAudioEngine::trackIds()[i]);
+            EXPECT_EQ(record[i], line);
+        }
+        const Snd::MusicTrackState now = stateOf(c.track);
+        EXPECT_TRUE(now.mbPlaying);
+        EXPECT_FLOAT_EQ(now.mVolume, c.expected);
+        EXPECT_EQ(now.mPart, c.firstPart);
+        EXPECT_EQ(SolvaneCompositeAudioEngine::currentTrack(), idOf(c.track));
+        EXPECT_EQ(mpEngine->playingTrack(), c.track);
+        if (previous) {
+            const Snd::MusicTrackState old = stateOf(previous);
+            EXPECT_TRUE(old.mbStopping);
+            EXPECT_FLOAT_EQ(old.mRampSeconds, 0.5f);
+        }
+        previous = c.track;
+    }
+    // The old track is silent and stopped half a second later.
+    Snd::update(0.5f);
+    EXPECT_FALSE(stateOf("track_credits").mbPlaying);
+    EXPECT_TRUE(stateOf("track_thin_sublair").mbPlaying);
+    // Unknown names and the invalid id change nothing.
+    mpEngine->playMusic("track_nowhere", 1.0f);
+    SolvaneCompositeAudioEngine::switchMusicById(Snd::kNoMusic, 1.0f);
+    EXPECT_EQ(mpEngine->playingTrack(), "track_thin_sublair");
+    // The credits screen puts back the track it saved.
+    const uint16_t saved = SolvaneCompositeAudioEngine::currentTrack();
+    SolvaneCompositeAudioEngine::playMusicByName("track_credits", -1.0f);
+    SolvaneCompositeAudioEngine::switchMusicById(saved, -1.0f);
+    EXPECT_EQ(mpEngine->playingTrack(), "track_thin_sublair");
+}
+
+TEST_F(AudioEngineTest, IntensityGroupsOfTheSewersTrack)
+{
+    struct Case {
+        const char* what;
+        float before;      // seconds after the start
+        int8_t intensity;  // command 5
+        const char* group; // after the command
+        const char* queued;
+        const char* next; // the part after the queued one
+    };
+    const std::string root = "build://Music/Sewers_Main/";
+    const Case cases[] = {
+        {"ultimate far from the boundary", 0.0f, 3, "music_intensity_ultimate", "sewer_level_extreme_part_01.ogg",
+         "sewer_level_extreme_part_02.ogg"},
+        {"ultimate near the boundary", 0.75f, 3, "music_intensity_ultimate", "sewer_level_medium_part_01.ogg",
+         "sewer_level_extreme_part_01.ogg"},
+        {"death: no such group", 0.0f, 4, "music_intensity_low", "sewer_level_medium_part_01.ogg",
+         "sewer_level_medium_part_02.ogg"},
+        {"mid", 0.0f, 1, "music_intensity_mid", "sewer_level_high_part_01.ogg", "sewer_level_high_part_02.ogg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mpEngine->stopMusic("track_sewers_main");
+        music(3, -1.0f, 0.0f, "track_sewers_main", 0);
+        ASSERT_EQ(mpEngine->section(), "music_intensity_low");
+        EXPECT_EQ(stateOf("track_sewers_main").mPart, root + "sewer_level_intro.ogg");
+        Snd::update(c.before);
+        const size_t depth = mpEngine->intensityStack().size();
+        music(5, 0.0f, 0.0f, nullptr, c.intensity);
+        EXPECT_EQ(mpEngine->section(), c.group);
+        EXPECT_EQ(mpEngine->intensityStack().size(), depth + 1);
+        EXPECT_EQ(stateOf("track_sewers_main").mQueued, root + c.queued);
+        // The intro ends a second and 2,048 samples after the start.
+        Snd::update(1.05f);
+        EXPECT_EQ(stateOf("track_sewers_main").mPart, root + c.queued);
+        EXPECT_EQ(stateOf("track_sewers_main").mQueued, root + c.next);
+    }
+}
+
+TEST_F(AudioEngineTest, MusicVolumeEntries)
+{
+    struct Case {
+        const char* what;
+        void (*call)(SolvaneCompositeAudioEngine&);
+        float atHalf; // after 0.25 s, from 0.2
+        float atEnd;  // after 0.5 s
+    };
+    const Case cases[] = {
+        {"fade with a negative time: half a second", [](SolvaneCompositeAudioEngine& e) { e.fadeMusicVolume(0.8f, -1.0f); },
+         0.5f, 0.8f},
+        {"the second fade entry", [](SolvaneCompositeAudioEngine& e) { e.fadeMusicVolume2(0.8f, -1.0f); }, 0.5f, 0.8f},
+        {"fade out", [](SolvaneCompositeAudioEngine& e) { e.fadeMusicOut(0.5f); }, 0.1f, 0.0f},
+        {"set at once", [](SolvaneCompositeAudioEngine& e) { e.setMusicVolume(0.6f); }, 0.6f, 0.6f},
+        {"command 1", [](SolvaneCompositeAudioEngine&) { music(1, 0.3f, 0.0f, nullptr, 0); }, 0.3f, 0.3f},
+        {"command 2", [](SolvaneCompositeAudioEngine&) { music(2, 1.0f, 1.0f, nullptr, 0); }, 0.4f, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Snd::setMusicMasterVolume(0.2f);
+        c.call(*mpEngine);
+        Snd::update(0.25f);
+        EXPECT_NEAR(mpEngine->volume(), c.atHalf, 1e-4f);
+        Snd::update(0.25f);
+        EXPECT_NEAR(mpEngine->volume(), c.atEnd, 1e-4f);
+    }
+}
+
+TEST_F(AudioEngineTest, SoundsStayListedUntilTheyEnd)
+{
+    // The sounds load under their hashed storage paths; no file holds them,
+    // so they play until stopped.
+    std::string hashed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath("build://ui/click.wav", hashed));
+    const uint16_t once = mpEngine->playSound("build://ui/click.wav", false, false, 0.5f);
+    const uint16_t looped = mpEngine->playSound("build://ui/loop.wav", true, true, 1.0f);
+    EXPECT_NE(once, Snd::kNoSound);
+    EXPECT_EQ(mpEngine->sounds(), (std::vector<uint16_t>{once, looped}));
+    EXPECT_EQ(countLines(Snd::callRecord(), "loadSound " + hashed + " 3 0 "), 1u) << "2D, once, not streamed";
+    EXPECT_EQ(countLines(Snd::callRecord(), "loadSound build://"), 2u);
+
+    Snd::clearCallRecord();
+    EXPECT_EQ(mpEngine->playSound("no scheme", false, false, 1.0f), Snd::kNoSound);
+    EXPECT_EQ(mpEngine->playSound(nullptr, false, false, 1.0f), Snd::kNoSound);
+    EXPECT_TRUE(Snd::callRecord().empty());
+    EXPECT_EQ(mpEngine->sounds().size(), 2u);
+
+    // A fade keeps the handle until the sound has ended.
+    mpEngine->stopSound(looped, 0.5f);
+    EXPECT_TRUE(Snd::isSoundPlaying(looped));
+    SolvaneCompositeAudioEngine::update(0.0f);
+    EXPECT_EQ(mpEngine->sounds().size(), 2u);
+    Snd::update(0.5f);
+    SolvaneCompositeAudioEngine::update(0.5f);
+    EXPECT_EQ(mpEngine->sounds(), std::vector<uint16_t>{once}) << "a sound without a length plays on";
+    mpEngine->stopSound(0x1234, 0.0f);
+    mpEngine->stopSound(once, 0.0f);
+    EXPECT_TRUE(mpEngine->sounds().empty());
+    EXPECT_FALSE(Snd::isSoundPlaying(once));
+}
+
+TEST_F(AudioEngineTest, EventsAreReleasedWhenTheyStopOrFail)
+{
+    Kiv::Testing::FakeSoundBank bank;
+    bank.setEvent("event:/UI/short", 0.5f);
+    bank.setEvent("event:/UI/broken", -1.0f, 3);
+    bank.setEvent("event:/UI/loading", 0.1f, 0);
+    const uint16_t shortOne = mpEngine->playEvent("event:/UI/short", false, 1.0f);
+    const uint16_t endless = mpEngine->playEvent("snapshot:/Pause", true, 1.0f);
+    const uint16_t broken = mpEngine->playEvent("event:/UI/broken", false, 1.0f);
+    const uint16_t loading = mpEngine->playEvent("event:/UI/loading", false, 1.0f);
+    ASSERT_EQ(mpEngine->events().size(), 4u);
+    EXPECT_EQ(mpEngine->events()[0] >> 16, shortOne);
+
+    Kiv::Base::setErrorText("");
+    EXPECT_EQ(mpEngine->playEvent("ui/plain.wav", false, 1.0f), Snd::kNoEvent);
+    EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
+    EXPECT_EQ(mpEngine->events().size(), 4u);
+
+    Snd::update(0.5f);
+    SolvaneCompositeAudioEngine::update(0.5f);
+    // The failed one and the loaded one that ended go; the one still
+    // loading stays although it stopped.
+    std::vector<uint16_t> left;
+    for (uint32_t entry : mpEngine->events())
+        left.push_back(uint16_t(entry >> 16));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<uint16_t>{endless, loading}));
+    EXPECT_EQ(Snd::isEventLoaded(Snd::loadEvent("event:/UI/short", 0)), 1) << "loaded again after the release";
+    (void)broken;
+
+    mpEngine->stopEvent(0x4321);
+    mpEngine->stopEvent(endless);
+    EXPECT_FALSE(Snd::isEventPlaying(endless));
+    EXPECT_EQ(mpEngine->events().size(), 1u);
+}
+
+TEST_F(AudioEngineTest, TheSceneGraphsActionsReachTheEngine)
+{
+    Kiv::Testing::ScopedActionPool pool;
+    Kiv::Composite::Node node;
+    node.runActions({Kiv::Composite::PlayMusicAction::create("track_credits", -1.0f)});
+    node.update(0.0f);
+    EXPECT_EQ(mpEngine->playingTrack(), "track_credits");
+    EXPECT_FLOAT_EQ(stateOf("track_credits").mVolume, 1.0f);
+    node.runActions({Kiv::Composite::PlaySoundAction::create("build://ui/tap.wav", false, false, false),
+                     Kiv::Composite::StopMusicAction::create("track_credits")});
+    node.update(0.0f);
+    EXPECT_EQ(mpEngine->sounds().size(), 1u);
+    EXPECT_EQ(mpEngine->playingTrack(), "");
+    EXPECT_FALSE(stateOf("track_credits").mbPlaying);
+}
+
+TEST_F(AudioEngineTest, DestroyClearsTheCompositeEngineAndRemovesTheTracks)
+{
+    mpEngine->playMusic("track_menu_main_full", -1.0f);
+    Snd::clearCallRecord();
+    SolvaneCompositeAudioEngine::destroy();
+    EXPECT_EQ(SolvaneCompositeAudioEngine::get(), nullptr);
+    EXPECT_EQ(Kiv::Composite::getAudioEngine(), nullptr);
+    EXPECT_TRUE(Snd::musicTracks().empty());
+    EXPECT_EQ(countLines(Snd::callRecord(), "fadeOutMusicTrack "), 27u);
+    EXPECT_EQ(countLines(Snd::callRecord(), "removeMusicTrack "), 27u);
+    // Without an engine the free functions do nothing, and the bus no
+    // longer reaches it.
+    SolvaneCompositeAudioEngine::playMusicByName("track_credits", -1.0f);
+    SolvaneCompositeAudioEngine::update(0.1f);
+    music(3, 1.0f, 0.0f, "track_credits", 0);
+    EXPECT_EQ(SolvaneCompositeAudioEngine::currentTrack(), Snd::kNoMusic);
+    // A new engine registers the tracks again (the return from a hard
+    // suspend).
+    mpEngine = SolvaneCompositeAudioEngine::create();
+    EXPECT_EQ(Snd::musicTracks().size(), 27u);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
