@@ -16,8 +16,11 @@ namespace Kiv::Sound {
 
 namespace {
 
-constexpr std::array<const char*, 5> kGlobalNames = {"PARAM_PRIMARY_GLOBAL", "PARAM_STRIKE_GLOBAL", "PARAM_TOOL_GLOBAL",
-                                                     "PARAM_SPECIAL_GLOBAL", "PARAM_DASH_GLOBAL"};
+// The global parameters our sound data declares: the five element parameters
+// of the hero's abilities, then the two volume parameters the settings drive.
+constexpr std::array<const char*, 7> kGlobalNames = {"PARAM_PRIMARY_GLOBAL", "PARAM_STRIKE_GLOBAL", "PARAM_TOOL_GLOBAL",
+                                                     "PARAM_SPECIAL_GLOBAL", "PARAM_DASH_GLOBAL",  "PARAM_GLOBAL_MUSIC",
+                                                     "PARAM_GLOBAL_SFX"};
 constexpr float kQuietScale = 0.75f;
 // The most bytes of a file read to find its WAV header.
 constexpr int64_t kHeaderBytes = 4096;

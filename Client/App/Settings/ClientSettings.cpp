@@ -203,13 +203,25 @@ std::string ClientSettings::startupLanguage(const char* systemLanguage)
     return language;
 }
 
+namespace {
+
+// Sets a volume parameter of the sound data when the data declares it.
+void setGlobalVolume(const char* name, float volume)
+{
+    const uint16_t parameter = Kiv::Sound::findGlobalParameter(name);
+    if (parameter != Kiv::Sound::kNoParameter)
+        Kiv::Sound::setGlobalParameter(parameter, volume, false);
+}
+
+} // namespace
+
 float ClientSettings::musicVolume() { return userVolume("Sound", "music_volume"); }
 
 void ClientSettings::setMusicVolume(float volume, float seconds)
 {
     setUserText("music_volume", std::to_string(volume));
     Kiv::Sound::fadeMusicMasterVolume(volume, seconds);
-    Kiv::Sound::setGlobalParameter(Kiv::Sound::findGlobalParameter("PARAM_GLOBAL_MUSIC"), volume, false);
+    setGlobalVolume("PARAM_GLOBAL_MUSIC", volume);
 }
 
 float ClientSettings::soundVolume() { return userVolume("Sound", "sound_volume"); }
@@ -217,7 +229,7 @@ float ClientSettings::soundVolume() { return userVolume("Sound", "sound_volume")
 void ClientSettings::setSoundVolume(float volume)
 {
     setUserText("sound_volume", std::to_string(volume));
-    Kiv::Sound::setGlobalParameter(Kiv::Sound::findGlobalParameter("PARAM_GLOBAL_SFX"), volume, false);
+    setGlobalVolume("PARAM_GLOBAL_SFX", volume);
 }
 
 bool ClientSettings::showHudGlyphs()
