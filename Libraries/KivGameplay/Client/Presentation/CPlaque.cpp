@@ -4,6 +4,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/Camera.h"
@@ -337,6 +338,9 @@ void CPlaque::showAttachments(bool shown)
     for (Kiv::Composite::Node* node : mpAttachments) {
         if (!node)
             continue;
+        // Controls take their preferred size before they are placed.
+        if (auto* control = dynamic_cast<Kiv::Composite::LayoutNode*>(node))
+            control->setSizePair2(control->sizeHint());
         node->alignTo(kAttachmentCode, &mWidget, kWidgetCode, 0.0f, 0.0f);
         Kiv::UI::setNodeVisible(node, shown);
     }

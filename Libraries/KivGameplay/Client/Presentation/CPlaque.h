@@ -115,6 +115,8 @@ public:
     void addAttachment(Kiv::Composite::Node* node);
     // The later slots move up; the node leaves its parent.
     void removeAttachment(Kiv::Composite::Node* node);
+    // Each in slot order takes its preferred size (a layout node), stands
+    // centred on the widget's top edge and is shown or hidden.
     void showAttachments(bool shown);
     uint32_t attachmentCount() const;
     Kiv::Composite::Node* attachment(uint32_t slot) const

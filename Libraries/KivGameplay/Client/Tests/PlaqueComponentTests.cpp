@@ -31,6 +31,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "Testing/BuffCounterStyleFixtures.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,7 @@ public:
     void TearDown() override
     {
         mpScene.reset();
+        BuffCounterControl::styles().clear();
         ActorHelpers::clearLocalPlayers();
         Kiv::Base::Localization::shutdown();
         PlaqueTest::TearDown();
@@ -723,4 +725,57 @@ TEST_F(PlaqueComponentTest, TheRevealBlockGivesTheBearerASourceOnItsTeamsMachine
         frame();
         EXPECT_EQ(findChild<CFogOfWarRep>(mpActor), nullptr) << "the end destroys the component";
     }
+}
+
+// An actor's plaque carrying a buff counter and a counted text overlay over
+// five frames: placed below the top edge, the counter going from 2 to 3, a
+// drop of 40 health leaving a trail once the first three updates are over.
+// The quads of the widget, its shown rows and the attachments.
+TEST_F(PlaqueComponentTest, APlaqueWithACounterAndATextOverlayOverFiveFramesMatchesTheGolden)
+{
+    Kiv::Testing::registerBuffCounterStyles(mpTheme);
+    auto* counter = componentAs<CBuffCounterPlaque>(createComponent(mpActor, CBuffCounterPlaque::sTypeIndex));
+    ASSERT_NE(counter, nullptr);
+    counter->mBuffId = Kiv::Base::hashFnv1a(kCountedBuff);
+    counter->mbFirstCounter = 1;
+    counter->mControl.setStyleName("counter");
+    // What the game's buff-counter set-up does.
+    mpPlaque->addAttachment(&counter->mControl);
+    CBuff* buff = give(mpActor, kCountedBuff, 1, 2);
+    ASSERT_NE(buff, nullptr);
+    EvalContext context = onActor();
+    BB_SetPlaqueTextOverlay overlay;
+    overlay.mParams.init("ROOM_LEFT", 0, int32_t(Kiv::Base::hashFnv1a("icon-label"))).setValue(makeIntValue(4));
+    overlay.execute(context);
+    CTextOverlayPlaqueAttachment* text = CTextOverlayPlaqueAttachment::of(mpActor);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(mpPlaque->attachmentCount(), 2u);
+
+    PlaqueWidget& widget = mpPlaque->mWidget;
+    std::string lines;
+    for (int i = 0; i < 5; ++i) {
+        if (i == 2)
+            buff->setIntParam1(3);
+        if (i == 3)
+            setAttribute(Attr::kAttributeHealth, 60.0f);
+        frame();
+        // The plaque layer's passes.
+        widget.update(1.0f / 30.0f);
+        widget.runLayoutPass(1.0f / 30.0f);
+        std::vector<Kiv::Testing::RecordedQuad> quads = Kiv::Testing::recordQuads(widget);
+        for (uint32_t r = 0; r < kPlaqueRows; ++r)
+            if (widget.row(r)->isVisible())
+                for (const Kiv::Testing::RecordedQuad& quad : Kiv::Testing::recordQuads(*widget.row(r)))
+                    quads.push_back(quad);
+        for (const Kiv::Testing::RecordedQuad& quad : Kiv::Testing::recordQuads(counter->mControl))
+            quads.push_back(quad);
+        for (const Kiv::Testing::RecordedQuad& quad : Kiv::Testing::recordQuads(text->mWidget.mBadge))
+            quads.push_back(quad);
+        char head[160];
+        std::snprintf(head, sizeof head, "frame %d: plaque at (%.3f, %.3f) counter %d \"%s\"\n", i,
+                      double(widget.mPosition.x), double(widget.mPosition.y), counter->mControl.count,
+                      narrow(text->mWidget.mText.getText()).c_str());
+        lines += head + Kiv::Testing::quadLines(quads);
+    }
+    Kiv::Testing::expectGoldenText("Libraries/KivGameplay/Client/Tests/Golden/ActorPlaque.golden", lines);
 }
