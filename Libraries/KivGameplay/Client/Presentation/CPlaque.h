@@ -30,18 +30,19 @@ public:
     static uint32_t sTypeIndex;
     static constexpr uint32_t kDefaultCapacity = 128;
 
-    static constexpr uint32_t kMsgSetVisible = 0x554207b0;            // (int visible)
-    static constexpr uint32_t kMsgSetName = 0x52be0776;               // (const WString*, const char* key, u32 flag)
-    static constexpr uint32_t kMsgSetSideLabel = 0x5c5807f7;          // (const char* path, name, caption key)
-    static constexpr uint32_t kMsgSetHealthAttribute = 0x7631093a;    // (u32 index)
-    static constexpr uint32_t kMsgHit = 0x53ab0786;                   // (DamageRecord*)
-    static constexpr uint32_t kMsgFadeOutSlow = 0x236c04bd;           // ()
-    static constexpr uint32_t kMsgFadeOutFast = 0x5aa407f4;           // ()
-    static constexpr uint32_t kMsgFadeIn = 0xa2290ad0;                // ()
-    static constexpr uint32_t kMsgAddRowMarker = 0x704008e2;          // (double value, u32 row)
-    static constexpr uint32_t kMessages[] = {kMsgSetVisible,  kMsgSetName,       kMsgSetSideLabel,
-                                             kMsgSetHealthAttribute, kMsgHit,  kMsgFadeOutSlow,
-                                             kMsgFadeOutFast, kMsgFadeIn,        kMsgAddRowMarker};
+    static constexpr uint32_t kMsgSetVisible = 0x554207b0;         // (int visible)
+    static constexpr uint32_t kMsgSetName = 0x52be0776;            // (const WString*, const char* key, u32 flag)
+    static constexpr uint32_t kMsgSetSideLabel = 0x5c5807f7;       // (const char* path, name, caption key)
+    static constexpr uint32_t kMsgSetHealthAttribute = 0x7631093a; // (u32 index)
+    static constexpr uint32_t kMsgHit = 0x53ab0786;                // (DamageRecord*)
+    static constexpr uint32_t kMsgFadeOutSlow = 0x236c04bd;        // ()
+    static constexpr uint32_t kMsgFadeOutFast = 0x5aa407f4;        // ()
+    static constexpr uint32_t kMsgFadeIn = 0xa2290ad0;             // ()
+    static constexpr uint32_t kMsgAddRowMarker = 0x704008e2;       // (double value, u32 row)
+    static constexpr uint32_t kMessages[] = {
+        kMsgSetVisible,  kMsgSetName, kMsgSetSideLabel, kMsgSetHealthAttribute, kMsgHit,
+        kMsgFadeOutSlow, kMsgFadeOutFast, kMsgFadeIn,   kMsgAddRowMarker,
+    };
 
     // The attribute ids the bars read (the game's schema).
     static constexpr uint32_t kAttrHealth = 0;

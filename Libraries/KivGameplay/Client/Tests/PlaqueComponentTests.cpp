@@ -11,7 +11,12 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Presentation/CBuffCounterPlaque.h"
 #include "KivGameplay/Client/Presentation/CFogOfWarRep.h"
@@ -26,9 +31,11 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/BuffCounterStyleFixtures.h"
@@ -393,6 +400,18 @@ TEST_F(PlaqueComponentTest, NamesKeysAndScriptVariables)
     EXPECT_EQ(bracketedVariableHash(Kiv::Base::WString("open [only")), 0u);
 }
 
+TEST_F(PlaqueComponentTest, ALevelVariableChangeRenamesThePlaqueThatShowsIt)
+{
+    ASSERT_NE(spawnComponent(CLevel::sTypeIndex, nullptr), nullptr);
+    mpPlaque->setName(Kiv::Base::WString(), "KEYS_NAME", 0);
+    ActionModifyLevelScriptInt other(ScriptVariables::kOpSet, Kiv::Base::hashFnv1a("doors_open"), 2);
+    other.apply();
+    EXPECT_EQ(narrow(mpPlaque->mWidget.mNameLabel.getText()), "Keys [keys_found]") << "another variable";
+    ActionModifyLevelScriptInt keys(ScriptVariables::kOpSet, Kiv::Base::hashFnv1a("keys_found"), 5);
+    keys.apply();
+    EXPECT_EQ(narrow(mpPlaque->mWidget.mNameLabel.getText()), "Keys 5");
+}
+
 TEST_F(PlaqueComponentTest, MessagesReachTheWidget)
 {
     frame();
@@ -694,6 +713,38 @@ TEST_F(PlaqueComponentTest, CompositeEventsGoToTheInGameViewOnly)
     EXPECT_EQ(block.execute(context), 1) << "without an in-game view nothing happens";
     EXPECT_EQ(Kiv::Composite::eventIdFromName("SOLVANE::EVENT_FADEIN_GAME"),
               (Kiv::Base::hashLookup2("SOLVANE::EVENT_FADEIN_GAME", 26, 0x12345678) & 0xFFFFFFu) + 128);
+}
+
+namespace {
+
+std::vector<uint32_t> gViewEvents;
+
+void heardByView(uint64_t, Kiv::Composite::Event& event, uint64_t) { gViewEvents.push_back(event.mId); }
+
+} // namespace
+
+TEST(SceneEventBlockTest, NamedEventsReachTheInGameViewByTheirIds)
+{
+    Kiv::Composite::initialize(nullptr);
+    Kiv::Composite::Node view;
+    view.setNameHash(Kiv::Composite::hashNodeName(kInGameViewNode));
+    Kiv::Composite::getRoot()->addChild(&view, true);
+    const uint32_t id =
+        (Kiv::Base::hashLookup2("SOLVANE::EVENT_FADEIN_GAME", 26, 0x12345678) & 0xFFFFFFu) + 128;
+    view.addListener(id, Kiv::Composite::EventHandler::function(&heardByView));
+    gViewEvents.clear();
+    EvalContext context;
+    context.init(nullptr);
+    BB_CompositeEvent buffBlock;
+    buffBlock.mParams.mpEvent = "SOLVANE::EVENT_FADEIN_GAME";
+    EXPECT_EQ(buffBlock.execute(context), 1);
+    AB_CompositeEvent timelineBlock;
+    timelineBlock.mParams = buffBlock.mParams;
+    TimelineContext timeline;
+    timelineBlock.update(timeline);
+    EXPECT_EQ(gViewEvents, (std::vector<uint32_t>{id, id}));
+    view.removeFromParent(false);
+    Kiv::Composite::shutdown();
 }
 
 TEST_F(PlaqueComponentTest, TheRevealBlockGivesTheBearerASourceOnItsTeamsMachines)
