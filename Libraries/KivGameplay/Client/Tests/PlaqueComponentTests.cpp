@@ -527,6 +527,14 @@ TEST_F(PlaqueComponentTest, BuffCountersFollowTheBuff)
     counter->mBuffId = Kiv::Base::hashFnv1a(kCountedBuff);
     frame();
     EXPECT_EQ(counter->currentNumber(), 0) << "without the buff";
+    // An actor without a buff set.
+    auto* bare = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_NE(bare, nullptr);
+    ASSERT_EQ(findChild<CBuffSet>(bare), nullptr);
+    auto* lone = componentAs<CBuffCounterPlaque>(createComponent(bare, CBuffCounterPlaque::sTypeIndex));
+    ASSERT_NE(lone, nullptr);
+    lone->mBuffId = counter->mBuffId;
+    EXPECT_EQ(lone->currentNumber(), 0) << "without a buff set";
     CBuff* buff = give(mpActor, kCountedBuff, 3, 7, 9);
     ASSERT_NE(buff, nullptr);
     struct Case {
