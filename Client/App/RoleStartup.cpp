@@ -4,8 +4,10 @@
 #include "Client/App/ClientTimelineElements.h"
 #include "Client/Components/ClientComponentCapacities.h"
 #include "Client/Helpers/ActorFacing.h"
+#include "Client/Helpers/BuffCounterAttachment.h"
 #include "Client/Helpers/CClientPlayerController.h"
 #include "Client/Helpers/DeathSink.h"
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -14,6 +16,8 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
+#include "KivGameplay/Client/Presentation/CBuffCounterPlaque.h"
+#include "KivGameplay/Client/Presentation/CPlaque.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -34,6 +38,12 @@ namespace Kiv::Solvane {
 namespace G = Kiv::Gameplay;
 
 namespace {
+
+// The plaque's bars read the game's attribute schema.
+static_assert(G::CPlaque::kAttrHealth == kAttributeHealth && G::CPlaque::kAttrHealthMax == kAttributeHealthMax &&
+              G::CPlaque::kAttrBarrier == kAttributeBarrier && G::CPlaque::kAttrBarrierMax == kAttributeBarrierMax &&
+              G::CPlaque::kAttrSecondaryResource == kAttributeSecondaryResource &&
+              G::CPlaque::kAttrSecondaryResourceMax == kAttributeSecondaryResourceMax);
 
 // The game's level: its presentation is built from the "LevelRep" record
 // inside the level record.
@@ -81,6 +91,8 @@ void registerComponentTypes(G::ComponentRegistry& registry)
     setClientComponentCapacities(registry);
     G::registerGameplayComponents(registry);
     G::registerClientComponents(registry);
+    // The buff-counter plaques show their number through the game's setter.
+    G::CBuffCounterPlaque::setCountSetter(&Kiv::Client::setBuffCounterCount);
     registerCommonComponentTypes(registry);
     G::registerClientHelperComponents(registry);
     registerDeathSinker(registry);

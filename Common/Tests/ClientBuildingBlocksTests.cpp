@@ -237,13 +237,13 @@ const CatalogueRow kRows[] = {
     {"BB_Sound3D", 0xdaa02e9a, K::kBuff, X | B | E, true},
     {"LB_Sound2D", 0xe6e05685, K::kLevelLogic, R, false},
     {"SB_Sound3D", 0x3add032b, K::kShot, R, true},
-    {"AB_CompositeEvent", 0x2a9801fe, K::kTimeline, R, false},
+    {"AB_CompositeEvent", 0x2a9801fe, K::kTimeline, R, true},
     {"BB_CompositeEvent", 0x074d157f, K::kBuff, X, true},
     {"BB_SetPlaqueTextOverlay", 0x0a6a8b4b, K::kBuff, X, true},
-    {"BB_SetPlaqueName", 0x7e467f0d, K::kBuff, X, false},
-    {"BB_SetPlaqueIcon", 0x6d1b32cb, K::kBuff, X, false},
+    {"BB_SetPlaqueName", 0x7e467f0d, K::kBuff, X, true},
+    {"BB_SetPlaqueIcon", 0x6d1b32cb, K::kBuff, X, true},
     {"BB_HidePlaque", 0x1c5dc7b6, K::kBuff, B | E, true},
-    {nullptr, 0xb1569356, K::kBuff, B | E, false},
+    {nullptr, 0xb1569356, K::kBuff, B | E, true},
 };
 
 // Whether the key creates a block from its kind's registry (the block is

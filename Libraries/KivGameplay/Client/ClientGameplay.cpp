@@ -1,6 +1,8 @@
 #include "KivGameplay/Client/ClientGameplay.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameEntry/Input/Haptics.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameplay/Client/Networking/CameraPacketReceivers.h"
@@ -10,6 +12,7 @@
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "KivGameplay/Client/Presentation/CPlaque.h"
 #include "KivGameplay/Client/Presentation/CShotRep.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -30,6 +33,7 @@ namespace Kiv::Gameplay {
 namespace {
 
 uint32_t gPreloadSets = 0;
+GameWorldView gGameWorldView;
 bool gbHapticsEnabled = true;
 
 bool gamepadActive() { return Kiv::Input::isActiveDevice(Kiv::Input::INPUT_KIND_GAMEPAD, 1); }
@@ -54,9 +58,13 @@ namespace ClientWorld {
 
 void initConfig(WorldConfig& config) { config.setDefaults(); }
 
+GameWorldView& gameWorldView() { return gGameWorldView; }
+
 ArchetypeRegistry* start(const WorldConfig& config)
 {
     PreloadSets::reserve(kPreloadSetCount);
+    // A camera of an earlier world is gone with its pools.
+    gGameWorldView.mCamera.reset();
     ArchetypeRegistry* registry = startWorld(config);
     if (!PacketRouter::instance().isRegistered(Packets::kPeerJoined.mId))
         registerAllClientPackets();
@@ -64,7 +72,11 @@ ArchetypeRegistry* start(const WorldConfig& config)
     return registry;
 }
 
-void stop() { stopWorld(); }
+void stop()
+{
+    gGameWorldView.mCamera.reset();
+    stopWorld();
+}
 
 void tick() { tickWorld(); }
 
@@ -88,6 +100,8 @@ Component* decorateBareActor(Component* object, const uint32_t*, const void* rec
     const ActorDefinition* definition = params ? findActorDefinition(params->mDefinitionId) : nullptr;
     if (auto* rep = componentAs<CActorRep>(createComponent(actor, CActorRep::sTypeIndex)))
         rep->init(definition ? definition->mRepresentation : nullptr);
+    if (auto* plaque = componentAs<CPlaque>(createComponent(actor, CPlaque::sTypeIndex)))
+        plaque->init(actor, &gGameWorldView, Kiv::Composite::findNodeByName(kPlaqueLayer), nullptr, {1.0f, 1.0f});
     return actor;
 }
 
@@ -98,6 +112,9 @@ Component* decorateStandardActor(Component* object, const uint32_t*, const void*
         return nullptr;
     if (CAnimController* controller = findChild<CAnimController>(actor))
         controller->attach();
+    // The locators came with the standard actor: the plaque stands on its own.
+    if (CPlaque* plaque = CPlaque::of(actor))
+        plaque->setAnchorLocator(CPlaque::kPlaqueLocatorHash);
     return actor;
 }
 
@@ -121,6 +138,8 @@ CLevelRep* presentLevel(CLevel* level, const LevelRepRecord* definition)
         rep->build(definition);
     else
         createComponent(rep, CCamera::sTypeIndex);
+    if (CCamera* camera = findChild<CCamera>(rep))
+        gGameWorldView.mCamera.set(camera);
     createComponent(rep, CAudioListener::sTypeIndex);
     return rep;
 }

@@ -13,6 +13,7 @@ class ArchetypeRegistry;
 class CLevel;
 class CLevelRep;
 class Component;
+struct GameWorldView;
 struct LevelRepRecord;
 struct WorldConfig;
 
@@ -34,11 +35,19 @@ void tick();
 // the built-in archetypes; nothing without a registry.
 void registerArchetypeDecorators();
 
+// The screen layer the actors' plaques join.
+constexpr const char* kPlaqueLayer = "plaques-top";
+// The game's world view the client's screen layers project through: its
+// camera is the play camera of the level presented last.
+GameWorldView& gameWorldView();
+
 // Each answers the object, or null (the spawn aborts) when it is not of the
 // archetype's class. A full pool adds nothing.
-// Bare actor: a CActorRep from the actor definition's representation.
+// Bare actor: a CActorRep from the actor definition's representation and a
+// CPlaque over the actor, in the plaque layer, seen through the world view.
 Component* decorateBareActor(Component* object, const uint32_t* archetypeId, const void* record);
-// Standard actor: the actor's CAnimController attaches again.
+// Standard actor: the actor's CAnimController attaches again and the
+// actor's plaque anchors at its "Plaque" locator.
 Component* decorateStandardActor(Component* object, const uint32_t* archetypeId, const void* record);
 // Level: a CLevelRep without a definition (presentLevel).
 Component* decorateLevel(Component* object, const uint32_t* archetypeId, const void* record);

@@ -404,27 +404,4 @@ void CActorRep::onMessage(Component* component, uint32_t messageHash, ...)
     va_end(args);
 }
 
-bool CActorRep::setPlaqueOverlay(uint32_t label, const char* key, uint32_t style, bool direct)
-{
-    const uint32_t id = direct ? 0 : label;
-    PlaqueOverlay* entry = const_cast<PlaqueOverlay*>(plaqueOverlay(id, direct));
-    if (!entry) {
-        if (mPlaqueOverlayCount >= kPlaqueOverlayCount)
-            return false;
-        entry = &mPlaqueOverlays[mPlaqueOverlayCount++];
-    }
-    *entry = PlaqueOverlay{id, key, style, uint8_t(direct ? 1 : 0)};
-    return true;
-}
-
-const CActorRep::PlaqueOverlay* CActorRep::plaqueOverlay(uint32_t label, bool direct) const
-{
-    for (uint32_t i = 0; i < mPlaqueOverlayCount; ++i) {
-        const PlaqueOverlay& entry = mPlaqueOverlays[i];
-        if ((entry.mbDirect != 0) == direct && (direct || entry.mLabel == label))
-            return &entry;
-    }
-    return nullptr;
-}
-
 } // namespace Kiv::Gameplay

@@ -10,8 +10,8 @@
 // from it through MsgSetVisible. CClientVisibility, beside it, says whether
 // the actor may be seen at all.
 //
-// Content also keeps the sink offset (the height offset), the fade factor,
-// the mesh option flags and the plaque's hidden parts and texts here.
+// Content also keeps the sink offset (the height offset), the fade factor
+// and the mesh option flags here.
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Hash/HashRegistry.h"
@@ -189,24 +189,6 @@ public:
 
     float mFactor = 1.0f; // fade factor
     uint32_t mMeshFlags = 0;
-    uint8_t mPlaqueHiddenParts = 0; // 255: the whole plaque
-    // The texts written over labels of the plaque: the label's id (0 with
-    // the direct flag: the plaque itself), the text's key (content-owned,
-    // shown localised) and the style (0: the label's own). A label keeps
-    // one text; a new label takes a free entry, none when all are used.
-    struct PlaqueOverlay {
-        uint32_t mLabel = 0;
-        const char* mpKey = nullptr;
-        uint32_t mStyle = 0;
-        uint8_t mbDirect = 0;
-    };
-    static constexpr uint32_t kPlaqueOverlayCount = 4;
-    // Sets the label's text; false when every entry holds another label.
-    bool setPlaqueOverlay(uint32_t label, const char* key, uint32_t style, bool direct);
-    // The entry of the label (the direct entry with direct), or null.
-    const PlaqueOverlay* plaqueOverlay(uint32_t label, bool direct) const;
-    PlaqueOverlay mPlaqueOverlays[kPlaqueOverlayCount] = {};
-    uint32_t mPlaqueOverlayCount = 0;
     // How often content showed and hid the mesh (a change of state only).
     uint32_t mShowCount = 0;
     uint32_t mHideCount = 0;

@@ -215,18 +215,6 @@ void AB_PausePfx::update(TimelineContext& context)
 
 // ---- buff blocks ---------------------------------------------------------------
 
-void BB_HidePlaque::apply(EvalContext& context)
-{
-    if (CActorRep* rep = CActorRep::of(context.getBearer()))
-        rep->mPlaqueHiddenParts |= mParams.mParts;
-}
-
-void BB_HidePlaque::remove(EvalContext& context)
-{
-    if (CActorRep* rep = CActorRep::of(context.getBearer()))
-        rep->mPlaqueHiddenParts &= uint8_t(~mParams.mParts);
-}
-
 int32_t BB_PlayPfx::execute(EvalContext& context)
 {
     CParticleFX* effect = startEffect(context.getBearer(), mParams, context);
@@ -293,27 +281,6 @@ uint32_t SB_Sound3D::execute(ShotContext& context)
     return 1;
 }
 
-int32_t BB_SetPlaqueTextOverlay::execute(EvalContext& context)
-{
-    CActor* bearer = context.getBearer();
-    CActorRep* rep = CActorRep::of(bearer);
-    if (!rep || !mParams.mpText)
-        return 1;
-    const bool direct = (mParams.mExtra & 1) != 0;
-    if (rep->setPlaqueOverlay(mParams.mKey, mParams.mpText, static_cast<uint32_t>(mParams.mOption), direct)
-        && PresentationLog::isOn())
-        PresentationLog::note("plaque text %s on %08x style %d%s at %012llx", mParams.mpText, unsigned(mParams.mKey),
-                              int(mParams.mOption), direct ? " direct" : "", idOf(bearer));
-    return 1;
-}
-
-int32_t BB_CompositeEvent::execute(EvalContext&)
-{
-    if (mParams.mpEvent && *mParams.mpEvent)
-        PresentationLog::note("composite %s %s flag %u", kNode, mParams.mpEvent, unsigned(mParams.mFlag));
-    return 1;
-}
-
 void registerPresentationFactories()
 {
     // Animation, mesh and shader parameters.
@@ -351,11 +318,8 @@ void registerPresentationFactories()
     registerBuildingBlock(BB_Sound2D::kHash, &makeBuffBlock<BB_Sound2D, SoundParams>);
     registerBuildingBlock(BB_Sound3D::kHash, &makeBuffBlock<BB_Sound3D, SoundParams>);
     ShotBlockRegistry::registerFactory(SB_Sound3D::kHash, &makeShotBlock<SB_Sound3D, SoundParams>);
-    // Scene events and plaques.
-    registerBuildingBlock(BB_CompositeEvent::kHash, &makeBuffBlock<BB_CompositeEvent, CompositeEventParams>);
-    registerBuildingBlock(BB_SetPlaqueTextOverlay::kHash,
-                          &makeBuffBlock<BB_SetPlaqueTextOverlay, PlaqueTextOverlayParams>);
-    registerBuildingBlock(BB_HidePlaque::kHash, &makeBuffBlock<BB_HidePlaque, HidePlaqueParams>);
+    // Scene events, plaques and the fog of war.
+    registerSceneBlockFactories();
     // The game's own client element outside the catalogue.
     registerTimelineElement(AB_ShaderFlash::kHash, &makeTimelineElement<AB_ShaderFlash, ShaderFlashParams>);
 }
@@ -529,4 +493,3 @@ uint32_t LB_AnimateCamera::execute(LevelLogicRunContext&)
 } // namespace Kiv::Gameplay
 
 static_assert(Kiv::Base::hashFnv1a("SB_Sound3D") == Kiv::Gameplay::SB_Sound3D::kHash);
-static_assert(Kiv::Base::hashFnv1a("BB_SetPlaqueTextOverlay") == Kiv::Gameplay::BB_SetPlaqueTextOverlay::kHash);

@@ -9,6 +9,7 @@
 #include "KivGameplay/Client/Presentation/AnimationBlocks.h"
 #include "KivGameplay/Client/Presentation/HapticBlocks.h"
 #include "KivGameplay/Client/Presentation/MeshBlocks.h"
+#include "KivGameplay/Client/Presentation/SceneBlocks.h"
 #include "KivGameplay/Client/Presentation/ShaderParamBlock.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
@@ -97,14 +98,6 @@ public:
     PausePfxParams mParams;
 };
 
-class BB_HidePlaque : public BuildingBlock {
-public:
-    static constexpr uint32_t kHash = 0x1c5dc7b6;
-    void apply(EvalContext& context) override;
-    void remove(EvalContext& context) override;
-    HidePlaqueParams mParams;
-};
-
 class BB_ZoomCamera : public BuildingBlock {
 public:
     static constexpr uint32_t kHash = 0x079491a6;
@@ -160,31 +153,6 @@ public:
     using ShotBlock::execute;
     uint32_t execute(ShotContext& context) override;
     SoundParams mParams;
-};
-
-// Writes the record's text key on the named label of the bearer's plaque
-// (the plaque itself with the direct flag), with the style when not 0.
-class BB_SetPlaqueTextOverlay : public BuildingBlock {
-public:
-    static constexpr uint32_t kHash = 0x0a6a8b4b;
-    int32_t execute(EvalContext& context) override;
-    PlaqueTextOverlayParams mParams;
-};
-
-// A user-interface event for the in-game view: the event's name (kept as
-// given) and a flag.
-struct CompositeEventParams {
-    const char* mpEvent = nullptr;
-    uint8_t mFlag = 0;
-};
-
-// Sends the named event to the scene-graph node "ingame-view".
-class BB_CompositeEvent : public BuildingBlock {
-public:
-    static constexpr uint32_t kHash = 0x074d157f;
-    static constexpr const char* kNode = "ingame-view";
-    int32_t execute(EvalContext& context) override;
-    CompositeEventParams mParams;
 };
 
 // The camera animation a level logic plays: keyframes of 80 bytes each

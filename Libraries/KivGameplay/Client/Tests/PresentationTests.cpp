@@ -8,6 +8,8 @@
 #include "KivGameplay/Client/Presentation/CCameraOverride.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
+#include "KivGameplay/Client/Presentation/CPlaque.h"
+#include "KivGameplay/Client/Presentation/CTextOverlayPlaqueAttachment.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
@@ -545,10 +547,10 @@ TEST_F(PresentationTest, ACompositeEventGoesToTheInGameViewByName)
     EXPECT_EQ(gLogged[0], "composite ingame-view ShowWaitingForPlayers flag 1");
 }
 
-// Plaque texts: one entry per label (a later text replaces the label's),
-// the direct entry apart from the labels, a full table refuses a new label,
-// and nothing without a representation or a text.
-TEST_F(PresentationTest, PlaqueTextsGoOnTheirLabelsOrThePlaqueItself)
+// Plaque texts as the portals write them: a text on a styled label goes to
+// the bearer's one text overlay (a later text replaces it), the direct text
+// becomes the plaque's caption; nothing without a plaque or a bearer.
+TEST_F(PresentationTest, PlaqueTextsGoOnTheOverlayOrThePlaqueItself)
 {
     EvalContext context = onActor();
     const auto write = [&](const char* text, uint32_t label, int32_t style, bool direct) {
@@ -558,25 +560,26 @@ TEST_F(PresentationTest, PlaqueTextsGoOnTheirLabelsOrThePlaqueItself)
         EXPECT_EQ(block.execute(context), 1);
     };
     write("portal_name_hard", 11, 3, false);
+    CTextOverlayPlaqueAttachment* unshown = CTextOverlayPlaqueAttachment::of(mpActor);
+    ASSERT_NE(unshown, nullptr);
+    EXPECT_FALSE(unshown->mWidget.hasParent()) << "without a plaque the overlay is not shown";
+    unshown->destroy(0);
+    mScene.advance(0.1f);
+    updateWorld();
+
+    auto* plaque = componentAs<CPlaque>(createComponent(mpActor, CPlaque::sTypeIndex));
+    ASSERT_NE(plaque, nullptr);
+    write("portal_name_hard", 11, 3, false);
     write("portal_subtext", 22, 0, true);
     write("portal_name_shimmering", 11, 0, false);
-    ASSERT_EQ(mpRep->mPlaqueOverlayCount, 2u);
-    const CActorRep::PlaqueOverlay* named = mpRep->plaqueOverlay(11, false);
-    ASSERT_NE(named, nullptr);
-    EXPECT_STREQ(named->mpKey, "portal_name_shimmering");
-    EXPECT_EQ(named->mStyle, 0u);
-    const CActorRep::PlaqueOverlay* direct = mpRep->plaqueOverlay(0, true);
-    ASSERT_NE(direct, nullptr);
-    EXPECT_STREQ(direct->mpKey, "portal_subtext");
-    EXPECT_EQ(mpRep->plaqueOverlay(22, false), nullptr) << "the direct text names no label";
-
-    write(nullptr, 33, 0, false);
-    EXPECT_EQ(mpRep->mPlaqueOverlayCount, 2u) << "no text, nothing written";
-    write("a", 33, 0, false);
-    write("b", 44, 0, false);
-    write("c", 55, 0, false);
-    EXPECT_EQ(mpRep->mPlaqueOverlayCount, CActorRep::kPlaqueOverlayCount);
-    EXPECT_EQ(mpRep->plaqueOverlay(55, false), nullptr) << "the table is full";
+    CTextOverlayPlaqueAttachment* overlay = CTextOverlayPlaqueAttachment::of(mpActor);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(childrenOfType(mpActor, CTextOverlayPlaqueAttachment::sTypeIndex, nullptr, 0), 1u);
+    EXPECT_EQ(plaque->attachmentCount(), 1u);
+    EXPECT_EQ(plaque->attachment(0), &overlay->mWidget);
+    EXPECT_EQ(overlay->mWidget.mText.mStyleId, 11u) << "the label's style";
+    EXPECT_EQ(overlay->mWidget.mBadge.mStyleId, 3u) << "kept where the later text gives none";
+    EXPECT_FALSE(plaque->mWidget.mCaption.isVisible()) << "a missing caption text keeps it hidden";
 
     EvalContext nobody;
     nobody.init(nullptr);

@@ -8,6 +8,7 @@
 #include "KivBase/Containers/Array.h"
 #include "KivBase/Math/Vector.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivComposite/Render/Drawable.h"
 #include "KivUI/ImageAsset.h"
 
@@ -26,11 +27,8 @@ public:
     // A light whose view depth is at least this is at or behind the camera.
     static constexpr float kBehindDepth = -0.1f;
 
-    // What the overlay reads of the game's world view: a weak handle to
-    // the component that offers the Camera interface.
-    struct WorldView {
-        WeakHandle mCamera;
-    };
+    // What the overlay reads of the game's world view.
+    using WorldView = GameWorldView;
 
     struct GlyphSet {
         Kiv::UI::ImageAsset mImage;

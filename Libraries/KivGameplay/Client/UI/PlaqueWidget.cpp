@@ -80,6 +80,7 @@ PlaqueWidget::PlaqueWidget(const char* name)
     mInner.addChild(&mSideLabel, true);
     Kiv::UI::setNodeVisible(&mCaption, false);
     Kiv::UI::setNodeVisible(&mCaptionBackdrop, false);
+    addChild(&mAttachments, true);
 }
 
 PlaqueWidget::~PlaqueWidget()
@@ -87,6 +88,10 @@ PlaqueWidget::~PlaqueWidget()
     // Releases the rows; the labels and nodes are members.
     mInner.detachChildren(false, false);
     mNameLabel.detachChildren(false, false);
+    // The attachments belong to others: unlinked only, their own children
+    // stay with them.
+    while (Kiv::Composite::Node* attachment = mAttachments.mpFirstChild)
+        attachment->removeFromParent(false);
 }
 
 bool PlaqueWidget::rowMeasured(uint32_t index) const

@@ -144,6 +144,11 @@ public:
     Kiv::UI::Image mSideLabel;
     Kiv::UI::Image mCaptionBackdrop;
     Kiv::UI::Image mIcon;
+    // The nodes hung on the plaque by its owner (text overlays, counters):
+    // not owned, unlinked when the widget goes.
+    Kiv::Composite::Node mAttachments;
+    // Pixels the owner raises or lowers the widget by when it places it.
+    int32_t mVerticalOffset = 0;
 
 private:
     // Whether the row counts in the measure and the row layout.
