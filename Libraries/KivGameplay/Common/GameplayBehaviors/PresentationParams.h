@@ -254,9 +254,14 @@ struct OverrideCameraParams {
     Kiv::Math::Vector3 mOffset;   // the follow position
     float mDefaultPair[2] = {};   // the angles, degrees
     WeakHandle mFollow;
-    TypedValue32 mValue;
+    TypedValue32 mValue; // the distance; the unset marker gives none
+    // Priority, transition kind, the override's spare byte, keep the
+    // transition on return; then for the buff block: act for any bearer.
     uint8_t mOptions[5] = {};
-    float mExtraValue = 0.0f;
+    float mExtraValue = 0.0f; // the ability element's duration, seconds
+    // The ability element: bit 0 follow the owner, bit 1 its target. The
+    // buff block's follow mode: 1 the first selected actor, 2 the bearer,
+    // 3 the bestower.
     uint8_t mFlags = 0;
 };
 
