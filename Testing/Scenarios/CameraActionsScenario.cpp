@@ -4,21 +4,37 @@
 // local player; a guest actor is the remote peer's. A driver executes the six
 // actions at fixed frames, some against the hero (applied here and never
 // sent: no peer controls it) and some against the guest (applied here and
-// sent only to the guest's peer); animate and follow go to every peer. Every
-// packet is printed in hex (for the animation: its three leading bytes, the
-// inflated length and whether the keyframes survive, since the zlib bytes
-// follow the library's build), then every frame's camera state. The replay
-// feeds the recorded frames to a client world at the frames they were sent:
-// it prints its own camera's lines and sends nothing.
+// sent only to the guest's peer); animate and follow go to every peer. The
+// hero then fires a shot whose presentation has a trail, two hit effects and
+// an expiry effect, and the shot is detonated with a hit. Every packet is
+// printed in hex (for the animation: its three leading bytes, the inflated
+// length and whether the keyframes survive, since the zlib bytes follow the
+// library's build), then every frame's camera state and the effects spawned
+// in it. The replay feeds the recorded frames to a client world at the
+// frames they were sent: it prints its own camera's and effects' lines and
+// sends nothing.
 #include "Client/App/LocalSessionStart.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/Zip/Zip.h"
 #include "KivGameplay/Client/Camera/CameraActions.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CCameraOverride.h"
+#include "KivGameplay/Client/Presentation/CParticleFX.h"
+#include "KivGameplay/Common/Actions/ActionDetonateProjectile.h"
+#include "KivGameplay/Common/Actions/ActionFireProjectile.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Shots/LinearShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
+#include "KivParticles/EffectInstance.h"
+#include "KivParticles/ParticleSystem.h"
+#include "Testing/FakeEffectCatalogue.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -37,6 +53,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +67,42 @@ using Kiv::Math::Vector3;
 constexpr float kDelta = 1.0f / 30.0f;
 constexpr int kFrames = 120;
 // The frames at which the host sends a packet, in order.
-constexpr int kSentFrames[] = {5, 15, 25, 30, 45, 50, 70};
+constexpr int kSentFrames[] = {5, 15, 25, 30, 45, 50, 70, 80, 90};
+
+// The hero's shot: a trail flying with it, two hit effects and an expiry
+// effect.
+const char* const kShot = "CamActBolt";
+constexpr const char* kShotEffects[] = {"camact/trail", "camact/impact", "camact/element", "camact/expiry"};
+
+void buildBolt(G::CShot* shot, void* presentation)
+{
+    shot->setRadius(0.3f);
+    shot->setLifetime(3.0f);
+    if (auto* motion = G::createShotMotion<G::LinearShotMotion>(shot))
+        motion->launch(shot, 0.0f, 12.0f, 0.0f);
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
+        visuals->mpProjectileEffect = kShotEffects[0];
+        visuals->mpExtraEffects[G::ShotVisuals::kImpact] = kShotEffects[1];
+        visuals->mpExtraEffects[G::ShotVisuals::kElementImpact] = kShotEffects[2];
+        visuals->mpExtraEffects[G::ShotVisuals::kExpiry] = kShotEffects[3];
+    }
+}
+G::ShotDefinitionRecord gBolt{kShot, &buildBolt, nullptr};
+
+void registerBolt()
+{
+    static bool linked = false;
+    if (!linked) {
+        G::linkShotDefinition(&gBolt);
+        linked = true;
+    }
+    G::foldShotDefinitions();
+}
+
+struct Particles {
+    Particles() { Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true); }
+    ~Particles() { Kiv::Particles::ParticleSystem::shutdown(); }
+};
 
 G::CameraSettings levelSettings()
 {
@@ -123,6 +175,10 @@ public:
         Kiv::Base::setRandomSource(&nextDraw);
         if (!mScene.loaded())
             return;
+        for (const char* effect : kShotEffects)
+            if (!registerFakeEffect(effect, standardEffectParameters()))
+                return;
+        registerBolt();
         const uint32_t levelId = 12;
         G::ArchetypeRegistry* archetypes = G::getArchetypeRegistry();
         G::Component* level = archetypes ? archetypes->spawn(G::LevelArchetype, &levelId, nullptr) : nullptr;
@@ -142,6 +198,7 @@ public:
     }
     ~CameraActionsWorld()
     {
+        G::clearShotDefinitions();
         G::ActorHelpers::clearLocalPlayers();
         Kiv::Base::setRandomSource(nullptr);
     }
@@ -198,10 +255,24 @@ public:
             trace.line("frame %d: zoom for the hero to 12 over 0.3 s, priority 5, kind 1", frame);
             G::ActionCameraZoom(hero, 5, 1, false, 12.0f, 0.3f).execute(false);
             break;
+        case 80: {
+            trace.line("frame %d: the hero fires its shot along +x", frame);
+            G::ActionFireProjectile fire(G::getWorldId(mpHero), G::getWorldId(mpHero), Kiv::Base::hashFnv1a(kShot),
+                                         0, 0, 0, nullptr, 0, 0.0f, 0.0f);
+            fire.setDirection({1.0f, 0.0f, 0.0f});
+            fire.execute(false);
+            mShot = fire.mShotGuid;
+            break;
+        }
+        case 90:
+            trace.line("frame %d: the shot hits at (6, 0, 3)", frame);
+            G::ActionDetonateProjectile(mShot, {6.0f, 0.0f, 3.0f}, 1, true).execute(false);
+            break;
         default:
             break;
         }
         G::ActionQueue::flush();
+        traceNewEffects(trace);
     }
 
     void step(ScenarioTrace& trace, int frame)
@@ -222,13 +293,37 @@ public:
                    double(mpCamera->getAngles().y), double(mpCamera->getDistance()), unsigned(overrideCount),
                    followed == mpHero ? "hero" : followed == mpGuest ? "guest" : "none",
                    shake.mbActive ? "on" : "off", double(shakeAmplitude), double(mpCamera->mRecoil.mAmplitude));
+        traceNewEffects(trace);
     }
 
 private:
+    // The effects made since the last look (live then: not new): their
+    // effect and place.
+    void traceNewEffects(ScenarioTrace& trace)
+    {
+        G::Component* effects[64] = {};
+        const uint32_t count = G::enumerateComponents(effects, 64, G::CParticleFX::sTypeIndex, false);
+        std::set<const G::Component*> live;
+        for (uint32_t i = 0; i < count; ++i) {
+            const auto* fx = G::componentAs<G::CParticleFX>(effects[i]);
+            if (!fx)
+                continue;
+            live.insert(fx);
+            if (mLiveEffects.count(fx))
+                continue;
+            trace.line("  effect %s at %s", fx->mpInstance ? fx->mpInstance->name().c_str() : "(none)",
+                       vec({fx->mTransform.m[12], fx->mTransform.m[13], fx->mTransform.m[14]}).c_str());
+        }
+        mLiveEffects = std::move(live);
+    }
+
+    Particles mParticles;
     ActorScene mScene{{bodilessActor("CamActHero"), bodilessActor("CamActGuest")}, SceneRole{}};
     G::CCamera* mpCamera = nullptr;
     G::CActor* mpHero = nullptr;
     G::CActor* mpGuest = nullptr;
+    uint64_t mShot = 0;
+    std::set<const G::Component*> mLiveEffects;
     bool mbReady = false;
 };
 

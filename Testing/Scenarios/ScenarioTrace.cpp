@@ -357,10 +357,20 @@ const std::vector<Scenario>& allScenarios()
         {"camera-actions",
          "the six camera actions on a host with one remote peer on the fake clock with a fixed draw sequence: "
          "animate and follow sent to every peer, rotate, shakes and zoom against the hero (applied, never sent) "
-         "and against the guest (applied and sent to the guest's peer); every packet in hex and every frame's "
-         "camera focus, angles, distance, overrides, followed actor, shake and recoil; the replay feeds the "
-         "packets to a client world at their frames, which prints its camera's lines and sends nothing",
+         "and against the guest (applied and sent to the guest's peer), then a shot of the hero with a trail and "
+         "two hit effects that hits; every packet in hex, every frame's camera focus, angles, distance, "
+         "overrides, followed actor, shake and recoil and the effects spawned; the replay feeds the packets to a "
+         "client world at their frames, which prints its camera's and effects' lines and sends nothing",
          &runCameraActions, &replayCameraActions},
+        {"client-blocks",
+         "the client blocks on a host with one remote peer on the fake clock with a fixed draw sequence, each made "
+         "from its kind's registry by its key: an ability of timeline elements (recoil, hidden mesh, camera "
+         "override, haptics), a one-shot buff list fired twice (shake, tint, haptics, one camera override), a "
+         "lasting buff list holding a zoom and a level-logic run of the five camera blocks over the hero and the "
+         "guest; the blocks' reports, every packet in hex and every frame's hidden flag, tint and camera state; "
+         "the replay feeds the packets to a client world at their frames, which prints the same frame lines and "
+         "sends nothing",
+         &runClientBlocks, &replayClientBlocks},
         {"fog-and-sound",
          "the level fog with the level's sounds on a host on the fake clock: the fog scene's two occluders and "
          "two revealing actors, a looping 3D sound following the scout, and the weather with its rain and snow "

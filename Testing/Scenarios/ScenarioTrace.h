@@ -89,6 +89,8 @@ void runCameraAndEffects(ScenarioTrace& trace);
 void replayCameraAndEffects(ScenarioTrace& trace, const std::string& frames);
 void runCameraActions(ScenarioTrace& trace);
 void replayCameraActions(ScenarioTrace& trace, const std::string& frames);
+void runClientBlocks(ScenarioTrace& trace);
+void replayClientBlocks(ScenarioTrace& trace, const std::string& frames);
 void runFogAndSound(ScenarioTrace& trace);
 void runMusicCommands(ScenarioTrace& trace);
 void replayMusicCommands(ScenarioTrace& trace, const std::string& frames);

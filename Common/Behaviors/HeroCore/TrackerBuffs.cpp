@@ -33,7 +33,7 @@ void buildSpectatorCamera(G::CBuff* buff)
     add(script, "BB_SelectActorsFromFilter", &select);
     G::OverrideCameraParams camera;
     camera.setValue(kSpectatorCameraValue);
-    camera.mOptions[4] = 1; // follow the first selected actor
+    camera.mFlags = 1; // follow the first selected actor; only for the local player's own bearer
     add(script, "BB_OverrideCamera", &camera);
 }
 

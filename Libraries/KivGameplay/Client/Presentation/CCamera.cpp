@@ -248,22 +248,9 @@ void CCamera::recoil(float amplitude, float duration, float directionX, float di
     mRecoil.start(amplitude, duration, directionX, directionY);
 }
 
-void CCamera::shake(const CameraShake& shake)
-{
-    mLastShake = shake;
-    ++mShakeCount;
-}
-
 CCameraOverride* CCamera::createOverride()
 {
     return componentAs<CCameraOverride>(createComponent(this, CCameraOverride::sTypeIndex));
-}
-
-CCameraOverride* CCamera::override()
-{
-    if (CCameraOverride* existing = findChild<CCameraOverride>(this))
-        return existing;
-    return createOverride();
 }
 
 void CCamera::releaseOverride(CCameraOverride* cameraOverride)
@@ -277,7 +264,16 @@ void CCamera::releaseOverride(CCameraOverride* cameraOverride)
             mTransitionKind = mDefaultKind;
         mFollowedActor = mSavedFollowedActor;
         mFollowOffset = mSavedFollowOffset;
-        startFocusTransition(mSaved.mFocus, false);
+        // A camera that follows an actor again heads back to that actor, not
+        // to the saved focus of the level's settings: an override switched
+        // to in the same update begins from the end focus, and one without
+        // a position channel would hold the camera on that stale point.
+        Kiv::Math::Vector3 focus = mSaved.mFocus;
+        if (CActor* actor = (mFlags & kFollowEnabled) ? getFollowedActor() : nullptr) {
+            const Kiv::Math::Vector3 at = actor->getPosition();
+            focus = {at.x + mFollowOffset.x, at.y + mFollowOffset.y, at.z + mFollowOffset.z};
+        }
+        startFocusTransition(focus, false);
         // The field of view stays as the override left it.
         mEnd.mOffset = mSaved.mOffset;
         mEnd.mAngles = mSaved.mAngles;

@@ -58,13 +58,6 @@ struct CameraBoundsPolygon {
     Kiv::Base::Array<Kiv::Math::Vector2> mNormals;
 };
 
-// The last shake a content block asked of the camera: its kind and the four
-// values as given.
-struct CameraShake {
-    uint32_t mKind = 0;
-    float mValues[4] = {};
-};
-
 class CCamera : public Component, public WeakTarget, public Camera {
 public:
     static uint32_t sTypeIndex;
@@ -136,11 +129,6 @@ public:
     void setTransitionKinds(uint8_t kind);
     void setRestoreKind(uint8_t kind) { mRestoreKind = kind; }
 
-    // Takes a content block's shake as given and counts it.
-    void shake(const CameraShake& shake);
-    // The override under the camera that the timeline's camera element
-    // fills, made when there is none yet; null when the pool is full.
-    CCameraOverride* override();
 
     const Kiv::Math::Vector3& getFocusPoint() const { return mCurrent.mFocus; }
     const Kiv::Math::Vector2& getAngles() const { return mCurrent.mAngles; }
@@ -213,11 +201,6 @@ public:
     Easing::Function mpEasing = &circularEaseOut;
     uint8_t mZoomMode = 0;
     uint8_t mFlags = kMatricesDirty | kFollowEnabled;
-
-    // What the content blocks asked that the camera only records.
-    CameraShake mLastShake;
-    uint32_t mShakeCount = 0;
-    uint32_t mOverrideWrites = 0;
 
 private:
     static void onActorTeleport(void* self, CActor* actor, const Kiv::Math::Vector3* to,

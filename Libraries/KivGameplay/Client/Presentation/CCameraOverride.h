@@ -10,6 +10,7 @@
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Client/Camera/CameraKeyframe.h"
+#include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h" // kCameraUnset
 
 #include <cstdint>
 #include <vector>
@@ -18,9 +19,6 @@ namespace Kiv::Gameplay {
 
 class ComponentRegistry;
 
-// In the camera blocks' override records, a float equal to the smallest
-// normal float marks a vector or angle as not given.
-constexpr float kCameraUnset = 1.17549435e-38f;
 
 template <class T>
 struct OptionalValue {

@@ -3,6 +3,7 @@
 #include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -80,6 +81,11 @@ uint32_t playHapticRequest(const HapticRequest& request)
     HapticTarget targets[ActorHelpers::kLocalPlayerSlots];
     const uint32_t count = routeHapticRequest(request, currentHapticInput(), targets);
     for (uint32_t i = 0; i < count; ++i) {
+        if (PresentationLog::isOn())
+            PresentationLog::note("haptic pattern %u (%.3f %.3f %.3f) slot %u device %u", unsigned(request.mPattern),
+                                  double(request.mParameters[0]), double(request.mParameters[1]),
+                                  double(request.mParameters[2]), unsigned(targets[i].mSlot),
+                                  unsigned(targets[i].mDevice));
         if (request.mPattern == 4)
             ClientHaptics::playCustom(targets[i].mDevice, request.mParameters[0], request.mParameters[1],
                                       request.mParameters[2]);

@@ -2,15 +2,12 @@
 
 #include "KivGameplay/Common/World/WorldRoles.h"
 
-#include "KivGameplay/Client/Camera/CameraActions.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/ClientMessages.h"
-#include "KivGameplay/Client/Presentation/CCameraOverride.h"
-#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
@@ -48,16 +45,6 @@ float allyEnemyOf(const CActor* actor)
 {
     const CActor* local = ActorHelpers::getLocalPlayerActor(0);
     return actor && local && actor->mTeam != local->mTeam ? 1.0f : 0.0f;
-}
-
-// Releases the override a camera block made, through the camera that plays
-// it; the handle is cleared.
-void releaseCameraOverride(WeakHandle& handle)
-{
-    auto* made = static_cast<CCameraOverride*>(handle.resolve());
-    if (CCamera* camera = made ? componentAs<CCamera>(made->parent()) : nullptr)
-        camera->releaseOverride(made);
-    handle.reset();
 }
 
 // The effect on the actor: an instance of the record's effect, its colour
@@ -136,11 +123,6 @@ void noteSound(const char* what, const CActor* actor, const SoundParams& params)
         const char* event = params.pathCount() ? params.mpEventPaths[0] : params.mpDefinitionName;
         PresentationLog::note("%s %s at %012llx", what, event ? event : "(none)", idOf(actor));
     }
-}
-
-bool isFirstLocalPlayer(const CActor* actor)
-{
-    return actor && ActorHelpers::getLocalPlayerActor(0) == actor;
 }
 
 } // namespace
@@ -297,13 +279,7 @@ void registerPresentationFactories()
     registerBuildingBlock(BB_ConfigMesh::kHash, &makeBuffBlock<BB_ConfigMesh, ConfigMeshParams>);
     registerBuildingBlock(BB_SetShaderParam::kHash, &makeBuffBlock<BB_SetShaderParam, ShaderParamParams>);
     // The camera.
-    LevelLogicBlockRegistry::registerFactory(LB_AnimateCamera::kHash,
-                                             &makeLevelLogicBlock<LB_AnimateCamera, AnimateCameraParams>);
-    registerTimelineElement(AB_ShakeCamera::kHash, &makeTimelineElement<AB_ShakeCamera, ShakeCameraParams>);
-    registerBuildingBlock(BB_ZoomCamera::kHash, &makeBuffBlock<BB_ZoomCamera, ZoomCameraParams>);
-    registerTimelineElement(AB_OverrideCamera::kHash,
-                            &makeTimelineElement<AB_OverrideCamera, OverrideCameraParams>);
-    registerBuildingBlock(BB_OverrideCamera::kHash, &makeBuffBlock<BB_OverrideCamera, OverrideCameraParams>);
+    registerCameraBlockFactories();
     // Haptics.
     registerTimelineElement(AB_Haptics::kHash, &makeTimelineElement<AB_Haptics, HapticsParams>);
     registerBuildingBlock(BB_Haptics::kHash, &makeBuffBlock<BB_Haptics, HapticsParams>);
@@ -378,117 +354,6 @@ WeakTarget* startSound(CActor* actor, const SoundParams& params, bool positional
 }
 
 } // namespace
-
-// ---- camera blocks -------------------------------------------------------------
-
-void AB_OverrideCamera::update(TimelineContext& context)
-{
-    CActor* owner = context.getOwnerActor();
-    if (!isFirstLocalPlayer(owner))
-        return;
-    CCamera* camera = CCamera::ofLocalPlayer(0);
-    if (!camera)
-        return;
-    CCameraOverride* record = camera->override();
-    if (!record)
-        return;
-    record->mPriority = int8_t(mParams.mOptions[0]);
-    record->mTransitionKind = mParams.mOptions[1];
-    record->mSpare = mParams.mOptions[2];
-    record->mbKeepTransitionOnReturn = mParams.mOptions[3];
-    const Kiv::Math::Vector3& position = mParams.mOffset;
-    if (position.x != kCameraUnset || position.y != kCameraUnset || position.z != kCameraUnset)
-        record->mFollowPosition.set(position);
-    float pair[2];
-    std::memcpy(pair, mParams.mDefaultPair, sizeof(pair));
-    if ((pair[0] != kCameraUnset || pair[1] != kCameraUnset) && (pair[0] != 0.0f || pair[1] != 0.0f))
-        record->mAngles.set({pair[0], pair[1]});
-    if (mParams.mValue.isSet())
-        record->mDistance.set(floatOr(mParams.mValue, context, 0.0f));
-    record->mDuration = mParams.mExtraValue;
-    if (mParams.mFollow.target())
-        record->mFollowedActor = mParams.mFollow;
-    else if (mParams.mFlags & 1)
-        record->mFollowedActor.set(owner);
-    else if ((mParams.mFlags & 2) && context.mpAbility)
-        record->mFollowedActor = context.mpAbility->mTarget;
-    ++camera->mOverrideWrites;
-}
-
-void AB_ShakeCamera::update(TimelineContext& context)
-{
-    if (mParams.mPresetTier >= LevelShakeCameraParams::kNoTier)
-        return;
-    CameraShake shake;
-    shake.mKind = mParams.mShakeKind;
-    std::memcpy(shake.mValues, mParams.mValues, sizeof(shake.mValues));
-    if (PresentationLog::isOn())
-        PresentationLog::note("camera shake tier %u kind %u values %.3f %.3f %.3f %.3f on %012llx",
-                              unsigned(mParams.mPresetTier), unsigned(shake.mKind), double(shake.mValues[0]),
-                              double(shake.mValues[1]), double(shake.mValues[2]), double(shake.mValues[3]),
-                              idOf(context.getOwnerActor()));
-    if (!isFirstLocalPlayer(context.getOwnerActor()))
-        return;
-    if (CCamera* camera = CCamera::ofLocalPlayer(0))
-        camera->shake(shake);
-}
-
-void BB_ZoomCamera::apply(EvalContext& context)
-{
-    if (mEntry.resolve() || !isFirstLocalPlayer(context.getBearer()))
-        return;
-    CCamera* camera = CCamera::ofLocalPlayer(0);
-    CCameraOverride* zoom = camera ? camera->createOverride() : nullptr;
-    if (!zoom)
-        return;
-    zoom->mPriority = int8_t(mParams.mSecond);
-    zoom->mTransitionKind = mParams.mThird;
-    zoom->mbKeepTransitionOnReturn = mParams.mFourth;
-    zoom->mDistance.set(mParams.mZoom);
-    mEntry.set(zoom);
-}
-
-void BB_ZoomCamera::remove(EvalContext&)
-{
-    releaseCameraOverride(mEntry);
-}
-
-void BB_OverrideCamera::apply(EvalContext& context)
-{
-    CActor* bearer = context.getBearer();
-    if (mEntry.resolve() || !bearer)
-        return;
-    CCamera* camera = CCamera::ofLocalPlayer(0);
-    CCameraOverride* record = camera ? camera->createOverride() : nullptr;
-    if (!record)
-        return;
-    record->mPriority = int8_t(mParams.mOptions[0]);
-    record->mTransitionKind = mParams.mOptions[1];
-    record->mSpare = mParams.mOptions[2];
-    record->mbKeepTransitionOnReturn = mParams.mOptions[3];
-    // The record's default distance is the unset marker: no zoom.
-    const float distance = floatOr(mParams.mValue, context, kCameraUnset);
-    if (distance != kCameraUnset)
-        record->mDistance.set(distance);
-    if (mParams.mOptions[4] == 2)
-        record->mFollowedActor.set(bearer);
-    else if (mParams.mOptions[4] == 1 && context.mSelection.count() > 0)
-        record->mFollowedActor = context.mSelection.handleIndex(0);
-    mEntry.set(record);
-}
-
-void BB_OverrideCamera::remove(EvalContext&)
-{
-    releaseCameraOverride(mEntry);
-}
-
-uint32_t LB_AnimateCamera::execute(LevelLogicRunContext&)
-{
-    ActionCameraAnimate action(mParams.mFirst, mParams.mSecond, mParams.mThird, mParams.mpKeyframes,
-                               mParams.mpKeyframes ? mParams.mKeyframeCount : 0);
-    action.execute(false);
-    return 1;
-}
 
 } // namespace Kiv::Gameplay
 

@@ -2,11 +2,11 @@
 // The client's presentation elements of ability timelines ("AB_") and
 // blocks of buffs ("BB_"): they show, hide, flash and shake the actor's
 // representation, play its animations, effects and sounds, and move the
-// local player's camera. They are registered on clients only
-// (registerPresentationFactories) and change no simulated state; an actor
-// without the component a step needs is passed over. A level logic's
-// camera animation (LB_AnimateCamera) executes the replicated action.
+// local player's camera (CameraBlocks.h). They are registered on clients
+// only (registerPresentationFactories) and change no simulated state; an
+// actor without the component a step needs is passed over.
 #include "KivGameplay/Client/Presentation/AnimationBlocks.h"
+#include "KivGameplay/Client/Presentation/CameraBlocks.h"
 #include "KivGameplay/Client/Presentation/HapticBlocks.h"
 #include "KivGameplay/Client/Presentation/MeshBlocks.h"
 #include "KivGameplay/Client/Presentation/SceneBlocks.h"
@@ -64,13 +64,6 @@ public:
     void update(TimelineContext& context) override;
 };
 
-class AB_OverrideCamera : public TimelineElement {
-public:
-    static constexpr uint32_t kHash = 0xd8755cd0;
-    void update(TimelineContext& context) override;
-    OverrideCameraParams mParams;
-};
-
 // An effect the ability registered under an id stops following the owner
 // (attach false) and plays out where it is; attach true leaves it.
 class AB_AttachPfx : public TimelineElement {
@@ -80,15 +73,6 @@ public:
     AttachPfxParams mParams;
 };
 
-// The shake the record's preset gives, for the local player's camera (the
-// values as given); a record without a tier shakes nothing.
-class AB_ShakeCamera : public TimelineElement {
-public:
-    static constexpr uint32_t kHash = 0x7132c0fc;
-    void update(TimelineContext& context) override;
-    ShakeCameraParams mParams;
-};
-
 // Holds the effect registered under the id for the duration; with id 0 the
 // pause message goes to the owner's components instead.
 class AB_PausePfx : public TimelineElement {
@@ -96,24 +80,6 @@ public:
     static constexpr uint32_t kHash = 0x85a02bab;
     void update(TimelineContext& context) override;
     PausePfxParams mParams;
-};
-
-class BB_ZoomCamera : public BuildingBlock {
-public:
-    static constexpr uint32_t kHash = 0x079491a6;
-    void apply(EvalContext& context) override;
-    void remove(EvalContext& context) override;
-    ZoomCameraParams mParams;
-    WeakHandle mEntry; // the override made by apply
-};
-
-class BB_OverrideCamera : public BuildingBlock {
-public:
-    static constexpr uint32_t kHash = 0x4e230a3d;
-    void apply(EvalContext& context) override;
-    void remove(EvalContext& context) override;
-    OverrideCameraParams mParams; // mOptions[4]: focus (1 first selected, 2 bearer)
-    WeakHandle mEntry; // the override made by apply
 };
 
 class BB_PlayPfx : public BuildingBlock {
@@ -153,25 +119,6 @@ public:
     using ShotBlock::execute;
     uint32_t execute(ShotContext& context) override;
     SoundParams mParams;
-};
-
-// The camera animation a level logic plays: keyframes of 80 bytes each
-// (kept as given) and the three bytes of the animation.
-struct AnimateCameraParams {
-    const void* mpKeyframes = nullptr;
-    uint32_t mKeyframeCount = 0;
-    int8_t mFirst = 0;
-    int8_t mSecond = 0;
-    uint8_t mThird = 0;
-};
-
-// Executes the replicated camera animation; done at once.
-class LB_AnimateCamera : public LevelLogicBlock {
-public:
-    static constexpr uint32_t kHash = 0x33d37d9c;
-    using LevelLogicBlock::execute;
-    uint32_t execute(LevelLogicRunContext& context) override;
-    AnimateCameraParams mParams;
 };
 
 // Registers the factories of every client block built so far (the

@@ -224,6 +224,41 @@ TEST_F(CCameraTest, TheHigherPriorityOverridePlaysAndTheLowerTakesOverWhenItFini
     EXPECT_EQ(mpCamera->findChildrenOfType(children, 4, CCameraOverride::sTypeIndex), 0u);
 }
 
+TEST_F(CCameraTest, AnAnimationTakingOverFromAFinishedZoomKeepsTheFollowedActorInFocus)
+{
+    moveActor({2.0f, 0.0f, 3.0f});
+    mpCamera->followActor(mpActor, true);
+    CCameraOverride* zoom = mpCamera->createOverride();
+    ASSERT_NE(zoom, nullptr);
+    zoom->mPriority = 5;
+    zoom->mDuration = 0.2f;
+    zoom->mDistance.set(12.0f);
+    frame({mpCamera});
+    ASSERT_EQ(mpCamera->mOverride.resolve(), zoom);
+    // The animation (no position channel) is made while the zoom plays and
+    // takes over in the update that drops the finished zoom.
+    CCameraOverride* animation = mpCamera->createOverride();
+    ASSERT_NE(animation, nullptr);
+    animation->mPriority = 3;
+    const CameraKeyframe keys[] = {distanceKey(0.5f, 20.0f), distanceKey(1.5f, 25.0f)};
+    animation->addKeyframes(keys, 2);
+    while (mpCamera->mOverride.resolve() != animation) {
+        ASSERT_LT(getWorldTime(), 2.0f);
+        frame({mpCamera});
+    }
+    for (int i = 0; i < 20; ++i) {
+        frame({mpCamera});
+        const Vector3 focus = mpCamera->getFocusPoint();
+        EXPECT_NEAR(focus.x, 2.0f, 1e-4f);
+        EXPECT_NEAR(focus.z, 3.0f, 1e-4f);
+    }
+    // Released with no actor to follow, the camera returns to the saved
+    // focus of its settings.
+    mpCamera->followActor(nullptr, true);
+    mpCamera->releaseOverride(animation);
+    EXPECT_NEAR(distance(mpCamera->mEnd.mFocus, {0.0f, 0.0f, 0.0f}), 0.0f, 1e-6f);
+}
+
 TEST_F(CCameraTest, AnglesCutAtOnceOrEaseTheShortWayOverTheKindsAngleTime)
 {
     // Cut: the view turns in the same frame.

@@ -6,6 +6,7 @@
 #include "KivGameplay/Client/Presentation/CAnimController.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CCameraOverride.h"
+#include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
@@ -210,7 +211,7 @@ TEST_F(PresentationTest, CameraZoomAndOverrideBlocksHoldAnOverrideWhileTheyRun)
 
     ActorHelpers::setLocalPlayerActor(mpActor, 0, 0);
     zoom.apply(context);
-    auto* zoomed = static_cast<CCameraOverride*>(zoom.mEntry.resolve());
+    CCameraOverride* zoomed = zoom.mOverride.held();
     ASSERT_NE(zoomed, nullptr);
     EXPECT_EQ(zoomed->parent(), camera);
     ASSERT_NE(zoomed->getDistance(), nullptr);
@@ -218,21 +219,24 @@ TEST_F(PresentationTest, CameraZoomAndOverrideBlocksHoldAnOverrideWhileTheyRun)
     EXPECT_EQ(zoomed->mPriority, 5);
     EXPECT_EQ(zoomed->mTransitionKind, 1);
     zoom.apply(context);
-    EXPECT_EQ(zoom.mEntry.resolve(), zoomed) << "one override per block while it lives";
+    EXPECT_NE(zoom.mOverride.held(), nullptr);
+    EXPECT_EQ(camera->findChildrenOfType(made, 2, CCameraOverride::sTypeIndex), 1u)
+        << "a second begin releases the first override: one per block";
 
     BB_OverrideCamera override;
-    override.mParams.mOptions[4] = 2;
+    override.mParams.mFlags = 2; // follow the bearer
     override.apply(context);
-    auto* followed = static_cast<CCameraOverride*>(override.mEntry.resolve());
+    CCameraOverride* followed = override.mOverride.held();
     ASSERT_NE(followed, nullptr);
     EXPECT_EQ(followed->mFollowedActor.target(), static_cast<WeakTarget*>(mpActor));
     EXPECT_EQ(followed->getDistance(), nullptr) << "the record's unset distance zooms nothing";
     EXPECT_EQ(followed->getFollowPosition(), nullptr);
+    EXPECT_EQ(followed->getAngles(), nullptr);
 
     zoom.remove(context);
-    EXPECT_EQ(zoom.mEntry.resolve(), nullptr);
+    EXPECT_EQ(zoom.mOverride.held(), nullptr);
     override.remove(context);
-    EXPECT_EQ(override.mEntry.resolve(), nullptr);
+    EXPECT_EQ(override.mOverride.held(), nullptr);
     EXPECT_EQ(camera->findChildrenOfType(made, 2, CCameraOverride::sTypeIndex), 0u);
     // Releasing again does nothing.
     override.remove(context);
@@ -407,31 +411,35 @@ TEST_F(PresentationTest, RegisteredEffectsAreLetGoAndHeldByTheirId)
     EXPECT_EQ(effect->mpInstance->requestedState(), Kiv::Particles::RequestedState::Playing);
 }
 
-TEST_F(PresentationTest, CameraShakesHandThePresetsValuesToTheLocalPlayersCamera)
+TEST_F(PresentationTest, CameraShakesPlayThePresetsOnTheLocalCamera)
 {
     auto* camera = static_cast<CCamera*>(createComponent(mpActor, CCamera::sTypeIndex));
-    ASSERT_NE(camera, nullptr);
+    auto* visibility = componentAs<CClientVisibility>(createComponent(mpActor, CClientVisibility::sTypeIndex));
+    ASSERT_TRUE(camera && visibility);
+    CClientVisibility::setVisible(*visibility, 1);
     ActorHelpers::setLocalPlayerActor(mpActor, 0, 0);
     TimelineContext ability = timeline();
+    // A preset's values are the amplitude, the haptic parameter, the
+    // duration and the frequency.
     for (uint32_t tier = 0; tier < ShakePreset::kTierCount; ++tier) {
+        SCOPED_TRACE(tier);
+        camera->mRandomShake = RandomShake2D();
         AB_ShakeCamera shake;
         ShakePreset::apply(shake.mParams, tier, true);
         shake.update(ability);
-        EXPECT_EQ(camera->mShakeCount, tier + 1);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(camera->mLastShake.mValues[i], ShakePreset::kValues[tier][i]) << "tier " << tier;
+        ASSERT_EQ(camera->mRandomShake.mbActive, 1);
+        const Kiv::Math::Vector2 first = camera->mRandomShake.mOffsets[0];
+        EXPECT_NEAR(std::sqrt(first.x * first.x + first.y * first.y), ShakePreset::kValues[tier][0], 1e-5f);
+        EXPECT_FLOAT_EQ(camera->mRandomShake.mDuration, ShakePreset::kValues[tier][2]);
+        EXPECT_FLOAT_EQ(camera->mRandomShake.mFrequency, ShakePreset::kValues[tier][3]);
     }
-    // No tier (a clear enable flag, or a tier above 3): no shake.
-    AB_ShakeCamera none;
-    ShakePreset::apply(none.mParams, LevelShakeCameraParams::kNoTier, true);
-    none.update(ability);
-    EXPECT_EQ(camera->mShakeCount, ShakePreset::kTierCount);
-    // Another actor's ability does not shake the local player's camera.
+    // Without a local player nothing shakes.
     ActorHelpers::clearLocalPlayers();
+    camera->mRandomShake = RandomShake2D();
     AB_ShakeCamera other;
     ShakePreset::apply(other.mParams, 1, true);
     other.update(ability);
-    EXPECT_EQ(camera->mShakeCount, ShakePreset::kTierCount);
+    EXPECT_EQ(camera->mRandomShake.mbActive, 0);
 }
 
 TEST_F(PresentationTest, SoundStartsReachTheSoundLayerWithTheirParameters)

@@ -76,9 +76,9 @@ void ShakePreset::apply(LevelShakeCameraParams& record, uint32_t tier, bool keep
 void OverrideCameraParams::init()
 {
     mOffset = kCameraDefaultOffset;
-    std::memcpy(mDefaultPair, kCameraDefaultPair, sizeof(mDefaultPair));
+    std::memcpy(mDefaultPair, kCameraDefaultAngles, sizeof(mDefaultPair));
     mFollow = WeakHandle();
-    mValue = makeFloatValue(1.1754944e-38f);
+    mValue = makeFloatValue(kCameraUnset);
     const uint8_t options[5] = {2, 2, 0, 0, 0};
     std::memcpy(mOptions, options, sizeof(mOptions));
 }

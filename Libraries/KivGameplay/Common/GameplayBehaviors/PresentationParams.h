@@ -17,9 +17,16 @@
 
 namespace Kiv::Gameplay {
 
-// The engine's shared defaults of the camera records.
-inline const Kiv::Math::Vector3 kCameraDefaultOffset{0.0f, 0.0f, 0.0f};
-constexpr uint8_t kCameraDefaultPair[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+// In the camera records, a float equal to the smallest normal float marks a
+// vector or angle as not given.
+constexpr float kCameraUnset = 1.17549435e-38f;
+
+// The engine's shared defaults of the camera records: an override's follow
+// position and angles start out not given; the shake record's pair (not read
+// by the camera blocks) is 1.0 and 0.0.
+inline const Kiv::Math::Vector3 kCameraDefaultOffset{kCameraUnset, kCameraUnset, kCameraUnset};
+inline const float kCameraDefaultAngles[2] = {kCameraUnset, kCameraUnset};
+inline const float kShakeDefaultPair[2] = {1.0f, 0.0f};
 
 struct PlayAnimationParams {
     // Leaves the divisor it wants the playback speed divided by.
@@ -147,6 +154,8 @@ struct HapticsParams {
     uint32_t mTargets = 0;
 };
 
+// A zoom: the distance, then the override's priority, transition kind and
+// keep-transition-on-return flag.
 struct ZoomCameraParams {
     ZoomCameraParams() = default;
     explicit ZoomCameraParams(float zoom) : mZoom(zoom) {}
@@ -162,23 +171,37 @@ struct ZoomCameraParams {
     uint8_t mFourth = 0;
 };
 
-// The camera shake of level logic; ShakeCameraParams adds the mode.
+// The level logic's zoom adds how long it holds, in seconds.
+struct LevelZoomCameraParams : ZoomCameraParams {
+    float mDuration = 0.0f;
+};
+
+// The camera shake of level logic; ShakeCameraParams adds the targets.
+// mShakeKind is the mode (1 a recoil, any other a random shake); the values
+// are the amplitude, the haptic parameter, the duration in seconds and the
+// frequency; the preset tier is the haptic pattern (4, the custom one, when
+// no preset kept its tier); mFlag shakes even when the reference actor is
+// not visible here.
 struct LevelShakeCameraParams {
     static constexpr uint32_t kNoTier = 4;
+    static constexpr uint32_t kRecoilMode = 1;
+
+    float amplitude() const { return mValues[0]; }
+    float hapticParameter() const { return mValues[1]; }
+    float duration() const { return mValues[2]; }
+    float frequency() const { return mValues[3]; }
 
     uint32_t mShakeKind = 0;
     float mValues[4] = {};
     uint32_t mPresetTier = kNoTier;
-    uint8_t mDefaultPair[8] = {kCameraDefaultPair[0], kCameraDefaultPair[1], kCameraDefaultPair[2],
-                               kCameraDefaultPair[3], kCameraDefaultPair[4], kCameraDefaultPair[5],
-                               kCameraDefaultPair[6], kCameraDefaultPair[7]};
+    float mDefaultPair[2] = {kShakeDefaultPair[0], kShakeDefaultPair[1]};
     uint8_t mFlag = 0;
 };
 
 struct ShakeCameraParams : LevelShakeCameraParams {
     void setMode() { mMode = 3; }
 
-    uint32_t mMode = 0;
+    uint32_t mMode = 0; // the targets
 };
 
 // An ability's effect, registered under an id, let go of its actor (attach
@@ -228,21 +251,35 @@ struct OverrideCameraParams {
     void setExtraValue(float value) { mExtraValue = value; }
     void setFlag0() { mFlags |= 1; }
 
-    Kiv::Math::Vector3 mOffset;
-    uint8_t mDefaultPair[8] = {};
+    Kiv::Math::Vector3 mOffset;   // the follow position
+    float mDefaultPair[2] = {};   // the angles, degrees
     WeakHandle mFollow;
-    TypedValue32 mValue;
+    TypedValue32 mValue; // the distance; the unset marker gives none
+    // Priority, transition kind, the override's spare byte, keep the
+    // transition on return; then for the buff block: act for any bearer.
     uint8_t mOptions[5] = {};
-    float mExtraValue = 0.0f;
+    float mExtraValue = 0.0f; // the ability element's duration, seconds
+    // The ability element: bit 0 follow the owner, bit 1 its target. The
+    // buff block's follow mode: 1 the first selected actor, 2 the bearer,
+    // 3 the bestower.
     uint8_t mFlags = 0;
 };
 
+// "LB_RotateCamera": the look-at and reference points (constant zero
+// vectors at first), the angle in degrees and three flags.
 struct RotateCameraParams {
-    Kiv::Math::Vector3 mPosition{0.0f, 0.0f, 0.0f};
-    uint8_t mFirst = 1;
-    Kiv::Math::Vector3 mSecondPosition{0.0f, 0.0f, 0.0f};
-    uint8_t mSecond = 1;
-    uint8_t mRest[7] = {};
+    RotateCameraParams()
+    {
+        mLookAtPoint.setConstant({0.0f, 0.0f, 0.0f});
+        mReferencePoint.setConstant({0.0f, 0.0f, 0.0f});
+    }
+
+    TypedVec3 mLookAtPoint;
+    TypedVec3 mReferencePoint;
+    float mAngle = 0.0f;
+    uint8_t mbInstant = 0;
+    uint8_t mbLookAt = 0;
+    uint8_t mbUseReference = 0;
 };
 
 // A growable list of plain entries for content builders: append copies one
