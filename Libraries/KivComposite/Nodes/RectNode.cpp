@@ -26,6 +26,12 @@ void putVertex(CompositeVertex& vertex, float x, float y, uint32_t rgb, uint8_t 
 
 } // namespace
 
+uint8_t RectNode::vertexAlpha()
+{
+    const float worldAlpha = getWorldTransform().mAlpha;
+    return uint8_t(std::clamp(std::round(worldAlpha * float(mColor >> 24)), 0.0f, 255.0f));
+}
+
 void RectNode::emitVertices(VertexWriter& writer)
 {
     const uint32_t colorAlpha = mColor >> 24;
@@ -35,8 +41,7 @@ void RectNode::emitVertices(VertexWriter& writer)
     Kiv::Math::Vector2 topLeft;
     Kiv::Math::Vector2 bottomRight;
     getPixelRect(topLeft, bottomRight);
-    const float worldAlpha = getWorldTransform().mAlpha;
-    const uint8_t alpha = uint8_t(std::clamp(std::round(worldAlpha * float(colorAlpha)), 0.0f, 255.0f));
+    const uint8_t alpha = vertexAlpha();
     const float x0 = topLeft.x;
     const float y0 = topLeft.y;
     const float x1 = bottomRight.x;
@@ -62,6 +67,18 @@ uint32_t RectNode::getTextures(Kiv::Rasterizer::Texture** out)
 const Kiv::Rasterizer::Program* RectNode::getShader()
 {
     return Kiv::Rasterizer::Backend::getBuiltinProgram(SHADER_TINT);
+}
+
+uint32_t RectNode::getShaderParams(float* out)
+{
+    if (!out)
+        return 0;
+    const float alpha = float(vertexAlpha()) / 255.0f;
+    out[0] = float(mColor & 0xFFu) / 255.0f * alpha;
+    out[1] = float((mColor >> 8) & 0xFFu) / 255.0f * alpha;
+    out[2] = float((mColor >> 16) & 0xFFu) / 255.0f * alpha;
+    out[3] = alpha;
+    return 4;
 }
 
 void RectNode::recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, DrawItemList& items, const RenderView& view)

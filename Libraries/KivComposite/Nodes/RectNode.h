@@ -23,10 +23,17 @@ public:
     uint32_t getTextures(Kiv::Rasterizer::Texture** out) override;
     // The tint shader.
     const Kiv::Rasterizer::Program* getShader() override;
+    // The tint shader paints its first constant: the vertex colour,
+    // premultiplied by the vertex alpha, as four floats.
+    uint32_t getShaderParams(float* out) override;
     void recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, DrawItemList& items,
                            const RenderView& view) override;
 
     uint32_t mColor = 0xFFFFFFFFu;
+
+protected:
+    // World alpha x colour alpha, rounded, 0..255.
+    uint8_t vertexAlpha();
 };
 
 } // namespace Kiv::Composite

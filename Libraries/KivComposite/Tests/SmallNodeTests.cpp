@@ -68,6 +68,14 @@ TEST(RectNode, SixVerticesOverThePixelRectangle)
         EXPECT_EQ(vertices[i].mBlue, 0x30) << i;
         EXPECT_EQ(vertices[i].mAlpha, uint8_t(std::lround(worldAlpha * 128.0f))) << i;
     }
+    // The tint shader's colour: the same, premultiplied.
+    float params[kMaxDrawableParams] = {};
+    ASSERT_EQ(rect.getShaderParams(params), 4u);
+    const float alpha = float(vertices[0].mAlpha) / 255.0f;
+    EXPECT_FLOAT_EQ(params[0], 0x10 / 255.0f * alpha);
+    EXPECT_FLOAT_EQ(params[1], 0x20 / 255.0f * alpha);
+    EXPECT_FLOAT_EQ(params[2], 0x30 / 255.0f * alpha);
+    EXPECT_FLOAT_EQ(params[3], alpha);
 }
 
 TEST(RectNode, NothingWithoutAlphaOrRoom)
