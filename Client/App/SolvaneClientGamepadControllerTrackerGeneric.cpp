@@ -320,7 +320,7 @@ void SolvaneClientGamepadControllerTrackerGeneric::showPopup()
     if (Kiv::UI::PopupContent* content = popup->content())
         content->setButton(2, std::string(), acknowledgeCall, pointerPlay);
     if (InputMap* map = InputMap::get())
-        map->pushInputContext(kAnyGamepad);
+        map->pushContext(kAnyGamepad);
     mpPopup = popups->topPopup();
     mbPopupShown = true;
 }
@@ -332,7 +332,7 @@ void SolvaneClientGamepadControllerTrackerGeneric::closePopup()
     mpPopup = nullptr;
     if (mbPopupShown) {
         if (InputMap* map = InputMap::get())
-            map->popInputContext();
+            map->popContext();
     }
     mbPopupShown = false;
 }

@@ -39,7 +39,7 @@ bool InputMap::applyAssignment(const LocalPlayerSlots& assignment)
     return true;
 }
 
-bool InputMap::popInputContext()
+bool InputMap::popContext()
 {
     if (mContexts.empty())
         return false;

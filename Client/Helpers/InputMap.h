@@ -41,8 +41,8 @@ public:
     // Input contexts: while one is pushed, only its device's input counts
     // (the any-gamepad device 254 accepts every pad). Pop answers false
     // when none is pushed.
-    void pushInputContext(uint8_t device) { mContexts.add(device); }
-    bool popInputContext();
+    void pushContext(uint8_t device) { mContexts.add(device); }
+    bool popContext();
     uint32_t inputContextCount() const { return mContexts.count(); }
     // The device of the newest context, 255 without one.
     uint8_t topInputContext() const { return mContexts.empty() ? LocalPlayerSlots::kNoDevice : mContexts[mContexts.count() - 1]; }
