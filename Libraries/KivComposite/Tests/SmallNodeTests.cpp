@@ -518,4 +518,29 @@ TEST_F(ActionNodeTest, ActionsRunOnTheContentOrGoBackToThePool)
     EXPECT_FALSE(content.hasActions());
 }
 
+TEST_F(ActionNodeTest, EitherMayGoFirst)
+{
+    const uint32_t items = LayoutPool::getCount();
+    // The content destroyed first: the node forgets it and its item.
+    {
+        ActionNode node;
+        auto* content = new LayoutNode();
+        node.setContent(content);
+        delete content;
+        EXPECT_EQ(node.getContent(), nullptr);
+        EXPECT_EQ(LayoutPool::getCount(), items);
+        node.runAction(DelayAction::create(1.0f));
+        EXPECT_FALSE(node.hasActions());
+    }
+    // The action node destroyed first: the content stays, free of it.
+    LayoutNode content;
+    {
+        ActionNode node;
+        node.setContent(&content);
+    }
+    EXPECT_FALSE(content.hasParent());
+    EXPECT_EQ(content.mOwnerItem.mpItem, nullptr);
+    EXPECT_EQ(LayoutPool::getCount(), items);
+}
+
 } // namespace
