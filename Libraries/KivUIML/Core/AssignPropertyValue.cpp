@@ -177,9 +177,10 @@ bool assignPropertyValue(const R::ITypeInfo* sourceType, const void* source, con
         static_cast<Kiv::Base::WString*>(target)->assign(static_cast<const String*>(source)->c_str());
         return true;
     }
-    if (sourceType == wide && targetType == text) {
-        static_cast<const Kiv::Base::WString*>(source)->toString(*static_cast<String*>(target));
-        return true;
+    if (sourceType == wide) {
+        String narrow;
+        static_cast<const Kiv::Base::WString*>(source)->toString(narrow);
+        return assignPropertyValue(text, &narrow, targetType, target);
     }
     const Number to = numberKind(targetType);
     const Number from = sourceType->isEnum() ? Number::UInt : numberKind(sourceType);

@@ -2,12 +2,12 @@
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
-#include "KivBase/Memory/Memory.h"
 #include "KivRTTI/Xml/XmlReader.h"
 #include "KivRTTI/Xml/XmlVisitor.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/OpenMode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +21,8 @@ namespace {
 UIMLDocumentManager* gpManager = nullptr;
 
 constexpr char kMarkupSuffix[] = ".xaml";
+// A layout larger than this is refused rather than read into memory.
+constexpr uint64_t kMaxDocumentBytes = 16u << 20;
 
 bool endsWith(const std::string& text, const char* suffix)
 {
@@ -71,14 +73,22 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
     // The file system refuses URLs whose path leaves the mount ("..", ".").
     if (!Kiv::VFS::fileSystemExists() || !Kiv::VFS::exists(normalised.c_str()))
         return nullptr;
-    void* bytes = nullptr;
-    const uint64_t size = Kiv::VFS::loadFile(normalised.c_str(), bytes, false);
-    if (size == 0 || !bytes) {
+    std::string bytes;
+    const int32_t handle = Kiv::VFS::openFile(normalised.c_str(), Kiv::VFS::OpenMode::Read);
+    if (handle >= 0) {
+        const uint64_t size = Kiv::VFS::size(handle);
+        if (size > 0 && size <= kMaxDocumentBytes) {
+            bytes.resize(size_t(size));
+            if (Kiv::VFS::read(handle, bytes.data(), int64_t(size), true) != int64_t(size))
+                bytes.clear();
+        }
+        Kiv::VFS::closeFile(handle);
+    }
+    if (bytes.empty()) {
         KIV_UIML_ERROR("Failed to read document %s", normalised.c_str());
         return nullptr;
     }
-    std::istringstream stream(std::string(static_cast<const char*>(bytes), size_t(size)));
-    Kiv::Base::memFreeArray(bytes);
+    std::istringstream stream(bytes);
     auto document = std::make_unique<UIMLDocument>();
     document->mName = normalised;
     document->mNameHash = hash;
