@@ -29,6 +29,7 @@ C::LayoutNode* ControllerView::existingMember(uint32_t nameHash) const
 void ControllerView::clearContent()
 {
     mMembers.clear();
+    setLayout(nullptr);
     detachChildren(false, false);
 }
 
