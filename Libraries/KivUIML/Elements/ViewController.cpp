@@ -111,6 +111,12 @@ void ViewController::reload()
     }
 }
 
+void ViewController::forgetDocument(const UIMLDocument* document)
+{
+    if (document && mpDocument == document)
+        mpDocument = nullptr;
+}
+
 BaseElement* ViewController::findResource(uint32_t nameHash) const
 {
     const UIMLDocumentManager* manager = UIMLDocumentManager::get();

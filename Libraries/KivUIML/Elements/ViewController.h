@@ -73,6 +73,7 @@ public:
     // document of the layout name instantiated again, the after hook and
     // "UIML::ViewChanged". Nothing without a document.
     void reload() override;
+    void forgetDocument(const UIMLDocument* document) override;
     uint32_t instantiations() const { return mInstantiations; }
 
     // The evaluation context: the document manager's resources.

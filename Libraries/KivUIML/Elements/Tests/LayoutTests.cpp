@@ -100,7 +100,9 @@ TEST_F(Layouts, WithoutAManagerTheNameIsKeptAndLogged)
     ViewController view;
     view.setLayout("layouts://Owner");
     findMemberByHash(view.getView(), 7u);
+    ASSERT_NE(view.document(), nullptr);
     UIMLDocumentManager::destroy();
+    EXPECT_EQ(view.document(), nullptr) << "the manager's documents go with it";
     Kiv::Testing::LogCapture log;
     view.setLayout("layouts://Page");
     EXPECT_EQ(view.layoutPath(), "layouts://Page");
