@@ -142,6 +142,7 @@ TEST_F(Layouts, APageReloadsItsOwnerOnTheNextPass)
     ViewController* pageView = page->getView();
     ASSERT_NE(pageView, nullptr);
     EXPECT_EQ(pageView->getView()->mpParent, owner.getView());
+    EXPECT_EQ(page->parent(), &owner);
     EXPECT_EQ(pageView->getView()->getLayoutFlags(), 0x1877);
     EXPECT_EQ(mpManager->viewsOf("layouts://Page").size(), 1u);
 
