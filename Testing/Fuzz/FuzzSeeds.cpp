@@ -877,6 +877,23 @@ Seeds upgradeValueSeeds()
     return {{"mixed", pattern(1200, 11)}, {"rewards", rows + pattern(800, 5)}, {"rows", rows + keyedRows}};
 }
 
+// An analytics input: first run, last run and clock as 8 little-endian
+// bytes each, then the texts separated by NUL bytes.
+std::string analyticsSeed(int64_t firstRun, int64_t lastRun, int64_t now, const std::vector<std::string>& texts)
+{
+    std::string bytes;
+    for (int64_t value : {firstRun, lastRun, now}) {
+        for (int shift = 0; shift < 64; shift += 8)
+            bytes.push_back(char((uint64_t(value) >> shift) & 0xff));
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i)
+            bytes.push_back('\0');
+        bytes += texts[i];
+    }
+    return bytes;
+}
+
 } // namespace
 
 // Definitions sources: objects with fields of every kind by name, a field
@@ -1243,6 +1260,10 @@ int main(int argc, char** argv)
         {"defaultsini", {{"two-ids", "[HW_ID_IPHONE_1 HW_ID_UNKNOWN]\nx=1\n[A]\ny=2\n"},
                          {"repeated", "[A A]\n[ A]\n[HW_ID_UNKNOWN]\n"},
                          {"long", "[" + std::string(1100, 'L') + " A]\n"}}},
+        {"analyticsevent", {{"plain", analyticsSeed(1700000000, 1699900000, 1700000000, {"screen_entered", "ui_screen_id", "Home"})},
+                            {"never-run", analyticsSeed(0, 0, 1710342000, {"ftux_step_complete", "ftux_chapter", "a\"b\\c", "k", "\x01\x7f\xc3\xa9"})},
+                            {"far-times", analyticsSeed(INT64_MAX, INT64_MIN, 0, {"", "", ""})},
+                            {"fixed-member-key", analyticsSeed(-1, 1, 86399, {"e", "session_id", "mine", "timestamp", "x"})}}},
         {"gamedeeplink", {{"goto", "solvane://goto?screen=store&tab=2"},
                           {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
                           {"invite", "solvane://inviteAccept/?matchPIN=9&timestamp=-12x"},
