@@ -1,0 +1,117 @@
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/LogCapture.h"
+#include "Testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Kiv::UI::DocumentView;
+using Kiv::UI::UIMLDocumentManager;
+
+class CountingView : public DocumentView {
+public:
+    void reload() override { ++mReloads; }
+    int mReloads = 0;
+};
+
+class DocumentManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::VFS::createFileSystem(false);
+        ASSERT_TRUE(Kiv::VFS::mount("layouts", mDir.path().c_str(), false));
+        ASSERT_TRUE(mDir.write("Foo.xaml", "<Page><Label/><Label/></Page>"));
+        ASSERT_TRUE(mDir.write("Broken.xaml", "<Page><Label></Page>"));
+        mpManager = UIMLDocumentManager::create();
+    }
+    void TearDown() override
+    {
+        UIMLDocumentManager::destroy();
+        Kiv::VFS::destroyFileSystem();
+    }
+
+    Kiv::Testing::TempDir mDir;
+    UIMLDocumentManager* mpManager = nullptr;
+};
+
+TEST_F(DocumentManager, DocumentsAreReadOnceByNormalisedName)
+{
+    const Kiv::UI::UIMLDocument* document = mpManager->getDocument("layouts://Foo");
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->mName, "layouts://Foo.xaml");
+    EXPECT_EQ(document->mNameHash, Kiv::Base::hashFnv1a("layouts://Foo.xaml"));
+    EXPECT_EQ(document->mRootTag, "Page");
+    EXPECT_EQ(document->mElementCount, 3u);
+    EXPECT_EQ(mpManager->getDocument("layouts://Foo.xaml"), document);
+    EXPECT_EQ(mpManager->cachedDocumentCount(), 1u);
+    // Cached: a changed file is not read again until the document reloads.
+    ASSERT_TRUE(mDir.write("Foo.xaml", "<Other/>"));
+    EXPECT_EQ(mpManager->getDocument("layouts://Foo")->mRootTag, "Page");
+}
+
+TEST_F(DocumentManager, NamesThatGiveNoDocument)
+{
+    Kiv::Testing::LogCapture log;
+    ASSERT_TRUE(mDir.write("../Outside.xaml", "<Page/>"));
+    for (const char* name : {"", "layouts://Missing", "Foo", "layouts://../Outside", "layouts://./Foo",
+                             "layouts://a/../Foo", "elsewhere://Foo", "/etc/passwd"}) {
+        EXPECT_EQ(mpManager->getDocument(name), nullptr) << name;
+    }
+    EXPECT_EQ(mpManager->getDocument(nullptr), nullptr);
+    EXPECT_EQ(mpManager->cachedDocumentCount(), 0u);
+    EXPECT_EQ(log.count(), 0u);
+    // A file that is no markup is logged and not kept.
+    EXPECT_EQ(mpManager->getDocument("layouts://Broken"), nullptr);
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_EQ(log.messages()[0].text.rfind("[UIML] ERROR Failed to parse document layouts://Broken.xaml", 0), 0u);
+    EXPECT_EQ(mpManager->cachedDocumentCount(), 0u);
+}
+
+TEST_F(DocumentManager, ViewsRegisterUnderOneName)
+{
+    CountingView first;
+    CountingView second;
+    mpManager->registerView("layouts://Foo", &first);
+    mpManager->registerView("layouts://Foo.xaml", &first);
+    mpManager->registerView("layouts://Foo.xaml", &second);
+    EXPECT_EQ(mpManager->viewsOf("layouts://Foo"), (std::vector<DocumentView*>{&first, &second}));
+    mpManager->registerView("layouts://Bar", &second);
+    EXPECT_EQ(mpManager->viewsOf("layouts://Foo"), (std::vector<DocumentView*>{&first}));
+    EXPECT_EQ(mpManager->reloadDocument("layouts://Foo"), 1u);
+    EXPECT_EQ(first.mReloads, 1);
+    EXPECT_EQ(second.mReloads, 0);
+    mpManager->registerView("", &second);
+    EXPECT_TRUE(mpManager->viewsOf("layouts://Bar").empty()) << "an empty name unregisters only";
+    mpManager->unregisterView(&first);
+    mpManager->unregisterView(&first);
+    mpManager->unregisterView(nullptr);
+    mpManager->registerView("layouts://Foo", nullptr);
+    EXPECT_TRUE(mpManager->viewsOf("layouts://Foo").empty());
+    EXPECT_EQ(mpManager->reloadDocument("layouts://Foo"), 0u);
+}
+
+TEST_F(DocumentManager, IntegerResourcesAndMode)
+{
+    const uint32_t name = Kiv::Base::hashFnv1a("SafeAreaTop");
+    UIMLDocumentManager::setIntegerResource(name, 20);
+    UIMLDocumentManager::setIntegerResource(name, 24);
+    UIMLDocumentManager::setIntegerResource(0, 5);
+    auto* value = dynamic_cast<Kiv::UI::IntValueElement*>(mpManager->findResource(name));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->mValue, 24);
+    EXPECT_EQ(mpManager->findResource(0), nullptr);
+    mpManager->setIdiom(3);
+    EXPECT_EQ(UIMLDocumentManager::mode(), 3);
+    UIMLDocumentManager::destroy();
+    mpManager = nullptr;
+    EXPECT_EQ(UIMLDocumentManager::mode(), 2);
+    UIMLDocumentManager::setIntegerResource(name, 1); // no manager: nothing
+}
+
+} // namespace
