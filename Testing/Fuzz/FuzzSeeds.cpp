@@ -147,6 +147,26 @@ Seeds zlibSeeds()
     return {{"exact-capacity", exact + compressed(text)}, {"small-capacity", std::string("\x10\x00", 2) + compressed(text)}};
 }
 
+Seeds uimlPropertySeeds()
+{
+    return {{"literal", "Hello world"},
+            {"resource", "{Resource {onidiom phone=Style default=Alias}}"},
+            {"localize", "{localize MENU_PLAY, the play button}"},
+            {"idiom", "{onidiom phone=0.5 tablet=0.75 default=1}"},
+            {"binding", "{binding path=Title converter=Upper default={localize TITLE, heading}}"},
+            {"element", "{Move X=10 Count={Resource Count} Name={r Style} Axis=roll}"},
+            {"arguments", "a={x {y z}} a=2  b=3 c={open"},
+            {"enum", "Yaw"}};
+}
+
+Seeds uimlDocumentSeeds()
+{
+    return {{"page", "build://UI/Fuzz\n<Page Name=\"Main\"><Label Text=\"{Resource Title}\"/><Grid/></Page>"},
+            {"other", "build://UI/Other.xaml\n<Broken"},
+            {"escape", "build://UI/../UI/Other\n<Page/>"},
+            {"no-scheme", "Fuzz\n<Page></Page>"}};
+}
+
 Seeds xmlSeeds()
 {
     return {{"layout.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -1176,6 +1196,8 @@ int main(int argc, char** argv)
         {"record", recordSeeds()},
         {"zlib", zlibSeeds()},
         {"xml", xmlSeeds()},
+        {"uimlproperty", uimlPropertySeeds()},
+        {"uimldocument", uimlDocumentSeeds()},
         {"ini", iniSeeds()},
         {"localization", localizationSeeds()},
         {"navmesh", navMeshSeeds()},

@@ -50,7 +50,13 @@ private:
 
 } // namespace
 
-UIMLDocumentManager::~UIMLDocumentManager() = default;
+UIMLDocumentManager::~UIMLDocumentManager() { dropDocuments(); }
+
+void UIMLDocumentManager::forgetInViews(const UIMLDocument* document)
+{
+    for (const auto& [view, name] : mViewNames)
+        view->forgetDocument(document);
+}
 
 int32_t UIMLDocumentManager::mode() { return gpManager ? gpManager->mIdiom : 2; }
 
@@ -103,7 +109,12 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
     return kept;
 }
 
-void UIMLDocumentManager::dropDocuments() { mDocuments.clear(); }
+void UIMLDocumentManager::dropDocuments()
+{
+    for (const auto& [hash, document] : mDocuments)
+        forgetInViews(document.get());
+    mDocuments.clear();
+}
 
 void UIMLDocumentManager::registerView(const char* name, DocumentView* view)
 {
@@ -149,11 +160,15 @@ uint32_t UIMLDocumentManager::reloadDocument(const char* name)
     const Kiv::Base::String normalised = normaliseName(name);
     if (normalised.empty())
         return 0;
-    mDocuments.erase(Kiv::Base::hashFnv1a(normalised.c_str()));
+    const uint32_t hash = Kiv::Base::hashFnv1a(normalised.c_str());
+    std::unique_ptr<UIMLDocument> previous;
+    if (const auto found = mDocuments.find(hash); found != mDocuments.end()) {
+        previous = std::move(found->second);
+        mDocuments.erase(found);
+    }
     // A reload may move views between names: walk a copy, and skip a view
     // that left the name meanwhile.
     const std::vector<DocumentView*> views = viewsOf(normalised.c_str());
-    const uint32_t hash = Kiv::Base::hashFnv1a(normalised.c_str());
     uint32_t reloaded = 0;
     for (DocumentView* view : views) {
         const auto named = mViewNames.find(view);
@@ -162,6 +177,8 @@ uint32_t UIMLDocumentManager::reloadDocument(const char* name)
         view->reload();
         ++reloaded;
     }
+    if (previous)
+        forgetInViews(previous.get());
     return reloaded;
 }
 

@@ -36,6 +36,8 @@ class DocumentView {
 public:
     virtual ~DocumentView() = default;
     virtual void reload() = 0;
+    // The manager frees the document: the view must not keep it.
+    virtual void forgetDocument(const UIMLDocument* document) = 0;
 };
 
 } // namespace Kiv::UI
@@ -81,7 +83,8 @@ public:
     // ".xaml" appended when the name does not end so.
     static Kiv::Base::String normaliseName(const char* name);
     uint32_t cachedDocumentCount() const { return uint32_t(mDocuments.size()); }
-    // Forgets every read document (its views keep what they built).
+    // Frees every read document; the registered views forget theirs (and
+    // keep what they built).
     void dropDocuments();
 
     // Moves the view to the name (an empty name registers nothing); null
@@ -92,7 +95,7 @@ public:
     // Views registered under the normalised name, in registration order.
     std::vector<DocumentView*> viewsOf(const char* name) const;
     // Reads the document again and reloads each of its views; answers how
-    // many were reloaded.
+    // many were reloaded. The old document lives until they have.
     uint32_t reloadDocument(const char* name);
 
     // A named integer resource (no effect without the manager or for hash
@@ -105,6 +108,8 @@ private:
     UIMLDocumentManager() = default;
     ~UIMLDocumentManager();
     void applyDocument();
+    // Tells every registered view that the document goes.
+    void forgetInViews(const UIMLDocument* document);
 
     std::string mAssetRoot;
     std::string mDocumentUrl;

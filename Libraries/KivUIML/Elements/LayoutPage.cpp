@@ -42,12 +42,14 @@ LayoutPage::LayoutPage(ViewController* owner, const char* url) : mpOwner(owner),
     mpView = view;
     view->setLayout(url ? url : "");
     if (mpOwner && mpOwner->getView()) {
+        view->getView()->setLayoutFlags(kPageLayoutFlags);
         if (C::LayoutStacked* stack = C::LayoutStacked::create()) {
-            view->getView()->setLayoutFlags(kPageLayoutFlags);
             stack->addNode(view->getView(), C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
             // Attaching adopts the parentless view as the owner's child.
             mpOwner->getView()->setLayout(stack);
         }
+        if (!view->getView()->mpParent)
+            mpOwner->getView()->addChild(view->getView(), true);
     }
     // A view the owner does not take in stays the page's to free.
     if (!view->getView()->mpParent)

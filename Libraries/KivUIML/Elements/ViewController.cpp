@@ -29,6 +29,7 @@ C::LayoutNode* ControllerView::existingMember(uint32_t nameHash) const
 void ControllerView::clearContent()
 {
     mMembers.clear();
+    setLayout(nullptr);
     detachChildren(false, false);
 }
 
@@ -108,6 +109,12 @@ void ViewController::reload()
         C::Event changed(kEventViewChanged, this);
         mpView->sendEvent(changed, false);
     }
+}
+
+void ViewController::forgetDocument(const UIMLDocument* document)
+{
+    if (document && mpDocument == document)
+        mpDocument = nullptr;
 }
 
 BaseElement* ViewController::findResource(uint32_t nameHash) const

@@ -35,7 +35,7 @@ public:
     // The element when it exists, else null.
     Kiv::Composite::LayoutNode* existingMember(uint32_t nameHash) const;
     uint32_t memberCount() const { return uint32_t(mMembers.size()); }
-    // Releases the children and forgets the named elements.
+    // Releases the layout and the children and forgets the named elements.
     void clearContent();
 
     ViewController* controller() const { return mpController; }
@@ -73,6 +73,7 @@ public:
     // document of the layout name instantiated again, the after hook and
     // "UIML::ViewChanged". Nothing without a document.
     void reload() override;
+    void forgetDocument(const UIMLDocument* document) override;
     uint32_t instantiations() const { return mInstantiations; }
 
     // The evaluation context: the document manager's resources.

@@ -17,7 +17,9 @@ using Kiv::UI::UIMLDocumentManager;
 class CountingView : public DocumentView {
 public:
     void reload() override { ++mReloads; }
+    void forgetDocument(const Kiv::UI::UIMLDocument* document) override { mForgotten.push_back(document); }
     int mReloads = 0;
+    std::vector<const Kiv::UI::UIMLDocument*> mForgotten;
 };
 
 class DocumentManager : public ::testing::Test {
@@ -88,6 +90,12 @@ TEST_F(DocumentManager, ViewsRegisterUnderOneName)
     EXPECT_EQ(second.mReloads, 0);
     mpManager->registerView("", &second);
     EXPECT_TRUE(mpManager->viewsOf("layouts://Bar").empty()) << "an empty name unregisters only";
+    // Documents that go are announced to the registered views.
+    const Kiv::UI::UIMLDocument* foo = mpManager->getDocument("layouts://Foo");
+    ASSERT_NE(foo, nullptr);
+    first.mForgotten.clear();
+    mpManager->dropDocuments();
+    EXPECT_EQ(first.mForgotten, (std::vector<const Kiv::UI::UIMLDocument*>{foo}));
     mpManager->unregisterView(&first);
     mpManager->unregisterView(&first);
     mpManager->unregisterView(nullptr);
